@@ -1,0 +1,405 @@
+#include "services/StorageService.h"
+
+#include "services/Clock.h"
+#include "services/CredentialStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLoggingCategory>
+#include <QSaveFile>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QUrl>
+#include <cmath>
+#include <memory>
+
+Q_LOGGING_CATEGORY(lcStorage, "quillon.storage")
+
+namespace {
+
+struct Paths {
+    QString dataDir;
+    QString cacheDir;
+};
+
+Paths &paths()
+{
+    static Paths p;
+    return p;
+}
+
+std::unique_ptr<QSettings> &settingsHolder()
+{
+    static std::unique_ptr<QSettings> s;
+    return s;
+}
+
+QSettings &settings()
+{
+    auto &s = settingsHolder();
+    if (!s) {
+        const QString file = StorageService::settingsFilePath();
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        s = std::make_unique<QSettings>(file, QSettings::IniFormat);
+    }
+    return *s;
+}
+
+bool commit()
+{
+    QSettings &s = settings();
+    s.sync();
+    if (s.status() != QSettings::NoError) {
+        qCWarning(lcStorage) << "The settings file could not be written:" << s.fileName();
+        return false;
+    }
+    return true;
+}
+
+// The token is mirrored in memory once read or written, so that building the headers of
+// every request does not go to the keychain each time.
+struct TokenMirror {
+    bool known = false;
+    std::optional<QString> value;
+};
+
+TokenMirror &tokenMirror()
+{
+    static TokenMirror m;
+    return m;
+}
+
+bool isCacheKey(const QString &key) { return key.startsWith(QLatin1String("cached_")); }
+
+} // namespace
+
+QString StorageService::patientsCacheKey(std::optional<qint64> labId)
+{
+    return QStringLiteral("cached_patients_lab_") + QString::number(labId.value_or(0));
+}
+
+void StorageService::setDirectoriesForTesting(const QString &dataDir, const QString &cacheDir)
+{
+    paths() = {dataDir, cacheDir};
+    settingsHolder().reset();
+    tokenMirror() = {};
+}
+
+QString StorageService::settingsFilePath()
+{
+    QString dir = paths().dataDir;
+    if (dir.isEmpty())
+        dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return QDir(dir).filePath(QStringLiteral("quillon.ini"));
+}
+
+QString StorageService::cacheDirectory()
+{
+    QString dir = paths().cacheDir;
+    if (dir.isEmpty())
+        dir = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    return QDir(dir).filePath(QStringLiteral("store"));
+}
+
+QString StorageService::cacheFilePath(const QString &key)
+{
+    // Variants come from callers; encoding keeps every name a single plain file name.
+    const QByteArray name = QUrl::toPercentEncoding(key, QByteArray(), QByteArray("~"));
+    return QDir(cacheDirectory()).filePath(QString::fromLatin1(name) + QStringLiteral(".cache"));
+}
+
+bool StorageService::writeCacheFile(const QString &key, const QByteArray &bytes)
+{
+    QDir().mkpath(cacheDirectory());
+    QSaveFile file(cacheFilePath(key));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        qCWarning(lcStorage) << "A cached copy could not be written:" << key;
+        return false;
+    }
+    return true;
+}
+
+std::optional<QByteArray> StorageService::readCacheFile(const QString &key)
+{
+    QFile file(cacheFilePath(key));
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+std::optional<QString> StorageService::value(const QString &key)
+{
+    if (isCacheKey(key)) {
+        const auto bytes = readCacheFile(key);
+        if (!bytes)
+            return std::nullopt;
+        return QString::fromUtf8(*bytes);
+    }
+    const QVariant v = settings().value(key);
+    if (!v.isValid())
+        return std::nullopt;
+    return v.toString();
+}
+
+bool StorageService::setValue(const QString &key, const QString &value)
+{
+    if (isCacheKey(key))
+        return writeCacheFile(key, value.toUtf8());
+    settings().setValue(key, value);
+    return commit();
+}
+
+// ---- Session -------------------------------------------------------------------------
+
+QCoro::Task<bool> StorageService::saveToken(QString token)
+{
+    const bool stored = co_await CredentialStore::instance().write(kToken, token);
+    tokenMirror() = {true, token};
+    settings().setValue(kLoginTimestamp, QString::number(Clock::instance().nowMs()));
+    co_return commit() && stored;
+}
+
+QCoro::Task<std::optional<QString>> StorageService::getToken()
+{
+    // QCoro moves from an lvalue handed to co_return; the mirror must be copied out.
+    if (tokenMirror().known) {
+        std::optional<QString> copy = tokenMirror().value;
+        co_return copy;
+    }
+    const auto token = co_await CredentialStore::instance().read(kToken);
+    tokenMirror() = {true, token};
+    co_return token;
+}
+
+bool StorageService::saveUser(const UserModel &user)
+{
+    QSettings &s = settings();
+    s.setValue(kUser, QString::fromUtf8(QJsonDocument(user.toJson()).toJson(QJsonDocument::Compact)));
+    if (!getLoginTimestamp())
+        s.setValue(kLoginTimestamp, QString::number(Clock::instance().nowMs()));
+    return commit();
+}
+
+std::optional<UserModel> StorageService::getUser()
+{
+    const auto text = value(kUser);
+    if (!text || text->isEmpty())
+        return std::nullopt;
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(text->toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return std::nullopt;
+    return UserModel::fromJson(doc.object());
+}
+
+bool StorageService::saveSessionTimeoutHours(qint64 hours)
+{
+    settings().setValue(kSessionHours, QString::number(hours < 1 ? 24 : hours));
+    return commit();
+}
+
+qint64 StorageService::getSessionTimeoutHours()
+{
+    const auto text = value(kSessionHours);
+    if (!text)
+        return 24;
+    bool ok = false;
+    const qint64 hours = text->toLongLong(&ok);
+    return ok && hours >= 1 ? hours : 24;
+}
+
+std::optional<qint64> StorageService::getLoginTimestamp()
+{
+    const auto text = value(kLoginTimestamp);
+    if (!text)
+        return std::nullopt;
+    bool ok = false;
+    const qint64 ms = text->toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return ms;
+}
+
+qint64 StorageService::getRemainingSessionMinutes()
+{
+    const qint64 hours = getSessionTimeoutHours();
+    const auto login = getLoginTimestamp();
+    if (!login)
+        return hours * 60;
+    const double minutes = double(hours * 3600000 + *login - Clock::instance().nowMs()) / 60000.0;
+    const double clamped = std::clamp(minutes, 0.0, double(hours * 60));
+    return static_cast<qint64>(std::trunc(clamped));
+}
+
+bool StorageService::isSessionExpired()
+{
+    const auto login = getLoginTimestamp();
+    if (!login)
+        return false;
+    return Clock::instance().nowMs() - *login >= getSessionTimeoutHours() * 3600000;
+}
+
+QCoro::Task<void> StorageService::clearAll()
+{
+    const QVariant branding = settings().value(kBranding);
+    const QVariant queue = settings().value(kSyncQueue);
+
+    QSettings &s = settings();
+    s.clear();
+    if (branding.isValid())
+        s.setValue(kBranding, branding);
+    if (queue.isValid())
+        s.setValue(kSyncQueue, queue);
+    commit();
+
+    QDir cache(cacheDirectory());
+    if (cache.exists())
+        cache.removeRecursively();
+
+    tokenMirror() = {true, std::nullopt};
+    co_await CredentialStore::instance().remove(kToken);
+}
+
+// ---- Branding ------------------------------------------------------------------------
+
+std::optional<QString> StorageService::getPlatformBrandingText() { return value(kBranding); }
+
+bool StorageService::savePlatformBrandingText(const QString &json) { return setValue(kBranding, json); }
+
+// ---- Offline queue -------------------------------------------------------------------
+
+QList<QJsonObject> StorageService::getSyncQueue()
+{
+    const auto text = value(kSyncQueue);
+    if (!text || text->isEmpty())
+        return {};
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(text->toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isArray())
+        return {};
+    QList<QJsonObject> items;
+    for (const QJsonValue &v : doc.array()) {
+        if (!v.isObject())
+            return {};
+        items.append(v.toObject());
+    }
+    return items;
+}
+
+namespace {
+bool writeQueue(const QList<QJsonObject> &items)
+{
+    QJsonArray array;
+    for (const QJsonObject &o : items)
+        array.append(o);
+    settings().setValue(StorageService::kSyncQueue,
+                        QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact)));
+    return commit();
+}
+} // namespace
+
+QString StorageService::addToSyncQueue(const QJsonObject &item)
+{
+    QList<QJsonObject> queue = getSyncQueue();
+    const qint64 now = Clock::instance().nowMs();
+
+    // Two bookings queued in the same millisecond must still be told apart when one of
+    // them is sent and removed.
+    qint64 id = now;
+    for (const QJsonObject &existing : queue) {
+        bool ok = false;
+        const qint64 taken = existing.value(QLatin1String("queue_id")).toString().toLongLong(&ok);
+        if (ok && taken >= id)
+            id = taken + 1;
+    }
+
+    QJsonObject copy = item;
+    copy.insert(QStringLiteral("queued_at"),
+                QDateTime::fromMSecsSinceEpoch(now).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")));
+    const QString queueId = QString::number(id);
+    copy.insert(QStringLiteral("queue_id"), queueId);
+    queue.append(copy);
+    return writeQueue(queue) ? queueId : QString();
+}
+
+bool StorageService::removeFromSyncQueue(const QString &queueId)
+{
+    QList<QJsonObject> queue = getSyncQueue();
+    queue.removeIf([&](const QJsonObject &o) { return o.value(QLatin1String("queue_id")).toString() == queueId; });
+    return writeQueue(queue);
+}
+
+// ---- Caches --------------------------------------------------------------------------
+
+bool StorageService::cacheCatalog(const QString &key, const QString &jsonText) { return setValue(key, jsonText); }
+
+std::optional<QString> StorageService::getCachedCatalog(const QString &key) { return value(key); }
+
+namespace {
+std::optional<QJsonObject> readObject(const QString &key)
+{
+    const auto text = StorageService::value(key);
+    if (!text || text->isEmpty())
+        return std::nullopt;
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(text->toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return std::nullopt;
+    return doc.object();
+}
+
+std::optional<QByteArray> readPdf(const QString &key)
+{
+    const auto text = StorageService::value(key);
+    if (!text || text->isEmpty())
+        return std::nullopt;
+    const auto decoded = QByteArray::fromBase64Encoding(text->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || decoded.decoded.isEmpty())
+        return std::nullopt;
+    return decoded.decoded;
+}
+
+QString objectText(const QJsonObject &o) { return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)); }
+} // namespace
+
+void StorageService::cacheReportData(qint64 id, const QJsonObject &detail)
+{
+    setValue(QStringLiteral("cached_report_") + QString::number(id), objectText(detail));
+}
+
+std::optional<QJsonObject> StorageService::getCachedReportData(qint64 id)
+{
+    return readObject(QStringLiteral("cached_report_") + QString::number(id));
+}
+
+void StorageService::cacheInvoiceData(qint64 id, const QJsonObject &detail)
+{
+    setValue(QStringLiteral("cached_invoice_") + QString::number(id), objectText(detail));
+}
+
+std::optional<QJsonObject> StorageService::getCachedInvoiceData(qint64 id)
+{
+    return readObject(QStringLiteral("cached_invoice_") + QString::number(id));
+}
+
+void StorageService::saveCachedReportPdf(qint64 id, const QString &variant, const QByteArray &pdf)
+{
+    setValue(QStringLiteral("cached_pdf_%1_%2").arg(id).arg(variant), QString::fromLatin1(pdf.toBase64()));
+}
+
+std::optional<QByteArray> StorageService::getCachedReportPdf(qint64 id, const QString &variant)
+{
+    return readPdf(QStringLiteral("cached_pdf_%1_%2").arg(id).arg(variant));
+}
+
+void StorageService::saveCachedInvoicePdf(qint64 id, const QString &variant, const QByteArray &pdf)
+{
+    setValue(QStringLiteral("cached_invoice_pdf_%1_%2").arg(id).arg(variant), QString::fromLatin1(pdf.toBase64()));
+}
+
+std::optional<QByteArray> StorageService::getCachedInvoicePdf(qint64 id, const QString &variant)
+{
+    return readPdf(QStringLiteral("cached_invoice_pdf_%1_%2").arg(id).arg(variant));
+}

@@ -1,0 +1,80 @@
+#pragma once
+#include "models/UserModel.h"
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <optional>
+
+// The client's local state: the session in a key-value file and the token in the
+// platform's protected storage. Everything runs on the UI thread, so a read-change-write
+// of the queue cannot interleave with another.
+//
+// Small values live in an INI file that is rewritten whole on every change; the large
+// copies of server data ("cached_" keys) are files of their own in the cache folder.
+class StorageService {
+public:
+    StorageService() = delete;
+
+    static inline const QString kToken = QStringLiteral("quillon_token");
+    static inline const QString kLoginTimestamp = QStringLiteral("quillon_login_timestamp");
+    static inline const QString kUser = QStringLiteral("quillon_user");
+    static inline const QString kSessionHours = QStringLiteral("quillon_session_timeout_hours");
+    static inline const QString kBranding = QStringLiteral("quillon_platform_branding");
+    static inline const QString kSyncQueue = QStringLiteral("quillon_sync_queue");
+    static inline const QString kCachedTests = QStringLiteral("cached_tests");
+    static QString patientsCacheKey(std::optional<qint64> labId);
+
+    // Session.
+    static QCoro::Task<bool> saveToken(QString token);
+    static QCoro::Task<std::optional<QString>> getToken();
+    static bool saveUser(const UserModel &user);
+    static std::optional<UserModel> getUser();
+    static bool saveSessionTimeoutHours(qint64 hours);
+    static qint64 getSessionTimeoutHours();
+    static std::optional<qint64> getLoginTimestamp();
+    static qint64 getRemainingSessionMinutes();
+    static bool isSessionExpired();
+    // Ends the local session. The branding stays, and so do bookings still waiting in the
+    // offline queue: they were never sent, and each remembers the laboratory it belongs to.
+    static QCoro::Task<void> clearAll();
+
+    // Branding text (the record's own reading lives with the branding model).
+    static std::optional<QString> getPlatformBrandingText();
+    static bool savePlatformBrandingText(const QString &json);
+
+    // Offline queue.
+    static QList<QJsonObject> getSyncQueue();
+    // Answers the queue id given to the item, or a null text when the store failed.
+    static QString addToSyncQueue(const QJsonObject &item);
+    static bool removeFromSyncQueue(const QString &queueId);
+
+    // Caches.
+    static bool cacheCatalog(const QString &key, const QString &jsonText);
+    static std::optional<QString> getCachedCatalog(const QString &key);
+    static void cacheReportData(qint64 id, const QJsonObject &detail);
+    static std::optional<QJsonObject> getCachedReportData(qint64 id);
+    static void cacheInvoiceData(qint64 id, const QJsonObject &detail);
+    static std::optional<QJsonObject> getCachedInvoiceData(qint64 id);
+    static void saveCachedReportPdf(qint64 id, const QString &variant, const QByteArray &pdf);
+    static std::optional<QByteArray> getCachedReportPdf(qint64 id, const QString &variant);
+    static void saveCachedInvoicePdf(qint64 id, const QString &variant, const QByteArray &pdf);
+    static std::optional<QByteArray> getCachedInvoicePdf(qint64 id, const QString &variant);
+
+    // Plain access to the key-value file, for values other classes own.
+    static std::optional<QString> value(const QString &key);
+    static bool setValue(const QString &key, const QString &value);
+
+    // Where the files live; tests point this at a temporary folder. An empty text
+    // returns to the standard application folders.
+    static void setDirectoriesForTesting(const QString &dataDir, const QString &cacheDir);
+    static QString settingsFilePath();
+    static QString cacheDirectory();
+
+private:
+    static bool writeCacheFile(const QString &key, const QByteArray &bytes);
+    static std::optional<QByteArray> readCacheFile(const QString &key);
+    static QString cacheFilePath(const QString &key);
+};

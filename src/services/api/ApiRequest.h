@@ -1,0 +1,94 @@
+#pragma once
+#include "services/api/ApiResult.h"
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+#include <initializer_list>
+#include <optional>
+
+class QHttpMultiPart;
+class QNetworkAccessManager;
+
+using HeaderList = QList<QPair<QByteArray, QByteArray>>;
+using QueryList = QList<QPair<QString, QString>>;
+
+// Time limits of the server calls, for the whole exchange. Tests shorten them.
+struct ApiLimits {
+    static inline int defaultMs = 12000;
+    static inline int bookingMs = 4000;
+    static inline int documentMs = 8000;   // each PDF route
+    static inline int brandingMs = 8000;   // each branding route
+    static inline int probeMs = 3000;
+    static inline int queuedMs = 10000;
+    static inline int longMs = 45000;      // master-catalogue pull, spreadsheet upload
+
+    static void reset();
+};
+
+// One exchange with a server. `answered` is true when an HTTP status arrived in time.
+struct HttpReply {
+    bool answered = false;
+    bool timedOut = false;
+    int status = 0;
+    QByteArray body;
+    QString errorText;
+    HeaderList headers;
+
+    bool statusIn(std::initializer_list<int> statuses) const;
+    QByteArray header(const QByteArray &name) const;
+};
+
+// What every server operation shares: addresses, headers, the request with its time
+// limit, JSON decoding and the result shapes.
+class ApiRequest {
+public:
+    ApiRequest() = delete;
+
+    enum class LimitUntil { WholeAnswer, Headers };
+
+    // {base} + path, with the query parameters that have a value (a null or empty value
+    // is left out). Values are encoded as query components.
+    static QUrl apiUrl(const QString &path, const QueryList &query = {});
+    // {root} + path.
+    static QUrl rootUrl(const QString &path, const QueryList &query = {});
+    static QString encodeQueryComponent(const QString &text);
+    // Percent-encodes everything but the unreserved characters, so that the text stays
+    // one path segment ("../x" cannot climb) and spaces read "%20".
+    static QString encodeUriComponent(const QString &text);
+
+    static QCoro::Task<HeaderList> _getHeaders();
+    static std::optional<QJsonValue> _safeJsonDecode(const QByteArray &text);
+    static QString _formatErrorMessage(const QJsonValue &message);
+
+    static QCoro::Task<HttpReply> send(QByteArray verb, QUrl url, HeaderList headers,
+                                       QByteArray body = {}, int timeoutMs = ApiLimits::defaultMs,
+                                       QHttpMultiPart *multipart = nullptr,
+                                       LimitUntil limitUntil = LimitUntil::WholeAnswer);
+    // With the standard headers and, when given, the payload as JSON text.
+    static QCoro::Task<HttpReply> sendStandard(QByteArray verb, QUrl url,
+                                               std::optional<QJsonObject> payload = std::nullopt,
+                                               int timeoutMs = ApiLimits::defaultMs);
+    static QByteArray jsonBody(const QJsonObject &payload);
+
+    // Decodes a body that must be a JSON object; errorText says why not.
+    static std::optional<QJsonObject> decodeObject(const QByteArray &body, QString *errorText = nullptr);
+
+    // Result shapes.
+    static bool flagResult(const HttpReply &reply, std::initializer_list<int> okStatuses);
+    static ApiResult bodyResult(const HttpReply &reply, std::initializer_list<int> okStatuses);
+    static ApiResult messageResult(const HttpReply &reply, std::initializer_list<int> okStatuses,
+                                   const QString &defaultText);
+    static ApiResult passThroughResult(const HttpReply &reply);
+    static ApiResult wrappedResult(const HttpReply &reply, std::initializer_list<int> okStatuses,
+                                   bool withStats = false);
+    static ApiResult tolerantBodyResult(const HttpReply &reply);
+    static ApiResult networkErrorFor(const HttpReply &reply);
+
+    static QNetworkAccessManager &network();
+};

@@ -1,0 +1,27 @@
+#include "services/api/ApiResult.h"
+
+#include "models/JsonRead.h"
+
+ApiResult ApiResult::failure(const QString &message)
+{
+    QJsonObject map{{QStringLiteral("success"), false}};
+    if (!message.isNull())
+        map.insert(QStringLiteral("message"), message);
+    return ApiResult(map);
+}
+
+ApiResult ApiResult::networkError(const QString &failureText)
+{
+    return ApiResult(QJsonObject{{QStringLiteral("success"), false},
+                                 {QStringLiteral("message"), QStringLiteral("Network error: ") + failureText}});
+}
+
+ApiResult ApiResult::ok(const QString &message)
+{
+    QJsonObject map{{QStringLiteral("success"), true}};
+    if (!message.isNull())
+        map.insert(QStringLiteral("message"), message);
+    return ApiResult(map);
+}
+
+QString ApiResult::message() const { return JsonRead::textOf(m_map.value(QLatin1String("message"))); }

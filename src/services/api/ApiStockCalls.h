@@ -1,0 +1,8 @@
+#pragma once
+#include "services/api/ApiRequest.h"
+
+// Stock items and movements.
+class ApiStockCalls {
+public:
+    ApiStockCalls() = delete;
+};

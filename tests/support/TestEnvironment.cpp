@@ -1,0 +1,34 @@
+#include "TestEnvironment.h"
+
+#include "config/ApiConfig.h"
+#include "services/CredentialStore.h"
+#include "services/StorageService.h"
+#include "services/api/ApiRequest.h"
+
+#include <QFile>
+
+TestEnvironment::TestEnvironment(const QString &apiBase)
+{
+    StorageService::setDirectoriesForTesting(m_dir.filePath(QStringLiteral("data")),
+                                             m_dir.filePath(QStringLiteral("cache")));
+    CredentialStore::setInstance(std::make_unique<MemoryCredentialStore>());
+    ApiConfig::setBaseUrlForTesting(apiBase);
+    ApiLimits::reset();
+}
+
+TestEnvironment::~TestEnvironment()
+{
+    Clock::setInstance(nullptr);
+    ApiLimits::reset();
+    StorageService::setDirectoriesForTesting(QString(), QString());
+}
+
+void TestEnvironment::useManualClock() { Clock::setInstance(&m_clock); }
+
+QString TestEnvironment::settingsText() const
+{
+    QFile file(StorageService::settingsFilePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}

@@ -1,0 +1,250 @@
+#include "config/ApiConfig.h"
+#include "models/UserModel.h"
+#include "services/ApiService.h"
+#include "services/StorageService.h"
+
+#include "FakeLabServer.h"
+#include "TestEnvironment.h"
+
+#include <QCoroTask>
+#include <QtTest>
+
+using Shape = std::function<ApiResult(const HttpReply &)>;
+Q_DECLARE_METATYPE(Shape)
+
+class TestApiRequest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FakeLabServer> server;
+    std::unique_ptr<TestEnvironment> env;
+
+    HttpReply get(const QString &path)
+    {
+        return QCoro::waitFor(ApiService::sendStandard("GET", ApiService::apiUrl(path)));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        server = std::make_unique<FakeLabServer>();
+        QVERIFY(server->isRunning());
+        env = std::make_unique<TestEnvironment>(server->apiBase());
+    }
+    void cleanup()
+    {
+        env.reset();
+        server.reset();
+    }
+
+    void standardHeaders_data()
+    {
+        QTest::addColumn<bool>("storeToken");
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<QJsonValue>("labId");
+        QTest::addColumn<QByteArray>("authorization");
+        QTest::addColumn<QByteArray>("labHeader");
+        QTest::newRow("signed out") << false << QString() << QJsonValue() << QByteArray() << QByteArray();
+        QTest::newRow("token and laboratory") << true << "tok-123" << QJsonValue(7) << QByteArray("Bearer tok-123")
+                                              << QByteArray("7");
+        QTest::newRow("empty token still sent") << true << "" << QJsonValue() << QByteArray("Bearer ")
+                                                << QByteArray();
+        QTest::newRow("user without laboratory") << true << "t" << QJsonValue(QJsonValue::Null)
+                                                 << QByteArray("Bearer t") << QByteArray();
+    }
+    void standardHeaders()
+    {
+        QFETCH(bool, storeToken);
+        QFETCH(QString, token);
+        QFETCH(QJsonValue, labId);
+        QFETCH(QByteArray, authorization);
+        QFETCH(QByteArray, labHeader);
+
+        if (storeToken)
+            QVERIFY(QCoro::waitFor(StorageService::saveToken(token)));
+        if (!labId.isUndefined()) {
+            const auto user = UserModel::fromJson({{"id", 3}, {"name", "Asha"}, {"pathology_id", labId}});
+            QVERIFY(user);
+            StorageService::saveUser(*user);
+        }
+        server->onJson("GET", "/api/ping", 200, QJsonObject{{"success", true}});
+        const HttpReply reply = get("/ping");
+        QCOMPARE(reply.status, 200);
+
+        const RecordedRequest request = server->requests().constLast();
+        QCOMPARE(request.header("Content-Type"), QByteArray("application/json"));
+        QCOMPARE(request.header("Accept"), QByteArray("application/json"));
+        QCOMPARE(request.hasHeader("Authorization"), !authorization.isNull());
+        // HTTP drops trailing blanks of a header value on the wire; the built value keeps them.
+        QCOMPARE(request.header("Authorization"), authorization.trimmed());
+        QCOMPARE(request.hasHeader("X-Pathology-ID"), !labHeader.isNull());
+        QCOMPARE(request.header("X-Pathology-ID"), labHeader);
+
+        // The order is the client's own, as built for each request.
+        const HeaderList built = QCoro::waitFor(ApiService::_getHeaders());
+        QStringList names;
+        for (const auto &h : built)
+            names << QString::fromLatin1(h.first);
+        QStringList expected{"Content-Type", "Accept"};
+        if (!authorization.isNull())
+            expected << "Authorization";
+        if (!labHeader.isNull())
+            expected << "X-Pathology-ID";
+        QCOMPARE(names, expected);
+        if (!authorization.isNull())
+            QCOMPARE(built[2].second, authorization);
+    }
+
+    void queryEncoding()
+    {
+        server->onJson("GET", "/api/pathology/reports", 200, QJsonObject{});
+        QCoro::waitFor(ApiService::sendStandard(
+            "GET", ApiService::apiUrl("/pathology/reports", {{"search", "Ravi & Co/1+1 é"}, {"status", ""}})));
+        const RecordedRequest request = server->requests().constLast();
+        QCOMPARE(request.query, QStringLiteral("search=Ravi+%26+Co%2F1%2B1+%C3%A9"));
+        QCOMPARE(request.queryItems().queryItemValue("search", QUrl::FullyDecoded).replace('+', ' '),
+                 QStringLiteral("Ravi & Co/1 1 é"));
+
+        QCoro::waitFor(ApiService::sendStandard("GET", ApiService::apiUrl("/pathology/reports", {{"status", QString()}})));
+        QCOMPARE(server->requests().constLast().target, QStringLiteral("/api/pathology/reports"));
+        QCOMPARE(ApiService::encodeUriComponent("new patient"), QStringLiteral("new%20patient"));
+        QCOMPARE(ApiService::encodeUriComponent("../staff/3"), QStringLiteral("..%2Fstaff%2F3"));
+    }
+
+    void timeLimitCoversTheWholeAnswer()
+    {
+        server->onJson("GET", "/api/slow", 200, QJsonObject{{"success", true}}, 1500);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        const HttpReply reply = QCoro::waitFor(ApiService::sendStandard("GET", ApiService::apiUrl("/slow"), std::nullopt, 200));
+        QVERIFY(elapsed.elapsed() < 1400);
+        QVERIFY(!reply.answered);
+        QVERIFY(reply.timedOut);
+        const ApiResult result = ApiService::messageResult(reply, {200}, "Failed");
+        QCOMPARE(result.success(), false);
+        QVERIFY2(result.message().startsWith("Network error: "), qPrintable(result.message()));
+        QCOMPARE(ApiService::flagResult(reply, {200}), false);
+    }
+
+    void refusedConnectionIsANetworkError()
+    {
+        ApiConfig::setBaseUrlForTesting("http://127.0.0.1:1/api");
+        const HttpReply reply = get("/x");
+        QVERIFY(!reply.answered);
+        QVERIFY(ApiService::passThroughResult(reply).message().startsWith("Network error: "));
+    }
+
+    void shapes_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<Shape>("shape");
+        QTest::addColumn<QJsonObject>("expected");
+        QTest::addColumn<bool>("networkError");
+
+        const Shape message = [](const HttpReply &r) { return ApiService::messageResult(r, {200, 201}, "Failed to save"); };
+        const Shape body = [](const HttpReply &r) { return ApiService::bodyResult(r, {200}); };
+        const Shape pass = [](const HttpReply &r) { return ApiService::passThroughResult(r); };
+        const Shape wrapped = [](const HttpReply &r) { return ApiService::wrappedResult(r, {200}, true); };
+        const Shape tolerant = [](const HttpReply &r) { return ApiService::tolerantBodyResult(r); };
+        const QByteArray html = "<html><body>Internal Server Error</body></html>";
+        const QJsonObject no{{"success", false}};
+
+        QTest::newRow("message: 500 html") << 500 << html << message << QJsonObject() << true;
+        QTest::newRow("message: 422 with message") << 422 << QByteArray(R"({"message":"Name taken"})") << message
+                                                   << QJsonObject{{"success", false}, {"message", "Name taken"}} << false;
+        QTest::newRow("message: 400 null message") << 400 << QByteArray(R"({"message":null})") << message
+                                                   << QJsonObject{{"success", false}, {"message", "Failed to save"}} << false;
+        QTest::newRow("message: 201 body passed on") << 201 << QByteArray(R"({"success":true,"id":4})") << message
+                                                     << QJsonObject{{"success", true}, {"id", 4}} << false;
+        QTest::newRow("message: 200 empty body") << 200 << QByteArray() << message << QJsonObject() << true;
+        QTest::newRow("message: 200 not json") << 200 << QByteArray("OK") << message << QJsonObject() << true;
+        QTest::newRow("body: 500 html") << 500 << html << body << no << false;
+        QTest::newRow("body: 200 list") << 200 << QByteArray("[1,2]") << body << no << false;
+        QTest::newRow("body: 200 empty") << 200 << QByteArray() << body << no << false;
+        QTest::newRow("pass: 500 json") << 500 << QByteArray(R"({"success":false,"message":"x"})") << pass
+                                        << QJsonObject{{"success", false}, {"message", "x"}} << false;
+        QTest::newRow("pass: 500 html") << 500 << html << pass << QJsonObject() << true;
+        QTest::newRow("wrapped: data taken") << 200 << QByteArray(R"({"data":[1],"stats":{"n":1}})") << wrapped
+                                             << QJsonObject{{"success", true}, {"data", QJsonArray{1}}, {"stats", QJsonObject{{"n", 1}}}} << false;
+        QTest::newRow("wrapped: whole body without data") << 200 << QByteArray(R"({"items":[]})") << wrapped
+                                                          << QJsonObject{{"success", true}, {"data", QJsonObject{{"items", QJsonArray()}}}, {"stats", QJsonObject()}} << false;
+        QTest::newRow("wrapped: 500 html") << 500 << html << wrapped
+                                           << QJsonObject{{"success", false}, {"data", QJsonArray()}, {"stats", QJsonObject()}} << false;
+        QTest::newRow("wrapped: 200 not json") << 200 << QByteArray("nope") << wrapped
+                                               << QJsonObject{{"success", false}, {"data", QJsonArray()}, {"stats", QJsonObject()}} << false;
+        QTest::newRow("tolerant: 500 json passed on") << 500 << QByteArray(R"({"success":false,"message":"Bad code"})") << tolerant
+                                                      << QJsonObject{{"success", false}, {"message", "Bad code"}} << false;
+        QTest::newRow("tolerant: html") << 200 << html << tolerant
+                                        << QJsonObject{{"success", false}, {"message", "Invalid server response."}} << false;
+        QTest::newRow("tolerant: empty") << 500 << QByteArray() << tolerant
+                                         << QJsonObject{{"success", false}, {"message", "Invalid server response."}} << false;
+    }
+    void shapes()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(Shape, shape);
+        QFETCH(QJsonObject, expected);
+        QFETCH(bool, networkError);
+
+        server->on("GET", "/api/thing", FakeResponse::raw(status, body, "text/html"));
+        const ApiResult result = shape(get("/thing"));
+        if (networkError) {
+            QCOMPARE(result.success(), false);
+            QVERIFY2(result.message().startsWith("Network error: "), qPrintable(result.message()));
+            QCOMPARE(result.map().keys(), QStringList({"message", "success"}));
+        } else {
+            QCOMPARE(result.map(), expected);
+        }
+    }
+
+    void successNeedsBooleanTrue_data()
+    {
+        QTest::addColumn<QJsonObject>("map");
+        QTest::addColumn<bool>("success");
+        QTest::newRow("true") << QJsonObject{{"success", true}} << true;
+        QTest::newRow("text true") << QJsonObject{{"success", "true"}} << false;
+        QTest::newRow("one") << QJsonObject{{"success", 1}} << false;
+        QTest::newRow("absent") << QJsonObject{} << false;
+    }
+    void successNeedsBooleanTrue()
+    {
+        QFETCH(QJsonObject, map);
+        QFETCH(bool, success);
+        QCOMPARE(ApiResult(map).success(), success);
+    }
+
+    void formatErrorMessage_data()
+    {
+        QTest::addColumn<QJsonValue>("message");
+        QTest::addColumn<QString>("expected");
+        const QString internal = "Server configuration updated. Please try again.";
+        QTest::newRow("absent") << QJsonValue(QJsonValue::Undefined) << "Invalid credentials. Please verify and try again.";
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << "Invalid credentials. Please verify and try again.";
+        QTest::newRow("plain") << QJsonValue("Wrong password") << "Wrong password";
+        QTest::newRow("lower-case exception kept") << QJsonValue("an exception occurred") << "an exception occurred";
+        QTest::newRow("Exception") << QJsonValue("ErrorException in x.php") << internal;
+        QTest::newRow("SQLSTATE") << QJsonValue("SQLSTATE[42S02]") << internal;
+        QTest::newRow("redeclare") << QJsonValue("Cannot redeclare f()") << internal;
+        QTest::newRow("Fatal error") << QJsonValue("PHP Fatal error: x") << internal;
+        QTest::newRow("number") << QJsonValue(42) << "42";
+    }
+    void formatErrorMessage()
+    {
+        QFETCH(QJsonValue, message);
+        QFETCH(QString, expected);
+        QCOMPARE(ApiService::_formatErrorMessage(message), expected);
+    }
+
+    void safeJsonDecode()
+    {
+        QCOMPARE(ApiService::_safeJsonDecode("{\"a\":1}")->toObject().value("a").toInt(), 1);
+        QCOMPARE(ApiService::_safeJsonDecode("12")->toInt(), 12);
+        QVERIFY(!ApiService::_safeJsonDecode("<html>"));
+        QVERIFY(!ApiService::_safeJsonDecode(""));
+        QVERIFY(!ApiService::_safeJsonDecode("1,2"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestApiRequest)
+#include "tst_apirequest.moc"

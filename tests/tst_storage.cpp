@@ -1,0 +1,217 @@
+#include "services/CredentialStore.h"
+#include "services/StorageService.h"
+
+#include "TestEnvironment.h"
+
+#include <QCoroTask>
+#include <QDir>
+#include <QSettings>
+#include <QtTest>
+
+class TestStorage : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestEnvironment> env;
+
+    static UserModel user(qint64 labId = 5)
+    {
+        return *UserModel::fromJson({{"id", 9}, {"name", "Meera"}, {"pathology_id", labId}});
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        env = std::make_unique<TestEnvironment>();
+        env->useManualClock();
+    }
+    void cleanup() { env.reset(); }
+
+    void sessionHoursBelowOneStoreTwentyFour_data()
+    {
+        QTest::addColumn<qint64>("given");
+        QTest::addColumn<qint64>("stored");
+        QTest::newRow("zero") << qint64(0) << qint64(24);
+        QTest::newRow("negative") << qint64(-3) << qint64(24);
+        QTest::newRow("one") << qint64(1) << qint64(1);
+        QTest::newRow("twelve") << qint64(12) << qint64(12);
+    }
+    void sessionHoursBelowOneStoreTwentyFour()
+    {
+        QFETCH(qint64, given);
+        QFETCH(qint64, stored);
+        QVERIFY(StorageService::saveSessionTimeoutHours(given));
+        QCOMPARE(StorageService::getSessionTimeoutHours(), stored);
+    }
+
+    void sessionTiming_data()
+    {
+        QTest::addColumn<qint64>("hours");
+        QTest::addColumn<qint64>("elapsedMs");
+        QTest::addColumn<bool>("expired");
+        QTest::addColumn<qint64>("remaining");
+        QTest::newRow("just signed in") << qint64(24) << qint64(0) << false << qint64(1440);
+        QTest::newRow("exactly 24 h") << qint64(24) << qint64(86'400'000) << true << qint64(0);
+        QTest::newRow("one ms before") << qint64(24) << qint64(86'399'999) << false << qint64(0);
+        QTest::newRow("two hours, 30.001 s in") << qint64(2) << qint64(30'001) << false << qint64(119);
+        QTest::newRow("login in the future") << qint64(2) << qint64(-3'600'000) << false << qint64(120);
+        QTest::newRow("long past") << qint64(2) << qint64(99'000'000) << true << qint64(0);
+    }
+    void sessionTiming()
+    {
+        QFETCH(qint64, hours);
+        QFETCH(qint64, elapsedMs);
+        QFETCH(bool, expired);
+        QFETCH(qint64, remaining);
+        StorageService::saveSessionTimeoutHours(hours);
+        QVERIFY(QCoro::waitFor(StorageService::saveToken("tok")));
+        env->clock().advance(elapsedMs);
+        QCOMPARE(StorageService::isSessionExpired(), expired);
+        QCOMPARE(StorageService::getRemainingSessionMinutes(), remaining);
+    }
+
+    void noLoginTimeNeverExpires()
+    {
+        QSettings ini(StorageService::settingsFilePath(), QSettings::IniFormat);
+        ini.setValue("quillon_user", QString::fromUtf8(QJsonDocument(user().toJson()).toJson()));
+        ini.sync();
+        StorageService::setDirectoriesForTesting(env->path() + "/data", env->path() + "/cache");
+        QVERIFY(StorageService::getUser());
+        QVERIFY(!StorageService::getLoginTimestamp());
+        env->clock().advance(1'000'000'000);
+        QCOMPARE(StorageService::isSessionExpired(), false);
+        QCOMPARE(StorageService::getRemainingSessionMinutes(), qint64(1440));
+    }
+
+    void saveUserKeepsLoginTime()
+    {
+        QVERIFY(QCoro::waitFor(StorageService::saveToken("tok")));
+        const qint64 signedIn = *StorageService::getLoginTimestamp();
+        env->clock().advance(60'000);
+        StorageService::saveUser(user());
+        QCOMPARE(*StorageService::getLoginTimestamp(), signedIn);
+        QCOMPARE(StorageService::getUser()->name, QStringLiteral("Meera"));
+    }
+
+    void tokenNeverInTheSettingsFile()
+    {
+        const QString secret = "s3cr3t-token-value";
+        QVERIFY(QCoro::waitFor(StorageService::saveToken(secret)));
+        StorageService::saveUser(user());
+        QCOMPARE(*QCoro::waitFor(StorageService::getToken()), secret);
+        QCOMPARE(*QCoro::waitFor(StorageService::getToken()), secret); // a read leaves it in place
+        QCOMPARE(*QCoro::waitFor(CredentialStore::instance().read("quillon_token")), secret);
+        QCOMPARE(*QCoro::waitFor(CredentialStore::instance().read("quillon_token")), secret);
+        QVERIFY(!env->settingsText().isEmpty());
+        QVERIFY(!env->settingsText().contains(secret));
+        QVERIFY(!env->settingsText().contains("quillon_token"));
+        // Nothing under the folders holds it either.
+        QDirIterator it(env->path(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QVERIFY2(!f.readAll().contains(secret.toUtf8()), qPrintable(f.fileName()));
+        }
+    }
+
+    void damagedValuesReadAsAbsent_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("user not json") << "quillon_user" << "{not json";
+        QTest::newRow("user a list") << "quillon_user" << "[1]";
+        QTest::newRow("user id as text") << "quillon_user" << R"({"id":"9"})";
+        QTest::newRow("login time text") << "quillon_login_timestamp" << "yesterday";
+        QTest::newRow("hours text") << "quillon_session_timeout_hours" << "many";
+        QTest::newRow("queue not json") << "quillon_sync_queue" << "[{";
+        QTest::newRow("queue with a non-object") << "quillon_sync_queue" << R"([{"queue_id":"1"}, 5])";
+        QTest::newRow("queue an object") << "quillon_sync_queue" << R"({"queue_id":"1"})";
+    }
+    void damagedValuesReadAsAbsent()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, text);
+        QVERIFY(StorageService::setValue(key, text));
+        QVERIFY(!StorageService::getUser());
+        QVERIFY(!StorageService::getLoginTimestamp());
+        QCOMPARE(StorageService::getSessionTimeoutHours(), qint64(24));
+        QVERIFY(StorageService::getSyncQueue().isEmpty());
+        QCOMPARE(StorageService::isSessionExpired(), false);
+        // The bad text stays until something overwrites it.
+        QCOMPARE(*StorageService::value(key), text);
+    }
+
+    void queueIdsAreUniqueWithinOneMillisecond()
+    {
+        const QString a = StorageService::addToSyncQueue({{"endpoint", "e"}, {"queue_id", "x"}});
+        const QString b = StorageService::addToSyncQueue({{"endpoint", "e"}});
+        QVERIFY(!a.isEmpty());
+        QVERIFY(a != b);
+        QCOMPARE(a, QString::number(env->clock().nowMs()));
+        QCOMPARE(b.toLongLong(), a.toLongLong() + 1);
+        const auto queue = StorageService::getSyncQueue();
+        QCOMPARE(queue.size(), 2);
+        QCOMPARE(queue[0]["queue_id"].toString(), a);
+        QVERIFY(queue[0]["queued_at"].toString().contains('T'));
+
+        QVERIFY(StorageService::removeFromSyncQueue(a));
+        const auto left = StorageService::getSyncQueue();
+        QCOMPARE(left.size(), 1);
+        QCOMPARE(left[0]["queue_id"].toString(), b);
+    }
+
+    void clearAllKeepsBrandingAndQueue()
+    {
+        QVERIFY(QCoro::waitFor(StorageService::saveToken("tok")));
+        StorageService::saveUser(user());
+        StorageService::saveSessionTimeoutHours(6);
+        StorageService::savePlatformBrandingText(R"({"app_name":"Lab One"})");
+        StorageService::addToSyncQueue({{"endpoint", "e"}, {"pathology_id", 5}});
+        StorageService::cacheCatalog(StorageService::kCachedTests, "[]");
+        StorageService::cacheCatalog(StorageService::patientsCacheKey(5), "[]");
+        StorageService::cacheReportData(3, {{"id", 3}});
+        StorageService::cacheInvoiceData(4, {{"id", 4}});
+        StorageService::saveCachedReportPdf(3, "a4_with", "%PDF-1.4 x");
+        StorageService::saveCachedInvoicePdf(4, "a4_with", "%PDF-1.4 y");
+
+        QCoro::waitFor(StorageService::clearAll());
+
+        QVERIFY(!QCoro::waitFor(StorageService::getToken()));
+        QVERIFY(!QCoro::waitFor(CredentialStore::instance().read("quillon_token")));
+        QVERIFY(!StorageService::getUser());
+        QVERIFY(!StorageService::getLoginTimestamp());
+        QCOMPARE(StorageService::getSessionTimeoutHours(), qint64(24));
+        QVERIFY(!StorageService::getCachedCatalog(StorageService::kCachedTests));
+        QVERIFY(!StorageService::getCachedCatalog(StorageService::patientsCacheKey(5)));
+        QVERIFY(!StorageService::getCachedReportData(3));
+        QVERIFY(!StorageService::getCachedInvoiceData(4));
+        QVERIFY(!StorageService::getCachedReportPdf(3, "a4_with"));
+        QVERIFY(!StorageService::getCachedInvoicePdf(4, "a4_with"));
+        QCOMPARE(*StorageService::getPlatformBrandingText(), QStringLiteral(R"({"app_name":"Lab One"})"));
+        QCOMPARE(StorageService::getSyncQueue().size(), 1);
+    }
+
+    void cachesRoundTripAndLiveOutsideTheSettingsFile()
+    {
+        const QByteArray pdf = "%PDF-1.7\n\x00\x01\xff binary";
+        StorageService::saveCachedReportPdf(12, "with_header_footer_a4", pdf);
+        QCOMPARE(*StorageService::getCachedReportPdf(12, "with_header_footer_a4"), pdf);
+        QVERIFY(!StorageService::getCachedReportPdf(12, "without_header_footer_a4"));
+        StorageService::cacheReportData(12, {{"id", 12}, {"patient", "R"}});
+        QCOMPARE(StorageService::getCachedReportData(12)->value("patient").toString(), QStringLiteral("R"));
+        QVERIFY(!env->settingsText().contains("cached_"));
+
+        // A variant cannot lead the file out of the cache folder.
+        StorageService::saveCachedInvoicePdf(1, "../../escape", pdf);
+        QCOMPARE(*StorageService::getCachedInvoicePdf(1, "../../escape"), pdf);
+        QVERIFY(!QFile::exists(env->path() + "/escape.cache"));
+        QVERIFY(!QFile::exists(env->path() + "/cache/escape.cache"));
+
+        StorageService::setValue("cached_pdf_5_v", "");
+        QVERIFY(!StorageService::getCachedReportPdf(5, "v"));
+        StorageService::setValue("cached_report_6", "<html>");
+        QVERIFY(!StorageService::getCachedReportData(6));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStorage)
+#include "tst_storage.moc"

@@ -1,0 +1,95 @@
+#include "config/ApiConfig.h"
+#include "models/UserModel.h"
+
+#include <QJsonDocument>
+#include <QtTest>
+
+class TestUserModel : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void reading_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("readable");
+        QTest::addColumn<QJsonValue>("age");
+        QTest::addColumn<QJsonValue>("labId");
+        QTest::addColumn<QString>("labName");
+
+        QTest::newRow("full") << QByteArray(R"({"id":4,"name":"Dr A","email":"a@x","role":"admin","pathology_id":11,"pathology":{"name":"City Lab"},"age":41,"permissions":["reports",3]})")
+                              << true << QJsonValue(41) << QJsonValue(11) << "City Lab";
+        QTest::newRow("defaults") << QByteArray("{}") << true << QJsonValue(28) << QJsonValue() << "";
+        QTest::newRow("age as whole text") << QByteArray(R"({"age":"35"})") << true << QJsonValue(35) << QJsonValue() << "";
+        QTest::newRow("age not a number") << QByteArray(R"({"age":"thirty"})") << true << QJsonValue() << QJsonValue() << "";
+        QTest::newRow("age null") << QByteArray(R"({"age":null})") << true << QJsonValue(28) << QJsonValue() << "";
+        QTest::newRow("name wins over pathology name") << QByteArray(R"({"pathology_name":"A","pathology":{"name":"B"}})")
+                                                       << true << QJsonValue(28) << QJsonValue() << "A";
+        QTest::newRow("id as text fails") << QByteArray(R"({"id":"4"})") << false << QJsonValue() << QJsonValue() << "";
+        QTest::newRow("lab id as text fails") << QByteArray(R"({"pathology_id":"4"})") << false << QJsonValue() << QJsonValue() << "";
+        QTest::newRow("name as number fails") << QByteArray(R"({"name":5})") << false << QJsonValue() << QJsonValue() << "";
+        QTest::newRow("permissions not a list fails") << QByteArray(R"({"permissions":"all"})") << false << QJsonValue() << QJsonValue() << "";
+        QTest::newRow("fractional id fails") << QByteArray(R"({"id":4.5})") << false << QJsonValue() << QJsonValue() << "";
+    }
+    void reading()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, readable);
+        QFETCH(QJsonValue, age);
+        QFETCH(QJsonValue, labId);
+        QFETCH(QString, labName);
+        const auto user = UserModel::fromJson(QJsonDocument::fromJson(json).object());
+        QCOMPARE(bool(user), readable);
+        if (!user)
+            return;
+        QCOMPARE(user->age ? QJsonValue(*user->age) : QJsonValue(), age);
+        QCOMPARE(user->pathologyId ? QJsonValue(*user->pathologyId) : QJsonValue(), labId);
+        QCOMPARE(user->pathologyName.value_or(QString()), labName);
+    }
+
+    void defaultsAndRoundTrip()
+    {
+        const auto user = UserModel::fromJson(QJsonDocument::fromJson(
+            R"({"id":4,"name":"Dr A","pathology_id":11,"pathology_data":{"name":"City Lab","id":11},"age":"x","permissions":["a","b"]})").object());
+        QVERIFY(user);
+        QCOMPARE(user->name, QStringLiteral("Dr A"));
+        QCOMPARE(user->role, QStringLiteral("patient"));
+        QCOMPARE(user->gender.value_or(""), QStringLiteral("Male"));
+        QCOMPARE(user->bloodGroup.value_or(""), QStringLiteral("A+"));
+        QVERIFY(!user->age);
+        QCOMPARE(user->pathology->value("name").toString(), QStringLiteral("City Lab"));
+
+        const auto back = UserModel::fromJson(user->toJson());
+        QVERIFY(back);
+        UserModel expected = *user;
+        expected.age = 28; // none comes back as the default
+        QCOMPARE(*back, expected);
+        QCOMPARE(user->toJson().value("profile_photo"), QJsonValue(QJsonValue::Null));
+    }
+
+    void resolvedProfilePhoto_data()
+    {
+        QTest::addColumn<QJsonValue>("photo");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("none") << QJsonValue() << "<none>";
+        QTest::newRow("empty") << QJsonValue("") << "<none>";
+        QTest::newRow("absolute") << QJsonValue("https://cdn/x.jpg") << "https://cdn/x.jpg";
+        QTest::newRow("data") << QJsonValue("data:image/png;base64,AA") << "data:image/png;base64,AA";
+        QTest::newRow("storage/") << QJsonValue("storage/p/1.jpg") << "https://lab.example.org/storage/p/1.jpg";
+        QTest::newRow("/storage") << QJsonValue("/storage/p/1.jpg") << "https://lab.example.org/storage/p/1.jpg";
+        QTest::newRow("other relative") << QJsonValue("photos/1.jpg") << "photos/1.jpg";
+    }
+    void resolvedProfilePhoto()
+    {
+        QFETCH(QJsonValue, photo);
+        QFETCH(QString, expected);
+        ApiConfig::setBaseUrlForTesting("https://lab.example.org/api");
+        QJsonObject json;
+        if (!photo.isUndefined())
+            json.insert("profile_photo", photo);
+        const auto user = UserModel::fromJson(json);
+        QVERIFY(user);
+        QCOMPARE(user->resolvedProfilePhoto().value_or("<none>"), expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestUserModel)
+#include "tst_usermodel.moc"
