@@ -1,5 +1,6 @@
 #pragma once
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QString>
 
 class FakeLabServer;
@@ -20,7 +21,15 @@ public:
 
 private:
     void registerRoutes();
+    // Each area of the server keeps its routes in a file of its own (SampleLab_<area>.cpp).
+    void registerSessionRoutes();
+    void registerCatalogRoutes();
+    void registerRecordRoutes();
+    void registerPeopleRoutes();
+    void registerStockAndFinanceRoutes();
+    void registerAnalyticsRoutes();
     QJsonObject fixture(const QString &name) const;
+    QJsonValue fixtureValue(const QString &name) const;
 
     FakeLabServer &m_server;
     Options m_options;

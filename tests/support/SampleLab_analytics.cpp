@@ -1,0 +1,7 @@
+#include "SampleLab.h"
+
+#include "FakeLabServer.h"
+
+void SampleLab::registerAnalyticsRoutes()
+{
+}
