@@ -266,6 +266,26 @@ QCoro::Task<void> StorageService::clearAll()
 
 std::optional<QString> StorageService::getPlatformBrandingText() { return value(kBranding); }
 
+void StorageService::savePlatformBranding(const PlatformBrandingModel &branding)
+{
+    settings().setValue(kBranding, QString::fromUtf8(QJsonDocument(branding.toJson()).toJson(QJsonDocument::Compact)));
+    if (branding.sessionTimeoutGiven && branding.sessionTimeoutHours > 0)
+        settings().setValue(kSessionHours, QString::number(branding.sessionTimeoutHours));
+    commit();
+}
+
+std::optional<PlatformBrandingModel> StorageService::getPlatformBranding()
+{
+    const auto text = value(kBranding);
+    if (!text || text->isEmpty())
+        return std::nullopt;
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(text->toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return std::nullopt;
+    return PlatformBrandingModel::fromJson(doc.object());
+}
+
 bool StorageService::savePlatformBrandingText(const QString &json) { return setValue(kBranding, json); }
 
 // ---- Offline queue -------------------------------------------------------------------

@@ -1,4 +1,5 @@
 #pragma once
+#include "models/PlatformBrandingModel.h"
 #include "models/UserModel.h"
 
 #include <QByteArray>
@@ -41,7 +42,9 @@ public:
     // offline queue: they were never sent, and each remembers the laboratory it belongs to.
     static QCoro::Task<void> clearAll();
 
-    // Branding text (the record's own reading lives with the branding model).
+    // Branding. Saving also stores the session length when the server gave one above 0.
+    static void savePlatformBranding(const PlatformBrandingModel &branding);
+    static std::optional<PlatformBrandingModel> getPlatformBranding();
     static std::optional<QString> getPlatformBrandingText();
     static bool savePlatformBrandingText(const QString &json);
 

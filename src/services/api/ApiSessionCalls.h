@@ -1,8 +1,58 @@
 #pragma once
 #include "services/api/ApiRequest.h"
 
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <optional>
+
+#include "models/PlatformBrandingModel.h"
+
+// What the booking wizard hands over to create a booking.
+struct BookingRequest {
+    std::optional<qint64> patientId;
+    QString patientName;
+    qint64 patientAge = 0;
+    QString patientGender;
+    QString patientPhone;
+    QString address;
+    QList<qint64> testIds;
+    QList<qint64> packageIds;
+    QJsonObject packagePrices;
+    double totalAmount = 0;
+    double discount = 0;
+    double paidAmount = 0;
+    QString paymentMode;
+    QString visitType;
+    QString collectionDate;
+    QString collectionTime;
+    std::optional<qint64> doctorId;
+
+    QJsonObject toPayload() const;
+};
+
 // Sign-in, own account, booking creation, laboratory settings and branding.
 class ApiSessionCalls {
 public:
     ApiSessionCalls() = delete;
+
+    static QCoro::Task<ApiResult> login(QString email, QString password);
+    static QCoro::Task<ApiResult> sendPasswordResetOtp(QString email);
+    static QCoro::Task<ApiResult> resetPasswordWithOtp(QString email, QString otp, QString password,
+                                                       QString confirmation);
+    static QCoro::Task<ApiResult> getProfile();
+    // photoPath: a file the user picked in the profile form, or none.
+    static QCoro::Task<ApiResult> updateProfile(QString name, QString email, QString phone,
+                                                std::optional<QString> photoPath);
+    static QCoro::Task<ApiResult> updatePassword(QString current, QString newPassword, QString confirmation);
+
+    // Never loses the booking: without a usable answer in time it is queued and an offline
+    // number is answered. A server that refuses the booking answers success false.
+    static QCoro::Task<ApiResult> createBooking(BookingRequest booking);
+    // "paid", "partial" or "unpaid" from the amounts.
+    static QString paymentStatusFor(double total, double paid);
+
+    static QCoro::Task<ApiResult> fetchSettings();
+    static QCoro::Task<ApiResult> updateSettings(QJsonObject settings);
+    static QCoro::Task<PlatformBrandingModel> fetchPublicBranding();
 };

@@ -1,0 +1,90 @@
+#include "models/PlatformBrandingModel.h"
+
+#include "BuildConfig.h"
+#include "models/JsonRead.h"
+
+namespace {
+
+std::optional<QString> optText(const QJsonObject &json, const QStringList &keys)
+{
+    const QJsonValue v = JsonRead::first(json, keys);
+    if (JsonRead::isMissing(v))
+        return std::nullopt;
+    return JsonRead::textOf(v);
+}
+
+QJsonValue orNull(const std::optional<QString> &v) { return v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null); }
+
+} // namespace
+
+PlatformBrandingModel PlatformBrandingModel::defaults()
+{
+    PlatformBrandingModel b;
+    b.supportPhone = QStringLiteral(QUILLON_SUPPORT_PHONE);
+    b.supportEmail = QStringLiteral(QUILLON_SUPPORT_EMAIL);
+    b.supportWhatsapp = QStringLiteral(QUILLON_SUPPORT_WHATSAPP);
+    return b;
+}
+
+PlatformBrandingModel PlatformBrandingModel::fromJson(const QJsonObject &json)
+{
+    PlatformBrandingModel b = defaults();
+    b.appName = optText(json, {"app_name", "site_name"}).value_or(b.appName);
+    b.siteName = optText(json, {"site_name"}).value_or(b.siteName);
+    b.tagline = optText(json, {"tagline"}).value_or(b.tagline);
+    b.loginPageTitle = optText(json, {"login_page_title"}).value_or(b.loginPageTitle);
+    b.loginPageSubtitle = optText(json, {"login_page_subtitle"}).value_or(b.loginPageSubtitle);
+    b.loginButtonText = optText(json, {"login_button_text"});
+    b.loginOfferBadge = optText(json, {"login_offer_badge"});
+    b.loginBannerTitle = optText(json, {"login_banner_title"});
+    b.loginBannerDesc = optText(json, {"login_banner_desc"});
+    b.platformLogo = optText(json, {"platform_logo", "logo"});
+    b.platformFavicon = optText(json, {"platform_favicon", "favicon"});
+    b.loginBannerImage = optText(json, {"login_banner_image"});
+    b.supportPhone = optText(json, {"support_phone"}).value_or(b.supportPhone);
+    b.supportEmail = optText(json, {"support_email"}).value_or(b.supportEmail);
+    b.supportWhatsapp = optText(json, {"support_whatsapp"}).value_or(b.supportWhatsapp);
+    b.supportTutorialUrl = optText(json, {"support_tutorial_url"});
+    b.supportTutorialText = optText(json, {"support_tutorial_text"}).value_or(b.supportTutorialText);
+
+    const QJsonValue enabled = json.value(QLatin1String("support_tutorial_enabled"));
+    b.supportTutorialEnabled = JsonRead::isMissing(enabled) || enabled == QJsonValue(true)
+        || (enabled.isString() && enabled.toString() == QLatin1String("on"));
+
+    b.currencySymbol = optText(json, {"currency_symbol"}).value_or(b.currencySymbol);
+    b.currencyCode = optText(json, {"currency_code"}).value_or(b.currencyCode);
+
+    const QJsonValue hours = json.value(QLatin1String("session_timeout_hours"));
+    b.sessionTimeoutGiven = !JsonRead::isMissing(hours);
+    bool ok = false;
+    const qint64 parsed = (b.sessionTimeoutGiven ? JsonRead::textOf(hours) : QStringLiteral("24")).toLongLong(&ok);
+    b.sessionTimeoutHours = ok ? parsed : 24;
+    return b;
+}
+
+QJsonObject PlatformBrandingModel::toJson() const
+{
+    return QJsonObject{
+        {QStringLiteral("app_name"), appName},
+        {QStringLiteral("site_name"), siteName},
+        {QStringLiteral("tagline"), tagline},
+        {QStringLiteral("login_page_title"), loginPageTitle},
+        {QStringLiteral("login_page_subtitle"), loginPageSubtitle},
+        {QStringLiteral("login_button_text"), orNull(loginButtonText)},
+        {QStringLiteral("login_offer_badge"), orNull(loginOfferBadge)},
+        {QStringLiteral("login_banner_title"), orNull(loginBannerTitle)},
+        {QStringLiteral("login_banner_desc"), orNull(loginBannerDesc)},
+        {QStringLiteral("platform_logo"), orNull(platformLogo)},
+        {QStringLiteral("platform_favicon"), orNull(platformFavicon)},
+        {QStringLiteral("login_banner_image"), orNull(loginBannerImage)},
+        {QStringLiteral("support_phone"), supportPhone},
+        {QStringLiteral("support_email"), supportEmail},
+        {QStringLiteral("support_whatsapp"), supportWhatsapp},
+        {QStringLiteral("support_tutorial_url"), orNull(supportTutorialUrl)},
+        {QStringLiteral("support_tutorial_text"), supportTutorialText},
+        {QStringLiteral("support_tutorial_enabled"), supportTutorialEnabled},
+        {QStringLiteral("currency_symbol"), currencySymbol},
+        {QStringLiteral("currency_code"), currencyCode},
+        {QStringLiteral("session_timeout_hours"), sessionTimeoutHours},
+    };
+}

@@ -1,0 +1,449 @@
+#include "services/api/ApiSessionCalls.h"
+
+#include "models/JsonRead.h"
+#include "models/PlatformBrandingModel.h"
+#include "models/UserModel.h"
+#include "services/Clock.h"
+#include "services/OfflineSyncService.h"
+#include "services/StorageService.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace {
+
+const QString kUnreachable = QStringLiteral("Unable to reach server. Please check your network connection.");
+
+HeaderList jsonOnlyHeaders() { return {{"Content-Type", "application/json"}, {"Accept", "application/json"}}; }
+
+// QJsonObject keeps keys sorted, but the first validation error is the first in the
+// server's own order; this reads the key order of the top-level object under `key`.
+class KeyOrderScanner {
+public:
+    explicit KeyOrderScanner(const QByteArray &text) : m_text(text) {}
+
+    QStringList keysOf(const QString &key)
+    {
+        skipSpace();
+        if (!eat('{'))
+            return {};
+        while (true) {
+            skipSpace();
+            const auto name = readString();
+            if (!name)
+                return {};
+            skipSpace();
+            if (!eat(':'))
+                return {};
+            skipSpace();
+            if (*name == key && peek() == '{')
+                return objectKeys();
+            if (!skipValue())
+                return {};
+            skipSpace();
+            if (!eat(','))
+                return {};
+        }
+    }
+
+private:
+    QStringList objectKeys()
+    {
+        QStringList keys;
+        eat('{');
+        skipSpace();
+        if (eat('}'))
+            return keys;
+        while (true) {
+            skipSpace();
+            const auto name = readString();
+            if (!name)
+                return keys;
+            keys << *name;
+            skipSpace();
+            if (!eat(':') || !skipValue())
+                return keys;
+            skipSpace();
+            if (!eat(','))
+                return keys;
+        }
+    }
+
+    char peek() const { return m_pos < m_text.size() ? m_text[m_pos] : '\0'; }
+    bool eat(char c)
+    {
+        if (peek() != c)
+            return false;
+        ++m_pos;
+        return true;
+    }
+    void skipSpace()
+    {
+        while (m_pos < m_text.size() && QChar::isSpace(uchar(m_text[m_pos])))
+            ++m_pos;
+    }
+    std::optional<QString> readString()
+    {
+        const qsizetype start = m_pos;
+        if (!skipString())
+            return std::nullopt;
+        const QJsonDocument doc = QJsonDocument::fromJson("[" + m_text.mid(start, m_pos - start) + "]");
+        if (!doc.isArray())
+            return std::nullopt;
+        return doc.array().first().toString();
+    }
+    bool skipString()
+    {
+        if (!eat('"'))
+            return false;
+        while (m_pos < m_text.size()) {
+            const char c = m_text[m_pos++];
+            if (c == '\\')
+                ++m_pos;
+            else if (c == '"')
+                return true;
+        }
+        return false;
+    }
+    bool skipValue()
+    {
+        skipSpace();
+        const char c = peek();
+        if (c == '"')
+            return skipString();
+        if (c == '{' || c == '[') {
+            int depth = 0;
+            while (m_pos < m_text.size()) {
+                const char d = peek();
+                if (d == '"') {
+                    if (!skipString())
+                        return false;
+                    continue;
+                }
+                ++m_pos;
+                if (d == '{' || d == '[')
+                    ++depth;
+                else if ((d == '}' || d == ']') && --depth == 0)
+                    return true;
+            }
+            return false;
+        }
+        while (m_pos < m_text.size() && !strchr(",}] \t\r\n", m_text[m_pos]))
+            ++m_pos;
+        return true;
+    }
+
+    QByteArray m_text;
+    qsizetype m_pos = 0;
+};
+
+std::optional<QString> firstValidationError(const QByteArray &body, const QJsonObject &decoded)
+{
+    const QJsonValue errors = decoded.value(QLatin1String("errors"));
+    if (!errors.isObject() || errors.toObject().isEmpty())
+        return std::nullopt;
+    const QJsonObject object = errors.toObject();
+    QStringList order = KeyOrderScanner(body).keysOf(QStringLiteral("errors"));
+    if (order.isEmpty())
+        order = object.keys();
+    const QJsonValue first = object.value(order.first());
+    if (!first.isArray() || first.toArray().isEmpty())
+        return std::nullopt;
+    return JsonRead::textOf(first.toArray().first());
+}
+
+// The server's session length: its text form as a whole number, 24 when it is not one.
+qint64 sessionHoursFrom(const QJsonValue &value)
+{
+    bool ok = false;
+    const qint64 hours = JsonRead::textOf(value).toLongLong(&ok);
+    return ok ? hours : 24;
+}
+
+} // namespace
+
+QJsonObject BookingRequest::toPayload() const
+{
+    QJsonArray tests;
+    for (qint64 id : testIds)
+        tests.append(id);
+    QJsonArray packages;
+    for (qint64 id : packageIds)
+        packages.append(id);
+    QJsonObject p;
+    if (patientId)
+        p.insert(QStringLiteral("patient_id"), *patientId);
+    p.insert(QStringLiteral("patient_name"), patientName);
+    p.insert(QStringLiteral("patient_age"), patientAge);
+    p.insert(QStringLiteral("patient_gender"), patientGender);
+    p.insert(QStringLiteral("patient_phone"), patientPhone);
+    p.insert(QStringLiteral("address"), address);
+    p.insert(QStringLiteral("test_ids"), tests);
+    p.insert(QStringLiteral("package_ids"), packages);
+    p.insert(QStringLiteral("package_prices"), packagePrices);
+    p.insert(QStringLiteral("total_amount"), totalAmount);
+    p.insert(QStringLiteral("subtotal"), totalAmount);
+    p.insert(QStringLiteral("discount"), discount);
+    p.insert(QStringLiteral("tax"), 0.0);
+    p.insert(QStringLiteral("paid_amount"), paidAmount);
+    p.insert(QStringLiteral("payment_mode"), paymentMode);
+    p.insert(QStringLiteral("visit_type"), visitType);
+    p.insert(QStringLiteral("collection_date"), collectionDate);
+    p.insert(QStringLiteral("collection_time"), collectionTime);
+    p.insert(QStringLiteral("doctor_id"), doctorId ? QJsonValue(*doctorId) : QJsonValue(QJsonValue::Null));
+    return p;
+}
+
+QCoro::Task<ApiResult> ApiSessionCalls::login(QString email, QString password)
+{
+    const QJsonObject payload{{QStringLiteral("email"), email}, {QStringLiteral("password"), password}};
+    const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(QStringLiteral("/login")), payload);
+    if (!reply.answered)
+        co_return ApiResult::failure(kUnreachable);
+    const auto body = ApiRequest::decodeObject(reply.body);
+    if (!body)
+        co_return ApiResult::failure(kUnreachable);
+
+    if (!(reply.status == 200 && body->value(QLatin1String("success")) == QJsonValue(true))) {
+        QString message = ApiRequest::_formatErrorMessage(body->value(QLatin1String("message")));
+        if (const auto first = firstValidationError(reply.body, *body))
+            message = *first;
+        co_return ApiResult::failure(message);
+    }
+
+    // The whole answer is checked before anything is stored, so that a half-read sign-in
+    // leaves no token behind.
+    const QJsonValue token = body->value(QLatin1String("token"));
+    if (!JsonRead::isMissing(token) && !token.isString())
+        co_return ApiResult::failure(kUnreachable);
+    const QJsonValue userJson = body->value(QLatin1String("user"));
+    std::optional<UserModel> user;
+    if (!JsonRead::isMissing(userJson)) {
+        if (userJson.isObject())
+            user = UserModel::fromJson(userJson.toObject());
+        if (!user)
+            co_return ApiResult::failure(kUnreachable);
+    }
+
+    const QJsonValue hours = body->value(QLatin1String("session_timeout_hours"));
+    if (!JsonRead::isMissing(hours))
+        StorageService::saveSessionTimeoutHours(sessionHoursFrom(hours));
+    if (token.isString())
+        co_await StorageService::saveToken(token.toString());
+    if (user)
+        StorageService::saveUser(*user);
+    co_return ApiResult(QJsonObject{{QStringLiteral("success"), true}, {QStringLiteral("data"), *body}});
+}
+
+QCoro::Task<ApiResult> ApiSessionCalls::sendPasswordResetOtp(QString email)
+{
+    const QJsonObject payload{{QStringLiteral("email"), email.trimmed()}};
+    const HttpReply reply = co_await ApiRequest::send("POST", ApiRequest::apiUrl(QStringLiteral("/password/send-otp")),
+                                                      jsonOnlyHeaders(), ApiRequest::jsonBody(payload));
+    co_return ApiRequest::tolerantBodyResult(reply);
+}
+
+QCoro::Task<ApiResult> ApiSessionCalls::resetPasswordWithOtp(QString email, QString otp, QString password,
+                                                             QString confirmation)
+{
+    const QString code = otp.trimmed();
+    const QJsonObject payload{
+        {QStringLiteral("email"), email.trimmed()},
+        {QStringLiteral("otp"), code},
+        {QStringLiteral("token"), code},
+        {QStringLiteral("password"), password},
+        {QStringLiteral("password_confirmation"), confirmation},
+    };
+    const HttpReply reply = co_await ApiRequest::send("POST", ApiRequest::apiUrl(QStringLiteral("/password/reset")),
+                                                      jsonOnlyHeaders(), ApiRequest::jsonBody(payload));
+    co_return ApiRequest::tolerantBodyResult(reply);
+}
+
+QCoro::Task<ApiResult> ApiSessionCalls::getProfile()
+{
+    const HttpReply reply = co_await ApiRequest::sendStandard("GET", ApiRequest::apiUrl(QStringLiteral("/profile")));
+    if (!reply.answered)
+        co_return ApiResult::networkError(reply.errorText);
+    if (reply.status != 200)
+        co_return ApiResult::failure(QStringLiteral("Failed to fetch profile"));
+    QString error;
+    const auto body = ApiRequest::decodeObject(reply.body, &error);
+    if (!body)
+        co_return ApiResult::networkError(error);
+
+    const QJsonValue userJson = body->value(QLatin1String("user"));
+    std::optional<UserModel> user;
+    if (!JsonRead::isMissing(userJson)) {
+        if (userJson.isObject())
+            user = UserModel::fromJson(userJson.toObject());
+        if (!user)
+            co_return ApiResult::networkError(QStringLiteral("the profile's user could not be read"));
+    }
+    const QJsonValue hours = body->value(QLatin1String("session_timeout_hours"));
+    if (!JsonRead::isMissing(hours))
+        StorageService::saveSessionTimeoutHours(sessionHoursFrom(hours));
+    if (user)
+        StorageService::saveUser(*user);
+    co_return ApiResult(*body);
+}
+
+QCoro::Task<ApiResult> ApiSessionCalls::updateProfile(QString name, QString email, QString phone,
+                                                      std::optional<QString> photoPath)
+{
+    QJsonObject payload{{QStringLiteral("name"), name}, {QStringLiteral("email"), email}, {QStringLiteral("phone"), phone}};
+    if (photoPath && !photoPath->isEmpty() && QFile::exists(*photoPath)) {
+        QFile file(*photoPath);
+        if (!file.open(QIODevice::ReadOnly))
+            co_return ApiResult::networkError(QStringLiteral("the photo could not be read (%1)").arg(file.errorString()));
+        payload.insert(QStringLiteral("photo_base64"),
+                       QStringLiteral("data:image/jpeg;base64,") + QString::fromLatin1(file.readAll().toBase64()));
+    }
+    const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(QStringLiteral("/profile/update")), payload);
+    if (!reply.statusIn({200, 201}))
+        co_return ApiRequest::messageResult(reply, {200, 201}, QStringLiteral("Failed to update profile"));
+    QString error;
+    const auto body = ApiRequest::decodeObject(reply.body, &error);
+    if (!body)
+        co_return ApiResult::networkError(error);
+    const QJsonValue userJson = body->value(QLatin1String("user"));
+    if (!JsonRead::isMissing(userJson)) {
+        const auto user = userJson.isObject() ? UserModel::fromJson(userJson.toObject()) : std::nullopt;
+        if (!user)
+            co_return ApiResult::networkError(QStringLiteral("the profile's user could not be read"));
+        StorageService::saveUser(*user);
+    }
+    co_return ApiResult(*body);
+}
+
+QCoro::Task<ApiResult> ApiSessionCalls::updatePassword(QString current, QString newPassword, QString confirmation)
+{
+    const QJsonObject payload{
+        {QStringLiteral("current_password"), current},
+        {QStringLiteral("new_password"), newPassword},
+        {QStringLiteral("new_password_confirmation"), confirmation},
+        {QStringLiteral("password"), newPassword},
+        {QStringLiteral("password_confirmation"), confirmation},
+    };
+    const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(QStringLiteral("/profile/password")), payload);
+    co_return ApiRequest::messageResult(reply, {200}, QStringLiteral("Failed to update password"));
+}
+
+QString ApiSessionCalls::paymentStatusFor(double total, double paid)
+{
+    if (paid >= total - 0.005)
+        return QStringLiteral("paid");
+    if (paid > 0)
+        return QStringLiteral("partial");
+    return QStringLiteral("unpaid");
+}
+
+QCoro::Task<ApiResult> ApiSessionCalls::createBooking(BookingRequest booking)
+{
+    const QJsonObject payload = booking.toPayload();
+    const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(QStringLiteral("/pathology/bookings")),
+                                                              payload, ApiLimits::bookingMs);
+    const auto body = reply.answered ? ApiRequest::_safeJsonDecode(reply.body) : std::nullopt;
+
+    if (reply.statusIn({200, 201})) {
+        // The server made the booking: never queue it again, even when its answer is odd.
+        const QJsonValue data = body && body->isObject() ? body->toObject().value(QLatin1String("data")) : QJsonValue();
+        const QJsonObject dataObject = data.toObject();
+        const QJsonValue number = dataObject.value(QLatin1String("booking_no"));
+        co_return ApiResult(QJsonObject{
+            {QStringLiteral("success"), true},
+            {QStringLiteral("is_offline"), false},
+            {QStringLiteral("data"), data.isObject() ? data : QJsonValue(QJsonValue::Null)},
+            {QStringLiteral("booking_no"), JsonRead::isMissing(number)
+                 ? QStringLiteral("BK-") + QString::number(Clock::instance().nowMs())
+                 : JsonRead::textOf(number)},
+        });
+    }
+
+    if (reply.answered && body) {
+        // A refusal with reasons: the booking was neither made nor queued.
+        const QJsonValue message = body->isObject() ? body->toObject().value(QLatin1String("message")) : QJsonValue();
+        co_return ApiResult::failure(JsonRead::isMissing(message)
+                                         ? QStringLiteral("The server refused the booking (status %1).").arg(reply.status)
+                                         : JsonRead::textOf(message));
+    }
+
+    const QString description = QStringLiteral("Booking for %1 (₹%2)")
+                                    .arg(booking.patientName, QString::number(booking.totalAmount, 'f', 0));
+    co_await OfflineSyncService::instance().queueAction(description, payload);
+
+    const qint64 now = Clock::instance().nowMs();
+    const QString offlineNo = QStringLiteral("BK-OFFLINE-") + QString::number(now).mid(5);
+    co_return ApiResult(QJsonObject{
+        {QStringLiteral("success"), true},
+        {QStringLiteral("is_offline"), true},
+        {QStringLiteral("booking_no"), offlineNo},
+        {QStringLiteral("data"), QJsonObject{
+             {QStringLiteral("id"), now},
+             {QStringLiteral("booking_no"), offlineNo},
+             {QStringLiteral("patient_name"), booking.patientName},
+             {QStringLiteral("total_amount"), booking.totalAmount},
+             {QStringLiteral("net_amount"), booking.totalAmount},
+             {QStringLiteral("payment_status"), paymentStatusFor(booking.totalAmount, booking.paidAmount)},
+             {QStringLiteral("report_status"), QStringLiteral("pending")},
+         }},
+    });
+}
+
+QCoro::Task<ApiResult> ApiSessionCalls::fetchSettings()
+{
+    const HttpReply first = co_await ApiRequest::sendStandard("GET", ApiRequest::apiUrl(QStringLiteral("/pathology/settings")));
+    if (first.status == 200 && first.answered) {
+        if (const auto body = ApiRequest::decodeObject(first.body))
+            co_return ApiResult(*body);
+    }
+    const HttpReply second = co_await ApiRequest::sendStandard("GET", ApiRequest::apiUrl(QStringLiteral("/settings")));
+    if (!second.answered)
+        co_return ApiResult::networkError(second.errorText);
+    QString error;
+    const auto body = ApiRequest::decodeObject(second.body, &error);
+    if (second.status == 200 && body)
+        co_return ApiResult(*body);
+    if (!body)
+        co_return ApiResult::networkError(error);
+    const QJsonValue message = body->value(QLatin1String("message"));
+    co_return ApiResult::failure(JsonRead::isMissing(message) ? QStringLiteral("Failed to load settings") : JsonRead::textOf(message));
+}
+
+QCoro::Task<ApiResult> ApiSessionCalls::updateSettings(QJsonObject settings)
+{
+    const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(QStringLiteral("/pathology/settings")), settings);
+    co_return ApiRequest::messageResult(reply, {200}, QStringLiteral("Failed to update lab settings"));
+}
+
+QCoro::Task<PlatformBrandingModel> ApiSessionCalls::fetchPublicBranding()
+{
+    const HttpReply branding = co_await ApiRequest::send("GET", ApiRequest::apiUrl(QStringLiteral("/public/branding")),
+                                                         jsonOnlyHeaders(), {}, ApiLimits::brandingMs);
+    if (branding.status == 200 && branding.answered) {
+        const auto body = ApiRequest::decodeObject(branding.body);
+        if (body && body->value(QLatin1String("success")) == QJsonValue(true)
+            && body->value(QLatin1String("data")).isObject()) {
+            PlatformBrandingModel model = PlatformBrandingModel::fromJson(body->value(QLatin1String("data")).toObject());
+            StorageService::savePlatformBranding(model);
+            co_return model;
+        }
+    }
+
+    const HttpReply landing = co_await ApiRequest::send("GET", ApiRequest::apiUrl(QStringLiteral("/public/landing")),
+                                                        jsonOnlyHeaders(), {}, ApiLimits::brandingMs);
+    if (landing.status == 200 && landing.answered) {
+        const auto body = ApiRequest::decodeObject(landing.body);
+        const QJsonValue data = body ? body->value(QLatin1String("data")) : QJsonValue();
+        const QJsonValue inner = data.isObject() ? data.toObject().value(QLatin1String("branding")) : QJsonValue();
+        if (inner.isObject()) {
+            PlatformBrandingModel model = PlatformBrandingModel::fromJson(inner.toObject());
+            StorageService::savePlatformBranding(model);
+            co_return model;
+        }
+    }
+
+    if (auto stored = StorageService::getPlatformBranding())
+        co_return *stored;
+    co_return PlatformBrandingModel::defaults();
+}

@@ -1,0 +1,304 @@
+#include "config/ApiConfig.h"
+#include "services/ApiService.h"
+#include "services/OfflineSyncService.h"
+#include "services/StorageService.h"
+
+#include "FakeLabServer.h"
+#include "TestEnvironment.h"
+
+#include <QCoroTask>
+#include <QSignalSpy>
+#include <QtTest>
+
+class TestOfflineSync : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FakeLabServer> server;
+    std::unique_ptr<TestEnvironment> env;
+
+    static BookingRequest booking(const QString &name = "Ravi Kumar", double total = 1250, double paid = 500)
+    {
+        BookingRequest b;
+        b.patientId = 17;
+        b.patientName = name;
+        b.patientAge = 34;
+        b.patientGender = "Male";
+        b.patientPhone = "9876543210";
+        b.address = "Pune";
+        b.testIds = {3, 5};
+        b.packageIds = {8};
+        b.packagePrices = QJsonObject{{"8", 900}};
+        b.totalAmount = total;
+        b.discount = 50;
+        b.paidAmount = paid;
+        b.paymentMode = "cash";
+        b.visitType = "visit_lab";
+        b.collectionDate = "2026-12-15";
+        b.collectionTime = "09:30 AM";
+        return b;
+    }
+
+    void signIn(qint64 labId)
+    {
+        QVERIFY(QCoro::waitFor(StorageService::saveToken("tok")));
+        StorageService::saveUser(*UserModel::fromJson({{"id", 1}, {"pathology_id", labId}}));
+    }
+
+    void queueItem(const QString &name, qint64 labId)
+    {
+        StorageService::addToSyncQueue({{"endpoint", server->apiBase() + "/pathology/bookings"},
+                                        {"method", "POST"},
+                                        {"payload", QJsonObject{{"patient_name", name}}},
+                                        {"description", "Booking for " + name},
+                                        {"pathology_id", labId}});
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        server = std::make_unique<FakeLabServer>();
+        env = std::make_unique<TestEnvironment>(server->apiBase());
+        env->useManualClock();
+        OfflineSyncService::setProbeHostNameForTesting(QString()); // straight to /public/stats
+        OfflineSyncService::startDelayMs = 60'000;
+        OfflineSyncService::resetInstance();
+        server->onJson("GET", "/api/public/stats", 200, QJsonObject{{"success", true}});
+    }
+    void cleanup()
+    {
+        OfflineSyncService::resetInstance();
+        env.reset();
+        server.reset();
+    }
+
+    void bookingPayload()
+    {
+        signIn(4);
+        server->onJson("POST", "/api/pathology/bookings", 201,
+                       QJsonObject{{"success", true}, {"data", QJsonObject{{"id", 77}, {"booking_no", "BK-2026-0077"}}}});
+        const ApiResult result = QCoro::waitFor(ApiService::createBooking(booking()));
+        QVERIFY(result.success());
+        QCOMPARE(result.value("is_offline"), QJsonValue(false));
+        QCOMPARE(result.value("booking_no").toString(), QStringLiteral("BK-2026-0077"));
+        QCOMPARE(result.data().toObject().value("id").toInt(), 77);
+
+        const RecordedRequest r = server->requests("POST", "/api/pathology/bookings").constLast();
+        QCOMPARE(r.json(), (QJsonObject{
+            {"patient_id", 17}, {"patient_name", "Ravi Kumar"}, {"patient_age", 34}, {"patient_gender", "Male"},
+            {"patient_phone", "9876543210"}, {"address", "Pune"}, {"test_ids", QJsonArray{3, 5}},
+            {"package_ids", QJsonArray{8}}, {"package_prices", QJsonObject{{"8", 900}}}, {"total_amount", 1250},
+            {"subtotal", 1250}, {"discount", 50}, {"tax", 0}, {"paid_amount", 500}, {"payment_mode", "cash"},
+            {"visit_type", "visit_lab"}, {"collection_date", "2026-12-15"}, {"collection_time", "09:30 AM"},
+            {"doctor_id", QJsonValue::Null}}));
+        QCOMPARE(r.header("X-Pathology-ID"), QByteArray("4"));
+        QCOMPARE(StorageService::getSyncQueue().size(), 0);
+    }
+
+    void madeBookingWithoutDataGetsAClientNumber()
+    {
+        signIn(4);
+        server->onJson("POST", "/api/pathology/bookings", 200, QJsonObject{{"success", true}});
+        const ApiResult result = QCoro::waitFor(ApiService::createBooking(booking()));
+        QCOMPARE(result.value("booking_no").toString(), "BK-" + QString::number(env->clock().nowMs()));
+
+        // A made booking whose answer cannot be read is still made: never queued again.
+        server->on("POST", "/api/pathology/bookings", FakeResponse::raw(201, "<html>ok</html>", "text/html"));
+        QVERIFY(QCoro::waitFor(ApiService::createBooking(booking())).success());
+        QCOMPARE(StorageService::getSyncQueue().size(), 0);
+    }
+
+    void refusedBookingIsNeitherMadeNorQueued()
+    {
+        signIn(4);
+        server->onJson("POST", "/api/pathology/bookings", 422, QJsonObject{{"message", "Patient phone is invalid"}});
+        const ApiResult result = QCoro::waitFor(ApiService::createBooking(booking()));
+        QCOMPARE(result.success(), false);
+        QCOMPARE(result.message(), QStringLiteral("Patient phone is invalid"));
+        QCOMPARE(StorageService::getSyncQueue().size(), 0);
+    }
+
+    void slowServerQueuesAndALaterPassSendsIt()
+    {
+        signIn(4);
+        ApiLimits::bookingMs = 150;
+        server->onJson("POST", "/api/pathology/bookings", 201, QJsonObject{{"success", true}}, 800);
+        server->on("GET", "/api/public/stats", FakeResponse::raw(503, "down")); // keeps the first pass offline
+
+        OfflineSyncService &sync = OfflineSyncService::instance();
+        const ApiResult result = QCoro::waitFor(ApiService::createBooking(booking("Meena", 1200, 0)));
+        QVERIFY(result.success());
+        QCOMPARE(result.value("is_offline"), QJsonValue(true));
+        const QString number = result.value("booking_no").toString();
+        QVERIFY(QRegularExpression("^BK-OFFLINE-\\d{8}$").match(number).hasMatch());
+        QCOMPARE(number, "BK-OFFLINE-" + QString::number(env->clock().nowMs()).mid(5));
+        QCOMPARE(result.data().toObject().value("payment_status").toString(), QStringLiteral("unpaid"));
+        QCOMPARE(result.data().toObject().value("report_status").toString(), QStringLiteral("pending"));
+
+        const auto queue = StorageService::getSyncQueue();
+        QCOMPARE(queue.size(), 1);
+        QCOMPARE(queue[0]["description"].toString(), QStringLiteral("Booking for Meena (₹1200)"));
+        QCOMPARE(queue[0]["pathology_id"].toInt(), 4);
+        QCOMPARE(queue[0]["payload"].toObject().value("patient_name").toString(), QStringLiteral("Meena"));
+        QCOMPARE(sync.pendingCount(), 1);
+        QTRY_COMPARE(sync.status(), SyncStatus::offline);
+
+        // Later the server answers; the pass sends the item with its own laboratory.
+        server->onJson("GET", "/api/public/stats", 200, QJsonObject{});
+        server->onJson("POST", "/api/pathology/bookings", 201, QJsonObject{{"success", true}});
+        server->clearRequests();
+        QCoro::waitFor(sync.processBackgroundSync());
+        const auto sent = server->requests("POST", "/api/pathology/bookings");
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent[0].header("X-Pathology-ID"), QByteArray("4"));
+        QCOMPARE(sent[0].header("Authorization"), QByteArray("Bearer tok"));
+        QCOMPARE(sent[0].json().value("patient_name").toString(), QStringLiteral("Meena"));
+        QCOMPARE(StorageService::getSyncQueue().size(), 0);
+        QCOMPARE(sync.pendingCount(), 0);
+        QCOMPARE(sync.status(), SyncStatus::online);
+    }
+
+    void offlinePaymentStatusFollowsTheAmounts_data()
+    {
+        QTest::addColumn<double>("total");
+        QTest::addColumn<double>("paid");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("paid") << 800.0 << 800.0 << "paid";
+        QTest::newRow("partial") << 800.0 << 300.0 << "partial";
+        QTest::newRow("unpaid") << 800.0 << 0.0 << "unpaid";
+    }
+    void offlinePaymentStatusFollowsTheAmounts()
+    {
+        QFETCH(double, total);
+        QFETCH(double, paid);
+        QFETCH(QString, status);
+        signIn(4);
+        ApiConfig::setBaseUrlForTesting("http://127.0.0.1:1/api");
+        const ApiResult result = QCoro::waitFor(ApiService::createBooking(booking("P", total, paid)));
+        QCOMPARE(result.data().toObject().value("payment_status").toString(), status);
+    }
+
+    void passKeepsOnlyTheRefusedItem()
+    {
+        signIn(4);
+        queueItem("A", 4);
+        queueItem("B", 4);
+        queueItem("C", 4);
+        server->onHandler("POST", "/api/pathology/bookings", [](const RecordedRequest &r) {
+            return r.json().value("patient_name").toString() == "B"
+                ? FakeResponse::json(422, QJsonObject{{"message", "invalid"}})
+                : FakeResponse::json(201, QJsonObject{{"success", true}});
+        });
+        OfflineSyncService &sync = OfflineSyncService::instance();
+        QCoro::waitFor(sync.processBackgroundSync());
+        const auto left = StorageService::getSyncQueue();
+        QCOMPARE(left.size(), 1);
+        QCOMPARE(left[0]["payload"].toObject().value("patient_name").toString(), QStringLiteral("B"));
+        QCOMPARE(server->requests("POST", "/api/pathology/bookings").size(), 3);
+        QCOMPARE(sync.pendingCount(), 1);
+        QCOMPARE(sync.status(), SyncStatus::online);
+    }
+
+    void transportFailureStopsThePass()
+    {
+        signIn(4);
+        ApiLimits::queuedMs = 150;
+        queueItem("A", 4);
+        queueItem("B", 4);
+        server->onJson("POST", "/api/pathology/bookings", 201, QJsonObject{}, 1000);
+        OfflineSyncService &sync = OfflineSyncService::instance();
+        QCoro::waitFor(sync.processBackgroundSync());
+        QCOMPARE(server->requests("POST", "/api/pathology/bookings").size(), 1);
+        QCOMPARE(StorageService::getSyncQueue().size(), 2);
+        QCOMPARE(sync.status(), SyncStatus::online);
+        QCOMPARE(sync.isSyncing(), false);
+    }
+
+    void itemsGoOnlyToTheirOwnLaboratory()
+    {
+        queueItem("Lab4 booking", 4);
+        signIn(9); // another laboratory's user
+        server->onJson("POST", "/api/pathology/bookings", 201, QJsonObject{});
+        OfflineSyncService &sync = OfflineSyncService::instance();
+        QCoro::waitFor(sync.processBackgroundSync());
+        QCOMPARE(server->requests("POST", "/api/pathology/bookings").size(), 0);
+        QCOMPARE(StorageService::getSyncQueue().size(), 1);
+
+        // Signed out: nothing is sent either, and the queue survives the sign-out.
+        QCoro::waitFor(StorageService::clearAll());
+        QCoro::waitFor(sync.processBackgroundSync());
+        QCOMPARE(server->requests("POST", "/api/pathology/bookings").size(), 0);
+        QCOMPARE(StorageService::getSyncQueue().size(), 1);
+
+        signIn(4);
+        QCoro::waitFor(sync.processBackgroundSync());
+        QCOMPARE(server->requests("POST", "/api/pathology/bookings").size(), 1);
+        QCOMPARE(StorageService::getSyncQueue().size(), 0);
+    }
+
+    void secondPassWhileOneRunsDoesNothing()
+    {
+        signIn(4);
+        queueItem("A", 4);
+        server->onJson("GET", "/api/public/stats", 200, QJsonObject{}, 300);
+        server->onJson("POST", "/api/pathology/bookings", 201, QJsonObject{});
+        OfflineSyncService &sync = OfflineSyncService::instance();
+        auto first = sync.processBackgroundSync();
+        QCoro::waitFor(sync.processBackgroundSync()); // returns at once: the first is probing
+        QCOMPARE(server->requests("GET", "/api/public/stats").size() <= 1, true);
+        QCoro::waitFor(first);
+        QCOMPARE(server->requests("GET", "/api/public/stats").size(), 1);
+        QCOMPARE(server->requests("POST", "/api/pathology/bookings").size(), 1);
+    }
+
+    void quietWhenOnlineWithAnEmptyQueue()
+    {
+        OfflineSyncService &sync = OfflineSyncService::instance();
+        QSignalSpy spy(&sync, &OfflineSyncService::changed);
+        QCoro::waitFor(sync.processBackgroundSync());
+        QCOMPARE(spy.count(), 0);
+        QCOMPARE(sync.status(), SyncStatus::online);
+    }
+
+    void probe_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<int>("statsStatus");
+        QTest::addColumn<bool>("online");
+        QTest::addColumn<int>("statsRequests");
+        QTest::newRow("lookup answers") << "localhost" << 503 << true << 0;
+        QTest::newRow("no lookup, stats 200") << "" << 200 << true << 1;
+        QTest::newRow("no lookup, stats 503") << "" << 503 << false << 1;
+        QTest::newRow("lookup fails, stats 200") << "no-such-host.invalid" << 200 << true << 1;
+    }
+    void probe()
+    {
+        QFETCH(QString, host);
+        QFETCH(int, statsStatus);
+        QFETCH(bool, online);
+        QFETCH(int, statsRequests);
+        OfflineSyncService::setProbeHostNameForTesting(host);
+        ApiLimits::probeMs = 700;
+        server->onJson("GET", "/api/public/stats", statsStatus, QJsonObject{});
+        QCOMPARE(QCoro::waitFor(OfflineSyncService::checkInternet()), online);
+        const auto stats = server->requests("GET", "/api/public/stats");
+        QCOMPARE(stats.size(), statsRequests);
+        for (const auto &r : stats) {
+            QVERIFY(!r.hasHeader("Authorization"));
+            QVERIFY(!r.hasHeader("Content-Type"));
+        }
+    }
+
+    void timersStartAfterTheDelay()
+    {
+        OfflineSyncService::startDelayMs = 50;
+        OfflineSyncService::periodMs = 60'000;
+        OfflineSyncService &sync = OfflineSyncService::instance();
+        QCOMPARE(sync.isTimerRunning(), false);
+        QTRY_COMPARE(sync.isTimerRunning(), true);
+        OfflineSyncService::startDelayMs = 5000;
+        OfflineSyncService::periodMs = 15000;
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOfflineSync)
+#include "tst_offlinesync.moc"
