@@ -1,0 +1,135 @@
+#include "providers/AuthProvider.h"
+
+#include "services/ApiService.h"
+#include "services/OfflineSyncService.h"
+#include "services/StorageService.h"
+
+#include <QPointer>
+
+AuthProvider::AuthProvider(QObject *parent)
+    : QObject(parent)
+{
+    auto start = _init();
+}
+
+AuthProvider::~AuthProvider() { dispose(); }
+
+void AuthProvider::dispose() { m_sessionWatchdog.stop(); }
+
+QCoro::Task<void> AuthProvider::_init()
+{
+    QPointer<AuthProvider> self(this);
+    m_sessionTimeoutHours = StorageService::getSessionTimeoutHours();
+    if (StorageService::isSessionExpired()) {
+        m_isSessionExpired = true;
+        m_user.reset();
+        co_await StorageService::clearAll();
+        if (!self)
+            co_return;
+    } else {
+        m_user = StorageService::getUser();
+        if (m_user)
+            m_remainingSessionMinutes = StorageService::getRemainingSessionMinutes();
+    }
+    _startSessionWatchdog();
+    m_ready = true;
+    Q_EMIT changed();
+}
+
+void AuthProvider::_startSessionWatchdog()
+{
+    m_sessionWatchdog.stop();
+    m_sessionWatchdog.disconnect();
+    connect(&m_sessionWatchdog, &QTimer::timeout, this, [this] { auto tick = checkSession(); });
+    m_sessionWatchdog.start(watchdogMs);
+}
+
+QCoro::Task<void> AuthProvider::checkSession()
+{
+    if (!m_user)
+        co_return;
+    QPointer<AuthProvider> self(this);
+    const bool expired = StorageService::isSessionExpired();
+    m_sessionTimeoutHours = StorageService::getSessionTimeoutHours();
+    m_remainingSessionMinutes = StorageService::getRemainingSessionMinutes();
+    if (expired) {
+        m_isSessionExpired = true;
+        m_user.reset();
+        co_await StorageService::clearAll();
+        if (!self)
+            co_return;
+        Q_EMIT sessionEnded();
+    }
+    Q_EMIT changed();
+}
+
+QCoro::Task<bool> AuthProvider::login(QString email, QString password)
+{
+    QPointer<AuthProvider> self(this);
+    m_isLoading = true;
+    m_errorMessage.reset();
+    Q_EMIT changed();
+
+    const bool online = co_await OfflineSyncService::checkInternet();
+    if (!self)
+        co_return false;
+    if (!online) {
+        m_isLoading = false;
+        m_errorMessage = QStringLiteral("Internet connection required to log in. Offline login is not permitted.");
+        Q_EMIT changed();
+        co_return false;
+    }
+
+    const ApiResult result = co_await ApiService::login(email, password);
+    if (!self)
+        co_return false;
+    m_isLoading = false;
+
+    if (!result.success()) {
+        const QString message = result.message();
+        m_errorMessage = message.isEmpty() ? QStringLiteral("Invalid email or password.") : message;
+        Q_EMIT changed();
+        co_return false;
+    }
+
+    // Only the user this answer carried counts: never a placeholder, never one left over
+    // from an earlier session.
+    const QJsonValue sentUser = result.data().toObject().value(QLatin1String("user"));
+    const std::optional<UserModel> user = sentUser.isObject() ? StorageService::getUser() : std::nullopt;
+    if (!user) {
+        co_await StorageService::clearAll();
+        if (!self)
+            co_return false;
+        m_user.reset();
+        m_errorMessage = QStringLiteral("The server did not send your account details. Please try again or contact support.");
+        Q_EMIT changed();
+        co_return false;
+    }
+
+    m_isSessionExpired = false;
+    m_sessionTimeoutHours = StorageService::getSessionTimeoutHours();
+    m_user = user;
+    StorageService::saveUser(*user);
+    m_remainingSessionMinutes = StorageService::getRemainingSessionMinutes();
+    Q_EMIT changed();
+    co_return true;
+}
+
+QCoro::Task<void> AuthProvider::logout()
+{
+    QPointer<AuthProvider> self(this);
+    co_await StorageService::clearAll();
+    if (!self)
+        co_return;
+    m_user.reset();
+    m_isSessionExpired = false;
+    Q_EMIT sessionEnded();
+    Q_EMIT changed();
+}
+
+void AuthProvider::setUser(const UserModel &user)
+{
+    m_user = user;
+    Q_EMIT changed();
+    StorageService::saveUser(user);
+}

@@ -1,0 +1,70 @@
+#include "providers/StateRegistry.h"
+
+#include "providers/AuthProvider.h"
+#include "providers/SettingsProvider.h"
+#include "services/OfflineSyncService.h"
+
+namespace {
+std::unique_ptr<StateRegistry> &holder()
+{
+    static std::unique_ptr<StateRegistry> registry;
+    return registry;
+}
+} // namespace
+
+StateRegistry &StateRegistry::instance()
+{
+    auto &r = holder();
+    if (!r)
+        r.reset(new StateRegistry());
+    return *r;
+}
+
+void StateRegistry::resetInstance() { holder().reset(); }
+
+StateRegistry::~StateRegistry()
+{
+    if (m_auth)
+        m_auth->dispose();
+    m_auth.reset();
+    m_settings.reset();
+    if (m_syncMade)
+        OfflineSyncService::resetInstance();
+}
+
+OfflineSyncService &StateRegistry::sync()
+{
+    if (!m_syncMade) {
+        m_syncMade = true;
+        m_made << QStringLiteral("OfflineSyncService");
+    }
+    return OfflineSyncService::instance();
+}
+
+AuthProvider &StateRegistry::auth()
+{
+    if (!m_auth) {
+        m_auth = std::make_unique<AuthProvider>();
+        m_made << QStringLiteral("AuthProvider");
+        connect(m_auth.get(), &AuthProvider::sessionEnded, this, &StateRegistry::sessionEnded);
+    }
+    return *m_auth;
+}
+
+SettingsProvider &StateRegistry::settings()
+{
+    if (!m_settings) {
+        m_settings = std::make_unique<SettingsProvider>();
+        m_made << QStringLiteral("SettingsProvider");
+        onSessionEnded([this] { m_settings->resetForSignOut(); });
+    }
+    return *m_settings;
+}
+
+void StateRegistry::onSessionEnded(std::function<void()> reset) { m_resets.append(std::move(reset)); }
+
+void StateRegistry::sessionEnded()
+{
+    for (const auto &reset : m_resets)
+        reset();
+}

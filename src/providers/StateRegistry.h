@@ -1,0 +1,45 @@
+#pragma once
+#include <QObject>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class AuthProvider;
+class OfflineSyncService;
+class SettingsProvider;
+
+// The application-wide state objects, each made the first time something asks for it and
+// kept until the application ends. Screens look them up here.
+//
+// When the session ends (sign-out or expiry) every made object that holds laboratory data
+// is reset, so the next user sees nothing of the last.
+class StateRegistry : public QObject {
+    Q_OBJECT
+public:
+    static StateRegistry &instance();
+    // Disposes every made object (end of the application, or between tests).
+    static void resetInstance();
+
+    OfflineSyncService &sync();
+    AuthProvider &auth();
+    SettingsProvider &settings();
+
+    // Type names of the objects made so far, in the order they were made.
+    QStringList madeInOrder() const { return m_made; }
+
+    // Registers what an area does at the end of a session; areas that land later add theirs.
+    void onSessionEnded(std::function<void()> reset);
+
+private:
+    StateRegistry() = default;
+    ~StateRegistry() override;
+    void sessionEnded();
+
+    std::unique_ptr<AuthProvider> m_auth;
+    std::unique_ptr<SettingsProvider> m_settings;
+    bool m_syncMade = false;
+    QStringList m_made;
+    QList<std::function<void()>> m_resets;
+
+    friend struct std::default_delete<StateRegistry>;
+};

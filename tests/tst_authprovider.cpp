@@ -1,0 +1,183 @@
+#include "config/ApiConfig.h"
+#include "providers/AuthProvider.h"
+#include "providers/SettingsProvider.h"
+#include "providers/StateRegistry.h"
+#include "services/OfflineSyncService.h"
+#include "services/StorageService.h"
+
+#include "FakeLabServer.h"
+#include "TestEnvironment.h"
+
+#include <QCoroTask>
+#include <QSignalSpy>
+#include <QtTest>
+
+class TestAuthProvider : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FakeLabServer> server;
+    std::unique_ptr<TestEnvironment> env;
+
+    void storeSession(qint64 hours, qint64 loginAgoMs)
+    {
+        StorageService::saveSessionTimeoutHours(hours);
+        QVERIFY(QCoro::waitFor(StorageService::saveToken("tok")));
+        env->clock().advance(loginAgoMs);
+        StorageService::saveUser(*UserModel::fromJson({{"id", 5}, {"name", "Asha"}, {"pathology_id", 2}}));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        server = std::make_unique<FakeLabServer>();
+        env = std::make_unique<TestEnvironment>(server->apiBase());
+        env->useManualClock();
+        OfflineSyncService::setProbeHostNameForTesting(QString());
+        OfflineSyncService::startDelayMs = 60'000;
+        server->onJson("GET", "/api/public/stats", 200, QJsonObject{});
+    }
+    void cleanup()
+    {
+        StateRegistry::resetInstance();
+        env.reset();
+        server.reset();
+    }
+
+    void startUpRead_data()
+    {
+        QTest::addColumn<qint64>("agoMs");
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<bool>("expired");
+        QTest::addColumn<qint64>("remaining");
+        QTest::newRow("23h59m ago: one minute left") << qint64(86'340'000) << true << false << qint64(1);
+        QTest::newRow("24h ago: expired") << qint64(86'400'000) << false << true << qint64(1440);
+        QTest::newRow("just now") << qint64(0) << true << false << qint64(1440);
+    }
+    void startUpRead()
+    {
+        QFETCH(qint64, agoMs);
+        QFETCH(bool, signedIn);
+        QFETCH(bool, expired);
+        QFETCH(qint64, remaining);
+        storeSession(24, agoMs);
+        AuthProvider auth;
+        QTRY_VERIFY(auth.isReady());
+        QCOMPARE(bool(auth.user()), signedIn);
+        QCOMPARE(auth.isSessionExpired(), expired);
+        QCOMPARE(auth.remainingSessionMinutes(), remaining);
+        if (expired) {
+            QVERIFY(!StorageService::getUser());
+            QVERIFY(!QCoro::waitFor(StorageService::getToken()));
+        }
+    }
+
+    void watchdogEndsTheSessionAndResetsLaboratoryState()
+    {
+        storeSession(2, 0);
+        StateRegistry &registry = StateRegistry::instance();
+        AuthProvider &auth = registry.auth();
+        QTRY_VERIFY(auth.isReady());
+        SettingsProvider &settings = registry.settings();
+        server->onJson("GET", "/api/pathology/settings", 200, QJsonObject{{"success", true}, {"data", QJsonObject{{"name", "Lab Two"}}}});
+        QCoro::waitFor(settings.fetchSettings());
+        QCOMPARE(settings.settings()->name, QStringLiteral("Lab Two"));
+
+        env->clock().advance(60 * 60'000);
+        QSignalSpy changed(&auth, &AuthProvider::changed);
+        QCoro::waitFor(auth.checkSession());
+        QCOMPARE(changed.count(), 1); // every tick while signed in announces
+        QCOMPARE(auth.remainingSessionMinutes(), qint64(60));
+        QVERIFY(auth.user());
+
+        env->clock().advance(60 * 60'000);
+        QCoro::waitFor(auth.checkSession());
+        QVERIFY(!auth.user());
+        QVERIFY(auth.isSessionExpired());
+        QVERIFY(!StorageService::getUser());
+        QVERIFY(!settings.settings()); // the next user sees nothing of this laboratory
+
+        changed.clear();
+        QCoro::waitFor(auth.checkSession()); // nobody signed in: quiet
+        QCOMPARE(changed.count(), 0);
+    }
+
+    void signInFlows_data()
+    {
+        QTest::addColumn<bool>("online");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<int>("loginRequests");
+        QTest::newRow("signed in") << true << QByteArray(R"({"success":true,"token":"t","user":{"id":1,"name":"A","pathology_id":3}})")
+                                   << true << "" << 1;
+        QTest::newRow("offline: no request") << false << QByteArray("{}") << false
+                                             << "Internet connection required to log in. Offline login is not permitted." << 0;
+        QTest::newRow("refused") << true << QByteArray(R"({"success":false,"message":"Wrong password"})") << false << "Wrong password" << 1;
+        QTest::newRow("no user in the answer") << true << QByteArray(R"({"success":true,"token":"t"})") << false
+                                               << "The server did not send your account details. Please try again or contact support." << 1;
+    }
+    void signInFlows()
+    {
+        QFETCH(bool, online);
+        QFETCH(QByteArray, answer);
+        QFETCH(bool, ok);
+        QFETCH(QString, error);
+        QFETCH(int, loginRequests);
+        // A user left from an earlier session must never stand in for the new one.
+        StorageService::saveUser(*UserModel::fromJson({{"id", 99}, {"name", "Old"}, {"pathology_id", 8}}));
+        if (!online)
+            server->onJson("GET", "/api/public/stats", 503, QJsonObject{});
+        server->on("POST", "/api/login", FakeResponse::raw(200, answer, "application/json"));
+        AuthProvider auth;
+        QTRY_VERIFY(auth.isReady());
+        const bool result = QCoro::waitFor(auth.login("admin@lab.test", "pw"));
+        QCOMPARE(result, ok);
+        QCOMPARE(auth.isLoading(), false);
+        QCOMPARE(auth.errorMessage().value_or(QString()), error);
+        QCOMPARE(server->requests("POST", "/api/login").size(), loginRequests);
+        if (ok) {
+            QCOMPARE(auth.user()->id, qint64(1));
+            QCOMPARE(auth.remainingSessionMinutes(), qint64(1440));
+        } else if (online && loginRequests == 1 && error.startsWith("The server did not")) {
+            QVERIFY(!auth.user());
+            QVERIFY(!QCoro::waitFor(StorageService::getToken()));
+            QVERIFY(!StorageService::getUser());
+        }
+    }
+
+    void logoutClearsTheExpiryFlagAndTheStore()
+    {
+        storeSession(24, 86'400'000);
+        AuthProvider auth;
+        QTRY_VERIFY(auth.isReady());
+        QVERIFY(auth.isSessionExpired());
+        QCoro::waitFor(auth.logout());
+        QVERIFY(!auth.isSessionExpired());
+        QVERIFY(!auth.user());
+    }
+
+    void setUserAnnouncesAtOnce()
+    {
+        AuthProvider auth;
+        QTRY_VERIFY(auth.isReady());
+        QSignalSpy changed(&auth, &AuthProvider::changed);
+        auth.setUser(*UserModel::fromJson({{"id", 4}, {"name", "New name"}}));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(StorageService::getUser()->name, QStringLiteral("New name"));
+    }
+
+    void onlyTheThreeStartObjectsAreMade()
+    {
+        StateRegistry &registry = StateRegistry::instance();
+        registry.sync();
+        registry.auth();
+        registry.settings();
+        QCOMPARE(registry.madeInOrder(), QStringList({"OfflineSyncService", "AuthProvider", "SettingsProvider"}));
+        QTRY_VERIFY(server->requests("GET", "/api/public/branding").size() == 1);
+        for (const auto &r : server->requests())
+            QVERIFY2(!r.path.contains("/pathology/"), qPrintable(r.path));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAuthProvider)
+#include "tst_authprovider.moc"
