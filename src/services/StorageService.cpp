@@ -73,6 +73,22 @@ TokenMirror &tokenMirror()
 
 bool isCacheKey(const QString &key) { return key.startsWith(QLatin1String("cached_")); }
 
+// The offline queue is a file of its own beside the settings, mirrored in memory: the
+// settings file is rewritten whole on every change, which made each queued booking cost
+// more the longer the queue grew.
+QString queueFilePath() { return QFileInfo(StorageService::settingsFilePath()).absolutePath() + QStringLiteral("/sync_queue.json"); }
+
+struct QueueMirror {
+    bool loaded = false;
+    QList<QJsonObject> items;
+};
+
+QueueMirror &queueMirror()
+{
+    static QueueMirror m;
+    return m;
+}
+
 } // namespace
 
 QString StorageService::patientsCacheKey(std::optional<qint64> labId)
@@ -85,6 +101,7 @@ void StorageService::setDirectoriesForTesting(const QString &dataDir, const QStr
     paths() = {dataDir, cacheDir};
     settingsHolder().reset();
     tokenMirror() = {};
+    queueMirror() = {};
 }
 
 QString StorageService::settingsFilePath()
@@ -131,6 +148,12 @@ std::optional<QByteArray> StorageService::readCacheFile(const QString &key)
 
 std::optional<QString> StorageService::value(const QString &key)
 {
+    if (key == kSyncQueue) {
+        QFile file(queueFilePath());
+        if (!file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        return QString::fromUtf8(file.readAll());
+    }
     if (isCacheKey(key)) {
         const auto bytes = readCacheFile(key);
         if (!bytes)
@@ -145,6 +168,17 @@ std::optional<QString> StorageService::value(const QString &key)
 
 bool StorageService::setValue(const QString &key, const QString &value)
 {
+    if (key == kSyncQueue) {
+        queueMirror() = {};
+        QDir().mkpath(QFileInfo(queueFilePath()).absolutePath());
+        QSaveFile file(queueFilePath());
+        const QByteArray bytes = value.toUtf8();
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+            qCWarning(lcStorage) << "The offline queue could not be written";
+            return false;
+        }
+        return true;
+    }
     if (isCacheKey(key))
         return writeCacheFile(key, value.toUtf8());
     settings().setValue(key, value);
@@ -244,14 +278,11 @@ bool StorageService::isSessionExpired()
 QCoro::Task<void> StorageService::clearAll()
 {
     const QVariant branding = settings().value(kBranding);
-    const QVariant queue = settings().value(kSyncQueue);
 
     QSettings &s = settings();
     s.clear();
     if (branding.isValid())
         s.setValue(kBranding, branding);
-    if (queue.isValid())
-        s.setValue(kSyncQueue, queue);
     commit();
 
     QDir cache(cacheDirectory());
@@ -292,6 +323,15 @@ bool StorageService::savePlatformBrandingText(const QString &json) { return setV
 
 QList<QJsonObject> StorageService::getSyncQueue()
 {
+    QueueMirror &mirror = queueMirror();
+    if (mirror.loaded)
+        return mirror.items;
+    mirror = {true, readSyncQueueFile()};
+    return mirror.items;
+}
+
+QList<QJsonObject> StorageService::readSyncQueueFile()
+{
     const auto text = value(kSyncQueue);
     if (!text || text->isEmpty())
         return {};
@@ -314,9 +354,11 @@ bool writeQueue(const QList<QJsonObject> &items)
     QJsonArray array;
     for (const QJsonObject &o : items)
         array.append(o);
-    settings().setValue(StorageService::kSyncQueue,
-                        QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact)));
-    return commit();
+    const bool written = StorageService::setValue(StorageService::kSyncQueue,
+                                                  QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact)));
+    if (written)
+        queueMirror() = {true, items};
+    return written;
 }
 } // namespace
 

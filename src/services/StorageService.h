@@ -77,6 +77,7 @@ public:
     static QString cacheDirectory();
 
 private:
+    static QList<QJsonObject> readSyncQueueFile();
     static bool writeCacheFile(const QString &key, const QByteArray &bytes);
     static std::optional<QByteArray> readCacheFile(const QString &key);
     static QString cacheFilePath(const QString &key);
