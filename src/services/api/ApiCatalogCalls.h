@@ -1,8 +1,95 @@
 #pragma once
+#include "models/DepartmentModel.h"
+#include "models/DoctorModel.h"
+#include "models/TestModel.h"
+#include "models/TestPackageModel.h"
 #include "services/api/ApiRequest.h"
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QList>
+#include <QString>
+#include <optional>
 
 // The test catalogue: tests, profiles, masters, sample types, calculations, import and ordering.
 class ApiCatalogCalls {
 public:
     ApiCatalogCalls() = delete;
+
+    // Changing calls: true only for the success statuses (a creation 200 or 201, anything
+    // else 200 alone); the answer body is not read.
+    static QCoro::Task<bool> createTest(QJsonObject payload);
+    static QCoro::Task<bool> updateTest(qint64 id, QJsonObject payload);
+    static QCoro::Task<bool> deleteTest(qint64 id);
+    static QCoro::Task<bool> createSampleType(QJsonObject payload);
+    static QCoro::Task<bool> updateSampleType(qint64 id, QJsonObject payload);
+    static QCoro::Task<bool> deleteSampleType(qint64 id);
+    static QCoro::Task<bool> createDepartment(QJsonObject payload);
+    static QCoro::Task<bool> updateDepartment(qint64 id, QJsonObject payload);
+    static QCoro::Task<bool> deleteDepartment(qint64 id);
+    static QCoro::Task<bool> createCalculation(QJsonObject payload);
+    static QCoro::Task<bool> updateCalculation(qint64 id, QJsonObject payload);
+    static QCoro::Task<bool> deleteCalculation(qint64 id);
+    // The server flips the calculation between active and inactive; nothing is sent.
+    static QCoro::Task<bool> toggleCalculation(qint64 id);
+    static QCoro::Task<bool> createTestPackage(QJsonObject payload);
+    static QCoro::Task<bool> updateTestPackage(qint64 id, QJsonObject payload);
+    static QCoro::Task<bool> deleteTestPackage(qint64 id);
+
+    // Reading calls: the body of a 200 answer that is a JSON object, else {"success": false}.
+    static QCoro::Task<ApiResult> fetchSampleTypes();
+    static QCoro::Task<ApiResult> fetchDepartments();
+    static QCoro::Task<ApiResult> fetchCalculations();
+    static QCoro::Task<ApiResult> fetchTestPackages();
+    // The tests list narrowed on the server; an empty search and absent ids are not sent.
+    static QCoro::Task<ApiResult> fetchTestsList(QString search = QString(),
+                                                 std::optional<qint64> departmentId = std::nullopt,
+                                                 std::optional<qint64> sampleTypeId = std::nullopt);
+
+    // Typed getters; they never fail. A list with any unreadable element is not used at all.
+    // getTests keeps a local copy of the last good list ("cached_tests") and answers it
+    // when the server gives none; without a copy it answers the built-in tests.
+    static QCoro::Task<QList<TestModel>> getTests();
+    static QCoro::Task<QList<TestPackageModel>> getTestPackages();
+    static QCoro::Task<QList<DepartmentModel>> getDepartments();
+    static QCoro::Task<QList<DoctorModel>> getDoctors();
+    // Twelve placeholder rows, one per category, each marked isBuiltIn.
+    static QList<TestModel> getFallbackTests();
+
+    // {"success": true, "data": the body's "data", else the whole body} for a 200 answer
+    // that is a JSON object; {"success": false} otherwise.
+    static QCoro::Task<ApiResult> fetchBookingWizardData();
+
+    // Import of many tests, as rows built by the import dialog.
+    static QCoro::Task<ApiResult> importTests(QJsonArray rows);
+    // Uploads the spreadsheet the user picked: its bytes when not empty, else the file at
+    // filePath. Only what the caller hands in is ever read or sent.
+    static QCoro::Task<ApiResult> importTestsFile(QByteArray bytes, QString fileName, QString filePath);
+    // Copies the platform's master catalogue into the laboratory's own.
+    static QCoro::Task<ApiResult> fetchFromSuperAdmin();
+    // Stores the order of a profile's tests, trying the server's four routes in turn.
+    static QCoro::Task<ApiResult> reorderPackageTests(qint64 packageId, QList<qint64> testIds);
+    static QCoro::Task<ApiResult> reorderDepartmentProfiles(qint64 departmentId, QList<qint64> profileIds);
+
+    // The items of a list answer (200, "success" true, and "data" or, when the server pages
+    // its answer, "data"."data" holding an array); nullopt when the answer holds no list.
+    static std::optional<QJsonArray> catalogListItems(const HttpReply &reply);
+
+    // Every element read with Record::fromJson, or nullopt when any element is not an
+    // object or cannot be read.
+    template <typename Record>
+    static std::optional<QList<Record>> convertCatalogList(const QJsonArray &items)
+    {
+        QList<Record> records;
+        records.reserve(items.size());
+        for (const QJsonValue &element : items) {
+            if (!element.isObject())
+                return std::nullopt;
+            auto record = Record::fromJson(element.toObject());
+            if (!record)
+                return std::nullopt;
+            records.append(std::move(*record));
+        }
+        return records;
+    }
 };

@@ -1,0 +1,27 @@
+#include "models/SampleTypeModel.h"
+
+#include "models/ExactReader.h"
+#include "models/JsonRead.h"
+
+std::optional<SampleTypeModel> SampleTypeModel::fromJson(const QJsonObject &json)
+{
+    ExactReader r(json);
+    SampleTypeModel s;
+    s.id = r.integer({"id"}).value_or(0);
+    s.name = r.text({"name"}).value_or(QString());
+
+    // The editor stores one container guide under "description"; older rows keep the
+    // container and the notes apart.
+    const QString description = ExactReader::textForm(r.value("description")).value_or(QString());
+    if (!description.isEmpty()) {
+        s.container = description;
+        s.notes = description;
+    } else {
+        s.container = r.text({"container", "container_type"}).value_or(QStringLiteral("Standard Specimen Container"));
+        s.notes = r.text({"notes"}).value_or(QString());
+    }
+
+    if (r.failed())
+        return std::nullopt;
+    return s;
+}

@@ -1,0 +1,209 @@
+#include "models/TestModel.h"
+
+#include "models/ExactReader.h"
+#include "models/JsonRead.h"
+
+#include <QJsonArray>
+
+namespace {
+
+struct CategoryRow {
+    QString category;
+    QStringList keywords;
+    QRgb colour;
+    QString icon;
+};
+
+// Order matters: a name is filed under the first row that has one of its keywords, so
+// "pediatric thyroid" is a thyroid test.
+const QList<CategoryRow> &categoryTable()
+{
+    static const QList<CategoryRow> rows{
+        {"Cardiac", {"cardiac", "heart", "ecg", "lipid", "cholesterol"}, 0xFFE8EC, "favorite"},
+        {"Lungs", {"lung", "resp", "chest"}, 0xE6FAF3, "air"},
+        {"Thyroid", {"thyroid", "t3", "t4", "tsh"}, 0xFFF4E5, "bubble_chart"},
+        {"Child", {"child", "pediatric"}, 0xF2EFFF, "child_care"},
+        {"Hormonal", {"hormon", "testosterone", "estrogen"}, 0xE8F4FF, "biotech"},
+        {"Liver", {"liver", "lft", "bilirubin", "sgpt"}, 0xE8F5E9, "medication_liquid"},
+        {"Kidneys", {"kidney", "kft", "creatinine", "urea"}, 0xFFEDE6, "water_drop"},
+        {"Diabetes", {"diabet", "glucose", "sugar", "hba1c"}, 0xFCE4EC, "bloodtype"},
+        {"Pregnancy", {"pregnan", "hcg"}, 0xFFF8E1, "pregnant_woman"},
+        {"Bones", {"bone", "calcium", "vitamin d", "uric"}, 0xECEFF1, "accessibility_new"},
+        {"Widal / Fever", {"widal", "typhoid", "fever", "malaria"}, 0xE0F7FA, "thermostat"},
+        {"Covid-19", {"covid", "corona", "rt-pcr"}, 0xFFEBEE, "coronavirus"},
+    };
+    return rows;
+}
+
+constexpr QRgb kGeneralColour = 0xF2EFFF;
+constexpr const char *kGeneralIcon = "science";
+
+} // namespace
+
+QString TestModel::_detectCategory(const QString &name)
+{
+    const QString lower = name.toLower();
+    for (const CategoryRow &row : categoryTable())
+        for (const QString &keyword : row.keywords)
+            if (lower.contains(keyword))
+                return row.category;
+    return QStringLiteral("General");
+}
+
+QColor TestModel::_getCategoryColor(const QString &category)
+{
+    for (const CategoryRow &row : categoryTable())
+        if (category == row.category)
+            return QColor::fromRgb(row.colour);
+    return QColor::fromRgb(kGeneralColour);
+}
+
+QString TestModel::_getCategoryIcon(const QString &category)
+{
+    for (const CategoryRow &row : categoryTable())
+        if (category == row.category)
+            return row.icon;
+    return QString::fromLatin1(kGeneralIcon);
+}
+
+double TestModel::_convertToDays(const QString &unit, double value)
+{
+    const QString u = unit.trimmed().toLower();
+    if (u.startsWith(QLatin1String("day")))
+        return value;
+    if (u.startsWith(QLatin1String("month")))
+        return value * 30.4375;
+    return value * 365.25;
+}
+
+std::optional<TestModel> TestModel::fromJson(const QJsonObject &json)
+{
+    ExactReader r(json);
+    TestModel t;
+    t.id = r.integer({"id"}).value_or(0);
+    t.name = r.text({"name"}).value_or(QStringLiteral("Diagnostic Test"));
+    t.shortName = r.text({"short_name", "code"}).value_or(QStringLiteral("TEST"));
+    t.price = ExactReader::number(r.value("price"), 0);
+    t.unit = r.text({"unit"}).value_or(QString());
+    t.normalRange = r.text({"normal_range"}).value_or(QString());
+
+    const QJsonValue rules = r.value("age_wise_ranges");
+    if (rules.isArray()) {
+        for (const QJsonValue &element : rules.toArray()) {
+            if (!element.isObject())
+                continue;
+            const auto rule = AgeWiseRangeModel::fromJson(element.toObject());
+            if (!rule)
+                return std::nullopt;
+            t.ageWiseRanges.append(*rule);
+        }
+    }
+
+    t.departmentId = r.integer({"department_id"});
+    t.departmentName = r.text({"department.name"});
+
+    // Sample types arrive as an id list, a list of objects, or a single object; the lists
+    // gather all of them and the primary id and name come from the direct keys first.
+    const QJsonValue ids = r.value("sample_type_ids");
+    if (ids.isArray()) {
+        for (const QJsonValue &element : ids.toArray())
+            if (const auto id = ExactReader::parsedInteger(element))
+                t.sampleTypeIds.append(*id);
+    } else if (const QJsonValue single = r.value("sample_type_id"); !JsonRead::isMissing(single)) {
+        if (const auto id = ExactReader::parsedInteger(single))
+            t.sampleTypeIds.append(*id);
+    }
+    const QJsonValue types = r.value("sample_types");
+    if (types.isArray()) {
+        for (const QJsonValue &element : types.toArray()) {
+            if (!element.isObject())
+                continue;
+            const QJsonObject type = element.toObject();
+            const QJsonValue typeName = type.value(QLatin1String("name"));
+            if (JsonRead::isMissing(typeName))
+                continue;
+            t.sampleTypeNames.append(JsonRead::textOf(typeName));
+            const auto id = ExactReader::parsedInteger(type.value(QLatin1String("id")));
+            if (id && !t.sampleTypeIds.contains(*id))
+                t.sampleTypeIds.append(*id);
+        }
+    }
+    if (t.sampleTypeNames.isEmpty()) {
+        for (const char *key : {"sample_type", "sampleType"}) {
+            const QJsonValue holder = r.value(key);
+            if (!holder.isObject())
+                continue;
+            const QJsonValue typeName = holder.toObject().value(QLatin1String("name"));
+            if (!JsonRead::isMissing(typeName)) {
+                t.sampleTypeNames.append(JsonRead::textOf(typeName));
+                break;
+            }
+        }
+    }
+    t.sampleTypeId = r.integer({"sample_type_id"});
+    if (!t.sampleTypeId && !t.sampleTypeIds.isEmpty())
+        t.sampleTypeId = t.sampleTypeIds.first();
+    t.sampleTypeName = r.text({"sample_type.name", "sampleType.name"});
+    if (!t.sampleTypeName && !t.sampleTypeNames.isEmpty())
+        t.sampleTypeName = t.sampleTypeNames.first();
+
+    t.category = _detectCategory(t.name);
+    t.categoryColor = _getCategoryColor(*t.category);
+    t.categoryIcon = _getCategoryIcon(*t.category);
+
+    t.printHeading = r.text({"print_heading"});
+    t.defaultValue = r.text({"default_value"});
+    t.testMethod = r.text({"test_method"});
+    t.minRange = ExactReader::textForm(r.value("min_range"));
+    t.maxRange = ExactReader::textForm(r.value("max_range"));
+    t.machineKeyword = r.text({"machine_keyword"});
+    t.notes = r.text({"notes_comments", "notes"});
+    t.interpretation = r.text({"interpretation"});
+
+    t.testPackageId = r.integer({"test_package_id"});
+    if (!t.testPackageId) {
+        const QJsonValue packageIds = r.value("test_package_ids");
+        if (packageIds.isArray() && !packageIds.toArray().isEmpty()) {
+            const QJsonValue head = packageIds.toArray().first();
+            if (!JsonRead::isMissing(head)) {
+                t.testPackageId = JsonRead::strictInteger(head);
+                if (!t.testPackageId)
+                    r.fail();
+            }
+        }
+    }
+    t.testPackageName = r.text({"test_package.name", "testPackage.name", "test_package_name"});
+
+    t.isWidal = ExactReader::flag(r.value("is_widal"));
+    t.isTitleBold = ExactReader::flag(r.value("is_title_bold"));
+    t.isUnderline = ExactReader::flag(r.value("is_underline"));
+    t.isDlcFormula = ExactReader::flag(r.value("is_dlc_formula"));
+
+    if (r.failed())
+        return std::nullopt;
+    return t;
+}
+
+QString TestModel::resolveNormalRange(const std::optional<QString> &gender, std::optional<qint64> ageYears) const
+{
+    if (!ageWiseRanges.isEmpty()) {
+        const QString g = gender ? gender->toLower() : QStringLiteral("both");
+        const bool patientFemale = g == QLatin1String("female") || g == QLatin1String("f");
+        const bool patientMale = g == QLatin1String("male") || g == QLatin1String("m");
+        const double patientDays = double(ageYears.value_or(30)) * 365.25;
+        for (const AgeWiseRangeModel &rule : ageWiseRanges) {
+            const QString r = rule.gender.toLower();
+            // Only a plain male/female contradiction rules a patient out; any other
+            // spelling on either side matches.
+            const bool genderFits = r == QLatin1String("both") || r == g
+                || !((patientFemale && r == QLatin1String("male")) || (patientMale && r == QLatin1String("female")));
+            if (!genderFits)
+                continue;
+            const double fromDays = _convertToDays(rule.fromUnit, rule.ageFrom);
+            const double toDays = _convertToDays(rule.toUnit, rule.ageTo);
+            if (fromDays <= patientDays && patientDays <= toDays && !rule.normalRange.isEmpty())
+                return rule.normalRange;
+        }
+    }
+    return normalRange.value_or(QString());
+}

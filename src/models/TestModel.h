@@ -1,0 +1,64 @@
+#pragma once
+#include "models/AgeWiseRangeModel.h"
+
+#include <QColor>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// One catalogue test (a test parameter) as the laboratory server describes it.
+struct TestModel {
+    qint64 id = 0;
+    QString name;
+    QString shortName;
+    double price = 0;   // rupees
+    std::optional<QString> unit;
+    std::optional<QString> normalRange;
+    QList<AgeWiseRangeModel> ageWiseRanges;
+    std::optional<qint64> departmentId;
+    std::optional<QString> departmentName;
+    std::optional<qint64> sampleTypeId;
+    std::optional<QString> sampleTypeName;
+    QList<qint64> sampleTypeIds;
+    QStringList sampleTypeNames;
+    std::optional<QString> category;
+    std::optional<QColor> categoryColor;   // pastel card background
+    std::optional<QString> categoryIcon;   // rounded Material Symbols name
+    std::optional<QString> printHeading;
+    std::optional<QString> defaultValue;
+    std::optional<QString> testMethod;
+    std::optional<QString> minRange;
+    std::optional<QString> maxRange;
+    std::optional<QString> machineKeyword;
+    std::optional<QString> notes;
+    std::optional<QString> interpretation;
+    std::optional<qint64> testPackageId;
+    std::optional<QString> testPackageName;
+    bool isWidal = false;
+    bool isTitleBold = false;
+    bool isUnderline = false;
+    bool isDlcFormula = false;
+    // A placeholder row made on the client so that screens have something to show when
+    // neither the server nor the local copy gives a catalogue. Its id is not one of the
+    // laboratory's, so nothing may be booked or billed against it. Never set by fromJson.
+    bool isBuiltIn = false;
+
+    // nullopt when a field read exactly holds another JSON kind (an id as text, a name as
+    // a number, "department" as text, an age-wise rule whose gender is not text).
+    static std::optional<TestModel> fromJson(const QJsonObject &json);
+
+    // The reference range for a patient: the first age-wise rule, in list order, whose
+    // gender and age fit and whose range is not empty; else the plain normal range; "" at
+    // worst. No age means 30 years; no gender matches every rule.
+    QString resolveNormalRange(const std::optional<QString> &gender = std::nullopt,
+                               std::optional<qint64> ageYears = std::nullopt) const;
+
+    static QString _detectCategory(const QString &name);
+    static QColor _getCategoryColor(const QString &category);
+    static QString _getCategoryIcon(const QString &category);
+    static double _convertToDays(const QString &unit, double value);
+
+    bool operator==(const TestModel &) const = default;
+};

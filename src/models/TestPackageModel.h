@@ -1,0 +1,30 @@
+#pragma once
+#include "models/TestModel.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <optional>
+
+// A test profile: tests sold together at a list price, perhaps with an offer price.
+struct TestPackageModel {
+    qint64 id = 0;
+    QString name;
+    double price = 0;   // rupees
+    std::optional<double> offerPrice;
+    std::optional<QString> description;
+    QList<TestModel> tests;
+    std::optional<QString> departmentName;
+
+    // nullopt when a field read exactly holds another JSON kind, or any test is not an
+    // object or cannot be read.
+    static std::optional<TestPackageModel> fromJson(const QJsonObject &json);
+
+    // The standard price: the profile's own, else what its tests add up to.
+    double originalPrice() const;
+    // Only a real reduction counts: an offer above 0 and below the standard price.
+    bool hasOffer() const;
+    double displayPrice() const;
+
+    bool operator==(const TestPackageModel &) const = default;
+};

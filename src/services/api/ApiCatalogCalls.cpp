@@ -1,0 +1,467 @@
+#include "services/api/ApiCatalogCalls.h"
+
+#include "models/JsonRead.h"
+#include "services/StorageService.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHttpMultiPart>
+#include <QJsonDocument>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcCatalog, "quillon.api.catalog")
+
+namespace {
+
+QString itemPath(const char *resource, qint64 id)
+{
+    return QLatin1String(resource) + QLatin1Char('/') + QString::number(id);
+}
+
+QCoro::Task<bool> createRecord(QString path, QJsonObject payload)
+{
+    const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(path), payload);
+    co_return ApiRequest::flagResult(reply, {200, 201});
+}
+
+QCoro::Task<bool> updateRecord(QString path, QJsonObject payload)
+{
+    const HttpReply reply = co_await ApiRequest::sendStandard("PUT", ApiRequest::apiUrl(path), payload);
+    co_return ApiRequest::flagResult(reply, {200});
+}
+
+QCoro::Task<bool> deleteRecord(QString path)
+{
+    const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(path));
+    co_return ApiRequest::flagResult(reply, {200});
+}
+
+QCoro::Task<ApiResult> readBody(QString path)
+{
+    const HttpReply reply = co_await ApiRequest::sendStandard("GET", ApiRequest::apiUrl(path));
+    co_return ApiRequest::bodyResult(reply, {200});
+}
+
+template <typename Record>
+QCoro::Task<QList<Record>> typedList(QString path)
+{
+    const HttpReply reply = co_await ApiRequest::sendStandard("GET", ApiRequest::apiUrl(path));
+    if (const auto items = ApiCatalogCalls::catalogListItems(reply)) {
+        if (auto records = ApiCatalogCalls::convertCatalogList<Record>(*items)) {
+            QList<Record> answer = std::move(*records);
+            co_return answer;
+        }
+        qCWarning(lcCatalog).noquote() << path << "answered a list with an unreadable element";
+    }
+    co_return QList<Record>();
+}
+
+QJsonArray idArray(const QList<qint64> &ids)
+{
+    QJsonArray array;
+    for (qint64 id : ids)
+        array.append(id);
+    return array;
+}
+
+// The name goes into the part's Content-Disposition header: keep only the last path
+// component and nothing that could end the quoted value or the header line.
+QByteArray safeFileName(const QString &name)
+{
+    QString base = name;
+    const qsizetype cut = std::max(base.lastIndexOf(QLatin1Char('/')), base.lastIndexOf(QLatin1Char('\\')));
+    if (cut >= 0)
+        base = base.mid(cut + 1);
+    for (QChar &c : base)
+        if (c == QLatin1Char('"') || c.category() == QChar::Other_Control)
+            c = QLatin1Char('_');
+    return base.toUtf8();
+}
+
+ApiResult failureWith(const QString &message) { return ApiResult::failure(message); }
+
+const QString kUnconfirmedOrder = QStringLiteral("The server did not confirm the new order; please reload and check it.");
+
+// What a reorder call answers when the server said 200. Only a JSON object whose
+// "success" is true reports the order as stored; an empty or unreadable body leaves it
+// unknown, and that is not shown as success.
+ApiResult reorderAnswerFor200(const HttpReply &reply, const QString &successText)
+{
+    const auto decoded = ApiRequest::_safeJsonDecode(reply.body);
+    if (!decoded || !decoded->isObject())
+        return failureWith(kUnconfirmedOrder);
+    QJsonObject body = decoded->toObject();
+    const bool confirmed = body.value(QLatin1String("success")) == QJsonValue(true);
+    if (!confirmed)
+        body.insert(QStringLiteral("success"), false);
+    if (JsonRead::isMissing(body.value(QLatin1String("message"))))
+        body.insert(QStringLiteral("message"), confirmed ? successText : kUnconfirmedOrder);
+    return ApiResult(body);
+}
+
+// The server's own "message" of a refused reorder, when it sent one.
+std::optional<QString> refusalMessage(const HttpReply &reply)
+{
+    const auto decoded = ApiRequest::_safeJsonDecode(reply.body);
+    if (!decoded || !decoded->isObject())
+        return std::nullopt;
+    const QJsonValue message = decoded->toObject().value(QLatin1String("message"));
+    if (JsonRead::isMissing(message))
+        return std::nullopt;
+    return JsonRead::textOf(message);
+}
+
+} // namespace
+
+// Changing calls.
+
+QCoro::Task<bool> ApiCatalogCalls::createTest(QJsonObject payload)
+{
+    co_return co_await createRecord(QStringLiteral("/pathology/tests"), payload);
+}
+QCoro::Task<bool> ApiCatalogCalls::updateTest(qint64 id, QJsonObject payload)
+{
+    co_return co_await updateRecord(itemPath("/pathology/tests", id), payload);
+}
+QCoro::Task<bool> ApiCatalogCalls::deleteTest(qint64 id)
+{
+    co_return co_await deleteRecord(itemPath("/pathology/tests", id));
+}
+QCoro::Task<bool> ApiCatalogCalls::createSampleType(QJsonObject payload)
+{
+    co_return co_await createRecord(QStringLiteral("/pathology/sample-types"), payload);
+}
+QCoro::Task<bool> ApiCatalogCalls::updateSampleType(qint64 id, QJsonObject payload)
+{
+    co_return co_await updateRecord(itemPath("/pathology/sample-types", id), payload);
+}
+QCoro::Task<bool> ApiCatalogCalls::deleteSampleType(qint64 id)
+{
+    co_return co_await deleteRecord(itemPath("/pathology/sample-types", id));
+}
+QCoro::Task<bool> ApiCatalogCalls::createDepartment(QJsonObject payload)
+{
+    co_return co_await createRecord(QStringLiteral("/pathology/departments"), payload);
+}
+QCoro::Task<bool> ApiCatalogCalls::updateDepartment(qint64 id, QJsonObject payload)
+{
+    co_return co_await updateRecord(itemPath("/pathology/departments", id), payload);
+}
+QCoro::Task<bool> ApiCatalogCalls::deleteDepartment(qint64 id)
+{
+    co_return co_await deleteRecord(itemPath("/pathology/departments", id));
+}
+QCoro::Task<bool> ApiCatalogCalls::createCalculation(QJsonObject payload)
+{
+    co_return co_await createRecord(QStringLiteral("/pathology/calculations"), payload);
+}
+QCoro::Task<bool> ApiCatalogCalls::updateCalculation(qint64 id, QJsonObject payload)
+{
+    co_return co_await updateRecord(itemPath("/pathology/calculations", id), payload);
+}
+QCoro::Task<bool> ApiCatalogCalls::deleteCalculation(qint64 id)
+{
+    co_return co_await deleteRecord(itemPath("/pathology/calculations", id));
+}
+QCoro::Task<bool> ApiCatalogCalls::toggleCalculation(qint64 id)
+{
+    const QUrl url = ApiRequest::apiUrl(itemPath("/pathology/calculations", id) + QStringLiteral("/toggle"));
+    const HttpReply reply = co_await ApiRequest::sendStandard("POST", url);
+    co_return ApiRequest::flagResult(reply, {200});
+}
+QCoro::Task<bool> ApiCatalogCalls::createTestPackage(QJsonObject payload)
+{
+    co_return co_await createRecord(QStringLiteral("/pathology/test-packages"), payload);
+}
+QCoro::Task<bool> ApiCatalogCalls::updateTestPackage(qint64 id, QJsonObject payload)
+{
+    co_return co_await updateRecord(itemPath("/pathology/test-packages", id), payload);
+}
+QCoro::Task<bool> ApiCatalogCalls::deleteTestPackage(qint64 id)
+{
+    co_return co_await deleteRecord(itemPath("/pathology/test-packages", id));
+}
+
+// Reading calls.
+
+QCoro::Task<ApiResult> ApiCatalogCalls::fetchSampleTypes()
+{
+    co_return co_await readBody(QStringLiteral("/pathology/sample-types"));
+}
+QCoro::Task<ApiResult> ApiCatalogCalls::fetchDepartments()
+{
+    co_return co_await readBody(QStringLiteral("/pathology/departments"));
+}
+QCoro::Task<ApiResult> ApiCatalogCalls::fetchCalculations()
+{
+    co_return co_await readBody(QStringLiteral("/pathology/calculations"));
+}
+QCoro::Task<ApiResult> ApiCatalogCalls::fetchTestPackages()
+{
+    co_return co_await readBody(QStringLiteral("/pathology/test-packages"));
+}
+
+QCoro::Task<ApiResult> ApiCatalogCalls::fetchTestsList(QString search, std::optional<qint64> departmentId,
+                                                       std::optional<qint64> sampleTypeId)
+{
+    QueryList query{{QStringLiteral("search"), search}};
+    if (departmentId)
+        query.append({QStringLiteral("department_id"), QString::number(*departmentId)});
+    if (sampleTypeId)
+        query.append({QStringLiteral("sample_type_id"), QString::number(*sampleTypeId)});
+    const QUrl url = ApiRequest::apiUrl(QStringLiteral("/pathology/tests"), query);
+    const HttpReply reply = co_await ApiRequest::sendStandard("GET", url);
+    co_return ApiRequest::bodyResult(reply, {200});
+}
+
+// Typed getters.
+
+std::optional<QJsonArray> ApiCatalogCalls::catalogListItems(const HttpReply &reply)
+{
+    if (!reply.statusIn({200}))
+        return std::nullopt;
+    const auto body = ApiRequest::decodeObject(reply.body);
+    if (!body || body->value(QLatin1String("success")) != QJsonValue(true))
+        return std::nullopt;
+    QJsonValue items = body->value(QLatin1String("data"));
+    if (JsonRead::isMissing(items))
+        return std::nullopt;
+    if (items.isObject()) {
+        const QJsonValue inner = items.toObject().value(QLatin1String("data"));
+        if (!JsonRead::isMissing(inner))
+            items = inner;
+    }
+    if (!items.isArray())
+        return std::nullopt;
+    return items.toArray();
+}
+
+QCoro::Task<QList<TestModel>> ApiCatalogCalls::getTests()
+{
+    const HttpReply reply = co_await ApiRequest::sendStandard("GET", ApiRequest::apiUrl(QStringLiteral("/pathology/tests")));
+    if (const auto items = catalogListItems(reply)) {
+        // The copy is replaced only once every element has been read, so an answer that
+        // cannot be used never costs the last good catalogue.
+        if (auto tests = convertCatalogList<TestModel>(*items)) {
+            StorageService::cacheCatalog(StorageService::kCachedTests,
+                                         QString::fromUtf8(QJsonDocument(*items).toJson(QJsonDocument::Compact)));
+            QList<TestModel> answer = std::move(*tests);
+            co_return answer;
+        }
+        qCWarning(lcCatalog) << "the tests list held an unreadable element; the local copy is kept";
+    }
+
+    if (const auto copy = StorageService::getCachedCatalog(StorageService::kCachedTests)) {
+        const QJsonDocument doc = QJsonDocument::fromJson(copy->toUtf8());
+        if (doc.isArray()) {
+            if (auto tests = convertCatalogList<TestModel>(doc.array())) {
+                QList<TestModel> answer = std::move(*tests);
+                co_return answer;
+            }
+        }
+        qCWarning(lcCatalog) << "the local copy of the tests cannot be read";
+    }
+    co_return getFallbackTests();
+}
+
+QCoro::Task<QList<TestPackageModel>> ApiCatalogCalls::getTestPackages()
+{
+    co_return co_await typedList<TestPackageModel>(QStringLiteral("/pathology/test-packages"));
+}
+
+QCoro::Task<QList<DepartmentModel>> ApiCatalogCalls::getDepartments()
+{
+    co_return co_await typedList<DepartmentModel>(QStringLiteral("/pathology/departments"));
+}
+
+QCoro::Task<QList<DoctorModel>> ApiCatalogCalls::getDoctors()
+{
+    co_return co_await typedList<DoctorModel>(QStringLiteral("/pathology/doctors"));
+}
+
+QList<TestModel> ApiCatalogCalls::getFallbackTests()
+{
+    struct Row {
+        qint64 id;
+        const char *name;
+        const char *shortName;
+        double price;
+        QString unit;
+        const char *normalRange;
+    };
+    const Row rows[] = {
+        {1, "Cardiac Profile", "CARD", 65, QStringLiteral("mg/dL"), "< 200"},
+        {2, "Lungs Function (PFT)", "PFT", 45, QStringLiteral("%"), "80 - 120"},
+        {3, "Thyroid Panel (T3, T4, TSH)", "THYR", 55, QStringLiteral("\u00B5IU/mL"), "0.4 - 4.0"},
+        {4, "Child Health Screen", "CHLD", 75, QStringLiteral("Index"), "Normal"},
+        {5, "Hormonal Assay", "HORM", 90, QStringLiteral("ng/mL"), "3.0 - 10.0"},
+        {6, "Liver Function Test (LFT)", "LFT", 60, QStringLiteral("U/L"), "10 - 40"},
+        {7, "Kidneys Function Test (KFT)", "KFT", 55, QStringLiteral("mg/dL"), "0.6 - 1.2"},
+        {8, "Diabetes (HbA1c & Fasting)", "DIAB", 40, QStringLiteral("%"), "< 5.7"},
+        {9, "Pregnancy Beta-HCG", "HCG", 50, QStringLiteral("mIU/mL"), "< 5"},
+        {10, "Bones (Vitamin D3 & Calcium)", "BONE", 70, QStringLiteral("ng/mL"), "30 - 100"},
+        {11, "Widal / Typhoid Titre", "WIDL", 30, QStringLiteral("Titre"), "< 1:80"},
+        {12, "Covid-19 RT-PCR Test", "COV19", 35, QStringLiteral("Qualitative"), "Negative"},
+    };
+    QList<TestModel> tests;
+    tests.reserve(std::size(rows));
+    for (const Row &row : rows) {
+        TestModel t;
+        t.id = row.id;
+        t.name = QString::fromUtf8(row.name);
+        t.shortName = QString::fromUtf8(row.shortName);
+        t.price = row.price;
+        t.unit = row.unit;
+        t.normalRange = QString::fromUtf8(row.normalRange);
+        t.category = TestModel::_detectCategory(t.name);
+        t.isBuiltIn = true;
+        tests.append(t);
+    }
+    return tests;
+}
+
+QCoro::Task<ApiResult> ApiCatalogCalls::fetchBookingWizardData()
+{
+    const HttpReply reply = co_await ApiRequest::sendStandard(
+        "GET", ApiRequest::apiUrl(QStringLiteral("/pathology/bookings/wizard-data")));
+    const auto body = reply.statusIn({200}) ? ApiRequest::decodeObject(reply.body) : std::nullopt;
+    if (!body)
+        co_return ApiResult::failure();
+    const QJsonValue data = body->value(QLatin1String("data"));
+    co_return ApiResult(QJsonObject{{QStringLiteral("success"), true},
+                                    {QStringLiteral("data"), JsonRead::isMissing(data) ? QJsonValue(*body) : data}});
+}
+
+// Import, master pull and ordering.
+
+QCoro::Task<ApiResult> ApiCatalogCalls::importTests(QJsonArray rows)
+{
+    const QJsonObject payload{{QStringLiteral("tests"), rows}};
+    const HttpReply reply = co_await ApiRequest::sendStandard(
+        "POST", ApiRequest::apiUrl(QStringLiteral("/pathology/tests/import-json")), payload);
+    const auto body = reply.statusIn({200, 201}) ? ApiRequest::decodeObject(reply.body) : std::nullopt;
+    if (body)
+        co_return ApiResult(*body);
+    co_return failureWith(QStringLiteral("Failed to import tests into catalog."));
+}
+
+QCoro::Task<ApiResult> ApiCatalogCalls::importTestsFile(QByteArray bytes, QString fileName, QString filePath)
+{
+    HeaderList headers = co_await ApiRequest::_getHeaders();
+    headers.removeIf([](const auto &h) { return h.first.compare("Content-Type", Qt::CaseInsensitive) == 0; });
+
+    auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    const auto filePart = [&](const QString &name) {
+        QHttpPart part;
+        part.setRawHeader("Content-Type", "application/octet-stream");
+        part.setRawHeader("Content-Disposition", "form-data; name=\"file\"; filename=\"" + safeFileName(name) + '"');
+        return part;
+    };
+    if (!bytes.isEmpty()) {
+        QHttpPart part = filePart(fileName);
+        part.setBody(bytes);
+        multipart->append(part);
+    } else if (!filePath.isEmpty()) {
+        auto *file = new QFile(filePath, multipart);
+        QString problem;
+        if (!QFileInfo(filePath).isFile())
+            problem = QStringLiteral("the chosen file is not a readable file");
+        else if (!file->open(QIODevice::ReadOnly))
+            problem = QStringLiteral("the chosen file cannot be read (%1)").arg(file->errorString());
+        if (!problem.isEmpty()) {
+            delete multipart;
+            co_return failureWith(QStringLiteral("Upload error: ") + problem);
+        }
+        QHttpPart part = filePart(fileName.isEmpty() ? QFileInfo(filePath).fileName() : fileName);
+        part.setBodyDevice(file);
+        multipart->append(part);
+    }
+
+    const HttpReply reply = co_await ApiRequest::send("POST", ApiRequest::apiUrl(QStringLiteral("/pathology/tests/import-excel")),
+                                                      headers, QByteArray(), ApiLimits::longMs, multipart,
+                                                      ApiRequest::LimitUntil::Headers);
+    if (!reply.answered)
+        co_return failureWith(QStringLiteral("Upload error: ") + reply.errorText);
+    QString decodeError;
+    const auto body = ApiRequest::decodeObject(reply.body, &decodeError);
+    if (reply.statusIn({200, 201})) {
+        if (body)
+            co_return ApiResult(*body);
+        co_return failureWith(QStringLiteral("Upload error: ") + decodeError);
+    }
+    if (!body)
+        co_return failureWith(QStringLiteral("Import failed (%1)").arg(reply.status));
+    const QJsonValue message = body->value(QLatin1String("message"));
+    if (!JsonRead::isMissing(message))
+        co_return failureWith(JsonRead::textOf(message));
+    co_return failureWith(QStringLiteral("Import failed with status %1").arg(reply.status));
+}
+
+QCoro::Task<ApiResult> ApiCatalogCalls::fetchFromSuperAdmin()
+{
+    const HttpReply reply = co_await ApiRequest::sendStandard(
+        "POST", ApiRequest::apiUrl(QStringLiteral("/pathology/tests/fetch-from-super-admin")), std::nullopt,
+        ApiLimits::longMs);
+    if (!reply.answered)
+        co_return failureWith(QStringLiteral("Connection error: ") + reply.errorText);
+    QString decodeError;
+    const auto body = ApiRequest::decodeObject(reply.body, &decodeError);
+    if (reply.status == 200) {
+        if (body)
+            co_return ApiResult(*body);
+        co_return failureWith(QStringLiteral("Connection error: ") + decodeError);
+    }
+    if (body) {
+        const QJsonValue message = body->value(QLatin1String("message"));
+        if (!JsonRead::isMissing(message))
+            co_return failureWith(JsonRead::textOf(message));
+    }
+    if (reply.status == 404)
+        co_return failureWith(QStringLiteral(
+            "Server route not updated. Please upload routes/api and ApiController to your server."));
+    co_return failureWith(QStringLiteral("Failed to sync with Super Admin master catalog."));
+}
+
+QCoro::Task<ApiResult> ApiCatalogCalls::reorderPackageTests(qint64 packageId, QList<qint64> testIds)
+{
+    const QString id = QString::number(packageId);
+    const QStringList routes{
+        QStringLiteral("/pathology/test-packages/%1/reorder-tests").arg(id),
+        QStringLiteral("/test-packages/%1/reorder-tests").arg(id),
+        QStringLiteral("/test-profile/%1/reorder-tests").arg(id),
+        QStringLiteral("/pathology/test-profile/%1/reorder-tests").arg(id),
+    };
+    const QJsonObject payload{{QStringLiteral("test_ids"), idArray(testIds)}};
+    for (const QString &route : routes) {
+        const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(route), payload);
+        // Only a route the server does not know, or no answer at all, moves on.
+        if (!reply.answered || reply.status == 404)
+            continue;
+        if (reply.status == 200)
+            co_return reorderAnswerFor200(reply, QStringLiteral("Test parameters reordered successfully!"));
+        if (const auto message = refusalMessage(reply))
+            co_return failureWith(*message);
+        if (reply.status == 403)
+            co_return failureWith(QStringLiteral(
+                "Permission denied (403): Staff or unauthorized user cannot modify test sequence."));
+        co_return failureWith(QStringLiteral("Failed to save test order (%1)").arg(reply.status));
+    }
+    co_return failureWith(QStringLiteral("Failed to save test order across endpoints."));
+}
+
+QCoro::Task<ApiResult> ApiCatalogCalls::reorderDepartmentProfiles(qint64 departmentId, QList<qint64> profileIds)
+{
+    const QJsonObject payload{{QStringLiteral("profile_ids"), idArray(profileIds)}};
+    const QUrl url = ApiRequest::apiUrl(QStringLiteral("/pathology/departments/%1/reorder-profiles").arg(departmentId));
+    const HttpReply reply = co_await ApiRequest::sendStandard("POST", url, payload);
+    if (!reply.answered)
+        co_return failureWith(QStringLiteral("Connection error: ") + reply.errorText);
+    if (reply.status == 200)
+        co_return reorderAnswerFor200(reply, QStringLiteral("Profiles reordered successfully!"));
+    if (const auto message = refusalMessage(reply))
+        co_return failureWith(*message);
+    if (reply.status == 403)
+        co_return failureWith(QStringLiteral(
+            "Permission denied (403): Staff or unauthorized user cannot modify profile sequence."));
+    co_return failureWith(QStringLiteral("Failed to reorder test profiles (%1)").arg(reply.status));
+}

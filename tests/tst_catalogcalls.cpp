@@ -1,0 +1,550 @@
+#include "config/ApiConfig.h"
+#include "models/UserModel.h"
+#include "services/ApiService.h"
+#include "services/StorageService.h"
+
+#include "FakeLabServer.h"
+#include "TestEnvironment.h"
+
+#include <QCoroTask>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryFile>
+#include <QtTest>
+
+using FlagCall = std::function<QCoro::Task<bool>()>;
+using ResultCall = std::function<QCoro::Task<ApiResult>()>;
+Q_DECLARE_METATYPE(FlagCall)
+Q_DECLARE_METATYPE(ResultCall)
+Q_DECLARE_METATYPE(FakeResponse)
+
+namespace {
+QJsonObject object(const QByteArray &json) { return QJsonDocument::fromJson(json).object(); }
+
+const QByteArray kTwoTests = R"([
+  {"id": 41, "name": "Haemoglobin", "short_name": "HB", "price": 150, "unit": "g/dL", "normal_range": "12 - 16"},
+  {"id": 42, "name": "Fasting Blood Sugar", "code": "FBS", "price": "120.00", "unit": "mg/dL", "normal_range": "70 - 110"}
+])";
+
+QJsonArray array(const QByteArray &json) { return QJsonDocument::fromJson(json).array(); }
+
+QList<qint64> idsOf(const QList<TestModel> &tests)
+{
+    QList<qint64> ids;
+    for (const TestModel &t : tests)
+        ids << t.id;
+    return ids;
+}
+} // namespace
+
+class TestCatalogCalls : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FakeLabServer> server;
+    std::unique_ptr<TestEnvironment> env;
+
+    void storeCopy(const QByteArray &json)
+    {
+        QVERIFY(StorageService::cacheCatalog(StorageService::kCachedTests, QString::fromUtf8(json)));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        server = std::make_unique<FakeLabServer>();
+        QVERIFY(server->isRunning());
+        env = std::make_unique<TestEnvironment>(server->apiBase());
+        QVERIFY(QCoro::waitFor(StorageService::saveToken(QStringLiteral("tok-9"))));
+        const auto user = UserModel::fromJson({{"id", 3}, {"name", "Asha"}, {"pathology_id", 7}});
+        StorageService::saveUser(*user);
+        ApiLimits::defaultMs = 1500;
+        ApiLimits::longMs = 1500;
+    }
+    void cleanup()
+    {
+        env.reset();
+        server.reset();
+    }
+
+    // Changing calls: verb, route, body and success statuses.
+    void changingCalls_data()
+    {
+        QTest::addColumn<FlagCall>("call");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("expected");
+        QTest::addColumn<QByteArray>("body");
+
+        const QJsonObject test{{"name", "Serum Iron"}, {"code", "FE"}, {"sample_type_ids", QJsonArray{3}}, {"department_id", QJsonValue::Null}};
+        const QJsonObject profile{{"name", "Iron Studies"}, {"price", 900}, {"offer_price", QJsonValue::Null},
+                                  {"test_master_id", 2}, {"department_id", 2}, {"test_ids", QJsonArray{5, 4}}};
+        const QByteArray testBody = ApiService::jsonBody(test);
+        const QByteArray profileBody = ApiService::jsonBody(profile);
+
+        QTest::newRow("create test 201") << FlagCall([=] { return ApiService::createTest(test); }) << "POST" << "/api/pathology/tests" << 201 << true << testBody;
+        QTest::newRow("create test 200") << FlagCall([=] { return ApiService::createTest(test); }) << "POST" << "/api/pathology/tests" << 200 << true << testBody;
+        QTest::newRow("create test 422") << FlagCall([=] { return ApiService::createTest(test); }) << "POST" << "/api/pathology/tests" << 422 << false << testBody;
+        QTest::newRow("update test 200") << FlagCall([=] { return ApiService::updateTest(41, test); }) << "PUT" << "/api/pathology/tests/41" << 200 << true << testBody;
+        QTest::newRow("update test 201") << FlagCall([=] { return ApiService::updateTest(41, test); }) << "PUT" << "/api/pathology/tests/41" << 201 << false << testBody;
+        QTest::newRow("delete test 200") << FlagCall([] { return ApiService::deleteTest(41); }) << "DELETE" << "/api/pathology/tests/41" << 200 << true << QByteArray();
+        QTest::newRow("delete test 204") << FlagCall([] { return ApiService::deleteTest(41); }) << "DELETE" << "/api/pathology/tests/41" << 204 << false << QByteArray();
+        QTest::newRow("create sample type") << FlagCall([] { return ApiService::createSampleType({{"name", "Serum"}, {"description", "Red top"}}); })
+                                            << "POST" << "/api/pathology/sample-types" << 201 << true << QByteArray(R"({"description":"Red top","name":"Serum"})");
+        QTest::newRow("update sample type") << FlagCall([] { return ApiService::updateSampleType(3, {{"name", "Plasma"}}); })
+                                            << "PUT" << "/api/pathology/sample-types/3" << 200 << true << QByteArray(R"({"name":"Plasma"})");
+        QTest::newRow("delete sample type 404") << FlagCall([] { return ApiService::deleteSampleType(3); }) << "DELETE" << "/api/pathology/sample-types/3" << 404 << false << QByteArray();
+        QTest::newRow("create master") << FlagCall([] { return ApiService::createDepartment({{"name", "Serology"}}); })
+                                       << "POST" << "/api/pathology/departments" << 200 << true << QByteArray(R"({"name":"Serology"})");
+        QTest::newRow("update master") << FlagCall([] { return ApiService::updateDepartment(2, {{"name", "Haematology"}}); })
+                                       << "PUT" << "/api/pathology/departments/2" << 200 << true << QByteArray(R"({"name":"Haematology"})");
+        QTest::newRow("delete master") << FlagCall([] { return ApiService::deleteDepartment(2); }) << "DELETE" << "/api/pathology/departments/2" << 200 << true << QByteArray();
+        QTest::newRow("create calculation") << FlagCall([] { return ApiService::createCalculation({{"name", "LDL"}}); })
+                                            << "POST" << "/api/pathology/calculations" << 201 << true << QByteArray(R"({"name":"LDL"})");
+        QTest::newRow("update calculation") << FlagCall([] { return ApiService::updateCalculation(8, {{"name", "LDL"}}); })
+                                            << "PUT" << "/api/pathology/calculations/8" << 200 << true << QByteArray(R"({"name":"LDL"})");
+        QTest::newRow("delete calculation") << FlagCall([] { return ApiService::deleteCalculation(8); }) << "DELETE" << "/api/pathology/calculations/8" << 200 << true << QByteArray();
+        QTest::newRow("toggle calculation, no body") << FlagCall([] { return ApiService::toggleCalculation(8); }) << "POST" << "/api/pathology/calculations/8/toggle" << 200 << true << QByteArray();
+        QTest::newRow("toggle calculation 500") << FlagCall([] { return ApiService::toggleCalculation(8); }) << "POST" << "/api/pathology/calculations/8/toggle" << 500 << false << QByteArray();
+        QTest::newRow("create profile 201") << FlagCall([=] { return ApiService::createTestPackage(profile); }) << "POST" << "/api/pathology/test-packages" << 201 << true << profileBody;
+        QTest::newRow("update profile 201") << FlagCall([=] { return ApiService::updateTestPackage(12, profile); }) << "PUT" << "/api/pathology/test-packages/12" << 201 << false << profileBody;
+        QTest::newRow("update profile 200") << FlagCall([=] { return ApiService::updateTestPackage(12, profile); }) << "PUT" << "/api/pathology/test-packages/12" << 200 << true << profileBody;
+        QTest::newRow("delete profile") << FlagCall([] { return ApiService::deleteTestPackage(12); }) << "DELETE" << "/api/pathology/test-packages/12" << 200 << true << QByteArray();
+    }
+    void changingCalls()
+    {
+        QFETCH(FlagCall, call);
+        QFETCH(QString, method);
+        QFETCH(QString, path);
+        QFETCH(int, status);
+        QFETCH(bool, expected);
+        QFETCH(QByteArray, body);
+        server->onJson(method, path, status, QJsonObject{{"success", true}});
+        QCOMPARE(QCoro::waitFor(call()), expected);
+        QCOMPARE(server->requests().size(), 1);
+        const RecordedRequest request = server->requests().constFirst();
+        QCOMPARE(request.method, method);
+        QCOMPARE(request.target, path);
+        QCOMPARE(request.body, body);
+        QCOMPARE(request.header("Authorization"), QByteArray("Bearer tok-9"));
+        QCOMPARE(request.header("X-Pathology-ID"), QByteArray("7"));
+    }
+
+    void changingCallsFailOnTimeout()
+    {
+        ApiLimits::defaultMs = 150;
+        server->onJson("POST", "/api/pathology/tests", 201, QJsonObject{{"success", true}}, 1000);
+        QCOMPARE(QCoro::waitFor(ApiService::createTest({{"name", "X"}})), false);
+    }
+
+    void readingCalls_data()
+    {
+        QTest::addColumn<ResultCall>("call");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("expected");
+
+        const QByteArray list = R"({"success":true,"data":[{"id":1,"name":"Serum"}]})";
+        QTest::newRow("sample types") << ResultCall([] { return ApiService::fetchSampleTypes(); }) << "/api/pathology/sample-types" << 200 << list << list;
+        QTest::newRow("calculations") << ResultCall([] { return ApiService::fetchCalculations(); }) << "/api/pathology/calculations" << 200 << list << list;
+        QTest::newRow("profiles 500") << ResultCall([] { return ApiService::fetchTestPackages(); }) << "/api/pathology/test-packages" << 500 << list << QByteArray(R"({"success":false})");
+        QTest::newRow("masters as a bare array") << ResultCall([] { return ApiService::fetchDepartments(); }) << "/api/pathology/departments" << 200
+                                                 << QByteArray(R"([{"id":1}])") << QByteArray(R"({"success":false})");
+        QTest::newRow("tests list, nothing given") << ResultCall([] { return ApiService::fetchTestsList(); }) << "/api/pathology/tests" << 200 << list << list;
+        QTest::newRow("tests list, search and master") << ResultCall([] { return ApiService::fetchTestsList("sugar", 3); })
+                                                       << "/api/pathology/tests?search=sugar&department_id=3" << 200 << list << list;
+        QTest::newRow("tests list, all three, encoded") << ResultCall([] { return ApiService::fetchTestsList("T3 & T4", 3, 12); })
+                                                        << "/api/pathology/tests?search=T3+%26+T4&department_id=3&sample_type_id=12" << 200 << list << list;
+        QTest::newRow("tests list, sample type only") << ResultCall([] { return ApiService::fetchTestsList(QString(), std::nullopt, 5); })
+                                                      << "/api/pathology/tests?sample_type_id=5" << 200 << list << list;
+        QTest::newRow("wizard data without data key") << ResultCall([] { return ApiService::fetchBookingWizardData(); }) << "/api/pathology/bookings/wizard-data" << 200
+                                                      << QByteArray(R"({"tests":[],"doctors":[]})") << QByteArray(R"({"success":true,"data":{"tests":[],"doctors":[]}})");
+        QTest::newRow("wizard data with data, own success ignored") << ResultCall([] { return ApiService::fetchBookingWizardData(); }) << "/api/pathology/bookings/wizard-data" << 200
+                                                      << QByteArray(R"({"success":false,"data":{"tests":[1]}})") << QByteArray(R"({"success":true,"data":{"tests":[1]}})");
+        QTest::newRow("wizard data 500") << ResultCall([] { return ApiService::fetchBookingWizardData(); }) << "/api/pathology/bookings/wizard-data" << 500
+                                         << QByteArray(R"({"data":{}})") << QByteArray(R"({"success":false})");
+    }
+    void readingCalls()
+    {
+        QFETCH(ResultCall, call);
+        QFETCH(QString, target);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, expected);
+        const QString path = target.section('?', 0, 0);
+        server->on("GET", path, FakeResponse::raw(status, body, "application/json"));
+        const ApiResult result = QCoro::waitFor(call());
+        QCOMPARE(result.map(), object(expected));
+        QCOMPARE(server->requests().constLast().target, target);
+    }
+
+    // The tests catalogue and its local copy.
+    void getTestsFromServer_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("flat list") << QByteArray(R"({"success":true,"data":)") + kTwoTests + "}";
+        QTest::newRow("paged list") << QByteArray(R"({"success":true,"data":{"current_page":1,"data":)") + kTwoTests + "}}";
+    }
+    void getTestsFromServer()
+    {
+        QFETCH(QByteArray, answer);
+        storeCopy(R"([{"id": 99, "name": "Old Test"}])");
+        server->on("GET", "/api/pathology/tests", FakeResponse::raw(200, answer, "application/json"));
+        const QList<TestModel> tests = QCoro::waitFor(ApiService::getTests());
+        QCOMPARE(idsOf(tests), (QList<qint64>{41, 42}));
+        QCOMPARE(tests[1].shortName, QStringLiteral("FBS"));
+        QCOMPARE(tests[1].category.value_or(""), QStringLiteral("Diabetes"));
+        QVERIFY(!tests[0].isBuiltIn);
+        const auto copy = StorageService::getCachedCatalog(StorageService::kCachedTests);
+        QVERIFY(copy);
+        QCOMPARE(QJsonDocument::fromJson(copy->toUtf8()).array(), array(kTwoTests));
+    }
+
+    void getTestsFallsBack_data()
+    {
+        QTest::addColumn<bool>("reachable");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QByteArray>("copy");          // empty: no copy stored
+        QTest::addColumn<QList<qint64>>("ids");
+        QTest::addColumn<bool>("builtIn");
+
+        const QByteArray copy = R"([{"id": 7, "name": "Serum Creatinine", "price": 250}, {"id": 8, "name": "Lipid Profile"}])";
+        const QList<qint64> copyIds{7, 8};
+        const QList<qint64> builtIn{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+        const QByteArray good = QByteArray(R"({"success":true,"data":)") + kTwoTests + "}";
+
+        QTest::newRow("unreachable, copy") << false << 0 << QByteArray() << copy << copyIds << false;
+        QTest::newRow("unreachable, no copy") << false << 0 << QByteArray() << QByteArray() << builtIn << true;
+        QTest::newRow("500, copy") << true << 500 << good << copy << copyIds << false;
+        QTest::newRow("success false, copy") << true << 200 << QByteArray(R"({"success":false,"data":[]})") << copy << copyIds << false;
+        QTest::newRow("success as text, copy") << true << 200 << QByteArray(R"({"success":"true","data":[]})") << copy << copyIds << false;
+        QTest::newRow("data an empty object, copy") << true << 200 << QByteArray(R"({"success":true,"data":{}})") << copy << copyIds << false;
+        QTest::newRow("html, copy") << true << 200 << QByteArray("<html>maintenance</html>") << copy << copyIds << false;
+        QTest::newRow("one bad element, copy kept") << true << 200
+            << QByteArray(R"({"success":true,"data":[{"id":50,"name":"Good"},{"id":"51","name":"Bad id"}]})") << copy << copyIds << false;
+        QTest::newRow("one non-object element, copy kept") << true << 200
+            << QByteArray(R"({"success":true,"data":[{"id":50,"name":"Good"},"junk"]})") << copy << copyIds << false;
+        QTest::newRow("one bad element, no copy") << true << 200
+            << QByteArray(R"({"success":true,"data":[{"id":50},{"name":5}]})") << QByteArray() << builtIn << true;
+        QTest::newRow("copy unreadable") << false << 0 << QByteArray() << QByteArray("{not json") << builtIn << true;
+        QTest::newRow("copy an object") << false << 0 << QByteArray() << QByteArray(R"({"id":1})") << builtIn << true;
+        QTest::newRow("copy with a bad element") << false << 0 << QByteArray() << QByteArray(R"([{"id":1},{"id":"2"}])") << builtIn << true;
+    }
+    void getTestsFallsBack()
+    {
+        QFETCH(bool, reachable);
+        QFETCH(int, status);
+        QFETCH(QByteArray, answer);
+        QFETCH(QByteArray, copy);
+        QFETCH(QList<qint64>, ids);
+        QFETCH(bool, builtIn);
+
+        if (!reachable)
+            ApiConfig::setBaseUrlForTesting(QStringLiteral("http://127.0.0.1:9/api"));
+        else
+            server->on("GET", "/api/pathology/tests", FakeResponse::raw(status, answer, "application/json"));
+        if (!copy.isEmpty())
+            storeCopy(copy);
+
+        const QList<TestModel> tests = QCoro::waitFor(ApiService::getTests());
+        QCOMPARE(idsOf(tests), ids);
+        for (const TestModel &t : tests)
+            QCOMPARE(t.isBuiltIn, builtIn);
+        // A failed or unusable answer never touches the copy.
+        const auto stored = StorageService::getCachedCatalog(StorageService::kCachedTests);
+        QCOMPARE(stored.value_or(QString()).toUtf8(), copy);
+    }
+
+    void typedGetters()
+    {
+        server->onJson("GET", "/api/pathology/test-packages", 200, object(R"({"success":true,"data":[{"id":12,"name":"Fever Profile"},7]})"));
+        QVERIFY(QCoro::waitFor(ApiService::getTestPackages()).isEmpty());
+
+        server->onJson("GET", "/api/pathology/test-packages", 200, object(R"({"success":true,"data":{"data":[{"id":12,"name":"Fever Profile","price":999,"offer_price":899}]}})"));
+        const QList<TestPackageModel> profiles = QCoro::waitFor(ApiService::getTestPackages());
+        QCOMPARE(profiles.size(), 1);
+        QCOMPARE(profiles[0].displayPrice(), 899.0);
+
+        server->onJson("GET", "/api/pathology/departments", 200, object(R"({"success":true,"data":[{"id":2,"name":"Haematology","profiles":[{"id":12}]}]})"));
+        const QList<DepartmentModel> masters = QCoro::waitFor(ApiService::getDepartments());
+        QCOMPARE(masters.size(), 1);
+        QCOMPARE(masters[0].profilesCount, 1);
+
+        server->onJson("GET", "/api/pathology/departments", 200, object(R"({"success":true,"data":[{"id":"2"}]})"));
+        QVERIFY(QCoro::waitFor(ApiService::getDepartments()).isEmpty());
+
+        server->onJson("GET", "/api/pathology/doctors", 200, object(R"({"success":true,"data":[]})"));
+        QVERIFY(QCoro::waitFor(ApiService::getDoctors()).isEmpty());
+        QCOMPARE(server->requests("GET", "/api/pathology/doctors").size(), 1);
+    }
+
+    // Import, master pull and ordering.
+    void importTests_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("200 passes the body on") << 200 << QByteArray(R"({"success":true,"message":"12 tests imported","count":12})")
+                                                << QByteArray(R"({"success":true,"message":"12 tests imported","count":12})");
+        QTest::newRow("201 with the server's own failure") << 201 << QByteArray(R"({"success":false,"message":"Row 3: no name"})")
+                                                           << QByteArray(R"({"success":false,"message":"Row 3: no name"})");
+        QTest::newRow("422 message not read") << 422 << QByteArray(R"({"message":"The tests field is required."})")
+                                              << QByteArray(R"({"success":false,"message":"Failed to import tests into catalog."})");
+        QTest::newRow("200 not an object") << 200 << QByteArray(R"([1])")
+                                           << QByteArray(R"({"success":false,"message":"Failed to import tests into catalog."})");
+    }
+    void importTests()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, answer);
+        QFETCH(QByteArray, expected);
+        server->on("POST", "/api/pathology/tests/import-json", FakeResponse::raw(status, answer, "application/json"));
+        const QJsonArray rows{QJsonObject{{"department", "Biochemistry"}, {"test_profile", ""}, {"name", "Serum Iron"},
+                                          {"short_name", "FE"}, {"code", "FE"}, {"price", 300}, {"unit", "ug/dL"},
+                                          {"normal_range", "60 - 170"}}};
+        const ApiResult result = QCoro::waitFor(ApiService::importTests(rows));
+        QCOMPARE(result.map(), object(expected));
+        QCOMPARE(server->requests().constLast().json(), (QJsonObject{{"tests", rows}}));
+    }
+
+    void uploadFromBytes()
+    {
+        server->onJson("POST", "/api/pathology/tests/import-excel", 200, object(R"({"success":true,"message":"Imported 40 tests"})"));
+        const QByteArray bytes("PK\x03\x04 spreadsheet bytes\x00\xff", 24);
+        const ApiResult result = QCoro::waitFor(ApiService::importTestsFile(bytes, QStringLiteral("lab tests.xlsx"), QString()));
+        QVERIFY(result.success());
+        QCOMPARE(result.message(), QStringLiteral("Imported 40 tests"));
+
+        const RecordedRequest request = server->requests().constLast();
+        QCOMPARE(request.path, QStringLiteral("/api/pathology/tests/import-excel"));
+        QVERIFY(request.header("Content-Type").startsWith("multipart/form-data; boundary="));
+        QCOMPARE(request.header("Authorization"), QByteArray("Bearer tok-9"));
+        QCOMPARE(request.header("X-Pathology-ID"), QByteArray("7"));
+        QCOMPARE(request.header("Accept"), QByteArray("application/json"));
+        QCOMPARE(request.files.size(), 1);
+        const RecordedRequest::FilePart part = request.files.constFirst();
+        QCOMPARE(part.name, QStringLiteral("file"));
+        QCOMPARE(part.filename, QStringLiteral("lab tests.xlsx"));
+        QCOMPARE(part.contentType, QStringLiteral("application/octet-stream"));
+        QCOMPARE(part.content, bytes);
+    }
+
+    void uploadFromPath()
+    {
+        QTemporaryFile file(env->path() + QStringLiteral("/XXXXXX.csv"));
+        QVERIFY(file.open());
+        const QByteArray content = "name,code,price\nSerum Iron,FE,300\n";
+        file.write(content);
+        file.flush();
+        server->onJson("POST", "/api/pathology/tests/import-excel", 201, object(R"({"success":true})"));
+        const ApiResult result = QCoro::waitFor(ApiService::importTestsFile(QByteArray(), QStringLiteral("tests.csv"), file.fileName()));
+        QVERIFY(result.success());
+        const RecordedRequest request = server->requests().constLast();
+        QCOMPARE(request.files.size(), 1);
+        QCOMPARE(request.files[0].filename, QStringLiteral("tests.csv"));
+        QCOMPARE(request.files[0].content, content);
+    }
+
+    void uploadWithoutFile()
+    {
+        // Neither bytes nor a path: the form goes out empty. (The fake's HTTP library turns
+        // an empty multipart body away before it records it, so only the answer is seen.)
+        server->onJson("POST", "/api/pathology/tests/import-excel", 200, object(R"({"success":true})"));
+        const ApiResult result = QCoro::waitFor(ApiService::importTestsFile(QByteArray(), QStringLiteral("x.xlsx"), QString()));
+        QCOMPARE(result.value("success"), QJsonValue(false));
+        for (const RecordedRequest &request : server->requests())
+            QVERIFY(request.files.isEmpty());
+    }
+
+    void uploadFileNameCannotBreakTheHeader()
+    {
+        server->onJson("POST", "/api/pathology/tests/import-excel", 200, object(R"({"success":true})"));
+        QCoro::waitFor(ApiService::importTestsFile("a,b\n", QStringLiteral("../../etc/x\"; name=\"evil\r\n.csv"), QString()));
+        const RecordedRequest request = server->requests().constLast();
+        QCOMPARE(request.files.size(), 1);
+        QCOMPARE(request.files[0].name, QStringLiteral("file"));
+        QCOMPARE(request.files[0].filename, QStringLiteral("x_; name=_evil__.csv"));
+    }
+
+    void uploadFailures_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<int>("delayMs");
+        QTest::addColumn<QString>("message");   // a trailing * matches any rest
+        QTest::newRow("422 object without message") << 422 << QByteArray(R"({"errors":{"file":["bad"]}})") << 0 << "Import failed with status 422";
+        QTest::newRow("422 object with null message") << 422 << QByteArray(R"({"message":null})") << 0 << "Import failed with status 422";
+        QTest::newRow("413 with message") << 413 << QByteArray(R"({"message":"File too large"})") << 0 << "File too large";
+        QTest::newRow("502 html") << 502 << QByteArray("<html>Bad Gateway</html>") << 0 << "Import failed (502)";
+        QTest::newRow("200 html") << 200 << QByteArray("<html>ok</html>") << 0 << "Upload error: *";
+        QTest::newRow("no headers in time") << 200 << QByteArray(R"({"success":true})") << 1200 << "Upload error: *";
+    }
+    void uploadFailures()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, answer);
+        QFETCH(int, delayMs);
+        QFETCH(QString, message);
+        ApiLimits::longMs = 300;
+        server->on("POST", "/api/pathology/tests/import-excel", FakeResponse::raw(status, answer, "application/json", delayMs));
+        const ApiResult result = QCoro::waitFor(ApiService::importTestsFile("x", QStringLiteral("t.xlsx"), QString()));
+        QCOMPARE(result.value("success"), QJsonValue(false));
+        if (message.endsWith('*'))
+            QVERIFY2(result.message().startsWith(message.chopped(1)) && result.message().size() > message.size(), qPrintable(result.message()));
+        else
+            QCOMPARE(result.message(), message);
+    }
+
+    void uploadUnreadablePathSendsNothing()
+    {
+        const ApiResult missing = QCoro::waitFor(ApiService::importTestsFile(QByteArray(), QStringLiteral("t.xlsx"), env->path() + "/absent.xlsx"));
+        QCOMPARE(missing.value("success"), QJsonValue(false));
+        QVERIFY(missing.message().startsWith(QStringLiteral("Upload error: ")));
+        const ApiResult folder = QCoro::waitFor(ApiService::importTestsFile(QByteArray(), QStringLiteral("t.xlsx"), env->path()));
+        QVERIFY(folder.message().startsWith(QStringLiteral("Upload error: ")));
+        QCOMPARE(server->requestCount(), 0);
+    }
+
+    void masterPull_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QByteArray>("expected");   // empty: a "Connection error: " failure
+        QTest::newRow("200 with stats") << 200 << QByteArray(R"({"success":true,"message":"Synced","stats":{"tests_added":40,"tests_updated":2}})")
+                                        << QByteArray(R"({"success":true,"message":"Synced","stats":{"tests_added":40,"tests_updated":2}})");
+        QTest::newRow("404 with message") << 404 << QByteArray(R"({"message":"No master catalogue configured"})")
+                                          << QByteArray(R"({"success":false,"message":"No master catalogue configured"})");
+        QTest::newRow("404 html") << 404 << QByteArray("<html>Not Found</html>")
+                                  << QByteArray(R"({"success":false,"message":"Server route not updated. Please upload routes/api and ApiController to your server."})");
+        QTest::newRow("500 no json") << 500 << QByteArray("Server Error")
+                                     << QByteArray(R"({"success":false,"message":"Failed to sync with Super Admin master catalog."})");
+        QTest::newRow("403 numeric message") << 403 << QByteArray(R"({"message":403})") << QByteArray(R"({"success":false,"message":"403"})");
+        QTest::newRow("200 html") << 200 << QByteArray("<html></html>") << QByteArray();
+    }
+    void masterPull()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, answer);
+        QFETCH(QByteArray, expected);
+        server->on("POST", "/api/pathology/tests/fetch-from-super-admin", FakeResponse::raw(status, answer, "application/json"));
+        const ApiResult result = QCoro::waitFor(ApiService::fetchFromSuperAdmin());
+        if (expected.isEmpty()) {
+            QCOMPARE(result.value("success"), QJsonValue(false));
+            QVERIFY(result.message().startsWith(QStringLiteral("Connection error: ")));
+        } else {
+            QCOMPARE(result.map(), object(expected));
+        }
+        const RecordedRequest request = server->requests().constLast();
+        QVERIFY(request.body.isEmpty());
+        QCOMPARE(request.header("Authorization"), QByteArray("Bearer tok-9"));
+    }
+
+    void masterPullTimeLimit()
+    {
+        ApiLimits::longMs = 200;
+        ApiLimits::defaultMs = 5000;
+        server->onJson("POST", "/api/pathology/tests/fetch-from-super-admin", 200, QJsonObject{{"success", true}}, 1200);
+        const ApiResult result = QCoro::waitFor(ApiService::fetchFromSuperAdmin());
+        QVERIFY(result.message().startsWith(QStringLiteral("Connection error: ")));
+    }
+
+    void reorderChain_data()
+    {
+        QTest::addColumn<QList<FakeResponse>>("answers");   // one per route, in order
+        QTest::addColumn<int>("requests");
+        QTest::addColumn<QByteArray>("expected");
+
+        const auto json = [](int status, const char *body) { return FakeResponse::raw(status, body, "application/json"); };
+        const FakeResponse notFound = json(404, R"({"message":"Route not found"})");
+        const FakeResponse slow = FakeResponse::raw(200, R"({"success":true})", "application/json", 1200);
+
+        QTest::newRow("404 then 200") << QList<FakeResponse>{notFound, json(200, R"({"success":true,"message":"Order saved"})")}
+                                      << 2 << QByteArray(R"({"success":true,"message":"Order saved"})");
+        QTest::newRow("200 success without message") << QList<FakeResponse>{json(200, R"({"success":true})")}
+                                                     << 1 << QByteArray(R"({"success":true,"message":"Test parameters reordered successfully!"})");
+        QTest::newRow("404 then 200 empty body is not success") << QList<FakeResponse>{notFound, json(200, "")}
+            << 2 << QByteArray(R"({"success":false,"message":"The server did not confirm the new order; please reload and check it."})");
+        QTest::newRow("200 html is not success") << QList<FakeResponse>{FakeResponse::raw(200, "<html>ok</html>")}
+            << 1 << QByteArray(R"({"success":false,"message":"The server did not confirm the new order; please reload and check it."})");
+        QTest::newRow("200 object without success") << QList<FakeResponse>{json(200, R"({"status":"ok"})")}
+            << 1 << QByteArray(R"({"success":false,"status":"ok","message":"The server did not confirm the new order; please reload and check it."})");
+        QTest::newRow("200 success false passed on") << QList<FakeResponse>{json(200, R"({"success":false,"message":"Profile locked"})")}
+                                                     << 1 << QByteArray(R"({"success":false,"message":"Profile locked"})");
+        QTest::newRow("500 with message stops") << QList<FakeResponse>{json(500, R"({"message":"Duplicate position"})")}
+                                                << 1 << QByteArray(R"({"success":false,"message":"Duplicate position"})");
+        QTest::newRow("500 without json stops") << QList<FakeResponse>{FakeResponse::raw(500, "oops")}
+                                                << 1 << QByteArray(R"J({"success":false,"message":"Failed to save test order (500)"})J");
+        QTest::newRow("403 html") << QList<FakeResponse>{FakeResponse::raw(403, "<html>Forbidden</html>")}
+            << 1 << QByteArray(R"({"success":false,"message":"Permission denied (403): Staff or unauthorized user cannot modify test sequence."})");
+        QTest::newRow("timeout moves on") << QList<FakeResponse>{slow, notFound, json(200, R"({"success":true})")}
+            << 3 << QByteArray(R"({"success":true,"message":"Test parameters reordered successfully!"})");
+        QTest::newRow("all four 404") << QList<FakeResponse>{notFound, notFound, notFound, notFound}
+                                      << 4 << QByteArray(R"({"success":false,"message":"Failed to save test order across endpoints."})");
+    }
+    void reorderChain()
+    {
+        QFETCH(QList<FakeResponse>, answers);
+        QFETCH(int, requests);
+        QFETCH(QByteArray, expected);
+        ApiLimits::defaultMs = 300;
+        const QStringList routes{"/api/pathology/test-packages/12/reorder-tests", "/api/test-packages/12/reorder-tests",
+                                 "/api/test-profile/12/reorder-tests", "/api/pathology/test-profile/12/reorder-tests"};
+        for (int i = 0; i < answers.size(); ++i)
+            server->on("POST", routes[i], answers[i]);
+
+        const ApiResult result = QCoro::waitFor(ApiService::reorderPackageTests(12, {5, 3, 9}));
+        QCOMPARE(result.map(), object(expected));
+        const QList<RecordedRequest> sent = server->requests();
+        QCOMPARE(sent.size(), requests);
+        for (int i = 0; i < sent.size(); ++i) {
+            QCOMPARE(sent[i].path, routes[i]);
+            QCOMPARE(sent[i].json(), object(R"({"test_ids":[5,3,9]})"));
+        }
+    }
+
+    void reorderChainUnreachable()
+    {
+        ApiConfig::setBaseUrlForTesting(QStringLiteral("http://127.0.0.1:9/api"));
+        const ApiResult result = QCoro::waitFor(ApiService::reorderPackageTests(12, {1}));
+        QCOMPARE(result.map(), object(R"({"success":false,"message":"Failed to save test order across endpoints."})"));
+    }
+
+    void reorderProfiles_data()
+    {
+        QTest::addColumn<FakeResponse>("answer");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("200 success") << FakeResponse::raw(200, R"({"success":true})", "application/json")
+                                     << QByteArray(R"({"success":true,"message":"Profiles reordered successfully!"})");
+        QTest::newRow("200 empty body is not success") << FakeResponse::raw(200, "", "application/json")
+            << QByteArray(R"({"success":false,"message":"The server did not confirm the new order; please reload and check it."})");
+        QTest::newRow("404 no json, no other route") << FakeResponse::raw(404, "<html>Not Found</html>")
+                                                     << QByteArray(R"J({"success":false,"message":"Failed to reorder test profiles (404)"})J");
+        QTest::newRow("403") << FakeResponse::raw(403, "")
+                             << QByteArray(R"({"success":false,"message":"Permission denied (403): Staff or unauthorized user cannot modify profile sequence."})");
+        QTest::newRow("422 with message") << FakeResponse::raw(422, R"({"message":"Unknown profile 4"})", "application/json")
+                                          << QByteArray(R"({"success":false,"message":"Unknown profile 4"})");
+    }
+    void reorderProfiles()
+    {
+        QFETCH(FakeResponse, answer);
+        QFETCH(QByteArray, expected);
+        server->on("POST", "/api/pathology/departments/2/reorder-profiles", answer);
+        const ApiResult result = QCoro::waitFor(ApiService::reorderDepartmentProfiles(2, {12, 4}));
+        QCOMPARE(result.map(), object(expected));
+        QCOMPARE(server->requestCount(), 1);
+        QCOMPARE(server->requests().constFirst().json(), object(R"({"profile_ids":[12,4]})"));
+    }
+
+    void reorderProfilesUnreachable()
+    {
+        ApiConfig::setBaseUrlForTesting(QStringLiteral("http://127.0.0.1:9/api"));
+        const ApiResult result = QCoro::waitFor(ApiService::reorderDepartmentProfiles(2, {1}));
+        QCOMPARE(result.value("success"), QJsonValue(false));
+        QVERIFY(result.message().startsWith(QStringLiteral("Connection error: ")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCatalogCalls)
+#include "tst_catalogcalls.moc"

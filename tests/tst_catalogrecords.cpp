@@ -1,0 +1,270 @@
+#include "models/CalculationModel.h"
+#include "models/DepartmentModel.h"
+#include "models/SampleTypeModel.h"
+#include "models/TestPackageModel.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QtTest>
+
+namespace {
+QJsonObject object(const QByteArray &json) { return QJsonDocument::fromJson(json).object(); }
+} // namespace
+
+class TestCatalogRecords : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void packageFromServer()
+    {
+        const auto p = TestPackageModel::fromJson(object(R"({
+            "id": 12, "name": "Fever Profile", "price": "999", "offer_price": "899.00", "description": null,
+            "department": {"id": 4, "name": "Serology"},
+            "tests": [
+              {"id": 41, "name": "Widal Test", "price": 250, "department": {"name": "Microbiology"}},
+              {"id": 42, "name": "Malaria Antigen", "price": "400"}
+            ],
+            "tests_count": 2, "created_at": "2024-05-01"
+        })"));
+        QVERIFY(p);
+        QCOMPARE(p->id, 12);
+        QCOMPARE(p->name, QStringLiteral("Fever Profile"));
+        QCOMPARE(p->price, 999.0);
+        QCOMPARE(p->offerPrice, std::optional<double>(899));
+        QCOMPARE(p->description.value_or("?"), QStringLiteral("Comprehensive multi-parameter health package."));
+        QCOMPARE(p->departmentName.value_or("?"), QStringLiteral("Serology"));
+        QCOMPARE(p->tests.size(), 2);
+        QCOMPARE(p->tests[1].price, 400.0);
+        QVERIFY(p->hasOffer());
+        QCOMPARE(p->displayPrice(), 899.0);
+        QCOMPARE(p->originalPrice(), 999.0);
+    }
+
+    void packagePrice_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<double>("original");
+        QTest::addColumn<bool>("hasOffer");
+        QTest::addColumn<double>("display");
+
+        const char *tests = R"("tests":[{"price":200},{"price":0},{"price":150}])";
+        QTest::newRow("price 0: sum of tests above 0") << QByteArray(R"({"price":0,)") + tests + "}" << 350.0 << 350.0 << false << 350.0;
+        QTest::newRow("calculated price beats the sum") << QByteArray(R"({"price":0,"calculated_price":"300",)") + tests + "}"
+                                                        << 300.0 << 300.0 << false << 300.0;
+        QTest::newRow("unparsable calculated price: sum") << QByteArray(R"({"price":"x","calculated_price":"y",)") + tests + "}"
+                                                          << 350.0 << 350.0 << false << 350.0;
+        QTest::newRow("price as text") << QByteArray(R"({"price":"999"})") << 999.0 << 999.0 << false << 999.0;
+        QTest::newRow("offer below price") << QByteArray(R"({"price":500,"offer_price":450})") << 500.0 << 500.0 << true << 450.0;
+        QTest::newRow("offer equal to price") << QByteArray(R"({"price":500,"offer_price":500})") << 500.0 << 500.0 << false << 500.0;
+        QTest::newRow("offer above price") << QByteArray(R"({"price":500,"offer_price":600})") << 500.0 << 500.0 << false << 500.0;
+        QTest::newRow("offer 0") << QByteArray(R"({"price":500,"offer_price":0})") << 500.0 << 500.0 << false << 500.0;
+        QTest::newRow("offer text none") << QByteArray(R"({"price":500,"offer_price":"none"})") << 500.0 << 500.0 << false << 500.0;
+        QTest::newRow("offer text 399.00") << QByteArray(R"({"price":500,"offer_price":"399.00"})") << 500.0 << 500.0 << true << 399.0;
+        QTest::newRow("no price, no tests, an offer") << QByteArray(R"({"offer_price":100})") << 0.0 << 0.0 << false << 0.0;
+        QTest::newRow("negative prices add nothing") << QByteArray(R"({"price":-5,"tests":[{"price":-20}]})") << 0.0 << 0.0 << false << 0.0;
+    }
+    void packagePrice()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(double, price);
+        QFETCH(double, original);
+        QFETCH(bool, hasOffer);
+        QFETCH(double, display);
+        const auto p = TestPackageModel::fromJson(object(json));
+        QVERIFY(p);
+        QCOMPARE(p->price, price);
+        QCOMPARE(p->originalPrice(), original);
+        QCOMPARE(p->hasOffer(), hasOffer);
+        QCOMPARE(p->displayPrice(), display);
+    }
+
+    void packageOfferAgainstTestSum()
+    {
+        // A profile built on the client, priced 0, whose tests carry the price.
+        TestPackageModel p;
+        TestModel a;
+        a.price = 300;
+        TestModel b;
+        b.price = 200;
+        p.tests = {a, b};
+        p.offerPrice = 450;
+        QCOMPARE(p.originalPrice(), 500.0);
+        QVERIFY(p.hasOffer());
+        QCOMPARE(p.displayPrice(), 450.0);
+    }
+
+    void packageDepartmentName_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("department");   // "-" for none
+        QTest::newRow("text department: first test's") << QByteArray(R"({"department":"Biochemistry","tests":[{"department":{"name":"Haematology"}}]})") << "Haematology";
+        QTest::newRow("text department, no tests") << QByteArray(R"({"department":"Biochemistry"})") << "-";
+        QTest::newRow("object without name: first test's") << QByteArray(R"({"department":{"id":3},"tests":[{"department":{"name":"Serology"}}]})") << "Serology";
+    }
+    void packageDepartmentName()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, department);
+        const auto p = TestPackageModel::fromJson(object(json));
+        QVERIFY(p);
+        QCOMPARE(p->departmentName.value_or("-"), department);
+    }
+
+    void hostileRecords_data()
+    {
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("readable");
+
+        QTest::newRow("package: all null") << "package" << QByteArray(R"({"id":null,"name":null,"price":null,"tests":null,"department":null})") << true;
+        QTest::newRow("package: id as text") << "package" << QByteArray(R"({"id":"12"})") << false;
+        QTest::newRow("package: name as number") << "package" << QByteArray(R"({"name":12})") << false;
+        QTest::newRow("package: tests not a list") << "package" << QByteArray(R"({"tests":{"0":{}}})") << false;
+        QTest::newRow("package: a test not an object") << "package" << QByteArray(R"({"tests":[{"id":1},7]})") << false;
+        QTest::newRow("package: a test unreadable") << "package" << QByteArray(R"({"tests":[{"id":"1"}]})") << false;
+        QTest::newRow("package: description as number") << "package" << QByteArray(R"({"description":3})") << false;
+        QTest::newRow("package: department name as number") << "package" << QByteArray(R"({"department":{"name":3}})") << false;
+
+        QTest::newRow("master: all null") << "master" << QByteArray(R"({"id":null,"name":null,"profiles":null,"tests_count":null})") << true;
+        QTest::newRow("master: id as text") << "master" << QByteArray(R"({"id":"3"})") << false;
+        QTest::newRow("master: count as text") << "master" << QByteArray(R"({"tests_count":"4"})") << false;
+        QTest::newRow("master: profiles as text") << "master" << QByteArray(R"({"profiles":"[]"})") << false;
+        QTest::newRow("master: a profile not an object") << "master" << QByteArray(R"({"profiles":[{"id":1},2]})") << false;
+
+        QTest::newRow("sample type: all null") << "sample" << QByteArray(R"({"id":null,"name":null,"description":null,"container":null})") << true;
+        QTest::newRow("sample type: name as number") << "sample" << QByteArray(R"({"name":1})") << false;
+        QTest::newRow("sample type: container as number") << "sample" << QByteArray(R"({"container":1})") << false;
+        QTest::newRow("sample type: description as number") << "sample" << QByteArray(R"({"description":7,"container":1})") << true;
+
+        QTest::newRow("calculation: all null") << "calc" << QByteArray(R"({"id":null,"target_test":null,"operand_test_ids":null,"is_active":null})") << true;
+        QTest::newRow("calculation: target id as text") << "calc" << QByteArray(R"({"target_test_id":"5"})") << false;
+        QTest::newRow("calculation: formula as number") << "calc" << QByteArray(R"({"formula_expression":5})") << false;
+        QTest::newRow("calculation: target test as text") << "calc" << QByteArray(R"({"target_test":"Glucose"})") << true;
+        QTest::newRow("calculation: operands not a list") << "calc" << QByteArray(R"({"operand_test_ids":"12"})") << true;
+    }
+    void hostileRecords()
+    {
+        QFETCH(QString, record);
+        QFETCH(QByteArray, json);
+        QFETCH(bool, readable);
+        const QJsonObject o = object(json);
+        bool read = false;
+        if (record == "package")
+            read = TestPackageModel::fromJson(o).has_value();
+        else if (record == "master")
+            read = DepartmentModel::fromJson(o).has_value();
+        else if (record == "sample")
+            read = SampleTypeModel::fromJson(o).has_value();
+        else
+            read = CalculationModel::fromJson(o).has_value();
+        QCOMPARE(read, readable);
+    }
+
+    void departmentFromServer()
+    {
+        const auto d = DepartmentModel::fromJson(object(R"({"id": 4, "name": "Serology", "description": "Antibody tests",
+            "tests": [{}, {}, {}, {}], "profiles": [{"id": 12, "name": "Fever Profile", "price": "999", "offer_price": null},
+            {"id": 9, "name": "Dengue Panel"}]})"));
+        QVERIFY(d);
+        QCOMPARE(d->testsCount, 4);
+        QCOMPARE(d->profilesCount, 2);
+        QCOMPARE(d->profiles.size(), 2);
+        QCOMPARE(d->profiles[0].value("price").toString(), QStringLiteral("999"));   // kept raw
+        QCOMPARE(d->profiles[1].value("id").toInt(), 9);                             // order kept
+        QCOMPARE(d->description.value_or("?"), QStringLiteral("Antibody tests"));
+
+        const auto counted = DepartmentModel::fromJson(object(R"({"tests_count": 17, "profiles_count": 3, "tests": [{}]})"));
+        QVERIFY(counted);
+        QCOMPARE(counted->testsCount, 17);
+        QCOMPARE(counted->profilesCount, 3);
+        QCOMPARE(counted->name, QString());
+
+        const auto empty = DepartmentModel::fromJson(object(R"({"tests": "many"})"));
+        QVERIFY(empty);
+        QCOMPARE(empty->testsCount, 0);
+        QVERIFY(!empty->description);
+    }
+
+    void sampleTypeContainer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("container");
+        QTest::addColumn<QString>("notes");
+        QTest::newRow("description fills both") << QByteArray(R"({"description":"Sterile Urine Container","notes":"Early morning sample","container":"Cup"})")
+                                                << "Sterile Urine Container" << "Sterile Urine Container";
+        QTest::newRow("empty description") << QByteArray(R"({"description":"","container":"Red top","notes":"Clot"})") << "Red top" << "Clot";
+        QTest::newRow("container type") << QByteArray(R"({"container_type":"EDTA vial"})") << "EDTA vial" << "";
+        QTest::newRow("nothing") << QByteArray(R"({"id":2,"name":"Serum"})") << "Standard Specimen Container" << "";
+        QTest::newRow("description as number") << QByteArray(R"({"description":5})") << "5" << "5";
+    }
+    void sampleTypeContainer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, container);
+        QFETCH(QString, notes);
+        const auto s = SampleTypeModel::fromJson(object(json));
+        QVERIFY(s);
+        QCOMPARE(s->container.value_or("?"), container);
+        QCOMPARE(s->notes.value_or("?"), notes);
+    }
+
+    void calculationFromServer()
+    {
+        const auto c = CalculationModel::fromJson(object(R"J({"id": 3, "name": "LDL (Friedewald)", "target_test_id": 55,
+            "target_test": {"id": 55, "name": "LDL Cholesterol"}, "test_package_id": null,
+            "formula_expression": "[12] - [15] - ( [18] / 5 )", "formula_human": "Total Cholesterol - HDL - ( Triglycerides ÷ 5 )",
+            "operand_test_ids": [12, "15", "x", 0, -3, 18], "is_active": 1})J"));
+        QVERIFY(c);
+        QCOMPARE(c->targetTestId, 55);
+        QCOMPARE(c->targetTestName.value_or("?"), QStringLiteral("LDL Cholesterol"));
+        QVERIFY(!c->testPackageId);
+        QCOMPARE(c->operandTestIds, (QList<qint64>{12, 15, 18}));
+        QVERIFY(c->isActive);
+        QCOMPARE(c->formulaHuman, QString::fromUtf8("Total Cholesterol - HDL - ( Triglycerides \xC3\xB7 5 )"));
+    }
+
+    void calculationTargetName_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("object without name, then the flat key") << QByteArray(R"({"target_test":{"id":5},"target_test_name":"Glucose PP"})") << "Glucose PP";
+        QTest::newRow("neither") << QByteArray(R"({"target_test":{"id":5}})") << "Target Test";
+        QTest::newRow("target as text is absent") << QByteArray(R"({"target_test":"Urea","target_test_name":"BUN"})") << "BUN";
+    }
+    void calculationTargetName()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, name);
+        const auto c = CalculationModel::fromJson(object(json));
+        QVERIFY(c);
+        QCOMPARE(c->targetTestName.value_or("?"), name);
+        QCOMPARE(c->name, QStringLiteral("Calculation"));
+    }
+
+    void calculationActive_data()
+    {
+        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<bool>("active");
+        QTest::newRow("text 1") << QJsonValue("1") << true;
+        QTest::newRow("integer 1") << QJsonValue(1) << true;
+        QTest::newRow("true") << QJsonValue(true) << true;
+        QTest::newRow("text true") << QJsonValue("true") << false;
+        QTest::newRow("0") << QJsonValue(0) << false;
+        QTest::newRow("text 0") << QJsonValue("0") << false;
+        QTest::newRow("absent") << QJsonValue(QJsonValue::Undefined) << false;
+    }
+    void calculationActive()
+    {
+        QFETCH(QJsonValue, value);
+        QFETCH(bool, active);
+        QJsonObject json;
+        if (!value.isUndefined())
+            json.insert("is_active", value);
+        const auto c = CalculationModel::fromJson(json);
+        QVERIFY(c);
+        QCOMPARE(c->isActive, active);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCatalogRecords)
+#include "tst_catalogrecords.moc"
