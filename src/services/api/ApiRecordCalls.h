@@ -1,8 +1,51 @@
 #pragma once
 #include "services/api/ApiRequest.h"
 
+#include <QMap>
+#include <QString>
+#include <optional>
+
 // Bookings, reports and invoices.
+//
+// The list calls answer {"success", "data"} (reports and invoices also "stats"); the
+// screens read the records out of "data". The detail calls keep the last good answer of
+// each report and invoice and answer it when the server cannot be reached.
 class ApiRecordCalls {
 public:
     ApiRecordCalls() = delete;
+
+    // Changes to a report's billing; only what is given is sent.
+    struct ReportPaymentChanges {
+        QMap<qint64, double> packagePrices;   // package id -> new price
+        QMap<qint64, double> testPrices;      // test id -> new price
+        std::optional<double> discount;
+        std::optional<double> tax;
+        std::optional<double> addPayment;     // a payment to add; sent only above 0
+        QString paymentMode;
+        QString notes;
+
+        QJsonObject toJson() const;
+    };
+
+    // Bookings.
+    static QCoro::Task<ApiResult> fetchBookings(QString search = QString());
+    static QCoro::Task<bool> updateBookingPayment(qint64 bookingId, QString paymentStatus,
+                                                  std::optional<double> amount, QString paymentMode);
+    static QCoro::Task<ApiResult> sendBookingEmail(qint64 bookingId, QString email);
+
+    // Reports. A status of "all" means no filter.
+    static QCoro::Task<ApiResult> fetchReports(QString search = QString(), QString status = QString());
+    static QCoro::Task<ApiResult> fetchReportDetail(qint64 reportId);
+    static QCoro::Task<bool> approveReport(qint64 reportId);
+    // Test id -> the entered result text.
+    static QCoro::Task<bool> storeReportResults(qint64 reportId, QMap<qint64, QString> results);
+    static QCoro::Task<ApiResult> fetchReportPaymentDetails(qint64 reportId);
+    static QCoro::Task<ApiResult> updateReportPayment(qint64 reportId, ReportPaymentChanges changes);
+    static QCoro::Task<ApiResult> deleteReport(qint64 reportId);
+    static QCoro::Task<ApiResult> sendReportEmail(qint64 reportId, QString email);
+
+    // Invoices.
+    static QCoro::Task<ApiResult> fetchInvoices(QString search = QString(), QString status = QString());
+    static QCoro::Task<ApiResult> fetchInvoiceDetail(qint64 invoiceId);
+    static QCoro::Task<bool> recordInvoicePayment(qint64 invoiceId, double amount, QString paymentMode);
 };

@@ -1,0 +1,15 @@
+#pragma once
+#include <QJsonObject>
+#include <QString>
+#include <optional>
+
+// One sample collected for a booking.
+struct BookingSampleModel {
+    QString barcode;
+    QString sampleTypeName = QStringLiteral("Sample");
+
+    // nullopt when the sample type is an object whose "name" is not text.
+    static std::optional<BookingSampleModel> fromJson(const QJsonObject &json);
+
+    bool operator==(const BookingSampleModel &) const = default;
+};

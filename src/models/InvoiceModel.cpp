@@ -1,0 +1,125 @@
+#include "models/InvoiceModel.h"
+
+#include "models/JsonRead.h"
+#include "models/OrderRead.h"
+
+using namespace OrderRead;
+
+namespace {
+// The invoice's own key, or the booking's when the invoice's is missing or null.
+QJsonValue ownOrBooking(const QJsonObject &json, const std::optional<QJsonObject> &booking, const char *key,
+                        const char *bookingKey)
+{
+    const QJsonValue own = json.value(QLatin1String(key));
+    if (!JsonRead::isMissing(own) || !booking)
+        return own;
+    return booking->value(QLatin1String(bookingKey));
+}
+
+QString idText(const QJsonValue &id) { return JsonRead::isMissing(id) ? QStringLiteral("0") : JsonRead::textOf(id); }
+} // namespace
+
+std::optional<InvoiceModel> InvoiceModel::fromJson(const QJsonObject &json)
+{
+    InvoiceModel inv;
+    const QJsonValue rawId = json.value(QLatin1String("id"));
+    inv.id = parseI(rawId);
+
+    const auto booking = subObject(json, QStringLiteral("booking"));
+    std::optional<QJsonObject> patient = booking ? subObject(*booking, QStringLiteral("patient")) : std::nullopt;
+    if (!patient)
+        patient = subObject(json, QStringLiteral("patient"));
+    const auto doctor = booking ? subObject(*booking, QStringLiteral("doctor")) : std::nullopt;
+    const auto branding = subObject(json, QStringLiteral("lab_branding"));
+
+    std::optional<qint64> bookingId;
+    if (booking)
+        bookingId = parseI(booking->value(QLatin1String("id")));
+    else if (!JsonRead::isMissing(json.value(QLatin1String("booking_id"))))
+        bookingId = parseI(json.value(QLatin1String("booking_id")));
+
+    inv.invoiceNo = text(json, {QStringLiteral("invoice_no")}).value_or(QStringLiteral("INV-") + idText(rawId));
+    std::optional<QString> bookingNo;
+    if (booking)
+        bookingNo = text(*booking, {QStringLiteral("booking_no")});
+    inv.bookingNo = bookingNo.value_or(QStringLiteral("BK-") + (bookingId ? QString::number(*bookingId) : idText(rawId)));
+
+    const QJsonObject person = patient.value_or(QJsonObject());
+    if (auto v = text(person, {QStringLiteral("name")}))
+        inv.patientName = *v;
+    inv.patientPhone = text(person, {QStringLiteral("phone")}).value_or(QString());
+    inv.age = knownWhole(person.value(QLatin1String("age")));
+    inv.gender = text(person, {QStringLiteral("gender")});
+    inv.city = text(person, {QStringLiteral("city")}).value_or(QString());
+    if (doctor) {
+        if (auto v = text(*doctor, {QStringLiteral("name")}))
+            inv.doctorName = *v;
+    }
+
+    const QJsonObject lab = branding.value_or(QJsonObject());
+    inv.labName = text(lab, {QStringLiteral("name")});
+    inv.labAddress = text(lab, {QStringLiteral("address")});
+    inv.labPhone = text(lab, {QStringLiteral("phone")});
+    inv.labEmail = text(lab, {QStringLiteral("email")});
+    inv.logo = text(lab, {QStringLiteral("logo")});
+    if (auto v = text(lab, {QStringLiteral("header_text")}))
+        inv.headerText = *v;
+    if (auto v = text(lab, {QStringLiteral("footer_text")}))
+        inv.footerText = *v;
+    inv.reportHeaderImage = text(lab, {QStringLiteral("report_header_image")});
+    inv.reportFooterImage = text(lab, {QStringLiteral("report_footer_image")});
+    inv.signatureStamp = text(lab, {QStringLiteral("signature_stamp")});
+
+    inv.discount = parseD(ownOrBooking(json, booking, "discount", "discount"));
+    inv.tax = parseD(ownOrBooking(json, booking, "tax", "tax"));
+    const auto total = knownAmount(ownOrBooking(json, booking, "total_amount", "net_amount"));
+    inv.totalAmount = total.value_or(0.0);
+    inv.paidAmount = parseD(json.value(QLatin1String("paid_amount")));
+
+    // Without a due amount the invoice still owes its total less what was paid; when the
+    // total is unknown too, nothing can be said, and a 0 due must not read as settled.
+    if (const auto due = knownAmount(json.value(QLatin1String("due_amount")))) {
+        inv.dueAmount = *due;
+        inv.dueKnown = true;
+    } else if (total) {
+        inv.dueAmount = *total - inv.paidAmount;
+        inv.dueKnown = true;
+    }
+
+    const QJsonValue status = json.value(QLatin1String("status"));
+    if (!JsonRead::isMissing(status))
+        inv.status = JsonRead::textOf(status).toLower();
+    else if (!inv.dueKnown)
+        inv.status = QStringLiteral("unknown");
+    else
+        inv.status = inv.dueAmount <= 0 ? QStringLiteral("paid") : QStringLiteral("due");
+
+    inv.createdAt = dateTime(json.value(QLatin1String("created_at")));
+
+    bool ok = true;
+    const QJsonValue bookingTests = booking ? booking->value(QLatin1String("tests")) : QJsonValue();
+    const QList<TestModel> fromBooking = listOf<TestModel>(bookingTests, ok, TestModel::fromJson);
+    const QList<TestModel> own = listOf<TestModel>(json.value(QLatin1String("tests")), ok, TestModel::fromJson);
+    inv.tests = JsonRead::isMissing(bookingTests) ? own : fromBooking;
+    inv.payments = listOf<InvoicePaymentModel>(json.value(QLatin1String("payments")), ok,
+                                               [](const QJsonObject &o) { return std::optional(InvoicePaymentModel::fromJson(o)); });
+    if (!ok)
+        return std::nullopt;
+
+    double sum = 0.0;
+    for (const TestModel &test : inv.tests)
+        sum += test.price;
+    inv.subtotal = sum;
+    if (inv.subtotal <= 0)
+        inv.subtotal = inv.totalAmount + inv.discount - inv.tax;
+    if (inv.subtotal <= 0)
+        inv.subtotal = inv.totalAmount;
+    return inv;
+}
+
+bool InvoiceModel::isPaid() const
+{
+    return status == QLatin1String("paid") || (dueKnown && dueAmount <= 0);
+}
+
+bool InvoiceModel::isPartial() const { return status == QLatin1String("partial"); }

@@ -1,0 +1,27 @@
+#pragma once
+#include "models/BookingModel.h"
+
+#include <QJsonObject>
+#include <QString>
+#include <optional>
+
+// The report of one booking, as the reports list gives it. Result rows are read by the
+// report screens from the detail answer; this record keeps none.
+struct ReportModel {
+    qint64 id = 0;
+    qint64 bookingId = 0;
+    QString status = QStringLiteral("pending");   // "pending", "in_process", "approved"
+    std::optional<QString> approvedAt;
+    std::optional<BookingModel> booking;
+    std::optional<QString> technicianName;
+    std::optional<QString> technicianSignature;   // an image path or address
+    // The date part of the booking's "created_at" text; empty when the booking or its date
+    // is missing, so that no made-up date reaches a printed report.
+    QString reportDate;
+
+    // nullopt when "id" or "booking_id" is not a JSON whole number, "status" or
+    // "approved_at" is not text, or "booking" is not a readable booking object.
+    static std::optional<ReportModel> fromJson(const QJsonObject &json);
+
+    bool operator==(const ReportModel &) const = default;
+};

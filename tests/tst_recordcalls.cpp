@@ -1,0 +1,327 @@
+#include "config/ApiConfig.h"
+#include "services/ApiService.h"
+#include "services/StorageService.h"
+
+#include "FakeLabServer.h"
+#include "TestEnvironment.h"
+
+#include <QCoroTask>
+#include <QtTest>
+
+using ListCall = std::function<QCoro::Task<ApiResult>()>;
+Q_DECLARE_METATYPE(ListCall)
+using Changes = ApiService::ReportPaymentChanges;
+Q_DECLARE_METATYPE(Changes)
+
+class TestRecordCalls : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FakeLabServer> server;
+    std::unique_ptr<TestEnvironment> env;
+
+    RecordedRequest last() const { return server->requests().constLast(); }
+
+    void goOffline() { ApiConfig::setBaseUrlForTesting(QStringLiteral("http://127.0.0.1:1/api")); }
+    void goOnline() { ApiConfig::setBaseUrlForTesting(server->apiBase()); }
+
+private Q_SLOTS:
+    void init()
+    {
+        server = std::make_unique<FakeLabServer>();
+        QVERIFY(server->isRunning());
+        env = std::make_unique<TestEnvironment>(server->apiBase());
+        QVERIFY(QCoro::waitFor(StorageService::saveToken(QStringLiteral("tok-9"))));
+        StorageService::saveUser(*UserModel::fromJson({{"id", 1}, {"name", "Desk"}, {"pathology_id", 12}}));
+    }
+    void cleanup()
+    {
+        env.reset();
+        server.reset();
+    }
+
+    void listQueries_data()
+    {
+        QTest::addColumn<ListCall>("call");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("query");
+        QTest::newRow("reports: all and no search send no query")
+            << ListCall([] { return ApiService::fetchReports(QString(), QStringLiteral("all")); })
+            << "/api/pathology/reports" << "";
+        QTest::newRow("reports: status and search")
+            << ListCall([] { return ApiService::fetchReports(QStringLiteral("Ravi K"), QStringLiteral("pending")); })
+            << "/api/pathology/reports" << "search=Ravi+K&status=pending";
+        QTest::newRow("reports: status only")
+            << ListCall([] { return ApiService::fetchReports(QString(), QStringLiteral("approved")); })
+            << "/api/pathology/reports" << "status=approved";
+        QTest::newRow("invoices: search is encoded, all is left out")
+            << ListCall([] { return ApiService::fetchInvoices(QStringLiteral("a&b=c"), QStringLiteral("all")); })
+            << "/api/pathology/invoices" << "search=a%26b%3Dc";
+        QTest::newRow("invoices: nothing given")
+            << ListCall([] { return ApiService::fetchInvoices(); }) << "/api/pathology/invoices" << "";
+        QTest::newRow("bookings: no search") << ListCall([] { return ApiService::fetchBookings(); })
+                                             << "/api/pathology/bookings" << "";
+        QTest::newRow("bookings: search with a slash")
+            << ListCall([] { return ApiService::fetchBookings(QStringLiteral("BK/1")); }) << "/api/pathology/bookings"
+            << "search=BK%2F1";
+    }
+    void listQueries()
+    {
+        QFETCH(ListCall, call);
+        QFETCH(QString, path);
+        QFETCH(QString, query);
+        server->onJson("GET", path, 200, QJsonObject{{"data", QJsonArray()}});
+        const ApiResult result = QCoro::waitFor(call());
+        QVERIFY(result.success());
+        const RecordedRequest request = last();
+        QCOMPARE(request.path, path);
+        QCOMPARE(request.query, query);
+        QCOMPARE(request.target.contains('?'), !query.isEmpty());
+        QCOMPARE(request.header("Authorization"), QByteArray("Bearer tok-9"));
+        QCOMPARE(request.header("X-Pathology-ID"), QByteArray("12"));
+    }
+
+    void listAnswers_data()
+    {
+        QTest::addColumn<bool>("withStats");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QJsonObject>("expected");
+        const QJsonObject failedWithStats{{"success", false}, {"data", QJsonArray()}, {"stats", QJsonObject()}};
+        const QJsonObject failed{{"success", false}, {"data", QJsonArray()}};
+
+        QTest::newRow("reports: data and stats")
+            << true << 200 << QByteArray(R"({"data":[{"id":1}],"stats":{"pending":1}})")
+            << QJsonObject{{"success", true}, {"data", QJsonArray{QJsonObject{{"id", 1}}}}, {"stats", QJsonObject{{"pending", 1}}}};
+        QTest::newRow("reports: no data key, the whole body is the data")
+            << true << 200 << QByteArray(R"({"reports":[]})")
+            << QJsonObject{{"success", true}, {"data", QJsonObject{{"reports", QJsonArray()}}}, {"stats", QJsonObject()}};
+        QTest::newRow("reports: null stats read as empty")
+            << true << 200 << QByteArray(R"({"data":[],"stats":null})")
+            << QJsonObject{{"success", true}, {"data", QJsonArray()}, {"stats", QJsonObject()}};
+        QTest::newRow("reports: a list body is a failure") << true << 200 << QByteArray("[1,2]") << failedWithStats;
+        QTest::newRow("reports: server error page") << true << 500 << QByteArray("<html>oops</html>") << failedWithStats;
+        QTest::newRow("bookings: no stats key")
+            << false << 200 << QByteArray(R"({"data":{"bookings":[]},"stats":{"n":1}})")
+            << QJsonObject{{"success", true}, {"data", QJsonObject{{"bookings", QJsonArray()}}}};
+        QTest::newRow("bookings: refused") << false << 403 << QByteArray(R"({"message":"no"})") << failed;
+    }
+    void listAnswers()
+    {
+        QFETCH(bool, withStats);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QJsonObject, expected);
+        const QString path = withStats ? "/api/pathology/reports" : "/api/pathology/bookings";
+        server->on("GET", path, FakeResponse::raw(status, body, "application/json"));
+        const ApiResult result = QCoro::waitFor(withStats ? ApiService::fetchReports() : ApiService::fetchBookings());
+        QCOMPARE(result.map(), expected);
+    }
+
+    void listFailsOnTimeOut()
+    {
+        ApiLimits::defaultMs = 150;
+        server->onJson("GET", "/api/pathology/invoices", 200, QJsonObject{{"data", QJsonArray()}}, 1000);
+        const ApiResult result = QCoro::waitFor(ApiService::fetchInvoices());
+        QCOMPARE(result.map(), (QJsonObject{{"success", false}, {"data", QJsonArray()}, {"stats", QJsonObject()}}));
+    }
+
+    void reportDetailKeepsTheLastGoodCopy()
+    {
+        const QJsonObject good{{"success", true}, {"report", QJsonObject{{"id", 5}, {"status", "approved"}}},
+                               {"pathology", QJsonObject{{"name", "Sunrise"}}}};
+        QCOMPARE(QCoro::waitFor(ApiService::fetchReportDetail(5)).map(), (QJsonObject{{"success", false}}));
+
+        server->onJson("GET", "/api/pathology/reports/5", 200, good);
+        QCOMPARE(QCoro::waitFor(ApiService::fetchReportDetail(5)).map(), good);
+        QCOMPARE(StorageService::getCachedReportData(5), std::optional<QJsonObject>(good));
+
+        // A refusal is answered as it is, but does not replace the good copy.
+        const QJsonObject refused{{"success", false}, {"message", "Report is locked"}};
+        server->onJson("GET", "/api/pathology/reports/5", 200, refused);
+        QCOMPARE(QCoro::waitFor(ApiService::fetchReportDetail(5)).map(), refused);
+        QCOMPARE(StorageService::getCachedReportData(5), std::optional<QJsonObject>(good));
+
+        // Neither does an answer that does not say it succeeded.
+        server->onJson("GET", "/api/pathology/reports/5", 200, QJsonObject{{"report", QJsonValue::Null}});
+        QCoro::waitFor(ApiService::fetchReportDetail(5));
+        QCOMPARE(StorageService::getCachedReportData(5), std::optional<QJsonObject>(good));
+
+        server->on("GET", "/api/pathology/reports/5", FakeResponse::raw(502, "<html>Bad gateway</html>"));
+        QCOMPARE(QCoro::waitFor(ApiService::fetchReportDetail(5)).map(), good);
+
+        goOffline();
+        QCOMPARE(QCoro::waitFor(ApiService::fetchReportDetail(5)).map(), good);
+        QCOMPARE(QCoro::waitFor(ApiService::fetchReportDetail(6)).map(), (QJsonObject{{"success", false}}));
+    }
+
+    void invoiceDetailErrorIsNotStored()
+    {
+        const QJsonObject good{{"success", true}, {"data", QJsonObject{{"id", 33}, {"invoice_no", "INV-33"}}}};
+        server->onJson("GET", "/api/pathology/invoices/33", 200, good);
+        QCOMPARE(QCoro::waitFor(ApiService::fetchInvoiceDetail(33)).map(), good);
+
+        server->onJson("GET", "/api/pathology/invoices/33", 500, QJsonObject{{"success", false}, {"message", "SQLSTATE"}});
+        QCOMPARE(QCoro::waitFor(ApiService::fetchInvoiceDetail(33)).map(), good);
+        QCOMPARE(StorageService::getCachedInvoiceData(33), std::optional<QJsonObject>(good));
+        // Invoice and report copies of the same number are kept apart.
+        QVERIFY(!StorageService::getCachedReportData(33));
+        QCOMPARE(last().path, QStringLiteral("/api/pathology/invoices/33"));
+    }
+
+    void bookingPayment_data()
+    {
+        QTest::addColumn<std::optional<double>>("amount");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<double>("sent");
+        QTest::newRow("created") << std::optional<double>(450.5) << 201 << true << 450.5;
+        QTest::newRow("ok") << std::optional<double>(100) << 200 << true << 100.0;
+        QTest::newRow("no content is not success") << std::optional<double>(100) << 204 << false << 100.0;
+        QTest::newRow("no amount sends 0") << std::optional<double>() << 200 << true << 0.0;
+        QTest::newRow("server error") << std::optional<double>(5) << 500 << false << 5.0;
+    }
+    void bookingPayment()
+    {
+        QFETCH(std::optional<double>, amount);
+        QFETCH(int, status);
+        QFETCH(bool, answer);
+        QFETCH(double, sent);
+        server->on("POST", "/api/pathology/bookings/{id}/payment", FakeResponse::json(status, QJsonObject{{"success", true}}));
+        QCOMPARE(QCoro::waitFor(ApiService::updateBookingPayment(41, "partial", amount, "UPI")), answer);
+        const RecordedRequest request = last();
+        QCOMPARE(request.path, QStringLiteral("/api/pathology/bookings/41/payment"));
+        QCOMPARE(request.header("Content-Type"), QByteArray("application/json"));
+        QCOMPARE(request.json(), (QJsonObject{{"payment_status", "partial"}, {"paid_amount", sent}, {"amount", sent},
+                                              {"payment_mode", "upi"}}));
+        QCOMPARE(server->requestCount(), 1);
+    }
+
+    void reportPaymentPayload_data()
+    {
+        QTest::addColumn<Changes>("changes");
+        QTest::addColumn<QJsonObject>("payload");
+        Changes none;
+        none.addPayment = 0;
+        QTest::newRow("zero payment and empty prices send nothing") << none << QJsonObject();
+        Changes all;
+        all.packagePrices = {{7, 1500.0}};
+        all.testPrices = {{3, 250.0}, {11, 90.5}};
+        all.discount = 0;
+        all.tax = 18;
+        all.addPayment = 500;
+        all.paymentMode = "cash";
+        all.notes = "Paid at desk";
+        QTest::newRow("every change")
+            << all
+            << QJsonObject{{"package_prices", QJsonObject{{"7", 1500}}}, {"test_prices", QJsonObject{{"3", 250}, {"11", 90.5}}},
+                           {"discount", 0}, {"tax", 18}, {"add_payment", 500}, {"payment_mode", "cash"},
+                           {"notes", "Paid at desk"}};
+        Changes negative;
+        negative.addPayment = -20;
+        negative.discount = 35;
+        QTest::newRow("negative payment is not sent") << negative << QJsonObject{{"discount", 35}};
+    }
+    void reportPaymentPayload()
+    {
+        QFETCH(Changes, changes);
+        QFETCH(QJsonObject, payload);
+        server->onJson("POST", "/api/pathology/reports/{id}/payment", 200, QJsonObject{{"success", true}});
+        QVERIFY(QCoro::waitFor(ApiService::updateReportPayment(8, changes)).success());
+        QCOMPARE(last().path, QStringLiteral("/api/pathology/reports/8/payment"));
+        QCOMPARE(last().json(), payload);
+    }
+
+    void reportPaymentAnswers_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QJsonObject>("expected");   // empty: a network error
+        QTest::newRow("ok") << 200 << QByteArray(R"({"success":true,"due":0})") << QJsonObject{{"success", true}, {"due", 0}};
+        QTest::newRow("422 with a message")
+            << 422 << QByteArray(R"({"message":"Payment exceeds due"})")
+            << QJsonObject{{"success", false}, {"message", "Payment exceeds due"}};
+        QTest::newRow("400 without a message")
+            << 400 << QByteArray(R"({"errors":{}})") << QJsonObject{{"success", false}, {"message", "Failed to update payment"}};
+        QTest::newRow("500 html") << 500 << QByteArray("<html>down</html>") << QJsonObject();
+        QTest::newRow("422 list body") << 422 << QByteArray("[\"bad\"]") << QJsonObject();
+        QTest::newRow("200 list body") << 200 << QByteArray("[]") << QJsonObject();
+    }
+    void reportPaymentAnswers()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QJsonObject, expected);
+        server->on("POST", "/api/pathology/reports/{id}/payment", FakeResponse::raw(status, body, "application/json"));
+        const ApiResult result = QCoro::waitFor(ApiService::updateReportPayment(8, {}));
+        if (expected.isEmpty()) {
+            QCOMPARE(result.success(), false);
+            QVERIFY2(result.message().startsWith("Network error: "), qPrintable(result.message()));
+        } else {
+            QCOMPARE(result.map(), expected);
+        }
+    }
+
+    void reportActions()
+    {
+        server->onJson("POST", "/api/pathology/reports/{id}/approve", 200, QJsonObject{{"success", true}});
+        QVERIFY(QCoro::waitFor(ApiService::approveReport(5)));
+        QCOMPARE(last().method, QStringLiteral("POST"));
+        QCOMPARE(last().path, QStringLiteral("/api/pathology/reports/5/approve"));
+        QVERIFY(last().body.isEmpty());
+        QCOMPARE(last().header("Authorization"), QByteArray("Bearer tok-9"));
+
+        server->onJson("POST", "/api/pathology/reports/{id}/approve", 201, QJsonObject{{"success", true}});
+        QVERIFY(!QCoro::waitFor(ApiService::approveReport(5)));
+
+        server->onJson("POST", "/api/pathology/reports/{id}/results", 200, QJsonObject{{"success", true}});
+        QVERIFY(QCoro::waitFor(ApiService::storeReportResults(5, {{1, "13.2"}, {14, "Negative"}})));
+        QCOMPARE(last().json(), (QJsonObject{{"results", QJsonObject{{"1", "13.2"}, {"14", "Negative"}}}}));
+
+        server->onJson("POST", "/api/pathology/reports/{id}/email", 200, QJsonObject{{"success", true}, {"message", "Sent"}});
+        QCOMPARE(QCoro::waitFor(ApiService::sendReportEmail(5, "ravi@example.test")).message(), QStringLiteral("Sent"));
+        QCOMPARE(last().json(), (QJsonObject{{"email", "ravi@example.test"}, {"format", "with_header_footer"}}));
+
+        // The delete route has no "/pathology" segment; a refusal is handed back unchanged.
+        const QJsonObject missing{{"success", false}, {"message", "Report not found"}, {"code", 44}};
+        server->onJson("DELETE", "/api/reports/{id}", 404, missing);
+        QCOMPARE(QCoro::waitFor(ApiService::deleteReport(5)).map(), missing);
+        QCOMPARE(last().method, QStringLiteral("DELETE"));
+        QCOMPARE(last().path, QStringLiteral("/api/reports/5"));
+    }
+
+    void reportPaymentDetails()
+    {
+        const QJsonObject failed{{"success", false}, {"message", "Failed to load report payment details"}};
+        server->onJson("GET", "/api/pathology/reports/{id}/payment-details", 200,
+                       QJsonObject{{"success", true}, {"data", QJsonObject{{"due", 300}}}});
+        QVERIFY(QCoro::waitFor(ApiService::fetchReportPaymentDetails(5)).success());
+        QCOMPARE(last().path, QStringLiteral("/api/pathology/reports/5/payment-details"));
+        server->onJson("GET", "/api/pathology/reports/{id}/payment-details", 404, QJsonObject{{"message", "gone"}});
+        QCOMPARE(QCoro::waitFor(ApiService::fetchReportPaymentDetails(5)).map(), failed);
+        goOffline();
+        QCOMPARE(QCoro::waitFor(ApiService::fetchReportPaymentDetails(5)).map(), failed);
+    }
+
+    void bookingEmailAndInvoicePayment()
+    {
+        server->onJson("POST", "/api/pathology/bookings/{id}/email", 422, QJsonObject{{"success", false}, {"message", "Bad address"}});
+        const ApiResult mail = QCoro::waitFor(ApiService::sendBookingEmail(41, "x@"));
+        QCOMPARE(mail.map(), (QJsonObject{{"success", false}, {"message", "Bad address"}}));
+        QCOMPARE(last().json(), (QJsonObject{{"email", "x@"}}));
+
+        server->on("POST", "/api/pathology/bookings/{id}/email", FakeResponse::raw(500, "<html/>"));
+        QVERIFY(QCoro::waitFor(ApiService::sendBookingEmail(41, "a@b.test")).message().startsWith("Network error: "));
+
+        server->onJson("POST", "/api/pathology/invoices/{id}/payment", 200, QJsonObject{{"success", true}});
+        QVERIFY(QCoro::waitFor(ApiService::recordInvoicePayment(33, 250.75, "UPI")));
+        QCOMPARE(last().path, QStringLiteral("/api/pathology/invoices/33/payment"));
+        QCOMPARE(last().json(), (QJsonObject{{"amount", 250.75}, {"payment_mode", "UPI"}}));
+        QCOMPARE(server->requests("POST", "/api/pathology/invoices/33/payment").size(), 1);
+
+        server->onJson("POST", "/api/pathology/invoices/{id}/payment", 201, QJsonObject{{"success", true}});
+        QVERIFY(!QCoro::waitFor(ApiService::recordInvoicePayment(33, 10, "Cash")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRecordCalls)
+#include "tst_recordcalls.moc"

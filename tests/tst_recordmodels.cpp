@@ -1,0 +1,435 @@
+#include "models/BookingModel.h"
+#include "models/BookingSampleModel.h"
+#include "models/InvoiceModel.h"
+#include "models/InvoicePaymentModel.h"
+#include "models/OrderRead.h"
+#include "models/ReportModel.h"
+
+#include <QtTest>
+
+namespace {
+
+QJsonObject parse(const char *json)
+{
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray(json), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        qFatal("bad fixture: %s", json);
+    return doc.object();
+}
+
+template <typename T>
+QVariant opt(const std::optional<T> &value)
+{
+    return value ? QVariant::fromValue(*value) : QVariant();
+}
+
+QVariant date(const QDateTime &dt) { return dt.isValid() ? QVariant(dt.toUTC().toString(Qt::ISODate)) : QVariant(); }
+
+// Every field of a record as a name -> value map, so that a table row lists only the
+// fields it is about and the comparison names the field that differs.
+QVariantMap fields(const BookingModel &b)
+{
+    QStringList sampleText;
+    for (const auto &s : b.samples)
+        sampleText << s.barcode + QLatin1Char('/') + s.sampleTypeName;
+    QStringList testNames;
+    for (const auto &t : b.tests)
+        testNames << t.name;
+    return {{"id", b.id},
+            {"bookingNo", b.bookingNo},
+            {"patientName", b.patientName},
+            {"patientPhone", b.patientPhone},
+            {"address", b.address},
+            {"doctorName", b.doctorName},
+            {"totalAmount", b.totalAmount},
+            {"netAmount", b.netAmount},
+            {"paidAmount", b.paidAmount},
+            {"dueAmount", b.dueAmount},
+            {"paymentStatus", b.paymentStatus},
+            {"reportStatus", b.reportStatus},
+            {"reportId", opt(b.reportId)},
+            {"invoiceId", opt(b.invoiceId)},
+            {"createdAt", date(b.createdAt)},
+            {"samples", sampleText},
+            {"tests", testNames},
+            {"gender", opt(b.gender)},
+            {"age", opt(b.age)},
+            {"patient", b.patient ? QVariant(b.patient->name) : QVariant()}};
+}
+
+QVariantMap fields(const ReportModel &r)
+{
+    return {{"id", r.id},
+            {"bookingId", r.bookingId},
+            {"status", r.status},
+            {"approvedAt", opt(r.approvedAt)},
+            {"booking", r.booking ? QVariant(r.booking->bookingNo) : QVariant()},
+            {"technicianName", opt(r.technicianName)},
+            {"technicianSignature", opt(r.technicianSignature)},
+            {"reportDate", r.reportDate}};
+}
+
+QVariantMap fields(const InvoiceModel &i)
+{
+    QStringList testNames;
+    for (const auto &t : i.tests)
+        testNames << t.name;
+    QStringList payments;
+    for (const auto &p : i.payments)
+        payments << QStringLiteral("%1 %2").arg(p.amount).arg(p.paymentMode);
+    return {{"id", i.id},
+            {"invoiceNo", i.invoiceNo},
+            {"bookingNo", i.bookingNo},
+            {"patientName", i.patientName},
+            {"patientPhone", i.patientPhone},
+            {"age", opt(i.age)},
+            {"gender", opt(i.gender)},
+            {"city", i.city},
+            {"doctorName", i.doctorName},
+            {"labName", opt(i.labName)},
+            {"labAddress", opt(i.labAddress)},
+            {"labPhone", opt(i.labPhone)},
+            {"labEmail", opt(i.labEmail)},
+            {"logo", opt(i.logo)},
+            {"headerText", i.headerText},
+            {"footerText", i.footerText},
+            {"signatureStamp", opt(i.signatureStamp)},
+            {"subtotal", i.subtotal},
+            {"discount", i.discount},
+            {"tax", i.tax},
+            {"totalAmount", i.totalAmount},
+            {"paidAmount", i.paidAmount},
+            {"dueAmount", i.dueAmount},
+            {"status", i.status},
+            {"isPaid", i.isPaid()},
+            {"isPartial", i.isPartial()},
+            {"createdAt", date(i.createdAt)},
+            {"tests", testNames},
+            {"payments", payments}};
+}
+
+void compareFields(const QVariantMap &actual, const QVariantMap &expected)
+{
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        QVERIFY2(actual.contains(it.key()), qPrintable("no field " + it.key()));
+        const QVariant a = actual.value(it.key());
+        const QVariant e = it.value();
+        // Numbers are compared by value whatever their C++ type.
+        const bool same = (a.isNull() && e.isNull())
+            || (!a.isNull() && !e.isNull() && (a == e || (a.canConvert<double>() && e.canConvert<double>()
+                                                          && a.typeId() != QMetaType::QString && a.typeId() != QMetaType::QStringList
+                                                          && qFuzzyCompare(a.toDouble() + 1, e.toDouble() + 1))));
+        const auto show = [](const QVariant &v) {
+            if (v.isNull())
+                return QStringLiteral("absent");
+            return v.typeId() == QMetaType::QStringList ? v.toStringList().join(QLatin1Char('|')) : v.toString();
+        };
+        QVERIFY2(same, qPrintable(QStringLiteral("%1: got %2, expected %3").arg(it.key(), show(a), show(e))));
+    }
+}
+
+const QVariant absent;
+
+} // namespace
+
+class TestRecordModels : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void readers_data()
+    {
+        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<double>("d");
+        QTest::addColumn<qint64>("i");
+        QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined) << 0.0 << qint64(0);
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << 0.0 << qint64(0);
+        QTest::newRow("number") << QJsonValue(12.75) << 12.75 << qint64(12);
+        QTest::newRow("negative number truncates toward zero") << QJsonValue(-3.7) << -3.7 << qint64(-3);
+        QTest::newRow("text with blanks") << QJsonValue(" 450.50 ") << 450.5 << qint64(0);
+        QTest::newRow("whole text") << QJsonValue("42") << 42.0 << qint64(42);
+        QTest::newRow("not a number") << QJsonValue("N/A") << 0.0 << qint64(0);
+        QTest::newRow("boolean") << QJsonValue(true) << 0.0 << qint64(0);
+        QTest::newRow("object") << QJsonValue(QJsonObject{{"v", 1}}) << 0.0 << qint64(0);
+        QTest::newRow("infinity text") << QJsonValue("inf") << 0.0 << qint64(0);
+    }
+    void readers()
+    {
+        QFETCH(QJsonValue, value);
+        QFETCH(double, d);
+        QFETCH(qint64, i);
+        QCOMPARE(OrderRead::parseD(value), d);
+        QCOMPARE(OrderRead::parseI(value), i);
+    }
+
+    void booking_data()
+    {
+        QTest::addColumn<QJsonObject>("json");
+        QTest::addColumn<bool>("builds");
+        QTest::addColumn<QVariantMap>("expected");
+
+        QTest::newRow("list item with patient, doctor and links")
+            << parse(R"({"id": 41, "booking_no": "BK-2026-041",
+                "patient": {"id": 7, "name": "Ravi Kumar", "phone": "9876543210", "address": "12 MG Road",
+                            "gender": "Male", "age": 42},
+                "doctor": {"id": 3, "name": "Dr. Iyer"}, "total_amount": "1200.00", "net_amount": 1100,
+                "paid_amount": 500, "payment_status": "partial", "report_status": "in_process",
+                "report": {"id": 90}, "invoice_id": 33, "created_at": "2026-03-14T09:30:00Z",
+                "samples": [{"barcode": "S-1", "sample_type": {"name": "Serum"}}, {"barcode": 2002, "sampleType": "Urine"}],
+                "tests": [{"id": 1, "name": "Complete Blood Count", "price": 300}]})")
+            << true
+            << QVariantMap{{"id", 41}, {"bookingNo", "BK-2026-041"}, {"patientName", "Ravi Kumar"},
+                           {"patientPhone", "9876543210"}, {"address", "12 MG Road"}, {"doctorName", "Dr. Iyer"},
+                           {"totalAmount", 1200}, {"netAmount", 1100}, {"paidAmount", 500}, {"dueAmount", 600},
+                           {"paymentStatus", "partial"}, {"reportStatus", "in_process"}, {"reportId", 90},
+                           {"invoiceId", 33}, {"createdAt", "2026-03-14T09:30:00Z"},
+                           {"samples", QStringList{"S-1/Serum", "2002/Urine"}},
+                           {"tests", QStringList{"Complete Blood Count"}}, {"gender", "Male"}, {"age", 42},
+                           {"patient", "Ravi Kumar"}};
+        QTest::newRow("flat keys of the dashboard form")
+            << parse(R"({"id": "17", "patient_name": "Sunita Rao", "patient_phone": 9123456780, "address": "Flat 3",
+                "doctor_name": "Dr. Menon", "patient_gender": "Female", "patient_age": "29", "total_amount": 800})")
+            << true
+            << QVariantMap{{"id", 17}, {"patientName", "Sunita Rao"}, {"patientPhone", "9123456780"},
+                           {"address", "Flat 3"}, {"doctorName", "Dr. Menon"}, {"gender", "Female"}, {"age", 29},
+                           {"patient", absent}, {"reportId", absent}, {"invoiceId", absent}};
+        QTest::newRow("no net amount: due is total less paid")
+            << parse(R"({"total_amount": 500, "paid_amount": 200})") << true
+            << QVariantMap{{"netAmount", 500}, {"dueAmount", 300}};
+        QTest::newRow("net amount 0 falls back to the total")
+            << parse(R"({"total_amount": 640, "net_amount": 0})") << true << QVariantMap{{"netAmount", 640}};
+        QTest::newRow("paid status: nothing due whatever the amounts")
+            << parse(R"({"total_amount": 500, "paid_amount": 100, "payment_status": "paid"})") << true
+            << QVariantMap{{"dueAmount", 0}};
+        QTest::newRow("own due wins over the invoice's, paid comes from the invoice")
+            << parse(R"({"due_amount": 0, "paid_amount": 10, "invoice": {"id": 5, "due_amount": 150, "paid_amount": 800}})")
+            << true << QVariantMap{{"dueAmount", 0}, {"paidAmount", 800}, {"invoiceId", 5}};
+        QTest::newRow("invoice due used when the booking has none")
+            << parse(R"({"net_amount": 900, "invoice": {"due_amount": "150", "paid_amount": 750}})") << true
+            << QVariantMap{{"dueAmount", 150}};
+        QTest::newRow("invoice without a due amount does not read as settled")
+            << parse(R"({"net_amount": 900, "invoice": {"paid_amount": 300}})") << true
+            << QVariantMap{{"dueAmount", 600}, {"paidAmount", 300}};
+        QTest::newRow("unreadable due amount does not read as settled")
+            << parse(R"({"total_amount": 400, "due_amount": "--"})") << true << QVariantMap{{"dueAmount", 400}};
+        QTest::newRow("report id text that is not a number: 0, not absent")
+            << parse(R"({"report_id": "R-9", "invoice": {"id": null}})") << true
+            << QVariantMap{{"reportId", 0}, {"invoiceId", 0}};
+        QTest::newRow("tests list with a text item and an object")
+            << parse(R"({"tests": ["CBC", {"id": 2, "name": "Lipid Profile", "price": 650}]})") << true
+            << QVariantMap{{"tests", QStringList{"Lipid Profile"}}};
+        QTest::newRow("unreadable test and sample items are left out")
+            << parse(R"({"tests": [{"id": "x", "name": "Broken"}, {"id": 3, "name": "TSH"}],
+                "samples": [{"sample_type": {"name": 3}}, {"barcode": "B-7"}, 12]})")
+            << true << QVariantMap{{"tests", QStringList{"TSH"}}, {"samples", QStringList{"B-7/Sample"}}};
+        QTest::newRow("samples that are not a list fail the booking")
+            << parse(R"({"id": 1, "samples": {"barcode": "S"}})") << false << QVariantMap();
+        QTest::newRow("tests as text fail the booking") << parse(R"({"id": 1, "tests": "CBC"})") << false << QVariantMap();
+        QTest::newRow("null lists are empty") << parse(R"({"tests": null, "samples": null})") << true
+                                              << QVariantMap{{"tests", QStringList()}, {"samples", QStringList()}};
+        QTest::newRow("unreadable patient fails the booking")
+            << parse(R"({"id": 1, "patient": {"name": 5}})") << false << QVariantMap();
+        QTest::newRow("patient of another kind is no patient")
+            << parse(R"({"patient": "Ravi", "patient_name": "Ravi K"})") << true
+            << QVariantMap{{"patient", absent}, {"patientName", "Ravi K"}};
+        QTest::newRow("hostile kinds fall back field by field")
+            << parse(R"({"id": "abc", "booking_no": 77, "total_amount": {"x": 1}, "paid_amount": [1],
+                "payment_status": true, "created_at": "yesterday", "age": "N/A", "gender": 1})")
+            << true
+            << QVariantMap{{"id", 0}, {"bookingNo", "77"}, {"totalAmount", 0}, {"paidAmount", 0},
+                           {"paymentStatus", "true"}, {"createdAt", absent}, {"age", absent}, {"gender", "1"}};
+        QTest::newRow("empty object: defaults, no invented date")
+            << QJsonObject() << true
+            << QVariantMap{{"id", 0}, {"bookingNo", "BK-0000"}, {"patientName", "Patient"}, {"patientPhone", ""},
+                           {"doctorName", "Self / Walk-in"}, {"paymentStatus", "unpaid"}, {"reportStatus", "pending"},
+                           {"dueAmount", 0}, {"createdAt", absent}, {"age", absent}, {"gender", absent}};
+    }
+    void booking()
+    {
+        QFETCH(QJsonObject, json);
+        QFETCH(bool, builds);
+        QFETCH(QVariantMap, expected);
+        const auto b = BookingModel::fromJson(json);
+        QCOMPARE(b.has_value(), builds);
+        if (b)
+            compareFields(fields(*b), expected);
+    }
+
+    void sample_data()
+    {
+        QTest::addColumn<QJsonObject>("json");
+        QTest::addColumn<bool>("builds");
+        QTest::addColumn<QString>("typeName");
+        QTest::newRow("object") << parse(R"({"sample_type": {"name": "Serum"}})") << true << "Serum";
+        QTest::newRow("object with null name") << parse(R"({"sample_type": {"name": null}, "sampleType": "Urine"})")
+                                               << true << "Sample";
+        QTest::newRow("text") << parse(R"({"sample_type": "EDTA Blood"})") << true << "EDTA Blood";
+        QTest::newRow("second spelling as object") << parse(R"({"sampleType": {"name": "Plasma"}})") << true << "Plasma";
+        QTest::newRow("second spelling as text") << parse(R"({"sample_type": 4, "sampleType": "Swab"})") << true << "Swab";
+        QTest::newRow("neither") << parse(R"({"barcode": "X"})") << true << "Sample";
+        QTest::newRow("name of another kind fails") << parse(R"({"sample_type": {"name": 12}})") << false << "";
+    }
+    void sample()
+    {
+        QFETCH(QJsonObject, json);
+        QFETCH(bool, builds);
+        QFETCH(QString, typeName);
+        const auto s = BookingSampleModel::fromJson(json);
+        QCOMPARE(s.has_value(), builds);
+        if (s)
+            QCOMPARE(s->sampleTypeName, typeName);
+    }
+
+    void report_data()
+    {
+        QTest::addColumn<QJsonObject>("json");
+        QTest::addColumn<bool>("builds");
+        QTest::addColumn<QVariantMap>("expected");
+        QTest::newRow("approved report with its booking")
+            << parse(R"({"id": 5, "booking_id": 41, "status": "approved", "approved_at": "2026-03-15 10:00:00",
+                "technician_name": "Anil", "technician_signature": "storage/sign/anil.png",
+                "booking": {"id": 41, "booking_no": "BK-41", "created_at": "2026-03-14T09:30:00Z"},
+                "results": [{"test_id": 1, "value": "13.2"}]})")
+            << true
+            << QVariantMap{{"id", 5}, {"bookingId", 41}, {"status", "approved"}, {"approvedAt", "2026-03-15 10:00:00"},
+                           {"booking", "BK-41"}, {"technicianName", "Anil"},
+                           {"technicianSignature", "storage/sign/anil.png"}, {"reportDate", "2026-03-14"}};
+        QTest::newRow("date without a time part is taken whole")
+            << parse(R"({"id": 6, "booking": {"created_at": "2026-03-14 09:30:00"}})") << true
+            << QVariantMap{{"reportDate", "2026-03-14 09:30:00"}};
+        QTest::newRow("no booking: no made-up date")
+            << parse(R"({"id": 7, "booking_id": null, "status": null})") << true
+            << QVariantMap{{"reportDate", ""}, {"bookingId", 0}, {"status", "pending"}, {"booking", absent}};
+        QTest::newRow("booking without a date: no made-up date")
+            << parse(R"({"id": 8, "booking": {"id": 2}})") << true << QVariantMap{{"reportDate", ""}};
+        QTest::newRow("technician texts take any kind") << parse(R"({"technician_name": 12})") << true
+                                                        << QVariantMap{{"technicianName", "12"}, {"id", 0}};
+        QTest::newRow("id as numeric text fails") << parse(R"({"id": "5"})") << false << QVariantMap();
+        QTest::newRow("booking id with a fraction fails") << parse(R"({"id": 5, "booking_id": 4.5})") << false << QVariantMap();
+        QTest::newRow("status as a number fails") << parse(R"({"id": 5, "status": 3})") << false << QVariantMap();
+        QTest::newRow("approval time as a flag fails") << parse(R"({"id": 5, "approved_at": false})") << false << QVariantMap();
+        QTest::newRow("booking as text fails") << parse(R"({"id": 5, "booking": "BK-41"})") << false << QVariantMap();
+        QTest::newRow("unreadable booking fails") << parse(R"({"id": 5, "booking": {"samples": "S-1"}})") << false
+                                                  << QVariantMap();
+    }
+    void report()
+    {
+        QFETCH(QJsonObject, json);
+        QFETCH(bool, builds);
+        QFETCH(QVariantMap, expected);
+        const auto r = ReportModel::fromJson(json);
+        QCOMPARE(r.has_value(), builds);
+        if (r)
+            compareFields(fields(*r), expected);
+    }
+
+    void invoice_data()
+    {
+        QTest::addColumn<QJsonObject>("json");
+        QTest::addColumn<bool>("builds");
+        QTest::addColumn<QVariantMap>("expected");
+
+        QTest::newRow("detail with booking, letterhead and payments")
+            << parse(R"({"id": 33, "invoice_no": "INV-2026-033", "status": "PARTIAL", "total_amount": "750",
+                "paid_amount": 300, "due_amount": 450, "created_at": "2026-03-14T10:00:00Z",
+                "booking": {"id": 41, "booking_no": "BK-41", "discount": 50, "net_amount": 700,
+                    "patient": {"name": "Ravi Kumar", "phone": "9876543210", "age": 34, "gender": "Female", "city": "Pune"},
+                    "doctor": {"name": "Dr. Iyer"},
+                    "tests": [{"id": 1, "name": "CBC", "price": 300}, {"id": 2, "name": "TSH", "price": "450"}]},
+                "lab_branding": {"name": "Sunrise Diagnostics", "address": "4 Hill Road", "phone": "+91 98200 00000",
+                    "email": "lab@sunrise.test", "logo": "storage/logo.png", "header_text": "Since 1998",
+                    "footer_text": "Get well soon", "signature_stamp": "storage/stamp.png"},
+                "payments": [{"amount": "200", "payment_mode": "UPI", "created_at": "2026-03-14T10:05:00Z"},
+                             {"amount": 100}, "cash"]})")
+            << true
+            << QVariantMap{{"id", 33}, {"invoiceNo", "INV-2026-033"}, {"bookingNo", "BK-41"}, {"patientName", "Ravi Kumar"},
+                           {"patientPhone", "9876543210"}, {"age", 34}, {"gender", "Female"}, {"city", "Pune"},
+                           {"doctorName", "Dr. Iyer"}, {"labName", "Sunrise Diagnostics"}, {"labAddress", "4 Hill Road"},
+                           {"labPhone", "+91 98200 00000"}, {"labEmail", "lab@sunrise.test"}, {"logo", "storage/logo.png"},
+                           {"headerText", "Since 1998"}, {"footerText", "Get well soon"},
+                           {"signatureStamp", "storage/stamp.png"}, {"subtotal", 750}, {"discount", 50}, {"tax", 0},
+                           {"totalAmount", 750}, {"paidAmount", 300}, {"dueAmount", 450}, {"status", "partial"},
+                           {"isPartial", true}, {"isPaid", false}, {"createdAt", "2026-03-14T10:00:00Z"},
+                           {"tests", QStringList{"CBC", "TSH"}}, {"payments", QStringList{"200 UPI", "100 Cash"}}};
+        QTest::newRow("no status, nothing due: paid")
+            << parse(R"({"id": 2, "total_amount": 500, "paid_amount": 500, "due_amount": 0})") << true
+            << QVariantMap{{"status", "paid"}, {"isPaid", true}};
+        QTest::newRow("status in capitals is lower-cased") << parse(R"({"status": "Paid", "due_amount": 20})") << true
+                                                           << QVariantMap{{"status", "paid"}, {"isPaid", true}};
+        QTest::newRow("no due amount: total less paid, status from the amounts")
+            << parse(R"({"id": 3, "total_amount": 1000, "paid_amount": 400})") << true
+            << QVariantMap{{"dueAmount", 600}, {"status", "due"}, {"isPaid", false}};
+        QTest::newRow("no due amount, fully paid")
+            << parse(R"({"total_amount": 1000, "paid_amount": 1000})") << true
+            << QVariantMap{{"dueAmount", 0}, {"status", "paid"}, {"isPaid", true}};
+        QTest::newRow("no amounts at all never read as paid")
+            << parse(R"({"id": 4})") << true
+            << QVariantMap{{"dueAmount", 0}, {"status", "unknown"}, {"isPaid", false}, {"isPartial", false}};
+        QTest::newRow("unreadable due amount: total less paid")
+            << parse(R"({"total_amount": 500, "due_amount": "pending"})") << true
+            << QVariantMap{{"dueAmount", 500}, {"status", "due"}, {"isPaid", false}};
+        QTest::newRow("no tests: subtotal from total, discount and tax")
+            << parse(R"({"total_amount": 900, "discount": 100, "tax": 0})") << true
+            << QVariantMap{{"subtotal", 1000}, {"tests", QStringList()}};
+        QTest::newRow("no tests, total 0, no discount: subtotal 0")
+            << parse(R"({"total_amount": 0})") << true << QVariantMap{{"subtotal", 0}};
+        QTest::newRow("amounts from the booking when the invoice has none")
+            << parse(R"({"booking": {"net_amount": 1200, "discount": "200", "tax": 18}, "paid_amount": 0})") << true
+            << QVariantMap{{"totalAmount", 1200}, {"discount", 200}, {"tax", 18}, {"subtotal", 1382}, {"dueAmount", 1200}};
+        QTest::newRow("no age, gender or letterhead: absent, nothing invented")
+            << parse(R"({"id": 9, "patient": {"name": "Meera"}, "total_amount": 100, "due_amount": 100})") << true
+            << QVariantMap{{"patientName", "Meera"}, {"age", absent}, {"gender", absent}, {"labName", absent},
+                           {"labAddress", absent}, {"labPhone", absent}, {"labEmail", absent}, {"logo", absent},
+                           {"headerText", "Accurate | Caring | Instant"},
+                           {"footerText", "THANK YOU FOR CHOOSING OUR LABORATORY SERVICES"}, {"createdAt", absent}};
+        QTest::newRow("age that is not a number is absent")
+            << parse(R"({"patient": {"age": "N/A"}})") << true << QVariantMap{{"age", absent}};
+        QTest::newRow("booking's patient wins over the invoice's")
+            << parse(R"({"patient": {"name": "Old"}, "booking": {"patient": {"name": "New"}}})") << true
+            << QVariantMap{{"patientName", "New"}};
+        QTest::newRow("numbers made from ids")
+            << parse(R"({"id": 12, "booking_id": 40})") << true
+            << QVariantMap{{"invoiceNo", "INV-12"}, {"bookingNo", "BK-40"}};
+        QTest::newRow("booking number from the invoice id when no booking id")
+            << parse(R"({"id": 12})") << true << QVariantMap{{"invoiceNo", "INV-12"}, {"bookingNo", "BK-12"}};
+        QTest::newRow("no id at all") << QJsonObject() << true
+                                      << QVariantMap{{"id", 0}, {"invoiceNo", "INV-0"}, {"bookingNo", "BK-0"},
+                                                     {"patientName", "Patient"}, {"doctorName", "Self / Walk-in"}};
+        QTest::newRow("own tests when the booking has none")
+            << parse(R"({"booking": {"tests": null}, "tests": [{"id": 1, "name": "ESR", "price": 120}]})") << true
+            << QVariantMap{{"tests", QStringList{"ESR"}}, {"subtotal", 120}};
+        QTest::newRow("doctor only from the booking")
+            << parse(R"({"doctor": {"name": "Dr. Stray"}})") << true << QVariantMap{{"doctorName", "Self / Walk-in"}};
+        QTest::newRow("payments not a list fail") << parse(R"({"payments": {"amount": 5}})") << false << QVariantMap();
+        QTest::newRow("booking tests not a list fail") << parse(R"({"booking": {"tests": "CBC"}})") << false
+                                                       << QVariantMap();
+        QTest::newRow("own tests not a list fail") << parse(R"({"tests": 3})") << false << QVariantMap();
+    }
+    void invoice()
+    {
+        QFETCH(QJsonObject, json);
+        QFETCH(bool, builds);
+        QFETCH(QVariantMap, expected);
+        const auto i = InvoiceModel::fromJson(json);
+        QCOMPARE(i.has_value(), builds);
+        if (i)
+            compareFields(fields(*i), expected);
+    }
+
+    void invoicePayment()
+    {
+        const auto p = InvoicePaymentModel::fromJson(parse(R"({"amount": " 250.50", "payment_mode": "Card",
+            "created_at": "2026-03-14T10:05:00+05:30"})"));
+        QCOMPARE(p.amount, 250.5);
+        QCOMPARE(p.paymentMode, QStringLiteral("Card"));
+        QCOMPARE(p.createdAt.toUTC(), QDateTime(QDate(2026, 3, 14), QTime(4, 35), Qt::UTC));
+
+        const auto bare = InvoicePaymentModel::fromJson(parse(R"({"amount": "x", "payment_mode": null})"));
+        QCOMPARE(bare.amount, 0.0);
+        QCOMPARE(bare.paymentMode, QStringLiteral("Cash"));
+        QVERIFY(!bare.createdAt.isValid());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRecordModels)
+#include "tst_recordmodels.moc"
