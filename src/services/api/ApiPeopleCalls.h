@@ -1,8 +1,39 @@
 #pragma once
+#include "models/DoctorModel.h"
 #include "services/api/ApiRequest.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
 
 // Staff accounts, referring doctors and patients.
 class ApiPeopleCalls {
 public:
     ApiPeopleCalls() = delete;
+
+    // Staff accounts. The list answers {"success", "data": [accounts], "all_permissions"}.
+    static QCoro::Task<ApiResult> fetchStaff();
+    static QCoro::Task<ApiResult> createStaff(QJsonObject body);
+    static QCoro::Task<ApiResult> updateStaff(qint64 id, QJsonObject body);
+    static QCoro::Task<ApiResult> deleteStaff(qint64 id);
+    static QCoro::Task<ApiResult> toggleStaffStatus(qint64 id);
+    static QCoro::Task<ApiResult> resetStaffPassword(qint64 id, QString newPassword);
+    static QCoro::Task<ApiResult> updateStaffPermissions(qint64 id, QList<qint64> permissionIds);
+
+    // Referring doctors. `pickedImagePath` is an image file the user chose in the doctor
+    // form; only that file is ever read and uploaded, never a path found in `body`. When
+    // it cannot be read nothing is sent and the answer is absent.
+    static QCoro::Task<std::optional<DoctorModel>> createDoctor(QJsonObject body,
+                                                                std::optional<QString> pickedImagePath = std::nullopt);
+    static QCoro::Task<std::optional<DoctorModel>> updateDoctor(qint64 id, QJsonObject body,
+                                                                std::optional<QString> pickedImagePath = std::nullopt);
+    static QCoro::Task<bool> deleteDoctor(qint64 id);
+    static QCoro::Task<bool> settleDoctorCommissionPayout(qint64 id, QString paymentMode, double amount);
+    static inline const QString kPayoutRemarks =
+        QStringLiteral("Commission payout settled through the Quillon mobile app.");
+
+    // Patients. `key` is the server id or, for a patient without one, its patient-id text.
+    static QCoro::Task<ApiResult> fetchPatients(std::optional<QString> search = std::nullopt);
+    static QCoro::Task<ApiResult> updatePatient(QString key, QJsonObject body);
+    static QCoro::Task<ApiResult> deletePatient(QString key);
 };

@@ -1,0 +1,32 @@
+#pragma once
+#include <QJsonObject>
+#include <QString>
+#include <optional>
+
+// One referring doctor, with the commission the laboratory owes and has paid.
+//
+// Contact data and the id stay empty when the server sends none: a made-up clinic,
+// phone number or id would read as fact on screens and in payouts.
+struct DoctorModel {
+    std::optional<qint64> id;
+    QString name = QStringLiteral("Dr. Specialist");
+    QString specialization = QStringLiteral("Pathologist");
+    std::optional<QString> clinic;
+    QString phone;
+    std::optional<QString> email;
+    std::optional<QString> image;
+    QString commissionType = QStringLiteral("percentage");   // "percentage" or "flat"
+    double commissionValue = 10;                              // percent, or rupees for "flat"
+    double unpaidCommission = 0;
+    double paidCommission = 0;
+    qint64 bookingsCount = 0;
+    double rating = 4.9;
+    qint64 experienceYears = 8;
+    double consultationFee = 500;
+
+    // nullopt when a present value has another JSON kind than its field.
+    static std::optional<DoctorModel> fromJson(const QJsonObject &json);
+    QJsonObject toJson() const;
+
+    bool operator==(const DoctorModel &) const = default;
+};

@@ -1,0 +1,19 @@
+#pragma once
+#include <QDateTime>
+#include <QJsonObject>
+#include <QString>
+#include <optional>
+
+// One entry of the expense ledger.
+struct ExpenseModel {
+    qint64 id = 0;
+    QString category = QStringLiteral("General Expense");
+    double amount = 0;   // rupees
+    std::optional<QDateTime> date;
+    std::optional<QString> description;
+    std::optional<QString> paymentMode;
+
+    static ExpenseModel fromJson(const QJsonObject &json);
+
+    bool operator==(const ExpenseModel &) const = default;
+};

@@ -1,0 +1,23 @@
+#pragma once
+#include <QDateTime>
+#include <QJsonObject>
+#include <QString>
+#include <optional>
+
+// One entry of the income ledger: a test payment the server booked by itself, or an
+// entry made by hand.
+struct IncomeModel {
+    qint64 id = 0;
+    QString type = QStringLiteral("custom");   // "test_payment" or "custom"
+    QString category = QStringLiteral("General Income");
+    double amount = 0;                         // rupees
+    std::optional<QDateTime> date;
+    std::optional<QString> description;
+
+    static IncomeModel fromJson(const QJsonObject &json);
+
+    // Booked by the server with a payment; neither changed nor deleted by hand.
+    bool isTestPayment() const { return type == QLatin1String("test_payment"); }
+
+    bool operator==(const IncomeModel &) const = default;
+};

@@ -1,0 +1,41 @@
+#include "models/StaffModel.h"
+
+#include "models/JsonRead.h"
+#include "models/TolerantRead.h"
+
+#include <QJsonArray>
+
+std::optional<StaffModel> StaffModel::fromJson(const QJsonObject &json)
+{
+    StaffModel staff;
+    staff.id = TolerantRead::integer(json, "id", 0);
+    staff.name = TolerantRead::text(json, "name", staff.name);
+    staff.email = TolerantRead::text(json, "email");
+    staff.phone = TolerantRead::optionalText(json, "phone");
+    staff.role = TolerantRead::text(json, "role", staff.role);
+    staff.status = TolerantRead::text(json, "status", staff.status);
+    staff.pathologyId = TolerantRead::optionalInteger(json, "pathology_id");
+
+    // Only a missing or null key moves on to the next name: a present value of another
+    // kind means "no permissions", not "look elsewhere".
+    const QJsonValue list = JsonRead::first(
+        json, {QStringLiteral("staff_permissions"), QStringLiteral("staffPermissions"), QStringLiteral("permissions")});
+    if (list.isArray()) {
+        for (const QJsonValue &item : list.toArray()) {
+            if (!item.isObject())
+                return std::nullopt;
+            staff.permissions.append(PermissionModel::fromJson(item.toObject()));
+        }
+    }
+    staff.createdAt = TolerantRead::optionalText(json, "created_at");
+    return staff;
+}
+
+bool StaffModel::isActive() const { return status.toLower() == QLatin1String("active"); }
+
+StaffModel StaffModel::copyWith(const QString &newStatus) const
+{
+    StaffModel copy = *this;
+    copy.status = newStatus;
+    return copy;
+}

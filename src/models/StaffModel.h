@@ -1,0 +1,29 @@
+#pragma once
+#include "models/PermissionModel.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <optional>
+
+// One staff account of the laboratory.
+struct StaffModel {
+    qint64 id = 0;
+    QString name = QStringLiteral("Staff Member");
+    QString email;
+    std::optional<QString> phone;
+    QString role = QStringLiteral("pathology_staff");
+    QString status = QStringLiteral("active");   // "active" or "deactivated"
+    std::optional<qint64> pathologyId;
+    QList<PermissionModel> permissions;
+    std::optional<QString> createdAt;             // as the server wrote it
+
+    // nullopt when the permission list holds anything but objects.
+    static std::optional<StaffModel> fromJson(const QJsonObject &json);
+
+    bool isActive() const;
+    // The same account with another status, shown at once while the list reloads.
+    StaffModel copyWith(const QString &newStatus) const;
+
+    bool operator==(const StaffModel &) const = default;
+};

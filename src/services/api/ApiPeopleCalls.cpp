@@ -1,0 +1,215 @@
+#include "services/api/ApiPeopleCalls.h"
+
+#include "models/JsonRead.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QStringList>
+
+namespace {
+
+QString staffPath(qint64 id, const QString &tail = QString())
+{
+    return QStringLiteral("/pathology/staff/") + QString::number(id) + tail;
+}
+
+QString doctorPath(qint64 id) { return QStringLiteral("/pathology/doctors/") + QString::number(id); }
+
+// The doctor under "data" of a create or change answer; absent for anything else.
+std::optional<DoctorModel> doctorFrom(const HttpReply &reply, std::initializer_list<int> okStatuses)
+{
+    if (!reply.statusIn(okStatuses))
+        return std::nullopt;
+    const auto body = ApiRequest::decodeObject(reply.body);
+    if (!body)
+        return std::nullopt;
+    const QJsonValue data = body->value(QLatin1String("data"));
+    if (!data.isObject())
+        return std::nullopt;
+    return DoctorModel::fromJson(data.toObject());
+}
+
+// The payload of a doctor create or change; nothing when the picked file cannot be read.
+std::optional<QJsonObject> doctorPayload(const QJsonObject &body, const std::optional<QString> &pickedImagePath)
+{
+    // An "image" text in the body goes back as it came: it may have come from the server,
+    // and a server must never be able to make the client upload a local file.
+    QJsonObject payload = body;
+    if (!pickedImagePath || pickedImagePath->isEmpty())
+        return payload;
+
+    QFile file(*pickedImagePath);
+    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    if (bytes.isEmpty() || file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    // The server stores whatever picture arrives; the prefix is the one it expects.
+    payload.insert(QStringLiteral("image_base64"),
+                   QStringLiteral("data:image/jpeg;base64,") + QString::fromLatin1(bytes.toBase64()));
+    payload.remove(QStringLiteral("image"));
+    return payload;
+}
+
+// The route of one patient; nothing for a key that cannot stand as a path segment of
+// its own.
+std::optional<QString> patientPath(const QString &key)
+{
+    // Encoding keeps "/" and "?" inside the segment; a bare dot segment would still be
+    // resolved against the route by the server, so it is never sent.
+    if (key.isEmpty() || key == QLatin1String(".") || key == QLatin1String(".."))
+        return std::nullopt;
+    return QStringLiteral("/pathology/patients/") + ApiRequest::encodeUriComponent(key);
+}
+
+} // namespace
+
+// ---- Staff accounts ----------------------------------------------------------------
+
+QCoro::Task<ApiResult> ApiPeopleCalls::fetchStaff()
+{
+    // Reading is harmless to repeat, so any failure of the first route asks the second.
+    const HttpReply first = co_await ApiRequest::sendStandard("GET", ApiRequest::apiUrl(QStringLiteral("/pathology/staff")));
+    if (first.statusIn({200})) {
+        if (const auto body = ApiRequest::decodeObject(first.body))
+            co_return ApiResult(*body);
+    }
+    const HttpReply second = co_await ApiRequest::sendStandard("GET", ApiRequest::apiUrl(QStringLiteral("/staff")));
+    co_return ApiRequest::messageResult(second, {200}, QStringLiteral("Failed to load staff list"));
+}
+
+QCoro::Task<ApiResult> ApiPeopleCalls::createStaff(QJsonObject body)
+{
+    const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(QStringLiteral("/pathology/staff")), body);
+    co_return ApiRequest::messageResult(reply, {200, 201}, QStringLiteral("Failed to create staff account"));
+}
+
+QCoro::Task<ApiResult> ApiPeopleCalls::updateStaff(qint64 id, QJsonObject body)
+{
+    const HttpReply reply = co_await ApiRequest::sendStandard("PUT", ApiRequest::apiUrl(staffPath(id)), body);
+    co_return ApiRequest::messageResult(reply, {200}, QStringLiteral("Failed to update staff account"));
+}
+
+QCoro::Task<ApiResult> ApiPeopleCalls::deleteStaff(qint64 id)
+{
+    const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(staffPath(id)));
+    co_return ApiRequest::messageResult(reply, {200}, QStringLiteral("Failed to delete staff"));
+}
+
+QCoro::Task<ApiResult> ApiPeopleCalls::toggleStaffStatus(qint64 id)
+{
+    const HttpReply reply = co_await ApiRequest::sendStandard(
+        "POST", ApiRequest::apiUrl(staffPath(id, QStringLiteral("/toggle"))));
+    co_return ApiRequest::messageResult(reply, {200}, QStringLiteral("Failed to update status"));
+}
+
+QCoro::Task<ApiResult> ApiPeopleCalls::resetStaffPassword(qint64 id, QString newPassword)
+{
+    const QJsonObject payload{{QStringLiteral("password"), newPassword}};
+    const HttpReply reply = co_await ApiRequest::sendStandard(
+        "POST", ApiRequest::apiUrl(staffPath(id, QStringLiteral("/reset-password"))), payload);
+    co_return ApiRequest::messageResult(reply, {200}, QStringLiteral("Failed to reset password"));
+}
+
+QCoro::Task<ApiResult> ApiPeopleCalls::updateStaffPermissions(qint64 id, QList<qint64> permissionIds)
+{
+    QJsonArray ids;
+    for (qint64 permission : permissionIds)
+        ids.append(permission);
+    const QJsonObject payload{{QStringLiteral("permissions"), ids}};
+    const HttpReply reply = co_await ApiRequest::sendStandard(
+        "PUT", ApiRequest::apiUrl(staffPath(id, QStringLiteral("/permissions"))), payload);
+    co_return ApiRequest::messageResult(reply, {200}, QStringLiteral("Failed to update permissions"));
+}
+
+// ---- Referring doctors -------------------------------------------------------------
+
+QCoro::Task<std::optional<DoctorModel>> ApiPeopleCalls::createDoctor(QJsonObject body,
+                                                                     std::optional<QString> pickedImagePath)
+{
+    const std::optional<QJsonObject> payload = doctorPayload(body, pickedImagePath);
+    if (!payload)
+        co_return std::nullopt;
+    const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(QStringLiteral("/pathology/doctors")), payload);
+    co_return doctorFrom(reply, {200, 201});
+}
+
+QCoro::Task<std::optional<DoctorModel>> ApiPeopleCalls::updateDoctor(qint64 id, QJsonObject body,
+                                                                     std::optional<QString> pickedImagePath)
+{
+    const std::optional<QJsonObject> payload = doctorPayload(body, pickedImagePath);
+    if (!payload)
+        co_return std::nullopt;
+    const HttpReply reply = co_await ApiRequest::sendStandard("PUT", ApiRequest::apiUrl(doctorPath(id)), payload);
+    co_return doctorFrom(reply, {200});
+}
+
+QCoro::Task<bool> ApiPeopleCalls::deleteDoctor(qint64 id)
+{
+    const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(doctorPath(id)));
+    co_return ApiRequest::flagResult(reply, {200});
+}
+
+QCoro::Task<bool> ApiPeopleCalls::settleDoctorCommissionPayout(qint64 id, QString paymentMode, double amount)
+{
+    const QJsonObject payload{{QStringLiteral("amount"), amount},
+                              {QStringLiteral("payment_mode"), paymentMode},
+                              {QStringLiteral("remarks"), kPayoutRemarks}};
+    const HttpReply first = co_await ApiRequest::sendStandard(
+        "POST", ApiRequest::apiUrl(doctorPath(id) + QStringLiteral("/payout")), payload);
+    if (first.statusIn({200, 201}))
+        co_return true;
+    // Money moves here: after a server error or a lost answer the first route may already
+    // have paid, so only a route that does not exist sends the payout on to the other.
+    if (!first.statusIn({404}))
+        co_return false;
+    const HttpReply second = co_await ApiRequest::sendStandard(
+        "POST", ApiRequest::apiUrl(QStringLiteral("/doctors/") + QString::number(id) + QStringLiteral("/payout")), payload);
+    co_return second.statusIn({200, 201});
+}
+
+// ---- Patients ----------------------------------------------------------------------
+
+QCoro::Task<ApiResult> ApiPeopleCalls::fetchPatients(std::optional<QString> search)
+{
+    QString query;
+    if (search && !search->isEmpty())
+        query = QStringLiteral("?search=") + ApiRequest::encodeUriComponent(*search);
+
+    const QStringList routes{QStringLiteral("/pathology/patients"), QStringLiteral("/patients")};
+    for (const QString &route : routes) {
+        const HttpReply reply = co_await ApiRequest::sendStandard("GET", ApiRequest::apiUrl(route + query));
+        if (!reply.statusIn({200}))
+            continue;
+        const auto body = ApiRequest::decodeObject(reply.body);
+        if (!body)
+            continue;
+        // A page object stays whole under "data"; the patient state unwraps that level.
+        QJsonValue data = body->value(QLatin1String("data"));
+        if (JsonRead::isMissing(data))
+            data = *body;
+        co_return ApiResult(QJsonObject{{QStringLiteral("success"), true}, {QStringLiteral("data"), data}});
+    }
+    co_return ApiResult::failure();
+}
+
+QCoro::Task<ApiResult> ApiPeopleCalls::updatePatient(QString key, QJsonObject body)
+{
+    const QString fallback = QStringLiteral("Failed to update patient");
+    const std::optional<QString> path = patientPath(key);
+    if (!path)
+        co_return ApiResult::failure(fallback);
+    const HttpReply reply = co_await ApiRequest::sendStandard("PUT", ApiRequest::apiUrl(*path), body);
+    co_return ApiRequest::messageResult(reply, {200}, fallback);
+}
+
+QCoro::Task<ApiResult> ApiPeopleCalls::deletePatient(QString key)
+{
+    const QString fallback = QStringLiteral("Failed to delete patient");
+    const std::optional<QString> path = patientPath(key);
+    if (!path)
+        co_return ApiResult::failure(fallback);
+    const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(*path));
+    co_return ApiRequest::messageResult(reply, {200}, fallback);
+}

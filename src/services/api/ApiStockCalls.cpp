@@ -1,0 +1,68 @@
+#include "services/api/ApiStockCalls.h"
+
+#include <QJsonArray>
+
+namespace {
+QString itemPath(qint64 id, const QString &tail = QString())
+{
+    return QStringLiteral("/pathology/stock/") + QString::number(id) + tail;
+}
+} // namespace
+
+QCoro::Task<ApiResult> ApiStockCalls::fetchStock()
+{
+    const HttpReply reply = co_await ApiRequest::sendStandard("GET", ApiRequest::apiUrl(QStringLiteral("/pathology/stock")));
+    if (reply.statusIn({200})) {
+        if (const auto body = ApiRequest::decodeObject(reply.body))
+            co_return ApiResult(*body);
+    }
+    co_return ApiResult(QJsonObject{{QStringLiteral("success"), false},
+                                    {QStringLiteral("data"), QJsonArray()},
+                                    {QStringLiteral("recent_movements"), QJsonArray()}});
+}
+
+QCoro::Task<ApiResult> ApiStockCalls::createStockItem(QJsonObject body)
+{
+    const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(QStringLiteral("/pathology/stock")), body);
+    co_return ApiRequest::messageResult(reply, {200, 201}, QStringLiteral("Failed to add item"));
+}
+
+QCoro::Task<ApiResult> ApiStockCalls::updateStockItem(qint64 id, QJsonObject body)
+{
+    const HttpReply reply = co_await ApiRequest::sendStandard("PUT", ApiRequest::apiUrl(itemPath(id)), body);
+    co_return ApiRequest::messageResult(reply, {200}, QStringLiteral("Failed to update item"));
+}
+
+QCoro::Task<bool> ApiStockCalls::deleteStockItem(qint64 id)
+{
+    const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(itemPath(id)));
+    co_return ApiRequest::flagResult(reply, {200});
+}
+
+QCoro::Task<ApiResult> ApiStockCalls::recordStockIn(qint64 id, qint64 quantity, QString reason,
+                                                    std::optional<double> unitPrice)
+{
+    QJsonObject payload{{QStringLiteral("quantity"), quantity}};
+    if (unitPrice)
+        payload.insert(QStringLiteral("unit_price"), *unitPrice);
+    if (!reason.isEmpty())
+        payload.insert(QStringLiteral("reason"), reason);
+    const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(itemPath(id, QStringLiteral("/in"))), payload);
+    co_return ApiRequest::messageResult(reply, {200}, QStringLiteral("Failed to record stock in"));
+}
+
+QCoro::Task<ApiResult> ApiStockCalls::recordStockOut(qint64 id, qint64 quantity, QString reason)
+{
+    QJsonObject payload{{QStringLiteral("quantity"), quantity}};
+    if (!reason.isEmpty())
+        payload.insert(QStringLiteral("reason"), reason);
+    const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(itemPath(id, QStringLiteral("/out"))), payload);
+    co_return ApiRequest::messageResult(reply, {200}, QStringLiteral("Failed to record stock out"));
+}
+
+QCoro::Task<bool> ApiStockCalls::deleteStockMovement(qint64 movementId)
+{
+    const HttpReply reply = co_await ApiRequest::sendStandard(
+        "DELETE", ApiRequest::apiUrl(QStringLiteral("/pathology/stock/movements/") + QString::number(movementId)));
+    co_return ApiRequest::flagResult(reply, {200});
+}

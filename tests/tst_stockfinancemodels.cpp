@@ -1,0 +1,236 @@
+#include "models/ExpenseModel.h"
+#include "models/IncomeModel.h"
+#include "models/StockItemModel.h"
+#include "models/StockMovementModel.h"
+#include "models/TolerantRead.h"
+
+#include <QJsonDocument>
+#include <QTimeZone>
+#include <QtTest>
+
+namespace {
+QJsonObject parse(const QByteArray &json) { return QJsonDocument::fromJson(json).object(); }
+QJsonValue orNone(const std::optional<double> &v) { return v ? QJsonValue(*v) : QJsonValue(); }
+QJsonValue orNone(const std::optional<QString> &v) { return v ? QJsonValue(*v) : QJsonValue(); }
+} // namespace
+
+class TestStockFinanceModels : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void stockItemIntegers_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<qint64>("stock");
+        QTest::addColumn<qint64>("reorder");
+        QTest::newRow("numbers") << QByteArray(R"({"current_stock": 40, "reorder_level": 5})") << qint64(40) << qint64(5);
+        QTest::newRow("texts") << QByteArray(R"({"current_stock": "25", "reorder_level": " 12 "})") << qint64(25) << qint64(12);
+        QTest::newRow("real fraction") << QByteArray(R"({"current_stock": 12.5, "reorder_level": 2.5})") << qint64(0) << qint64(10);
+        QTest::newRow("decimal text") << QByteArray(R"({"current_stock": "12.00", "reorder_level": "5.0"})") << qint64(0) << qint64(10);
+        // Decoded JSON keeps no difference between 3.0 and 3.
+        QTest::newRow("whole value with fraction") << QByteArray(R"({"current_stock": 3.0})") << qint64(3) << qint64(10);
+        QTest::newRow("missing") << QByteArray("{}") << qint64(0) << qint64(10);
+        QTest::newRow("not numbers") << QByteArray(R"({"current_stock": "lots", "reorder_level": "n/a"})") << qint64(0) << qint64(10);
+        QTest::newRow("null and boolean") << QByteArray(R"({"current_stock": null, "reorder_level": true})") << qint64(0) << qint64(10);
+        QTest::newRow("negative") << QByteArray(R"({"current_stock": -4, "reorder_level": "-1"})") << qint64(-4) << qint64(-1);
+        QTest::newRow("zero reorder level kept") << QByteArray(R"({"reorder_level": 0})") << qint64(0) << qint64(0);
+    }
+    void stockItemIntegers()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(qint64, stock);
+        QFETCH(qint64, reorder);
+        const StockItemModel item = StockItemModel::fromJson(parse(json));
+        QCOMPARE(item.currentStock, stock);
+        QCOMPARE(item.reorderLevel, reorder);
+    }
+
+    void stockItemUnitCost_data()
+    {
+        QTest::addColumn<QJsonValue>("cost");
+        QTest::addColumn<QJsonValue>("expected");
+        QTest::newRow("text") << QJsonValue("45.50") << QJsonValue(45.5);
+        QTest::newRow("number") << QJsonValue(40) << QJsonValue(40.0);
+        QTest::newRow("padded text") << QJsonValue(" 7.25 ") << QJsonValue(7.25);
+        QTest::newRow("empty text") << QJsonValue("") << QJsonValue();
+        QTest::newRow("word") << QJsonValue("free") << QJsonValue();
+        QTest::newRow("not a number word") << QJsonValue("nan") << QJsonValue();
+        QTest::newRow("grouped digits") << QJsonValue("1,500") << QJsonValue();
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << QJsonValue();
+    }
+    void stockItemUnitCost()
+    {
+        QFETCH(QJsonValue, cost);
+        QFETCH(QJsonValue, expected);
+        QCOMPARE(orNone(StockItemModel::fromJson({{"unit_cost", cost}}).unitCost), expected);
+    }
+
+    void stockItemDefaultsAndJson()
+    {
+        const StockItemModel empty = StockItemModel::fromJson({});
+        QCOMPARE(empty.toJson(), (QJsonObject{{"id", 0}, {"name", ""}, {"category", "General"}, {"unit", "Units"},
+                                              {"current_stock", 0}, {"reorder_level", 10},
+                                              {"vendor", QJsonValue::Null}, {"unit_cost", QJsonValue::Null}}));
+
+        const StockItemModel item = StockItemModel::fromJson(parse(R"({"id": "31", "name": "EDTA vials 3 ml",
+            "category": "Consumables", "unit": "Box", "current_stock": 14, "reorder_level": 20,
+            "vendor": "Medisafe Supplies", "unit_cost": "380.00", "created_at": "2024-02-01"})"));
+        QCOMPARE(item.id, 31);
+        QCOMPARE(item.vendor.value_or(""), QStringLiteral("Medisafe Supplies"));
+        QCOMPARE(StockItemModel::fromJson(item.toJson()), item);
+        QCOMPARE(item.toJson().value("unit_cost"), QJsonValue(380.0));
+    }
+
+    void movementItemAndReason_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QJsonValue>("name");
+        QTest::addColumn<QJsonValue>("unit");
+        QTest::addColumn<QJsonValue>("reason");
+        QTest::newRow("snake-case item") << QByteArray(R"({"stock_item": {"name": "Glucose kit", "unit": "Kit"}, "reason": "Monthly order"})")
+                                         << QJsonValue("Glucose kit") << QJsonValue("Kit") << QJsonValue("Monthly order");
+        QTest::newRow("null item, camel-case item") << QByteArray(R"({"stock_item": null, "stockItem": {"name": "Slides", "unit": "Pack"}})")
+                                                    << QJsonValue("Slides") << QJsonValue("Pack") << QJsonValue();
+        QTest::newRow("text item, camel-case item") << QByteArray(R"({"stock_item": "Slides", "stockItem": {"name": "Slides", "unit": 50}})")
+                                                    << QJsonValue("Slides") << QJsonValue("50") << QJsonValue();
+        QTest::newRow("no item object") << QByteArray(R"({"stock_item": [1], "stockItem": "x", "notes": "Expired lot"})")
+                                        << QJsonValue() << QJsonValue() << QJsonValue("Expired lot");
+        QTest::newRow("null reason takes notes") << QByteArray(R"({"reason": null, "notes": "Used in QC"})")
+                                                 << QJsonValue() << QJsonValue() << QJsonValue("Used in QC");
+        QTest::newRow("empty reason kept") << QByteArray(R"({"reason": "", "notes": "Used in QC"})")
+                                           << QJsonValue() << QJsonValue() << QJsonValue("");
+    }
+    void movementItemAndReason()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QJsonValue, name);
+        QFETCH(QJsonValue, unit);
+        QFETCH(QJsonValue, reason);
+        const StockMovementModel m = StockMovementModel::fromJson(parse(json));
+        QCOMPARE(orNone(m.name), name);
+        QCOMPARE(orNone(m.unit), unit);
+        QCOMPARE(orNone(m.reason), reason);
+    }
+
+    void movementFields()
+    {
+        const StockMovementModel out = StockMovementModel::fromJson(parse(R"({"id": 88, "stock_item_id": "31",
+            "type": "OUT", "quantity": "3", "unit_price": null, "created_at": "2024-06-10 14:05:30"})"));
+        QCOMPARE(out.id, 88);
+        QCOMPARE(out.stockItemId, 31);
+        QCOMPARE(out.type, QStringLiteral("out"));
+        QCOMPARE(out.quantity, 3);
+        QVERIFY(!out.unitPrice);
+        QVERIFY(out.createdAt);
+        QCOMPARE(*out.createdAt, QDateTime(QDate(2024, 6, 10), QTime(14, 5, 30), Qt::LocalTime));
+        QCOMPARE(out.createdAt->timeSpec(), Qt::LocalTime);
+
+        const StockMovementModel none = StockMovementModel::fromJson(parse(R"({"quantity": 2.5, "unit_price": "12.5",
+            "created_at": "yesterday"})"));
+        QCOMPARE(none.type, QStringLiteral("in"));
+        QCOMPARE(none.quantity, 0);
+        QCOMPARE(none.unitPrice.value_or(0), 12.5);
+        QVERIFY(!none.createdAt);
+    }
+
+    void isoTimes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDateTime>("expected");
+        const QDate d(2024, 3, 5);
+        QTest::newRow("date only") << "2024-03-05" << QDateTime(d, QTime(0, 0), Qt::LocalTime);
+        QTest::newRow("blank for T") << "2024-03-05 14:30:15" << QDateTime(d, QTime(14, 30, 15), Qt::LocalTime);
+        QTest::newRow("T, minutes only") << "2024-03-05T14:30" << QDateTime(d, QTime(14, 30), Qt::LocalTime);
+        QTest::newRow("Z with microseconds") << "2024-03-05T14:30:15.123456Z" << QDateTime(d, QTime(14, 30, 15, 123), Qt::UTC);
+        QTest::newRow("offset") << "2024-03-05T14:30:00+05:30" << QDateTime(d, QTime(9, 0), Qt::UTC);
+        QTest::newRow("negative offset crossing the day") << "2024-03-05 22:00:00-0300" << QDateTime(QDate(2024, 3, 6), QTime(1, 0), Qt::UTC);
+        QTest::newRow("compact") << "20240305T1430Z" << QDateTime(d, QTime(14, 30), Qt::UTC);
+        QTest::newRow("not a date") << "yesterday" << QDateTime();
+        QTest::newRow("no such day") << "2024-02-30" << QDateTime();
+        QTest::newRow("no such hour") << "2024-03-05 25:00" << QDateTime();
+        QTest::newRow("day first") << "05/03/2024" << QDateTime();
+        QTest::newRow("empty") << "" << QDateTime();
+        QTest::newRow("trailing words") << "2024-03-05 at noon" << QDateTime();
+    }
+    void isoTimes()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDateTime, expected);
+        const auto parsed = TolerantRead::parseIsoTime(text);
+        QCOMPARE(bool(parsed), expected.isValid());
+        if (parsed) {
+            QCOMPARE(*parsed, expected);
+            QCOMPARE(parsed->timeSpec(), expected.timeSpec());
+        }
+    }
+
+    void incomeAmounts_data()
+    {
+        QTest::addColumn<QJsonValue>("amount");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("text") << QJsonValue("1500.50") << 1500.5;
+        QTest::newRow("number") << QJsonValue(1500) << 1500.0;
+        QTest::newRow("fraction") << QJsonValue(99.99) << 99.99;
+        QTest::newRow("empty text") << QJsonValue("") << 0.0;
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << 0.0;
+        QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined) << 0.0;
+        QTest::newRow("with currency sign") << QJsonValue("₹1500") << 0.0;
+        QTest::newRow("boolean") << QJsonValue(true) << 0.0;
+    }
+    void incomeAmounts()
+    {
+        QFETCH(QJsonValue, amount);
+        QFETCH(double, expected);
+        QJsonObject json;
+        if (!amount.isUndefined())
+            json.insert("amount", amount);
+        QCOMPARE(IncomeModel::fromJson(json).amount, expected);
+        QCOMPARE(ExpenseModel::fromJson(json).amount, expected);
+    }
+
+    void incomeTypeAndDefaults_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("testPayment");
+        QTest::newRow("no type") << QByteArray("{}") << "custom" << false;
+        QTest::newRow("test payment") << QByteArray(R"({"type": "test_payment"})") << "test_payment" << true;
+        QTest::newRow("upper case") << QByteArray(R"({"type": "TEST_PAYMENT"})") << "TEST_PAYMENT" << false;
+        QTest::newRow("null type") << QByteArray(R"({"type": null})") << "custom" << false;
+    }
+    void incomeTypeAndDefaults()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, type);
+        QFETCH(bool, testPayment);
+        const IncomeModel income = IncomeModel::fromJson(parse(json));
+        QCOMPARE(income.type, type);
+        QCOMPARE(income.isTestPayment(), testPayment);
+        QCOMPARE(income.category, QStringLiteral("General Income"));
+    }
+
+    void ledgerRows()
+    {
+        const IncomeModel income = IncomeModel::fromJson(parse(R"({"id": "204", "type": "test_payment",
+            "category": "Test Payment", "amount": "850.00", "date": "2024-07-01",
+            "description": "Booking BK-1042"})"));
+        QCOMPARE(income.id, 204);
+        QCOMPARE(income.amount, 850.0);
+        QCOMPARE(income.date.value_or(QDateTime()), QDateTime(QDate(2024, 7, 1), QTime(0, 0), Qt::LocalTime));
+        QCOMPARE(income.description.value_or(""), QStringLiteral("Booking BK-1042"));
+
+        const ExpenseModel expense = ExpenseModel::fromJson(parse(R"({"id": 7, "amount": 1200,
+            "date": "2024-07-02T10:00:00.000000Z", "payment_mode": "upi", "description": null})"));
+        QCOMPARE(expense.category, QStringLiteral("General Expense"));
+        QCOMPARE(expense.paymentMode.value_or(""), QStringLiteral("upi"));
+        QVERIFY(!expense.description);
+        QCOMPARE(expense.date.value_or(QDateTime()), QDateTime(QDate(2024, 7, 2), QTime(10, 0), Qt::UTC));
+
+        const ExpenseModel empty = ExpenseModel::fromJson(parse(R"({"date": "July 2nd", "id": "x"})"));
+        QCOMPARE(empty.id, 0);
+        QVERIFY(!empty.date);
+        QVERIFY(!empty.paymentMode);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStockFinanceModels)
+#include "tst_stockfinancemodels.moc"
