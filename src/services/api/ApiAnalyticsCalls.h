@@ -1,8 +1,34 @@
 #pragma once
+#include "models/AnalyticsDataModel.h"
 #include "services/api/ApiRequest.h"
+
+#include <optional>
 
 // Analytics and the dashboard summary.
 class ApiAnalyticsCalls {
 public:
     ApiAnalyticsCalls() = delete;
+
+    // The analytics of a date range ("yyyy-MM-dd" texts; an empty one is left out of the
+    // query). Status 200: the body, a JSON object, unchanged (its "data" holds the
+    // figures); another status: "Failed to load analytics: HTTP <status>"; no answer in
+    // time or a body that is not a JSON object: the network-error result.
+    static QCoro::Task<ApiResult> getAnalytics(QString startDate, QString endDate);
+
+    // Either the figures were loaded (`analytics` set, `result` the server's body) or
+    // they were not (`analytics` empty, `result` false with a message for the user).
+    struct AnalyticsAnswer {
+        ApiResult result;
+        std::optional<AnalyticsDataModel> analytics;
+    };
+    // getAnalytics read into the record, with the trend labels in the server's order. An
+    // answer without readable figures is a failure, never a record of zeros.
+    static QCoro::Task<AnalyticsAnswer> loadAnalytics(QString startDate, QString endDate);
+
+    // The dashboard's figures for a period ("today", "month", "all"). Success:
+    // {"success": true, "data": the body's "data" when present and not null, else the
+    // whole body}. Any failure, a server's own {"success": false} included, answers
+    // "success" false with a message and no figures, so that a failed load cannot pass
+    // for a day without bookings.
+    static QCoro::Task<ApiResult> fetchDashboardSummary(QString period);
 };

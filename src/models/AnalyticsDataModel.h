@@ -1,0 +1,45 @@
+#pragma once
+#include "models/AnalyticsDoctorItem.h"
+#include "models/AnalyticsRead.h"
+#include "models/AnalyticsStaffItem.h"
+#include "models/AnalyticsStockItem.h"
+#include "models/AnalyticsTestItem.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The laboratory's analytics of one date range: headline figures, trends and the four
+// audit tables.
+struct AnalyticsDataModel {
+    double totalRevenue = 0.0;
+    qint64 totalBookings = 0;
+    double avgBookingValue = 0.0;
+    double totalIncome = 0.0;
+    double netProfit = 0.0;       // negative for a loss
+    double profitMargin = 0.0;    // percent
+    double pendingPayments = 0.0;
+    AnalyticsRead::MoneyTable revenueTrend;      // period label -> revenue
+    AnalyticsRead::CountTable testVolumeData;    // test name -> bookings
+    AnalyticsRead::CountTable dailyBookingsTrend; // day label -> bookings
+    QList<AnalyticsTestItem> tests;
+    QList<AnalyticsDoctorItem> doctors;
+    QList<AnalyticsStaffItem> staff;
+    QList<AnalyticsStockItem> stock;
+
+    // nullopt when an audit list holds anything but objects. The trend tables come in
+    // the decoded object's key order, which is sorted; see fromJsonText.
+    static std::optional<AnalyticsDataModel> fromJson(const QJsonObject &json);
+    // tableKeyOrder: per table key ("revenue_trend", ...), its labels as the server listed them.
+    static std::optional<AnalyticsDataModel> fromJson(const QJsonObject &json,
+                                                      const QHash<QString, QStringList> &tableKeyOrder);
+    // Reads the analytics object found through `path` in JSON text ({"data"} for a whole
+    // server answer), keeping the trend labels in the order the server wrote them.
+    static std::optional<AnalyticsDataModel> fromJsonText(const QByteArray &text, const QStringList &path = {});
+
+    bool operator==(const AnalyticsDataModel &) const = default;
+};

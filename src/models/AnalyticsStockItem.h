@@ -1,0 +1,19 @@
+#pragma once
+#include <QJsonObject>
+#include <QString>
+#include <optional>
+
+// One item of the stock audit.
+struct AnalyticsStockItem {
+    QString name;
+    QString category;
+    qint64 currentStock = 0;
+    qint64 reorderLevel = 0;
+    QString unit = QStringLiteral("Units");
+    std::optional<QString> vendor;
+    bool isLowStock = false;
+
+    static AnalyticsStockItem fromJson(const QJsonObject &json);
+
+    bool operator==(const AnalyticsStockItem &) const = default;
+};

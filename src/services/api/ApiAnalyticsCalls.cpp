@@ -1,0 +1,75 @@
+#include "services/api/ApiAnalyticsCalls.h"
+
+#include "models/JsonRead.h"
+
+namespace {
+
+QCoro::Task<HttpReply> requestAnalytics(QString startDate, QString endDate)
+{
+    const QUrl url = ApiRequest::apiUrl(QStringLiteral("/pathology/analytics"),
+                                        {{QStringLiteral("start_date"), startDate},
+                                         {QStringLiteral("end_date"), endDate}});
+    co_return co_await ApiRequest::sendStandard("GET", url, std::nullopt, ApiLimits::defaultMs);
+}
+
+ApiResult analyticsResult(const HttpReply &reply)
+{
+    if (!reply.answered)
+        return ApiResult::networkError(reply.errorText);
+    if (reply.status != 200)
+        return ApiResult::failure(QStringLiteral("Failed to load analytics: HTTP %1").arg(reply.status));
+    QString error;
+    const auto body = ApiRequest::decodeObject(reply.body, &error);
+    return body ? ApiResult(*body) : ApiResult::networkError(error);
+}
+
+} // namespace
+
+QCoro::Task<ApiResult> ApiAnalyticsCalls::getAnalytics(QString startDate, QString endDate)
+{
+    const HttpReply reply = co_await requestAnalytics(startDate, endDate);
+    co_return analyticsResult(reply);
+}
+
+QCoro::Task<ApiAnalyticsCalls::AnalyticsAnswer> ApiAnalyticsCalls::loadAnalytics(QString startDate, QString endDate)
+{
+    const HttpReply reply = co_await requestAnalytics(startDate, endDate);
+    AnalyticsAnswer answer{analyticsResult(reply), std::nullopt};
+    if (!answer.result.success()) {
+        if (answer.result.message().isEmpty())
+            answer.result = ApiResult::failure(QStringLiteral("Failed to load analytics."));
+        co_return answer;
+    }
+    answer.analytics = AnalyticsDataModel::fromJsonText(reply.body, {QStringLiteral("data")});
+    if (!answer.analytics)
+        answer.result = ApiResult::failure(QStringLiteral("Failed to load analytics: the server's answer could not be read."));
+    co_return answer;
+}
+
+QCoro::Task<ApiResult> ApiAnalyticsCalls::fetchDashboardSummary(QString period)
+{
+    // The period is one of a few fixed words; encoding leaves those unchanged and keeps
+    // any other text from adding parameters of its own.
+    const QUrl url = ApiRequest::apiUrl(QStringLiteral("/pathology/dashboard?period=")
+                                        + ApiRequest::encodeQueryComponent(period));
+    const HttpReply reply = co_await ApiRequest::sendStandard("GET", url, std::nullopt, ApiLimits::defaultMs);
+
+    if (!reply.answered)
+        co_return ApiResult::networkError(reply.errorText);
+    if (reply.status != 200)
+        co_return ApiResult::failure(QStringLiteral("Failed to load dashboard: HTTP %1").arg(reply.status));
+    QString error;
+    const auto body = ApiRequest::decodeObject(reply.body, &error);
+    if (!body)
+        co_return ApiResult::networkError(error);
+    if (body->value(QLatin1String("success")) == QJsonValue(false)) {
+        const QJsonValue message = body->value(QLatin1String("message"));
+        co_return ApiResult::failure(JsonRead::isMissing(message) ? QStringLiteral("Failed to load dashboard.")
+                                                                  : JsonRead::textOf(message));
+    }
+    const QJsonValue data = body->value(QLatin1String("data"));
+    const QJsonValue summary = JsonRead::isMissing(data) ? QJsonValue(*body) : data;
+    if (!summary.isObject())
+        co_return ApiResult::failure(QStringLiteral("Failed to load dashboard: the server's answer could not be read."));
+    co_return ApiResult(QJsonObject{{QStringLiteral("success"), true}, {QStringLiteral("data"), summary}});
+}

@@ -1,0 +1,530 @@
+#include "models/AnalyticsDataModel.h"
+#include "models/UserModel.h"
+#include "services/ApiService.h"
+#include "services/StorageService.h"
+
+#include "FakeLabServer.h"
+#include "SampleLab.h"
+#include "TestEnvironment.h"
+
+#include <QCoroTask>
+#include <QtTest>
+
+using Field = std::function<double(const AnalyticsDataModel &)>;
+Q_DECLARE_METATYPE(Field)
+
+namespace {
+
+// A whole answer of the analytics route, as a laboratory server sends it: the trend
+// labels in calendar order (which a decoded object would sort away).
+const QByteArray realisticAnswer = R"json({
+  "success": true,
+  "data": {
+    "start_date": "2024-01-01", "end_date": "2024-03-31",
+    "total_revenue": 184250.5, "total_bookings": 412, "avg_booking_value": "447.20",
+    "total_income": 171352.97, "net_profit": 70254.72, "profit_margin": 41.0,
+    "pending_payments": 12897.53,
+    "revenue_trend": {"Jan 2024": 58200.0, "Feb 2024": 61050.5, "Mar 2024": 65000},
+    "test_volume_data": {"Complete Blood Count (CBC)": 145, "Lipid Profile": 79, "HbA1c": 66},
+    "daily_bookings_trend": {"Mon": 70, "Tue": 61, "Wed": 64, "Thu": 58, "Fri": 72, "Sat": 60, "Sun": 27},
+    "tests": [
+      {"rank": 1, "name": "Complete Blood Count (CBC)", "category": "Haematology", "price": 350,
+       "bookings_count": 145, "revenue": 50750},
+      {"rank": 2, "name": "Lipid Profile", "category": "Biochemistry", "price": 600,
+       "bookings_count": 79, "revenue": 47400}
+    ],
+    "doctors": [
+      {"name": "Dr. Kavita Menon", "specialization": "General Physician", "clinic": "Menon Family Clinic",
+       "bookings_count": 87, "earned": 3869.26, "paid": 2901.95, "due": 967.31}
+    ],
+    "staff": [
+      {"name": "Nisha Verma", "email": "nisha@lab.test", "role": "RECEPTIONIST", "bookings_count": 181, "percentage": 44}
+    ],
+    "stock": [
+      {"name": "Glucose Reagent Kit", "category": "Reagents", "current_stock": 3, "reorder_level": 4,
+       "unit": "Kits", "vendor": "Bioline Diagnostics", "is_low_stock": true}
+    ]
+  }
+})json";
+
+AnalyticsDataModel realisticModel()
+{
+    AnalyticsDataModel m;
+    m.totalRevenue = 184250.5;
+    m.totalBookings = 412;
+    m.avgBookingValue = 447.2;
+    m.totalIncome = 171352.97;
+    m.netProfit = 70254.72;
+    m.profitMargin = 41.0;
+    m.pendingPayments = 12897.53;
+    m.revenueTrend = {{"Jan 2024", 58200.0}, {"Feb 2024", 61050.5}, {"Mar 2024", 65000.0}};
+    m.testVolumeData = {{"Complete Blood Count (CBC)", 145}, {"Lipid Profile", 79}, {"HbA1c", 66}};
+    m.dailyBookingsTrend = {{"Mon", 70}, {"Tue", 61}, {"Wed", 64}, {"Thu", 58}, {"Fri", 72}, {"Sat", 60}, {"Sun", 27}};
+    m.tests = {{1, "Complete Blood Count (CBC)", "Haematology", 350.0, 145, 50750.0},
+               {2, "Lipid Profile", "Biochemistry", 600.0, 79, 47400.0}};
+    m.doctors = {{"Dr. Kavita Menon", "General Physician", "Menon Family Clinic", 87, 3869.26, 2901.95, 967.31}};
+    m.staff = {{"Nisha Verma", "nisha@lab.test", "RECEPTIONIST", 181, 44}};
+    m.stock = {{"Glucose Reagent Kit", "Reagents", 3, 4, "Kits", QStringLiteral("Bioline Diagnostics"), true}};
+    return m;
+}
+
+// Escapes, nesting, and look-alike keys inside strings and inner objects.
+const QByteArray awkwardText = "{\"note\":\"\\\"revenue_trend\\\": {\\\"x\\\":1}\",\"data\":{\"meta\":{\"revenue_trend\":{\"z\":1}},"
+                               "\"revenue_trend\":{\"W\\u00e9ek 2\":[1,{\"a\":\"}\"}],\"Week 1\":2,\"a\\\"b\":3}}}";
+
+QJsonObject object(const QByteArray &json) { return QJsonDocument::fromJson(json).object(); }
+
+} // namespace
+
+class TestAnalytics : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FakeLabServer> server;
+    std::unique_ptr<TestEnvironment> env;
+
+private Q_SLOTS:
+    void init()
+    {
+        server = std::make_unique<FakeLabServer>();
+        QVERIFY(server->isRunning());
+        env = std::make_unique<TestEnvironment>(server->apiBase());
+    }
+    void cleanup()
+    {
+        env.reset();
+        server.reset();
+    }
+
+    // ---- the record ----
+
+    void realisticAnswerReads()
+    {
+        const auto model = AnalyticsDataModel::fromJsonText(realisticAnswer, {"data"});
+        QVERIFY(model);
+        QCOMPARE(*model, realisticModel());
+
+        // Read from the decoded object, the same figures arrive, with the labels sorted.
+        const auto decoded = AnalyticsDataModel::fromJson(object(realisticAnswer).value("data").toObject());
+        QVERIFY(decoded);
+        QCOMPARE(decoded->totalRevenue, model->totalRevenue);
+        QCOMPARE(decoded->tests, model->tests);
+        auto sorted = model->revenueTrend;
+        std::sort(sorted.begin(), sorted.end());
+        QCOMPARE(decoded->revenueTrend, sorted);
+    }
+
+    void headlineFigures_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<Field>("field");
+        QTest::addColumn<double>("expected");
+
+        const Field revenue = [](const AnalyticsDataModel &m) { return m.totalRevenue; };
+        const Field bookings = [](const AnalyticsDataModel &m) { return double(m.totalBookings); };
+        const Field margin = [](const AnalyticsDataModel &m) { return m.profitMargin; };
+        const Field profit = [](const AnalyticsDataModel &m) { return m.netProfit; };
+        const Field average = [](const AnalyticsDataModel &m) { return m.avgBookingValue; };
+        const Field pending = [](const AnalyticsDataModel &m) { return m.pendingPayments; };
+        const Field income = [](const AnalyticsDataModel &m) { return m.totalIncome; };
+
+        QTest::newRow("snake null, camel used") << QByteArray(R"({"total_revenue":null,"totalRevenue":5000})") << revenue << 5000.0;
+        QTest::newRow("snake zero wins over camel") << QByteArray(R"({"total_revenue":0,"totalRevenue":5000})") << revenue << 0.0;
+        QTest::newRow("camel only") << QByteArray(R"({"totalIncome":"9,100"})") << income << 9100.0;
+        QTest::newRow("rupee and commas") << QByteArray(R"({"total_revenue":"₹12,500"})") << revenue << 12500.0;
+        QTest::newRow("lakh grouping") << QByteArray(R"({"total_revenue":"₹1,25,000.50"})") << revenue << 125000.5;
+        QTest::newRow("thousands separator") << QByteArray(R"({"total_revenue":"1,250.50"})") << revenue << 1250.5;
+        QTest::newRow("blanks around") << QByteArray(R"({"avg_booking_value":"  850.25 "})") << average << 850.25;
+        QTest::newRow("negative text") << QByteArray(R"({"net_profit":"-1,250.50"})") << profit << -1250.5;
+        QTest::newRow("not a number") << QByteArray(R"({"total_revenue":"N/A"})") << revenue << 0.0;
+        QTest::newRow("empty text") << QByteArray(R"({"total_revenue":""})") << revenue << 0.0;
+        QTest::newRow("boolean") << QByteArray(R"({"total_revenue":true})") << revenue << 0.0;
+        QTest::newRow("object") << QByteArray(R"({"total_revenue":{"amount":5}})") << revenue << 0.0;
+        QTest::newRow("list") << QByteArray(R"({"total_revenue":[5]})") << revenue << 0.0;
+        QTest::newRow("infinity text") << QByteArray(R"({"pending_payments":"inf"})") << pending << 0.0;
+        QTest::newRow("margin with percent") << QByteArray(R"({"profit_margin":"12.5%"})") << margin << 12.5;
+        QTest::newRow("margin with spaced percent") << QByteArray(R"({"profit_margin":" 23.5 %"})") << margin << 23.5;
+        QTest::newRow("negative margin") << QByteArray(R"({"profitMargin":"-4%"})") << margin << -4.0;
+        QTest::newRow("margin number") << QByteArray(R"({"profit_margin":41.2})") << margin << 41.2;
+        QTest::newRow("percent only on margins") << QByteArray(R"({"total_revenue":"12%"})") << revenue << 0.0;
+        QTest::newRow("count number truncated") << QByteArray(R"({"total_bookings":12.9})") << bookings << 12.0;
+        QTest::newRow("negative count truncated toward zero") << QByteArray(R"({"total_bookings":-3.7})") << bookings << -3.0;
+        QTest::newRow("count with separator") << QByteArray(R"({"total_bookings":"1,204"})") << bookings << 1204.0;
+        QTest::newRow("count decimal text") << QByteArray(R"({"total_bookings":"15.7"})") << bookings << 15.0;
+        QTest::newRow("count with rupee") << QByteArray(R"({"total_bookings":"₹5"})") << bookings << 0.0;
+        QTest::newRow("count camel") << QByteArray(R"({"totalBookings":"88"})") << bookings << 88.0;
+        QTest::newRow("count beyond range") << QByteArray(R"({"total_bookings":9.9e30})") << bookings << 0.0;
+        QTest::newRow("count null") << QByteArray(R"({"total_bookings":null})") << bookings << 0.0;
+    }
+    void headlineFigures()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(Field, field);
+        QFETCH(double, expected);
+        const auto model = AnalyticsDataModel::fromJson(object(json));
+        QVERIFY(model);
+        QCOMPARE(field(*model), expected);
+    }
+
+    void trendTables()
+    {
+        const QByteArray json = R"({
+            "revenue_trend": {"Jan": 1200, "Feb": "1500.5", "Mar": "n/a", "Apr": "1,250.50", "May": null, "Jun": "₹2,000"},
+            "test_volume_data": {"CBC": 12.7, "LFT": "12.7", "KFT": "1,204", "TSH": true, "HbA1c": "9"},
+            "daily_bookings_trend": [3, 4, 5]
+        })";
+        const auto model = AnalyticsDataModel::fromJsonText(json);
+        QVERIFY(model);
+        const AnalyticsRead::MoneyTable revenue{{"Jan", 1200.0}, {"Feb", 1500.5}, {"Mar", 0.0},
+                                                {"Apr", 1250.5}, {"May", 0.0}, {"Jun", 2000.0}};
+        QCOMPARE(model->revenueTrend, revenue);
+        const AnalyticsRead::CountTable volume{{"CBC", 12}, {"LFT", 0}, {"KFT", 1204}, {"TSH", 0}, {"HbA1c", 9}};
+        QCOMPARE(model->testVolumeData, volume);
+        QVERIFY(model->dailyBookingsTrend.isEmpty());
+
+        const auto notObjects = AnalyticsDataModel::fromJson(object(R"({"revenue_trend":"Jan:5","test_volume_data":7})"));
+        QVERIFY(notObjects);
+        QVERIFY(notObjects->revenueTrend.isEmpty());
+        QVERIFY(notObjects->testVolumeData.isEmpty());
+    }
+
+    void keyOrderSurvivesAwkwardText()
+    {
+        const QByteArray text = awkwardText;
+        QCOMPARE(AnalyticsRead::keyOrder(text, {"data", "revenue_trend"}),
+                 QStringList({QStringLiteral("Wéek 2"), "Week 1", "a\"b"}));
+        QCOMPARE(AnalyticsRead::keyOrder(text, {"data", "missing"}), QStringList());
+        QCOMPARE(AnalyticsRead::keyOrder("{\"data\":{\"revenue_trend\":{\"a\":1,", {"data", "revenue_trend"}), QStringList());
+        QCOMPARE(AnalyticsRead::keyOrder("<html>", {"data"}), QStringList());
+    }
+
+    void hostileRows()
+    {
+        const QByteArray json = R"({
+            "tests": [
+                {"rank": "3", "name": null, "price": "1,250.50", "bookings_count": "12.7", "revenue": "₹2,000"},
+                {"rank": 3.9, "name": 42, "category": false, "bookings_count": "1,204", "revenue": "lots"}
+            ],
+            "doctors": [
+                {"name": "Dr. Rao", "clinic": null, "bookings_count": null, "earned": "2,500", "paid": 1000, "due": "1,500"},
+                {}
+            ],
+            "staff": [
+                {"name": "Nisha", "email": null, "role": "ADMIN", "bookings_count": "181", "percentage": "12.5%"},
+                {"percentage": "40%", "bookings_count": [1]}
+            ],
+            "stock": [
+                {"name": "EDTA tube", "current_stock": "1,200", "is_low_stock": 1, "vendor": null},
+                {"is_low_stock": "true", "vendor": 5, "unit": null},
+                {"is_low_stock": true, "reorder_level": "x"}
+            ]
+        })";
+        const auto model = AnalyticsDataModel::fromJson(object(json));
+        QVERIFY(model);
+
+        const QList<AnalyticsTestItem> tests{{0, "Unnamed Test", "General", 1250.5, 0, 2000.0},
+                                             {3, "42", "false", 0.0, 1204, 0.0}};
+        QCOMPARE(model->tests, tests);
+        const QList<AnalyticsDoctorItem> doctors{
+            {"Dr. Rao", "General Physician", "Independent Practice", 0, 2500.0, 1000.0, 1500.0},
+            {"Unknown Doctor", "General Physician", "Independent Practice", 0, 0.0, 0.0, 0.0}};
+        QCOMPARE(model->doctors, doctors);
+        const QList<AnalyticsStaffItem> staff{{"Nisha", "", "ADMIN", 181, 12}, {"Staff Member", "", "STAFF", 0, 40}};
+        QCOMPARE(model->staff, staff);
+        const QList<AnalyticsStockItem> stock{{"EDTA tube", "", 1200, 0, "Units", std::nullopt, false},
+                                              {"", "", 0, 0, "Units", QStringLiteral("5"), false},
+                                              {"", "", 0, 0, "Units", std::nullopt, true}};
+        QCOMPARE(model->stock, stock);
+    }
+
+    void rowListsMustHoldObjects_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("number among tests") << QByteArray(R"({"tests":[{"name":"CBC"},5]})") << false;
+        QTest::newRow("text among doctors") << QByteArray(R"({"doctors":["Dr. Rao"]})") << false;
+        QTest::newRow("null among staff") << QByteArray(R"({"staff":[null]})") << false;
+        QTest::newRow("list among stock") << QByteArray(R"({"stock":[{"name":"x"},[1]]})") << false;
+        QTest::newRow("tests as an object") << QByteArray(R"({"tests":{"name":"CBC"}})") << true;
+        QTest::newRow("stock null") << QByteArray(R"({"stock":null})") << true;
+        QTest::newRow("empty lists") << QByteArray(R"({"tests":[],"doctors":[],"staff":[],"stock":[]})") << true;
+    }
+    void rowListsMustHoldObjects()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, readable);
+        QCOMPARE(bool(AnalyticsDataModel::fromJson(object(json))), readable);
+        QCOMPARE(bool(AnalyticsDataModel::fromJsonText(json)), readable);
+    }
+
+    // ---- the calls ----
+
+    void analyticsQuery_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("both") << "2024-01-01" << "2024-01-31"
+                              << "/api/pathology/analytics?start_date=2024-01-01&end_date=2024-01-31";
+        QTest::newRow("start only") << "2024-01-01" << "" << "/api/pathology/analytics?start_date=2024-01-01";
+        QTest::newRow("end only") << QString() << "2024-01-31" << "/api/pathology/analytics?end_date=2024-01-31";
+        QTest::newRow("neither") << "" << "" << "/api/pathology/analytics";
+        QTest::newRow("text cannot add parameters") << "2024-01-01&pathology_id=9" << "2024-01-31"
+                                                    << "/api/pathology/analytics?start_date=2024-01-01%26pathology_id%3D9&end_date=2024-01-31";
+    }
+    void analyticsQuery()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(QString, target);
+        server->onJson("GET", "/api/pathology/analytics", 200, QJsonObject{{"success", true}, {"data", QJsonObject()}});
+        QCoro::waitFor(ApiService::getAnalytics(start, end));
+        QCOMPARE(server->requests().size(), 1);
+        QCOMPARE(server->requests().constFirst().method, QStringLiteral("GET"));
+        QCOMPARE(server->requests().constFirst().target, target);
+    }
+
+    void callsSendTheStandardHeaders()
+    {
+        QVERIFY(QCoro::waitFor(StorageService::saveToken("tok-9")));
+        const auto user = UserModel::fromJson({{"id", 3}, {"name", "Asha"}, {"pathology_id", 12}});
+        QVERIFY(user);
+        StorageService::saveUser(*user);
+        server->onJson("GET", "/api/pathology/analytics", 200, QJsonObject{{"success", true}, {"data", QJsonObject()}});
+        server->onJson("GET", "/api/pathology/dashboard", 200, QJsonObject{{"success", true}, {"data", QJsonObject()}});
+        QCoro::waitFor(ApiService::getAnalytics("2024-01-01", "2024-01-31"));
+        QCoro::waitFor(ApiService::fetchDashboardSummary("today"));
+        QCOMPARE(server->requests().size(), 2);
+        for (const RecordedRequest &request : server->requests()) {
+            QCOMPARE(request.header("Authorization"), QByteArray("Bearer tok-9"));
+            QCOMPARE(request.header("X-Pathology-ID"), QByteArray("12"));
+            QCOMPARE(request.header("Accept"), QByteArray("application/json"));
+        }
+    }
+
+    void analyticsAnswers_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("delayMs");
+        QTest::addColumn<QString>("message");   // a text ending in ": " is a prefix
+        const QByteArray html = "<html><body><h1>500 Internal Server Error</h1></body></html>";
+        QTest::newRow("500 html page") << 500 << html << 0 << "Failed to load analytics: HTTP 500";
+        QTest::newRow("403 json not read") << 403 << QByteArray(R"({"message":"Forbidden"})") << 0
+                                           << "Failed to load analytics: HTTP 403";
+        QTest::newRow("time limit") << 200 << realisticAnswer << 1500 << "Network error: ";
+        QTest::newRow("200 html") << 200 << html << 0 << "Network error: ";
+        QTest::newRow("200 empty") << 200 << QByteArray() << 0 << "Network error: ";
+        QTest::newRow("200 list") << 200 << QByteArray("[1,2]") << 0 << "Network error: ";
+    }
+    void analyticsAnswers()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(int, delayMs);
+        QFETCH(QString, message);
+        ApiLimits::defaultMs = 200;
+        server->on("GET", "/api/pathology/analytics", FakeResponse::raw(status, body, "text/html", delayMs));
+
+        QElapsedTimer elapsed;
+        elapsed.start();
+        const ApiResult result = QCoro::waitFor(ApiService::getAnalytics("2024-01-01", "2024-01-31"));
+        QVERIFY(elapsed.elapsed() < 1400);
+        QCOMPARE(result.success(), false);
+        QCOMPARE(result.map().keys(), QStringList({"message", "success"}));
+        if (message.endsWith(": "))
+            QVERIFY2(result.message().startsWith(message) && result.message().size() > message.size(),
+                     qPrintable(result.message()));
+        else
+            QCOMPARE(result.message(), message);
+
+        const auto answer = QCoro::waitFor(ApiService::loadAnalytics("2024-01-01", "2024-01-31"));
+        QVERIFY(!answer.analytics);
+        QCOMPARE(answer.result, result);
+    }
+
+    void analyticsBodyHandedOverUnchanged()
+    {
+        server->on("GET", "/api/pathology/analytics", FakeResponse::raw(200, realisticAnswer, "application/json"));
+        const ApiResult result = QCoro::waitFor(ApiService::getAnalytics("2024-01-01", "2024-03-31"));
+        QCOMPARE(result.map(), object(realisticAnswer));
+
+        const auto answer = QCoro::waitFor(ApiService::loadAnalytics("2024-01-01", "2024-03-31"));
+        QVERIFY(answer.result.success());
+        QVERIFY(answer.analytics);
+        QCOMPARE(*answer.analytics, realisticModel());
+    }
+
+    void loadAnalyticsNeedsReadableFigures_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("server refusal keeps its message")
+            << QByteArray(R"({"success":false,"message":"No laboratory selected"})") << "No laboratory selected";
+        QTest::newRow("refusal without message")
+            << QByteArray(R"({"success":false})") << "Failed to load analytics.";
+        QTest::newRow("success text is not success")
+            << QByteArray(R"({"success":"true","data":{"total_revenue":5}})") << "Failed to load analytics.";
+        QTest::newRow("no figures at all")
+            << QByteArray(R"({"success":true})") << "Failed to load analytics: the server's answer could not be read.";
+        QTest::newRow("figures not an object")
+            << QByteArray(R"({"success":true,"data":[]})") << "Failed to load analytics: the server's answer could not be read.";
+        QTest::newRow("a test row that is a number")
+            << QByteArray(R"({"success":true,"data":{"total_revenue":5,"tests":[{"name":"CBC"},7]}})")
+            << "Failed to load analytics: the server's answer could not be read.";
+    }
+    void loadAnalyticsNeedsReadableFigures()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, message);
+        server->on("GET", "/api/pathology/analytics", FakeResponse::raw(200, body, "application/json"));
+        const auto answer = QCoro::waitFor(ApiService::loadAnalytics("2024-01-01", "2024-01-31"));
+        QVERIFY(!answer.analytics);
+        QCOMPARE(answer.result.success(), false);
+        QCOMPARE(answer.result.message(), message);
+    }
+
+    void dashboardPeriodQuery_data()
+    {
+        QTest::addColumn<QString>("period");
+        QTest::addColumn<QString>("query");
+        QTest::newRow("today") << "today" << "period=today";
+        QTest::newRow("month") << "month" << "period=month";
+        QTest::newRow("all") << "all" << "period=all";
+        QTest::newRow("empty still sent") << "" << "period=";
+        QTest::newRow("text cannot add parameters") << "month&pathology_id=9" << "period=month%26pathology_id%3D9";
+        QTest::newRow("blanks and slashes") << "last week/2" << "period=last+week%2F2";
+    }
+    void dashboardPeriodQuery()
+    {
+        QFETCH(QString, period);
+        QFETCH(QString, query);
+        server->onJson("GET", "/api/pathology/dashboard", 200, QJsonObject{{"success", true}, {"data", QJsonObject()}});
+        QCoro::waitFor(ApiService::fetchDashboardSummary(period));
+        QCOMPARE(server->requests().size(), 1);
+        const RecordedRequest request = server->requests().constFirst();
+        QCOMPARE(request.method, QStringLiteral("GET"));
+        QCOMPARE(request.path, QStringLiteral("/api/pathology/dashboard"));
+        QCOMPARE(request.query, query);
+        QCOMPARE(request.queryItems().queryItems().size(), 1);
+    }
+
+    void dashboardAnswers_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("delayMs");
+        QTest::addColumn<QJsonObject>("data");   // empty: a failure is expected
+        QTest::addColumn<QString>("message");    // a text ending in ": " is a prefix
+
+        const QJsonObject figures{{"total_patients", 41}, {"tests_conducted", 66}, {"total_revenue", 18250.5},
+                                  {"total_bookings", 44}, {"completed_bookings", 31}, {"pending_reports", 13},
+                                  {"recent_bookings", QJsonArray{QJsonObject{{"id", 17}, {"booking_no", "BK-17"}}}}};
+        const QByteArray wrapped = QJsonDocument(QJsonObject{{"success", true}, {"data", figures}}).toJson();
+        const QByteArray plain = QJsonDocument(figures).toJson();
+        QJsonObject nullData = figures;
+        nullData.insert("data", QJsonValue::Null);
+        const QByteArray html = "<!DOCTYPE html><html><body>Server Error</body></html>";
+
+        QTest::newRow("wrapped figures") << 200 << wrapped << 0 << figures << "";
+        QTest::newRow("plain figures") << 200 << plain << 0 << figures << "";
+        QTest::newRow("null data keeps whole body") << 200 << QJsonDocument(nullData).toJson() << 0 << nullData << "";
+        QTest::newRow("zeros from the server are figures") << 200 << QByteArray(R"({"data":{"total_bookings":0}})") << 0
+                                                           << QJsonObject{{"total_bookings", 0}} << "";
+        QTest::newRow("500 html") << 500 << html << 0 << QJsonObject() << "Failed to load dashboard: HTTP 500";
+        QTest::newRow("401 json") << 401 << QByteArray(R"({"message":"Unauthenticated."})") << 0 << QJsonObject()
+                                  << "Failed to load dashboard: HTTP 401";
+        QTest::newRow("time limit") << 200 << wrapped << 1500 << QJsonObject() << "Network error: ";
+        QTest::newRow("200 html") << 200 << html << 0 << QJsonObject() << "Network error: ";
+        QTest::newRow("200 list") << 200 << QByteArray("[]") << 0 << QJsonObject() << "Network error: ";
+        QTest::newRow("server says it failed") << 200 << QByteArray(R"({"success":false,"message":"Laboratory suspended"})") << 0
+                                               << QJsonObject() << "Laboratory suspended";
+        QTest::newRow("server failed without message") << 200 << QByteArray(R"({"success":false,"data":null})") << 0
+                                                       << QJsonObject() << "Failed to load dashboard.";
+        QTest::newRow("data not an object") << 200 << QByteArray(R"({"success":true,"data":[1,2]})") << 0 << QJsonObject()
+                                            << "Failed to load dashboard: the server's answer could not be read.";
+    }
+    void dashboardAnswers()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(int, delayMs);
+        QFETCH(QJsonObject, data);
+        QFETCH(QString, message);
+        ApiLimits::defaultMs = 200;
+        server->on("GET", "/api/pathology/dashboard", FakeResponse::raw(status, body, "text/html", delayMs));
+
+        QElapsedTimer elapsed;
+        elapsed.start();
+        const ApiResult result = QCoro::waitFor(ApiService::fetchDashboardSummary("month"));
+        QVERIFY(elapsed.elapsed() < 1400);
+        if (!data.isEmpty()) {
+            QCOMPARE(result.map(), (QJsonObject{{"success", true}, {"data", data}}));
+            return;
+        }
+        // A failure carries no figures that could be shown as a day of zeros.
+        QCOMPARE(result.success(), false);
+        QCOMPARE(result.map().keys(), QStringList({"message", "success"}));
+        if (message.endsWith(": "))
+            QVERIFY2(result.message().startsWith(message) && result.message().size() > message.size(),
+                     qPrintable(result.message()));
+        else
+            QCOMPARE(result.message(), message);
+    }
+
+    // ---- the sample laboratory ----
+
+    void sampleLabAnswersReadableFigures()
+    {
+        SampleLab::Options options;
+        options.fixturesDir = QStringLiteral(QUILLON_FIXTURES_DIR);
+        SampleLab lab(*server, options);
+
+        const QDate today = QDate::currentDate();
+        const auto month = QCoro::waitFor(ApiService::loadAnalytics(today.addDays(-29).toString(Qt::ISODate),
+                                                                    today.toString(Qt::ISODate)));
+        QVERIFY2(month.analytics, qPrintable(month.result.message()));
+        const AnalyticsDataModel &m = *month.analytics;
+        QVERIFY(m.totalBookings > 0);
+        QVERIFY(m.avgBookingValue > 0);
+        QCOMPARE(m.revenueTrend.size(), 30);
+        QCOMPARE(m.revenueTrend.constFirst().first, QLocale::c().toString(today.addDays(-29), "dd MMM"));
+        QCOMPARE(m.revenueTrend.constLast().first, QLocale::c().toString(today, "dd MMM"));
+        double trendSum = 0;
+        for (const auto &entry : m.revenueTrend)
+            trendSum += entry.second;
+        QVERIFY(qAbs(trendSum - m.totalRevenue) < 0.05);
+        qint64 bookingSum = 0;
+        for (const auto &entry : m.dailyBookingsTrend)
+            bookingSum += entry.second;
+        QCOMPARE(bookingSum, m.totalBookings);
+        QVERIFY(!m.tests.isEmpty() && !m.doctors.isEmpty() && !m.staff.isEmpty());
+        QVERIFY(std::any_of(m.stock.cbegin(), m.stock.cend(), [](const AnalyticsStockItem &s) { return s.isLowStock; }));
+        QVERIFY(qAbs(m.totalIncome + m.pendingPayments - m.totalRevenue) < 0.05);
+        QVERIFY(m.netProfit < m.totalIncome && m.profitMargin > 0 && m.profitMargin < 100);
+
+        const auto year = QCoro::waitFor(ApiService::loadAnalytics(today.addMonths(-6).toString(Qt::ISODate),
+                                                                   today.toString(Qt::ISODate)));
+        QVERIFY(year.analytics);
+        QCOMPARE(year.analytics->revenueTrend.constFirst().first, QLocale::c().toString(today.addMonths(-6), "MMM yyyy"));
+        QCOMPARE(year.analytics->dailyBookingsTrend.constFirst().first, QStringLiteral("Mon"));
+
+        qint64 previous = 0;
+        for (const QString period : {"today", "month", "all"}) {
+            const ApiResult summary = QCoro::waitFor(ApiService::fetchDashboardSummary(period));
+            QVERIFY2(summary.success(), qPrintable(period));
+            const QJsonObject data = summary.data().toObject();
+            const qint64 bookings = data.value("total_bookings").toInteger();
+            QVERIFY(bookings >= previous && bookings > 0);
+            QCOMPARE(data.value("completed_bookings").toInteger() + data.value("pending_reports").toInteger(), bookings);
+            previous = bookings;
+            const QJsonArray recent = data.value("recent_bookings").toArray();
+            QVERIFY(period != "all" || !recent.isEmpty());
+            for (const QJsonValue &booking : recent)
+                QVERIFY(QDateTime::fromString(booking.toObject().value("created_at").toString(), Qt::ISODate).isValid());
+        }
+        QCOMPARE(QCoro::waitFor(ApiService::fetchDashboardSummary("decade")).success(), false);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAnalytics)
+#include "tst_analytics.moc"
