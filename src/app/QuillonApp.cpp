@@ -1,16 +1,80 @@
 #include "app/QuillonApp.h"
 
-#include <QLabel>
+#include "providers/AuthProvider.h"
+#include "providers/SettingsProvider.h"
+#include "providers/StateRegistry.h"
+#include "screens/auth/LoginScreen.h"
+#include "services/OfflineSyncService.h"
+#include "widgets/NavigationShell.h"
+#include "widgets/NavigationStack.h"
+
+#include <QLocale>
 
 QuillonApp::QuillonApp(QWidget *parent)
     : QMainWindow(parent)
 {
-    setWindowTitle(QStringLiteral("Quillon - Laboratory & Diagnostic Suite"));
+    setObjectName(QStringLiteral("quillonApp"));
     setWindowIcon(QIcon(QStringLiteral(":/images/app-mark.svg")));
-    auto *placeholder = new QLabel(tr("Quillon"), this);
-    placeholder->setAlignment(Qt::AlignCenter);
-    setCentralWidget(placeholder);
-    resize(1280, 800);
+    // The application has no translations.
+    setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+
+    // Made at start because the root and the sign-in screen read them at once; every other
+    // state object waits until a screen first asks for it.
+    StateRegistry &registry = StateRegistry::instance();
+    registry.sync();
+    AuthProvider &auth = registry.auth();
+    SettingsProvider &settings = registry.settings();
+
+    m_stack = new NavigationStack(this);
+    setCentralWidget(m_stack);
+    connect(&auth, &AuthProvider::changed, this, &QuillonApp::rebuild);
+    connect(&settings, &SettingsProvider::changed, this, &QuillonApp::rebuild);
+    resize(1400, 900);
+    rebuild();
 }
 
 QuillonApp::~QuillonApp() = default;
+
+QString QuillonApp::titleFor(const PlatformBrandingModel &branding)
+{
+    const QString name = branding.appName.isEmpty() ? QStringLiteral("Quillon") : branding.appName;
+    return name + QStringLiteral(" - Laboratory & Diagnostic Suite");
+}
+
+QuillonApp::Home QuillonApp::decideHome()
+{
+    const AuthProvider &auth = StateRegistry::instance().auth();
+    return auth.user() && !auth.isSessionExpired() ? Home::mainFrame : Home::signIn;
+}
+
+QWidget *QuillonApp::makeHome(Home home)
+{
+    if (home == Home::mainFrame)
+        return new NavigationShell();
+    return new LoginScreen();
+}
+
+void QuillonApp::rebuild()
+{
+    setWindowTitle(titleFor(StateRegistry::instance().settings().branding()));
+
+    const Home wanted = decideHome();
+    if (m_stack->count() == 0) {
+        m_homeKind = wanted;
+        m_home = makeHome(wanted);
+        m_stack->push(m_home);
+        return;
+    }
+    // Only the home page follows the decision; once a screen has replaced it (sign-in,
+    // sign-out) the screens on the stack manage themselves.
+    if (!m_home || !m_stack->holds(m_home) || wanted == m_homeKind)
+        return;
+    QWidget *next = makeHome(wanted);
+    // Leaving the session takes every screen opened inside it away with the frame.
+    if (wanted == Home::signIn)
+        m_stack->replaceAll(next);
+    else
+        m_stack->replace(m_home, next);
+    m_home = next;
+    m_homeKind = wanted;
+}

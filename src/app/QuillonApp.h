@@ -1,11 +1,33 @@
 #pragma once
-#include <QMainWindow>
+#include "models/PlatformBrandingModel.h"
 
-// The root window. It owns the application-wide state objects and decides the first
-// screen.
+#include <QMainWindow>
+#include <QPointer>
+
+class NavigationStack;
+
+// The root window. It makes the application-wide state objects that every screen reads,
+// names the window after the branding and decides the first screen: the sign-in screen
+// while nobody is signed in or the session has run out, else the main frame.
 class QuillonApp : public QMainWindow {
     Q_OBJECT
 public:
     explicit QuillonApp(QWidget *parent = nullptr);
     ~QuillonApp() override;
+
+    enum class Home { signIn, mainFrame };
+
+    static QString titleFor(const PlatformBrandingModel &branding);
+    // The first screen for the session state now in force.
+    static Home decideHome();
+
+    NavigationStack *navigationStack() const { return m_stack; }
+
+private:
+    void rebuild();
+    QWidget *makeHome(Home home);
+
+    NavigationStack *m_stack;
+    QPointer<QWidget> m_home;
+    Home m_homeKind = Home::signIn;
 };

@@ -1,0 +1,317 @@
+#include "screens/auth/LoginScreen.h"
+
+#include "config/AppTheme.h"
+#include "providers/AuthProvider.h"
+#include "providers/SettingsProvider.h"
+#include "providers/StateRegistry.h"
+#include "screens/auth/PasswordRecoverySheet.h"
+#include "widgets/AdaptiveContainer.h"
+#include "widgets/CustomButton.h"
+#include "widgets/CustomCard.h"
+#include "widgets/DynamicAppLogo.h"
+#include "widgets/Icons.h"
+#include "widgets/NavigationShell.h"
+#include "widgets/NavigationStack.h"
+#include "widgets/SyncStatusBadge.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel *textLabel(const QString &objectName, const QColor &color, qreal pixelSize, QFont::Weight weight, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(objectName);
+    label->setFont(AppTheme::font(pixelSize, weight));
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(AppTheme::css(color)));
+    return label;
+}
+
+QLabel *iconLabel(const QString &icon, const QColor &color, int size, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setFixedSize(size, size);
+    label->setPixmap(Icons::pixmap(icon, color, size, parent ? parent->devicePixelRatioF() : 1.0));
+    label->setStyleSheet(QStringLiteral("background: transparent;"));
+    return label;
+}
+
+} // namespace
+
+QString LoginScreen::titleFor(const PlatformBrandingModel &branding)
+{
+    return branding.loginPageTitle.isEmpty() ? QStringLiteral("Quillon Sign In") : branding.loginPageTitle;
+}
+
+QString LoginScreen::subtitleFor(const PlatformBrandingModel &branding)
+{
+    return branding.loginPageSubtitle.isEmpty() ? QStringLiteral("Laboratory & Diagnostic Pathology Suite")
+                                                : branding.loginPageSubtitle;
+}
+
+QString LoginScreen::buttonLabelFor(const PlatformBrandingModel &branding)
+{
+    const QString own = branding.loginButtonText.value_or(QString()).trimmed();
+    if (!own.isEmpty())
+        return own;
+    const QString name = branding.appName.isEmpty() ? QStringLiteral("Quillon") : branding.appName;
+    return QStringLiteral("Sign In to ") + name;
+}
+
+QString LoginScreen::expiryHeadline(qint64 sessionHours)
+{
+    return QString::number(sessionHours) + QStringLiteral("-Hour Session Expired");
+}
+
+LoginScreen::LoginScreen(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("loginScreen"));
+    setAccessibleName(tr("Sign in"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, AppTheme::background);
+    setPalette(pal);
+
+    auto *column = new QWidget();
+    column->setObjectName(QStringLiteral("loginColumn"));
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 28, 0, 28);
+    layout->setSpacing(0);
+
+    auto *logo = new DynamicAppLogo(84, 24, AppTheme::surface,
+                                    DynamicAppLogo::Shadow{QColor(0x7B, 0x61, 0xFF, 40), QPointF(0, 6), 18},
+                                    QMargins(8, 8, 8, 8), column);
+    logo->setObjectName(QStringLiteral("loginLogo"));
+    logo->setAccessibleName(tr("Application logo"));
+    layout->addWidget(logo, 0, Qt::AlignHCenter);
+    layout->addSpacing(20);
+
+    m_title = textLabel(QStringLiteral("loginTitle"), AppTheme::ink, 26, QFont::Bold, column);
+    m_title->setAlignment(Qt::AlignCenter);
+    m_title->setWordWrap(true);
+    layout->addWidget(m_title);
+    layout->addSpacing(6);
+    m_subtitle = textLabel(QStringLiteral("loginSubtitle"), AppTheme::muted, 14.5, QFont::Normal, column);
+    m_subtitle->setAlignment(Qt::AlignCenter);
+    m_subtitle->setWordWrap(true);
+    layout->addWidget(m_subtitle);
+    layout->addSpacing(16);
+
+    auto *badge = new SyncStatusBadge(false, column);
+    badge->setObjectName(QStringLiteral("loginSyncBadge"));
+    layout->addWidget(badge, 0, Qt::AlignHCenter);
+    layout->addSpacing(20);
+
+    // Amber notice of an ended session.
+    m_expiryNotice = new QFrame(column);
+    m_expiryNotice->setObjectName(QStringLiteral("sessionExpiredNotice"));
+    m_expiryNotice->setStyleSheet(
+        QStringLiteral("QFrame#sessionExpiredNotice { background-color: #FFF7E6; border: 1px solid #FCD9A0; border-radius: 14px; }"));
+    {
+        auto *row = new QHBoxLayout(m_expiryNotice);
+        row->setContentsMargins(14, 12, 14, 12);
+        row->setSpacing(12);
+        row->addWidget(iconLabel(QStringLiteral("schedule"), QColor(0xD9, 0x77, 0x06), 24, m_expiryNotice), 0, Qt::AlignTop);
+        auto *texts = new QVBoxLayout();
+        texts->setSpacing(2);
+        m_expiryHeadline = textLabel(QStringLiteral("sessionExpiredHeadline"), QColor(0x92, 0x40, 0x0E), 14.5, QFont::Bold, m_expiryNotice);
+        texts->addWidget(m_expiryHeadline);
+        auto *hint = textLabel(QStringLiteral("sessionExpiredHint"), QColor(0xB4, 0x53, 0x09), 13, QFont::Normal, m_expiryNotice);
+        hint->setText(QStringLiteral("For lab security, please sign in with internet connection."));
+        hint->setWordWrap(true);
+        texts->addWidget(hint);
+        row->addLayout(texts, 1);
+    }
+    layout->addWidget(m_expiryNotice);
+    layout->addSpacing(16);
+
+    auto *card = new CustomCard(buildForm(), QMargins(24, 24, 24, 24), column);
+    card->setObjectName(QStringLiteral("loginCard"));
+    layout->addWidget(card);
+    layout->addStretch(1);
+
+    auto *container = new AdaptiveContainer(column, 460);
+    container->setObjectName(QStringLiteral("loginContainer"));
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("loginScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(container);
+    scroll->viewport()->setAutoFillBackground(false);
+    container->setAutoFillBackground(false);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+
+    connect(&StateRegistry::instance().auth(), &AuthProvider::changed, this, &LoginScreen::render);
+    connect(&StateRegistry::instance().settings(), &SettingsProvider::changed, this, &LoginScreen::render);
+    render();
+}
+
+QWidget *LoginScreen::buildForm()
+{
+    auto *form = new QWidget();
+    form->setObjectName(QStringLiteral("loginForm"));
+    auto *layout = new QVBoxLayout(form);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+
+    auto *emailLabel = textLabel(QStringLiteral("emailLabel"), AppTheme::ink, 14, QFont::DemiBold, form);
+    emailLabel->setText(QStringLiteral("Work Email or Username"));
+    layout->addWidget(emailLabel);
+    m_email = new QLineEdit(form);
+    m_email->setObjectName(QStringLiteral("emailField"));
+    m_email->setAccessibleName(QStringLiteral("Work Email or Username"));
+    m_email->setPlaceholderText(QStringLiteral("admin@yourlab.com or staff username"));
+    m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
+    m_email->addAction(Icons::icon(QStringLiteral("mail"), AppTheme::muted), QLineEdit::LeadingPosition);
+    m_email->setMinimumHeight(48);
+    emailLabel->setBuddy(m_email);
+    layout->addWidget(m_email);
+    layout->addSpacing(8);
+
+    auto *passwordLabel = textLabel(QStringLiteral("passwordLabel"), AppTheme::ink, 14, QFont::DemiBold, form);
+    passwordLabel->setText(QStringLiteral("Password"));
+    layout->addWidget(passwordLabel);
+    m_password = new QLineEdit(form);
+    m_password->setObjectName(QStringLiteral("passwordField"));
+    m_password->setAccessibleName(QStringLiteral("Password"));
+    m_password->setPlaceholderText(QStringLiteral("••••••••"));
+    m_password->setEchoMode(QLineEdit::Password);
+    m_password->setMinimumHeight(48);
+    m_password->addAction(Icons::icon(QStringLiteral("lock"), AppTheme::muted), QLineEdit::LeadingPosition);
+    m_eye = m_password->addAction(QIcon(), QLineEdit::TrailingPosition);
+    m_eye->setObjectName(QStringLiteral("passwordVisibilityToggle"));
+    connect(m_eye, &QAction::triggered, this, &LoginScreen::togglePasswordHidden);
+    passwordLabel->setBuddy(m_password);
+    layout->addWidget(m_password);
+    layout->addSpacing(4);
+
+    auto *row = new QHBoxLayout();
+    row->setContentsMargins(0, 0, 0, 0);
+    m_remember = new QCheckBox(QStringLiteral("Remember Me"), form);
+    m_remember->setObjectName(QStringLiteral("rememberMe"));
+    m_remember->setAccessibleName(QStringLiteral("Remember Me"));
+    m_remember->setChecked(m_rememberMe);
+    // The flag is only the box's own state: it keeps nothing beyond this screen.
+    connect(m_remember, &QCheckBox::toggled, this, [this](bool on) { m_rememberMe = on; });
+    row->addWidget(m_remember);
+    row->addStretch(1);
+    m_forgot = new QPushButton(QStringLiteral("Forgot Password?"), form);
+    m_forgot->setObjectName(QStringLiteral("forgotPasswordButton"));
+    m_forgot->setAccessibleName(QStringLiteral("Forgot Password?"));
+    m_forgot->setFlat(true);
+    m_forgot->setCursor(Qt::PointingHandCursor);
+    connect(m_forgot, &QPushButton::clicked, this, &LoginScreen::_showForgotPasswordSheet);
+    row->addWidget(m_forgot);
+    layout->addLayout(row);
+
+    m_errorBox = new QFrame(form);
+    m_errorBox->setObjectName(QStringLiteral("loginErrorBox"));
+    m_errorBox->setStyleSheet(QStringLiteral("QFrame#loginErrorBox { background-color: %1; border-radius: 12px; }")
+                                  .arg(AppTheme::css(AppTheme::errorSoft)));
+    {
+        auto *errorRow = new QHBoxLayout(m_errorBox);
+        errorRow->setContentsMargins(12, 10, 12, 10);
+        errorRow->setSpacing(10);
+        errorRow->addWidget(iconLabel(QStringLiteral("error"), AppTheme::error, 20, m_errorBox), 0, Qt::AlignTop);
+        m_errorText = textLabel(QStringLiteral("loginErrorText"), AppTheme::error, 13.5, QFont::Medium, m_errorBox);
+        m_errorText->setWordWrap(true);
+        m_errorText->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        errorRow->addWidget(m_errorText, 1);
+    }
+    layout->addWidget(m_errorBox);
+    layout->addSpacing(8);
+
+    m_signIn = new CustomButton(QString(), form);
+    m_signIn->setObjectName(QStringLiteral("signInButton"));
+    m_signIn->setButtonHeight(54);
+    connect(m_signIn, &CustomButton::clicked, this, [this] { auto run = signIn(); });
+    connect(m_password, &QLineEdit::returnPressed, m_signIn, [this] { auto run = signIn(); });
+    connect(m_email, &QLineEdit::returnPressed, m_password, qOverload<>(&QWidget::setFocus));
+    layout->addWidget(m_signIn);
+    return form;
+}
+
+void LoginScreen::render()
+{
+    const AuthProvider &auth = StateRegistry::instance().auth();
+    const PlatformBrandingModel &branding = StateRegistry::instance().settings().branding();
+
+    m_title->setText(titleFor(branding));
+    m_subtitle->setText(subtitleFor(branding));
+
+    m_expiryNotice->setVisible(auth.isSessionExpired());
+    m_expiryHeadline->setText(expiryHeadline(auth.sessionTimeoutHours()));
+    m_expiryNotice->setAccessibleName(m_expiryHeadline->text());
+
+    const QString error = auth.errorMessage().value_or(QString());
+    m_errorBox->setVisible(auth.errorMessage().has_value());
+    m_errorText->setText(error);
+    m_errorBox->setAccessibleName(error);
+
+    const QString label = buttonLabelFor(branding);
+    m_signIn->setText(label);
+    m_signIn->setAccessibleName(label);
+    m_signIn->setLoading(auth.isLoading());
+
+    m_password->setEchoMode(m_passwordHidden ? QLineEdit::Password : QLineEdit::Normal);
+    m_eye->setIcon(Icons::icon(m_passwordHidden ? QStringLiteral("visibility_off") : QStringLiteral("visibility"), AppTheme::muted));
+    const QString eyeText = m_passwordHidden ? tr("Show password") : tr("Hide password");
+    m_eye->setText(eyeText);
+    m_eye->setToolTip(eyeText);
+}
+
+void LoginScreen::togglePasswordHidden()
+{
+    m_passwordHidden = !m_passwordHidden;
+    render();
+}
+
+void LoginScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_brandingAsked)
+        return;
+    m_brandingAsked = true;
+    // Asked after the first frame so that the screen shows at once with what is stored.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible())
+            auto fetch = StateRegistry::instance().settings().fetchPublicBranding();
+    });
+}
+
+QCoro::Task<bool> LoginScreen::signIn()
+{
+    AuthProvider &auth = StateRegistry::instance().auth();
+    if (auth.isLoading())
+        co_return false;
+    QPointer<LoginScreen> self(this);
+    const QString email = m_email->text().trimmed();
+    const QString password = m_password->text();
+    const bool ok = co_await auth.login(email, password);
+    if (!ok || !self)
+        co_return false;
+    // The root may already have put the main frame in this screen's place.
+    NavigationStack *stack = NavigationStack::of(self);
+    if (!stack || !stack->holds(self) || stack->top() != self.data())
+        co_return true;
+    stack->replace(self, new NavigationShell());
+    co_return true;
+}
+
+void LoginScreen::_showForgotPasswordSheet()
+{
+    PasswordRecoverySheet::open(this, m_email, m_password);
+}

@@ -1,0 +1,495 @@
+#include "screens/auth/PasswordRecoverySheet.h"
+
+#include "config/AppTheme.h"
+#include "services/ApiService.h"
+#include "widgets/BottomSheet.h"
+#include "widgets/CustomButton.h"
+#include "widgets/ElidedLabel.h"
+#include "widgets/Icons.h"
+#include "widgets/MessageBar.h"
+#include "widgets/ModalOverlay.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString messageOr(const ApiResult &result, const QString &fallback)
+{
+    const QString message = result.message();
+    return message.isEmpty() ? fallback : message;
+}
+
+QString inputStyle()
+{
+    return QStringLiteral("QLineEdit { background-color: #FFFFFF; color: %1; border: 1px solid %2; border-radius: 16px;"
+                          " padding: 10px 12px; font-size: 14px; }"
+                          "QLineEdit:focus { border: 2px solid %3; padding: 9px 11px; }")
+        .arg(AppTheme::css(AppTheme::ink), AppTheme::css(AppTheme::inputBorder), AppTheme::css(AppTheme::primary));
+}
+
+void colourLabel(QLabel *label, const QColor &color)
+{
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, color);
+    label->setPalette(p);
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(AppTheme::css(color)));
+}
+
+} // namespace
+
+PasswordRecoverySheet::PasswordRecoverySheet(QLineEdit *signInEmail, QLineEdit *signInPassword, QWidget *parent)
+    : QWidget(parent), m_signInEmail(signInEmail), m_signInPassword(signInPassword)
+{
+    setObjectName(QStringLiteral("passwordRecoverySheet"));
+    setAccessibleName(tr("Password Recovery"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 2, 24, 24);
+    layout->setSpacing(14);
+    layout->addWidget(buildHeader());
+
+    auto *line = new QFrame(this);
+    line->setFixedHeight(1);
+    line->setStyleSheet(QStringLiteral("background-color: %1; border: none;").arg(AppTheme::css(AppTheme::cardBorder)));
+    layout->addWidget(line);
+
+    m_errorBox = buildMessageBox(QStringLiteral("errorBox"), QStringLiteral("error"), AppTheme::errorSoft, AppTheme::error,
+                                 &m_errorText);
+    m_errorText->setObjectName(QStringLiteral("errorText"));
+    m_noticeBox = buildMessageBox(QStringLiteral("noticeBox"), QStringLiteral("check_circle"), AppTheme::successSoft,
+                                  AppTheme::success, &m_noticeText);
+    m_noticeText->setObjectName(QStringLiteral("noticeText"));
+    layout->addWidget(m_errorBox);
+    layout->addWidget(m_noticeBox);
+
+    m_stepOne = buildStepOne();
+    m_stepTwo = buildStepTwo();
+    layout->addWidget(m_stepOne);
+    layout->addWidget(m_stepTwo);
+    layout->addStretch(1);
+
+    m_email->setText(initialEmail(signInEmail ? signInEmail->text() : QString()));
+    render();
+}
+
+BottomSheet *PasswordRecoverySheet::open(QWidget *signInScreen, QLineEdit *signInEmail, QLineEdit *signInPassword)
+{
+    auto *sheet = new PasswordRecoverySheet(signInEmail, signInPassword);
+    BottomSheet *holder = BottomSheet::open(signInScreen, sheet);
+    QPointer<PasswordRecoverySheet> guard(sheet);
+    connect(holder, &ModalOverlay::finished, sheet, [guard] {
+        if (guard)
+            guard->m_closed = true;
+    });
+    return holder;
+}
+
+QString PasswordRecoverySheet::initialEmail(const QString &signInText)
+{
+    return signInText.contains(QLatin1Char('@')) ? signInText.trimmed() : QString();
+}
+
+QWidget *PasswordRecoverySheet::buildHeader()
+{
+    auto *header = new QWidget(this);
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+
+    auto *shield = new QLabel(header);
+    shield->setFixedSize(44, 44);
+    shield->setAlignment(Qt::AlignCenter);
+    shield->setStyleSheet(QStringLiteral("background-color: %1; border-radius: 14px;").arg(AppTheme::css(AppTheme::primarySoft)));
+    shield->setPixmap(Icons::pixmap(QStringLiteral("shield_lock"), AppTheme::primary, 24, devicePixelRatioF()));
+    row->addWidget(shield, 0, Qt::AlignTop);
+
+    auto *titles = new QVBoxLayout();
+    titles->setSpacing(2);
+    m_title = new QLabel(header);
+    m_title->setObjectName(QStringLiteral("stepTitle"));
+    m_title->setStyleSheet(QStringLiteral("color: %1; font-size: 19px; font-weight: 700;").arg(AppTheme::css(AppTheme::ink)));
+    m_subtitle = new QLabel(header);
+    m_subtitle->setObjectName(QStringLiteral("stepSubtitle"));
+    m_subtitle->setWordWrap(true);
+    m_subtitle->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(AppTheme::css(AppTheme::muted)));
+    titles->addWidget(m_title);
+    titles->addWidget(m_subtitle);
+    row->addLayout(titles, 1);
+
+    auto *close = new QToolButton(header);
+    close->setObjectName(QStringLiteral("closeButton"));
+    close->setAccessibleName(tr("Close"));
+    close->setProperty("skipInitialFocus", true);
+    close->setToolTip(tr("Close"));
+    close->setCursor(Qt::PointingHandCursor);
+    close->setFixedSize(34, 34);
+    close->setIconSize(QSize(20, 20));
+    close->setIcon(Icons::icon(QStringLiteral("close"), AppTheme::slate));
+    close->setStyleSheet(QStringLiteral("QToolButton { background-color: %1; border: none; border-radius: 17px; }"
+                                        "QToolButton:hover { background-color: %2; }"
+                                        "QToolButton:focus { border: 1px solid %3; }")
+                             .arg(AppTheme::css(AppTheme::mutedGround), AppTheme::css(AppTheme::inputBorder),
+                                  AppTheme::css(AppTheme::primary)));
+    connect(close, &QToolButton::clicked, this, &PasswordRecoverySheet::closeSheet);
+    row->addWidget(close, 0, Qt::AlignTop);
+    return header;
+}
+
+QWidget *PasswordRecoverySheet::buildMessageBox(const QString &objectName, const QString &icon, const QColor &ground,
+                                                const QColor &ink, QLabel **text)
+{
+    auto *box = new QFrame(this);
+    box->setObjectName(objectName);
+    box->setStyleSheet(QStringLiteral("QFrame#%1 { background-color: %2; border-radius: 12px; }").arg(objectName, AppTheme::css(ground)));
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(12, 10, 12, 10);
+    row->setSpacing(10);
+    auto *iconLabel = new QLabel(box);
+    iconLabel->setFixedSize(20, 20);
+    iconLabel->setPixmap(Icons::pixmap(icon, ink, 20, devicePixelRatioF()));
+    row->addWidget(iconLabel, 0, Qt::AlignTop);
+    *text = new QLabel(box);
+    (*text)->setWordWrap(true);
+    (*text)->setTextFormat(Qt::PlainText);
+    (*text)->setFont(AppTheme::font(13, QFont::Medium));
+    colourLabel(*text, ink);
+    row->addWidget(*text, 1);
+    return box;
+}
+
+QLabel *PasswordRecoverySheet::fieldLabel(const QString &text, QWidget *buddy)
+{
+    auto *label = new QLabel(text);
+    label->setProperty("textRole", QStringLiteral("fieldLabel"));
+    label->setStyleSheet(QStringLiteral("color: %1; font-size: 13px; font-weight: 600;").arg(AppTheme::css(AppTheme::ink)));
+    label->setBuddy(buddy);
+    buddy->setAccessibleName(text);
+    return label;
+}
+
+QWidget *PasswordRecoverySheet::buildStepOne()
+{
+    auto *step = new QWidget(this);
+    step->setObjectName(QStringLiteral("stepOne"));
+    auto *column = new QVBoxLayout(step);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+
+    m_email = new QLineEdit(step);
+    m_email->setObjectName(QStringLiteral("recoveryEmail"));
+    m_email->setPlaceholderText(QStringLiteral("e.g. admin@yourlab.com"));
+    m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
+    m_email->setStyleSheet(inputStyle());
+    m_email->addAction(Icons::icon(QStringLiteral("mail"), AppTheme::muted), QLineEdit::LeadingPosition);
+    column->addWidget(fieldLabel(QStringLiteral("Registered Email Address"), m_email));
+    column->addWidget(m_email);
+    column->addSpacing(10);
+
+    m_sendButton = new CustomButton(QStringLiteral("Send 6-Digit OTP"), step);
+    m_sendButton->setObjectName(QStringLiteral("sendOtpButton"));
+    m_sendButton->setButtonHeight(54);
+    connect(m_sendButton, &CustomButton::clicked, this, [this] { auto task = sendCode(); });
+    connect(m_email, &QLineEdit::returnPressed, m_sendButton, &CustomButton::click);
+    column->addWidget(m_sendButton);
+    return step;
+}
+
+QLineEdit *PasswordRecoverySheet::passwordField(const QString &objectName, const QString &accessibleName, QAction **toggle)
+{
+    auto *field = new QLineEdit();
+    field->setObjectName(objectName);
+    field->setEchoMode(QLineEdit::Password);
+    field->setPlaceholderText(QStringLiteral("••••••••"));
+    field->setStyleSheet(inputStyle());
+    field->setAccessibleName(accessibleName);
+    field->addAction(Icons::icon(QStringLiteral("lock"), AppTheme::muted), QLineEdit::LeadingPosition);
+    *toggle = field->addAction(Icons::icon(QStringLiteral("visibility"), AppTheme::muted), QLineEdit::TrailingPosition);
+    (*toggle)->setObjectName(objectName + QStringLiteral("Toggle"));
+    (*toggle)->setText(tr("Show password"));
+    (*toggle)->setToolTip(tr("Show password"));
+    return field;
+}
+
+QWidget *PasswordRecoverySheet::buildStepTwo()
+{
+    auto *step = new QWidget(this);
+    step->setObjectName(QStringLiteral("stepTwo"));
+    auto *column = new QVBoxLayout(step);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+
+    auto *strip = new QFrame(step);
+    strip->setObjectName(QStringLiteral("emailStrip"));
+    strip->setStyleSheet(QStringLiteral("QFrame#emailStrip { background-color: %1; border-radius: 12px; }")
+                             .arg(AppTheme::css(AppTheme::primarySoft)));
+    auto *stripRow = new QHBoxLayout(strip);
+    stripRow->setContentsMargins(12, 8, 8, 8);
+    stripRow->setSpacing(8);
+    auto *mail = new QLabel(strip);
+    mail->setFixedSize(18, 18);
+    mail->setPixmap(Icons::pixmap(QStringLiteral("mail"), AppTheme::primary, 18, devicePixelRatioF()));
+    stripRow->addWidget(mail);
+    m_stripEmail = new ElidedLabel(QString(), strip);
+    m_stripEmail->setObjectName(QStringLiteral("stripEmail"));
+    m_stripEmail->setFont(AppTheme::font(13.5, QFont::DemiBold));
+    m_stripEmail->setColor(AppTheme::primaryDeep);
+    stripRow->addWidget(m_stripEmail, 1);
+    m_changeLink = new QPushButton(QStringLiteral("Change"), strip);
+    m_changeLink->setObjectName(QStringLiteral("changeLink"));
+    m_changeLink->setAccessibleName(tr("Change email address"));
+    m_changeLink->setFlat(true);
+    m_changeLink->setCursor(Qt::PointingHandCursor);
+    m_changeLink->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; color: %1;"
+                                               " text-decoration: underline; font-weight: 700; padding: 2px 6px; }"
+                                               "QPushButton:focus { border: 1px solid %1; border-radius: 6px; }")
+                                    .arg(AppTheme::css(AppTheme::primary)));
+    connect(m_changeLink, &QPushButton::clicked, this, &PasswordRecoverySheet::changeEmail);
+    stripRow->addWidget(m_changeLink);
+    column->addWidget(strip);
+    column->addSpacing(6);
+
+    m_otp = new QLineEdit(step);
+    m_otp->setObjectName(QStringLiteral("otpField"));
+    m_otp->setMaxLength(6);
+    m_otp->setAlignment(Qt::AlignCenter);
+    m_otp->setPlaceholderText(QStringLiteral("000000"));
+    m_otp->setInputMethodHints(Qt::ImhDigitsOnly);
+    QFont digits = AppTheme::font(24, QFont::Bold);
+    digits.setLetterSpacing(QFont::AbsoluteSpacing, 10);
+    m_otp->setFont(digits);
+    m_otp->setStyleSheet(inputStyle() + QStringLiteral("QLineEdit { font-size: 24px; font-weight: 700; color: %1; padding: 8px 12px; }"
+                                                       "QLineEdit:focus { padding: 7px 11px; }")
+                                            .arg(AppTheme::css(AppTheme::primary)));
+    column->addWidget(fieldLabel(QStringLiteral("6-Digit Email OTP"), m_otp));
+    column->addWidget(m_otp);
+    column->addSpacing(6);
+
+    m_newPassword = passwordField(QStringLiteral("newPassword"), QStringLiteral("New Password (min 6 characters)"), &m_toggleNew);
+    m_newPassword->setParent(step);
+    column->addWidget(fieldLabel(QStringLiteral("New Password (min 6 characters)"), m_newPassword));
+    column->addWidget(m_newPassword);
+    column->addSpacing(6);
+
+    m_confirmPassword = passwordField(QStringLiteral("confirmPassword"), QStringLiteral("Confirm New Password"), &m_toggleConfirm);
+    m_confirmPassword->setParent(step);
+    column->addWidget(fieldLabel(QStringLiteral("Confirm New Password"), m_confirmPassword));
+    column->addWidget(m_confirmPassword);
+    column->addSpacing(10);
+
+    connect(m_toggleNew, &QAction::triggered, this, [this] {
+        m_newHidden = !m_newHidden;
+        render();
+    });
+    connect(m_toggleConfirm, &QAction::triggered, this, [this] {
+        m_confirmHidden = !m_confirmHidden;
+        render();
+    });
+
+    m_verifyButton = new CustomButton(QStringLiteral("Verify OTP & Reset Password"), step);
+    m_verifyButton->setObjectName(QStringLiteral("verifyButton"));
+    m_verifyButton->setButtonHeight(54);
+    connect(m_verifyButton, &CustomButton::clicked, this, [this] { auto task = verifyAndReset(); });
+    connect(m_confirmPassword, &QLineEdit::returnPressed, m_verifyButton, &CustomButton::click);
+    column->addWidget(m_verifyButton);
+
+    m_resendButton = new QPushButton(QStringLiteral("Resend OTP Code"), step);
+    m_resendButton->setObjectName(QStringLiteral("resendButton"));
+    m_resendButton->setFlat(true);
+    m_resendButton->setCursor(Qt::PointingHandCursor);
+    m_resendButton->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; color: %1;"
+                                                 " font-weight: 600; padding: 8px; }"
+                                                 "QPushButton:hover { color: %2; }"
+                                                 "QPushButton:focus { border: 1px solid %1; border-radius: 8px; }"
+                                                 "QPushButton:disabled { color: %3; }")
+                                      .arg(AppTheme::css(AppTheme::primary), AppTheme::css(AppTheme::primaryDeep),
+                                           AppTheme::css(AppTheme::hint)));
+    connect(m_resendButton, &QPushButton::clicked, this, [this] { auto task = resend(); });
+    column->addWidget(m_resendButton, 0, Qt::AlignHCenter);
+    return step;
+}
+
+void PasswordRecoverySheet::render()
+{
+    const bool first = m_step == 1;
+    m_title->setText(first ? QStringLiteral("Password Recovery") : QStringLiteral("Email OTP Verification"));
+    m_subtitle->setText(first ? QStringLiteral("Reset your password using a 6-digit email OTP")
+                              : QStringLiteral("Enter the code sent to your email address"));
+    setAccessibleName(m_title->text());
+
+    m_errorText->setText(m_error.value_or(QString()));
+    m_errorBox->setVisible(m_error.has_value());
+    m_noticeText->setText(m_notice.value_or(QString()));
+    m_noticeBox->setVisible(m_notice.has_value());
+
+    m_stepOne->setVisible(first);
+    m_stepTwo->setVisible(!first);
+    m_stripEmail->setText(m_email->text().trimmed());
+
+    m_sendButton->setLoading(m_busy);
+    m_verifyButton->setLoading(m_busy);
+    m_resendButton->setEnabled(!m_busy);
+
+    m_newPassword->setEchoMode(m_newHidden ? QLineEdit::Password : QLineEdit::Normal);
+    m_confirmPassword->setEchoMode(m_confirmHidden ? QLineEdit::Password : QLineEdit::Normal);
+    for (auto [action, hidden] : {std::pair{m_toggleNew, m_newHidden}, std::pair{m_toggleConfirm, m_confirmHidden}}) {
+        action->setIcon(Icons::icon(hidden ? QStringLiteral("visibility") : QStringLiteral("visibility_off"), AppTheme::muted));
+        action->setText(hidden ? tr("Show password") : tr("Hide password"));
+        action->setToolTip(action->text());
+    }
+}
+
+void PasswordRecoverySheet::setBusy(bool busy)
+{
+    m_busy = busy;
+    render();
+}
+
+bool PasswordRecoverySheet::isClosed() const
+{
+    if (m_closed)
+        return true;
+    const ModalOverlay *holder = ModalOverlay::enclosing(this);
+    return holder && holder->isFinished();
+}
+
+void PasswordRecoverySheet::focusForStep()
+{
+    if (m_step == 1)
+        m_email->setFocus(Qt::OtherFocusReason);
+    else
+        m_otp->setFocus(Qt::OtherFocusReason);
+}
+
+void PasswordRecoverySheet::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    focusForStep();
+}
+
+QCoro::Task<void> PasswordRecoverySheet::sendCode()
+{
+    if (m_busy)
+        co_return;
+    const QString email = m_email->text().trimmed();
+    if (email.isEmpty() || !email.contains(QLatin1Char('@'))) {
+        m_error = QStringLiteral("Please enter a valid email address.");
+        render();
+        co_return;
+    }
+    m_error.reset();
+    m_notice.reset();
+    setBusy(true);
+
+    QPointer<PasswordRecoverySheet> self(this);
+    const ApiResult result = co_await ApiService::sendPasswordResetOtp(email);
+    if (!self || self->isClosed())
+        co_return;
+
+    m_busy = false;
+    if (result.success()) {
+        m_step = 2;
+        m_notice = messageOr(result, QStringLiteral("OTP dispatched to your email."));
+    } else {
+        m_error = messageOr(result, QStringLiteral("Failed to send OTP. Please check the email address."));
+    }
+    render();
+    focusForStep();
+}
+
+QCoro::Task<void> PasswordRecoverySheet::verifyAndReset()
+{
+    if (m_busy)
+        co_return;
+    const QString code = m_otp->text().trimmed();
+    const QString password = m_newPassword->text();
+    const QString confirmation = m_confirmPassword->text();
+    std::optional<QString> failed;
+    if (code.size() != 6)
+        failed = QStringLiteral("Please enter a valid 6-digit OTP code.");
+    else if (password.size() < 6)
+        failed = QStringLiteral("Password must be at least 6 characters.");
+    else if (confirmation != password)
+        failed = QStringLiteral("Passwords do not match.");
+    if (failed) {
+        m_error = failed;
+        render();
+        co_return;
+    }
+    m_error.reset();
+    setBusy(true);
+
+    const QString email = m_email->text().trimmed();
+    QPointer<PasswordRecoverySheet> self(this);
+    const ApiResult result = co_await ApiService::resetPasswordWithOtp(email, code, password, confirmation);
+    if (!self || self->isClosed())
+        co_return;
+
+    m_busy = false;
+    if (!result.success()) {
+        m_error = messageOr(result, QStringLiteral("Failed to reset password. Check your OTP."));
+        render();
+        co_return;
+    }
+
+    render();
+    const QString message = messageOr(result, QStringLiteral("Password reset successfully! Please sign in."));
+    QPointer<QLineEdit> emailField = m_signInEmail;
+    QPointer<QLineEdit> passwordField = m_signInPassword;
+    closeSheet(); // this sheet goes away from here on
+    if (emailField && emailField->isVisible()) {
+        emailField->setText(email);
+        if (passwordField)
+            passwordField->clear();
+        MessageBar::show(emailField, message, MessageBar::Kind::success);
+    }
+}
+
+QCoro::Task<void> PasswordRecoverySheet::resend()
+{
+    if (m_busy)
+        co_return;
+    m_error.reset();
+    setBusy(true);
+
+    const QString email = m_email->text().trimmed();
+    QPointer<PasswordRecoverySheet> self(this);
+    const ApiResult result = co_await ApiService::sendPasswordResetOtp(email);
+    if (!self || self->isClosed())
+        co_return;
+
+    m_busy = false;
+    if (result.success()) {
+        m_notice = messageOr(result, QStringLiteral("A fresh OTP code has been sent."));
+    } else {
+        // A refused resend sent no code: it is an error, never a green notice.
+        m_notice.reset();
+        m_error = messageOr(result, QStringLiteral("Failed to resend OTP code. Please try again."));
+    }
+    render();
+}
+
+void PasswordRecoverySheet::changeEmail()
+{
+    m_step = 1;
+    m_error.reset();
+    m_notice.reset();
+    render();
+    focusForStep();
+}
+
+void PasswordRecoverySheet::closeSheet()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    if (ModalOverlay *holder = ModalOverlay::enclosing(this))
+        holder->dismiss();
+    else
+        Q_EMIT closeRequested();
+}

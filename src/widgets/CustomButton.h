@@ -1,0 +1,63 @@
+#pragma once
+#include <QAbstractButton>
+#include <QColor>
+#include <optional>
+
+class BusySpinner;
+class QGraphicsDropShadowEffect;
+class RippleEffect;
+
+// The primary action button of forms, sheets and checkout bars: a violet gradient (or a
+// given solid colour) with a soft shadow, or an outlined variant. While loading it shows a
+// spinner in place of its label and takes no taps.
+class CustomButton : public QAbstractButton {
+    Q_OBJECT
+    Q_PROPERTY(bool loading READ isLoading WRITE setLoading)
+    Q_PROPERTY(bool outlined READ isOutlined WRITE setOutlined)
+public:
+    explicit CustomButton(const QString &text = QString(), QWidget *parent = nullptr);
+
+    static constexpr int defaultHeight = 54;
+    static constexpr int radius = 18;
+
+    bool isLoading() const { return m_loading; }
+    void setLoading(bool loading);
+    bool isOutlined() const { return m_outlined; }
+    void setOutlined(bool outlined);
+    // A fixed width; none stretches over the width the layout gives.
+    void setButtonWidth(std::optional<int> width);
+    void setButtonHeight(int height);
+    // Replaces the violet of the filled variant (then without gradient) or the border of
+    // the outlined one. The outlined label stays violet.
+    void setColor(std::optional<QColor> color);
+    std::optional<QColor> color() const { return m_color; }
+
+    // What the variant draws its label and spinner in.
+    QColor labelColor() const;
+    // What the filled variant's shadow is drawn in: the button's colour at 30 % opacity.
+    QColor shadowColor() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void refresh();
+
+    bool m_loading = false;
+    bool m_outlined = false;
+    bool m_enabledBeforeLoading = true;
+    std::optional<int> m_width;
+    int m_height = defaultHeight;
+    std::optional<QColor> m_color;
+    BusySpinner *m_spinner;
+    QGraphicsDropShadowEffect *m_shadow = nullptr;
+    RippleEffect *m_ripple;
+};

@@ -1,0 +1,150 @@
+#include "widgets/CustomCard.h"
+
+#include "config/AppTheme.h"
+#include "widgets/RippleEffect.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+CustomCard::CustomCard(QWidget *child, QMargins padding, QWidget *parent)
+    : QWidget(parent), m_layout(new QVBoxLayout(this)), m_padding(padding), m_ripple(new RippleEffect(this))
+{
+    m_layout->setSpacing(0);
+    relayout();
+    if (child)
+        setChild(child);
+}
+
+void CustomCard::setChild(QWidget *child)
+{
+    if (m_child == child)
+        return;
+    if (m_child) {
+        m_layout->removeWidget(m_child);
+        m_child->deleteLater();
+    }
+    m_child = child;
+    if (child)
+        m_layout->addWidget(child);
+}
+
+void CustomCard::setPadding(QMargins padding)
+{
+    m_padding = padding;
+    relayout();
+}
+
+void CustomCard::setCardMargin(QMargins margin)
+{
+    m_margin = margin;
+    relayout();
+}
+
+void CustomCard::setColor(std::optional<QColor> color)
+{
+    m_color = std::move(color);
+    update();
+}
+
+void CustomCard::setBorder(std::optional<QPen> border)
+{
+    m_border = std::move(border);
+    update();
+}
+
+QPen CustomCard::effectiveBorder() const { return m_border.value_or(QPen(AppTheme::cardBorder, defaultBorderWidth)); }
+
+void CustomCard::setOnTap(std::function<void()> onTap)
+{
+    m_onTap = std::move(onTap);
+    setCursor(m_onTap ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setFocusPolicy(m_onTap ? Qt::StrongFocus : Qt::NoFocus);
+    update();
+}
+
+QRectF CustomCard::boxRect() const { return QRectF(rect().marginsRemoved(m_margin)); }
+
+void CustomCard::relayout() { m_layout->setContentsMargins(m_margin + m_padding); }
+
+void CustomCard::activate()
+{
+    if (!m_onTap)
+        return;
+    // The action may delete the card; copy it and emit first.
+    auto action = m_onTap;
+    Q_EMIT tapped();
+    action();
+}
+
+void CustomCard::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPen border = effectiveBorder();
+    const qreal inset = border.widthF() / 2.0;
+    const QRectF box = boxRect().adjusted(inset, inset, -inset, -inset);
+
+    // A nearly transparent shadow below the box, inside the outer margin where there is one.
+    for (int i = 1; i <= 4; ++i) {
+        QColor shade(15, 23, 42);
+        shade.setAlphaF(0.03 / i * 2);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(shade);
+        painter.drawRoundedRect(box.translated(0, 4).adjusted(-i, -i + 2, i, i), radius + i, radius + i);
+    }
+
+    QPainterPath shape;
+    shape.addRoundedRect(box, radius, radius);
+    painter.fillPath(shape, m_color.value_or(AppTheme::surface));
+    if (m_onTap) {
+        QColor ripple = AppTheme::primary;
+        ripple.setAlphaF(0.08f);
+        m_ripple->paint(painter, shape, ripple);
+    }
+    if (border.style() != Qt::NoPen && border.widthF() > 0) {
+        painter.setPen(border);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(shape);
+    }
+    if (m_onTap && hasFocus()) {
+        painter.setPen(QPen(AppTheme::primary, 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), radius - 1, radius - 1);
+    }
+}
+
+void CustomCard::mousePressEvent(QMouseEvent *event)
+{
+    if (m_onTap && event->button() == Qt::LeftButton && boxRect().contains(event->position())) {
+        m_pressed = true;
+        m_ripple->press(event->position());
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void CustomCard::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_pressed && event->button() == Qt::LeftButton) {
+        m_pressed = false;
+        m_ripple->release();
+        if (boxRect().contains(event->position()))
+            activate();
+        event->accept();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void CustomCard::keyPressEvent(QKeyEvent *event)
+{
+    if (m_onTap && !event->isAutoRepeat()
+        && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)) {
+        activate();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

@@ -1,0 +1,112 @@
+#include "widgets/Icons.h"
+
+#include <QFile>
+#include <QHash>
+#include <QIconEngine>
+#include <QPainter>
+#include <QSvgRenderer>
+
+static void registerQuillonResources()
+{
+    Q_INIT_RESOURCE(resources);
+}
+
+namespace {
+
+QString pathFor(const QString &name) { return QStringLiteral(":/icons/%1.svg").arg(name); }
+
+QByteArray svgBytes(const QString &name)
+{
+    static QHash<QString, QByteArray> cache;
+    auto it = cache.constFind(name);
+    if (it != cache.constEnd())
+        return *it;
+    QFile file(pathFor(name));
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    cache.insert(name, bytes);
+    return bytes;
+}
+
+QImage render(const QByteArray &svg, const QColor &color, const QSize &pixelSize)
+{
+    QImage image(pixelSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    if (svg.isEmpty() || pixelSize.isEmpty())
+        return image;
+    QSvgRenderer renderer(svg);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(pixelSize)));
+    // The set is drawn in black; paint the colour through its shape.
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(image.rect(), color);
+    return image;
+}
+
+class TintedSvgEngine final : public QIconEngine {
+public:
+    TintedSvgEngine(QByteArray svg, QColor color) : m_svg(std::move(svg)), m_color(std::move(color)) {}
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State, qreal scale) override
+    {
+        QColor color = m_color;
+        if (mode == QIcon::Disabled)
+            color.setAlphaF(color.alphaF() * 0.38f);
+        QPixmap pm = QPixmap::fromImage(render(m_svg, color, size * scale));
+        pm.setDevicePixelRatio(scale);
+        return pm;
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal scale = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        painter->drawPixmap(rect, scaledPixmap(rect.size(), mode, state, scale));
+    }
+
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override { return size; }
+    QIconEngine *clone() const override { return new TintedSvgEngine(m_svg, m_color); }
+    bool isNull() override { return m_svg.isEmpty(); }
+    QString key() const override { return QStringLiteral("quillon-tinted-svg"); }
+
+private:
+    QByteArray m_svg;
+    QColor m_color;
+};
+
+} // namespace
+
+void Icons::ensureResources()
+{
+    static const bool done = [] {
+        registerQuillonResources();
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
+bool Icons::exists(const QString &name)
+{
+    ensureResources();
+    return QFile::exists(pathFor(name));
+}
+
+QIcon Icons::icon(const QString &name, const QColor &color)
+{
+    ensureResources();
+    return QIcon(new TintedSvgEngine(svgBytes(name), color));
+}
+
+QPixmap Icons::pixmap(const QString &name, const QColor &color, int size, qreal devicePixelRatio)
+{
+    ensureResources();
+    QPixmap pm = QPixmap::fromImage(render(svgBytes(name), color, QSize(size, size) * devicePixelRatio));
+    pm.setDevicePixelRatio(devicePixelRatio);
+    return pm;
+}

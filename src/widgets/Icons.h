@@ -1,0 +1,21 @@
+#pragma once
+#include <QColor>
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+
+// The vendored rounded icon set (resources/icons/<name>.svg), drawn in any colour at any
+// size and pixel ratio.
+class Icons {
+public:
+    Icons() = delete;
+
+    // The resources live in a static library; registering them here spares every caller
+    // from knowing that. Safe to call more than once.
+    static void ensureResources();
+
+    static bool exists(const QString &name);
+    // Disabled states are drawn at reduced opacity.
+    static QIcon icon(const QString &name, const QColor &color);
+    static QPixmap pixmap(const QString &name, const QColor &color, int size, qreal devicePixelRatio = 1.0);
+};

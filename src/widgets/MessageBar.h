@@ -1,0 +1,63 @@
+#pragma once
+#include <QColor>
+#include <QList>
+#include <QTimer>
+#include <QWidget>
+
+class QLabel;
+
+// A short message in a bar at the bottom of the window. Messages queue: each shows for its
+// own time, then the next. One bar per top-level window. A click on the bar ends the
+// message early.
+class MessageBar : public QWidget {
+    Q_OBJECT
+public:
+    enum class Kind { plain, success, failure };
+
+    static constexpr int defaultDurationMs = 4000;
+    // The pause between one message and the next.
+    static inline int gapMs = 150;
+
+    // Queues a message in the window that holds `anyWidgetInWindow`.
+    static MessageBar *show(QWidget *anyWidgetInWindow, const QString &text, Kind kind = Kind::plain,
+                            int durationMs = defaultDurationMs);
+    // The bar of that window; made when `create` and there is none yet.
+    static MessageBar *forWindow(QWidget *anyWidgetInWindow, bool create = true);
+    static QColor colorFor(Kind kind);
+
+    bool isShowing() const { return m_showing; }
+    QString currentText() const { return m_showing ? m_current.text : QString(); }
+    Kind currentKind() const { return m_current.kind; }
+    int queuedCount() const { return int(m_queue.size()); }
+    // Ends the message shown now; the next one follows.
+    void dismissCurrent();
+
+Q_SIGNALS:
+    void messageShown(const QString &text);
+    void messageHidden(const QString &text);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    explicit MessageBar(QWidget *window);
+
+    struct Message {
+        QString text;
+        Kind kind = Kind::plain;
+        int durationMs = defaultDurationMs;
+    };
+
+    void enqueue(Message message);
+    void showNext();
+    void place();
+
+    QLabel *m_label;
+    QList<Message> m_queue;
+    Message m_current;
+    bool m_showing = false;
+    QTimer m_timer;
+    QTimer m_gap;
+};

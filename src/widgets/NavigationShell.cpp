@@ -1,0 +1,946 @@
+#include "widgets/NavigationShell.h"
+
+#include "config/AppTheme.h"
+#include "config/ResponsiveHelper.h"
+#include "providers/AuthProvider.h"
+#include "providers/SettingsProvider.h"
+#include "providers/StateRegistry.h"
+#include "screens/auth/LoginScreen.h"
+#include "services/DocumentHandler.h"
+#include "widgets/DynamicAppLogo.h"
+#include "widgets/ElidedLabel.h"
+#include "widgets/Icons.h"
+#include "widgets/ModalOverlay.h"
+#include "widgets/NavigationStack.h"
+#include "widgets/SyncStatusBadge.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrlQuery>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int sidebarWidth = 270;
+constexpr int topBarHeight = 52;
+constexpr int stripHeight = 38;
+const QColor stripGround(0x1E, 0x24, 0x32);
+const QColor whatsAppGreen(0x25, 0xD3, 0x66);
+
+QMap<int, NavigationShell::PageEntry> &mutablePageTable()
+{
+    static QMap<int, NavigationShell::PageEntry> table{
+        {0, {QStringLiteral("Dashboard"), QStringLiteral("Dashboard"), {}}},
+        {1, {QStringLiteral("New Patient Booking Wizard (3-Step)"), QStringLiteral("Booking wizard"), {}}},
+        {2, {QStringLiteral("All Patients Directory"), QStringLiteral("Patients"), {}}},
+        {3, {QStringLiteral("Patient Bookings Directory"), QStringLiteral("Bookings"), {}}},
+        {4, {QStringLiteral("Report Entry & Approval Workflow"), QStringLiteral("Reports"), {}}},
+        {5, {QStringLiteral("Billing & Invoicing"), QStringLiteral("Invoices"), {}}},
+        {6, {QStringLiteral("Test Management"), QStringLiteral("Test management"), {}}},
+        {7, {QStringLiteral("Doctor Referrals"), QStringLiteral("Doctor referrals"), {}}},
+        {8, {QStringLiteral("Stock & Reagents Inventory"), QStringLiteral("Stock"), {}}},
+        {9, {QStringLiteral("Income & Expense (P&L)"), QStringLiteral("Income & expense"), {}}},
+        {11, {QStringLiteral("Staff Management"), QStringLiteral("Staff management"), {}}},
+        {12, {QStringLiteral("My Profile & Settings"), QStringLiteral("My profile"), {}}},
+        {13, {QStringLiteral("Quillon Portal"), QStringLiteral("Home portal"), {}}},
+        {14, {QStringLiteral("Data Analytics & Intelligence"), QStringLiteral("Analytics"), {}}},
+        {15, {QStringLiteral("Lab Settings & Configuration"), QStringLiteral("Lab settings"), {}}},
+        {16, {QStringLiteral("WhatsApp Web QR Login"), QStringLiteral("WhatsApp pairing"), {}}},
+    };
+    return table;
+}
+
+NavigationShell::TestManagementFactory &testManagementFactory()
+{
+    static NavigationShell::TestManagementFactory make;
+    return make;
+}
+
+QWidget *standInPage(const QString &area, const QString &objectName)
+{
+    auto *page = new QWidget();
+    page->setObjectName(objectName);
+    auto *layout = new QVBoxLayout(page);
+    auto *label = new QLabel(area + QStringLiteral(" — this area is not available in this version yet."), page);
+    label->setObjectName(QStringLiteral("standInText"));
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setFont(AppTheme::font(15, QFont::Medium));
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::css(AppTheme::muted)));
+    page->setAccessibleName(label->text());
+    layout->addWidget(label, 0, Qt::AlignCenter);
+    return page;
+}
+
+void colour(QWidget *w, const QColor &color, const QString &extra = QString())
+{
+    w->setStyleSheet(QStringLiteral("color: %1; background: transparent; %2").arg(AppTheme::css(color), extra));
+}
+
+QLabel *iconLabel(const QString &icon, const QColor &color, int size, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setFixedSize(size, size);
+    label->setPixmap(Icons::pixmap(icon, color, size, parent ? parent->devicePixelRatioF() : 1.0));
+    label->setStyleSheet(QStringLiteral("background: transparent;"));
+    return label;
+}
+
+QString currentName(const AuthProvider &auth)
+{
+    return auth.user() ? auth.user()->name : NavigationShell::placeholderUserName();
+}
+
+struct SidebarEntry {
+    QPushButton *button;
+    QString icon;
+    int index;      // page, or sub-tab for sub-menu entries
+    bool sub;
+};
+
+void styleEntry(QPushButton *button, const QString &icon, bool current, bool sub)
+{
+    const QColor accent = AppTheme::primary;
+    const QColor ink = current ? accent : AppTheme::slate;
+    button->setIcon(Icons::icon(icon, current ? accent : AppTheme::muted));
+    button->setFont(AppTheme::font(sub ? 13.5 : 14, current ? QFont::Bold : QFont::Medium));
+    button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; border-radius: 12px; padding: %1px 12px %1px %2px;"
+                                         " color: %3; background-color: %4; }"
+                                         "QPushButton:hover { background-color: %5; }")
+                              .arg(sub ? 8 : 10)
+                              .arg(sub ? 34 : 12)
+                              .arg(AppTheme::css(ink), current ? AppTheme::css(AppTheme::primarySoft) : QStringLiteral("transparent"),
+                                   AppTheme::css(AppTheme::primarySoft)));
+    button->setProperty("current", current);
+}
+
+} // namespace
+
+// The sidebar: the branded header with the user block, then the entries. One instance sits
+// at the left of wide windows; another is made for each opening of the drawer.
+class ShellSidebar : public QWidget {
+public:
+    ShellSidebar(NavigationShell *shell, bool isDrawer, QWidget *parent = nullptr)
+        : QWidget(parent), m_shell(shell), m_isDrawer(isDrawer)
+    {
+        setObjectName(isDrawer ? QStringLiteral("drawerSidebar") : QStringLiteral("sidebar"));
+        setAccessibleName(tr("Navigation"));
+        setFixedWidth(sidebarWidth);
+        setAttribute(Qt::WA_StyledBackground, true);
+        setStyleSheet(QStringLiteral("ShellSidebar, QWidget#%1 { background-color: #FFFFFF; border-right: 1px solid %2; }")
+                          .arg(objectName(), AppTheme::css(AppTheme::divider)));
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        column->addWidget(buildHeader());
+
+        auto *scroll = new QScrollArea(this);
+        scroll->setObjectName(QStringLiteral("sidebarScroll"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto *list = new QWidget();
+        list->setObjectName(QStringLiteral("sidebarEntries"));
+        list->setStyleSheet(QStringLiteral("QWidget#sidebarEntries { background: #FFFFFF; }"));
+        m_list = new QVBoxLayout(list);
+        m_list->setContentsMargins(12, 12, 12, 16);
+        m_list->setSpacing(2);
+        buildEntries();
+        m_list->addStretch(1);
+        scroll->setWidget(list);
+        column->addWidget(scroll, 1);
+        refresh();
+    }
+
+    void refresh()
+    {
+        const AuthProvider &auth = StateRegistry::instance().auth();
+        const PlatformBrandingModel &branding = StateRegistry::instance().settings().branding();
+        m_appName->setText(branding.appName.isEmpty() ? QStringLiteral("Quillon Suite") : branding.appName);
+        m_userName->setText(currentName(auth));
+        m_role->setText(NavigationShell::roleLine(auth.user() ? auth.user()->role : QString()));
+        const QString photo = auth.user() ? auth.user()->profilePhoto.value_or(QString()) : QString();
+        if (photo != m_photoUrl) {
+            m_photoUrl = photo;
+            loadPhoto();
+        }
+        paintAvatar();
+
+        const int current = m_shell->currentIndex();
+        for (const SidebarEntry &e : m_entries) {
+            const bool on = e.sub ? (current == 6 && m_shell->testSubTab() == e.index) : current == e.index;
+            styleEntry(e.button, e.icon, on, e.sub);
+        }
+        const bool expanded = m_shell->isTestMenuExpanded();
+        styleEntry(m_testHeader, QStringLiteral("biotech"), current == 6, false);
+        m_testArrow->setPixmap(Icons::pixmap(expanded ? QStringLiteral("keyboard_arrow_up") : QStringLiteral("keyboard_arrow_down"),
+                                             current == 6 ? AppTheme::primary : AppTheme::muted, 20, devicePixelRatioF()));
+        m_testHeader->setAccessibleDescription(expanded ? tr("Expanded") : tr("Collapsed"));
+        m_subMenu->setVisible(expanded);
+    }
+
+private:
+    QWidget *buildHeader()
+    {
+        auto *header = new QFrame(this);
+        header->setObjectName(QStringLiteral("sidebarHeader"));
+        header->setStyleSheet(QStringLiteral("QFrame#sidebarHeader { border-bottom-right-radius: 28px;"
+                                             " background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #3B82F6, stop:1 #1D4ED8); }"));
+        auto *column = new QVBoxLayout(header);
+        column->setContentsMargins(18, m_isDrawer ? 44 : 20, 18, 20);
+        column->setSpacing(16);
+
+        auto *brandRow = new QHBoxLayout();
+        brandRow->setSpacing(10);
+        auto *logo = new DynamicAppLogo(28, 8, AppTheme::surface, std::nullopt, QMargins(2, 2, 2, 2), header);
+        logo->setObjectName(QStringLiteral("sidebarLogo"));
+        logo->setAccessibleName(tr("Application logo"));
+        brandRow->addWidget(logo);
+        m_appName = new ElidedLabel(QString(), header);
+        m_appName->setObjectName(QStringLiteral("sidebarAppName"));
+        m_appName->setFont(AppTheme::font(17, QFont::Bold));
+        m_appName->setColor(Qt::white);
+        brandRow->addWidget(m_appName, 1);
+        column->addLayout(brandRow);
+
+        auto *userRow = new QHBoxLayout();
+        userRow->setSpacing(12);
+        m_avatar = new QLabel(header);
+        m_avatar->setObjectName(QStringLiteral("sidebarAvatar"));
+        m_avatar->setAccessibleName(tr("Profile photo"));
+        m_avatar->setFixedSize(44, 44);
+        userRow->addWidget(m_avatar);
+        auto *texts = new QVBoxLayout();
+        texts->setSpacing(2);
+        m_userName = new ElidedLabel(QString(), header);
+        m_userName->setObjectName(QStringLiteral("sidebarUserName"));
+        m_userName->setFont(AppTheme::font(15, QFont::DemiBold));
+        m_userName->setColor(Qt::white);
+        texts->addWidget(m_userName);
+        m_role = new ElidedLabel(QString(), header);
+        m_role->setObjectName(QStringLiteral("sidebarUserRole"));
+        m_role->setFont(AppTheme::font(12.5, QFont::Normal));
+        m_role->setColor(QColor(0xDB, 0xEA, 0xFE));
+        texts->addWidget(m_role);
+        userRow->addLayout(texts, 1);
+        column->addLayout(userRow);
+        return header;
+    }
+
+    QPushButton *makeEntry(const QString &label, const QString &icon, int index, bool sub, const QString &objectName)
+    {
+        // "&" is shown as written, not taken for a keyboard mnemonic.
+        auto *button = new QPushButton(QString(label).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        button->setObjectName(objectName);
+        button->setAccessibleName(label);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setIconSize(QSize(sub ? 18 : 20, sub ? 18 : 20));
+        m_entries.append({button, icon, index, sub});
+        return button;
+    }
+
+    void addDivider()
+    {
+        auto *line = new QFrame();
+        line->setFixedHeight(1);
+        line->setStyleSheet(QStringLiteral("background-color: %1; border: none;").arg(AppTheme::css(AppTheme::divider)));
+        m_list->addSpacing(6);
+        m_list->addWidget(line);
+        m_list->addSpacing(6);
+    }
+
+    void addPageEntry(const QString &label, const QString &icon, int index)
+    {
+        QPushButton *button = makeEntry(label, icon, index, false, QStringLiteral("sidebarEntry_%1").arg(index));
+        QObject::connect(button, &QPushButton::clicked, this, [this, index] {
+            m_shell->sidebarSelect(index);
+            if (m_isDrawer)
+                m_shell->closeDrawer();
+        });
+        m_list->addWidget(button);
+    }
+
+    void buildEntries()
+    {
+        addPageEntry(QStringLiteral("Dashboard"), QStringLiteral("dashboard"), 0);
+        addPageEntry(QStringLiteral("New Booking (3-Step)"), QStringLiteral("mark_email_unread"), 1);
+        addPageEntry(QStringLiteral("All Patients"), QStringLiteral("group"), 2);
+        addPageEntry(QStringLiteral("All Bookings"), QStringLiteral("list"), 3);
+        addPageEntry(QStringLiteral("Reports"), QStringLiteral("assignment_turned_in"), 4);
+        addDivider();
+        addPageEntry(QStringLiteral("Invoices & Billing"), QStringLiteral("drafts"), 5);
+
+        m_testHeader = new QPushButton(QStringLiteral("Test Management"));
+        m_testHeader->setObjectName(QStringLiteral("testManagementMenu"));
+        m_testHeader->setAccessibleName(QStringLiteral("Test Management"));
+        m_testHeader->setCursor(Qt::PointingHandCursor);
+        m_testHeader->setIconSize(QSize(20, 20));
+        auto *arrowRow = new QHBoxLayout(m_testHeader);
+        arrowRow->setContentsMargins(0, 0, 10, 0);
+        arrowRow->addStretch(1);
+        m_testArrow = new QLabel(m_testHeader);
+        m_testArrow->setFixedSize(20, 20);
+        m_testArrow->setAttribute(Qt::WA_TransparentForMouseEvents);
+        arrowRow->addWidget(m_testArrow);
+        QObject::connect(m_testHeader, &QPushButton::clicked, this, [this] {
+            m_shell->toggleTestMenu();
+            if (m_isDrawer && !m_shell->isTestMenuExpanded())
+                m_shell->closeDrawer();
+        });
+        m_list->addWidget(m_testHeader);
+
+        m_subMenu = new QWidget();
+        m_subMenu->setObjectName(QStringLiteral("testManagementSubMenu"));
+        auto *subColumn = new QVBoxLayout(m_subMenu);
+        subColumn->setContentsMargins(0, 2, 0, 4);
+        subColumn->setSpacing(2);
+        const QList<QPair<QString, QString>> subs{
+            {QStringLiteral("Test Master"), QStringLiteral("account_tree")},
+            {QStringLiteral("Test Profile"), QStringLiteral("bookmarks")},
+            {QStringLiteral("All Tests"), QStringLiteral("science")},
+            {QStringLiteral("Sample Types"), QStringLiteral("colorize")},
+            {QStringLiteral("Test Calculations & Formula"), QStringLiteral("calculate")},
+        };
+        for (int subTab = 0; subTab < subs.size(); ++subTab) {
+            QPushButton *button = makeEntry(subs[subTab].first, subs[subTab].second, subTab, true,
+                                            QStringLiteral("testSubEntry_%1").arg(subTab));
+            QObject::connect(button, &QPushButton::clicked, this, [this, subTab] {
+                m_shell->sidebarSelectSubTab(subTab);
+                if (m_isDrawer)
+                    m_shell->closeDrawer();
+            });
+            subColumn->addWidget(button);
+        }
+        m_list->addWidget(m_subMenu);
+
+        addPageEntry(QStringLiteral("Doctor Referrals"), QStringLiteral("send"), 7);
+        addPageEntry(QStringLiteral("Stock & Reagents"), QStringLiteral("label_important"), 8);
+        addPageEntry(QStringLiteral("Income & Expense (P&L)"), QStringLiteral("calculate"), 9);
+        addPageEntry(QStringLiteral("Reports & Analytics"), QStringLiteral("analytics"), 14);
+        addPageEntry(QStringLiteral("Staff Management"), QStringLiteral("manage_accounts"), 11);
+        addPageEntry(QStringLiteral("Lab Settings"), QStringLiteral("tune"), 15);
+        addPageEntry(QStringLiteral("My Profile"), QStringLiteral("account_circle"), 12);
+        addDivider();
+
+        auto *logout = new QPushButton(QStringLiteral("Logout Session"));
+        logout->setObjectName(QStringLiteral("sidebarLogout"));
+        logout->setAccessibleName(QStringLiteral("Logout Session"));
+        logout->setCursor(Qt::PointingHandCursor);
+        logout->setIconSize(QSize(20, 20));
+        logout->setIcon(Icons::icon(QStringLiteral("error"), AppTheme::error));
+        logout->setFont(AppTheme::font(14, QFont::DemiBold));
+        logout->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; border-radius: 12px; padding: 10px 12px;"
+                                             " color: %1; background-color: %2; } QPushButton:hover { background-color: %3; }")
+                                  .arg(AppTheme::css(AppTheme::error), AppTheme::css(AppTheme::errorSoft),
+                                       AppTheme::css(AppTheme::dangerSoft)));
+        QObject::connect(logout, &QPushButton::clicked, this, [this] {
+            if (m_isDrawer)
+                m_shell->closeDrawer();
+            m_shell->signOut();
+        });
+        m_list->addWidget(logout);
+    }
+
+    void loadPhoto()
+    {
+        m_photo = QPixmap();
+        if (m_reply)
+            m_reply->abort();
+        const QUrl url(m_photoUrl);
+        if (m_photoUrl.isEmpty() || !url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
+            return;
+        if (!m_network)
+            m_network = new QNetworkAccessManager(this);
+        QNetworkRequest request(url);
+        request.setTransferTimeout(12000);
+        QNetworkReply *reply = m_network->get(request);
+        m_reply = reply;
+        QObject::connect(reply, &QNetworkReply::finished, this, [this, reply] {
+            reply->deleteLater();
+            if (reply != m_reply)
+                return;
+            QPixmap loaded;
+            if (reply->error() == QNetworkReply::NoError && loaded.loadFromData(reply->readAll()))
+                m_photo = loaded;
+            paintAvatar();
+        });
+    }
+
+    void paintAvatar()
+    {
+        const qreal ratio = devicePixelRatioF();
+        QPixmap canvas(QSize(44, 44) * ratio);
+        canvas.setDevicePixelRatio(ratio);
+        canvas.fill(Qt::transparent);
+        QPainter p(&canvas);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath circle;
+        circle.addEllipse(QRectF(0, 0, 44, 44));
+        p.fillPath(circle, QColor(255, 255, 255, 60));
+        if (!m_photo.isNull()) {
+            p.setClipPath(circle);
+            p.drawPixmap(QRect(0, 0, 44, 44), m_photo.scaled(QSize(44, 44) * ratio, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
+        } else if (m_photoUrl.isEmpty()) {
+            p.drawPixmap(QRect(10, 10, 24, 24), Icons::pixmap(QStringLiteral("person"), Qt::white, 24, ratio));
+        }
+        p.end();
+        m_avatar->setPixmap(canvas);
+    }
+
+    NavigationShell *m_shell;
+    bool m_isDrawer;
+    QVBoxLayout *m_list = nullptr;
+    QList<SidebarEntry> m_entries;
+    QPushButton *m_testHeader = nullptr;
+    QLabel *m_testArrow = nullptr;
+    QWidget *m_subMenu = nullptr;
+    ElidedLabel *m_appName = nullptr;
+    ElidedLabel *m_userName = nullptr;
+    ElidedLabel *m_role = nullptr;
+    QLabel *m_avatar = nullptr;
+    QString m_photoUrl;
+    QPixmap m_photo;
+    QNetworkAccessManager *m_network = nullptr;
+    QPointer<QNetworkReply> m_reply;
+};
+
+// ---- table and pure rules ----
+
+const QMap<int, NavigationShell::PageEntry> &NavigationShell::pageTable() { return mutablePageTable(); }
+
+void NavigationShell::setPageFactory(int index, PageFactory make)
+{
+    auto &table = mutablePageTable();
+    if (table.contains(index))
+        table[index].make = std::move(make);
+}
+
+void NavigationShell::setTestManagementFactory(TestManagementFactory make) { testManagementFactory() = std::move(make); }
+
+int NavigationShell::normalizedIndex(int index) { return pageTable().contains(index) ? index : 0; }
+
+QString NavigationShell::testSubTabTitle(int subTab)
+{
+    switch (subTab) {
+    case 0: return QStringLiteral("Test Master");
+    case 1: return QStringLiteral("Test Profile");
+    case 2: return QStringLiteral("All Diagnostic Tests");
+    case 3: return QStringLiteral("Sample Types");
+    case 4: return QStringLiteral("Test Calculations & Formula");
+    default: return QStringLiteral("Test Management");
+    }
+}
+
+QString NavigationShell::pageTitle(int index, int subTab)
+{
+    const int page = normalizedIndex(index);
+    if (page == 6)
+        return testSubTabTitle(subTab);
+    return pageTable().value(page).title;
+}
+
+QString NavigationShell::sessionText(const QString &appName, qint64 sessionHours, qint64 remainingMinutes)
+{
+    const QString name = appName.isEmpty() ? QStringLiteral("Tavrin Pathology Lab Suite") : appName;
+    return QStringLiteral("%1 \u2022 %2h Session: %3h %4m remaining")
+        .arg(name)
+        .arg(sessionHours)
+        .arg(remainingMinutes / 60)
+        .arg(remainingMinutes % 60);
+}
+
+QString NavigationShell::supportPhoneFor(const PlatformBrandingModel &branding)
+{
+    return branding.supportPhone.isEmpty() ? PlatformBrandingModel::defaults().supportPhone : branding.supportPhone;
+}
+
+QString NavigationShell::whatsAppNumberFor(const PlatformBrandingModel &branding)
+{
+    return branding.supportWhatsapp.isEmpty() ? supportPhoneFor(branding) : branding.supportWhatsapp;
+}
+
+QUrl NavigationShell::telUrl(const QString &phone)
+{
+    QString dial;
+    for (const QChar c : phone) {
+        if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('+'))
+            dial.append(c);
+    }
+    return QUrl(QStringLiteral("tel:") + dial);
+}
+
+std::optional<QUrl> NavigationShell::tutorialUrl(const QString &raw)
+{
+    QString text = raw;
+    if (!text.startsWith(QLatin1String("http")))
+        text.prepend(QStringLiteral("https://"));
+    const QUrl url(text, QUrl::TolerantMode);
+    if (!url.isValid() || url.host().isEmpty())
+        return std::nullopt;
+    return url;
+}
+
+QUrl NavigationShell::whatsAppChatUrl(const QString &number, const QString &message)
+{
+    QString digits;
+    for (const QChar c : number) {
+        if (c.isDigit())
+            digits.append(c);
+    }
+    // A ten-digit number is an Indian mobile number without its country code.
+    if (digits.size() == 10)
+        digits.prepend(QStringLiteral("91"));
+    QUrl url(QStringLiteral("https://wa.me/") + digits);
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("text"), QString::fromLatin1(QUrl::toPercentEncoding(message)));
+    url.setQuery(query.toString(QUrl::FullyEncoded), QUrl::StrictMode);
+    return url;
+}
+
+QString NavigationShell::roleLine(const QString &role)
+{
+    return role == QLatin1String("patient") ? QStringLiteral("Patient Portal") : QStringLiteral("Senior Lab Administrator");
+}
+
+// ---- the frame ----
+
+NavigationShell::NavigationShell(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("navigationShell"));
+    setAccessibleName(tr("Main frame"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, AppTheme::background);
+    setPalette(pal);
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    m_sidebar = new ShellSidebar(this, false, this);
+    row->addWidget(m_sidebar);
+
+    auto *column = new QVBoxLayout();
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_appBar = buildAppBar();
+    column->addWidget(m_appBar);
+    m_topBar = buildTopBar();
+    column->addWidget(m_topBar);
+    m_strip = buildSupportStrip();
+    column->addWidget(m_strip);
+    m_pages = new QStackedWidget(this);
+    m_pages->setObjectName(QStringLiteral("pageArea"));
+    column->addWidget(m_pages, 1);
+    row->addLayout(column, 1);
+
+    connect(&StateRegistry::instance().auth(), &AuthProvider::changed, this, &NavigationShell::redraw);
+    connect(&StateRegistry::instance().settings(), &SettingsProvider::changed, this, &NavigationShell::refreshFurniture);
+    updateLayoutClass();
+    redraw();
+}
+
+NavigationShell::~NavigationShell()
+{
+    if (m_drawer)
+        m_drawer->deleteLater();
+}
+
+NavigationShell *NavigationShell::of(const QWidget *context)
+{
+    for (const QWidget *w = context; w; w = w->parentWidget()) {
+        if (auto *shell = qobject_cast<NavigationShell *>(const_cast<QWidget *>(w)))
+            return shell;
+        // The drawer lives in an overlay over the window, outside the frame's children.
+        if (auto *overlay = qobject_cast<const ModalOverlay *>(w)) {
+            if (auto *shell = qobject_cast<NavigationShell *>(overlay->property("navigationShell").value<QObject *>()))
+                return shell;
+        }
+    }
+    return nullptr;
+}
+
+void NavigationShell::selectTab(const QWidget *context, int index)
+{
+    if (NavigationShell *shell = of(context))
+        shell->setIndex(index);
+}
+
+void NavigationShell::openTestManagement(const QWidget *context, int subTab)
+{
+    if (NavigationShell *shell = of(context))
+        shell->openTestManagementTab(subTab);
+}
+
+void NavigationShell::setIndex(int index)
+{
+    // Reloaded on every switch to the wizard, so that it offers a fresh catalogue.
+    if (index == 1 && catalogueReload)
+        catalogueReload();
+    m_currentIndex = normalizedIndex(index);
+    m_testMenuExpanded.reset();
+    redraw();
+}
+
+void NavigationShell::openTestManagementTab(int subTab)
+{
+    m_testSubTab = subTab;
+    m_currentIndex = 6;
+    m_testMenuExpanded = true;
+    redraw();
+}
+
+void NavigationShell::sidebarSelect(int index)
+{
+    m_currentIndex = normalizedIndex(index);
+    redraw();
+}
+
+void NavigationShell::sidebarSelectSubTab(int subTab)
+{
+    m_testSubTab = subTab;
+    m_currentIndex = 6;
+    redraw();
+}
+
+bool NavigationShell::isTestMenuExpanded() const { return m_testMenuExpanded.value_or(m_currentIndex == 6); }
+
+void NavigationShell::toggleTestMenu()
+{
+    const bool expanded = !isTestMenuExpanded();
+    m_testMenuExpanded = expanded;
+    if (expanded && m_currentIndex != 6)
+        m_currentIndex = 6;
+    redraw();
+}
+
+QWidget *NavigationShell::currentPage() const { return m_pages->currentWidget(); }
+
+QString NavigationShell::currentTitle() const { return pageTitle(m_currentIndex, m_testSubTab); }
+
+QWidget *NavigationShell::_buildPage(int index, int subTab)
+{
+    const int page = normalizedIndex(index);
+    if (page == 6) {
+        const QString key = testManagementKey(subTab);
+        QWidget *w = testManagementFactory() ? testManagementFactory()(subTab) : nullptr;
+        if (!w)
+            w = standInPage(QStringLiteral("Test management (") + testSubTabTitle(subTab) + QLatin1Char(')'), key);
+        w->setProperty("pageKey", key);
+        return w;
+    }
+    const PageEntry entry = pageTable().value(page);
+    QWidget *w = entry.make ? entry.make() : nullptr;
+    if (!w)
+        w = standInPage(entry.areaName, QStringLiteral("page_%1").arg(page));
+    return w;
+}
+
+QWidget *NavigationShell::_getPage(int index)
+{
+    if (index == 6)
+        return _buildPage(6, m_testSubTab);
+    if (QWidget *stored = m_pageCache.value(index))
+        return stored;
+    QWidget *page = _buildPage(index, m_testSubTab);
+    m_pageCache.insert(index, page);
+    m_pageOrder.append(index);
+    m_pages->addWidget(page);
+    return page;
+}
+
+void NavigationShell::redraw()
+{
+    guardSession();
+
+    if (m_currentIndex != 6 && m_testPage) {
+        m_pages->removeWidget(m_testPage);
+        m_testPage->deleteLater();
+        m_testPage.clear();
+        m_testPageKey.clear();
+    }
+    QWidget *page = nullptr;
+    if (m_currentIndex == 6) {
+        const QString key = testManagementKey(m_testSubTab);
+        // The same sub-tab keeps its screen and state; another sub-tab starts a new one.
+        if (!m_testPage || m_testPageKey != key) {
+            if (m_testPage) {
+                m_pages->removeWidget(m_testPage);
+                m_testPage->deleteLater();
+            }
+            m_testPage = _getPage(6);
+            m_testPageKey = key;
+            m_pages->addWidget(m_testPage);
+        }
+        page = m_testPage;
+    } else {
+        page = _getPage(m_currentIndex);
+    }
+    m_pages->setCurrentWidget(page);
+    refreshFurniture();
+}
+
+void NavigationShell::guardSession()
+{
+    const AuthProvider &auth = StateRegistry::instance().auth();
+    if ((auth.user() && !auth.isSessionExpired()) || m_guardScheduled)
+        return;
+    m_guardScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        NavigationStack *stack = NavigationStack::of(this);
+        if (stack && stack->holds(this))
+            stack->replaceAll(new LoginScreen());
+    });
+}
+
+void NavigationShell::refreshFurniture()
+{
+    const AuthProvider &auth = StateRegistry::instance().auth();
+    const PlatformBrandingModel &branding = StateRegistry::instance().settings().branding();
+
+    static_cast<ShellSidebar *>(m_sidebar)->refresh();
+    if (m_drawerSidebar)
+        static_cast<ShellSidebar *>(m_drawerSidebar.data())->refresh();
+
+    m_sessionLabel->setText(sessionText(branding.appName, auth.sessionTimeoutHours(), auth.remainingSessionMinutes()));
+    m_sessionLabel->setAccessibleName(m_sessionLabel->text());
+    const QString name = auth.user() ? auth.user()->name : QString();
+    m_avatarLetter->setText(name.isEmpty() ? QStringLiteral("U") : name.left(1).toUpper());
+    m_topUserName->setText(currentName(auth));
+    m_topUserName->setAccessibleName(m_topUserName->text());
+
+    const bool tutorial = branding.supportTutorialEnabled && !branding.supportTutorialUrl.value_or(QString()).isEmpty();
+    const QString tutorialText = branding.supportTutorialText.isEmpty() ? QStringLiteral("Video Tutorial") : branding.supportTutorialText;
+    m_tutorialButton->setVisible(tutorial);
+    m_tutorialButton->setText(tutorialText);
+    m_tutorialButton->setAccessibleName(tutorialText);
+    const QString phone = supportPhoneFor(branding);
+    m_phoneChip->setText(phone);
+    m_phoneChip->setAccessibleName(tr("Call support %1").arg(phone));
+
+    m_appBarTitle->setText(currentTitle());
+}
+
+void NavigationShell::updateLayoutClass()
+{
+    const int width = window() ? window()->width() : this->width();
+    m_narrow = ResponsiveHelper::isMobile(width);
+    m_sidebar->setVisible(!m_narrow);
+    m_topBar->setVisible(!m_narrow);
+    m_strip->setVisible(!m_narrow);
+    m_appBar->setVisible(m_narrow);
+    if (!m_narrow)
+        closeDrawer();
+}
+
+void NavigationShell::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    updateLayoutClass();
+}
+
+void NavigationShell::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    updateLayoutClass();
+    if (m_firstShown)
+        return;
+    m_firstShown = true;
+    // After the first drawing, so that the frame shows before the loads begin.
+    QTimer::singleShot(0, this, [] {
+        auto branding = StateRegistry::instance().settings().fetchPublicBranding();
+        if (catalogueReload)
+            catalogueReload();
+    });
+}
+
+// ---- furniture ----
+
+QWidget *NavigationShell::buildTopBar()
+{
+    auto *bar = new QFrame(this);
+    bar->setObjectName(QStringLiteral("topBar"));
+    bar->setFixedHeight(topBarHeight);
+    bar->setStyleSheet(QStringLiteral("QFrame#topBar { background-color: #FFFFFF; border-bottom: 1px solid %1; }")
+                           .arg(AppTheme::css(AppTheme::divider)));
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(20, 0, 20, 0);
+    row->setSpacing(10);
+    auto *logo = new DynamicAppLogo(22, 5, AppTheme::surface, std::nullopt, QMargins(2, 2, 2, 2), bar);
+    logo->setObjectName(QStringLiteral("topBarLogo"));
+    logo->setAccessibleName(tr("Application logo"));
+    row->addWidget(logo);
+    m_sessionLabel = new QLabel(bar);
+    m_sessionLabel->setObjectName(QStringLiteral("sessionClock"));
+    m_sessionLabel->setFont(AppTheme::font(13.5, QFont::DemiBold));
+    colour(m_sessionLabel, AppTheme::ink);
+    row->addWidget(m_sessionLabel, 1);
+
+    auto *badge = new SyncStatusBadge(false, bar);
+    badge->setObjectName(QStringLiteral("topBarSyncBadge"));
+    row->addWidget(badge);
+    m_avatarLetter = new QLabel(bar);
+    m_avatarLetter->setObjectName(QStringLiteral("topBarAvatar"));
+    m_avatarLetter->setFixedSize(28, 28);
+    m_avatarLetter->setAlignment(Qt::AlignCenter);
+    m_avatarLetter->setFont(AppTheme::font(13, QFont::Bold));
+    m_avatarLetter->setStyleSheet(QStringLiteral("color: #FFFFFF; background-color: %1; border-radius: 14px;").arg(AppTheme::css(AppTheme::primary)));
+    m_avatarLetter->setAccessibleName(tr("User initial"));
+    row->addWidget(m_avatarLetter);
+    m_topUserName = new QLabel(bar);
+    m_topUserName->setObjectName(QStringLiteral("topBarUserName"));
+    m_topUserName->setFont(AppTheme::font(13.5, QFont::DemiBold));
+    colour(m_topUserName, AppTheme::ink);
+    row->addWidget(m_topUserName);
+    auto *logout = new QToolButton(bar);
+    logout->setObjectName(QStringLiteral("topBarLogout"));
+    logout->setAccessibleName(QStringLiteral("Logout"));
+    logout->setToolTip(QStringLiteral("Logout"));
+    logout->setIcon(Icons::icon(QStringLiteral("logout"), AppTheme::error));
+    logout->setIconSize(QSize(20, 20));
+    logout->setAutoRaise(true);
+    logout->setCursor(Qt::PointingHandCursor);
+    connect(logout, &QToolButton::clicked, this, &NavigationShell::signOut);
+    row->addWidget(logout);
+    return bar;
+}
+
+QWidget *NavigationShell::buildSupportStrip()
+{
+    auto *strip = new QFrame(this);
+    strip->setObjectName(QStringLiteral("supportStrip"));
+    strip->setFixedHeight(stripHeight);
+    strip->setStyleSheet(QStringLiteral("QFrame#supportStrip { background-color: %1; }").arg(AppTheme::css(stripGround)));
+    auto *row = new QHBoxLayout(strip);
+    row->setContentsMargins(20, 0, 20, 0);
+    row->setSpacing(10);
+    row->addWidget(iconLabel(QStringLiteral("headset_mic"), QColor(0xCB, 0xD5, 0xE1), 16, strip));
+    auto *text = new QLabel(QStringLiteral("Need Help or Assistance? Contact System Support"), strip);
+    text->setObjectName(QStringLiteral("supportText"));
+    text->setFont(AppTheme::font(12.5, QFont::Medium));
+    colour(text, QColor(0xE2, 0xE8, 0xF0));
+    row->addWidget(text);
+    row->addStretch(1);
+
+    auto chip = [strip](const QString &objectName, const QString &icon, const QColor &ground) {
+        auto *button = new QPushButton(strip);
+        button->setObjectName(objectName);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setIcon(Icons::icon(icon, Qt::white));
+        button->setIconSize(QSize(14, 14));
+        button->setFont(AppTheme::font(12, QFont::DemiBold));
+        button->setStyleSheet(QStringLiteral("QPushButton { color: #FFFFFF; background-color: %1; border: none; border-radius: 12px;"
+                                             " padding: 3px 10px; } QPushButton:hover { background-color: %2; }")
+                                  .arg(AppTheme::css(ground), AppTheme::css(ground.lighter(115))));
+        return button;
+    };
+    m_tutorialButton = chip(QStringLiteral("tutorialButton"), QStringLiteral("play_circle"), AppTheme::error);
+    connect(m_tutorialButton, &QPushButton::clicked, this, &NavigationShell::openTutorial);
+    row->addWidget(m_tutorialButton);
+    m_phoneChip = chip(QStringLiteral("supportPhoneChip"), QStringLiteral("call"), QColor(0x33, 0x41, 0x55));
+    connect(m_phoneChip, &QPushButton::clicked, this, &NavigationShell::callSupport);
+    row->addWidget(m_phoneChip);
+    auto *whatsApp = chip(QStringLiteral("whatsAppSupportChip"), QStringLiteral("chat"), whatsAppGreen.darker(115));
+    whatsApp->setText(QStringLiteral("WhatsApp Support"));
+    whatsApp->setAccessibleName(QStringLiteral("WhatsApp Support"));
+    connect(whatsApp, &QPushButton::clicked, this, &NavigationShell::messageSupport);
+    row->addWidget(whatsApp);
+    return strip;
+}
+
+QWidget *NavigationShell::buildAppBar()
+{
+    auto *bar = new QFrame(this);
+    bar->setObjectName(QStringLiteral("appBar"));
+    bar->setFixedHeight(56);
+    bar->setStyleSheet(QStringLiteral("QFrame#appBar { background-color: #FFFFFF; border-bottom: 1px solid %1; }")
+                           .arg(AppTheme::css(AppTheme::divider)));
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(8, 0, 12, 0);
+    row->setSpacing(10);
+    auto *menu = new QToolButton(bar);
+    menu->setObjectName(QStringLiteral("drawerButton"));
+    menu->setAccessibleName(tr("Open navigation menu"));
+    menu->setToolTip(tr("Open navigation menu"));
+    menu->setIcon(Icons::icon(QStringLiteral("menu"), AppTheme::ink));
+    menu->setIconSize(QSize(24, 24));
+    menu->setAutoRaise(true);
+    connect(menu, &QToolButton::clicked, this, &NavigationShell::openDrawer);
+    row->addWidget(menu);
+    auto *logo = new DynamicAppLogo(26, 6, AppTheme::surface, std::nullopt, QMargins(2, 2, 2, 2), bar);
+    logo->setObjectName(QStringLiteral("appBarLogo"));
+    logo->setAccessibleName(tr("Application logo"));
+    row->addWidget(logo);
+    m_appBarTitle = new ElidedLabel(QString(), bar);
+    m_appBarTitle->setObjectName(QStringLiteral("appBarTitle"));
+    m_appBarTitle->setFont(AppTheme::font(17, QFont::Bold));
+    m_appBarTitle->setColor(AppTheme::ink);
+    row->addWidget(m_appBarTitle, 1);
+    auto *badge = new SyncStatusBadge(true, bar);
+    badge->setObjectName(QStringLiteral("appBarSyncBadge"));
+    row->addWidget(badge);
+    return bar;
+}
+
+void NavigationShell::openDrawer()
+{
+    if (m_drawer)
+        return;
+    auto *overlay = new ModalOverlay(this);
+    overlay->setObjectName(QStringLiteral("navigationDrawer"));
+    overlay->setProperty("navigationShell", QVariant::fromValue<QObject *>(this));
+    auto *sidebar = new ShellSidebar(this, true);
+    overlay->setContent(sidebar);
+    overlay->setPlacement([](const QSize &size) { return QRect(0, 0, sidebarWidth, size.height()); });
+    m_drawer = overlay;
+    m_drawerSidebar = sidebar;
+    connect(overlay, &ModalOverlay::finished, this, [this, overlay] {
+        if (m_drawer == overlay)
+            m_drawer.clear();
+    });
+    overlay->open();
+}
+
+void NavigationShell::closeDrawer()
+{
+    if (m_drawer) {
+        ModalOverlay *drawer = m_drawer;
+        m_drawer.clear();
+        drawer->dismiss();
+    }
+}
+
+void NavigationShell::signOut()
+{
+    // The session guard takes the window back to the sign-in screen once this announces.
+    auto run = StateRegistry::instance().auth().logout();
+}
+
+void NavigationShell::openTutorial()
+{
+    const PlatformBrandingModel &branding = StateRegistry::instance().settings().branding();
+    if (const auto url = tutorialUrl(branding.supportTutorialUrl.value_or(QString())))
+        DocumentHandler::instance().openUrl(*url);
+}
+
+void NavigationShell::callSupport()
+{
+    DocumentHandler::instance().openUrl(telUrl(supportPhoneFor(StateRegistry::instance().settings().branding())));
+}
+
+void NavigationShell::messageSupport()
+{
+    const QString number = whatsAppNumberFor(StateRegistry::instance().settings().branding());
+    DocumentHandler::instance().openUrl(whatsAppChatUrl(number, supportGreeting));
+}

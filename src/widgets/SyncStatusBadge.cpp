@@ -1,0 +1,197 @@
+#include "widgets/SyncStatusBadge.h"
+
+#include "config/AppTheme.h"
+#include "widgets/BusySpinner.h"
+#include "widgets/Icons.h"
+#include "widgets/MessageBar.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+QColor blend(const QColor &a, const QColor &b, qreal t)
+{
+    return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
+                            a.blueF() + (b.blueF() - a.blueF()) * t, a.alphaF() + (b.alphaF() - a.alphaF()) * t);
+}
+
+QFont textFont() { return AppTheme::font(11, QFont::Bold); }
+
+} // namespace
+
+SyncStatusBadge::SyncStatusBadge(bool compact, QWidget *parent)
+    : QAbstractButton(parent), m_compact(compact)
+{
+    setObjectName(compact ? QStringLiteral("syncBadgeCompact") : QStringLiteral("syncBadge"));
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_change.setDuration(250);
+    m_change.setStartValue(0.0);
+    m_change.setEndValue(1.0);
+    connect(&m_change, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
+        m_blend = v.toReal();
+        setFixedSize(targetSize());
+        update();
+    });
+    m_spin.setInterval(16);
+    connect(&m_spin, &QTimer::timeout, this, [this] {
+        m_angle = (m_angle + 8) % 360;
+        update();
+    });
+    connect(this, &QAbstractButton::clicked, this, &SyncStatusBadge::onTapped);
+    connect(&OfflineSyncService::instance(), &OfflineSyncService::changed, this, &SyncStatusBadge::refresh);
+
+    const OfflineSyncService &sync = OfflineSyncService::instance();
+    m_status = sync.status();
+    m_pending = sync.pendingCount();
+    m_to = m_from = lookFor(m_status, m_pending);
+    refresh();
+    setFixedSize(targetSize());
+}
+
+SyncStatusBadge::Look SyncStatusBadge::lookFor(SyncStatus status, int n)
+{
+    switch (status) {
+    case SyncStatus::offline:
+        return {n > 0 ? QStringLiteral("Offline (%1 pending sync)").arg(n) : QStringLiteral("Offline (Local mode)"),
+                QStringLiteral("cloud_off"), QColor(0xFF, 0xF3, 0xE0), QColor(0xE6, 0x51, 0x00)};
+    case SyncStatus::syncing:
+        return {n > 0 ? QStringLiteral("Syncing %1 in background...").arg(n) : QStringLiteral("Syncing live..."),
+                QString(), QColor(0xF0, 0xEC, 0xFF), QColor(0x7B, 0x61, 0xFF)};
+    case SyncStatus::online:
+        break;
+    }
+    // Bookings still waiting are never covered by a "synced" badge, even while the server
+    // answers (say it refused them, or they belong to another laboratory's user).
+    if (n > 0)
+        return {QStringLiteral("Online (%1 pending sync)").arg(n), QStringLiteral("cloud_upload"),
+                QColor(0xFF, 0xF8, 0xE1), QColor(0xB4, 0x53, 0x09)};
+    return {QStringLiteral("Live Server Synced"), QStringLiteral("cloud_done"), QColor(0xE8, 0xF8, 0xF0),
+            QColor(0x00, 0x94, 0x5E)};
+}
+
+QString SyncStatusBadge::tapMessageFor(SyncStatus status)
+{
+    switch (status) {
+    case SyncStatus::offline:
+        return QStringLiteral("Offline Mode: Changes are saved locally and will upload automatically once connected.");
+    case SyncStatus::syncing:
+        return QStringLiteral("Uploading pending transactions in background...");
+    case SyncStatus::online:
+        break;
+    }
+    return QStringLiteral("Live server connection active.");
+}
+
+void SyncStatusBadge::refresh()
+{
+    const OfflineSyncService &sync = OfflineSyncService::instance();
+    display(sync.status(), sync.pendingCount());
+}
+
+void SyncStatusBadge::display(SyncStatus status, int pending)
+{
+    const Look next = lookFor(status, pending);
+    const bool changed = next.text != m_to.text || next.ground != m_to.ground;
+    m_status = status;
+    m_pending = pending;
+    if (changed) {
+        // Start from what is on screen now, also in the middle of a change.
+        m_from = Look{m_to.text, m_to.icon, blend(m_from.ground, m_to.ground, m_blend), blend(m_from.accent, m_to.accent, m_blend)};
+        m_to = next;
+        m_blend = 0;
+        m_change.stop();
+        m_change.start();
+    }
+    setText(next.text);
+    setAccessibleName(next.text);
+    setToolTip(m_compact ? next.text : QString());
+    if (status == SyncStatus::syncing)
+        m_spin.start();
+    else
+        m_spin.stop();
+    setFixedSize(targetSize());
+    update();
+}
+
+void SyncStatusBadge::onTapped()
+{
+    if (!m_compact)
+        MessageBar::show(this, tapMessageFor(m_status), MessageBar::Kind::plain, 2000);
+    auto pass = OfflineSyncService::instance().processBackgroundSync();
+}
+
+QSize SyncStatusBadge::targetSize() const
+{
+    if (m_compact)
+        return QSize(14 + 12, 14 + 12);
+    const QFontMetrics fm(textFont());
+    const int to = 10 + 13 + 6 + fm.horizontalAdvance(m_to.text) + 10;
+    const int from = 10 + 13 + 6 + fm.horizontalAdvance(m_from.text) + 10;
+    const int width = int(from + (to - from) * m_blend);
+    return QSize(width, std::max(fm.height(), 13) + 10);
+}
+
+QSize SyncStatusBadge::sizeHint() const { return targetSize(); }
+
+void SyncStatusBadge::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor ground = blend(m_from.ground, m_to.ground, m_blend);
+    const QColor accent = blend(m_from.accent, m_to.accent, m_blend);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+
+    if (m_compact) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ground);
+        painter.drawEllipse(box);
+        const QRectF icon(box.center() - QPointF(7, 7), QSizeF(14, 14));
+        if (m_status == SyncStatus::syncing)
+            BusySpinner::paintArc(painter, icon, 2.0, AppTheme::primary, m_angle);
+        else
+            painter.drawPixmap(icon.toRect(), Icons::pixmap(m_to.icon, accent, 14, devicePixelRatioF()));
+        if (hasFocus()) {
+            painter.setPen(QPen(accent, 1.5));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawEllipse(box.adjusted(0.5, 0.5, -0.5, -0.5));
+        }
+        return;
+    }
+
+    QColor border = accent;
+    border.setAlphaF(0.2f);
+    painter.setPen(QPen(hasFocus() ? accent : border, hasFocus() ? 1.5 : 1.0));
+    painter.setBrush(ground);
+    painter.drawRoundedRect(box, 12, 12);
+
+    const qreal iconTop = (height() - 13) / 2.0;
+    if (m_status == SyncStatus::syncing)
+        BusySpinner::paintArc(painter, QRectF(10.5, iconTop + 0.5, 12, 12), 1.8, AppTheme::primary, m_angle);
+    else
+        painter.drawPixmap(QRect(10, int(iconTop), 13, 13), Icons::pixmap(m_to.icon, accent, 13, devicePixelRatioF()));
+    painter.setPen(accent);
+    painter.setFont(textFont());
+    painter.drawText(QRectF(10 + 13 + 6, 0, width() - (10 + 13 + 6), height()), Qt::AlignVCenter | Qt::AlignLeft, m_to.text);
+}
+
+void SyncStatusBadge::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (!event->isAutoRepeat())
+            click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+void SyncStatusBadge::changeEvent(QEvent *event)
+{
+    QAbstractButton::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        setFixedSize(targetSize());
+}

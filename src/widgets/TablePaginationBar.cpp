@@ -1,0 +1,294 @@
+#include "widgets/TablePaginationBar.h"
+
+#include "config/AppTheme.h"
+#include "widgets/Icons.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+
+namespace {
+
+constexpr int pageButtonSide = 28;
+
+QString navStyle()
+{
+    return QStringLiteral(
+               "QPushButton { background-color: #FFFFFF; color: %1; border: 1px solid %2; border-radius: 8px;"
+               " padding: 0px 10px; font-size: 12px; font-weight: 600; min-height: 28px; max-height: 28px; }"
+               "QPushButton:hover { border-color: %3; }"
+               "QPushButton:focus { border-color: %3; }"
+               "QPushButton:disabled { color: %4; background-color: %5; border-color: %6; }")
+        .arg(AppTheme::css(AppTheme::ink), AppTheme::css(AppTheme::inputBorder), AppTheme::css(AppTheme::teal),
+             AppTheme::css(AppTheme::hint), AppTheme::css(AppTheme::subtleGround), AppTheme::css(AppTheme::cardBorder));
+}
+
+QString pageStyle(bool current)
+{
+    if (current)
+        return QStringLiteral("QPushButton { background-color: %1; color: #FFFFFF; border: 1px solid %1; border-radius: 7px;"
+                              " padding: 0px; font-size: 12px; font-weight: 700; }"
+                              "QPushButton:focus { border: 2px solid %2; }")
+            .arg(AppTheme::css(AppTheme::teal), AppTheme::css(AppTheme::ink));
+    return QStringLiteral("QPushButton { background-color: #FFFFFF; color: %1; border: 1px solid %2; border-radius: 7px;"
+                          " padding: 0px; font-size: 12px; font-weight: 600; }"
+                          "QPushButton:hover, QPushButton:focus { border-color: %3; color: %3; }")
+        .arg(AppTheme::css(AppTheme::ink), AppTheme::css(AppTheme::inputBorder), AppTheme::css(AppTheme::teal));
+}
+
+} // namespace
+
+TablePaginationBar::TablePaginationBar(QWidget *parent)
+    : QWidget(parent),
+      m_layout(new QBoxLayout(QBoxLayout::LeftToRight, this)),
+      m_info(new QWidget(this)),
+      m_controls(new QWidget(this)),
+      m_pagesLayout(nullptr),
+      m_range(new QLabel(m_info)),
+      m_chip(new QLabel(m_info)),
+      m_prev(new QPushButton(tr("Prev"), m_controls)),
+      m_next(new QPushButton(tr("Next"), m_controls))
+{
+    setObjectName(QStringLiteral("tablePager"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_layout->setContentsMargins(16, 10, 16, 10);
+    m_layout->setSpacing(10);
+
+    auto *infoLayout = new QHBoxLayout(m_info);
+    infoLayout->setContentsMargins(0, 0, 0, 0);
+    infoLayout->setSpacing(10);
+    m_range->setObjectName(QStringLiteral("pagerRange"));
+    m_range->setStyleSheet(QStringLiteral("color: %1; font-size: 12.5px; font-weight: 600;").arg(AppTheme::css(AppTheme::slate)));
+    m_chip->setObjectName(QStringLiteral("pagerChip"));
+    m_chip->setStyleSheet(QStringLiteral("color: %1; background-color: %2; border-radius: 6px; padding: 3px 8px;"
+                                         " font-size: 11px; font-weight: 600;")
+                              .arg(AppTheme::css(AppTheme::muted), AppTheme::css(AppTheme::mutedGround)));
+    infoLayout->addWidget(m_range);
+    infoLayout->addWidget(m_chip);
+    infoLayout->addStretch(1);
+
+    auto *controlsLayout = new QHBoxLayout(m_controls);
+    controlsLayout->setContentsMargins(0, 0, 0, 0);
+    controlsLayout->setSpacing(6);
+    m_prev->setObjectName(QStringLiteral("pagerPrev"));
+    m_next->setObjectName(QStringLiteral("pagerNext"));
+    m_prev->setAccessibleName(tr("Previous page"));
+    m_next->setAccessibleName(tr("Next page"));
+    for (QPushButton *b : {m_prev, m_next}) {
+        b->setStyleSheet(navStyle());
+        b->setCursor(Qt::PointingHandCursor);
+        b->setIconSize(QSize(16, 16));
+    }
+    QIcon prevIcon = Icons::icon(QStringLiteral("chevron_left"), AppTheme::ink);
+    m_prev->setIcon(prevIcon);
+    m_next->setIcon(Icons::icon(QStringLiteral("chevron_right"), AppTheme::ink));
+    m_next->setLayoutDirection(Qt::RightToLeft); // the chevron after the word
+    connect(m_prev, &QPushButton::clicked, this, [this] {
+        if (m_page > 1)
+            Q_EMIT pageChanged(m_page - 1);
+    });
+    connect(m_next, &QPushButton::clicked, this, [this] {
+        if (m_page < pageCount())
+            Q_EMIT pageChanged(m_page + 1);
+    });
+    controlsLayout->addWidget(m_prev);
+    m_pagesLayout = new QHBoxLayout();
+    m_pagesLayout->setSpacing(4);
+    controlsLayout->addLayout(m_pagesLayout);
+    controlsLayout->addWidget(m_next);
+
+    rebuild();
+    arrange();
+}
+
+int TablePaginationBar::pageCount(int totalItems, int pageSize)
+{
+    if (totalItems <= 0 || pageSize <= 0)
+        return 1;
+    return (totalItems + pageSize - 1) / pageSize;
+}
+
+QList<int> TablePaginationBar::pageItems(int count, int p)
+{
+    QList<int> items;
+    if (count <= 7) {
+        for (int i = 1; i <= count; ++i)
+            items << i;
+        return items;
+    }
+    items << 1;
+    if (p > 3)
+        items << ellipsis;
+    const int from = std::max(2, std::min(p - 1, count - 1));
+    const int to = std::max(2, std::min(p + 1, count - 1));
+    for (int i = from; i <= to; ++i)
+        items << i;
+    if (p < count - 2)
+        items << ellipsis;
+    items << count;
+    return items;
+}
+
+QString TablePaginationBar::rangeText(int n, int p, int s)
+{
+    if (n <= 0)
+        return QStringLiteral("No entries found");
+    const qint64 first = qint64(p - 1) * s + 1;
+    const qint64 last = std::min<qint64>(n, qint64(p) * s);
+    return QStringLiteral("Showing %1 to %2 of %3 entries").arg(first).arg(last).arg(n);
+}
+
+void TablePaginationBar::setTotalItems(int total) { setState(total, m_page, m_pageSize); }
+void TablePaginationBar::setCurrentPage(int page) { setState(m_total, page, m_pageSize); }
+void TablePaginationBar::setPageSize(int size) { setState(m_total, m_page, size); }
+
+void TablePaginationBar::setState(int totalItems, int currentPage, int pageSize)
+{
+    if (totalItems == m_total && currentPage == m_page && pageSize == m_pageSize)
+        return;
+    m_total = std::max(0, totalItems);
+    m_page = currentPage;
+    m_pageSize = pageSize > 0 ? pageSize : defaultPageSize;
+    rebuild();
+}
+
+void TablePaginationBar::rebuild()
+{
+    const int count = pageCount();
+    m_range->setText(rangeText(m_total, m_page, m_pageSize));
+    m_chip->setText(QStringLiteral("Max %1 / page").arg(m_pageSize));
+    m_chip->setAccessibleName(m_chip->text());
+    m_range->setAccessibleName(m_range->text());
+    m_prev->setEnabled(m_page > 1);
+    m_next->setEnabled(m_page < count);
+
+    // A page button may be the sender of the signal that led here: let it finish first.
+    for (QWidget *w : std::as_const(m_pageWidgets)) {
+        m_pagesLayout->removeWidget(w);
+        w->hide();
+        w->setObjectName(QString());
+        w->deleteLater();
+    }
+    m_pageWidgets.clear();
+    const QList<int> items = pageItems(count, m_page);
+    int ellipsisIndex = 0;
+    for (int item : items) {
+        if (item == ellipsis) {
+            auto *dots = new QLabel(QStringLiteral("..."), m_controls);
+            dots->setObjectName(QStringLiteral("pagerEllipsis%1").arg(++ellipsisIndex));
+            dots->setFixedSize(20, pageButtonSide);
+            dots->setAlignment(Qt::AlignCenter);
+            dots->setStyleSheet(QStringLiteral("color: %1; font-weight: 700;").arg(AppTheme::css(AppTheme::muted)));
+            dots->setAccessibleName(tr("More pages"));
+            m_pagesLayout->addWidget(dots);
+            dots->show();
+            m_pageWidgets << dots;
+            continue;
+        }
+        auto *button = new QPushButton(QString::number(item), m_controls);
+        const bool current = item == m_page;
+        button->setObjectName(QStringLiteral("pagerPage%1").arg(item));
+        button->setAccessibleName(tr("Page %1").arg(item));
+        if (current)
+            button->setAccessibleDescription(tr("Current page"));
+        button->setFixedSize(pageButtonSide, pageButtonSide);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setStyleSheet(pageStyle(current));
+        button->setProperty("currentPage", current);
+        connect(button, &QPushButton::clicked, this, [this, item] { Q_EMIT pageChanged(item); });
+        m_pagesLayout->addWidget(button);
+        // The layout would only show it on the next turn of the event loop.
+        button->show();
+        m_pageWidgets << button;
+    }
+    updateGeometry();
+    fitControls();
+}
+
+void TablePaginationBar::arrange()
+{
+    while (m_layout->count() > 0)
+        delete m_layout->takeAt(0);
+    if (m_stacked) {
+        m_layout->setDirection(QBoxLayout::TopToBottom);
+        m_layout->setSpacing(8);
+        m_layout->addWidget(m_info);
+        m_layout->addWidget(m_controls, 0, Qt::AlignLeft);
+    } else {
+        m_layout->setDirection(QBoxLayout::LeftToRight);
+        m_layout->setSpacing(10);
+        m_layout->addWidget(m_info, 1);
+        m_layout->addWidget(m_controls, 0, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    updateGeometry();
+}
+
+void TablePaginationBar::fitControls()
+{
+    // In a narrow bar the words of Prev and Next give way to their chevrons when the row
+    // would not fit otherwise.
+    auto wantCompact = [this] {
+        if (!m_stacked)
+            return false;
+        m_prev->setText(tr("Prev"));
+        m_next->setText(tr("Next"));
+        const int margins = m_layout->contentsMargins().left() + m_layout->contentsMargins().right();
+        return m_controls->sizeHint().width() > width() - margins;
+    };
+    m_compactControls = wantCompact();
+    m_prev->setText(m_compactControls ? QString() : tr("Prev"));
+    m_next->setText(m_compactControls ? QString() : tr("Next"));
+    for (QPushButton *b : {m_prev, m_next})
+        b->setStyleSheet(navStyle() + (m_compactControls ? QStringLiteral("QPushButton { padding: 0px 4px; }") : QString()));
+}
+
+QSize TablePaginationBar::sizeHint() const
+{
+    const QMargins m = m_layout->contentsMargins();
+    const QSize info = m_info->sizeHint();
+    const QSize controls = m_controls->sizeHint();
+    if (m_stacked)
+        return QSize(std::max(info.width(), controls.width()) + m.left() + m.right(),
+                     info.height() + 8 + controls.height() + m.top() + m.bottom());
+    return QSize(info.width() + 10 + controls.width() + m.left() + m.right(),
+                 std::max(info.height(), controls.height()) + m.top() + m.bottom());
+}
+
+QSize TablePaginationBar::minimumSizeHint() const
+{
+    QSize hint = sizeHint();
+    hint.setWidth(200);
+    return hint;
+}
+
+void TablePaginationBar::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const bool stacked = width() < rowLayoutMinWidth;
+    if (stacked != m_stacked) {
+        m_stacked = stacked;
+        arrange();
+    }
+    fitControls();
+}
+
+void TablePaginationBar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect());
+    const qreal radius = 10;
+    QPainterPath shape;
+    shape.moveTo(r.topLeft());
+    shape.lineTo(r.topRight());
+    shape.lineTo(r.right(), r.bottom() - radius);
+    shape.arcTo(QRectF(r.right() - 2 * radius, r.bottom() - 2 * radius, 2 * radius, 2 * radius), 0, -90);
+    shape.lineTo(r.left() + radius, r.bottom());
+    shape.arcTo(QRectF(r.left(), r.bottom() - 2 * radius, 2 * radius, 2 * radius), 270, -90);
+    shape.closeSubpath();
+    painter.fillPath(shape, AppTheme::subtleGround);
+    painter.setPen(QPen(AppTheme::divider, 1));
+    painter.drawLine(QPointF(r.left(), 0.5), QPointF(r.right(), 0.5));
+}

@@ -1,0 +1,446 @@
+// Renders the shared widgets offscreen into PNG files, so that their look can be checked
+// without a display: quillon-screenshots [--out DIR] [--list] [NAME...]
+#include "config/ApiConfig.h"
+#include "config/AppTheme.h"
+#include "screens/auth/PasswordRecoverySheet.h"
+#include "widgets/AppStyle.h"
+#include "widgets/BottomSheet.h"
+#include "widgets/CustomButton.h"
+#include "widgets/CustomCard.h"
+#include "widgets/DynamicAppLogo.h"
+#include "widgets/MessageBar.h"
+#include "widgets/StandardDialog.h"
+#include "widgets/SyncStatusBadge.h"
+#include "widgets/TablePaginationBar.h"
+#include "widgets/TestCategoryCard.h"
+
+#include "app/QuillonApp.h"
+#include "providers/AuthProvider.h"
+#include "providers/StateRegistry.h"
+#include "services/OfflineSyncService.h"
+
+#include "FakeLabServer.h"
+#include "SampleLab.h"
+#include "TestEnvironment.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <functional>
+#include <map>
+
+namespace {
+
+struct Renderer {
+    QSize size;
+    std::function<QWidget *(QSize)> build;
+};
+
+FakeLabServer *fakeServer = nullptr;
+
+void settle(int ms = 450)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+bool waitUntil(const std::function<bool()> &done, int ms = 3000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+QWidget *page(QSize size)
+{
+    auto *w = new QWidget();
+    w->setAutoFillBackground(true);
+    w->resize(size);
+    return w;
+}
+
+QLabel *caption(const QString &text, QWidget *parent = nullptr)
+{
+    auto *label = new QLabel(text, parent);
+    label->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; font-weight: 600;").arg(AppTheme::css(AppTheme::muted)));
+    return label;
+}
+
+// A page with a few blocks behind a dialog or sheet, so the dimming shows.
+QWidget *backdropPage(QSize size)
+{
+    QWidget *w = page(size);
+    auto *layout = new QVBoxLayout(w);
+    layout->setContentsMargins(32, 24, 32, 24);
+    auto *heading = new QLabel(QStringLiteral("Staff & Access"));
+    heading->setProperty("textRole", QStringLiteral("heading"));
+    layout->addWidget(heading);
+    auto *grid = new QGridLayout();
+    for (int i = 0; i < 6; ++i) {
+        auto *text = new QLabel(QStringLiteral("Block %1").arg(i + 1));
+        grid->addWidget(new CustomCard(text), i / 3, i % 3);
+    }
+    layout->addLayout(grid);
+    layout->addStretch(1);
+    return w;
+}
+
+QWidget *pager(QSize size, int total, int page)
+{
+    QWidget *w = ::page(size);
+    auto *layout = new QVBoxLayout(w);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addStretch(1);
+    auto *bar = new TablePaginationBar();
+    bar->setState(total, page);
+    layout->addWidget(bar);
+    return w;
+}
+
+// The whole window as the user sees it, signed in to the sample laboratory or not.
+QWidget *application(QSize size, bool signedIn)
+{
+    AuthProvider &auth = StateRegistry::instance().auth();
+    waitUntil([&auth] { return auth.isReady(); });
+    if (signedIn && !auth.user()) {
+        const SampleLab::Options sample;
+        auto task = auth.login(sample.email, sample.password);
+        waitUntil([&auth] { return auth.user().has_value(); }, 8000);
+    } else if (!signedIn && auth.user()) {
+        auto task = auth.logout();
+        waitUntil([&auth] { return !auth.user(); });
+    }
+    auto *root = new QuillonApp();
+    root->resize(size);
+    root->show();
+    settle(900);
+    return root;
+}
+
+std::map<QString, Renderer> registry()
+{
+    std::map<QString, Renderer> r;
+
+    r["sign-in"] = {QSize(1400, 900), [](QSize s) { return application(s, false); }};
+    r["main-frame-wide"] = {QSize(1400, 900), [](QSize s) { return application(s, true); }};
+    r["main-frame-narrow"] = {QSize(600, 900), [](QSize s) { return application(s, true); }};
+
+    r["pager-wide"] = {QSize(900, 90), [](QSize s) { return pager(s, 480, 4); }};
+    r["pager-first-of-eight"] = {QSize(900, 90), [](QSize s) { return pager(s, 400, 1); }};
+    r["pager-empty"] = {QSize(700, 90), [](QSize s) { return pager(s, 0, 1); }};
+    r["pager-narrow"] = {QSize(420, 130), [](QSize s) { return pager(s, 480, 4); }};
+    r["pager-very-narrow"] = {QSize(300, 130), [](QSize s) { return pager(s, 480, 4); }};
+
+    r["buttons"] = {QSize(460, 470), [](QSize s) {
+        QWidget *w = page(s);
+        auto *layout = new QVBoxLayout(w);
+        layout->setContentsMargins(24, 20, 24, 20);
+        layout->setSpacing(10);
+        layout->addWidget(caption(QStringLiteral("Filled")));
+        layout->addWidget(new CustomButton(QStringLiteral("Send 6-Digit OTP")));
+        layout->addWidget(caption(QStringLiteral("Filled, teal colour, width 200, height 48")));
+        auto *teal = new CustomButton(QStringLiteral("Collect Payment"));
+        teal->setColor(AppTheme::teal);
+        teal->setButtonWidth(200);
+        teal->setButtonHeight(48);
+        layout->addWidget(teal);
+        layout->addWidget(caption(QStringLiteral("Outlined, teal colour (label stays violet)")));
+        auto *outlined = new CustomButton(QStringLiteral("Print Receipt"));
+        outlined->setOutlined(true);
+        outlined->setColor(AppTheme::teal);
+        layout->addWidget(outlined);
+        layout->addWidget(caption(QStringLiteral("Loading")));
+        auto *loading = new CustomButton(QStringLiteral("Saving"));
+        loading->setLoading(true);
+        layout->addWidget(loading);
+        layout->addStretch(1);
+        return w;
+    }};
+
+    r["cards-and-tiles"] = {QSize(860, 430), [](QSize s) {
+        QWidget *w = page(s);
+        auto *layout = new QVBoxLayout(w);
+        layout->setContentsMargins(24, 20, 24, 20);
+        layout->setSpacing(14);
+        auto *cards = new QHBoxLayout();
+        auto makeCard = [](const QString &title, const QString &value, std::optional<QColor> colour, bool tappable,
+                           std::optional<QPen> border) {
+            auto *content = new QWidget();
+            auto *col = new QVBoxLayout(content);
+            col->setContentsMargins(0, 0, 0, 0);
+            auto *t = new QLabel(title);
+            t->setProperty("textRole", QStringLiteral("muted"));
+            auto *v = new QLabel(value);
+            v->setProperty("textRole", QStringLiteral("heading"));
+            col->addWidget(t);
+            col->addWidget(v);
+            auto *card = new CustomCard(content, QMargins(18, 16, 18, 16));
+            card->setColor(colour);
+            card->setBorder(border);
+            if (tappable)
+                card->setOnTap([] {});
+            return card;
+        };
+        cards->addWidget(makeCard(QStringLiteral("Today's bookings"), QStringLiteral("42"), std::nullopt, false, std::nullopt));
+        cards->addWidget(makeCard(QStringLiteral("Pending reports"), QStringLiteral("7"), QColor(0xFF, 0xF8, 0xE1), true, std::nullopt));
+        cards->addWidget(makeCard(QStringLiteral("Collected"), QStringLiteral("₹18,450"), std::nullopt, true,
+                                  QPen(AppTheme::teal, 1.5)));
+        layout->addLayout(cards);
+        layout->addWidget(caption(QStringLiteral("Test category tiles")));
+        auto *tiles = new QGridLayout();
+        tiles->setSpacing(12);
+        const std::tuple<const char *, const char *, QColor> categories[] = {
+            {"Haematology", "bloodtype", QColor(0xFF, 0xE4, 0xE6)},
+            {"Biochemistry", "science", QColor(0xE0, 0xF2, 0xFE)},
+            {"Urine Analysis", "water_drop", QColor(0xFE, 0xF9, 0xC3)},
+            {"Cardiac Markers and a rather long name", "monitor_heart", QColor(0xDC, 0xFC, 0xE7)},
+            {"Microbiology", "biotech", QColor(0xED, 0xE9, 0xFE)},
+        };
+        int i = 0;
+        for (const auto &[name, icon, colour] : categories) {
+            tiles->addWidget(new TestCategoryCard(QString::fromUtf8(name), QString::fromLatin1(icon), colour), 0, i++);
+        }
+        layout->addLayout(tiles);
+        layout->addStretch(1);
+        return w;
+    }};
+
+    r["dialog-confirm-destructive"] = {QSize(1000, 640), [](QSize s) {
+        QWidget *w = backdropPage(s);
+        w->show();
+        StandardDialog::openConfirm(w, QStringLiteral("Delete staff account?"),
+                                    QStringLiteral("Asha Menon will lose access to this laboratory at once. "
+                                                   "Bookings she made stay on record."),
+                                    QStringLiteral("Delete"), QStringLiteral("delete"), true, {});
+        return w;
+    }};
+    r["dialog-confirm-narrow"] = {QSize(440, 640), [](QSize s) {
+        QWidget *w = backdropPage(s);
+        w->show();
+        StandardDialog::openConfirm(w, QStringLiteral("Activate account?"), QStringLiteral("Ravi can sign in again."),
+                                    QStringLiteral("Activate"), QStringLiteral("help"), false, {});
+        return w;
+    }};
+    r["dialog-form-medium"] = {QSize(1000, 640), [](QSize s) {
+        QWidget *w = backdropPage(s);
+        w->show();
+        auto *body = new QWidget();
+        auto *form = new QVBoxLayout(body);
+        form->setContentsMargins(0, 0, 0, 0);
+        auto *label = new QLabel(QStringLiteral("Expense title"));
+        label->setProperty("textRole", QStringLiteral("fieldLabel"));
+        auto *edit = new QLineEdit();
+        edit->setPlaceholderText(QStringLiteral("e.g. Reagent purchase"));
+        auto *label2 = new QLabel(QStringLiteral("Payment mode"));
+        label2->setProperty("textRole", QStringLiteral("fieldLabel"));
+        auto *combo = new QComboBox();
+        combo->addItems({QStringLiteral("Cash"), QStringLiteral("UPI")});
+        form->addWidget(label);
+        form->addWidget(edit);
+        form->addWidget(label2);
+        form->addWidget(combo);
+        StandardDialog::Options options;
+        options.title = QStringLiteral("Add Expense");
+        options.subtitle = QStringLiteral("Recorded against today's ledger");
+        options.icon = QStringLiteral("info");
+        options.body = body;
+        options.primaryActionText = QStringLiteral("Save Expense");
+        options.onPrimaryAction = [] {};
+        options.secondaryActionText = QStringLiteral("Cancel");
+        options.size = StandardDialogSize::medium;
+        StandardDialog::open(w, options);
+        return w;
+    }};
+
+    r["sync-badges"] = {QSize(520, 300), [](QSize s) {
+        QWidget *w = page(s);
+        auto *grid = new QGridLayout(w);
+        grid->setContentsMargins(24, 20, 24, 20);
+        const std::pair<SyncStatus, int> states[] = {
+            {SyncStatus::online, 0}, {SyncStatus::online, 2}, {SyncStatus::offline, 0},
+            {SyncStatus::offline, 3}, {SyncStatus::syncing, 0}, {SyncStatus::syncing, 4},
+        };
+        int row = 0;
+        for (const auto &[status, pending] : states) {
+            auto *full = new SyncStatusBadge(false);
+            full->display(status, pending);
+            auto *compact = new SyncStatusBadge(true);
+            compact->display(status, pending);
+            grid->addWidget(full, row, 0, Qt::AlignLeft);
+            grid->addWidget(compact, row, 1, Qt::AlignLeft);
+            ++row;
+        }
+        grid->setColumnStretch(2, 1);
+        return w;
+    }};
+
+    r["logos"] = {QSize(520, 170), [](QSize s) {
+        QWidget *w = page(s);
+        auto *row = new QHBoxLayout(w);
+        row->setContentsMargins(24, 20, 24, 20);
+        row->setSpacing(24);
+        QColor tealShadow = AppTheme::teal;
+        tealShadow.setAlphaF(0.25f);
+        row->addWidget(new DynamicAppLogo(84, 22, std::nullopt, DynamicAppLogo::Shadow{tealShadow, QPointF(0, 8), 24}, QMargins(8, 8, 8, 8)));
+        row->addWidget(new DynamicAppLogo(28, 8));
+        row->addWidget(new DynamicAppLogo(26, 6));
+        row->addWidget(new DynamicAppLogo(22, 5));
+        auto *emblem = new QLabel();
+        DynamicAppLogo probe(84, 22);
+        emblem->setPixmap(probe.drawnEmblem(84, 84));
+        row->addWidget(caption(QStringLiteral("drawn emblem:")));
+        row->addWidget(emblem);
+        auto *small = new QLabel();
+        DynamicAppLogo probe22(22, 5);
+        small->setPixmap(probe22.drawnEmblem(22, 22));
+        row->addWidget(small);
+        row->addStretch(1);
+        return w;
+    }};
+
+    r["message-bar"] = {QSize(900, 300), [](QSize s) {
+        QWidget *w = backdropPage(s);
+        w->show();
+        MessageBar::show(w, QStringLiteral("Password reset successfully! Please sign in."), MessageBar::Kind::success);
+        return w;
+    }};
+    r["message-bar-failure-narrow"] = {QSize(420, 300), [](QSize s) {
+        QWidget *w = backdropPage(s);
+        w->show();
+        MessageBar::show(w, QStringLiteral("Could not reach the server. The booking is saved and will be sent automatically."),
+                         MessageBar::Kind::failure);
+        return w;
+    }};
+
+    auto recovery = [](QSize s, int step, bool refusedResend) {
+        QWidget *w = page(s);
+        auto *email = new QLineEdit(w);
+        email->setText(QStringLiteral("admin@citylab.in"));
+        email->setGeometry(40, 40, 300, 44);
+        auto *password = new QLineEdit(w);
+        password->setEchoMode(QLineEdit::Password);
+        password->setGeometry(40, 96, 300, 44);
+        w->show();
+        BottomSheet *holder = PasswordRecoverySheet::open(w, email, password);
+        auto *sheet = qobject_cast<PasswordRecoverySheet *>(holder->sheetContent());
+        if (step == 2) {
+            fakeServer->onJson("POST", "/api/password/send-otp", 200,
+                               QJsonObject{{"success", true}, {"message", "A 6-digit code was sent to admin@citylab.in"}});
+            auto send = sheet->sendCode();
+            waitUntil([sheet] { return sheet->step() == 2; });
+            if (refusedResend) {
+                fakeServer->onJson("POST", "/api/password/send-otp", 429,
+                                   QJsonObject{{"success", false}, {"message", "Too many attempts. Try again in a minute."}});
+                auto again = sheet->resend();
+                waitUntil([sheet] { return sheet->errorText().has_value(); });
+            }
+        }
+        return w;
+    };
+    r["recovery-step1"] = {QSize(900, 700), [recovery](QSize s) { return recovery(s, 1, false); }};
+    r["recovery-step2"] = {QSize(900, 860), [recovery](QSize s) { return recovery(s, 2, false); }};
+    r["recovery-step2-refused-resend"] = {QSize(900, 860), [recovery](QSize s) { return recovery(s, 2, true); }};
+    r["recovery-step1-short-window"] = {QSize(500, 420), [recovery](QSize s) { return recovery(s, 1, false); }};
+
+    r["theme-inputs"] = {QSize(520, 360), [](QSize s) {
+        QWidget *w = page(s);
+        auto *form = new QVBoxLayout(w);
+        form->setContentsMargins(24, 20, 24, 20);
+        auto *label = new QLabel(QStringLiteral("Patient name"));
+        label->setProperty("textRole", QStringLiteral("fieldLabel"));
+        auto *edit = new QLineEdit();
+        edit->setPlaceholderText(QStringLiteral("Full name"));
+        auto *focused = new QLineEdit(QStringLiteral("Focused field"));
+        auto *disabled = new QLineEdit(QStringLiteral("Disabled field"));
+        disabled->setEnabled(false);
+        auto *combo = new QComboBox();
+        combo->addItems({QStringLiteral("Male"), QStringLiteral("Female")});
+        auto *buttons = new QHBoxLayout();
+        buttons->addWidget(new QPushButton(QStringLiteral("Standard")));
+        auto *flat = new QPushButton(QStringLiteral("Text button"));
+        flat->setFlat(true);
+        buttons->addWidget(flat);
+        buttons->addStretch(1);
+        form->addWidget(label);
+        form->addWidget(edit);
+        form->addWidget(focused);
+        form->addWidget(disabled);
+        form->addWidget(combo);
+        form->addLayout(buttons);
+        form->addStretch(1);
+        w->show();
+        focused->setFocus();
+        return w;
+    }};
+    return r;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("quillon-screenshots"));
+    AppStyle::apply(app);
+
+    FakeLabServer server;
+    fakeServer = &server;
+    TestEnvironment environment(server.apiBase());
+    SampleLab::Options sample;
+    sample.fixturesDir = QStringLiteral(QUILLON_FIXTURES_DIR);
+    SampleLab lab(server, sample);
+    // No look-up of a public host: the sample laboratory is the whole world here.
+    OfflineSyncService::setProbeHostNameForTesting(QString());
+
+    QString outDir = QStringLiteral("screenshots");
+    QStringList wanted;
+    bool list = false;
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--out") && i + 1 < args.size())
+            outDir = args[++i];
+        else if (args[i] == QLatin1String("--list"))
+            list = true;
+        else
+            wanted << args[i];
+    }
+
+    const auto renderers = registry();
+    if (list) {
+        for (const auto &[name, renderer] : renderers)
+            printf("%s\n", qPrintable(name));
+        return 0;
+    }
+    QDir().mkpath(outDir);
+    int failures = 0;
+    for (const auto &[name, renderer] : renderers) {
+        if (!wanted.isEmpty() && !wanted.contains(name))
+            continue;
+        QWidget *w = renderer.build(renderer.size);
+        w->resize(renderer.size);
+        w->show();
+        settle();
+        const QString file = QDir(outDir).filePath(name + QStringLiteral(".png"));
+        if (w->grab().save(file)) {
+            printf("%s\n", qPrintable(file));
+        } else {
+            fprintf(stderr, "could not write %s\n", qPrintable(file));
+            ++failures;
+        }
+        delete w;
+        settle(50);
+    }
+    return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,143 @@
+#include "config/AppTheme.h"
+#include "widgets/CustomButton.h"
+#include "widgets/CustomCard.h"
+#include "widgets/TestCategoryCard.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QtTest>
+
+class TestUiButtons : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void loadingButtonIgnoresTaps()
+    {
+        QWidget window;
+        auto *button = new CustomButton("Send 6-Digit OTP", &window);
+        button->resize(300, 54);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy taps(button, &CustomButton::clicked);
+
+        button->setLoading(true);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::keyClick(button, Qt::Key_Space);
+        button->click();
+        QCOMPARE(taps.size(), 0);
+
+        button->setLoading(false);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(taps.size(), 1);
+        QCOMPARE(button->text(), QStringLiteral("Send 6-Digit OTP"));
+    }
+
+    void variantsAndColours()
+    {
+        CustomButton filled("Save");
+        QCOMPARE(filled.labelColor(), QColor(Qt::white));
+        QCOMPARE(filled.shadowColor().rgb(), AppTheme::primary.rgb());
+        QVERIFY(qAbs(filled.shadowColor().alphaF() - 0.30) < 0.005);
+        filled.setColor(AppTheme::teal);
+        QCOMPARE(filled.shadowColor().rgb(), AppTheme::teal.rgb());
+
+        CustomButton outlined("Cancel");
+        outlined.setOutlined(true);
+        outlined.setColor(AppTheme::teal);
+        // A teal border, but the label stays violet.
+        QCOMPARE(outlined.labelColor(), AppTheme::primary);
+    }
+
+    void widthIsFullOrFixed()
+    {
+        QWidget window;
+        window.resize(500, 200);
+        auto *layout = new QHBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *full = new CustomButton("Full");
+        layout->addWidget(full);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(full->width(), 500);
+        QCOMPARE(full->height(), 54);
+        full->setButtonWidth(160);
+        full->setButtonHeight(48);
+        QTRY_COMPARE(full->width(), 160);
+        QCOMPARE(full->height(), 48);
+    }
+
+    void cardTapsOnlyWithAction()
+    {
+        QWidget window;
+        auto *card = new CustomCard(new QLabel("Bookings"), QMargins(12, 12, 12, 12), &window);
+        card->resize(200, 100);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy taps(card, &CustomCard::tapped);
+        QTest::mouseClick(card, Qt::LeftButton);
+        QCOMPARE(taps.size(), 0);
+        QCOMPARE(card->focusPolicy(), Qt::NoFocus);
+
+        int runs = 0;
+        card->setOnTap([&runs] { ++runs; });
+        QTest::mouseClick(card, Qt::LeftButton);
+        QTest::keyClick(card, Qt::Key_Return);
+        QCOMPARE(runs, 2);
+        QCOMPARE(taps.size(), 2);
+
+        QCOMPARE(card->effectiveBorder().color(), AppTheme::cardBorder);
+        QCOMPARE(card->effectiveBorder().widthF(), 1.2);
+        card->setBorder(QPen(AppTheme::teal, 2));
+        QCOMPARE(card->effectiveBorder().color(), AppTheme::teal);
+    }
+
+    void cardMarginLiesOutside()
+    {
+        auto *child = new QLabel("x");
+        CustomCard card(child, QMargins(10, 10, 10, 10));
+        card.setCardMargin(QMargins(4, 4, 4, 4));
+        card.resize(200, 100);
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        QCOMPARE(card.boxRect(), QRectF(4, 4, 192, 92));
+        QCOMPARE(child->geometry().topLeft(), QPoint(14, 14));
+    }
+
+    void darkerTone_data()
+    {
+        QTest::addColumn<QColor>("tint");
+        QTest::addColumn<float>("lightness");
+        QTest::newRow("pale blue") << QColor::fromHslF(0.6f, 0.5f, 0.9f) << 0.55f;
+        QTest::newRow("already dark gives black") << QColor::fromHslF(0.3f, 0.5f, 0.2f) << 0.0f;
+        QTest::newRow("exactly 0.35") << QColor::fromHslF(0.1f, 0.5f, 0.35f) << 0.0f;
+    }
+    void darkerTone()
+    {
+        QFETCH(QColor, tint);
+        QFETCH(float, lightness);
+        const QColor tone = TestCategoryCard::_getDarkerTone(tint).toHsl();
+        QVERIFY(qAbs(tone.lightnessF() - lightness) < 0.01f);
+        if (lightness > 0) {
+            QVERIFY(qAbs(tone.hslSaturationF() - 0.7f) < 0.01f);
+            QVERIFY(qAbs(tone.hslHueF() - tint.toHsl().hslHueF()) < 0.01f);
+        }
+    }
+
+    void tileIsOneNamedButton()
+    {
+        TestCategoryCard tile("Haematology", "bloodtype", QColor(0xFF, 0xE4, 0xE6));
+        tile.resize(160, 140);
+        tile.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tile));
+        QCOMPARE(tile.accessibleName(), QStringLiteral("Haematology"));
+        QSignalSpy taps(&tile, &TestCategoryCard::tapped);
+        QTest::mouseClick(&tile, Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::keyClick(&tile, Qt::Key_Space);
+        QCOMPARE(taps.size(), 2);
+    }
+};
+
+QTEST_MAIN(TestUiButtons)
+#include "tst_ui_buttons.moc"

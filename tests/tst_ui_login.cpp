@@ -1,0 +1,202 @@
+#include "app/QuillonApp.h"
+#include "providers/AuthProvider.h"
+#include "providers/SettingsProvider.h"
+#include "providers/StateRegistry.h"
+#include "screens/auth/LoginScreen.h"
+#include "services/OfflineSyncService.h"
+#include "widgets/CustomButton.h"
+#include "widgets/NavigationShell.h"
+#include "widgets/NavigationStack.h"
+
+#include "FakeLabServer.h"
+#include "TestEnvironment.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QtTest>
+
+class TestUiLogin : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FakeLabServer> server;
+    std::unique_ptr<TestEnvironment> env;
+
+    static QJsonObject signedInAnswer()
+    {
+        return {{"success", true}, {"token", "tok"}, {"user", QJsonObject{{"id", 7}, {"name", "Asha Rao"}, {"role", "admin"}, {"pathology_id", 3}}}};
+    }
+
+    // The root with the sign-in screen on top, once the session read has settled.
+    std::unique_ptr<QuillonApp> startSignedOut()
+    {
+        auto root = std::make_unique<QuillonApp>();
+        root->show();
+        [&] { QTRY_VERIFY(StateRegistry::instance().auth().isReady()); }();
+        return root;
+    }
+
+    static LoginScreen *loginOn(QuillonApp &root) { return qobject_cast<LoginScreen *>(root.navigationStack()->top()); }
+
+private Q_SLOTS:
+    void init()
+    {
+        server = std::make_unique<FakeLabServer>();
+        env = std::make_unique<TestEnvironment>(server->apiBase());
+        OfflineSyncService::setProbeHostNameForTesting(QString());
+        OfflineSyncService::startDelayMs = 60'000;
+        server->onJson("GET", "/api/public/stats", 200, QJsonObject{});
+    }
+    void cleanup()
+    {
+        StateRegistry::resetInstance();
+        env.reset();
+        server.reset();
+    }
+
+    void buttonLabel_data()
+    {
+        QTest::addColumn<QJsonValue>("buttonText");
+        QTest::addColumn<QString>("appName");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("own text, trimmed") << QJsonValue("  Enter the Lab  ") << "MediLab" << "Enter the Lab";
+        QTest::newRow("blanks only count as unset") << QJsonValue("   ") << "MediLab" << "Sign In to MediLab";
+        QTest::newRow("empty text") << QJsonValue("") << "MediLab" << "Sign In to MediLab";
+        QTest::newRow("absent") << QJsonValue() << "MediLab" << "Sign In to MediLab";
+        QTest::newRow("absent, no name") << QJsonValue() << "" << "Sign In to Quillon";
+    }
+    void buttonLabel()
+    {
+        QFETCH(QJsonValue, buttonText);
+        QFETCH(QString, appName);
+        QFETCH(QString, expected);
+        PlatformBrandingModel branding = PlatformBrandingModel::defaults();
+        branding.appName = appName;
+        if (buttonText.isString())
+            branding.loginButtonText = buttonText.toString();
+        QCOMPARE(LoginScreen::buttonLabelFor(branding), expected);
+    }
+
+    void screenFollowsTheBranding_data()
+    {
+        QTest::addColumn<QJsonObject>("branding");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("subtitle");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("own texts") << QJsonObject{{"app_name", "MediLab"}, {"login_page_title", "Welcome back"},
+                                                  {"login_page_subtitle", "Staff only"}, {"login_button_text", " Go "}}
+                                   << "Welcome back" << "Staff only" << "Go";
+        QTest::newRow("empty texts fall back") << QJsonObject{{"app_name", "MediLab"}, {"login_page_title", ""},
+                                                              {"login_page_subtitle", ""}, {"login_button_text", ""}}
+                                               << "Quillon Sign In" << "Laboratory & Diagnostic Pathology Suite" << "Sign In to MediLab";
+    }
+    void screenFollowsTheBranding()
+    {
+        QFETCH(QJsonObject, branding);
+        QFETCH(QString, title);
+        QFETCH(QString, subtitle);
+        QFETCH(QString, button);
+        server->onJson("GET", "/api/public/branding", 200, QJsonObject{{"success", true}, {"data", branding}});
+        auto root = startSignedOut();
+        QTRY_COMPARE(StateRegistry::instance().settings().branding().appName, QStringLiteral("MediLab"));
+        LoginScreen *login = loginOn(*root);
+        QVERIFY(login);
+        QTRY_COMPARE(login->findChild<QLabel *>("loginTitle")->text(), title);
+        QCOMPARE(login->findChild<QLabel *>("loginSubtitle")->text(), subtitle);
+        auto *signIn = login->findChild<CustomButton *>("signInButton");
+        QCOMPARE(signIn->text(), button);
+        QCOMPARE(signIn->accessibleName(), button);
+    }
+
+    void emailIsTrimmedAndPasswordSentAsTyped()
+    {
+        server->onJson("POST", "/api/login", 200, signedInAnswer());
+        auto root = startSignedOut();
+        LoginScreen *login = loginOn(*root);
+        QVERIFY(login);
+        QPointer<LoginScreen> watched(login);
+        login->findChild<QLineEdit *>("emailField")->setText("  admin@lab.test \t");
+        login->findChild<QLineEdit *>("passwordField")->setText("  secret pw ");
+        QTest::mouseClick(login->findChild<CustomButton *>("signInButton"), Qt::LeftButton);
+
+        QVERIFY(server->waitForRequests(1));
+        QTRY_COMPARE(server->requests("POST", "/api/login").size(), 1);
+        const QJsonObject body = server->requests("POST", "/api/login").first().json();
+        QCOMPARE(body.value("email").toString(), QStringLiteral("admin@lab.test"));
+        QCOMPARE(body.value("password").toString(), QStringLiteral("  secret pw "));
+
+        // The main frame takes the window, with nothing beneath it to go back to.
+        QTRY_VERIFY(qobject_cast<NavigationShell *>(root->navigationStack()->top()));
+        QCOMPARE(root->navigationStack()->count(), 1);
+        QTRY_VERIFY(watched.isNull());
+    }
+
+    void refusedSignInShowsTheMessageAndKeepsTheFields()
+    {
+        server->onJson("POST", "/api/login", 401, QJsonObject{{"success", false}, {"message", "Wrong password for this account"}});
+        auto root = startSignedOut();
+        LoginScreen *login = loginOn(*root);
+        auto *errorBox = login->findChild<QWidget *>("loginErrorBox");
+        QVERIFY(errorBox->isHidden());
+        login->findChild<QLineEdit *>("emailField")->setText("admin@lab.test");
+        login->findChild<QLineEdit *>("passwordField")->setText("nope");
+        QVERIFY(!QCoro::waitFor(login->signIn()));
+
+        QVERIFY(errorBox->isVisible());
+        QCOMPARE(login->findChild<QLabel *>("loginErrorText")->text(), QStringLiteral("Wrong password for this account"));
+        QCOMPARE(login->findChild<QLineEdit *>("emailField")->text(), QStringLiteral("admin@lab.test"));
+        QCOMPARE(login->findChild<QLineEdit *>("passwordField")->text(), QStringLiteral("nope"));
+        QCOMPARE(root->navigationStack()->top(), login);
+    }
+
+    void offlineSignInIsRefusedWithoutARequest()
+    {
+        server->onJson("GET", "/api/public/stats", 503, QJsonObject{});
+        auto root = startSignedOut();
+        LoginScreen *login = loginOn(*root);
+        QVERIFY(!QCoro::waitFor(login->signIn()));
+        QCOMPARE(login->findChild<QLabel *>("loginErrorText")->text(),
+                 QStringLiteral("Internet connection required to log in. Offline login is not permitted."));
+        QCOMPARE(server->requests("POST", "/api/login").size(), 0);
+    }
+
+    void aSecondTapWhileSigningInDoesNothing()
+    {
+        server->onJson("POST", "/api/login", 401, QJsonObject{{"success", false}, {"message", "No"}}, 400);
+        auto root = startSignedOut();
+        LoginScreen *login = loginOn(*root);
+        auto *signIn = login->findChild<CustomButton *>("signInButton");
+        QTest::mouseClick(signIn, Qt::LeftButton);
+        QTRY_VERIFY(StateRegistry::instance().auth().isLoading());
+        QVERIFY(signIn->isLoading());
+        QTest::mouseClick(signIn, Qt::LeftButton);
+        QVERIFY(!QCoro::waitFor(login->signIn()));
+        QTRY_VERIFY(!StateRegistry::instance().auth().isLoading());
+        QVERIFY(!signIn->isLoading());
+        QCOMPARE(server->requests("POST", "/api/login").size(), 1);
+    }
+
+    void passwordEyeAndRememberMe()
+    {
+        auto root = startSignedOut();
+        LoginScreen *login = loginOn(*root);
+        auto *password = login->findChild<QLineEdit *>("passwordField");
+        QCOMPARE(password->echoMode(), QLineEdit::Password);
+        auto *eye = login->findChild<QAction *>("passwordVisibilityToggle");
+        QVERIFY(eye);
+        eye->trigger();
+        QCOMPARE(password->echoMode(), QLineEdit::Normal);
+        QCOMPARE(eye->text(), QStringLiteral("Hide password"));
+        eye->trigger();
+        QCOMPARE(password->echoMode(), QLineEdit::Password);
+
+        QVERIFY(login->rememberMe());
+        login->findChild<QCheckBox *>("rememberMe")->click();
+        QVERIFY(!login->rememberMe());
+        QCOMPARE(server->requests("POST", "/api/login").size(), 0);
+    }
+};
+
+QTEST_MAIN(TestUiLogin)
+#include "tst_ui_login.moc"

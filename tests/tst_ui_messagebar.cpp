@@ -1,0 +1,83 @@
+#include "config/AppTheme.h"
+#include "widgets/MessageBar.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QtTest>
+
+class TestUiMessageBar : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QWidget> window;
+
+private Q_SLOTS:
+    void init()
+    {
+        MessageBar::gapMs = 10;
+        window = std::make_unique<QWidget>();
+        window->resize(1000, 700);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+    void cleanup() { window.reset(); }
+
+    void queuedMessagesShowInOrder()
+    {
+        auto *inner = new QLabel("deep inside", window.get());
+        MessageBar *bar = MessageBar::show(inner, "Booking saved", MessageBar::Kind::success, 80);
+        QSignalSpy shown(bar, &MessageBar::messageShown);
+        QSignalSpy hidden(bar, &MessageBar::messageHidden);
+        QCOMPARE(MessageBar::show(window.get(), "Upload failed", MessageBar::Kind::failure, 80), bar);
+
+        QVERIFY(bar->isVisible());
+        QCOMPARE(bar->currentText(), QStringLiteral("Booking saved"));
+        QCOMPARE(bar->currentKind(), MessageBar::Kind::success);
+        QCOMPARE(bar->queuedCount(), 1);
+        QCOMPARE(bar->findChild<QLabel *>("messageBarText")->text(), QStringLiteral("Booking saved"));
+
+        QTRY_COMPARE(bar->currentText(), QStringLiteral("Upload failed"));
+        QCOMPARE(bar->currentKind(), MessageBar::Kind::failure);
+        QCOMPARE(bar->queuedCount(), 0);
+        QTRY_VERIFY(!bar->isShowing());
+        QVERIFY(!bar->isVisible());
+        QCOMPARE(shown.size(), 1); // the first was already showing when the spy began
+        QCOMPARE(hidden.size(), 2);
+        QCOMPARE(hidden.at(0).at(0).toString(), QStringLiteral("Booking saved"));
+        QCOMPARE(hidden.at(1).at(0).toString(), QStringLiteral("Upload failed"));
+    }
+
+    void clickEndsTheMessageEarly()
+    {
+        MessageBar *bar = MessageBar::show(window.get(), "First", MessageBar::Kind::plain, 60'000);
+        MessageBar::show(window.get(), "Second", MessageBar::Kind::plain, 60'000);
+        QTest::mouseClick(bar, Qt::LeftButton);
+        QTRY_COMPARE(bar->currentText(), QStringLiteral("Second"));
+    }
+
+    void oneBarPerWindowAtTheBottom()
+    {
+        QWidget other;
+        other.resize(400, 300);
+        other.show();
+        MessageBar *a = MessageBar::show(window.get(), "Here", MessageBar::Kind::plain);
+        MessageBar *b = MessageBar::show(&other, "There", MessageBar::Kind::plain);
+        QVERIFY(a != b);
+        QCOMPARE(a->parentWidget(), window.get());
+        QCOMPARE(b->currentText(), QStringLiteral("There"));
+        QCOMPARE(a->geometry().bottom(), window->height() - 16 - 1);
+        QVERIFY(a->width() <= 640);
+        QCOMPARE(b->width(), 400 - 32);
+        QCOMPARE(a->accessibleName(), QStringLiteral("Here"));
+    }
+
+    void colours()
+    {
+        QCOMPARE(MessageBar::colorFor(MessageBar::Kind::success), QColor(0x0D, 0x94, 0x88));
+        QCOMPARE(MessageBar::colorFor(MessageBar::Kind::failure), QColor(0xFF, 0x47, 0x57));
+        QCOMPARE(MessageBar::colorFor(MessageBar::Kind::plain), AppTheme::ink);
+    }
+};
+
+QTEST_MAIN(TestUiMessageBar)
+#include "tst_ui_messagebar.moc"

@@ -1,0 +1,159 @@
+#include "widgets/TablePaginationBar.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+// "1 2 ... 10" from the page list.
+QString pagesText(const QList<int> &items)
+{
+    QStringList parts;
+    for (int item : items)
+        parts << (item == TablePaginationBar::ellipsis ? QStringLiteral("...") : QString::number(item));
+    return parts.join(QLatin1Char(' '));
+}
+
+// What the bar shows between Prev and Next, in order.
+QString shownPages(const TablePaginationBar &bar)
+{
+    QStringList parts;
+    QList<QWidget *> widgets;
+    for (QWidget *w : bar.findChildren<QWidget *>()) {
+        if (w->isVisibleTo(&bar) && (w->objectName().startsWith("pagerPage") || w->objectName().startsWith("pagerEllipsis")))
+            widgets << w;
+    }
+    std::sort(widgets.begin(), widgets.end(), [&bar](QWidget *a, QWidget *b) {
+        return a->mapTo(&bar, QPoint()).x() < b->mapTo(&bar, QPoint()).x();
+    });
+    for (QWidget *w : widgets) {
+        if (auto *button = qobject_cast<QPushButton *>(w))
+            parts << button->text();
+        else if (auto *label = qobject_cast<QLabel *>(w))
+            parts << label->text();
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+class TestUiPager : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void pageList_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("one page") << 1 << 1 << "1";
+        QTest::newRow("seven pages, no ellipsis") << 7 << 4 << "1 2 3 4 5 6 7";
+        QTest::newRow("eight pages, first") << 8 << 1 << "1 2 ... 8";
+        QTest::newRow("ten, first") << 10 << 1 << "1 2 ... 10";
+        QTest::newRow("ten, second") << 10 << 2 << "1 2 3 ... 10";
+        QTest::newRow("ten, third") << 10 << 3 << "1 2 3 4 ... 10";
+        QTest::newRow("ten, fourth") << 10 << 4 << "1 ... 3 4 5 ... 10";
+        QTest::newRow("ten, seventh") << 10 << 7 << "1 ... 6 7 8 ... 10";
+        QTest::newRow("ten, eighth") << 10 << 8 << "1 ... 7 8 9 10";
+        QTest::newRow("ten, ninth") << 10 << 9 << "1 ... 8 9 10";
+        QTest::newRow("ten, last") << 10 << 10 << "1 ... 9 10";
+        QTest::newRow("hundred, middle") << 100 << 50 << "1 ... 49 50 51 ... 100";
+    }
+    void pageList()
+    {
+        QFETCH(int, count);
+        QFETCH(int, page);
+        QFETCH(QString, expected);
+        QCOMPARE(pagesText(TablePaginationBar::pageItems(count, page)), expected);
+    }
+
+    void rangeAndButtons_data()
+    {
+        QTest::addColumn<int>("total");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("range");
+        QTest::addColumn<QString>("pages");
+        QTest::addColumn<bool>("prevEnabled");
+        QTest::addColumn<bool>("nextEnabled");
+        QTest::newRow("empty list") << 0 << 1 << "No entries found" << "1" << false << false;
+        QTest::newRow("exactly one page") << 50 << 1 << "Showing 1 to 50 of 50 entries" << "1" << false << false;
+        QTest::newRow("one row on page two") << 51 << 2 << "Showing 51 to 51 of 51 entries" << "1 2" << true << false;
+        QTest::newRow("seven pages") << 350 << 1 << "Showing 1 to 50 of 350 entries" << "1 2 3 4 5 6 7" << false << true;
+        QTest::newRow("eight pages") << 400 << 1 << "Showing 1 to 50 of 400 entries" << "1 2 ... 8" << false << true;
+        QTest::newRow("middle of ten") << 480 << 4 << "Showing 151 to 200 of 480 entries" << "1 ... 3 4 5 ... 10" << true << true;
+    }
+    void rangeAndButtons()
+    {
+        QFETCH(int, total);
+        QFETCH(int, page);
+        QFETCH(QString, range);
+        QFETCH(QString, pages);
+        QFETCH(bool, prevEnabled);
+        QFETCH(bool, nextEnabled);
+        TablePaginationBar bar;
+        bar.resize(900, 60);
+        bar.setState(total, page);
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        QCOMPARE(bar.findChild<QLabel *>("pagerRange")->text(), range);
+        QCOMPARE(bar.findChild<QLabel *>("pagerChip")->text(), QStringLiteral("Max 50 / page"));
+        QCOMPARE(shownPages(bar), pages);
+        QCOMPARE(bar.findChild<QPushButton *>("pagerPrev")->isEnabled(), prevEnabled);
+        QCOMPARE(bar.findChild<QPushButton *>("pagerNext")->isEnabled(), nextEnabled);
+    }
+
+    // The bar only asks; the list moves it. A tap on the current page asks again.
+    void pagingSignals()
+    {
+        TablePaginationBar bar;
+        bar.resize(900, 60);
+        bar.setState(480, 4);
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        QSignalSpy asked(&bar, &TablePaginationBar::pageChanged);
+
+        QTest::mouseClick(bar.findChild<QPushButton *>("pagerNext"), Qt::LeftButton);
+        QTest::mouseClick(bar.findChild<QPushButton *>("pagerPrev"), Qt::LeftButton);
+        QTest::mouseClick(bar.findChild<QPushButton *>("pagerPage10"), Qt::LeftButton);
+        QTest::mouseClick(bar.findChild<QPushButton *>("pagerPage4"), Qt::LeftButton);
+        QCOMPARE(asked.count(), 4);
+        QCOMPARE(asked.at(0).at(0).toInt(), 5);
+        QCOMPARE(asked.at(1).at(0).toInt(), 3);
+        QCOMPARE(asked.at(2).at(0).toInt(), 10);
+        QCOMPARE(asked.at(3).at(0).toInt(), 4);
+        QCOMPARE(bar.currentPage(), 4);
+
+        // A list that follows the request from inside the signal: the pressed button is
+        // rebuilt away without harm, and the new page is drawn.
+        connect(&bar, &TablePaginationBar::pageChanged, &bar, &TablePaginationBar::setCurrentPage);
+        QTest::mouseClick(bar.findChild<QPushButton *>("pagerPage10"), Qt::LeftButton);
+        QCOMPARE(bar.currentPage(), 10);
+        QCOMPARE(shownPages(bar), QStringLiteral("1 ... 9 10"));
+        QVERIFY(!bar.findChild<QPushButton *>("pagerNext")->isEnabled());
+        QTest::mouseClick(bar.findChild<QPushButton *>("pagerNext"), Qt::LeftButton);
+        QCOMPARE(bar.currentPage(), 10);
+    }
+
+    void stacksBelow600()
+    {
+        QWidget holder;
+        auto *bar = new TablePaginationBar(&holder);
+        bar->setState(480, 4);
+        holder.show();
+        bar->setGeometry(0, 0, 600, bar->sizeHint().height());
+        QVERIFY(!bar->isStacked());
+        bar->setGeometry(0, 0, 599, 120);
+        QVERIFY(bar->isStacked());
+        const QWidget *range = bar->findChild<QLabel *>("pagerRange");
+        const QWidget *prev = bar->findChild<QPushButton *>("pagerPrev");
+        QTRY_VERIFY(prev->mapTo(bar, QPoint()).y() > range->mapTo(bar, QPoint()).y() + range->height() - 1);
+        bar->setGeometry(0, 0, 600, 60);
+        QVERIFY(!bar->isStacked());
+    }
+};
+
+QTEST_MAIN(TestUiPager)
+#include "tst_ui_pager.moc"

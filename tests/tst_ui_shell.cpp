@@ -1,0 +1,377 @@
+#include "app/QuillonApp.h"
+#include "providers/AuthProvider.h"
+#include "providers/SettingsProvider.h"
+#include "providers/StateRegistry.h"
+#include "screens/auth/LoginScreen.h"
+#include "services/DocumentHandler.h"
+#include "services/OfflineSyncService.h"
+#include "services/StorageService.h"
+#include "widgets/NavigationShell.h"
+#include "widgets/NavigationStack.h"
+
+#include "FakeLabServer.h"
+#include "TestEnvironment.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+// Records the addresses the frame hands to the system.
+class RecordingHandler final : public DocumentHandler {
+public:
+    QList<QUrl> opened;
+    QCoro::Task<bool> printFile(QString) override { co_return false; }
+    bool openFile(const QString &) override { return false; }
+    bool openUrl(const QUrl &url) override
+    {
+        opened << url;
+        return true;
+    }
+};
+} // namespace
+
+class TestUiShell : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FakeLabServer> server;
+    std::unique_ptr<TestEnvironment> env;
+    RecordingHandler handler;
+
+    void storeSession(qint64 hours, qint64 loginAgoMs)
+    {
+        StorageService::saveSessionTimeoutHours(hours);
+        QVERIFY(QCoro::waitFor(StorageService::saveToken("tok")));
+        env->clock().advance(loginAgoMs);
+        StorageService::saveUser(*UserModel::fromJson({{"id", 5}, {"name", "asha Rao"}, {"role", "admin"}, {"pathology_id", 2}}));
+    }
+
+    void serveBranding(const QJsonObject &branding)
+    {
+        server->onJson("GET", "/api/public/branding", 200, QJsonObject{{"success", true}, {"data", branding}});
+    }
+
+    // A root with a live session, once the main frame has taken the window.
+    NavigationShell *startSignedIn(std::unique_ptr<QuillonApp> &root, qint64 loginAgoMs = 60'000)
+    {
+        storeSession(24, loginAgoMs);
+        root = std::make_unique<QuillonApp>();
+        root->show();
+        NavigationShell *shell = nullptr;
+        [&] {
+            QTRY_VERIFY((shell = qobject_cast<NavigationShell *>(root->navigationStack()->top())));
+        }();
+        return shell;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        server = std::make_unique<FakeLabServer>();
+        env = std::make_unique<TestEnvironment>(server->apiBase());
+        env->useManualClock();
+        OfflineSyncService::setProbeHostNameForTesting(QString());
+        OfflineSyncService::startDelayMs = 60'000;
+        server->onJson("GET", "/api/public/stats", 200, QJsonObject{});
+        handler.opened.clear();
+        DocumentHandler::setInstance(&handler);
+        NavigationShell::catalogueReload = nullptr;
+    }
+    void cleanup()
+    {
+        NavigationShell::catalogueReload = nullptr;
+        DocumentHandler::setInstance(nullptr);
+        StateRegistry::resetInstance();
+        env.reset();
+        server.reset();
+    }
+
+    void titleFromBranding_data()
+    {
+        QTest::addColumn<QJsonObject>("branding");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("empty name") << QJsonObject{{"app_name", ""}, {"site_name", ""}} << "Quillon - Laboratory & Diagnostic Suite";
+        QTest::newRow("named") << QJsonObject{{"app_name", "MediLab Cloud"}} << "MediLab Cloud - Laboratory & Diagnostic Suite";
+    }
+    void titleFromBranding()
+    {
+        QFETCH(QJsonObject, branding);
+        QFETCH(QString, title);
+        serveBranding(branding);
+        QuillonApp root;
+        QTRY_VERIFY(server->requests("GET", "/api/public/branding").size() >= 1);
+        QTRY_COMPARE(root.windowTitle(), title);
+
+        PlatformBrandingModel unnamed = PlatformBrandingModel::defaults();
+        unnamed.appName.clear();
+        QCOMPARE(QuillonApp::titleFor(unnamed), QStringLiteral("Quillon - Laboratory & Diagnostic Suite"));
+    }
+
+    void firstScreen_data()
+    {
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<qint64>("agoMs");
+        QTest::addColumn<bool>("mainFrame");
+        QTest::addColumn<bool>("expiredNotice");
+        QTest::newRow("signed out") << false << qint64(0) << false << false;
+        QTest::newRow("live session") << true << qint64(3'600'000) << true << false;
+        QTest::newRow("expired session") << true << qint64(43'200'000) << false << true;
+    }
+    void firstScreen()
+    {
+        QFETCH(bool, stored);
+        QFETCH(qint64, agoMs);
+        QFETCH(bool, mainFrame);
+        QFETCH(bool, expiredNotice);
+        if (stored)
+            storeSession(12, agoMs);
+        QuillonApp root;
+        root.show();
+        QTRY_VERIFY(StateRegistry::instance().auth().isReady());
+        QCoreApplication::processEvents();
+        NavigationStack *stack = root.navigationStack();
+        QTRY_COMPARE(bool(qobject_cast<NavigationShell *>(stack->top())), mainFrame);
+        QCOMPARE(stack->count(), 1);
+        if (!mainFrame) {
+            auto *login = qobject_cast<LoginScreen *>(stack->top());
+            QVERIFY(login);
+            auto *notice = login->findChild<QWidget *>("sessionExpiredNotice");
+            QCOMPARE(notice->isVisible(), expiredNotice);
+            if (expiredNotice) {
+                QCOMPARE(login->findChild<QLabel *>("sessionExpiredHeadline")->text(), QStringLiteral("12-Hour Session Expired"));
+                QVERIFY(!StorageService::getUser()); // the stored session is gone
+            }
+        }
+    }
+
+    void selectTabBuildsEachPageOnceAndKeepsIt()
+    {
+        std::unique_ptr<QuillonApp> root;
+        NavigationShell *shell = startSignedIn(root);
+        QVERIFY(shell);
+        QTest::qWait(1); // the frame's own first load
+        int reloads = 0;
+        NavigationShell::catalogueReload = [&reloads] { ++reloads; };
+        QCOMPARE(shell->currentIndex(), 0);
+        QCOMPARE(shell->builtPageOrder(), QList<int>({0}));
+
+        NavigationShell::selectTab(shell->currentPage(), 4);
+        QCOMPARE(shell->currentIndex(), 4);
+        QPointer<QWidget> reports = shell->builtPage(4);
+        QVERIFY(reports);
+        QCOMPARE(shell->currentPage(), reports.data());
+        QVERIFY(reports->findChild<QLabel *>("standInText")->text().startsWith("Reports — "));
+
+        NavigationShell::selectTab(reports, 0);
+        NavigationShell::selectTab(shell->currentPage(), 4);
+        QCoreApplication::processEvents();
+        QCOMPARE(shell->builtPage(4), reports.data());
+        QCOMPARE(shell->currentPage(), reports.data());
+        QCOMPARE(shell->builtPageOrder(), QList<int>({0, 4}));
+        QVERIFY(reports->isVisible());
+        QVERIFY(!shell->builtPage(0)->isVisible());
+
+        // The wizard reloads the catalogue on every switch through selectTab, the sidebar's
+        // own entry does not.
+        NavigationShell::selectTab(shell, 1);
+        NavigationShell::selectTab(shell, 1);
+        QCOMPARE(reloads, 2);
+        shell->findChild<QPushButton *>("sidebarEntry_1")->click();
+        QCOMPARE(reloads, 2);
+
+        // An index that names no page shows the dashboard.
+        NavigationShell::selectTab(shell, 10);
+        QCOMPARE(shell->currentPage(), shell->builtPage(0));
+        NavigationShell::selectTab(shell, -3);
+        QCOMPARE(shell->currentPage(), shell->builtPage(0));
+
+        // Outside a frame nothing changes.
+        QWidget loose;
+        NavigationShell::selectTab(&loose, 5);
+        QCOMPARE(shell->currentIndex(), 0);
+        QVERIFY(!shell->builtPage(5));
+    }
+
+    void testManagementIsRebuiltPerSubTab()
+    {
+        std::unique_ptr<QuillonApp> root;
+        NavigationShell *shell = startSignedIn(root);
+        NavigationShell::openTestManagement(shell->currentPage(), 3);
+        QCOMPARE(shell->currentIndex(), 6);
+        QCOMPARE(shell->testMenuExpandedOverride(), std::optional<bool>(true));
+        QPointer<QWidget> first = shell->currentPage();
+        QCOMPARE(first->property("pageKey").toString(), QStringLiteral("test_mgmt_3"));
+
+        NavigationShell::openTestManagement(shell, 3); // same sub-tab: the same screen
+        QCOMPARE(shell->currentPage(), first.data());
+
+        NavigationShell::openTestManagement(shell, 4);
+        QPointer<QWidget> second = shell->currentPage();
+        QCOMPARE(second->property("pageKey").toString(), QStringLiteral("test_mgmt_4"));
+        QTRY_VERIFY(first.isNull());
+        QCOMPARE(shell->currentTitle(), QStringLiteral("Test Calculations & Formula"));
+
+        NavigationShell::selectTab(shell, 2);
+        QVERIFY(!shell->testMenuExpandedOverride());
+        QVERIFY(!shell->isTestMenuExpanded());
+        QTRY_VERIFY(second.isNull());
+        QVERIFY(!shell->builtPageOrder().contains(6));
+
+        shell->findChild<QPushButton *>("testSubEntry_1")->click();
+        QCOMPARE(shell->currentIndex(), 6);
+        QCOMPARE(shell->currentPage()->property("pageKey").toString(), QStringLiteral("test_mgmt_1"));
+    }
+
+    void testMenuHeaderToggles()
+    {
+        std::unique_ptr<QuillonApp> root;
+        NavigationShell *shell = startSignedIn(root);
+        shell->sidebarSelect(3);
+        shell->sidebarSelectSubTab(2);
+        shell->sidebarSelect(3);
+        auto *header = shell->findChild<QPushButton *>("testManagementMenu");
+        header->click();
+        QCOMPARE(shell->currentIndex(), 6);
+        QCOMPARE(shell->testSubTab(), 2);
+        QVERIFY(shell->isTestMenuExpanded());
+        header->click();
+        QCOMPARE(shell->currentIndex(), 6);
+        QVERIFY(!shell->isTestMenuExpanded());
+        shell->findChild<QPushButton *>("sidebarEntry_0")->click();
+        QCOMPARE(shell->testMenuExpandedOverride(), std::optional<bool>(false));
+        QVERIFY(shell->findChild<QWidget *>("testManagementSubMenu")->isHidden());
+    }
+
+    void signOutLeavesTheSignInScreenAlone()
+    {
+        std::unique_ptr<QuillonApp> root;
+        NavigationShell *shell = startSignedIn(root);
+        root->navigationStack()->push(new QLabel("a full page over the frame"));
+        shell->findChild<QToolButton *>("topBarLogout")->click(); // under the page, so not by mouse
+        NavigationStack *stack = root->navigationStack();
+        QTRY_VERIFY(stack->count() == 1 && qobject_cast<LoginScreen *>(stack->top()));
+        QVERIFY(!StorageService::getUser());
+        QVERIFY(!StateRegistry::instance().auth().isSessionExpired());
+    }
+
+    void watchdogExpiryHandsTheWindowBack()
+    {
+        std::unique_ptr<QuillonApp> root;
+        startSignedIn(root);
+        env->clock().advance(24 * 3'600'000);
+        QCoro::waitFor(StateRegistry::instance().auth().checkSession());
+        NavigationStack *stack = root->navigationStack();
+        QTRY_VERIFY(stack->count() == 1 && qobject_cast<LoginScreen *>(stack->top()));
+        QVERIFY(stack->top()->findChild<QWidget *>("sessionExpiredNotice")->isVisible());
+    }
+
+    void sessionClockText_data()
+    {
+        QTest::addColumn<QString>("appName");
+        QTest::addColumn<qint64>("hours");
+        QTest::addColumn<qint64>("minutes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("full day") << "Quillon" << qint64(24) << qint64(1439) << QString::fromUtf8("Quillon • 24h Session: 23h 59m remaining");
+        QTest::newRow("not padded") << "MediLab" << qint64(8) << qint64(125) << QString::fromUtf8("MediLab • 8h Session: 2h 5m remaining");
+        QTest::newRow("nothing left") << "MediLab" << qint64(24) << qint64(0) << QString::fromUtf8("MediLab • 24h Session: 0h 0m remaining");
+        QTest::newRow("no name") << "" << qint64(24) << qint64(60)
+                                 << QString::fromUtf8("Tavrin Pathology Lab Suite • 24h Session: 1h 0m remaining");
+    }
+    void sessionClockText()
+    {
+        QFETCH(QString, appName);
+        QFETCH(qint64, hours);
+        QFETCH(qint64, minutes);
+        QFETCH(QString, text);
+        QCOMPARE(NavigationShell::sessionText(appName, hours, minutes), text);
+    }
+
+    void sessionClockOnTheTopBar()
+    {
+        std::unique_ptr<QuillonApp> root;
+        NavigationShell *shell = startSignedIn(root, 60'000);
+        auto *clock = shell->findChild<QLabel *>("sessionClock");
+        QCOMPARE(clock->text(), QString::fromUtf8("Quillon • 24h Session: 23h 59m remaining"));
+        env->clock().advance(134 * 60'000);
+        QCoro::waitFor(StateRegistry::instance().auth().checkSession());
+        QCOMPARE(clock->text(), QString::fromUtf8("Quillon • 24h Session: 21h 45m remaining"));
+        QCOMPARE(shell->findChild<QLabel *>("topBarAvatar")->text(), QStringLiteral("A"));
+        QCOMPARE(shell->findChild<QLabel *>("topBarUserName")->text(), QStringLiteral("asha Rao"));
+    }
+
+    void supportStrip_data()
+    {
+        QTest::addColumn<QJsonObject>("branding");
+        QTest::addColumn<bool>("tutorialShown");
+        QTest::addColumn<QString>("tutorialOpens");
+        QTest::addColumn<QString>("dials");
+        QTest::addColumn<QString>("chatNumber");
+        QTest::newRow("scheme added, whatsapp number") << QJsonObject{{"support_tutorial_url", "videos.example.org/start"}, {"support_phone", "+91 (98765) 43-210"},
+                                                                      {"support_whatsapp", "+91 99887 76655"}}
+                                                       << true << "https://videos.example.org/start" << "tel:+919876543210" << "919988776655";
+        QTest::newRow("http kept, phone for chat") << QJsonObject{{"support_tutorial_url", "http://videos.example.org/a"}, {"support_phone", "98765 43210"},
+                                                                  {"support_whatsapp", ""}}
+                                                   << true << "http://videos.example.org/a" << "tel:9876543210" << "919876543210";
+        QTest::newRow("tutorial off") << QJsonObject{{"support_tutorial_url", "videos.example.org"}, {"support_tutorial_enabled", false},
+                                                     {"support_phone", "+1 555 0100"}, {"support_whatsapp", "15550100"}}
+                                      << false << "" << "tel:+15550100" << "15550100";
+    }
+    void supportStrip()
+    {
+        QFETCH(QJsonObject, branding);
+        QFETCH(bool, tutorialShown);
+        QFETCH(QString, tutorialOpens);
+        QFETCH(QString, dials);
+        QFETCH(QString, chatNumber);
+        serveBranding(branding);
+        std::unique_ptr<QuillonApp> root;
+        NavigationShell *shell = startSignedIn(root);
+        const QString phone = branding.value("support_phone").toString();
+        QTRY_COMPARE(StateRegistry::instance().settings().branding().supportPhone, phone);
+        auto *tutorial = shell->findChild<QPushButton *>("tutorialButton");
+        QCOMPARE(tutorial->isVisible(), tutorialShown);
+        if (tutorialShown) {
+            tutorial->click();
+            QCOMPARE(handler.opened.takeLast(), QUrl(tutorialOpens));
+        }
+        shell->findChild<QPushButton *>("supportPhoneChip")->click();
+        QCOMPARE(handler.opened.takeLast(), QUrl(dials));
+        shell->findChild<QPushButton *>("whatsAppSupportChip")->click();
+        const QUrl chat = handler.opened.takeLast();
+        QCOMPARE(chat.host(), QStringLiteral("wa.me"));
+        QCOMPARE(chat.path(), QLatin1Char('/') + chatNumber);
+        QCOMPARE(QUrlQuery(chat).queryItemValue("text", QUrl::FullyDecoded), NavigationShell::supportGreeting);
+    }
+
+    void narrowWindowsUseTheAppBar_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("narrow");
+        QTest::newRow("649") << 649 << true;
+        QTest::newRow("650") << 650 << false;
+    }
+    void narrowWindowsUseTheAppBar()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, narrow);
+        std::unique_ptr<QuillonApp> root;
+        NavigationShell *shell = startSignedIn(root);
+        root->setMinimumSize(0, 0);
+        root->resize(width, 900);
+        QTRY_COMPARE(shell->isNarrow(), narrow);
+        QCOMPARE(shell->findChild<QWidget *>("appBar")->isVisible(), narrow);
+        QCOMPARE(shell->findChild<QWidget *>("sidebar")->isVisible(), !narrow);
+        QCOMPARE(shell->findChild<QWidget *>("topBar")->isVisible(), !narrow);
+        QCOMPARE(shell->findChild<QWidget *>("supportStrip")->isVisible(), !narrow);
+        if (narrow) {
+            shell->openDrawer();
+            QVERIFY(shell->isDrawerOpen());
+            NavigationShell::selectTab(shell, 4);
+            QCOMPARE(shell->currentTitle(), QStringLiteral("Report Entry & Approval Workflow"));
+        }
+    }
+};
+
+QTEST_MAIN(TestUiShell)
+#include "tst_ui_shell.moc"

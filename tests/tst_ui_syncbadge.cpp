@@ -1,0 +1,143 @@
+#include "services/OfflineSyncService.h"
+#include "services/StorageService.h"
+#include "widgets/MessageBar.h"
+#include "widgets/SyncStatusBadge.h"
+
+#include "FakeLabServer.h"
+#include "TestEnvironment.h"
+
+#include <QApplication>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(SyncStatus)
+
+class TestUiSyncBadge : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FakeLabServer> server;
+    std::unique_ptr<TestEnvironment> env;
+
+    void queueItem(const QString &name, qint64 labId)
+    {
+        StorageService::addToSyncQueue({{"endpoint", server->apiBase() + "/pathology/bookings"},
+                                        {"method", "POST"},
+                                        {"payload", QJsonObject{{"patient_name", name}}},
+                                        {"description", "Booking for " + name},
+                                        {"pathology_id", labId}});
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        server = std::make_unique<FakeLabServer>();
+        env = std::make_unique<TestEnvironment>(server->apiBase());
+        OfflineSyncService::setProbeHostNameForTesting(QString()); // the probe asks /public/stats
+        OfflineSyncService::startDelayMs = 60'000;
+        OfflineSyncService::resetInstance();
+    }
+    void cleanup()
+    {
+        OfflineSyncService::resetInstance();
+        env.reset();
+        server.reset();
+    }
+
+    void textByStatusAndCount_data()
+    {
+        QTest::addColumn<SyncStatus>("status");
+        QTest::addColumn<int>("pending");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("icon");
+        QTest::newRow("online, nothing queued") << SyncStatus::online << 0 << "Live Server Synced" << "cloud_done";
+        // Waiting bookings are shown even while the server answers.
+        QTest::newRow("online, one queued") << SyncStatus::online << 1 << "Online (1 pending sync)" << "cloud_upload";
+        QTest::newRow("online, twelve queued") << SyncStatus::online << 12 << "Online (12 pending sync)" << "cloud_upload";
+        QTest::newRow("offline, nothing queued") << SyncStatus::offline << 0 << "Offline (Local mode)" << "cloud_off";
+        QTest::newRow("offline, three queued") << SyncStatus::offline << 3 << "Offline (3 pending sync)" << "cloud_off";
+        QTest::newRow("syncing, nothing counted") << SyncStatus::syncing << 0 << "Syncing live..." << "";
+        QTest::newRow("syncing, two") << SyncStatus::syncing << 2 << "Syncing 2 in background..." << "";
+    }
+    void textByStatusAndCount()
+    {
+        QFETCH(SyncStatus, status);
+        QFETCH(int, pending);
+        QFETCH(QString, text);
+        QFETCH(QString, icon);
+        const SyncStatusBadge::Look look = SyncStatusBadge::lookFor(status, pending);
+        QCOMPARE(look.text, text);
+        QCOMPARE(look.icon, icon);
+        if (status == SyncStatus::online && pending > 0)
+            QVERIFY(look.accent != SyncStatusBadge::lookFor(SyncStatus::online, 0).accent);
+    }
+
+    void coloursOfTheStates()
+    {
+        QCOMPARE(SyncStatusBadge::lookFor(SyncStatus::online, 0).ground, QColor(0xE8, 0xF8, 0xF0));
+        QCOMPARE(SyncStatusBadge::lookFor(SyncStatus::online, 0).accent, QColor(0x00, 0x94, 0x5E));
+        QCOMPARE(SyncStatusBadge::lookFor(SyncStatus::offline, 2).ground, QColor(0xFF, 0xF3, 0xE0));
+        QCOMPARE(SyncStatusBadge::lookFor(SyncStatus::offline, 2).accent, QColor(0xE6, 0x51, 0x00));
+        QCOMPARE(SyncStatusBadge::lookFor(SyncStatus::syncing, 2).ground, QColor(0xF0, 0xEC, 0xFF));
+        QCOMPARE(SyncStatusBadge::lookFor(SyncStatus::syncing, 2).accent, QColor(0x7B, 0x61, 0xFF));
+    }
+
+    // A pass that reaches the server but cannot send the queued booking (it belongs to no
+    // signed-in laboratory) ends online with the booking still waiting: the badge says so.
+    void reachableServerWithWaitingBookingsIsNotSynced()
+    {
+        server->onJson("GET", "/api/public/stats", 200, QJsonObject{{"success", true}});
+        queueItem("Asha", 4);
+        QWidget window;
+        auto *badge = new SyncStatusBadge(false, &window);
+        auto *compact = new SyncStatusBadge(true, &window);
+        window.show();
+        QTRY_COMPARE(badge->shownPending(), 1);
+
+        QCoro::waitFor(OfflineSyncService::instance().processBackgroundSync());
+        QCOMPARE(OfflineSyncService::instance().status(), SyncStatus::online);
+        QCOMPARE(OfflineSyncService::instance().pendingCount(), 1);
+        QCOMPARE(badge->statusText(), QStringLiteral("Online (1 pending sync)"));
+        QCOMPARE(badge->accessibleName(), QStringLiteral("Online (1 pending sync)"));
+        QCOMPARE(compact->toolTip(), QStringLiteral("Online (1 pending sync)"));
+        QVERIFY(badge->toolTip().isEmpty());
+    }
+
+    void offlineProbeShowsOfflineAndTapExplains()
+    {
+        server->onJson("GET", "/api/public/stats", 503, QJsonObject{});
+        queueItem("Asha", 4);
+        queueItem("Ravi", 4);
+        QWidget window;
+        window.resize(800, 600);
+        auto *badge = new SyncStatusBadge(false, &window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCoro::waitFor(OfflineSyncService::instance().processBackgroundSync());
+        QCOMPARE(badge->statusText(), QStringLiteral("Offline (2 pending sync)"));
+
+        const int probesBefore = server->requests("GET", "/api/public/stats").size();
+        QTest::mouseClick(badge, Qt::LeftButton);
+        MessageBar *bar = MessageBar::forWindow(&window, false);
+        QVERIFY(bar);
+        QCOMPARE(bar->currentText(),
+                 QStringLiteral("Offline Mode: Changes are saved locally and will upload automatically once connected."));
+        // The tap also starts a pass.
+        QVERIFY(server->waitForRequests(probesBefore + 1));
+    }
+
+    void compactTapStartsPassWithoutMessage()
+    {
+        server->onJson("GET", "/api/public/stats", 200, QJsonObject{{"success", true}});
+        QWidget window;
+        window.resize(800, 600);
+        auto *badge = new SyncStatusBadge(true, &window);
+        window.show();
+        QCOMPARE(badge->statusText(), QStringLiteral("Live Server Synced"));
+        QCOMPARE(badge->toolTip(), QStringLiteral("Live Server Synced"));
+        QTest::mouseClick(badge, Qt::LeftButton);
+        QVERIFY(server->waitForRequests(1));
+        QVERIFY(!MessageBar::forWindow(&window, false));
+    }
+};
+
+QTEST_MAIN(TestUiSyncBadge)
+#include "tst_ui_syncbadge.moc"
