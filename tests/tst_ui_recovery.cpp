@@ -331,7 +331,7 @@ private Q_SLOTS:
         fillStepTwo("12", "x", "y");
         click("verifyButton");
         QVERIFY(sheet->errorText());
-        click("changeLink");
+        find<QAbstractButton>("changeLink")->click();
         QCOMPARE(sheet->step(), 1);
         QVERIFY(!sheet->errorText());
         QVERIFY(!sheet->noticeText());

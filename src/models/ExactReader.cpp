@@ -6,24 +6,18 @@
 #include <cstring>
 
 ExactReader::ExactReader(const QJsonObject &json)
+    : m_json(json)
 {
-    m_entries.reserve(json.size());
-    for (auto it = json.constBegin(); it != json.constEnd(); ++it)
-        m_entries.append({it.key(), it.value()});
-    const auto byKey = [](const Entry &a, const Entry &b) { return a.key < b.key; };
-    if (!std::is_sorted(m_entries.begin(), m_entries.end(), byKey))
-        std::sort(m_entries.begin(), m_entries.end(), byKey);
 }
 
 QJsonValue ExactReader::value(const char *key) const { return find(QLatin1StringView(key)); }
 
 QJsonValue ExactReader::find(QLatin1StringView wanted) const
 {
-    const auto it = std::lower_bound(m_entries.begin(), m_entries.end(), wanted,
-                                     [](const Entry &e, QLatin1StringView k) { return e.key.compare(k) < 0; });
-    if (it == m_entries.end() || it->key != wanted)
-        return QJsonValue(QJsonValue::Undefined);
-    return it->value;
+    // QJsonObject keeps its keys sorted and compares a Latin-1 key in place, without
+    // making a string of each key it passes.
+    const auto it = m_json.constFind(wanted);
+    return it == m_json.constEnd() ? QJsonValue(QJsonValue::Undefined) : it.value();
 }
 
 QJsonValue ExactReader::lookup(const char *key)

@@ -3,7 +3,6 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
-#include <QVarLengthArray>
 #include <initializer_list>
 #include <optional>
 
@@ -43,13 +42,6 @@ private:
     QJsonValue lookup(const char *key);
     QJsonValue find(QLatin1StringView key) const;
 
-    // The object's entries, sorted by key. A catalogue answer has thousands of rows of some
-    // thirty keys each; one pass over each row and a binary search per field costs far
-    // less than QJsonObject's own lookup by key, which dominated reading large lists.
-    struct Entry {
-        QString key;
-        QJsonValue value;
-    };
-    QVarLengthArray<Entry, 40> m_entries;
+    QJsonObject m_json;
     bool m_failed = false;
 };

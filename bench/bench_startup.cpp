@@ -1,0 +1,91 @@
+// Start-up: time from starting the process to the first screen drawn, for the client's
+// sign-in window and for a bare Qt window started the same way; then the resident memory
+// of the client signed in to the sample laboratory.
+//   bench_startup [runs]
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+const QString probe = QStringLiteral(QUILLON_STARTUP_PROBE);
+const QString sampleServer = QStringLiteral(QUILLON_SAMPLE_SERVER);
+
+QProcessEnvironment environment()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=false;qt.qpa.*=false"));
+    return env;
+}
+
+// Milliseconds from start() to the probe's "painted", or -1.
+double timeToPaint(const QStringList &args)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment());
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer timer;
+    timer.start();
+    process.start(probe, args);
+    QByteArray seen;
+    while (process.waitForReadyRead(30000)) {
+        seen += process.readAllStandardOutput();
+        if (seen.contains("painted"))
+            break;
+    }
+    const double ms = timer.nsecsElapsed() / 1e6;
+    process.waitForFinished(10000);
+    return seen.contains("painted") ? ms : -1;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? -1 : values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const int runs = std::max(1, QCoreApplication::arguments().value(1, QStringLiteral("7")).toInt());
+
+    std::vector<double> bare, client;
+    timeToPaint({QStringLiteral("--bare")}); // warm the file cache for both
+    timeToPaint({QStringLiteral("--app")});
+    for (int i = 0; i < runs; ++i) {
+        bare.push_back(timeToPaint({QStringLiteral("--bare")}));
+        client.push_back(timeToPaint({QStringLiteral("--app")}));
+    }
+    const double b = median(bare), c = median(client);
+    std::printf("start to first paint, median of %d runs\n", runs);
+    std::printf("  bare Qt window:        %8.1f ms\n", b);
+    std::printf("  sign-in window:        %8.1f ms\n", c);
+    std::printf("  ratio (client / bare): %8.2f\n", b > 0 ? c / b : 0.0);
+
+    // Resident memory, signed in, against the sample server in a process of its own.
+    const int port = 20000 + int(QRandomGenerator::global()->bounded(20000));
+    QProcess server;
+    server.setProcessEnvironment(environment());
+    server.start(sampleServer, {QStringLiteral("--port"), QString::number(port)});
+    if (!server.waitForReadyRead(10000)) {
+        std::printf("resident memory: the sample server did not start\n");
+        return 1;
+    }
+    QProcess memory;
+    memory.setProcessEnvironment(environment());
+    memory.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    memory.start(probe, {QStringLiteral("--memory"), QStringLiteral("http://127.0.0.1:%1/api").arg(port)});
+    memory.waitForFinished(60000);
+    std::printf("resident memory after sign-in: %s", memory.readAllStandardOutput().constData());
+    server.kill();
+    server.waitForFinished(5000);
+    return 0;
+}
