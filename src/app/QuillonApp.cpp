@@ -1,5 +1,7 @@
 #include "app/QuillonApp.h"
 
+#include "app/Pages.h"
+
 #include "providers/AuthProvider.h"
 #include "providers/SettingsProvider.h"
 #include "providers/StateRegistry.h"
@@ -20,6 +22,7 @@ QuillonApp::QuillonApp(QWidget *parent)
 
     // Made at start because the root and the sign-in screen read them at once; every other
     // state object waits until a screen first asks for it.
+    registerPages();
     StateRegistry &registry = StateRegistry::instance();
     registry.sync();
     AuthProvider &auth = registry.auth();

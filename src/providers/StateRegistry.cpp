@@ -1,6 +1,7 @@
 #include "providers/StateRegistry.h"
 
 #include "providers/AuthProvider.h"
+#include "providers/DashboardProvider.h"
 #include "providers/SettingsProvider.h"
 #include "services/OfflineSyncService.h"
 
@@ -28,6 +29,7 @@ StateRegistry::~StateRegistry()
         m_auth->dispose();
     m_auth.reset();
     m_settings.reset();
+    m_dashboard.reset();
     if (m_syncMade)
         OfflineSyncService::resetInstance();
 }
@@ -59,6 +61,16 @@ SettingsProvider &StateRegistry::settings()
         onSessionEnded([this] { m_settings->resetForSignOut(); });
     }
     return *m_settings;
+}
+
+DashboardProvider &StateRegistry::dashboard()
+{
+    if (!m_dashboard) {
+        m_dashboard = std::make_unique<DashboardProvider>();
+        m_made << QStringLiteral("DashboardProvider");
+        onSessionEnded([this] { m_dashboard->reset(); });
+    }
+    return *m_dashboard;
 }
 
 void StateRegistry::onSessionEnded(std::function<void()> reset) { m_resets.append(std::move(reset)); }

@@ -5,6 +5,7 @@
 #include <memory>
 
 class AuthProvider;
+class DashboardProvider;
 class OfflineSyncService;
 class SettingsProvider;
 
@@ -23,6 +24,7 @@ public:
     OfflineSyncService &sync();
     AuthProvider &auth();
     SettingsProvider &settings();
+    DashboardProvider &dashboard();
 
     // Type names of the objects made so far, in the order they were made.
     QStringList madeInOrder() const { return m_made; }
@@ -37,6 +39,7 @@ private:
 
     std::unique_ptr<AuthProvider> m_auth;
     std::unique_ptr<SettingsProvider> m_settings;
+    std::unique_ptr<DashboardProvider> m_dashboard;
     bool m_syncMade = false;
     QStringList m_made;
     QList<std::function<void()>> m_resets;

@@ -10,6 +10,7 @@
 #include "widgets/DynamicAppLogo.h"
 #include "widgets/MessageBar.h"
 #include "widgets/StandardDialog.h"
+#include "widgets/StandardPrintModal.h"
 #include "widgets/SyncStatusBadge.h"
 #include "widgets/TablePaginationBar.h"
 #include "widgets/TestCategoryCard.h"
@@ -18,6 +19,8 @@
 #include "providers/AuthProvider.h"
 #include "providers/StateRegistry.h"
 #include "services/OfflineSyncService.h"
+#include "widgets/NavigationShell.h"
+#include "widgets/NavigationStack.h"
 
 #include "FakeLabServer.h"
 #include "SampleLab.h"
@@ -31,6 +34,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <functional>
 #include <map>
@@ -127,6 +132,16 @@ QWidget *application(QSize size, bool signedIn)
     return root;
 }
 
+// The whole window signed in, switched to one page of the main frame.
+QWidget *applicationOnPage(QSize size, int pageIndex)
+{
+    auto *root = static_cast<QuillonApp *>(application(size, true));
+    if (auto *shell = qobject_cast<NavigationShell *>(root->navigationStack()->top()))
+        shell->setIndex(pageIndex);
+    settle(900);
+    return root;
+}
+
 std::map<QString, Renderer> registry()
 {
     std::map<QString, Renderer> r;
@@ -134,6 +149,37 @@ std::map<QString, Renderer> registry()
     r["sign-in"] = {QSize(1400, 900), [](QSize s) { return application(s, false); }};
     r["main-frame-wide"] = {QSize(1400, 900), [](QSize s) { return application(s, true); }};
     r["main-frame-narrow"] = {QSize(600, 900), [](QSize s) { return application(s, true); }};
+    r["home-portal"] = {QSize(1400, 900), [](QSize s) { return applicationOnPage(s, NavigationShell::homePortal); }};
+    r["home-portal-bottom"] = {QSize(1400, 900), [](QSize s) {
+        QWidget *w = applicationOnPage(s, NavigationShell::homePortal);
+        if (auto *scroll = w->findChild<QScrollArea *>(QStringLiteral("homeScroll")))
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        return w;
+    }};
+    r["home-portal-narrow"] = {QSize(600, 900), [](QSize s) { return applicationOnPage(s, NavigationShell::homePortal); }};
+
+    r["dashboard-wide"] = {QSize(1400, 900), [](QSize s) { return applicationOnPage(s, NavigationShell::dashboard); }};
+    r["dashboard-narrow"] = {QSize(600, 900), [](QSize s) { return applicationOnPage(s, NavigationShell::dashboard); }};
+    r["dashboard-cards"] = {QSize(1000, 900), [](QSize s) {
+        QWidget *w = applicationOnPage(s, NavigationShell::dashboard);
+        if (auto *cards = w->findChild<QPushButton *>(QStringLiteral("viewModeCards")))
+            cards->click();
+        settle(300);
+        if (auto *scroll = w->findChild<QScrollArea *>(QStringLiteral("dashboardScroll")))
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        return w;
+    }};
+    r["print-sheet"] = {QSize(1000, 900), [](QSize s) {
+        QWidget *w = applicationOnPage(s, NavigationShell::dashboard);
+        StandardPrintModal::Options options;
+        options.title = QStringLiteral("Diagnostic Report Print");
+        options.documentNo = QStringLiteral("BK-1412");
+        options.subtitle = QStringLiteral("Patient: Ananya Iyer");
+        options.onWhatsApp = [] {};
+        StandardPrintModal::open(w, options);
+        settle(500);
+        return w;
+    }};
 
     r["pager-wide"] = {QSize(900, 90), [](QSize s) { return pager(s, 480, 4); }};
     r["pager-first-of-eight"] = {QSize(900, 90), [](QSize s) { return pager(s, 400, 1); }};

@@ -1,0 +1,734 @@
+#include "screens/home/HomeScreen.h"
+
+#include "config/AppTheme.h"
+#include "models/TestPackageModel.h"
+#include "providers/AuthProvider.h"
+#include "providers/StateRegistry.h"
+#include "screens/home/HomePortalCatalog.h"
+#include "screens/home/PortalStandInPage.h"
+#include "screens/home/SpecialistCard.h"
+#include "widgets/AdaptiveContainer.h"
+#include "widgets/CustomCard.h"
+#include "widgets/ElidedLabel.h"
+#include "widgets/Icons.h"
+#include "widgets/NavigationShell.h"
+#include "widgets/NavigationStack.h"
+#include "widgets/TestCategoryCard.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+
+constexpr qreal pageMaxWidth = 1200;
+constexpr int sectionGap = 24;
+constexpr int stripHeight = 175;
+const QColor violetTint(0xEE, 0xE9, 0xFF);
+const QColor blueTint(0xE3, 0xF2, 0xFD);
+const QColor blueStrong(0x1E, 0x88, 0xE5);
+const QColor greenTint(0xE8, 0xF5, 0xE9);
+const QColor greenStrong(0x2E, 0x7D, 0x32);
+
+QLabel *iconLabel(const QString &icon, const QColor &color, int size, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setFixedSize(size, size);
+    label->setPixmap(Icons::pixmap(icon, color, size, parent ? parent->devicePixelRatioF() : 1.0));
+    label->setStyleSheet(QStringLiteral("background: transparent;"));
+    return label;
+}
+
+// An icon centred in a tinted rounded box.
+QLabel *iconBox(const QString &icon, const QColor &iconColor, const QColor &tint, int side, int iconSize, int radius,
+                QWidget *parent)
+{
+    auto *box = new QLabel(parent);
+    box->setFixedSize(side, side);
+    box->setAlignment(Qt::AlignCenter);
+    box->setStyleSheet(QStringLiteral("background-color: %1; border-radius: %2px;").arg(tint.name(QColor::HexArgb)).arg(radius));
+    box->setPixmap(Icons::pixmap(icon, iconColor, iconSize, parent ? parent->devicePixelRatioF() : 1.0));
+    return box;
+}
+
+QLabel *textLabel(const QString &text, qreal size, QFont::Weight weight, const QColor &color, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setFont(AppTheme::font(size, weight));
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name(QColor::HexArgb)));
+    return label;
+}
+
+// Tiles in a fixed number of columns, each as wide as its share of the row and as high as
+// its width over the ratio. The grid is as tall as its rows; it never scrolls by itself.
+class AspectGrid : public QWidget {
+public:
+    AspectGrid(int columns, int spacing, qreal ratio, QWidget *parent = nullptr)
+        : QWidget(parent), m_columns(columns), m_spacing(spacing), m_ratio(ratio)
+    {
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+
+    void addTile(QWidget *tile)
+    {
+        tile->setParent(this);
+        m_tiles.append(tile);
+        place();
+        updateGeometry();
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        const int rows = int((m_tiles.size() + m_columns - 1) / m_columns);
+        if (rows == 0)
+            return 0;
+        return rows * tileHeight(width) + (rows - 1) * m_spacing;
+    }
+    QSize sizeHint() const override { return QSize(420, heightForWidth(420)); }
+    QSize minimumSizeHint() const override { return QSize(m_columns * 60, heightForWidth(m_columns * 60)); }
+
+protected:
+    void resizeEvent(QResizeEvent *) override { place(); }
+
+private:
+    qreal tileWidth(int width) const { return std::max(0.0, (width - (m_columns - 1) * m_spacing) / qreal(m_columns)); }
+    int tileHeight(int width) const { return int(std::floor(tileWidth(width) / m_ratio)); }
+
+    void place()
+    {
+        const qreal w = tileWidth(width());
+        const int h = tileHeight(width());
+        for (qsizetype i = 0; i < m_tiles.size(); ++i) {
+            const int row = int(i / m_columns);
+            const int column = int(i % m_columns);
+            const int left = int(std::round(column * (w + m_spacing)));
+            const int right = int(std::round(column * (w + m_spacing) + w));
+            m_tiles[i]->setGeometry(left, row * (h + m_spacing), right - left, h);
+        }
+    }
+
+    int m_columns;
+    int m_spacing;
+    qreal m_ratio;
+    QList<QWidget *> m_tiles;
+};
+
+// The promotional banner: a diagonal violet gradient with a violet glow and a faint
+// microscope in its bottom right corner.
+class AssuredBanner : public QWidget {
+public:
+    static constexpr int glowRoom = 14;
+    static constexpr int cornerRadius = 28;
+
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(0, 0, 0, -glowRoom);
+        for (int i = 1; i <= 6; ++i) {
+            QColor glow = AppTheme::primary;
+            glow.setAlphaF(0.05f);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(glow);
+            painter.drawRoundedRect(box.adjusted(2 + i, 4 + i, -2 - i, i * 1.6), cornerRadius, cornerRadius);
+        }
+        QPainterPath shape;
+        shape.addRoundedRect(box, cornerRadius, cornerRadius);
+        QLinearGradient gradient(box.topLeft(), box.bottomRight());
+        gradient.setColorAt(0, QColor(0x9B, 0x7E, 0xFF));
+        gradient.setColorAt(1, QColor(0x5B, 0x3D, 0xF0));
+        painter.fillPath(shape, gradient);
+
+        painter.setClipPath(shape);
+        QColor faint(255, 255, 255);
+        faint.setAlphaF(0.14f);
+        const int side = 150;
+        painter.drawPixmap(QRectF(box.right() - side + 18, box.bottom() - side + 22, side, side),
+                           Icons::pixmap(QStringLiteral("biotech"), faint, side, devicePixelRatioF()), QRectF());
+    }
+};
+
+QString flatButtonStyle()
+{
+    return QStringLiteral("QPushButton { color: %1; background: transparent; border: none; border-radius: 10px; padding: 4px 10px; }"
+                          "QPushButton:hover { background-color: %2; }")
+        .arg(AppTheme::css(AppTheme::primary), AppTheme::css(AppTheme::primarySoft));
+}
+
+} // namespace
+
+HomeScreen::Destinations &HomeScreen::destinations()
+{
+    static Destinations destinations;
+    return destinations;
+}
+
+const QList<HomeScreen::Category> &HomeScreen::categories()
+{
+    static const QList<Category> list{
+        {QStringLiteral("Lungs"), QStringLiteral("air"), QColor(0xE8, 0xF5, 0xE9)},
+        {QStringLiteral("Thyroid"), QStringLiteral("science"), QColor(0xFC, 0xE4, 0xEC)},
+        {QStringLiteral("Liver"), QStringLiteral("healing"), QColor(0xE0, 0xF7, 0xFA)},
+        {QStringLiteral("Hormonal"), QStringLiteral("biotech"), QColor(0xFF, 0xF8, 0xE1)},
+        {QStringLiteral("Child"), QStringLiteral("child_care"), QColor(0xE0, 0xF2, 0xF1)},
+        {QStringLiteral("Diabetes"), QStringLiteral("bloodtype"), QColor(0xED, 0xE7, 0xF6)},
+        {QStringLiteral("Pregnancy"), QStringLiteral("pregnant_woman"), QColor(0xFF, 0xF3, 0xE0)},
+        {QStringLiteral("Kidneys"), QStringLiteral("medication"), QColor(0xFB, 0xE9, 0xE7)},
+        {QStringLiteral("Covid-19"), QStringLiteral("coronavirus"), QColor(0xFC, 0xE4, 0xEC)},
+    };
+    return list;
+}
+
+HomeScreen::HomeScreen(QWidget *parent) : QWidget(parent), m_catalog(new HomePortalCatalog(this))
+{
+    setObjectName(QStringLiteral("homeScreen"));
+    setAccessibleName(QStringLiteral("Quillon Portal"));
+    setAttribute(Qt::WA_StyledBackground, true);
+    setStyleSheet(QStringLiteral("QWidget#homeScreen { background-color: %1; }").arg(AppTheme::css(AppTheme::background)));
+
+    auto *column = new QWidget();
+    column->setObjectName(QStringLiteral("homeColumn"));
+    auto *sections = new QVBoxLayout(column);
+    sections->setContentsMargins(0, 8, 0, 24);
+    sections->setSpacing(sectionGap);
+    sections->addWidget(_buildHeader());
+    sections->addWidget(_buildVitalsSummaryRow());
+    sections->addWidget(_buildAssuredLabsBanner());
+    sections->addWidget(_buildCategoryGridSection());
+    sections->addWidget(_buildTestsPanelSection());
+    sections->addWidget(_buildNearbyLabsSection());
+    sections->addWidget(_buildTopSpecialistsSection());
+
+    auto *container = new AdaptiveContainer(column, pageMaxWidth);
+    container->setObjectName(QStringLiteral("homeContainer"));
+    // The scroll area sizes the page by its height for the width it has.
+    QSizePolicy policy = container->sizePolicy();
+    policy.setHeightForWidth(true);
+    container->setSizePolicy(policy);
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("homeScroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setStyleSheet(QStringLiteral("QScrollArea#homeScroll, QScrollArea#homeScroll > QWidget > QWidget { background: transparent; }"));
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll->setWidget(container);
+    container->setAutoFillBackground(false);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_scroll);
+
+    auto *refresh = new QShortcut(QKeySequence::Refresh, this);
+    refresh->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(refresh, &QShortcut::activated, this, &HomeScreen::reload);
+
+    connect(&StateRegistry::instance().auth(), &AuthProvider::changed, this, &HomeScreen::refreshGreeting);
+    connect(m_catalog, &HomePortalCatalog::changed, this, &HomeScreen::refreshCatalog);
+    refreshGreeting();
+    refreshCatalog();
+    reload();
+}
+
+HomeScreen::~HomeScreen() = default;
+
+void HomeScreen::reload()
+{
+    // The catalogue holds the only state of the load; the page re-reads it on each change.
+    auto task = m_catalog->load();
+    Q_UNUSED(task);
+}
+
+QString HomeScreen::priceText(double price)
+{
+    const qint64 whole = std::isfinite(price) ? qRound64(price) : 0;
+    return QStringLiteral("\u20B9") + QString::number(whole);
+}
+
+QString HomeScreen::testsIncludedText(qsizetype count) { return QString::number(count) + QStringLiteral(" Tests Included"); }
+
+// ---- opened pages ----
+
+void HomeScreen::push(QWidget *page)
+{
+    NavigationStack *stack = NavigationStack::of(this);
+    if (!stack) {
+        delete page;
+        return;
+    }
+    stack->push(page);
+}
+
+void HomeScreen::openTestsGrid()
+{
+    const auto &make = destinations().testsGrid;
+    push(make ? make() : new PortalStandInPage(QStringLiteral("Tests"), QStringLiteral("Test catalogue")));
+}
+
+void HomeScreen::openTestDetail(const TestModel &test)
+{
+    const auto &make = destinations().testDetail;
+    push(make ? make(test) : new PortalStandInPage(test.name, QStringLiteral("Test details")));
+}
+
+void HomeScreen::openNotifications()
+{
+    const auto &make = destinations().notifications;
+    push(make ? make() : new PortalStandInPage(QStringLiteral("Notifications"), QStringLiteral("Notifications")));
+}
+
+void HomeScreen::openDoctors()
+{
+    const auto &make = destinations().doctors;
+    push(make ? make() : new PortalStandInPage(QStringLiteral("Doctor Referrals"), QStringLiteral("Doctor referrals")));
+}
+
+// ---- sections ----
+
+QToolButton *HomeScreen::_circularIconButton(const QString &icon, const QString &name, const QString &objectName,
+                                             void (HomeScreen::*action)())
+{
+    auto *button = new QToolButton();
+    button->setObjectName(objectName);
+    button->setAccessibleName(name);
+    button->setToolTip(name);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFixedSize(46, 46);
+    button->setIcon(Icons::icon(icon, AppTheme::ink));
+    button->setIconSize(QSize(22, 22));
+    button->setStyleSheet(QStringLiteral("QToolButton { background-color: #FFFFFF; border: 1px solid %1; border-radius: 23px; }"
+                                         "QToolButton:hover { background-color: %2; }"
+                                         "QToolButton:focus { border: 2px solid %3; }")
+                              .arg(AppTheme::css(AppTheme::cardBorder), AppTheme::css(AppTheme::primarySoft),
+                                   AppTheme::css(AppTheme::primary)));
+    connect(button, &QToolButton::clicked, this, action);
+    return button;
+}
+
+QWidget *HomeScreen::_buildHeader()
+{
+    auto *header = new QWidget();
+    header->setObjectName(QStringLiteral("homeHeader"));
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+
+    auto *texts = new QVBoxLayout();
+    texts->setSpacing(2);
+    auto *welcome = textLabel(QStringLiteral("Welcome,"), 14, QFont::Medium, AppTheme::muted, header);
+    welcome->setObjectName(QStringLiteral("greetingWelcome"));
+    texts->addWidget(welcome);
+    m_greetingName = new ElidedLabel(QString(), header);
+    m_greetingName->setObjectName(QStringLiteral("greetingName"));
+    m_greetingName->setFont(AppTheme::font(26, QFont::ExtraBold));
+    m_greetingName->setColor(AppTheme::ink);
+    texts->addWidget(m_greetingName);
+    row->addLayout(texts, 1);
+
+    row->addWidget(_circularIconButton(QStringLiteral("search"), QStringLiteral("Search tests"), QStringLiteral("searchButton"),
+                                       &HomeScreen::openTestsGrid));
+    row->addWidget(_circularIconButton(QStringLiteral("notifications"), QStringLiteral("Notifications"),
+                                       QStringLiteral("notificationsButton"), &HomeScreen::openNotifications));
+    return header;
+}
+
+QWidget *HomeScreen::_vitalCard(const QString &key, const QString &icon, const QColor &iconColor, const QString &label,
+                                const QString &value, const QString &unit, const QColor &tint)
+{
+    auto *card = new QFrame();
+    card->setObjectName(QStringLiteral("vitalCard_") + key);
+    card->setStyleSheet(QStringLiteral("QFrame#vitalCard_%1 { background-color: %2; border-radius: 18px; }").arg(key, tint.name()));
+    card->setMinimumWidth(0);
+    card->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(14, 12, 14, 12);
+    column->setSpacing(6);
+
+    auto *top = new QHBoxLayout();
+    top->setSpacing(6);
+    top->addWidget(iconLabel(icon, iconColor, 16, card));
+    auto *name = new ElidedLabel(label, card);
+    name->setObjectName(QStringLiteral("vitalLabel"));
+    name->setFont(AppTheme::font(12.5, QFont::Medium));
+    name->setColor(AppTheme::muted);
+    top->addWidget(name, 1);
+    column->addLayout(top);
+
+    // Value and unit share one baseline as runs of one text.
+    QString html = QStringLiteral("<span style=\"font-size:22px; font-weight:700; color:%1;\">%2</span>")
+                       .arg(AppTheme::css(AppTheme::ink), value.toHtmlEscaped());
+    if (!unit.isEmpty())
+        html += QStringLiteral("<span style=\"font-size:12px; font-weight:500; color:%1;\">&nbsp;%2</span>")
+                    .arg(AppTheme::css(AppTheme::muted), unit.toHtmlEscaped());
+    auto *reading = new QLabel(card);
+    reading->setObjectName(QStringLiteral("vitalValue"));
+    reading->setTextFormat(Qt::RichText);
+    reading->setFont(AppTheme::font(22, QFont::Bold));
+    reading->setText(html);
+    reading->setAccessibleName(unit.isEmpty() ? value : value + QLatin1Char(' ') + unit);
+    reading->setStyleSheet(QStringLiteral("background: transparent;"));
+    column->addWidget(reading);
+    card->setAccessibleName(label);
+    return card;
+}
+
+QWidget *HomeScreen::_buildVitalsSummaryRow()
+{
+    auto *row = new QWidget();
+    row->setObjectName(QStringLiteral("vitalsRow"));
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    // No figure of the person's own is known to the client: each reads "---" rather than a
+    // made-up measurement, and without its unit.
+    const QString unknown = QStringLiteral("---");
+    layout->addWidget(_vitalCard(QStringLiteral("heartRate"), QStringLiteral("favorite"), QColor(0xE9, 0x1E, 0x63),
+                                 QStringLiteral("Heart Rate"), unknown, QString(), QColor(0xFD, 0xEE, 0xF3)), 1);
+    layout->addWidget(_vitalCard(QStringLiteral("bloodGroup"), QStringLiteral("water_drop"), AppTheme::primary,
+                                 QStringLiteral("Blood Group"), unknown, QString(), QColor(0xF1, 0xED, 0xFF)), 1);
+    layout->addWidget(_vitalCard(QStringLiteral("weight"), QStringLiteral("monitor_weight"), QColor(0xF5, 0x9E, 0x0B),
+                                 QStringLiteral("Weight"), unknown, QString(), QColor(0xFF, 0xF8, 0xE1)), 1);
+    return row;
+}
+
+QWidget *HomeScreen::_buildAssuredLabsBanner()
+{
+    auto *banner = new AssuredBanner();
+    banner->setObjectName(QStringLiteral("assuredBanner"));
+    auto *column = new QVBoxLayout(banner);
+    column->setContentsMargins(26, 24, 26, 24 + AssuredBanner::glowRoom);
+    column->setSpacing(10);
+
+    auto *chip = new QWidget(banner);
+    chip->setObjectName(QStringLiteral("qualityChip"));
+    chip->setAttribute(Qt::WA_StyledBackground, true);
+    chip->setStyleSheet(QStringLiteral("QWidget#qualityChip { background-color: rgba(255, 255, 255, 46); border-radius: 11px; }"));
+    auto *chipRow = new QHBoxLayout(chip);
+    chipRow->setContentsMargins(8, 3, 10, 3);
+    chipRow->setSpacing(4);
+    chipRow->addWidget(iconLabel(QStringLiteral("verified"), Qt::white, 14, chip));
+    auto *chipText = textLabel(QStringLiteral("100% Quality Assured"), 11.5, QFont::DemiBold, Qt::white, chip);
+    chipText->setObjectName(QStringLiteral("qualityChipText"));
+    chipRow->addWidget(chipText);
+    column->addWidget(chip, 0, Qt::AlignLeft);
+
+    auto *heading = textLabel(QStringLiteral("Assured\nLaboratories"), 27, QFont::ExtraBold, Qt::white, banner);
+    heading->setObjectName(QStringLiteral("bannerHeading"));
+    column->addWidget(heading);
+    auto *text = textLabel(QStringLiteral("NABL & ISO Certified Labs with\nFree Home Sample Collection"), 13.5, QFont::Medium,
+                           QColor(255, 255, 255, 225), banner);
+    text->setObjectName(QStringLiteral("bannerText"));
+    column->addWidget(text);
+    column->addSpacing(4);
+
+    auto *explore = new QPushButton(QStringLiteral("Explore Tests"), banner);
+    explore->setObjectName(QStringLiteral("exploreTestsButton"));
+    explore->setAccessibleName(QStringLiteral("Explore Tests"));
+    explore->setCursor(Qt::PointingHandCursor);
+    explore->setFont(AppTheme::font(14, QFont::Bold));
+    explore->setIcon(Icons::icon(QStringLiteral("arrow_forward"), AppTheme::primary));
+    explore->setIconSize(QSize(18, 18));
+    // The arrow follows the label.
+    explore->setLayoutDirection(Qt::RightToLeft);
+    explore->setStyleSheet(QStringLiteral("QPushButton { color: %1; background-color: #FFFFFF; border: none; border-radius: 14px;"
+                                          " padding: 10px 18px; }"
+                                          "QPushButton:hover { background-color: %2; }")
+                               .arg(AppTheme::css(AppTheme::primary), AppTheme::css(AppTheme::primarySoft)));
+    connect(explore, &QPushButton::clicked, this, &HomeScreen::openTestsGrid);
+    auto *buttonRow = new QHBoxLayout();
+    buttonRow->addWidget(explore);
+    buttonRow->addStretch(1);
+    column->addLayout(buttonRow);
+    return banner;
+}
+
+QWidget *HomeScreen::sectionHeading(const QString &title, const QString &objectName, void (HomeScreen::*viewAll)())
+{
+    auto *row = new QWidget();
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *heading = textLabel(title, 19, QFont::Bold, AppTheme::ink, row);
+    heading->setObjectName(objectName + QStringLiteral("Heading"));
+    layout->addWidget(heading, 1);
+    if (viewAll) {
+        auto *button = new QPushButton(QStringLiteral("View All"), row);
+        button->setObjectName(objectName + QStringLiteral("ViewAll"));
+        button->setAccessibleName(QStringLiteral("View All"));
+        button->setAccessibleDescription(title);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setFont(AppTheme::font(13.5, QFont::DemiBold));
+        button->setStyleSheet(flatButtonStyle());
+        connect(button, &QPushButton::clicked, this, viewAll);
+        layout->addWidget(button);
+    }
+    return row;
+}
+
+QWidget *HomeScreen::statusLine(const QString &objectName, QLabel **text, QPushButton **retry)
+{
+    auto *line = new QWidget();
+    line->setObjectName(objectName);
+    auto *layout = new QHBoxLayout(line);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    *text = new QLabel(line);
+    (*text)->setObjectName(objectName + QStringLiteral("Text"));
+    (*text)->setFont(AppTheme::font(13.5, QFont::Medium));
+    (*text)->setWordWrap(true);
+    layout->addWidget(*text, 1);
+    *retry = new QPushButton(QStringLiteral("Retry"), line);
+    (*retry)->setObjectName(objectName + QStringLiteral("Retry"));
+    (*retry)->setAccessibleName(QStringLiteral("Retry"));
+    (*retry)->setCursor(Qt::PointingHandCursor);
+    (*retry)->setFont(AppTheme::font(13.5, QFont::DemiBold));
+    (*retry)->setStyleSheet(flatButtonStyle());
+    connect(*retry, &QPushButton::clicked, this, &HomeScreen::reload);
+    layout->addWidget(*retry);
+    line->hide();
+    return line;
+}
+
+QWidget *HomeScreen::_buildCategoryGridSection()
+{
+    auto *section = new QWidget();
+    section->setObjectName(QStringLiteral("categoriesSection"));
+    auto *column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+    column->addWidget(sectionHeading(QStringLiteral("Diagnostic Categories"), QStringLiteral("categories"), &HomeScreen::openTestsGrid));
+
+    auto *grid = new AspectGrid(3, 10, 1.15, section);
+    grid->setObjectName(QStringLiteral("categoryGrid"));
+    for (const Category &category : categories()) {
+        auto *tile = new TestCategoryCard(category.name, category.icon, category.tint);
+        tile->setObjectName(QStringLiteral("category_") + category.name);
+        // Every tile leads to the same catalogue; the category is not passed on.
+        connect(tile, &TestCategoryCard::tapped, this, &HomeScreen::openTestsGrid);
+        grid->addTile(tile);
+    }
+    column->addWidget(grid);
+    return section;
+}
+
+QWidget *HomeScreen::_buildTestsPanelSection()
+{
+    auto *section = new QWidget();
+    section->setObjectName(QStringLiteral("testsPanelSection"));
+    auto *column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+    column->addWidget(sectionHeading(QStringLiteral("Tests Panel"), QStringLiteral("testsPanel"), &HomeScreen::openTestsGrid));
+    m_panelStatus = statusLine(QStringLiteral("testsPanelStatus"), &m_panelStatusText, &m_panelRetry);
+    column->addWidget(m_panelStatus);
+    m_panelRow = new QWidget(section);
+    m_panelRow->setObjectName(QStringLiteral("testsPanelRow"));
+    m_panelLayout = new QHBoxLayout(m_panelRow);
+    m_panelLayout->setContentsMargins(0, 0, 0, 0);
+    m_panelLayout->setSpacing(0);
+    column->addWidget(m_panelRow);
+    return section;
+}
+
+QWidget *HomeScreen::_panelCard(const TestPackageModel &package, int position)
+{
+    const bool first = position == 0;
+    auto *content = new QWidget();
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    column->addWidget(iconBox(first ? QStringLiteral("monitor_heart") : QStringLiteral("bubble_chart"),
+                              first ? AppTheme::primary : blueStrong, first ? violetTint : blueTint, 44, 24, 14, content));
+
+    auto *name = new ElidedLabel(package.name, content);
+    name->setObjectName(QStringLiteral("panelName"));
+    name->setFont(AppTheme::font(15.5, QFont::Bold));
+    name->setColor(AppTheme::ink);
+    column->addWidget(name);
+
+    auto *line = new QHBoxLayout();
+    line->setSpacing(8);
+    auto *count = new ElidedLabel(testsIncludedText(package.tests.size()), content);
+    count->setObjectName(QStringLiteral("panelTestsCount"));
+    count->setFont(AppTheme::font(12.5, QFont::Medium));
+    count->setColor(AppTheme::muted);
+    line->addWidget(count, 1);
+    auto *price = textLabel(priceText(package.price), 16, QFont::ExtraBold, AppTheme::primary, content);
+    price->setObjectName(QStringLiteral("panelPrice"));
+    line->addWidget(price);
+    column->addLayout(line);
+    for (QWidget *w : content->findChildren<QWidget *>())
+        w->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    auto *card = new CustomCard(content, QMargins(16, 16, 16, 16));
+    card->setObjectName(QStringLiteral("panelCard_%1").arg(position));
+    card->setAccessibleName(package.name + QStringLiteral(", ") + count->text() + QStringLiteral(", ") + price->text());
+    card->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // A profile without tests has nothing to open.
+    if (!package.tests.isEmpty()) {
+        const TestModel test = package.tests.first();
+        card->setOnTap([this, test] { openTestDetail(test); });
+    }
+    return card;
+}
+
+QWidget *HomeScreen::_buildNearbyLabsSection()
+{
+    auto *section = new QWidget();
+    section->setObjectName(QStringLiteral("nearbySection"));
+    auto *column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+    column->addWidget(sectionHeading(QStringLiteral("Nearby Laboratories"), QStringLiteral("nearby"), nullptr));
+
+    auto *content = new QWidget();
+    auto *row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(14);
+    row->addWidget(iconBox(QStringLiteral("apartment"), greenStrong, greenTint, 50, 26, 16, content));
+    auto *texts = new QVBoxLayout();
+    texts->setSpacing(3);
+    auto *title = new ElidedLabel(QStringLiteral("Pathology Laboratory"), content);
+    title->setObjectName(QStringLiteral("nearbyTitle"));
+    title->setFont(AppTheme::font(15.5, QFont::Bold));
+    title->setColor(AppTheme::ink);
+    texts->addWidget(title);
+    auto *line = textLabel(QStringLiteral(" \u2022 "), 12.5, QFont::Medium, AppTheme::muted, content);
+    line->setObjectName(QStringLiteral("nearbyLine"));
+    texts->addWidget(line);
+    row->addLayout(texts, 1);
+
+    // No rating of this laboratory is known: the chip says so rather than showing a score.
+    auto *chip = new QWidget(content);
+    chip->setObjectName(QStringLiteral("nearbyRatingChip"));
+    chip->setAttribute(Qt::WA_StyledBackground, true);
+    chip->setStyleSheet(QStringLiteral("QWidget#nearbyRatingChip { background-color: #FFF3E0; border-radius: 10px; }"));
+    auto *chipRow = new QHBoxLayout(chip);
+    chipRow->setContentsMargins(8, 3, 9, 3);
+    chipRow->setSpacing(3);
+    chipRow->addWidget(iconLabel(QStringLiteral("star_rate-fill"), QColor(0xFF, 0x98, 0x00), 14, chip));
+    auto *rating = textLabel(SpecialistCard::ratingText(std::nullopt), 12, QFont::Bold, AppTheme::ink, chip);
+    rating->setObjectName(QStringLiteral("nearbyRating"));
+    chipRow->addWidget(rating);
+    row->addWidget(chip, 0, Qt::AlignVCenter);
+
+    auto *card = new CustomCard(content, QMargins(16, 14, 16, 14));
+    card->setObjectName(QStringLiteral("nearbyCard"));
+    card->setAccessibleName(title->text());
+    column->addWidget(card);
+    return section;
+}
+
+QWidget *HomeScreen::_buildTopSpecialistsSection()
+{
+    auto *section = new QWidget();
+    section->setObjectName(QStringLiteral("specialistsSection"));
+    auto *column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    column->addWidget(sectionHeading(QStringLiteral("Top Specialists"), QStringLiteral("specialists"), &HomeScreen::openDoctors));
+    m_doctorStatus = statusLine(QStringLiteral("specialistsStatus"), &m_doctorStatusText, &m_doctorRetry);
+    column->addWidget(m_doctorStatus);
+
+    auto *strip = new QScrollArea(section);
+    strip->setObjectName(QStringLiteral("specialistsStrip"));
+    strip->setAccessibleName(QStringLiteral("Top Specialists"));
+    strip->setFixedHeight(stripHeight);
+    strip->setFrameShape(QFrame::NoFrame);
+    strip->setWidgetResizable(true);
+    strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    strip->setStyleSheet(QStringLiteral("QScrollArea#specialistsStrip { background: transparent; }"
+                                        "QScrollBar:horizontal { height: 6px; background: transparent; margin: 0; }"
+                                        "QScrollBar::handle:horizontal { background: %1; border-radius: 3px; min-width: 40px; }"
+                                        "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { width: 0; }"
+                                        "QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal { background: transparent; }")
+                             .arg(AppTheme::css(AppTheme::inputBorder)));
+    strip->viewport()->setAutoFillBackground(false);
+    m_stripContent = new QWidget();
+    m_stripContent->setObjectName(QStringLiteral("specialistsStripContent"));
+    m_stripContent->setAutoFillBackground(false);
+    m_stripLayout = new QHBoxLayout(m_stripContent);
+    m_stripLayout->setContentsMargins(2, 2, 2, 4);
+    m_stripLayout->setSpacing(14);
+    m_stripLayout->addStretch(1);
+    strip->setWidget(m_stripContent);
+    column->addWidget(strip);
+    return section;
+}
+
+// ---- rebuilding from state ----
+
+void HomeScreen::refreshGreeting()
+{
+    const AuthProvider &auth = StateRegistry::instance().auth();
+    m_greetingName->setText(auth.user() ? auth.user()->name : NavigationShell::placeholderUserName());
+}
+
+void HomeScreen::refreshCatalog()
+{
+    using Status = HomePortalCatalog::Status;
+    const auto showStatus = [](QWidget *line, QLabel *text, QPushButton *retry, Status status, bool hasItems,
+                               const QString &what) {
+        QString message;
+        bool failed = false;
+        if (status == Status::failed) {
+            failed = true;
+            message = hasItems ? QStringLiteral("Could not refresh the %1; showing the last ones loaded.").arg(what)
+                               : QStringLiteral("Could not load the %1.").arg(what);
+        } else if (status == Status::loading && !hasItems) {
+            message = QStringLiteral("Loading the %1\u2026").arg(what);
+        }
+        text->setText(message);
+        text->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
+                                .arg(AppTheme::css(failed ? AppTheme::error : AppTheme::muted)));
+        retry->setVisible(failed);
+        line->setVisible(!message.isEmpty());
+    };
+
+    // The first two profiles, side by side; a lone card keeps the gap at its right.
+    while (QLayoutItem *item = m_panelLayout->takeAt(0)) {
+        if (QWidget *w = item->widget())
+            w->deleteLater();
+        delete item;
+    }
+    const QList<TestPackageModel> &packages = m_catalog->testPackages();
+    const qsizetype shown = std::min<qsizetype>(2, packages.size());
+    for (qsizetype i = 0; i < shown; ++i) {
+        m_panelLayout->addWidget(_panelCard(packages[i], int(i)), 1);
+        if (i == 0)
+            m_panelLayout->addSpacing(14);
+    }
+    m_panelRow->setVisible(shown > 0);
+    showStatus(m_panelStatus, m_panelStatusText, m_panelRetry, m_catalog->packagesStatus(), !packages.isEmpty(),
+               QStringLiteral("test profiles"));
+
+    while (m_stripLayout->count() > 1) {
+        QLayoutItem *item = m_stripLayout->takeAt(0);
+        if (QWidget *w = item->widget())
+            w->deleteLater();
+        delete item;
+    }
+    const QList<HomePortalCatalog::Doctor> &doctors = m_catalog->doctors();
+    for (qsizetype i = 0; i < doctors.size(); ++i) {
+        auto *card = new SpecialistCard(doctors[i].record, doctors[i].rating, [this] { openDoctors(); });
+        card->setObjectName(QStringLiteral("specialistCard_%1").arg(i));
+        m_stripLayout->insertWidget(int(i), card);
+    }
+    showStatus(m_doctorStatus, m_doctorStatusText, m_doctorRetry, m_catalog->doctorsStatus(), !doctors.isEmpty(),
+               QStringLiteral("doctors"));
+}

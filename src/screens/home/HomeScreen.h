@@ -1,0 +1,92 @@
+#pragma once
+#include "models/TestModel.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class ElidedLabel;
+class HomePortalCatalog;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QToolButton;
+class TestPackageModel;
+
+// The portal overview page (page 13 of the main frame): a greeting, the health figures, a
+// banner, the diagnostic categories, the laboratory's first test profiles, a nearby
+// laboratory and the laboratory's doctors. Every control that leads elsewhere pushes a
+// new full page over the main frame; none switches the frame's page.
+class HomeScreen : public QWidget {
+    Q_OBJECT
+public:
+    // The pages the portal opens, as their areas supply them. An area that has not landed
+    // leaves its entry empty and the portal opens a plain stand-in page in its place.
+    struct Destinations {
+        std::function<QWidget *()> testsGrid;
+        std::function<QWidget *(TestModel)> testDetail;
+        std::function<QWidget *()> notifications;
+        std::function<QWidget *()> doctors;
+    };
+    static Destinations &destinations();
+
+    struct Category {
+        QString name;
+        QString icon;
+        QColor tint;
+    };
+    static const QList<Category> &categories();
+
+    explicit HomeScreen(QWidget *parent = nullptr);
+    ~HomeScreen() override;
+
+    HomePortalCatalog &catalog() const { return *m_catalog; }
+    // Loads the profiles and doctors again (also F5 and the retry buttons).
+    void reload();
+
+    // "₹" and the amount with no decimals: 1250.75 reads "₹1251".
+    static QString priceText(double price);
+    static QString testsIncludedText(qsizetype count);
+
+    void openTestsGrid();
+    void openTestDetail(const TestModel &test);
+    void openNotifications();
+    void openDoctors();
+
+private:
+    QWidget *_buildHeader();
+    QToolButton *_circularIconButton(const QString &icon, const QString &name, const QString &objectName,
+                                     void (HomeScreen::*action)());
+    QWidget *_buildVitalsSummaryRow();
+    QWidget *_vitalCard(const QString &key, const QString &icon, const QColor &iconColor, const QString &label,
+                        const QString &value, const QString &unit, const QColor &tint);
+    QWidget *_buildAssuredLabsBanner();
+    QWidget *_buildCategoryGridSection();
+    QWidget *_buildTestsPanelSection();
+    QWidget *_panelCard(const TestPackageModel &package, int position);
+    QWidget *_buildNearbyLabsSection();
+    QWidget *_buildTopSpecialistsSection();
+    QWidget *sectionHeading(const QString &title, const QString &objectName, void (HomeScreen::*viewAll)());
+    QWidget *statusLine(const QString &objectName, QLabel **text, QPushButton **retry);
+
+    void refreshGreeting();
+    void refreshCatalog();
+    void push(QWidget *page);
+
+    HomePortalCatalog *m_catalog;
+    QScrollArea *m_scroll = nullptr;
+    ElidedLabel *m_greetingName = nullptr;
+    QWidget *m_panelRow = nullptr;
+    QHBoxLayout *m_panelLayout = nullptr;
+    QWidget *m_panelStatus = nullptr;
+    QLabel *m_panelStatusText = nullptr;
+    QPushButton *m_panelRetry = nullptr;
+    QWidget *m_stripContent = nullptr;
+    QHBoxLayout *m_stripLayout = nullptr;
+    QWidget *m_doctorStatus = nullptr;
+    QLabel *m_doctorStatusText = nullptr;
+    QPushButton *m_doctorRetry = nullptr;
+};

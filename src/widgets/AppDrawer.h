@@ -1,0 +1,72 @@
+#pragma once
+#include <QPixmap>
+#include <QPointer>
+#include <QWidget>
+#include <optional>
+
+class ElidedLabel;
+class ModalOverlay;
+class QLabel;
+class QNetworkAccessManager;
+class QNetworkReply;
+class QPushButton;
+class QVBoxLayout;
+struct UserModel;
+
+// The navigation drawer that screens with a frame of their own (the booking wizard)
+// attach: every area in groups, the test-management sub-menu, the messaging pairing page,
+// the signed-in user and the sign-out. It switches pages only through the enclosing main
+// frame; where there is none, an entry only closes the drawer.
+class AppDrawer : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int drawerWidth = 270;
+
+    explicit AppDrawer(int currentIndex, QWidget *parent = nullptr);
+
+    // Opens a drawer at the left edge of the window of `host`; each opening starts with
+    // the sub-menu closed.
+    static ModalOverlay *open(QWidget *host, int currentIndex);
+
+    int currentIndex() const { return m_currentIndex; }
+    bool _isTestOpen() const { return m_testOpen.value_or(false); }
+
+    // What the avatar shows for a photo address: the decoded image for a "data:" address,
+    // the file for a local path; none when there is nothing to show (a web address is
+    // fetched apart). `chosen` tells whether an image was chosen at all.
+    static std::optional<QPixmap> localPhoto(const QString &address, bool *chosen = nullptr);
+    // The initial for a name: its first character after blanks, in capitals, or "U".
+    static QString initialOf(const std::optional<QString> &name);
+    static QString roleLineFor(const std::optional<UserModel> &user);
+
+private:
+    void refresh();
+    void toggleTestMenu();
+    void closeDrawer();
+    void select(int index);
+    void selectSubTab(int subTab);
+    void signOut();
+    QPushButton *_buildDrawerItem(const QString &icon, int index, const QString &label, const QString &pillBadge = QString(),
+                                  const QColor &pillBgColor = QColor(), const QColor &pillTextColor = QColor());
+    QWidget *_buildTestManagementDrawerSubMenu();
+    QPushButton *_buildDrawerSubItem(const QString &icon, int subTab, const QString &label);
+    void _buildDrawerAvatar();
+    void paintAvatar();
+    void addHeading(const QString &text);
+
+    int m_currentIndex;
+    std::optional<bool> m_testOpen;
+    QVBoxLayout *m_list = nullptr;
+    ElidedLabel *m_appName = nullptr;
+    ElidedLabel *m_userName = nullptr;
+    ElidedLabel *m_role = nullptr;
+    QLabel *m_avatar = nullptr;
+    QPushButton *m_testRow = nullptr;
+    QLabel *m_testArrow = nullptr;
+    QWidget *m_subMenu = nullptr;
+    QString m_photoAddress;
+    bool m_photoChosen = false;
+    QPixmap m_photo;
+    QNetworkAccessManager *m_network = nullptr;
+    QPointer<QNetworkReply> m_reply;
+};

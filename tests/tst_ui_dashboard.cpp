@@ -1,0 +1,299 @@
+#include "app/QuillonApp.h"
+#include "providers/AuthProvider.h"
+#include "providers/DashboardProvider.h"
+#include "providers/StateRegistry.h"
+#include "screens/auth/LoginScreen.h"
+#include "screens/dashboard/PathologyDashboardScreen.h"
+#include "screens/dashboard/RecentBookingsViews.h"
+#include "services/OfflineSyncService.h"
+#include "services/StorageService.h"
+#include "widgets/AppDrawer.h"
+#include "widgets/ElidedLabel.h"
+#include "widgets/ModalOverlay.h"
+#include "widgets/NavigationShell.h"
+#include "widgets/NavigationStack.h"
+#include "widgets/StandardPrintModal.h"
+
+#include "FakeLabServer.h"
+#include "TestEnvironment.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+QJsonObject summary(const QJsonObject &data) { return QJsonObject{{"success", true}, {"data", data}}; }
+
+QString metric(QWidget *screen, const QString &key)
+{
+    auto *label = screen->findChild<ElidedLabel *>("metricValue_" + key);
+    return label ? label->text() : QStringLiteral("<none>");
+}
+} // namespace
+
+class TestUiDashboard : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FakeLabServer> server;
+    std::unique_ptr<TestEnvironment> env;
+
+    std::unique_ptr<PathologyDashboardScreen> showScreen()
+    {
+        auto screen = std::make_unique<PathologyDashboardScreen>();
+        screen->resize(1300, 900);
+        screen->show();
+        return screen;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        server = std::make_unique<FakeLabServer>();
+        env = std::make_unique<TestEnvironment>(server->apiBase());
+        OfflineSyncService::setProbeHostNameForTesting(QString());
+        OfflineSyncService::startDelayMs = 60'000;
+        server->onJson("GET", "/api/public/stats", 200, QJsonObject{});
+        NavigationShell::catalogueReload = nullptr;
+    }
+    void cleanup()
+    {
+        StateRegistry::resetInstance();
+        env.reset();
+        server.reset();
+    }
+
+    void periodToggleAsksForThePeriod_data()
+    {
+        QTest::addColumn<QString>("segment");
+        QTest::addColumn<QString>("query");
+        QTest::newRow("This Month") << "periodButton_month" << "period=month";
+        QTest::newRow("All Time") << "periodButton_all" << "period=all";
+    }
+    void periodToggleAsksForThePeriod()
+    {
+        QFETCH(QString, segment);
+        QFETCH(QString, query);
+        server->onJson("GET", "/api/pathology/dashboard", 200, summary({{"total_bookings", 4}}));
+        auto screen = showScreen();
+        QTRY_COMPARE(server->requests("GET", "/api/pathology/dashboard").size(), 1);   // the first load, after the first frame
+        QCOMPARE(server->requests("GET", "/api/pathology/dashboard").first().query, "period=today");
+        QTRY_VERIFY(StateRegistry::instance().dashboard().hasLoaded() && !StateRegistry::instance().dashboard().isLoading());
+        QTRY_VERIFY(screen->findChild<QPushButton *>(segment));
+
+        screen->findChild<QPushButton *>(segment)->click();
+        QTRY_COMPARE(server->requests("GET", "/api/pathology/dashboard").size(), 2);
+        QCOMPARE(server->requests("GET", "/api/pathology/dashboard").last().query, query);
+        QTRY_VERIFY(screen->findChild<QPushButton *>(segment) && screen->findChild<QPushButton *>(segment)->isChecked());
+        QVERIFY(!screen->findChild<QPushButton *>("periodButton_today")->isChecked());
+    }
+
+    void indicatorsShowNumberForms_data()
+    {
+        QTest::addColumn<QJsonObject>("data");
+        QTest::addColumn<QString>("patients");
+        QTest::addColumn<QString>("revenue");
+        QTest::newRow("whole") << QJsonObject{{"total_patients", 999}, {"total_revenue", 0.0}} << "999" << "\u20B90";
+        QTest::newRow("fraction") << QJsonObject{{"total_patients", 0}, {"total_revenue", 152000.5}} << "0" << "\u20B9152,000.50";
+        QTest::newRow("thousands") << QJsonObject{{"total_patients", 1234567}, {"total_revenue", "1,234.0"}} << "1,234,567" << "\u20B91,234";
+    }
+    void indicatorsShowNumberForms()
+    {
+        QFETCH(QJsonObject, data);
+        QFETCH(QString, patients);
+        QFETCH(QString, revenue);
+        data.insert("pending_reports", 1200);
+        server->onJson("GET", "/api/pathology/dashboard", 200, summary(data));
+        auto screen = showScreen();
+        QTRY_COMPARE(metric(screen.get(), "totalPatients"), patients);
+        QCOMPARE(metric(screen.get(), "totalRevenue"), revenue);
+        QCOMPARE(metric(screen.get(), "pendingReports"), QStringLiteral("1,200"));
+        QVERIFY(!screen->findChild<QWidget *>("dashboardLoadError"));
+    }
+
+    void formatNumber_data()
+    {
+        QTest::addColumn<double>("number");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << 0.0 << "0";
+        QTest::newRow("1000") << 1000.0 << "1,000";
+        QTest::newRow("1234.5") << 1234.5 << "1,234.50";
+        QTest::newRow("12345.678") << 12345.678 << "12,345.68";
+        QTest::newRow("negative") << -1234567.0 << "-1,234,567";
+    }
+    void formatNumber()
+    {
+        QFETCH(double, number);
+        QFETCH(QString, text);
+        QCOMPARE(PathologyDashboardScreen::_formatNumber(number), text);
+    }
+
+    // A load that fails is a failure on the page, not a day of zeros.
+    void failedLoadIsShownAsFailure()
+    {
+        server->onJson("GET", "/api/pathology/dashboard", 500, QJsonObject{{"message", "down"}});
+        auto screen = showScreen();
+        QTRY_VERIFY(screen->findChild<QWidget *>("dashboardLoadError"));
+        QCOMPARE(metric(screen.get(), "totalPatients"), QStringLiteral("---"));
+        QCOMPARE(metric(screen.get(), "totalRevenue"), QStringLiteral("---"));
+        auto *empty = screen->findChild<QLabel *>("emptyStateText");
+        QVERIFY(empty);
+        QVERIFY(!empty->text().contains("No recent"));
+        QVERIFY(!screen->findChild<QPushButton *>("viewThisMonthButton"));
+    }
+
+    void recentBookingsShowStatuses()
+    {
+        const QJsonArray recent{
+            QJsonObject{{"id", 1}, {"booking_no", "BK-1"}, {"payment_status", "due"}, {"report_status", "released"}},
+            QJsonObject{{"id", 2}, {"booking_no", "BK-2"}, {"payment_status", "partial"}, {"report_status", "approved"}},
+            QJsonObject{{"id", 3}, {"booking_no", "BK-3"}, {"payment_status", "paid"}, {"report_status", "in_process"}},
+        };
+        server->onJson("GET", "/api/pathology/dashboard", 200, summary({{"recent_bookings", recent}}));
+        auto screen = showScreen();
+        QTRY_VERIFY(screen->findChild<QWidget *>("recentBookingsTable"));
+        const QStringList payment{"Unpaid", "Partial", "Paid"};
+        const QStringList report{"Approved", "Approved", "Pending"};
+        for (int i = 0; i < 3; ++i) {
+            auto *row = screen->findChild<QWidget *>(QStringLiteral("recentRow_%1").arg(i));
+            QVERIFY(row);
+            QCOMPARE(row->findChild<QLabel *>("paymentPill")->text(), payment[i]);
+            QCOMPARE(row->findChild<QLabel *>("reportPill")->text(), report[i]);
+        }
+        screen->findChild<QPushButton *>("viewModeCards")->click();
+        QTRY_VERIFY(screen->findChild<QWidget *>("recentBookingsCards"));
+        auto *card = screen->findChild<QWidget *>("recentCard_0");
+        QCOMPARE(card->findChild<QLabel *>("reportPill")->text(), QStringLiteral("APPROVED"));
+        QCOMPARE(card->findChild<QLabel *>("paymentPill")->text(), QStringLiteral("UNPAID"));
+    }
+
+    void tableColumnWidths_data()
+    {
+        QTest::addColumn<qreal>("available");
+        QTest::addColumn<QList<qreal>>("widths");
+        QTest::newRow("600 keeps 850") << qreal(600) << QList<qreal>{40, 96.8, 167.2, 176, 85, 95, 95, 95};
+        QTest::newRow("1210") << qreal(1210) << QList<qreal>{40, 176, 304, 320, 85, 95, 95, 95};
+    }
+    void tableColumnWidths()
+    {
+        QFETCH(qreal, available);
+        QFETCH(QList<qreal>, widths);
+        const QList<qreal> got = RecentBookingsViews::columnWidths(available);
+        QCOMPARE(got.size(), widths.size());
+        for (int i = 0; i < got.size(); ++i)
+            QVERIFY2(qFuzzyCompare(got[i], widths[i]), qPrintable(QString::number(i)));
+    }
+
+    void printSheetHandsTheChoiceAfterClosing()
+    {
+        QWidget host;
+        host.resize(900, 800);
+        host.show();
+        QList<QStringList> saved, printed;
+        bool closedBeforeCall = false;
+        ModalOverlay *overlay = nullptr;
+        auto options = [&] {
+            StandardPrintModal::Options o;
+            o.title = "Diagnostic Report Print";
+            o.documentNo = "BK-77";
+            o.onSave = [&](QString paper, QString format) -> QCoro::Task<void> {
+                closedBeforeCall = overlay && overlay->isFinished();
+                saved << QStringList{paper, format};
+                co_return;
+            };
+            o.onPrint = [&](QString paper, QString format) -> QCoro::Task<void> {
+                printed << QStringList{paper, format};
+                co_return;
+            };
+            return o;
+        };
+        overlay = StandardPrintModal::open(&host, options());
+        auto *sheet = qobject_cast<StandardPrintModal *>(overlay->content());
+        QVERIFY(sheet);
+        sheet->findChild<QAbstractButton *>("paperTile_legal")->click();
+        sheet->findChild<QRadioButton *>("formatRadio_without_header_footer")->click();
+        QCOMPARE(sheet->findChild<QAbstractButton *>("saveButton")->text(), QStringLiteral("Save Legal PDF..."));
+        QCOMPARE(sheet->findChild<QAbstractButton *>("printButton")->text(), QStringLiteral("Print Legal"));
+        QVERIFY(sheet->findChild<QLabel *>("paperInfo")->text().startsWith("Legal Format: Long format"));
+        sheet->findChild<QAbstractButton *>("saveButton")->click();
+        QTRY_COMPARE(saved.size(), 1);
+        QCOMPARE(saved.first(), QStringList({"legal", "without_header_footer"}));
+        QVERIFY(closedBeforeCall);
+        QVERIFY(printed.isEmpty());
+
+        // Every opening starts again from A4 with header and footer.
+        overlay = StandardPrintModal::open(&host, options());
+        sheet = qobject_cast<StandardPrintModal *>(overlay->content());
+        QCOMPARE(sheet->selectedPaper(), QStringLiteral("a4"));
+        QCOMPARE(sheet->selectedFormat(), QStringLiteral("with_header_footer"));
+        QVERIFY(sheet->findChild<QAbstractButton *>("paperTile_a4")->isChecked());
+        QVERIFY(sheet->findChild<QRadioButton *>("formatRadio_with_header_footer")->isChecked());
+        QVERIFY(!sheet->findChild<QWidget *>("whatsAppRow"));
+        // The close button calls nothing.
+        QPointer<ModalOverlay> second(overlay);
+        sheet->findChild<QToolButton *>("printSheetClose")->click();
+        QVERIFY(second->isFinished());
+        QTRY_VERIFY(second.isNull());
+        QCOMPARE(saved.size(), 1);
+        QVERIFY(printed.isEmpty());
+    }
+
+    void drawerSignOutReturnsToSignIn()
+    {
+        server->onJson("GET", "/api/pathology/dashboard", 200, summary({}));
+        StorageService::saveSessionTimeoutHours(24);
+        QVERIFY(QCoro::waitFor(StorageService::saveToken("tok")));
+        StorageService::saveUser(*UserModel::fromJson({{"id", 5}, {"name", "  asha Rao"}, {"role", "admin"}, {"pathology_id", 2},
+                                                        {"pathology_name", "Sunrise Diagnostics"}}));
+        QuillonApp root;
+        root.show();
+        NavigationStack *stack = root.navigationStack();
+        NavigationShell *shell = nullptr;
+        QTRY_VERIFY((shell = qobject_cast<NavigationShell *>(stack->top())));
+
+        ModalOverlay *overlay = AppDrawer::open(shell, 1);
+        auto *drawer = qobject_cast<AppDrawer *>(overlay->content());
+        QVERIFY(drawer);
+        QCOMPARE(drawer->findChild<ElidedLabel *>("drawerUserRole")->text(), QStringLiteral("Sunrise Diagnostics"));
+        QCOMPARE(drawer->findChild<QLabel *>("drawerAvatar")->property("initialShown").toString(), QStringLiteral("A"));
+        QVERIFY(drawer->findChild<QPushButton *>("drawerEntry_1")->property("current").toBool());
+        QVERIFY(!drawer->findChild<QPushButton *>("drawerEntry_0")->property("current").toBool());
+
+        drawer->findChild<QPushButton *>("drawerLogout")->click();
+        QTRY_VERIFY(stack->count() == 1 && qobject_cast<LoginScreen *>(stack->top()));
+        QVERIFY(!StorageService::getUser());
+        QVERIFY(StateRegistry::instance().dashboard().recentBookings().isEmpty());
+        QVERIFY(!StateRegistry::instance().dashboard().hasLoaded());
+    }
+
+    void drawerEntriesSwitchPages()
+    {
+        server->onJson("GET", "/api/pathology/dashboard", 200, summary({}));
+        StorageService::saveSessionTimeoutHours(24);
+        QVERIFY(QCoro::waitFor(StorageService::saveToken("tok")));
+        StorageService::saveUser(*UserModel::fromJson({{"id", 5}, {"name", "Asha"}, {"role", "admin"}}));
+        QuillonApp root;
+        root.show();
+        NavigationShell *shell = nullptr;
+        QTRY_VERIFY((shell = qobject_cast<NavigationShell *>(root.navigationStack()->top())));
+
+        ModalOverlay *overlay = AppDrawer::open(shell, 0);
+        auto *drawer = qobject_cast<AppDrawer *>(overlay->content());
+        drawer->findChild<QPushButton *>("drawerTestManagement")->click();
+        QCOMPARE(shell->currentIndex(), 6);
+        QVERIFY(!overlay->isFinished());
+        drawer->findChild<QPushButton *>("drawerEntry_16")->click();
+        QCOMPARE(shell->currentIndex(), 16);
+        QVERIFY(overlay->isFinished());
+
+        // Reopened, the sub-menu starts closed.
+        drawer = qobject_cast<AppDrawer *>(AppDrawer::open(shell, 16)->content());
+        QVERIFY(!drawer->_isTestOpen());
+        QVERIFY(drawer->findChild<QWidget *>("drawerTestSubMenu")->isHidden());
+    }
+};
+
+QTEST_MAIN(TestUiDashboard)
+#include "tst_ui_dashboard.moc"

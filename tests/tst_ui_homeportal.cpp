@@ -1,0 +1,431 @@
+#include "app/QuillonApp.h"
+#include "providers/AuthProvider.h"
+#include "providers/StateRegistry.h"
+#include "screens/home/HomePortalCatalog.h"
+#include "screens/home/HomeScreen.h"
+#include "screens/home/PortalStandInPage.h"
+#include "screens/home/SpecialistCard.h"
+#include "services/OfflineSyncService.h"
+#include "services/StorageService.h"
+#include "widgets/CustomCard.h"
+#include "widgets/ElidedLabel.h"
+#include "widgets/NavigationShell.h"
+#include "widgets/NavigationStack.h"
+#include "widgets/TestCategoryCard.h"
+
+#include "FakeLabServer.h"
+#include "TestEnvironment.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+QJsonObject test(qint64 id, const QString &name, double price)
+{
+    return QJsonObject{{"id", id}, {"name", name}, {"code", name.left(4).toUpper()}, {"price", price}, {"department_id", 1},
+                       {"department", QJsonObject{{"id", 1}, {"name", "Haematology"}}}};
+}
+
+// A profile as the laboratory server lists it: its tests joined in.
+QJsonObject profile(qint64 id, const QString &name, double price, const QJsonArray &tests, QJsonValue offer = QJsonValue::Null)
+{
+    return QJsonObject{{"id", id}, {"name", name}, {"price", price}, {"offer_price", offer}, {"tests", tests},
+                       {"tests_count", tests.size()}, {"department", QJsonObject{{"id", 1}, {"name", "Haematology"}}}};
+}
+
+QJsonObject listBody(const QJsonArray &rows) { return QJsonObject{{"success", true}, {"data", rows}}; }
+
+QJsonArray fiveProfiles()
+{
+    return {profile(11, "Complete Blood Count (CBC)", 1250.75, {test(1, "Haemoglobin", 120), test(2, "WBC Count", 90), test(3, "Platelets", 80)}, 999),
+            profile(12, "Liver Function Test (LFT)", 600, {test(10, "Bilirubin", 150)}),
+            profile(13, "Kidney Function Test (KFT)", 700, {test(20, "Creatinine", 150)}),
+            profile(14, "Lipid Profile", 800, {test(30, "Cholesterol", 150)}),
+            profile(15, "Thyroid Profile", 500, {test(40, "TSH", 250)})};
+}
+
+QJsonArray doctors()
+{
+    return {QJsonObject{{"id", 7}, {"name", "Dr. Kavita Rao"}, {"specialization", "General Physician"}, {"phone", "+91 90110 23456"},
+                        {"image", QJsonValue::Null}, {"rating", 4.9}},
+            // The id cannot be read as a number; the doctor still counts.
+            QJsonObject{{"id", "doc-12"}, {"name", "Dr. Sameer Joshi"}, {"specialization", "Diabetologist"}, {"rating", 5}},
+            QJsonObject{{"id", 9}, {"name", "Dr. Anjali Kulkarni"}}};
+}
+
+} // namespace
+
+class TestUiHomePortal : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FakeLabServer> server;
+    std::unique_ptr<TestEnvironment> env;
+    std::unique_ptr<QuillonApp> root;
+    QList<QString> opened;          // what each destination was asked for
+    QList<TestModel> openedTests;
+
+    void serveCatalog(const QJsonArray &profiles, const QJsonArray &doctorRows)
+    {
+        server->onJson("GET", "/api/pathology/test-packages", 200, listBody(profiles));
+        server->onJson("GET", "/api/pathology/doctors", 200, listBody(doctorRows));
+    }
+
+    // The signed-in main frame switched to the portal, once both lists have answered.
+    HomeScreen *openPortal(bool waitForLists = true)
+    {
+        StorageService::saveSessionTimeoutHours(24);
+        [&] { QVERIFY(QCoro::waitFor(StorageService::saveToken("tok"))); }();
+        env->clock().advance(60'000);
+        StorageService::saveUser(*UserModel::fromJson({{"id", 5}, {"name", "Asha Rao"}, {"role", "admin"}, {"pathology_id", 2}}));
+        root = std::make_unique<QuillonApp>();
+        root->resize(1200, 900);
+        root->show();
+        NavigationShell *shell = nullptr;
+        [&] { QTRY_VERIFY((shell = qobject_cast<NavigationShell *>(root->navigationStack()->top()))); }();
+        if (!shell)
+            return nullptr;
+        NavigationShell::selectTab(shell, NavigationShell::homePortal);
+        auto *home = qobject_cast<HomeScreen *>(shell->builtPage(NavigationShell::homePortal));
+        if (home && waitForLists)
+            settled(home);
+        return home;
+    }
+
+    static void settled(HomeScreen *home)
+    {
+        using Status = HomePortalCatalog::Status;
+        QTRY_VERIFY(home->catalog().packagesStatus() != Status::loading && home->catalog().doctorsStatus() != Status::loading);
+    }
+
+    static QStringList panelNames(HomeScreen *home)
+    {
+        QStringList names;
+        for (int i = 0; i < 5; ++i)
+            if (auto *card = home->findChild<CustomCard *>(QStringLiteral("panelCard_%1").arg(i)))
+                names << card->findChild<ElidedLabel *>("panelName")->text();
+        return names;
+    }
+
+    static QList<SpecialistCard *> specialistCards(HomeScreen *home)
+    {
+        QList<SpecialistCard *> cards;
+        for (int i = 0;; ++i) {
+            auto *card = home->findChild<SpecialistCard *>(QStringLiteral("specialistCard_%1").arg(i));
+            if (!card)
+                return cards;
+            cards << card;
+        }
+    }
+
+    static void click(QWidget *w)
+    {
+        QVERIFY(w);
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        server = std::make_unique<FakeLabServer>();
+        env = std::make_unique<TestEnvironment>(server->apiBase());
+        env->useManualClock();
+        OfflineSyncService::setProbeHostNameForTesting(QString());
+        OfflineSyncService::startDelayMs = 60'000;
+        server->onJson("GET", "/api/public/stats", 200, QJsonObject{});
+        opened.clear();
+        openedTests.clear();
+        HomeScreen::Destinations &to = HomeScreen::destinations();
+        to.testsGrid = [this] { opened << "testsGrid"; auto *w = new QWidget(); w->setObjectName("testsGrid"); return w; };
+        to.notifications = [this] { opened << "notifications"; auto *w = new QWidget(); w->setObjectName("notifications"); return w; };
+        to.doctors = [this] { opened << "doctors"; auto *w = new QWidget(); w->setObjectName("doctors"); return w; };
+        to.testDetail = [this](TestModel t) {
+            opened << "testDetail";
+            openedTests << t;
+            auto *w = new QWidget();
+            w->setObjectName("testDetail");
+            return w;
+        };
+    }
+    void cleanup()
+    {
+        root.reset();
+        HomeScreen::destinations() = {};
+        StateRegistry::resetInstance();
+        env.reset();
+        server.reset();
+    }
+
+    void showsGreetingFirstTwoProfilesAndTheDoctors()
+    {
+        serveCatalog(fiveProfiles(), doctors());
+        HomeScreen *home = openPortal();
+        QVERIFY(home);
+        QCOMPARE(home->findChild<ElidedLabel *>("greetingName")->text(), QStringLiteral("Asha Rao"));
+
+        QCOMPARE(panelNames(home), (QStringList{"Complete Blood Count (CBC)", "Liver Function Test (LFT)"}));
+        auto *first = home->findChild<CustomCard *>("panelCard_0");
+        QCOMPARE(first->findChild<ElidedLabel *>("panelTestsCount")->text(), QStringLiteral("3 Tests Included"));
+        // The list price, rounded; the offer price is not shown.
+        QCOMPARE(first->findChild<QLabel *>("panelPrice")->text(), QStringLiteral("\u20B91251"));
+        QVERIFY(!home->findChild<QWidget *>("testsPanelStatus")->isVisibleTo(home));
+
+        const QList<SpecialistCard *> cards = specialistCards(home);
+        QCOMPARE(cards.size(), 3);
+        QStringList names, ratings, specializations;
+        for (SpecialistCard *card : cards) {
+            names << card->findChild<ElidedLabel *>("specialistName")->text();
+            specializations << card->findChild<ElidedLabel *>("specialistSpecialization")->text();
+            ratings << card->findChild<QLabel *>("specialistRating")->text();
+        }
+        QCOMPARE(names, (QStringList{"Dr. Kavita Rao", "Dr. Sameer Joshi", "Dr. Anjali Kulkarni"}));
+        QCOMPARE(ratings, (QStringList{"4.9", "5.0", "---"}));
+        // Nothing stands in for what the server did not send.
+        QCOMPARE(specializations, (QStringList{"General Physician", "Diabetologist", ""}));
+        QVERIFY(!cards[1]->doctor().id);
+        QCOMPARE(cards[0]->doctor().id, std::optional<qint64>(7));
+        QVERIFY(!cards[0]->showsPhoto());
+
+        // The figures are not the person's: none is made up.
+        for (const char *key : {"vitalCard_heartRate", "vitalCard_bloodGroup", "vitalCard_weight"})
+            QCOMPARE(home->findChild<QWidget *>(key)->findChild<QLabel *>("vitalValue")->accessibleName(), QStringLiteral("---"));
+    }
+
+    void panelRowByCount_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("cards");
+        QTest::newRow("none: only the heading") << 0 << 0;
+        QTest::newRow("one across the row") << 1 << 1;
+        QTest::newRow("two") << 2 << 2;
+    }
+    void panelRowByCount()
+    {
+        QFETCH(int, count);
+        QFETCH(int, cards);
+        QJsonArray rows;
+        for (int i = 0; i < count; ++i)
+            rows.append(fiveProfiles().at(i));
+        serveCatalog(rows, QJsonArray());
+        HomeScreen *home = openPortal();
+        QVERIFY(home);
+        QCOMPARE(panelNames(home).size(), cards);
+        QCOMPARE(home->findChild<QWidget *>("testsPanelRow")->isVisibleTo(home), cards > 0);
+        QVERIFY(home->findChild<QWidget *>("testsPanelHeading")->isVisibleTo(home));
+        QVERIFY(home->findChild<QWidget *>("testsPanelViewAll")->isVisibleTo(home));
+        QVERIFY(!home->findChild<QWidget *>("testsPanelStatus")->isVisibleTo(home));
+        if (cards == 1) {
+            // A lone card leaves the gap of the missing second at its right.
+            QWidget *row = home->findChild<QWidget *>("testsPanelRow");
+            QWidget *card = home->findChild<QWidget *>("panelCard_0");
+            QTRY_COMPARE(row->width() - card->geometry().right() - 1, 14);
+        }
+        // An empty doctors list keeps the heading and its button over an empty strip.
+        QVERIFY(specialistCards(home).isEmpty());
+        QVERIFY(home->findChild<QWidget *>("specialistsViewAll")->isVisibleTo(home));
+        QVERIFY(!home->findChild<QWidget *>("specialistsStatus")->isVisibleTo(home));
+    }
+
+    void panelCardTexts_data()
+    {
+        QTest::addColumn<QJsonObject>("row");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QString>("price");
+        QTest::newRow("free, no tests") << profile(1, "Free Camp", 0, {}) << "0 Tests Included" << "\u20B90";
+        QTest::newRow("three tests") << profile(2, "Basic", 499.4, {test(1, "A", 1), test(2, "B", 1), test(3, "C", 1)})
+                                     << "3 Tests Included" << "\u20B9499";
+    }
+    void panelCardTexts()
+    {
+        QFETCH(QJsonObject, row);
+        QFETCH(QString, count);
+        QFETCH(QString, price);
+        serveCatalog({row}, {});
+        HomeScreen *home = openPortal();
+        QVERIFY(home);
+        auto *card = home->findChild<CustomCard *>("panelCard_0");
+        QVERIFY(card);
+        QCOMPARE(card->findChild<ElidedLabel *>("panelTestsCount")->text(), count);
+        QCOMPARE(card->findChild<QLabel *>("panelPrice")->text(), price);
+    }
+
+    void failedLoadShowsAFailure_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("server error") << 500 << QByteArray(R"({"success": false, "message": "Server Error"})");
+        QTest::newRow("refused") << 200 << QByteArray(R"({"success": false, "message": "Unauthenticated."})");
+        QTest::newRow("not JSON") << 200 << QByteArray("<html>maintenance</html>");
+        QTest::newRow("unreadable row") << 200 << QByteArray(R"({"success": true, "data": [{"id": 1, "name": 5}]})");
+    }
+    void failedLoadShowsAFailure()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        server->on("GET", "/api/pathology/test-packages", FakeResponse::raw(status, body, "application/json"));
+        server->on("GET", "/api/pathology/doctors", FakeResponse::raw(status, body, "application/json"));
+        HomeScreen *home = openPortal();
+        QVERIFY(home);
+        QCOMPARE(home->catalog().packagesStatus(), HomePortalCatalog::Status::failed);
+        QVERIFY(home->findChild<QWidget *>("testsPanelStatus")->isVisibleTo(home));
+        QCOMPARE(home->findChild<QLabel *>("testsPanelStatusText")->text(), QStringLiteral("Could not load the test profiles."));
+        QVERIFY(home->findChild<QWidget *>("testsPanelStatusRetry")->isVisibleTo(home));
+        QCOMPARE(home->findChild<QLabel *>("specialistsStatusText")->text(), QStringLiteral("Could not load the doctors."));
+        QVERIFY(panelNames(home).isEmpty());
+
+        // Retry loads again and the content replaces the failure.
+        serveCatalog(fiveProfiles(), doctors());
+        click(home->findChild<QPushButton *>("testsPanelStatusRetry"));
+        settled(home);
+        QCOMPARE(panelNames(home).size(), 2);
+        QCOMPARE(specialistCards(home).size(), 3);
+        QVERIFY(!home->findChild<QWidget *>("testsPanelStatus")->isVisibleTo(home));
+        QVERIFY(!home->findChild<QWidget *>("specialistsStatus")->isVisibleTo(home));
+    }
+
+    void failedReloadKeepsWhatWasShown()
+    {
+        serveCatalog(fiveProfiles(), doctors());
+        HomeScreen *home = openPortal();
+        QVERIFY(home);
+        server->onJson("GET", "/api/pathology/test-packages", 500, QJsonObject{{"success", false}});
+        server->onJson("GET", "/api/pathology/doctors", 503, QJsonObject{{"success", false}});
+        server->clearRequests();
+        root->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(root.get()));
+        QWidget *focused = home->findChild<QWidget *>("searchButton");
+        focused->setFocus();
+        QTest::keyClick(focused, Qt::Key_F5);
+        QTRY_COMPARE(server->requests("GET", "/api/pathology/test-packages").size(), 1);
+        settled(home);
+        QCOMPARE(panelNames(home).size(), 2);
+        QCOMPARE(specialistCards(home).size(), 3);
+        QCOMPARE(home->findChild<QLabel *>("testsPanelStatusText")->text(),
+                 QStringLiteral("Could not refresh the test profiles; showing the last ones loaded."));
+        QCOMPARE(home->findChild<QLabel *>("specialistsStatusText")->text(),
+                 QStringLiteral("Could not refresh the doctors; showing the last ones loaded."));
+    }
+
+    void onlyTheNewestLoadIsShown()
+    {
+        const QJsonArray stale{profile(1, "Stale Profile", 100, {test(1, "A", 1)})};
+        const QJsonArray fresh{profile(2, "Fresh Profile", 200, {test(2, "B", 1)})};
+        server->onSequence("GET", "/api/pathology/test-packages",
+                           {FakeResponse::json(200, listBody(stale), 700), FakeResponse::json(200, listBody(fresh))});
+        server->onJson("GET", "/api/pathology/doctors", 200, listBody({}));
+        HomeScreen *home = openPortal(false);
+        QVERIFY(home);
+        QTRY_COMPARE(server->requests("GET", "/api/pathology/test-packages").size(), 1);
+        home->reload();
+        QTRY_COMPARE(panelNames(home), QStringList{"Fresh Profile"});
+        QTest::qWait(900);   // the first answer has arrived by now and must be dropped
+        QCOMPARE(panelNames(home), QStringList{"Fresh Profile"});
+    }
+
+    void profileTapOpensItsFirstTest()
+    {
+        QJsonArray rows = fiveProfiles();
+        rows[1] = profile(12, "Empty Profile", 100, {});
+        serveCatalog(rows, doctors());
+        HomeScreen *home = openPortal();
+        QVERIFY(home);
+        NavigationStack *stack = root->navigationStack();
+        QWidget *frame = stack->top();
+
+        click(home->findChild<CustomCard *>("panelCard_1"));   // no tests: nothing opens
+        QCOMPARE(stack->top(), frame);
+        QVERIFY(opened.isEmpty());
+
+        click(home->findChild<CustomCard *>("panelCard_0"));
+        QCOMPARE(opened, QStringList{"testDetail"});
+        QCOMPARE(openedTests.first().id, 1);
+        QCOMPARE(openedTests.first().name, QStringLiteral("Haemoglobin"));
+        QCOMPARE(stack->top()->objectName(), QStringLiteral("testDetail"));
+        // Pushed over the frame, which stays on the portal.
+        QCOMPARE(qobject_cast<NavigationShell *>(frame)->currentIndex(), int(NavigationShell::homePortal));
+    }
+
+    void missingAreaOpensAPlainStandIn()
+    {
+        HomeScreen::destinations().testDetail = nullptr;
+        serveCatalog(fiveProfiles(), {});
+        HomeScreen *home = openPortal();
+        QVERIFY(home);
+        NavigationStack *stack = root->navigationStack();
+        QWidget *frame = stack->top();
+        click(home->findChild<CustomCard *>("panelCard_0"));
+        auto *standIn = qobject_cast<PortalStandInPage *>(stack->top());
+        QVERIFY(standIn);
+        QCOMPARE(standIn->findChild<ElidedLabel *>("standInTitle")->text(), QStringLiteral("Haemoglobin"));
+        QVERIFY(standIn->findChild<QLabel *>("standInText")->text().contains(QStringLiteral("not available")));
+        click(standIn->findChild<QToolButton *>("standInBack"));
+        QTRY_COMPARE(stack->top(), frame);
+    }
+
+    void controlsOpenTheirPages_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("search") << "searchButton" << "testsGrid";
+        QTest::newRow("notifications") << "notificationsButton" << "notifications";
+        QTest::newRow("explore") << "exploreTestsButton" << "testsGrid";
+        QTest::newRow("categories view all") << "categoriesViewAll" << "testsGrid";
+        QTest::newRow("first category") << "category_Lungs" << "testsGrid";
+        QTest::newRow("last category") << "category_Covid-19" << "testsGrid";
+        QTest::newRow("tests panel view all") << "testsPanelViewAll" << "testsGrid";
+        QTest::newRow("specialists view all") << "specialistsViewAll" << "doctors";
+        QTest::newRow("a specialist") << "specialistCard_2" << "doctors";
+    }
+    void controlsOpenTheirPages()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, page);
+        serveCatalog(fiveProfiles(), doctors());
+        HomeScreen *home = openPortal();
+        QVERIFY(home);
+        QWidget *frame = root->navigationStack()->top();
+        click(home->findChild<QWidget *>(control));
+        QCOMPARE(opened, QStringList{page});
+        QCOMPARE(root->navigationStack()->top()->objectName(), page);
+        QCOMPARE(qobject_cast<NavigationShell *>(frame)->currentIndex(), int(NavigationShell::homePortal));
+    }
+
+    void readDoctorsIds_data()
+    {
+        QTest::addColumn<QJsonValue>("id");
+        QTest::addColumn<std::optional<qint64>>("read");
+        QTest::newRow("number") << QJsonValue(12) << std::optional<qint64>(12);
+        QTest::newRow("digits in text") << QJsonValue("12") << std::optional<qint64>(12);
+        QTest::newRow("word") << QJsonValue("doc-12") << std::optional<qint64>();
+        QTest::newRow("fraction") << QJsonValue(1.5) << std::optional<qint64>();
+        QTest::newRow("object") << QJsonValue(QJsonObject{{"v", 1}}) << std::optional<qint64>();
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << std::optional<qint64>();
+    }
+    void readDoctorsIds()
+    {
+        QFETCH(QJsonValue, id);
+        QFETCH(std::optional<qint64>, read);
+        const auto doctors = HomePortalCatalog::readDoctors({QJsonObject{{"id", id}, {"name", "Dr. A"}, {"phone", "1"}}});
+        QVERIFY(doctors);
+        QCOMPARE(doctors->size(), 1);
+        QCOMPARE(doctors->first().record.id, read);
+        QCOMPARE(doctors->first().record.name, QStringLiteral("Dr. A"));
+        QVERIFY(!doctors->first().rating);
+        QVERIFY(!doctors->first().record.email);   // no contact data appears from nowhere
+    }
+
+    void greetingFollowsTheSession()
+    {
+        serveCatalog({}, {});
+        HomeScreen *home = openPortal();
+        QVERIFY(home);
+        UserModel other = *UserModel::fromJson({{"id", 6}, {"name", "Ravi Menon"}, {"role", "admin"}, {"pathology_id", 2}});
+        StateRegistry::instance().auth().setUser(other);
+        QCOMPARE(home->findChild<ElidedLabel *>("greetingName")->text(), QStringLiteral("Ravi Menon"));
+    }
+};
+
+QTEST_MAIN(TestUiHomePortal)
+#include "tst_ui_homeportal.moc"
