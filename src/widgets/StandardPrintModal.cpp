@@ -39,12 +39,12 @@ QLabel *caption(const QString &text)
 // One paper size: a check mark or an empty circle, the label, and the dimensions below.
 class PaperTile : public QAbstractButton {
 public:
-    PaperTile(const StandardPaperSpec &spec, QWidget *parent) : QAbstractButton(parent), m_spec(spec)
+    PaperTile(const StandardPaperSize &paper, QWidget *parent) : QAbstractButton(parent), m_paper(paper)
     {
-        setObjectName(QStringLiteral("paperTile_") + spec.id);
-        setText(spec.label);
-        setAccessibleName(spec.label);
-        setAccessibleDescription(StandardPrintModal::dimensionsOf(spec.sizeText));
+        setObjectName(QStringLiteral("paperTile_") + paper.id);
+        setText(paper.label);
+        setAccessibleName(paper.label);
+        setAccessibleDescription(StandardPrintModal::dimensionsOf(paper.sizeText));
         setCheckable(true);
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::StrongFocus);
@@ -70,12 +70,12 @@ protected:
         p.drawText(QRect(34, 8, width() - 40, 24), Qt::AlignLeft | Qt::AlignVCenter, text());
         p.setFont(AppTheme::font(11, QFont::Normal));
         p.setPen(AppTheme::muted);
-        const QString dims = fontMetrics().elidedText(StandardPrintModal::dimensionsOf(m_spec.sizeText), Qt::ElideRight, width() - 16);
+        const QString dims = fontMetrics().elidedText(StandardPrintModal::dimensionsOf(m_paper.sizeText), Qt::ElideRight, width() - 16);
         p.drawText(QRect(10, 34, width() - 16, 20), Qt::AlignLeft | Qt::AlignVCenter, dims);
     }
 
 private:
-    StandardPaperSpec m_spec;
+    StandardPaperSize m_paper;
 };
 
 // A format option: radio button, title and explanation in a card; the whole card selects.
@@ -182,9 +182,9 @@ protected:
 
 } // namespace
 
-const QList<StandardPaperSpec> &StandardPrintModal::papers()
+const QList<StandardPaperSize> &StandardPrintModal::papers()
 {
-    static const QList<StandardPaperSpec> list{
+    static const QList<StandardPaperSize> list{
         {StandardPaperSize::a4, QStringLiteral("a4"), QStringLiteral("A4"), QStringLiteral("Standard (210 \u00D7 297 mm)"),
          QStringLiteral("Most common international standard for lab reports & invoices")},
         {StandardPaperSize::a5, QStringLiteral("a5"), QStringLiteral("A5"), QStringLiteral("Compact Slip (148 \u00D7 210 mm)"),
@@ -297,9 +297,9 @@ StandardPrintModal::StandardPrintModal(Options options, QWidget *parent)
     body->addWidget(caption(QStringLiteral("SELECT PRINT PAPER SIZE")));
     auto *tiles = new QHBoxLayout();
     tiles->setSpacing(8);
-    for (const StandardPaperSpec &spec : papers()) {
-        auto *tile = new PaperTile(spec, m_body);
-        const QString id = spec.id;
+    for (const StandardPaperSize &paper : papers()) {
+        auto *tile = new PaperTile(paper, m_body);
+        const QString id = paper.id;
         connect(tile, &QAbstractButton::clicked, this, [this, id] { selectPaper(id); });
         m_paperTiles << tile;
         tiles->addWidget(tile, 1);
@@ -391,11 +391,11 @@ StandardPrintModal::StandardPrintModal(Options options, QWidget *parent)
     refresh();
 }
 
-const StandardPaperSpec &StandardPrintModal::_activePaperSpec() const
+const StandardPaperSize &StandardPrintModal::_activePaperSpec() const
 {
-    for (const StandardPaperSpec &spec : papers())
-        if (spec.id == m_selectedPaper)
-            return spec;
+    for (const StandardPaperSize &paper : papers())
+        if (paper.id == m_selectedPaper)
+            return paper;
     return papers().first();
 }
 
@@ -413,7 +413,7 @@ void StandardPrintModal::selectFormat(const QString &format)
 
 void StandardPrintModal::refresh()
 {
-    const StandardPaperSpec &active = _activePaperSpec();
+    const StandardPaperSize &active = _activePaperSpec();
     for (QAbstractButton *tile : m_paperTiles)
         tile->setChecked(tile->objectName() == QStringLiteral("paperTile_") + active.id);
     for (QWidget *card : m_formatCards)
