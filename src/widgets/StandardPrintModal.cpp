@@ -39,7 +39,7 @@ QLabel *caption(const QString &text)
 // One paper size: a check mark or an empty circle, the label, and the dimensions below.
 class PaperTile : public QAbstractButton {
 public:
-    PaperTile(const StandardPaperSize &paper, QWidget *parent) : QAbstractButton(parent), m_paper(paper)
+    PaperTile(const StandardPaperChoice &paper, QWidget *parent) : QAbstractButton(parent), m_paper(paper)
     {
         setObjectName(QStringLiteral("paperTile_") + paper.id);
         setText(paper.label);
@@ -75,7 +75,7 @@ protected:
     }
 
 private:
-    StandardPaperSize m_paper;
+    StandardPaperChoice m_paper;
 };
 
 // A format option: radio button, title and explanation in a card; the whole card selects.
@@ -182,9 +182,9 @@ protected:
 
 } // namespace
 
-const QList<StandardPaperSize> &StandardPrintModal::papers()
+const QList<StandardPaperChoice> &StandardPrintModal::papers()
 {
-    static const QList<StandardPaperSize> list{
+    static const QList<StandardPaperChoice> list{
         {StandardPaperSize::a4, QStringLiteral("a4"), QStringLiteral("A4"), QStringLiteral("Standard (210 \u00D7 297 mm)"),
          QStringLiteral("Most common international standard for lab reports & invoices")},
         {StandardPaperSize::a5, QStringLiteral("a5"), QStringLiteral("A5"), QStringLiteral("Compact Slip (148 \u00D7 210 mm)"),
@@ -297,7 +297,7 @@ StandardPrintModal::StandardPrintModal(Options options, QWidget *parent)
     body->addWidget(caption(QStringLiteral("SELECT PRINT PAPER SIZE")));
     auto *tiles = new QHBoxLayout();
     tiles->setSpacing(8);
-    for (const StandardPaperSize &paper : papers()) {
+    for (const StandardPaperChoice &paper : papers()) {
         auto *tile = new PaperTile(paper, m_body);
         const QString id = paper.id;
         connect(tile, &QAbstractButton::clicked, this, [this, id] { selectPaper(id); });
@@ -391,9 +391,9 @@ StandardPrintModal::StandardPrintModal(Options options, QWidget *parent)
     refresh();
 }
 
-const StandardPaperSize &StandardPrintModal::_activePaperSpec() const
+const StandardPaperChoice &StandardPrintModal::_activePaper() const
 {
-    for (const StandardPaperSize &paper : papers())
+    for (const StandardPaperChoice &paper : papers())
         if (paper.id == m_selectedPaper)
             return paper;
     return papers().first();
@@ -413,7 +413,7 @@ void StandardPrintModal::selectFormat(const QString &format)
 
 void StandardPrintModal::refresh()
 {
-    const StandardPaperSize &active = _activePaperSpec();
+    const StandardPaperChoice &active = _activePaper();
     for (QAbstractButton *tile : m_paperTiles)
         tile->setChecked(tile->objectName() == QStringLiteral("paperTile_") + active.id);
     for (QWidget *card : m_formatCards)

@@ -16,7 +16,7 @@ class QScrollArea;
 // A paper size offered for printing; `id` is what the document calls send as "paper".
 enum class StandardPaperSize { a4, a5, letter, legal };
 
-struct StandardPaperSize {
+struct StandardPaperChoice {
     StandardPaperSize value;
     QString id;
     QString label;
@@ -48,7 +48,7 @@ public:
     static constexpr int maxCardWidth = 580;
     static constexpr int cardRadius = 16;
 
-    static const QList<StandardPaperSize> &papers();
+    static const QList<StandardPaperChoice> &papers();
     static QString withHeaderFooter() { return QStringLiteral("with_header_footer"); }
     static QString withoutHeaderFooter() { return QStringLiteral("without_header_footer"); }
     // "210 × 297 mm" from "Standard (210 × 297 mm)".
@@ -71,7 +71,7 @@ public:
     void selectPaper(const QString &id);
     void selectFormat(const QString &format);
     // The paper whose id is selected; A4 when none is.
-    const StandardPaperSize &_activePaperSpec() const;
+    const StandardPaperChoice &_activePaper() const;
     // The height the sheet wants at a width.
     int wantedHeight(int width) const;
 
