@@ -5,42 +5,26 @@
 #include "providers/AuthProvider.h"
 #include "providers/SettingsProvider.h"
 #include "providers/StateRegistry.h"
-#include "widgets/DynamicAppLogo.h"
-#include "widgets/ElidedLabel.h"
 #include "widgets/Icons.h"
 #include "widgets/ModalOverlay.h"
+#include "widgets/NavigationEntry.h"
+#include "widgets/RemotePhoto.h"
 #include "widgets/NavigationShell.h"
 
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPainter>
-#include <QPainterPath>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int avatarSize = 52;
-
-void styleRow(QPushButton *button, const QString &icon, bool current, bool sub)
-{
-    const QColor accent = AppTheme::primary;
-    button->setIcon(Icons::icon(icon, current ? accent : AppTheme::muted));
-    button->setFont(AppTheme::font(sub ? 13.5 : 14, current ? QFont::Bold : QFont::Medium));
-    button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; border-radius: 12px; padding: %1px 12px %1px %2px;"
-                                         " color: %3; background-color: %4; } QPushButton:hover { background-color: %5; }")
-                              .arg(sub ? 8 : 10)
-                              .arg(sub ? 34 : 12)
-                              .arg(AppTheme::css(current ? accent : AppTheme::slate),
-                                   current ? AppTheme::css(AppTheme::primarySoft) : QStringLiteral("transparent"),
-                                   AppTheme::css(AppTheme::primarySoft)));
-    button->setProperty("current", current);
-}
 
 } // namespace
 
@@ -56,46 +40,8 @@ AppDrawer::AppDrawer(int currentIndex, QWidget *parent) : QWidget(parent), m_cur
     column->setSpacing(0);
 
     // Header band, as the sidebar's, 44 from the top.
-    auto *header = new QFrame(this);
-    header->setObjectName(QStringLiteral("drawerHeader"));
-    header->setStyleSheet(QStringLiteral("QFrame#drawerHeader { border-bottom-right-radius: 28px;"
-                                         " background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #3B82F6, stop:1 #1D4ED8); }"));
-    auto *head = new QVBoxLayout(header);
-    head->setContentsMargins(18, 44, 18, 20);
-    head->setSpacing(16);
-    auto *brand = new QHBoxLayout();
-    brand->setSpacing(10);
-    auto *logo = new DynamicAppLogo(28, 8, AppTheme::surface, std::nullopt, QMargins(2, 2, 2, 2), header);
-    logo->setAccessibleName(tr("Application logo"));
-    brand->addWidget(logo);
-    m_appName = new ElidedLabel(QString(), header);
-    m_appName->setObjectName(QStringLiteral("drawerAppName"));
-    m_appName->setFont(AppTheme::font(17, QFont::Bold));
-    m_appName->setColor(Qt::white);
-    brand->addWidget(m_appName, 1);
-    head->addLayout(brand);
-    auto *userRow = new QHBoxLayout();
-    userRow->setSpacing(12);
-    m_avatar = new QLabel(header);
-    m_avatar->setObjectName(QStringLiteral("drawerAvatar"));
-    m_avatar->setAccessibleName(tr("Profile photo"));
-    m_avatar->setFixedSize(avatarSize, avatarSize);
-    userRow->addWidget(m_avatar);
-    auto *texts = new QVBoxLayout();
-    texts->setSpacing(2);
-    m_userName = new ElidedLabel(QString(), header);
-    m_userName->setObjectName(QStringLiteral("drawerUserName"));
-    m_userName->setFont(AppTheme::font(15, QFont::DemiBold));
-    m_userName->setColor(Qt::white);
-    texts->addWidget(m_userName);
-    m_role = new ElidedLabel(QString(), header);
-    m_role->setObjectName(QStringLiteral("drawerUserRole"));
-    m_role->setFont(AppTheme::font(12.5, QFont::Normal));
-    m_role->setColor(QColor(0xDB, 0xEA, 0xFE));
-    texts->addWidget(m_role);
-    userRow->addLayout(texts, 1);
-    head->addLayout(userRow);
-    column->addWidget(header);
+    m_header = NavigationHeader::build(QStringLiteral("drawer"), 44, avatarSize, this);
+    column->addWidget(m_header.frame);
 
     auto *scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -136,20 +82,17 @@ AppDrawer::AppDrawer(int currentIndex, QWidget *parent) : QWidget(parent), m_cur
     foot->setStyleSheet(QStringLiteral("QFrame#drawerFoot { background: #FFFFFF; border-top: 1px solid %1; }").arg(AppTheme::css(AppTheme::divider)));
     auto *footRow = new QVBoxLayout(foot);
     footRow->setContentsMargins(12, 10, 12, 14);
-    auto *logout = new QPushButton(QStringLiteral("Logout Session"), foot);
-    logout->setObjectName(QStringLiteral("drawerLogout"));
-    logout->setAccessibleName(QStringLiteral("Logout Session"));
-    logout->setCursor(Qt::PointingHandCursor);
-    logout->setIcon(Icons::icon(QStringLiteral("logout"), AppTheme::danger));
-    logout->setIconSize(QSize(20, 20));
-    logout->setFont(AppTheme::font(14, QFont::DemiBold));
-    logout->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; border-radius: 12px; padding: 10px 12px;"
-                                         " color: %1; background-color: %2; } QPushButton:hover { background-color: %3; }")
-                              .arg(AppTheme::css(AppTheme::danger), AppTheme::css(AppTheme::errorSoft), AppTheme::css(AppTheme::dangerSoft)));
+    auto *logout = NavigationEntry::createSignOut(QStringLiteral("drawerLogout"), QStringLiteral("logout"), AppTheme::danger, foot);
     connect(logout, &QPushButton::clicked, this, &AppDrawer::signOut);
     footRow->addWidget(logout);
     column->addWidget(foot);
 
+    m_remotePhoto = new RemotePhoto(this);
+    connect(m_remotePhoto, &RemotePhoto::finished, this, [this](const QPixmap &photo) {
+        if (!photo.isNull())
+            m_photo = photo;
+        paintAvatar();
+    });
     connect(&StateRegistry::instance().auth(), &AuthProvider::changed, this, &AppDrawer::refresh);
     connect(&StateRegistry::instance().settings(), &SettingsProvider::changed, this, &AppDrawer::refresh);
     refresh();
@@ -215,10 +158,8 @@ std::optional<QPixmap> AppDrawer::localPhoto(const QString &address, bool *chose
 void AppDrawer::refresh()
 {
     const AuthProvider &auth = StateRegistry::instance().auth();
-    const QString appName = StateRegistry::instance().settings().branding().appName;
-    m_appName->setText(appName.isEmpty() ? QStringLiteral("Quillon Suite") : appName);
-    m_userName->setText(auth.user() ? auth.user()->name : NavigationShell::placeholderUserName());
-    m_role->setText(roleLineFor(auth.user()));
+    m_header.setTexts(StateRegistry::instance().settings().branding().appName,
+                      auth.user() ? auth.user()->name : NavigationShell::placeholderUserName(), roleLineFor(auth.user()));
     _buildDrawerAvatar();
 }
 
@@ -230,25 +171,10 @@ void AppDrawer::_buildDrawerAvatar()
         m_photoAddress = address;
         m_photo = QPixmap();
         m_photoChosen = false;
-        if (m_reply)
-            m_reply->abort();
+        m_remotePhoto->cancel();
         if (address.startsWith(QLatin1String("http"))) {
             m_photoChosen = true;
-            if (!m_network)
-                m_network = new QNetworkAccessManager(this);
-            QNetworkRequest request{QUrl(address)};
-            request.setTransferTimeout(12000);
-            QNetworkReply *reply = m_network->get(request);
-            m_reply = reply;
-            connect(reply, &QNetworkReply::finished, this, [this, reply] {
-                reply->deleteLater();
-                if (reply != m_reply)
-                    return;
-                QPixmap loaded;
-                if (reply->error() == QNetworkReply::NoError && loaded.loadFromData(reply->readAll()))
-                    m_photo = loaded;
-                paintAvatar();
-            });
+            m_remotePhoto->fetch(QUrl(address));
         } else if (const auto image = localPhoto(address, &m_photoChosen)) {
             m_photo = *image;
         }
@@ -258,29 +184,16 @@ void AppDrawer::_buildDrawerAvatar()
 
 void AppDrawer::paintAvatar()
 {
-    const qreal ratio = devicePixelRatioF();
-    QPixmap canvas(QSize(avatarSize, avatarSize) * ratio);
-    canvas.setDevicePixelRatio(ratio);
-    canvas.fill(Qt::transparent);
-    QPainter p(&canvas);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath circle;
-    circle.addEllipse(QRectF(0, 0, avatarSize, avatarSize));
-    p.fillPath(circle, QColor(255, 255, 255, 60));
     const AuthProvider &auth = StateRegistry::instance().auth();
     const QString initial = initialOf(auth.user() ? std::optional<QString>(auth.user()->name) : std::nullopt);
-    if (!m_photo.isNull()) {
-        p.setClipPath(circle);
-        p.drawPixmap(QRect(0, 0, avatarSize, avatarSize),
-                     m_photo.scaled(QSize(avatarSize, avatarSize) * ratio, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
-    } else if (!m_photoChosen) {
+    m_header.paintAvatar(m_photo, [this, &initial](QPainter &p) {
+        if (m_photoChosen)
+            return;
         p.setPen(Qt::white);
         p.setFont(AppTheme::font(20, QFont::Bold));
         p.drawText(QRectF(0, 0, avatarSize, avatarSize), Qt::AlignCenter, initial);
-    }
-    p.end();
-    m_avatar->setPixmap(canvas);
-    m_avatar->setProperty("initialShown", m_photo.isNull() && !m_photoChosen ? initial : QString());
+    });
+    m_header.avatar->setProperty("initialShown", m_photo.isNull() && !m_photoChosen ? initial : QString());
 }
 
 void AppDrawer::addHeading(const QString &text)
@@ -302,23 +215,16 @@ void AppDrawer::addHeading(const QString &text)
 QPushButton *AppDrawer::_buildDrawerItem(const QString &icon, int index, const QString &label, const QString &pillBadge,
                                          const QColor &pillBgColor, const QColor &pillTextColor)
 {
-    auto *button = new QPushButton(QString(label).replace(QLatin1Char('&'), QStringLiteral("&&")));
-    button->setObjectName(QStringLiteral("drawerEntry_%1").arg(index));
-    button->setAccessibleName(label);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setIconSize(QSize(20, 20));
-    styleRow(button, icon, index == m_currentIndex, false);
+    QPushButton *button = NavigationEntry::create(label, QStringLiteral("drawerEntry_%1").arg(index), false);
+    NavigationEntry::style(button, icon, index == m_currentIndex, false);
     if (!pillBadge.isEmpty()) {
-        auto *row = new QHBoxLayout(button);
-        row->setContentsMargins(0, 0, 10, 0);
-        row->addStretch(1);
         auto *pill = new QLabel(pillBadge, button);
         pill->setObjectName(QStringLiteral("drawerPill"));
         pill->setFont(AppTheme::font(10, QFont::ExtraBold));
         pill->setAttribute(Qt::WA_TransparentForMouseEvents);
         pill->setStyleSheet(QStringLiteral("QLabel { color: %1; background-color: %2; border-radius: 8px; padding: 1px 7px; }")
                                 .arg(AppTheme::css(pillTextColor), AppTheme::css(pillBgColor)));
-        row->addWidget(pill);
+        NavigationEntry::addTrailing(button, pill);
     }
     connect(button, &QPushButton::clicked, this, [this, index] { select(index); });
     return button;
@@ -330,19 +236,9 @@ QWidget *AppDrawer::_buildTestManagementDrawerSubMenu()
     auto *column = new QVBoxLayout(block);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    m_testRow = new QPushButton(QStringLiteral("Test Management"), block);
-    m_testRow->setObjectName(QStringLiteral("drawerTestManagement"));
-    m_testRow->setAccessibleName(QStringLiteral("Test Management"));
-    m_testRow->setCursor(Qt::PointingHandCursor);
-    m_testRow->setIconSize(QSize(20, 20));
-    styleRow(m_testRow, QStringLiteral("biotech"), false, false);
-    auto *arrowRow = new QHBoxLayout(m_testRow);
-    arrowRow->setContentsMargins(0, 0, 10, 0);
-    arrowRow->addStretch(1);
-    m_testArrow = new QLabel(m_testRow);
-    m_testArrow->setFixedSize(20, 20);
-    m_testArrow->setAttribute(Qt::WA_TransparentForMouseEvents);
-    arrowRow->addWidget(m_testArrow);
+    m_testRow = NavigationEntry::create(QStringLiteral("Test Management"), QStringLiteral("drawerTestManagement"), false, block);
+    NavigationEntry::style(m_testRow, QStringLiteral("biotech"), false, false);
+    m_testArrow = NavigationEntry::addArrowSlot(m_testRow);
     connect(m_testRow, &QPushButton::clicked, this, &AppDrawer::toggleTestMenu);
     column->addWidget(m_testRow);
 
@@ -364,12 +260,8 @@ QWidget *AppDrawer::_buildTestManagementDrawerSubMenu()
 
 QPushButton *AppDrawer::_buildDrawerSubItem(const QString &icon, int subTab, const QString &label)
 {
-    auto *button = new QPushButton(QString(label).replace(QLatin1Char('&'), QStringLiteral("&&")));
-    button->setObjectName(QStringLiteral("drawerSubEntry_%1").arg(subTab));
-    button->setAccessibleName(label);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setIconSize(QSize(18, 18));
-    styleRow(button, icon, false, true);
+    QPushButton *button = NavigationEntry::create(label, QStringLiteral("drawerSubEntry_%1").arg(subTab), true);
+    NavigationEntry::style(button, icon, false, true);
     connect(button, &QPushButton::clicked, this, [this, subTab] { selectSubTab(subTab); });
     return button;
 }

@@ -1,16 +1,15 @@
 #pragma once
+#include "widgets/NavigationHeader.h"
+
 #include <QPixmap>
-#include <QPointer>
 #include <QWidget>
 #include <optional>
 
-class ElidedLabel;
 class ModalOverlay;
 class QLabel;
-class QNetworkAccessManager;
-class QNetworkReply;
 class QPushButton;
 class QVBoxLayout;
+class RemotePhoto;
 struct UserModel;
 
 // The navigation drawer that screens with a frame of their own (the booking wizard)
@@ -57,16 +56,12 @@ private:
     int m_currentIndex;
     std::optional<bool> m_testOpen;
     QVBoxLayout *m_list = nullptr;
-    ElidedLabel *m_appName = nullptr;
-    ElidedLabel *m_userName = nullptr;
-    ElidedLabel *m_role = nullptr;
-    QLabel *m_avatar = nullptr;
+    NavigationHeader m_header;
     QPushButton *m_testRow = nullptr;
     QLabel *m_testArrow = nullptr;
     QWidget *m_subMenu = nullptr;
     QString m_photoAddress;
     bool m_photoChosen = false;
     QPixmap m_photo;
-    QNetworkAccessManager *m_network = nullptr;
-    QPointer<QNetworkReply> m_reply;
+    RemotePhoto *m_remotePhoto = nullptr;
 };

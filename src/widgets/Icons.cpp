@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QHash>
 #include <QIconEngine>
+#include <QLabel>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -109,4 +110,13 @@ QPixmap Icons::pixmap(const QString &name, const QColor &color, int size, qreal 
     QPixmap pm = QPixmap::fromImage(render(svgBytes(name), color, QSize(size, size) * devicePixelRatio));
     pm.setDevicePixelRatio(devicePixelRatio);
     return pm;
+}
+
+QLabel *Icons::label(const QString &name, const QColor &color, int size, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setFixedSize(size, size);
+    label->setPixmap(pixmap(name, color, size, parent ? parent->devicePixelRatioF() : 1.0));
+    label->setStyleSheet(QStringLiteral("background: transparent;"));
+    return label;
 }

@@ -4,6 +4,9 @@
 #include <QPixmap>
 #include <QString>
 
+class QLabel;
+class QWidget;
+
 // The vendored rounded icon set (resources/icons/<name>.svg), drawn in any colour at any
 // size and pixel ratio.
 class Icons {
@@ -18,4 +21,7 @@ public:
     // Disabled states are drawn at reduced opacity.
     static QIcon icon(const QString &name, const QColor &color);
     static QPixmap pixmap(const QString &name, const QColor &color, int size, qreal devicePixelRatio = 1.0);
+    // A square label of `size` showing the icon over a clear ground, drawn for the
+    // parent's pixel ratio.
+    static QLabel *label(const QString &name, const QColor &color, int size, QWidget *parent);
 };

@@ -11,16 +11,16 @@
 #include "widgets/ElidedLabel.h"
 #include "widgets/Icons.h"
 #include "widgets/ModalOverlay.h"
+#include "widgets/NavigationEntry.h"
+#include "widgets/NavigationHeader.h"
 #include "widgets/NavigationStack.h"
+#include "widgets/RemotePhoto.h"
 #include "widgets/SyncStatusBadge.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -88,15 +88,6 @@ void colour(QWidget *w, const QColor &color, const QString &extra = QString())
     w->setStyleSheet(QStringLiteral("color: %1; background: transparent; %2").arg(AppTheme::css(color), extra));
 }
 
-QLabel *iconLabel(const QString &icon, const QColor &color, int size, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setFixedSize(size, size);
-    label->setPixmap(Icons::pixmap(icon, color, size, parent ? parent->devicePixelRatioF() : 1.0));
-    label->setStyleSheet(QStringLiteral("background: transparent;"));
-    return label;
-}
-
 QString currentName(const AuthProvider &auth)
 {
     return auth.user() ? auth.user()->name : NavigationShell::placeholderUserName();
@@ -108,22 +99,6 @@ struct SidebarEntry {
     int index;      // page, or sub-tab for sub-menu entries
     bool sub;
 };
-
-void styleEntry(QPushButton *button, const QString &icon, bool current, bool sub)
-{
-    const QColor accent = AppTheme::primary;
-    const QColor ink = current ? accent : AppTheme::slate;
-    button->setIcon(Icons::icon(icon, current ? accent : AppTheme::muted));
-    button->setFont(AppTheme::font(sub ? 13.5 : 14, current ? QFont::Bold : QFont::Medium));
-    button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; border-radius: 12px; padding: %1px 12px %1px %2px;"
-                                         " color: %3; background-color: %4; }"
-                                         "QPushButton:hover { background-color: %5; }")
-                              .arg(sub ? 8 : 10)
-                              .arg(sub ? 34 : 12)
-                              .arg(AppTheme::css(ink), current ? AppTheme::css(AppTheme::primarySoft) : QStringLiteral("transparent"),
-                                   AppTheme::css(AppTheme::primarySoft)));
-    button->setProperty("current", current);
-}
 
 } // namespace
 
@@ -143,7 +118,15 @@ public:
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
-        column->addWidget(buildHeader());
+        m_header = NavigationHeader::build(QStringLiteral("sidebar"), isDrawer ? 44 : 20, 44, this);
+        m_header.logo->setObjectName(QStringLiteral("sidebarLogo"));
+        column->addWidget(m_header.frame);
+        m_remotePhoto = new RemotePhoto(this);
+        QObject::connect(m_remotePhoto, &RemotePhoto::finished, this, [this](const QPixmap &photo) {
+            if (!photo.isNull())
+                m_photo = photo;
+            paintAvatar();
+        });
 
         auto *scroll = new QScrollArea(this);
         scroll->setObjectName(QStringLiteral("sidebarScroll"));
@@ -167,9 +150,7 @@ public:
     {
         const AuthProvider &auth = StateRegistry::instance().auth();
         const PlatformBrandingModel &branding = StateRegistry::instance().settings().branding();
-        m_appName->setText(branding.appName.isEmpty() ? QStringLiteral("Quillon Suite") : branding.appName);
-        m_userName->setText(currentName(auth));
-        m_role->setText(NavigationShell::roleLine(auth.user() ? auth.user()->role : QString()));
+        m_header.setTexts(branding.appName, currentName(auth), NavigationShell::roleLine(auth.user() ? auth.user()->role : QString()));
         const QString photo = auth.user() ? auth.user()->profilePhoto.value_or(QString()) : QString();
         if (photo != m_photoUrl) {
             m_photoUrl = photo;
@@ -180,10 +161,10 @@ public:
         const int current = m_shell->currentIndex();
         for (const SidebarEntry &e : m_entries) {
             const bool on = e.sub ? (current == 6 && m_shell->testSubTab() == e.index) : current == e.index;
-            styleEntry(e.button, e.icon, on, e.sub);
+            NavigationEntry::style(e.button, e.icon, on, e.sub);
         }
         const bool expanded = m_shell->isTestMenuExpanded();
-        styleEntry(m_testHeader, QStringLiteral("biotech"), current == 6, false);
+        NavigationEntry::style(m_testHeader, QStringLiteral("biotech"), current == 6, false);
         m_testArrow->setPixmap(Icons::pixmap(expanded ? QStringLiteral("keyboard_arrow_up") : QStringLiteral("keyboard_arrow_down"),
                                              current == 6 ? AppTheme::primary : AppTheme::muted, 20, devicePixelRatioF()));
         m_testHeader->setAccessibleDescription(expanded ? tr("Expanded") : tr("Collapsed"));
@@ -191,61 +172,9 @@ public:
     }
 
 private:
-    QWidget *buildHeader()
-    {
-        auto *header = new QFrame(this);
-        header->setObjectName(QStringLiteral("sidebarHeader"));
-        header->setStyleSheet(QStringLiteral("QFrame#sidebarHeader { border-bottom-right-radius: 28px;"
-                                             " background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #3B82F6, stop:1 #1D4ED8); }"));
-        auto *column = new QVBoxLayout(header);
-        column->setContentsMargins(18, m_isDrawer ? 44 : 20, 18, 20);
-        column->setSpacing(16);
-
-        auto *brandRow = new QHBoxLayout();
-        brandRow->setSpacing(10);
-        auto *logo = new DynamicAppLogo(28, 8, AppTheme::surface, std::nullopt, QMargins(2, 2, 2, 2), header);
-        logo->setObjectName(QStringLiteral("sidebarLogo"));
-        logo->setAccessibleName(tr("Application logo"));
-        brandRow->addWidget(logo);
-        m_appName = new ElidedLabel(QString(), header);
-        m_appName->setObjectName(QStringLiteral("sidebarAppName"));
-        m_appName->setFont(AppTheme::font(17, QFont::Bold));
-        m_appName->setColor(Qt::white);
-        brandRow->addWidget(m_appName, 1);
-        column->addLayout(brandRow);
-
-        auto *userRow = new QHBoxLayout();
-        userRow->setSpacing(12);
-        m_avatar = new QLabel(header);
-        m_avatar->setObjectName(QStringLiteral("sidebarAvatar"));
-        m_avatar->setAccessibleName(tr("Profile photo"));
-        m_avatar->setFixedSize(44, 44);
-        userRow->addWidget(m_avatar);
-        auto *texts = new QVBoxLayout();
-        texts->setSpacing(2);
-        m_userName = new ElidedLabel(QString(), header);
-        m_userName->setObjectName(QStringLiteral("sidebarUserName"));
-        m_userName->setFont(AppTheme::font(15, QFont::DemiBold));
-        m_userName->setColor(Qt::white);
-        texts->addWidget(m_userName);
-        m_role = new ElidedLabel(QString(), header);
-        m_role->setObjectName(QStringLiteral("sidebarUserRole"));
-        m_role->setFont(AppTheme::font(12.5, QFont::Normal));
-        m_role->setColor(QColor(0xDB, 0xEA, 0xFE));
-        texts->addWidget(m_role);
-        userRow->addLayout(texts, 1);
-        column->addLayout(userRow);
-        return header;
-    }
-
     QPushButton *makeEntry(const QString &label, const QString &icon, int index, bool sub, const QString &objectName)
     {
-        // "&" is shown as written, not taken for a keyboard mnemonic.
-        auto *button = new QPushButton(QString(label).replace(QLatin1Char('&'), QStringLiteral("&&")));
-        button->setObjectName(objectName);
-        button->setAccessibleName(label);
-        button->setCursor(Qt::PointingHandCursor);
-        button->setIconSize(QSize(sub ? 18 : 20, sub ? 18 : 20));
+        QPushButton *button = NavigationEntry::create(label, objectName, sub);
         m_entries.append({button, icon, index, sub});
         return button;
     }
@@ -281,18 +210,8 @@ private:
         addDivider();
         addPageEntry(QStringLiteral("Invoices & Billing"), QStringLiteral("drafts"), 5);
 
-        m_testHeader = new QPushButton(QStringLiteral("Test Management"));
-        m_testHeader->setObjectName(QStringLiteral("testManagementMenu"));
-        m_testHeader->setAccessibleName(QStringLiteral("Test Management"));
-        m_testHeader->setCursor(Qt::PointingHandCursor);
-        m_testHeader->setIconSize(QSize(20, 20));
-        auto *arrowRow = new QHBoxLayout(m_testHeader);
-        arrowRow->setContentsMargins(0, 0, 10, 0);
-        arrowRow->addStretch(1);
-        m_testArrow = new QLabel(m_testHeader);
-        m_testArrow->setFixedSize(20, 20);
-        m_testArrow->setAttribute(Qt::WA_TransparentForMouseEvents);
-        arrowRow->addWidget(m_testArrow);
+        m_testHeader = NavigationEntry::create(QStringLiteral("Test Management"), QStringLiteral("testManagementMenu"), false);
+        m_testArrow = NavigationEntry::addArrowSlot(m_testHeader);
         QObject::connect(m_testHeader, &QPushButton::clicked, this, [this] {
             m_shell->toggleTestMenu();
             if (m_isDrawer && !m_shell->isTestMenuExpanded())
@@ -333,17 +252,7 @@ private:
         addPageEntry(QStringLiteral("My Profile"), QStringLiteral("account_circle"), 12);
         addDivider();
 
-        auto *logout = new QPushButton(QStringLiteral("Logout Session"));
-        logout->setObjectName(QStringLiteral("sidebarLogout"));
-        logout->setAccessibleName(QStringLiteral("Logout Session"));
-        logout->setCursor(Qt::PointingHandCursor);
-        logout->setIconSize(QSize(20, 20));
-        logout->setIcon(Icons::icon(QStringLiteral("error"), AppTheme::error));
-        logout->setFont(AppTheme::font(14, QFont::DemiBold));
-        logout->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; border-radius: 12px; padding: 10px 12px;"
-                                             " color: %1; background-color: %2; } QPushButton:hover { background-color: %3; }")
-                                  .arg(AppTheme::css(AppTheme::error), AppTheme::css(AppTheme::errorSoft),
-                                       AppTheme::css(AppTheme::dangerSoft)));
+        auto *logout = NavigationEntry::createSignOut(QStringLiteral("sidebarLogout"), QStringLiteral("error"), AppTheme::error);
         QObject::connect(logout, &QPushButton::clicked, this, [this] {
             if (m_isDrawer)
                 m_shell->closeDrawer();
@@ -355,47 +264,20 @@ private:
     void loadPhoto()
     {
         m_photo = QPixmap();
-        if (m_reply)
-            m_reply->abort();
+        m_remotePhoto->cancel();
         const QUrl url(m_photoUrl);
         if (m_photoUrl.isEmpty() || !url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
             return;
-        if (!m_network)
-            m_network = new QNetworkAccessManager(this);
-        QNetworkRequest request(url);
-        request.setTransferTimeout(12000);
-        QNetworkReply *reply = m_network->get(request);
-        m_reply = reply;
-        QObject::connect(reply, &QNetworkReply::finished, this, [this, reply] {
-            reply->deleteLater();
-            if (reply != m_reply)
-                return;
-            QPixmap loaded;
-            if (reply->error() == QNetworkReply::NoError && loaded.loadFromData(reply->readAll()))
-                m_photo = loaded;
-            paintAvatar();
-        });
+        m_remotePhoto->fetch(url);
     }
 
     void paintAvatar()
     {
         const qreal ratio = devicePixelRatioF();
-        QPixmap canvas(QSize(44, 44) * ratio);
-        canvas.setDevicePixelRatio(ratio);
-        canvas.fill(Qt::transparent);
-        QPainter p(&canvas);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath circle;
-        circle.addEllipse(QRectF(0, 0, 44, 44));
-        p.fillPath(circle, QColor(255, 255, 255, 60));
-        if (!m_photo.isNull()) {
-            p.setClipPath(circle);
-            p.drawPixmap(QRect(0, 0, 44, 44), m_photo.scaled(QSize(44, 44) * ratio, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
-        } else if (m_photoUrl.isEmpty()) {
-            p.drawPixmap(QRect(10, 10, 24, 24), Icons::pixmap(QStringLiteral("person"), Qt::white, 24, ratio));
-        }
-        p.end();
-        m_avatar->setPixmap(canvas);
+        m_header.paintAvatar(m_photo, [this, ratio](QPainter &p) {
+            if (m_photoUrl.isEmpty())
+                p.drawPixmap(QRect(10, 10, 24, 24), Icons::pixmap(QStringLiteral("person"), Qt::white, 24, ratio));
+        });
     }
 
     NavigationShell *m_shell;
@@ -405,14 +287,10 @@ private:
     QPushButton *m_testHeader = nullptr;
     QLabel *m_testArrow = nullptr;
     QWidget *m_subMenu = nullptr;
-    ElidedLabel *m_appName = nullptr;
-    ElidedLabel *m_userName = nullptr;
-    ElidedLabel *m_role = nullptr;
-    QLabel *m_avatar = nullptr;
+    NavigationHeader m_header;
     QString m_photoUrl;
     QPixmap m_photo;
-    QNetworkAccessManager *m_network = nullptr;
-    QPointer<QNetworkReply> m_reply;
+    RemotePhoto *m_remotePhoto = nullptr;
 };
 
 // ---- table and pure rules ----
@@ -825,7 +703,7 @@ QWidget *NavigationShell::buildSupportStrip()
     auto *row = new QHBoxLayout(strip);
     row->setContentsMargins(20, 0, 20, 0);
     row->setSpacing(10);
-    row->addWidget(iconLabel(QStringLiteral("headset_mic"), QColor(0xCB, 0xD5, 0xE1), 16, strip));
+    row->addWidget(Icons::label(QStringLiteral("headset_mic"), QColor(0xCB, 0xD5, 0xE1), 16, strip));
     auto *text = new QLabel(QStringLiteral("Need Help or Assistance? Contact System Support"), strip);
     text->setObjectName(QStringLiteral("supportText"));
     text->setFont(AppTheme::font(12.5, QFont::Medium));

@@ -1,6 +1,7 @@
 #include "SampleLab.h"
 
 #include "FakeLabServer.h"
+#include "SampleLabRoutes.h"
 
 #include <QJsonArray>
 #include <QMutex>
@@ -25,8 +26,12 @@ struct PeopleState {
     qint64 nextDoctorId = 1;
 };
 
-QJsonObject message(bool success, const QString &text) { return QJsonObject{{"success", success}, {"message", text}}; }
-FakeResponse refused(int status, const QString &text) { return FakeResponse::json(status, message(false, text)); }
+using SampleLabRoutes::message;
+using SampleLabRoutes::refused;
+using SampleLabRoutes::maxId;
+using SampleLabRoutes::indexOfId;
+using SampleLabRoutes::trimmedText;
+using SampleLabRoutes::number;
 
 // One segment of the path as the client sent it, percent-decoded: a key with an encoded
 // "/" stays one key.
@@ -41,33 +46,6 @@ qint64 idSegment(const RecordedRequest &r, int index)
     bool ok = false;
     const qint64 id = segment(r, index).toLongLong(&ok);
     return ok ? id : -1;
-}
-
-qint64 maxId(const QList<QJsonObject> &rows)
-{
-    qint64 top = 0;
-    for (const auto &row : rows)
-        top = std::max<qint64>(top, row.value("id").toInteger());
-    return top;
-}
-
-qsizetype indexOfId(const QList<QJsonObject> &rows, qint64 id)
-{
-    for (qsizetype i = 0; i < rows.size(); ++i)
-        if (rows[i].value("id").toInteger() == id)
-            return i;
-    return -1;
-}
-
-QString trimmedText(const QJsonObject &body, const char *key) { return body.value(QLatin1String(key)).toString().trimmed(); }
-
-std::optional<double> number(const QJsonValue &value)
-{
-    if (value.isDouble())
-        return value.toDouble();
-    bool ok = false;
-    const double d = value.toString().trimmed().toDouble(&ok);
-    return ok ? std::optional<double>(d) : std::nullopt;
 }
 
 bool looksLikeEmail(const QString &text)

@@ -1,6 +1,7 @@
 #include "SampleLab.h"
 
 #include "FakeLabServer.h"
+#include "SampleLabRoutes.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -193,17 +194,11 @@ struct RecordState {
     }
 };
 
-QJsonObject message(bool success, const QString &text) { return QJsonObject{{"success", success}, {"message", text}}; }
-FakeResponse refused(int status, const QString &text) { return FakeResponse::json(status, message(false, text)); }
-FakeResponse notFound(const QString &what) { return refused(404, what + QStringLiteral(" not found")); }
+using SampleLabRoutes::message;
+using SampleLabRoutes::refused;
+using SampleLabRoutes::idAt;
 
-qint64 idAt(const RecordedRequest &r, int index)
-{
-    const QStringList parts = r.path.split(QLatin1Char('/'));
-    bool ok = false;
-    const qint64 id = index < parts.size() ? parts[index].toLongLong(&ok) : -1;
-    return ok ? id : -1;
-}
+FakeResponse notFound(const QString &what) { return refused(404, what + QStringLiteral(" not found")); }
 
 QString queryValue(const RecordedRequest &r, const QString &key)
 {

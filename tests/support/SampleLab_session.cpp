@@ -1,6 +1,7 @@
 #include "SampleLab.h"
 
 #include "FakeLabServer.h"
+#include "SampleLabRoutes.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,10 +19,7 @@ struct SessionState {
     QStringList tokens;
 };
 
-QJsonObject message(bool success, const QString &text)
-{
-    return QJsonObject{{"success", success}, {"message", text}};
-}
+using SampleLabRoutes::message;
 
 } // namespace
 

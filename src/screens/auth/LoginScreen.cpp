@@ -36,15 +36,6 @@ QLabel *textLabel(const QString &objectName, const QColor &color, qreal pixelSiz
     return label;
 }
 
-QLabel *iconLabel(const QString &icon, const QColor &color, int size, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setFixedSize(size, size);
-    label->setPixmap(Icons::pixmap(icon, color, size, parent ? parent->devicePixelRatioF() : 1.0));
-    label->setStyleSheet(QStringLiteral("background: transparent;"));
-    return label;
-}
-
 } // namespace
 
 QString LoginScreen::titleFor(const PlatformBrandingModel &branding)
@@ -121,7 +112,7 @@ LoginScreen::LoginScreen(QWidget *parent)
         auto *row = new QHBoxLayout(m_expiryNotice);
         row->setContentsMargins(14, 12, 14, 12);
         row->setSpacing(12);
-        row->addWidget(iconLabel(QStringLiteral("schedule"), QColor(0xD9, 0x77, 0x06), 24, m_expiryNotice), 0, Qt::AlignTop);
+        row->addWidget(Icons::label(QStringLiteral("schedule"), QColor(0xD9, 0x77, 0x06), 24, m_expiryNotice), 0, Qt::AlignTop);
         auto *texts = new QVBoxLayout();
         texts->setSpacing(2);
         m_expiryHeadline = textLabel(QStringLiteral("sessionExpiredHeadline"), QColor(0x92, 0x40, 0x0E), 14.5, QFont::Bold, m_expiryNotice);
@@ -225,7 +216,7 @@ QWidget *LoginScreen::buildForm()
         auto *errorRow = new QHBoxLayout(m_errorBox);
         errorRow->setContentsMargins(12, 10, 12, 10);
         errorRow->setSpacing(10);
-        errorRow->addWidget(iconLabel(QStringLiteral("error"), AppTheme::error, 20, m_errorBox), 0, Qt::AlignTop);
+        errorRow->addWidget(Icons::label(QStringLiteral("error"), AppTheme::error, 20, m_errorBox), 0, Qt::AlignTop);
         m_errorText = textLabel(QStringLiteral("loginErrorText"), AppTheme::error, 13.5, QFont::Medium, m_errorBox);
         m_errorText->setWordWrap(true);
         m_errorText->setTextInteractionFlags(Qt::TextSelectableByMouse);

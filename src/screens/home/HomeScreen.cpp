@@ -38,15 +38,6 @@ const QColor blueStrong(0x1E, 0x88, 0xE5);
 const QColor greenTint(0xE8, 0xF5, 0xE9);
 const QColor greenStrong(0x2E, 0x7D, 0x32);
 
-QLabel *iconLabel(const QString &icon, const QColor &color, int size, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setFixedSize(size, size);
-    label->setPixmap(Icons::pixmap(icon, color, size, parent ? parent->devicePixelRatioF() : 1.0));
-    label->setStyleSheet(QStringLiteral("background: transparent;"));
-    return label;
-}
-
 // An icon centred in a tinted rounded box.
 QLabel *iconBox(const QString &icon, const QColor &iconColor, const QColor &tint, int side, int iconSize, int radius,
                 QWidget *parent)
@@ -361,7 +352,7 @@ QWidget *HomeScreen::_vitalCard(const QString &key, const QString &icon, const Q
 
     auto *top = new QHBoxLayout();
     top->setSpacing(6);
-    top->addWidget(iconLabel(icon, iconColor, 16, card));
+    top->addWidget(Icons::label(icon, iconColor, 16, card));
     auto *name = new ElidedLabel(label, card);
     name->setObjectName(QStringLiteral("vitalLabel"));
     name->setFont(AppTheme::font(12.5, QFont::Medium));
@@ -421,7 +412,7 @@ QWidget *HomeScreen::_buildAssuredLabsBanner()
     auto *chipRow = new QHBoxLayout(chip);
     chipRow->setContentsMargins(8, 3, 10, 3);
     chipRow->setSpacing(4);
-    chipRow->addWidget(iconLabel(QStringLiteral("verified"), Qt::white, 14, chip));
+    chipRow->addWidget(Icons::label(QStringLiteral("verified"), Qt::white, 14, chip));
     auto *chipText = textLabel(QStringLiteral("100% Quality Assured"), 11.5, QFont::DemiBold, Qt::white, chip);
     chipText->setObjectName(QStringLiteral("qualityChipText"));
     chipRow->addWidget(chipText);
@@ -620,7 +611,7 @@ QWidget *HomeScreen::_buildNearbyLabsSection()
     auto *chipRow = new QHBoxLayout(chip);
     chipRow->setContentsMargins(8, 3, 9, 3);
     chipRow->setSpacing(3);
-    chipRow->addWidget(iconLabel(QStringLiteral("star_rate-fill"), QColor(0xFF, 0x98, 0x00), 14, chip));
+    chipRow->addWidget(Icons::label(QStringLiteral("star_rate-fill"), QColor(0xFF, 0x98, 0x00), 14, chip));
     auto *rating = textLabel(SpecialistCard::ratingText(std::nullopt), 12, QFont::Bold, AppTheme::ink, chip);
     rating->setObjectName(QStringLiteral("nearbyRating"));
     chipRow->addWidget(rating);
