@@ -86,13 +86,17 @@ void CustomCard::paintEvent(QPaintEvent *)
     const qreal inset = border.widthF() / 2.0;
     const QRectF box = boxRect().adjusted(inset, inset, -inset, -inset);
 
-    // A nearly transparent shadow below the box, inside the outer margin where there is one.
-    for (int i = 1; i <= 4; ++i) {
-        QColor shade(15, 23, 42);
-        shade.setAlphaF(0.03 / i * 2);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(shade);
-        painter.drawRoundedRect(box.translated(0, 4).adjusted(-i, -i + 2, i, i), radius + i, radius + i);
+    // A nearly transparent shadow below the box, inside the outer margin where there is one:
+    // thin layers that add up to 3 % where they all overlap and fade towards the edge.
+    constexpr int layers = 8;
+    QColor shade(15, 23, 42);
+    shade.setAlphaF(0.03 / layers);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(shade);
+    for (int i = 1; i <= layers; ++i) {
+        const qreal spread = i * 0.75;
+        painter.drawRoundedRect(box.translated(0, 4).adjusted(-spread, -spread + 2, spread, spread), radius + spread,
+                                radius + spread);
     }
 
     QPainterPath shape;
