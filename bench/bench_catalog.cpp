@@ -80,11 +80,14 @@ int main(int argc, char *argv[])
     qsizetype rows = 0;
     for (int round = 0; round < rounds; ++round) {
         QElapsedTimer timer;
-        timer.start();
-        const QJsonDocument decoded = QJsonDocument::fromJson(text);
-        decodeRuns.push_back(timer.nsecsElapsed() / 1e6);
-        if (!decoded.isObject())
-            return 1;
+        {
+            // Gone before the rows are read, so that both start from the same heap.
+            timer.start();
+            const QJsonDocument decoded = QJsonDocument::fromJson(text);
+            decodeRuns.push_back(timer.nsecsElapsed() / 1e6);
+            if (!decoded.isObject())
+                return 1;
+        }
 
         timer.restart();
         HttpReply reply;

@@ -1,0 +1,3 @@
+#pragma once
+#include "pch_tests.h"
+#include <QtWidgets/QtWidgets>
