@@ -285,10 +285,7 @@ private Q_SLOTS:
 
     void callsSendTheStandardHeaders()
     {
-        QVERIFY(QCoro::waitFor(StorageService::saveToken("tok-9")));
-        const auto user = UserModel::fromJson({{"id", 3}, {"name", "Asha"}, {"pathology_id", 12}});
-        QVERIFY(user);
-        StorageService::saveUser(*user);
+        QVERIFY(env->signIn(QStringLiteral("tok-9"), {{"id", 3}, {"name", "Asha"}, {"pathology_id", 12}}));
         server->onJson("GET", "/api/pathology/analytics", 200, QJsonObject{{"success", true}, {"data", QJsonObject()}});
         server->onJson("GET", "/api/pathology/dashboard", 200, QJsonObject{{"success", true}, {"data", QJsonObject()}});
         QCoro::waitFor(ApiService::getAnalytics("2024-01-01", "2024-01-31"));

@@ -54,9 +54,7 @@ private Q_SLOTS:
         server = std::make_unique<FakeLabServer>();
         QVERIFY(server->isRunning());
         env = std::make_unique<TestEnvironment>(server->apiBase());
-        QVERIFY(QCoro::waitFor(StorageService::saveToken(QStringLiteral("tok-9"))));
-        const auto user = UserModel::fromJson({{"id", 3}, {"name", "Asha"}, {"pathology_id", 7}});
-        StorageService::saveUser(*user);
+        QVERIFY(env->signIn(QStringLiteral("tok-9"), {{"id", 3}, {"name", "Asha"}, {"pathology_id", 7}}));
         ApiLimits::defaultMs = 1500;
         ApiLimits::longMs = 1500;
     }

@@ -102,8 +102,7 @@ private Q_SLOTS:
         server = std::make_unique<FakeLabServer>();
         QVERIFY(server->isRunning());
         env = std::make_unique<TestEnvironment>(server->apiBase());
-        QVERIFY(QCoro::waitFor(StorageService::saveToken(QStringLiteral("tok-doc"))));
-        StorageService::saveUser(*UserModel::fromJson({{"id", 1}, {"name", "Desk"}, {"pathology_id", 12}}));
+        QVERIFY(env->signIn(QStringLiteral("tok-doc"), {{"id", 1}, {"name", "Desk"}, {"pathology_id", 12}}));
         dialogs = FakeDialogs();
         handler = FakeHandler();
         FileDialogs::setInstance(&dialogs);

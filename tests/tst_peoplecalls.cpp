@@ -32,10 +32,7 @@ private Q_SLOTS:
         server = std::make_unique<FakeLabServer>();
         QVERIFY(server->isRunning());
         env = std::make_unique<TestEnvironment>(server->apiBase());
-        QVERIFY(QCoro::waitFor(StorageService::saveToken(QStringLiteral("staff-token"))));
-        const auto user = UserModel::fromJson({{"id", 1}, {"name", "Admin"}, {"pathology_id", 4}});
-        QVERIFY(user);
-        StorageService::saveUser(*user);
+        QVERIFY(env->signIn(QStringLiteral("staff-token"), {{"id", 1}, {"name", "Admin"}, {"pathology_id", 4}}));
     }
     void cleanup()
     {

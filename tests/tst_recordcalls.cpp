@@ -30,8 +30,7 @@ private Q_SLOTS:
         server = std::make_unique<FakeLabServer>();
         QVERIFY(server->isRunning());
         env = std::make_unique<TestEnvironment>(server->apiBase());
-        QVERIFY(QCoro::waitFor(StorageService::saveToken(QStringLiteral("tok-9"))));
-        StorageService::saveUser(*UserModel::fromJson({{"id", 1}, {"name", "Desk"}, {"pathology_id", 12}}));
+        QVERIFY(env->signIn(QStringLiteral("tok-9"), {{"id", 1}, {"name", "Desk"}, {"pathology_id", 12}}));
     }
     void cleanup()
     {

@@ -71,10 +71,7 @@ private Q_SLOTS:
         server = std::make_unique<FakeLabServer>();
         QVERIFY(server->isRunning());
         env = std::make_unique<TestEnvironment>(server->apiBase());
-        QVERIFY(QCoro::waitFor(StorageService::saveToken(QStringLiteral("lab-token"))));
-        const auto user = UserModel::fromJson({{"id", 2}, {"name", "Owner"}, {"pathology_id", 9}});
-        QVERIFY(user);
-        StorageService::saveUser(*user);
+        QVERIFY(env->signIn(QStringLiteral("lab-token"), {{"id", 2}, {"name", "Owner"}, {"pathology_id", 9}}));
     }
     void cleanup()
     {

@@ -207,10 +207,37 @@ QCoro::Task<std::optional<QString>> StorageService::getToken()
     co_return token;
 }
 
+namespace {
+std::optional<QJsonObject> readObject(const QString &key)
+{
+    const auto text = StorageService::value(key);
+    if (!text || text->isEmpty())
+        return std::nullopt;
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(text->toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return std::nullopt;
+    return doc.object();
+}
+
+std::optional<QByteArray> readPdf(const QString &key)
+{
+    const auto text = StorageService::value(key);
+    if (!text || text->isEmpty())
+        return std::nullopt;
+    const auto decoded = QByteArray::fromBase64Encoding(text->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || decoded.decoded.isEmpty())
+        return std::nullopt;
+    return decoded.decoded;
+}
+
+QString objectText(const QJsonObject &o) { return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)); }
+} // namespace
+
 bool StorageService::saveUser(const UserModel &user)
 {
     QSettings &s = settings();
-    s.setValue(kUser, QString::fromUtf8(QJsonDocument(user.toJson()).toJson(QJsonDocument::Compact)));
+    s.setValue(kUser, objectText(user.toJson()));
     if (!getLoginTimestamp())
         s.setValue(kLoginTimestamp, QString::number(Clock::instance().nowMs()));
     return commit();
@@ -218,14 +245,8 @@ bool StorageService::saveUser(const UserModel &user)
 
 std::optional<UserModel> StorageService::getUser()
 {
-    const auto text = value(kUser);
-    if (!text || text->isEmpty())
-        return std::nullopt;
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(text->toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject())
-        return std::nullopt;
-    return UserModel::fromJson(doc.object());
+    const auto stored = readObject(kUser);
+    return stored ? UserModel::fromJson(*stored) : std::nullopt;
 }
 
 bool StorageService::saveSessionTimeoutHours(qint64 hours)
@@ -299,7 +320,7 @@ std::optional<QString> StorageService::getPlatformBrandingText() { return value(
 
 void StorageService::savePlatformBranding(const PlatformBrandingModel &branding)
 {
-    settings().setValue(kBranding, QString::fromUtf8(QJsonDocument(branding.toJson()).toJson(QJsonDocument::Compact)));
+    settings().setValue(kBranding, objectText(branding.toJson()));
     if (branding.sessionTimeoutGiven && branding.sessionTimeoutHours > 0)
         settings().setValue(kSessionHours, QString::number(branding.sessionTimeoutHours));
     commit();
@@ -307,14 +328,10 @@ void StorageService::savePlatformBranding(const PlatformBrandingModel &branding)
 
 std::optional<PlatformBrandingModel> StorageService::getPlatformBranding()
 {
-    const auto text = value(kBranding);
-    if (!text || text->isEmpty())
+    const auto stored = readObject(kBranding);
+    if (!stored)
         return std::nullopt;
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(text->toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject())
-        return std::nullopt;
-    return PlatformBrandingModel::fromJson(doc.object());
+    return PlatformBrandingModel::fromJson(*stored);
 }
 
 bool StorageService::savePlatformBrandingText(const QString &json) { return setValue(kBranding, json); }
@@ -399,32 +416,6 @@ bool StorageService::cacheCatalog(const QString &key, const QString &jsonText) {
 
 std::optional<QString> StorageService::getCachedCatalog(const QString &key) { return value(key); }
 
-namespace {
-std::optional<QJsonObject> readObject(const QString &key)
-{
-    const auto text = StorageService::value(key);
-    if (!text || text->isEmpty())
-        return std::nullopt;
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(text->toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject())
-        return std::nullopt;
-    return doc.object();
-}
-
-std::optional<QByteArray> readPdf(const QString &key)
-{
-    const auto text = StorageService::value(key);
-    if (!text || text->isEmpty())
-        return std::nullopt;
-    const auto decoded = QByteArray::fromBase64Encoding(text->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || decoded.decoded.isEmpty())
-        return std::nullopt;
-    return decoded.decoded;
-}
-
-QString objectText(const QJsonObject &o) { return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)); }
-} // namespace
 
 void StorageService::cacheReportData(qint64 id, const QJsonObject &detail)
 {

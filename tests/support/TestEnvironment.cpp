@@ -5,6 +5,7 @@
 #include "services/StorageService.h"
 #include "services/api/ApiRequest.h"
 
+#include <QCoroTask>
 #include <QFile>
 
 TestEnvironment::TestEnvironment(const QString &apiBase)
@@ -31,4 +32,12 @@ QString TestEnvironment::settingsText() const
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     return QString::fromUtf8(file.readAll());
+}
+
+bool TestEnvironment::signIn(const QString &token, const QJsonObject &user)
+{
+    const auto read = UserModel::fromJson(user);
+    if (!read || !QCoro::waitFor(StorageService::saveToken(token)))
+        return false;
+    return StorageService::saveUser(*read);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "services/Clock.h"
 
+#include <QJsonObject>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -30,6 +31,9 @@ public:
     ManualClock &clock() { return m_clock; }
     // Makes the manual clock the one the code reads.
     void useManualClock();
+    // A signed-in session in the store: the token and the user (an object as the server
+    // sends it). False when either could not be stored or the user does not read.
+    bool signIn(const QString &token, const QJsonObject &user);
 
 private:
     QTemporaryDir m_dir;
