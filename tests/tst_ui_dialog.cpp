@@ -17,23 +17,14 @@ class TestUiDialog : public QObject {
     StandardDialog *openDialog() const { return window->findChild<StandardDialog *>(); }
 
 private Q_SLOTS:
-    // One window for the whole run: deleting a window the test mouse has been over and making
-    // a new one leaves a dangling pointer in the windowing layer of this Qt version.
-    void initTestCase()
+    void init()
     {
         window = std::make_unique<QWidget>();
         window->resize(1280, 800);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     }
-    void cleanup()
-    {
-        // Layers a test left open are closed; they go once their fade is over.
-        for (ModalOverlay *overlay : window->findChildren<ModalOverlay *>(Qt::FindDirectChildrenOnly))
-            overlay->dismiss();
-        QTRY_VERIFY(window->findChildren<ModalOverlay *>(Qt::FindDirectChildrenOnly).isEmpty());
-    }
-    void cleanupTestCase() { window.reset(); }
+    void cleanup() { window.reset(); }
 
     void confirmAnswers_data()
     {

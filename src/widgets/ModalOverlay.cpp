@@ -8,37 +8,6 @@
 #include <QPainterPath>
 #include <QScrollArea>
 
-// One resize watcher per window, kept for the window's life: installing and dropping an
-// event filter on the window for every layer reshuffles the window's filter list while Qt
-// may be walking it, which this Qt version does not survive.
-class ModalOverlayResizeWatch : public QObject {
-public:
-    explicit ModalOverlayResizeWatch(QWidget *window)
-        : QObject(window)
-    {
-        setObjectName(QStringLiteral("modalOverlayResizeWatch"));
-        window->installEventFilter(this);
-    }
-    static void ensureOn(QWidget *window)
-    {
-        if (!window->findChild<ModalOverlayResizeWatch *>(QStringLiteral("modalOverlayResizeWatch"),
-                                                          Qt::FindDirectChildrenOnly))
-            new ModalOverlayResizeWatch(window);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Resize && watched == parent()) {
-            const auto layers = static_cast<QWidget *>(watched)->findChildren<ModalOverlay *>(
-                QString(), Qt::FindDirectChildrenOnly);
-            for (ModalOverlay *layer : layers)
-                layer->relayout();
-        }
-        return false;
-    }
-};
-
 ModalOverlay::ModalOverlay(QWidget *context)
     : QWidget(context ? context->window() : nullptr)
 {
@@ -47,7 +16,7 @@ ModalOverlay::ModalOverlay(QWidget *context)
     setFocusPolicy(Qt::StrongFocus);
     hide();
     if (parentWidget())
-        ModalOverlayResizeWatch::ensureOn(parentWidget());
+        parentWidget()->installEventFilter(this);
     m_transition.setEasingCurve(QEasingCurve::OutCubic);
     connect(&m_transition, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
         m_presence = v.toReal();
@@ -246,6 +215,13 @@ bool ModalOverlay::focusNextPrevChild(bool next)
     index = (index + (next ? 1 : -1) + chain.size()) % chain.size();
     chain.at(index)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
+}
+
+bool ModalOverlay::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        relayout();
+    return QWidget::eventFilter(watched, event);
 }
 
 namespace {

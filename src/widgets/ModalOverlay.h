@@ -59,9 +59,9 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    friend class ModalOverlayResizeWatch;
     void finish(std::optional<QVariant> result);
     void focusFirst();
 
