@@ -19,12 +19,10 @@
 
 namespace {
 
-const QColor teal(0x0D, 0x94, 0x88);
 const QColor tealGround(0xF0, 0xFD, 0xFA);
 const QColor amber(0xD9, 0x77, 0x06);
 const QColor amberGround(0xFF, 0xFB, 0xEB);
 const QColor whatsAppGreen(0x16, 0xA3, 0x4A);
-const QColor lineGrey(0xE2, 0xE8, 0xF0);
 
 QLabel *caption(const QString &text)
 {
@@ -60,13 +58,13 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const bool on = isChecked();
         const qreal pen = on ? 2.0 : 1.0;
-        p.setPen(QPen(on ? teal : (hasFocus() ? AppTheme::primary : lineGrey), pen));
+        p.setPen(QPen(on ? AppTheme::teal : (hasFocus() ? AppTheme::primary : AppTheme::inputBorder), pen));
         p.setBrush(on ? tealGround : QColor(Qt::white));
         p.drawRoundedRect(QRectF(rect()).adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2), 10, 10);
         const QString icon = on ? QStringLiteral("check_circle") : QStringLiteral("radio_button_unchecked");
-        p.drawPixmap(10, 11, Icons::pixmap(icon, on ? teal : AppTheme::hint, 18, devicePixelRatioF()));
+        p.drawPixmap(10, 11, Icons::pixmap(icon, on ? AppTheme::teal : AppTheme::hint, 18, devicePixelRatioF()));
         p.setFont(AppTheme::font(14, on ? QFont::ExtraBold : QFont::DemiBold));
-        p.setPen(on ? teal : AppTheme::ink);
+        p.setPen(on ? AppTheme::teal : AppTheme::ink);
         p.drawText(QRect(34, 8, width() - 40, 24), Qt::AlignLeft | Qt::AlignVCenter, text());
         p.setFont(AppTheme::font(11, QFont::Normal));
         p.setPen(AppTheme::muted);
@@ -127,7 +125,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const qreal pen = m_selected ? 1.8 : 1.0;
-        p.setPen(QPen(m_selected ? m_accent : lineGrey, pen));
+        p.setPen(QPen(m_selected ? m_accent : AppTheme::inputBorder, pen));
         p.setBrush(m_selected ? m_ground : QColor(Qt::white));
         p.drawRoundedRect(QRectF(rect()).adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2), 10, 10);
     }
@@ -257,7 +255,7 @@ StandardPrintModal::StandardPrintModal(Options options, QWidget *parent)
     auto *icon = new QLabel(m_header);
     icon->setFixedSize(40, 40);
     icon->setAlignment(Qt::AlignCenter);
-    icon->setPixmap(Icons::pixmap(m_options.icon, teal, 22, devicePixelRatioF()));
+    icon->setPixmap(Icons::pixmap(m_options.icon, AppTheme::teal, 22, devicePixelRatioF()));
     icon->setStyleSheet(QStringLiteral("background-color: %1; border-radius: 10px;").arg(AppTheme::css(tealGround)));
     head->addWidget(icon);
     auto *titles = new QVBoxLayout();
@@ -309,7 +307,7 @@ StandardPrintModal::StandardPrintModal(Options options, QWidget *parent)
     auto *infoRow = new QHBoxLayout();
     infoRow->setSpacing(6);
     auto *infoIcon = new QLabel(m_body);
-    infoIcon->setPixmap(Icons::pixmap(QStringLiteral("info"), teal, 16, devicePixelRatioF()));
+    infoIcon->setPixmap(Icons::pixmap(QStringLiteral("info"), AppTheme::teal, 16, devicePixelRatioF()));
     infoRow->addWidget(infoIcon, 0, Qt::AlignTop);
     m_info = new QLabel(m_body);
     m_info->setObjectName(QStringLiteral("paperInfo"));
@@ -325,7 +323,7 @@ StandardPrintModal::StandardPrintModal(Options options, QWidget *parent)
     auto *group = new QButtonGroup(this);
     auto *complete = new FormatCard(withHeaderFooter(), QStringLiteral("Complete (With Header, Logo & Signatures)"),
                                     QStringLiteral("Prints full diagnostic letterhead with lab logo, header contact info & authorized signatures"),
-                                    teal, tealGround, select, m_body);
+                                    AppTheme::teal, tealGround, select, m_body);
     auto *preprinted = new FormatCard(withoutHeaderFooter(), QStringLiteral("Pre-Printed Letterhead (Blank Margins)"),
                                       QStringLiteral("Leaves top & bottom margins clear to feed existing pre-printed stationery into your printer"),
                                       amber, amberGround, select, m_body);
@@ -364,14 +362,14 @@ StandardPrintModal::StandardPrintModal(Options options, QWidget *parent)
     foot->setSpacing(14);
     auto *divider = new QFrame(m_footer);
     divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("background-color: %1; border: none;").arg(AppTheme::css(lineGrey)));
+    divider->setStyleSheet(QStringLiteral("background-color: %1; border: none;").arg(AppTheme::css(AppTheme::inputBorder)));
     foot->addWidget(divider);
     auto *buttons = new QHBoxLayout();
     buttons->setSpacing(12);
     m_saveButton = new CustomButton(QString(), m_footer);
     m_saveButton->setObjectName(QStringLiteral("saveButton"));
     m_saveButton->setOutlined(true);
-    m_saveButton->setColor(teal);
+    m_saveButton->setColor(AppTheme::teal);
     m_saveButton->setButtonHeight(46);
     m_saveButton->setIcon(Icons::icon(QStringLiteral("download"), AppTheme::primary));
     m_saveButton->setFont(AppTheme::font(14, QFont::DemiBold));
@@ -379,7 +377,7 @@ StandardPrintModal::StandardPrintModal(Options options, QWidget *parent)
     buttons->addWidget(m_saveButton, 1);
     m_printButton = new CustomButton(QString(), m_footer);
     m_printButton->setObjectName(QStringLiteral("printButton"));
-    m_printButton->setColor(teal);
+    m_printButton->setColor(AppTheme::teal);
     m_printButton->setButtonHeight(46);
     m_printButton->setIcon(Icons::icon(QStringLiteral("print"), Qt::white));
     m_printButton->setFont(AppTheme::font(14, QFont::DemiBold));

@@ -18,7 +18,6 @@
 namespace {
 
 const QColor navy(0x1E, 0x29, 0x3B);
-const QColor frameBorder(0xE2, 0xE8, 0xF0);
 const QColor rowBorder(0xF1, 0xF5, 0xF9);
 const QColor oddRow(0xF8, 0xFA, 0xFC);
 const QColor chipGround(0xF0, 0xFD, 0xFA);
@@ -62,7 +61,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         if (m_radius > 0) {
-            p.setPen(QPen(hasFocus() ? AppTheme::primary : frameBorder, 1));
+            p.setPen(QPen(hasFocus() ? AppTheme::primary : AppTheme::inputBorder, 1));
             p.setBrush(m_ground);
             p.drawRoundedRect(r, m_radius, m_radius);
         } else {
@@ -387,7 +386,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(frameBorder, 1));
+        p.setPen(QPen(AppTheme::inputBorder, 1));
         p.setBrush(Qt::white);
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
     }
