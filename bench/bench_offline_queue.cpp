@@ -1,6 +1,11 @@
-// Queues 1,000 bookings and flushes them to a fake server on the loopback; prints the
-// flush rate and how long the UI thread is held per queued item.
+// The cost of queueing one booking durably, at three queue lengths, against two baselines
+// doing the least durable work there is: one line appended to a file with one fsync, and
+// one row inserted into a bare SQLite database in WAL mode with full sync. Then a flush of
+// the whole queue to a fake server on the loopback.
+//
+// The store lives under TMPDIR: point it at a real disk (not tmpfs), or every sync is free.
 #include "config/ApiConfig.h"
+#include "services/OfflineQueueStore.h"
 #include "services/OfflineSyncService.h"
 #include "services/StorageService.h"
 
@@ -10,12 +15,87 @@
 #include <QCoreApplication>
 #include <QCoroTask>
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLoggingCategory>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr double kAimMs = 0.5;
+constexpr int kSamples = 200;
+
+QJsonObject booking(const QString &base, int i)
+{
+    return {{"endpoint", base + "/pathology/bookings"},
+            {"method", "POST"},
+            {"payload", QJsonObject{{"patient_name", QString("Patient %1").arg(i)}, {"total_amount", 500}, {"test_ids", QJsonArray({1, 2, 3})}}},
+            {"description", "Booking"},
+            {"pathology_id", 1}};
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// One durable append to a plain file: the floor of any durable queue.
+double fileAppendMs(const QString &dir, const QByteArray &line)
+{
+    const QByteArray path = (dir + "/append.log").toLocal8Bit();
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    std::vector<double> t;
+    for (int i = 0; i < kSamples; ++i) {
+        QElapsedTimer one;
+        one.start();
+        if (::write(fd, line.constData(), size_t(line.size())) < 0 || ::fsync(fd) != 0)
+            std::perror("append");
+        t.push_back(one.nsecsElapsed() / 1e6);
+    }
+    ::close(fd);
+    return median(t);
+}
+
+double bareSqliteMs(const QString &dir, const QByteArray &line)
+{
+    double result = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "bare");
+        db.setDatabaseName(dir + "/bare.sqlite");
+        db.open();
+        QSqlQuery q(db);
+        q.exec("PRAGMA journal_mode=WAL");
+        q.exec("PRAGMA synchronous=FULL");
+        q.exec("CREATE TABLE t (id INTEGER PRIMARY KEY, item TEXT NOT NULL)");
+        QSqlQuery insert(db);
+        insert.prepare("INSERT INTO t (item) VALUES (?)");
+        std::vector<double> t;
+        for (int i = 0; i < kSamples; ++i) {
+            QElapsedTimer one;
+            one.start();
+            insert.bindValue(0, QString::fromUtf8(line));
+            insert.exec();
+            t.push_back(one.nsecsElapsed() / 1e6);
+        }
+        result = median(t);
+    }
+    QSqlDatabase::removeDatabase("bare");
+    return result;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const int count = argc > 1 ? QByteArray(argv[1]).toInt() : 1000;
+    QLoggingCategory::setFilterRules(QStringLiteral("quillon.*.debug=false"));
 
     FakeLabServer server;
     TestEnvironment env(server.apiBase());
@@ -26,30 +106,38 @@ int main(int argc, char *argv[])
     QCoro::waitFor(StorageService::saveToken("bench"));
     StorageService::saveUser(*UserModel::fromJson({{"id", 1}, {"pathology_id", 1}}));
 
-    // Queueing alone: the store work done on the UI thread for each item.
+    const QByteArray line = QJsonDocument(booking(server.apiBase(), 1)).toJson(QJsonDocument::Compact) + "\n";
+    QTemporaryDir scratch;
+    const double fileMs = fileAppendMs(scratch.path(), line);
+    const double sqliteMs = bareSqliteMs(scratch.path(), line);
+    std::printf("baselines: file append + fsync %.3f ms, bare SQLite WAL FULL insert %.3f ms\n", fileMs, sqliteMs);
+
+    int queued = 0;
+    bool withinAim = true;
+    for (const int length : {100, 1000, 3000}) {
+        while (queued < length - kSamples)
+            StorageService::addToSyncQueue(booking(server.apiBase(), queued++));
+        std::vector<double> t;
+        for (int i = 0; i < kSamples; ++i) {
+            QElapsedTimer one;
+            one.start();
+            StorageService::addToSyncQueue(booking(server.apiBase(), queued++));
+            t.push_back(one.nsecsElapsed() / 1e6);
+        }
+        const double ms = median(t);
+        withinAim = withinAim && ms <= kAimMs;
+        std::printf("queue one booking at %4d items: %.3f ms (aim <= %.1f ms) | x%.2f file append | x%.2f bare SQLite\n",
+                    length, ms, kAimMs, ms / fileMs, ms / sqliteMs);
+    }
+
     QElapsedTimer timer;
     timer.start();
-    qint64 worst = 0;
-    for (int i = 0; i < count; ++i) {
-        QElapsedTimer one;
-        one.start();
-        StorageService::addToSyncQueue({{"endpoint", server.apiBase() + "/pathology/bookings"},
-                                        {"method", "POST"},
-                                        {"payload", QJsonObject{{"patient_name", QString("Patient %1").arg(i)}, {"total_amount", 500}}},
-                                        {"description", "Booking"},
-                                        {"pathology_id", 1}});
-        worst = std::max(worst, one.nsecsElapsed());
-    }
-    const double queueMs = timer.nsecsElapsed() / 1e6;
-
-    timer.restart();
     QCoro::waitFor(OfflineSyncService::instance().processBackgroundSync());
     const double flushMs = timer.nsecsElapsed() / 1e6;
     const int sent = int(server.requests("POST", "/api/pathology/bookings").size());
     const int left = int(StorageService::getSyncQueue().size());
-
-    std::printf("queued %d bookings: %.3f ms per item on the UI thread (worst %.3f ms)\n", count, queueMs / count, worst / 1e6);
     std::printf("flushed %d in %.1f ms: %.0f requests/s, %d left\n", sent, flushMs, sent / (flushMs / 1000.0), left);
+    std::printf("aim %s\n", withinAim ? "met" : "missed");
     OfflineSyncService::resetInstance();
     return left == 0 ? 0 : 1;
 }

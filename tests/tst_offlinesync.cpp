@@ -117,44 +117,102 @@ private Q_SLOTS:
         QCOMPARE(StorageService::getSyncQueue().size(), 0);
     }
 
-    void slowServerQueuesAndALaterPassSendsIt()
+    // The first request is not abandoned at the booking's time limit: the booking is queued
+    // as in flight, no pass sends it while that request lives, and its late answer settles it.
+    void slowServerGetsTheBookingOnce_data()
     {
+        QTest::addColumn<int>("lateStatus");
+        QTest::addColumn<int>("queuedAfterLateAnswer");
+        QTest::addColumn<int>("postsInAll");
+        QTest::newRow("late success") << 201 << 0 << 1;
+        QTest::newRow("late failure") << 503 << 1 << 2;
+    }
+    void slowServerGetsTheBookingOnce()
+    {
+        QFETCH(int, lateStatus);
+        QFETCH(int, queuedAfterLateAnswer);
+        QFETCH(int, postsInAll);
         signIn(4);
         ApiLimits::bookingMs = 150;
-        server->onJson("POST", "/api/pathology/bookings", 201, QJsonObject{{"success", true}}, 800);
-        server->on("GET", "/api/public/stats", FakeResponse::raw(503, "down")); // keeps the first pass offline
+        server->on("POST", "/api/pathology/bookings",
+                   lateStatus == 201 ? FakeResponse::json(201, QJsonObject{{"success", true}, {"data", QJsonObject{{"booking_no", "BK-9"}}}}, 900)
+                                     : FakeResponse::raw(lateStatus, "busy", "text/plain", 900));
 
         OfflineSyncService &sync = OfflineSyncService::instance();
+        QSignalSpy made(&sync, &OfflineSyncService::queuedBookingMade);
         const ApiResult result = QCoro::waitFor(ApiService::createBooking(booking("Meena", 1200, 0)));
         QVERIFY(result.success());
         QCOMPARE(result.value("is_offline"), QJsonValue(true));
         const QString number = result.value("booking_no").toString();
-        QVERIFY(QRegularExpression("^BK-OFFLINE-\\d{8}$").match(number).hasMatch());
         QCOMPARE(number, "BK-OFFLINE-" + QString::number(env->clock().nowMs()).mid(5));
         QCOMPARE(result.data().toObject().value("payment_status").toString(), QStringLiteral("unpaid"));
-        QCOMPARE(result.data().toObject().value("report_status").toString(), QStringLiteral("pending"));
 
         const auto queue = StorageService::getSyncQueue();
         QCOMPARE(queue.size(), 1);
         QCOMPARE(queue[0]["description"].toString(), QStringLiteral("Booking for Meena (₹1200)"));
         QCOMPARE(queue[0]["pathology_id"].toInt(), 4);
-        QCOMPARE(queue[0]["payload"].toObject().value("patient_name").toString(), QStringLiteral("Meena"));
+        const QString queueId = queue[0]["queue_id"].toString();
+        QVERIFY(OfflineSyncService::isInFlight(queueId));
         QCOMPARE(sync.pendingCount(), 1);
-        QTRY_COMPARE(sync.status(), SyncStatus::offline);
 
-        // Later the server answers; the pass sends the item with its own laboratory.
-        server->onJson("GET", "/api/public/stats", 200, QJsonObject{});
+        // Passes while the first request lives leave the booking alone.
+        QCoro::waitFor(sync.processBackgroundSync());
+        QCOMPARE(server->requests("POST", "/api/pathology/bookings").size(), 1);
+
+        QTRY_VERIFY(!OfflineSyncService::isInFlight(queueId));
+        QCOMPARE(StorageService::getSyncQueue().size(), queuedAfterLateAnswer);
+        QCOMPARE(sync.pendingCount(), queuedAfterLateAnswer);
+        QCOMPARE(made.size(), lateStatus == 201 ? 1 : 0);
+        if (lateStatus == 201)
+            QCOMPARE(made.first().at(1).toString(), QStringLiteral("BK-9"));
+
+        // Freed: the next pass sends it, once.
         server->onJson("POST", "/api/pathology/bookings", 201, QJsonObject{{"success", true}});
-        server->clearRequests();
+        QCoro::waitFor(sync.processBackgroundSync());
         QCoro::waitFor(sync.processBackgroundSync());
         const auto sent = server->requests("POST", "/api/pathology/bookings");
-        QCOMPARE(sent.size(), 1);
-        QCOMPARE(sent[0].header("X-Pathology-ID"), QByteArray("4"));
-        QCOMPARE(sent[0].header("Authorization"), QByteArray("Bearer tok"));
-        QCOMPARE(sent[0].json().value("patient_name").toString(), QStringLiteral("Meena"));
+        QCOMPARE(sent.size(), postsInAll);
+        QCOMPARE(sent.last().header("X-Pathology-ID"), QByteArray("4"));
+        QCOMPARE(sent.last().header("Authorization"), QByteArray("Bearer tok"));
+        QCOMPARE(sent.last().json().value("patient_name").toString(), QStringLiteral("Meena"));
         QCOMPARE(StorageService::getSyncQueue().size(), 0);
-        QCOMPARE(sync.pendingCount(), 0);
         QCOMPARE(sync.status(), SyncStatus::online);
+    }
+
+    void bookingThatCannotBeStoredIsAFailure()
+    {
+        signIn(4);
+        // The data folder lies under a plain file: nothing can be created there.
+        QFile blocker(env->path() + "/blocker");
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        StorageService::setDirectoriesForTesting(env->path() + "/blocker/data", env->path() + "/blocker/cache");
+        ApiConfig::setBaseUrlForTesting("http://127.0.0.1:1/api");
+
+        const ApiResult result = QCoro::waitFor(ApiService::createBooking(booking()));
+        QCOMPARE(result.success(), false);
+        QVERIFY2(result.message().startsWith("The booking could not be saved on this computer"), qPrintable(result.message()));
+        QVERIFY(result.value("booking_no").isUndefined());
+        QVERIFY(result.data().isUndefined() || result.data().isNull());
+        QCOMPARE(OfflineSyncService::instance().pendingCount(), 0);
+    }
+
+    // Late and unstorable: the server's own answer is awaited, since no copy could be kept.
+    void unstorableLateBookingWaitsForTheServer()
+    {
+        signIn(4);
+        QFile blocker(env->path() + "/blocker");
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        StorageService::setDirectoriesForTesting(env->path() + "/blocker/data", env->path() + "/blocker/cache");
+        ApiLimits::bookingMs = 100;
+        server->onJson("POST", "/api/pathology/bookings", 201,
+                       QJsonObject{{"success", true}, {"data", QJsonObject{{"booking_no", "BK-31"}}}}, 500);
+        const ApiResult result = QCoro::waitFor(ApiService::createBooking(booking()));
+        QVERIFY(result.success());
+        QCOMPARE(result.value("is_offline"), QJsonValue(false));
+        QCOMPARE(result.value("booking_no").toString(), QStringLiteral("BK-31"));
+        QCOMPARE(server->requests("POST", "/api/pathology/bookings").size(), 1);
     }
 
     void offlinePaymentStatusFollowsTheAmounts_data()
@@ -201,16 +259,103 @@ private Q_SLOTS:
     void transportFailureStopsThePass()
     {
         signIn(4);
+        queueItem("A", 4);
+        queueItem("B", 4);
+        // The probe answers, then the server is gone: its port refuses the connection.
+        OfflineSyncService::setProbeHostNameForTesting("localhost");
+        server.reset();
+        OfflineSyncService &sync = OfflineSyncService::instance();
+        QCoro::waitFor(sync.processBackgroundSync());
+        QCOMPARE(StorageService::getSyncQueue().size(), 2);
+        QCOMPARE(sync.setAsideCount(), 0);
+        QCOMPARE(sync.status(), SyncStatus::online);
+        QCOMPARE(sync.isSyncing(), false);
+    }
+
+    // A request of the pass that outlives its limit goes on; the pass stops there, and the
+    // request's answer takes the item out.
+    void lateAnswerInAPassSettlesItsItem()
+    {
+        signIn(4);
         ApiLimits::queuedMs = 150;
         queueItem("A", 4);
         queueItem("B", 4);
-        server->onJson("POST", "/api/pathology/bookings", 201, QJsonObject{}, 1000);
+        server->onJson("POST", "/api/pathology/bookings", 201, QJsonObject{}, 700);
         OfflineSyncService &sync = OfflineSyncService::instance();
         QCoro::waitFor(sync.processBackgroundSync());
         QCOMPARE(server->requests("POST", "/api/pathology/bookings").size(), 1);
         QCOMPARE(StorageService::getSyncQueue().size(), 2);
         QCOMPARE(sync.status(), SyncStatus::online);
         QCOMPARE(sync.isSyncing(), false);
+        const QString first = StorageService::getSyncQueue().first()["queue_id"].toString();
+        QVERIFY(OfflineSyncService::isInFlight(first));
+
+        QTRY_COMPARE(StorageService::getSyncQueue().size(), 1);
+        QCOMPARE(StorageService::getSyncQueue().first()["payload"].toObject().value("patient_name").toString(), QStringLiteral("B"));
+        QCOMPARE(server->requests("POST", "/api/pathology/bookings").size(), 1);
+    }
+
+    // The address an item was queued for is compared with the server's as a parsed address.
+    void queuedAddressMatchesTheServer_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("endpoint");
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("host in other case") << "http://LocalHost:%1/api" << "http://localhost:%1/api/pathology/bookings" << true;
+        QTest::newRow("scheme in capitals") << "HTTP://127.0.0.1:%1/api" << "http://127.0.0.1:%1/api/pathology/bookings" << true;
+        QTest::newRow("longer path segment") << "http://127.0.0.1:%1/api" << "http://127.0.0.1:%1/apix/pathology/bookings" << false;
+        QTest::newRow("other host") << "http://127.0.0.1:%1/api" << "http://127.0.0.2:%1/api/pathology/bookings" << false;
+        QTest::newRow("other scheme") << "http://127.0.0.1:%1/api" << "https://127.0.0.1:%1/api/pathology/bookings" << false;
+        QTest::newRow("climbs out of the base") << "http://127.0.0.1:%1/api" << "http://127.0.0.1:%1/api/../x" << false;
+    }
+    void queuedAddressMatchesTheServer()
+    {
+        QFETCH(QString, base);
+        QFETCH(QString, endpoint);
+        QFETCH(bool, sent);
+        signIn(4);
+        const QString port = QString::number(server->port());
+        ApiConfig::setBaseUrlForTesting(base.arg(port));
+        StorageService::addToSyncQueue({{"endpoint", endpoint.arg(port)}, {"method", "POST"},
+                                        {"payload", QJsonObject{{"patient_name", "A"}}}, {"pathology_id", 4}});
+        server->onJson("POST", "/api/pathology/bookings", 201, QJsonObject{});
+        server->onJson("GET", "/api/public/stats", 200, QJsonObject{});
+        server->onJson("GET", "/public/stats", 200, QJsonObject{});
+        OfflineSyncService &sync = OfflineSyncService::instance();
+        QCoro::waitFor(sync.processBackgroundSync());
+        QCOMPARE(server->requests("POST", "/api/pathology/bookings").size(), sent ? 1 : 0);
+        QCOMPARE(server->requests().size() - server->requests("GET", "/api/public/stats").size(), sent ? 1 : 0);
+        QCOMPARE(sync.pendingCount(), 0);
+        // One that can never be sent is kept and shown as such, never left waiting silently.
+        QCOMPARE(sync.setAsideCount(), sent ? 0 : 1);
+        if (!sent)
+            QVERIFY(sync.setAsideReasons().first().contains("another server"));
+    }
+
+    void unreadableItemIsSetAsideAndTheOthersGoOn()
+    {
+        signIn(4);
+        StorageService::addToSyncQueue({{"endpoint", server->apiBase() + "/pathology/bookings"}, {"method", "POST"},
+                                        {"payload", "not an object"}, {"pathology_id", 4}});
+        StorageService::addToSyncQueue({{"endpoint", server->apiBase() + "/pathology/bookings"}, {"method", 7},
+                                        {"payload", QJsonObject{}}, {"pathology_id", 4}});
+        queueItem("B", 4);
+        server->onJson("POST", "/api/pathology/bookings", 201, QJsonObject{});
+        OfflineSyncService &sync = OfflineSyncService::instance();
+        QCoro::waitFor(sync.processBackgroundSync());
+        const auto sent = server->requests("POST", "/api/pathology/bookings");
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent[0].json().value("patient_name").toString(), QStringLiteral("B"));
+        QCOMPARE(sync.pendingCount(), 0);
+        QCOMPARE(sync.setAsideCount(), 2);
+        QCOMPARE(sync.setAsideReasons(), QStringList(2, "The queued booking cannot be read."));
+
+        // Kept across a restart, still aside, never sent.
+        OfflineSyncService::resetInstance();
+        StorageService::setDirectoriesForTesting(env->path() + "/data", env->path() + "/cache");
+        QCoro::waitFor(OfflineSyncService::instance().processBackgroundSync());
+        QCOMPARE(OfflineSyncService::instance().setAsideCount(), 2);
+        QCOMPARE(server->requests("POST", "/api/pathology/bookings").size(), 1);
     }
 
     void itemsGoOnlyToTheirOwnLaboratory()

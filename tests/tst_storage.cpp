@@ -122,9 +122,6 @@ private Q_SLOTS:
         QTest::newRow("user id as text") << "quillon_user" << R"({"id":"9"})";
         QTest::newRow("login time text") << "quillon_login_timestamp" << "yesterday";
         QTest::newRow("hours text") << "quillon_session_timeout_hours" << "many";
-        QTest::newRow("queue not json") << "quillon_sync_queue" << "[{";
-        QTest::newRow("queue with a non-object") << "quillon_sync_queue" << R"([{"queue_id":"1"}, 5])";
-        QTest::newRow("queue an object") << "quillon_sync_queue" << R"({"queue_id":"1"})";
     }
     void damagedValuesReadAsAbsent()
     {

@@ -1,4 +1,5 @@
 #include "services/OfflineSyncService.h"
+#include "services/OfflineQueueStore.h"
 #include "services/StorageService.h"
 #include "widgets/MessageBar.h"
 #include "widgets/SyncStatusBadge.h"
@@ -122,6 +123,36 @@ private Q_SLOTS:
                  QStringLiteral("Offline Mode: Changes are saved locally and will upload automatically once connected."));
         // The tap also starts a pass.
         QVERIFY(server->waitForRequests(probesBefore + 1));
+    }
+
+    // A booking that can never be sent as it is shows in the error colour, and a tap says why;
+    // a queue damaged on disk is told once the window is up.
+    void bookingsSetAsideAndQueueDamageAreShown()
+    {
+        server->onJson("GET", "/api/public/stats", 200, QJsonObject{{"success", true}});
+        QVERIFY(QCoro::waitFor(StorageService::saveToken("tok")));
+        StorageService::saveUser(*UserModel::fromJson({{"id", 1}, {"pathology_id", 4}}));
+        StorageService::addToSyncQueue({{"endpoint", "http://elsewhere.test/api/pathology/bookings"}, {"method", "POST"},
+                                        {"payload", QJsonObject{}}, {"pathology_id", 4}});
+        QFile old(QFileInfo(StorageService::settingsFilePath()).absolutePath() + "/sync_queue.json");
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("[{\"cut");
+        old.close();
+        OfflineQueueStore::close();
+
+        QWidget window;
+        window.resize(800, 600);
+        auto *badge = new SyncStatusBadge(false, &window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(MessageBar::forWindow(&window, false));
+        QVERIFY(MessageBar::forWindow(&window, false)->currentText().startsWith("The offline queue was damaged."));
+
+        QCoro::waitFor(OfflineSyncService::instance().processBackgroundSync());
+        QCOMPARE(badge->statusText(), QStringLiteral("1 queued booking cannot be sent"));
+        QCOMPARE(badge->accessibleName(), QStringLiteral("1 queued booking cannot be sent"));
+        QCOMPARE(SyncStatusBadge::lookFor(SyncStatus::online, 0, 1).accent, QColor(0xC6, 0x28, 0x28));
+        QCOMPARE(server->requests("POST", "/api/pathology/bookings").size(), 0);
     }
 
     void compactTapStartsPassWithoutMessage()

@@ -2,6 +2,9 @@
 
 #include "BuildConfig.h"
 #include "config/ApiConfig.h"
+#include "models/JsonRead.h"
+#include "services/Clock.h"
+#include "services/OfflineQueueStore.h"
 #include "services/StorageService.h"
 #include "services/api/ApiRequest.h"
 
@@ -9,6 +12,7 @@
 #include <QHostInfo>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QSet>
 
 Q_LOGGING_CATEGORY(lcSync, "quillon.sync")
 
@@ -52,7 +56,96 @@ private:
     int m_id = -1;
 };
 
+QSet<QString> &inFlightIds()
+{
+    static QSet<QString> ids;
+    return ids;
+}
+
+const QString kUnreadableItem = QStringLiteral("The queued booking cannot be read.");
+
+int defaultPort(const QUrl &url) { return url.scheme() == QLatin1String("https") ? 443 : 80; }
+
+// Whether a queued address belongs to the server this build talks to: the token may go to
+// no other. Compared as parsed addresses, so that "LocalHost" and "localhost:80" match.
+bool onThisServer(const QString &endpoint)
+{
+    const QUrl item(endpoint, QUrl::StrictMode);
+    const QUrl base(ApiConfig::baseUrl(), QUrl::StrictMode);
+    if (!item.isValid() || !base.isValid() || item.scheme().isEmpty())
+        return false;
+    if (item.scheme().compare(base.scheme(), Qt::CaseInsensitive) != 0
+        || item.host().compare(base.host(), Qt::CaseInsensitive) != 0
+        || item.port(defaultPort(item)) != base.port(defaultPort(base)))
+        return false;
+    QString prefix = base.path(QUrl::FullyDecoded);
+    if (!prefix.endsWith(QLatin1Char('/')))
+        prefix += QLatin1Char('/');
+    const QString path = item.path(QUrl::FullyDecoded);
+    return path.startsWith(prefix) && !path.contains(QLatin1String("/../")) && !path.endsWith(QLatin1String("/.."));
+}
+
 } // namespace
+
+struct InFlightRun {
+    static QCoro::Task<void> run(QPointer<InFlightRequest> target, QByteArray verb, QUrl url, HeaderList headers,
+                                 QByteArray body, int limitMs)
+    {
+        HttpReply reply = co_await ApiRequest::send(verb, url, headers, body, limitMs);
+        if (target)
+            target->finish(std::move(reply));
+    }
+};
+
+InFlightRequest *InFlightRequest::start(QByteArray verb, QUrl url, HeaderList headers, QByteArray body, int limitMs)
+{
+    auto *request = new InFlightRequest();
+    auto run = InFlightRun::run(QPointer<InFlightRequest>(request), std::move(verb), std::move(url), std::move(headers),
+                                std::move(body), limitMs);
+    return request;
+}
+
+void InFlightRequest::finish(HttpReply reply)
+{
+    m_reply = std::move(reply);
+    m_done = true;
+    Q_EMIT finished(m_reply.answered);
+}
+
+QCoro::Task<bool> InFlightRequest::waitFor(int ms)
+{
+    if (m_done)
+        co_return true;
+    QPointer<InFlightRequest> self(this);
+    auto answer = qCoro(this, &InFlightRequest::finished, std::chrono::milliseconds(ms));
+    co_await std::move(answer);
+    co_return self && m_done;
+}
+
+// A late answer to a queued booking's request: made means out of the queue; anything else
+// frees the item for the next pass.
+void settleLateAnswer(const QString &queueId, InFlightRequest *request)
+{
+    inFlightIds().remove(queueId);
+    const HttpReply &reply = request->reply();
+    QString bookingNo;
+    if (reply.statusIn({200, 201})) {
+        const auto body = ApiRequest::decodeObject(reply.body);
+        const QJsonValue data = body ? body->value(QLatin1String("data")) : QJsonValue();
+        bookingNo = JsonRead::textOf(data.toObject().value(QLatin1String("booking_no")));
+        StorageService::removeFromSyncQueue(queueId);
+        qCInfo(lcSync).noquote() << "A queued booking was made by its late answer:" << bookingNo;
+    }
+    request->deleteLater();
+    if (OfflineSyncService *service = holder().get()) {
+        service->recount();
+        Q_EMIT service->changed();
+        if (reply.statusIn({200, 201}))
+            Q_EMIT service->queuedBookingMade(queueId, bookingNo);
+    }
+}
+
+bool OfflineSyncService::isInFlight(const QString &queueId) { return inFlightIds().contains(queueId); }
 
 QString syncStatusText(SyncStatus status)
 {
@@ -91,7 +184,7 @@ void OfflineSyncService::setProbeHostNameForTesting(const QString &host) { probe
 
 void OfflineSyncService::_startSyncEngine()
 {
-    auto recount = _refreshPendingCount();
+    auto count = _refreshPendingCount();
     m_startDelay.setSingleShot(true);
     connect(&m_startDelay, &QTimer::timeout, this, [this] {
         m_syncTimer = std::make_unique<QTimer>();
@@ -115,14 +208,31 @@ void OfflineSyncService::setStatus(SyncStatus status)
     m_status = status;
 }
 
+void OfflineSyncService::recount()
+{
+    m_pendingCount = OfflineQueueStore::waitingCount();
+    m_setAsideCount = int(OfflineQueueStore::setAside().size());
+}
+
+QStringList OfflineSyncService::setAsideReasons() const
+{
+    QStringList reasons;
+    for (const auto &item : OfflineQueueStore::setAside())
+        reasons << item.reason;
+    return reasons;
+}
+
+QStringList OfflineSyncService::takeNotices() { return OfflineQueueStore::takeNotices(); }
+
 QCoro::Task<void> OfflineSyncService::_refreshPendingCount()
 {
-    m_pendingCount = int(StorageService::getSyncQueue().size());
+    recount();
     Q_EMIT changed();
     co_return;
 }
 
-QCoro::Task<void> OfflineSyncService::queueAction(QString description, QJsonObject payload)
+QCoro::Task<QString> OfflineSyncService::queueAction(QString description, QJsonObject payload,
+                                                     QPointer<InFlightRequest> inFlight)
 {
     QJsonObject item{
         {QStringLiteral("endpoint"), ApiRequest::apiUrl(QStringLiteral("/pathology/bookings")).toString()},
@@ -135,9 +245,20 @@ QCoro::Task<void> OfflineSyncService::queueAction(QString description, QJsonObje
     const auto user = StorageService::getUser();
     item.insert(QStringLiteral("pathology_id"),
                 user && user->pathologyId ? QJsonValue(*user->pathologyId) : QJsonValue(QJsonValue::Null));
-    StorageService::addToSyncQueue(item);
+    const QString queueId = StorageService::addToSyncQueue(item);
+    if (queueId.isEmpty())
+        co_return QString();
+    if (inFlight && !inFlight->isDone()) {
+        inFlightIds().insert(queueId);
+        connect(inFlight.data(), &InFlightRequest::finished, inFlight.data(),
+                [queueId, request = inFlight.data()] { settleLateAnswer(queueId, request); });
+    } else if (inFlight) {
+        // Ended in the meantime: settle as if it had been late.
+        settleLateAnswer(queueId, inFlight.data());
+    }
     co_await _refreshPendingCount();
     auto pass = processBackgroundSync();
+    co_return queueId;
 }
 
 QCoro::Task<bool> OfflineSyncService::checkInternet()
@@ -192,19 +313,25 @@ QCoro::Task<void> OfflineSyncService::processBackgroundSync()
 
     HeaderList base{{"Content-Type", "application/json"}, {"Accept", "application/json"}};
     const auto token = co_await StorageService::getToken();
+    if (!self)
+        co_return;
     if (token)
         base.append({"Authorization", "Bearer " + token->toUtf8()});
     const auto user = StorageService::getUser();
 
     for (const QJsonObject &item : queue) {
-        if (!self)
-            co_return;
         const QJsonValue endpoint = item.value(QLatin1String("endpoint"));
         const QJsonValue method = item.value(QLatin1String("method"));
         const QJsonValue payload = item.value(QLatin1String("payload"));
-        const QJsonValue queueId = item.value(QLatin1String("queue_id"));
-        if (!endpoint.isString() || !method.isString() || !payload.isObject() || !queueId.isString())
-            break;
+        const QString queueId = item.value(QLatin1String("queue_id")).toString();
+        // Settled or set aside since the pass read the queue, or still being sent.
+        if (isInFlight(queueId) || !OfflineQueueStore::isWaiting(queueId))
+            continue;
+        // An item that cannot be read can never be sent; it must not hold up the others.
+        if (!endpoint.isString() || !method.isString() || !payload.isObject()) {
+            OfflineQueueStore::putAside(queueId, kUnreadableItem);
+            continue;
+        }
 
         // Only the laboratory the booking was made for may receive it; the item waits
         // until one of its users is signed in.
@@ -213,8 +340,12 @@ QCoro::Task<void> OfflineSyncService::processBackgroundSync()
         if (!user || user->pathologyId != itemLab)
             continue;
         // The token goes only to the server this build talks to.
-        if (!endpoint.toString().startsWith(ApiConfig::baseUrl() + QLatin1Char('/')))
+        if (!onThisServer(endpoint.toString())) {
+            OfflineQueueStore::putAside(queueId, QStringLiteral("The booking was queued for another server (%1) and "
+                                                                "cannot be sent to this one.")
+                                                     .arg(QUrl(endpoint.toString()).toDisplayString(QUrl::RemoveUserInfo)));
             continue;
+        }
 
         HeaderList headers = base;
         if (itemLab)
@@ -224,21 +355,32 @@ QCoro::Task<void> OfflineSyncService::processBackgroundSync()
         QByteArray body;
         if (sendVerb != "GET")
             body = ApiRequest::jsonBody(payload.toObject());
-        const HttpReply reply = co_await ApiRequest::send(sendVerb, QUrl(endpoint.toString()), headers, body,
-                                                          ApiLimits::queuedMs);
+        QPointer<InFlightRequest> request = InFlightRequest::start(sendVerb, QUrl(endpoint.toString()), headers, body,
+                                                                   ApiLimits::lateAnswerMs);
+        const bool ended = co_await request->waitFor(ApiLimits::queuedMs);
         if (!self)
             co_return;
+        if (!ended) {
+            // The server may still make it: the request goes on, and its answer settles the item.
+            inFlightIds().insert(queueId);
+            connect(request.data(), &InFlightRequest::finished, request.data(),
+                    [queueId, r = request.data()] { settleLateAnswer(queueId, r); });
+            qCInfo(lcSync) << "A queued booking is still being sent; the pass stops here";
+            break;
+        }
+        const HttpReply reply = request->reply();
+        request->deleteLater();
         if (!reply.answered) {
             qCInfo(lcSync).noquote() << "Queued booking not sent:" << reply.errorText;
             break;
         }
         if (reply.statusIn({200, 201}))
-            StorageService::removeFromSyncQueue(queueId.toString());
+            StorageService::removeFromSyncQueue(queueId);
         else
             qCInfo(lcSync) << "Queued booking refused with status" << reply.status << "- kept for the next pass";
     }
 
-    m_pendingCount = int(StorageService::getSyncQueue().size());
+    recount();
     m_isSyncing = false;
     m_passRunning = false;
     setStatus(SyncStatus::online);

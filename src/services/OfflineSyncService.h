@@ -1,13 +1,43 @@
 #pragma once
+#include "services/api/ApiRequest.h"
+
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <memory>
 
 enum class SyncStatus { online, offline, syncing };
 QString syncStatusText(SyncStatus status); // "SyncStatus.online" …
+
+// One request to the server that goes on after its caller stopped waiting for it: a
+// booking whose answer is late is queued while its request still lives, and the request's
+// answer, whenever it comes, settles the queued item. Whoever takes its answer deletes it.
+class InFlightRequest : public QObject {
+    Q_OBJECT
+public:
+    // The request ends at the latest after `limitMs`.
+    static InFlightRequest *start(QByteArray verb, QUrl url, HeaderList headers, QByteArray body, int limitMs);
+
+    bool isDone() const { return m_done; }
+    const HttpReply &reply() const { return m_reply; }
+    // Waits at most `ms` for the answer; true when the request has ended (answered or not).
+    QCoro::Task<bool> waitFor(int ms);
+
+Q_SIGNALS:
+    void finished(bool answered);
+
+private:
+    InFlightRequest() = default;
+    friend struct InFlightRun;
+    void finish(HttpReply reply);
+
+    bool m_done = false;
+    HttpReply m_reply;
+};
 
 // The process-wide queue of bookings that could not be sent yet. A pass sends them one at a
 // time after a connectivity probe; passes run on a timer and whenever a booking is queued.
@@ -23,9 +53,21 @@ public:
     bool isSyncing() const { return m_isSyncing; }
     bool isTimerRunning() const { return m_syncTimer && m_syncTimer->isActive(); }
 
+    int setAsideCount() const { return m_setAsideCount; }
+    // Why each set-aside item cannot be sent, for the people who must deal with it.
+    QStringList setAsideReasons() const;
+    // What the user must be told about the queue's storage; each notice is answered once.
+    QStringList takeNotices();
+
     // Stores the request (stamped with the laboratory it was made for), recounts, and
-    // starts a pass without waiting for it.
-    QCoro::Task<void> queueAction(QString description, QJsonObject payload);
+    // starts a pass without waiting for it. Answers the queue id, or a null text when the
+    // booking could not be stored on this computer. With `inFlight`, the booking's first
+    // request still lives: no pass sends the item until that request has ended, and its
+    // answer settles the item (made: out of the queue; anything else: the next pass sends it).
+    QCoro::Task<QString> queueAction(QString description, QJsonObject payload,
+                                     QPointer<InFlightRequest> inFlight = nullptr);
+    // Whether a request for this queued item is still under way.
+    static bool isInFlight(const QString &queueId);
     QCoro::Task<void> processBackgroundSync();
     QCoro::Task<void> _refreshPendingCount();
     void dispose();
@@ -41,14 +83,19 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // A queued booking whose late answer said it was made.
+    void queuedBookingMade(const QString &queueId, const QString &bookingNo);
 
 private:
+    friend void settleLateAnswer(const QString &queueId, InFlightRequest *request);
+    void recount();
     OfflineSyncService();
     void _startSyncEngine();
     void setStatus(SyncStatus status);
 
     SyncStatus m_status = SyncStatus::online;
     int m_pendingCount = 0;
+    int m_setAsideCount = 0;
     bool m_isSyncing = false;
     // Covers the whole pass, the probe included, so that passes never overlap.
     bool m_passRunning = false;

@@ -2,6 +2,7 @@
 
 #include "services/Clock.h"
 #include "services/CredentialStore.h"
+#include "services/OfflineQueueStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,22 +74,6 @@ TokenMirror &tokenMirror()
 
 bool isCacheKey(const QString &key) { return key.startsWith(QLatin1String("cached_")); }
 
-// The offline queue is a file of its own beside the settings, mirrored in memory: the
-// settings file is rewritten whole on every change, which made each queued booking cost
-// more the longer the queue grew.
-QString queueFilePath() { return QFileInfo(StorageService::settingsFilePath()).absolutePath() + QStringLiteral("/sync_queue.json"); }
-
-struct QueueMirror {
-    bool loaded = false;
-    QList<QJsonObject> items;
-};
-
-QueueMirror &queueMirror()
-{
-    static QueueMirror m;
-    return m;
-}
-
 } // namespace
 
 QString StorageService::patientsCacheKey(std::optional<qint64> labId)
@@ -101,7 +86,7 @@ void StorageService::setDirectoriesForTesting(const QString &dataDir, const QStr
     paths() = {dataDir, cacheDir};
     settingsHolder().reset();
     tokenMirror() = {};
-    queueMirror() = {};
+    OfflineQueueStore::close();
 }
 
 QString StorageService::settingsFilePath()
@@ -148,12 +133,6 @@ std::optional<QByteArray> StorageService::readCacheFile(const QString &key)
 
 std::optional<QString> StorageService::value(const QString &key)
 {
-    if (key == kSyncQueue) {
-        QFile file(queueFilePath());
-        if (!file.open(QIODevice::ReadOnly))
-            return std::nullopt;
-        return QString::fromUtf8(file.readAll());
-    }
     if (isCacheKey(key)) {
         const auto bytes = readCacheFile(key);
         if (!bytes)
@@ -168,20 +147,15 @@ std::optional<QString> StorageService::value(const QString &key)
 
 bool StorageService::setValue(const QString &key, const QString &value)
 {
-    if (key == kSyncQueue) {
-        queueMirror() = {};
-        QDir().mkpath(QFileInfo(queueFilePath()).absolutePath());
-        QSaveFile file(queueFilePath());
-        const QByteArray bytes = value.toUtf8();
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-            qCWarning(lcStorage) << "The offline queue could not be written";
-            return false;
-        }
-        return true;
-    }
     if (isCacheKey(key))
         return writeCacheFile(key, value.toUtf8());
     settings().setValue(key, value);
+    return commit();
+}
+
+bool StorageService::removeValue(const QString &key)
+{
+    settings().remove(key);
     return commit();
 }
 
@@ -298,6 +272,9 @@ bool StorageService::isSessionExpired()
 
 QCoro::Task<void> StorageService::clearAll()
 {
+    // Bookings an earlier version kept in the settings file move to the queue's own store
+    // before the file is cleared.
+    OfflineQueueStore::open();
     const QVariant branding = settings().value(kBranding);
 
     QSettings &s = settings();
@@ -338,77 +315,14 @@ bool StorageService::savePlatformBrandingText(const QString &json) { return setV
 
 // ---- Offline queue -------------------------------------------------------------------
 
-QList<QJsonObject> StorageService::getSyncQueue()
-{
-    QueueMirror &mirror = queueMirror();
-    if (mirror.loaded)
-        return mirror.items;
-    mirror = {true, readSyncQueueFile()};
-    return mirror.items;
-}
-
-QList<QJsonObject> StorageService::readSyncQueueFile()
-{
-    const auto text = value(kSyncQueue);
-    if (!text || text->isEmpty())
-        return {};
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(text->toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !doc.isArray())
-        return {};
-    QList<QJsonObject> items;
-    for (const QJsonValue &v : doc.array()) {
-        if (!v.isObject())
-            return {};
-        items.append(v.toObject());
-    }
-    return items;
-}
-
-namespace {
-bool writeQueue(const QList<QJsonObject> &items)
-{
-    QJsonArray array;
-    for (const QJsonObject &o : items)
-        array.append(o);
-    const bool written = StorageService::setValue(StorageService::kSyncQueue,
-                                                  QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact)));
-    if (written)
-        queueMirror() = {true, items};
-    return written;
-}
-} // namespace
+QList<QJsonObject> StorageService::getSyncQueue() { return OfflineQueueStore::waiting(); }
 
 QString StorageService::addToSyncQueue(const QJsonObject &item)
 {
-    QList<QJsonObject> queue = getSyncQueue();
-    const qint64 now = Clock::instance().nowMs();
-
-    // Two bookings queued in the same millisecond must still be told apart when one of
-    // them is sent and removed.
-    qint64 id = now;
-    for (const QJsonObject &existing : queue) {
-        bool ok = false;
-        const qint64 taken = existing.value(QLatin1String("queue_id")).toString().toLongLong(&ok);
-        if (ok && taken >= id)
-            id = taken + 1;
-    }
-
-    QJsonObject copy = item;
-    copy.insert(QStringLiteral("queued_at"),
-                QDateTime::fromMSecsSinceEpoch(now).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")));
-    const QString queueId = QString::number(id);
-    copy.insert(QStringLiteral("queue_id"), queueId);
-    queue.append(copy);
-    return writeQueue(queue) ? queueId : QString();
+    return OfflineQueueStore::add(item, Clock::instance().nowMs());
 }
 
-bool StorageService::removeFromSyncQueue(const QString &queueId)
-{
-    QList<QJsonObject> queue = getSyncQueue();
-    queue.removeIf([&](const QJsonObject &o) { return o.value(QLatin1String("queue_id")).toString() == queueId; });
-    return writeQueue(queue);
-}
+bool StorageService::removeFromSyncQueue(const QString &queueId) { return OfflineQueueStore::remove(queueId); }
 
 // ---- Caches --------------------------------------------------------------------------
 

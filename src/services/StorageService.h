@@ -48,7 +48,8 @@ public:
     static std::optional<QString> getPlatformBrandingText();
     static bool savePlatformBrandingText(const QString &json);
 
-    // Offline queue.
+    // Offline queue (kept by OfflineQueueStore; kSyncQueue names where an earlier version
+    // kept it in the key-value file). The waiting items only: those set aside are not in it.
     static QList<QJsonObject> getSyncQueue();
     // Answers the queue id given to the item, or a null text when the store failed.
     static QString addToSyncQueue(const QJsonObject &item);
@@ -69,6 +70,7 @@ public:
     // Plain access to the key-value file, for values other classes own.
     static std::optional<QString> value(const QString &key);
     static bool setValue(const QString &key, const QString &value);
+    static bool removeValue(const QString &key);
 
     // Where the files live; tests point this at a temporary folder. An empty text
     // returns to the standard application folders.
@@ -77,7 +79,6 @@ public:
     static QString cacheDirectory();
 
 private:
-    static QList<QJsonObject> readSyncQueueFile();
     static bool writeCacheFile(const QString &key, const QByteArray &bytes);
     static std::optional<QByteArray> readCacheFile(const QString &key);
     static QString cacheFilePath(const QString &key);

@@ -48,13 +48,19 @@ SyncStatusBadge::SyncStatusBadge(bool compact, QWidget *parent)
     const OfflineSyncService &sync = OfflineSyncService::instance();
     m_status = sync.status();
     m_pending = sync.pendingCount();
-    m_to = m_from = lookFor(m_status, m_pending);
+    m_setAside = sync.setAsideCount();
+    m_to = m_from = lookFor(m_status, m_pending, m_setAside);
     refresh();
     setFixedSize(targetSize());
 }
 
-SyncStatusBadge::Look SyncStatusBadge::lookFor(SyncStatus status, int n)
+SyncStatusBadge::Look SyncStatusBadge::lookFor(SyncStatus status, int n, int setAside)
 {
+    // Bookings that will never go by themselves outweigh every other state but a pass.
+    if (setAside > 0 && status != SyncStatus::syncing)
+        return {setAside == 1 ? QStringLiteral("1 queued booking cannot be sent")
+                              : QStringLiteral("%1 queued bookings cannot be sent").arg(setAside),
+                QStringLiteral("error"), QColor(0xFD, 0xEC, 0xEC), QColor(0xC6, 0x28, 0x28)};
     switch (status) {
     case SyncStatus::offline:
         return {n > 0 ? QStringLiteral("Offline (%1 pending sync)").arg(n) : QStringLiteral("Offline (Local mode)"),
@@ -89,16 +95,21 @@ QString SyncStatusBadge::tapMessageFor(SyncStatus status)
 
 void SyncStatusBadge::refresh()
 {
-    const OfflineSyncService &sync = OfflineSyncService::instance();
-    display(sync.status(), sync.pendingCount());
+    OfflineSyncService &sync = OfflineSyncService::instance();
+    display(sync.status(), sync.pendingCount(), sync.setAsideCount());
+    // Damage to the queue's own storage is told once, where the user is looking.
+    if (isVisible())
+        for (const QString &notice : sync.takeNotices())
+            MessageBar::show(this, notice, MessageBar::Kind::failure, 8000);
 }
 
-void SyncStatusBadge::display(SyncStatus status, int pending)
+void SyncStatusBadge::display(SyncStatus status, int pending, int setAside)
 {
-    const Look next = lookFor(status, pending);
+    const Look next = lookFor(status, pending, setAside);
     const bool changed = next.text != m_to.text || next.ground != m_to.ground;
     m_status = status;
     m_pending = pending;
+    m_setAside = setAside;
     if (changed) {
         // Start from what is on screen now, also in the middle of a change.
         m_from = Look{m_to.text, m_to.icon, blend(m_from.ground, m_to.ground, m_blend), blend(m_from.accent, m_to.accent, m_blend)};
@@ -118,10 +129,22 @@ void SyncStatusBadge::display(SyncStatus status, int pending)
     update();
 }
 
+void SyncStatusBadge::showEvent(QShowEvent *event)
+{
+    QAbstractButton::showEvent(event);
+    // After the window is up, so that the bar has a window to show in.
+    QMetaObject::invokeMethod(this, &SyncStatusBadge::refresh, Qt::QueuedConnection);
+}
+
 void SyncStatusBadge::onTapped()
 {
-    if (!m_compact)
-        MessageBar::show(this, tapMessageFor(m_status), MessageBar::Kind::plain, 2000);
+    if (!m_compact) {
+        if (m_setAside > 0)
+            MessageBar::show(this, OfflineSyncService::instance().setAsideReasons().join(QLatin1Char(' ')),
+                             MessageBar::Kind::failure, 6000);
+        else
+            MessageBar::show(this, tapMessageFor(m_status), MessageBar::Kind::plain, 2000);
+    }
     auto pass = OfflineSyncService::instance().processBackgroundSync();
 }
 

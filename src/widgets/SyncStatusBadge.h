@@ -24,14 +24,18 @@ public:
     bool isCompact() const { return m_compact; }
     SyncStatus shownStatus() const { return m_status; }
     int shownPending() const { return m_pending; }
-    QString statusText() const { return lookFor(m_status, m_pending).text; }
+    QString statusText() const { return lookFor(m_status, m_pending, m_setAside).text; }
 
     // Draws the given state; the next change of the queue service replaces it. The badge
     // calls it with what the service holds.
-    void display(SyncStatus status, int pendingCount);
+    // `setAside` counts the queued bookings that can never be sent as they are.
+    void display(SyncStatus status, int pendingCount, int setAside = 0);
 
-    static Look lookFor(SyncStatus status, int pendingCount);
-    static QString textFor(SyncStatus status, int pendingCount) { return lookFor(status, pendingCount).text; }
+    static Look lookFor(SyncStatus status, int pendingCount, int setAside = 0);
+    static QString textFor(SyncStatus status, int pendingCount, int setAside = 0)
+    {
+        return lookFor(status, pendingCount, setAside).text;
+    }
     // What a tap on the full form says, by the status it was drawn with.
     static QString tapMessageFor(SyncStatus status);
 
@@ -42,6 +46,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void refresh();
@@ -51,6 +56,7 @@ private:
     bool m_compact;
     SyncStatus m_status = SyncStatus::online;
     int m_pending = 0;
+    int m_setAside = 0;
     Look m_from;
     Look m_to;
     qreal m_blend = 1;

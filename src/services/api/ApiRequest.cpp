@@ -28,6 +28,7 @@ void ApiLimits::reset()
     probeMs = 3000;
     queuedMs = 10000;
     longMs = 45000;
+    lateAnswerMs = 120000;
 }
 
 bool HttpReply::statusIn(std::initializer_list<int> statuses) const

@@ -27,6 +27,9 @@ struct ApiLimits {
     static inline int probeMs = 3000;
     static inline int queuedMs = 10000;
     static inline int longMs = 45000;      // master-catalogue pull, spreadsheet upload
+    // A booking request whose answer is late goes on this long before it is given up: a
+    // late answer must still settle the queued copy, or the booking would be sent twice.
+    static inline int lateAnswerMs = 120000;
 
     static void reset();
 };

@@ -341,36 +341,64 @@ QString ApiSessionCalls::paymentStatusFor(double total, double paid)
 QCoro::Task<ApiResult> ApiSessionCalls::createBooking(BookingRequest booking)
 {
     const QJsonObject payload = booking.toPayload();
-    const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(QStringLiteral("/pathology/bookings")),
-                                                              payload, ApiLimits::bookingMs);
-    const auto body = reply.answered ? ApiRequest::_safeJsonDecode(reply.body) : std::nullopt;
-
-    if (reply.statusIn({200, 201})) {
-        // The server made the booking: never queue it again, even when its answer is odd.
-        const QJsonValue data = body && body->isObject() ? body->toObject().value(QLatin1String("data")) : QJsonValue();
-        const QJsonObject dataObject = data.toObject();
-        const QJsonValue number = dataObject.value(QLatin1String("booking_no"));
-        co_return ApiResult(QJsonObject{
-            {QStringLiteral("success"), true},
-            {QStringLiteral("is_offline"), false},
-            {QStringLiteral("data"), data.isObject() ? data : QJsonValue(QJsonValue::Null)},
-            {QStringLiteral("booking_no"), JsonRead::isMissing(number)
-                 ? QStringLiteral("BK-") + QString::number(Clock::instance().nowMs())
-                 : JsonRead::textOf(number)},
-        });
-    }
-
-    if (reply.answered && body) {
-        // A refusal with reasons: the booking was neither made nor queued.
-        const QJsonValue message = body->isObject() ? body->toObject().value(QLatin1String("message")) : QJsonValue();
-        co_return ApiResult::failure(JsonRead::isMissing(message)
-                                         ? QStringLiteral("The server refused the booking (status %1).").arg(reply.status)
-                                         : JsonRead::textOf(message));
-    }
-
     const QString description = QStringLiteral("Booking for %1 (₹%2)")
                                     .arg(booking.patientName, QString::number(booking.totalAmount, 'f', 0));
-    co_await OfflineSyncService::instance().queueAction(description, payload);
+    const HeaderList headers = co_await ApiRequest::_getHeaders();
+    OfflineSyncService &sync = OfflineSyncService::instance();
+
+    // The request is never abandoned at the booking's time limit: the server may still be
+    // making the booking. A late booking is queued marked as in flight, and the request's
+    // own answer settles it, so that no pass sends it a second time.
+    QPointer<InFlightRequest> request = InFlightRequest::start(
+        "POST", ApiRequest::apiUrl(QStringLiteral("/pathology/bookings")), headers, ApiRequest::jsonBody(payload),
+        ApiLimits::lateAnswerMs);
+    bool ended = co_await request->waitFor(ApiLimits::bookingMs);
+    bool queued = false;
+    if (!ended && request) {
+        queued = !(co_await sync.queueAction(description, payload, request)).isEmpty();
+        // Not stored on this computer: the server's answer is then the only record there
+        // can be of the booking, so it is awaited to the end.
+        while (!queued && request && !request->isDone())
+            co_await request->waitFor(ApiLimits::lateAnswerMs);
+        ended = !queued;
+    }
+
+    HttpReply reply;
+    if (ended && request) {
+        reply = request->reply();
+        request->deleteLater();
+    }
+    if (!queued) {
+        const auto body = reply.answered ? ApiRequest::_safeJsonDecode(reply.body) : std::nullopt;
+        if (reply.statusIn({200, 201})) {
+            // The server made the booking: never queue it again, even when its answer is odd.
+            const QJsonValue data = body && body->isObject() ? body->toObject().value(QLatin1String("data")) : QJsonValue();
+            const QJsonObject dataObject = data.toObject();
+            const QJsonValue number = dataObject.value(QLatin1String("booking_no"));
+            co_return ApiResult(QJsonObject{
+                {QStringLiteral("success"), true},
+                {QStringLiteral("is_offline"), false},
+                {QStringLiteral("data"), data.isObject() ? data : QJsonValue(QJsonValue::Null)},
+                {QStringLiteral("booking_no"), JsonRead::isMissing(number)
+                     ? QStringLiteral("BK-") + QString::number(Clock::instance().nowMs())
+                     : JsonRead::textOf(number)},
+            });
+        }
+
+        if (reply.answered && body) {
+            // A refusal with reasons: the booking was neither made nor queued.
+            const QJsonValue message = body->isObject() ? body->toObject().value(QLatin1String("message")) : QJsonValue();
+            co_return ApiResult::failure(JsonRead::isMissing(message)
+                                             ? QStringLiteral("The server refused the booking (status %1).").arg(reply.status)
+                                             : JsonRead::textOf(message));
+        }
+
+        queued = !(co_await sync.queueAction(description, payload)).isEmpty();
+        if (!queued)
+            co_return ApiResult::failure(QStringLiteral(
+                "The booking could not be saved on this computer, and the server did not confirm it. "
+                "Nothing was booked: check the connection and try again."));
+    }
 
     const qint64 now = Clock::instance().nowMs();
     const QString offlineNo = QStringLiteral("BK-OFFLINE-") + QString::number(now).mid(5);
