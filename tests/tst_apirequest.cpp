@@ -198,6 +198,55 @@ private Q_SLOTS:
         }
     }
 
+    // A refused answer whose body is JSON but no object explains nothing: the calls report
+    // a fault of the exchange, never their own refusal text as if the server had said it.
+    void failedAnswerOfAnotherJsonKind_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("networkError");
+        for (const QString call : {"deleteStaff", "createIncome", "updateSettings"}) {
+            const auto row = [&](const char *name) -> QTestData & { return QTest::addRow("%s: %s", qPrintable(call), name); };
+            row("422 list") << call << 422 << QByteArray("[1,2]") << true;
+            row("400 text") << call << 400 << QByteArray(R"("text")") << true;
+            row("500 number") << call << 500 << QByteArray("42") << true;
+            row("404 null") << call << 404 << QByteArray("null") << true;
+            row("422 object without message") << call << 422 << QByteArray("{}") << false;
+        }
+    }
+    void failedAnswerOfAnotherJsonKind()
+    {
+        QFETCH(QString, call);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, networkError);
+        const FakeResponse answer = FakeResponse::raw(status, body, "application/json");
+        ApiResult result;
+        QString defaultText;
+        if (call == "deleteStaff") {
+            server->on("DELETE", "/api/pathology/staff/7", answer);
+            result = QCoro::waitFor(ApiService::deleteStaff(7));
+            defaultText = "Failed to delete staff";
+        } else if (call == "createIncome") {
+            server->on("POST", "/api/pathology/financials/income", answer);
+            result = QCoro::waitFor(ApiService::createIncome({{"amount", 100}}));
+            defaultText = "Failed to add income";
+        } else {
+            server->on("POST", "/api/pathology/settings", answer);
+            result = QCoro::waitFor(ApiService::updateSettings({{"name", "Lab"}}));
+            defaultText = "Failed to update lab settings";
+        }
+        QCOMPARE(server->requestCount(), 1);
+        QCOMPARE(result.success(), false);
+        if (networkError) {
+            QCOMPARE(result.message(), QStringLiteral("Network error: the answer is not a JSON object"));
+            QCOMPARE(result.map().keys(), QStringList({"message", "success"}));
+        } else {
+            QCOMPARE(result.message(), defaultText);
+        }
+    }
+
     void successNeedsBooleanTrue_data()
     {
         QTest::addColumn<QJsonObject>("map");

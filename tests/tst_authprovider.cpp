@@ -145,6 +145,52 @@ private Q_SLOTS:
         }
     }
 
+    // A session length no session can have, or a login time no sign-in could have left,
+    // must neither sign the user out at the next tick nor keep a session alive for ever.
+    void absurdSessionValues_data()
+    {
+        QTest::addColumn<QByteArray>("hours");      // "session_timeout_hours" of the sign-in answer
+        QTest::addColumn<QString>("loginTime");     // stored over the sign-in's own, when given
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<qint64>("length");
+        QTest::addColumn<qint64>("remaining");
+        const qint64 min = std::numeric_limits<qint64>::min();
+        const qint64 max = std::numeric_limits<qint64>::max();
+        const qint64 signIn = ManualClock().nowMs();
+        QTest::newRow("length: largest integer as text") << QByteArray(R"("9223372036854775807")") << QString() << true << qint64(24) << qint64(1439);
+        QTest::newRow("length: 1e15") << QByteArray("1e15") << QString() << true << qint64(24) << qint64(1439);
+        QTest::newRow("length: beyond 30 days") << QByteArray("721") << QString() << true << qint64(24) << qint64(1439);
+        QTest::newRow("length: 30 days kept") << QByteArray("720") << QString() << true << qint64(720) << qint64(43'199);
+        QTest::newRow("login time: smallest integer") << QByteArray("8") << QString::number(min) << false << qint64(8) << qint64(0);
+        QTest::newRow("login time: largest integer") << QByteArray("8") << QString::number(max) << false << qint64(8) << qint64(0);
+        QTest::newRow("login time: a year ahead") << QByteArray("8") << QString::number(signIn + 365LL * 86'400'000)
+                                                  << false << qint64(8) << qint64(0);
+        QTest::newRow("login time: an hour ahead") << QByteArray("8") << QString::number(signIn + 3'600'000)
+                                                   << true << qint64(8) << qint64(480);
+    }
+    void absurdSessionValues()
+    {
+        QFETCH(QByteArray, hours);
+        QFETCH(QString, loginTime);
+        QFETCH(bool, signedIn);
+        QFETCH(qint64, length);
+        QFETCH(qint64, remaining);
+        server->on("POST", "/api/login", FakeResponse::raw(200, R"({"success":true,"token":"t","session_timeout_hours":)" + hours
+                                                                    + R"(,"user":{"id":1,"name":"A","pathology_id":3}})", "application/json"));
+        AuthProvider auth;
+        QTRY_VERIFY(auth.isReady());
+        QVERIFY(QCoro::waitFor(auth.login("a@lab.test", "pw")));
+        if (!loginTime.isEmpty())
+            QVERIFY(StorageService::setValue(StorageService::kLoginTimestamp, loginTime));
+
+        env->clock().advance(60'000);
+        QCoro::waitFor(auth.checkSession());
+        QCOMPARE(bool(auth.user()), signedIn);
+        QCOMPARE(auth.isSessionExpired(), !signedIn);
+        QCOMPARE(auth.sessionTimeoutHours(), length);
+        QCOMPARE(auth.remainingSessionMinutes(), remaining);
+    }
+
     void logoutClearsTheExpiryFlagAndTheStore()
     {
         storeSession(24, 86'400'000);

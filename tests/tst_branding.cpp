@@ -79,6 +79,8 @@ private Q_SLOTS:
         QTest::newRow("hours 8") << QByteArray(R"({"session_timeout_hours":8})") << "Quillon" << "Zentrivo" << true << qint64(8);
         QTest::newRow("hours 8.5") << QByteArray(R"({"session_timeout_hours":8.5})") << "Quillon" << "Zentrivo" << true << qint64(24);
         QTest::newRow("hours text") << QByteArray(R"({"session_timeout_hours":"12"})") << "Quillon" << "Zentrivo" << true << qint64(12);
+        QTest::newRow("hours 1e15") << QByteArray(R"({"session_timeout_hours":1e15})") << "Quillon" << "Zentrivo" << true << qint64(24);
+        QTest::newRow("hours largest integer text") << QByteArray(R"({"session_timeout_hours":"9223372036854775807"})") << "Quillon" << "Zentrivo" << true << qint64(24);
     }
     void brandingReading()
     {
@@ -154,6 +156,10 @@ private Q_SLOTS:
         server->onJson("GET", "/api/public/branding", 200, QJsonObject{{"success", true}, {"data", QJsonObject{{"session_timeout_hours", 0}}}});
         QCoro::waitFor(ApiService::fetchPublicBranding());
         QCOMPARE(StorageService::getSessionTimeoutHours(), qint64(6)); // 0 never stored
+
+        server->onJson("GET", "/api/public/branding", 200, QJsonObject{{"success", true}, {"data", QJsonObject{{"session_timeout_hours", 1e15}}}});
+        QCoro::waitFor(ApiService::fetchPublicBranding());
+        QCOMPARE(StorageService::getSessionTimeoutHours(), qint64(6)); // no session that long: kept
 
         server->onJson("GET", "/api/public/branding", 200, QJsonObject{{"success", true}, {"data", QJsonObject{{"session_timeout_hours", 10}}}});
         QCoro::waitFor(ApiService::fetchPublicBranding());

@@ -462,14 +462,20 @@ private Q_SLOTS:
                                       << 2 << QByteArray(R"({"success":true,"message":"Order saved"})");
         QTest::newRow("200 success without message") << QList<FakeResponse>{json(200, R"({"success":true})")}
                                                      << 1 << QByteArray(R"({"success":true,"message":"Test parameters reordered successfully!"})");
-        QTest::newRow("404 then 200 empty body is not success") << QList<FakeResponse>{notFound, json(200, "")}
-            << 2 << QByteArray(R"({"success":false,"message":"The server did not confirm the new order; please reload and check it."})");
-        QTest::newRow("200 html is not success") << QList<FakeResponse>{FakeResponse::raw(200, "<html>ok</html>")}
-            << 1 << QByteArray(R"({"success":false,"message":"The server did not confirm the new order; please reload and check it."})");
-        QTest::newRow("200 object without success") << QList<FakeResponse>{json(200, R"({"status":"ok"})")}
-            << 1 << QByteArray(R"({"success":false,"status":"ok","message":"The server did not confirm the new order; please reload and check it."})");
+        // A 2xx is the server saying yes, whatever its body; only its own "success" can say no.
+        const QByteArray saved = R"({"success":true,"message":"Test parameters reordered successfully!"})";
+        const QByteArray unconfirmed = R"({"success":false,"message":"The server did not confirm the new order; please reload and check it."})";
+        QTest::newRow("404 then 200 empty body") << QList<FakeResponse>{notFound, json(200, "")} << 2 << saved;
+        QTest::newRow("200 plain text") << QList<FakeResponse>{FakeResponse::raw(200, "Order saved", "text/plain")} << 1 << saved;
+        QTest::newRow("200 html") << QList<FakeResponse>{FakeResponse::raw(200, "<html>ok</html>")} << 1 << saved;
+        QTest::newRow("200 list") << QList<FakeResponse>{json(200, "[5,3,9]")} << 1 << saved;
+        QTest::newRow("204 no content") << QList<FakeResponse>{FakeResponse::raw(204, "")} << 1 << saved;
+        QTest::newRow("201 object without success") << QList<FakeResponse>{json(201, R"({"status":"ok"})")}
+            << 1 << QByteArray(R"({"success":true,"status":"ok","message":"Test parameters reordered successfully!"})");
         QTest::newRow("200 success false passed on") << QList<FakeResponse>{json(200, R"({"success":false,"message":"Profile locked"})")}
                                                      << 1 << QByteArray(R"({"success":false,"message":"Profile locked"})");
+        QTest::newRow("200 success false without message") << QList<FakeResponse>{json(200, R"({"success":false})")} << 1 << unconfirmed;
+        QTest::newRow("200 success not a boolean") << QList<FakeResponse>{json(200, R"({"success":"false"})")} << 1 << unconfirmed;
         QTest::newRow("500 with message stops") << QList<FakeResponse>{json(500, R"({"message":"Duplicate position"})")}
                                                 << 1 << QByteArray(R"({"success":false,"message":"Duplicate position"})");
         QTest::newRow("500 without json stops") << QList<FakeResponse>{FakeResponse::raw(500, "oops")}
@@ -515,8 +521,14 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("expected");
         QTest::newRow("200 success") << FakeResponse::raw(200, R"({"success":true})", "application/json")
                                      << QByteArray(R"({"success":true,"message":"Profiles reordered successfully!"})");
-        QTest::newRow("200 empty body is not success") << FakeResponse::raw(200, "", "application/json")
-            << QByteArray(R"({"success":false,"message":"The server did not confirm the new order; please reload and check it."})");
+        QTest::newRow("200 empty body") << FakeResponse::raw(200, "", "application/json")
+                                        << QByteArray(R"({"success":true,"message":"Profiles reordered successfully!"})");
+        QTest::newRow("200 plain text") << FakeResponse::raw(200, "Order saved", "text/plain")
+                                        << QByteArray(R"({"success":true,"message":"Profiles reordered successfully!"})");
+        QTest::newRow("201 object without success") << FakeResponse::raw(201, R"({"saved":2})", "application/json")
+                                                    << QByteArray(R"({"success":true,"saved":2,"message":"Profiles reordered successfully!"})");
+        QTest::newRow("200 success false") << FakeResponse::raw(200, R"({"success":false,"message":"Locked"})", "application/json")
+                                           << QByteArray(R"({"success":false,"message":"Locked"})");
         QTest::newRow("404 no json, no other route") << FakeResponse::raw(404, "<html>Not Found</html>")
                                                      << QByteArray(R"J({"success":false,"message":"Failed to reorder test profiles (404)"})J");
         QTest::newRow("403") << FakeResponse::raw(403, "")

@@ -26,7 +26,7 @@ private Q_SLOTS:
     }
     void cleanup() { env.reset(); }
 
-    void sessionHoursBelowOneStoreTwentyFour_data()
+    void sessionHoursOutsideBoundsStoreTwentyFour_data()
     {
         QTest::addColumn<qint64>("given");
         QTest::addColumn<qint64>("stored");
@@ -34,8 +34,11 @@ private Q_SLOTS:
         QTest::newRow("negative") << qint64(-3) << qint64(24);
         QTest::newRow("one") << qint64(1) << qint64(1);
         QTest::newRow("twelve") << qint64(12) << qint64(12);
+        QTest::newRow("thirty days") << qint64(720) << qint64(720);
+        QTest::newRow("beyond thirty days") << qint64(721) << qint64(24);
+        QTest::newRow("largest integer") << std::numeric_limits<qint64>::max() << qint64(24);
     }
-    void sessionHoursBelowOneStoreTwentyFour()
+    void sessionHoursOutsideBoundsStoreTwentyFour()
     {
         QFETCH(qint64, given);
         QFETCH(qint64, stored);
@@ -122,6 +125,7 @@ private Q_SLOTS:
         QTest::newRow("user id as text") << "quillon_user" << R"({"id":"9"})";
         QTest::newRow("login time text") << "quillon_login_timestamp" << "yesterday";
         QTest::newRow("hours text") << "quillon_session_timeout_hours" << "many";
+        QTest::newRow("hours beyond bounds") << "quillon_session_timeout_hours" << "9223372036854775807";
     }
     void damagedValuesReadAsAbsent()
     {

@@ -2,6 +2,7 @@
 
 #include "BuildConfig.h"
 #include "models/JsonRead.h"
+#include "models/SessionLength.h"
 
 namespace {
 
@@ -56,9 +57,19 @@ PlatformBrandingModel PlatformBrandingModel::fromJson(const QJsonObject &json)
 
     const QJsonValue hours = json.value(QLatin1String("session_timeout_hours"));
     b.sessionTimeoutGiven = !JsonRead::isMissing(hours);
-    bool ok = false;
-    const qint64 parsed = (b.sessionTimeoutGiven ? JsonRead::textOf(hours) : QStringLiteral("24")).toLongLong(&ok);
-    b.sessionTimeoutHours = ok ? parsed : 24;
+    if (b.sessionTimeoutGiven) {
+        const QString text = JsonRead::textOf(hours);
+        bool whole = false;
+        const qint64 parsed = text.toLongLong(&whole);
+        bool numeric = false;
+        const double real = text.toDouble(&numeric);
+        // A length no session can have (0, negative, beyond the longest, however it is
+        // written) counts as not given, so it never replaces the length the sign-in stored.
+        if (numeric && !(real >= SessionLength::minHours && real <= SessionLength::maxHours))
+            b.sessionTimeoutGiven = false;
+        else
+            b.sessionTimeoutHours = whole ? parsed : SessionLength::defaultHours;
+    }
     return b;
 }
 

@@ -1,5 +1,6 @@
 #include "services/StorageService.h"
 
+#include "models/SessionLength.h"
 #include "services/Clock.h"
 #include "services/CredentialStore.h"
 #include "services/OfflineQueueStore.h"
@@ -13,7 +14,9 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QUrl>
+#include <QtNumeric>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 Q_LOGGING_CATEGORY(lcStorage, "quillon.storage")
@@ -225,7 +228,8 @@ std::optional<UserModel> StorageService::getUser()
 
 bool StorageService::saveSessionTimeoutHours(qint64 hours)
 {
-    settings().setValue(kSessionHours, QString::number(hours < 1 ? 24 : hours));
+    const qint64 kept = SessionLength::isValid(hours) ? hours : SessionLength::defaultHours;
+    settings().setValue(kSessionHours, QString::number(kept));
     return commit();
 }
 
@@ -233,10 +237,10 @@ qint64 StorageService::getSessionTimeoutHours()
 {
     const auto text = value(kSessionHours);
     if (!text)
-        return 24;
+        return SessionLength::defaultHours;
     bool ok = false;
     const qint64 hours = text->toLongLong(&ok);
-    return ok && hours >= 1 ? hours : 24;
+    return ok && SessionLength::isValid(hours) ? hours : SessionLength::defaultHours;
 }
 
 std::optional<qint64> StorageService::getLoginTimestamp()
@@ -251,15 +255,41 @@ std::optional<qint64> StorageService::getLoginTimestamp()
     return ms;
 }
 
+namespace {
+// Where the stored session stands against the clock. The length is bounded, so only the
+// distance from the login time can overflow; it saturates instead.
+struct SessionPosition {
+    qint64 lengthMs = 0;
+    qint64 elapsedMs = 0;
+
+    // A login time more than a whole session ahead of the clock cannot come from a real
+    // sign-in (a damaged value, or a clock set far back): it ends the session rather than
+    // stretching it without limit.
+    bool over() const { return elapsedMs >= lengthMs || elapsedMs < -lengthMs; }
+};
+
+SessionPosition sessionPosition(qint64 loginMs, qint64 hours)
+{
+    const qint64 now = Clock::instance().nowMs();
+    qint64 elapsed = 0;
+    if (qSubOverflow(now, loginMs, &elapsed))
+        elapsed = loginMs < 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+    return {hours * 3600000, elapsed};
+}
+} // namespace
+
 qint64 StorageService::getRemainingSessionMinutes()
 {
     const qint64 hours = getSessionTimeoutHours();
     const auto login = getLoginTimestamp();
     if (!login)
         return hours * 60;
-    const double minutes = double(hours * 3600000 + *login - Clock::instance().nowMs()) / 60000.0;
-    const double clamped = std::clamp(minutes, 0.0, double(hours * 60));
-    return static_cast<qint64>(std::trunc(clamped));
+    const SessionPosition position = sessionPosition(*login, hours);
+    if (position.over())
+        return 0;
+    // Both terms lie within one session length of each other here, so the difference is
+    // small and positive; whole minutes truncate.
+    return std::min((position.lengthMs - position.elapsedMs) / 60000, hours * 60);
 }
 
 bool StorageService::isSessionExpired()
@@ -267,7 +297,7 @@ bool StorageService::isSessionExpired()
     const auto login = getLoginTimestamp();
     if (!login)
         return false;
-    return Clock::instance().nowMs() - *login >= getSessionTimeoutHours() * 3600000;
+    return sessionPosition(*login, getSessionTimeoutHours()).over();
 }
 
 QCoro::Task<void> StorageService::clearAll()
@@ -298,7 +328,7 @@ std::optional<QString> StorageService::getPlatformBrandingText() { return value(
 void StorageService::savePlatformBranding(const PlatformBrandingModel &branding)
 {
     settings().setValue(kBranding, objectText(branding.toJson()));
-    if (branding.sessionTimeoutGiven && branding.sessionTimeoutHours > 0)
+    if (branding.sessionTimeoutGiven && SessionLength::isValid(branding.sessionTimeoutHours))
         settings().setValue(kSessionHours, QString::number(branding.sessionTimeoutHours));
     commit();
 }

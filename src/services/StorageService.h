@@ -42,7 +42,8 @@ public:
     // offline queue: they were never sent, and each remembers the laboratory it belongs to.
     static QCoro::Task<void> clearAll();
 
-    // Branding. Saving also stores the session length when the server gave one above 0.
+    // Branding. Saving also stores the session length when the server gave one that a
+    // session can have.
     static void savePlatformBranding(const PlatformBrandingModel &branding);
     static std::optional<PlatformBrandingModel> getPlatformBranding();
     static std::optional<QString> getPlatformBrandingText();

@@ -82,20 +82,22 @@ ApiResult failureWith(const QString &message) { return ApiResult::failure(messag
 
 const QString kUnconfirmedOrder = QStringLiteral("The server did not confirm the new order; please reload and check it.");
 
-// What a reorder call answers when the server said 200. Only a JSON object whose
-// "success" is true reports the order as stored; an empty or unreadable body leaves it
-// unknown, and that is not shown as success.
-ApiResult reorderAnswerFor200(const HttpReply &reply, const QString &successText)
+// A 2xx answer to a reorder is the server saying yes; many servers answer it with an
+// empty or plain-text body. Only a JSON object that carries its own "success" is taken at
+// its word, and then only the boolean true is a yes.
+bool isAcceptedStatus(const HttpReply &reply) { return reply.answered && reply.status >= 200 && reply.status < 300; }
+
+ApiResult reorderAcceptedAnswer(const HttpReply &reply, const QString &successText)
 {
     const auto decoded = ApiRequest::_safeJsonDecode(reply.body);
     if (!decoded || !decoded->isObject())
-        return failureWith(kUnconfirmedOrder);
+        return ApiResult(QJsonObject{{QStringLiteral("success"), true}, {QStringLiteral("message"), successText}});
     QJsonObject body = decoded->toObject();
-    const bool confirmed = body.value(QLatin1String("success")) == QJsonValue(true);
-    if (!confirmed)
-        body.insert(QStringLiteral("success"), false);
+    const QJsonValue success = body.value(QLatin1String("success"));
+    const bool saved = JsonRead::isMissing(success) || success == QJsonValue(true);
+    body.insert(QStringLiteral("success"), saved);
     if (JsonRead::isMissing(body.value(QLatin1String("message"))))
-        body.insert(QStringLiteral("message"), confirmed ? successText : kUnconfirmedOrder);
+        body.insert(QStringLiteral("message"), saved ? successText : kUnconfirmedOrder);
     return ApiResult(body);
 }
 
@@ -437,8 +439,8 @@ QCoro::Task<ApiResult> ApiCatalogCalls::reorderPackageTests(qint64 packageId, QL
         // Only a route the server does not know, or no answer at all, moves on.
         if (!reply.answered || reply.status == 404)
             continue;
-        if (reply.status == 200)
-            co_return reorderAnswerFor200(reply, QStringLiteral("Test parameters reordered successfully!"));
+        if (isAcceptedStatus(reply))
+            co_return reorderAcceptedAnswer(reply, QStringLiteral("Test parameters reordered successfully!"));
         if (const auto message = refusalMessage(reply))
             co_return failureWith(*message);
         if (reply.status == 403)
@@ -456,8 +458,8 @@ QCoro::Task<ApiResult> ApiCatalogCalls::reorderDepartmentProfiles(qint64 departm
     const HttpReply reply = co_await ApiRequest::sendStandard("POST", url, payload);
     if (!reply.answered)
         co_return failureWith(QStringLiteral("Connection error: ") + reply.errorText);
-    if (reply.status == 200)
-        co_return reorderAnswerFor200(reply, QStringLiteral("Profiles reordered successfully!"));
+    if (isAcceptedStatus(reply))
+        co_return reorderAcceptedAnswer(reply, QStringLiteral("Profiles reordered successfully!"));
     if (const auto message = refusalMessage(reply))
         co_return failureWith(*message);
     if (reply.status == 403)

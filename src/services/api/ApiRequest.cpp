@@ -204,8 +204,10 @@ std::optional<QJsonObject> ApiRequest::decodeObject(const QByteArray &body, QStr
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError) {
+        // A lone text or number is JSON too, just not the object the call needs.
         if (errorText)
-            *errorText = QStringLiteral("the answer is not JSON (%1)").arg(error.errorString());
+            *errorText = _safeJsonDecode(body) ? QStringLiteral("the answer is not a JSON object")
+                                               : QStringLiteral("the answer is not JSON (%1)").arg(error.errorString());
         return std::nullopt;
     }
     if (!doc.isObject()) {
@@ -245,14 +247,12 @@ ApiResult ApiRequest::messageResult(const HttpReply &reply, std::initializer_lis
         return ApiResult::networkError(reply.errorText);
     QString error;
     const auto body = decodeObject(reply.body, &error);
-    if (reply.statusIn(okStatuses))
-        return body ? ApiResult(*body) : ApiResult::networkError(error);
-    if (!body) {
-        // A body that is JSON of another kind is still a refusal, not a network fault.
-        if (_safeJsonDecode(reply.body))
-            return ApiResult::failure(defaultText);
+    // Whatever the status, a body that is no JSON object (not JSON, or a list, text or
+    // number) is a fault of the exchange: it carries no refusal the server could explain.
+    if (!body)
         return ApiResult::networkError(error);
-    }
+    if (reply.statusIn(okStatuses))
+        return ApiResult(*body);
     const QJsonValue message = body->value(QLatin1String("message"));
     return ApiResult::failure(JsonRead::isMissing(message) ? defaultText : JsonRead::textOf(message));
 }
