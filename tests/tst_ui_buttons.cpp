@@ -50,6 +50,43 @@ private Q_SLOTS:
         QCOMPARE(outlined.labelColor(), AppTheme::primary);
     }
 
+    // An icon stands before the label, the two centred together.
+    void iconIsDrawnBeforeTheLabel()
+    {
+        QWidget window;
+        auto *button = new CustomButton("Print A4", &window);
+        button->setOutlined(true);
+        button->setColor(AppTheme::teal); // the border, so that only the label is violet
+        QPixmap red(20, 20);
+        red.fill(Qt::red);
+        button->setIcon(QIcon(red));
+        button->setIconSize(QSize(20, 20));
+        button->setGeometry(0, 0, 300, 46);
+        button->setFocusPolicy(Qt::NoFocus); // no violet focus ring in the picture
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        const QImage image = button->grab().toImage();
+        QRect icon, label;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.red() > 200 && c.green() < 60 && c.blue() < 60)
+                    icon |= QRect(x, y, 1, 1);
+                else if (c.blue() > 240 && c.blue() - c.green() > 50) // the violet of the label
+                    label |= QRect(x, y, 1, 1);
+            }
+        }
+        QCOMPARE(icon.size(), QSize(20, 20));
+        QVERIFY(label.isValid());
+        QVERIFY2(icon.right() + CustomButton::iconGap - 2 <= label.left(), qPrintable(QStringLiteral("icon %1..%2, label %3..%4").arg(icon.left()).arg(icon.right()).arg(label.left()).arg(label.right())));
+        QVERIFY(qAbs(icon.center().y() - button->height() / 2) <= 1);
+        // Centred as a group: as much room before the icon as after the label.
+        QVERIFY2(qAbs(icon.left() - (button->width() - 1 - label.right())) <= 3,
+                 qPrintable(QStringLiteral("%1 / %2").arg(icon.left()).arg(button->width() - 1 - label.right())));
+        QVERIFY(button->sizeHint().width() >= CustomButton("Print A4").sizeHint().width() + 20 + CustomButton::iconGap);
+    }
+
     void widthIsFullOrFixed()
     {
         QWidget window;

@@ -1,4 +1,5 @@
 #include "app/QuillonApp.h"
+#include "config/AppTheme.h"
 #include "providers/AuthProvider.h"
 #include "providers/DashboardProvider.h"
 #include "providers/StateRegistry.h"
@@ -8,6 +9,7 @@
 #include "services/OfflineSyncService.h"
 #include "services/StorageService.h"
 #include "widgets/AppDrawer.h"
+#include "widgets/AppStyle.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/ModalOverlay.h"
 #include "widgets/NavigationShell.h"
@@ -21,6 +23,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -31,6 +35,12 @@ QString metric(QWidget *screen, const QString &key)
 {
     auto *label = screen->findChild<ElidedLabel *>("metricValue_" + key);
     return label ? label->text() : QStringLiteral("<none>");
+}
+
+bool shown(QWidget *screen, const char *name)
+{
+    auto *w = screen->findChild<QWidget *>(QString::fromLatin1(name));
+    return w && w->isVisibleTo(screen);
 }
 } // namespace
 
@@ -49,6 +59,9 @@ class TestUiDashboard : public QObject {
     }
 
 private Q_SLOTS:
+    // The client's own theme: the print sheet's sizes depend on its fonts and style sheet.
+    void initTestCase() { AppStyle::apply(*qobject_cast<QApplication *>(QCoreApplication::instance())); }
+
     void init()
     {
         server = std::make_unique<FakeLabServer>();
@@ -110,7 +123,7 @@ private Q_SLOTS:
         QTRY_COMPARE(metric(screen.get(), "totalPatients"), patients);
         QCOMPARE(metric(screen.get(), "totalRevenue"), revenue);
         QCOMPARE(metric(screen.get(), "pendingReports"), QStringLiteral("1,200"));
-        QVERIFY(!screen->findChild<QWidget *>("dashboardLoadError"));
+        QVERIFY(!shown(screen.get(), "dashboardLoadError"));
     }
 
     void formatNumber_data()
@@ -135,13 +148,13 @@ private Q_SLOTS:
     {
         server->onJson("GET", "/api/pathology/dashboard", 500, QJsonObject{{"message", "down"}});
         auto screen = showScreen();
-        QTRY_VERIFY(screen->findChild<QWidget *>("dashboardLoadError"));
+        QTRY_VERIFY(shown(screen.get(), "dashboardLoadError"));
         QCOMPARE(metric(screen.get(), "totalPatients"), QStringLiteral("---"));
         QCOMPARE(metric(screen.get(), "totalRevenue"), QStringLiteral("---"));
         auto *empty = screen->findChild<QLabel *>("emptyStateText");
-        QVERIFY(empty);
+        QVERIFY(shown(screen.get(), "emptyStateText"));
         QVERIFY(!empty->text().contains("No recent"));
-        QVERIFY(!screen->findChild<QPushButton *>("viewThisMonthButton"));
+        QVERIFY(!shown(screen.get(), "viewThisMonthButton"));
     }
 
     void recentBookingsShowStatuses()
@@ -153,7 +166,7 @@ private Q_SLOTS:
         };
         server->onJson("GET", "/api/pathology/dashboard", 200, summary({{"recent_bookings", recent}}));
         auto screen = showScreen();
-        QTRY_VERIFY(screen->findChild<QWidget *>("recentBookingsTable"));
+        QTRY_VERIFY(shown(screen.get(), "recentBookingsTable"));
         const QStringList payment{"Unpaid", "Partial", "Paid"};
         const QStringList report{"Approved", "Approved", "Pending"};
         for (int i = 0; i < 3; ++i) {
@@ -163,10 +176,58 @@ private Q_SLOTS:
             QCOMPARE(row->findChild<QLabel *>("reportPill")->text(), report[i]);
         }
         screen->findChild<QPushButton *>("viewModeCards")->click();
-        QTRY_VERIFY(screen->findChild<QWidget *>("recentBookingsCards"));
+        QTRY_VERIFY(shown(screen.get(), "recentBookingsCards"));
+        QVERIFY(!shown(screen.get(), "recentBookingsTable"));
         auto *card = screen->findChild<QWidget *>("recentCard_0");
         QCOMPARE(card->findChild<QLabel *>("reportPill")->text(), QStringLiteral("APPROVED"));
         QCOMPARE(card->findChild<QLabel *>("paymentPill")->text(), QStringLiteral("UNPAID"));
+    }
+
+    // The session watchdog announces the session state every minute and a reload
+    // announces new figures: both write into the blocks on the page, so the table keeps
+    // its sideways scroll and the focused row keeps the focus.
+    void stateChangesKeepScrollAndFocus()
+    {
+        auto answer = [](qint64 patients, const QString &secondPayment) {
+            const QJsonArray recent{
+                QJsonObject{{"id", 1}, {"booking_no", "BK-1"}, {"payment_status", "paid"}, {"report_status", "pending"}},
+                QJsonObject{{"id", 2}, {"booking_no", "BK-2"}, {"payment_status", secondPayment}, {"report_status", "pending"}},
+                QJsonObject{{"id", 3}, {"booking_no", "BK-3"}, {"payment_status", "due"}, {"report_status", "approved"}},
+            };
+            return summary({{"total_patients", patients}, {"recent_bookings", recent}});
+        };
+        server->onJson("GET", "/api/pathology/dashboard", 200, answer(14, "due"));
+        auto screen = std::make_unique<PathologyDashboardScreen>();
+        screen->resize(760, 900);
+        screen->show();
+        QVERIFY(QTest::qWaitForWindowActive(screen.get()));
+        DashboardProvider &dashboard = StateRegistry::instance().dashboard();
+        QTRY_VERIFY(dashboard.hasLoaded() && !dashboard.isLoading());
+        QTRY_COMPARE(metric(screen.get(), "totalPatients"), QStringLiteral("14"));
+        QTRY_VERIFY(shown(screen.get(), "recentBookingsTable"));
+
+        QPointer<QScrollArea> table = screen->findChild<QScrollArea *>("recentBookingsTableScroll");
+        QVERIFY(table);
+        QTRY_VERIFY(table->horizontalScrollBar()->maximum() >= 156);
+        table->horizontalScrollBar()->setValue(156);
+        QPointer<QWidget> row = screen->findChild<QWidget *>("recentRow_1");
+        QVERIFY(row);
+        row->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(row->hasFocus());
+
+        Q_EMIT StateRegistry::instance().auth().changed();
+        QTest::qWait(50); // whatever the announcement set off has run
+        QVERIFY(table && row);
+        QCOMPARE(table->horizontalScrollBar()->value(), 156);
+        QVERIFY(row->hasFocus());
+
+        server->onJson("GET", "/api/pathology/dashboard", 200, answer(15, "paid"));
+        QCoro::waitFor(dashboard.fetchDashboardMetrics(true));
+        QTRY_COMPARE(metric(screen.get(), "totalPatients"), QStringLiteral("15"));
+        QVERIFY(table && row);
+        QCOMPARE(row->findChild<QLabel *>("paymentPill")->text(), QStringLiteral("Paid"));
+        QCOMPARE(table->horizontalScrollBar()->value(), 156);
+        QVERIFY(row->hasFocus());
     }
 
     void tableColumnWidths_data()
@@ -238,6 +299,78 @@ private Q_SLOTS:
         QTRY_VERIFY(second.isNull());
         QCOMPARE(saved.size(), 1);
         QVERIFY(printed.isEmpty());
+    }
+
+    // With room for every row the sheet shows them all, the last one whole, and does not
+    // scroll; only a window too low for them makes the choices scroll.
+    void printSheetScrollsOnlyWhenTooLow_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("1000 x 1000") << QSize(1000, 1000) << false;
+        QTest::newRow("1000 x 700") << QSize(1000, 700) << false;
+        QTest::newRow("narrow, 560 x 900") << QSize(560, 900) << false;
+        QTest::newRow("1000 x 520") << QSize(1000, 520) << true;
+    }
+    void printSheetScrollsOnlyWhenTooLow()
+    {
+        QFETCH(QSize, window);
+        QFETCH(bool, scrolls);
+        QWidget host;
+        host.resize(window);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        StandardPrintModal::Options options;
+        options.title = "Diagnostic Report Print";
+        options.documentNo = "BK-1412";
+        options.subtitle = QStringLiteral("Patient: Ananya Iyer");
+        options.onWhatsApp = [] {};
+        ModalOverlay *overlay = StandardPrintModal::open(&host, options);
+        auto *sheet = qobject_cast<StandardPrintModal *>(overlay->content());
+        auto *scroll = sheet->findChild<QScrollArea *>("printSheetScroll");
+        auto *lastRow = sheet->findChild<QWidget *>("whatsAppRow");
+        QTest::qWait(50);
+        QVERIFY(host.rect().contains(sheet->geometry()));
+        const auto lastRowInView = [&] {
+            const QRect inViewport(lastRow->mapTo(scroll->viewport(), QPoint()), lastRow->size());
+            return scroll->viewport()->rect().contains(inViewport);
+        };
+        if (!scrolls) {
+            QCOMPARE(scroll->verticalScrollBar()->maximum(), 0);
+            QVERIFY(!scroll->verticalScrollBar()->isVisible());
+            QVERIFY(lastRowInView());
+        } else {
+            QVERIFY(scroll->verticalScrollBar()->isVisible());
+            QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+            QVERIFY(!lastRowInView());
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+            QVERIFY(lastRowInView());
+        }
+    }
+
+    // The radio button of the chosen format is drawn in that format's colour.
+    void chosenFormatRadioTakesItsColour()
+    {
+        QWidget host;
+        host.resize(1000, 900);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        StandardPrintModal::Options options;
+        options.title = "Invoice Print";
+        options.documentNo = "INV-9";
+        auto *sheet = qobject_cast<StandardPrintModal *>(StandardPrintModal::open(&host, options)->content());
+        auto *complete = sheet->findChild<QRadioButton *>("formatRadio_with_header_footer");
+        auto *preprinted = sheet->findChild<QRadioButton *>("formatRadio_without_header_footer");
+        const auto dot = [](QWidget *radio) {
+            const QImage image = radio->grab().toImage();
+            return image.pixelColor(image.width() / 2, image.height() / 2).rgb();
+        };
+        const QRgb amber = QColor(0xD9, 0x77, 0x06).rgb();
+        QCOMPARE(dot(complete), AppTheme::teal.rgb());
+        QCOMPARE(dot(preprinted), QColor(Qt::white).rgb());
+        preprinted->click();
+        QCOMPARE(dot(preprinted), amber);
+        QCOMPARE(dot(complete), QColor(Qt::white).rgb());
     }
 
     void drawerSignOutReturnsToSignIn()

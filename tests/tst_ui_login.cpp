@@ -4,7 +4,10 @@
 #include "providers/StateRegistry.h"
 #include "screens/auth/LoginScreen.h"
 #include "services/OfflineSyncService.h"
+#include "config/AppTheme.h"
 #include "widgets/CustomButton.h"
+#include "widgets/CustomCard.h"
+#include "widgets/Icons.h"
 #include "widgets/NavigationShell.h"
 #include "widgets/NavigationStack.h"
 
@@ -13,6 +16,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
@@ -38,6 +42,7 @@ class TestUiLogin : public QObject {
     }
 
     static LoginScreen *loginOn(QuillonApp &root) { return qobject_cast<LoginScreen *>(root.navigationStack()->top()); }
+    static QImage iconImage(const QIcon &icon) { return icon.pixmap(QSize(24, 24), 1.0).toImage(); }
 
 private Q_SLOTS:
     void init()
@@ -177,6 +182,33 @@ private Q_SLOTS:
         QCOMPARE(server->requests("POST", "/api/login").size(), 1);
     }
 
+    // The sign-in button's shadow and the card's shadow each have room to fade out: the
+    // form around the button and the card around its box reach past the shadow.
+    void shadowsHaveRoomToFade()
+    {
+        auto root = startSignedOut();
+        root->resize(1400, 900);
+        LoginScreen *login = loginOn(*root);
+        auto *signIn = login->findChild<CustomButton *>("signInButton");
+        auto *shadow = qobject_cast<QGraphicsDropShadowEffect *>(signIn->graphicsEffect());
+        QVERIFY(shadow);
+        QWidget *form = signIn->parentWidget();
+        QTRY_VERIFY(signIn->width() > 200);
+        const QRectF shadowInForm = shadow->boundingRectFor(QRectF(signIn->rect())).translated(signIn->pos());
+        QVERIFY2(QRectF(form->rect()).contains(shadowInForm), qPrintable(QStringLiteral("shadow reaches %1, %2 of %3 x %4")
+                                                                            .arg(shadowInForm.right()).arg(shadowInForm.bottom())
+                                                                            .arg(form->width()).arg(form->height())));
+        // The fields stand where they stood: the room comes out of the card's padding.
+        auto *email = login->findChild<QLineEdit *>("emailField");
+        auto *card = login->findChild<CustomCard *>("loginCard");
+        QCOMPARE(email->mapTo(card, QPoint()).x() - int(card->boxRect().left()), 24);
+        QCOMPARE(int(card->boxRect().right()) - (email->mapTo(card, QPoint(email->width(), 0)).x()), 24);
+
+        // The card's own shadow spreads 6 at the sides and reaches 10 below its box.
+        const QRectF cardShadow = card->boxRect().adjusted(-6, 0, 6, 10);
+        QVERIFY(QRectF(card->rect()).contains(cardShadow));
+    }
+
     void passwordEyeAndRememberMe()
     {
         auto root = startSignedOut();
@@ -185,9 +217,13 @@ private Q_SLOTS:
         QCOMPARE(password->echoMode(), QLineEdit::Password);
         auto *eye = login->findChild<QAction *>("passwordVisibilityToggle");
         QVERIFY(eye);
+        // A struck-out eye while hidden, an open one while shown; the recovery sheet's
+        // password fields follow the same convention.
+        QCOMPARE(iconImage(eye->icon()), iconImage(Icons::icon("visibility_off", AppTheme::muted)));
         eye->trigger();
         QCOMPARE(password->echoMode(), QLineEdit::Normal);
         QCOMPARE(eye->text(), QStringLiteral("Hide password"));
+        QCOMPARE(iconImage(eye->icon()), iconImage(Icons::icon("visibility", AppTheme::muted)));
         eye->trigger();
         QCOMPARE(password->echoMode(), QLineEdit::Password);
 

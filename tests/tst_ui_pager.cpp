@@ -1,3 +1,4 @@
+#include "widgets/ElidedLabel.h"
 #include "widgets/TablePaginationBar.h"
 
 #include <QApplication>
@@ -98,7 +99,7 @@ private Q_SLOTS:
         bar.setState(total, page);
         bar.show();
         QVERIFY(QTest::qWaitForWindowExposed(&bar));
-        QCOMPARE(bar.findChild<QLabel *>("pagerRange")->text(), range);
+        QCOMPARE(bar.findChild<ElidedLabel *>("pagerRange")->text(), range);
         QCOMPARE(bar.findChild<QLabel *>("pagerChip")->text(), QStringLiteral("Max 50 / page"));
         QCOMPARE(shownPages(bar), pages);
         QCOMPARE(bar.findChild<QPushButton *>("pagerPrev")->isEnabled(), prevEnabled);
@@ -147,11 +148,38 @@ private Q_SLOTS:
         QVERIFY(!bar->isStacked());
         bar->setGeometry(0, 0, 599, 120);
         QVERIFY(bar->isStacked());
-        const QWidget *range = bar->findChild<QLabel *>("pagerRange");
+        const QWidget *range = bar->findChild<ElidedLabel *>("pagerRange");
         const QWidget *prev = bar->findChild<QPushButton *>("pagerPrev");
         QTRY_VERIFY(prev->mapTo(bar, QPoint()).y() > range->mapTo(bar, QPoint()).y() + range->height() - 1);
         bar->setGeometry(0, 0, 600, 60);
         QVERIFY(!bar->isStacked());
+    }
+
+    // A bar too narrow for the whole range cuts it with an ellipsis, and the page-size
+    // chip beside it keeps its full text.
+    void narrowBarElidesTheRange()
+    {
+        QWidget holder;
+        holder.resize(300, 130);
+        auto *bar = new TablePaginationBar(&holder);
+        bar->setState(480, 4);
+        bar->setGeometry(0, 0, 300, 130);
+        holder.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&holder));
+        auto *range = bar->findChild<ElidedLabel *>("pagerRange");
+        auto *chip = bar->findChild<QLabel *>("pagerChip");
+        QVERIFY(range);
+        QTRY_VERIFY(range->isElided());
+        QVERIFY(range->displayedText().endsWith(QChar(0x2026)));
+        QCOMPARE(range->text(), QStringLiteral("Showing 151 to 200 of 480 entries"));
+        QCOMPARE(range->accessibleName(), range->text());
+        QCOMPARE(range->toolTip(), range->text());
+        QVERIFY(range->geometry().right() < chip->geometry().left());
+        QVERIFY(chip->width() >= chip->sizeHint().width());
+        QVERIFY(chip->mapTo(bar, QPoint(chip->width(), 0)).x() <= bar->width());
+
+        bar->setGeometry(0, 0, 900, 60);
+        QTRY_VERIFY(!range->isElided());
     }
 };
 

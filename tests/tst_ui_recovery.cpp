@@ -2,6 +2,7 @@
 #include "screens/auth/PasswordRecoverySheet.h"
 #include "widgets/BottomSheet.h"
 #include "widgets/CustomButton.h"
+#include "widgets/Icons.h"
 #include "widgets/MessageBar.h"
 #include "widgets/ModalOverlay.h"
 
@@ -347,10 +348,47 @@ private Q_SLOTS:
         auto *toggle = sheet->findChild<QAction *>("newPasswordToggle");
         QVERIFY(toggle);
         QCOMPARE(toggle->text(), QStringLiteral("Show password"));
+        // As on the sign-in screen: a struck-out eye while hidden, an open one while shown.
+        const auto image = [](const QIcon &icon) { return icon.pixmap(QSize(24, 24), 1.0).toImage(); };
+        const QImage struckOut = image(Icons::icon("visibility_off", AppTheme::muted));
+        const QImage open = image(Icons::icon("visibility", AppTheme::muted));
+        QCOMPARE(image(toggle->icon()), struckOut);
         toggle->trigger();
         QCOMPARE(field->echoMode(), QLineEdit::Normal);
         QCOMPARE(toggle->text(), QStringLiteral("Hide password"));
+        QCOMPARE(image(toggle->icon()), open);
         QCOMPARE(find<QLineEdit>("confirmPassword")->echoMode(), QLineEdit::Password);
+        QCOMPARE(image(sheet->findChild<QAction *>("confirmPasswordToggle")->icon()), struckOut);
+    }
+
+    // The code field has the focus when its step opens and centres its text; its "000000"
+    // hint still shows until the first digit is typed.
+    void codeHintShowsWhileFocused()
+    {
+        QApplication::setCursorFlashTime(0); // a steady cursor, the same in every picture
+        signIn->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(signIn.get()));
+        reachStepTwo();
+        auto *otp = find<QLineEdit>("otpField");
+        QTRY_VERIFY(otp->hasFocus());
+        QCOMPARE(otp->placeholderText(), QStringLiteral("000000"));
+        QVERIFY(otp->alignment() & Qt::AlignHCenter);
+        const QImage withHint = otp->grab().toImage();
+        otp->setPlaceholderText(QString());
+        const QImage withoutHint = otp->grab().toImage();
+        otp->setPlaceholderText(QStringLiteral("000000"));
+        QCOMPARE(withHint.size(), withoutHint.size());
+        int differing = 0;
+        for (int y = 0; y < withHint.height(); ++y)
+            for (int x = 0; x < withHint.width(); ++x)
+                differing += withHint.pixel(x, y) != withoutHint.pixel(x, y);
+        QVERIFY2(differing > 150, qPrintable(QString::number(differing)));
+
+        // The first digit takes the hint's place.
+        QTest::keyClick(otp, Qt::Key_4);
+        const QImage typed = otp->grab().toImage();
+        otp->setPlaceholderText(QString());
+        QCOMPARE(otp->grab().toImage(), typed);
     }
 
     // An answer that comes after the sheet was closed changes nothing anywhere.

@@ -88,7 +88,8 @@ QColor CustomButton::shadowColor() const
 QSize CustomButton::sizeHint() const
 {
     const int textWidth = fontMetrics().horizontalAdvance(text());
-    return QSize(m_width.value_or(textWidth + 48), m_height);
+    const int iconWidth = icon().isNull() ? 0 : iconSize().width() + iconGap;
+    return QSize(m_width.value_or(textWidth + iconWidth + 48), m_height);
 }
 
 QSize CustomButton::minimumSizeHint() const { return QSize(m_width.value_or(m_height), m_height); }
@@ -159,10 +160,22 @@ void CustomButton::paintEvent(QPaintEvent *)
     }
 
     if (!m_loading) {
+        // The icon and the label are centred together; the label gives way first.
+        const QRect area = rect().adjusted(12, 0, -12, 0);
+        const bool withIcon = !icon().isNull() && area.width() >= iconSize().width();
+        const int iconPart = withIcon ? iconSize().width() + iconGap : 0;
+        const QString label = fontMetrics().elidedText(text(), Qt::ElideRight, std::max(0, area.width() - iconPart));
+        const int labelWidth = label.isEmpty() ? 0 : fontMetrics().horizontalAdvance(label);
+        const int groupWidth = (withIcon ? (label.isEmpty() ? iconSize().width() : iconPart) : 0) + labelWidth;
+        int x = area.left() + (area.width() - groupWidth) / 2;
+        if (withIcon) {
+            const QRect iconBox(QPoint(x, (height() - iconSize().height()) / 2), iconSize());
+            icon().paint(&painter, iconBox, Qt::AlignCenter, QIcon::Normal, isChecked() ? QIcon::On : QIcon::Off);
+            x += iconPart;
+        }
         painter.setPen(labelColor());
         painter.setFont(font());
-        painter.drawText(rect().adjusted(12, 0, -12, 0), Qt::AlignCenter,
-                         fontMetrics().elidedText(text(), Qt::ElideRight, width() - 24));
+        painter.drawText(QRect(x, 0, labelWidth, height()), Qt::AlignLeft | Qt::AlignVCenter, label);
     }
 }
 

@@ -9,7 +9,8 @@ class RippleEffect;
 
 // The primary action button of forms, sheets and checkout bars: a violet gradient (or a
 // given solid colour) with a soft shadow, or an outlined variant. While loading it shows a
-// spinner in place of its label and takes no taps.
+// spinner in place of its label and takes no taps. An icon, when set, stands before the
+// label.
 class CustomButton : public QAbstractButton {
     Q_OBJECT
     Q_PROPERTY(bool loading READ isLoading WRITE setLoading)
@@ -19,6 +20,8 @@ public:
 
     static constexpr int defaultHeight = 54;
     static constexpr int radius = 18;
+    // Between the icon, when there is one, and the label.
+    static constexpr int iconGap = 8;
 
     bool isLoading() const { return m_loading; }
     void setLoading(bool loading);

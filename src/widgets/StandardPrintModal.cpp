@@ -76,6 +76,43 @@ private:
     StandardPaperChoice m_paper;
 };
 
+// The radio button of a format option, drawn in the option's own colour: the platform's
+// radio takes its dot from the text colour, which left the chosen one grey.
+class AccentRadio : public QRadioButton {
+public:
+    AccentRadio(QColor accent, QWidget *parent) : QRadioButton(parent), m_accent(accent) {}
+    QSize sizeHint() const override { return QSize(20, 20); }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QPointF centre = QRectF(rect()).center();
+        if (hasFocus()) {
+            QColor halo = m_accent;
+            halo.setAlphaF(0.18f);
+            p.setPen(Qt::NoPen);
+            p.setBrush(halo);
+            p.drawEllipse(centre, 10, 10);
+        }
+        const bool on = isChecked();
+        p.setPen(QPen(on ? m_accent : AppTheme::hint, 1.6));
+        p.setBrush(Qt::white);
+        p.drawEllipse(centre, 7.2, 7.2);
+        if (on) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(m_accent);
+            p.drawEllipse(centre, 4, 4);
+        }
+    }
+
+private:
+    QColor m_accent;
+};
+
 // A format option: radio button, title and explanation in a card; the whole card selects.
 class FormatCard : public QFrame {
 public:
@@ -88,10 +125,9 @@ public:
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(12, 10, 12, 10);
         row->setSpacing(10);
-        m_radio = new QRadioButton(this);
+        m_radio = new AccentRadio(accent, this);
         m_radio->setObjectName(QStringLiteral("formatRadio_") + format);
         m_radio->setAccessibleName(title);
-        m_radio->setStyleSheet(QStringLiteral("QRadioButton::indicator { width: 16px; height: 16px; }"));
         QObject::connect(m_radio, &QRadioButton::clicked, this, [this] { m_select(m_format); });
         row->addWidget(m_radio, 0, Qt::AlignTop);
         auto *texts = new QVBoxLayout();
@@ -113,9 +149,6 @@ public:
     {
         m_selected = on;
         m_radio->setChecked(on);
-        QPalette pal = m_radio->palette();
-        pal.setColor(QPalette::Highlight, m_accent);
-        m_radio->setPalette(pal);
         update();
     }
 
@@ -371,7 +404,8 @@ StandardPrintModal::StandardPrintModal(Options options, QWidget *parent)
     m_saveButton->setOutlined(true);
     m_saveButton->setColor(AppTheme::teal);
     m_saveButton->setButtonHeight(46);
-    m_saveButton->setIcon(Icons::icon(QStringLiteral("download"), AppTheme::primary));
+    m_saveButton->setIcon(Icons::icon(QStringLiteral("download"), m_saveButton->labelColor()));
+    m_saveButton->setIconSize(QSize(20, 20));
     m_saveButton->setFont(AppTheme::font(14, QFont::DemiBold));
     connect(m_saveButton, &QAbstractButton::clicked, this, [this] { runAction(m_options.onSave); });
     buttons->addWidget(m_saveButton, 1);
@@ -379,7 +413,8 @@ StandardPrintModal::StandardPrintModal(Options options, QWidget *parent)
     m_printButton->setObjectName(QStringLiteral("printButton"));
     m_printButton->setColor(AppTheme::teal);
     m_printButton->setButtonHeight(46);
-    m_printButton->setIcon(Icons::icon(QStringLiteral("print"), Qt::white));
+    m_printButton->setIcon(Icons::icon(QStringLiteral("print"), m_printButton->labelColor()));
+    m_printButton->setIconSize(QSize(20, 20));
     m_printButton->setFont(AppTheme::font(14, QFont::DemiBold));
     connect(m_printButton, &QAbstractButton::clicked, this, [this] { runAction(m_options.onPrint); });
     buttons->addWidget(m_printButton, 1);
@@ -430,6 +465,16 @@ int StandardPrintModal::wantedHeight(int width) const
     const int bodyHeight = m_body->layout()->hasHeightForWidth() ? m_body->layout()->totalHeightForWidth(width)
                                                                  : m_body->sizeHint().height();
     return m_header->sizeHint().height() + bodyHeight + m_footer->sizeHint().height();
+}
+
+void StandardPrintModal::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    // With room for every row the choices never scroll. Left to itself the scroll area
+    // keeps a scroll bar it once needed: the bar narrows the rows, they wrap onto more
+    // lines, and so they seem to need it still.
+    const bool roomForAll = height() >= wantedHeight(width());
+    m_scroll->setVerticalScrollBarPolicy(roomForAll ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
 }
 
 void StandardPrintModal::closeSheet()

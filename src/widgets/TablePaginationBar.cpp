@@ -1,6 +1,7 @@
 #include "widgets/TablePaginationBar.h"
 
 #include "config/AppTheme.h"
+#include "widgets/ElidedLabel.h"
 #include "widgets/Icons.h"
 
 #include <QBoxLayout>
@@ -46,7 +47,7 @@ TablePaginationBar::TablePaginationBar(QWidget *parent)
       m_info(new QWidget(this)),
       m_controls(new QWidget(this)),
       m_pagesLayout(nullptr),
-      m_range(new QLabel(m_info)),
+      m_range(new ElidedLabel(QString(), m_info)),
       m_chip(new QLabel(m_info)),
       m_prev(new QPushButton(tr("Prev"), m_controls)),
       m_next(new QPushButton(tr("Next"), m_controls))
@@ -60,7 +61,9 @@ TablePaginationBar::TablePaginationBar(QWidget *parent)
     infoLayout->setContentsMargins(0, 0, 0, 0);
     infoLayout->setSpacing(10);
     m_range->setObjectName(QStringLiteral("pagerRange"));
-    m_range->setStyleSheet(QStringLiteral("color: %1; font-size: 12.5px; font-weight: 600;").arg(AppTheme::css(AppTheme::slate)));
+    // In a narrow bar the range gives way, cut with an ellipsis, before the page-size chip.
+    m_range->setFont(AppTheme::font(12.5, QFont::DemiBold));
+    m_range->setColor(AppTheme::slate);
     m_chip->setObjectName(QStringLiteral("pagerChip"));
     m_chip->setStyleSheet(QStringLiteral("color: %1; background-color: %2; border-radius: 6px; padding: 3px 8px;"
                                          " font-size: 11px; font-weight: 600;")
@@ -160,7 +163,6 @@ void TablePaginationBar::rebuild()
     m_range->setText(rangeText(m_total, m_page, m_pageSize));
     m_chip->setText(QStringLiteral("Max %1 / page").arg(m_pageSize));
     m_chip->setAccessibleName(m_chip->text());
-    m_range->setAccessibleName(m_range->text());
     m_prev->setEnabled(m_page > 1);
     m_next->setEnabled(m_page < count);
 

@@ -2,6 +2,7 @@
 #include <QList>
 #include <QWidget>
 
+class ElidedLabel;
 class QBoxLayout;
 class QHBoxLayout;
 class QLabel;
@@ -64,7 +65,7 @@ private:
     QWidget *m_info;
     QWidget *m_controls;
     QHBoxLayout *m_pagesLayout;
-    QLabel *m_range;
+    ElidedLabel *m_range;
     QLabel *m_chip;
     QPushButton *m_prev;
     QPushButton *m_next;

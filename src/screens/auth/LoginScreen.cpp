@@ -36,6 +36,11 @@ QLabel *textLabel(const QString &objectName, const QColor &color, qreal pixelSiz
     return label;
 }
 
+// Around the sign-in button: its shadow spreads 16 and falls 6 (CustomButton).
+const QMargins buttonShadowRoom(16, 0, 16, 22);
+// Around the card's box: its shadow spreads 6 at the sides and reaches 10 below.
+const QMargins cardShadowRoom(8, 0, 8, 12);
+
 } // namespace
 
 QString LoginScreen::titleFor(const PlatformBrandingModel &branding)
@@ -123,11 +128,19 @@ LoginScreen::LoginScreen(QWidget *parent)
         texts->addWidget(hint);
         row->addLayout(texts, 1);
     }
-    layout->addWidget(m_expiryNotice);
+    // In line with the card's box, which stands inside the room left for its shadow.
+    auto *noticeRow = new QHBoxLayout();
+    noticeRow->setContentsMargins(cardShadowRoom.left(), 0, cardShadowRoom.right(), 0);
+    noticeRow->addWidget(m_expiryNotice);
+    layout->addLayout(noticeRow);
     layout->addSpacing(16);
 
-    auto *card = new CustomCard(buildForm(), QMargins(24, 24, 24, 24), column);
+    // The card paints its shadow inside its own bounds, and the sign-in button's shadow is
+    // clipped by the form that holds it: both get room to fade out. The form's margins
+    // come out of the card's padding, so the fields keep their place.
+    auto *card = new CustomCard(buildForm(), QMargins(24, 24, 24, 24) - buttonShadowRoom, column);
     card->setObjectName(QStringLiteral("loginCard"));
+    card->setCardMargin(cardShadowRoom);
     layout->addWidget(card);
     layout->addStretch(1);
 
@@ -155,7 +168,7 @@ QWidget *LoginScreen::buildForm()
     auto *form = new QWidget();
     form->setObjectName(QStringLiteral("loginForm"));
     auto *layout = new QVBoxLayout(form);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(buttonShadowRoom);
     layout->setSpacing(8);
 
     auto *emailLabel = textLabel(QStringLiteral("emailLabel"), AppTheme::ink, 14, QFont::DemiBold, form);

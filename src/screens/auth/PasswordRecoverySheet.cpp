@@ -13,7 +13,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -32,6 +35,29 @@ QString inputStyle()
                           "QLineEdit:focus { border: 2px solid %3; padding: 9px 11px; }")
         .arg(AppTheme::css(AppTheme::ink), AppTheme::css(AppTheme::inputBorder), AppTheme::css(AppTheme::primary));
 }
+
+// The code field: its "000000" hint is centred like the digits. A centred QLineEdit hides
+// its hint while it has focus, and this field has focus from the moment its step opens,
+// so the hint is drawn here until the first digit is typed.
+class CodeField : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QLineEdit::paintEvent(event);
+        if (!text().isEmpty() || placeholderText().isEmpty() || !hasFocus() || !(alignment() & Qt::AlignHCenter))
+            return;
+        QStyleOptionFrame option;
+        initStyleOption(&option);
+        const QRect area = style()->subElementRect(QStyle::SE_LineEditContents, &option, this).marginsRemoved(textMargins());
+        QPainter painter(this);
+        painter.setFont(font());
+        painter.setPen(palette().color(QPalette::PlaceholderText));
+        painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, placeholderText());
+    }
+};
 
 void colourLabel(QLabel *label, const QColor &color)
 {
@@ -209,7 +235,7 @@ QLineEdit *PasswordRecoverySheet::passwordField(const QString &objectName, const
     field->setStyleSheet(inputStyle());
     field->setAccessibleName(accessibleName);
     field->addAction(Icons::icon(QStringLiteral("lock"), AppTheme::muted), QLineEdit::LeadingPosition);
-    *toggle = field->addAction(Icons::icon(QStringLiteral("visibility"), AppTheme::muted), QLineEdit::TrailingPosition);
+    *toggle = field->addAction(Icons::icon(QStringLiteral("visibility_off"), AppTheme::muted), QLineEdit::TrailingPosition);
     (*toggle)->setObjectName(objectName + QStringLiteral("Toggle"));
     (*toggle)->setText(tr("Show password"));
     (*toggle)->setToolTip(tr("Show password"));
@@ -254,7 +280,7 @@ QWidget *PasswordRecoverySheet::buildStepTwo()
     column->addWidget(strip);
     column->addSpacing(6);
 
-    m_otp = new QLineEdit(step);
+    m_otp = new CodeField(step);
     m_otp->setObjectName(QStringLiteral("otpField"));
     m_otp->setMaxLength(6);
     m_otp->setAlignment(Qt::AlignCenter);
@@ -338,7 +364,8 @@ void PasswordRecoverySheet::render()
     m_newPassword->setEchoMode(m_newHidden ? QLineEdit::Password : QLineEdit::Normal);
     m_confirmPassword->setEchoMode(m_confirmHidden ? QLineEdit::Password : QLineEdit::Normal);
     for (auto [action, hidden] : {std::pair{m_toggleNew, m_newHidden}, std::pair{m_toggleConfirm, m_confirmHidden}}) {
-        action->setIcon(Icons::icon(hidden ? QStringLiteral("visibility") : QStringLiteral("visibility_off"), AppTheme::muted));
+        // As on the sign-in screen: a struck-out eye while the password is hidden.
+        action->setIcon(Icons::icon(hidden ? QStringLiteral("visibility_off") : QStringLiteral("visibility"), AppTheme::muted));
         action->setText(hidden ? tr("Show password") : tr("Hide password"));
         action->setToolTip(action->text());
     }

@@ -104,6 +104,7 @@ PathologyDashboardScreen::PathologyDashboardScreen(QWidget *parent)
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"));
     m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll->viewport()->installEventFilter(this);
     outer->addWidget(m_scroll);
 
     auto *page = new QWidget();
@@ -123,13 +124,40 @@ PathologyDashboardScreen::PathologyDashboardScreen(QWidget *parent)
     centre->addWidget(m_column, 0, Qt::AlignTop);
     m_scroll->setWidget(page);
 
+    // Every block is made once; a change of state or width only writes new values into it
+    // or moves it, so that focus, sideways scroll and selection survive.
+    auto *heading = textLabel(QStringLiteral("Quick Access Shortcuts"), 15, QFont::Bold, AppTheme::ink);
+    heading->setObjectName(QStringLiteral("shortcutsHeading"));
+    m_blocks->addWidget(heading);
+    m_blocks->addWidget(_buildTopQuickAccessShortcuts());
+    m_blocks->addSpacing(4);
+    m_blocks->addWidget(_buildHeader());
+    m_loadingBar = new QProgressBar();
+    m_loadingBar->setObjectName(QStringLiteral("dashboardLoadingBar"));
+    m_loadingBar->setAccessibleName(QStringLiteral("Loading"));
+    m_loadingBar->setRange(0, 0);
+    m_loadingBar->setTextVisible(false);
+    m_loadingBar->setFixedHeight(3);
+    m_loadingBar->setStyleSheet(QStringLiteral("QProgressBar { background-color: #E2E8F0; border: none; }"
+                                               "QProgressBar::chunk { background-color: %1; }").arg(AppTheme::css(AppTheme::primary)));
+    m_blocks->addWidget(m_loadingBar);
+    m_blocks->addWidget(_buildLoadError());
+    m_blocks->addWidget(_buildMetrics());
+    m_blocks->addSpacing(4);
+    m_blocks->addWidget(_buildRecentHeader());
+    m_blocks->addWidget(_buildRecentContent());
+    m_blocks->addStretch(1);
+
     auto *refreshKey = new QShortcut(QKeySequence(Qt::Key_F5), this);
     refreshKey->setContext(Qt::WidgetWithChildrenShortcut);
     connect(refreshKey, &QShortcut::activated, this, [this] { auto load = m_dashboard.fetchDashboardMetrics(true); });
 
-    connect(&m_dashboard, &DashboardProvider::changed, this, &PathologyDashboardScreen::scheduleRebuild);
-    connect(&StateRegistry::instance().auth(), &AuthProvider::changed, this, &PathologyDashboardScreen::scheduleRebuild);
-    rebuild();
+    connect(&m_dashboard, &DashboardProvider::changed, this, &PathologyDashboardScreen::refresh);
+    // Of the session only the laboratory's name shows here; the watchdog's regular
+    // announcements must not touch anything else.
+    connect(&StateRegistry::instance().auth(), &AuthProvider::changed, this, &PathologyDashboardScreen::refreshTitle);
+    arrange();
+    refresh();
 }
 
 PathologyDashboardScreen::~PathologyDashboardScreen() = default;
@@ -164,7 +192,7 @@ void PathologyDashboardScreen::setViewMode(const QString &mode)
     if (mode == m_viewMode)
         return;
     m_viewMode = mode;
-    rebuild();
+    refresh();
 }
 
 void PathologyDashboardScreen::showEvent(QShowEvent *event)
@@ -187,65 +215,172 @@ int PathologyDashboardScreen::contentWidth() const
     return std::max(0, std::min(viewport, maxContentWidth) - 2 * (outerSide + innerSide));
 }
 
-void PathologyDashboardScreen::resizeEvent(QResizeEvent *event)
+bool PathologyDashboardScreen::eventFilter(QObject *watched, QEvent *event)
 {
-    QWidget::resizeEvent(event);
-    const int width = contentWidth();
-    const QString key = QStringLiteral("%1|%2|%3").arg(shortcutColumns(width)).arg(metricColumns(width)).arg(newBookingLabel(width));
-    if (key != m_layoutKey)
-        scheduleRebuild();
+    // The width that counts is the viewport's, which also changes when the vertical
+    // scroll bar comes or goes; the arrangement follows once the layouts have settled.
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize && !m_arrangeScheduled) {
+        m_arrangeScheduled = true;
+        QMetaObject::invokeMethod(this, [this] {
+            m_arrangeScheduled = false;
+            arrange();
+        }, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
-void PathologyDashboardScreen::scheduleRebuild()
+QString PathologyDashboardScreen::layoutKey(int width)
 {
-    if (m_rebuildScheduled)
+    return QStringLiteral("%1|%2|%3|%4|%5")
+        .arg(shortcutColumns(width))
+        .arg(metricColumns(width))
+        .arg(newBookingLabel(width))
+        .arg(width < 620)
+        .arg(width >= 480);
+}
+
+void PathologyDashboardScreen::arrange()
+{
+    const int width = contentWidth();
+    const QString key = layoutKey(width);
+    if (key == m_layoutKey)
         return;
-    m_rebuildScheduled = true;
-    QMetaObject::invokeMethod(this, [this] { rebuild(); }, Qt::QueuedConnection);
+    m_layoutKey = key;
+
+    const int shortcutCols = shortcutColumns(width);
+    for (int i = 0; i < m_shortcutCards.size(); ++i) {
+        m_shortcutGrid->removeWidget(m_shortcutCards[i]);
+        m_shortcutGrid->addWidget(m_shortcutCards[i], i / shortcutCols, i % shortcutCols);
+    }
+    for (int c = 0; c < 4; ++c)
+        m_shortcutGrid->setColumnStretch(c, c < shortcutCols ? 1 : 0);
+
+    const int metricCols = metricColumns(width);
+    for (int i = 0; i < m_metricBoxes.size(); ++i) {
+        m_metricGrid->removeWidget(m_metricBoxes[i]);
+        m_metricGrid->addWidget(m_metricBoxes[i], i / metricCols, i % metricCols);
+    }
+    for (int c = 0; c < 6; ++c)
+        m_metricGrid->setColumnStretch(c, c < metricCols ? 1 : 0);
+
+    // A narrow header stands its controls below the title, at the left.
+    const bool stacked = width < 620;
+    m_headerRow->setDirection(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    m_headerRow->setAlignment(m_headerControls, stacked ? Qt::AlignLeft : Qt::Alignment());
+
+    m_newBooking->setText(newBookingLabel(width));
+    m_newBooking->setAccessibleName(m_newBooking->text());
+    m_wideModeButtons = width >= 480;
+    refreshViewModeButtons();
 }
 
-void PathologyDashboardScreen::rebuild()
+void PathologyDashboardScreen::refreshTitle()
 {
-    m_rebuildScheduled = false;
-    const int width = contentWidth();
-    m_layoutKey = QStringLiteral("%1|%2|%3").arg(shortcutColumns(width)).arg(metricColumns(width)).arg(newBookingLabel(width));
+    const AuthProvider &auth = StateRegistry::instance().auth();
+    const QString labName = auth.user() && auth.user()->pathologyName && !auth.user()->pathologyName->isEmpty()
+        ? *auth.user()->pathologyName
+        : QStringLiteral("Pathology Lab");
+    m_title->setText(labName + QStringLiteral(" Overview"));
+}
 
-    while (QLayoutItem *item = m_blocks->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
+void PathologyDashboardScreen::refresh()
+{
+    refreshTitle();
+    const bool loading = m_dashboard.isLoading();
+
+    for (QPushButton *button : std::as_const(m_periodButtons)) {
+        const bool on = m_dashboard.period() == button->property("period").toString();
+        button->setChecked(on);
+        setSegmentLook(button, on);
     }
-    auto *heading = textLabel(QStringLiteral("Quick Access Shortcuts"), 15, QFont::Bold, AppTheme::ink);
-    heading->setObjectName(QStringLiteral("shortcutsHeading"));
-    m_blocks->addWidget(heading);
-    m_blocks->addWidget(_buildTopQuickAccessShortcuts(width));
-    m_blocks->addSpacing(4);
-    m_blocks->addWidget(_buildHeader());
-    if (m_dashboard.isLoading()) {
-        auto *bar = new QProgressBar();
-        bar->setObjectName(QStringLiteral("dashboardLoadingBar"));
-        bar->setAccessibleName(QStringLiteral("Loading"));
-        bar->setRange(0, 0);
-        bar->setTextVisible(false);
-        bar->setFixedHeight(3);
-        bar->setStyleSheet(QStringLiteral("QProgressBar { background-color: #E2E8F0; border: none; }"
-                                          "QProgressBar::chunk { background-color: %1; }").arg(AppTheme::css(AppTheme::primary)));
-        m_blocks->addWidget(bar);
+    m_refreshSpinnerBox->setVisible(loading);
+    m_refreshButton->setVisible(!loading);
+    m_loadingBar->setVisible(loading);
+
+    const std::optional<QString> error = m_dashboard.loadError();
+    m_loadError->setVisible(error.has_value());
+    if (error)
+        m_loadErrorText->setText((m_dashboard.figuresLoaded()
+                                      ? QStringLiteral("The dashboard could not be refreshed; the figures shown are from the last good load. ")
+                                      : QStringLiteral("The dashboard figures could not be loaded. "))
+                                 + *error);
+
+    // Figures that were not loaded for this period are not shown as zeros.
+    const bool loaded = m_dashboard.figuresLoaded();
+    auto shown = [loaded](const QString &text) { return loaded ? text : QStringLiteral("---"); };
+    const QStringList values{shown(_formatNumber(m_dashboard.totalPatients())),
+                             shown(_formatNumber(m_dashboard.testsConducted())),
+                             shown(QStringLiteral("\u20B9") + _formatNumber(m_dashboard.totalRevenue())),
+                             shown(_formatNumber(m_dashboard.totalBookings())),
+                             shown(_formatNumber(m_dashboard.completedBookings())),
+                             shown(_formatNumber(m_dashboard.pendingReports()))};
+    for (int i = 0; i < m_metricValues.size(); ++i) {
+        m_metricValues[i]->setText(values[i]);
+        m_metricBoxes[i]->setAccessibleName(m_metricBoxes[i]->property("label").toString() + QStringLiteral(": ") + values[i]);
     }
-    if (m_dashboard.loadError())
-        m_blocks->addWidget(_buildLoadError());
-    m_blocks->addWidget(_buildMetrics(width));
-    m_blocks->addSpacing(4);
-    m_blocks->addWidget(_buildRecentHeader(width));
-    m_blocks->addWidget(_buildRecentContent());
-    m_blocks->addStretch(1);
+
+    refreshViewModeButtons();
+    refreshRecent();
+}
+
+void PathologyDashboardScreen::setSegmentLook(QPushButton *button, bool on)
+{
+    const QString style = segmentStyle(on, 8);
+    if (button->styleSheet() != style) {
+        button->setFont(AppTheme::font(12.5, on ? QFont::ExtraBold : QFont::Medium));
+        button->setStyleSheet(style);
+    }
+}
+
+void PathologyDashboardScreen::refreshViewModeButtons()
+{
+    for (QPushButton *button : std::as_const(m_viewModeButtons)) {
+        const bool on = m_viewMode == button->property("mode").toString();
+        button->setChecked(on);
+        button->setText(m_wideModeButtons ? button->accessibleName() : QString());
+        if (button->property("on").isValid() && button->property("on").toBool() == on)
+            continue;
+        button->setProperty("on", on);
+        button->setIcon(Icons::icon(button->property("iconName").toString(), on ? QColor(Qt::white) : AppTheme::muted));
+        setSegmentLook(button, on);
+    }
+}
+
+void PathologyDashboardScreen::refreshRecent()
+{
+    const QVariantList &entries = m_dashboard.recentBookings();
+    const bool loadingFirst = m_dashboard.isLoading() && entries.isEmpty();
+    const bool table = !entries.isEmpty() && m_viewMode == QLatin1String("table");
+    const bool cards = !entries.isEmpty() && !table;
+    if (table)
+        m_table->setEntries(entries);
+    if (cards)
+        m_cards->setEntries(entries);
+    m_recentLoading->setVisible(loadingFirst);
+    m_table->setVisible(table);
+    m_cards->setVisible(cards);
+    const bool empty = !loadingFirst && entries.isEmpty();
+    m_empty->setVisible(empty);
+    if (!empty)
+        return;
+
+    const bool failed = m_dashboard.loadError().has_value();
+    const bool today = m_dashboard.period() == QLatin1String("today");
+    m_emptyIcon->setPixmap(Icons::pixmap(failed ? QStringLiteral("cloud_off") : QStringLiteral("inbox"), AppTheme::hint, 44,
+                                         devicePixelRatioF()));
+    // After a failed load the list is unknown, not empty.
+    m_emptyText->setText(failed  ? QStringLiteral("Recent bookings could not be loaded.")
+                         : today ? QStringLiteral("No recent patient bookings recorded for today.")
+                                 : QStringLiteral("No recent patient bookings recorded for this period."));
+    m_emptyHint->setText(failed  ? QStringLiteral("Check the connection and press \"Try Again\".")
+                         : today ? QStringLiteral("Click below or switch to \"This Month\" or \"All Time\" to view previous records.")
+                                 : QStringLiteral("Start by creating a new booking from the wizard."));
+    m_viewThisMonth->setVisible(today && !failed);
 }
 
 void PathologyDashboardScreen::_navigateToTabOrScreen(int page) { NavigationShell::selectTab(this, page); }
 
-QWidget *PathologyDashboardScreen::_buildTopQuickAccessShortcuts(int width)
+QWidget *PathologyDashboardScreen::_buildTopQuickAccessShortcuts()
 {
     struct Tile {
         const char *key;
@@ -262,12 +397,10 @@ QWidget *PathologyDashboardScreen::_buildTopQuickAccessShortcuts(int width)
     };
     auto *block = new QWidget();
     block->setObjectName(QStringLiteral("quickShortcuts"));
-    auto *grid = new QGridLayout(block);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(12);
-    const int columns = shortcutColumns(width);
-    for (int i = 0; i < tiles.size(); ++i) {
-        const Tile &t = tiles[i];
+    m_shortcutGrid = new QGridLayout(block);
+    m_shortcutGrid->setContentsMargins(0, 0, 0, 0);
+    m_shortcutGrid->setSpacing(12);
+    for (const Tile &t : tiles) {
         auto *inner = new QWidget();
         auto *column = new QVBoxLayout(inner);
         column->setContentsMargins(0, 0, 0, 0);
@@ -278,74 +411,66 @@ QWidget *PathologyDashboardScreen::_buildTopQuickAccessShortcuts(int width)
         label->setColor(AppTheme::ink);
         label->setAlignment(Qt::AlignCenter);
         column->addWidget(label);
-        auto *card = new CustomCard(inner, QMargins(12, 14, 12, 14));
+        auto *card = new CustomCard(inner, QMargins(12, 14, 12, 14), block);
         card->setObjectName(QStringLiteral("shortcut_%1").arg(QLatin1String(t.key)));
         card->setAccessibleName(t.label);
         const int page = t.page;
         card->setOnTap([this, page] { _navigateToTabOrScreen(page); });
-        grid->addWidget(card, i / columns, i % columns);
+        m_shortcutCards << card;
     }
-    for (int c = 0; c < columns; ++c)
-        grid->setColumnStretch(c, 1);
     return block;
 }
 
 QWidget *PathologyDashboardScreen::_buildHeader()
 {
-    const AuthProvider &auth = StateRegistry::instance().auth();
-    const QString labName = auth.user() && auth.user()->pathologyName && !auth.user()->pathologyName->isEmpty()
-        ? *auth.user()->pathologyName
-        : QStringLiteral("Pathology Lab");
-
     auto *block = new QWidget();
     block->setObjectName(QStringLiteral("dashboardHeader"));
-    const bool stacked = contentWidth() < 620;
-    QBoxLayout *row = stacked ? static_cast<QBoxLayout *>(new QVBoxLayout(block)) : new QHBoxLayout(block);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
+    m_headerRow = new QBoxLayout(QBoxLayout::LeftToRight, block);
+    m_headerRow->setContentsMargins(0, 0, 0, 0);
+    m_headerRow->setSpacing(10);
     auto *texts = new QVBoxLayout();
     texts->setSpacing(2);
-    auto *title = new ElidedLabel(labName + QStringLiteral(" Overview"));
-    title->setObjectName(QStringLiteral("dashboardTitle"));
-    title->setFont(AppTheme::font(20, QFont::ExtraBold));
-    title->setColor(AppTheme::ink);
-    texts->addWidget(title);
-    auto *subtitle = textLabel(QStringLiteral("Live Clinical Analytics & Diagnostics Tracking"), 12.5, QFont::Normal, AppTheme::muted);
+    m_title = new ElidedLabel(QString(), block);
+    m_title->setObjectName(QStringLiteral("dashboardTitle"));
+    m_title->setFont(AppTheme::font(20, QFont::ExtraBold));
+    m_title->setColor(AppTheme::ink);
+    texts->addWidget(m_title);
+    auto *subtitle = textLabel(QStringLiteral("Live Clinical Analytics & Diagnostics Tracking"), 12.5, QFont::Normal, AppTheme::muted, block);
     subtitle->setObjectName(QStringLiteral("dashboardSubtitle"));
     texts->addWidget(subtitle);
-    row->addLayout(texts, 1);
+    m_headerRow->addLayout(texts, 1);
 
-    auto *controls = new QHBoxLayout();
+    m_headerControls = new QWidget(block);
+    m_headerControls->setObjectName(QStringLiteral("dashboardHeaderControls"));
+    auto *controls = new QHBoxLayout(m_headerControls);
+    controls->setContentsMargins(0, 0, 0, 0);
     controls->setSpacing(8);
     controls->addWidget(_buildPeriodToggle());
-    if (m_dashboard.isLoading()) {
-        auto *spinner = new BusySpinner(20, 2.2, AppTheme::primary);
-        spinner->setObjectName(QStringLiteral("refreshSpinner"));
-        spinner->setAccessibleName(QStringLiteral("Refresh Dashboard Data"));
-        spinner->setToolTip(QStringLiteral("Refresh Dashboard Data"));
-        auto *box = new QWidget();
-        box->setFixedSize(36, 36);
-        auto *l = new QHBoxLayout(box);
-        l->setContentsMargins(8, 8, 8, 8);
-        l->addWidget(spinner);
-        controls->addWidget(box);
-    } else {
-        auto *refresh = new QToolButton();
-        refresh->setObjectName(QStringLiteral("refreshButton"));
-        refresh->setAccessibleName(QStringLiteral("Refresh Dashboard Data"));
-        refresh->setToolTip(QStringLiteral("Refresh Dashboard Data"));
-        refresh->setIcon(Icons::icon(QStringLiteral("refresh"), AppTheme::primary));
-        refresh->setIconSize(QSize(22, 22));
-        refresh->setFixedSize(36, 36);
-        refresh->setCursor(Qt::PointingHandCursor);
-        refresh->setStyleSheet(QStringLiteral("QToolButton { background: #FFFFFF; border: 1px solid #E2E8F0; border-radius: 10px; }"
-                                              "QToolButton:hover { background-color: %1; }").arg(AppTheme::css(AppTheme::primarySoft)));
-        connect(refresh, &QToolButton::clicked, this, [this] { auto load = m_dashboard.fetchDashboardMetrics(true); });
-        controls->addWidget(refresh);
-    }
-    if (stacked)
-        controls->addStretch(1);
-    row->addLayout(controls);
+
+    auto *spinner = new BusySpinner(20, 2.2, AppTheme::primary);
+    spinner->setObjectName(QStringLiteral("refreshSpinner"));
+    spinner->setAccessibleName(QStringLiteral("Refresh Dashboard Data"));
+    spinner->setToolTip(QStringLiteral("Refresh Dashboard Data"));
+    m_refreshSpinnerBox = new QWidget(m_headerControls);
+    m_refreshSpinnerBox->setFixedSize(36, 36);
+    auto *l = new QHBoxLayout(m_refreshSpinnerBox);
+    l->setContentsMargins(8, 8, 8, 8);
+    l->addWidget(spinner);
+    controls->addWidget(m_refreshSpinnerBox);
+
+    m_refreshButton = new QToolButton(m_headerControls);
+    m_refreshButton->setObjectName(QStringLiteral("refreshButton"));
+    m_refreshButton->setAccessibleName(QStringLiteral("Refresh Dashboard Data"));
+    m_refreshButton->setToolTip(QStringLiteral("Refresh Dashboard Data"));
+    m_refreshButton->setIcon(Icons::icon(QStringLiteral("refresh"), AppTheme::primary));
+    m_refreshButton->setIconSize(QSize(22, 22));
+    m_refreshButton->setFixedSize(36, 36);
+    m_refreshButton->setCursor(Qt::PointingHandCursor);
+    m_refreshButton->setStyleSheet(QStringLiteral("QToolButton { background: #FFFFFF; border: 1px solid #E2E8F0; border-radius: 10px; }"
+                                                  "QToolButton:hover { background-color: %1; }").arg(AppTheme::css(AppTheme::primarySoft)));
+    connect(m_refreshButton, &QToolButton::clicked, this, [this] { auto load = m_dashboard.fetchDashboardMetrics(true); });
+    controls->addWidget(m_refreshButton);
+    m_headerRow->addWidget(m_headerControls);
     return block;
 }
 
@@ -361,24 +486,25 @@ QWidget *PathologyDashboardScreen::_buildPeriodToggle()
                                                   {QStringLiteral("This Month"), QStringLiteral("month")},
                                                   {QStringLiteral("All Time"), QStringLiteral("all")}};
     for (const auto &[label, period] : segments) {
-        const bool on = m_dashboard.period() == period;
         auto *button = new QPushButton(label, toggle);
         button->setObjectName(QStringLiteral("periodButton_") + period);
         button->setAccessibleName(label);
+        button->setProperty("period", period);
         button->setCheckable(true);
-        button->setChecked(on);
         button->setCursor(Qt::PointingHandCursor);
-        button->setFont(AppTheme::font(12.5, on ? QFont::ExtraBold : QFont::Medium));
-        button->setStyleSheet(segmentStyle(on, 8));
         const QString chosen = period;
-        connect(button, &QPushButton::clicked, this, [this, chosen] { m_dashboard.setPeriod(chosen); });
+        connect(button, &QPushButton::clicked, this, [this, chosen] {
+            m_dashboard.setPeriod(chosen);
+            // A click on the chosen segment must not leave it unchecked.
+            refresh();
+        });
         row->addWidget(button);
+        m_periodButtons << button;
     }
     return toggle;
 }
 
-QWidget *PathologyDashboardScreen::_metricBox(const QString &key, const QString &label, const QString &value, const QString &icon,
-                                              const QColor &tint)
+QWidget *PathologyDashboardScreen::_metricBox(const QString &key, const QString &label, const QString &icon, const QColor &tint)
 {
     auto *inner = new QWidget();
     auto *column = new QVBoxLayout(inner);
@@ -387,7 +513,7 @@ QWidget *PathologyDashboardScreen::_metricBox(const QString &key, const QString 
     auto *top = new QHBoxLayout();
     top->setSpacing(8);
     top->addWidget(iconIn(icon, tint, tintOf(tint), 34, 20, 9, inner));
-    auto *valueLabel = new ElidedLabel(value, inner);
+    auto *valueLabel = new ElidedLabel(QString(), inner);
     valueLabel->setObjectName(QStringLiteral("metricValue_") + key);
     valueLabel->setFont(AppTheme::font(16, QFont::ExtraBold));
     valueLabel->setColor(AppTheme::ink);
@@ -401,77 +527,63 @@ QWidget *PathologyDashboardScreen::_metricBox(const QString &key, const QString 
     column->addWidget(name);
     auto *card = new CustomCard(inner, QMargins(14, 14, 14, 14));
     card->setObjectName(QStringLiteral("metricBox_") + key);
-    card->setAccessibleName(label + QStringLiteral(": ") + value);
+    card->setProperty("label", label);
+    m_metricValues << valueLabel;
+    m_metricBoxes << card;
     return card;
 }
 
-QWidget *PathologyDashboardScreen::_buildMetrics(int width)
+QWidget *PathologyDashboardScreen::_buildMetrics()
 {
-    // Figures that were not loaded for this period are not shown as zeros.
-    const bool loaded = m_dashboard.figuresLoaded();
-    auto shown = [loaded](const QString &text) { return loaded ? text : QStringLiteral("---"); };
     struct Metric {
-        QString key, label, value, icon;
+        QString key, label, icon;
         QColor color;
     };
+    // In the order refresh() writes their values.
     const QList<Metric> metrics{
-        {QStringLiteral("totalPatients"), QStringLiteral("Total Patients"), shown(_formatNumber(m_dashboard.totalPatients())),
-         QStringLiteral("groups"), QColor(0x25, 0x63, 0xEB)},
-        {QStringLiteral("testsConducted"), QStringLiteral("Tests Conducted"), shown(_formatNumber(m_dashboard.testsConducted())),
-         QStringLiteral("labs"), QColor(0x7C, 0x3A, 0xED)},
-        {QStringLiteral("totalRevenue"), QStringLiteral("Total Revenue"),
-         shown(QStringLiteral("\u20B9") + _formatNumber(m_dashboard.totalRevenue())), QStringLiteral("currency_rupee"),
-         QColor(0x05, 0x96, 0x69)},
-        {QStringLiteral("totalBookings"), QStringLiteral("Total Bookings"), shown(_formatNumber(m_dashboard.totalBookings())),
-         QStringLiteral("event_note"), QColor(0xEA, 0x58, 0x0C)},
-        {QStringLiteral("completedBookings"), QStringLiteral("Completed Bookings"),
-         shown(_formatNumber(m_dashboard.completedBookings())), QStringLiteral("check_circle"), QColor(0x16, 0xA3, 0x4A)},
-        {QStringLiteral("pendingReports"), QStringLiteral("Pending Reports"), shown(_formatNumber(m_dashboard.pendingReports())),
-         QStringLiteral("hourglass_empty"), QColor(0xDC, 0x26, 0x26)},
+        {QStringLiteral("totalPatients"), QStringLiteral("Total Patients"), QStringLiteral("groups"), QColor(0x25, 0x63, 0xEB)},
+        {QStringLiteral("testsConducted"), QStringLiteral("Tests Conducted"), QStringLiteral("labs"), QColor(0x7C, 0x3A, 0xED)},
+        {QStringLiteral("totalRevenue"), QStringLiteral("Total Revenue"), QStringLiteral("currency_rupee"), QColor(0x05, 0x96, 0x69)},
+        {QStringLiteral("totalBookings"), QStringLiteral("Total Bookings"), QStringLiteral("event_note"), QColor(0xEA, 0x58, 0x0C)},
+        {QStringLiteral("completedBookings"), QStringLiteral("Completed Bookings"), QStringLiteral("check_circle"),
+         QColor(0x16, 0xA3, 0x4A)},
+        {QStringLiteral("pendingReports"), QStringLiteral("Pending Reports"), QStringLiteral("hourglass_empty"), QColor(0xDC, 0x26, 0x26)},
     };
     auto *block = new QWidget();
     block->setObjectName(QStringLiteral("metricBoxes"));
-    auto *grid = new QGridLayout(block);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(12);
-    const int columns = metricColumns(width);
-    for (int i = 0; i < metrics.size(); ++i) {
-        const Metric &m = metrics[i];
-        grid->addWidget(_metricBox(m.key, m.label, m.value, m.icon, m.color), i / columns, i % columns);
-    }
-    for (int c = 0; c < columns; ++c)
-        grid->setColumnStretch(c, 1);
+    m_metricGrid = new QGridLayout(block);
+    m_metricGrid->setContentsMargins(0, 0, 0, 0);
+    m_metricGrid->setSpacing(12);
+    for (const Metric &m : metrics)
+        _metricBox(m.key, m.label, m.icon, m.color)->setParent(block);
     return block;
 }
 
 QWidget *PathologyDashboardScreen::_buildLoadError()
 {
-    auto *banner = new QFrame();
-    banner->setObjectName(QStringLiteral("dashboardLoadError"));
-    banner->setStyleSheet(QStringLiteral("QFrame#dashboardLoadError { background-color: %1; border: 1px solid #FECACA; border-radius: 10px; }")
-                              .arg(AppTheme::css(AppTheme::errorSoft)));
-    auto *row = new QHBoxLayout(banner);
+    m_loadError = new QFrame();
+    m_loadError->setObjectName(QStringLiteral("dashboardLoadError"));
+    m_loadError->setStyleSheet(QStringLiteral("QFrame#dashboardLoadError { background-color: %1; border: 1px solid #FECACA; border-radius: 10px; }")
+                                   .arg(AppTheme::css(AppTheme::errorSoft)));
+    auto *row = new QHBoxLayout(m_loadError);
     row->setContentsMargins(12, 10, 12, 10);
     row->setSpacing(10);
-    auto *icon = new QLabel(banner);
-    icon->setPixmap(Icons::pixmap(QStringLiteral("error"), AppTheme::danger, 20, banner->devicePixelRatioF()));
+    auto *icon = new QLabel(m_loadError);
+    icon->setPixmap(Icons::pixmap(QStringLiteral("error"), AppTheme::danger, 20, m_loadError->devicePixelRatioF()));
     icon->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
     row->addWidget(icon);
-    const QString message = (m_dashboard.figuresLoaded() ? QStringLiteral("The dashboard could not be refreshed; the figures shown are from the last good load. ")
-                                                         : QStringLiteral("The dashboard figures could not be loaded. "))
-        + *m_dashboard.loadError();
-    auto *text = textLabel(message, 13, QFont::Medium, AppTheme::danger, banner);
-    text->setObjectName(QStringLiteral("dashboardLoadErrorText"));
-    text->setWordWrap(true);
-    text->setStyleSheet(text->styleSheet() + QStringLiteral(" border: none;"));
-    row->addWidget(text, 1);
+    m_loadErrorText = textLabel(QString(), 13, QFont::Medium, AppTheme::danger, m_loadError);
+    m_loadErrorText->setObjectName(QStringLiteral("dashboardLoadErrorText"));
+    m_loadErrorText->setWordWrap(true);
+    m_loadErrorText->setStyleSheet(m_loadErrorText->styleSheet() + QStringLiteral(" border: none;"));
+    row->addWidget(m_loadErrorText, 1);
     auto *retry = actionButton(QStringLiteral("Try Again"), false, QStringLiteral("dashboardRetry"));
     connect(retry, &QPushButton::clicked, this, [this] { auto load = m_dashboard.fetchDashboardMetrics(true); });
     row->addWidget(retry);
-    return banner;
+    return m_loadError;
 }
 
-QWidget *PathologyDashboardScreen::_buildRecentHeader(int width)
+QWidget *PathologyDashboardScreen::_buildRecentHeader()
 {
     auto *block = new QWidget();
     block->setObjectName(QStringLiteral("recentHeader"));
@@ -496,94 +608,90 @@ QWidget *PathologyDashboardScreen::_buildRecentHeader(int width)
         {QStringLiteral("Table View"), QStringLiteral("table"), QStringLiteral("table_rows"), QStringLiteral("viewModeTable")},
         {QStringLiteral("Cards View"), QStringLiteral("cards"), QStringLiteral("grid_view"), QStringLiteral("viewModeCards")}};
     for (const auto &[label, value, iconName, objectName] : buttons) {
-        const bool on = m_viewMode == value;
-        auto *button = new QPushButton(width >= 480 ? label : QString(), modes);
+        auto *button = new QPushButton(label, modes);
         button->setObjectName(objectName);
         button->setAccessibleName(label);
         button->setToolTip(label);
+        button->setProperty("mode", value);
+        button->setProperty("iconName", iconName);
         button->setCheckable(true);
-        button->setChecked(on);
         button->setCursor(Qt::PointingHandCursor);
-        button->setIcon(Icons::icon(iconName, on ? QColor(Qt::white) : AppTheme::muted));
         button->setIconSize(QSize(16, 16));
-        button->setFont(AppTheme::font(12.5, on ? QFont::ExtraBold : QFont::Medium));
-        button->setStyleSheet(segmentStyle(on, 8));
         const QString mode = value;
-        connect(button, &QPushButton::clicked, this, [this, mode] { setViewMode(mode); });
+        connect(button, &QPushButton::clicked, this, [this, mode] {
+            setViewMode(mode);
+            refreshViewModeButtons();
+        });
         modeRow->addWidget(button);
+        m_viewModeButtons << button;
     }
     row->addWidget(modes);
 
-    auto *newBooking = actionButton(newBookingLabel(width), true, QStringLiteral("newBookingButton"));
-    connect(newBooking, &QPushButton::clicked, this, [this] { _navigateToTabOrScreen(1); });
-    row->addWidget(newBooking);
+    m_newBooking = actionButton(newBookingLabel(contentWidth()), true, QStringLiteral("newBookingButton"));
+    connect(m_newBooking, &QPushButton::clicked, this, [this] { _navigateToTabOrScreen(1); });
+    row->addWidget(m_newBooking);
     return block;
 }
 
 QWidget *PathologyDashboardScreen::_buildRecentContent()
 {
-    const QVariantList &entries = m_dashboard.recentBookings();
-    if (m_dashboard.isLoading() && entries.isEmpty()) {
-        auto *card = stateCard(QStringLiteral("recentLoadingCard"));
-        auto *row = new QHBoxLayout(card);
+    auto *holder = new QWidget();
+    holder->setObjectName(QStringLiteral("recentContent"));
+    auto *column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    m_recentLoading = stateCard(QStringLiteral("recentLoadingCard"));
+    {
+        auto *row = new QHBoxLayout(m_recentLoading);
         row->setContentsMargins(16, 28, 16, 28);
         row->setSpacing(12);
         row->addStretch(1);
-        row->addWidget(new BusySpinner(22, 2.4, AppTheme::primary, card));
-        auto *text = textLabel(QStringLiteral("Loading live dashboard bookings..."), 13.5, QFont::Medium, AppTheme::slate, card);
+        row->addWidget(new BusySpinner(22, 2.4, AppTheme::primary, m_recentLoading));
+        auto *text = textLabel(QStringLiteral("Loading live dashboard bookings..."), 13.5, QFont::Medium, AppTheme::slate, m_recentLoading);
         text->setStyleSheet(text->styleSheet() + QStringLiteral(" border: none;"));
         row->addWidget(text);
         row->addStretch(1);
-        return card;
     }
-    const auto toBookings = [this] { _navigateToTabOrScreen(3); };
-    if (!entries.isEmpty()) {
-        return m_viewMode == QLatin1String("table") ? RecentBookingsViews::buildTable(entries, toBookings)
-                                                    : RecentBookingsViews::buildCards(entries, toBookings);
-    }
+    column->addWidget(m_recentLoading);
 
-    const bool failed = m_dashboard.loadError().has_value();
-    const bool today = m_dashboard.period() == QLatin1String("today");
-    auto *card = stateCard(QStringLiteral("recentEmptyState"));
-    auto *column = new QVBoxLayout(card);
-    column->setContentsMargins(20, 28, 20, 28);
-    column->setSpacing(8);
-    auto *icon = new QLabel(card);
-    icon->setPixmap(Icons::pixmap(failed ? QStringLiteral("cloud_off") : QStringLiteral("inbox"), AppTheme::hint, 44, card->devicePixelRatioF()));
-    icon->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
-    column->addWidget(icon, 0, Qt::AlignHCenter);
-    // After a failed load the list is unknown, not empty.
-    const QString line = failed ? QStringLiteral("Recent bookings could not be loaded.")
-                         : today ? QStringLiteral("No recent patient bookings recorded for today.")
-                                 : QStringLiteral("No recent patient bookings recorded for this period.");
-    const QString hint = failed ? QStringLiteral("Check the connection and press \"Try Again\".")
-                         : today ? QStringLiteral("Click below or switch to \"This Month\" or \"All Time\" to view previous records.")
-                                 : QStringLiteral("Start by creating a new booking from the wizard.");
-    auto *first = textLabel(line, 14.5, QFont::Bold, AppTheme::ink, card);
-    first->setObjectName(QStringLiteral("emptyStateText"));
-    first->setAlignment(Qt::AlignCenter);
-    first->setWordWrap(true);
-    first->setStyleSheet(first->styleSheet() + QStringLiteral(" border: none;"));
-    column->addWidget(first);
-    auto *second = textLabel(hint, 12.5, QFont::Normal, AppTheme::muted, card);
-    second->setObjectName(QStringLiteral("emptyStateHint"));
-    second->setAlignment(Qt::AlignCenter);
-    second->setWordWrap(true);
-    second->setStyleSheet(second->styleSheet() + QStringLiteral(" border: none;"));
-    column->addWidget(second);
+    const auto toBookings = [this] { _navigateToTabOrScreen(3); };
+    m_table = new RecentBookingsTable(toBookings, holder);
+    column->addWidget(m_table);
+    m_cards = new RecentBookingsCards(toBookings, holder);
+    column->addWidget(m_cards);
+
+    m_empty = stateCard(QStringLiteral("recentEmptyState"));
+    auto *empty = new QVBoxLayout(m_empty);
+    empty->setContentsMargins(20, 28, 20, 28);
+    empty->setSpacing(8);
+    m_emptyIcon = new QLabel(m_empty);
+    m_emptyIcon->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
+    empty->addWidget(m_emptyIcon, 0, Qt::AlignHCenter);
+    m_emptyText = textLabel(QString(), 14.5, QFont::Bold, AppTheme::ink, m_empty);
+    m_emptyText->setObjectName(QStringLiteral("emptyStateText"));
+    m_emptyText->setAlignment(Qt::AlignCenter);
+    m_emptyText->setWordWrap(true);
+    m_emptyText->setStyleSheet(m_emptyText->styleSheet() + QStringLiteral(" border: none;"));
+    empty->addWidget(m_emptyText);
+    m_emptyHint = textLabel(QString(), 12.5, QFont::Normal, AppTheme::muted, m_empty);
+    m_emptyHint->setObjectName(QStringLiteral("emptyStateHint"));
+    m_emptyHint->setAlignment(Qt::AlignCenter);
+    m_emptyHint->setWordWrap(true);
+    m_emptyHint->setStyleSheet(m_emptyHint->styleSheet() + QStringLiteral(" border: none;"));
+    empty->addWidget(m_emptyHint);
     auto *buttons = new QHBoxLayout();
     buttons->setSpacing(10);
     buttons->addStretch(1);
-    if (today && !failed) {
-        auto *month = actionButton(QStringLiteral("View This Month"), false, QStringLiteral("viewThisMonthButton"));
-        connect(month, &QPushButton::clicked, this, [this] { m_dashboard.setPeriod(QStringLiteral("month")); });
-        buttons->addWidget(month);
-    }
+    m_viewThisMonth = actionButton(QStringLiteral("View This Month"), false, QStringLiteral("viewThisMonthButton"));
+    connect(m_viewThisMonth, &QPushButton::clicked, this, [this] { m_dashboard.setPeriod(QStringLiteral("month")); });
+    buttons->addWidget(m_viewThisMonth);
     auto *book = actionButton(QStringLiteral("New Patient Booking"), true, QStringLiteral("emptyNewBookingButton"));
     connect(book, &QPushButton::clicked, this, [this] { _navigateToTabOrScreen(1); });
     buttons->addWidget(book);
     buttons->addStretch(1);
-    column->addSpacing(6);
-    column->addLayout(buttons);
-    return card;
+    empty->addSpacing(6);
+    empty->addLayout(buttons);
+    column->addWidget(m_empty);
+    return holder;
 }

@@ -1,11 +1,22 @@
 #pragma once
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
 class DashboardProvider;
+class ElidedLabel;
+class QBoxLayout;
+class QFrame;
+class QGridLayout;
+class QLabel;
+class QProgressBar;
+class QPushButton;
 class QScrollArea;
+class QToolButton;
 class QVBoxLayout;
+class RecentBookingsCards;
+class RecentBookingsTable;
 
 // Page 0 of the main frame: shortcuts into the busiest pages, the reporting period, six
 // indicators and the latest bookings as a table or as cards. Its figures come from
@@ -34,19 +45,27 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void rebuild();
-    void scheduleRebuild();
+    // Places the blocks for the width (columns, stacking, shorter labels); only when the
+    // arrangement changes.
+    void arrange();
+    static QString layoutKey(int width);
+    // Writes the provider's state into the blocks.
+    void refresh();
+    void refreshTitle();
+    void refreshViewModeButtons();
+    void refreshRecent();
+    static void setSegmentLook(QPushButton *button, bool on);
     int contentWidth() const;
     void _navigateToTabOrScreen(int page);
-    QWidget *_buildTopQuickAccessShortcuts(int width);
+    QWidget *_buildTopQuickAccessShortcuts();
     QWidget *_buildHeader();
     QWidget *_buildPeriodToggle();
-    QWidget *_buildMetrics(int width);
-    QWidget *_metricBox(const QString &key, const QString &label, const QString &value, const QString &icon, const QColor &tint);
-    QWidget *_buildRecentHeader(int width);
+    QWidget *_buildMetrics();
+    QWidget *_metricBox(const QString &key, const QString &label, const QString &icon, const QColor &tint);
+    QWidget *_buildRecentHeader();
     QWidget *_buildRecentContent();
     QWidget *_buildLoadError();
 
@@ -57,5 +76,31 @@ private:
     QVBoxLayout *m_blocks = nullptr;
     QString m_layoutKey;
     bool m_firstShown = false;
-    bool m_rebuildScheduled = false;
+    bool m_arrangeScheduled = false;
+    bool m_wideModeButtons = true;
+
+    QGridLayout *m_shortcutGrid = nullptr;
+    QList<QWidget *> m_shortcutCards;
+    QBoxLayout *m_headerRow = nullptr;
+    QWidget *m_headerControls = nullptr;
+    ElidedLabel *m_title = nullptr;
+    QList<QPushButton *> m_periodButtons;
+    QWidget *m_refreshSpinnerBox = nullptr;
+    QToolButton *m_refreshButton = nullptr;
+    QProgressBar *m_loadingBar = nullptr;
+    QFrame *m_loadError = nullptr;
+    QLabel *m_loadErrorText = nullptr;
+    QGridLayout *m_metricGrid = nullptr;
+    QList<QWidget *> m_metricBoxes;
+    QList<ElidedLabel *> m_metricValues;
+    QList<QPushButton *> m_viewModeButtons;
+    QPushButton *m_newBooking = nullptr;
+    QWidget *m_recentLoading = nullptr;
+    RecentBookingsTable *m_table = nullptr;
+    RecentBookingsCards *m_cards = nullptr;
+    QWidget *m_empty = nullptr;
+    QLabel *m_emptyIcon = nullptr;
+    QLabel *m_emptyText = nullptr;
+    QLabel *m_emptyHint = nullptr;
+    QPushButton *m_viewThisMonth = nullptr;
 };

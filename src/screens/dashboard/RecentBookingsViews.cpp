@@ -103,15 +103,40 @@ private:
     bool m_hover = false;
 };
 
-QLabel *pillLabel(const RecentBookingsViews::Pill &pill, bool capitals, qreal size, QWidget *parent)
+// Writes a status pill's word and colours; the style is only replaced when it changes, as
+// each replacement polishes the label again.
+void setPill(QLabel *label, const RecentBookingsViews::Pill &pill, bool capitals)
 {
-    auto *label = new QLabel(capitals ? pill.word.toUpper() : pill.word, parent);
+    label->setText(capitals ? pill.word.toUpper() : pill.word);
+    const QString style = QStringLiteral("QLabel { color: %1; background-color: %2; border-radius: 4px; padding: 3px 8px; }")
+                              .arg(AppTheme::css(pill.text), AppTheme::css(pill.background));
+    if (label->styleSheet() != style)
+        label->setStyleSheet(style);
+}
+
+QLabel *pillLabel(const QString &objectName, qreal size, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(objectName);
     label->setFont(AppTheme::font(size, QFont::ExtraBold));
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("QLabel { color: %1; background-color: %2; border-radius: 4px; padding: 3px 8px; }")
-                             .arg(AppTheme::css(pill.text), AppTheme::css(pill.background)));
     label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return label;
+}
+
+QLabel *plainLabel(const QString &objectName, qreal size, QFont::Weight weight, const QColor &color, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(objectName);
+    label->setFont(AppTheme::font(size, weight));
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(AppTheme::css(color)));
+    return label;
+}
+
+QVariantList samplesOf(const QVariantMap &entry)
+{
+    const QVariant samples = entry.value(QStringLiteral("samples"));
+    return samples.typeId() == QMetaType::QVariantList ? samples.toList() : QVariantList();
 }
 
 QWidget *sampleChip(const QVariantMap &sample, QWidget *parent)
@@ -150,11 +175,17 @@ ChipFlow *chipsOf(const QVariantList &samples, QWidget *parent)
 // line cut with an ellipsis.
 class PatientCell : public QWidget {
 public:
-    PatientCell(QString name, QString detail, QWidget *parent) : QWidget(parent), m_name(std::move(name) + QLatin1Char(' ')), m_detail(std::move(detail))
+    explicit PatientCell(QWidget *parent) : QWidget(parent)
     {
         setObjectName(QStringLiteral("patientCell"));
-        setAccessibleName(m_name + m_detail);
         setMinimumHeight(20);
+    }
+    void setTexts(const QString &name, const QString &detail)
+    {
+        m_name = name + QLatin1Char(' ');
+        m_detail = detail;
+        setAccessibleName(m_name + m_detail);
+        update();
     }
     QSize sizeHint() const override { return QSize(120, 20); }
 
@@ -184,11 +215,13 @@ private:
     QString m_detail;
 };
 
+} // namespace
+
 // The table's content at a width of at least 850: the heading row and every row, placed
 // by hand so that the columns keep their widths and shares.
-class TableBody : public QWidget {
+class RecentBookingsTableBody : public QWidget {
 public:
-    TableBody(const QVariantList &entries, std::function<void()> onTap, QWidget *parent) : QWidget(parent)
+    RecentBookingsTableBody(std::function<void()> onTap, QWidget *parent) : QWidget(parent), m_onTap(std::move(onTap))
     {
         setObjectName(QStringLiteral("recentBookingsTableBody"));
         m_header = new QWidget(this);
@@ -208,61 +241,23 @@ public:
             h->setAlignment((centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
             m_headings << h;
         }
+    }
 
-        for (int i = 0; i < entries.size(); ++i) {
-            const QVariantMap entry = entries[i].toMap();
-            Row row;
-            row.frame = new TapFrame(onTap, i % 2 == 0 ? QColor(Qt::white) : oddRow, 0, true, this);
-            row.frame->setObjectName(QStringLiteral("recentRow_%1").arg(i));
-            row.frame->setAccessibleName(bookingAccessibleName(entry));
-            QWidget *f = row.frame;
-
-            auto *position = new QLabel(QString::number(i + 1), f);
-            position->setAlignment(Qt::AlignCenter);
-            position->setFont(AppTheme::font(12.5, QFont::Medium));
-            position->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(AppTheme::css(AppTheme::slate)));
-            row.cells << position;
-
-            auto *number = new ElidedLabel(text(entry, "booking_no"), f);
-            number->setObjectName(QStringLiteral("bookingNo"));
-            number->setFont(AppTheme::font(13, QFont::Bold));
-            number->setColor(AppTheme::primary);
-            row.cells << number;
-
-            row.cells << new PatientCell(text(entry, "patient_name"), patientDetail(entry), f);
-
-            const QVariant samples = entry.value(QStringLiteral("samples"));
-            if (samples.typeId() == QMetaType::QVariantList && !samples.toList().isEmpty()) {
-                row.cells << chipsOf(samples.toList(), f);
-            } else {
-                auto *barcode = new ElidedLabel(text(entry, "barcode", QStringLiteral("-")), f);
-                barcode->setObjectName(QStringLiteral("barcodeText"));
-                barcode->setFont(AppTheme::font(12, QFont::Normal));
-                barcode->setColor(AppTheme::slate);
-                row.cells << barcode;
-            }
-
-            auto *amount = new QLabel(RecentBookingsViews::tableAmountText(entry), f);
-            amount->setObjectName(QStringLiteral("amountText"));
-            amount->setFont(AppTheme::font(13, QFont::Bold));
-            amount->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(AppTheme::css(AppTheme::ink)));
-            row.cells << amount;
-
-            auto *payment = pillLabel(RecentBookingsViews::paymentPill(text(entry, "payment_status")), false, 10, f);
-            payment->setObjectName(QStringLiteral("paymentPill"));
-            row.cells << payment;
-            auto *report = pillLabel(RecentBookingsViews::reportPill(text(entry, "report_status")), false, 10, f);
-            report->setObjectName(QStringLiteral("reportPill"));
-            row.cells << report;
-
-            auto *time = new QLabel(text(entry, "time", QStringLiteral("Recent")), f);
-            time->setObjectName(QStringLiteral("timeText"));
-            time->setAlignment(Qt::AlignCenter);
-            time->setFont(AppTheme::font(11.5, QFont::Normal));
-            time->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(AppTheme::css(AppTheme::muted)));
-            row.cells << time;
-            m_rows << row;
+    // Rows that stay are written in place; only a change in their number adds or removes
+    // rows at the end.
+    void setEntries(const QVariantList &entries)
+    {
+        while (m_rows.size() > entries.size()) {
+            Row row = m_rows.takeLast();
+            row.frame->hide();
+            row.frame->deleteLater();
         }
+        for (int i = 0; i < entries.size(); ++i) {
+            if (i == m_rows.size())
+                m_rows << newRow(i);
+            fill(m_rows[i], entries[i].toMap());
+        }
+        place(width(), true);
     }
 
     int heightFor(int width) { return place(width, false); }
@@ -278,7 +273,71 @@ private:
     struct Row {
         TapFrame *frame = nullptr;
         QList<QWidget *> cells;
+        QVariantList samples;
+        bool hasSampleCell = false;
     };
+
+    Row newRow(int i)
+    {
+        Row row;
+        row.frame = new TapFrame(m_onTap, i % 2 == 0 ? QColor(Qt::white) : oddRow, 0, true, this);
+        row.frame->setObjectName(QStringLiteral("recentRow_%1").arg(i));
+        QWidget *f = row.frame;
+
+        auto *position = plainLabel(QString(), 12.5, QFont::Medium, AppTheme::slate, f);
+        position->setText(QString::number(i + 1));
+        position->setAlignment(Qt::AlignCenter);
+        row.cells << position;
+
+        auto *number = new ElidedLabel(QString(), f);
+        number->setObjectName(QStringLiteral("bookingNo"));
+        number->setFont(AppTheme::font(13, QFont::Bold));
+        number->setColor(AppTheme::primary);
+        row.cells << number;
+
+        row.cells << new PatientCell(f);
+        row.cells << nullptr; // the barcodes, made by fill()
+        row.cells << plainLabel(QStringLiteral("amountText"), 13, QFont::Bold, AppTheme::ink, f);
+        row.cells << pillLabel(QStringLiteral("paymentPill"), 10, f);
+        row.cells << pillLabel(QStringLiteral("reportPill"), 10, f);
+        auto *time = plainLabel(QStringLiteral("timeText"), 11.5, QFont::Normal, AppTheme::muted, f);
+        time->setAlignment(Qt::AlignCenter);
+        row.cells << time;
+        row.frame->show();
+        return row;
+    }
+
+    void fill(Row &row, const QVariantMap &entry)
+    {
+        row.frame->setAccessibleName(bookingAccessibleName(entry));
+        static_cast<ElidedLabel *>(row.cells[1])->setText(text(entry, "booking_no"));
+        static_cast<PatientCell *>(row.cells[2])->setTexts(text(entry, "patient_name"), patientDetail(entry));
+
+        // The chips are made again only when the samples themselves change.
+        const QVariantList samples = samplesOf(entry);
+        const bool chips = !samples.isEmpty();
+        if (!row.cells[3] || chips != (qobject_cast<ChipFlow *>(row.cells[3]) != nullptr) || (chips && samples != row.samples)) {
+            delete row.cells[3];
+            if (chips) {
+                row.cells[3] = chipsOf(samples, row.frame);
+            } else {
+                auto *barcode = new ElidedLabel(QString(), row.frame);
+                barcode->setObjectName(QStringLiteral("barcodeText"));
+                barcode->setFont(AppTheme::font(12, QFont::Normal));
+                barcode->setColor(AppTheme::slate);
+                row.cells[3] = barcode;
+            }
+            row.cells[3]->show();
+        }
+        row.samples = samples;
+        if (!chips)
+            static_cast<ElidedLabel *>(row.cells[3])->setText(text(entry, "barcode", QStringLiteral("-")));
+
+        static_cast<QLabel *>(row.cells[4])->setText(RecentBookingsViews::tableAmountText(entry));
+        setPill(static_cast<QLabel *>(row.cells[5]), RecentBookingsViews::paymentPill(text(entry, "payment_status")), false);
+        setPill(static_cast<QLabel *>(row.cells[6]), RecentBookingsViews::reportPill(text(entry, "report_status")), false);
+        static_cast<QLabel *>(row.cells[7])->setText(text(entry, "time", QStringLiteral("Recent")));
+    }
 
     int place(int width, bool apply)
     {
@@ -333,139 +392,190 @@ private:
         return y;
     }
 
+    std::function<void()> m_onTap;
     QWidget *m_header;
     QList<QLabel *> m_headings;
     QList<Row> m_rows;
 };
 
-// The rounded frame of the table; below 850 of width the body scrolls sideways.
-class TableFrame : public QWidget {
+RecentBookingsTable::RecentBookingsTable(std::function<void()> onTap, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("recentBookingsTable"));
+    setAccessibleName(QStringLiteral("Recent Lab Bookings"));
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("recentBookingsTableScroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(false);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"));
+    m_body = new RecentBookingsTableBody(std::move(onTap), nullptr);
+    m_scroll->setWidget(m_body);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setMinimumWidth(100);
+}
+
+void RecentBookingsTable::setEntries(const QVariantList &entries)
+{
+    m_body->setEntries(entries);
+    fit();
+}
+
+QSize RecentBookingsTable::sizeHint() const { return QSize(RecentBookingsViews::minTableWidth, m_height); }
+
+void RecentBookingsTable::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fit();
+}
+
+void RecentBookingsTable::fit()
+{
+    const int inner = width() - 2;
+    const int bodyWidth = std::max(RecentBookingsViews::minTableWidth, inner);
+    const int bodyHeight = m_body->heightFor(bodyWidth);
+    m_body->resize(bodyWidth, bodyHeight);
+    const int bar = bodyWidth > inner ? m_scroll->horizontalScrollBar()->sizeHint().height() : 0;
+    m_scroll->setGeometry(1, 1, inner, bodyHeight + bar);
+    const int wanted = bodyHeight + bar + 2;
+    if (wanted != m_height) {
+        m_height = wanted;
+        setFixedHeight(wanted);
+    }
+    // The rounded frame clips what it holds.
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), 10, 10);
+    setMask(QRegion(path.toFillPolygon().toPolygon()));
+}
+
+void RecentBookingsTable::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(AppTheme::inputBorder, 1));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+}
+
+// One booking as a card: number, statuses, patient, amount, time and the sample chips.
+class RecentBookingCard : public TapFrame {
 public:
-    TableFrame(const QVariantList &entries, std::function<void()> onTap, QWidget *parent) : QWidget(parent)
+    RecentBookingCard(std::function<void()> onTap, QWidget *parent) : TapFrame(std::move(onTap), Qt::white, 10, true, parent)
     {
-        setObjectName(QStringLiteral("recentBookingsTable"));
-        setAccessibleName(QStringLiteral("Recent Lab Bookings"));
-        m_scroll = new QScrollArea(this);
-        m_scroll->setObjectName(QStringLiteral("recentBookingsTableScroll"));
-        m_scroll->setFrameShape(QFrame::NoFrame);
-        m_scroll->setWidgetResizable(false);
-        m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"));
-        m_body = new TableBody(entries, std::move(onTap), nullptr);
-        m_scroll->setWidget(m_body);
-        m_scroll->viewport()->setAutoFillBackground(false);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        setMinimumWidth(100);
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(12, 12, 12, 12);
+        column->setSpacing(8);
+
+        auto *first = new QHBoxLayout();
+        first->setSpacing(6);
+        m_number = new QLabel(this);
+        m_number->setObjectName(QStringLiteral("bookingNo"));
+        m_number->setFont(AppTheme::font(11.5, QFont::Bold));
+        m_number->setStyleSheet(QStringLiteral("QLabel { color: %1; background-color: %2; border-radius: 4px; padding: 2px 8px; }")
+                                    .arg(AppTheme::css(numberPillText), AppTheme::css(numberPillGround)));
+        first->addWidget(m_number);
+        m_payment = pillLabel(QStringLiteral("paymentPill"), 9.5, this);
+        first->addWidget(m_payment);
+        first->addStretch(1);
+        m_report = pillLabel(QStringLiteral("reportPill"), 9.5, this);
+        first->addWidget(m_report);
+        column->addLayout(first);
+
+        auto *second = new QHBoxLayout();
+        second->setSpacing(8);
+        auto *who = new QVBoxLayout();
+        who->setSpacing(1);
+        m_name = new ElidedLabel(QString(), this);
+        m_name->setObjectName(QStringLiteral("patientName"));
+        m_name->setFont(AppTheme::font(14, QFont::Bold));
+        m_name->setColor(AppTheme::ink);
+        who->addWidget(m_name);
+        m_detail = new ElidedLabel(QString(), this);
+        m_detail->setFont(AppTheme::font(11.5, QFont::Normal));
+        m_detail->setColor(AppTheme::muted);
+        who->addWidget(m_detail);
+        second->addLayout(who, 1);
+        auto *money = new QVBoxLayout();
+        money->setSpacing(1);
+        m_amount = plainLabel(QStringLiteral("amountText"), 14, QFont::Bold, AppTheme::primary, this);
+        m_amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        money->addWidget(m_amount);
+        m_time = plainLabel(QStringLiteral("timeText"), 11.5, QFont::Normal, AppTheme::muted, this);
+        m_time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        money->addWidget(m_time);
+        second->addLayout(money);
+        column->addLayout(second);
+        m_column = column;
     }
 
-    QScrollArea *scrollArea() const { return m_scroll; }
-    QSize sizeHint() const override { return QSize(RecentBookingsViews::minTableWidth, m_height); }
+    void setEntry(int index, const QVariantMap &entry)
+    {
+        setObjectName(QStringLiteral("recentCard_%1").arg(index));
+        setAccessibleName(bookingAccessibleName(entry));
+        m_number->setText(text(entry, "booking_no"));
+        setPill(m_payment, RecentBookingsViews::paymentPill(text(entry, "payment_status")), true);
+        setPill(m_report, RecentBookingsViews::reportPill(text(entry, "report_status")), true);
+        m_name->setText(text(entry, "patient_name", QStringLiteral("Patient")));
+        m_detail->setText(patientDetail(entry));
+        m_amount->setText(text(entry, "amount_formatted", QStringLiteral("\u20B90")));
+        m_time->setText(text(entry, "time", QStringLiteral("Recent")));
 
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QWidget::resizeEvent(event);
-        const int inner = width() - 2;
-        const int bodyWidth = std::max(RecentBookingsViews::minTableWidth, inner);
-        const int bodyHeight = m_body->heightFor(bodyWidth);
-        m_body->resize(bodyWidth, bodyHeight);
-        const int bar = bodyWidth > inner ? m_scroll->horizontalScrollBar()->sizeHint().height() : 0;
-        m_scroll->setGeometry(1, 1, inner, bodyHeight + bar);
-        const int wanted = bodyHeight + bar + 2;
-        if (wanted != m_height) {
-            m_height = wanted;
-            setFixedHeight(wanted);
-        }
-        // The rounded frame clips what it holds.
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), 10, 10);
-        setMask(QRegion(path.toFillPolygon().toPolygon()));
-    }
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(AppTheme::inputBorder, 1));
-        p.setBrush(Qt::white);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+        const QVariantList samples = samplesOf(entry);
+        if (m_chips && samples == m_samples)
+            return;
+        delete m_chips;
+        m_chips = nullptr;
+        m_samples = samples;
+        if (samples.isEmpty())
+            return;
+        m_chips = new ChipFlow(4, 4, this);
+        m_chips->setObjectName(QStringLiteral("sampleChips"));
+        for (const QVariant &s : samples)
+            m_chips->addChip(sampleChip(s.toMap(), m_chips));
+        m_column->addWidget(m_chips);
     }
 
 private:
-    QScrollArea *m_scroll;
-    TableBody *m_body;
-    int m_height = 100;
+    QVBoxLayout *m_column;
+    QLabel *m_number;
+    QLabel *m_payment;
+    QLabel *m_report;
+    ElidedLabel *m_name;
+    ElidedLabel *m_detail;
+    QLabel *m_amount;
+    QLabel *m_time;
+    ChipFlow *m_chips = nullptr;
+    QVariantList m_samples;
 };
 
-QWidget *bookingCard(const QVariantMap &entry, int index, std::function<void()> onTap, QWidget *parent)
+RecentBookingsCards::RecentBookingsCards(std::function<void()> onTap, QWidget *parent) : QWidget(parent), m_onTap(std::move(onTap))
 {
-    auto *card = new TapFrame(std::move(onTap), Qt::white, 10, true, parent);
-    card->setObjectName(QStringLiteral("recentCard_%1").arg(index));
-    card->setAccessibleName(bookingAccessibleName(entry));
-    auto *column = new QVBoxLayout(card);
-    column->setContentsMargins(12, 12, 12, 12);
-    column->setSpacing(8);
-
-    auto *first = new QHBoxLayout();
-    first->setSpacing(6);
-    auto *number = new QLabel(text(entry, "booking_no"), card);
-    number->setObjectName(QStringLiteral("bookingNo"));
-    number->setFont(AppTheme::font(11.5, QFont::Bold));
-    number->setStyleSheet(QStringLiteral("QLabel { color: %1; background-color: %2; border-radius: 4px; padding: 2px 8px; }")
-                              .arg(AppTheme::css(numberPillText), AppTheme::css(numberPillGround)));
-    first->addWidget(number);
-    auto *payment = pillLabel(RecentBookingsViews::paymentPill(text(entry, "payment_status")), true, 9.5, card);
-    payment->setObjectName(QStringLiteral("paymentPill"));
-    first->addWidget(payment);
-    first->addStretch(1);
-    auto *report = pillLabel(RecentBookingsViews::reportPill(text(entry, "report_status")), true, 9.5, card);
-    report->setObjectName(QStringLiteral("reportPill"));
-    first->addWidget(report);
-    column->addLayout(first);
-
-    auto *second = new QHBoxLayout();
-    second->setSpacing(8);
-    auto *who = new QVBoxLayout();
-    who->setSpacing(1);
-    auto *name = new ElidedLabel(text(entry, "patient_name", QStringLiteral("Patient")), card);
-    name->setObjectName(QStringLiteral("patientName"));
-    name->setFont(AppTheme::font(14, QFont::Bold));
-    name->setColor(AppTheme::ink);
-    who->addWidget(name);
-    auto *detail = new ElidedLabel(patientDetail(entry), card);
-    detail->setFont(AppTheme::font(11.5, QFont::Normal));
-    detail->setColor(AppTheme::muted);
-    who->addWidget(detail);
-    second->addLayout(who, 1);
-    auto *money = new QVBoxLayout();
-    money->setSpacing(1);
-    auto *amount = new QLabel(text(entry, "amount_formatted", QStringLiteral("\u20B90")), card);
-    amount->setObjectName(QStringLiteral("amountText"));
-    amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    amount->setFont(AppTheme::font(14, QFont::Bold));
-    amount->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(AppTheme::css(AppTheme::primary)));
-    money->addWidget(amount);
-    auto *time = new QLabel(text(entry, "time", QStringLiteral("Recent")), card);
-    time->setObjectName(QStringLiteral("timeText"));
-    time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    time->setFont(AppTheme::font(11.5, QFont::Normal));
-    time->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(AppTheme::css(AppTheme::muted)));
-    money->addWidget(time);
-    second->addLayout(money);
-    column->addLayout(second);
-
-    const QVariant samples = entry.value(QStringLiteral("samples"));
-    if (samples.typeId() == QMetaType::QVariantList && !samples.toList().isEmpty()) {
-        auto *flow = new ChipFlow(4, 4, card);
-        flow->setObjectName(QStringLiteral("sampleChips"));
-        for (const QVariant &s : samples.toList())
-            flow->addChip(sampleChip(s.toMap(), flow));
-        column->addWidget(flow);
-    }
-    return card;
+    setObjectName(QStringLiteral("recentBookingsCards"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
 }
 
-} // namespace
+void RecentBookingsCards::setEntries(const QVariantList &entries)
+{
+    if (entries == m_entries && m_cards.size() == entries.size())
+        return;
+    m_entries = entries;
+    while (m_cards.size() > entries.size()) {
+        RecentBookingCard *card = m_cards.takeLast();
+        card->hide();
+        card->deleteLater();
+    }
+    for (int i = 0; i < entries.size(); ++i) {
+        if (i == m_cards.size()) {
+            auto *card = new RecentBookingCard(m_onTap, this);
+            layout()->addWidget(card);
+            m_cards << card;
+        }
+        m_cards[i]->setEntry(i, entries[i].toMap());
+    }
+}
 
 namespace RecentBookingsViews {
 
@@ -500,23 +610,6 @@ QString tableAmountText(const QVariantMap &entry)
     bool ok = false;
     const double amount = entry.value(QStringLiteral("amount")).toDouble(&ok);
     return QStringLiteral("\u20B9") + PathologyDashboardScreen::_formatNumber(ok ? amount : 0.0);
-}
-
-QWidget *buildTable(const QVariantList &entries, std::function<void()> onTap, QWidget *parent)
-{
-    return new TableFrame(entries, std::move(onTap), parent);
-}
-
-QWidget *buildCards(const QVariantList &entries, std::function<void()> onTap, QWidget *parent)
-{
-    auto *list = new QWidget(parent);
-    list->setObjectName(QStringLiteral("recentBookingsCards"));
-    auto *column = new QVBoxLayout(list);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
-    for (int i = 0; i < entries.size(); ++i)
-        column->addWidget(bookingCard(entries[i].toMap(), i, onTap, list));
-    return list;
 }
 
 } // namespace RecentBookingsViews

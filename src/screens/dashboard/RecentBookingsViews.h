@@ -31,12 +31,44 @@ Pill reportPill(const QString &reportStatus);
 // The amount text of an entry: its "amount_formatted", else (table) "₹" and its amount.
 QString tableAmountText(const QVariantMap &entry);
 
-// The sideways-scrolling table (its frame included).
-QWidget *buildTable(const QVariantList &entries, std::function<void()> onTap, QWidget *parent = nullptr);
-// The list of cards.
-QWidget *buildCards(const QVariantList &entries, std::function<void()> onTap, QWidget *parent = nullptr);
-
 } // namespace RecentBookingsViews
+
+class RecentBookingsTableBody;
+class RecentBookingCard;
+
+// The sideways-scrolling table (its frame included). New entries are written into the rows
+// already there, so the sideways scroll and the focused row survive a reload.
+class RecentBookingsTable : public QWidget {
+    Q_OBJECT
+public:
+    explicit RecentBookingsTable(std::function<void()> onTap, QWidget *parent = nullptr);
+    void setEntries(const QVariantList &entries);
+    QScrollArea *scrollArea() const { return m_scroll; }
+    QSize sizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void fit();
+    QScrollArea *m_scroll;
+    RecentBookingsTableBody *m_body;
+    int m_height = 100;
+};
+
+// The list of cards, written in place like the table.
+class RecentBookingsCards : public QWidget {
+    Q_OBJECT
+public:
+    explicit RecentBookingsCards(std::function<void()> onTap, QWidget *parent = nullptr);
+    void setEntries(const QVariantList &entries);
+
+private:
+    std::function<void()> m_onTap;
+    QList<RecentBookingCard *> m_cards;
+    QVariantList m_entries;
+};
 
 // Chips laid side by side, wrapping onto further lines; its height follows its width.
 class ChipFlow : public QWidget {

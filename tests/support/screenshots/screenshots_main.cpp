@@ -169,7 +169,7 @@ std::map<QString, Renderer> registry()
             scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
         return w;
     }};
-    r["print-sheet"] = {QSize(1000, 900), [](QSize s) {
+    auto printSheet = [](QSize s) {
         QWidget *w = applicationOnPage(s, NavigationShell::dashboard);
         StandardPrintModal::Options options;
         options.title = QStringLiteral("Diagnostic Report Print");
@@ -179,7 +179,10 @@ std::map<QString, Renderer> registry()
         StandardPrintModal::open(w, options);
         settle(500);
         return w;
-    }};
+    };
+    r["print-sheet"] = {QSize(1000, 900), printSheet};
+    // Too low for every row: the choices scroll between the heading and the buttons.
+    r["print-sheet-short-window"] = {QSize(1000, 520), printSheet};
 
     r["pager-wide"] = {QSize(900, 90), [](QSize s) { return pager(s, 480, 4); }};
     r["pager-first-of-eight"] = {QSize(900, 90), [](QSize s) { return pager(s, 400, 1); }};
