@@ -97,9 +97,14 @@ void SyncStatusBadge::refresh()
 {
     OfflineSyncService &sync = OfflineSyncService::instance();
     display(sync.status(), sync.pendingCount(), sync.setAsideCount());
+    tellNotices();
+}
+
+void SyncStatusBadge::tellNotices()
+{
     // Damage to the queue's own storage is told once, where the user is looking.
     if (isVisible())
-        for (const QString &notice : sync.takeNotices())
+        for (const QString &notice : OfflineSyncService::instance().takeNotices())
             MessageBar::show(this, notice, MessageBar::Kind::failure, 8000);
 }
 
@@ -133,7 +138,7 @@ void SyncStatusBadge::showEvent(QShowEvent *event)
 {
     QAbstractButton::showEvent(event);
     // After the window is up, so that the bar has a window to show in.
-    QMetaObject::invokeMethod(this, &SyncStatusBadge::refresh, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &SyncStatusBadge::tellNotices, Qt::QueuedConnection);
 }
 
 void SyncStatusBadge::onTapped()

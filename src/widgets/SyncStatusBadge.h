@@ -50,6 +50,7 @@ protected:
 
 private:
     void refresh();
+    void tellNotices();
     void onTapped();
     QSize targetSize() const;
 

@@ -311,20 +311,21 @@ std::map<QString, Renderer> registry()
         return w;
     }};
 
-    r["sync-badges"] = {QSize(520, 300), [](QSize s) {
+    r["sync-badges"] = {QSize(520, 340), [](QSize s) {
         QWidget *w = page(s);
         auto *grid = new QGridLayout(w);
         grid->setContentsMargins(24, 20, 24, 20);
-        const std::pair<SyncStatus, int> states[] = {
-            {SyncStatus::online, 0}, {SyncStatus::online, 2}, {SyncStatus::offline, 0},
-            {SyncStatus::offline, 3}, {SyncStatus::syncing, 0}, {SyncStatus::syncing, 4},
+        const std::tuple<SyncStatus, int, int> states[] = {
+            {SyncStatus::online, 0, 0}, {SyncStatus::online, 2, 0}, {SyncStatus::offline, 0, 0},
+            {SyncStatus::offline, 3, 0}, {SyncStatus::syncing, 0, 0}, {SyncStatus::syncing, 4, 0},
+            {SyncStatus::online, 1, 2},
         };
         int row = 0;
-        for (const auto &[status, pending] : states) {
+        for (const auto &[status, pending, setAside] : states) {
             auto *full = new SyncStatusBadge(false);
-            full->display(status, pending);
+            full->display(status, pending, setAside);
             auto *compact = new SyncStatusBadge(true);
-            compact->display(status, pending);
+            compact->display(status, pending, setAside);
             grid->addWidget(full, row, 0, Qt::AlignLeft);
             grid->addWidget(compact, row, 1, Qt::AlignLeft);
             ++row;
