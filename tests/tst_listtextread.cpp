@@ -267,16 +267,17 @@ private Q_SLOTS:
 
         // What the client uses: the same, decided or not, and a list text that reads back
         // as the same list.
-        const ListTextRead::Result<TestModel> used = ApiService::readTestsAnswer(answered(text));
+        QByteArray listText;
+        const ListTextRead::Result<TestModel> used = ApiService::readTestsAnswer(answered(text), &listText);
         QCOMPARE(int(used.outcome), int(usual));
         compareRows(used.rows, usualRows);
         if (used.outcome == Outcome::Rows) {
             const auto items = ApiService::catalogListItems(answered(text));
-            QCOMPARE(QJsonDocument::fromJson(used.listText).array(), *items);
+            QCOMPARE(QJsonDocument::fromJson(listText).array(), *items);
             QList<TestModel> again;
-            QCOMPARE(int(ApiService::readTestsCopy(used.listText).outcome), int(Outcome::Rows));
-            QCOMPARE(int(usualCatalogue(listAnswer(used.listText), again)), int(Outcome::Rows));
-            compareRows(ApiService::readTestsCopy(used.listText).rows, again);
+            QCOMPARE(int(ApiService::readTestsCopy(listText).outcome), int(Outcome::Rows));
+            QCOMPARE(int(usualCatalogue(listAnswer(listText), again)), int(Outcome::Rows));
+            compareRows(ApiService::readTestsCopy(listText).rows, again);
         }
     }
 

@@ -10,8 +10,12 @@
 
 #include <QJsonValue>
 #include <algorithm>
+#include <array>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <simdjson.h>
 #include <string_view>
 
@@ -36,7 +40,65 @@ struct Scalar {
     bool missing() const { return kind == Missing || kind == Null; }
 };
 
-QString qstr(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+// The texts of one answer, shared: a list repeats the same units, ranges, names of
+// departments and sample types in every element, and one shared QString each costs no
+// allocation. Direct-mapped: a slot keeps the last text that fell into it. Keys point into
+// the parser's string buffer, so the table is emptied before each answer.
+struct TextTable {
+    static constexpr size_t kSlots = 1024;
+    static constexpr size_t kLongest = 128;
+    struct Slot {
+        std::string_view key;
+        QString text;
+    };
+    std::array<Slot, kSlots> texts;
+    struct Number {
+        quint64 bits = 0;
+        bool used = false;
+        QString text;
+    };
+    std::array<Number, 256> numbers;
+
+    void clear()
+    {
+        for (Slot &slot : texts)
+            slot = Slot();
+        for (Number &number : numbers)
+            number = Number();
+    }
+};
+
+TextTable &textTable()
+{
+    static thread_local TextTable table;
+    return table;
+}
+
+QString qstr(std::string_view text)
+{
+    if (text.size() > TextTable::kLongest)
+        return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    TextTable::Slot &slot = textTable().texts[std::hash<std::string_view>()(text) % TextTable::kSlots];
+    if (slot.key.data() && slot.key == text)
+        return slot.text;
+    slot.key = text;
+    slot.text = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    return slot.text;
+}
+
+// JsonRead::textOf of a number, shared the same way.
+QString numberText(double d)
+{
+    quint64 bits;
+    std::memcpy(&bits, &d, sizeof bits);
+    TextTable::Number &slot = textTable().numbers[(bits ^ (bits >> 29) ^ (bits >> 47)) % 256];
+    if (slot.used && slot.bits == bits)
+        return slot.text;
+    slot.used = true;
+    slot.bits = bits;
+    slot.text = JsonRead::textOf(QJsonValue(d));
+    return slot.text;
+}
 
 // The state of one walk. `undecided` stops it: the answer is then read the usual way.
 struct Walk {
@@ -220,7 +282,7 @@ bool objectOr(od::value v, Scalar::Kind &kind, Walk &w, OnField onField, Scalar 
 
 // The kind of `v`; for an array, each element goes to `onElement`.
 template <typename OnElement>
-bool arrayOr(od::value v, Scalar::Kind &kind, Walk &w, OnElement onElement)
+bool arrayOr(od::value v, Scalar::Kind &kind, Walk &w, OnElement onElement, size_t *count = nullptr)
 {
     od::json_type type;
     if (v.type().get(type))
@@ -235,6 +297,8 @@ bool arrayOr(od::value v, Scalar::Kind &kind, Walk &w, OnElement onElement)
     kind = Scalar::Array;
     od::array array;
     if (v.get_array().get(array))
+        return w.stop();
+    if (count && array.count_elements().get(*count))
         return w.stop();
     for (auto item : array) {
         od::value element;
@@ -256,7 +320,7 @@ QString textOf(const Scalar &s, Walk &w)
     case Scalar::String:
         return qstr(s.text);
     case Scalar::Number:
-        return JsonRead::textOf(QJsonValue(s.number));
+        return numberText(s.number);
     case Scalar::Bool:
         return s.flag ? QStringLiteral("true") : QStringLiteral("false");
     case Scalar::Array:
@@ -273,12 +337,40 @@ std::optional<qint64> strictInteger(const Scalar &s)
     return s.kind == Scalar::Number ? JsonRead::strictInteger(QJsonValue(s.number)) : std::nullopt;
 }
 
+// Plain decimal text ("450", "123.50"): the number QString::toDouble reads from it, both
+// being correctly rounded. Anything else (blanks, signs, exponents, leading zeros, other
+// digits) is left to QString::toDouble itself.
+std::optional<double> plainDecimal(std::string_view text)
+{
+    if (text.empty() || text.size() > 24 || text[0] < '0' || text[0] > '9')
+        return std::nullopt;
+    size_t i = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+        ++i;
+    if (text[0] == '0' && i > 1)
+        return std::nullopt;
+    if (i < text.size()) {
+        if (text[i] != '.' || i + 1 == text.size())
+            return std::nullopt;
+        for (size_t j = i + 1; j < text.size(); ++j)
+            if (text[j] < '0' || text[j] > '9')
+                return std::nullopt;
+    }
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
 // JsonRead::number. Lists and objects never read as numbers.
 std::optional<double> looseNumber(const Scalar &s)
 {
     if (s.kind == Scalar::Number)
         return s.number;
     if (s.kind == Scalar::String) {
+        if (const auto plain = plainDecimal(s.text))
+            return plain;
         bool ok = false;
         const double d = qstr(s.text).trimmed().toDouble(&ok);
         if (ok && std::isfinite(d))
@@ -297,6 +389,8 @@ std::optional<double> knownAmount(const Scalar &s)
         return JsonRead::amountInRange(s.number);
     if (s.kind != Scalar::String)
         return std::nullopt;
+    if (const auto plain = plainDecimal(s.text))
+        return JsonRead::amountInRange(*plain);
     bool ok = false;
     const double parsed = qstr(s.text).trimmed().toDouble(&ok);
     return ok ? JsonRead::amountInRange(parsed) : std::nullopt;
@@ -468,8 +562,9 @@ struct SampleTypeEntry {
     Scalar id;
 };
 
-// One test object; `out` is nullopt when TestModel::fromJson would turn it away.
-bool readTest(od::object object, std::optional<TestModel> &out, Walk &w)
+// One test object, read into `t` (a default TestModel); `readable` turns false where
+// TestModel::fromJson would turn it away. Filling the row in place spares two moves of it.
+bool readTest(od::object object, TestModel &t, bool &readable, Walk &w)
 {
     enum {
         Id, Name, ShortName, Code, Price, Unit, NormalRange, AgeWiseRanges, DepartmentId, Department, SampleTypeIds,
@@ -577,7 +672,7 @@ bool readTest(od::object object, std::optional<TestModel> &out, Walk &w)
         return false;
 
     Exact r;
-    TestModel t;
+    readable = true;
     t.id = r.integer(f[Id]).value_or(0);
     t.name = r.text({&f[Name]}).value_or(QStringLiteral("Diagnostic Test"));
     t.shortName = r.text({&f[ShortName], &f[Code]}).value_or(QStringLiteral("TEST"));
@@ -586,7 +681,7 @@ bool readTest(od::object object, std::optional<TestModel> &out, Walk &w)
     t.normalRange = r.text({&f[NormalRange]}).value_or(QString());
     if (rulesKind == Scalar::Array) {
         if (ruleFailed) {
-            out.reset();
+            readable = false;
             return true;
         }
         t.ageWiseRanges = std::move(rules);
@@ -657,7 +752,7 @@ bool readTest(od::object object, std::optional<TestModel> &out, Walk &w)
     t.isUnderline = flagOf(f[IsUnderline]);
     t.isDlcFormula = flagOf(f[IsDlcFormula]);
 
-    out = r.failed ? std::nullopt : std::optional<TestModel>(std::move(t));
+    readable = !r.failed;
     return true;
 }
 
@@ -839,7 +934,9 @@ QDateTime dateTimeOf(const Scalar &s, Walk &w)
     return TolerantRead::parseIsoTime(textOf(s, w)).value_or(QDateTime());
 }
 
-bool readBooking(od::object object, std::optional<BookingModel> &out, Walk &w)
+// One booking object, read into `b` (a default BookingModel); `readable` turns false where
+// BookingModel::fromJson would turn it away.
+bool readBooking(od::object object, BookingModel &b, bool &readable, Walk &w)
 {
     enum {
         Id, BookingNo, PatientName, PatientPhone, Address, DoctorName, TotalAmount, NetAmount, PaidAmount,
@@ -894,7 +991,10 @@ bool readBooking(od::object object, std::optional<BookingModel> &out, Walk &w)
         }
         if (key == "samples") {
             samples.clear();
+            size_t count = 0;
             return arrayOr(v, samplesKind, w, [&](od::value element) {
+                if (samples.capacity() < qsizetype(count))
+                    samples.reserve(qsizetype(count));
                 od::json_type type;
                 if (element.type().get(type))
                     return w.stop();
@@ -907,24 +1007,27 @@ bool readBooking(od::object object, std::optional<BookingModel> &out, Walk &w)
                 if (sample)
                     samples.append(std::move(*sample));
                 return true;
-            });
+            }, &count);
         }
         if (key == "tests") {
             tests.clear();
+            size_t count = 0;
             return arrayOr(v, testsKind, w, [&](od::value element) {
+                if (tests.capacity() < qsizetype(count))
+                    tests.reserve(qsizetype(count));
                 od::json_type type;
                 if (element.type().get(type))
                     return w.stop();
                 if (type != od::json_type::object)
                     return skip(element, w);
                 od::object o;
-                std::optional<TestModel> test;
-                if (element.get_object().get(o) || !readTest(o, test, w))
+                bool readable = false;
+                if (element.get_object().get(o) || !readTest(o, tests.emplaceBack(), readable, w))
                     return w.stop();
-                if (test)
-                    tests.append(std::move(*test));
+                if (!readable)
+                    tests.removeLast();
                 return true;
-            });
+            }, &count);
         }
         const int i = keys.find(key);
         return i < 0 ? skip(v, w) : scalar(v, f[i], w);
@@ -938,7 +1041,7 @@ bool readBooking(od::object object, std::optional<BookingModel> &out, Walk &w)
     const auto fromPatient = [&](int field) { return hasPatient ? &patient.f[field] : &none; };
     const auto whole = [](const Scalar &s) { return knownWhole(s).value_or(0); };
 
-    BookingModel b;
+    readable = false;
     b.id = whole(f[Id]);
     if (auto v = orderText({&f[BookingNo]}, w))
         b.bookingNo = *v;
@@ -994,7 +1097,6 @@ bool readBooking(od::object object, std::optional<BookingModel> &out, Walk &w)
         return kind != Scalar::Missing && kind != Scalar::Null && kind != Scalar::Array;
     };
     if (listBad(samplesKind) || listBad(testsKind)) {
-        out.reset();
         return true;
     }
     b.samples = std::move(samples);
@@ -1017,45 +1119,91 @@ bool readBooking(od::object object, std::optional<BookingModel> &out, Walk &w)
         }
         b.patient = userFrom(patient, w);
         if (!b.patient) {
-            out.reset();
             return true;
         }
     }
-    out = std::move(b);
+    readable = true;
     return true;
 }
 
 // ---- Whole answers ------------------------------------------------------------------------
 
-// The answer copied with the padding the parser reads past its end.
-struct Text {
-    simdjson::padded_string padded;
+// The parser and the padded copy of the text it reads. Both are kept for the next answer:
+// fresh memory of that size costs more to touch than the whole walk (a 10 MB answer spends
+// about 100 ms in page faults on new buffers, under 2 ms on warm ones). What is kept grows
+// to the largest answer read, up to kKeptLimit; a larger one gets buffers of its own.
+constexpr size_t kKeptLimit = size_t(64) << 20;
+
+struct Buffers {
     od::parser parser;
+    std::unique_ptr<char[]> copy;
+    size_t capacity = 0;
+
+    bool load(const QByteArray &bytes)
+    {
+        const size_t size = size_t(bytes.size());
+        if (capacity < size + simdjson::SIMDJSON_PADDING) {
+            capacity = size + simdjson::SIMDJSON_PADDING;
+            copy.reset(new char[capacity]);
+        }
+        std::memcpy(copy.get(), bytes.constData(), size);
+        std::memset(copy.get() + size, 0, simdjson::SIMDJSON_PADDING);
+        return size > parser.capacity() ? !parser.allocate(size, kMaxDepth) : true;
+    }
+};
+
+Buffers &keptBuffers()
+{
+    static thread_local Buffers kept;
+    return kept;
+}
+
+// One answer being read.
+struct Text {
+    std::unique_ptr<Buffers> own;
+    Buffers *buffers = nullptr;
+    size_t size = 0;
     od::document doc;
     bool ok = false;
 
-    explicit Text(const QByteArray &bytes) : padded(bytes.constData(), size_t(bytes.size()))
+    explicit Text(const QByteArray &bytes) : size(size_t(bytes.size()))
     {
-        ok = !parser.allocate(padded.size(), kMaxDepth) && !parser.iterate(padded).get(doc);
+        if (size <= kKeptLimit) {
+            buffers = &keptBuffers();
+        } else {
+            own = std::make_unique<Buffers>();
+            buffers = own.get();
+        }
+        textTable().clear();
+        ok = size > 0 && buffers->load(bytes)
+            && !buffers->parser.iterate(simdjson::padded_string_view(buffers->copy.get(), size, buffers->capacity)).get(doc);
     }
+    const char *data() const { return buffers->copy.get(); }
     bool atEnd() { return doc.current_location().error() == simdjson::OUT_OF_BOUNDS; }
     // Where the value `v` starts, as an offset into the text.
-    size_t offsetOf(od::value &v)
-    {
-        return size_t(v.raw_json_token().data() - padded.data());
-    }
+    size_t offsetOf(od::value &v) { return size_t(v.raw_json_token().data() - data()); }
     // Where the next token starts (the text's end when there is none).
     size_t offsetHere()
     {
         const char *at = nullptr;
-        return doc.current_location().get(at) ? padded.size() : size_t(at - padded.data());
+        return doc.current_location().get(at) ? size : size_t(at - data());
     }
 };
+
+// Room for every element of an array, counted before it is read.
+template <typename Record>
+void reserveFor(od::array &array, QList<Record> &rows)
+{
+    size_t count = 0;
+    if (!array.count_elements().get(count))
+        rows.reserve(rows.size() + qsizetype(count));
+}
 
 // The elements of a tests list, by the catalogue's rule: one element that is not a
 // readable test object spoils the list.
 bool testsList(od::array array, QList<TestModel> &rows, bool &spoilt, Walk &w)
 {
+    reserveFor(array, rows);
     for (auto item : array) {
         od::value element;
         od::json_type type;
@@ -1068,21 +1216,21 @@ bool testsList(od::array array, QList<TestModel> &rows, bool &spoilt, Walk &w)
             continue;
         }
         od::object object;
-        std::optional<TestModel> test;
-        if (element.get_object().get(object) || !readTest(object, test, w))
+        bool readable = false;
+        if (element.get_object().get(object) || !readTest(object, rows.emplaceBack(), readable, w))
             return w.stop();
-        if (test)
-            rows.append(std::move(*test));
-        else
+        if (!readable) {
+            rows.removeLast();
             spoilt = true;
+        }
     }
     return true;
 }
 
 // The list under a catalogue answer's "data": the value itself, or the "data" of a paged
 // object. `list` turns true when an array was found, and `listText` holds its text.
-bool catalogueData(od::value v, Text &text, bool &list, QList<TestModel> &rows, bool &spoilt, QByteArray &listText,
-                   const QByteArray &answer, Walk &w)
+bool catalogueData(od::value v, Text &text, bool &list, QList<TestModel> &rows, bool &spoilt, size_t &listFrom,
+                   size_t &listSize, Walk &w)
 {
     od::json_type type;
     if (v.type().get(type))
@@ -1096,9 +1244,10 @@ bool catalogueData(od::value v, Text &text, bool &list, QList<TestModel> &rows, 
         if (v.get_array().get(array) || !testsList(array, rows, spoilt, w))
             return w.stop();
         size_t end = text.offsetHere();
-        while (end > start && answer.at(qsizetype(end) - 1) != ']')
+        while (end > start && text.data()[end - 1] != ']')
             --end;
-        listText = answer.mid(qsizetype(start), qsizetype(end - start));
+        listFrom = start;
+        listSize = end - start;
         list = true;
         return true;
     }
@@ -1114,7 +1263,7 @@ bool catalogueData(od::value v, Text &text, bool &list, QList<TestModel> &rows, 
         if (inner.type().get(innerType))
             return w.stop();
         if (innerType == od::json_type::array)
-            return catalogueData(inner, text, list, rows, spoilt, listText, answer, w);
+            return catalogueData(inner, text, list, rows, spoilt, listFrom, listSize, w);
         // A null "data" inside leaves the paged object itself, which is no list.
         list = false;
         rows.clear();
@@ -1137,7 +1286,8 @@ Result<TestModel> catalogueTests(const QByteArray &answer)
     bool list = false;
     bool spoilt = false;
     QList<TestModel> rows;
-    QByteArray listText;
+    size_t listFrom = 0;
+    size_t listSize = 0;
     const bool walked = members(top, w, [&](std::string_view key, od::value v) {
         if (key == "success") {
             Scalar s;
@@ -1147,7 +1297,7 @@ Result<TestModel> catalogueTests(const QByteArray &answer)
             return true;
         }
         if (key == "data")
-            return catalogueData(v, text, list, rows, spoilt, listText, answer, w);
+            return catalogueData(v, text, list, rows, spoilt, listFrom, listSize, w);
         return skip(v, w);
     });
     if (!walked || w.undecided || !text.atEnd())
@@ -1159,7 +1309,8 @@ Result<TestModel> catalogueTests(const QByteArray &answer)
     result.outcome = spoilt ? Outcome::UnreadableElement : Outcome::Rows;
     if (!spoilt) {
         result.rows = std::move(rows);
-        result.listText = std::move(listText);
+        result.listFrom = qsizetype(listFrom);
+        result.listSize = qsizetype(listSize);
     }
     return result;
 }
@@ -1196,23 +1347,34 @@ Result<BookingModel> bookings(const QByteArray &answer)
         if (key != "data")
             return skip(v, w);
         rows.clear();
-        Scalar::Kind kind = Scalar::Missing;
-        const bool ok = arrayOr(v, kind, w, [&](od::value element) {
-            od::json_type type;
-            if (element.type().get(type))
+        list = false;
+        od::json_type type;
+        if (v.type().get(type))
+            return w.stop();
+        if (type != od::json_type::array)
+            return skip(v, w);
+        od::array array;
+        if (v.get_array().get(array))
+            return w.stop();
+        list = true;
+        reserveFor(array, rows);
+        for (auto item : array) {
+            od::value element;
+            if (item.get(element) || element.type().get(type))
                 return w.stop();
-            if (type != od::json_type::object)
-                return skip(element, w);
+            if (type != od::json_type::object) {
+                if (!skip(element, w))
+                    return false;
+                continue;
+            }
             od::object object;
-            std::optional<BookingModel> booking;
-            if (element.get_object().get(object) || !readBooking(object, booking, w))
+            bool readable = false;
+            if (element.get_object().get(object) || !readBooking(object, rows.emplaceBack(), readable, w))
                 return w.stop();
-            if (booking)
-                rows.append(std::move(*booking));
-            return true;
-        });
-        list = kind == Scalar::Array;
-        return ok;
+            if (!readable)
+                rows.removeLast();
+        }
+        return true;
     });
     if (!walked || w.undecided || !text.atEnd())
         return result;

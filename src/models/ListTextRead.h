@@ -27,8 +27,10 @@ template <typename Record>
 struct Result {
     Outcome outcome = Outcome::Undecided;
     QList<Record> rows;
-    // The list's own JSON text, as the answer wrote it (catalogue answers only).
-    QByteArray listText;
+    // Where the list's own JSON text stands in the answer (catalogue answers only); the
+    // caller cuts it out when it keeps a copy, so that reading does not copy it.
+    qsizetype listFrom = 0;
+    qsizetype listSize = 0;
 };
 
 // A tests list answer: {"success": true, "data": [...]} or, paged, {"data": {"data": [...]}}.

@@ -236,7 +236,7 @@ std::optional<QJsonArray> ApiCatalogCalls::catalogListItems(const HttpReply &rep
     return items.toArray();
 }
 
-ListTextRead::Result<TestModel> ApiCatalogCalls::readTestsAnswer(const HttpReply &reply)
+ListTextRead::Result<TestModel> ApiCatalogCalls::readTestsAnswer(const HttpReply &reply, QByteArray *listText)
 {
     using ListTextRead::Outcome;
     ListTextRead::Result<TestModel> result;
@@ -244,8 +244,11 @@ ListTextRead::Result<TestModel> ApiCatalogCalls::readTestsAnswer(const HttpReply
     if (!reply.statusIn({200}))
         return result;
     result = ListTextRead::catalogueTests(reply.body);
-    if (result.outcome != Outcome::Undecided)
+    if (result.outcome != Outcome::Undecided) {
+        if (listText && result.outcome == Outcome::Rows)
+            *listText = reply.body.mid(result.listFrom, result.listSize);
         return result;
+    }
 
     result.outcome = Outcome::NoList;
     if (const auto items = catalogListItems(reply)) {
@@ -253,7 +256,8 @@ ListTextRead::Result<TestModel> ApiCatalogCalls::readTestsAnswer(const HttpReply
         if (auto tests = convertCatalogList<TestModel>(*items)) {
             result.outcome = Outcome::Rows;
             result.rows = std::move(*tests);
-            result.listText = QJsonDocument(*items).toJson(QJsonDocument::Compact);
+            if (listText)
+                *listText = QJsonDocument(*items).toJson(QJsonDocument::Compact);
         }
     }
     return result;
@@ -281,11 +285,12 @@ QCoro::Task<QList<TestModel>> ApiCatalogCalls::getTests()
 {
     using ListTextRead::Outcome;
     const HttpReply reply = co_await ApiRequest::sendStandard("GET", ApiRequest::apiUrl(QStringLiteral("/pathology/tests")));
-    ListTextRead::Result<TestModel> answer = readTestsAnswer(reply);
+    QByteArray listText;
+    ListTextRead::Result<TestModel> answer = readTestsAnswer(reply, &listText);
     if (answer.outcome == Outcome::Rows) {
         // The copy is replaced only once every element has been read, so an answer that
         // cannot be used never costs the last good catalogue.
-        StorageService::cacheCatalog(StorageService::kCachedTests, QString::fromUtf8(answer.listText));
+        StorageService::cacheCatalog(StorageService::kCachedTests, QString::fromUtf8(listText));
         co_return std::move(answer.rows);
     }
     if (answer.outcome == Outcome::UnreadableElement)

@@ -77,9 +77,10 @@ public:
     static std::optional<QJsonArray> catalogListItems(const HttpReply &reply);
 
     // The tests of a tests list answer, by the rules of catalogListItems and
-    // convertCatalogList, with the list's JSON text for the local copy. The text is read
-    // in one walk; only what that walk leaves undecided goes through QJsonDocument.
-    static ListTextRead::Result<TestModel> readTestsAnswer(const HttpReply &reply);
+    // convertCatalogList. The text is read in one walk; only what that walk leaves
+    // undecided goes through QJsonDocument. `listText`, when given, receives the list's
+    // JSON text for the local copy.
+    static ListTextRead::Result<TestModel> readTestsAnswer(const HttpReply &reply, QByteArray *listText = nullptr);
     // The same for the local copy: a JSON array of tests.
     static ListTextRead::Result<TestModel> readTestsCopy(const QByteArray &text);
 
