@@ -1228,7 +1228,7 @@ bool testsList(od::array array, QList<TestModel> &rows, bool &spoilt, Walk &w)
 }
 
 // The list under a catalogue answer's "data": the value itself, or the "data" of a paged
-// object. `list` turns true when an array was found, and `listText` holds its text.
+// object. `list` turns true when an array was found; `listFrom` and `listSize` place its text.
 bool catalogueData(od::value v, Text &text, bool &list, QList<TestModel> &rows, bool &spoilt, size_t &listFrom,
                    size_t &listSize, Walk &w)
 {
