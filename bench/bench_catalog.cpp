@@ -1,5 +1,7 @@
-// Reading a large catalogue answer: what turning the decoded JSON into TestModel rows
-// costs on top of decoding the text. Prints both times and their ratio.
+// Reading a large catalogue answer into TestModel rows, against decoding the same text with
+// QJsonDocument alone. Prints both times and their ratio at three sizes, and the former
+// reading (QJsonDocument, then fromJson per element) for comparison.
+#include "models/ListTextRead.h"
 #include "models/TestModel.h"
 #include "services/ApiService.h"
 
@@ -12,6 +14,10 @@
 #include <vector>
 
 namespace {
+
+// The client's reading may take at most this share of the time QJsonDocument needs only to
+// decode the text.
+constexpr double kAim = 0.80;
 
 QByteArray catalogueAnswer(int count)
 {
@@ -66,47 +72,72 @@ double medianMs(std::vector<double> runs)
     return runs[runs.size() / 2];
 }
 
+HttpReply answered(const QByteArray &body)
+{
+    HttpReply reply;
+    reply.answered = true;
+    reply.status = 200;
+    reply.body = body;
+    return reply;
+}
+
+// One size: the decode alone, the client's reading and the former reading of the same
+// text, each as a median. Returns false when the client's rows are not the former ones.
+bool measure(int count, int rounds)
+{
+    const QByteArray text = catalogueAnswer(count);
+    std::vector<double> decodeRuns, clientRuns, formerRuns;
+    bool same = true;
+    for (int round = 0; round < rounds; ++round) {
+        QElapsedTimer timer;
+        {
+            // Each result is gone before the next reading starts, so that all start from
+            // the same heap.
+            timer.start();
+            const QJsonDocument decoded = QJsonDocument::fromJson(text);
+            decodeRuns.push_back(timer.nsecsElapsed() / 1e6);
+            if (!decoded.isObject())
+                return false;
+        }
+        QList<TestModel> client;
+        {
+            timer.restart();
+            ListTextRead::Result<TestModel> read = ApiService::readTestsAnswer(answered(text));
+            clientRuns.push_back(timer.nsecsElapsed() / 1e6);
+            client = std::move(read.rows);
+        }
+        {
+            timer.restart();
+            const auto items = ApiService::catalogListItems(answered(text));
+            const auto former = items ? ApiService::convertCatalogList<TestModel>(*items) : std::nullopt;
+            formerRuns.push_back(timer.nsecsElapsed() / 1e6);
+            if (round == 0)
+                same = former && *former == client && client.size() == count;
+        }
+    }
+    // Had the walk left the text to QJsonDocument, the client's figure would not be its own.
+    const bool undecided = ListTextRead::catalogueTests(text).outcome != ListTextRead::Outcome::Rows;
+
+    const double decodeMs = medianMs(decodeRuns);
+    const double clientMs = medianMs(clientRuns);
+    const double formerMs = medianMs(formerRuns);
+    const double ratio = clientMs / decodeMs;
+    std::printf("%6d tests, %5.1f MB | client %8.1f ms | QJsonDocument decode alone %8.1f ms | ratio %5.2f, aim <= %.2f: %s"
+                " | former reading %8.1f ms (%.2f)%s%s\n",
+                count, text.size() / 1e6, clientMs, decodeMs, ratio, kAim, ratio <= kAim ? "met" : "MISSED", formerMs,
+                formerMs / decodeMs, undecided ? " | the fast walk left the text undecided" : "",
+                same ? "" : " | ROWS DIFFER");
+    return same && !undecided;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const int count = 10000;
-    const int rounds = 9;
-    const QByteArray text = catalogueAnswer(count);
-
-    std::vector<double> decodeRuns;
-    std::vector<double> rowRuns;
-    qsizetype rows = 0;
-    for (int round = 0; round < rounds; ++round) {
-        QElapsedTimer timer;
-        {
-            // Gone before the rows are read, so that both start from the same heap.
-            timer.start();
-            const QJsonDocument decoded = QJsonDocument::fromJson(text);
-            decodeRuns.push_back(timer.nsecsElapsed() / 1e6);
-            if (!decoded.isObject())
-                return 1;
-        }
-
-        timer.restart();
-        HttpReply reply;
-        reply.answered = true;
-        reply.status = 200;
-        reply.body = text;
-        const auto items = ApiService::catalogListItems(reply);
-        const auto tests = items ? ApiService::convertCatalogList<TestModel>(*items) : std::nullopt;
-        rowRuns.push_back(timer.nsecsElapsed() / 1e6);
-        if (!tests)
-            return 1;
-        rows = tests->size();
-    }
-
-    const double decodeMs = medianMs(decodeRuns);
-    const double rowsMs = medianMs(rowRuns);
-    std::printf("catalogue answer: %d tests, %.1f MB of JSON, median of %d rounds\n", count, text.size() / 1e6, rounds);
-    std::printf("decode with QJsonDocument alone:   %8.1f ms\n", decodeMs);
-    std::printf("decode and read into TestModel:    %8.1f ms (%lld rows)\n", rowsMs, static_cast<long long>(rows));
-    std::printf("ratio rows / decode:               %8.2f  (aim: at most 2.00)\n", rowsMs / decodeMs);
-    return 0;
+    std::printf("catalogue answer -> TestModel rows, medians (9 rounds; 5 at 50k)\n");
+    bool ok = true;
+    for (const int count : {1000, 10000, 50000})
+        ok = measure(count, count >= 50000 ? 5 : 9) && ok;
+    return ok ? 0 : 1;
 }

@@ -1,5 +1,8 @@
-// Reading a large bookings list into records, and keeping a large PDF copy in the store.
+// Reading a large bookings list into records, against decoding the same text with
+// QJsonDocument alone, at three sizes; and keeping a large PDF copy in the store.
 #include "models/BookingModel.h"
+#include "models/ListTextRead.h"
+#include "services/ApiService.h"
 #include "services/StorageService.h"
 
 #include <QCoreApplication>
@@ -60,34 +63,60 @@ double medianMs(int runs, const std::function<void()> &work)
     return times[times.size() / 2];
 }
 
+HttpReply answered(const QByteArray &body)
+{
+    HttpReply reply;
+    reply.answered = true;
+    reply.status = 200;
+    reply.body = body;
+    return reply;
+}
+
+// The client's reading may take at most this share of the time QJsonDocument needs only to
+// decode the text.
+constexpr double kAim = 0.80;
+
+// One size: the decode alone, the client's reading and the former reading (QJsonDocument,
+// then BookingModel::fromJson per element). False when the rows differ.
+bool measureBookings(int count, int rounds)
+{
+    const QByteArray answer = bookingsAnswer(count);
+    qsizetype sink = 0;
+    const double parseOnly = medianMs(rounds, [&] {
+        const QJsonDocument doc = QJsonDocument::fromJson(answer);
+        sink += doc.object().value(QLatin1String("data")).toArray().size();
+    });
+    std::optional<QList<BookingModel>> client;
+    const double clientMs = medianMs(rounds, [&] {
+        client.reset();
+        client = ApiService::readBookingsAnswer(answered(answer));
+    });
+    std::optional<QList<BookingModel>> former;
+    const double formerMs = medianMs(rounds, [&] {
+        former.reset();
+        const auto body = ApiService::decodeObject(answer);
+        former = body ? ApiService::bookingsOfBody(*body) : std::nullopt;
+    });
+    const bool same = client && former && *client == *former && client->size() == count && sink > 0;
+    const bool undecided = ListTextRead::bookings(answer).outcome != ListTextRead::Outcome::Rows;
+    const double ratio = clientMs / parseOnly;
+    std::printf("%6d bookings, %5.1f MB | client %8.1f ms | QJsonDocument decode alone %8.1f ms | ratio %5.2f, aim <= %.2f: %s"
+                " | former reading %8.1f ms (%.2f)%s%s\n",
+                count, answer.size() / 1e6, clientMs, parseOnly, ratio, kAim, ratio <= kAim ? "met" : "MISSED", formerMs,
+                formerMs / parseOnly, undecided ? " | the fast walk left the text undecided" : "",
+                same ? "" : " | ROWS DIFFER");
+    return same && !undecided;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const int count = 5000;
-    const QByteArray answer = bookingsAnswer(count);
-    std::printf("bookings list answer: %d rows, %.2f MB of JSON\n", count, answer.size() / 1048576.0);
-
-    qsizetype sink = 0;
-    const double parseOnly = medianMs(9, [&] {
-        const QJsonDocument doc = QJsonDocument::fromJson(answer);
-        sink += doc.object().value(QLatin1String("data")).toArray().size();
-    });
-    int built = 0;
-    const double parseAndRead = medianMs(9, [&] {
-        const QJsonDocument doc = QJsonDocument::fromJson(answer);
-        QList<BookingModel> rows;
-        const QJsonArray data = doc.object().value(QLatin1String("data")).toArray();
-        rows.reserve(data.size());
-        for (const QJsonValue &v : data)
-            if (auto b = BookingModel::fromJson(v.toObject()))
-                rows.append(std::move(*b));
-        built = int(rows.size());
-    });
-    std::printf("QJsonDocument alone:            %8.1f ms\n", parseOnly);
-    std::printf("QJsonDocument + BookingModel:   %8.1f ms (%d rows read, %.1f us a row for the records)\n", parseAndRead,
-                built, (parseAndRead - parseOnly) * 1000.0 / count);
+    std::printf("bookings list answer -> BookingModel rows, medians (9 rounds; 5 at 20k)\n");
+    bool ok = true;
+    for (const int count : {1000, 5000, 20000})
+        ok = measureBookings(count, count >= 20000 ? 5 : 9) && ok;
 
     QTemporaryDir dir;
     StorageService::setDirectoriesForTesting(dir.filePath("data"), dir.filePath("cache"));
@@ -104,5 +133,5 @@ int main(int argc, char *argv[])
     std::printf("2 MB PDF copy: store %.1f ms, read back %.1f ms, %.2f MB in the store, intact: %s\n", save, read,
                 stored / 1048576.0, back && *back == pdf ? "yes" : "NO");
     StorageService::setDirectoriesForTesting(QString(), QString());
-    return sink > 0 && back ? 0 : 1;
+    return ok && back ? 0 : 1;
 }

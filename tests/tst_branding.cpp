@@ -39,6 +39,12 @@ private Q_SLOTS:
         QTest::newRow("number") << QJsonValue(80) << 80.0;
         QTest::newRow("padded text") << QJsonValue(" 90.5 ") << 90.5;
         QTest::newRow("null") << QJsonValue(QJsonValue::Null) << 100.0;
+        QTest::newRow("nan text") << QJsonValue("nan") << 100.0;
+        QTest::newRow("infinity text") << QJsonValue("inf") << 100.0;
+        QTest::newRow("negative infinity text") << QJsonValue("-inf") << 100.0;
+        QTest::newRow("spelled infinity") << QJsonValue(" Infinity ") << 100.0;
+        QTest::newRow("overflowing text") << QJsonValue("1e400") << 100.0;
+        QTest::newRow("grouped overflowing text") << QJsonValue("1,000e400") << 100.0;
     }
     void labSettingsNumbers()
     {

@@ -8,6 +8,7 @@
 
 #include <QSignalSpy>
 #include <QtTest>
+#include <limits>
 
 namespace {
 QJsonObject summary(const QJsonObject &data) { return QJsonObject{{"success", true}, {"data", data}}; }
@@ -82,6 +83,9 @@ private Q_SLOTS:
         QTest::newRow("grouped text") << QJsonObject{{"total_patients", "1,204"}, {"tests_conducted", "12%"}, {"total_revenue", "\u20B91,25,000.50"}}
                                       << qint64(1204) << qint64(12) << 125000.5;
         QTest::newRow("unreadable") << QJsonObject{{"total_patients", "abc"}, {"total_revenue", "n/a"}} << qint64(0) << qint64(0) << 0.0;
+        QTest::newRow("revenue past the money limit") << QJsonObject{{"total_revenue", 1e300}} << qint64(0) << qint64(0) << 0.0;
+        QTest::newRow("revenue text past the money limit")
+            << QJsonObject{{"total_revenue", "\u20B9-1e300"}} << qint64(0) << qint64(0) << 0.0;
         QTest::newRow("total_tests when tests_conducted is null")
             << QJsonObject{{"tests_conducted", QJsonValue::Null}, {"total_tests", 12}} << qint64(0) << qint64(12) << 0.0;
         QTest::newRow("a present zero stays") << QJsonObject{{"tests_conducted", 0}, {"total_tests", 12}} << qint64(0) << qint64(0) << 0.0;
@@ -200,6 +204,50 @@ private Q_SLOTS:
         // A patient or sample type of the wrong kind leaves the booking out.
         QVERIFY(!DashboardProvider::entryFromBooking({{"patient", "Asha"}}, fixedNow()));
         QVERIFY(!DashboardProvider::entryFromBooking({{"samples", QJsonArray{QJsonObject{{"sample_type", "Serum"}, {"barcode", "S"}}}}}, fixedNow()));
+    }
+
+    // Rounding an amount past the integer range once printed ₹-9223372036854775808.
+    void amountsPastTheLimit_data()
+    {
+        QTest::addColumn<QJsonValue>("amount");
+        QTest::addColumn<double>("read");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plain amount") << QJsonValue(1499.6) << 1499.6 << "\u20B91500";
+        QTest::newRow("huge number") << QJsonValue(1e300) << 0.0 << "\u20B90";
+        QTest::newRow("huge negative number") << QJsonValue(-1e300) << 0.0 << "\u20B90";
+        QTest::newRow("just past the integer range") << QJsonValue(9.3e18) << 0.0 << "\u20B90";
+        QTest::newRow("huge text") << QJsonValue("1e300") << 0.0 << "\u20B90";
+        QTest::newRow("huge grouped text") << QJsonValue("\u20B99,300,000,000,000,000,000") << 0.0 << "\u20B90";
+    }
+    void amountsPastTheLimit()
+    {
+        QFETCH(QJsonValue, amount);
+        QFETCH(double, read);
+        QFETCH(QString, shown);
+        QCOMPARE(DashboardProvider::_toDouble(amount), read);
+        QCOMPARE(DashboardProvider::_toDouble(amount.toVariant()), read);
+        const auto entry = DashboardProvider::entryFromBooking({{"id", 3}, {"net_amount", amount}}, fixedNow());
+        QVERIFY(entry);
+        QCOMPARE(entry->value("amount").toDouble(), read);
+        QCOMPARE(entry->value("amount_formatted").toString(), shown);
+    }
+
+    void amountTextOfNoAmount_data()
+    {
+        QTest::addColumn<double>("amount");
+        QTest::newRow("1e300") << 1e300;
+        QTest::newRow("-1e300") << -1e300;
+        QTest::newRow("infinity") << std::numeric_limits<double>::infinity();
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN();
+    }
+    void amountTextOfNoAmount()
+    {
+        QFETCH(double, amount);
+        QCOMPARE(DashboardProvider::amountText(amount), "---");
+        // A booking made here with such an amount shows no figure either.
+        DashboardProvider dashboard;
+        dashboard.addNewBookingDynamically(30, "S: 1", "BK-1", "Male", "Ravi", amount, amount);
+        QCOMPARE(dashboard.recentBookings().first().toMap().value("amount_formatted").toString(), "---");
     }
 
     void bookingAddedHere_data()

@@ -46,6 +46,7 @@ QVariantMap fields(const BookingModel &b)
             {"netAmount", b.netAmount},
             {"paidAmount", b.paidAmount},
             {"dueAmount", b.dueAmount},
+            {"dueKnown", b.dueKnown},
             {"paymentStatus", b.paymentStatus},
             {"reportStatus", b.reportStatus},
             {"reportId", opt(b.reportId)},
@@ -152,6 +153,8 @@ private Q_SLOTS:
         QTest::newRow("boolean") << QJsonValue(true) << 0.0 << qint64(0);
         QTest::newRow("object") << QJsonValue(QJsonObject{{"v", 1}}) << 0.0 << qint64(0);
         QTest::newRow("infinity text") << QJsonValue("inf") << 0.0 << qint64(0);
+        QTest::newRow("amount past the money limit") << QJsonValue(1e300) << 0.0 << qint64(9007199254740992);
+        QTest::newRow("text past the money limit") << QJsonValue("-1e19") << 0.0 << qint64(0);
     }
     void readers()
     {
@@ -211,7 +214,25 @@ private Q_SLOTS:
             << parse(R"({"net_amount": 900, "invoice": {"paid_amount": 300}})") << true
             << QVariantMap{{"dueAmount", 600}, {"paidAmount", 300}};
         QTest::newRow("unreadable due amount does not read as settled")
-            << parse(R"({"total_amount": 400, "due_amount": "--"})") << true << QVariantMap{{"dueAmount", 400}};
+            << parse(R"({"total_amount": 400, "due_amount": "--"})") << true
+            << QVariantMap{{"dueAmount", 400}, {"dueKnown", true}};
+        QTest::newRow("grouped text amounts: due unknown, not 0")
+            << parse(R"({"total_amount": "1,250", "net_amount": "1,250", "paid_amount": 0})") << true
+            << QVariantMap{{"totalAmount", 0}, {"dueAmount", 0}, {"dueKnown", false}};
+        QTest::newRow("no amounts at all: due unknown")
+            << parse(R"({"id": 4, "payment_status": "unpaid"})") << true
+            << QVariantMap{{"dueAmount", 0}, {"dueKnown", false}};
+        QTest::newRow("amounts past the money limit: due unknown")
+            << parse(R"({"total_amount": 1e300, "net_amount": -1e300, "due_amount": 1e300})") << true
+            << QVariantMap{{"totalAmount", 0}, {"netAmount", 0}, {"dueKnown", false}};
+        QTest::newRow("unreadable net, readable total: due known")
+            << parse(R"({"total_amount": 700, "net_amount": "1,250", "paid_amount": 200})") << true
+            << QVariantMap{{"netAmount", 700}, {"dueAmount", 500}, {"dueKnown", true}};
+        QTest::newRow("marked paid without amounts: nothing due")
+            << parse(R"({"payment_status": "paid"})") << true << QVariantMap{{"dueAmount", 0}, {"dueKnown", true}};
+        QTest::newRow("invoice due known though the amounts are not")
+            << parse(R"({"total_amount": "n/a", "invoice": {"due_amount": 120}})") << true
+            << QVariantMap{{"dueAmount", 120}, {"dueKnown", true}};
         QTest::newRow("report id text that is not a number: 0, not absent")
             << parse(R"({"report_id": "R-9", "invoice": {"id": null}})") << true
             << QVariantMap{{"reportId", 0}, {"invoiceId", 0}};
@@ -236,13 +257,14 @@ private Q_SLOTS:
             << parse(R"({"id": "abc", "booking_no": 77, "total_amount": {"x": 1}, "paid_amount": [1],
                 "payment_status": true, "created_at": "yesterday", "age": "N/A", "gender": 1})")
             << true
-            << QVariantMap{{"id", 0}, {"bookingNo", "77"}, {"totalAmount", 0}, {"paidAmount", 0},
+            << QVariantMap{{"id", 0}, {"bookingNo", "77"}, {"totalAmount", 0}, {"paidAmount", 0}, {"dueKnown", false},
                            {"paymentStatus", "true"}, {"createdAt", absent}, {"age", absent}, {"gender", "1"}};
         QTest::newRow("empty object: defaults, no invented date")
             << QJsonObject() << true
             << QVariantMap{{"id", 0}, {"bookingNo", "BK-0000"}, {"patientName", "Patient"}, {"patientPhone", ""},
                            {"doctorName", "Self / Walk-in"}, {"paymentStatus", "unpaid"}, {"reportStatus", "pending"},
-                           {"dueAmount", 0}, {"createdAt", absent}, {"age", absent}, {"gender", absent}};
+                           {"dueAmount", 0}, {"dueKnown", false}, {"createdAt", absent}, {"age", absent},
+                           {"gender", absent}};
     }
     void booking()
     {

@@ -153,6 +153,9 @@ private Q_SLOTS:
         QTest::newRow("rt-pcr") << QJsonValue("SARS RT-PCR") << "Covid-19" << "#ffebee" << "coronavirus";
         QTest::newRow("plain substring, no word boundary") << QJsonValue("Ultrasound Chestnut") << "Lungs" << "#e6faf3" << "air";
         QTest::newRow("none: general") << QJsonValue("Complete Blood Count") << "General" << "#f2efff" << "science";
+        QTest::newRow("non-ASCII name") << QJsonValue("Schilddr\u00FCse TSH") << "Thyroid" << "#fff4e5" << "bubble_chart";
+        QTest::newRow("non-ASCII name, no keyword") << QJsonValue("\u00C9preuve") << "General" << "#f2efff" << "science";
+        QTest::newRow("long name") << QJsonValue(QString(200, QLatin1Char('x')) + "GLUCOSE") << "Diabetes" << "#fce4ec" << "bloodtype";
         QTest::newRow("no name: Diagnostic Test, general") << QJsonValue() << "General" << "#f2efff" << "science";
     }
     void category()

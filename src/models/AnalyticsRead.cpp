@@ -61,9 +61,9 @@ double decimalFigure(const QJsonValue &value, bool dropPercent)
 {
     if (JsonRead::isMissing(value))
         return 0.0;
-    if (value.isDouble())
-        return value.toDouble();
-    return decimal(cleaned(value, true, dropPercent)).value_or(0.0);
+    const std::optional<double> d = value.isDouble() ? std::optional<double>(value.toDouble())
+                                                     : decimal(cleaned(value, true, dropPercent));
+    return d ? JsonRead::amountInRange(*d).value_or(0.0) : 0.0;
 }
 
 qint64 countFigure(const QJsonValue &value, bool dropPercent)

@@ -15,6 +15,7 @@ using MoneyTable = QList<QPair<QString, double>>;
 using CountTable = QList<QPair<QString, qint64>>;
 
 // Missing, null or unreadable: 0. Text loses every "," and "₹" and its surrounding blanks.
+// A figure beyond JsonRead::kAmountLimit is unreadable too.
 double money(const QJsonValue &value);
 // As money, and a trailing "%" is dropped as well.
 double percent(const QJsonValue &value);

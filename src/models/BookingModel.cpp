@@ -33,9 +33,11 @@ std::optional<BookingModel> BookingModel::fromJson(const QJsonObject &json)
     if (auto v = text(json, {QStringLiteral("doctor.name"), QStringLiteral("doctor_name")}))
         b.doctorName = *v;
 
-    b.totalAmount = parseD(json.value(QLatin1String("total_amount")));
-    const double net = parseD(json.value(QLatin1String("net_amount")));
-    b.netAmount = net > 0 ? net : b.totalAmount;
+    const auto total = knownAmount(json.value(QLatin1String("total_amount")));
+    const auto net = knownAmount(json.value(QLatin1String("net_amount")));
+    b.totalAmount = total.value_or(0.0);
+    b.netAmount = net && *net > 0 ? *net : b.totalAmount;
+    const bool netKnown = (net && *net > 0) || total;
 
     const auto invoice = subObject(json, QStringLiteral("invoice"));
     b.paidAmount = invoice ? parseD(invoice->value(QLatin1String("paid_amount")))
@@ -50,17 +52,21 @@ std::optional<BookingModel> BookingModel::fromJson(const QJsonObject &json)
     // The booking's own due wins over the invoice's, while the paid amount prefers the
     // invoice: the two keys are kept up to date by different parts of the server.
     // A due amount that is missing or unreadable says nothing about what is owed; reading
-    // it as 0 would show the booking as settled.
+    // it as 0 would show the booking as settled. Without it the net (or total) less what
+    // was paid is owed, and when neither amount can be read the due stays unknown.
     const auto due = knownAmount(json.value(QLatin1String("due_amount")));
     const auto invoiceDue = invoice ? knownAmount(invoice->value(QLatin1String("due_amount"))) : std::nullopt;
+    b.dueKnown = true;
     if (due)
         b.dueAmount = *due;
     else if (invoiceDue)
         b.dueAmount = *invoiceDue;
     else if (paymentStatus == QJsonValue(QStringLiteral("paid")))
         b.dueAmount = 0.0;
-    else
+    else if (netKnown)
         b.dueAmount = b.netAmount - b.paidAmount;
+    else
+        b.dueKnown = false;
 
     b.reportId = linkedId(json, "report_id", "report");
     b.invoiceId = linkedId(json, "invoice_id", "invoice");

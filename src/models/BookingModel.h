@@ -21,6 +21,10 @@ struct BookingModel {
     double netAmount = 0.0;
     double paidAmount = 0.0;
     double dueAmount = 0.0;
+    // False when the server gave no readable due, the booking is not marked paid, and
+    // neither its net nor its total amount can be read: dueAmount is then 0 without
+    // meaning that nothing is owed.
+    bool dueKnown = false;
     QString paymentStatus = QStringLiteral("unpaid");
     QString reportStatus = QStringLiteral("pending");
     std::optional<qint64> reportId;

@@ -83,4 +83,11 @@ std::optional<qint64> integer(const QJsonValue &value)
     return std::nullopt;
 }
 
+std::optional<double> amountInRange(double amount)
+{
+    if (!std::isfinite(amount) || std::fabs(amount) > kAmountLimit)
+        return std::nullopt;
+    return amount;
+}
+
 } // namespace JsonRead

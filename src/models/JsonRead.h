@@ -31,4 +31,12 @@ std::optional<double> number(const QJsonValue &value);
 // A whole number taken directly, or the decimal integer in the value's text form.
 std::optional<qint64> integer(const QJsonValue &value);
 
+// The largest magnitude an amount of money may have. Past it a double no longer holds
+// every whole rupee, and rounding it to an integer overflows (1e300 would print as a
+// huge negative figure): such a value is no amount anyone billed.
+inline constexpr double kAmountLimit = 9007199254740992.0;
+
+// The amount when it is finite and within kAmountLimit; absent otherwise.
+std::optional<double> amountInRange(double amount);
+
 } // namespace JsonRead

@@ -2,6 +2,8 @@
 
 #include "models/JsonRead.h"
 
+#include <cmath>
+
 namespace {
 
 std::optional<QString> optText(const QJsonObject &json, const char *key)
@@ -14,17 +16,16 @@ std::optional<QString> optText(const QJsonObject &json, const char *key)
 
 QString text(const QJsonObject &json, const char *key) { return optText(json, key).value_or(QString()); }
 
-// Numbers may arrive as text with thousands commas ("1,250").
+// Numbers may arrive as text with thousands commas ("1,250"). The text reader takes
+// "nan" and "inf" as numbers; a height or a tax that is not finite is no setting.
 double real(const QJsonObject &json, const char *key, double fallback)
 {
     const QJsonValue v = json.value(QLatin1String(key));
     if (JsonRead::isMissing(v))
         return fallback;
-    if (v.isDouble())
-        return v.toDouble();
-    bool ok = false;
-    const double d = JsonRead::textOf(v).remove(QLatin1Char(',')).trimmed().toDouble(&ok);
-    return ok ? d : fallback;
+    bool ok = v.isDouble();
+    const double d = ok ? v.toDouble() : JsonRead::textOf(v).remove(QLatin1Char(',')).trimmed().toDouble(&ok);
+    return ok && std::isfinite(d) ? d : fallback;
 }
 
 } // namespace

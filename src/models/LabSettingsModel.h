@@ -31,5 +31,7 @@ struct LabSettingsModel {
     std::optional<QString> notificationReportReady;
     std::optional<QString> notificationPaymentReceipt;
 
+    // A number that is missing, null, unreadable or not finite ("nan", "inf") keeps its
+    // default.
     static LabSettingsModel fromJson(const QJsonObject &json);
 };

@@ -14,12 +14,12 @@ std::optional<double> knownAmount(const QJsonValue &value)
     if (JsonRead::isMissing(value))
         return std::nullopt;
     if (value.isDouble())
-        return value.toDouble();
+        return JsonRead::amountInRange(value.toDouble());
     bool ok = false;
     const double parsed = JsonRead::textOf(value).trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(parsed))
+    if (!ok)
         return std::nullopt;
-    return parsed;
+    return JsonRead::amountInRange(parsed);
 }
 
 double parseD(const QJsonValue &value) { return knownAmount(value).value_or(0.0); }

@@ -11,15 +11,15 @@
 // the server sends as numbers or as text, depending on the route.
 namespace OrderRead {
 
-// Missing or null: 0.0. A number as it is; anything else read from its text form as a
-// real number (blanks around it allowed), 0.0 when that fails.
+// Missing or null: 0.0. What knownAmount reads, else 0.0.
 double parseD(const QJsonValue &value);
 // Missing or null: 0. A number truncated toward zero; anything else read from its text
 // form as a decimal whole number, 0 when that fails.
 qint64 parseI(const QJsonValue &value);
 
 // The amount when the value holds one (a number, or text that reads as one); absent when
-// it is missing, null or unreadable. Used where a made-up 0 would read as "settled".
+// it is missing, null, unreadable or beyond JsonRead::kAmountLimit. Used where a made-up 0
+// would read as "settled".
 std::optional<double> knownAmount(const QJsonValue &value);
 // The whole number when the value holds one; absent when missing, null or unreadable.
 std::optional<qint64> knownWhole(const QJsonValue &value);

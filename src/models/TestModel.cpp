@@ -4,6 +4,10 @@
 #include "models/JsonRead.h"
 
 #include <QJsonArray>
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -35,6 +39,19 @@ const QList<CategoryRow> &categoryTable()
     return rows;
 }
 
+// The keywords of the table in its order, as bytes, each with its row's category.
+const std::vector<std::pair<const QString *, std::string>> &asciiKeywords()
+{
+    static const std::vector<std::pair<const QString *, std::string>> keywords = [] {
+        std::vector<std::pair<const QString *, std::string>> list;
+        for (const CategoryRow &row : categoryTable())
+            for (const QString &keyword : row.keywords)
+                list.emplace_back(&row.category, keyword.toStdString());
+        return list;
+    }();
+    return keywords;
+}
+
 constexpr QRgb kGeneralColour = 0xF2EFFF;
 constexpr const char *kGeneralIcon = "science";
 
@@ -42,6 +59,25 @@ constexpr const char *kGeneralIcon = "science";
 
 QString TestModel::_detectCategory(const QString &name)
 {
+    // Names in plain ASCII (nearly all) are lowered and searched as bytes, with no copy on
+    // the heap: the same outcome as below, as every keyword is lower-case ASCII.
+    std::array<char, 128> ascii;
+    if (name.size() <= qsizetype(ascii.size())) {
+        qsizetype n = 0;
+        for (const QChar c : name) {
+            const char16_t u = c.unicode();
+            if (u >= 0x80)
+                break;
+            ascii[size_t(n++)] = char(u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u);
+        }
+        if (n == name.size()) {
+            const std::string_view lowered(ascii.data(), size_t(n));
+            for (const auto &[category, keyword] : asciiKeywords())
+                if (lowered.find(keyword) != std::string_view::npos)
+                    return *category;
+            return QStringLiteral("General");
+        }
+    }
     const QString lower = name.toLower();
     for (const CategoryRow &row : categoryTable())
         for (const QString &keyword : row.keywords)

@@ -48,11 +48,15 @@ qint64 intFromText(const QString &raw, qint64 defaultValue)
     return defaultValue;
 }
 
+// Amounts past the money limit are as unreadable as "n/a": turned into a whole number for
+// display they would overflow.
+double amountOrZero(double d) { return JsonRead::amountInRange(d).value_or(0.0); }
+
 double doubleFromText(const QString &raw)
 {
     bool ok = false;
     const double d = cleanedNumberText(raw).toDouble(&ok);
-    return ok && std::isfinite(d) ? d : 0.0;
+    return ok ? amountOrZero(d) : 0.0;
 }
 
 // A booking that cannot be turned into an entry.
@@ -120,7 +124,7 @@ double DashboardProvider::_toDouble(const QVariant &value)
     case QMetaType::ULongLong:
     case QMetaType::Double:
     case QMetaType::Float:
-        return value.toDouble();
+        return amountOrZero(value.toDouble());
     default:
         return doubleFromText(value.toString());
     }
@@ -140,13 +144,17 @@ double DashboardProvider::_toDouble(const QJsonValue &value)
     if (JsonRead::isMissing(value))
         return 0.0;
     if (value.isDouble())
-        return value.toDouble();
+        return amountOrZero(value.toDouble());
     return doubleFromText(JsonRead::textOf(value));
 }
 
 QString DashboardProvider::amountText(double amount)
 {
-    return QString(rupee) + QString::number(std::llround(amount));
+    // Rounding a value past the limit to an integer is undefined; no such amount is shown.
+    const auto shown = JsonRead::amountInRange(amount);
+    if (!shown)
+        return QStringLiteral("---");
+    return QString(rupee) + QString::number(std::llround(*shown));
 }
 
 QString DashboardProvider::paymentStatusFor(double paid, double total)

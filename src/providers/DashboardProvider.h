@@ -56,7 +56,8 @@ public:
     void reset();
 
     // Tolerant readers: numbers as they come, text with grouping commas, a "₹" and a
-    // trailing "%" taken away; what cannot be read gives the default.
+    // trailing "%" taken away; what cannot be read gives the default. An amount beyond
+    // JsonRead::kAmountLimit cannot be read either.
     static qint64 _toInt(const QVariant &value, qint64 defaultValue = 0);
     static double _toDouble(const QVariant &value);
     static qint64 _toInt(const QJsonValue &value, qint64 defaultValue = 0);
@@ -68,7 +69,8 @@ public:
     // "1 min ago", "<n> mins ago", "<n>h ago", "<n>d ago", then the local date d/M/yyyy;
     // "Recent" without a time, the text itself when it is no date.
     static QString timeText(const QJsonValue &createdAt, const QDateTime &now);
-    // "₹" and the amount rounded to a whole number, without grouping.
+    // "₹" and the amount rounded to a whole number, without grouping; "---" for an amount
+    // that is not finite or lies beyond JsonRead::kAmountLimit.
     static QString amountText(double amount);
     static QString paymentStatusFor(double paid, double total);
 

@@ -1,6 +1,7 @@
 #include "screens/home/HomeScreen.h"
 
 #include "config/AppTheme.h"
+#include "models/JsonRead.h"
 #include "models/TestPackageModel.h"
 #include "providers/AuthProvider.h"
 #include "providers/StateRegistry.h"
@@ -247,7 +248,8 @@ void HomeScreen::reload()
 
 QString HomeScreen::priceText(double price)
 {
-    const qint64 whole = std::isfinite(price) ? qRound64(price) : 0;
+    // qRound64 of a value past the integer range is undefined.
+    const qint64 whole = JsonRead::amountInRange(price) ? qRound64(price) : 0;
     return QStringLiteral("\u20B9") + QString::number(whole);
 }
 

@@ -238,29 +238,70 @@ std::optional<QJsonArray> ApiCatalogCalls::catalogListItems(const HttpReply &rep
     return items.toArray();
 }
 
-QCoro::Task<QList<TestModel>> ApiCatalogCalls::getTests()
+ListTextRead::Result<TestModel> ApiCatalogCalls::readTestsAnswer(const HttpReply &reply, QByteArray *listText)
 {
-    const HttpReply reply = co_await ApiRequest::sendStandard("GET", ApiRequest::apiUrl(QStringLiteral("/pathology/tests")));
-    if (const auto items = catalogListItems(reply)) {
-        // The copy is replaced only once every element has been read, so an answer that
-        // cannot be used never costs the last good catalogue.
-        if (auto tests = convertCatalogList<TestModel>(*items)) {
-            StorageService::cacheCatalog(StorageService::kCachedTests,
-                                         QString::fromUtf8(QJsonDocument(*items).toJson(QJsonDocument::Compact)));
-            QList<TestModel> answer = std::move(*tests);
-            co_return answer;
-        }
-        qCWarning(lcCatalog) << "the tests list held an unreadable element; the local copy is kept";
+    using ListTextRead::Outcome;
+    ListTextRead::Result<TestModel> result;
+    result.outcome = Outcome::NoList;
+    if (!reply.statusIn({200}))
+        return result;
+    result = ListTextRead::catalogueTests(reply.body);
+    if (result.outcome != Outcome::Undecided) {
+        if (listText && result.outcome == Outcome::Rows)
+            *listText = reply.body.mid(result.listFrom, result.listSize);
+        return result;
     }
 
-    if (const auto copy = StorageService::getCachedCatalog(StorageService::kCachedTests)) {
-        const QJsonDocument doc = QJsonDocument::fromJson(copy->toUtf8());
-        if (doc.isArray()) {
-            if (auto tests = convertCatalogList<TestModel>(doc.array())) {
-                QList<TestModel> answer = std::move(*tests);
-                co_return answer;
-            }
+    result.outcome = Outcome::NoList;
+    if (const auto items = catalogListItems(reply)) {
+        result.outcome = Outcome::UnreadableElement;
+        if (auto tests = convertCatalogList<TestModel>(*items)) {
+            result.outcome = Outcome::Rows;
+            result.rows = std::move(*tests);
+            if (listText)
+                *listText = QJsonDocument(*items).toJson(QJsonDocument::Compact);
         }
+    }
+    return result;
+}
+
+ListTextRead::Result<TestModel> ApiCatalogCalls::readTestsCopy(const QByteArray &text)
+{
+    using ListTextRead::Outcome;
+    ListTextRead::Result<TestModel> result = ListTextRead::testArray(text);
+    if (result.outcome != Outcome::Undecided)
+        return result;
+    result.outcome = Outcome::NoList;
+    const QJsonDocument doc = QJsonDocument::fromJson(text);
+    if (doc.isArray()) {
+        result.outcome = Outcome::UnreadableElement;
+        if (auto tests = convertCatalogList<TestModel>(doc.array())) {
+            result.outcome = Outcome::Rows;
+            result.rows = std::move(*tests);
+        }
+    }
+    return result;
+}
+
+QCoro::Task<QList<TestModel>> ApiCatalogCalls::getTests()
+{
+    using ListTextRead::Outcome;
+    const HttpReply reply = co_await ApiRequest::sendStandard("GET", ApiRequest::apiUrl(QStringLiteral("/pathology/tests")));
+    QByteArray listText;
+    ListTextRead::Result<TestModel> answer = readTestsAnswer(reply, &listText);
+    if (answer.outcome == Outcome::Rows) {
+        // The copy is replaced only once every element has been read, so an answer that
+        // cannot be used never costs the last good catalogue.
+        StorageService::cacheCatalog(StorageService::kCachedTests, QString::fromUtf8(listText));
+        co_return std::move(answer.rows);
+    }
+    if (answer.outcome == Outcome::UnreadableElement)
+        qCWarning(lcCatalog) << "the tests list held an unreadable element; the local copy is kept";
+
+    if (const auto copy = StorageService::getCachedCatalog(StorageService::kCachedTests)) {
+        ListTextRead::Result<TestModel> stored = readTestsCopy(copy->toUtf8());
+        if (stored.outcome == Outcome::Rows)
+            co_return std::move(stored.rows);
         qCWarning(lcCatalog) << "the local copy of the tests cannot be read";
     }
     co_return getFallbackTests();

@@ -1,6 +1,7 @@
 #pragma once
 #include "models/DepartmentModel.h"
 #include "models/DoctorModel.h"
+#include "models/ListTextRead.h"
 #include "models/TestModel.h"
 #include "models/TestPackageModel.h"
 #include "services/api/ApiRequest.h"
@@ -74,6 +75,14 @@ public:
     // The items of a list answer (200, "success" true, and "data" or, when the server pages
     // its answer, "data"."data" holding an array); nullopt when the answer holds no list.
     static std::optional<QJsonArray> catalogListItems(const HttpReply &reply);
+
+    // The tests of a tests list answer, by the rules of catalogListItems and
+    // convertCatalogList. The text is read in one walk; only what that walk leaves
+    // undecided goes through QJsonDocument. `listText`, when given, receives the list's
+    // JSON text for the local copy.
+    static ListTextRead::Result<TestModel> readTestsAnswer(const HttpReply &reply, QByteArray *listText = nullptr);
+    // The same for the local copy: a JSON array of tests.
+    static ListTextRead::Result<TestModel> readTestsCopy(const QByteArray &text);
 
     // Every element read with Record::fromJson, or nullopt when any element is not an
     // object or cannot be read.

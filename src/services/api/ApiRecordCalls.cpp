@@ -1,6 +1,8 @@
 #include "services/api/ApiRecordCalls.h"
 
 #include "models/JsonRead.h"
+#include "models/ListTextRead.h"
+#include "models/OrderRead.h"
 #include "services/StorageService.h"
 
 #include <QJsonArray>
@@ -79,6 +81,40 @@ QCoro::Task<ApiResult> ApiRecordCalls::fetchBookings(QString search)
     const QUrl url = ApiRequest::apiUrl(QStringLiteral("/pathology/bookings"), {{QStringLiteral("search"), search}});
     const HttpReply reply = co_await ApiRequest::sendStandard("GET", url);
     co_return ApiRequest::wrappedResult(reply, {200}, false);
+}
+
+QCoro::Task<std::optional<QList<BookingModel>>> ApiRecordCalls::getBookings(QString search)
+{
+    const QUrl url = ApiRequest::apiUrl(QStringLiteral("/pathology/bookings"), {{QStringLiteral("search"), search}});
+    const HttpReply reply = co_await ApiRequest::sendStandard("GET", url);
+    co_return readBookingsAnswer(reply);
+}
+
+std::optional<QList<BookingModel>> ApiRecordCalls::readBookingsAnswer(const HttpReply &reply)
+{
+    if (!reply.statusIn({200}))
+        return std::nullopt;
+    ListTextRead::Result<BookingModel> read = ListTextRead::bookings(reply.body);
+    switch (read.outcome) {
+    case ListTextRead::Outcome::Rows:
+        return std::move(read.rows);
+    case ListTextRead::Outcome::Undecided:
+        break;
+    default:
+        return std::nullopt;
+    }
+    const auto body = ApiRequest::decodeObject(reply.body);
+    return body ? bookingsOfBody(*body) : std::nullopt;
+}
+
+std::optional<QList<BookingModel>> ApiRecordCalls::bookingsOfBody(const QJsonObject &body)
+{
+    const QJsonValue data = body.value(QLatin1String("data"));
+    if (!data.isArray())
+        return std::nullopt;
+    bool ok = true;
+    QList<BookingModel> rows = OrderRead::listOf<BookingModel>(data, ok, BookingModel::fromJson);
+    return rows;
 }
 
 QCoro::Task<bool> ApiRecordCalls::updateBookingPayment(qint64 bookingId, QString paymentStatus,

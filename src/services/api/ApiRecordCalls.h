@@ -1,5 +1,8 @@
 #pragma once
+#include "models/BookingModel.h"
 #include "services/api/ApiRequest.h"
+
+#include <QList>
 
 #include <QMap>
 #include <QString>
@@ -29,6 +32,14 @@ public:
 
     // Bookings.
     static QCoro::Task<ApiResult> fetchBookings(QString search = QString());
+    // The bookings list as records; nullopt when the server gave no list (no answer,
+    // another status, no JSON object, no list under "data"). Elements that are not
+    // objects or not readable bookings are left out. The answer is read in one walk of
+    // its text; only what that walk leaves undecided goes through QJsonDocument.
+    static QCoro::Task<std::optional<QList<BookingModel>>> getBookings(QString search = QString());
+    static std::optional<QList<BookingModel>> readBookingsAnswer(const HttpReply &reply);
+    // The same rule over a decoded answer body.
+    static std::optional<QList<BookingModel>> bookingsOfBody(const QJsonObject &body);
     static QCoro::Task<bool> updateBookingPayment(qint64 bookingId, QString paymentStatus,
                                                   std::optional<double> amount, QString paymentMode);
     static QCoro::Task<ApiResult> sendBookingEmail(qint64 bookingId, QString email);

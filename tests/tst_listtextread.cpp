@@ -1,0 +1,357 @@
+#include "models/BookingModel.h"
+#include "models/ListTextRead.h"
+#include "models/TestModel.h"
+#include "services/ApiService.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QtTest>
+
+using ListTextRead::Outcome;
+
+namespace {
+
+QByteArray fixture(const char *name)
+{
+    QFile file(QStringLiteral(QUILLON_FIXTURES_DIR "/") + QLatin1String(name));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("no fixture %s", name);
+    return file.readAll();
+}
+
+QByteArray compact(const QJsonValue &v)
+{
+    return v.isArray() ? QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact)
+                       : QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact);
+}
+
+QByteArray listAnswer(const QByteArray &items) { return R"({"success":true,"data":)" + items + "}"; }
+
+HttpReply answered(const QByteArray &body)
+{
+    HttpReply reply;
+    reply.answered = true;
+    reply.status = 200;
+    reply.body = body;
+    return reply;
+}
+
+// The names of the fields in which two records differ, so that a failure says where.
+template <typename T>
+void differs(QStringList &out, const char *name, const T &a, const T &b)
+{
+    if (!(a == b))
+        out << QLatin1String(name);
+}
+
+QStringList differences(const TestModel &a, const TestModel &b)
+{
+    QStringList d;
+    differs(d, "id", a.id, b.id);
+    differs(d, "name", a.name, b.name);
+    differs(d, "shortName", a.shortName, b.shortName);
+    differs(d, "price", a.price, b.price);
+    differs(d, "unit", a.unit, b.unit);
+    differs(d, "normalRange", a.normalRange, b.normalRange);
+    differs(d, "ageWiseRanges", a.ageWiseRanges, b.ageWiseRanges);
+    differs(d, "departmentId", a.departmentId, b.departmentId);
+    differs(d, "departmentName", a.departmentName, b.departmentName);
+    differs(d, "sampleTypeId", a.sampleTypeId, b.sampleTypeId);
+    differs(d, "sampleTypeName", a.sampleTypeName, b.sampleTypeName);
+    differs(d, "sampleTypeIds", a.sampleTypeIds, b.sampleTypeIds);
+    differs(d, "sampleTypeNames", a.sampleTypeNames, b.sampleTypeNames);
+    differs(d, "category", a.category, b.category);
+    differs(d, "categoryColor", a.categoryColor, b.categoryColor);
+    differs(d, "categoryIcon", a.categoryIcon, b.categoryIcon);
+    differs(d, "printHeading", a.printHeading, b.printHeading);
+    differs(d, "defaultValue", a.defaultValue, b.defaultValue);
+    differs(d, "testMethod", a.testMethod, b.testMethod);
+    differs(d, "minRange", a.minRange, b.minRange);
+    differs(d, "maxRange", a.maxRange, b.maxRange);
+    differs(d, "machineKeyword", a.machineKeyword, b.machineKeyword);
+    differs(d, "notes", a.notes, b.notes);
+    differs(d, "interpretation", a.interpretation, b.interpretation);
+    differs(d, "testPackageId", a.testPackageId, b.testPackageId);
+    differs(d, "testPackageName", a.testPackageName, b.testPackageName);
+    differs(d, "flags", QList<bool>{a.isWidal, a.isTitleBold, a.isUnderline, a.isDlcFormula, a.isBuiltIn},
+            QList<bool>{b.isWidal, b.isTitleBold, b.isUnderline, b.isDlcFormula, b.isBuiltIn});
+    // A price of -0 and one of 0 compare equal but do not print alike.
+    differs(d, "price sign", std::signbit(a.price), std::signbit(b.price));
+    return d;
+}
+
+QStringList differences(const BookingModel &a, const BookingModel &b)
+{
+    QStringList d;
+    differs(d, "id", a.id, b.id);
+    differs(d, "bookingNo", a.bookingNo, b.bookingNo);
+    differs(d, "patientName", a.patientName, b.patientName);
+    differs(d, "patientPhone", a.patientPhone, b.patientPhone);
+    differs(d, "address", a.address, b.address);
+    differs(d, "doctorName", a.doctorName, b.doctorName);
+    differs(d, "amounts", QList<double>{a.totalAmount, a.netAmount, a.paidAmount, a.dueAmount},
+            QList<double>{b.totalAmount, b.netAmount, b.paidAmount, b.dueAmount});
+    differs(d, "dueKnown", a.dueKnown, b.dueKnown);
+    differs(d, "paymentStatus", a.paymentStatus, b.paymentStatus);
+    differs(d, "reportStatus", a.reportStatus, b.reportStatus);
+    differs(d, "reportId", a.reportId, b.reportId);
+    differs(d, "invoiceId", a.invoiceId, b.invoiceId);
+    differs(d, "createdAt", a.createdAt, b.createdAt);
+    differs(d, "createdAt zone", a.createdAt.timeSpec(), b.createdAt.timeSpec());
+    differs(d, "samples", a.samples, b.samples);
+    differs(d, "gender", a.gender, b.gender);
+    differs(d, "age", a.age, b.age);
+    differs(d, "patient", a.patient, b.patient);
+    if (a.tests.size() != b.tests.size())
+        d << QStringLiteral("tests");
+    else
+        for (qsizetype i = 0; i < a.tests.size(); ++i)
+            for (const QString &f : differences(a.tests[i], b.tests[i]))
+                d << QStringLiteral("tests[%1].%2").arg(i).arg(f);
+    return d;
+}
+
+template <typename Record>
+void compareRows(const QList<Record> &fast, const QList<Record> &usual)
+{
+    QCOMPARE(fast.size(), usual.size());
+    for (qsizetype i = 0; i < fast.size(); ++i) {
+        const QStringList d = differences(fast[i], usual[i]);
+        QVERIFY2(d.isEmpty(), qPrintable(QStringLiteral("row %1 differs in %2").arg(i).arg(d.join(", "))));
+    }
+}
+
+// The usual reading of a catalogue answer: decoded with QJsonDocument, each element with
+// TestModel::fromJson.
+Outcome usualCatalogue(const QByteArray &text, QList<TestModel> &rows)
+{
+    const auto items = ApiService::catalogListItems(answered(text));
+    if (!items)
+        return Outcome::NoList;
+    const auto tests = ApiService::convertCatalogList<TestModel>(*items);
+    if (!tests)
+        return Outcome::UnreadableElement;
+    rows = *tests;
+    return Outcome::Rows;
+}
+
+Outcome usualBookings(const QByteArray &text, QList<BookingModel> &rows)
+{
+    const auto body = ApiService::decodeObject(text);
+    const auto list = body ? ApiService::bookingsOfBody(*body) : std::nullopt;
+    if (!list)
+        return Outcome::NoList;
+    rows = *list;
+    return Outcome::Rows;
+}
+
+// Test objects of every awkward kind, each as it would stand in a list.
+void hostileTests()
+{
+    QTest::newRow("wrong kinds: id as text") << listAnswer(R"([{"id":"5","name":"CBC"}])") << true;
+    QTest::newRow("wrong kinds: name as a number") << listAnswer(R"([{"id":5,"name":12}])") << true;
+    QTest::newRow("wrong kinds: department as text") << listAnswer(R"([{"id":5,"department":"Haem"}])") << true;
+    QTest::newRow("wrong kinds: sample type as text") << listAnswer(R"([{"id":5,"sample_type":"Serum"}])") << true;
+    QTest::newRow("wrong kinds: later dotted key never looked at")
+        << listAnswer(R"([{"id":5,"sample_type":{"name":"Serum"},"sampleType":"x","test_package":{"name":"P"},"testPackage":3}])")
+        << true;
+    QTest::newRow("wrong kinds: rule gender as a number")
+        << listAnswer(R"([{"id":5,"age_wise_ranges":[{"gender":5}]}])") << true;
+    QTest::newRow("wrong kinds: package head as text") << listAnswer(R"([{"id":5,"test_package_ids":["3"]}])") << true;
+    QTest::newRow("wrong kinds: lists of other kinds ignored")
+        << listAnswer(R"([{"id":5,"age_wise_ranges":{"a":1},"sample_type_ids":"1,2","sample_types":7,"test_package_ids":{}}])")
+        << true;
+    QTest::newRow("missing keys") << listAnswer(R"([{},{"id":1},{"name":null,"short_name":null,"code":"C"}])") << true;
+    QTest::newRow("numbers as text")
+        << listAnswer(R"([{"id":1,"price":" 250.50 ","sample_type_ids":["3"," 4 ","x",2.5,true,null,[1]],"min_range":5,"max_range":5.25},
+                         {"id":2,"price":"1,250","sample_type_id":" 9 ","sample_types":[{"name":7,"id":"7"},{"name":"Urine","id":9}]},
+                         {"id":3,"price":"inf","age_wise_ranges":[{"age_from":"2","age_to":"x","min":0,"max":-1.5}]}])")
+        << true;
+    QTest::newRow("sample type id as text fails") << listAnswer(R"([{"id":1,"sample_type_id":"9"}])") << true;
+    QTest::newRow("huge numbers")
+        << listAnswer(R"([{"id":1,"price":1e300,"min_range":1e20,"max_range":-12345678901234567890,"department_id":9007199254740991,
+                          "sample_type_ids":[9007199254740993,1e16,0.0],"is_widal":1.0,"is_title_bold":true,"is_underline":"1"}])")
+        << true;
+    QTest::newRow("id past the exact range fails") << listAnswer(R"([{"id":9007199254740993}])") << true;
+    QTest::newRow("nested garbage")
+        << listAnswer(R"([{"id":1,"extra":{"deep":[[[{"x":[true,false,null,"\u0041"]}]]],"e":{}},"age_wise_ranges":[1,"x",null,[],
+                          {"gender":"Male","age_from":"5","junk":{"a":[1,{}]}}],"sample_types":[null,"Serum",{"id":3},{"name":null}]}])")
+        << true;
+    QTest::newRow("unicode escapes")
+        << listAnswer(R"([{"id":1,"na\u006de":"Vit\u0061min D \u20b9 \ud83d\ude00 \"q\" \\ \/ \n","unit":"\u00b5IU/mL"}])") << true;
+    QTest::newRow("duplicate keys: the last counts")
+        << listAnswer(R"([{"id":"x","id":1,"name":"A","name":"Thyroid B","department":{"name":"X","name":"Y"},"department":{"name":"Z"},
+                          "age_wise_ranges":[{"gender":5}],"age_wise_ranges":[{"gender":"Female","gender":"Both"}]}])")
+        << true;
+    QTest::newRow("text Qt reads with a lone surrogate") << listAnswer(R"([{"id":1,"name":"\ud800"}])") << false;
+    QTest::newRow("a value kept as JSON text") << listAnswer(R"([{"id":1,"min_range":{"low":1}}])") << false;
+    QTest::newRow("a number too small for a double") << listAnswer(R"([{"id":1,"price":1e-400}])") << false;
+    QTest::newRow("minus zero") << listAnswer(R"([{"id":-0,"price":-0}])") << false;
+}
+
+// Answers that are not good JSON: the fast walk leaves them to QJsonDocument, whose
+// verdict stands.
+void brokenText()
+{
+    QTest::newRow("truncated inside an object") << QByteArray(R"({"success":true,"data":[{"id":1,"name":"A"})") << false;
+    QTest::newRow("truncated inside a key") << QByteArray(R"({"success":true,"data":[{"id":1,"na)") << false;
+    QTest::newRow("truncated inside a skipped value")
+        << QByteArray(R"({"success":true,"data":[{"id":1,"extra":[1,2)") << false;
+    QTest::newRow("garbage after the answer") << listAnswer("[]") + " x" << false;
+    QTest::newRow("bad atom in a skipped value") << listAnswer(R"([{"id":1,"extra":tru}])") << false;
+    QTest::newRow("trailing comma") << listAnswer(R"([{"id":1},])") << false;
+    QTest::newRow("missing comma") << listAnswer(R"([{"id":1 "name":"A"}])") << false;
+    QTest::newRow("number out of range") << listAnswer(R"([{"id":1,"price":1e400}])") << false;
+    QTest::newRow("invalid UTF-8") << listAnswer("[{\"id\":1,\"name\":\"\xff\"}]") << false;
+    QTest::newRow("raw tab in text (Qt takes it)") << listAnswer("[{\"id\":1,\"name\":\"a\tb\"}]") << false;
+    QTest::newRow("unknown escape (Qt takes it)") << listAnswer(R"([{"id":1,"name":"\x"}])") << false;
+    QTest::newRow("byte order mark (Qt takes it)") << "\xEF\xBB\xBF" + listAnswer("[]") << false;
+    QTest::newRow("empty") << QByteArray() << false;
+    QTest::newRow("html") << QByteArray("<html>maintenance</html>") << false;
+    QTest::newRow("a list, not an object") << QByteArray("[]") << false;
+}
+
+} // namespace
+
+class TestListTextRead : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Column "decided": the fast walk must give the outcome itself; otherwise it may
+    // leave the text to QJsonDocument. Either way the result is the usual one.
+    void catalogueReadsAsBefore_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("decided");
+
+        const QJsonObject catalog = QJsonDocument::fromJson(fixture("catalog.json")).object();
+        QTest::newRow("catalogue fixture") << listAnswer(compact(catalog.value("tests"))) << true;
+        QTest::newRow("catalogue fixture, indented")
+            << "{\n  \"success\": true,\n  \"data\": " + QJsonDocument(catalog.value("tests").toArray()).toJson() + "\n}\n" << true;
+        QTest::newRow("catalogue fixture, paged")
+            << QByteArray(R"({"data":{"current_page":1,"data":)") + compact(catalog.value("tests")) + R"(,"total":9},"success":true})"
+            << true;
+        const QJsonArray bookings = QJsonDocument::fromJson(fixture("records.json")).object().value("bookings").toArray();
+        QJsonArray bookingTests;
+        for (const QJsonValue &b : bookings)
+            for (const QJsonValue &t : b.toObject().value("tests").toArray())
+                bookingTests.append(t);
+        QTest::newRow("tests of the booking fixtures") << listAnswer(compact(bookingTests)) << true;
+
+        QTest::newRow("success false") << QByteArray(R"({"success":false,"data":[{"id":1}]})") << true;
+        QTest::newRow("success as text") << QByteArray(R"({"success":"true","data":[]})") << true;
+        QTest::newRow("success twice, the last true") << QByteArray(R"({"success":false,"data":[{"id":1}],"success":true})") << true;
+        QTest::newRow("data twice, the last counts") << QByteArray(R"({"success":true,"data":[{"id":"x"}],"data":[{"id":2}]})") << true;
+        QTest::newRow("data null") << QByteArray(R"({"success":true,"data":null})") << true;
+        QTest::newRow("paged with a null list") << QByteArray(R"({"success":true,"data":{"data":null,"total":0}})") << true;
+        QTest::newRow("paged list of another kind") << QByteArray(R"({"success":true,"data":{"data":"none"}})") << true;
+        QTest::newRow("element not an object") << listAnswer(R"([{"id":50,"name":"Good"},"junk"])") << true;
+        hostileTests();
+        brokenText();
+    }
+    void catalogueReadsAsBefore()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, decided);
+        QList<TestModel> usualRows;
+        const Outcome usual = usualCatalogue(text, usualRows);
+
+        const ListTextRead::Result<TestModel> fast = ListTextRead::catalogueTests(text);
+        if (decided)
+            QVERIFY(fast.outcome != Outcome::Undecided);
+        if (fast.outcome != Outcome::Undecided) {
+            QCOMPARE(int(fast.outcome), int(usual));
+            compareRows(fast.rows, usualRows);
+        }
+
+        // What the client uses: the same, decided or not, and a list text that reads back
+        // as the same list.
+        QByteArray listText;
+        const ListTextRead::Result<TestModel> used = ApiService::readTestsAnswer(answered(text), &listText);
+        QCOMPARE(int(used.outcome), int(usual));
+        compareRows(used.rows, usualRows);
+        if (used.outcome == Outcome::Rows) {
+            const auto items = ApiService::catalogListItems(answered(text));
+            QCOMPARE(QJsonDocument::fromJson(listText).array(), *items);
+            QList<TestModel> again;
+            QCOMPARE(int(ApiService::readTestsCopy(listText).outcome), int(Outcome::Rows));
+            QCOMPARE(int(usualCatalogue(listAnswer(listText), again)), int(Outcome::Rows));
+            compareRows(ApiService::readTestsCopy(listText).rows, again);
+        }
+    }
+
+    void bookingsReadAsBefore_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("decided");
+
+        const QJsonObject records = QJsonDocument::fromJson(fixture("records.json")).object();
+        QTest::newRow("booking fixtures") << listAnswer(compact(records.value("bookings"))) << true;
+        QTest::newRow("booking fixtures, indented")
+            << "{\"success\": true, \"data\": " + QJsonDocument(records.value("bookings").toArray()).toJson() + "}" << true;
+
+        QTest::newRow("amounts unreadable or absent")
+            << listAnswer(R"([{"id":1,"total_amount":"1,250","net_amount":"1,250"},{"id":2},{"id":3,"total_amount":1e300,"due_amount":"-1e300"},
+                             {"id":4,"total_amount":" 700 ","net_amount":0,"paid_amount":"200"},{"id":5,"payment_status":"pa\u0069d"},
+                             {"id":6,"net_amount":900,"invoice":{"paid_amount":"300","due_amount":null,"id":"77"}},
+                             {"id":7,"total_amount":true,"paid_amount":[1],"due_amount":{"x":1}}])")
+            << true;
+        QTest::newRow("patients and people")
+            << listAnswer(R"([{"patient":"Ravi","patient_name":"Ravi K","patient_age":" 41 ","gender":"M"},
+                             {"patient":{"name":5},"id":2},
+                             {"patient":{"id":9,"name":"Asha","age":"41","gender":null,"blood_group":"O+","permissions":["a",5,true]},"doctor":"Dr. X","doctor_name":"Dr. Y"},
+                             {"patient":{"id":"9"}},{"patient":{"permissions":"all"}},{"patient":{"age":41.5,"address":"12 Road"},"address":"other"},
+                             {"patient":null,"patient_phone":9876543210,"doctor":{"name":null},"doctor_name":"Dr. Z","age":1e300}])")
+            << true;
+        QTest::newRow("links and dates")
+            << listAnswer(R"([{"report_id":"R-9","invoice":{"id":null}},{"report":{"id":90},"invoice_id":33,"created_at":"2026-03-14T09:30:00.5Z"},
+                             {"created_at":"2026-03-14 09:30:00"},{"created_at":"2026-02-30T10:00:00Z"},{"created_at":" 2026-03-14T09:30:00Z "},
+                             {"created_at":"2026-03-14T09:30:00"},{"created_at":"20240305T1430+05:30"},{"created_at":20240305},
+                             {"created_at":"2026-03-14T24:00:00Z"},{"created_at":"2026-03-14T09:30:00.Z"},{"created_at":"yesterday"},
+                             {"created_at":"2026-03-14T09:30:00.123456789z"}])")
+            << true;
+        QTest::newRow("samples and tests")
+            << listAnswer(R"([{"samples":[{"barcode":"S-1","sample_type":{"name":"Serum"}},{"barcode":2002,"sampleType":"Urine"},
+                                          {"sample_type":{"name":3}},{"barcode":"B-7"},12,{"sample_type":7,"sampleType":{"name":"Blood"}}],
+                              "tests":["CBC",{"id":"x"},{"id":3,"name":"TSH"},null]},
+                             {"id":2,"samples":{"barcode":"S"}},{"id":3,"tests":"CBC"},{"id":4,"tests":null,"samples":null}])")
+            << true;
+        QTest::newRow("elements of other kinds are left out") << listAnswer(R"([1,"x",null,[],{"id":5}])") << true;
+        QTest::newRow("booking keys twice: the last counts")
+            << listAnswer(R"([{"id":1,"id":2,"invoice":{"due_amount":5},"invoice":{"paid_amount":8},"tests":"x","tests":[]}])") << true;
+        QTest::newRow("escapes in booking keys and text")
+            << listAnswer(R"([{"booking_no":"BK-\u0031","patient":{"n\u0061me":"J\u00fcrgen \ud83d\ude00"}}])") << true;
+        QTest::newRow("no list under data") << QByteArray(R"({"success":true,"data":{"data":[]}})") << true;
+        QTest::newRow("no data") << QByteArray(R"({"success":true})") << true;
+        QTest::newRow("data null") << QByteArray(R"({"data":null})") << true;
+        QTest::newRow("a patient's laboratory kept as JSON")
+            << listAnswer(R"([{"patient":{"name":"A","pathology":{"name":"Lab"}}}])") << false;
+        QTest::newRow("a status kept as JSON text") << listAnswer(R"([{"payment_status":{"s":1}}])") << false;
+        hostileTests();
+        brokenText();
+    }
+    void bookingsReadAsBefore()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, decided);
+        QList<BookingModel> usualRows;
+        const Outcome usual = usualBookings(text, usualRows);
+
+        const ListTextRead::Result<BookingModel> fast = ListTextRead::bookings(text);
+        if (decided)
+            QVERIFY(fast.outcome != Outcome::Undecided);
+        if (fast.outcome != Outcome::Undecided) {
+            QCOMPARE(int(fast.outcome), int(usual));
+            compareRows(fast.rows, usualRows);
+        }
+
+        const auto used = ApiService::readBookingsAnswer(answered(text));
+        QCOMPARE(used.has_value(), usual == Outcome::Rows);
+        if (used)
+            compareRows(*used, usualRows);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestListTextRead)
+#include "tst_listtextread.moc"
