@@ -5,6 +5,8 @@
 #include "models/TestModel.h"
 #include "services/ApiService.h"
 
+#include "AnsweredReply.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -70,15 +72,6 @@ double medianMs(std::vector<double> runs)
 {
     std::sort(runs.begin(), runs.end());
     return runs[runs.size() / 2];
-}
-
-HttpReply answered(const QByteArray &body)
-{
-    HttpReply reply;
-    reply.answered = true;
-    reply.status = 200;
-    reply.body = body;
-    return reply;
 }
 
 // One size: the decode alone, the client's reading and the former reading of the same

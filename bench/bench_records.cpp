@@ -5,6 +5,8 @@
 #include "services/ApiService.h"
 #include "services/StorageService.h"
 
+#include "AnsweredReply.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -61,15 +63,6 @@ double medianMs(int runs, const std::function<void()> &work)
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
-}
-
-HttpReply answered(const QByteArray &body)
-{
-    HttpReply reply;
-    reply.answered = true;
-    reply.status = 200;
-    reply.body = body;
-    return reply;
 }
 
 // The client's reading may take at most this share of the time QJsonDocument needs only to

@@ -3,6 +3,8 @@
 #include "models/TestModel.h"
 #include "services/ApiService.h"
 
+#include "AnsweredReply.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -27,15 +29,6 @@ QByteArray compact(const QJsonValue &v)
 }
 
 QByteArray listAnswer(const QByteArray &items) { return R"({"success":true,"data":)" + items + "}"; }
-
-HttpReply answered(const QByteArray &body)
-{
-    HttpReply reply;
-    reply.answered = true;
-    reply.status = 200;
-    reply.body = body;
-    return reply;
-}
 
 // The names of the fields in which two records differ, so that a failure says where.
 template <typename T>
