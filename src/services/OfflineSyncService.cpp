@@ -5,6 +5,7 @@
 #include "services/StorageService.h"
 #include "services/api/ApiRequest.h"
 
+#include <QCoreApplication>
 #include <QCoroSignal>
 #include <QHostInfo>
 #include <QLoggingCategory>
@@ -73,12 +74,15 @@ OfflineSyncService &OfflineSyncService::instance()
     if (!p) {
         p.reset(new OfflineSyncService());
         p->_startSyncEngine();
+        // Ends while the application still stands, never as a static after it.
+        qAddPostRoutine(&OfflineSyncService::resetInstance);
     }
     return *p;
 }
 
 void OfflineSyncService::resetInstance()
 {
+    qRemovePostRoutine(&OfflineSyncService::resetInstance);
     if (holder())
         holder()->dispose();
     holder().reset();
