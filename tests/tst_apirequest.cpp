@@ -7,10 +7,50 @@
 #include "TestEnvironment.h"
 
 #include <QCoroTask>
+#include <QProcess>
 #include <QtTest>
+#include <cstdio>
 
 using Shape = std::function<ApiResult(const HttpReply &)>;
 Q_DECLARE_METATYPE(Shape)
+
+namespace {
+
+// This program run as `tst_apirequest --end-with-request-in-flight quit|destroyed`: a
+// coroutine awaits a request that the server holds, and the application ends under it,
+// through its event loop's end (quit) or by its destruction alone. What the coroutine saw
+// goes to stdout.
+struct SaysWhenItEnds {
+    ~SaysWhenItEnds() { std::puts("coroutine ended"); }
+};
+
+QCoro::Task<void> awaitHeldRequest(QUrl url)
+{
+    SaysWhenItEnds end;
+    const HttpReply reply = co_await ApiService::send("GET", url, {}, {}, 60'000);
+    std::printf("answered %d: %s\n", int(reply.answered), qPrintable(reply.errorText));
+}
+
+int endWithRequestInFlight(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    FakeLabServer server;
+    server.onJson("GET", "/api/held", 200, QJsonObject{}, 60'000);
+    auto waiting = awaitHeldRequest(QUrl(server.apiBase() + "/held"));
+    if (!server.waitForRequests(1))
+        return 3;
+    if (qstrcmp(argv[2], "quit") == 0) {
+        QTimer::singleShot(0, &app, &QCoreApplication::quit);
+        QCoreApplication::exec();
+        // Nothing is sent once the application has quit.
+        const HttpReply late = QCoro::waitFor(ApiService::send("GET", QUrl(server.apiBase() + "/held"), {}));
+        std::printf("after quit %d: %s\n", int(late.answered), qPrintable(late.errorText));
+    }
+    std::fflush(stdout);
+    return 0;
+}
+
+} // namespace
 
 class TestApiRequest : public QObject {
     Q_OBJECT
@@ -123,6 +163,29 @@ private Q_SLOTS:
         QCOMPARE(result.success(), false);
         QVERIFY2(result.message().startsWith("Network error: "), qPrintable(result.message()));
         QCOMPARE(ApiService::flagResult(reply, {200}), false);
+    }
+
+    void requestsInFlightEndWithTheApplication_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QByteArray>("output");
+        QTest::newRow("event loop ends") << "quit"
+                                         << QByteArray("answered 0: the application is closing\ncoroutine ended\n"
+                                                       "after quit 0: the application is closing\n");
+        QTest::newRow("destroyed without a loop") << "destroyed"
+                                                  << QByteArray("answered 0: the application is closing\ncoroutine ended\n");
+    }
+    void requestsInFlightEndWithTheApplication()
+    {
+        QFETCH(QString, how);
+        QFETCH(QByteArray, output);
+        QProcess program;
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(QCoreApplication::applicationFilePath(), {"--end-with-request-in-flight", how});
+        QVERIFY(program.waitForFinished(30'000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(program.readAllStandardOutput(), output);
     }
 
     void refusedConnectionIsANetworkError()
@@ -295,5 +358,13 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestApiRequest)
+int main(int argc, char *argv[])
+{
+    if (argc == 3 && qstrcmp(argv[1], "--end-with-request-in-flight") == 0)
+        return endWithRequestInFlight(argc, argv);
+    QCoreApplication app(argc, argv);
+    TestApiRequest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_apirequest.moc"

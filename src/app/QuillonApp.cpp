@@ -7,9 +7,12 @@
 #include "providers/StateRegistry.h"
 #include "screens/auth/LoginScreen.h"
 #include "services/OfflineSyncService.h"
+#include "services/WhatsAppBridgeService.h"
+#include "widgets/AppStyle.h"
 #include "widgets/NavigationShell.h"
 #include "widgets/NavigationStack.h"
 
+#include <QApplication>
 #include <QLocale>
 
 QuillonApp::QuillonApp(QWidget *parent)
@@ -36,7 +39,32 @@ QuillonApp::QuillonApp(QWidget *parent)
     rebuild();
 }
 
-QuillonApp::~QuillonApp() = default;
+QuillonApp::~QuillonApp()
+{
+    // The screens read the state objects to their end, so they go first. Then every state
+    // object ends with the window, while the application object still stands: left to the
+    // end of the process they would outlive the event dispatcher they stop their timers in.
+    delete m_stack;
+    StateRegistry::resetInstance();
+}
+
+int QuillonApp::run(int &argc, char **argv, const std::function<void(QuillonApp &)> &shown)
+{
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Quillon"));
+    QApplication::setApplicationName(QStringLiteral("Quillon"));
+    AppStyle::apply(app);
+
+    // The bridge is only needed for messaging: start-up neither waits for it nor depends
+    // on how its start ends.
+    auto bridge = WhatsAppBridgeService::startBridgeSilently();
+
+    QuillonApp root;
+    root.show();
+    if (shown)
+        shown(root);
+    return QApplication::exec();
+}
 
 QString QuillonApp::titleFor(const PlatformBrandingModel &branding)
 {

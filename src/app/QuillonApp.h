@@ -3,6 +3,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <functional>
 
 class NavigationStack;
 
@@ -16,6 +17,11 @@ public:
     ~QuillonApp() override;
 
     enum class Home { signIn, mainFrame };
+
+    // The whole run of the application: makes the application object and the root, shows
+    // it and returns the event loop's exit code once the state objects have ended. `shown`
+    // is called with the root once it shows (test programs close it from there).
+    static int run(int &argc, char **argv, const std::function<void(QuillonApp &)> &shown = {});
 
     static QString titleFor(const PlatformBrandingModel &branding);
     // The first screen for the session state now in force.

@@ -5,6 +5,8 @@
 #include "providers/SettingsProvider.h"
 #include "services/OfflineSyncService.h"
 
+#include <QCoreApplication>
+
 namespace {
 std::unique_ptr<StateRegistry> &holder()
 {
@@ -16,12 +18,21 @@ std::unique_ptr<StateRegistry> &holder()
 StateRegistry &StateRegistry::instance()
 {
     auto &r = holder();
-    if (!r)
+    if (!r) {
         r.reset(new StateRegistry());
+        // The root ends the registry with its window; one that nobody ended still goes at the
+        // start of the application's destruction, never as a static after it (its objects
+        // need the event dispatcher and the network to end).
+        qAddPostRoutine(&StateRegistry::resetInstance);
+    }
     return *r;
 }
 
-void StateRegistry::resetInstance() { holder().reset(); }
+void StateRegistry::resetInstance()
+{
+    qRemovePostRoutine(&StateRegistry::resetInstance);
+    holder().reset();
+}
 
 StateRegistry::~StateRegistry()
 {

@@ -10,7 +10,8 @@ class OfflineSyncService;
 class SettingsProvider;
 
 // The application-wide state objects, each made the first time something asks for it and
-// kept until the application ends. Screens look them up here.
+// kept until the root window ends them (at the latest, when the application object is
+// destroyed). Screens look them up here.
 //
 // When the session ends (sign-out or expiry) every made object that holds laboratory data
 // is reset, so the next user sees nothing of the last.

@@ -8,6 +8,7 @@
 #include "services/StorageService.h"
 #include "services/api/ApiRequest.h"
 
+#include <QCoreApplication>
 #include <QCoroSignal>
 #include <QHostInfo>
 #include <QLoggingCategory>
@@ -166,12 +167,15 @@ OfflineSyncService &OfflineSyncService::instance()
     if (!p) {
         p.reset(new OfflineSyncService());
         p->_startSyncEngine();
+        // Ends while the application still stands, never as a static after it.
+        qAddPostRoutine(&OfflineSyncService::resetInstance);
     }
     return *p;
 }
 
 void OfflineSyncService::resetInstance()
 {
+    qRemovePostRoutine(&OfflineSyncService::resetInstance);
     if (holder())
         holder()->dispose();
     holder().reset();

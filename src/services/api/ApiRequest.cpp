@@ -5,7 +5,6 @@
 #include "services/StorageService.h"
 
 #include <QCoreApplication>
-#include <QCoroNetworkReply>
 #include <QHttpMultiPart>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,7 +14,9 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QTimer>
+#include <coroutine>
 #include <memory>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcApi, "quillon.api")
 
@@ -117,16 +118,145 @@ QString ApiRequest::_formatErrorMessage(const QJsonValue &message)
     return text;
 }
 
-QNetworkAccessManager &ApiRequest::network()
-{
-    static QPointer<QNetworkAccessManager> manager;
-    if (!manager) {
-        manager = new QNetworkAccessManager(QCoreApplication::instance());
+namespace {
+
+class ReplyWait;
+
+// Owns the network manager and knows every request that a coroutine awaits. A request's
+// end normally resumes its coroutine through the event loop; but no event loop runs once
+// the application ends, and a coroutine left waiting then is never freed. So when the
+// application quits (aboutToQuit), when it is destroyed without having run its loop (a test
+// program), or when this owner goes, every request still in flight is aborted and its
+// coroutine resumed at once with the request unanswered, so that it runs to its end.
+// Requests asked for after that are not sent.
+class RequestOwner : public QObject {
+public:
+    explicit RequestOwner(QObject *parent)
+        : QObject(parent)
+    {
         // The limit of each call is its whole exchange, kept by our own timer.
-        manager->setTransferTimeout(0);
+        m_network.setTransferTimeout(0);
     }
-    return *manager;
+    ~RequestOwner() override { cancelAll(); }
+
+    static RequestOwner *current() { return s_current; }
+    static RequestOwner &instance();
+
+    QNetworkAccessManager &network() { return m_network; }
+    bool isClosed() const { return m_closed; }
+
+    void add(ReplyWait *wait) { m_waiting.append(wait); }
+    void remove(ReplyWait *wait) { m_waiting.removeOne(wait); }
+    void cancelAll();
+
+private:
+    static inline QPointer<RequestOwner> s_current;
+    // Its replies go with it, after the destructor has cancelled what was waiting.
+    QNetworkAccessManager m_network;
+    QList<ReplyWait *> m_waiting;
+    bool m_closed = false;
+};
+
+// One coroutine's wait for a reply's end. It receives the queued resumption, so that one
+// still queued goes away with it.
+class ReplyWait : public QObject {
+public:
+    explicit ReplyWait(QNetworkReply *reply)
+        : m_reply(reply)
+    {
+    }
+    ~ReplyWait() override
+    {
+        if (m_owner)
+            m_owner->remove(this);
+    }
+
+    bool isFinished() const { return m_reply->isFinished(); }
+    bool wasCancelled() const { return m_cancelled; }
+
+    void suspend(std::coroutine_handle<> awaiting)
+    {
+        m_awaiting = awaiting;
+        m_owner = RequestOwner::current();
+        if (m_owner)
+            m_owner->add(this);
+        // Queued: the coroutine goes on outside the reply's own signal (and outside the
+        // time limit's, which aborts the reply), free to delete both.
+        m_resume = connect(m_reply, &QNetworkReply::finished, this, &ReplyWait::resume, Qt::QueuedConnection);
+    }
+
+    // The application ends: the reply is aborted and the coroutine goes on now.
+    void cancel()
+    {
+        m_cancelled = true;
+        disconnect(m_resume);
+        m_reply->abort();
+        resume();
+    }
+
+private:
+    void resume()
+    {
+        disconnect(m_resume);
+        if (m_owner)
+            m_owner->remove(this);
+        m_owner = nullptr;
+        // The coroutine may end here and take this object with its frame: nothing after.
+        std::exchange(m_awaiting, {}).resume();
+    }
+
+    QNetworkReply *m_reply;
+    QPointer<RequestOwner> m_owner;
+    std::coroutine_handle<> m_awaiting;
+    QMetaObject::Connection m_resume;
+    bool m_cancelled = false;
+};
+
+// co_await of a reply's end; gives true when the application's end cut it short.
+class ReplyFinished {
+public:
+    explicit ReplyFinished(QNetworkReply *reply)
+        : m_wait(std::make_unique<ReplyWait>(reply))
+    {
+    }
+
+    bool await_ready() const noexcept { return m_wait->isFinished(); }
+    void await_suspend(std::coroutine_handle<> awaiting) { m_wait->suspend(awaiting); }
+    bool await_resume() const noexcept { return m_wait->wasCancelled(); }
+
+private:
+    std::unique_ptr<ReplyWait> m_wait;
+};
+
+RequestOwner &RequestOwner::instance()
+{
+    if (!s_current) {
+        QCoreApplication *app = QCoreApplication::instance();
+        s_current = new RequestOwner(app);
+        if (app) {
+            QObject::connect(app, &QCoreApplication::aboutToQuit, s_current.data(), &RequestOwner::cancelAll);
+            // Called at the start of the application's destruction, while it still stands.
+            qAddPostRoutine([] {
+                if (s_current)
+                    s_current->cancelAll();
+            });
+        }
+    }
+    return *s_current;
 }
+
+void RequestOwner::cancelAll()
+{
+    m_closed = true;
+    // A resumed coroutine may end others' waits (a task it awaited ends with it), so each
+    // round takes whichever is still waiting.
+    while (!m_waiting.isEmpty())
+        m_waiting.takeFirst()->cancel();
+}
+
+} // namespace
+
+QNetworkAccessManager &ApiRequest::network() { return RequestOwner::instance().network(); }
 
 QByteArray ApiRequest::jsonBody(const QJsonObject &payload)
 {
@@ -141,8 +271,16 @@ QCoro::Task<HttpReply> ApiRequest::send(QByteArray verb, QUrl url, HeaderList he
     for (const auto &[name, value] : headers)
         request.setRawHeader(name, value);
 
+    RequestOwner &owner = RequestOwner::instance();
+    if (owner.isClosed()) {
+        delete multipart;
+        HttpReply closed;
+        closed.errorText = QStringLiteral("the application is closing");
+        co_return closed;
+    }
+
     QNetworkReply *raw = nullptr;
-    QNetworkAccessManager &nam = network();
+    QNetworkAccessManager &nam = owner.network();
     if (multipart)
         raw = nam.sendCustomRequest(request, verb, multipart);
     else if (verb == "GET")
@@ -167,14 +305,16 @@ QCoro::Task<HttpReply> ApiRequest::send(QByteArray verb, QUrl url, HeaderList he
         QObject::connect(raw, &QNetworkReply::metaDataChanged, &limit, &QTimer::stop);
     limit.start(timeoutMs);
 
-    co_await qCoro(raw).waitForFinished();
+    const bool cancelled = co_await ReplyFinished(raw);
     limit.stop();
 
     HttpReply result;
     result.timedOut = timedOut;
     const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const bool transportError = raw->error() != QNetworkReply::NoError && !status.isValid();
-    if (timedOut) {
+    if (cancelled) {
+        result.errorText = QStringLiteral("the application is closing");
+    } else if (timedOut) {
         result.errorText = QStringLiteral("the server did not answer within %1 s").arg(timeoutMs / 1000.0);
     } else if (transportError || !status.isValid()) {
         result.errorText = raw->errorString();

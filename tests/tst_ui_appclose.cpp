@@ -1,0 +1,111 @@
+#include "app/QuillonApp.h"
+#include "providers/AuthProvider.h"
+#include "providers/DashboardProvider.h"
+#include "providers/SettingsProvider.h"
+#include "providers/StateRegistry.h"
+#include "services/OfflineSyncService.h"
+#include "services/StorageService.h"
+#include "widgets/NavigationShell.h"
+#include "widgets/NavigationStack.h"
+
+#include "FakeLabServer.h"
+#include "TestEnvironment.h"
+
+#include <QProcess>
+#include <QtTest>
+
+// The end of the application: closing the window ends every state object while the
+// application still stands, and the whole run ends with exit code 0, also with requests in
+// flight.
+class TestUiAppClose : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FakeLabServer> server;
+    std::unique_ptr<TestEnvironment> env;
+
+    // Answers that never come while the window is open: the close finds them in flight.
+    void serveSlowly()
+    {
+        const int never = 120'000;
+        server->onJson("GET", "/api/public/branding", 200, QJsonObject{{"success", true}, {"data", QJsonObject{}}}, never);
+        server->onJson("GET", "/api/pathology/dashboard", 200, QJsonObject{{"success", true}, {"data", QJsonObject{}}}, never);
+        server->onJson("GET", "/api/public/stats", 200, QJsonObject{}, never);
+        server->onJson("GET", "/bridge/status", 200, QJsonObject{}, never);
+    }
+
+    void storeSession()
+    {
+        StorageService::saveSessionTimeoutHours(24);
+        QVERIFY(env->signIn("tok", {{"id", 5}, {"name", "Asha"}, {"role", "admin"}, {"pathology_id", 2}}));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        server = std::make_unique<FakeLabServer>();
+        env = std::make_unique<TestEnvironment>(server->apiBase());
+        OfflineSyncService::setProbeHostNameForTesting(QString());
+        OfflineSyncService::startDelayMs = 60'000;
+        serveSlowly();
+    }
+    void cleanup()
+    {
+        StateRegistry::resetInstance();
+        env.reset();
+        server.reset();
+    }
+
+    void closingTheWindowEndsEveryStateObject()
+    {
+        storeSession();
+        auto root = std::make_unique<QuillonApp>();
+        root->show();
+        QTRY_VERIFY(qobject_cast<NavigationShell *>(root->navigationStack()->top()));
+        StateRegistry &registry = StateRegistry::instance();
+        // The frame's first load and the branding are still on their way.
+        QTRY_VERIFY(!server->requests("GET", "/api/pathology/dashboard").isEmpty());
+        QTRY_VERIFY(!server->requests("GET", "/api/public/branding").isEmpty());
+        QCOMPARE(registry.madeInOrder(),
+                 QStringList({"OfflineSyncService", "AuthProvider", "SettingsProvider", "DashboardProvider"}));
+
+        const QList<QPointer<QObject>> made{&registry, &registry.sync(), &registry.auth(), &registry.settings(),
+                                            &registry.dashboard()};
+        QVERIFY(root->close());
+        root.reset();
+        for (const auto &object : made)
+            QVERIFY2(object.isNull(), "a state object outlived the window");
+    }
+
+    void theApplicationEndsWithExitCodeZero_data()
+    {
+        QTest::addColumn<bool>("signedIn");
+        QTest::newRow("sign-in screen") << false;
+        QTest::newRow("main frame") << true;
+    }
+    void theApplicationEndsWithExitCodeZero()
+    {
+        QFETCH(bool, signedIn);
+        if (signedIn)
+            storeSession();
+
+        QProcess app;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        app.setProcessEnvironment(environment);
+        app.setProcessChannelMode(QProcess::ForwardedChannels);
+        app.start(QCoreApplication::applicationDirPath() + "/quillon-closecheck",
+                  {server->rootUrl(), env->path(), QString::number(1500)});
+        QVERIFY2(app.waitForStarted(), qPrintable(app.errorString()));
+        QVERIFY(app.waitForFinished(60'000));
+        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(app.exitCode(), 0);
+
+        // It was closed with its requests unanswered.
+        QVERIFY(!server->requests("GET", "/api/public/branding").isEmpty());
+        QVERIFY(!server->requests("GET", "/bridge/status").isEmpty());
+        QCOMPARE(server->requests("GET", "/api/pathology/dashboard").isEmpty(), !signedIn);
+    }
+};
+
+QTEST_MAIN(TestUiAppClose)
+#include "tst_ui_appclose.moc"
