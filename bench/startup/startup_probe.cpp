@@ -80,6 +80,19 @@ int main(int argc, char *argv[])
         return QApplication::exec();
     }
 
+    // The bare window's resident memory, after the same settling time as the client's.
+    if (mode == QLatin1String("--bare-memory")) {
+        QWidget window;
+        window.resize(1400, 900);
+        window.show();
+        QTimer::singleShot(3000, &app, [] {
+            std::printf("bare rss_kb %ld\n", residentKb());
+            std::fflush(stdout);
+            QCoreApplication::quit();
+        });
+        return QApplication::exec();
+    }
+
     // The client as main() starts it, with a store of its own so that no earlier session
     // decides the first screen.
     QApplication::setOrganizationName(QStringLiteral("Quillon"));
@@ -122,6 +135,6 @@ int main(int argc, char *argv[])
         return QApplication::exec();
     }
 
-    std::fprintf(stderr, "usage: startup_probe --bare | --app | --memory API_BASE\n");
+    std::fprintf(stderr, "usage: startup_probe --bare | --bare-memory | --app | --memory API_BASE\n");
     return 2;
 }
