@@ -88,7 +88,7 @@ int main(int argc, char *argv[])
     memory.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     memory.start(probe, {QStringLiteral("--memory"), QStringLiteral("http://127.0.0.1:%1/api").arg(port)});
     memory.waitForFinished(60000);
-    const long client = memory.readAllStandardOutput().split(' ').value(2).trimmed().toLong();
+    const long clientKb = memory.readAllStandardOutput().split(' ').value(2).trimmed().toLong();
     QProcess bareMemory;
     bareMemory.setProcessEnvironment(environment());
     bareMemory.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -97,9 +97,9 @@ int main(int argc, char *argv[])
     const long bareKb = bareMemory.readAllStandardOutput().split(' ').value(1).trimmed().toLong();
     std::printf("resident memory\n");
     std::printf("  bare Qt window, idle:  %8.1f MB\n", bareKb / 1024.0);
-    std::printf("  client, signed in:     %8.1f MB\n", client / 1024.0);
-    std::printf("  ratio (client / bare): %8.2f   aim <= %.1f: %s\n", bareKb > 0 ? double(client) / bareKb : 0.0,
-                memoryAim, bareKb > 0 && double(client) / bareKb <= memoryAim ? "met" : "missed");
+    std::printf("  client, signed in:     %8.1f MB\n", clientKb / 1024.0);
+    std::printf("  ratio (client / bare): %8.2f   aim <= %.1f: %s\n", bareKb > 0 ? double(clientKb) / bareKb : 0.0,
+                memoryAim, bareKb > 0 && double(clientKb) / bareKb <= memoryAim ? "met" : "missed");
     server.kill();
     server.waitForFinished(5000);
     return 0;
