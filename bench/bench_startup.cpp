@@ -94,7 +94,7 @@ int main(int argc, char *argv[])
     bareMemory.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     bareMemory.start(probe, {QStringLiteral("--bare-memory")});
     bareMemory.waitForFinished(60000);
-    const long bareKb = bareMemory.readAllStandardOutput().split(' ').value(1).trimmed().toLong();
+    const long bareKb = bareMemory.readAllStandardOutput().split(' ').value(2).trimmed().toLong();
     std::printf("resident memory\n");
     std::printf("  bare Qt window, idle:  %8.1f MB\n", bareKb / 1024.0);
     std::printf("  client, signed in:     %8.1f MB\n", clientKb / 1024.0);
