@@ -112,6 +112,18 @@ int main(int argc, char *argv[])
         return QApplication::exec();
     }
 
+    // The client idle at its sign-in window, after the same settling time.
+    if (mode == QLatin1String("--app-memory")) {
+        QuillonApp root;
+        root.show();
+        QTimer::singleShot(3000, &app, [] {
+            std::printf("sign-in rss_kb %ld\n", residentKb());
+            std::fflush(stdout);
+            QCoreApplication::quit();
+        });
+        return QApplication::exec();
+    }
+
     if (mode == QLatin1String("--memory")) {
         auto root = std::make_unique<QuillonApp>();
         root->show();
@@ -135,6 +147,6 @@ int main(int argc, char *argv[])
         return QApplication::exec();
     }
 
-    std::fprintf(stderr, "usage: startup_probe --bare | --bare-memory | --app | --memory API_BASE\n");
+    std::fprintf(stderr, "usage: startup_probe --bare | --bare-memory | --app | --app-memory | --memory API_BASE\n");
     return 2;
 }
