@@ -7,6 +7,7 @@
 #include "providers/StateRegistry.h"
 #include "screens/auth/LoginScreen.h"
 #include "services/OfflineSyncService.h"
+#include "widgets/Icons.h"
 #include "widgets/NavigationShell.h"
 #include "widgets/NavigationStack.h"
 
@@ -16,7 +17,7 @@ QuillonApp::QuillonApp(QWidget *parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("quillonApp"));
-    setWindowIcon(QIcon(QStringLiteral(":/images/app-mark.svg")));
+    setWindowIcon(Icons::picture(QStringLiteral(":/images/app-mark.svg")));
     // The application has no translations.
     setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
 
