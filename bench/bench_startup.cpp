@@ -1,6 +1,6 @@
 // Start-up: time from starting the process to the first screen drawn, for the client's
 // sign-in window and for a bare Qt window started the same way; then the resident memory
-// of the client signed in to the sample laboratory.
+// of the client signed in to the sample laboratory and of the bare window, each against its aim.
 //   bench_startup [runs]
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -14,6 +14,9 @@ namespace {
 
 const QString probe = QStringLiteral(QUILLON_STARTUP_PROBE);
 const QString sampleServer = QStringLiteral(QUILLON_SAMPLE_SERVER);
+// What the client may cost over a bare Qt window started the same way.
+constexpr double startAim = 1.2;
+constexpr double memoryAim = 1.3;
 
 QProcessEnvironment environment()
 {
@@ -68,7 +71,8 @@ int main(int argc, char *argv[])
     std::printf("start to first paint, median of %d runs\n", runs);
     std::printf("  bare Qt window:        %8.1f ms\n", b);
     std::printf("  sign-in window:        %8.1f ms\n", c);
-    std::printf("  ratio (client / bare): %8.2f\n", b > 0 ? c / b : 0.0);
+    std::printf("  ratio (client / bare): %8.2f   aim <= %.1f: %s\n", b > 0 ? c / b : 0.0, startAim,
+                b > 0 && c / b <= startAim ? "met" : "missed");
 
     // Resident memory, signed in, against the sample server in a process of its own.
     const int port = 20000 + int(QRandomGenerator::global()->bounded(20000));
@@ -84,7 +88,25 @@ int main(int argc, char *argv[])
     memory.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     memory.start(probe, {QStringLiteral("--memory"), QStringLiteral("http://127.0.0.1:%1/api").arg(port)});
     memory.waitForFinished(60000);
-    std::printf("resident memory after sign-in: %s", memory.readAllStandardOutput().constData());
+    const long clientKb = memory.readAllStandardOutput().split(' ').value(2).trimmed().toLong();
+    QProcess bareMemory;
+    bareMemory.setProcessEnvironment(environment());
+    bareMemory.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    bareMemory.start(probe, {QStringLiteral("--bare-memory")});
+    bareMemory.waitForFinished(60000);
+    const long bareKb = bareMemory.readAllStandardOutput().split(' ').value(2).trimmed().toLong();
+    QProcess idleMemory;
+    idleMemory.setProcessEnvironment(environment());
+    idleMemory.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    idleMemory.start(probe, {QStringLiteral("--app-memory")});
+    idleMemory.waitForFinished(60000);
+    const long idleKb = idleMemory.readAllStandardOutput().split(' ').value(2).trimmed().toLong();
+    std::printf("resident memory\n");
+    std::printf("  bare Qt window, idle:  %8.1f MB\n", bareKb / 1024.0);
+    std::printf("  client idle, sign-in:  %8.1f MB\n", idleKb / 1024.0);
+    std::printf("  ratio (client / bare): %8.2f   aim <= %.1f: %s\n", bareKb > 0 ? double(idleKb) / bareKb : 0.0,
+                memoryAim, bareKb > 0 && double(idleKb) / bareKb <= memoryAim ? "met" : "missed");
+    std::printf("  client, signed in:     %8.1f MB\n", clientKb / 1024.0);
     server.kill();
     server.waitForFinished(5000);
     return 0;

@@ -60,6 +60,19 @@ private Q_SLOTS:
         server.reset();
     }
 
+    // The window's icon is the laboratory mark, drawn as Qt's own SVG icon draws the file.
+    void windowIconIsTheAppMark()
+    {
+        auto root = startSignedOut();
+        const QIcon viaPlugin(QStringLiteral(":/images/app-mark.svg"));
+        QVERIFY(!root->windowIcon().isNull());
+        for (const int size : {16, 32, 64}) {
+            const QImage shown = root->windowIcon().pixmap(QSize(size, size), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+            QCOMPARE(shown.size(), QSize(size, size));
+            QCOMPARE(shown, viaPlugin.pixmap(QSize(size, size), 1.0).toImage().convertToFormat(QImage::Format_ARGB32));
+        }
+    }
+
     void buttonLabel_data()
     {
         QTest::addColumn<QJsonValue>("buttonText");

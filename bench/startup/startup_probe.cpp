@@ -80,6 +80,19 @@ int main(int argc, char *argv[])
         return QApplication::exec();
     }
 
+    // The bare window's resident memory, after the same settling time as the client's.
+    if (mode == QLatin1String("--bare-memory")) {
+        QWidget window;
+        window.resize(1400, 900);
+        window.show();
+        QTimer::singleShot(3000, &app, [] {
+            std::printf("bare rss_kb %ld\n", residentKb());
+            std::fflush(stdout);
+            QCoreApplication::quit();
+        });
+        return QApplication::exec();
+    }
+
     // The client as main() starts it, with a store of its own so that no earlier session
     // decides the first screen.
     QApplication::setOrganizationName(QStringLiteral("Quillon"));
@@ -96,6 +109,18 @@ int main(int argc, char *argv[])
         app.installEventFilter(&painted);
         QuillonApp root;
         root.show();
+        return QApplication::exec();
+    }
+
+    // The client idle at its sign-in window, after the same settling time.
+    if (mode == QLatin1String("--app-memory")) {
+        QuillonApp root;
+        root.show();
+        QTimer::singleShot(3000, &app, [] {
+            std::printf("sign-in rss_kb %ld\n", residentKb());
+            std::fflush(stdout);
+            QCoreApplication::quit();
+        });
         return QApplication::exec();
     }
 
@@ -122,6 +147,6 @@ int main(int argc, char *argv[])
         return QApplication::exec();
     }
 
-    std::fprintf(stderr, "usage: startup_probe --bare | --app | --memory API_BASE\n");
+    std::fprintf(stderr, "usage: startup_probe --bare | --bare-memory | --app | --app-memory | --memory API_BASE\n");
     return 2;
 }

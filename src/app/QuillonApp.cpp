@@ -9,6 +9,7 @@
 #include "services/OfflineSyncService.h"
 #include "services/WhatsAppBridgeService.h"
 #include "widgets/AppStyle.h"
+#include "widgets/Icons.h"
 #include "widgets/NavigationShell.h"
 #include "widgets/NavigationStack.h"
 
@@ -19,7 +20,7 @@ QuillonApp::QuillonApp(QWidget *parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("quillonApp"));
-    setWindowIcon(QIcon(QStringLiteral(":/images/app-mark.svg")));
+    setWindowIcon(Icons::picture(QStringLiteral(":/images/app-mark.svg")));
     // The application has no translations.
     setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
 

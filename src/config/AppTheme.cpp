@@ -4,6 +4,9 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 
+#include <algorithm>
+#include <iterator>
+
 Q_LOGGING_CATEGORY(lcTheme, "quillon.theme")
 
 namespace {
@@ -104,10 +107,41 @@ QProgressBar::chunk { background-color: @primary; border-radius: 4px; }
 
 } // namespace
 
+namespace {
+
+// Each weight's file is parsed once: nine at start cost the first window several
+// milliseconds it never draws with.
+bool fontRegistered[std::size(fontFiles)] = {};
+bool fontsInstalled = false;
+
+int registerWeights(int from, int to)
+{
+    int registered = 0;
+    for (int i = from; i <= to; ++i) {
+        if (fontRegistered[i])
+            continue;
+        fontRegistered[i] = true;
+        if (QFontDatabase::addApplicationFont(QString::fromLatin1(fontFiles[i])) >= 0)
+            ++registered;
+        else
+            qCWarning(lcTheme) << "Typeface file could not be registered:" << fontFiles[i];
+    }
+    return registered;
+}
+
+// Index in fontFiles of a weight: 100 is the first file, 900 the last.
+int fileIndexOf(int weight) { return std::clamp((weight + 50) / 100, 1, 9) - 1; }
+
+} // namespace
+
 QString AppTheme::css(const QColor &color) { return color.name(QColor::HexRgb).toUpper(); }
 
 QFont AppTheme::font(qreal pixelSize, QFont::Weight weight)
 {
+    // A weight not registered yet would fall back to the nearest one the first window
+    // loaded; only once the theme's fonts are in use at all.
+    if (fontsInstalled && !fontRegistered[fileIndexOf(weight)])
+        AppTheme::installRemainingFonts();
     QFont f(fontFamily());
     f.setPixelSize(qRound(pixelSize));
     f.setWeight(weight);
@@ -147,16 +181,18 @@ AppTheme::Theme AppTheme::lightTheme()
     return theme;
 }
 
+
 int AppTheme::installFonts()
 {
-    int registered = 0;
-    for (const char *file : fontFiles) {
-        if (QFontDatabase::addApplicationFont(QString::fromLatin1(file)) >= 0)
-            ++registered;
-        else
-            qCWarning(lcTheme) << "Typeface file could not be registered:" << file;
-    }
+    fontsInstalled = true;
+    const int registered = registerWeights(fileIndexOf(QFont::Normal), fileIndexOf(QFont::Bold));
     if (registered > 0)
         QGuiApplication::setFont(font(bodyPixelSize));
     return registered;
+}
+
+int AppTheme::installRemainingFonts()
+{
+    fontsInstalled = true;
+    return registerWeights(0, int(std::size(fontFiles)) - 1);
 }

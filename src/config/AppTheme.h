@@ -61,10 +61,15 @@ public:
     // The theme's font at a pixel size and weight.
     static QFont font(qreal pixelSize, QFont::Weight weight = QFont::Normal);
 
-    // Registers the nine weights (100 to 900) of the typeface from the resources and makes
-    // it the application's font. Needs the resources of the interface library to be
-    // registered first. Answers how many weights were registered.
+    // Registers the weights the sign-in window draws with (400 to 700) and makes the
+    // typeface the application's font; the other five are registered by
+    // installRemainingFonts(), or at once by font() when a widget asks for one of them.
+    // Needs the resources of the interface library to be registered first. Answers how
+    // many weights were registered by this call.
     static int installFonts();
+    // Registers the weights installFonts() left out (each file at most once). Answers how
+    // many were registered by this call.
+    static int installRemainingFonts();
 
     // "#RRGGBB" for style sheets.
     static QString css(const QColor &color);

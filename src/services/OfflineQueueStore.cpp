@@ -370,9 +370,22 @@ QList<QJsonObject> OfflineQueueStore::waiting()
     return out;
 }
 
+namespace {
+
+// Counting at start must not create the database: opening it loads the SQL driver and
+// writes the new file through to the disk before the first window can show. With no
+// database and nothing left by an earlier version, nothing is queued.
+bool nothingQueuedYet()
+{
+    return !state().open && !QFileInfo::exists(OfflineQueueStore::databasePath())
+        && !QFileInfo::exists(legacyFilePath()) && !StorageService::value(StorageService::kSyncQueue);
+}
+
+} // namespace
+
 int OfflineQueueStore::waitingCount()
 {
-    if (!open())
+    if (nothingQueuedYet() || !open())
         return 0;
     int n = 0;
     for (const Row &row : std::as_const(state().rows))
@@ -393,7 +406,7 @@ bool OfflineQueueStore::isWaiting(const QString &queueId)
 QList<OfflineQueueStore::SetAside> OfflineQueueStore::setAside()
 {
     QList<SetAside> out;
-    if (!open())
+    if (nothingQueuedYet() || !open())
         return out;
     for (const Row &row : std::as_const(state().rows))
         if (!row.reason.isEmpty())

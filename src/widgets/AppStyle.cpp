@@ -4,7 +4,42 @@
 #include "widgets/Icons.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QStyleFactory>
+#include <QTimer>
+
+#include <functional>
+#include <utility>
+
+namespace {
+
+// Runs work once the first window has been drawn, so that it does not delay that frame.
+class AfterFirstPaint final : public QObject {
+public:
+    explicit AfterFirstPaint(std::function<void()> work) : QObject(qApp), m_work(std::move(work))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            qApp->removeEventFilter(this);
+            // After the whole pass, not inside the first widget's paint.
+            QTimer::singleShot(0, this, [this] {
+                m_work();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_work;
+};
+
+} // namespace
 
 void AppStyle::apply(QApplication &app)
 {
@@ -13,6 +48,9 @@ void AppStyle::apply(QApplication &app)
     if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(fusion);
     AppTheme::installFonts();
+    static bool remainingAsked = false;
+    if (!std::exchange(remainingAsked, true))
+        new AfterFirstPaint([] { AppTheme::installRemainingFonts(); });
     const AppTheme::Theme theme = AppTheme::lightTheme();
     QApplication::setPalette(theme.palette);
     QApplication::setFont(theme.font);

@@ -81,7 +81,55 @@ private:
     QColor m_color;
 };
 
+// Without the icon-engine plugin, which a file name ending in .svg would load and search
+// for at once.
+class SvgPictureEngine final : public QIconEngine {
+public:
+    explicit SvgPictureEngine(QString path) : m_path(std::move(path)) {}
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State, qreal scale) override
+    {
+        QImage image(size * scale, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QSvgRenderer renderer(m_path);
+        if (renderer.isValid() && !image.isNull()) {
+            QPainter painter(&image);
+            if (mode == QIcon::Disabled)
+                painter.setOpacity(0.38);
+            renderer.render(&painter, QRectF(image.rect()));
+        }
+        QPixmap pm = QPixmap::fromImage(image);
+        pm.setDevicePixelRatio(scale);
+        return pm;
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal scale = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        painter->drawPixmap(rect, scaledPixmap(rect.size(), mode, state, scale));
+    }
+
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override { return size; }
+    QIconEngine *clone() const override { return new SvgPictureEngine(m_path); }
+    bool isNull() override { return !QFile::exists(m_path); }
+    QString key() const override { return QStringLiteral("quillon-svg-picture"); }
+
+private:
+    QString m_path;
+};
+
 } // namespace
+
+QIcon Icons::picture(const QString &resourcePath)
+{
+    ensureResources();
+    return QIcon(new SvgPictureEngine(resourcePath));
+}
 
 void Icons::ensureResources()
 {

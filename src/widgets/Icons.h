@@ -21,6 +21,9 @@ public:
     // Disabled states are drawn at reduced opacity.
     static QIcon icon(const QString &name, const QColor &color);
     static QPixmap pixmap(const QString &name, const QColor &color, int size, qreal devicePixelRatio = 1.0);
+    // A full-colour picture from the resources (":/images/<name>.svg"), drawn only when a
+    // size is first asked for: a window icon made this way costs the first frame nothing.
+    static QIcon picture(const QString &resourcePath);
     // A square label of `size` showing the icon over a clear ground, drawn for the
     // parent's pixel ratio.
     static QLabel *label(const QString &name, const QColor &color, int size, QWidget *parent);
