@@ -146,6 +146,13 @@ void settleLateAnswer(const QString &queueId, InFlightRequest *request)
     }
 }
 
+// The item is in flight until its request ends; that answer settles it.
+void settleWhenAnswered(const QString &queueId, InFlightRequest *request)
+{
+    inFlightIds().insert(queueId);
+    QObject::connect(request, &InFlightRequest::finished, request, [queueId, request] { settleLateAnswer(queueId, request); });
+}
+
 bool OfflineSyncService::isInFlight(const QString &queueId) { return inFlightIds().contains(queueId); }
 
 QString syncStatusText(SyncStatus status)
@@ -253,9 +260,7 @@ QCoro::Task<QString> OfflineSyncService::queueAction(QString description, QJsonO
     if (queueId.isEmpty())
         co_return QString();
     if (inFlight && !inFlight->isDone()) {
-        inFlightIds().insert(queueId);
-        connect(inFlight.data(), &InFlightRequest::finished, inFlight.data(),
-                [queueId, request = inFlight.data()] { settleLateAnswer(queueId, request); });
+        settleWhenAnswered(queueId, inFlight.data());
     } else if (inFlight) {
         // Ended in the meantime: settle as if it had been late.
         settleLateAnswer(queueId, inFlight.data());
@@ -366,9 +371,7 @@ QCoro::Task<void> OfflineSyncService::processBackgroundSync()
             co_return;
         if (!ended) {
             // The server may still make it: the request goes on, and its answer settles the item.
-            inFlightIds().insert(queueId);
-            connect(request.data(), &InFlightRequest::finished, request.data(),
-                    [queueId, r = request.data()] { settleLateAnswer(queueId, r); });
+            settleWhenAnswered(queueId, request.data());
             qCInfo(lcSync) << "A queued booking is still being sent; the pass stops here";
             break;
         }

@@ -46,10 +46,9 @@ QImage render(const QByteArray &svg, const QColor &color, const QSize &pixelSize
     return image;
 }
 
-class TintedSvgEngine final : public QIconEngine {
+// What both engines share: drawn afresh at each size and device scale, never stored.
+class DrawnIconEngine : public QIconEngine {
 public:
-    TintedSvgEngine(QByteArray svg, QColor color) : m_svg(std::move(svg)), m_color(std::move(color)) {}
-
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
     {
         return scaledPixmap(size, mode, state, 1.0);
@@ -57,10 +56,7 @@ public:
 
     QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State, qreal scale) override
     {
-        QColor color = m_color;
-        if (mode == QIcon::Disabled)
-            color.setAlphaF(color.alphaF() * 0.38f);
-        QPixmap pm = QPixmap::fromImage(render(m_svg, color, size * scale));
+        QPixmap pm = QPixmap::fromImage(draw(size * scale, mode));
         pm.setDevicePixelRatio(scale);
         return pm;
     }
@@ -72,9 +68,27 @@ public:
     }
 
     QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override { return size; }
+
+protected:
+    virtual QImage draw(const QSize &pixelSize, QIcon::Mode mode) const = 0;
+};
+
+class TintedSvgEngine final : public DrawnIconEngine {
+public:
+    TintedSvgEngine(QByteArray svg, QColor color) : m_svg(std::move(svg)), m_color(std::move(color)) {}
+
     QIconEngine *clone() const override { return new TintedSvgEngine(m_svg, m_color); }
     bool isNull() override { return m_svg.isEmpty(); }
     QString key() const override { return QStringLiteral("quillon-tinted-svg"); }
+
+protected:
+    QImage draw(const QSize &pixelSize, QIcon::Mode mode) const override
+    {
+        QColor color = m_color;
+        if (mode == QIcon::Disabled)
+            color.setAlphaF(color.alphaF() * 0.38f);
+        return render(m_svg, color, pixelSize);
+    }
 
 private:
     QByteArray m_svg;
@@ -83,18 +97,18 @@ private:
 
 // Without the icon-engine plugin, which a file name ending in .svg would load and search
 // for at once.
-class SvgPictureEngine final : public QIconEngine {
+class SvgPictureEngine final : public DrawnIconEngine {
 public:
     explicit SvgPictureEngine(QString path) : m_path(std::move(path)) {}
 
-    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return scaledPixmap(size, mode, state, 1.0);
-    }
+    QIconEngine *clone() const override { return new SvgPictureEngine(m_path); }
+    bool isNull() override { return !QFile::exists(m_path); }
+    QString key() const override { return QStringLiteral("quillon-svg-picture"); }
 
-    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State, qreal scale) override
+protected:
+    QImage draw(const QSize &pixelSize, QIcon::Mode mode) const override
     {
-        QImage image(size * scale, QImage::Format_ARGB32_Premultiplied);
+        QImage image(pixelSize, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QSvgRenderer renderer(m_path);
         if (renderer.isValid() && !image.isNull()) {
@@ -103,21 +117,8 @@ public:
                 painter.setOpacity(0.38);
             renderer.render(&painter, QRectF(image.rect()));
         }
-        QPixmap pm = QPixmap::fromImage(image);
-        pm.setDevicePixelRatio(scale);
-        return pm;
+        return image;
     }
-
-    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
-    {
-        const qreal scale = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-        painter->drawPixmap(rect, scaledPixmap(rect.size(), mode, state, scale));
-    }
-
-    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override { return size; }
-    QIconEngine *clone() const override { return new SvgPictureEngine(m_path); }
-    bool isNull() override { return !QFile::exists(m_path); }
-    QString key() const override { return QStringLiteral("quillon-svg-picture"); }
 
 private:
     QString m_path;
