@@ -1,0 +1,27 @@
+#include "LabFixture.h"
+
+#include "providers/StateRegistry.h"
+#include "services/OfflineSyncService.h"
+
+LabFixture::LabFixture() : LabFixture(Options{}) {}
+
+LabFixture::LabFixture(Options options)
+    : m_server(std::make_unique<FakeLabServer>()),
+      m_env(std::make_unique<TestEnvironment>(m_server->apiBase()))
+{
+    if (options.quietSync) {
+        OfflineSyncService::setProbeHostNameForTesting(QString());
+        OfflineSyncService::startDelayMs = 60'000;
+        m_server->onJson(QStringLiteral("GET"), QStringLiteral("/api/public/stats"), 200, QJsonObject{});
+    }
+}
+
+LabFixture::~LabFixture()
+{
+    // State objects first: they may still hold requests to the server and files in the store.
+    StateRegistry::resetInstance();
+    m_env.reset();
+    m_server.reset();
+}
+
+bool LabFixture::signIn(const QString &token, const QJsonObject &user) { return m_env->signIn(token, user); }
