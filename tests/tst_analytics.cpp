@@ -1,8 +1,10 @@
 #include "models/AnalyticsDataModel.h"
+#include "models/FieldRead.h"
 #include "models/UserModel.h"
 #include "services/ApiService.h"
 #include "services/StorageService.h"
 
+#include "AwaitAnswer.h"
 #include "FakeLabServer.h"
 #include "SampleLab.h"
 #include "TestEnvironment.h"
@@ -178,10 +180,10 @@ private Q_SLOTS:
         })";
         const auto model = AnalyticsDataModel::fromJsonText(json);
         QVERIFY(model);
-        const AnalyticsRead::MoneyTable revenue{{"Jan", 1200.0}, {"Feb", 1500.5}, {"Mar", 0.0},
+        const AnalyticsDataModel::MoneyTable revenue{{"Jan", 1200.0}, {"Feb", 1500.5}, {"Mar", 0.0},
                                                 {"Apr", 1250.5}, {"May", 0.0}, {"Jun", 2000.0}};
         QCOMPARE(model->revenueTrend, revenue);
-        const AnalyticsRead::CountTable volume{{"CBC", 12}, {"LFT", 0}, {"KFT", 1204}, {"TSH", 0}, {"HbA1c", 9}};
+        const AnalyticsDataModel::CountTable volume{{"CBC", 12}, {"LFT", 0}, {"KFT", 1204}, {"TSH", 0}, {"HbA1c", 9}};
         QCOMPARE(model->testVolumeData, volume);
         QVERIFY(model->dailyBookingsTrend.isEmpty());
 
@@ -194,11 +196,11 @@ private Q_SLOTS:
     void keyOrderSurvivesAwkwardText()
     {
         const QByteArray text = awkwardText;
-        QCOMPARE(AnalyticsRead::keyOrder(text, {"data", "revenue_trend"}),
+        QCOMPARE(FieldRead::Figures::keyOrder(text, {"data", "revenue_trend"}),
                  QStringList({QStringLiteral("Wéek 2"), "Week 1", "a\"b"}));
-        QCOMPARE(AnalyticsRead::keyOrder(text, {"data", "missing"}), QStringList());
-        QCOMPARE(AnalyticsRead::keyOrder("{\"data\":{\"revenue_trend\":{\"a\":1,", {"data", "revenue_trend"}), QStringList());
-        QCOMPARE(AnalyticsRead::keyOrder("<html>", {"data"}), QStringList());
+        QCOMPARE(FieldRead::Figures::keyOrder(text, {"data", "missing"}), QStringList());
+        QCOMPARE(FieldRead::Figures::keyOrder("{\"data\":{\"revenue_trend\":{\"a\":1,", {"data", "revenue_trend"}), QStringList());
+        QCOMPARE(FieldRead::Figures::keyOrder("<html>", {"data"}), QStringList());
     }
 
     void hostileRows()
@@ -338,9 +340,9 @@ private Q_SLOTS:
         else
             QCOMPARE(result.message(), message);
 
-        const auto answer = QCoro::waitFor(ApiService::loadAnalytics("2024-01-01", "2024-01-31"));
-        QVERIFY(!answer.analytics);
-        QCOMPARE(answer.result, result);
+        const auto answer = waitForAnswer(ApiService::loadAnalytics("2024-01-01", "2024-01-31"));
+        QVERIFY(!answer);
+        QCOMPARE(answer.error(), result.message());
     }
 
     void analyticsBodyHandedOverUnchanged()
@@ -349,10 +351,9 @@ private Q_SLOTS:
         const ApiResult result = QCoro::waitFor(ApiService::getAnalytics("2024-01-01", "2024-03-31"));
         QCOMPARE(result.map(), object(realisticAnswer));
 
-        const auto answer = QCoro::waitFor(ApiService::loadAnalytics("2024-01-01", "2024-03-31"));
-        QVERIFY(answer.result.success());
-        QVERIFY(answer.analytics);
-        QCOMPARE(*answer.analytics, realisticModel());
+        const auto answer = waitForAnswer(ApiService::loadAnalytics("2024-01-01", "2024-03-31"));
+        QVERIFY2(answer, qPrintable(answer.error()));
+        QCOMPARE(answer.value(), realisticModel());
     }
 
     void loadAnalyticsNeedsReadableFigures_data()
@@ -378,10 +379,9 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(QString, message);
         server->on("GET", "/api/pathology/analytics", FakeResponse::raw(200, body, "application/json"));
-        const auto answer = QCoro::waitFor(ApiService::loadAnalytics("2024-01-01", "2024-01-31"));
-        QVERIFY(!answer.analytics);
-        QCOMPARE(answer.result.success(), false);
-        QCOMPARE(answer.result.message(), message);
+        const auto answer = waitForAnswer(ApiService::loadAnalytics("2024-01-01", "2024-01-31"));
+        QVERIFY(!answer);
+        QCOMPARE(answer.error(), message);
     }
 
     void dashboardPeriodQuery_data()
@@ -481,10 +481,10 @@ private Q_SLOTS:
         SampleLab lab(*server, options);
 
         const QDate today = QDate::currentDate();
-        const auto month = QCoro::waitFor(ApiService::loadAnalytics(today.addDays(-29).toString(Qt::ISODate),
+        const auto month = waitForAnswer(ApiService::loadAnalytics(today.addDays(-29).toString(Qt::ISODate),
                                                                     today.toString(Qt::ISODate)));
-        QVERIFY2(month.analytics, qPrintable(month.result.message()));
-        const AnalyticsDataModel &m = *month.analytics;
+        QVERIFY2(month, qPrintable(month.error()));
+        const AnalyticsDataModel &m = month.value();
         QVERIFY(m.totalBookings > 0);
         QVERIFY(m.avgBookingValue > 0);
         QCOMPARE(m.revenueTrend.size(), 30);
@@ -503,11 +503,11 @@ private Q_SLOTS:
         QVERIFY(qAbs(m.totalIncome + m.pendingPayments - m.totalRevenue) < 0.05);
         QVERIFY(m.netProfit < m.totalIncome && m.profitMargin > 0 && m.profitMargin < 100);
 
-        const auto year = QCoro::waitFor(ApiService::loadAnalytics(today.addMonths(-6).toString(Qt::ISODate),
+        const auto year = waitForAnswer(ApiService::loadAnalytics(today.addMonths(-6).toString(Qt::ISODate),
                                                                    today.toString(Qt::ISODate)));
-        QVERIFY(year.analytics);
-        QCOMPARE(year.analytics->revenueTrend.constFirst().first, QLocale::c().toString(today.addMonths(-6), "MMM yyyy"));
-        QCOMPARE(year.analytics->dailyBookingsTrend.constFirst().first, QStringLiteral("Mon"));
+        QVERIFY(year);
+        QCOMPARE(year.value().revenueTrend.constFirst().first, QLocale::c().toString(today.addMonths(-6), "MMM yyyy"));
+        QCOMPARE(year.value().dailyBookingsTrend.constFirst().first, QStringLiteral("Mon"));
 
         qint64 previous = 0;
         for (const QString period : {"today", "month", "all"}) {

@@ -3,6 +3,7 @@
 #include "services/ApiService.h"
 #include "services/StorageService.h"
 
+#include "AwaitAnswer.h"
 #include "FakeLabServer.h"
 #include "TestEnvironment.h"
 
@@ -276,6 +277,41 @@ private Q_SLOTS:
         server->onJson("GET", "/api/pathology/doctors", 200, object(R"({"success":true,"data":[]})"));
         QVERIFY(QCoro::waitFor(ApiService::getDoctors()).isEmpty());
         QCOMPARE(server->requests("GET", "/api/pathology/doctors").size(), 1);
+    }
+
+    void loadTestPackages_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("paged list in the server's order")
+            << 200 << QByteArray(R"({"success":true,"data":{"data":[{"id":14,"name":"Lipid Profile","price":800},{"id":12,"name":"Fever Profile","price":999,"offer_price":899}]}})")
+            << QStringList{"14 Lipid Profile 800", "12 Fever Profile 899"};
+        QTest::newRow("one unreadable profile fails the list")
+            << 200 << QByteArray(R"({"success":true,"data":[{"id":12,"name":"Fever Profile"},7]})")
+            << QStringList{"error: Failed to load test profiles: the server's answer could not be read."};
+        QTest::newRow("refusal keeps its message")
+            << 200 << QByteArray(R"({"success":false,"message":"Unauthenticated."})") << QStringList{"error: Unauthenticated."};
+        QTest::newRow("error page") << 500 << QByteArray("<html>oops</html>")
+                                    << QStringList{"error: Failed to load test profiles: HTTP 500"};
+        QTest::newRow("not JSON") << 200 << QByteArray("<html>maintenance</html>")
+                                  << QStringList{"error: Failed to load test profiles: the server's answer could not be read."};
+    }
+    void loadTestPackages()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QStringList, shown);
+        server->on("GET", "/api/pathology/test-packages", FakeResponse::raw(status, body, "application/json"));
+        const ApiAnswer<QList<TestPackageModel>> answer = waitForAnswer(ApiService::loadTestPackages());
+        QStringList lines;
+        if (!answer)
+            lines << "error: " + answer.error();
+        else
+            for (const TestPackageModel &p : answer.value())
+                lines << QStringLiteral("%1 %2 %3").arg(p.id).arg(p.name).arg(p.displayPrice());
+        QCOMPARE(lines, shown);
+        QCOMPARE(server->requests("GET", "/api/pathology/test-packages").size(), 1);
     }
 
     // Import, master pull and ordering.

@@ -78,6 +78,26 @@ private Q_SLOTS:
         QCOMPARE(p->displayPrice(), display);
     }
 
+    void packageWholePrice_data()
+    {
+        QTest::addColumn<double>("price");
+        QTest::addColumn<qint64>("whole");
+        QTest::newRow("half up") << 1250.5 << qint64(1251);
+        QTest::newRow("below half") << 499.4 << qint64(499);
+        QTest::newRow("free") << 0.0 << qint64(0);
+        QTest::newRow("the largest amount") << 9007199254740992.0 << qint64(9007199254740992);
+        QTest::newRow("beyond any amount billed") << 1e300 << qint64(0);
+        QTest::newRow("not finite") << std::numeric_limits<double>::infinity() << qint64(0);
+    }
+    void packageWholePrice()
+    {
+        QFETCH(double, price);
+        QFETCH(qint64, whole);
+        TestPackageModel p;
+        p.price = price;
+        QCOMPARE(p.wholePrice(), whole);
+    }
+
     void packageOfferAgainstTestSum()
     {
         // A profile built on the client, priced 0, whose tests carry the price.

@@ -2,6 +2,7 @@
 #include "services/ApiService.h"
 #include "services/StorageService.h"
 
+#include "AwaitAnswer.h"
 #include "FakeLabServer.h"
 #include "TestEnvironment.h"
 
@@ -265,6 +266,42 @@ private Q_SLOTS:
         QCOMPARE(sent().size(), 1);
         QCOMPARE(sent().first().target, update ? QStringLiteral("/api/pathology/doctors/12") : QStringLiteral("/api/pathology/doctors"));
         QCOMPARE(sent().first().json(), body);
+    }
+
+    void loadDoctors_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("as the list shows them")
+            << 200 << QByteArray(R"({"success":true,"data":[{"id":7,"name":"Dr. Kavita Rao","specialization":"General Physician","rating":4.5},
+                                                            {"id":"doc-12","name":"Dr. Sameer Joshi"},{"id":"9"}]})")
+            << QStringList{"7|Dr. Kavita Rao|General Physician|4.5", "-|Dr. Sameer Joshi||-", "9|||-"};
+        QTest::newRow("one unreadable doctor fails the list")
+            << 200 << QByteArray(R"({"success":true,"data":[{"id":1,"name":5}]})")
+            << QStringList{"error: Failed to load doctors: the server's answer could not be read."};
+        QTest::newRow("server error keeps its message")
+            << 500 << QByteArray(R"({"success":false,"message":"Server Error"})") << QStringList{"error: Server Error"};
+        QTest::newRow("no list") << 200 << QByteArray(R"({"success":true})")
+                                 << QStringList{"error: Failed to load doctors: the server's answer could not be read."};
+    }
+    void loadDoctors()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QStringList, shown);
+        server->on("GET", "/api/pathology/doctors", FakeResponse::raw(status, body, "application/json"));
+        const ApiAnswer<QList<DoctorModel>> answer = waitForAnswer(ApiService::loadDoctors());
+        QStringList lines;
+        if (!answer)
+            lines << "error: " + answer.error();
+        else
+            for (const DoctorModel &d : answer.value())
+                lines << QStringList{d.id ? QString::number(*d.id) : "-", d.name, d.specialization,
+                                     d.ratingGiven ? QString::number(d.rating) : "-"}.join('|');
+        QCOMPARE(lines, shown);
+        QCOMPARE(sent().constLast().path, QStringLiteral("/api/pathology/doctors"));
+        QCOMPARE(sent().constLast().header("Authorization"), QByteArray("Bearer staff-token"));
     }
 
     void doctorTimeLimit()

@@ -324,6 +324,50 @@ private Q_SLOTS:
         QCOMPARE(orNone(doctor->image), image);
     }
 
+    // The doctors list shown to patients: an id that is no whole number costs the id, not
+    // the doctor, and no stand-in name, specialization or rating is shown as the doctor's.
+    void doctorListingIds_data()
+    {
+        QTest::addColumn<QJsonValue>("id");
+        QTest::addColumn<std::optional<qint64>>("read");
+        QTest::newRow("number") << QJsonValue(12) << std::optional<qint64>(12);
+        QTest::newRow("digits in text") << QJsonValue("12") << std::optional<qint64>(12);
+        QTest::newRow("word") << QJsonValue("doc-12") << std::optional<qint64>();
+        QTest::newRow("fraction") << QJsonValue(1.5) << std::optional<qint64>();
+        QTest::newRow("object") << QJsonValue(QJsonObject{{"v", 1}}) << std::optional<qint64>();
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << std::optional<qint64>();
+    }
+    void doctorListingIds()
+    {
+        QFETCH(QJsonValue, id);
+        QFETCH(std::optional<qint64>, read);
+        const auto doctor = DoctorModel::fromListingJson(QJsonObject{{"id", id}, {"name", "Dr. A"}, {"phone", "1"}});
+        QVERIFY(doctor);
+        QCOMPARE(doctor->id, read);
+        QCOMPARE(doctor->name, QStringLiteral("Dr. A"));
+        QVERIFY(!doctor->ratingGiven);
+        QVERIFY(!doctor->email);   // no contact data appears from nowhere
+    }
+
+    void doctorListingShowsOnlyWhatWasSent()
+    {
+        const auto bare = DoctorModel::fromListingJson(QJsonObject{{"id", 3}});
+        QVERIFY(bare);
+        QCOMPARE(bare->name, QString());
+        QCOMPARE(bare->specialization, QString());
+        QVERIFY(!bare->ratingGiven);
+
+        const auto rated = DoctorModel::fromListingJson(QJsonObject{{"name", "Dr. B"}, {"specialization", "Diabetologist"},
+                                                                    {"rating", 5}});
+        QVERIFY(rated);
+        QCOMPARE(rated->specialization, QStringLiteral("Diabetologist"));
+        QVERIFY(rated->ratingGiven);
+        QCOMPARE(rated->rating, 5.0);
+        // A rating as text is no rating; a name of the wrong kind fails as in fromJson.
+        QVERIFY(!DoctorModel::fromListingJson(QJsonObject{{"rating", "4.2"}})->ratingGiven);
+        QVERIFY(!DoctorModel::fromListingJson(QJsonObject{{"name", 5}}));
+    }
+
     void doctorToJson()
     {
         const auto doctor = DoctorModel::fromJson(parse(R"({"id": 4, "name": "Dr. N", "phone": "+91 91234 56789",

@@ -1,7 +1,10 @@
 #include "config/ApiConfig.h"
+#include "models/InvoiceModel.h"
+#include "models/ReportModel.h"
 #include "services/ApiService.h"
 #include "services/StorageService.h"
 
+#include "AwaitAnswer.h"
 #include "FakeLabServer.h"
 #include "TestEnvironment.h"
 
@@ -12,6 +15,35 @@ using ListCall = std::function<QCoro::Task<ApiResult>()>;
 Q_DECLARE_METATYPE(ListCall)
 using Changes = ApiService::ReportPaymentChanges;
 Q_DECLARE_METATYPE(Changes)
+
+namespace {
+
+// What a typed load answered, in one comparable line per record ("id number"), or its
+// message.
+template <typename Record, typename Describe>
+QStringList shown(const ApiAnswer<QList<Record>> &answer, Describe describe)
+{
+    if (!answer)
+        return {QStringLiteral("error: ") + answer.error()};
+    QStringList lines;
+    for (const Record &record : answer.value())
+        lines << describe(record);
+    return lines;
+}
+
+QCoro::Task<QStringList> loadList(QString kind, QString search, QString status)
+{
+    if (kind == QLatin1String("bookings"))
+        co_return shown(co_await ApiService::loadBookings(search),
+                        [](const BookingModel &b) { return QString::number(b.id) + ' ' + b.bookingNo; });
+    if (kind == QLatin1String("reports"))
+        co_return shown(co_await ApiService::loadReports(search, status),
+                        [](const ReportModel &r) { return QString::number(r.id) + ' ' + r.status; });
+    co_return shown(co_await ApiService::loadInvoices(search, status),
+                    [](const InvoiceModel &i) { return QString::number(i.id) + ' ' + i.invoiceNo; });
+}
+
+} // namespace
 
 class TestRecordCalls : public QObject {
     Q_OBJECT
@@ -319,6 +351,118 @@ private Q_SLOTS:
 
         server->onJson("POST", "/api/pathology/invoices/{id}/payment", 201, QJsonObject{{"success", true}});
         QVERIFY(!QCoro::waitFor(ApiService::recordInvoicePayment(33, 10, "Cash")));
+    }
+
+    // ---- typed loads ----
+
+    void typedListLoads_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QStringList>("shown");
+        const QString unreadable = "error: Failed to load %1: the server's answer could not be read.";
+
+        QTest::newRow("bookings read into records, a non-object left out")
+            << "bookings" << 200 << QByteArray(R"({"success":true,"data":[{"id":1,"booking_no":"BK-1"},7,{"id":"2","booking_no":"BK-2"}]})")
+            << QStringList{"1 BK-1", "2 BK-2"};
+        QTest::newRow("reports read into records, an unreadable one left out")
+            << "reports" << 200
+            << QByteArray(R"({"success":true,"data":[{"id":5,"status":"approved","booking":{"id":9,"booking_no":"BK-9"}},{"id":"six"}],"stats":{}})")
+            << QStringList{"5 approved"};
+        QTest::newRow("invoices read into records")
+            << "invoices" << 200 << QByteArray(R"({"data":[{"id":33,"invoice_no":"INV-33","total_amount":"250"}]})")
+            << QStringList{"33 INV-33"};
+        QTest::newRow("an empty list is no failure") << "reports" << 200 << QByteArray(R"({"success":true,"data":[]})") << QStringList();
+
+        QTest::newRow("bookings: server error keeps its message")
+            << "bookings" << 500 << QByteArray(R"({"success":false,"message":"Server Error"})") << QStringList{"error: Server Error"};
+        QTest::newRow("reports: refusal at 200 keeps its message")
+            << "reports" << 200 << QByteArray(R"({"success":false,"message":"Unauthenticated.","data":[]})")
+            << QStringList{"error: Unauthenticated."};
+        QTest::newRow("invoices: refusal without a message")
+            << "invoices" << 200 << QByteArray(R"({"success":false})") << QStringList{"error: Failed to load invoices."};
+        QTest::newRow("invoices: error page") << "invoices" << 503 << QByteArray("<html>down</html>")
+                                              << QStringList{"error: Failed to load invoices: HTTP 503"};
+
+        QTest::newRow("bookings: not JSON") << "bookings" << 200 << QByteArray("<html>maintenance</html>")
+                                            << QStringList{unreadable.arg("bookings")};
+        QTest::newRow("reports: a list body") << "reports" << 200 << QByteArray("[1,2]") << QStringList{unreadable.arg("reports")};
+        QTest::newRow("invoices: no list under data")
+            << "invoices" << 200 << QByteArray(R"({"success":true,"data":{"invoices":[]}})") << QStringList{unreadable.arg("invoices")};
+    }
+    void typedListLoads()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QStringList, shown);
+        server->on("GET", "/api/pathology/" + kind, FakeResponse::raw(status, body, "application/json"));
+        QCOMPARE(QCoro::waitFor(loadList(kind, "Ravi K", "all")), shown);
+        // The request is the one the result-map call sends.
+        QCOMPARE(last().path, "/api/pathology/" + kind);
+        QCOMPARE(last().query, QStringLiteral("search=Ravi+K"));
+    }
+
+    void typedListLoadsOffline()
+    {
+        goOffline();
+        for (const QString kind : {"bookings", "reports", "invoices"}) {
+            const QStringList answer = QCoro::waitFor(loadList(kind, QString(), QString()));
+            QCOMPARE(answer.size(), 1);
+            QVERIFY2(answer.first().startsWith("error: Network error: "), qPrintable(answer.first()));
+        }
+    }
+
+    void typedReportDetail()
+    {
+        const QJsonObject good{{"success", true},
+                               {"report", QJsonObject{{"id", 5}, {"status", "approved"}, {"technician_name", "R. Iyer"},
+                                                      {"booking", QJsonObject{{"id", 9}, {"created_at", "2026-03-14T09:30:00Z"}}}}},
+                               {"pathology", QJsonObject{{"name", "Sunrise"}}}};
+        server->onJson("GET", "/api/pathology/reports/5", 200, good);
+        auto answer = waitForAnswer(ApiService::loadReportDetail(5));
+        QVERIFY2(answer, qPrintable(answer.error()));
+        QCOMPARE(answer.value().id, 5);
+        QCOMPARE(answer.value().status, QStringLiteral("approved"));
+        QCOMPARE(answer.value().technicianName, std::optional<QString>("R. Iyer"));
+        QCOMPARE(answer.value().reportDate, QStringLiteral("2026-03-14"));
+
+        // The stored copy answers while the server cannot.
+        server->on("GET", "/api/pathology/reports/5", FakeResponse::raw(502, "<html>Bad gateway</html>"));
+        answer = waitForAnswer(ApiService::loadReportDetail(5));
+        QVERIFY(answer);
+        QCOMPARE(answer.value().id, 5);
+
+        server->onJson("GET", "/api/pathology/reports/5", 200, QJsonObject{{"success", false}, {"message", "Report is locked"}});
+        QCOMPARE(waitForAnswer(ApiService::loadReportDetail(5)).error(), QStringLiteral("Report is locked"));
+
+        server->onJson("GET", "/api/pathology/reports/7", 200, QJsonObject{{"success", true}, {"report", QJsonObject{{"id", "seven"}}}});
+        answer = waitForAnswer(ApiService::loadReportDetail(7));
+        QVERIFY(!answer);
+        QCOMPARE(answer.error(), QStringLiteral("Failed to load the report: the server's answer could not be read."));
+
+        goOffline();
+        QCOMPARE(waitForAnswer(ApiService::loadReportDetail(6)).error(), QStringLiteral("Failed to load the report."));
+    }
+
+    void typedInvoiceDetail()
+    {
+        server->onJson("GET", "/api/pathology/invoices/33", 200,
+                       QJsonObject{{"success", true}, {"data", QJsonObject{{"id", 33}, {"invoice_no", "INV-33"}, {"total_amount", 500},
+                                                                          {"paid_amount", "200"}}}});
+        auto answer = waitForAnswer(ApiService::loadInvoiceDetail(33));
+        QVERIFY2(answer, qPrintable(answer.error()));
+        QCOMPARE(answer.value().invoiceNo, QStringLiteral("INV-33"));
+        QCOMPARE(answer.value().dueAmount, 300.0);
+
+        server->onJson("GET", "/api/pathology/invoices/34", 200, QJsonObject{{"success", true}});
+        answer = waitForAnswer(ApiService::loadInvoiceDetail(34));
+        QVERIFY(!answer);
+        QCOMPARE(answer.error(), QStringLiteral("Failed to load the invoice: the server's answer could not be read."));
+
+        server->onJson("GET", "/api/pathology/invoices/35", 404, QJsonObject{{"success", false}, {"message", "Not found"}});
+        QCOMPARE(waitForAnswer(ApiService::loadInvoiceDetail(35)).error(), QStringLiteral("Failed to load the invoice."));
     }
 };
 

@@ -2,7 +2,7 @@
 #include "models/BookingSampleModel.h"
 #include "models/InvoiceModel.h"
 #include "models/InvoicePaymentModel.h"
-#include "models/OrderRead.h"
+#include "models/FieldRead.h"
 #include "models/ReportModel.h"
 
 #include <QtTest>
@@ -161,8 +161,8 @@ private Q_SLOTS:
         QFETCH(QJsonValue, value);
         QFETCH(double, d);
         QFETCH(qint64, i);
-        QCOMPARE(OrderRead::parseD(value), d);
-        QCOMPARE(OrderRead::parseI(value), i);
+        QCOMPARE(FieldRead::Order::parseD(value), d);
+        QCOMPARE(FieldRead::Order::parseI(value), i);
     }
 
     void booking_data()

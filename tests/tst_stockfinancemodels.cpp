@@ -1,8 +1,8 @@
 #include "models/ExpenseModel.h"
+#include "models/FieldRead.h"
 #include "models/IncomeModel.h"
 #include "models/StockItemModel.h"
 #include "models/StockMovementModel.h"
-#include "models/TolerantRead.h"
 
 #include <QJsonDocument>
 #include <QTimeZone>
@@ -155,7 +155,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(QDateTime, expected);
-        const auto parsed = TolerantRead::parseIsoTime(text);
+        const auto parsed = FieldRead::parseIsoTime(text);
         QCOMPARE(bool(parsed), expected.isValid());
         if (parsed) {
             QCOMPARE(*parsed, expected);

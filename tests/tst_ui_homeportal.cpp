@@ -392,30 +392,6 @@ private Q_SLOTS:
         QCOMPARE(qobject_cast<NavigationShell *>(frame)->currentIndex(), int(NavigationShell::homePortal));
     }
 
-    void readDoctorsIds_data()
-    {
-        QTest::addColumn<QJsonValue>("id");
-        QTest::addColumn<std::optional<qint64>>("read");
-        QTest::newRow("number") << QJsonValue(12) << std::optional<qint64>(12);
-        QTest::newRow("digits in text") << QJsonValue("12") << std::optional<qint64>(12);
-        QTest::newRow("word") << QJsonValue("doc-12") << std::optional<qint64>();
-        QTest::newRow("fraction") << QJsonValue(1.5) << std::optional<qint64>();
-        QTest::newRow("object") << QJsonValue(QJsonObject{{"v", 1}}) << std::optional<qint64>();
-        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << std::optional<qint64>();
-    }
-    void readDoctorsIds()
-    {
-        QFETCH(QJsonValue, id);
-        QFETCH(std::optional<qint64>, read);
-        const auto doctors = HomePortalCatalog::readDoctors({QJsonObject{{"id", id}, {"name", "Dr. A"}, {"phone", "1"}}});
-        QVERIFY(doctors);
-        QCOMPARE(doctors->size(), 1);
-        QCOMPARE(doctors->first().record.id, read);
-        QCOMPARE(doctors->first().record.name, QStringLiteral("Dr. A"));
-        QVERIFY(!doctors->first().rating);
-        QVERIFY(!doctors->first().record.email);   // no contact data appears from nowhere
-    }
-
     void greetingFollowsTheSession()
     {
         serveCatalog({}, {});

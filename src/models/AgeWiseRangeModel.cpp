@@ -1,19 +1,19 @@
 #include "models/AgeWiseRangeModel.h"
 
-#include "models/ExactReader.h"
+#include "models/FieldRead.h"
 
 std::optional<AgeWiseRangeModel> AgeWiseRangeModel::fromJson(const QJsonObject &json)
 {
-    ExactReader r(json);
+    FieldRead::Exact r(json);
     AgeWiseRangeModel rule;
     rule.gender = r.text({"gender"}).value_or(QStringLiteral("Both"));
-    rule.ageFrom = ExactReader::number(r.value("age_from"), 0);
+    rule.ageFrom = FieldRead::number(r.value("age_from")).value_or(0);
     rule.fromUnit = r.text({"from_unit", "unit_from", "unit"}).value_or(QStringLiteral("Year"));
-    rule.ageTo = ExactReader::number(r.value("age_to"), 100);
+    rule.ageTo = FieldRead::number(r.value("age_to")).value_or(100);
     rule.toUnit = r.text({"to_unit", "unit_to", "unit"}).value_or(QStringLiteral("Year"));
     rule.normalRange = r.text({"normal_range"}).value_or(QString());
-    rule.min = ExactReader::textForm(r.value("min"));
-    rule.max = ExactReader::textForm(r.value("max"));
+    rule.min = FieldRead::textForm(r.value("min"));
+    rule.max = FieldRead::textForm(r.value("max"));
     if (r.failed())
         return std::nullopt;
     return rule;

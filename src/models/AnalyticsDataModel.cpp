@@ -1,6 +1,6 @@
 #include "models/AnalyticsDataModel.h"
 
-#include "models/JsonRead.h"
+#include "models/FieldRead.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,7 +13,7 @@ const QStringList tableKeys{QStringLiteral("revenue_trend"), QStringLiteral("tes
 // The camel-case spelling counts only where the snake-case one is missing or null.
 QJsonValue figure(const QJsonObject &json, const char *snake, const char *camel)
 {
-    return JsonRead::first(json, {QLatin1String(snake), QLatin1String(camel)});
+    return FieldRead::first(json, {QLatin1String(snake), QLatin1String(camel)});
 }
 
 // A list that is not an array reads as empty; an array must hold only objects.
@@ -43,7 +43,7 @@ std::optional<AnalyticsDataModel> AnalyticsDataModel::fromJson(const QJsonObject
 std::optional<AnalyticsDataModel> AnalyticsDataModel::fromJson(const QJsonObject &json,
                                                                const QHash<QString, QStringList> &tableKeyOrder)
 {
-    using namespace AnalyticsRead;
+    using namespace FieldRead::Figures;
     AnalyticsDataModel m;
     m.totalRevenue = money(figure(json, "total_revenue", "totalRevenue"));
     m.totalBookings = count(figure(json, "total_bookings", "totalBookings"));
@@ -80,6 +80,6 @@ std::optional<AnalyticsDataModel> AnalyticsDataModel::fromJsonText(const QByteAr
     }
     QHash<QString, QStringList> order;
     for (const QString &key : tableKeys)
-        order.insert(key, AnalyticsRead::keyOrder(text, QStringList(path) << key));
+        order.insert(key, FieldRead::Figures::keyOrder(text, QStringList(path) << key));
     return fromJson(object, order);
 }

@@ -1,6 +1,5 @@
 #pragma once
 #include "models/AnalyticsDoctorItem.h"
-#include "models/AnalyticsRead.h"
 #include "models/AnalyticsStaffItem.h"
 #include "models/AnalyticsStockItem.h"
 #include "models/AnalyticsTestItem.h"
@@ -9,6 +8,7 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -16,6 +16,10 @@
 // The laboratory's analytics of one date range: headline figures, trends and the four
 // audit tables.
 struct AnalyticsDataModel {
+    // Label -> figure, in the server's order.
+    using MoneyTable = QList<QPair<QString, double>>;
+    using CountTable = QList<QPair<QString, qint64>>;
+
     double totalRevenue = 0.0;
     qint64 totalBookings = 0;
     double avgBookingValue = 0.0;
@@ -23,9 +27,9 @@ struct AnalyticsDataModel {
     double netProfit = 0.0;       // negative for a loss
     double profitMargin = 0.0;    // percent
     double pendingPayments = 0.0;
-    AnalyticsRead::MoneyTable revenueTrend;      // period label -> revenue
-    AnalyticsRead::CountTable testVolumeData;    // test name -> bookings
-    AnalyticsRead::CountTable dailyBookingsTrend; // day label -> bookings
+    MoneyTable revenueTrend;      // period label -> revenue
+    CountTable testVolumeData;    // test name -> bookings
+    CountTable dailyBookingsTrend; // day label -> bookings
     QList<AnalyticsTestItem> tests;
     QList<AnalyticsDoctorItem> doctors;
     QList<AnalyticsStaffItem> staff;

@@ -1,16 +1,16 @@
 #include "models/AnalyticsTestItem.h"
 
-#include "models/AnalyticsRead.h"
+#include "models/FieldRead.h"
 
 AnalyticsTestItem AnalyticsTestItem::fromJson(const QJsonObject &json)
 {
     AnalyticsTestItem item;
     // The rank is the server's own position number; text there is not trusted as one.
-    item.rank = AnalyticsRead::numberOnly(json.value(QLatin1String("rank")));
-    item.name = AnalyticsRead::text(json.value(QLatin1String("name")), item.name);
-    item.category = AnalyticsRead::text(json.value(QLatin1String("category")), item.category);
-    item.price = AnalyticsRead::money(json.value(QLatin1String("price")));
-    item.bookingsCount = AnalyticsRead::wholeCount(json.value(QLatin1String("bookings_count")));
-    item.revenue = AnalyticsRead::money(json.value(QLatin1String("revenue")));
+    item.rank = FieldRead::Figures::numberOnly(json.value(QLatin1String("rank")));
+    item.name = FieldRead::Figures::text(json.value(QLatin1String("name")), item.name);
+    item.category = FieldRead::Figures::text(json.value(QLatin1String("category")), item.category);
+    item.price = FieldRead::Figures::money(json.value(QLatin1String("price")));
+    item.bookingsCount = FieldRead::Figures::wholeCount(json.value(QLatin1String("bookings_count")));
+    item.revenue = FieldRead::Figures::money(json.value(QLatin1String("revenue")));
     return item;
 }

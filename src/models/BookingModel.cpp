@@ -1,16 +1,16 @@
 #include "models/BookingModel.h"
 
-#include "models/JsonRead.h"
-#include "models/OrderRead.h"
+#include "models/FieldRead.h"
 
-using namespace OrderRead;
+using namespace FieldRead::Order;
+using FieldRead::isMissing;
 
 namespace {
 // The id of a linked record: the booking's own key first, else the sub-object's "id".
 std::optional<qint64> linkedId(const QJsonObject &json, const char *key, const char *object)
 {
     const QJsonValue own = json.value(QLatin1String(key));
-    if (!JsonRead::isMissing(own))
+    if (!isMissing(own))
         return parseI(own);
     if (const auto sub = subObject(json, QLatin1String(object)))
         return parseI(sub->value(QLatin1String("id")));
@@ -44,8 +44,8 @@ std::optional<BookingModel> BookingModel::fromJson(const QJsonObject &json)
                            : parseD(json.value(QLatin1String("paid_amount")));
 
     const QJsonValue paymentStatus = json.value(QLatin1String("payment_status"));
-    if (!JsonRead::isMissing(paymentStatus))
-        b.paymentStatus = JsonRead::textOf(paymentStatus);
+    if (!isMissing(paymentStatus))
+        b.paymentStatus = FieldRead::textOf(paymentStatus);
     if (auto v = text(json, {QStringLiteral("report_status")}))
         b.reportStatus = *v;
 
@@ -79,7 +79,7 @@ std::optional<BookingModel> BookingModel::fromJson(const QJsonObject &json)
         return std::nullopt;
 
     b.gender = text(json, {QStringLiteral("patient.gender"), QStringLiteral("patient_gender"), QStringLiteral("gender")});
-    const QJsonValue age = JsonRead::first(json, {QStringLiteral("patient.age"), QStringLiteral("patient_age"),
+    const QJsonValue age = FieldRead::first(json, {QStringLiteral("patient.age"), QStringLiteral("patient_age"),
                                                   QStringLiteral("age")});
     b.age = knownWhole(age);
 

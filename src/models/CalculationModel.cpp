@@ -1,11 +1,10 @@
 #include "models/CalculationModel.h"
 
-#include "models/ExactReader.h"
-#include "models/JsonRead.h"
+#include "models/FieldRead.h"
 
 std::optional<CalculationModel> CalculationModel::fromJson(const QJsonObject &json)
 {
-    ExactReader r(json);
+    FieldRead::Exact r(json);
     CalculationModel c;
     c.id = r.integer({"id"}).value_or(0);
     c.name = r.text({"name"}).value_or(QStringLiteral("Calculation"));
@@ -16,7 +15,7 @@ std::optional<CalculationModel> CalculationModel::fromJson(const QJsonObject &js
         const QJsonValue targetName = target.toObject().value(QLatin1String("name"));
         if (targetName.isString())
             c.targetTestName = targetName.toString();
-        else if (!JsonRead::isMissing(targetName))
+        else if (!FieldRead::isMissing(targetName))
             r.fail();
     }
     if (!c.targetTestName)
@@ -29,14 +28,14 @@ std::optional<CalculationModel> CalculationModel::fromJson(const QJsonObject &js
     const QJsonValue operands = r.value("operand_test_ids");
     if (operands.isArray()) {
         for (const QJsonValue &element : operands.toArray()) {
-            const qint64 id = ExactReader::parsedInteger(element).value_or(0);
+            const qint64 id = FieldRead::integer(element, FieldRead::Blanks::Any).value_or(0);
             if (id > 0)
                 c.operandTestIds.append(id);
         }
     }
 
     const QJsonValue active = r.value("is_active");
-    c.isActive = ExactReader::flag(active) || (active.isString() && active.toString() == QLatin1String("1"));
+    c.isActive = FieldRead::Exact::flag(active) || (active.isString() && active.toString() == QLatin1String("1"));
 
     if (r.failed())
         return std::nullopt;

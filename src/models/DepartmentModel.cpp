@@ -1,10 +1,10 @@
 #include "models/DepartmentModel.h"
 
-#include "models/ExactReader.h"
+#include "models/FieldRead.h"
 
 std::optional<DepartmentModel> DepartmentModel::fromJson(const QJsonObject &json)
 {
-    ExactReader r(json);
+    FieldRead::Exact r(json);
     DepartmentModel d;
     d.id = r.integer({"id"}).value_or(0);
     d.name = r.text({"name"}).value_or(QString());

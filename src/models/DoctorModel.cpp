@@ -1,6 +1,6 @@
 #include "models/DoctorModel.h"
 
-#include "models/ExactReader.h"
+#include "models/FieldRead.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ QJsonValue orNull(const std::optional<QString> &v) { return v ? QJsonValue(*v) :
 
 std::optional<DoctorModel> DoctorModel::fromJson(const QJsonObject &json)
 {
-    ExactReader r(json);
+    FieldRead::Exact r(json);
     DoctorModel doctor;
     doctor.id = r.integer({"id"});
     doctor.name = r.text({"name"}).value_or(doctor.name);
@@ -44,10 +44,30 @@ std::optional<DoctorModel> DoctorModel::fromJson(const QJsonObject &json)
     doctor.paidCommission = firstNumber(json, "paid_commission", "commissions_paid_sum_commission_amount");
     doctor.bookingsCount = r.integer({"bookings_count", "commissions_count"}).value_or(0);
     doctor.rating = numberOr(json, "rating", doctor.rating);
+    doctor.ratingGiven = json.value(QLatin1String("rating")).isDouble();
     doctor.experienceYears = r.integer({"experience_years"}).value_or(doctor.experienceYears);
     doctor.consultationFee = numberOr(json, "consultation_fee", doctor.consultationFee);
     if (r.failed())
         return std::nullopt;
+    return doctor;
+}
+
+std::optional<DoctorModel> DoctorModel::fromListingJson(QJsonObject json)
+{
+    const QJsonValue id = json.value(QLatin1String("id"));
+    if (!FieldRead::isMissing(id)) {
+        if (const auto whole = FieldRead::integer(id))
+            json.insert(QStringLiteral("id"), *whole);
+        else
+            json.remove(QStringLiteral("id"));
+    }
+    auto doctor = fromJson(json);
+    if (!doctor)
+        return std::nullopt;
+    if (!json.value(QLatin1String("name")).isString())
+        doctor->name.clear();
+    if (!json.value(QLatin1String("specialization")).isString())
+        doctor->specialization.clear();
     return doctor;
 }
 

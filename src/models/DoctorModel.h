@@ -21,11 +21,17 @@ struct DoctorModel {
     double paidCommission = 0;
     qint64 bookingsCount = 0;
     double rating = 4.9;
+    bool ratingGiven = false;   // the server sent a rating (a JSON number)
     qint64 experienceYears = 8;
     double consultationFee = 500;
 
     // nullopt when a present value has another JSON kind than its field.
     static std::optional<DoctorModel> fromJson(const QJsonObject &json);
+    // A doctor as the laboratory's doctors list shows one to patients: read as fromJson,
+    // but an id that is no whole number reads as absent rather than failing, and the
+    // stand-in name and specialization are not shown as the doctor's (blank when the
+    // server sent none).
+    static std::optional<DoctorModel> fromListingJson(QJsonObject json);
     QJsonObject toJson() const;
 
     bool operator==(const DoctorModel &) const = default;

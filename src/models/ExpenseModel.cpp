@@ -1,15 +1,15 @@
 #include "models/ExpenseModel.h"
 
-#include "models/TolerantRead.h"
+#include "models/FieldRead.h"
 
 ExpenseModel ExpenseModel::fromJson(const QJsonObject &json)
 {
     ExpenseModel expense;
-    expense.id = TolerantRead::integer(json, "id", 0);
-    expense.category = TolerantRead::text(json, "category", expense.category);
-    expense.amount = TolerantRead::optionalDecimal(json, "amount").value_or(0);
-    expense.date = TolerantRead::optionalTime(json, "date");
-    expense.description = TolerantRead::optionalText(json, "description");
-    expense.paymentMode = TolerantRead::optionalText(json, "payment_mode");
+    expense.id = FieldRead::Lenient::integer(json, "id", 0);
+    expense.category = FieldRead::Lenient::text(json, "category", expense.category);
+    expense.amount = FieldRead::Lenient::optionalDecimal(json, "amount").value_or(0);
+    expense.date = FieldRead::Lenient::optionalTime(json, "date");
+    expense.description = FieldRead::Lenient::optionalText(json, "description");
+    expense.paymentMode = FieldRead::Lenient::optionalText(json, "payment_mode");
     return expense;
 }

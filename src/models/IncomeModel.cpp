@@ -1,15 +1,15 @@
 #include "models/IncomeModel.h"
 
-#include "models/TolerantRead.h"
+#include "models/FieldRead.h"
 
 IncomeModel IncomeModel::fromJson(const QJsonObject &json)
 {
     IncomeModel income;
-    income.id = TolerantRead::integer(json, "id", 0);
-    income.type = TolerantRead::text(json, "type", income.type);
-    income.category = TolerantRead::text(json, "category", income.category);
-    income.amount = TolerantRead::optionalDecimal(json, "amount").value_or(0);
-    income.date = TolerantRead::optionalTime(json, "date");
-    income.description = TolerantRead::optionalText(json, "description");
+    income.id = FieldRead::Lenient::integer(json, "id", 0);
+    income.type = FieldRead::Lenient::text(json, "type", income.type);
+    income.category = FieldRead::Lenient::text(json, "category", income.category);
+    income.amount = FieldRead::Lenient::optionalDecimal(json, "amount").value_or(0);
+    income.date = FieldRead::Lenient::optionalTime(json, "date");
+    income.description = FieldRead::Lenient::optionalText(json, "description");
     return income;
 }

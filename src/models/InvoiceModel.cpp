@@ -1,9 +1,10 @@
 #include "models/InvoiceModel.h"
 
-#include "models/JsonRead.h"
-#include "models/OrderRead.h"
+#include "models/FieldRead.h"
 
-using namespace OrderRead;
+using namespace FieldRead::Order;
+using FieldRead::isMissing;
+using FieldRead::textOf;
 
 namespace {
 // The invoice's own key, or the booking's when the invoice's is missing or null.
@@ -11,12 +12,12 @@ QJsonValue ownOrBooking(const QJsonObject &json, const std::optional<QJsonObject
                         const char *bookingKey)
 {
     const QJsonValue own = json.value(QLatin1String(key));
-    if (!JsonRead::isMissing(own) || !booking)
+    if (!isMissing(own) || !booking)
         return own;
     return booking->value(QLatin1String(bookingKey));
 }
 
-QString idText(const QJsonValue &id) { return JsonRead::isMissing(id) ? QStringLiteral("0") : JsonRead::textOf(id); }
+QString idText(const QJsonValue &id) { return isMissing(id) ? QStringLiteral("0") : textOf(id); }
 } // namespace
 
 std::optional<InvoiceModel> InvoiceModel::fromJson(const QJsonObject &json)
@@ -35,7 +36,7 @@ std::optional<InvoiceModel> InvoiceModel::fromJson(const QJsonObject &json)
     std::optional<qint64> bookingId;
     if (booking)
         bookingId = parseI(booking->value(QLatin1String("id")));
-    else if (!JsonRead::isMissing(json.value(QLatin1String("booking_id"))))
+    else if (!isMissing(json.value(QLatin1String("booking_id"))))
         bookingId = parseI(json.value(QLatin1String("booking_id")));
 
     inv.invoiceNo = text(json, {QStringLiteral("invoice_no")}).value_or(QStringLiteral("INV-") + idText(rawId));
@@ -87,8 +88,8 @@ std::optional<InvoiceModel> InvoiceModel::fromJson(const QJsonObject &json)
     }
 
     const QJsonValue status = json.value(QLatin1String("status"));
-    if (!JsonRead::isMissing(status))
-        inv.status = JsonRead::textOf(status).toLower();
+    if (!isMissing(status))
+        inv.status = textOf(status).toLower();
     else if (!inv.dueKnown)
         inv.status = QStringLiteral("unknown");
     else
@@ -100,7 +101,7 @@ std::optional<InvoiceModel> InvoiceModel::fromJson(const QJsonObject &json)
     const QJsonValue bookingTests = booking ? booking->value(QLatin1String("tests")) : QJsonValue();
     const QList<TestModel> fromBooking = listOf<TestModel>(bookingTests, ok, TestModel::fromJson);
     const QList<TestModel> own = listOf<TestModel>(json.value(QLatin1String("tests")), ok, TestModel::fromJson);
-    inv.tests = JsonRead::isMissing(bookingTests) ? own : fromBooking;
+    inv.tests = isMissing(bookingTests) ? own : fromBooking;
     inv.payments = listOf<InvoicePaymentModel>(json.value(QLatin1String("payments")), ok,
                                                [](const QJsonObject &o) { return std::optional(InvoicePaymentModel::fromJson(o)); });
     if (!ok)

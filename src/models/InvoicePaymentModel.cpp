@@ -1,13 +1,13 @@
 #include "models/InvoicePaymentModel.h"
 
-#include "models/OrderRead.h"
+#include "models/FieldRead.h"
 
 InvoicePaymentModel InvoicePaymentModel::fromJson(const QJsonObject &json)
 {
     InvoicePaymentModel p;
-    p.amount = OrderRead::parseD(json.value(QLatin1String("amount")));
-    if (auto mode = OrderRead::text(json, {QStringLiteral("payment_mode")}))
+    p.amount = FieldRead::Order::parseD(json.value(QLatin1String("amount")));
+    if (auto mode = FieldRead::Order::text(json, {QStringLiteral("payment_mode")}))
         p.paymentMode = *mode;
-    p.createdAt = OrderRead::dateTime(json.value(QLatin1String("created_at")));
+    p.createdAt = FieldRead::Order::dateTime(json.value(QLatin1String("created_at")));
     return p;
 }

@@ -1,6 +1,7 @@
 #include "models/LabSettingsModel.h"
 
-#include "models/JsonRead.h"
+#include "models/FieldRead.h"
+#include "models/UserModel.h"
 
 #include <cmath>
 
@@ -8,10 +9,7 @@ namespace {
 
 std::optional<QString> optText(const QJsonObject &json, const char *key)
 {
-    const QJsonValue v = json.value(QLatin1String(key));
-    if (JsonRead::isMissing(v))
-        return std::nullopt;
-    return JsonRead::textOf(v);
+    return FieldRead::textForm(json.value(QLatin1String(key)));
 }
 
 QString text(const QJsonObject &json, const char *key) { return optText(json, key).value_or(QString()); }
@@ -21,14 +19,21 @@ QString text(const QJsonObject &json, const char *key) { return optText(json, ke
 double real(const QJsonObject &json, const char *key, double fallback)
 {
     const QJsonValue v = json.value(QLatin1String(key));
-    if (JsonRead::isMissing(v))
+    if (FieldRead::isMissing(v))
         return fallback;
-    bool ok = v.isDouble();
-    const double d = ok ? v.toDouble() : JsonRead::textOf(v).remove(QLatin1Char(',')).trimmed().toDouble(&ok);
-    return ok && std::isfinite(d) ? d : fallback;
+    if (v.isDouble())
+        return std::isfinite(v.toDouble()) ? v.toDouble() : fallback;
+    return FieldRead::decimalOfText(FieldRead::textOf(v).remove(QLatin1Char(',')).trimmed()).value_or(fallback);
 }
 
 } // namespace
+
+std::optional<LabSettingsModel> LabSettingsModel::fromUser(const UserModel &user)
+{
+    if (!user.pathology || user.pathology->isEmpty())
+        return std::nullopt;
+    return fromJson(*user.pathology);
+}
 
 LabSettingsModel LabSettingsModel::fromJson(const QJsonObject &json)
 {

@@ -3,6 +3,8 @@
 #include <QString>
 #include <optional>
 
+struct UserModel;
+
 // The signed-in user's laboratory: profile, letterhead of its reports, tax and discount
 // ceiling, message templates.
 struct LabSettingsModel {
@@ -34,4 +36,6 @@ struct LabSettingsModel {
     // A number that is missing, null, unreadable or not finite ("nan", "inf") keeps its
     // default.
     static LabSettingsModel fromJson(const QJsonObject &json);
+    // The laboratory object the signed-in user's account carried, when it holds anything.
+    static std::optional<LabSettingsModel> fromUser(const UserModel &user);
 };

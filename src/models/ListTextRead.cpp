@@ -2,10 +2,7 @@
 
 #include "models/AgeWiseRangeModel.h"
 #include "models/BookingSampleModel.h"
-#include "models/ExactReader.h"
-#include "models/JsonRead.h"
-#include "models/OrderRead.h"
-#include "models/TolerantRead.h"
+#include "models/FieldRead.h"
 #include "models/UserModel.h"
 
 #include <QJsonValue>
@@ -86,7 +83,7 @@ QString qstr(std::string_view text)
     return slot.text;
 }
 
-// JsonRead::textOf of a number, shared the same way.
+// FieldRead::textOf of a number, shared the same way.
 QString numberText(double d)
 {
     quint64 bits;
@@ -96,7 +93,7 @@ QString numberText(double d)
         return slot.text;
     slot.used = true;
     slot.bits = bits;
-    slot.text = JsonRead::textOf(QJsonValue(d));
+    slot.text = FieldRead::textOf(QJsonValue(d));
     return slot.text;
 }
 
@@ -310,7 +307,7 @@ bool arrayOr(od::value v, Scalar::Kind &kind, Walk &w, OnElement onElement, size
     return true;
 }
 
-// ---- The field rules, as JsonRead, ExactReader and OrderRead apply them ------------------
+// ---- The field rules, as FieldRead, its Exact reader and its Order policy apply them ------------------
 
 // The text form; a list or object would be its compact JSON, which only QJsonDocument
 // writes the way the usual path does.
@@ -334,7 +331,7 @@ QString textOf(const Scalar &s, Walk &w)
 
 std::optional<qint64> strictInteger(const Scalar &s)
 {
-    return s.kind == Scalar::Number ? JsonRead::strictInteger(QJsonValue(s.number)) : std::nullopt;
+    return s.kind == Scalar::Number ? FieldRead::strictInteger(QJsonValue(s.number)) : std::nullopt;
 }
 
 // Plain decimal text ("450", "123.50"): the number QString::toDouble reads from it, both
@@ -363,7 +360,7 @@ std::optional<double> plainDecimal(std::string_view text)
     return value;
 }
 
-// JsonRead::number. Lists and objects never read as numbers.
+// FieldRead::number. Lists and objects never read as numbers.
 std::optional<double> looseNumber(const Scalar &s)
 {
     if (s.kind == Scalar::Number)
@@ -382,55 +379,49 @@ std::optional<double> looseNumber(const Scalar &s)
 // The compact JSON of a list or object starts with a bracket and of a flag with a letter,
 // so none of them reads as a number; only numbers and text need a look.
 
-// OrderRead::knownAmount.
+// FieldRead::Order::knownAmount.
 std::optional<double> knownAmount(const Scalar &s)
 {
     if (s.kind == Scalar::Number)
-        return JsonRead::amountInRange(s.number);
+        return FieldRead::amountInRange(s.number);
     if (s.kind != Scalar::String)
         return std::nullopt;
     if (const auto plain = plainDecimal(s.text))
-        return JsonRead::amountInRange(*plain);
+        return FieldRead::amountInRange(*plain);
     bool ok = false;
     const double parsed = qstr(s.text).trimmed().toDouble(&ok);
-    return ok ? JsonRead::amountInRange(parsed) : std::nullopt;
+    return ok ? FieldRead::amountInRange(parsed) : std::nullopt;
 }
 
-// OrderRead::knownWhole.
+// FieldRead::Order::knownWhole.
 std::optional<qint64> knownWhole(const Scalar &s)
 {
     if (s.kind == Scalar::Number)
-        return OrderRead::knownWhole(QJsonValue(s.number));
+        return FieldRead::Order::knownWhole(QJsonValue(s.number));
     if (s.kind != Scalar::String)
         return std::nullopt;
-    bool ok = false;
-    const qint64 parsed = qstr(s.text).trimmed().toLongLong(&ok, 10);
-    return ok ? std::optional<qint64>(parsed) : std::nullopt;
+    return FieldRead::wholeOfText(qstr(s.text).trimmed());
 }
 
 
-// JsonRead::integer: a whole number, else the text form read as a decimal integer.
+// FieldRead::integer: a whole number, else the text form read as a decimal integer.
 std::optional<qint64> looseInteger(const Scalar &s)
 {
     if (s.kind == Scalar::Number)
-        return JsonRead::integer(QJsonValue(s.number));
+        return FieldRead::integer(QJsonValue(s.number));
     if (s.kind != Scalar::String)
         return std::nullopt;
-    bool ok = false;
-    const qint64 parsed = qstr(s.text).toLongLong(&ok);
-    return ok ? std::optional<qint64>(parsed) : std::nullopt;
+    return FieldRead::wholeOfText(qstr(s.text));
 }
 
-// ExactReader::parsedInteger.
+// FieldRead::integer with any blanks around the text.
 std::optional<qint64> parsedInteger(const Scalar &s)
 {
     if (s.kind == Scalar::Number)
-        return ExactReader::parsedInteger(QJsonValue(s.number));
+        return FieldRead::integer(QJsonValue(s.number), FieldRead::Blanks::Any);
     if (s.kind != Scalar::String)
         return std::nullopt;
-    bool ok = false;
-    const qint64 parsed = qstr(s.text).trimmed().toLongLong(&ok);
-    return ok ? std::optional<qint64>(parsed) : std::nullopt;
+    return FieldRead::wholeOfText(qstr(s.text).trimmed());
 }
 
 bool flagOf(const Scalar &s)
@@ -440,7 +431,7 @@ bool flagOf(const Scalar &s)
     return s.kind == Scalar::Number && s.number == 1.0;
 }
 
-// A key as ExactReader looks it up: a plain one, or the member of a dotted one with the
+// A key as FieldRead::Exact looks it up: a plain one, or the member of a dotted one with the
 // kind of its outer value.
 struct Key {
     Key(const Scalar *plain) : value(plain) {}
@@ -449,7 +440,7 @@ struct Key {
     Scalar::Kind outer = Scalar::Object;
 };
 
-// ExactReader's text and integer rules: absent stays absent, another kind fails the record.
+// FieldRead::Exact's text and integer rules: absent stays absent, another kind fails the record.
 struct Exact {
     bool failed = false;
 
@@ -491,7 +482,7 @@ struct Exact {
     }
 };
 
-// OrderRead::text over keys already looked up: the text form of the first present one.
+// FieldRead::Order::text over keys already looked up: the text form of the first present one.
 std::optional<QString> orderText(std::initializer_list<const Scalar *> keys, Walk &w)
 {
     for (const Scalar *s : keys)
@@ -516,7 +507,7 @@ bool holder(od::value v, std::string_view member, Holder &out, Walk &w)
         &out.self);
 }
 
-// A value read via JsonRead::first over "outer.member" then plain keys: the member counts
+// A value read via FieldRead::first over "outer.member" then plain keys: the member counts
 // only when the outer value is an object.
 const Scalar *dotted(const Holder &h)
 {
@@ -878,7 +869,7 @@ bool readSample(od::object object, std::optional<BookingSampleModel> &out, Walk 
 
 // ---- BookingModel -------------------------------------------------------------------------
 
-// TolerantRead::parseIsoTime for the one form the server writes ("2026-03-14T09:30:00Z",
+// FieldRead::parseIsoTime for the one form the server writes ("2026-03-14T09:30:00Z",
 // with or without a fraction and the "Z"); any other text goes through the full reader.
 QDateTime isoTime(std::string_view text)
 {
@@ -908,7 +899,7 @@ QDateTime isoTime(std::string_view text)
             ++at;
         }
         if (at == start)
-            return TolerantRead::parseIsoTime(qstr(text)).value_or(QDateTime());
+            return FieldRead::parseIsoTime(qstr(text)).value_or(QDateTime());
     }
     bool utc = false;
     if (shaped && at < text.size() && (text[at] == 'Z' || text[at] == 'z')) {
@@ -916,7 +907,7 @@ QDateTime isoTime(std::string_view text)
         ++at;
     }
     if (!shaped || at != text.size())
-        return TolerantRead::parseIsoTime(qstr(text)).value_or(QDateTime());
+        return FieldRead::parseIsoTime(qstr(text)).value_or(QDateTime());
     const QDate date(year, month, day);
     const QTime time(hour, minute, second, msec);
     if (!date.isValid() || !time.isValid())
@@ -924,14 +915,14 @@ QDateTime isoTime(std::string_view text)
     return QDateTime(date, time, utc ? Qt::UTC : Qt::LocalTime);
 }
 
-// OrderRead::dateTime.
+// FieldRead::Order::dateTime.
 QDateTime dateTimeOf(const Scalar &s, Walk &w)
 {
     if (s.missing())
         return QDateTime();
     if (s.kind == Scalar::String)
         return isoTime(s.text);
-    return TolerantRead::parseIsoTime(textOf(s, w)).value_or(QDateTime());
+    return FieldRead::parseIsoTime(textOf(s, w)).value_or(QDateTime());
 }
 
 // One booking object, read into `b` (a default BookingModel); `readable` turns false where

@@ -1,17 +1,14 @@
 #include "models/PermissionModel.h"
 
-#include "models/JsonRead.h"
-#include "models/TolerantRead.h"
+#include "models/FieldRead.h"
 
 PermissionModel PermissionModel::fromJson(const QJsonObject &json)
 {
     PermissionModel p;
-    p.id = TolerantRead::integer(json, "id", 0);
-    p.name = TolerantRead::text(json, "name");
-    const QJsonValue slug = JsonRead::first(json, {QStringLiteral("slug"), QStringLiteral("name")});
-    if (!JsonRead::isMissing(slug))
-        p.slug = JsonRead::textOf(slug);
-    p.description = TolerantRead::optionalText(json, "description");
+    p.id = FieldRead::Lenient::integer(json, "id", 0);
+    p.name = FieldRead::Lenient::text(json, "name");
+    p.slug = FieldRead::textForm(FieldRead::first(json, {QStringLiteral("slug"), QStringLiteral("name")}));
+    p.description = FieldRead::Lenient::optionalText(json, "description");
     return p;
 }
 

@@ -1,17 +1,14 @@
 #include "models/PlatformBrandingModel.h"
 
 #include "BuildConfig.h"
-#include "models/JsonRead.h"
+#include "models/FieldRead.h"
 #include "models/SessionLength.h"
 
 namespace {
 
 std::optional<QString> optText(const QJsonObject &json, const QStringList &keys)
 {
-    const QJsonValue v = JsonRead::first(json, keys);
-    if (JsonRead::isMissing(v))
-        return std::nullopt;
-    return JsonRead::textOf(v);
+    return FieldRead::textForm(FieldRead::first(json, keys));
 }
 
 QJsonValue orNull(const std::optional<QString> &v) { return v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null); }
@@ -49,18 +46,17 @@ PlatformBrandingModel PlatformBrandingModel::fromJson(const QJsonObject &json)
     b.supportTutorialText = optText(json, {"support_tutorial_text"}).value_or(b.supportTutorialText);
 
     const QJsonValue enabled = json.value(QLatin1String("support_tutorial_enabled"));
-    b.supportTutorialEnabled = JsonRead::isMissing(enabled) || enabled == QJsonValue(true)
+    b.supportTutorialEnabled = FieldRead::isMissing(enabled) || enabled == QJsonValue(true)
         || (enabled.isString() && enabled.toString() == QLatin1String("on"));
 
     b.currencySymbol = optText(json, {"currency_symbol"}).value_or(b.currencySymbol);
     b.currencyCode = optText(json, {"currency_code"}).value_or(b.currencyCode);
 
     const QJsonValue hours = json.value(QLatin1String("session_timeout_hours"));
-    b.sessionTimeoutGiven = !JsonRead::isMissing(hours);
+    b.sessionTimeoutGiven = !FieldRead::isMissing(hours);
     if (b.sessionTimeoutGiven) {
-        const QString text = JsonRead::textOf(hours);
-        bool whole = false;
-        const qint64 parsed = text.toLongLong(&whole);
+        const QString text = FieldRead::textOf(hours);
+        const std::optional<qint64> whole = FieldRead::wholeOfText(text);
         bool numeric = false;
         const double real = text.toDouble(&numeric);
         // A length no session can have (0, negative, beyond the longest, however it is
@@ -68,7 +64,7 @@ PlatformBrandingModel PlatformBrandingModel::fromJson(const QJsonObject &json)
         if (numeric && !(real >= SessionLength::minHours && real <= SessionLength::maxHours))
             b.sessionTimeoutGiven = false;
         else
-            b.sessionTimeoutHours = whole ? parsed : SessionLength::defaultHours;
+            b.sessionTimeoutHours = whole.value_or(SessionLength::defaultHours);
     }
     return b;
 }

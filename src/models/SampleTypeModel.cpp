@@ -1,18 +1,17 @@
 #include "models/SampleTypeModel.h"
 
-#include "models/ExactReader.h"
-#include "models/JsonRead.h"
+#include "models/FieldRead.h"
 
 std::optional<SampleTypeModel> SampleTypeModel::fromJson(const QJsonObject &json)
 {
-    ExactReader r(json);
+    FieldRead::Exact r(json);
     SampleTypeModel s;
     s.id = r.integer({"id"}).value_or(0);
     s.name = r.text({"name"}).value_or(QString());
 
     // The editor stores one container guide under "description"; older rows keep the
     // container and the notes apart.
-    const QString description = ExactReader::textForm(r.value("description")).value_or(QString());
+    const QString description = FieldRead::textForm(r.value("description")).value_or(QString());
     if (!description.isEmpty()) {
         s.container = description;
         s.notes = description;

@@ -1,24 +1,23 @@
 #include "models/StaffModel.h"
 
-#include "models/JsonRead.h"
-#include "models/TolerantRead.h"
+#include "models/FieldRead.h"
 
 #include <QJsonArray>
 
 std::optional<StaffModel> StaffModel::fromJson(const QJsonObject &json)
 {
     StaffModel staff;
-    staff.id = TolerantRead::integer(json, "id", 0);
-    staff.name = TolerantRead::text(json, "name", staff.name);
-    staff.email = TolerantRead::text(json, "email");
-    staff.phone = TolerantRead::optionalText(json, "phone");
-    staff.role = TolerantRead::text(json, "role", staff.role);
-    staff.status = TolerantRead::text(json, "status", staff.status);
-    staff.pathologyId = TolerantRead::optionalInteger(json, "pathology_id");
+    staff.id = FieldRead::Lenient::integer(json, "id", 0);
+    staff.name = FieldRead::Lenient::text(json, "name", staff.name);
+    staff.email = FieldRead::Lenient::text(json, "email");
+    staff.phone = FieldRead::Lenient::optionalText(json, "phone");
+    staff.role = FieldRead::Lenient::text(json, "role", staff.role);
+    staff.status = FieldRead::Lenient::text(json, "status", staff.status);
+    staff.pathologyId = FieldRead::Lenient::optionalInteger(json, "pathology_id");
 
     // Only a missing or null key moves on to the next name: a present value of another
     // kind means "no permissions", not "look elsewhere".
-    const QJsonValue list = JsonRead::first(
+    const QJsonValue list = FieldRead::first(
         json, {QStringLiteral("staff_permissions"), QStringLiteral("staffPermissions"), QStringLiteral("permissions")});
     if (list.isArray()) {
         for (const QJsonValue &item : list.toArray()) {
@@ -27,7 +26,7 @@ std::optional<StaffModel> StaffModel::fromJson(const QJsonObject &json)
             staff.permissions.append(PermissionModel::fromJson(item.toObject()));
         }
     }
-    staff.createdAt = TolerantRead::optionalText(json, "created_at");
+    staff.createdAt = FieldRead::Lenient::optionalText(json, "created_at");
     return staff;
 }
 

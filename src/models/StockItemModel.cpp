@@ -1,18 +1,18 @@
 #include "models/StockItemModel.h"
 
-#include "models/TolerantRead.h"
+#include "models/FieldRead.h"
 
 StockItemModel StockItemModel::fromJson(const QJsonObject &json)
 {
     StockItemModel item;
-    item.id = TolerantRead::integer(json, "id", 0);
-    item.name = TolerantRead::text(json, "name");
-    item.category = TolerantRead::text(json, "category", item.category);
-    item.unit = TolerantRead::text(json, "unit", item.unit);
-    item.currentStock = TolerantRead::integer(json, "current_stock", 0);
-    item.reorderLevel = TolerantRead::integer(json, "reorder_level", 10);
-    item.vendor = TolerantRead::optionalText(json, "vendor");
-    item.unitCost = TolerantRead::optionalDecimal(json, "unit_cost");
+    item.id = FieldRead::Lenient::integer(json, "id", 0);
+    item.name = FieldRead::Lenient::text(json, "name");
+    item.category = FieldRead::Lenient::text(json, "category", item.category);
+    item.unit = FieldRead::Lenient::text(json, "unit", item.unit);
+    item.currentStock = FieldRead::Lenient::integer(json, "current_stock", 0);
+    item.reorderLevel = FieldRead::Lenient::integer(json, "reorder_level", 10);
+    item.vendor = FieldRead::Lenient::optionalText(json, "vendor");
+    item.unitCost = FieldRead::Lenient::optionalDecimal(json, "unit_cost");
     return item;
 }
 

@@ -1,13 +1,12 @@
 #include "models/StockMovementModel.h"
 
-#include "models/JsonRead.h"
-#include "models/TolerantRead.h"
+#include "models/FieldRead.h"
 
 StockMovementModel StockMovementModel::fromJson(const QJsonObject &json)
 {
     StockMovementModel m;
-    m.id = TolerantRead::integer(json, "id", 0);
-    m.stockItemId = TolerantRead::integer(json, "stock_item_id", 0);
+    m.id = FieldRead::Lenient::integer(json, "id", 0);
+    m.stockItemId = FieldRead::Lenient::integer(json, "stock_item_id", 0);
 
     // The server names the embedded item in either spelling; anything but an object
     // under the first name lets the second one speak.
@@ -16,16 +15,14 @@ StockMovementModel StockMovementModel::fromJson(const QJsonObject &json)
         item = json.value(QLatin1String("stockItem"));
     if (item.isObject()) {
         const QJsonObject itemJson = item.toObject();
-        m.name = TolerantRead::optionalText(itemJson, "name");
-        m.unit = TolerantRead::optionalText(itemJson, "unit");
+        m.name = FieldRead::Lenient::optionalText(itemJson, "name");
+        m.unit = FieldRead::Lenient::optionalText(itemJson, "unit");
     }
 
-    m.type = TolerantRead::text(json, "type", m.type).toLower();
-    m.quantity = TolerantRead::integer(json, "quantity", 0);
-    m.unitPrice = TolerantRead::optionalDecimal(json, "unit_price");
-    const QJsonValue reason = JsonRead::first(json, {QStringLiteral("reason"), QStringLiteral("notes")});
-    if (!JsonRead::isMissing(reason))
-        m.reason = JsonRead::textOf(reason);
-    m.createdAt = TolerantRead::optionalTime(json, "created_at");
+    m.type = FieldRead::Lenient::text(json, "type", m.type).toLower();
+    m.quantity = FieldRead::Lenient::integer(json, "quantity", 0);
+    m.unitPrice = FieldRead::Lenient::optionalDecimal(json, "unit_price");
+    m.reason = FieldRead::textForm(FieldRead::first(json, {QStringLiteral("reason"), QStringLiteral("notes")}));
+    m.createdAt = FieldRead::Lenient::optionalTime(json, "created_at");
     return m;
 }

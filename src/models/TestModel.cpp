@@ -1,7 +1,6 @@
 #include "models/TestModel.h"
 
-#include "models/ExactReader.h"
-#include "models/JsonRead.h"
+#include "models/FieldRead.h"
 
 #include <QJsonArray>
 #include <array>
@@ -114,12 +113,12 @@ double TestModel::_convertToDays(const QString &unit, double value)
 
 std::optional<TestModel> TestModel::fromJson(const QJsonObject &json)
 {
-    ExactReader r(json);
+    FieldRead::Exact r(json);
     TestModel t;
     t.id = r.integer({"id"}).value_or(0);
     t.name = r.text({"name"}).value_or(QStringLiteral("Diagnostic Test"));
     t.shortName = r.text({"short_name", "code"}).value_or(QStringLiteral("TEST"));
-    t.price = ExactReader::number(r.value("price"), 0);
+    t.price = FieldRead::number(r.value("price")).value_or(0);
     t.unit = r.text({"unit"}).value_or(QString());
     t.normalRange = r.text({"normal_range"}).value_or(QString());
 
@@ -143,10 +142,10 @@ std::optional<TestModel> TestModel::fromJson(const QJsonObject &json)
     const QJsonValue ids = r.value("sample_type_ids");
     if (ids.isArray()) {
         for (const QJsonValue &element : ids.toArray())
-            if (const auto id = ExactReader::parsedInteger(element))
+            if (const auto id = FieldRead::integer(element, FieldRead::Blanks::Any))
                 t.sampleTypeIds.append(*id);
-    } else if (const QJsonValue single = r.value("sample_type_id"); !JsonRead::isMissing(single)) {
-        if (const auto id = ExactReader::parsedInteger(single))
+    } else if (const QJsonValue single = r.value("sample_type_id"); !FieldRead::isMissing(single)) {
+        if (const auto id = FieldRead::integer(single, FieldRead::Blanks::Any))
             t.sampleTypeIds.append(*id);
     }
     const QJsonValue types = r.value("sample_types");
@@ -156,10 +155,10 @@ std::optional<TestModel> TestModel::fromJson(const QJsonObject &json)
                 continue;
             const QJsonObject type = element.toObject();
             const QJsonValue typeName = type.value(QLatin1String("name"));
-            if (JsonRead::isMissing(typeName))
+            if (FieldRead::isMissing(typeName))
                 continue;
-            t.sampleTypeNames.append(JsonRead::textOf(typeName));
-            const auto id = ExactReader::parsedInteger(type.value(QLatin1String("id")));
+            t.sampleTypeNames.append(FieldRead::textOf(typeName));
+            const auto id = FieldRead::integer(type.value(QLatin1String("id")), FieldRead::Blanks::Any);
             if (id && !t.sampleTypeIds.contains(*id))
                 t.sampleTypeIds.append(*id);
         }
@@ -170,8 +169,8 @@ std::optional<TestModel> TestModel::fromJson(const QJsonObject &json)
             if (!holder.isObject())
                 continue;
             const QJsonValue typeName = holder.toObject().value(QLatin1String("name"));
-            if (!JsonRead::isMissing(typeName)) {
-                t.sampleTypeNames.append(JsonRead::textOf(typeName));
+            if (!FieldRead::isMissing(typeName)) {
+                t.sampleTypeNames.append(FieldRead::textOf(typeName));
                 break;
             }
         }
@@ -190,8 +189,8 @@ std::optional<TestModel> TestModel::fromJson(const QJsonObject &json)
     t.printHeading = r.text({"print_heading"});
     t.defaultValue = r.text({"default_value"});
     t.testMethod = r.text({"test_method"});
-    t.minRange = ExactReader::textForm(r.value("min_range"));
-    t.maxRange = ExactReader::textForm(r.value("max_range"));
+    t.minRange = FieldRead::textForm(r.value("min_range"));
+    t.maxRange = FieldRead::textForm(r.value("max_range"));
     t.machineKeyword = r.text({"machine_keyword"});
     t.notes = r.text({"notes_comments", "notes"});
     t.interpretation = r.text({"interpretation"});
@@ -201,8 +200,8 @@ std::optional<TestModel> TestModel::fromJson(const QJsonObject &json)
         const QJsonValue packageIds = r.value("test_package_ids");
         if (packageIds.isArray() && !packageIds.toArray().isEmpty()) {
             const QJsonValue head = packageIds.toArray().first();
-            if (!JsonRead::isMissing(head)) {
-                t.testPackageId = JsonRead::strictInteger(head);
+            if (!FieldRead::isMissing(head)) {
+                t.testPackageId = FieldRead::strictInteger(head);
                 if (!t.testPackageId)
                     r.fail();
             }
@@ -210,10 +209,10 @@ std::optional<TestModel> TestModel::fromJson(const QJsonObject &json)
     }
     t.testPackageName = r.text({"test_package.name", "testPackage.name", "test_package_name"});
 
-    t.isWidal = ExactReader::flag(r.value("is_widal"));
-    t.isTitleBold = ExactReader::flag(r.value("is_title_bold"));
-    t.isUnderline = ExactReader::flag(r.value("is_underline"));
-    t.isDlcFormula = ExactReader::flag(r.value("is_dlc_formula"));
+    t.isWidal = FieldRead::Exact::flag(r.value("is_widal"));
+    t.isTitleBold = FieldRead::Exact::flag(r.value("is_title_bold"));
+    t.isUnderline = FieldRead::Exact::flag(r.value("is_underline"));
+    t.isDlcFormula = FieldRead::Exact::flag(r.value("is_dlc_formula"));
 
     if (r.failed())
         return std::nullopt;

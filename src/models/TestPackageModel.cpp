@@ -1,7 +1,6 @@
 #include "models/TestPackageModel.h"
 
-#include "models/ExactReader.h"
-#include "models/JsonRead.h"
+#include "models/FieldRead.h"
 
 namespace {
 double sumOfPositivePrices(const QList<TestModel> &tests)
@@ -16,7 +15,7 @@ double sumOfPositivePrices(const QList<TestModel> &tests)
 
 std::optional<TestPackageModel> TestPackageModel::fromJson(const QJsonObject &json)
 {
-    ExactReader r(json);
+    FieldRead::Exact r(json);
     TestPackageModel p;
     p.id = r.integer({"id"}).value_or(0);
     p.name = r.text({"name"}).value_or(QStringLiteral("Checkup Package"));
@@ -32,16 +31,16 @@ std::optional<TestPackageModel> TestPackageModel::fromJson(const QJsonObject &js
         }
     }
 
-    p.price = ExactReader::number(r.value("price"), 0);
+    p.price = FieldRead::number(r.value("price")).value_or(0);
     const QJsonValue calculated = r.value("calculated_price");
-    if (p.price <= 0 && !JsonRead::isMissing(calculated))
-        p.price = ExactReader::number(calculated, 0);
+    if (p.price <= 0 && !FieldRead::isMissing(calculated))
+        p.price = FieldRead::number(calculated).value_or(0);
     if (p.price <= 0 && !p.tests.isEmpty())
         p.price = sumOfPositivePrices(p.tests);
 
     const QJsonValue offer = r.value("offer_price");
-    if (!JsonRead::isMissing(offer))
-        p.offerPrice = JsonRead::number(offer.isDouble() ? offer : QJsonValue(JsonRead::textOf(offer)));
+    if (!FieldRead::isMissing(offer))
+        p.offerPrice = FieldRead::number(offer.isDouble() ? offer : QJsonValue(FieldRead::textOf(offer)));
 
     p.description = r.text({"description"}).value_or(QStringLiteral("Comprehensive multi-parameter health package."));
 
@@ -50,7 +49,7 @@ std::optional<TestPackageModel> TestPackageModel::fromJson(const QJsonObject &js
         const QJsonValue departmentName = department.toObject().value(QLatin1String("name"));
         if (departmentName.isString())
             p.departmentName = departmentName.toString();
-        else if (!JsonRead::isMissing(departmentName))
+        else if (!FieldRead::isMissing(departmentName))
             r.fail();
     }
     if (!p.departmentName && !p.tests.isEmpty())
@@ -74,6 +73,12 @@ double TestPackageModel::originalPrice() const
 bool TestPackageModel::hasOffer() const
 {
     return offerPrice && *offerPrice > 0 && *offerPrice < originalPrice();
+}
+
+qint64 TestPackageModel::wholePrice() const
+{
+    // qRound64 of a value past the integer range is undefined.
+    return FieldRead::amountInRange(price) ? qRound64(price) : 0;
 }
 
 double TestPackageModel::displayPrice() const

@@ -25,6 +25,9 @@ struct TestPackageModel {
     // Only a real reduction counts: an offer above 0 and below the standard price.
     bool hasOffer() const;
     double displayPrice() const;
+    // The profile's own price rounded to whole rupees; 0 when it is no amount anyone
+    // billed (not finite, or beyond FieldRead::kAmountLimit).
+    qint64 wholePrice() const;
 
     bool operator==(const TestPackageModel &) const = default;
 };

@@ -1,40 +1,11 @@
 #include "models/UserModel.h"
 
 #include "config/ApiConfig.h"
-#include "models/JsonRead.h"
+#include "models/FieldRead.h"
 
 #include <QJsonArray>
 
 namespace {
-
-// A present value of the wrong kind makes the whole record unreadable.
-struct Reader {
-    const QJsonObject &json;
-    bool failed = false;
-
-    std::optional<QString> text(const char *key)
-    {
-        const QJsonValue value = json.value(QLatin1String(key));
-        if (JsonRead::isMissing(value))
-            return std::nullopt;
-        if (!value.isString()) {
-            failed = true;
-            return std::nullopt;
-        }
-        return value.toString();
-    }
-
-    std::optional<qint64> integer(const char *key)
-    {
-        const QJsonValue value = json.value(QLatin1String(key));
-        if (JsonRead::isMissing(value))
-            return std::nullopt;
-        const auto whole = JsonRead::strictInteger(value);
-        if (!whole)
-            failed = true;
-        return whole;
-    }
-};
 
 QJsonValue orNull(const std::optional<QString> &v) { return v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null); }
 QJsonValue orNull(const std::optional<qint64> &v) { return v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null); }
@@ -43,46 +14,47 @@ QJsonValue orNull(const std::optional<qint64> &v) { return v ? QJsonValue(*v) : 
 
 std::optional<UserModel> UserModel::fromJson(const QJsonObject &json)
 {
-    Reader r{json};
+    // A present value of the wrong kind makes the whole record unreadable.
+    FieldRead::Exact r(json);
     UserModel user;
-    user.id = r.integer("id").value_or(0);
-    user.name = r.text("name").value_or(QStringLiteral("User"));
-    user.email = r.text("email").value_or(QString());
-    user.phone = r.text("phone").value_or(QString());
-    user.role = r.text("role").value_or(QStringLiteral("patient"));
-    user.profilePhoto = r.text("profile_photo");
-    user.pathologyId = r.integer("pathology_id");
+    user.id = r.integer({"id"}).value_or(0);
+    user.name = r.text({"name"}).value_or(QStringLiteral("User"));
+    user.email = r.text({"email"}).value_or(QString());
+    user.phone = r.text({"phone"}).value_or(QString());
+    user.role = r.text({"role"}).value_or(QStringLiteral("patient"));
+    user.profilePhoto = r.text({"profile_photo"});
+    user.pathologyId = r.integer({"pathology_id"});
 
-    user.pathologyName = r.text("pathology_name");
+    user.pathologyName = r.text({"pathology_name"});
     if (!user.pathologyName) {
         const QJsonValue lab = json.value(QLatin1String("pathology"));
         if (lab.isObject()) {
             const QJsonValue labName = lab.toObject().value(QLatin1String("name"));
             if (labName.isString())
                 user.pathologyName = labName.toString();
-            else if (!JsonRead::isMissing(labName))
-                r.failed = true;
+            else if (!FieldRead::isMissing(labName))
+                r.fail();
         }
     }
-    user.patientIdStr = r.text("patient_id_str");
+    user.patientIdStr = r.text({"patient_id_str"});
 
     const QJsonValue age = json.value(QLatin1String("age"));
-    user.age = JsonRead::isMissing(age) ? std::optional<qint64>(28) : JsonRead::integer(age);
+    user.age = FieldRead::isMissing(age) ? std::optional<qint64>(28) : FieldRead::integer(age);
 
     user.gender = json.contains(QLatin1String("gender")) && !json.value(QLatin1String("gender")).isNull()
-        ? r.text("gender") : std::optional<QString>(QStringLiteral("Male"));
+        ? r.text({"gender"}) : std::optional<QString>(QStringLiteral("Male"));
     user.bloodGroup = json.contains(QLatin1String("blood_group")) && !json.value(QLatin1String("blood_group")).isNull()
-        ? r.text("blood_group") : std::optional<QString>(QStringLiteral("A+"));
-    user.address = r.text("address");
-    user.bookingsCount = r.integer("bookings_count").value_or(0);
-    user.verifiedReportsCount = r.integer("verified_reports_count").value_or(0);
+        ? r.text({"blood_group"}) : std::optional<QString>(QStringLiteral("A+"));
+    user.address = r.text({"address"});
+    user.bookingsCount = r.integer({"bookings_count"}).value_or(0);
+    user.verifiedReportsCount = r.integer({"verified_reports_count"}).value_or(0);
 
     const QJsonValue permissions = json.value(QLatin1String("permissions"));
     if (permissions.isArray()) {
         for (const QJsonValue &p : permissions.toArray())
-            user.permissions.append(JsonRead::textOf(p));
-    } else if (!JsonRead::isMissing(permissions)) {
-        r.failed = true;
+            user.permissions.append(FieldRead::textOf(p));
+    } else if (!FieldRead::isMissing(permissions)) {
+        r.fail();
     }
 
     const QJsonValue lab = json.value(QLatin1String("pathology"));
@@ -92,7 +64,7 @@ std::optional<UserModel> UserModel::fromJson(const QJsonObject &json)
     else if (labData.isObject())
         user.pathology = labData.toObject();
 
-    if (r.failed)
+    if (r.failed())
         return std::nullopt;
     return user;
 }

@@ -80,36 +80,24 @@ QCoro::Task<bool> AuthProvider::login(QString email, QString password)
         co_return false;
     }
 
-    const ApiResult result = co_await ApiService::login(email, password);
+    ApiAnswer<UserModel> answer = co_await ApiService::signIn(email, password);
     if (!self)
         co_return false;
     m_isLoading = false;
 
-    if (!result.success()) {
-        const QString message = result.message();
-        m_errorMessage = message.isEmpty() ? QStringLiteral("Invalid email or password.") : message;
-        Q_EMIT changed();
-        co_return false;
-    }
-
-    // Only the user this answer carried counts: never a placeholder, never one left over
-    // from an earlier session.
-    const QJsonValue sentUser = result.data().toObject().value(QLatin1String("user"));
-    const std::optional<UserModel> user = sentUser.isObject() ? StorageService::getUser() : std::nullopt;
-    if (!user) {
-        co_await StorageService::clearAll();
-        if (!self)
-            co_return false;
-        m_user.reset();
-        m_errorMessage = QStringLiteral("The server did not send your account details. Please try again or contact support.");
+    if (!answer) {
+        // A sign-in that left no account stored (an answer without one) leaves none here.
+        if (!StorageService::getUser())
+            m_user.reset();
+        m_errorMessage = answer.error();
         Q_EMIT changed();
         co_return false;
     }
 
     m_isSessionExpired = false;
     m_sessionTimeoutHours = StorageService::getSessionTimeoutHours();
-    m_user = user;
-    StorageService::saveUser(*user);
+    m_user = answer.take();
+    StorageService::saveUser(*m_user);
     m_remainingSessionMinutes = StorageService::getRemainingSessionMinutes();
     Q_EMIT changed();
     co_return true;

@@ -38,22 +38,19 @@ QCoro::Task<void> SettingsProvider::fetchSettings()
     m_message.reset();
     Q_EMIT changed();
 
-    const ApiResult result = co_await ApiService::fetchSettings();
+    ApiAnswer<LabSettingsModel> answer = co_await ApiService::loadSettings();
     if (!self || generation != m_loadGeneration)
         co_return; // a sign-out or a newer load came in between
 
-    const QJsonValue data = result.data();
-    if (result.success() && !data.isUndefined() && !data.isNull()) {
-        m_settings = LabSettingsModel::fromJson(data.toObject());
-    } else {
-        const QString message = result.message();
-        m_message = message.isEmpty() ? QStringLiteral("Failed to load lab settings") : message;
-    }
+    if (answer)
+        m_settings = answer.take();
+    else
+        m_message = answer.error();
 
     if (!m_settings) {
         const auto user = StorageService::getUser();
-        if (user && user->pathology && !user->pathology->isEmpty()) {
-            m_settings = LabSettingsModel::fromJson(*user->pathology);
+        if (auto carried = user ? LabSettingsModel::fromUser(*user) : std::nullopt) {
+            m_settings = std::move(carried);
             m_message.reset();
         }
     }

@@ -3,9 +3,10 @@
 #include "models/PlatformBrandingModel.h"
 
 #include <QCoroTask>
-#include <QJsonObject>
 #include <QObject>
 #include <optional>
+
+class QJsonObject;
 
 // The platform branding in force and the laboratory's own settings.
 class SettingsProvider : public QObject {
@@ -21,6 +22,7 @@ public:
 
     QCoro::Task<void> fetchPublicBranding();
     QCoro::Task<void> fetchSettings();
+    // `fields`: the settings to write, as the server names them.
     QCoro::Task<bool> saveSettings(QJsonObject fields);
 
     // Drops the laboratory's settings at sign-out; the branding belongs to the platform

@@ -2,7 +2,7 @@
 
 #include "BuildConfig.h"
 #include "config/ApiConfig.h"
-#include "models/JsonRead.h"
+#include "models/FieldRead.h"
 #include "services/Clock.h"
 #include "services/OfflineQueueStore.h"
 #include "services/StorageService.h"
@@ -133,7 +133,7 @@ void settleLateAnswer(const QString &queueId, InFlightRequest *request)
     if (reply.statusIn({200, 201})) {
         const auto body = ApiRequest::decodeObject(reply.body);
         const QJsonValue data = body ? body->value(QLatin1String("data")) : QJsonValue();
-        bookingNo = JsonRead::textOf(data.toObject().value(QLatin1String("booking_no")));
+        bookingNo = FieldRead::textOf(data.toObject().value(QLatin1String("booking_no")));
         StorageService::removeFromSyncQueue(queueId);
         qCInfo(lcSync).noquote() << "A queued booking was made by its late answer:" << bookingNo;
     }

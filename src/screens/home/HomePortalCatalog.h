@@ -3,7 +3,6 @@
 #include "models/TestPackageModel.h"
 
 #include <QCoroTask>
-#include <QJsonArray>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -18,9 +17,8 @@ class HomePortalCatalog : public QObject {
 public:
     enum class Status { idle, loading, loaded, failed };
 
-    // One doctor as the portal shows it. The record's own defaults (a stand-in name, a
-    // rating of 4.9) are not shown as the doctor's: a field the server did not send stays
-    // blank here, and the rating is known only when the server gave one.
+    // One doctor as the portal shows it: the record as the doctors list reads it (no
+    // stand-in name), and the rating only when the server gave one (not the record's 4.9).
     struct Doctor {
         DoctorModel record;
         std::optional<double> rating;
@@ -38,10 +36,6 @@ public:
     // Loads both lists side by side. Only the newest load's answers are applied; a failed
     // answer keeps whatever was loaded before and marks the list failed.
     QCoro::Task<void> load();
-
-    // The doctors of a list answer's items, or none when any item cannot be read. An id
-    // that is not a whole number reads as absent rather than costing the whole list.
-    static std::optional<QList<Doctor>> readDoctors(const QJsonArray &items);
 
 Q_SIGNALS:
     void changed();

@@ -1,7 +1,6 @@
 #include "screens/home/HomeScreen.h"
 
 #include "config/AppTheme.h"
-#include "models/JsonRead.h"
 #include "models/TestPackageModel.h"
 #include "providers/AuthProvider.h"
 #include "providers/StateRegistry.h"
@@ -246,12 +245,7 @@ void HomeScreen::reload()
     Q_UNUSED(task);
 }
 
-QString HomeScreen::priceText(double price)
-{
-    // qRound64 of a value past the integer range is undefined.
-    const qint64 whole = JsonRead::amountInRange(price) ? qRound64(price) : 0;
-    return QStringLiteral("\u20B9") + QString::number(whole);
-}
+QString HomeScreen::priceText(qint64 rupees) { return QStringLiteral("\u20B9") + QString::number(rupees); }
 
 QString HomeScreen::testsIncludedText(qsizetype count) { return QString::number(count) + QStringLiteral(" Tests Included"); }
 
@@ -560,7 +554,7 @@ QWidget *HomeScreen::_panelCard(const TestPackageModel &package, int position)
     count->setFont(AppTheme::font(12.5, QFont::Medium));
     count->setColor(AppTheme::muted);
     line->addWidget(count, 1);
-    auto *price = textLabel(priceText(package.price), 16, QFont::ExtraBold, AppTheme::primary, content);
+    auto *price = textLabel(priceText(package.wholePrice()), 16, QFont::ExtraBold, AppTheme::primary, content);
     price->setObjectName(QStringLiteral("panelPrice"));
     line->addWidget(price);
     column->addLayout(line);

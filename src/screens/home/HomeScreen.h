@@ -47,8 +47,8 @@ public:
     // Loads the profiles and doctors again (also F5 and the retry buttons).
     void reload();
 
-    // "₹" and the amount with no decimals: 1250.75 reads "₹1251".
-    static QString priceText(double price);
+    // "₹" and the whole rupees.
+    static QString priceText(qint64 rupees);
     static QString testsIncludedText(qsizetype count);
 
     void openTestsGrid();

@@ -1,6 +1,6 @@
 #include "services/api/ApiAnalyticsCalls.h"
 
-#include "models/JsonRead.h"
+#include "models/FieldRead.h"
 
 namespace {
 
@@ -31,19 +31,17 @@ QCoro::Task<ApiResult> ApiAnalyticsCalls::getAnalytics(QString startDate, QStrin
     co_return analyticsResult(reply);
 }
 
-QCoro::Task<ApiAnalyticsCalls::AnalyticsAnswer> ApiAnalyticsCalls::loadAnalytics(QString startDate, QString endDate)
+QCoro::Task<ApiAnswer<AnalyticsDataModel>> ApiAnalyticsCalls::loadAnalytics(QString startDate, QString endDate)
 {
+    using Answer = ApiAnswer<AnalyticsDataModel>;
     const HttpReply reply = co_await requestAnalytics(startDate, endDate);
-    AnalyticsAnswer answer{analyticsResult(reply), std::nullopt};
-    if (!answer.result.success()) {
-        if (answer.result.message().isEmpty())
-            answer.result = ApiResult::failure(QStringLiteral("Failed to load analytics."));
-        co_return answer;
-    }
-    answer.analytics = AnalyticsDataModel::fromJsonText(reply.body, {QStringLiteral("data")});
-    if (!answer.analytics)
-        answer.result = ApiResult::failure(QStringLiteral("Failed to load analytics: the server's answer could not be read."));
-    co_return answer;
+    const ApiResult result = analyticsResult(reply);
+    if (!result.success())
+        co_return Answer::failure(ApiRequest::loadFailureText(result, QStringLiteral("analytics")));
+    auto analytics = AnalyticsDataModel::fromJsonText(reply.body, {QStringLiteral("data")});
+    if (!analytics)
+        co_return Answer::failure(ApiRequest::unreadableAnswerText(QStringLiteral("analytics")));
+    co_return Answer::success(std::move(*analytics));
 }
 
 QCoro::Task<ApiResult> ApiAnalyticsCalls::fetchDashboardSummary(QString period)
@@ -64,11 +62,11 @@ QCoro::Task<ApiResult> ApiAnalyticsCalls::fetchDashboardSummary(QString period)
         co_return ApiResult::networkError(error);
     if (body->value(QLatin1String("success")) == QJsonValue(false)) {
         const QJsonValue message = body->value(QLatin1String("message"));
-        co_return ApiResult::failure(JsonRead::isMissing(message) ? QStringLiteral("Failed to load dashboard.")
-                                                                  : JsonRead::textOf(message));
+        co_return ApiResult::failure(FieldRead::isMissing(message) ? QStringLiteral("Failed to load dashboard.")
+                                                                  : FieldRead::textOf(message));
     }
     const QJsonValue data = body->value(QLatin1String("data"));
-    const QJsonValue summary = JsonRead::isMissing(data) ? QJsonValue(*body) : data;
+    const QJsonValue summary = FieldRead::isMissing(data) ? QJsonValue(*body) : data;
     if (!summary.isObject())
         co_return ApiResult::failure(QStringLiteral("Failed to load dashboard: the server's answer could not be read."));
     co_return ApiResult(QJsonObject{{QStringLiteral("success"), true}, {QStringLiteral("data"), summary}});

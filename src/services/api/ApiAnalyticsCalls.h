@@ -1,8 +1,7 @@
 #pragma once
 #include "models/AnalyticsDataModel.h"
+#include "services/api/ApiAnswer.h"
 #include "services/api/ApiRequest.h"
-
-#include <optional>
 
 // Analytics and the dashboard summary.
 class ApiAnalyticsCalls {
@@ -15,15 +14,10 @@ public:
     // time or a body that is not a JSON object: the network-error result.
     static QCoro::Task<ApiResult> getAnalytics(QString startDate, QString endDate);
 
-    // Either the figures were loaded (`analytics` set, `result` the server's body) or
-    // they were not (`analytics` empty, `result` false with a message for the user).
-    struct AnalyticsAnswer {
-        ApiResult result;
-        std::optional<AnalyticsDataModel> analytics;
-    };
-    // getAnalytics read into the record, with the trend labels in the server's order. An
-    // answer without readable figures is a failure, never a record of zeros.
-    static QCoro::Task<AnalyticsAnswer> loadAnalytics(QString startDate, QString endDate);
+    // getAnalytics read into the record, with the trend labels in the server's order; a
+    // failure answers getAnalytics' message ("Failed to load analytics." when it has
+    // none). An answer without readable figures is a failure, never a record of zeros.
+    static QCoro::Task<ApiAnswer<AnalyticsDataModel>> loadAnalytics(QString startDate, QString endDate);
 
     // The dashboard's figures for a period ("today", "month", "all"). Success:
     // {"success": true, "data": the body's "data" when present and not null, else the

@@ -1,6 +1,6 @@
 #include "services/api/ApiCatalogCalls.h"
 
-#include "models/JsonRead.h"
+#include "models/FieldRead.h"
 #include "services/StorageService.h"
 
 #include <QFile>
@@ -94,9 +94,9 @@ ApiResult reorderAcceptedAnswer(const HttpReply &reply, const QString &successTe
         return ApiResult(QJsonObject{{QStringLiteral("success"), true}, {QStringLiteral("message"), successText}});
     QJsonObject body = decoded->toObject();
     const QJsonValue success = body.value(QLatin1String("success"));
-    const bool saved = JsonRead::isMissing(success) || success == QJsonValue(true);
+    const bool saved = FieldRead::isMissing(success) || success == QJsonValue(true);
     body.insert(QStringLiteral("success"), saved);
-    if (JsonRead::isMissing(body.value(QLatin1String("message"))))
+    if (FieldRead::isMissing(body.value(QLatin1String("message"))))
         body.insert(QStringLiteral("message"), saved ? successText : kUnconfirmedOrder);
     return ApiResult(body);
 }
@@ -108,9 +108,9 @@ std::optional<QString> refusalMessage(const HttpReply &reply)
     if (!decoded || !decoded->isObject())
         return std::nullopt;
     const QJsonValue message = decoded->toObject().value(QLatin1String("message"));
-    if (JsonRead::isMissing(message))
+    if (FieldRead::isMissing(message))
         return std::nullopt;
-    return JsonRead::textOf(message);
+    return FieldRead::textOf(message);
 }
 
 } // namespace
@@ -226,11 +226,11 @@ std::optional<QJsonArray> ApiCatalogCalls::catalogListItems(const HttpReply &rep
     if (!body || body->value(QLatin1String("success")) != QJsonValue(true))
         return std::nullopt;
     QJsonValue items = body->value(QLatin1String("data"));
-    if (JsonRead::isMissing(items))
+    if (FieldRead::isMissing(items))
         return std::nullopt;
     if (items.isObject()) {
         const QJsonValue inner = items.toObject().value(QLatin1String("data"));
-        if (!JsonRead::isMissing(inner))
+        if (!FieldRead::isMissing(inner))
             items = inner;
     }
     if (!items.isArray())
@@ -312,6 +312,12 @@ QCoro::Task<QList<TestPackageModel>> ApiCatalogCalls::getTestPackages()
     co_return co_await typedList<TestPackageModel>(QStringLiteral("/pathology/test-packages"));
 }
 
+QCoro::Task<ApiAnswer<QList<TestPackageModel>>> ApiCatalogCalls::loadTestPackages()
+{
+    const HttpReply reply = co_await ApiRequest::sendStandard("GET", ApiRequest::apiUrl(QStringLiteral("/pathology/test-packages")));
+    co_return catalogListAnswer<TestPackageModel>(reply, QStringLiteral("test profiles"), TestPackageModel::fromJson);
+}
+
 QCoro::Task<QList<DepartmentModel>> ApiCatalogCalls::getDepartments()
 {
     co_return co_await typedList<DepartmentModel>(QStringLiteral("/pathology/departments"));
@@ -372,7 +378,7 @@ QCoro::Task<ApiResult> ApiCatalogCalls::fetchBookingWizardData()
         co_return ApiResult::failure();
     const QJsonValue data = body->value(QLatin1String("data"));
     co_return ApiResult(QJsonObject{{QStringLiteral("success"), true},
-                                    {QStringLiteral("data"), JsonRead::isMissing(data) ? QJsonValue(*body) : data}});
+                                    {QStringLiteral("data"), FieldRead::isMissing(data) ? QJsonValue(*body) : data}});
 }
 
 // Import, master pull and ordering.
@@ -435,8 +441,8 @@ QCoro::Task<ApiResult> ApiCatalogCalls::importTestsFile(QByteArray bytes, QStrin
     if (!body)
         co_return failureWith(QStringLiteral("Import failed (%1)").arg(reply.status));
     const QJsonValue message = body->value(QLatin1String("message"));
-    if (!JsonRead::isMissing(message))
-        co_return failureWith(JsonRead::textOf(message));
+    if (!FieldRead::isMissing(message))
+        co_return failureWith(FieldRead::textOf(message));
     co_return failureWith(QStringLiteral("Import failed with status %1").arg(reply.status));
 }
 
@@ -456,8 +462,8 @@ QCoro::Task<ApiResult> ApiCatalogCalls::fetchFromSuperAdmin()
     }
     if (body) {
         const QJsonValue message = body->value(QLatin1String("message"));
-        if (!JsonRead::isMissing(message))
-            co_return failureWith(JsonRead::textOf(message));
+        if (!FieldRead::isMissing(message))
+            co_return failureWith(FieldRead::textOf(message));
     }
     if (reply.status == 404)
         co_return failureWith(QStringLiteral(

@@ -4,6 +4,7 @@
 #include "models/ListTextRead.h"
 #include "models/TestModel.h"
 #include "models/TestPackageModel.h"
+#include "services/api/ApiAnswer.h"
 #include "services/api/ApiRequest.h"
 
 #include <QByteArray>
@@ -54,6 +55,9 @@ public:
     static QCoro::Task<QList<TestPackageModel>> getTestPackages();
     static QCoro::Task<QList<DepartmentModel>> getDepartments();
     static QCoro::Task<QList<DoctorModel>> getDoctors();
+    // The test profiles in the server's order. Any element that is not a readable profile
+    // fails the whole list: a profile left out would misstate the catalogue.
+    static QCoro::Task<ApiAnswer<QList<TestPackageModel>>> loadTestPackages();
     // Twelve placeholder rows, one per category, each marked isBuiltIn.
     static QList<TestModel> getFallbackTests();
 
@@ -84,21 +88,40 @@ public:
     // The same for the local copy: a JSON array of tests.
     static ListTextRead::Result<TestModel> readTestsCopy(const QByteArray &text);
 
-    // Every element read with Record::fromJson, or nullopt when any element is not an
-    // object or cannot be read.
-    template <typename Record>
-    static std::optional<QList<Record>> convertCatalogList(const QJsonArray &items)
+    // Every element read with Record::fromJson (or `read`), or nullopt when any element is
+    // not an object or cannot be read.
+    template <typename Record, typename Read>
+    static std::optional<QList<Record>> convertCatalogList(const QJsonArray &items, Read read)
     {
         QList<Record> records;
         records.reserve(items.size());
         for (const QJsonValue &element : items) {
             if (!element.isObject())
                 return std::nullopt;
-            auto record = Record::fromJson(element.toObject());
+            std::optional<Record> record = read(element.toObject());
             if (!record)
                 return std::nullopt;
             records.append(std::move(*record));
         }
         return records;
+    }
+    template <typename Record>
+    static std::optional<QList<Record>> convertCatalogList(const QJsonArray &items)
+    {
+        return convertCatalogList<Record>(items, [](const QJsonObject &o) { return Record::fromJson(o); });
+    }
+
+    // A list answer read by catalogListItems and convertCatalogList, or the message to show
+    // (`what`: "test profiles", ...).
+    template <typename Record, typename Read>
+    static ApiAnswer<QList<Record>> catalogListAnswer(const HttpReply &reply, const QString &what, Read read)
+    {
+        const std::optional<QJsonArray> items = catalogListItems(reply);
+        if (!items)
+            return ApiAnswer<QList<Record>>::failure(ApiRequest::loadFailureText(reply, what));
+        std::optional<QList<Record>> records = convertCatalogList<Record>(*items, read);
+        if (!records)
+            return ApiAnswer<QList<Record>>::failure(ApiRequest::unreadableAnswerText(what));
+        return ApiAnswer<QList<Record>>::success(std::move(*records));
     }
 };

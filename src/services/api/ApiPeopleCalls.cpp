@@ -1,6 +1,7 @@
 #include "services/api/ApiPeopleCalls.h"
 
-#include "models/JsonRead.h"
+#include "models/FieldRead.h"
+#include "services/api/ApiCatalogCalls.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -125,6 +126,12 @@ QCoro::Task<ApiResult> ApiPeopleCalls::updateStaffPermissions(qint64 id, QList<q
 
 // ---- Referring doctors -------------------------------------------------------------
 
+QCoro::Task<ApiAnswer<QList<DoctorModel>>> ApiPeopleCalls::loadDoctors()
+{
+    const HttpReply reply = co_await ApiRequest::sendStandard("GET", ApiRequest::apiUrl(QStringLiteral("/pathology/doctors")));
+    co_return ApiCatalogCalls::catalogListAnswer<DoctorModel>(reply, QStringLiteral("doctors"), DoctorModel::fromListingJson);
+}
+
 QCoro::Task<std::optional<DoctorModel>> ApiPeopleCalls::createDoctor(QJsonObject body,
                                                                      std::optional<QString> pickedImagePath)
 {
@@ -187,7 +194,7 @@ QCoro::Task<ApiResult> ApiPeopleCalls::fetchPatients(std::optional<QString> sear
             continue;
         // A page object stays whole under "data"; the patient state unwraps that level.
         QJsonValue data = body->value(QLatin1String("data"));
-        if (JsonRead::isMissing(data))
+        if (FieldRead::isMissing(data))
             data = *body;
         co_return ApiResult(QJsonObject{{QStringLiteral("success"), true}, {QStringLiteral("data"), data}});
     }

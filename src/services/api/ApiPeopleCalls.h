@@ -1,5 +1,6 @@
 #pragma once
 #include "models/DoctorModel.h"
+#include "services/api/ApiAnswer.h"
 #include "services/api/ApiRequest.h"
 
 #include <QList>
@@ -27,6 +28,9 @@ public:
                                                                 std::optional<QString> pickedImagePath = std::nullopt);
     static QCoro::Task<std::optional<DoctorModel>> updateDoctor(qint64 id, QJsonObject body,
                                                                 std::optional<QString> pickedImagePath = std::nullopt);
+    // The doctors list, each doctor read by DoctorModel::fromListingJson, in the server's
+    // order. Any element that is not a readable doctor fails the whole list.
+    static QCoro::Task<ApiAnswer<QList<DoctorModel>>> loadDoctors();
     static QCoro::Task<bool> deleteDoctor(qint64 id);
     static QCoro::Task<bool> settleDoctorCommissionPayout(qint64 id, QString paymentMode, double amount);
     static inline const QString kPayoutRemarks =

@@ -1,8 +1,9 @@
 #include "services/api/ApiRecordCalls.h"
 
-#include "models/JsonRead.h"
+#include "models/FieldRead.h"
+#include "models/InvoiceModel.h"
 #include "models/ListTextRead.h"
-#include "models/OrderRead.h"
+#include "models/ReportModel.h"
 #include "services/StorageService.h"
 
 #include <QJsonArray>
@@ -16,6 +17,58 @@ QueryList listQuery(const QString &search, const QString &status)
 {
     return {{QStringLiteral("search"), search},
             {QStringLiteral("status"), status == QLatin1String("all") ? QString() : status}};
+}
+
+QCoro::Task<HttpReply> requestList(QString route, QueryList query)
+{
+    co_return co_await ApiRequest::sendStandard("GET", ApiRequest::apiUrl(route, query));
+}
+
+QCoro::Task<HttpReply> requestBookings(const QString &search)
+{
+    return requestList(QStringLiteral("/pathology/bookings"), {{QStringLiteral("search"), search}});
+}
+
+QCoro::Task<HttpReply> requestReports(const QString &search, const QString &status)
+{
+    return requestList(QStringLiteral("/pathology/reports"), listQuery(search, status));
+}
+
+QCoro::Task<HttpReply> requestInvoices(const QString &search, const QString &status)
+{
+    return requestList(QStringLiteral("/pathology/invoices"), listQuery(search, status));
+}
+
+// The records of a list answer: the objects under "data" of a 200 answer that is a JSON
+// object and does not say it failed, each read by Record::fromJson; those it turns away
+// are left out, as in the bookings list.
+template <typename Record>
+ApiAnswer<QList<Record>> listAnswer(const HttpReply &reply, const QString &what)
+{
+    const auto body = reply.statusIn({200}) ? ApiRequest::decodeObject(reply.body) : std::nullopt;
+    const QJsonValue data = body ? body->value(QLatin1String("data")) : QJsonValue();
+    if (!data.isArray() || body->value(QLatin1String("success")) == QJsonValue(false))
+        return ApiAnswer<QList<Record>>::failure(ApiRequest::loadFailureText(reply, what));
+    bool ok = true;
+    return ApiAnswer<QList<Record>>::success(FieldRead::Order::listOf<Record>(data, ok, Record::fromJson));
+}
+
+// The record of a detail answer already read into a result map: the object under the
+// first of `keys` that holds one.
+template <typename Record>
+ApiAnswer<Record> detailAnswer(const ApiResult &result, std::initializer_list<const char *> keys, const QString &what)
+{
+    if (!result.success())
+        return ApiAnswer<Record>::failure(ApiRequest::loadFailureText(result, what));
+    for (const char *key : keys) {
+        const QJsonValue value = result.value(QLatin1String(key));
+        if (!value.isObject())
+            continue;
+        if (std::optional<Record> record = Record::fromJson(value.toObject()))
+            return ApiAnswer<Record>::success(std::move(*record));
+        break;
+    }
+    return ApiAnswer<Record>::failure(ApiRequest::unreadableAnswerText(what));
 }
 
 ApiResult withStatsObject(ApiResult result)
@@ -78,16 +131,22 @@ QJsonObject ApiRecordCalls::ReportPaymentChanges::toJson() const
 
 QCoro::Task<ApiResult> ApiRecordCalls::fetchBookings(QString search)
 {
-    const QUrl url = ApiRequest::apiUrl(QStringLiteral("/pathology/bookings"), {{QStringLiteral("search"), search}});
-    const HttpReply reply = co_await ApiRequest::sendStandard("GET", url);
+    const HttpReply reply = co_await requestBookings(search);
     co_return ApiRequest::wrappedResult(reply, {200}, false);
 }
 
 QCoro::Task<std::optional<QList<BookingModel>>> ApiRecordCalls::getBookings(QString search)
 {
-    const QUrl url = ApiRequest::apiUrl(QStringLiteral("/pathology/bookings"), {{QStringLiteral("search"), search}});
-    const HttpReply reply = co_await ApiRequest::sendStandard("GET", url);
+    const HttpReply reply = co_await requestBookings(search);
     co_return readBookingsAnswer(reply);
+}
+
+QCoro::Task<ApiAnswer<QList<BookingModel>>> ApiRecordCalls::loadBookings(QString search)
+{
+    const HttpReply reply = co_await requestBookings(search);
+    if (auto rows = readBookingsAnswer(reply))
+        co_return ApiAnswer<QList<BookingModel>>::success(std::move(*rows));
+    co_return ApiAnswer<QList<BookingModel>>::failure(ApiRequest::loadFailureText(reply, QStringLiteral("bookings")));
 }
 
 std::optional<QList<BookingModel>> ApiRecordCalls::readBookingsAnswer(const HttpReply &reply)
@@ -113,7 +172,7 @@ std::optional<QList<BookingModel>> ApiRecordCalls::bookingsOfBody(const QJsonObj
     if (!data.isArray())
         return std::nullopt;
     bool ok = true;
-    QList<BookingModel> rows = OrderRead::listOf<BookingModel>(data, ok, BookingModel::fromJson);
+    QList<BookingModel> rows = FieldRead::Order::listOf<BookingModel>(data, ok, BookingModel::fromJson);
     return rows;
 }
 
@@ -140,15 +199,26 @@ QCoro::Task<ApiResult> ApiRecordCalls::sendBookingEmail(qint64 bookingId, QStrin
 
 QCoro::Task<ApiResult> ApiRecordCalls::fetchReports(QString search, QString status)
 {
-    const QUrl url = ApiRequest::apiUrl(QStringLiteral("/pathology/reports"), listQuery(search, status));
-    const HttpReply reply = co_await ApiRequest::sendStandard("GET", url);
+    const HttpReply reply = co_await requestReports(search, status);
     co_return withStatsObject(ApiRequest::wrappedResult(reply, {200}, true));
+}
+
+QCoro::Task<ApiAnswer<QList<ReportModel>>> ApiRecordCalls::loadReports(QString search, QString status)
+{
+    const HttpReply reply = co_await requestReports(search, status);
+    co_return listAnswer<ReportModel>(reply, QStringLiteral("reports"));
 }
 
 QCoro::Task<ApiResult> ApiRecordCalls::fetchReportDetail(qint64 reportId)
 {
     return detailWithCopy(path("/pathology/reports/%1", reportId), reportId, &StorageService::cacheReportData,
                           &StorageService::getCachedReportData);
+}
+
+QCoro::Task<ApiAnswer<ReportModel>> ApiRecordCalls::loadReportDetail(qint64 reportId)
+{
+    const ApiResult result = co_await fetchReportDetail(reportId);
+    co_return detailAnswer<ReportModel>(result, {"report", "data"}, QStringLiteral("the report"));
 }
 
 QCoro::Task<bool> ApiRecordCalls::approveReport(qint64 reportId)
@@ -191,8 +261,8 @@ QCoro::Task<ApiResult> ApiRecordCalls::updateReportPayment(qint64 reportId, Repo
     if (reply.status == 200)
         co_return ApiResult(*body);
     const QJsonValue message = body->value(QLatin1String("message"));
-    co_return ApiResult::failure(JsonRead::isMissing(message) ? QStringLiteral("Failed to update payment")
-                                                              : JsonRead::textOf(message));
+    co_return ApiResult::failure(FieldRead::isMissing(message) ? QStringLiteral("Failed to update payment")
+                                                              : FieldRead::textOf(message));
 }
 
 QCoro::Task<ApiResult> ApiRecordCalls::deleteReport(qint64 reportId)
@@ -212,15 +282,26 @@ QCoro::Task<ApiResult> ApiRecordCalls::sendReportEmail(qint64 reportId, QString 
 
 QCoro::Task<ApiResult> ApiRecordCalls::fetchInvoices(QString search, QString status)
 {
-    const QUrl url = ApiRequest::apiUrl(QStringLiteral("/pathology/invoices"), listQuery(search, status));
-    const HttpReply reply = co_await ApiRequest::sendStandard("GET", url);
+    const HttpReply reply = co_await requestInvoices(search, status);
     co_return withStatsObject(ApiRequest::wrappedResult(reply, {200}, true));
+}
+
+QCoro::Task<ApiAnswer<QList<InvoiceModel>>> ApiRecordCalls::loadInvoices(QString search, QString status)
+{
+    const HttpReply reply = co_await requestInvoices(search, status);
+    co_return listAnswer<InvoiceModel>(reply, QStringLiteral("invoices"));
 }
 
 QCoro::Task<ApiResult> ApiRecordCalls::fetchInvoiceDetail(qint64 invoiceId)
 {
     return detailWithCopy(path("/pathology/invoices/%1", invoiceId), invoiceId, &StorageService::cacheInvoiceData,
                           &StorageService::getCachedInvoiceData);
+}
+
+QCoro::Task<ApiAnswer<InvoiceModel>> ApiRecordCalls::loadInvoiceDetail(qint64 invoiceId)
+{
+    const ApiResult result = co_await fetchInvoiceDetail(invoiceId);
+    co_return detailAnswer<InvoiceModel>(result, {"data", "invoice"}, QStringLiteral("the invoice"));
 }
 
 QCoro::Task<bool> ApiRecordCalls::recordInvoicePayment(qint64 invoiceId, double amount, QString paymentMode)

@@ -1,18 +1,22 @@
 #pragma once
 #include "models/BookingModel.h"
+#include "services/api/ApiAnswer.h"
 #include "services/api/ApiRequest.h"
 
 #include <QList>
-
 #include <QMap>
 #include <QString>
 #include <optional>
 
+struct InvoiceModel;
+struct ReportModel;
+
 // Bookings, reports and invoices.
 //
-// The list calls answer {"success", "data"} (reports and invoices also "stats"); the
-// screens read the records out of "data". The detail calls keep the last good answer of
-// each report and invoice and answer it when the server cannot be reached.
+// The list calls answer {"success", "data"} (reports and invoices also "stats"). The
+// detail calls keep the last good answer of each report and invoice and answer it when
+// the server cannot be reached. Beside them the typed loads answer the records, or the
+// message to show when there are none to show.
 class ApiRecordCalls {
 public:
     ApiRecordCalls() = delete;
@@ -43,6 +47,8 @@ public:
     static QCoro::Task<bool> updateBookingPayment(qint64 bookingId, QString paymentStatus,
                                                   std::optional<double> amount, QString paymentMode);
     static QCoro::Task<ApiResult> sendBookingEmail(qint64 bookingId, QString email);
+    // The bookings list as getBookings reads it; a failure says why there is none.
+    static QCoro::Task<ApiAnswer<QList<BookingModel>>> loadBookings(QString search = QString());
 
     // Reports. A status of "all" means no filter.
     static QCoro::Task<ApiResult> fetchReports(QString search = QString(), QString status = QString());
@@ -54,9 +60,17 @@ public:
     static QCoro::Task<ApiResult> updateReportPayment(qint64 reportId, ReportPaymentChanges changes);
     static QCoro::Task<ApiResult> deleteReport(qint64 reportId);
     static QCoro::Task<ApiResult> sendReportEmail(qint64 reportId, QString email);
+    // The reports list: the objects under "data" of a 200 answer, those that are not
+    // readable reports left out. No list there is a failure.
+    static QCoro::Task<ApiAnswer<QList<ReportModel>>> loadReports(QString search = QString(), QString status = QString());
+    // fetchReportDetail's report ("report", else "data"), the stored copy included.
+    static QCoro::Task<ApiAnswer<ReportModel>> loadReportDetail(qint64 reportId);
 
     // Invoices.
     static QCoro::Task<ApiResult> fetchInvoices(QString search = QString(), QString status = QString());
     static QCoro::Task<ApiResult> fetchInvoiceDetail(qint64 invoiceId);
     static QCoro::Task<bool> recordInvoicePayment(qint64 invoiceId, double amount, QString paymentMode);
+    // As loadReports and loadReportDetail ("data", else "invoice").
+    static QCoro::Task<ApiAnswer<QList<InvoiceModel>>> loadInvoices(QString search = QString(), QString status = QString());
+    static QCoro::Task<ApiAnswer<InvoiceModel>> loadInvoiceDetail(qint64 invoiceId);
 };

@@ -1,7 +1,7 @@
 #include "services/api/ApiRequest.h"
 
 #include "config/ApiConfig.h"
-#include "models/JsonRead.h"
+#include "models/FieldRead.h"
 #include "services/StorageService.h"
 
 #include <QCoreApplication>
@@ -109,9 +109,9 @@ std::optional<QJsonValue> ApiRequest::_safeJsonDecode(const QByteArray &text)
 
 QString ApiRequest::_formatErrorMessage(const QJsonValue &message)
 {
-    if (JsonRead::isMissing(message))
+    if (FieldRead::isMissing(message))
         return QStringLiteral("Invalid credentials. Please verify and try again.");
-    const QString text = JsonRead::textOf(message);
+    const QString text = FieldRead::textOf(message);
     for (const char *marker : {"redeclare", "Exception", "SQLSTATE", "Fatal error"})
         if (text.contains(QLatin1String(marker)))
             return QStringLiteral("Server configuration updated. Please try again.");
@@ -367,6 +367,34 @@ ApiResult ApiRequest::networkErrorFor(const HttpReply &reply)
     return ApiResult::networkError(error);
 }
 
+QString ApiRequest::loadFailureText(const HttpReply &reply, const QString &what)
+{
+    if (!reply.answered)
+        return ApiResult::networkError(reply.errorText).message();
+    const auto body = decodeObject(reply.body);
+    const bool refused = body && body->value(QLatin1String("success")) == QJsonValue(false);
+    if (refused || (body && reply.status != 200)) {
+        if (const auto message = FieldRead::textForm(body->value(QLatin1String("message"))))
+            return *message;
+    }
+    if (refused)
+        return QStringLiteral("Failed to load %1.").arg(what);
+    if (reply.status != 200)
+        return QStringLiteral("Failed to load %1: HTTP %2").arg(what).arg(reply.status);
+    return unreadableAnswerText(what);
+}
+
+QString ApiRequest::loadFailureText(const ApiResult &result, const QString &what)
+{
+    const QString message = result.message();
+    return message.isEmpty() ? QStringLiteral("Failed to load %1.").arg(what) : message;
+}
+
+QString ApiRequest::unreadableAnswerText(const QString &what)
+{
+    return QStringLiteral("Failed to load %1: the server's answer could not be read.").arg(what);
+}
+
 bool ApiRequest::flagResult(const HttpReply &reply, std::initializer_list<int> okStatuses)
 {
     return reply.statusIn(okStatuses);
@@ -394,7 +422,7 @@ ApiResult ApiRequest::messageResult(const HttpReply &reply, std::initializer_lis
     if (reply.statusIn(okStatuses))
         return ApiResult(*body);
     const QJsonValue message = body->value(QLatin1String("message"));
-    return ApiResult::failure(JsonRead::isMissing(message) ? defaultText : JsonRead::textOf(message));
+    return ApiResult::failure(FieldRead::isMissing(message) ? defaultText : FieldRead::textOf(message));
 }
 
 ApiResult ApiRequest::passThroughResult(const HttpReply &reply)
@@ -419,7 +447,7 @@ ApiResult ApiRequest::wrappedResult(const HttpReply &reply, std::initializer_lis
     }
     const QJsonValue data = body->value(QLatin1String("data"));
     map.insert(QStringLiteral("success"), true);
-    map.insert(QStringLiteral("data"), JsonRead::isMissing(data) ? QJsonValue(*body) : data);
+    map.insert(QStringLiteral("data"), FieldRead::isMissing(data) ? QJsonValue(*body) : data);
     if (withStats) {
         const QJsonValue stats = body->value(QLatin1String("stats"));
         map.insert(QStringLiteral("stats"), stats.isUndefined() ? QJsonValue(QJsonObject()) : stats);

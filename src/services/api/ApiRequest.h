@@ -93,5 +93,16 @@ public:
     static ApiResult tolerantBodyResult(const HttpReply &reply);
     static ApiResult networkErrorFor(const HttpReply &reply);
 
+    // What a typed load shows when a reply gave it nothing to read (`what`: "bookings",
+    // "the report", ...): "Network error: ..." without an answer in time; the server's
+    // own "message" when it refused; "Failed to load <what>: HTTP <status>" for another
+    // status; else "Failed to load <what>: the server's answer could not be read."
+    static QString loadFailureText(const HttpReply &reply, const QString &what);
+    // The same for a refusal already read into a result map: its message, else
+    // "Failed to load <what>."
+    static QString loadFailureText(const ApiResult &result, const QString &what);
+    // A 200 answer that was read but held nothing usable.
+    static QString unreadableAnswerText(const QString &what);
+
     static QNetworkAccessManager &network();
 };

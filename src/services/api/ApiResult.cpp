@@ -1,6 +1,6 @@
 #include "services/api/ApiResult.h"
 
-#include "models/JsonRead.h"
+#include "models/FieldRead.h"
 
 ApiResult ApiResult::failure(const QString &message)
 {
@@ -24,4 +24,4 @@ ApiResult ApiResult::ok(const QString &message)
     return ApiResult(map);
 }
 
-QString ApiResult::message() const { return JsonRead::textOf(m_map.value(QLatin1String("message"))); }
+QString ApiResult::message() const { return FieldRead::textOf(m_map.value(QLatin1String("message"))); }

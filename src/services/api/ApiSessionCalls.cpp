@@ -1,6 +1,7 @@
 #include "services/api/ApiSessionCalls.h"
 
-#include "models/JsonRead.h"
+#include "models/FieldRead.h"
+#include "models/LabSettingsModel.h"
 #include "models/PlatformBrandingModel.h"
 #include "models/UserModel.h"
 #include "services/Clock.h"
@@ -150,15 +151,13 @@ std::optional<QString> firstValidationError(const QByteArray &body, const QJsonO
     const QJsonValue first = object.value(order.first());
     if (!first.isArray() || first.toArray().isEmpty())
         return std::nullopt;
-    return JsonRead::textOf(first.toArray().first());
+    return FieldRead::textOf(first.toArray().first());
 }
 
 // The server's session length: its text form as a whole number, 24 when it is not one.
 qint64 sessionHoursFrom(const QJsonValue &value)
 {
-    bool ok = false;
-    const qint64 hours = JsonRead::textOf(value).toLongLong(&ok);
-    return ok ? hours : 24;
+    return FieldRead::wholeOfText(FieldRead::textOf(value)).value_or(24);
 }
 
 } // namespace
@@ -215,11 +214,11 @@ QCoro::Task<ApiResult> ApiSessionCalls::login(QString email, QString password)
     // The whole answer is checked before anything is stored, so that a half-read sign-in
     // leaves no token behind.
     const QJsonValue token = body->value(QLatin1String("token"));
-    if (!JsonRead::isMissing(token) && !token.isString())
+    if (!FieldRead::isMissing(token) && !token.isString())
         co_return ApiResult::failure(kUnreachable);
     const QJsonValue userJson = body->value(QLatin1String("user"));
     std::optional<UserModel> user;
-    if (!JsonRead::isMissing(userJson)) {
+    if (!FieldRead::isMissing(userJson)) {
         if (userJson.isObject())
             user = UserModel::fromJson(userJson.toObject());
         if (!user)
@@ -227,13 +226,32 @@ QCoro::Task<ApiResult> ApiSessionCalls::login(QString email, QString password)
     }
 
     const QJsonValue hours = body->value(QLatin1String("session_timeout_hours"));
-    if (!JsonRead::isMissing(hours))
+    if (!FieldRead::isMissing(hours))
         StorageService::saveSessionTimeoutHours(sessionHoursFrom(hours));
     if (token.isString())
         co_await StorageService::saveToken(token.toString());
     if (user)
         StorageService::saveUser(*user);
     co_return ApiResult(QJsonObject{{QStringLiteral("success"), true}, {QStringLiteral("data"), *body}});
+}
+
+QCoro::Task<ApiAnswer<UserModel>> ApiSessionCalls::signIn(QString email, QString password)
+{
+    const ApiResult result = co_await login(email, password);
+    if (!result.success()) {
+        const QString message = result.message();
+        co_return ApiAnswer<UserModel>::failure(message.isEmpty() ? QStringLiteral("Invalid email or password.") : message);
+    }
+    // Only the user this answer carried counts: never a placeholder, never one left over
+    // from an earlier session.
+    const bool sentUser = result.data().toObject().value(QLatin1String("user")).isObject();
+    const std::optional<UserModel> user = sentUser ? StorageService::getUser() : std::nullopt;
+    if (!user) {
+        co_await StorageService::clearAll();
+        co_return ApiAnswer<UserModel>::failure(
+            QStringLiteral("The server did not send your account details. Please try again or contact support."));
+    }
+    co_return ApiAnswer<UserModel>::success(*user);
 }
 
 QCoro::Task<ApiResult> ApiSessionCalls::sendPasswordResetOtp(QString email)
@@ -274,14 +292,14 @@ QCoro::Task<ApiResult> ApiSessionCalls::getProfile()
 
     const QJsonValue userJson = body->value(QLatin1String("user"));
     std::optional<UserModel> user;
-    if (!JsonRead::isMissing(userJson)) {
+    if (!FieldRead::isMissing(userJson)) {
         if (userJson.isObject())
             user = UserModel::fromJson(userJson.toObject());
         if (!user)
             co_return ApiResult::networkError(QStringLiteral("the profile's user could not be read"));
     }
     const QJsonValue hours = body->value(QLatin1String("session_timeout_hours"));
-    if (!JsonRead::isMissing(hours))
+    if (!FieldRead::isMissing(hours))
         StorageService::saveSessionTimeoutHours(sessionHoursFrom(hours));
     if (user)
         StorageService::saveUser(*user);
@@ -307,7 +325,7 @@ QCoro::Task<ApiResult> ApiSessionCalls::updateProfile(QString name, QString emai
     if (!body)
         co_return ApiResult::networkError(error);
     const QJsonValue userJson = body->value(QLatin1String("user"));
-    if (!JsonRead::isMissing(userJson)) {
+    if (!FieldRead::isMissing(userJson)) {
         const auto user = userJson.isObject() ? UserModel::fromJson(userJson.toObject()) : std::nullopt;
         if (!user)
             co_return ApiResult::networkError(QStringLiteral("the profile's user could not be read"));
@@ -379,18 +397,18 @@ QCoro::Task<ApiResult> ApiSessionCalls::createBooking(BookingRequest booking)
                 {QStringLiteral("success"), true},
                 {QStringLiteral("is_offline"), false},
                 {QStringLiteral("data"), data.isObject() ? data : QJsonValue(QJsonValue::Null)},
-                {QStringLiteral("booking_no"), JsonRead::isMissing(number)
+                {QStringLiteral("booking_no"), FieldRead::isMissing(number)
                      ? QStringLiteral("BK-") + QString::number(Clock::instance().nowMs())
-                     : JsonRead::textOf(number)},
+                     : FieldRead::textOf(number)},
             });
         }
 
         if (reply.answered && body) {
             // A refusal with reasons: the booking was neither made nor queued.
             const QJsonValue message = body->isObject() ? body->toObject().value(QLatin1String("message")) : QJsonValue();
-            co_return ApiResult::failure(JsonRead::isMissing(message)
+            co_return ApiResult::failure(FieldRead::isMissing(message)
                                              ? QStringLiteral("The server refused the booking (status %1).").arg(reply.status)
-                                             : JsonRead::textOf(message));
+                                             : FieldRead::textOf(message));
         }
 
         queued = !(co_await sync.queueAction(description, payload)).isEmpty();
@@ -435,13 +453,23 @@ QCoro::Task<ApiResult> ApiSessionCalls::fetchSettings()
     if (!body)
         co_return ApiResult::networkError(error);
     const QJsonValue message = body->value(QLatin1String("message"));
-    co_return ApiResult::failure(JsonRead::isMissing(message) ? QStringLiteral("Failed to load settings") : JsonRead::textOf(message));
+    co_return ApiResult::failure(FieldRead::isMissing(message) ? QStringLiteral("Failed to load settings") : FieldRead::textOf(message));
 }
 
 QCoro::Task<ApiResult> ApiSessionCalls::updateSettings(QJsonObject settings)
 {
     const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(QStringLiteral("/pathology/settings")), settings);
     co_return ApiRequest::messageResult(reply, {200}, QStringLiteral("Failed to update lab settings"));
+}
+
+QCoro::Task<ApiAnswer<LabSettingsModel>> ApiSessionCalls::loadSettings()
+{
+    const ApiResult result = co_await fetchSettings();
+    const QJsonValue data = result.data();
+    if (result.success() && !FieldRead::isMissing(data))
+        co_return ApiAnswer<LabSettingsModel>::success(LabSettingsModel::fromJson(data.toObject()));
+    const QString message = result.message();
+    co_return ApiAnswer<LabSettingsModel>::failure(message.isEmpty() ? QStringLiteral("Failed to load lab settings") : message);
 }
 
 QCoro::Task<PlatformBrandingModel> ApiSessionCalls::fetchPublicBranding()

@@ -1,4 +1,6 @@
 #pragma once
+#include "models/PlatformBrandingModel.h"
+#include "services/api/ApiAnswer.h"
 #include "services/api/ApiRequest.h"
 
 #include <QJsonObject>
@@ -6,7 +8,8 @@
 #include <QString>
 #include <optional>
 
-#include "models/PlatformBrandingModel.h"
+struct LabSettingsModel;
+struct UserModel;
 
 // What the booking wizard hands over to create a booking.
 struct BookingRequest {
@@ -37,6 +40,10 @@ public:
     ApiSessionCalls() = delete;
 
     static QCoro::Task<ApiResult> login(QString email, QString password);
+    // login for the sign-in state: the account the answer carried (login stores it), or
+    // the message to show. An answer that succeeds without an account is a failure and
+    // leaves nothing of the session stored.
+    static QCoro::Task<ApiAnswer<UserModel>> signIn(QString email, QString password);
     static QCoro::Task<ApiResult> sendPasswordResetOtp(QString email);
     static QCoro::Task<ApiResult> resetPasswordWithOtp(QString email, QString otp, QString password,
                                                        QString confirmation);
@@ -54,5 +61,8 @@ public:
 
     static QCoro::Task<ApiResult> fetchSettings();
     static QCoro::Task<ApiResult> updateSettings(QJsonObject settings);
+    // fetchSettings read into the record: its "data" when it succeeded and sent one,
+    // else its message ("Failed to load lab settings" when it has none).
+    static QCoro::Task<ApiAnswer<LabSettingsModel>> loadSettings();
     static QCoro::Task<PlatformBrandingModel> fetchPublicBranding();
 };
