@@ -18,6 +18,8 @@ public:
     explicit RecordHeaderView(QWidget *parent) : QHeaderView(Qt::Horizontal, parent)
     {
         setSectionResizeMode(QHeaderView::Fixed);
+        // The width rule decides; the style's minimum would widen a narrow first column.
+        setMinimumSectionSize(1);
         setSectionsClickable(false);
         setHighlightSections(false);
         setFixedHeight(RecordTableView::headerHeight);
@@ -41,7 +43,8 @@ protected:
         painter->fillRect(rect, ground);
         const auto align = model() ? model()->headerData(section, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>()
                                    : Qt::Alignment();
-        const QRect r = rect.adjusted(6, 0, -6, 0);
+        // Centred headings may use the whole column; the others line up with their cells.
+        const QRect r = align & Qt::AlignHCenter ? rect : rect.adjusted(6, 0, -6, 0);
         painter->setFont(font);
         painter->setPen(text);
         const QString label = model() ? model()->headerData(section, Qt::Horizontal).toString() : QString();
