@@ -5,6 +5,7 @@
 #include "providers/StateRegistry.h"
 #include "screens/auth/LoginScreen.h"
 #include "screens/dashboard/PathologyDashboardScreen.h"
+#include "models/RecentBookingsTableModel.h"
 #include "screens/dashboard/RecentBookingsViews.h"
 #include "services/OfflineSyncService.h"
 #include "services/StorageService.h"
@@ -15,11 +16,15 @@
 #include "widgets/NavigationShell.h"
 #include "widgets/NavigationStack.h"
 #include "widgets/StandardPrintModal.h"
+#include "widgets/list/CardListView.h"
+#include "widgets/list/RecordTableView.h"
 
 #include "FakeLabServer.h"
 #include "TestEnvironment.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleTableInterface>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -167,20 +172,60 @@ private Q_SLOTS:
         server->onJson("GET", "/api/pathology/dashboard", 200, summary({{"recent_bookings", recent}}));
         auto screen = showScreen();
         QTRY_VERIFY(shown(screen.get(), "recentBookingsTable"));
+        auto *table = screen->findChild<RecordTableView *>("recentBookingsTable");
+        QVERIFY(table);
         const QStringList payment{"Unpaid", "Partial", "Paid"};
         const QStringList report{"Approved", "Approved", "Pending"};
+        QTRY_COMPARE(table->model()->rowCount(), 3);
+        // A screen reader reads each cell through the table's accessible interface.
+        QAccessibleInterface *access = QAccessible::queryAccessibleInterface(table);
+        QVERIFY(access && access->tableInterface());
+        QCOMPARE(access->tableInterface()->rowCount(), 3);
+        QCOMPARE(access->tableInterface()->columnCount(), 8);
         for (int i = 0; i < 3; ++i) {
-            auto *row = screen->findChild<QWidget *>(QStringLiteral("recentRow_%1").arg(i));
-            QVERIFY(row);
-            QCOMPARE(row->findChild<QLabel *>("paymentPill")->text(), payment[i]);
-            QCOMPARE(row->findChild<QLabel *>("reportPill")->text(), report[i]);
+            QCOMPARE(table->model()->index(i, RecentBookingsTableModel::BookingNo).data().toString(), QStringLiteral("BK-%1").arg(i + 1));
+            QCOMPARE(access->tableInterface()->cellAt(i, RecentBookingsTableModel::Payment)->text(QAccessible::Name), payment[i]);
+            QCOMPARE(access->tableInterface()->cellAt(i, RecentBookingsTableModel::Report)->text(QAccessible::Name), report[i]);
+            QVERIFY(table->visualRect(table->model()->index(i, 0)).height() >= 36);
         }
+        QCOMPARE(access->tableInterface()->columnDescription(RecentBookingsTableModel::Payment), QStringLiteral("PAYMENT STATUS"));
         screen->findChild<QPushButton *>("viewModeCards")->click();
         QTRY_VERIFY(shown(screen.get(), "recentBookingsCards"));
         QVERIFY(!shown(screen.get(), "recentBookingsTable"));
-        auto *card = screen->findChild<QWidget *>("recentCard_0");
+        QWidget *card = nullptr;
+        QTRY_VERIFY((card = screen->findChild<QWidget *>("recentCard_0")));
         QCOMPARE(card->findChild<QLabel *>("reportPill")->text(), QStringLiteral("APPROVED"));
         QCOMPARE(card->findChild<QLabel *>("paymentPill")->text(), QStringLiteral("UNPAID"));
+        QCOMPARE(screen->findChild<CardListView *>("recentBookingsCards")->cards().size(), 3);
+    }
+
+    // The period and the view are choices of one among a few: radio buttons to a screen
+    // reader, not check boxes.
+    void togglesAreRadioButtons_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("today") << "periodButton_today";
+        QTest::newRow("this month") << "periodButton_month";
+        QTest::newRow("all time") << "periodButton_all";
+        QTest::newRow("table view") << "viewModeTable";
+        QTest::newRow("cards view") << "viewModeCards";
+    }
+    void togglesAreRadioButtons()
+    {
+        QFETCH(QString, button);
+        server->onJson("GET", "/api/pathology/dashboard", 200, summary({}));
+        auto screen = showScreen();
+        auto *widget = screen->findChild<QPushButton *>(button);
+        QVERIFY(widget);
+        QAccessibleInterface *access = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(access);
+        QCOMPARE(access->role(), QAccessible::RadioButton);
+        QCOMPARE(access->text(QAccessible::Name), widget->accessibleName());
+        // A click on the chosen one leaves it chosen.
+        widget->click();
+        widget->click();
+        QTRY_VERIFY(widget->isChecked());
+        QVERIFY(access->state().checked);
     }
 
     // The session watchdog announces the session state every minute and a reload
@@ -206,28 +251,41 @@ private Q_SLOTS:
         QTRY_COMPARE(metric(screen.get(), "totalPatients"), QStringLiteral("14"));
         QTRY_VERIFY(shown(screen.get(), "recentBookingsTable"));
 
-        QPointer<QScrollArea> table = screen->findChild<QScrollArea *>("recentBookingsTableScroll");
+        QPointer<RecordTableView> table = screen->findChild<RecordTableView *>("recentBookingsTable");
         QVERIFY(table);
         QTRY_VERIFY(table->horizontalScrollBar()->maximum() >= 156);
+        table->setCurrentIndex(table->model()->index(0, 0));
+        table->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(table->hasFocus());
         table->horizontalScrollBar()->setValue(156);
-        QPointer<QWidget> row = screen->findChild<QWidget *>("recentRow_1");
-        QVERIFY(row);
-        row->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(row->hasFocus());
+        // Down the rows, the sideways scroll stays.
+        QTest::keyClick(table, Qt::Key_Down);
+        QCOMPARE(table->currentRow(), 1);
+        QCOMPARE(table->horizontalScrollBar()->value(), 156);
+        const auto selectedRows = [&table] {
+            QList<int> rows;
+            for (const QModelIndex &index : table->selectionModel()->selectedRows())
+                rows << index.row();
+            return rows;
+        };
+        QCOMPARE(selectedRows(), QList<int>{1});
 
         Q_EMIT StateRegistry::instance().auth().changed();
         QTest::qWait(50); // whatever the announcement set off has run
-        QVERIFY(table && row);
+        QVERIFY(table);
         QCOMPARE(table->horizontalScrollBar()->value(), 156);
-        QVERIFY(row->hasFocus());
+        QVERIFY(table->hasFocus());
+        QCOMPARE(table->currentRow(), 1);
 
         server->onJson("GET", "/api/pathology/dashboard", 200, answer(15, "paid"));
         QCoro::waitFor(dashboard.fetchDashboardMetrics(true));
         QTRY_COMPARE(metric(screen.get(), "totalPatients"), QStringLiteral("15"));
-        QVERIFY(table && row);
-        QCOMPARE(row->findChild<QLabel *>("paymentPill")->text(), QStringLiteral("Paid"));
+        QVERIFY(table);
+        QCOMPARE(table->model()->index(1, RecentBookingsTableModel::Payment).data().toString(), QStringLiteral("Paid"));
         QCOMPARE(table->horizontalScrollBar()->value(), 156);
-        QVERIFY(row->hasFocus());
+        QVERIFY(table->hasFocus());
+        QCOMPARE(table->currentRow(), 1);
+        QCOMPARE(selectedRows(), QList<int>{1});
     }
 
     void tableColumnWidths_data()

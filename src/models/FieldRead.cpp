@@ -354,18 +354,18 @@ double decimalFigure(const QJsonValue &value, bool dropPercent)
     return d ? amountInRange(*d).value_or(0.0) : 0.0;
 }
 
-qint64 countFigure(const QJsonValue &value, bool dropPercent)
+qint64 countFigure(const QJsonValue &value, bool dropPercent, bool dropRupee = false, qint64 fallback = 0)
 {
     if (isMissing(value))
-        return 0;
+        return fallback;
     if (value.isDouble())
-        return truncated(value.toDouble()).value_or(0);
-    const QString t = cleaned(value, false, dropPercent);
+        return truncated(value.toDouble()).value_or(fallback);
+    const QString t = cleaned(value, dropRupee, dropPercent);
     if (const auto n = wholeOfText(t))
         return *n;
     if (const auto d = decimalOfText(t))
-        return truncated(*d).value_or(0);
-    return 0;
+        return truncated(*d).value_or(fallback);
+    return fallback;
 }
 
 template <typename T, typename Read>
@@ -531,6 +531,7 @@ qint64 wholeCount(const QJsonValue &value)
 }
 
 qint64 wholePercent(const QJsonValue &value) { return countFigure(value, true); }
+qint64 anyWhole(const QJsonValue &value, qint64 fallback) { return countFigure(value, true, true, fallback); }
 
 QString text(const QJsonValue &value, const QString &fallback) { return textForm(value).value_or(fallback); }
 

@@ -205,6 +205,8 @@ qint64 numberOnly(const QJsonValue &value);
 qint64 wholeCount(const QJsonValue &value);
 // As count, and a trailing "%" is dropped as well.
 qint64 wholePercent(const QJsonValue &value);
+// As wholePercent, and text loses every "₹" too; missing or unreadable gives the fallback.
+qint64 anyWhole(const QJsonValue &value, qint64 fallback = 0);
 
 // The text form of any value; missing or null gives the fallback.
 QString text(const QJsonValue &value, const QString &fallback);

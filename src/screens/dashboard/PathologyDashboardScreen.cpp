@@ -5,12 +5,17 @@
 #include "providers/AuthProvider.h"
 #include "providers/DashboardProvider.h"
 #include "providers/StateRegistry.h"
+#include "models/RecentBookingsTableModel.h"
+#include "screens/dashboard/RecentBookingCard.h"
 #include "screens/dashboard/RecentBookingsViews.h"
 #include "widgets/BusySpinner.h"
 #include "widgets/CustomCard.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/Icons.h"
 #include "widgets/NavigationShell.h"
+#include "widgets/list/CardListView.h"
+#include "widgets/list/RecordTableView.h"
+#include "widgets/list/RowActions.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -348,14 +353,12 @@ void PathologyDashboardScreen::refreshViewModeButtons()
 
 void PathologyDashboardScreen::refreshRecent()
 {
-    const QVariantList &entries = m_dashboard.recentBookings();
+    const QList<RecentBookingModel> &entries = m_dashboard.recentBookings();
+    if (entries != m_recentModel->rows())
+        m_recentModel->setRows(entries);
     const bool loadingFirst = m_dashboard.isLoading() && entries.isEmpty();
     const bool table = !entries.isEmpty() && m_viewMode == QLatin1String("table");
     const bool cards = !entries.isEmpty() && !table;
-    if (table)
-        m_table->setEntries(entries);
-    if (cards)
-        m_cards->setEntries(entries);
     m_recentLoading->setVisible(loadingFirst);
     m_table->setVisible(table);
     m_cards->setVisible(cards);
@@ -491,6 +494,9 @@ QWidget *PathologyDashboardScreen::_buildPeriodToggle()
         button->setAccessibleName(label);
         button->setProperty("period", period);
         button->setCheckable(true);
+        // One choice of a few: exposed as radio buttons, and a click on the chosen one
+        // leaves it chosen.
+        button->setAutoExclusive(true);
         button->setCursor(Qt::PointingHandCursor);
         const QString chosen = period;
         connect(button, &QPushButton::clicked, this, [this, chosen] {
@@ -615,6 +621,7 @@ QWidget *PathologyDashboardScreen::_buildRecentHeader()
         button->setProperty("mode", value);
         button->setProperty("iconName", iconName);
         button->setCheckable(true);
+        button->setAutoExclusive(true);
         button->setCursor(Qt::PointingHandCursor);
         button->setIconSize(QSize(16, 16));
         const QString mode = value;
@@ -655,10 +662,18 @@ QWidget *PathologyDashboardScreen::_buildRecentContent()
     }
     column->addWidget(m_recentLoading);
 
-    const auto toBookings = [this] { _navigateToTabOrScreen(3); };
-    m_table = new RecentBookingsTable(toBookings, holder);
+    m_recentModel = new RecentBookingsTableModel(this);
+    // The rows lead to the bookings page.
+    m_rowActions = new RowActions({{QStringLiteral("open"), QStringLiteral("Open")}},
+                                  [this](const QString &, const QModelIndex &) { _navigateToTabOrScreen(3); }, this);
+    m_table = RecentBookingsViews::makeTable(m_recentModel, holder);
+    m_rowActions->attachTo(m_table);
     column->addWidget(m_table);
-    m_cards = new RecentBookingsCards(toBookings, holder);
+    m_cards = new CardListView([this](QWidget *parent) -> QWidget * { return new RecentBookingCard(*m_rowActions, parent); },
+                               [](QWidget *card, const QModelIndex &row) { static_cast<RecentBookingCard *>(card)->setRow(row); },
+                               holder);
+    m_cards->setObjectName(QStringLiteral("recentBookingsCards"));
+    m_cards->setModel(m_recentModel);
     column->addWidget(m_cards);
 
     m_empty = stateCard(QStringLiteral("recentEmptyState"));

@@ -15,8 +15,10 @@ class QPushButton;
 class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
-class RecentBookingsCards;
-class RecentBookingsTable;
+class CardListView;
+class RecentBookingsTableModel;
+class RecordTableView;
+class RowActions;
 
 // Page 0 of the main frame: shortcuts into the busiest pages, the reporting period, six
 // indicators and the latest bookings as a table or as cards. Its figures come from
@@ -96,8 +98,12 @@ private:
     QList<QPushButton *> m_viewModeButtons;
     QPushButton *m_newBooking = nullptr;
     QWidget *m_recentLoading = nullptr;
-    RecentBookingsTable *m_table = nullptr;
-    RecentBookingsCards *m_cards = nullptr;
+    // One item model under both views: a reload writes into it, and the views keep their
+    // selection and scroll.
+    RecentBookingsTableModel *m_recentModel = nullptr;
+    RowActions *m_rowActions = nullptr;
+    RecordTableView *m_table = nullptr;
+    CardListView *m_cards = nullptr;
     QWidget *m_empty = nullptr;
     QLabel *m_emptyIcon = nullptr;
     QLabel *m_emptyText = nullptr;

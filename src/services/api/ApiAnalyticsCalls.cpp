@@ -1,6 +1,7 @@
 #include "services/api/ApiAnalyticsCalls.h"
 
 #include "models/FieldRead.h"
+#include "services/Clock.h"
 
 namespace {
 
@@ -70,4 +71,14 @@ QCoro::Task<ApiResult> ApiAnalyticsCalls::fetchDashboardSummary(QString period)
     if (!summary.isObject())
         co_return ApiResult::failure(QStringLiteral("Failed to load dashboard: the server's answer could not be read."));
     co_return ApiResult(QJsonObject{{QStringLiteral("success"), true}, {QStringLiteral("data"), summary}});
+}
+
+QCoro::Task<ApiAnswer<DashboardSummaryModel>> ApiAnalyticsCalls::loadDashboardSummary(QString period)
+{
+    const ApiResult answer = co_await fetchDashboardSummary(period);
+    const QJsonValue data = answer.data();
+    if (!answer.success() || !data.isObject())
+        co_return ApiAnswer<DashboardSummaryModel>::failure(
+            answer.message().isEmpty() ? QStringLiteral("The dashboard could not be loaded.") : answer.message());
+    co_return ApiAnswer<DashboardSummaryModel>::success(DashboardSummaryModel::fromJson(data.toObject(), Clock::instance().now()));
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "models/AnalyticsDataModel.h"
+#include "models/DashboardSummaryModel.h"
 #include "services/api/ApiAnswer.h"
 #include "services/api/ApiRequest.h"
 
@@ -25,4 +26,8 @@ public:
     // "success" false with a message and no figures, so that a failed load cannot pass
     // for a day without bookings.
     static QCoro::Task<ApiResult> fetchDashboardSummary(QString period);
+    // fetchDashboardSummary read into the record (times of the bookings against the
+    // clock's now); a failure's message, or "The dashboard could not be loaded." when the
+    // failure has none.
+    static QCoro::Task<ApiAnswer<DashboardSummaryModel>> loadDashboardSummary(QString period);
 };

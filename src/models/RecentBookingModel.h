@@ -1,0 +1,55 @@
+#pragma once
+#include <QDateTime>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+#include <optional>
+
+// One of the dashboard's latest bookings, ready to show: every missing value is already
+// filled in with what the page writes in its place.
+struct RecentBookingModel {
+    struct Sample {
+        QString type;
+        QString barcode;
+        bool operator==(const Sample &) const = default;
+    };
+
+    // The server's id in its text form (empty without one); a booking made here takes the
+    // time it was made, in milliseconds.
+    QString id;
+    QString bookingNo;
+    QString patientName = QStringLiteral("Patient");
+    QString gender = QStringLiteral("Other");
+    qint64 age = 30;
+    // The samples that carry a barcode, in the server's order.
+    QList<Sample> samples;
+    // "<type>: <barcode>" of the first sample; for a booking made here, the barcode text
+    // it was made with.
+    QString barcode;
+    double amount = 0.0;
+    QString amountText = QStringLiteral("\u20B90");
+    QString paymentStatus = QStringLiteral("unpaid");   // lower case
+    QString reportStatus = QStringLiteral("pending");   // lower case
+    QString timeText = QStringLiteral("Recent");
+
+    // None when the booking cannot be read (a "patient" or a sample's "sample_type" that
+    // is present but no object).
+    static std::optional<RecentBookingModel> fromJson(const QJsonObject &json, const QDateTime &now);
+
+    // A booking this client has just made. `paid` is what was paid, `total` what it
+    // costs; `barcode` is "<type>: <barcode>" or a bare barcode.
+    static RecentBookingModel madeHere(qint64 id, int age, const QString &barcode, const QString &bookingNo,
+                                       const QString &gender, const QString &patientName, double paid, double total);
+
+    // "1 min ago", "<n> mins ago", "<n>h ago", "<n>d ago", then the local date d/M/yyyy;
+    // "Recent" without a time, the text itself when it is no date.
+    static QString timeTextOf(const QJsonValue &createdAt, const QDateTime &now);
+    // "₹" and the amount rounded to a whole number, without grouping; "---" for an amount
+    // that is not finite or lies beyond FieldRead::kAmountLimit.
+    static QString amountTextOf(double amount);
+    // "paid", "partial" or "unpaid".
+    static QString paymentStatusFor(double paid, double total);
+
+    bool operator==(const RecentBookingModel &) const = default;
+};

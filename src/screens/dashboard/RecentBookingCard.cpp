@@ -1,0 +1,163 @@
+#include "screens/dashboard/RecentBookingCard.h"
+
+#include "config/AppTheme.h"
+#include "models/ListRoles.h"
+#include "models/RecentBookingsTableModel.h"
+#include "screens/dashboard/RecentBookingsViews.h"
+#include "widgets/ElidedLabel.h"
+#include "widgets/Icons.h"
+#include "widgets/list/ChipFlow.h"
+#include "widgets/list/RowActions.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor numberPillGround(0xDB, 0xEA, 0xFE);
+const QColor numberPillText(0x1D, 0x4E, 0xD8);
+
+using Model = RecentBookingsTableModel;
+
+QVariant cell(const QModelIndex &row, int column, int role = Qt::DisplayRole)
+{
+    return row.sibling(row.row(), column).data(role);
+}
+
+QLabel *pillLabel(const QString &objectName, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(objectName);
+    label->setFont(AppTheme::font(9.5, QFont::ExtraBold));
+    label->setAlignment(Qt::AlignCenter);
+    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return label;
+}
+
+// The style is only replaced when it changes, as each replacement polishes the label again.
+void setPill(QLabel *label, const QModelIndex &row, int column)
+{
+    label->setText(cell(row, column, ListRoles::PillText).toString().toUpper());
+    const QString style = QStringLiteral("QLabel { color: %1; background-color: %2; border-radius: 4px; padding: 3px 8px; }")
+                              .arg(AppTheme::css(cell(row, column, ListRoles::PillForeground).value<QColor>()),
+                                   AppTheme::css(cell(row, column, ListRoles::PillBackground).value<QColor>()));
+    if (label->styleSheet() != style)
+        label->setStyleSheet(style);
+}
+
+QLabel *plainLabel(const QString &objectName, qreal size, QFont::Weight weight, const QColor &color, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(objectName);
+    label->setFont(AppTheme::font(size, weight));
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(AppTheme::css(color)));
+    return label;
+}
+
+} // namespace
+
+RecentBookingCard::RecentBookingCard(const RowActions &actions, QWidget *parent)
+    : CustomCard(new QWidget(), QMargins(12, 12, 12, 12), parent)
+{
+    setBorder(QPen(AppTheme::inputBorder, 1));
+    QWidget *content = child();
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+
+    auto *first = new QHBoxLayout();
+    first->setSpacing(6);
+    m_number = new QLabel(content);
+    m_number->setObjectName(QStringLiteral("bookingNo"));
+    m_number->setFont(AppTheme::font(11.5, QFont::Bold));
+    m_number->setStyleSheet(QStringLiteral("QLabel { color: %1; background-color: %2; border-radius: 4px; padding: 2px 8px; }")
+                                .arg(AppTheme::css(numberPillText), AppTheme::css(numberPillGround)));
+    first->addWidget(m_number);
+    m_payment = pillLabel(QStringLiteral("paymentPill"), content);
+    first->addWidget(m_payment);
+    first->addStretch(1);
+    m_report = pillLabel(QStringLiteral("reportPill"), content);
+    first->addWidget(m_report);
+    column->addLayout(first);
+
+    auto *second = new QHBoxLayout();
+    second->setSpacing(8);
+    auto *who = new QVBoxLayout();
+    who->setSpacing(1);
+    m_name = new ElidedLabel(QString(), content);
+    m_name->setObjectName(QStringLiteral("patientName"));
+    m_name->setFont(AppTheme::font(14, QFont::Bold));
+    m_name->setColor(AppTheme::ink);
+    who->addWidget(m_name);
+    m_detail = new ElidedLabel(QString(), content);
+    m_detail->setFont(AppTheme::font(11.5, QFont::Normal));
+    m_detail->setColor(AppTheme::muted);
+    who->addWidget(m_detail);
+    second->addLayout(who, 1);
+    auto *money = new QVBoxLayout();
+    money->setSpacing(1);
+    m_amount = plainLabel(QStringLiteral("amountText"), 14, QFont::Bold, AppTheme::primary, content);
+    m_amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    money->addWidget(m_amount);
+    m_time = plainLabel(QStringLiteral("timeText"), 11.5, QFont::Normal, AppTheme::muted, content);
+    m_time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    money->addWidget(m_time);
+    second->addLayout(money);
+    column->addLayout(second);
+
+    // The chips, then the row's actions at the right.
+    auto *bottom = new QHBoxLayout();
+    bottom->setSpacing(8);
+    auto *chipHolder = new QWidget(content);
+    chipHolder->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_chipColumn = new QVBoxLayout(chipHolder);
+    m_chipColumn->setContentsMargins(0, 0, 0, 0);
+    bottom->addWidget(chipHolder, 1);
+    m_buttons = actions.makeButtons(content, [this] { return QModelIndex(m_row); });
+    for (QPushButton *button : std::as_const(m_buttons)) {
+        button->setFont(AppTheme::font(11.5, QFont::DemiBold));
+        button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: 1px solid %2; border-radius: 8px; padding: 3px 10px; }"
+                                             "QPushButton:hover, QPushButton:focus { border-color: %1; background-color: %3; }")
+                                  .arg(AppTheme::css(AppTheme::primary), AppTheme::css(AppTheme::inputBorder),
+                                       AppTheme::css(AppTheme::primarySoft)));
+        bottom->addWidget(button, 0, Qt::AlignBottom);
+    }
+    column->addLayout(bottom);
+
+    const QString primary = actions.actions().isEmpty() ? QString() : actions.actions().first().key;
+    const RowActions *acting = &actions;
+    setOnTap([this, acting, primary] { acting->trigger(primary, m_row); });
+}
+
+void RecentBookingCard::setRow(const QModelIndex &row)
+{
+    m_row = row;
+    const QString name = cell(row, Model::Position, Qt::AccessibleDescriptionRole).toString();
+    setObjectName(QStringLiteral("recentCard_%1").arg(row.row()));
+    setAccessibleName(name);
+    RowActions::describe(m_buttons, name);
+    m_number->setText(cell(row, Model::BookingNo).toString());
+    setPill(m_payment, row, Model::Payment);
+    setPill(m_report, row, Model::Report);
+    m_name->setText(cell(row, Model::Patient).toString());
+    m_detail->setText(cell(row, Model::Patient, ListRoles::Detail).toString());
+    m_amount->setText(cell(row, Model::Amount).toString());
+    m_time->setText(cell(row, Model::Created).toString());
+
+    // The chips are made again only when the samples themselves change.
+    const QStringList chips = cell(row, Model::Barcodes, ListRoles::Chips).toStringList();
+    if (m_chips && chips == m_chipTexts)
+        return;
+    delete m_chips;
+    m_chips = nullptr;
+    m_chipTexts = chips;
+    if (chips.isEmpty())
+        return;
+    m_chips = new ChipFlow(4, 4, m_chipColumn->parentWidget());
+    m_chips->setObjectName(QStringLiteral("sampleChips"));
+    for (const QString &text : chips)
+        m_chips->addChip(RecentBookingsViews::sampleChip(text, m_chips));
+    m_chipColumn->addWidget(m_chips);
+}

@@ -1,0 +1,54 @@
+#include "widgets/list/ChipFlow.h"
+
+#include <QResizeEvent>
+
+ChipFlow::ChipFlow(int hSpacing, int vSpacing, QWidget *parent) : QWidget(parent), m_hSpacing(hSpacing), m_vSpacing(vSpacing)
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void ChipFlow::addChip(QWidget *chip)
+{
+    chip->setParent(this);
+    m_chips << chip;
+    updateGeometry();
+}
+
+int ChipFlow::place(int width, bool apply) const
+{
+    int x = 0, y = 0, lineHeight = 0;
+    for (QWidget *chip : m_chips) {
+        const QSize s = chip->sizeHint().boundedTo(QSize(std::max(1, width), 1000));
+        if (x > 0 && x + s.width() > width) {
+            x = 0;
+            y += lineHeight + m_vSpacing;
+            lineHeight = 0;
+        }
+        if (apply)
+            chip->setGeometry(QRect(QPoint(x, y), s));
+        x += s.width() + m_hSpacing;
+        lineHeight = std::max(lineHeight, s.height());
+    }
+    return m_chips.isEmpty() ? 0 : y + lineHeight;
+}
+
+int ChipFlow::heightFor(int width) const { return place(width, false); }
+
+QSize ChipFlow::sizeHint() const
+{
+    int w = 0;
+    for (QWidget *chip : m_chips)
+        w += chip->sizeHint().width() + m_hSpacing;
+    return QSize(std::max(0, w - m_hSpacing), height() > 0 ? height() : heightFor(std::max(1, width())));
+}
+
+QSize ChipFlow::minimumSizeHint() const { return QSize(0, heightFor(std::max(1, width()))); }
+
+void ChipFlow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    place(width(), true);
+    const int wanted = heightFor(width());
+    if (wanted != height())
+        setFixedHeight(wanted);
+}

@@ -1,0 +1,17 @@
+#pragma once
+#include "widgets/list/RecordItemDelegate.h"
+
+// A status pill centred in its cell: the word of ListRoles::PillText on the ground of
+// ListRoles::PillBackground, written in ListRoles::PillForeground.
+class PillDelegate : public RecordItemDelegate {
+    Q_OBJECT
+public:
+    explicit PillDelegate(QFont font, QObject *parent = nullptr);
+
+    // The pill's size for its word: 8 px left and right, 3 px above and below.
+    static QSize pillSize(const QFont &font, const QString &word);
+
+protected:
+    void paintContent(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    int contentHeight(const QStyleOptionViewItem &option, const QModelIndex &index, int width) const override;
+};

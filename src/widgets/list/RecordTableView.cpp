@@ -1,0 +1,274 @@
+#include "widgets/list/RecordTableView.h"
+
+#include "config/AppTheme.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+#include <cmath>
+
+namespace {
+
+// The header row drawn by hand: the application's style sheet gives headers a light look
+// that this table does not have.
+class RecordHeaderView : public QHeaderView {
+public:
+    explicit RecordHeaderView(QWidget *parent) : QHeaderView(Qt::Horizontal, parent)
+    {
+        setSectionResizeMode(QHeaderView::Fixed);
+        // The width rule decides; the style's minimum would widen a narrow first column.
+        setMinimumSectionSize(1);
+        setSectionsClickable(false);
+        setHighlightSections(false);
+        setFixedHeight(RecordTableView::headerHeight);
+        setStyleSheet(QStringLiteral("QHeaderView { border: none; background: transparent; }"));
+    }
+    QFont font = AppTheme::font(10, QFont::ExtraBold);
+    QColor ground{0x1E, 0x29, 0x3B};
+    QColor text{Qt::white};
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter p(viewport());
+        p.fillRect(viewport()->rect(), ground);
+        p.end();
+        QHeaderView::paintEvent(event);
+    }
+    void paintSection(QPainter *painter, const QRect &rect, int section) const override
+    {
+        painter->save();
+        painter->fillRect(rect, ground);
+        const auto align = model() ? model()->headerData(section, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>()
+                                   : Qt::Alignment();
+        // Centred headings may use the whole column; the others line up with their cells.
+        const QRect r = align & Qt::AlignHCenter ? rect : rect.adjusted(6, 0, -6, 0);
+        painter->setFont(font);
+        painter->setPen(text);
+        const QString label = model() ? model()->headerData(section, Qt::Horizontal).toString() : QString();
+        painter->drawText(r, int(align ? align : Qt::AlignLeft | Qt::AlignVCenter), label);
+        painter->restore();
+    }
+};
+
+} // namespace
+
+RecordTableView::RecordTableView(QWidget *parent) : QTableView(parent)
+{
+    setHorizontalHeader(new RecordHeaderView(this));
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(1);
+    setShowGrid(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Tab leaves the table; the arrow keys move between rows.
+    setTabKeyNavigation(false);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setFrameShape(QFrame::NoFrame);
+    setStyleSheet(QStringLiteral("QTableView { background-color: #FFFFFF; border: 1px solid %1; border-radius: %2px; }")
+                      .arg(AppTheme::css(AppTheme::inputBorder))
+                      .arg(cornerRadius));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void RecordTableView::setColumnWidthRule(WidthRule rule)
+{
+    m_widthRule = std::move(rule);
+    m_minimumContentWidth = 0;
+    if (m_widthRule)
+        for (qreal w : m_widthRule(0))
+            m_minimumContentWidth += int(std::round(w));
+    scheduleFit();
+}
+
+void RecordTableView::setFitsRows(bool fits)
+{
+    m_fitsRows = fits;
+    setVerticalScrollBarPolicy(fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    setSizePolicy(QSizePolicy::Expanding, fits ? QSizePolicy::Fixed : QSizePolicy::Expanding);
+    scheduleFit();
+}
+
+void RecordTableView::setHeaderLook(const QFont &font, const QColor &ground, const QColor &text)
+{
+    auto *header = static_cast<RecordHeaderView *>(horizontalHeader());
+    header->font = font;
+    header->ground = ground;
+    header->text = text;
+    header->viewport()->update();
+}
+
+int RecordTableView::currentRow() const { return currentIndex().isValid() ? currentIndex().row() : -1; }
+
+void RecordTableView::setModel(QAbstractItemModel *model)
+{
+    if (this->model())
+        disconnect(this->model(), nullptr, this, nullptr);
+    QTableView::setModel(model);
+    if (!model)
+        return;
+    // Row heights follow the content; changes come in bursts, so they are fitted once.
+    connect(model, &QAbstractItemModel::modelReset, this, &RecordTableView::scheduleFit);
+    connect(model, &QAbstractItemModel::layoutChanged, this, &RecordTableView::scheduleFit);
+    connect(model, &QAbstractItemModel::rowsInserted, this, &RecordTableView::scheduleFit);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &RecordTableView::scheduleFit);
+    connect(model, &QAbstractItemModel::dataChanged, this, &RecordTableView::scheduleFit);
+    fit();
+}
+
+// Moving between rows keeps the sideways scroll; only moving to another column brings
+// that column into view.
+void RecordTableView::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    const int x = horizontalScrollBar()->value();
+    QTableView::scrollTo(index, hint);
+    if (index.isValid() && index.column() == m_scrolledColumn)
+        horizontalScrollBar()->setValue(x);
+    m_scrolledColumn = index.column();
+}
+
+void RecordTableView::scheduleFit()
+{
+    if (m_fitScheduled)
+        return;
+    m_fitScheduled = true;
+    QMetaObject::invokeMethod(this, [this] {
+        m_fitScheduled = false;
+        fit();
+    }, Qt::QueuedConnection);
+}
+
+void RecordTableView::fit()
+{
+    const int frame = 1;
+    const int inner = std::max(0, width() - 2 * frame);
+    if (m_widthRule && model()) {
+        const QList<qreal> widths = m_widthRule(inner);
+        // Rounded edges, so that the columns end exactly where the rule's sum does.
+        qreal x = 0;
+        int left = 0;
+        for (int c = 0; c < widths.size() && c < model()->columnCount(); ++c) {
+            x += widths[c];
+            const int right = int(std::round(x));
+            setColumnWidth(c, right - left);
+            left = right;
+        }
+    }
+
+    int rowsHeight = 0;
+    if (model()) {
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        for (int r = 0; r < model()->rowCount(); ++r) {
+            int h = 1;
+            for (int c = 0; c < model()->columnCount(); ++c) {
+                const QModelIndex index = model()->index(r, c);
+                option.rect = QRect(0, 0, columnWidth(c), 1);
+                h = std::max(h, itemDelegateForIndex(index)->sizeHint(option, index).height());
+            }
+            if (rowHeight(r) != h)
+                setRowHeight(r, h);
+            rowsHeight += h;
+        }
+    }
+    if (!m_fitsRows)
+        return;
+    int columnsWidth = 0;
+    if (model())
+        for (int c = 0; c < model()->columnCount(); ++c)
+            columnsWidth += columnWidth(c);
+    const int bar = columnsWidth > inner ? horizontalScrollBar()->sizeHint().height() : 0;
+    const int wanted = 2 * frame + headerHeight + rowsHeight + bar;
+    if (wanted != m_height || height() != wanted) {
+        m_height = wanted;
+        setFixedHeight(wanted);
+        updateGeometry();
+    }
+}
+
+QSize RecordTableView::sizeHint() const { return QSize(std::max(m_minimumContentWidth + 2, 100), m_height); }
+
+QSize RecordTableView::minimumSizeHint() const { return QSize(100, m_fitsRows ? m_height : headerHeight * 2); }
+
+void RecordTableView::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    fit();
+    // The rounded frame clips the header and rows it holds.
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+    setMask(QRegion(path.toFillPolygon().toPolygon()));
+}
+
+void RecordTableView::paintEvent(QPaintEvent *event)
+{
+    QTableView::paintEvent(event);
+    if (!model())
+        return;
+    QPainter p(viewport());
+    // A light line under every row.
+    const int rows = model()->rowCount();
+    const int right = horizontalHeader()->length() - horizontalOffset();
+    p.setPen(QPen(QColor(0xF1, 0xF5, 0xF9), 1));
+    for (int r = 0; r < rows; ++r) {
+        const int y = rowViewportPosition(r) + rowHeight(r) - 1;
+        if (y >= 0 && y <= viewport()->height())
+            p.drawLine(0, y, right, y);
+    }
+    // The row that has the keyboard focus.
+    const int current = currentRow();
+    if (hasFocus() && current >= 0) {
+        p.setPen(QPen(AppTheme::primary, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRect(-horizontalOffset(), rowViewportPosition(current), horizontalHeader()->length(), rowHeight(current))
+                       .adjusted(0, 0, -1, -1));
+    }
+}
+
+void RecordTableView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    viewport()->update();
+}
+
+void RecordTableView::focusInEvent(QFocusEvent *event)
+{
+    QTableView::focusInEvent(event);
+    viewport()->update();
+}
+
+void RecordTableView::focusOutEvent(QFocusEvent *event)
+{
+    QTableView::focusOutEvent(event);
+    viewport()->update();
+}
+
+void RecordTableView::mouseMoveEvent(QMouseEvent *event)
+{
+    QTableView::mouseMoveEvent(event);
+    const int row = indexAt(event->position().toPoint()).row();
+    if (row != m_hoveredRow) {
+        m_hoveredRow = row;
+        viewport()->update();
+    }
+}
+
+void RecordTableView::leaveEvent(QEvent *event)
+{
+    QTableView::leaveEvent(event);
+    if (m_hoveredRow != -1) {
+        m_hoveredRow = -1;
+        viewport()->update();
+    }
+}

@@ -1,0 +1,59 @@
+#pragma once
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QTableView>
+#include <functional>
+
+// The list kit's table: whole-row selection, keyboard navigation, no grid; a dark header,
+// rows in alternating grounds with a light line between them and the focused row outlined;
+// rounded corners.
+//
+// It can stand as tall as its rows (the page around it scrolls), and its columns follow a
+// width rule: when the rule asks for more than the view has, it scrolls sideways.
+class RecordTableView : public QTableView {
+    Q_OBJECT
+public:
+    static constexpr int headerHeight = 40;
+    static constexpr int cornerRadius = 10;
+
+    explicit RecordTableView(QWidget *parent = nullptr);
+
+    // The widths of the columns for the width available inside the frame.
+    using WidthRule = std::function<QList<qreal>(qreal available)>;
+    void setColumnWidthRule(WidthRule rule);
+    // Whether the view takes the height of all its rows (no vertical scrolling).
+    void setFitsRows(bool fits);
+    void setHeaderLook(const QFont &font, const QColor &ground, const QColor &text);
+
+    // The row under the pointer, -1 without one.
+    int hoveredRow() const { return m_hoveredRow; }
+    // The row with the current index, -1 without one.
+    int currentRow() const;
+
+    void setModel(QAbstractItemModel *model) override;
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    void scheduleFit();
+    void fit();
+
+    WidthRule m_widthRule;
+    bool m_fitsRows = true;
+    bool m_fitScheduled = false;
+    int m_hoveredRow = -1;
+    int m_height = headerHeight;
+    int m_minimumContentWidth = 0;
+    int m_scrolledColumn = -1;
+};

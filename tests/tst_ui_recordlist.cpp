@@ -1,0 +1,137 @@
+#include "models/RecentBookingsTableModel.h"
+#include "screens/dashboard/RecentBookingCard.h"
+#include "widgets/list/CardListView.h"
+#include "widgets/list/RowActions.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+namespace {
+
+QList<RecentBookingModel> bookings(int count, int firstId = 1)
+{
+    QList<RecentBookingModel> list;
+    for (int i = 0; i < count; ++i) {
+        RecentBookingModel b;
+        b.id = QString::number(firstId + i);
+        b.bookingNo = "BK-" + b.id;
+        b.patientName = "Patient " + b.id;
+        b.samples = {{"Serum", "S" + b.id}};
+        list << b;
+    }
+    return list;
+}
+
+// A window with a field before the cards, the cards over the recent bookings model and
+// the actions each card offers.
+struct CardsFixture {
+    RecentBookingsTableModel model;
+    QList<QPair<QString, int>> acted;
+    RowActions actions{{{"open", "Open"}}, [this](const QString &key, const QModelIndex &row) { acted.append({key, row.row()}); }};
+    QWidget window;
+    QLineEdit *before = new QLineEdit(&window);
+    CardListView *cards = new CardListView([this](QWidget *parent) -> QWidget * { return new RecentBookingCard(actions, parent); },
+                                           [](QWidget *card, const QModelIndex &row) { static_cast<RecentBookingCard *>(card)->setRow(row); },
+                                           &window);
+    CardsFixture()
+    {
+        auto *column = new QVBoxLayout(&window);
+        column->addWidget(before);
+        column->addWidget(cards);
+        cards->setModel(&model);
+        window.resize(600, 800);
+    }
+};
+
+} // namespace
+
+// The list kit's cards over an item model, with the recent bookings' card.
+class TestUiRecordList : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void showsOnePageAtMost_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<QString>("firstBooking");
+        QTest::newRow("fewer than a page") << 3 << 0 << 3 << "BK-1";
+        QTest::newRow("first of three pages") << 120 << 0 << 50 << "BK-1";
+        QTest::newRow("last, part-filled page") << 120 << 2 << 20 << "BK-101";
+        QTest::newRow("past the end") << 120 << 3 << 0 << "";
+    }
+    void showsOnePageAtMost()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, page);
+        QFETCH(int, shown);
+        QFETCH(QString, firstBooking);
+        CardsFixture f;
+        f.model.setRows(bookings(rows));
+        f.cards->setPage(page);
+        QCOMPARE(f.cards->cards().size(), shown);
+        if (shown > 0) {
+            QCOMPARE(f.cards->cards().first()->findChild<QLabel *>("bookingNo")->text(), firstBooking);
+            QCOMPARE(f.cards->cards().first()->accessibleName(), "Booking " + firstBooking + ", Patient " + firstBooking.mid(3));
+        }
+    }
+
+    // A reload writes into the cards already made: the focused card keeps its focus.
+    void reloadReusesTheCards()
+    {
+        CardsFixture f;
+        f.model.setRows(bookings(3));
+        f.window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        const QList<QWidget *> before = f.cards->cards();
+        before[1]->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(before[1]->hasFocus());
+
+        QList<RecentBookingModel> next = bookings(3);
+        next[1].paymentStatus = "paid";
+        f.model.setRows(next);
+        QTRY_COMPARE(before[1]->findChild<QLabel *>("paymentPill")->text(), QStringLiteral("PAID"));
+        QCOMPARE(f.cards->cards(), before);
+        QVERIFY(before[1]->hasFocus());
+
+        f.model.setRows(bookings(1));
+        QTRY_COMPARE(f.cards->cards().size(), 1);
+        QCOMPARE(f.cards->cards().first(), before.first());
+    }
+
+    // Each card's action is a real button: Tab reaches it after its card, it is named for
+    // a screen reader, and it acts on the row its card shows.
+    void cardButtonIsReachedByTab()
+    {
+        CardsFixture f;
+        f.model.setRows(bookings(2, 7));
+        f.window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        f.before->setFocus();
+        QTRY_VERIFY(f.before->hasFocus());
+
+        QTest::keyClick(&f.window, Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), f.cards->cards().first());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        auto *button = qobject_cast<QPushButton *>(QApplication::focusWidget());
+        QVERIFY(button);
+        QVERIFY(f.cards->cards().first()->isAncestorOf(button));
+        QCOMPARE(button->accessibleName(), QStringLiteral("Open"));
+        QCOMPARE(button->accessibleDescription(), QStringLiteral("Booking BK-7, Patient 7"));
+        QTest::keyClick(button, Qt::Key_Space);
+        QCOMPARE(f.acted, (QList<QPair<QString, int>>{{"open", 0}}));
+
+        // The card itself takes Enter as a tap, on its own row.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), f.cards->cards().at(1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(f.acted.last(), (QPair<QString, int>{"open", 1}));
+    }
+};
+
+QTEST_MAIN(TestUiRecordList)
+#include "tst_ui_recordlist.moc"
