@@ -1,4 +1,7 @@
 #include "app/QuillonApp.h"
+#include "frame/AppDrawer.h"
+#include "frame/NavigationShell.h"
+#include "frame/NavigationStack.h"
 #include "config/AppTheme.h"
 #include "providers/AuthProvider.h"
 #include "providers/DashboardProvider.h"
@@ -9,12 +12,9 @@
 #include "screens/dashboard/RecentBookingsViews.h"
 #include "services/OfflineSyncService.h"
 #include "services/StorageService.h"
-#include "widgets/AppDrawer.h"
 #include "widgets/AppStyle.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/ModalOverlay.h"
-#include "widgets/NavigationShell.h"
-#include "widgets/NavigationStack.h"
 #include "widgets/StandardPrintModal.h"
 #include "widgets/list/CardListView.h"
 #include "widgets/list/RecordTableView.h"
@@ -57,7 +57,7 @@ class TestUiDashboard : public QObject {
 
     std::unique_ptr<PathologyDashboardScreen> showScreen()
     {
-        auto screen = std::make_unique<PathologyDashboardScreen>();
+        auto screen = std::make_unique<PathologyDashboardScreen>(StateRegistry::instance().dashboard(), StateRegistry::instance().auth());
         screen->resize(1300, 900);
         screen->show();
         return screen;
@@ -242,7 +242,7 @@ private Q_SLOTS:
             return summary({{"total_patients", patients}, {"recent_bookings", recent}});
         };
         server->onJson("GET", "/api/pathology/dashboard", 200, answer(14, "due"));
-        auto screen = std::make_unique<PathologyDashboardScreen>();
+        auto screen = std::make_unique<PathologyDashboardScreen>(StateRegistry::instance().dashboard(), StateRegistry::instance().auth());
         screen->resize(760, 900);
         screen->show();
         QVERIFY(QTest::qWaitForWindowActive(screen.get()));
@@ -444,7 +444,7 @@ private Q_SLOTS:
         NavigationShell *shell = nullptr;
         QTRY_VERIFY((shell = qobject_cast<NavigationShell *>(stack->top())));
 
-        ModalOverlay *overlay = AppDrawer::open(shell, 1);
+        ModalOverlay *overlay = AppDrawer::open(shell, Page::bookingWizard);
         auto *drawer = qobject_cast<AppDrawer *>(overlay->content());
         QVERIFY(drawer);
         QCOMPARE(drawer->findChild<ElidedLabel *>("drawerUserRole")->text(), QStringLiteral("Sunrise Diagnostics"));
@@ -470,17 +470,17 @@ private Q_SLOTS:
         NavigationShell *shell = nullptr;
         QTRY_VERIFY((shell = qobject_cast<NavigationShell *>(root.navigationStack()->top())));
 
-        ModalOverlay *overlay = AppDrawer::open(shell, 0);
+        ModalOverlay *overlay = AppDrawer::open(shell, Page::dashboard);
         auto *drawer = qobject_cast<AppDrawer *>(overlay->content());
         drawer->findChild<QPushButton *>("drawerTestManagement")->click();
-        QCOMPARE(shell->currentIndex(), 6);
+        QCOMPARE(shell->currentTab(), Page::testManagement);
         QVERIFY(!overlay->isFinished());
         drawer->findChild<QPushButton *>("drawerEntry_16")->click();
-        QCOMPARE(shell->currentIndex(), 16);
+        QCOMPARE(shell->currentTab(), Page::whatsAppPairing);
         QVERIFY(overlay->isFinished());
 
         // Reopened, the sub-menu starts closed.
-        drawer = qobject_cast<AppDrawer *>(AppDrawer::open(shell, 16)->content());
+        drawer = qobject_cast<AppDrawer *>(AppDrawer::open(shell, Page::whatsAppPairing)->content());
         QVERIFY(!drawer->_isTestOpen());
         QVERIFY(drawer->findChild<QWidget *>("drawerTestSubMenu")->isHidden());
     }

@@ -1,4 +1,7 @@
 #include "app/QuillonApp.h"
+#include "frame/NavigationShell.h"
+#include "frame/NavigationStack.h"
+#include "frame/Router.h"
 #include "providers/AuthProvider.h"
 #include "providers/StateRegistry.h"
 #include "screens/home/HomePortalCatalog.h"
@@ -9,8 +12,6 @@
 #include "services/StorageService.h"
 #include "widgets/CustomCard.h"
 #include "widgets/ElidedLabel.h"
-#include "widgets/NavigationShell.h"
-#include "widgets/NavigationStack.h"
 #include "widgets/TestCategoryCard.h"
 
 #include "FakeLabServer.h"
@@ -87,8 +88,8 @@ class TestUiHomePortal : public QObject {
         [&] { QTRY_VERIFY((shell = qobject_cast<NavigationShell *>(root->navigationStack()->top()))); }();
         if (!shell)
             return nullptr;
-        NavigationShell::selectTab(shell, NavigationShell::homePortal);
-        auto *home = qobject_cast<HomeScreen *>(shell->builtPage(NavigationShell::homePortal));
+        Router::go(shell, Page::homePortal);
+        auto *home = qobject_cast<HomeScreen *>(shell->builtPage(Page::homePortal));
         if (home && waitForLists)
             settled(home);
         return home;
@@ -344,7 +345,7 @@ private Q_SLOTS:
         QCOMPARE(openedTests.first().name, QStringLiteral("Haemoglobin"));
         QCOMPARE(stack->top()->objectName(), QStringLiteral("testDetail"));
         // Pushed over the frame, which stays on the portal.
-        QCOMPARE(qobject_cast<NavigationShell *>(frame)->currentIndex(), int(NavigationShell::homePortal));
+        QCOMPARE(qobject_cast<NavigationShell *>(frame)->currentTab(), Page::homePortal);
     }
 
     void missingAreaOpensAPlainStandIn()
@@ -389,7 +390,7 @@ private Q_SLOTS:
         click(home->findChild<QWidget *>(control));
         QCOMPARE(opened, QStringList{page});
         QCOMPARE(root->navigationStack()->top()->objectName(), page);
-        QCOMPARE(qobject_cast<NavigationShell *>(frame)->currentIndex(), int(NavigationShell::homePortal));
+        QCOMPARE(qobject_cast<NavigationShell *>(frame)->currentTab(), Page::homePortal);
     }
 
     void greetingFollowsTheSession()

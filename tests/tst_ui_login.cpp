@@ -1,4 +1,6 @@
 #include "app/QuillonApp.h"
+#include "frame/NavigationShell.h"
+#include "frame/NavigationStack.h"
 #include "providers/AuthProvider.h"
 #include "providers/SettingsProvider.h"
 #include "providers/StateRegistry.h"
@@ -8,8 +10,6 @@
 #include "widgets/CustomButton.h"
 #include "widgets/CustomCard.h"
 #include "widgets/Icons.h"
-#include "widgets/NavigationShell.h"
-#include "widgets/NavigationStack.h"
 
 #include "FakeLabServer.h"
 #include "TestEnvironment.h"

@@ -1,4 +1,8 @@
 #include "app/QuillonApp.h"
+#include "frame/NavigationShell.h"
+#include "frame/NavigationStack.h"
+#include "frame/Router.h"
+#include "frame/SessionSwitch.h"
 #include "providers/AuthProvider.h"
 #include "providers/SettingsProvider.h"
 #include "providers/StateRegistry.h"
@@ -6,13 +10,12 @@
 #include "services/DocumentHandler.h"
 #include "services/OfflineSyncService.h"
 #include "services/StorageService.h"
-#include "widgets/NavigationShell.h"
-#include "widgets/NavigationStack.h"
 
 #include "FakeLabServer.h"
 #include "TestEnvironment.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
@@ -145,7 +148,7 @@ private Q_SLOTS:
         }
     }
 
-    void selectTabBuildsEachPageOnceAndKeepsIt()
+    void routerBuildsEachPageOnceAndKeepsIt()
     {
         std::unique_ptr<QuillonApp> root;
         NavigationShell *shell = startSignedIn(root);
@@ -153,73 +156,73 @@ private Q_SLOTS:
         QTest::qWait(1); // the frame's own first load
         int reloads = 0;
         NavigationShell::catalogueReload = [&reloads] { ++reloads; };
-        QCOMPARE(shell->currentIndex(), 0);
-        QCOMPARE(shell->builtPageOrder(), QList<int>({0}));
+        QCOMPARE(shell->currentTab(), Page::dashboard);
+        QCOMPARE(shell->builtPageOrder(), QList<Page>({Page::dashboard}));
 
-        NavigationShell::selectTab(shell->currentPage(), 4);
-        QCOMPARE(shell->currentIndex(), 4);
-        QPointer<QWidget> reports = shell->builtPage(4);
+        Router::go(shell->currentPage(), Page::reports);
+        QCOMPARE(shell->currentTab(), Page::reports);
+        QPointer<QWidget> reports = shell->builtPage(Page::reports);
         QVERIFY(reports);
         QCOMPARE(shell->currentPage(), reports.data());
         QVERIFY(reports->findChild<QLabel *>("standInText")->text().startsWith("Reports — "));
 
-        NavigationShell::selectTab(reports, 0);
-        NavigationShell::selectTab(shell->currentPage(), 4);
+        Router::go(reports, Page::dashboard);
+        Router::go(shell->currentPage(), Page::reports);
         QCoreApplication::processEvents();
-        QCOMPARE(shell->builtPage(4), reports.data());
+        QCOMPARE(shell->builtPage(Page::reports), reports.data());
         QCOMPARE(shell->currentPage(), reports.data());
-        QCOMPARE(shell->builtPageOrder(), QList<int>({0, 4}));
+        QCOMPARE(shell->builtPageOrder(), QList<Page>({Page::dashboard, Page::reports}));
         QVERIFY(reports->isVisible());
-        QVERIFY(!shell->builtPage(0)->isVisible());
+        QVERIFY(!shell->builtPage(Page::dashboard)->isVisible());
 
-        // The wizard reloads the catalogue on every switch through selectTab, the sidebar's
-        // own entry does not.
-        NavigationShell::selectTab(shell, 1);
-        NavigationShell::selectTab(shell, 1);
+        // The wizard reloads the catalogue on every switch through the router, the
+        // sidebar's own entry does not.
+        Router::go(shell, Page::bookingWizard);
+        Router::go(shell, Page::bookingWizard);
         QCOMPARE(reloads, 2);
         shell->findChild<QPushButton *>("sidebarEntry_1")->click();
         QCOMPARE(reloads, 2);
 
-        // An index that names no page shows the dashboard.
-        NavigationShell::selectTab(shell, 10);
-        QCOMPARE(shell->currentPage(), shell->builtPage(0));
-        NavigationShell::selectTab(shell, -3);
-        QCOMPARE(shell->currentPage(), shell->builtPage(0));
+        // A number that names no page shows the dashboard.
+        Router::go(shell, Page(10));
+        QCOMPARE(shell->currentPage(), shell->builtPage(Page::dashboard));
+        Router::go(shell, Page(-3));
+        QCOMPARE(shell->currentPage(), shell->builtPage(Page::dashboard));
 
         // Outside a frame nothing changes.
         QWidget loose;
-        NavigationShell::selectTab(&loose, 5);
-        QCOMPARE(shell->currentIndex(), 0);
-        QVERIFY(!shell->builtPage(5));
+        Router::go(&loose, Page::invoices);
+        QCOMPARE(shell->currentTab(), Page::dashboard);
+        QVERIFY(!shell->builtPage(Page::invoices));
     }
 
     void testManagementIsRebuiltPerSubTab()
     {
         std::unique_ptr<QuillonApp> root;
         NavigationShell *shell = startSignedIn(root);
-        NavigationShell::openTestManagement(shell->currentPage(), 3);
-        QCOMPARE(shell->currentIndex(), 6);
+        Router::goTestManagement(shell->currentPage(), 3);
+        QCOMPARE(shell->currentTab(), Page::testManagement);
         QCOMPARE(shell->testMenuExpandedOverride(), std::optional<bool>(true));
         QPointer<QWidget> first = shell->currentPage();
         QCOMPARE(first->property("pageKey").toString(), QStringLiteral("test_mgmt_3"));
 
-        NavigationShell::openTestManagement(shell, 3); // same sub-tab: the same screen
+        Router::goTestManagement(shell, 3); // same sub-tab: the same screen
         QCOMPARE(shell->currentPage(), first.data());
 
-        NavigationShell::openTestManagement(shell, 4);
+        Router::goTestManagement(shell, 4);
         QPointer<QWidget> second = shell->currentPage();
         QCOMPARE(second->property("pageKey").toString(), QStringLiteral("test_mgmt_4"));
         QTRY_VERIFY(first.isNull());
         QCOMPARE(shell->currentTitle(), QStringLiteral("Test Calculations & Formula"));
 
-        NavigationShell::selectTab(shell, 2);
+        Router::go(shell, Page::patients);
         QVERIFY(!shell->testMenuExpandedOverride());
         QVERIFY(!shell->isTestMenuExpanded());
         QTRY_VERIFY(second.isNull());
-        QVERIFY(!shell->builtPageOrder().contains(6));
+        QVERIFY(!shell->builtPageOrder().contains(Page::testManagement));
 
         shell->findChild<QPushButton *>("testSubEntry_1")->click();
-        QCOMPARE(shell->currentIndex(), 6);
+        QCOMPARE(shell->currentTab(), Page::testManagement);
         QCOMPARE(shell->currentPage()->property("pageKey").toString(), QStringLiteral("test_mgmt_1"));
     }
 
@@ -227,16 +230,16 @@ private Q_SLOTS:
     {
         std::unique_ptr<QuillonApp> root;
         NavigationShell *shell = startSignedIn(root);
-        shell->sidebarSelect(3);
+        shell->sidebarSelect(Page::bookings);
         shell->sidebarSelectSubTab(2);
-        shell->sidebarSelect(3);
+        shell->sidebarSelect(Page::bookings);
         auto *header = shell->findChild<QPushButton *>("testManagementMenu");
         header->click();
-        QCOMPARE(shell->currentIndex(), 6);
+        QCOMPARE(shell->currentTab(), Page::testManagement);
         QCOMPARE(shell->testSubTab(), 2);
         QVERIFY(shell->isTestMenuExpanded());
         header->click();
-        QCOMPARE(shell->currentIndex(), 6);
+        QCOMPARE(shell->currentTab(), Page::testManagement);
         QVERIFY(!shell->isTestMenuExpanded());
         shell->findChild<QPushButton *>("sidebarEntry_0")->click();
         QCOMPARE(shell->testMenuExpandedOverride(), std::optional<bool>(false));
@@ -264,6 +267,115 @@ private Q_SLOTS:
         NavigationStack *stack = root->navigationStack();
         QTRY_VERIFY(stack->count() == 1 && qobject_cast<LoginScreen *>(stack->top()));
         QVERIFY(stack->top()->findChild<QWidget *>("sessionExpiredNotice")->isVisible());
+    }
+
+    // Pushed over the frame and taken off again, the frame shows the page it showed.
+    void routerPushesAndPopsOverTheFrame()
+    {
+        std::unique_ptr<QuillonApp> root;
+        NavigationShell *shell = startSignedIn(root);
+        NavigationStack *stack = root->navigationStack();
+        Router::go(shell->currentPage(), Page::stock);
+        QPointer<QWidget> stock = shell->currentPage();
+        QCOMPARE(stock->objectName(), QStringLiteral("page_8"));
+        QVERIFY(stock->findChild<QLabel *>("standInText")->text().startsWith(QString::fromUtf8("Stock — ")));
+
+        auto *over = new QLabel("a full page");
+        QVERIFY(Router::push(stock, over));
+        QCOMPARE(stack->top(), over);
+        QVERIFY(!shell->isVisible());
+        QPointer<QLabel> replaced(over);
+        auto *instead = new QLabel("in its place");
+        QVERIFY(Router::replaceTop(over, instead));
+        QCOMPARE(stack->pages(), QList<QWidget *>({shell, instead}));
+        QTRY_VERIFY(replaced.isNull());
+
+        QVERIFY(Router::pop(instead));
+        QCOMPARE(stack->top(), shell);
+        QCOMPARE(shell->currentTab(), Page::stock);
+        QCOMPARE(shell->currentPage(), stock.data());
+        QVERIFY(stock->isVisible());
+        QVERIFY(!Router::pop(stock)); // the frame is the last page
+
+        // With no stack to take it, a page is not kept.
+        QWidget loose;
+        QPointer<QLabel> nowhere(new QLabel("nowhere"));
+        QVERIFY(!Router::push(&loose, nowhere));
+        QVERIFY(nowhere.isNull());
+    }
+
+    // The sign-in screen and the frame only announce; the switch alone puts the other in
+    // their place. Without it each stays where it is.
+    void onlyTheSessionSwitchSwaps_data()
+    {
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<bool>("withSwitch");
+        for (const char *event : {"sign-in", "sign-out", "expiry"}) {
+            QTest::addRow("%s, switch", event) << QString::fromLatin1(event) << true;
+            QTest::addRow("%s, no switch", event) << QString::fromLatin1(event) << false;
+        }
+    }
+    void onlyTheSessionSwitchSwaps()
+    {
+        QFETCH(QString, event);
+        QFETCH(bool, withSwitch);
+        const bool signingIn = event == QLatin1String("sign-in");
+        if (signingIn)
+            server->onJson("POST", "/api/login", 200,
+                           QJsonObject{{"success", true}, {"token", "tok"},
+                                       {"user", QJsonObject{{"id", 7}, {"name", "Asha Rao"}, {"role", "admin"}, {"pathology_id", 3}}}});
+        else
+            storeSession(24, 60'000);
+
+        NavigationStack stack;
+        stack.resize(1200, 800);
+        stack.show();
+        SessionSwitch *session = withSwitch ? new SessionSwitch(&stack) : nullptr;
+        if (session)
+            session->start();
+        else if (signingIn)
+            stack.push(new LoginScreen());
+        else
+            stack.push(new NavigationShell());
+        QWidget *first = stack.top();
+
+        if (signingIn) {
+            auto *login = qobject_cast<LoginScreen *>(first);
+            QVERIFY(login);
+            QSignalSpy started(login, &LoginScreen::sessionStarted);
+            login->findChild<QLineEdit *>("emailField")->setText("admin@lab.test");
+            login->findChild<QLineEdit *>("passwordField")->setText("secret");
+            QVERIFY(QCoro::waitFor(login->signIn()));
+            QCOMPARE(started.size(), 1);
+        } else {
+            auto *frame = qobject_cast<NavigationShell *>(first);
+            QVERIFY(frame);
+            QSignalSpy ended(frame, &NavigationShell::sessionEnded);
+            stack.push(new QLabel("a full page over the frame"));
+            if (event == QLatin1String("sign-out")) {
+                QCoro::waitFor(StateRegistry::instance().auth().logout());
+            } else {
+                env->clock().advance(24 * 3'600'000);
+                QCoro::waitFor(StateRegistry::instance().auth().checkSession());
+            }
+            QTRY_COMPARE(ended.size(), 1);
+        }
+        QCoreApplication::processEvents();
+
+        if (!withSwitch) {
+            QVERIFY(stack.holds(first));
+            return;
+        }
+        QCOMPARE(stack.count(), 1);
+        if (signingIn) {
+            QVERIFY(qobject_cast<NavigationShell *>(stack.top()));
+            QCOMPARE(session->current(), SessionSwitch::Home::mainFrame);
+        } else {
+            auto *login = qobject_cast<LoginScreen *>(stack.top());
+            QVERIFY(login);
+            QCOMPARE(session->current(), SessionSwitch::Home::signIn);
+            QCOMPARE(login->findChild<QWidget *>("sessionExpiredNotice")->isVisible(), event == QLatin1String("expiry"));
+        }
     }
 
     void sessionClockText_data()
@@ -367,7 +479,7 @@ private Q_SLOTS:
         if (narrow) {
             shell->openDrawer();
             QVERIFY(shell->isDrawerOpen());
-            NavigationShell::selectTab(shell, 4);
+            Router::go(shell, Page::reports);
             QCOMPARE(shell->currentTitle(), QStringLiteral("Report Entry & Approval Workflow"));
         }
     }

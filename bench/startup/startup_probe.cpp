@@ -2,12 +2,11 @@
 // says "painted" on stdout once the window has been drawn; with --memory it signs in to
 // the sample laboratory first and reports the resident memory.
 #include "app/QuillonApp.h"
-#include "providers/AuthProvider.h"
-#include "providers/StateRegistry.h"
+#include "frame/NavigationShell.h"
+#include "frame/NavigationStack.h"
+#include "screens/auth/LoginScreen.h"
 #include "services/OfflineSyncService.h"
 #include "widgets/AppStyle.h"
-#include "widgets/NavigationShell.h"
-#include "widgets/NavigationStack.h"
 
 #include "SampleLab.h"
 #include "TestEnvironment.h"
@@ -15,6 +14,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QTimer>
 #include <cstdio>
 #include <memory>
@@ -128,11 +128,19 @@ int main(int argc, char *argv[])
         auto root = std::make_unique<QuillonApp>();
         root->show();
         const SampleLab::Options sample;
-        AuthProvider &auth = StateRegistry::instance().auth();
+        auto *signInScreen = qobject_cast<LoginScreen *>(root->navigationStack()->top());
+        if (!signInScreen) {
+            std::fputs("the client did not start at its sign-in screen\n", stderr);
+            return 1;
+        }
         QTimer poll;
         QElapsedTimer waited;
         waited.start();
-        auto login = auth.login(sample.email, sample.password);
+        // Through the form, as a person signs in: the main frame takes the window once the
+        // screen announces the session.
+        signInScreen->findChild<QLineEdit *>(QStringLiteral("emailField"))->setText(sample.email);
+        signInScreen->findChild<QLineEdit *>(QStringLiteral("passwordField"))->setText(sample.password);
+        auto login = signInScreen->signIn();
         QObject::connect(&poll, &QTimer::timeout, &app, [&] {
             const bool framed = qobject_cast<NavigationShell *>(root->navigationStack()->top()) != nullptr;
             // Give the first page's loads time to land before measuring.

@@ -1,13 +1,17 @@
 #include "app/Pages.h"
 
+#include "frame/NavigationShell.h"
+#include "providers/StateRegistry.h"
 #include "screens/dashboard/PathologyDashboardScreen.h"
 #include "screens/home/HomeScreen.h"
-#include "widgets/NavigationShell.h"
 
 void registerPages()
 {
-    // page 0: the dashboard
-    NavigationShell::setPageFactory(0, [] { return new PathologyDashboardScreen(); });
-    // page 13: the home portal
-    NavigationShell::setPageFactory(13, [] { return new HomeScreen(); });
+    // Each page gets the state objects it reads from here, so that a screen never looks
+    // them up itself.
+    NavigationShell::setPageFactory(Page::dashboard, [] {
+        StateRegistry &registry = StateRegistry::instance();
+        return new PathologyDashboardScreen(registry.dashboard(), registry.auth());
+    });
+    NavigationShell::setPageFactory(Page::homePortal, [] { return new HomeScreen(StateRegistry::instance().auth()); });
 }

@@ -2,16 +2,14 @@
 
 #include "app/Pages.h"
 
-#include "providers/AuthProvider.h"
+#include "frame/NavigationStack.h"
+#include "frame/SessionSwitch.h"
 #include "providers/SettingsProvider.h"
 #include "providers/StateRegistry.h"
-#include "screens/auth/LoginScreen.h"
 #include "services/OfflineSyncService.h"
 #include "services/WhatsAppBridgeService.h"
 #include "widgets/AppStyle.h"
 #include "widgets/Icons.h"
-#include "widgets/NavigationShell.h"
-#include "widgets/NavigationStack.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -29,15 +27,16 @@ QuillonApp::QuillonApp(QWidget *parent)
     registerPages();
     StateRegistry &registry = StateRegistry::instance();
     registry.sync();
-    AuthProvider &auth = registry.auth();
+    registry.auth();
     SettingsProvider &settings = registry.settings();
 
     m_stack = new NavigationStack(this);
     setCentralWidget(m_stack);
-    connect(&auth, &AuthProvider::changed, this, &QuillonApp::rebuild);
-    connect(&settings, &SettingsProvider::changed, this, &QuillonApp::rebuild);
+    m_session = new SessionSwitch(m_stack);
+    connect(&settings, &SettingsProvider::changed, this, &QuillonApp::retitle);
     resize(1400, 900);
-    rebuild();
+    retitle();
+    m_session->start();
 }
 
 QuillonApp::~QuillonApp()
@@ -73,40 +72,4 @@ QString QuillonApp::titleFor(const PlatformBrandingModel &branding)
     return name + QStringLiteral(" - Laboratory & Diagnostic Suite");
 }
 
-QuillonApp::Home QuillonApp::decideHome()
-{
-    const AuthProvider &auth = StateRegistry::instance().auth();
-    return auth.user() && !auth.isSessionExpired() ? Home::mainFrame : Home::signIn;
-}
-
-QWidget *QuillonApp::makeHome(Home home)
-{
-    if (home == Home::mainFrame)
-        return new NavigationShell();
-    return new LoginScreen();
-}
-
-void QuillonApp::rebuild()
-{
-    setWindowTitle(titleFor(StateRegistry::instance().settings().branding()));
-
-    const Home wanted = decideHome();
-    if (m_stack->count() == 0) {
-        m_homeKind = wanted;
-        m_home = makeHome(wanted);
-        m_stack->push(m_home);
-        return;
-    }
-    // Only the home page follows the decision; once a screen has replaced it (sign-in,
-    // sign-out) the screens on the stack manage themselves.
-    if (!m_home || !m_stack->holds(m_home) || wanted == m_homeKind)
-        return;
-    QWidget *next = makeHome(wanted);
-    // Leaving the session takes every screen opened inside it away with the frame.
-    if (wanted == Home::signIn)
-        m_stack->replaceAll(next);
-    else
-        m_stack->replace(m_home, next);
-    m_home = next;
-    m_homeKind = wanted;
-}
+void QuillonApp::retitle() { setWindowTitle(titleFor(StateRegistry::instance().settings().branding())); }

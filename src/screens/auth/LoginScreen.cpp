@@ -10,8 +10,6 @@
 #include "widgets/CustomCard.h"
 #include "widgets/DynamicAppLogo.h"
 #include "widgets/Icons.h"
-#include "widgets/NavigationShell.h"
-#include "widgets/NavigationStack.h"
 #include "widgets/SyncStatusBadge.h"
 
 #include <QAction>
@@ -307,11 +305,7 @@ QCoro::Task<bool> LoginScreen::signIn()
     const bool ok = co_await auth.login(email, password);
     if (!ok || !self)
         co_return false;
-    // The root may already have put the main frame in this screen's place.
-    NavigationStack *stack = NavigationStack::of(self);
-    if (!stack || !stack->holds(self) || stack->top() != self.data())
-        co_return true;
-    stack->replace(self, new NavigationShell());
+    Q_EMIT sessionStarted();
     co_return true;
 }
 

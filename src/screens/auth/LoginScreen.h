@@ -12,7 +12,7 @@ class QLineEdit;
 class QPushButton;
 
 // The sign-in screen: the platform's branding, the connection badge, the notice of an
-// ended session, and the form that signs in and hands the window to the main frame.
+// ended session, and the form that signs in and announces the started session.
 class LoginScreen : public QWidget {
     Q_OBJECT
 public:
@@ -26,9 +26,13 @@ public:
     bool rememberMe() const { return m_rememberMe; }
     bool isPasswordHidden() const { return m_passwordHidden; }
 
-    // Signs in with what the form holds; true when the main frame took over.
+    // Signs in with what the form holds; true (and sessionStarted) when the session began.
     QCoro::Task<bool> signIn();
     void _showForgotPasswordSheet();
+
+Q_SIGNALS:
+    // A session began from this screen: whoever placed it puts the main frame in its place.
+    void sessionStarted();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -1,10 +1,10 @@
 #include "screens/dashboard/PathologyDashboardScreen.h"
 
 #include "config/AppTheme.h"
+#include "frame/Router.h"
 #include "models/UserModel.h"
 #include "providers/AuthProvider.h"
 #include "providers/DashboardProvider.h"
-#include "providers/StateRegistry.h"
 #include "models/RecentBookingsTableModel.h"
 #include "screens/dashboard/RecentBookingCard.h"
 #include "screens/dashboard/RecentBookingsViews.h"
@@ -12,7 +12,6 @@
 #include "widgets/CustomCard.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/Icons.h"
-#include "widgets/NavigationShell.h"
 #include "widgets/list/CardListView.h"
 #include "widgets/list/RecordTableView.h"
 #include "widgets/list/RowActions.h"
@@ -95,8 +94,8 @@ QFrame *stateCard(const QString &objectName)
 
 } // namespace
 
-PathologyDashboardScreen::PathologyDashboardScreen(QWidget *parent)
-    : QWidget(parent), m_dashboard(StateRegistry::instance().dashboard())
+PathologyDashboardScreen::PathologyDashboardScreen(DashboardProvider &dashboard, AuthProvider &auth, QWidget *parent)
+    : QWidget(parent), m_dashboard(dashboard), m_auth(auth)
 {
     setObjectName(QStringLiteral("dashboardScreen"));
     setAccessibleName(QStringLiteral("Dashboard"));
@@ -160,7 +159,7 @@ PathologyDashboardScreen::PathologyDashboardScreen(QWidget *parent)
     connect(&m_dashboard, &DashboardProvider::changed, this, &PathologyDashboardScreen::refresh);
     // Of the session only the laboratory's name shows here; the watchdog's regular
     // announcements must not touch anything else.
-    connect(&StateRegistry::instance().auth(), &AuthProvider::changed, this, &PathologyDashboardScreen::refreshTitle);
+    connect(&m_auth, &AuthProvider::changed, this, &PathologyDashboardScreen::refreshTitle);
     arrange();
     refresh();
 }
@@ -281,7 +280,7 @@ void PathologyDashboardScreen::arrange()
 
 void PathologyDashboardScreen::refreshTitle()
 {
-    const AuthProvider &auth = StateRegistry::instance().auth();
+    const AuthProvider &auth = m_auth;
     const QString labName = auth.user() && auth.user()->pathologyName && !auth.user()->pathologyName->isEmpty()
         ? *auth.user()->pathologyName
         : QStringLiteral("Pathology Lab");
@@ -381,7 +380,7 @@ void PathologyDashboardScreen::refreshRecent()
     m_viewThisMonth->setVisible(today && !failed);
 }
 
-void PathologyDashboardScreen::_navigateToTabOrScreen(int page) { NavigationShell::selectTab(this, page); }
+void PathologyDashboardScreen::_navigateToTabOrScreen(Page page) { Router::go(this, page); }
 
 QWidget *PathologyDashboardScreen::_buildTopQuickAccessShortcuts()
 {
@@ -390,13 +389,13 @@ QWidget *PathologyDashboardScreen::_buildTopQuickAccessShortcuts()
         QString label;
         QString icon;
         QColor color;
-        int page;
+        Page page;
     };
     const QList<Tile> tiles{
-        {"patientEntry", QStringLiteral("Patient Entry"), QStringLiteral("person_add"), QColor(0x25, 0x63, 0xEB), 1},
-        {"doctorsList", QStringLiteral("Doctor's List"), QStringLiteral("medical_services"), QColor(0x0D, 0x94, 0x88), 7},
-        {"testReport", QStringLiteral("Test Report"), QStringLiteral("assignment"), QColor(0xEA, 0x58, 0x0C), 4},
-        {"listOfTest", QStringLiteral("List of Test"), QStringLiteral("biotech"), QColor(0x7C, 0x3A, 0xED), 6},
+        {"patientEntry", QStringLiteral("Patient Entry"), QStringLiteral("person_add"), QColor(0x25, 0x63, 0xEB), Page::bookingWizard},
+        {"doctorsList", QStringLiteral("Doctor's List"), QStringLiteral("medical_services"), QColor(0x0D, 0x94, 0x88), Page::doctors},
+        {"testReport", QStringLiteral("Test Report"), QStringLiteral("assignment"), QColor(0xEA, 0x58, 0x0C), Page::reports},
+        {"listOfTest", QStringLiteral("List of Test"), QStringLiteral("biotech"), QColor(0x7C, 0x3A, 0xED), Page::testManagement},
     };
     auto *block = new QWidget();
     block->setObjectName(QStringLiteral("quickShortcuts"));
@@ -417,7 +416,7 @@ QWidget *PathologyDashboardScreen::_buildTopQuickAccessShortcuts()
         auto *card = new CustomCard(inner, QMargins(12, 14, 12, 14), block);
         card->setObjectName(QStringLiteral("shortcut_%1").arg(QLatin1String(t.key)));
         card->setAccessibleName(t.label);
-        const int page = t.page;
+        const Page page = t.page;
         card->setOnTap([this, page] { _navigateToTabOrScreen(page); });
         m_shortcutCards << card;
     }
@@ -635,7 +634,7 @@ QWidget *PathologyDashboardScreen::_buildRecentHeader()
     row->addWidget(modes);
 
     m_newBooking = actionButton(newBookingLabel(contentWidth()), true, QStringLiteral("newBookingButton"));
-    connect(m_newBooking, &QPushButton::clicked, this, [this] { _navigateToTabOrScreen(1); });
+    connect(m_newBooking, &QPushButton::clicked, this, [this] { _navigateToTabOrScreen(Page::bookingWizard); });
     row->addWidget(m_newBooking);
     return block;
 }
@@ -665,7 +664,7 @@ QWidget *PathologyDashboardScreen::_buildRecentContent()
     m_recentModel = new RecentBookingsTableModel(this);
     // The rows lead to the bookings page.
     m_rowActions = new RowActions({{QStringLiteral("open"), QStringLiteral("Open")}},
-                                  [this](const QString &, const QModelIndex &) { _navigateToTabOrScreen(3); }, this);
+                                  [this](const QString &, const QModelIndex &) { _navigateToTabOrScreen(Page::bookings); }, this);
     m_table = RecentBookingsViews::makeTable(m_recentModel, holder);
     m_rowActions->attachTo(m_table);
     column->addWidget(m_table);
@@ -702,7 +701,7 @@ QWidget *PathologyDashboardScreen::_buildRecentContent()
     connect(m_viewThisMonth, &QPushButton::clicked, this, [this] { m_dashboard.setPeriod(QStringLiteral("month")); });
     buttons->addWidget(m_viewThisMonth);
     auto *book = actionButton(QStringLiteral("New Patient Booking"), true, QStringLiteral("emptyNewBookingButton"));
-    connect(book, &QPushButton::clicked, this, [this] { _navigateToTabOrScreen(1); });
+    connect(book, &QPushButton::clicked, this, [this] { _navigateToTabOrScreen(Page::bookingWizard); });
     buttons->addWidget(book);
     buttons->addStretch(1);
     empty->addSpacing(6);

@@ -1,9 +1,12 @@
 #pragma once
+#include "frame/Page.h"
+
 #include <QList>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
+class AuthProvider;
 class DashboardProvider;
 class ElidedLabel;
 class QBoxLayout;
@@ -26,7 +29,7 @@ class RowActions;
 class PathologyDashboardScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit PathologyDashboardScreen(QWidget *parent = nullptr);
+    PathologyDashboardScreen(DashboardProvider &dashboard, AuthProvider &auth, QWidget *parent = nullptr);
     ~PathologyDashboardScreen() override;
 
     QString viewMode() const { return m_viewMode; }
@@ -61,7 +64,7 @@ private:
     void refreshRecent();
     static void setSegmentLook(QPushButton *button, bool on);
     int contentWidth() const;
-    void _navigateToTabOrScreen(int page);
+    void _navigateToTabOrScreen(Page page);
     QWidget *_buildTopQuickAccessShortcuts();
     QWidget *_buildHeader();
     QWidget *_buildPeriodToggle();
@@ -72,6 +75,7 @@ private:
     QWidget *_buildLoadError();
 
     DashboardProvider &m_dashboard;
+    AuthProvider &m_auth;
     QString m_viewMode = QStringLiteral("table");
     QScrollArea *m_scroll = nullptr;
     QWidget *m_column = nullptr;

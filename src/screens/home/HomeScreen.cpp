@@ -1,9 +1,10 @@
 #include "screens/home/HomeScreen.h"
 
 #include "config/AppTheme.h"
+#include "frame/NavigationShell.h"
+#include "frame/Router.h"
 #include "models/TestPackageModel.h"
 #include "providers/AuthProvider.h"
-#include "providers/StateRegistry.h"
 #include "screens/home/HomePortalCatalog.h"
 #include "screens/home/PortalStandInPage.h"
 #include "screens/home/SpecialistCard.h"
@@ -11,8 +12,6 @@
 #include "widgets/CustomCard.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/Icons.h"
-#include "widgets/NavigationShell.h"
-#include "widgets/NavigationStack.h"
 #include "widgets/TestCategoryCard.h"
 
 #include <QFrame>
@@ -184,7 +183,7 @@ const QList<HomeScreen::Category> &HomeScreen::categories()
     return list;
 }
 
-HomeScreen::HomeScreen(QWidget *parent) : QWidget(parent), m_catalog(new HomePortalCatalog(this))
+HomeScreen::HomeScreen(AuthProvider &auth, QWidget *parent) : QWidget(parent), m_auth(auth), m_catalog(new HomePortalCatalog(this))
 {
     setObjectName(QStringLiteral("homeScreen"));
     setAccessibleName(QStringLiteral("Quillon Portal"));
@@ -229,7 +228,7 @@ HomeScreen::HomeScreen(QWidget *parent) : QWidget(parent), m_catalog(new HomePor
     refresh->setContext(Qt::WidgetWithChildrenShortcut);
     connect(refresh, &QShortcut::activated, this, &HomeScreen::reload);
 
-    connect(&StateRegistry::instance().auth(), &AuthProvider::changed, this, &HomeScreen::refreshGreeting);
+    connect(&m_auth, &AuthProvider::changed, this, &HomeScreen::refreshGreeting);
     connect(m_catalog, &HomePortalCatalog::changed, this, &HomeScreen::refreshCatalog);
     refreshGreeting();
     refreshCatalog();
@@ -251,15 +250,7 @@ QString HomeScreen::testsIncludedText(qsizetype count) { return QString::number(
 
 // ---- opened pages ----
 
-void HomeScreen::push(QWidget *page)
-{
-    NavigationStack *stack = NavigationStack::of(this);
-    if (!stack) {
-        delete page;
-        return;
-    }
-    stack->push(page);
-}
+void HomeScreen::push(QWidget *page) { Router::push(this, page); }
 
 void HomeScreen::openTestsGrid()
 {
@@ -662,8 +653,7 @@ QWidget *HomeScreen::_buildTopSpecialistsSection()
 
 void HomeScreen::refreshGreeting()
 {
-    const AuthProvider &auth = StateRegistry::instance().auth();
-    m_greetingName->setText(auth.user() ? auth.user()->name : NavigationShell::placeholderUserName());
+    m_greetingName->setText(m_auth.user() ? m_auth.user()->name : NavigationShell::placeholderUserName());
 }
 
 void HomeScreen::refreshCatalog()

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <functional>
 
+class AuthProvider;
 class ElidedLabel;
 class HomePortalCatalog;
 class QHBoxLayout;
@@ -40,7 +41,7 @@ public:
     };
     static const QList<Category> &categories();
 
-    explicit HomeScreen(QWidget *parent = nullptr);
+    explicit HomeScreen(AuthProvider &auth, QWidget *parent = nullptr);
     ~HomeScreen() override;
 
     HomePortalCatalog &catalog() const { return *m_catalog; }
@@ -76,6 +77,7 @@ private:
     void refreshCatalog();
     void push(QWidget *page);
 
+    AuthProvider &m_auth;
     HomePortalCatalog *m_catalog;
     QScrollArea *m_scroll = nullptr;
     ElidedLabel *m_greetingName = nullptr;

@@ -1,9 +1,9 @@
 #include "screens/home/PortalStandInPage.h"
 
 #include "config/AppTheme.h"
+#include "frame/Router.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/Icons.h"
-#include "widgets/NavigationStack.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -62,8 +62,4 @@ PortalStandInPage::PortalStandInPage(const QString &title, const QString &area, 
     connect(escape, &QShortcut::activated, this, &PortalStandInPage::goBack);
 }
 
-void PortalStandInPage::goBack()
-{
-    if (NavigationStack *stack = NavigationStack::of(this))
-        stack->pop();
-}
+void PortalStandInPage::goBack() { Router::pop(this); }

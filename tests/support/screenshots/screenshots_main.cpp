@@ -2,6 +2,8 @@
 // without a display: quillon-screenshots [--out DIR] [--list] [NAME...]
 #include "config/ApiConfig.h"
 #include "config/AppTheme.h"
+#include "frame/NavigationShell.h"
+#include "frame/NavigationStack.h"
 #include "screens/auth/PasswordRecoverySheet.h"
 #include "widgets/AppStyle.h"
 #include "widgets/BottomSheet.h"
@@ -19,8 +21,6 @@
 #include "providers/AuthProvider.h"
 #include "providers/StateRegistry.h"
 #include "services/OfflineSyncService.h"
-#include "widgets/NavigationShell.h"
-#include "widgets/NavigationStack.h"
 
 #include "FakeLabServer.h"
 #include "SampleLab.h"
@@ -133,11 +133,11 @@ QWidget *application(QSize size, bool signedIn)
 }
 
 // The whole window signed in, switched to one page of the main frame.
-QWidget *applicationOnPage(QSize size, int pageIndex)
+QWidget *applicationOnPage(QSize size, Page page)
 {
     auto *root = static_cast<QuillonApp *>(application(size, true));
     if (auto *shell = qobject_cast<NavigationShell *>(root->navigationStack()->top()))
-        shell->setIndex(pageIndex);
+        shell->selectPage(page);
     settle(900);
     return root;
 }
@@ -149,19 +149,19 @@ std::map<QString, Renderer> registry()
     r["sign-in"] = {QSize(1400, 900), [](QSize s) { return application(s, false); }};
     r["main-frame-wide"] = {QSize(1400, 900), [](QSize s) { return application(s, true); }};
     r["main-frame-narrow"] = {QSize(600, 900), [](QSize s) { return application(s, true); }};
-    r["home-portal"] = {QSize(1400, 900), [](QSize s) { return applicationOnPage(s, NavigationShell::homePortal); }};
+    r["home-portal"] = {QSize(1400, 900), [](QSize s) { return applicationOnPage(s, Page::homePortal); }};
     r["home-portal-bottom"] = {QSize(1400, 900), [](QSize s) {
-        QWidget *w = applicationOnPage(s, NavigationShell::homePortal);
+        QWidget *w = applicationOnPage(s, Page::homePortal);
         if (auto *scroll = w->findChild<QScrollArea *>(QStringLiteral("homeScroll")))
             scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
         return w;
     }};
-    r["home-portal-narrow"] = {QSize(600, 900), [](QSize s) { return applicationOnPage(s, NavigationShell::homePortal); }};
+    r["home-portal-narrow"] = {QSize(600, 900), [](QSize s) { return applicationOnPage(s, Page::homePortal); }};
 
-    r["dashboard-wide"] = {QSize(1400, 900), [](QSize s) { return applicationOnPage(s, NavigationShell::dashboard); }};
-    r["dashboard-narrow"] = {QSize(600, 900), [](QSize s) { return applicationOnPage(s, NavigationShell::dashboard); }};
+    r["dashboard-wide"] = {QSize(1400, 900), [](QSize s) { return applicationOnPage(s, Page::dashboard); }};
+    r["dashboard-narrow"] = {QSize(600, 900), [](QSize s) { return applicationOnPage(s, Page::dashboard); }};
     r["dashboard-cards"] = {QSize(1000, 900), [](QSize s) {
-        QWidget *w = applicationOnPage(s, NavigationShell::dashboard);
+        QWidget *w = applicationOnPage(s, Page::dashboard);
         if (auto *cards = w->findChild<QPushButton *>(QStringLiteral("viewModeCards")))
             cards->click();
         settle(300);
@@ -170,7 +170,7 @@ std::map<QString, Renderer> registry()
         return w;
     }};
     auto printSheet = [](QSize s) {
-        QWidget *w = applicationOnPage(s, NavigationShell::dashboard);
+        QWidget *w = applicationOnPage(s, Page::dashboard);
         StandardPrintModal::Options options;
         options.title = QStringLiteral("Diagnostic Report Print");
         options.documentNo = QStringLiteral("BK-1412");

@@ -1,4 +1,5 @@
 #pragma once
+#include "frame/Page.h"
 #include "models/PlatformBrandingModel.h"
 
 #include <QMap>
@@ -19,30 +20,11 @@ class ElidedLabel;
 // The main frame after sign-in: the sidebar (or, on narrow windows, an app bar and a
 // drawer), the top bar with the session clock, the support strip and the page area. Each
 // page is built on its first visit and kept alive while hidden; the test-management page
-// is the exception and is built anew for each of its sub-tabs.
+// is the exception and is built anew for each of its sub-tabs. Screens reach its pages
+// through the Router; it announces the end of the session it was opened for.
 class NavigationShell : public QWidget {
     Q_OBJECT
 public:
-    // A page by index, as other screens name it.
-    enum Page {
-        dashboard = 0,
-        bookingWizard = 1,
-        patients = 2,
-        bookings = 3,
-        reports = 4,
-        invoices = 5,
-        testManagement = 6,
-        doctors = 7,
-        stock = 8,
-        financials = 9,
-        staff = 11,
-        profile = 12,
-        homePortal = 13,
-        analytics = 14,
-        labSettings = 15,
-        whatsAppPairing = 16,
-    };
-
     // What makes a page. An area that lands replaces its entry in the table of pages.
     using PageFactory = std::function<QWidget *()>;
     using TestManagementFactory = std::function<QWidget *(int subTab)>;
@@ -51,8 +33,8 @@ public:
         QString areaName;  // what the stand-in page names while the area is missing
         PageFactory make;  // none: the stand-in page
     };
-    static const QMap<int, PageEntry> &pageTable();
-    static void setPageFactory(int index, PageFactory make);
+    static const QMap<Page, PageEntry> &pageTable();
+    static void setPageFactory(Page page, PageFactory make);
     static void setTestManagementFactory(TestManagementFactory make);
     // Started (not awaited) whenever a screen switches to the booking wizard, and once
     // after the frame's first drawing, so that the wizard finds a fresh catalogue.
@@ -63,26 +45,26 @@ public:
 
     // The frame that encloses `context`, or none.
     static NavigationShell *of(const QWidget *context);
-    // Switch the enclosing frame; nothing when `context` is not inside one.
-    static void selectTab(const QWidget *context, int index);
-    static void openTestManagement(const QWidget *context, int subTab);
 
-    void setIndex(int index);
+    // As the Router switches pages: a switch to the booking wizard reloads the catalogue
+    // and any page resets the test menu to follow the page.
+    void selectPage(Page page);
     void openTestManagementTab(int subTab);
 
-    int currentIndex() const { return m_currentIndex; }
+    Page currentTab() const { return m_currentTab; }
     int testSubTab() const { return m_testSubTab; }
     std::optional<bool> testMenuExpandedOverride() const { return m_testMenuExpanded; }
     bool isTestMenuExpanded() const;
     bool isNarrow() const { return m_narrow; }
-    // The built pages by index, page 6 excepted, in the order of first visits.
-    QList<int> builtPageOrder() const { return m_pageOrder; }
-    QWidget *builtPage(int index) const { return m_pageCache.value(index); }
+    // The built pages, the test management excepted, in the order of first visits.
+    QList<Page> builtPageOrder() const { return m_pageOrder; }
+    QWidget *builtPage(Page page) const { return m_pageCache.value(page); }
     QWidget *currentPage() const;
     QString currentTitle() const;
 
-    static int normalizedIndex(int index);
-    static QString pageTitle(int index, int subTab);
+    // The page itself, or the dashboard for a number that names no page.
+    static Page normalized(Page page);
+    static QString pageTitle(Page page, int subTab);
     static QString testSubTabTitle(int subTab);
     static QString testManagementKey(int subTab) { return QStringLiteral("test_mgmt_") + QString::number(subTab); }
     static QString sessionText(const QString &appName, qint64 sessionHours, qint64 remainingMinutes);
@@ -98,7 +80,7 @@ public:
         QStringLiteral("Hello Support, I need assistance with my pathology lab software.");
 
     // Sidebar actions, as its entries run them.
-    void sidebarSelect(int index);
+    void sidebarSelect(Page page);
     void sidebarSelectSubTab(int subTab);
     void toggleTestMenu();
     void openDrawer();
@@ -110,6 +92,10 @@ public:
     void callSupport();
     void messageSupport();
 
+Q_SIGNALS:
+    // The session this frame was opened for has ended (sign-out or expiry).
+    void sessionEnded();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -118,23 +104,24 @@ private:
     QWidget *buildTopBar();
     QWidget *buildSupportStrip();
     QWidget *buildAppBar();
-    QWidget *_getPage(int index);
-    static QWidget *_buildPage(int index, int subTab);
+    QWidget *_getPage(Page page);
+    static QWidget *_buildPage(Page page, int subTab);
     void redraw();
     void refreshFurniture();
     void guardSession();
     void updateLayoutClass();
 
-    int m_currentIndex = 0;
+    Page m_currentTab = Page::dashboard;
     int m_testSubTab = 0;
     std::optional<bool> m_testMenuExpanded;
-    QMap<int, QWidget *> m_pageCache;
-    QList<int> m_pageOrder;
+    QMap<Page, QWidget *> m_pageCache;
+    QList<Page> m_pageOrder;
     QPointer<QWidget> m_testPage;
     QString m_testPageKey;
     bool m_narrow = false;
     bool m_firstShown = false;
-    bool m_guardScheduled = false;
+    bool m_built = false;
+    bool m_sessionEndAnnounced = false;
 
     QWidget *m_sidebar = nullptr;
     QPointer<QWidget> m_drawerSidebar;

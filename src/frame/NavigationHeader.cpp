@@ -1,4 +1,4 @@
-#include "widgets/NavigationHeader.h"
+#include "frame/NavigationHeader.h"
 
 #include "config/AppTheme.h"
 #include "widgets/DynamicAppLogo.h"

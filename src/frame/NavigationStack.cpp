@@ -1,4 +1,4 @@
-#include "widgets/NavigationStack.h"
+#include "frame/NavigationStack.h"
 
 NavigationStack::NavigationStack(QWidget *parent)
     : QStackedWidget(parent)

@@ -1,4 +1,4 @@
-#include "widgets/NavigationEntry.h"
+#include "frame/NavigationEntry.h"
 
 #include "config/AppTheme.h"
 #include "widgets/Icons.h"

@@ -1,15 +1,16 @@
-#include "widgets/AppDrawer.h"
+#include "frame/AppDrawer.h"
 
 #include "config/AppTheme.h"
+#include "frame/NavigationEntry.h"
+#include "frame/NavigationShell.h"
+#include "frame/Router.h"
 #include "models/UserModel.h"
 #include "providers/AuthProvider.h"
 #include "providers/SettingsProvider.h"
 #include "providers/StateRegistry.h"
 #include "widgets/Icons.h"
 #include "widgets/ModalOverlay.h"
-#include "widgets/NavigationEntry.h"
 #include "widgets/RemotePhoto.h"
-#include "widgets/NavigationShell.h"
 
 #include <QFileInfo>
 #include <QFrame>
@@ -28,7 +29,7 @@ constexpr int avatarSize = 52;
 
 } // namespace
 
-AppDrawer::AppDrawer(int currentIndex, QWidget *parent) : QWidget(parent), m_currentIndex(currentIndex)
+AppDrawer::AppDrawer(Page current, QWidget *parent) : QWidget(parent), m_current(current)
 {
     setObjectName(QStringLiteral("appDrawer"));
     setAccessibleName(tr("Navigation"));
@@ -53,25 +54,25 @@ AppDrawer::AppDrawer(int currentIndex, QWidget *parent) : QWidget(parent), m_cur
     m_list = new QVBoxLayout(list);
     m_list->setContentsMargins(12, 12, 12, 12);
     m_list->setSpacing(2);
-    m_list->addWidget(_buildDrawerItem(QStringLiteral("dashboard"), 0, QStringLiteral("Dashboard Overview")));
-    m_list->addWidget(_buildDrawerItem(QStringLiteral("add_circle"), 1, QStringLiteral("New Booking (3-Step)")));
-    m_list->addWidget(_buildDrawerItem(QStringLiteral("groups"), 2, QStringLiteral("All Patients")));
-    m_list->addWidget(_buildDrawerItem(QStringLiteral("assignment"), 3, QStringLiteral("All Bookings")));
-    m_list->addWidget(_buildDrawerItem(QStringLiteral("description"), 4, QStringLiteral("Diagnostic Reports")));
+    m_list->addWidget(_buildDrawerItem(QStringLiteral("dashboard"), Page::dashboard, QStringLiteral("Dashboard Overview")));
+    m_list->addWidget(_buildDrawerItem(QStringLiteral("add_circle"), Page::bookingWizard, QStringLiteral("New Booking (3-Step)")));
+    m_list->addWidget(_buildDrawerItem(QStringLiteral("groups"), Page::patients, QStringLiteral("All Patients")));
+    m_list->addWidget(_buildDrawerItem(QStringLiteral("assignment"), Page::bookings, QStringLiteral("All Bookings")));
+    m_list->addWidget(_buildDrawerItem(QStringLiteral("description"), Page::reports, QStringLiteral("Diagnostic Reports")));
     addHeading(QStringLiteral("CLINICAL MODULES"));
     m_list->addWidget(_buildTestManagementDrawerSubMenu());
-    m_list->addWidget(_buildDrawerItem(QStringLiteral("medical_services"), 7, QStringLiteral("Doctor Referral Ledger")));
+    m_list->addWidget(_buildDrawerItem(QStringLiteral("medical_services"), Page::doctors, QStringLiteral("Doctor Referral Ledger")));
     addHeading(QStringLiteral("FINANCE & LAB OPERATIONS"));
-    m_list->addWidget(_buildDrawerItem(QStringLiteral("receipt_long"), 5, QStringLiteral("Invoices & Billing")));
-    m_list->addWidget(_buildDrawerItem(QStringLiteral("inventory_2"), 8, QStringLiteral("Reagent Inventory")));
-    m_list->addWidget(_buildDrawerItem(QStringLiteral("account_balance_wallet"), 9, QStringLiteral("Income & Expense (P&L)")));
-    m_list->addWidget(_buildDrawerItem(QStringLiteral("analytics"), 14, QStringLiteral("Reports & Analytics")));
+    m_list->addWidget(_buildDrawerItem(QStringLiteral("receipt_long"), Page::invoices, QStringLiteral("Invoices & Billing")));
+    m_list->addWidget(_buildDrawerItem(QStringLiteral("inventory_2"), Page::stock, QStringLiteral("Reagent Inventory")));
+    m_list->addWidget(_buildDrawerItem(QStringLiteral("account_balance_wallet"), Page::financials, QStringLiteral("Income & Expense (P&L)")));
+    m_list->addWidget(_buildDrawerItem(QStringLiteral("analytics"), Page::analytics, QStringLiteral("Reports & Analytics")));
     addHeading(QStringLiteral("LAB ADMINISTRATION"));
-    m_list->addWidget(_buildDrawerItem(QStringLiteral("manage_accounts"), 11, QStringLiteral("Staff Management")));
-    m_list->addWidget(_buildDrawerItem(QStringLiteral("chat_bubble"), 16, QStringLiteral("WhatsApp QR Login"), QStringLiteral("QR"),
+    m_list->addWidget(_buildDrawerItem(QStringLiteral("manage_accounts"), Page::staff, QStringLiteral("Staff Management")));
+    m_list->addWidget(_buildDrawerItem(QStringLiteral("chat_bubble"), Page::whatsAppPairing, QStringLiteral("WhatsApp QR Login"), QStringLiteral("QR"),
                                        QColor(0xDC, 0xFC, 0xE7), QColor(0x15, 0x80, 0x3D)));
-    m_list->addWidget(_buildDrawerItem(QStringLiteral("tune"), 15, QStringLiteral("Lab Settings")));
-    m_list->addWidget(_buildDrawerItem(QStringLiteral("person"), 12, QStringLiteral("My Profile & Settings")));
+    m_list->addWidget(_buildDrawerItem(QStringLiteral("tune"), Page::labSettings, QStringLiteral("Lab Settings")));
+    m_list->addWidget(_buildDrawerItem(QStringLiteral("person"), Page::profile, QStringLiteral("My Profile & Settings")));
     m_list->addStretch(1);
     scroll->setWidget(list);
     column->addWidget(scroll, 1);
@@ -98,14 +99,14 @@ AppDrawer::AppDrawer(int currentIndex, QWidget *parent) : QWidget(parent), m_cur
     refresh();
 }
 
-ModalOverlay *AppDrawer::open(QWidget *host, int currentIndex)
+ModalOverlay *AppDrawer::open(QWidget *host, Page current)
 {
     auto *overlay = new ModalOverlay(host);
     overlay->setObjectName(QStringLiteral("appDrawerOverlay"));
     // The drawer lies over the window, outside the frame's children: it names its frame.
     if (NavigationShell *shell = NavigationShell::of(host))
         overlay->setProperty("navigationShell", QVariant::fromValue<QObject *>(shell));
-    overlay->setContent(new AppDrawer(currentIndex));
+    overlay->setContent(new AppDrawer(current));
     overlay->setPlacement([](const QSize &size) { return QRect(0, 0, drawerWidth, size.height()); });
     overlay->open();
     return overlay;
@@ -212,11 +213,11 @@ void AppDrawer::addHeading(const QString &text)
     m_list->addWidget(heading);
 }
 
-QPushButton *AppDrawer::_buildDrawerItem(const QString &icon, int index, const QString &label, const QString &pillBadge,
+QPushButton *AppDrawer::_buildDrawerItem(const QString &icon, Page page, const QString &label, const QString &pillBadge,
                                          const QColor &pillBgColor, const QColor &pillTextColor)
 {
-    QPushButton *button = NavigationEntry::create(label, QStringLiteral("drawerEntry_%1").arg(index), false);
-    NavigationEntry::style(button, icon, index == m_currentIndex, false);
+    QPushButton *button = NavigationEntry::create(label, QStringLiteral("drawerEntry_%1").arg(int(page)), false);
+    NavigationEntry::style(button, icon, page == m_current, false);
     if (!pillBadge.isEmpty()) {
         auto *pill = new QLabel(pillBadge, button);
         pill->setObjectName(QStringLiteral("drawerPill"));
@@ -226,7 +227,7 @@ QPushButton *AppDrawer::_buildDrawerItem(const QString &icon, int index, const Q
                                 .arg(AppTheme::css(pillTextColor), AppTheme::css(pillBgColor)));
         NavigationEntry::addTrailing(button, pill);
     }
-    connect(button, &QPushButton::clicked, this, [this, index] { select(index); });
+    connect(button, &QPushButton::clicked, this, [this, page] { select(page); });
     return button;
 }
 
@@ -275,7 +276,7 @@ void AppDrawer::toggleTestMenu()
                                          AppTheme::muted, 20, devicePixelRatioF()));
     m_testRow->setAccessibleDescription(open ? tr("Expanded") : tr("Collapsed"));
     if (open)
-        NavigationShell::openTestManagement(this, 0);
+        Router::goTestManagement(this, 0);
 }
 
 void AppDrawer::closeDrawer()
@@ -284,12 +285,13 @@ void AppDrawer::closeDrawer()
         overlay->dismiss();
 }
 
-void AppDrawer::select(int index)
+void AppDrawer::select(Page page)
 {
+    // Closed, the drawer no longer lies in its frame's overlay: the frame is named first.
     QPointer<NavigationShell> shell = NavigationShell::of(this);
     closeDrawer();
     if (shell)
-        NavigationShell::selectTab(shell, index);
+        Router::go(shell, page);
 }
 
 void AppDrawer::selectSubTab(int subTab)
@@ -297,12 +299,13 @@ void AppDrawer::selectSubTab(int subTab)
     QPointer<NavigationShell> shell = NavigationShell::of(this);
     closeDrawer();
     if (shell)
-        NavigationShell::openTestManagement(shell, subTab);
+        Router::goTestManagement(shell, subTab);
 }
 
 void AppDrawer::signOut()
 {
     closeDrawer();
-    // The main frame's session guard takes the window back to the sign-in screen.
+    // The main frame announces the end of the session, and the window goes back to the
+    // sign-in screen.
     auto run = StateRegistry::instance().auth().logout();
 }

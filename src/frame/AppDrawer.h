@@ -1,5 +1,6 @@
 #pragma once
-#include "widgets/NavigationHeader.h"
+#include "frame/NavigationHeader.h"
+#include "frame/Page.h"
 
 #include <QPixmap>
 #include <QWidget>
@@ -14,20 +15,20 @@ struct UserModel;
 
 // The navigation drawer that screens with a frame of their own (the booking wizard)
 // attach: every area in groups, the test-management sub-menu, the messaging pairing page,
-// the signed-in user and the sign-out. It switches pages only through the enclosing main
-// frame; where there is none, an entry only closes the drawer.
+// the signed-in user and the sign-out. It switches pages of the enclosing main frame
+// through the Router; where there is none, an entry only closes the drawer.
 class AppDrawer : public QWidget {
     Q_OBJECT
 public:
     static constexpr int drawerWidth = 270;
 
-    explicit AppDrawer(int currentIndex, QWidget *parent = nullptr);
+    explicit AppDrawer(Page current, QWidget *parent = nullptr);
 
     // Opens a drawer at the left edge of the window of `host`; each opening starts with
     // the sub-menu closed.
-    static ModalOverlay *open(QWidget *host, int currentIndex);
+    static ModalOverlay *open(QWidget *host, Page current);
 
-    int currentIndex() const { return m_currentIndex; }
+    Page current() const { return m_current; }
     bool _isTestOpen() const { return m_testOpen.value_or(false); }
 
     // What the avatar shows for a photo address: the decoded image for a "data:" address,
@@ -42,10 +43,10 @@ private:
     void refresh();
     void toggleTestMenu();
     void closeDrawer();
-    void select(int index);
+    void select(Page page);
     void selectSubTab(int subTab);
     void signOut();
-    QPushButton *_buildDrawerItem(const QString &icon, int index, const QString &label, const QString &pillBadge = QString(),
+    QPushButton *_buildDrawerItem(const QString &icon, Page page, const QString &label, const QString &pillBadge = QString(),
                                   const QColor &pillBgColor = QColor(), const QColor &pillTextColor = QColor());
     QWidget *_buildTestManagementDrawerSubMenu();
     QPushButton *_buildDrawerSubItem(const QString &icon, int subTab, const QString &label);
@@ -53,7 +54,7 @@ private:
     void paintAvatar();
     void addHeading(const QString &text);
 
-    int m_currentIndex;
+    Page m_current;
     std::optional<bool> m_testOpen;
     QVBoxLayout *m_list = nullptr;
     NavigationHeader m_header;

@@ -1,19 +1,17 @@
-#include "widgets/NavigationShell.h"
+#include "frame/NavigationShell.h"
 
 #include "config/AppTheme.h"
 #include "config/ResponsiveHelper.h"
+#include "frame/NavigationEntry.h"
+#include "frame/NavigationHeader.h"
 #include "providers/AuthProvider.h"
 #include "providers/SettingsProvider.h"
 #include "providers/StateRegistry.h"
-#include "screens/auth/LoginScreen.h"
 #include "services/DocumentHandler.h"
 #include "widgets/DynamicAppLogo.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/Icons.h"
 #include "widgets/ModalOverlay.h"
-#include "widgets/NavigationEntry.h"
-#include "widgets/NavigationHeader.h"
-#include "widgets/NavigationStack.h"
 #include "widgets/RemotePhoto.h"
 #include "widgets/SyncStatusBadge.h"
 
@@ -38,25 +36,25 @@ constexpr int stripHeight = 38;
 const QColor stripGround(0x1E, 0x24, 0x32);
 const QColor whatsAppGreen(0x25, 0xD3, 0x66);
 
-QMap<int, NavigationShell::PageEntry> &mutablePageTable()
+QMap<Page, NavigationShell::PageEntry> &mutablePageTable()
 {
-    static QMap<int, NavigationShell::PageEntry> table{
-        {0, {QStringLiteral("Dashboard"), QStringLiteral("Dashboard"), {}}},
-        {1, {QStringLiteral("New Patient Booking Wizard (3-Step)"), QStringLiteral("Booking wizard"), {}}},
-        {2, {QStringLiteral("All Patients Directory"), QStringLiteral("Patients"), {}}},
-        {3, {QStringLiteral("Patient Bookings Directory"), QStringLiteral("Bookings"), {}}},
-        {4, {QStringLiteral("Report Entry & Approval Workflow"), QStringLiteral("Reports"), {}}},
-        {5, {QStringLiteral("Billing & Invoicing"), QStringLiteral("Invoices"), {}}},
-        {6, {QStringLiteral("Test Management"), QStringLiteral("Test management"), {}}},
-        {7, {QStringLiteral("Doctor Referrals"), QStringLiteral("Doctor referrals"), {}}},
-        {8, {QStringLiteral("Stock & Reagents Inventory"), QStringLiteral("Stock"), {}}},
-        {9, {QStringLiteral("Income & Expense (P&L)"), QStringLiteral("Income & expense"), {}}},
-        {11, {QStringLiteral("Staff Management"), QStringLiteral("Staff management"), {}}},
-        {12, {QStringLiteral("My Profile & Settings"), QStringLiteral("My profile"), {}}},
-        {13, {QStringLiteral("Quillon Portal"), QStringLiteral("Home portal"), {}}},
-        {14, {QStringLiteral("Data Analytics & Intelligence"), QStringLiteral("Analytics"), {}}},
-        {15, {QStringLiteral("Lab Settings & Configuration"), QStringLiteral("Lab settings"), {}}},
-        {16, {QStringLiteral("WhatsApp Web QR Login"), QStringLiteral("WhatsApp pairing"), {}}},
+    static QMap<Page, NavigationShell::PageEntry> table{
+        {Page::dashboard, {QStringLiteral("Dashboard"), QStringLiteral("Dashboard"), {}}},
+        {Page::bookingWizard, {QStringLiteral("New Patient Booking Wizard (3-Step)"), QStringLiteral("Booking wizard"), {}}},
+        {Page::patients, {QStringLiteral("All Patients Directory"), QStringLiteral("Patients"), {}}},
+        {Page::bookings, {QStringLiteral("Patient Bookings Directory"), QStringLiteral("Bookings"), {}}},
+        {Page::reports, {QStringLiteral("Report Entry & Approval Workflow"), QStringLiteral("Reports"), {}}},
+        {Page::invoices, {QStringLiteral("Billing & Invoicing"), QStringLiteral("Invoices"), {}}},
+        {Page::testManagement, {QStringLiteral("Test Management"), QStringLiteral("Test management"), {}}},
+        {Page::doctors, {QStringLiteral("Doctor Referrals"), QStringLiteral("Doctor referrals"), {}}},
+        {Page::stock, {QStringLiteral("Stock & Reagents Inventory"), QStringLiteral("Stock"), {}}},
+        {Page::financials, {QStringLiteral("Income & Expense (P&L)"), QStringLiteral("Income & expense"), {}}},
+        {Page::staff, {QStringLiteral("Staff Management"), QStringLiteral("Staff management"), {}}},
+        {Page::profile, {QStringLiteral("My Profile & Settings"), QStringLiteral("My profile"), {}}},
+        {Page::homePortal, {QStringLiteral("Quillon Portal"), QStringLiteral("Home portal"), {}}},
+        {Page::analytics, {QStringLiteral("Data Analytics & Intelligence"), QStringLiteral("Analytics"), {}}},
+        {Page::labSettings, {QStringLiteral("Lab Settings & Configuration"), QStringLiteral("Lab settings"), {}}},
+        {Page::whatsAppPairing, {QStringLiteral("WhatsApp Web QR Login"), QStringLiteral("WhatsApp pairing"), {}}},
     };
     return table;
 }
@@ -96,7 +94,8 @@ QString currentName(const AuthProvider &auth)
 struct SidebarEntry {
     QPushButton *button;
     QString icon;
-    int index;      // page, or sub-tab for sub-menu entries
+    Page page;      // the test management for sub-menu entries
+    int subTab;     // sub-menu entries only
     bool sub;
 };
 
@@ -158,24 +157,25 @@ public:
         }
         paintAvatar();
 
-        const int current = m_shell->currentIndex();
+        const Page current = m_shell->currentTab();
+        const bool testManagement = current == Page::testManagement;
         for (const SidebarEntry &e : m_entries) {
-            const bool on = e.sub ? (current == 6 && m_shell->testSubTab() == e.index) : current == e.index;
+            const bool on = current == e.page && (!e.sub || m_shell->testSubTab() == e.subTab);
             NavigationEntry::style(e.button, e.icon, on, e.sub);
         }
         const bool expanded = m_shell->isTestMenuExpanded();
-        NavigationEntry::style(m_testHeader, QStringLiteral("biotech"), current == 6, false);
+        NavigationEntry::style(m_testHeader, QStringLiteral("biotech"), testManagement, false);
         m_testArrow->setPixmap(Icons::pixmap(expanded ? QStringLiteral("keyboard_arrow_up") : QStringLiteral("keyboard_arrow_down"),
-                                             current == 6 ? AppTheme::primary : AppTheme::muted, 20, devicePixelRatioF()));
+                                             testManagement ? AppTheme::primary : AppTheme::muted, 20, devicePixelRatioF()));
         m_testHeader->setAccessibleDescription(expanded ? tr("Expanded") : tr("Collapsed"));
         m_subMenu->setVisible(expanded);
     }
 
 private:
-    QPushButton *makeEntry(const QString &label, const QString &icon, int index, bool sub, const QString &objectName)
+    QPushButton *makeEntry(const QString &label, const QString &icon, Page page, int subTab, bool sub, const QString &objectName)
     {
         QPushButton *button = NavigationEntry::create(label, objectName, sub);
-        m_entries.append({button, icon, index, sub});
+        m_entries.append({button, icon, page, subTab, sub});
         return button;
     }
 
@@ -189,11 +189,11 @@ private:
         m_list->addSpacing(6);
     }
 
-    void addPageEntry(const QString &label, const QString &icon, int index)
+    void addPageEntry(const QString &label, const QString &icon, Page page)
     {
-        QPushButton *button = makeEntry(label, icon, index, false, QStringLiteral("sidebarEntry_%1").arg(index));
-        QObject::connect(button, &QPushButton::clicked, this, [this, index] {
-            m_shell->sidebarSelect(index);
+        QPushButton *button = makeEntry(label, icon, page, 0, false, QStringLiteral("sidebarEntry_%1").arg(int(page)));
+        QObject::connect(button, &QPushButton::clicked, this, [this, page] {
+            m_shell->sidebarSelect(page);
             if (m_isDrawer)
                 m_shell->closeDrawer();
         });
@@ -202,13 +202,13 @@ private:
 
     void buildEntries()
     {
-        addPageEntry(QStringLiteral("Dashboard"), QStringLiteral("dashboard"), 0);
-        addPageEntry(QStringLiteral("New Booking (3-Step)"), QStringLiteral("mark_email_unread"), 1);
-        addPageEntry(QStringLiteral("All Patients"), QStringLiteral("group"), 2);
-        addPageEntry(QStringLiteral("All Bookings"), QStringLiteral("list"), 3);
-        addPageEntry(QStringLiteral("Reports"), QStringLiteral("assignment_turned_in"), 4);
+        addPageEntry(QStringLiteral("Dashboard"), QStringLiteral("dashboard"), Page::dashboard);
+        addPageEntry(QStringLiteral("New Booking (3-Step)"), QStringLiteral("mark_email_unread"), Page::bookingWizard);
+        addPageEntry(QStringLiteral("All Patients"), QStringLiteral("group"), Page::patients);
+        addPageEntry(QStringLiteral("All Bookings"), QStringLiteral("list"), Page::bookings);
+        addPageEntry(QStringLiteral("Reports"), QStringLiteral("assignment_turned_in"), Page::reports);
         addDivider();
-        addPageEntry(QStringLiteral("Invoices & Billing"), QStringLiteral("drafts"), 5);
+        addPageEntry(QStringLiteral("Invoices & Billing"), QStringLiteral("drafts"), Page::invoices);
 
         m_testHeader = NavigationEntry::create(QStringLiteral("Test Management"), QStringLiteral("testManagementMenu"), false);
         m_testArrow = NavigationEntry::addArrowSlot(m_testHeader);
@@ -232,7 +232,7 @@ private:
             {QStringLiteral("Test Calculations & Formula"), QStringLiteral("calculate")},
         };
         for (int subTab = 0; subTab < subs.size(); ++subTab) {
-            QPushButton *button = makeEntry(subs[subTab].first, subs[subTab].second, subTab, true,
+            QPushButton *button = makeEntry(subs[subTab].first, subs[subTab].second, Page::testManagement, subTab, true,
                                             QStringLiteral("testSubEntry_%1").arg(subTab));
             QObject::connect(button, &QPushButton::clicked, this, [this, subTab] {
                 m_shell->sidebarSelectSubTab(subTab);
@@ -243,13 +243,13 @@ private:
         }
         m_list->addWidget(m_subMenu);
 
-        addPageEntry(QStringLiteral("Doctor Referrals"), QStringLiteral("send"), 7);
-        addPageEntry(QStringLiteral("Stock & Reagents"), QStringLiteral("label_important"), 8);
-        addPageEntry(QStringLiteral("Income & Expense (P&L)"), QStringLiteral("calculate"), 9);
-        addPageEntry(QStringLiteral("Reports & Analytics"), QStringLiteral("analytics"), 14);
-        addPageEntry(QStringLiteral("Staff Management"), QStringLiteral("manage_accounts"), 11);
-        addPageEntry(QStringLiteral("Lab Settings"), QStringLiteral("tune"), 15);
-        addPageEntry(QStringLiteral("My Profile"), QStringLiteral("account_circle"), 12);
+        addPageEntry(QStringLiteral("Doctor Referrals"), QStringLiteral("send"), Page::doctors);
+        addPageEntry(QStringLiteral("Stock & Reagents"), QStringLiteral("label_important"), Page::stock);
+        addPageEntry(QStringLiteral("Income & Expense (P&L)"), QStringLiteral("calculate"), Page::financials);
+        addPageEntry(QStringLiteral("Reports & Analytics"), QStringLiteral("analytics"), Page::analytics);
+        addPageEntry(QStringLiteral("Staff Management"), QStringLiteral("manage_accounts"), Page::staff);
+        addPageEntry(QStringLiteral("Lab Settings"), QStringLiteral("tune"), Page::labSettings);
+        addPageEntry(QStringLiteral("My Profile"), QStringLiteral("account_circle"), Page::profile);
         addDivider();
 
         auto *logout = NavigationEntry::createSignOut(QStringLiteral("sidebarLogout"), QStringLiteral("error"), AppTheme::error);
@@ -295,18 +295,18 @@ private:
 
 // ---- table and pure rules ----
 
-const QMap<int, NavigationShell::PageEntry> &NavigationShell::pageTable() { return mutablePageTable(); }
+const QMap<Page, NavigationShell::PageEntry> &NavigationShell::pageTable() { return mutablePageTable(); }
 
-void NavigationShell::setPageFactory(int index, PageFactory make)
+void NavigationShell::setPageFactory(Page page, PageFactory make)
 {
     auto &table = mutablePageTable();
-    if (table.contains(index))
-        table[index].make = std::move(make);
+    if (table.contains(page))
+        table[page].make = std::move(make);
 }
 
 void NavigationShell::setTestManagementFactory(TestManagementFactory make) { testManagementFactory() = std::move(make); }
 
-int NavigationShell::normalizedIndex(int index) { return pageTable().contains(index) ? index : 0; }
+Page NavigationShell::normalized(Page page) { return pageTable().contains(page) ? page : Page::dashboard; }
 
 QString NavigationShell::testSubTabTitle(int subTab)
 {
@@ -320,12 +320,12 @@ QString NavigationShell::testSubTabTitle(int subTab)
     }
 }
 
-QString NavigationShell::pageTitle(int index, int subTab)
+QString NavigationShell::pageTitle(Page page, int subTab)
 {
-    const int page = normalizedIndex(index);
-    if (page == 6)
+    const Page shown = normalized(page);
+    if (shown == Page::testManagement)
         return testSubTabTitle(subTab);
-    return pageTable().value(page).title;
+    return pageTable().value(shown).title;
 }
 
 QString NavigationShell::sessionText(const QString &appName, qint64 sessionHours, qint64 remainingMinutes)
@@ -427,6 +427,7 @@ NavigationShell::NavigationShell(QWidget *parent)
     connect(&StateRegistry::instance().settings(), &SettingsProvider::changed, this, &NavigationShell::refreshFurniture);
     updateLayoutClass();
     redraw();
+    m_built = true;
 }
 
 NavigationShell::~NavigationShell()
@@ -449,24 +450,12 @@ NavigationShell *NavigationShell::of(const QWidget *context)
     return nullptr;
 }
 
-void NavigationShell::selectTab(const QWidget *context, int index)
-{
-    if (NavigationShell *shell = of(context))
-        shell->setIndex(index);
-}
-
-void NavigationShell::openTestManagement(const QWidget *context, int subTab)
-{
-    if (NavigationShell *shell = of(context))
-        shell->openTestManagementTab(subTab);
-}
-
-void NavigationShell::setIndex(int index)
+void NavigationShell::selectPage(Page page)
 {
     // Reloaded on every switch to the wizard, so that it offers a fresh catalogue.
-    if (index == 1 && catalogueReload)
+    if (page == Page::bookingWizard && catalogueReload)
         catalogueReload();
-    m_currentIndex = normalizedIndex(index);
+    m_currentTab = normalized(page);
     m_testMenuExpanded.reset();
     redraw();
 }
@@ -474,43 +463,42 @@ void NavigationShell::setIndex(int index)
 void NavigationShell::openTestManagementTab(int subTab)
 {
     m_testSubTab = subTab;
-    m_currentIndex = 6;
+    m_currentTab = Page::testManagement;
     m_testMenuExpanded = true;
     redraw();
 }
 
-void NavigationShell::sidebarSelect(int index)
+void NavigationShell::sidebarSelect(Page page)
 {
-    m_currentIndex = normalizedIndex(index);
+    m_currentTab = normalized(page);
     redraw();
 }
 
 void NavigationShell::sidebarSelectSubTab(int subTab)
 {
     m_testSubTab = subTab;
-    m_currentIndex = 6;
+    m_currentTab = Page::testManagement;
     redraw();
 }
 
-bool NavigationShell::isTestMenuExpanded() const { return m_testMenuExpanded.value_or(m_currentIndex == 6); }
+bool NavigationShell::isTestMenuExpanded() const { return m_testMenuExpanded.value_or(m_currentTab == Page::testManagement); }
 
 void NavigationShell::toggleTestMenu()
 {
     const bool expanded = !isTestMenuExpanded();
     m_testMenuExpanded = expanded;
-    if (expanded && m_currentIndex != 6)
-        m_currentIndex = 6;
+    if (expanded)
+        m_currentTab = Page::testManagement;
     redraw();
 }
 
 QWidget *NavigationShell::currentPage() const { return m_pages->currentWidget(); }
 
-QString NavigationShell::currentTitle() const { return pageTitle(m_currentIndex, m_testSubTab); }
+QString NavigationShell::currentTitle() const { return pageTitle(m_currentTab, m_testSubTab); }
 
-QWidget *NavigationShell::_buildPage(int index, int subTab)
+QWidget *NavigationShell::_buildPage(Page page, int subTab)
 {
-    const int page = normalizedIndex(index);
-    if (page == 6) {
+    if (page == Page::testManagement) {
         const QString key = testManagementKey(subTab);
         QWidget *w = testManagementFactory() ? testManagementFactory()(subTab) : nullptr;
         if (!w)
@@ -521,35 +509,36 @@ QWidget *NavigationShell::_buildPage(int index, int subTab)
     const PageEntry entry = pageTable().value(page);
     QWidget *w = entry.make ? entry.make() : nullptr;
     if (!w)
-        w = standInPage(entry.areaName, QStringLiteral("page_%1").arg(page));
+        w = standInPage(entry.areaName, QStringLiteral("page_%1").arg(int(page)));
     return w;
 }
 
-QWidget *NavigationShell::_getPage(int index)
+QWidget *NavigationShell::_getPage(Page page)
 {
-    if (index == 6)
-        return _buildPage(6, m_testSubTab);
-    if (QWidget *stored = m_pageCache.value(index))
+    if (page == Page::testManagement)
+        return _buildPage(page, m_testSubTab);
+    if (QWidget *stored = m_pageCache.value(page))
         return stored;
-    QWidget *page = _buildPage(index, m_testSubTab);
-    m_pageCache.insert(index, page);
-    m_pageOrder.append(index);
-    m_pages->addWidget(page);
-    return page;
+    QWidget *built = _buildPage(page, m_testSubTab);
+    m_pageCache.insert(page, built);
+    m_pageOrder.append(page);
+    m_pages->addWidget(built);
+    return built;
 }
 
 void NavigationShell::redraw()
 {
     guardSession();
 
-    if (m_currentIndex != 6 && m_testPage) {
+    const bool testManagement = m_currentTab == Page::testManagement;
+    if (!testManagement && m_testPage) {
         m_pages->removeWidget(m_testPage);
         m_testPage->deleteLater();
         m_testPage.clear();
         m_testPageKey.clear();
     }
     QWidget *page = nullptr;
-    if (m_currentIndex == 6) {
+    if (testManagement) {
         const QString key = testManagementKey(m_testSubTab);
         // The same sub-tab keeps its screen and state; another sub-tab starts a new one.
         if (!m_testPage || m_testPageKey != key) {
@@ -557,13 +546,13 @@ void NavigationShell::redraw()
                 m_pages->removeWidget(m_testPage);
                 m_testPage->deleteLater();
             }
-            m_testPage = _getPage(6);
+            m_testPage = _getPage(Page::testManagement);
             m_testPageKey = key;
             m_pages->addWidget(m_testPage);
         }
         page = m_testPage;
     } else {
-        page = _getPage(m_currentIndex);
+        page = _getPage(m_currentTab);
     }
     m_pages->setCurrentWidget(page);
     refreshFurniture();
@@ -572,14 +561,14 @@ void NavigationShell::redraw()
 void NavigationShell::guardSession()
 {
     const AuthProvider &auth = StateRegistry::instance().auth();
-    if ((auth.user() && !auth.isSessionExpired()) || m_guardScheduled)
+    if ((auth.user() && !auth.isSessionExpired()) || m_sessionEndAnnounced)
         return;
-    m_guardScheduled = true;
-    QTimer::singleShot(0, this, [this] {
-        NavigationStack *stack = NavigationStack::of(this);
-        if (stack && stack->holds(this))
-            stack->replaceAll(new LoginScreen());
-    });
+    m_sessionEndAnnounced = true;
+    // A frame made without a session says so once whoever made it can hear.
+    if (m_built)
+        Q_EMIT sessionEnded();
+    else
+        QTimer::singleShot(0, this, &NavigationShell::sessionEnded);
 }
 
 void NavigationShell::refreshFurniture()
@@ -801,7 +790,7 @@ void NavigationShell::closeDrawer()
 
 void NavigationShell::signOut()
 {
-    // The session guard takes the window back to the sign-in screen once this announces.
+    // The session guard announces the end of the session once the sign-out has gone through.
     auto run = StateRegistry::instance().auth().logout();
 }
 

@@ -1,0 +1,48 @@
+#include "frame/Router.h"
+
+#include "frame/NavigationShell.h"
+#include "frame/NavigationStack.h"
+
+namespace Router {
+
+void go(const QWidget *context, Page page)
+{
+    if (NavigationShell *shell = NavigationShell::of(context))
+        shell->selectPage(page);
+}
+
+void goTestManagement(const QWidget *context, int subTab)
+{
+    if (NavigationShell *shell = NavigationShell::of(context))
+        shell->openTestManagementTab(subTab);
+}
+
+bool push(const QWidget *context, QWidget *page)
+{
+    NavigationStack *stack = NavigationStack::of(context);
+    if (!stack) {
+        delete page;
+        return false;
+    }
+    stack->push(page);
+    return true;
+}
+
+bool replaceTop(const QWidget *context, QWidget *page)
+{
+    NavigationStack *stack = NavigationStack::of(context);
+    if (!stack) {
+        delete page;
+        return false;
+    }
+    stack->replaceTop(page);
+    return true;
+}
+
+bool pop(const QWidget *context)
+{
+    NavigationStack *stack = NavigationStack::of(context);
+    return stack && stack->pop();
+}
+
+} // namespace Router

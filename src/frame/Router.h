@@ -1,0 +1,24 @@
+#pragma once
+#include "frame/Page.h"
+
+class QWidget;
+
+// The one way a screen leads elsewhere: to a page of the main frame that encloses it, or
+// to a full page pushed over the frame on the window's stack. `context` is any widget of
+// the screen; where it is in no frame (or on no stack) nothing changes.
+namespace Router {
+
+// Switches the enclosing frame to `page`; a number that names no page shows the dashboard.
+void go(const QWidget *context, Page page);
+// Switches the enclosing frame to a sub-tab of the test management, its sub-menu open.
+void goTestManagement(const QWidget *context, int subTab);
+
+// Puts `page` over everything on the stack that holds `context`. Where there is no stack
+// the page is deleted and false returned.
+bool push(const QWidget *context, QWidget *page);
+// Puts `page` in place of the top page (deleted where there is no stack).
+bool replaceTop(const QWidget *context, QWidget *page);
+// Takes the top page off, back to the one beneath; the last page stays.
+bool pop(const QWidget *context);
+
+} // namespace Router

@@ -1,0 +1,56 @@
+#include "frame/SessionSwitch.h"
+
+#include "frame/NavigationShell.h"
+#include "frame/NavigationStack.h"
+#include "providers/AuthProvider.h"
+#include "providers/StateRegistry.h"
+#include "screens/auth/LoginScreen.h"
+
+SessionSwitch::SessionSwitch(NavigationStack *stack)
+    : QObject(stack), m_stack(stack)
+{
+    setObjectName(QStringLiteral("sessionSwitch"));
+}
+
+SessionSwitch::Home SessionSwitch::decideHome()
+{
+    const AuthProvider &auth = StateRegistry::instance().auth();
+    return auth.user() && !auth.isSessionExpired() ? Home::mainFrame : Home::signIn;
+}
+
+void SessionSwitch::start()
+{
+    m_current = decideHome();
+    m_stack->push(m_current == Home::mainFrame ? makeFrame() : makeSignIn());
+}
+
+QWidget *SessionSwitch::makeSignIn()
+{
+    auto *login = new LoginScreen();
+    connect(login, &LoginScreen::sessionStarted, this, [this, login] { enterSession(login); });
+    return login;
+}
+
+QWidget *SessionSwitch::makeFrame()
+{
+    auto *frame = new NavigationShell();
+    connect(frame, &NavigationShell::sessionEnded, this, [this, frame] { leaveSession(frame); });
+    return frame;
+}
+
+void SessionSwitch::enterSession(QWidget *signIn)
+{
+    if (!m_stack->holds(signIn))
+        return;
+    m_stack->replace(signIn, makeFrame());
+    m_current = Home::mainFrame;
+}
+
+void SessionSwitch::leaveSession(QWidget *frame)
+{
+    if (!m_stack->holds(frame))
+        return;
+    // Leaving the session takes every screen opened inside it away with the frame.
+    m_stack->replaceAll(makeSignIn());
+    m_current = Home::signIn;
+}
