@@ -1,15 +1,13 @@
 #include "widgets/CustomCard.h"
 
 #include "config/AppTheme.h"
-#include "widgets/RippleEffect.h"
 
-#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
 
 CustomCard::CustomCard(QWidget *child, QMargins padding, QWidget *parent)
-    : QWidget(parent), m_layout(new QVBoxLayout(this)), m_padding(padding), m_ripple(new RippleEffect(this))
+    : TappableSurface(parent), m_layout(new QVBoxLayout(this)), m_padding(padding)
 {
     m_layout->setSpacing(0);
     relayout();
@@ -59,23 +57,18 @@ QPen CustomCard::effectiveBorder() const { return m_border.value_or(QPen(AppThem
 void CustomCard::setOnTap(std::function<void()> onTap)
 {
     m_onTap = std::move(onTap);
-    setCursor(m_onTap ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    setFocusPolicy(m_onTap ? Qt::StrongFocus : Qt::NoFocus);
-    update();
+    setTappable(bool(m_onTap));
 }
 
 QRectF CustomCard::boxRect() const { return QRectF(rect().marginsRemoved(m_margin)); }
 
 void CustomCard::relayout() { m_layout->setContentsMargins(m_margin + m_padding); }
 
-void CustomCard::activate()
+void CustomCard::onTapped()
 {
-    if (!m_onTap)
-        return;
-    // The action may delete the card; copy it and emit first.
-    auto action = m_onTap;
-    Q_EMIT tapped();
-    action();
+    // The action may delete the card; it runs from a copy.
+    if (auto action = m_onTap)
+        action();
 }
 
 void CustomCard::paintEvent(QPaintEvent *)
@@ -102,53 +95,19 @@ void CustomCard::paintEvent(QPaintEvent *)
     QPainterPath shape;
     shape.addRoundedRect(box, radius, radius);
     painter.fillPath(shape, m_color.value_or(AppTheme::surface));
-    if (m_onTap) {
+    if (isTappable()) {
         QColor ripple = AppTheme::primary;
         ripple.setAlphaF(0.08f);
-        m_ripple->paint(painter, shape, ripple);
+        paintRipple(painter, shape, ripple);
     }
     if (border.style() != Qt::NoPen && border.widthF() > 0) {
         painter.setPen(border);
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(shape);
     }
-    if (m_onTap && hasFocus()) {
+    if (showsFocusRing()) {
         painter.setPen(QPen(AppTheme::primary, 1.5));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), radius - 1, radius - 1);
     }
-}
-
-void CustomCard::mousePressEvent(QMouseEvent *event)
-{
-    if (m_onTap && event->button() == Qt::LeftButton && boxRect().contains(event->position())) {
-        m_pressed = true;
-        m_ripple->press(event->position());
-        event->accept();
-        return;
-    }
-    QWidget::mousePressEvent(event);
-}
-
-void CustomCard::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (m_pressed && event->button() == Qt::LeftButton) {
-        m_pressed = false;
-        m_ripple->release();
-        if (boxRect().contains(event->position()))
-            activate();
-        event->accept();
-        return;
-    }
-    QWidget::mouseReleaseEvent(event);
-}
-
-void CustomCard::keyPressEvent(QKeyEvent *event)
-{
-    if (m_onTap && !event->isAutoRepeat()
-        && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)) {
-        activate();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }

@@ -2,16 +2,16 @@
 #include <QColor>
 #include <QMargins>
 #include <QPen>
-#include <QWidget>
+#include "widgets/TappableSurface.h"
+
 #include <functional>
 #include <optional>
 
 class QVBoxLayout;
-class RippleEffect;
 
 // The white rounded card that frames most blocks of content. With a tap action it becomes
 // a button (pointer, focus, Enter/Space, ripple); without one it ignores taps.
-class CustomCard : public QWidget {
+class CustomCard : public TappableSurface {
     Q_OBJECT
 public:
     static constexpr int radius = 22;
@@ -31,23 +31,17 @@ public:
     void setBorder(std::optional<QPen> border);
     QPen effectiveBorder() const;
     void setOnTap(std::function<void()> onTap);
-    bool isTappable() const { return bool(m_onTap); }
 
     // The card's box: the widget less its outer margin.
     QRectF boxRect() const;
 
-Q_SIGNALS:
-    void tapped();
-
 protected:
+    QRectF tapArea() const override { return boxRect(); }
+    void onTapped() override;
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void relayout();
-    void activate();
 
     QWidget *m_child = nullptr;
     QVBoxLayout *m_layout;
@@ -56,6 +50,4 @@ private:
     std::optional<QColor> m_color;
     std::optional<QPen> m_border;
     std::function<void()> m_onTap;
-    RippleEffect *m_ripple;
-    bool m_pressed = false;
 };

@@ -4,21 +4,15 @@
 #include "config/AppTheme.h"
 #include "providers/SettingsProvider.h"
 #include "providers/StateRegistry.h"
-#include "services/api/ApiRequest.h"
+#include "services/ImageLoader.h"
 #include "widgets/Icons.h"
 
 #include <QFile>
 #include <QGraphicsDropShadowEffect>
-#include <QHash>
 #include <QLoggingCategory>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
-#include <QSet>
 #include <QSvgRenderer>
-#include <QTimer>
 
 Q_LOGGING_CATEGORY(lcLogo, "quillon.logo")
 
@@ -30,67 +24,22 @@ QString &builtInPath()
     return path;
 }
 
-// One download per address for every logo on screen; a loaded image is kept for the run.
-class LogoImages : public QObject {
-    Q_OBJECT
-public:
-    static LogoImages &instance()
-    {
-        static LogoImages *images = new LogoImages();
-        return *images;
-    }
-
-    std::optional<QImage> cached(const QString &url) const
-    {
-        auto it = m_images.constFind(url);
-        if (it == m_images.constEnd())
-            return std::nullopt;
-        return *it;
-    }
-
-    void request(const QString &url)
-    {
-        if (m_images.contains(url) || m_loading.contains(url))
-            return;
-        const QUrl address(url);
-        const QString scheme = address.scheme().toLower();
-        if (!address.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")
-                                   && scheme != QLatin1String("data"))) {
-            return; // only web and inline images; nothing from the local disk
-        }
-        m_loading.insert(url);
-        QNetworkRequest request(address);
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-        QNetworkReply *reply = ApiRequest::network().get(request);
-        auto *limit = new QTimer(reply);
-        limit->setSingleShot(true);
-        connect(limit, &QTimer::timeout, reply, &QNetworkReply::abort);
-        limit->start(ApiLimits::defaultMs);
-        connect(reply, &QNetworkReply::finished, this, [this, reply, url] {
-            reply->deleteLater();
-            m_loading.remove(url);
-            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            const bool httpOk = reply->url().scheme() == QLatin1String("data") || (status >= 200 && status < 300);
-            QImage image;
-            if (reply->error() == QNetworkReply::NoError && httpOk)
-                image.loadFromData(reply->readAll());
-            if (image.isNull()) {
-                qCInfo(lcLogo) << "Logo image not loaded; the built-in logo stays";
-                Q_EMIT finished(url, false);
-                return;
-            }
-            m_images.insert(url, image);
-            Q_EMIT finished(url, true);
-        });
-    }
-
-Q_SIGNALS:
-    void finished(const QString &url, bool loaded);
-
-private:
-    QHash<QString, QImage> m_images;
-    QSet<QString> m_loading;
-};
+// An inline image ("data:[type][;base64],payload") read in place, without a request;
+// none when the address is not one.
+std::optional<QImage> inlineImage(const QString &address)
+{
+    if (!address.startsWith(QLatin1String("data:"), Qt::CaseInsensitive))
+        return std::nullopt;
+    const qsizetype comma = address.indexOf(QLatin1Char(','));
+    if (comma < 0)
+        return QImage();
+    const QStringView header = QStringView(address).mid(5, comma - 5);
+    const QByteArray payload = QByteArray::fromPercentEncoding(address.mid(comma + 1).toLatin1());
+    const bool base64 = header.endsWith(QLatin1String(";base64"), Qt::CaseInsensitive);
+    QImage image;
+    image.loadFromData(base64 ? QByteArray::fromBase64(payload) : payload);
+    return image;
+}
 
 QPainterPath roundedSquare(const QRectF &rect, qreal radius)
 {
@@ -124,10 +73,6 @@ DynamicAppLogo::DynamicAppLogo(int size, qreal borderRadius, std::optional<QColo
         setGraphicsEffect(effect);
     }
     connect(&StateRegistry::instance().settings(), &SettingsProvider::changed, this, &DynamicAppLogo::refresh);
-    connect(&LogoImages::instance(), &LogoImages::finished, this, [this](const QString &url, bool loaded) {
-        if (loaded && url == m_url)
-            applyLoaded(url);
-    });
     refresh();
 }
 
@@ -141,21 +86,22 @@ void DynamicAppLogo::refresh()
         return;
     m_url = url;
     m_webImage = QImage();
-    if (!url.isEmpty()) {
-        if (LogoImages::instance().cached(url))
-            applyLoaded(url);
-        else
-            LogoImages::instance().request(url);
+    if (const auto image = inlineImage(url)) {
+        m_webImage = *image;
+    } else if (!url.isEmpty()) {
+        // Only web images; nothing from the local disk. A kept one comes at once.
+        ImageLoader::instance().fetch(QUrl(url), this, [this, url](const QImage &image) {
+            if (image.isNull()) {
+                qCInfo(lcLogo) << "Logo image not loaded; the built-in logo stays";
+                return;
+            }
+            if (url == m_url) {
+                m_webImage = image;
+                update();
+            }
+        });
     }
     update();
-}
-
-void DynamicAppLogo::applyLoaded(const QString &url)
-{
-    if (const auto image = LogoImages::instance().cached(url)) {
-        m_webImage = *image;
-        update();
-    }
 }
 
 void DynamicAppLogo::setBuiltInImagePathForTesting(const QString &path) { builtInPath() = path; }
@@ -232,4 +178,3 @@ void DynamicAppLogo::paintEvent(QPaintEvent *)
     }
 }
 
-#include "DynamicAppLogo.moc"

@@ -44,7 +44,6 @@ protected:
 
 private:
     void refresh();
-    void applyLoaded(const QString &url);
 
     int m_size;
     qreal m_radius;

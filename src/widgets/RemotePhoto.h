@@ -1,14 +1,14 @@
 #pragma once
 #include <QObject>
-#include <QPointer>
 
-class QNetworkAccessManager;
-class QNetworkReply;
+class QImage;
 class QPixmap;
 class QUrl;
 
-// A user's photo fetched from a web address, one at a time: starting another fetch, or
-// cancelling, aborts the one under way, which then reports as failed.
+// A user's photo fetched from a web address through the shared image loader, one at a
+// time: starting another fetch, or cancelling, gives up waiting for the one under way,
+// which then reports as failed (the download itself goes on for the loader's cache). The
+// answer always comes after fetch() has returned.
 class RemotePhoto : public QObject {
     Q_OBJECT
 public:
@@ -18,10 +18,12 @@ public:
     void cancel();
 
 Q_SIGNALS:
-    // A null pixmap when the fetch failed, was aborted or brought no image.
+    // A null pixmap when the fetch failed, was given up or brought no image.
     void finished(const QPixmap &photo);
 
 private:
-    QNetworkAccessManager *m_network = nullptr;
-    QPointer<QNetworkReply> m_reply;
+    void answer(quint64 ticket, const QImage &image);
+
+    quint64 m_ticket = 0;
+    bool m_waiting = false;
 };

@@ -1,15 +1,14 @@
 #pragma once
+#include "widgets/TappableSurface.h"
+
 #include <QColor>
-#include <QVariantAnimation>
-#include <QWidget>
 
 class ElidedLabel;
 class QLabel;
-class RippleEffect;
 
 // The tile of one test category in the patient-facing test grid: a pastel icon box above
 // the category's name. The whole tile is one button.
-class TestCategoryCard : public QWidget {
+class TestCategoryCard : public TappableSurface {
     Q_OBJECT
 public:
     // icon: a name of the icon set.
@@ -25,28 +24,12 @@ public:
 
     QSize sizeHint() const override;
 
-Q_SIGNALS:
-    void tapped();
-
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    void animateHighlight(bool on);
-
     QString m_name;
     QColor m_color;
     QLabel *m_iconBox;
     ElidedLabel *m_label;
-    RippleEffect *m_ripple;
-    QVariantAnimation m_highlight;
-    qreal m_highlightLevel = 0;
-    bool m_pressed = false;
 };

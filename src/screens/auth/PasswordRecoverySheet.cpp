@@ -7,7 +7,6 @@
 #include "widgets/ElidedLabel.h"
 #include "widgets/Icons.h"
 #include "widgets/MessageBar.h"
-#include "widgets/ModalOverlay.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -26,14 +25,6 @@ QString messageOr(const ApiResult &result, const QString &fallback)
 {
     const QString message = result.message();
     return message.isEmpty() ? fallback : message;
-}
-
-QString inputStyle()
-{
-    return QStringLiteral("QLineEdit { background-color: #FFFFFF; color: %1; border: 1px solid %2; border-radius: 16px;"
-                          " padding: 10px 12px; font-size: 14px; }"
-                          "QLineEdit:focus { border: 2px solid %3; padding: 9px 11px; }")
-        .arg(AppTheme::css(AppTheme::ink), AppTheme::css(AppTheme::inputBorder), AppTheme::css(AppTheme::primary));
 }
 
 // The code field: its "000000" hint is centred like the digits. A centred QLineEdit hides
@@ -59,18 +50,10 @@ protected:
     }
 };
 
-void colourLabel(QLabel *label, const QColor &color)
-{
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, color);
-    label->setPalette(p);
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(AppTheme::css(color)));
-}
-
 } // namespace
 
 PasswordRecoverySheet::PasswordRecoverySheet(QLineEdit *signInEmail, QLineEdit *signInPassword, QWidget *parent)
-    : QWidget(parent), m_signInEmail(signInEmail), m_signInPassword(signInPassword)
+    : FormSheet(parent), m_signInEmail(signInEmail), m_signInPassword(signInPassword)
 {
     setObjectName(QStringLiteral("passwordRecoverySheet"));
     setAccessibleName(tr("Password Recovery"));
@@ -85,14 +68,8 @@ PasswordRecoverySheet::PasswordRecoverySheet(QLineEdit *signInEmail, QLineEdit *
     line->setStyleSheet(QStringLiteral("background-color: %1; border: none;").arg(AppTheme::css(AppTheme::cardBorder)));
     layout->addWidget(line);
 
-    m_errorBox = buildMessageBox(QStringLiteral("errorBox"), QStringLiteral("error"), AppTheme::errorSoft, AppTheme::error,
-                                 &m_errorText);
-    m_errorText->setObjectName(QStringLiteral("errorText"));
-    m_noticeBox = buildMessageBox(QStringLiteral("noticeBox"), QStringLiteral("check_circle"), AppTheme::successSoft,
-                                  AppTheme::success, &m_noticeText);
-    m_noticeText->setObjectName(QStringLiteral("noticeText"));
-    layout->addWidget(m_errorBox);
-    layout->addWidget(m_noticeBox);
+    layout->addWidget(errorBox());
+    layout->addWidget(noticeBox());
 
     m_stepOne = buildStepOne();
     m_stepTwo = buildStepTwo();
@@ -106,14 +83,7 @@ PasswordRecoverySheet::PasswordRecoverySheet(QLineEdit *signInEmail, QLineEdit *
 
 BottomSheet *PasswordRecoverySheet::open(QWidget *signInScreen, QLineEdit *signInEmail, QLineEdit *signInPassword)
 {
-    auto *sheet = new PasswordRecoverySheet(signInEmail, signInPassword);
-    BottomSheet *holder = BottomSheet::open(signInScreen, sheet);
-    QPointer<PasswordRecoverySheet> guard(sheet);
-    connect(holder, &ModalOverlay::finished, sheet, [guard] {
-        if (guard)
-            guard->m_closed = true;
-    });
-    return holder;
+    return openInSheet(signInScreen, new PasswordRecoverySheet(signInEmail, signInPassword));
 }
 
 QString PasswordRecoverySheet::initialEmail(const QString &signInText)
@@ -167,38 +137,6 @@ QWidget *PasswordRecoverySheet::buildHeader()
     return header;
 }
 
-QWidget *PasswordRecoverySheet::buildMessageBox(const QString &objectName, const QString &icon, const QColor &ground,
-                                                const QColor &ink, QLabel **text)
-{
-    auto *box = new QFrame(this);
-    box->setObjectName(objectName);
-    box->setStyleSheet(QStringLiteral("QFrame#%1 { background-color: %2; border-radius: 12px; }").arg(objectName, AppTheme::css(ground)));
-    auto *row = new QHBoxLayout(box);
-    row->setContentsMargins(12, 10, 12, 10);
-    row->setSpacing(10);
-    auto *iconLabel = new QLabel(box);
-    iconLabel->setFixedSize(20, 20);
-    iconLabel->setPixmap(Icons::pixmap(icon, ink, 20, devicePixelRatioF()));
-    row->addWidget(iconLabel, 0, Qt::AlignTop);
-    *text = new QLabel(box);
-    (*text)->setWordWrap(true);
-    (*text)->setTextFormat(Qt::PlainText);
-    (*text)->setFont(AppTheme::font(13, QFont::Medium));
-    colourLabel(*text, ink);
-    row->addWidget(*text, 1);
-    return box;
-}
-
-QLabel *PasswordRecoverySheet::fieldLabel(const QString &text, QWidget *buddy)
-{
-    auto *label = new QLabel(text);
-    label->setProperty("textRole", QStringLiteral("fieldLabel"));
-    label->setStyleSheet(QStringLiteral("color: %1; font-size: 13px; font-weight: 600;").arg(AppTheme::css(AppTheme::ink)));
-    label->setBuddy(buddy);
-    buddy->setAccessibleName(text);
-    return label;
-}
-
 QWidget *PasswordRecoverySheet::buildStepOne()
 {
     auto *step = new QWidget(this);
@@ -213,27 +151,26 @@ QWidget *PasswordRecoverySheet::buildStepOne()
     m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
     m_email->setStyleSheet(inputStyle());
     m_email->addAction(Icons::icon(QStringLiteral("mail"), AppTheme::muted), QLineEdit::LeadingPosition);
-    column->addWidget(fieldLabel(QStringLiteral("Registered Email Address"), m_email));
-    column->addWidget(m_email);
+    addField(column, QStringLiteral("Registered Email Address"), m_email);
     column->addSpacing(10);
 
     m_sendButton = new CustomButton(QStringLiteral("Send 6-Digit OTP"), step);
     m_sendButton->setObjectName(QStringLiteral("sendOtpButton"));
     m_sendButton->setButtonHeight(54);
+    addBusyButton(m_sendButton);
     connect(m_sendButton, &CustomButton::clicked, this, [this] { auto task = sendCode(); });
     connect(m_email, &QLineEdit::returnPressed, m_sendButton, &CustomButton::click);
     column->addWidget(m_sendButton);
     return step;
 }
 
-QLineEdit *PasswordRecoverySheet::passwordField(const QString &objectName, const QString &accessibleName, QAction **toggle)
+QLineEdit *PasswordRecoverySheet::passwordField(const QString &objectName, QAction **toggle)
 {
     auto *field = new QLineEdit();
     field->setObjectName(objectName);
     field->setEchoMode(QLineEdit::Password);
     field->setPlaceholderText(QStringLiteral("••••••••"));
     field->setStyleSheet(inputStyle());
-    field->setAccessibleName(accessibleName);
     field->addAction(Icons::icon(QStringLiteral("lock"), AppTheme::muted), QLineEdit::LeadingPosition);
     *toggle = field->addAction(Icons::icon(QStringLiteral("visibility_off"), AppTheme::muted), QLineEdit::TrailingPosition);
     (*toggle)->setObjectName(objectName + QStringLiteral("Toggle"));
@@ -292,20 +229,17 @@ QWidget *PasswordRecoverySheet::buildStepTwo()
     m_otp->setStyleSheet(inputStyle() + QStringLiteral("QLineEdit { font-size: 24px; font-weight: 700; color: %1; padding: 8px 12px; }"
                                                        "QLineEdit:focus { padding: 7px 11px; }")
                                             .arg(AppTheme::css(AppTheme::primary)));
-    column->addWidget(fieldLabel(QStringLiteral("6-Digit Email OTP"), m_otp));
-    column->addWidget(m_otp);
+    addField(column, QStringLiteral("6-Digit Email OTP"), m_otp);
     column->addSpacing(6);
 
-    m_newPassword = passwordField(QStringLiteral("newPassword"), QStringLiteral("New Password (min 6 characters)"), &m_toggleNew);
+    m_newPassword = passwordField(QStringLiteral("newPassword"), &m_toggleNew);
     m_newPassword->setParent(step);
-    column->addWidget(fieldLabel(QStringLiteral("New Password (min 6 characters)"), m_newPassword));
-    column->addWidget(m_newPassword);
+    addField(column, QStringLiteral("New Password (min 6 characters)"), m_newPassword);
     column->addSpacing(6);
 
-    m_confirmPassword = passwordField(QStringLiteral("confirmPassword"), QStringLiteral("Confirm New Password"), &m_toggleConfirm);
+    m_confirmPassword = passwordField(QStringLiteral("confirmPassword"), &m_toggleConfirm);
     m_confirmPassword->setParent(step);
-    column->addWidget(fieldLabel(QStringLiteral("Confirm New Password"), m_confirmPassword));
-    column->addWidget(m_confirmPassword);
+    addField(column, QStringLiteral("Confirm New Password"), m_confirmPassword);
     column->addSpacing(10);
 
     connect(m_toggleNew, &QAction::triggered, this, [this] {
@@ -320,6 +254,7 @@ QWidget *PasswordRecoverySheet::buildStepTwo()
     m_verifyButton = new CustomButton(QStringLiteral("Verify OTP & Reset Password"), step);
     m_verifyButton->setObjectName(QStringLiteral("verifyButton"));
     m_verifyButton->setButtonHeight(54);
+    addBusyButton(m_verifyButton);
     connect(m_verifyButton, &CustomButton::clicked, this, [this] { auto task = verifyAndReset(); });
     connect(m_confirmPassword, &QLineEdit::returnPressed, m_verifyButton, &CustomButton::click);
     column->addWidget(m_verifyButton);
@@ -335,6 +270,7 @@ QWidget *PasswordRecoverySheet::buildStepTwo()
                                                  "QPushButton:disabled { color: %3; }")
                                       .arg(AppTheme::css(AppTheme::primary), AppTheme::css(AppTheme::primaryDeep),
                                            AppTheme::css(AppTheme::hint)));
+    addBusyControl(m_resendButton);
     connect(m_resendButton, &QPushButton::clicked, this, [this] { auto task = resend(); });
     column->addWidget(m_resendButton, 0, Qt::AlignHCenter);
     return step;
@@ -348,18 +284,9 @@ void PasswordRecoverySheet::render()
                               : QStringLiteral("Enter the code sent to your email address"));
     setAccessibleName(m_title->text());
 
-    m_errorText->setText(m_error.value_or(QString()));
-    m_errorBox->setVisible(m_error.has_value());
-    m_noticeText->setText(m_notice.value_or(QString()));
-    m_noticeBox->setVisible(m_notice.has_value());
-
     m_stepOne->setVisible(first);
     m_stepTwo->setVisible(!first);
     m_stripEmail->setText(m_email->text().trimmed());
-
-    m_sendButton->setLoading(m_busy);
-    m_verifyButton->setLoading(m_busy);
-    m_resendButton->setEnabled(!m_busy);
 
     m_newPassword->setEchoMode(m_newHidden ? QLineEdit::Password : QLineEdit::Normal);
     m_confirmPassword->setEchoMode(m_confirmHidden ? QLineEdit::Password : QLineEdit::Normal);
@@ -369,20 +296,6 @@ void PasswordRecoverySheet::render()
         action->setText(hidden ? tr("Show password") : tr("Hide password"));
         action->setToolTip(action->text());
     }
-}
-
-void PasswordRecoverySheet::setBusy(bool busy)
-{
-    m_busy = busy;
-    render();
-}
-
-bool PasswordRecoverySheet::isClosed() const
-{
-    if (m_closed)
-        return true;
-    const ModalOverlay *holder = ModalOverlay::enclosing(this);
-    return holder && holder->isFinished();
 }
 
 void PasswordRecoverySheet::focusForStep()
@@ -401,29 +314,25 @@ void PasswordRecoverySheet::showEvent(QShowEvent *event)
 
 QCoro::Task<void> PasswordRecoverySheet::sendCode()
 {
-    if (m_busy)
+    if (isBusy())
         co_return;
     const QString email = m_email->text().trimmed();
     if (email.isEmpty() || !email.contains(QLatin1Char('@'))) {
-        m_error = QStringLiteral("Please enter a valid email address.");
-        render();
+        setError(QStringLiteral("Please enter a valid email address."));
         co_return;
     }
-    m_error.reset();
-    m_notice.reset();
-    setBusy(true);
+    setError(std::nullopt);
+    setNotice(std::nullopt);
 
-    QPointer<PasswordRecoverySheet> self(this);
-    const ApiResult result = co_await ApiService::sendPasswordResetOtp(email);
-    if (!self || self->isClosed())
-        co_return;
+    const std::optional<ApiResult> result = co_await submit(ApiService::sendPasswordResetOtp(email));
+    if (!result)
+        co_return; // the sheet was closed meanwhile
 
-    m_busy = false;
-    if (result.success()) {
+    if (result->success()) {
         m_step = 2;
-        m_notice = messageOr(result, QStringLiteral("OTP dispatched to your email."));
+        setNotice(messageOr(*result, QStringLiteral("OTP dispatched to your email.")));
     } else {
-        m_error = messageOr(result, QStringLiteral("Failed to send OTP. Please check the email address."));
+        setError(messageOr(*result, QStringLiteral("Failed to send OTP. Please check the email address.")));
     }
     render();
     focusForStep();
@@ -431,7 +340,7 @@ QCoro::Task<void> PasswordRecoverySheet::sendCode()
 
 QCoro::Task<void> PasswordRecoverySheet::verifyAndReset()
 {
-    if (m_busy)
+    if (isBusy())
         co_return;
     const QString code = m_otp->text().trimmed();
     const QString password = m_newPassword->text();
@@ -444,28 +353,23 @@ QCoro::Task<void> PasswordRecoverySheet::verifyAndReset()
     else if (confirmation != password)
         failed = QStringLiteral("Passwords do not match.");
     if (failed) {
-        m_error = failed;
-        render();
+        setError(failed);
         co_return;
     }
-    m_error.reset();
-    setBusy(true);
+    setError(std::nullopt);
 
     const QString email = m_email->text().trimmed();
-    QPointer<PasswordRecoverySheet> self(this);
-    const ApiResult result = co_await ApiService::resetPasswordWithOtp(email, code, password, confirmation);
-    if (!self || self->isClosed())
+    const std::optional<ApiResult> result =
+        co_await submit(ApiService::resetPasswordWithOtp(email, code, password, confirmation));
+    if (!result)
         co_return;
 
-    m_busy = false;
-    if (!result.success()) {
-        m_error = messageOr(result, QStringLiteral("Failed to reset password. Check your OTP."));
-        render();
+    if (!result->success()) {
+        setError(messageOr(*result, QStringLiteral("Failed to reset password. Check your OTP.")));
         co_return;
     }
 
-    render();
-    const QString message = messageOr(result, QStringLiteral("Password reset successfully! Please sign in."));
+    const QString message = messageOr(*result, QStringLiteral("Password reset successfully! Please sign in."));
     QPointer<QLineEdit> emailField = m_signInEmail;
     QPointer<QLineEdit> passwordField = m_signInPassword;
     closeSheet(); // this sheet goes away from here on
@@ -479,44 +383,29 @@ QCoro::Task<void> PasswordRecoverySheet::verifyAndReset()
 
 QCoro::Task<void> PasswordRecoverySheet::resend()
 {
-    if (m_busy)
+    if (isBusy())
         co_return;
-    m_error.reset();
-    setBusy(true);
+    setError(std::nullopt);
 
     const QString email = m_email->text().trimmed();
-    QPointer<PasswordRecoverySheet> self(this);
-    const ApiResult result = co_await ApiService::sendPasswordResetOtp(email);
-    if (!self || self->isClosed())
+    const std::optional<ApiResult> result = co_await submit(ApiService::sendPasswordResetOtp(email));
+    if (!result)
         co_return;
 
-    m_busy = false;
-    if (result.success()) {
-        m_notice = messageOr(result, QStringLiteral("A fresh OTP code has been sent."));
+    if (result->success()) {
+        setNotice(messageOr(*result, QStringLiteral("A fresh OTP code has been sent.")));
     } else {
         // A refused resend sent no code: it is an error, never a green notice.
-        m_notice.reset();
-        m_error = messageOr(result, QStringLiteral("Failed to resend OTP code. Please try again."));
+        setNotice(std::nullopt);
+        setError(messageOr(*result, QStringLiteral("Failed to resend OTP code. Please try again.")));
     }
-    render();
 }
 
 void PasswordRecoverySheet::changeEmail()
 {
     m_step = 1;
-    m_error.reset();
-    m_notice.reset();
+    setError(std::nullopt);
+    setNotice(std::nullopt);
     render();
     focusForStep();
-}
-
-void PasswordRecoverySheet::closeSheet()
-{
-    if (m_closed)
-        return;
-    m_closed = true;
-    if (ModalOverlay *holder = ModalOverlay::enclosing(this))
-        holder->dismiss();
-    else
-        Q_EMIT closeRequested();
 }

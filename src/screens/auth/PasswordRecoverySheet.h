@@ -1,8 +1,8 @@
 #pragma once
+#include "widgets/FormSheet.h"
+
 #include <QCoroTask>
 #include <QPointer>
-#include <QWidget>
-#include <optional>
 
 class BottomSheet;
 class CustomButton;
@@ -16,7 +16,7 @@ class QPushButton;
 // registered address and has the server send a 6-digit code; step 2 takes the code and the
 // new password twice. On success it closes, fills the sign-in form's e-mail, empties its
 // password and says so in a message bar.
-class PasswordRecoverySheet : public QWidget {
+class PasswordRecoverySheet : public FormSheet {
     Q_OBJECT
 public:
     // signInEmail and signInPassword: the sign-in form's fields, read for the prefill and
@@ -30,53 +30,32 @@ public:
     static QString initialEmail(const QString &signInText);
 
     int step() const { return m_step; }
-    bool isBusy() const { return m_busy; }
-    std::optional<QString> errorText() const { return m_error; }
-    std::optional<QString> noticeText() const { return m_notice; }
 
     QCoro::Task<void> sendCode();
     QCoro::Task<void> verifyAndReset();
     QCoro::Task<void> resend();
     void changeEmail();
-    void closeSheet();
-
-Q_SIGNALS:
-    // Asked to close where no sheet holds it.
-    void closeRequested();
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
     QWidget *buildHeader();
-    QWidget *buildMessageBox(const QString &objectName, const QString &icon, const QColor &ground,
-                             const QColor &ink, QLabel **text);
     QWidget *buildStepOne();
     QWidget *buildStepTwo();
-    QLineEdit *passwordField(const QString &objectName, const QString &accessibleName, QAction **toggle);
-    QLabel *fieldLabel(const QString &text, QWidget *buddy);
+    QLineEdit *passwordField(const QString &objectName, QAction **toggle);
     void render();
-    void setBusy(bool busy);
-    bool isClosed() const;
     void focusForStep();
 
     QPointer<QLineEdit> m_signInEmail;
     QPointer<QLineEdit> m_signInPassword;
 
     int m_step = 1;
-    bool m_busy = false;
-    bool m_closed = false;
-    std::optional<QString> m_error;
-    std::optional<QString> m_notice;
     bool m_newHidden = true;
     bool m_confirmHidden = true;
 
     QLabel *m_title;
     QLabel *m_subtitle;
-    QWidget *m_errorBox;
-    QLabel *m_errorText;
-    QWidget *m_noticeBox;
-    QLabel *m_noticeText;
     QWidget *m_stepOne;
     QWidget *m_stepTwo;
     QLineEdit *m_email;

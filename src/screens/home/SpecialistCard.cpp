@@ -1,26 +1,20 @@
 #include "screens/home/SpecialistCard.h"
 
 #include "config/AppTheme.h"
-#include "services/api/ApiRequest.h"
+#include "services/ImageLoader.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/Icons.h"
-#include "widgets/RippleEffect.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 constexpr qreal ringWidth = 1.5;
 constexpr qreal ringGap = 2;
 constexpr int avatarSide = 2 * (SpecialistCard::avatarRadius + 2 + 2);   // circle, gap and ring
-constexpr int photoLimitMs = 10000;
 const QColor ringColor(0xD9, 0xD0, 0xFF);
 const QColor avatarGround(0xE3, 0xF2, 0xFD);
 const QColor chipGround(0xFF, 0xF3, 0xE0);
@@ -29,17 +23,16 @@ const QColor starColor(0xFF, 0x98, 0x00);
 
 SpecialistCard::SpecialistCard(const DoctorModel &doctor, std::optional<double> rating, std::function<void()> onTap,
                                QWidget *parent)
-    : QWidget(parent), m_doctor(doctor), m_onTap(std::move(onTap)), m_avatar(new QLabel(this)),
+    : TappableSurface(parent), m_doctor(doctor), m_onTap(std::move(onTap)), m_avatar(new QLabel(this)),
       m_name(new ElidedLabel(doctor.name, this)), m_specialization(new ElidedLabel(doctor.specialization, this)),
-      m_rating(new QLabel(ratingText(rating), this)), m_ripple(new RippleEffect(this))
+      m_rating(new QLabel(ratingText(rating), this))
 {
     setObjectName(QStringLiteral("specialistCard"));
     setAccessibleName(doctor.specialization.isEmpty() ? doctor.name : doctor.name + QStringLiteral(", ") + doctor.specialization);
     setAccessibleDescription(QStringLiteral("Rating ") + ratingText(rating));
     setFixedWidth(cardWidth);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
+    setTappable(true);
 
     m_avatar->setObjectName(QStringLiteral("specialistAvatar"));
     m_avatar->setFixedSize(avatarSide, avatarSide);
@@ -92,12 +85,6 @@ SpecialistCard::SpecialistCard(const DoctorModel &doctor, std::optional<double> 
         loadPhoto(*doctor.image);
 }
 
-SpecialistCard::~SpecialistCard()
-{
-    if (m_reply)
-        m_reply->abort();
-}
-
 QString SpecialistCard::ratingText(std::optional<double> rating)
 {
     if (!rating || !std::isfinite(*rating))
@@ -109,25 +96,12 @@ QSize SpecialistCard::sizeHint() const { return QSize(cardWidth, QWidget::sizeHi
 
 void SpecialistCard::loadPhoto(const QString &address)
 {
-    // The address is used exactly as stored; only one that names a web host can be fetched.
-    const QUrl url(address);
-    if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")) || url.host().isEmpty())
-        return;
-    QNetworkReply *reply = ApiRequest::network().get(QNetworkRequest(url));
-    m_reply = reply;
-    auto *limit = new QTimer(reply);
-    limit->setSingleShot(true);
-    connect(limit, &QTimer::timeout, reply, &QNetworkReply::abort);
-    limit->start(photoLimitMs);
-    connect(reply, &QNetworkReply::finished, this, [this, reply] {
-        reply->deleteLater();
-        if (reply->error() != QNetworkReply::NoError)
+    // The address is used exactly as stored; only one that names a web host is fetched.
+    ImageLoader::instance().fetch(QUrl(address), this, [this](const QImage &image) {
+        if (image.isNull())
             return;
-        QPixmap photo;
-        if (photo.loadFromData(reply->readAll())) {
-            m_photo = photo;
-            paintAvatar();
-        }
+        m_photo = QPixmap::fromImage(image);
+        paintAvatar();
     });
 }
 
@@ -185,51 +159,16 @@ void SpecialistCard::paintEvent(QPaintEvent *)
     painter.fillPath(shape, AppTheme::surface);
     QColor ripple = AppTheme::primary;
     ripple.setAlphaF(0.10f);
-    m_ripple->paint(painter, shape, ripple);
-    painter.setPen(QPen(hasFocus() ? AppTheme::primary : AppTheme::cardBorder, hasFocus() ? 2.0 : 1.2));
+    paintRipple(painter, shape, ripple);
+    const bool focused = showsFocusRing();
+    painter.setPen(QPen(focused ? AppTheme::primary : AppTheme::cardBorder, focused ? 2.0 : 1.2));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(shape);
 }
 
-void SpecialistCard::activate()
+void SpecialistCard::onTapped()
 {
-    if (!m_onTap)
-        return;
-    // The action may take this card away; run a copy.
-    auto action = m_onTap;
-    action();
-}
-
-void SpecialistCard::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton) {
-        m_pressed = true;
-        m_ripple->press(event->position());
-        event->accept();
-        return;
-    }
-    QWidget::mousePressEvent(event);
-}
-
-void SpecialistCard::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (m_pressed && event->button() == Qt::LeftButton) {
-        m_pressed = false;
-        m_ripple->release();
-        event->accept();
-        if (rect().contains(event->position().toPoint()))
-            activate();
-        return;
-    }
-    QWidget::mouseReleaseEvent(event);
-}
-
-void SpecialistCard::keyPressEvent(QKeyEvent *event)
-{
-    if (!event->isAutoRepeat()
-        && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)) {
-        activate();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    // The action may take this card away; it runs from a copy.
+    if (auto action = m_onTap)
+        action();
 }

@@ -1,20 +1,17 @@
 #pragma once
 #include "models/DoctorModel.h"
+#include "widgets/TappableSurface.h"
 
 #include <QPixmap>
-#include <QPointer>
-#include <QWidget>
 #include <functional>
 #include <optional>
 
 class ElidedLabel;
 class QLabel;
-class QNetworkReply;
-class RippleEffect;
 
 // The home portal's card of one doctor: the photo (or a person icon), the name, the
 // specialization and the rating. The whole card is one button that runs `onTap`.
-class SpecialistCard : public QWidget {
+class SpecialistCard : public TappableSurface {
     Q_OBJECT
 public:
     static constexpr int cardWidth = 140;
@@ -24,7 +21,6 @@ public:
     // `rating` is none when the server gave the doctor no rating; the chip then shows "---".
     SpecialistCard(const DoctorModel &doctor, std::optional<double> rating, std::function<void()> onTap,
                    QWidget *parent = nullptr);
-    ~SpecialistCard() override;
 
     const DoctorModel &doctor() const { return m_doctor; }
     // The rating with exactly one decimal (4.9 reads "4.9", 5 reads "5.0"), "---" when unknown.
@@ -36,14 +32,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    void onTapped() override;
 
 private:
     void loadPhoto(const QString &address);
     void paintAvatar();
-    void activate();
 
     DoctorModel m_doctor;
     std::function<void()> m_onTap;
@@ -51,8 +44,5 @@ private:
     ElidedLabel *m_name;
     ElidedLabel *m_specialization;
     QLabel *m_rating;
-    RippleEffect *m_ripple;
     QPixmap m_photo;
-    QPointer<QNetworkReply> m_reply;
-    bool m_pressed = false;
 };

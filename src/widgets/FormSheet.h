@@ -1,0 +1,142 @@
+#pragma once
+#include "widgets/ModalOverlay.h"
+#include "widgets/StandardDialog.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+#include <optional>
+
+class BottomSheet;
+class CustomButton;
+class QBoxLayout;
+class QLabel;
+
+// The base of editor sheets and dialogs: a form held in a bottom sheet or a standard
+// dialog (or placed anywhere, closing through closeRequested()). It gives
+//  - labelled fields: the label is the field's buddy and its text the field's accessible name;
+//  - an inline error box and a notice box, shown while they hold a text;
+//  - a busy state: the primary buttons spin and take no second press, other controls are
+//    disabled, while a submission runs;
+//  - submit(): one submission at a time, whose answer is dropped when the form was closed
+//    or destroyed while it was awaited;
+//  - a result: accept(value) closes the holder with it, and result<T>() awaits it typed.
+class FormSheet : public QWidget {
+    Q_OBJECT
+public:
+    explicit FormSheet(QWidget *parent = nullptr);
+
+    // Opens the form in a bottom sheet over the window of `context`; the sheet owns it.
+    static BottomSheet *openInSheet(QWidget *context, FormSheet *form);
+    // Opens the form as the body of a standard dialog. Without an action of its own, the
+    // dialog's primary button runs the form's primaryAction(); it spins while the form is busy.
+    static ModalOverlay *openInDialog(QWidget *context, FormSheet *form, StandardDialog::Options options);
+    // What the form in `holder` was accepted with, or none when it closed any other way (or
+    // with a value of another type).
+    template <typename R>
+    static QCoro::Task<std::optional<R>> result(ModalOverlay *holder);
+
+    bool isBusy() const { return m_busy; }
+    std::optional<QString> errorText() const { return m_error; }
+    std::optional<QString> noticeText() const { return m_notice; }
+    void setError(std::optional<QString> text);
+    void setNotice(std::optional<QString> text);
+    // True once the form was closed, by itself or by its holder (Escape, backdrop).
+    bool isClosed() const;
+
+    // The look of the text fields of forms.
+    static QString inputStyle();
+
+public Q_SLOTS:
+    // Closes without a result.
+    void closeSheet();
+    // Closes with `value` as the result.
+    void accept(const QVariant &value);
+
+Q_SIGNALS:
+    // Asked to close where no sheet or dialog holds it.
+    void closeRequested();
+    // Once, when the form closes: what it was accepted with, or none.
+    void finished(std::optional<QVariant> result);
+    void busyChanged(bool busy);
+
+protected:
+    // The field's label, its buddy set and its text made the field's accessible name.
+    QLabel *fieldLabel(const QString &text, QWidget *buddy);
+    // Adds the label and the field below it to `column`.
+    template <typename Field>
+    Field *addField(QBoxLayout *column, const QString &label, Field *field);
+
+    // Built once each; the subclass places them.
+    QWidget *errorBox();
+    QWidget *noticeBox();
+
+    // A button that spins while the form is busy; the first one is the primary action.
+    void addBusyButton(CustomButton *button);
+    // A control that takes no input while the form is busy.
+    void addBusyControl(QWidget *control);
+    void setBusy(bool busy);
+
+    // What the holder's primary button does: by default presses the first busy button.
+    virtual void primaryAction();
+
+    // Awaits `request`, started just now, as the form's one submission: the form is busy
+    // while it runs. None when the form was busy already or closed, or was closed or
+    // destroyed while it waited: the caller must then touch nothing of the form. Start the
+    // request only while !isBusy(); the busy buttons take no second press meanwhile.
+    //
+    // The request comes as a task, not as a callable that starts it: GCC 12 frees twice
+    // the values such a lambda captured and passed on to the request's coroutine.
+    template <typename T>
+    QCoro::Task<std::optional<T>> submit(QCoro::Task<T> &&request);
+
+private:
+    QWidget *buildMessageBox(const QString &objectName, const QString &icon, const QColor &ground,
+                             const QColor &ink, QLabel **text);
+    void attach(ModalOverlay *holder);
+
+    bool m_busy = false;
+    bool m_closed = false;
+    std::optional<QString> m_error;
+    std::optional<QString> m_notice;
+    QWidget *m_errorBox = nullptr;
+    QLabel *m_errorText = nullptr;
+    QWidget *m_noticeBox = nullptr;
+    QLabel *m_noticeText = nullptr;
+    QList<QPointer<CustomButton>> m_busyButtons;
+    QList<QPointer<QWidget>> m_busyControls;
+};
+
+template <typename R>
+QCoro::Task<std::optional<R>> FormSheet::result(ModalOverlay *holder)
+{
+    const std::optional<QVariant> value = co_await ModalOverlay::outcome(holder);
+    if (!value || !value->canConvert<R>())
+        co_return std::nullopt;
+    co_return value->value<R>();
+}
+
+template <typename Field>
+Field *FormSheet::addField(QBoxLayout *column, const QString &label, Field *field)
+{
+    column->addWidget(fieldLabel(label, field));
+    column->addWidget(field);
+    return field;
+}
+
+template <typename T>
+QCoro::Task<std::optional<T>> FormSheet::submit(QCoro::Task<T> &&request)
+{
+    if (m_busy || isClosed())
+        co_return std::nullopt;
+    setBusy(true);
+    QPointer<FormSheet> self(this);
+    T answer = co_await request;
+    // From here `this` may be gone: only `self` is asked.
+    if (!self || self->isClosed())
+        co_return std::nullopt;
+    self->setBusy(false);
+    co_return std::optional<T>(std::move(answer));
+}

@@ -1,0 +1,150 @@
+#include "widgets/StateView.h"
+
+#include "config/AppTheme.h"
+#include "widgets/BusySpinner.h"
+#include "widgets/CustomButton.h"
+#include "widgets/Icons.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel *messageLabel(const QString &objectName, const QColor &color, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(objectName);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFont(AppTheme::font(14, QFont::Medium));
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(AppTheme::css(color)));
+    return label;
+}
+
+QVBoxLayout *centredColumn(QWidget *face)
+{
+    auto *column = new QVBoxLayout(face);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(12);
+    column->addStretch(1);
+    return column;
+}
+
+} // namespace
+
+StateView::StateView(QWidget *content, QWidget *parent)
+    : QStackedWidget(parent), m_contentSlot(new QWidget(this)), m_loadingFace(new QWidget(this)),
+      m_spinner(new BusySpinner(32, 3, AppTheme::primary, m_loadingFace)), m_emptyFace(new QWidget(this)),
+      m_emptyText(messageLabel(QStringLiteral("stateEmptyText"), AppTheme::muted, m_emptyFace)),
+      m_failedFace(new QWidget(this)), m_errorText(messageLabel(QStringLiteral("stateErrorText"), AppTheme::error, m_failedFace)),
+      m_retry(new CustomButton(tr("Retry"), m_failedFace))
+{
+    setObjectName(QStringLiteral("stateView"));
+
+    m_loadingFace->setObjectName(QStringLiteral("stateLoading"));
+    m_loadingFace->setAccessibleName(tr("Loading"));
+    QVBoxLayout *loading = centredColumn(m_loadingFace);
+    loading->addWidget(m_spinner, 0, Qt::AlignHCenter);
+    loading->addStretch(1);
+
+    m_emptyFace->setObjectName(QStringLiteral("stateEmpty"));
+    QVBoxLayout *empty = centredColumn(m_emptyFace);
+    auto *emptyIcon = new QLabel(m_emptyFace);
+    emptyIcon->setPixmap(Icons::pixmap(QStringLiteral("inbox"), AppTheme::hint, 40, devicePixelRatioF()));
+    emptyIcon->setAlignment(Qt::AlignCenter);
+    empty->addWidget(emptyIcon);
+    empty->addWidget(m_emptyText);
+    empty->addStretch(1);
+    setEmptyText(tr("Nothing here yet."));
+
+    m_failedFace->setObjectName(QStringLiteral("stateFailed"));
+    m_failedFace->setAccessibleName(tr("Could not load"));
+    QVBoxLayout *failed = centredColumn(m_failedFace);
+    auto *failedIcon = new QLabel(m_failedFace);
+    failedIcon->setPixmap(Icons::pixmap(QStringLiteral("error"), AppTheme::error, 40, devicePixelRatioF()));
+    failedIcon->setAlignment(Qt::AlignCenter);
+    failed->addWidget(failedIcon);
+    failed->addWidget(m_errorText);
+    m_retry->setObjectName(QStringLiteral("stateRetry"));
+    m_retry->setOutlined(true);
+    m_retry->setButtonWidth(160);
+    m_retry->setButtonHeight(44);
+    connect(m_retry, &CustomButton::clicked, this, &StateView::retry);
+    failed->addWidget(m_retry, 0, Qt::AlignHCenter);
+    failed->addStretch(1);
+
+    m_contentSlot->setObjectName(QStringLiteral("stateContent"));
+    auto *slot = new QVBoxLayout(m_contentSlot);
+    slot->setContentsMargins(0, 0, 0, 0);
+
+    addWidget(m_loadingFace);
+    addWidget(m_emptyFace);
+    addWidget(m_failedFace);
+    addWidget(m_contentSlot);
+    setContent(content);
+    setState(LoadStatus::idle, false, std::nullopt);
+}
+
+StateView::Face StateView::faceFor(LoadStatus status, bool hasValue, bool valueIsEmpty)
+{
+    if (hasValue)
+        return valueIsEmpty ? Face::empty : Face::content;
+    switch (status) {
+    case LoadStatus::failed:
+        return Face::failed;
+    case LoadStatus::loaded:
+        return Face::empty;
+    case LoadStatus::idle:
+    case LoadStatus::loading:
+        break;
+    }
+    return Face::loading;
+}
+
+void StateView::setContent(QWidget *content)
+{
+    if (content == m_content)
+        return;
+    if (m_content) {
+        m_contentSlot->layout()->removeWidget(m_content);
+        m_content->deleteLater();
+    }
+    m_content = content;
+    if (content)
+        m_contentSlot->layout()->addWidget(content);
+}
+
+void StateView::setEmptyText(const QString &text)
+{
+    m_emptyText->setText(text);
+    m_emptyFace->setAccessibleName(text);
+}
+
+QString StateView::emptyText() const { return m_emptyText->text(); }
+
+QString StateView::defaultErrorText() { return tr("Could not load. Check the connection and try again."); }
+
+QString StateView::errorText() const { return m_errorText->text(); }
+
+void StateView::setState(LoadStatus status, bool hasValue, const std::optional<QString> &error, bool valueIsEmpty)
+{
+    m_face = faceFor(status, hasValue, valueIsEmpty);
+    const QString message = error && !error->isEmpty() ? *error : defaultErrorText();
+    m_errorText->setText(m_face == Face::failed ? message : QString());
+    m_failedFace->setAccessibleDescription(m_errorText->text());
+    switch (m_face) {
+    case Face::loading:
+        setCurrentWidget(m_loadingFace);
+        break;
+    case Face::empty:
+        setCurrentWidget(m_emptyFace);
+        break;
+    case Face::failed:
+        setCurrentWidget(m_failedFace);
+        break;
+    case Face::content:
+        setCurrentWidget(m_contentSlot);
+        break;
+    }
+}

@@ -1,0 +1,197 @@
+#include "services/ApiService.h"
+#include "widgets/BottomSheet.h"
+#include "widgets/CustomButton.h"
+#include "widgets/FormSheet.h"
+#include "widgets/ModalOverlay.h"
+
+#include "FakeLabServer.h"
+#include "TestEnvironment.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <QtTest>
+
+namespace {
+
+// A form of one field whose primary button sends it to the server.
+class NameForm : public FormSheet {
+public:
+    NameForm()
+    {
+        auto *column = new QVBoxLayout(this);
+        column->addWidget(errorBox());
+        column->addWidget(noticeBox());
+        name = addField(column, QStringLiteral("Full Name"), new QLineEdit(this));
+        name->setObjectName(QStringLiteral("name"));
+        save = new CustomButton(QStringLiteral("Save"), this);
+        save->setObjectName(QStringLiteral("save"));
+        column->addWidget(save);
+        addBusyButton(save);
+        other = new QLineEdit(this);
+        column->addWidget(other);
+        addBusyControl(other);
+        connect(save, &CustomButton::clicked, this, [this] { auto task = send(); });
+    }
+
+    QCoro::Task<void> send()
+    {
+        if (isBusy())
+            co_return;
+        const QString text = name->text();
+        const auto result = co_await submit(ApiService::sendPasswordResetOtp(text));
+        if (!result)
+            co_return; // closed or gone: nothing of the form is touched
+        ++answers;
+        if (result->success())
+            accept(text);
+        else
+            setError(result->message());
+    }
+
+    QLineEdit *name;
+    QLineEdit *other;
+    CustomButton *save;
+    int answers = 0;
+};
+
+const QString route = QStringLiteral("/api/password/send-otp");
+
+} // namespace
+
+class TestUiFormSheet : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FakeLabServer> server;
+    std::unique_ptr<TestEnvironment> env;
+    std::unique_ptr<QWidget> window;
+
+private Q_SLOTS:
+    void init()
+    {
+        server = std::make_unique<FakeLabServer>();
+        env = std::make_unique<TestEnvironment>(server->apiBase());
+        window = std::make_unique<QWidget>();
+        window->resize(900, 700);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+    void cleanup()
+    {
+        window.reset();
+        env.reset();
+        server.reset();
+    }
+
+    void fieldIsLabelled()
+    {
+        NameForm form;
+        auto *label = form.findChild<QLabel *>();
+        QVERIFY(label);
+        QCOMPARE(label->text(), QStringLiteral("Full Name"));
+        QCOMPARE(label->buddy(), form.name);
+        QCOMPARE(form.name->accessibleName(), QStringLiteral("Full Name"));
+    }
+
+    // While the submission runs the button spins and a second press sends nothing; a
+    // refusal shows in the error box and frees the form.
+    void secondPressWhileBusySendsNothing()
+    {
+        server->onJson("POST", route, 422, QJsonObject{{"success", false}, {"message", "Unknown name"}}, 150);
+        auto *form = new NameForm();
+        FormSheet::openInSheet(window.get(), form);
+        form->name->setText(QStringLiteral("Asha"));
+        QTest::mouseClick(form->save, Qt::LeftButton);
+        QVERIFY(form->isBusy());
+        QVERIFY(form->save->isLoading());
+        QVERIFY(!form->other->isEnabled());
+        QTest::mouseClick(form->save, Qt::LeftButton);
+        QTest::keyClick(form->save, Qt::Key_Return);
+        auto again = form->send();
+
+        QTRY_VERIFY(!form->isBusy());
+        QCOMPARE(form->answers, 1);
+        QCOMPARE(server->requests("POST", route).size(), 1);
+        QVERIFY(!form->save->isLoading());
+        QVERIFY(form->other->isEnabled());
+        QCOMPARE(form->errorText(), std::optional<QString>(QStringLiteral("Unknown name")));
+        QVERIFY(form->findChild<QWidget *>(QStringLiteral("errorBox"))->isVisibleTo(form));
+        QCOMPARE(form->findChild<QLabel *>(QStringLiteral("errorText"))->text(), QStringLiteral("Unknown name"));
+        QVERIFY(!form->findChild<QWidget *>(QStringLiteral("noticeBox"))->isVisibleTo(form));
+        form->setError(std::nullopt);
+        QVERIFY(!form->findChild<QWidget *>(QStringLiteral("errorBox"))->isVisibleTo(form));
+    }
+
+    // An answer that comes after the form was closed or destroyed is dropped.
+    void answerAfterCloseIsDropped_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("sheet dismissed with Escape") << "escape";
+        QTest::newRow("form closed itself") << "close";
+        QTest::newRow("form destroyed") << "destroy";
+    }
+    void answerAfterCloseIsDropped()
+    {
+        QFETCH(QString, how);
+        server->onJson("POST", route, 200, QJsonObject{{"success", true}}, 200);
+        auto *form = new NameForm();
+        QPointer<NameForm> guard(form);
+        BottomSheet *holder = FormSheet::openInSheet(window.get(), form);
+        QSignalSpy finished(form, &FormSheet::finished);
+        QTest::mouseClick(form->save, Qt::LeftButton);
+        QVERIFY(server->waitForRequests(1));
+        if (how == QLatin1String("escape"))
+            QTest::keyClick(form->name, Qt::Key_Escape);
+        else if (how == QLatin1String("close"))
+            form->closeSheet();
+        else
+            delete holder;
+        if (guard) {
+            QVERIFY(guard->isClosed());
+            QCOMPARE(finished.size(), 1);
+            QVERIFY(!finished.first().first().value<std::optional<QVariant>>().has_value());
+        }
+        QTest::qWait(400);
+        if (guard)
+            QCOMPARE(guard->answers, 0);
+    }
+
+    // Accepted in a dialog, the form's result arrives typed; the dialog's primary button
+    // presses the form's and spins with it.
+    void dialogGivesTypedResult()
+    {
+        server->onJson("POST", route, 200, QJsonObject{{"success", true}}, 100);
+        auto *form = new NameForm();
+        StandardDialog::Options options;
+        options.title = QStringLiteral("Rename");
+        options.icon = QStringLiteral("edit");
+        options.primaryActionText = QStringLiteral("Rename");
+        ModalOverlay *holder = FormSheet::openInDialog(window.get(), form, options);
+        auto *dialog = qobject_cast<StandardDialog *>(holder->content());
+        QVERIFY(dialog);
+        form->name->setText(QStringLiteral("Asha Rao"));
+        auto result = FormSheet::result<QString>(holder);
+        auto *primary = dialog->findChild<QAbstractButton *>(QStringLiteral("dialogPrimary"));
+        QVERIFY(primary);
+        primary->click();
+        QVERIFY(dialog->isPrimaryLoading());
+        QCOMPARE(QCoro::waitFor(result), std::optional<QString>(QStringLiteral("Asha Rao")));
+        QCOMPARE(server->requests("POST", route).size(), 1);
+    }
+
+    void dismissedDialogGivesNoResult()
+    {
+        auto *form = new NameForm();
+        StandardDialog::Options options;
+        options.title = QStringLiteral("Rename");
+        ModalOverlay *holder = FormSheet::openInDialog(window.get(), form, options);
+        auto result = FormSheet::result<QString>(holder);
+        holder->dismiss();
+        QVERIFY(!QCoro::waitFor(result).has_value());
+        QCOMPARE(server->requestCount(), 0);
+    }
+};
+
+QTEST_MAIN(TestUiFormSheet)
+#include "tst_ui_formsheet.moc"
