@@ -1,9 +1,11 @@
 #pragma once
+#include "models/BookingWizardData.h"
 #include "models/DepartmentModel.h"
 #include "models/DoctorModel.h"
 #include "models/ListTextRead.h"
 #include "models/TestModel.h"
 #include "models/TestPackageModel.h"
+#include "services/api/ApiAnswer.h"
 #include "services/api/ApiRequest.h"
 
 #include <QByteArray>
@@ -101,4 +103,12 @@ public:
         }
         return records;
     }
+
+    // The wizard's four lists read into records (BookingWizardData's rules); a failure
+    // when the server gave no wizard data at all.
+    static QCoro::Task<ApiAnswer<BookingWizardData>> getBookingWizardData();
+    // The doctors, telling a failure from an empty directory (getDoctors cannot).
+    static QCoro::Task<ApiAnswer<QList<DoctorModel>>> loadDoctors();
+    static inline const QString kDoctorsNotLoaded =
+        QStringLiteral("The doctor list could not be reloaded. Check the connection and try again.");
 };

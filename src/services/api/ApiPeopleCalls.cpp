@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QStringList>
 
 namespace {
@@ -212,4 +213,33 @@ QCoro::Task<ApiResult> ApiPeopleCalls::deletePatient(QString key)
         co_return ApiResult::failure(fallback);
     const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(*path));
     co_return ApiRequest::messageResult(reply, {200}, fallback);
+}
+
+QCoro::Task<ApiAnswer<std::optional<PatientList>>> ApiPeopleCalls::getPatients(std::optional<QString> search)
+{
+    using Answer = ApiAnswer<std::optional<PatientList>>;
+    const ApiResult result = co_await fetchPatients(search);
+    QJsonValue items = result.data();
+    if (!result.success() || JsonRead::isMissing(items))
+        co_return Answer::failure(QStringLiteral("The patient list could not be loaded from the server."));
+    // A paged answer keeps its rows one level further down.
+    if (items.isObject()) {
+        const QJsonValue inner = items.toObject().value(QLatin1String("data"));
+        if (!JsonRead::isMissing(inner))
+            items = inner;
+    }
+    if (!items.isArray())
+        co_return Answer::success(std::nullopt);
+    std::optional<PatientList> list = PatientList::fromJson(items.toArray());
+    if (!list)
+        co_return Answer::failure(QStringLiteral("The server's patient list could not be read."));
+    co_return Answer::success(std::move(list));
+}
+
+std::optional<PatientList> ApiPeopleCalls::readPatientsCopy(const QString &text)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
+    if (!doc.isArray())
+        return std::nullopt;
+    return PatientList::fromJson(doc.array());
 }

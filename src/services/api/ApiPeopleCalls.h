@@ -1,5 +1,7 @@
 #pragma once
 #include "models/DoctorModel.h"
+#include "models/PatientItem.h"
+#include "services/api/ApiAnswer.h"
 #include "services/api/ApiRequest.h"
 
 #include <QList>
@@ -36,4 +38,11 @@ public:
     static QCoro::Task<ApiResult> fetchPatients(std::optional<QString> search = std::nullopt);
     static QCoro::Task<ApiResult> updatePatient(QString key, QJsonObject body);
     static QCoro::Task<ApiResult> deletePatient(QString key);
+
+    // The patients of fetchPatients read into records. A failure when the server gave no
+    // answer or a list with an unreadable patient; an absent list when it answered
+    // something other than a list (nothing to show, nothing to keep).
+    static QCoro::Task<ApiAnswer<std::optional<PatientList>>> getPatients(std::optional<QString> search = std::nullopt);
+    // The local copy of a patient list; nullopt when the text is no list of readable patients.
+    static std::optional<PatientList> readPatientsCopy(const QString &text);
 };
