@@ -291,7 +291,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(QStringList, shown);
         server->on("GET", "/api/pathology/doctors", FakeResponse::raw(status, body, "application/json"));
-        const ApiAnswer<QList<DoctorModel>> answer = waitForAnswer(ApiService::loadDoctors());
+        const ApiAnswer<QList<DoctorModel>> answer = waitForAnswer(ApiService::loadDoctorListing());
         QStringList lines;
         if (!answer)
             lines << "error: " + answer.error();

@@ -1,7 +1,10 @@
 #include "providers/StateRegistry.h"
 
 #include "providers/AuthProvider.h"
+#include "providers/BookingProvider.h"
 #include "providers/DashboardProvider.h"
+#include "providers/LabProvider.h"
+#include "providers/PatientsProvider.h"
 #include "providers/SettingsProvider.h"
 #include "services/OfflineSyncService.h"
 
@@ -41,6 +44,9 @@ StateRegistry::~StateRegistry()
     m_auth.reset();
     m_settings.reset();
     m_dashboard.reset();
+    m_labs.reset();
+    m_patients.reset();
+    m_booking.reset();
     if (m_syncMade)
         OfflineSyncService::resetInstance();
 }
@@ -90,4 +96,40 @@ void StateRegistry::sessionEnded()
 {
     for (const auto &reset : m_resets)
         reset();
+}
+
+LabProvider &StateRegistry::labs()
+{
+    if (!m_labs) {
+        m_labs = std::make_unique<LabProvider>();
+        m_made << QStringLiteral("LabProvider");
+        onSessionEnded([this] { m_labs->reset(); });
+    } else if (m_labs->loadedForSession() != LabProvider::currentSessionKey()) {
+        m_labs->reset();
+        auto load = m_labs->fetchInitialData();
+    }
+    return *m_labs;
+}
+
+PatientsProvider &StateRegistry::patients()
+{
+    if (!m_patients) {
+        m_patients = std::make_unique<PatientsProvider>();
+        m_made << QStringLiteral("PatientsProvider");
+        onSessionEnded([this] { m_patients->reset(); });
+    } else if (m_patients->loadedForSession() != LabProvider::currentSessionKey()) {
+        m_patients->reset();
+        auto load = m_patients->fetchPatients();
+    }
+    return *m_patients;
+}
+
+BookingProvider &StateRegistry::booking()
+{
+    if (!m_booking) {
+        m_booking = std::make_unique<BookingProvider>();
+        m_made << QStringLiteral("BookingProvider");
+        onSessionEnded([this] { m_booking->reset(); });
+    }
+    return *m_booking;
 }

@@ -5,7 +5,10 @@
 #include <memory>
 
 class AuthProvider;
+class BookingProvider;
 class DashboardProvider;
+class LabProvider;
+class PatientsProvider;
 class OfflineSyncService;
 class SettingsProvider;
 
@@ -46,4 +49,18 @@ private:
     QList<std::function<void()>> m_resets;
 
     friend struct std::default_delete<StateRegistry>;
+
+public:
+    // The catalogue, the patient directory and the booking under way. The first two start
+    // loading when made; asked for once the signed-in user differs from the one their
+    // last load was for (made while nobody was signed in, or reset when a session
+    // ended), they are emptied and load afresh, so no list of another session shows.
+    LabProvider &labs();
+    PatientsProvider &patients();
+    BookingProvider &booking();
+
+private:
+    std::unique_ptr<LabProvider> m_labs;
+    std::unique_ptr<PatientsProvider> m_patients;
+    std::unique_ptr<BookingProvider> m_booking;
 };

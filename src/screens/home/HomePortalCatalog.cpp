@@ -44,7 +44,7 @@ QCoro::Task<void> HomePortalCatalog::loadPackages(quint64 generation)
 QCoro::Task<void> HomePortalCatalog::loadDoctors(quint64 generation)
 {
     QPointer<HomePortalCatalog> self(this);
-    ApiAnswer<QList<DoctorModel>> doctors = co_await ApiPeopleCalls::loadDoctors();
+    ApiAnswer<QList<DoctorModel>> doctors = co_await ApiPeopleCalls::loadDoctorListing();
     if (!self || generation != m_generation)
         co_return;
     if (doctors) {

@@ -514,3 +514,15 @@ QCoro::Task<ApiResult> ApiCatalogCalls::reorderDepartmentProfiles(qint64 departm
             "Permission denied (403): Staff or unauthorized user cannot modify profile sequence."));
     co_return failureWith(QStringLiteral("Failed to reorder test profiles (%1)").arg(reply.status));
 }
+
+// Typed loads.
+
+QCoro::Task<ApiAnswer<BookingWizardData>> ApiCatalogCalls::getBookingWizardData()
+{
+    const ApiResult result = co_await fetchBookingWizardData();
+    if (!result.success())
+        co_return ApiAnswer<BookingWizardData>::failure(
+            QStringLiteral("The booking data could not be loaded from the server."));
+    co_return ApiAnswer<BookingWizardData>::success(BookingWizardData::fromJson(result.data()));
+}
+

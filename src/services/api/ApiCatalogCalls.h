@@ -1,4 +1,5 @@
 #pragma once
+#include "models/BookingWizardData.h"
 #include "models/DepartmentModel.h"
 #include "models/DoctorModel.h"
 #include "models/ListTextRead.h"
@@ -124,4 +125,8 @@ public:
             return ApiAnswer<QList<Record>>::failure(ApiRequest::unreadableAnswerText(what));
         return ApiAnswer<QList<Record>>::success(std::move(*records));
     }
+
+    // The wizard's four lists read into records (BookingWizardData's rules); a failure
+    // when the server gave no wizard data at all.
+    static QCoro::Task<ApiAnswer<BookingWizardData>> getBookingWizardData();
 };

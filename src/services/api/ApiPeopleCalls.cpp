@@ -6,7 +6,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QLoggingCategory>
 #include <QStringList>
+
+Q_LOGGING_CATEGORY(lcPeople, "quillon.api.people")
 
 namespace {
 
@@ -126,10 +130,40 @@ QCoro::Task<ApiResult> ApiPeopleCalls::updateStaffPermissions(qint64 id, QList<q
 
 // ---- Referring doctors -------------------------------------------------------------
 
-QCoro::Task<ApiAnswer<QList<DoctorModel>>> ApiPeopleCalls::loadDoctors()
+QCoro::Task<ApiAnswer<QList<DoctorModel>>> ApiPeopleCalls::loadDoctorListing()
 {
     const HttpReply reply = co_await ApiRequest::sendStandard("GET", ApiRequest::apiUrl(QStringLiteral("/pathology/doctors")));
     co_return ApiCatalogCalls::catalogListAnswer<DoctorModel>(reply, QStringLiteral("doctors"), DoctorModel::fromListingJson);
+}
+
+QCoro::Task<ApiAnswer<QList<DoctorModel>>> ApiPeopleCalls::loadDoctors()
+{
+    const HttpReply reply = co_await ApiRequest::sendStandard("GET", ApiRequest::apiUrl(QStringLiteral("/pathology/doctors")));
+    ApiAnswer<QList<DoctorModel>> answer = ApiCatalogCalls::catalogListAnswer<DoctorModel>(
+        reply, QStringLiteral("doctors"), [](const QJsonObject &o) { return DoctorModel::fromJson(o); });
+    if (!answer)
+        qCWarning(lcPeople) << "doctors not loaded:" << answer.error();
+    co_return answer ? std::move(answer) : ApiAnswer<QList<DoctorModel>>::failure(kDoctorsNotLoaded);
+}
+
+QJsonObject ApiPeopleCalls::doctorBody(const QString &name, const QString &specialization, const QString &clinic,
+                                       const QString &phone, const std::optional<QString> &email,
+                                       const std::optional<QString> &image, const QString &commissionType,
+                                       double commissionValue)
+{
+    const auto orNull = [](const std::optional<QString> &text) {
+        return text ? QJsonValue(*text) : QJsonValue(QJsonValue::Null);
+    };
+    return QJsonObject{
+        {QStringLiteral("name"), name},
+        {QStringLiteral("specialization"), specialization},
+        {QStringLiteral("clinic"), clinic},
+        {QStringLiteral("phone"), phone},
+        {QStringLiteral("email"), orNull(email)},
+        {QStringLiteral("image"), orNull(image)},
+        {QStringLiteral("commission_type"), commissionType},
+        {QStringLiteral("commission_value"), commissionValue},
+    };
 }
 
 QCoro::Task<std::optional<DoctorModel>> ApiPeopleCalls::createDoctor(QJsonObject body,
@@ -219,4 +253,33 @@ QCoro::Task<ApiResult> ApiPeopleCalls::deletePatient(QString key)
         co_return ApiResult::failure(fallback);
     const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(*path));
     co_return ApiRequest::messageResult(reply, {200}, fallback);
+}
+
+QCoro::Task<ApiAnswer<std::optional<PatientList>>> ApiPeopleCalls::getPatients(std::optional<QString> search)
+{
+    using Answer = ApiAnswer<std::optional<PatientList>>;
+    const ApiResult result = co_await fetchPatients(search);
+    QJsonValue items = result.data();
+    if (!result.success() || FieldRead::isMissing(items))
+        co_return Answer::failure(QStringLiteral("The patient list could not be loaded from the server."));
+    // A paged answer keeps its rows one level further down.
+    if (items.isObject()) {
+        const QJsonValue inner = items.toObject().value(QLatin1String("data"));
+        if (!FieldRead::isMissing(inner))
+            items = inner;
+    }
+    if (!items.isArray())
+        co_return Answer::success(std::nullopt);
+    std::optional<PatientList> list = PatientList::fromJson(items.toArray());
+    if (!list)
+        co_return Answer::failure(QStringLiteral("The server's patient list could not be read."));
+    co_return Answer::success(std::move(list));
+}
+
+std::optional<PatientList> ApiPeopleCalls::readPatientsCopy(const QString &text)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
+    if (!doc.isArray())
+        return std::nullopt;
+    return PatientList::fromJson(doc.array());
 }

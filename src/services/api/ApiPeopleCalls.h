@@ -1,5 +1,6 @@
 #pragma once
 #include "models/DoctorModel.h"
+#include "models/PatientItem.h"
 #include "services/api/ApiAnswer.h"
 #include "services/api/ApiRequest.h"
 
@@ -28,9 +29,19 @@ public:
                                                                 std::optional<QString> pickedImagePath = std::nullopt);
     static QCoro::Task<std::optional<DoctorModel>> updateDoctor(qint64 id, QJsonObject body,
                                                                 std::optional<QString> pickedImagePath = std::nullopt);
-    // The doctors list, each doctor read by DoctorModel::fromListingJson, in the server's
-    // order. Any element that is not a readable doctor fails the whole list.
+    // The doctors as the home portal lists them, each read by DoctorModel::fromListingJson,
+    // in the server's order. Any element that is not a readable doctor fails the whole list.
+    static QCoro::Task<ApiAnswer<QList<DoctorModel>>> loadDoctorListing();
+    // The doctor directory (DoctorModel::fromJson), telling a failure from an empty
+    // directory, which getDoctors cannot.
     static QCoro::Task<ApiAnswer<QList<DoctorModel>>> loadDoctors();
+    static inline const QString kDoctorsNotLoaded =
+        QStringLiteral("The doctor list could not be reloaded. Check the connection and try again.");
+    // The body that adds or changes a doctor.
+    static QJsonObject doctorBody(const QString &name, const QString &specialization, const QString &clinic,
+                                  const QString &phone, const std::optional<QString> &email,
+                                  const std::optional<QString> &image, const QString &commissionType,
+                                  double commissionValue);
     static QCoro::Task<bool> deleteDoctor(qint64 id);
     static QCoro::Task<bool> settleDoctorCommissionPayout(qint64 id, QString paymentMode, double amount);
     static inline const QString kPayoutRemarks =
@@ -40,4 +51,11 @@ public:
     static QCoro::Task<ApiResult> fetchPatients(std::optional<QString> search = std::nullopt);
     static QCoro::Task<ApiResult> updatePatient(QString key, QJsonObject body);
     static QCoro::Task<ApiResult> deletePatient(QString key);
+
+    // The patients of fetchPatients read into records. A failure when the server gave no
+    // answer or a list with an unreadable patient; an absent list when it answered
+    // something other than a list (nothing to show, nothing to keep).
+    static QCoro::Task<ApiAnswer<std::optional<PatientList>>> getPatients(std::optional<QString> search = std::nullopt);
+    // The local copy of a patient list; nullopt when the text is no list of readable patients.
+    static std::optional<PatientList> readPatientsCopy(const QString &text);
 };

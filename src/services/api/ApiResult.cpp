@@ -25,3 +25,11 @@ ApiResult ApiResult::ok(const QString &message)
 }
 
 QString ApiResult::message() const { return FieldRead::textOf(m_map.value(QLatin1String("message"))); }
+
+std::optional<QString> ApiResult::text(const QString &key) const
+{
+    const QJsonValue value = m_map.value(key);
+    if (!value.isString() || value.toString().isEmpty())
+        return std::nullopt;
+    return value.toString();
+}

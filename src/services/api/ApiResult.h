@@ -2,6 +2,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
+#include <optional>
 
 // The result map of a server operation: "success" and, by operation, "message", "data",
 // "stats" or a record. Only the boolean true under "success" counts as success.
@@ -21,6 +22,8 @@ public:
     QString message() const;
     QJsonValue data() const { return m_map.value(QLatin1String("data")); }
     QJsonValue value(const QString &key) const { return m_map.value(key); }
+    // The text under the key when it is a non-empty string.
+    std::optional<QString> text(const QString &key) const;
     bool contains(const QString &key) const { return m_map.contains(key); }
     const QJsonObject &map() const { return m_map; }
     QJsonObject &map() { return m_map; }

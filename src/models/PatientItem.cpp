@@ -1,0 +1,101 @@
+#include "models/PatientItem.h"
+
+#include "models/FieldRead.h"
+
+#include <QJsonDocument>
+
+bool PatientItem::hasServerId() const { return !FieldRead::isMissing(id); }
+
+std::optional<QString> PatientItem::routeKey(const QJsonValue &id)
+{
+    if (FieldRead::isMissing(id))
+        return std::nullopt;
+    const QString key = FieldRead::textOf(id);
+    if (key.isEmpty())
+        return std::nullopt;
+    return key;
+}
+
+std::optional<PatientItem> PatientItem::fromJson(const QJsonObject &json)
+{
+    FieldRead::Exact read(json);
+    PatientItem p;
+    p.id = read.value("id");
+    if (p.id.isNull())
+        p.id = QJsonValue(QJsonValue::Undefined);
+    if (const auto text = read.text({"patient_id_str"}))
+        p.patientIdStr = *text;
+    else if (p.hasServerId())
+        p.patientIdStr = QStringLiteral("PAT-") + FieldRead::textOf(p.id);
+    if (const auto text = read.text({"name"}))
+        p.name = *text;
+
+    // Ages arrive as numbers or as text; anything that is no whole number is left at the
+    // default rather than refusing the patient.
+    const QJsonValue age = read.value("age");
+    if (!FieldRead::isMissing(age)) {
+        if (const auto whole = FieldRead::strictInteger(age)) {
+            p.age = *whole;
+        } else {
+            bool ok = false;
+            const qint64 parsed = FieldRead::textOf(age).toLongLong(&ok, 10);
+            if (ok)
+                p.age = parsed;
+        }
+    }
+
+    if (const auto text = read.text({"gender"}))
+        p.gender = *text;
+    if (const auto text = read.text({"phone"}))
+        p.phone = *text;
+    p.email = read.text({"email"});
+    if (const auto text = read.text({"blood_group"}))
+        p.bloodGroup = *text;
+    if (const auto count = read.integer({"bookings_count", "total_tests"}))
+        p.totalTests = *count;
+    if (const auto text = read.text({"address"}))
+        p.address = *text;
+    if (const auto text = read.text({"medical_history", "history"}))
+        p.history = *text;
+    p.createdAt = FieldRead::textForm(read.value("created_at"));
+    if (read.failed())
+        return std::nullopt;
+    return p;
+}
+
+QJsonObject PatientItem::toJson() const
+{
+    const auto orNull = [](const std::optional<QString> &text) {
+        return text ? QJsonValue(*text) : QJsonValue(QJsonValue::Null);
+    };
+    return QJsonObject{
+        {QStringLiteral("id"), hasServerId() ? id : QJsonValue(patientIdStr)},
+        {QStringLiteral("patient_id_str"), patientIdStr},
+        {QStringLiteral("name"), name},
+        {QStringLiteral("age"), age},
+        {QStringLiteral("gender"), gender},
+        {QStringLiteral("phone"), phone},
+        {QStringLiteral("email"), orNull(email)},
+        {QStringLiteral("blood_group"), bloodGroup},
+        {QStringLiteral("total_tests"), totalTests},
+        {QStringLiteral("address"), address},
+        {QStringLiteral("history"), history},
+        {QStringLiteral("created_at"), orNull(createdAt)},
+    };
+}
+
+std::optional<PatientList> PatientList::fromJson(const QJsonArray &items)
+{
+    PatientList list;
+    list.patients.reserve(items.size());
+    for (const QJsonValue &item : items) {
+        if (!item.isObject())
+            return std::nullopt;
+        auto patient = PatientItem::fromJson(item.toObject());
+        if (!patient)
+            return std::nullopt;
+        list.patients.append(std::move(*patient));
+    }
+    list.text = QString::fromUtf8(QJsonDocument(items).toJson(QJsonDocument::Compact));
+    return list;
+}

@@ -1,0 +1,49 @@
+#pragma once
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+#include <optional>
+
+// One row of the patient directory and of the booking wizard's patient picker.
+struct PatientItem {
+    // The server's id as it came (a number or a text); undefined for a patient registered
+    // on this computer that the server has not named yet.
+    QJsonValue id = QJsonValue(QJsonValue::Undefined);
+    QString patientIdStr = QStringLiteral("PAT-0001");
+    QString name = QStringLiteral("Unknown Patient");
+    qint64 age = 30;
+    QString gender = QStringLiteral("Other");
+    QString phone;
+    std::optional<QString> email;
+    QString bloodGroup = QStringLiteral("O+");
+    qint64 totalTests = 1;   // visits
+    QString address = QStringLiteral("General Residential Address");
+    QString history = QStringLiteral("Routine Clinical Evaluation");
+    std::optional<QString> createdAt;
+
+    // False for a patient known only on this computer: its display id is made up here and
+    // must never stand for a server record in a route.
+    bool hasServerId() const;
+    // The text an id (a number or text, as the server sent it) takes in a route; none when
+    // the id is absent or empty.
+    static std::optional<QString> routeKey(const QJsonValue &id);
+
+    // nullopt when a text field holds another JSON kind, or a visit count is not a whole
+    // number.
+    static std::optional<PatientItem> fromJson(const QJsonObject &json);
+    QJsonObject toJson() const;
+
+    bool operator==(const PatientItem &) const = default;
+};
+
+// A patient list as read from the server or from the local copy, with the list's JSON
+// text (the server's own objects) for the copy.
+struct PatientList {
+    QList<PatientItem> patients;
+    QString text;
+
+    // nullopt when any element is not an object or cannot be read.
+    static std::optional<PatientList> fromJson(const QJsonArray &items);
+};

@@ -1,0 +1,215 @@
+#include "providers/BookingProvider.h"
+
+#include "services/ApiService.h"
+#include "services/Clock.h"
+
+#include <QLocale>
+#include <QPointer>
+#include <algorithm>
+
+BookingProvider::BookingProvider(QObject *parent)
+    : QObject(parent)
+{
+    reset();
+}
+
+BookingProvider::~BookingProvider() = default;
+
+void BookingProvider::reset()
+{
+    ++m_generation;
+    m_selectedTests.clear();
+    m_doctor.reset();
+    // Placeholders the checkout starts from; both flows set the beneficiary before sending.
+    m_patientName = QStringLiteral("Sample Patient");
+    m_patientAge = 28;
+    m_patientGender = QStringLiteral("Female");
+    m_patientPhone = QStringLiteral("9000000000");
+    m_patientAddress = QStringLiteral("Sample Street 1");
+    m_patientId.reset();
+    m_visitType = QStringLiteral("visit_home");
+    m_collectionDate = QDateTime::fromMSecsSinceEpoch(Clock::instance().nowMs() + 86'400'000);
+    m_collectionTime = QStringLiteral("09:30 AM");
+    m_paymentMethod = QStringLiteral("Credit / Debit Card");
+    m_selectedCardType = QStringLiteral("MasterCard");
+    m_isSubmitting = false;
+    m_bookingNo.reset();
+    m_subtotalOverride = 0;
+    m_discount = 0;
+    m_tax = 0;
+    m_paidOverride.reset();
+    m_packageIds.clear();
+    m_packagePrices.clear();
+    m_lastError.reset();
+    Q_EMIT changed();
+}
+
+double BookingProvider::subtotal() const
+{
+    if (m_subtotalOverride > 0)
+        return m_subtotalOverride;
+    double sum = 0;
+    for (const TestModel &test : m_selectedTests)
+        sum += test.price;
+    return sum;
+}
+
+double BookingProvider::homeVisitFee() const { return m_visitType == QLatin1String("visit_home") ? 10.0 : 0.0; }
+
+double BookingProvider::totalAmount() const
+{
+    return std::clamp(subtotal() + homeVisitFee() - m_discount, 0.0, 999999.0);
+}
+
+double BookingProvider::paidAmount() const { return m_paidOverride ? *m_paidOverride : totalAmount(); }
+
+void BookingProvider::setDoctor(const std::optional<DoctorModel> &doctor)
+{
+    m_doctor = doctor;
+    Q_EMIT changed();
+}
+
+void BookingProvider::setCollectionDate(const QDateTime &date)
+{
+    m_collectionDate = date;
+    Q_EMIT changed();
+}
+
+void BookingProvider::setCollectionTime(const QString &time)
+{
+    m_collectionTime = time;
+    Q_EMIT changed();
+}
+
+void BookingProvider::setPaymentMethod(const QString &method)
+{
+    m_paymentMethod = method;
+    Q_EMIT changed();
+}
+
+void BookingProvider::setSelectedCardType(const QString &cardType)
+{
+    m_selectedCardType = cardType;
+    Q_EMIT changed();
+}
+
+void BookingProvider::setVisitType(const QString &visitType)
+{
+    m_visitType = visitType;
+    Q_EMIT changed();
+}
+
+void BookingProvider::setBeneficiary(const QString &address, qint64 age, const QString &gender, const QString &name,
+                                     const QString &phone, std::optional<qint64> patientId)
+{
+    m_patientAddress = address;
+    m_patientAge = age;
+    m_patientGender = gender;
+    m_patientName = name;
+    m_patientPhone = phone;
+    m_patientId = patientId;
+    Q_EMIT changed();
+}
+
+void BookingProvider::toggleTest(const TestModel &test)
+{
+    if (isTestSelected(test.id))
+        m_selectedTests.removeIf([&](const TestModel &t) { return t.id == test.id; });
+    else
+        m_selectedTests.append(test);
+    Q_EMIT changed();
+}
+
+bool BookingProvider::isTestSelected(qint64 testId) const
+{
+    return std::any_of(m_selectedTests.cbegin(), m_selectedTests.cend(),
+                       [&](const TestModel &t) { return t.id == testId; });
+}
+
+void BookingProvider::clearTests()
+{
+    m_selectedTests.clear();
+    m_packageIds.clear();
+    m_packagePrices.clear();
+    m_subtotalOverride = 0;
+    m_discount = 0;
+    m_tax = 0;
+    m_paidOverride.reset();
+    Q_EMIT changed();
+}
+
+void BookingProvider::setBilling(const QList<qint64> &packageIds, const QMap<qint64, double> &packagePrices,
+                                 double discount, double amountPaid, double subtotal)
+{
+    m_subtotalOverride = subtotal;
+    m_discount = discount;
+    m_tax = 0;
+    // Nothing taken at the desk is an unpaid booking, never a paid one.
+    m_paidOverride = std::max(0.0, amountPaid);
+    m_packageIds = packageIds;
+    m_packagePrices = packagePrices;
+    Q_EMIT changed();
+}
+
+QString BookingProvider::collectionDateText(const QDate &date)
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(date, QStringLiteral("d MMM, yyyy"));
+}
+
+BookingRequest BookingProvider::request() const
+{
+    BookingRequest r;
+    r.patientId = m_patientId;
+    r.patientName = m_patientName;
+    r.patientAge = m_patientAge;
+    r.patientGender = m_patientGender;
+    r.patientPhone = m_patientPhone;
+    r.address = m_patientAddress;
+    for (const TestModel &test : m_selectedTests)
+        r.testIds.append(test.id);
+    r.packageIds = m_packageIds;
+    for (auto it = m_packagePrices.cbegin(); it != m_packagePrices.cend(); ++it)
+        r.packagePrices.insert(QString::number(it.key()), it.value());
+    r.totalAmount = subtotal();
+    r.discount = m_discount;
+    r.paidAmount = paidAmount();
+    r.paymentMode = m_paymentMethod.toLower().contains(QLatin1String("cash")) ? QStringLiteral("cash")
+                                                                              : QStringLiteral("card");
+    r.visitType = m_visitType;
+    r.collectionDate = collectionDateText(m_collectionDate.date());
+    r.collectionTime = m_collectionTime;
+    r.doctorId = m_doctor ? m_doctor->id : std::nullopt;
+    return r;
+}
+
+QCoro::Task<bool> BookingProvider::submitBooking()
+{
+    if (m_selectedTests.isEmpty() || m_isSubmitting)
+        co_return false;
+    // A built-in row's id belongs to no test of the laboratory's: booked, it would bill
+    // and report whatever the server keeps under that id.
+    if (std::any_of(m_selectedTests.cbegin(), m_selectedTests.cend(), [](const TestModel &t) { return t.isBuiltIn; })) {
+        m_lastError = kBuiltInTests;
+        Q_EMIT changed();
+        co_return false;
+    }
+
+    QPointer<BookingProvider> self(this);
+    const quint64 generation = m_generation;
+    m_lastError.reset();
+    m_isSubmitting = true;
+    Q_EMIT changed();
+
+    const ApiResult answer = co_await ApiService::createBooking(request());
+    if (!self || generation != m_generation)
+        co_return answer.success();
+    m_isSubmitting = false;
+    if (answer.success()) {
+        m_bookingNo = answer.text(QStringLiteral("booking_no")).value_or(QStringLiteral("BK-20260825-9941"));
+        Q_EMIT changed();
+        co_return true;
+    }
+    m_lastError = answer.message().isEmpty() ? QStringLiteral("The booking was not accepted.") : answer.message();
+    Q_EMIT changed();
+    co_return false;
+}

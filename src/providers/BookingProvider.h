@@ -1,0 +1,117 @@
+#pragma once
+#include "models/DoctorModel.h"
+#include "models/TestModel.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <optional>
+
+struct BookingRequest;
+
+// The one booking being put together, by the booking wizard (in one burst at its
+// confirmation) or by the catalogue checkout (step by step), and its submission.
+class BookingProvider : public QObject {
+    Q_OBJECT
+public:
+    explicit BookingProvider(QObject *parent = nullptr);
+    ~BookingProvider() override;
+
+    const QList<TestModel> &selectedTests() const { return m_selectedTests; }
+    const std::optional<DoctorModel> &doctor() const { return m_doctor; }
+    QString patientName() const { return m_patientName; }
+    qint64 patientAge() const { return m_patientAge; }
+    QString patientGender() const { return m_patientGender; }
+    QString patientPhone() const { return m_patientPhone; }
+    QString patientAddress() const { return m_patientAddress; }
+    std::optional<qint64> patientId() const { return m_patientId; }
+    QString visitType() const { return m_visitType; }
+    QDateTime collectionDate() const { return m_collectionDate; }
+    QString collectionTime() const { return m_collectionTime; }
+    QString paymentMethod() const { return m_paymentMethod; }
+    QString selectedCardType() const { return m_selectedCardType; }
+    bool isSubmitting() const { return m_isSubmitting; }
+    const std::optional<QString> &bookingNo() const { return m_bookingNo; }
+    double subtotalOverride() const { return m_subtotalOverride; }
+    double discount() const { return m_discount; }
+    double tax() const { return m_tax; }
+    // What setBilling fixed as paid (0 included); none when it was never set, and the
+    // whole amount is paid.
+    std::optional<double> paidOverride() const { return m_paidOverride; }
+    const QList<qint64> &packageIds() const { return m_packageIds; }
+    const QMap<qint64, double> &packagePrices() const { return m_packagePrices; }
+    // Why the last submission was refused; cleared when the next one starts.
+    const std::optional<QString> &lastError() const { return m_lastError; }
+
+    // The set subtotal when above 0, else the selected tests' prices added up.
+    double subtotal() const;
+    // 10 rupees for exactly "visit_home".
+    double homeVisitFee() const;
+    // subtotal + home visit fee - discount, within 0 to 999999.
+    double totalAmount() const;
+    double paidAmount() const;
+
+    void setDoctor(const std::optional<DoctorModel> &doctor);
+    void setCollectionDate(const QDateTime &date);
+    void setCollectionTime(const QString &time);
+    void setPaymentMethod(const QString &method);
+    void setSelectedCardType(const QString &cardType);
+    void setVisitType(const QString &visitType);
+    // A call without a patient id clears the one set before.
+    void setBeneficiary(const QString &address, qint64 age, const QString &gender, const QString &name,
+                        const QString &phone, std::optional<qint64> patientId = std::nullopt);
+    // Removes the test when one with its id is selected, else appends it.
+    void toggleTest(const TestModel &test);
+    bool isTestSelected(qint64 testId) const;
+    // Empties the tests, profiles and billing; the beneficiary and the rest stay.
+    void clearTests();
+    // `amountPaid` is what the desk took: 0 (or less) books the booking as unpaid.
+    void setBilling(const QList<qint64> &packageIds, const QMap<qint64, double> &packagePrices, double discount,
+                    double amountPaid, double subtotal);
+
+    // Sends the booking; true when the server took it or it was queued on this computer.
+    // No tests, a built-in sample test or a submission already under way: false, nothing sent.
+    QCoro::Task<bool> submitBooking();
+
+    // What submitBooking sends for the current state.
+    BookingRequest request() const;
+    // "5 Aug, 2026", in English whatever the locale.
+    static QString collectionDateText(const QDate &date);
+
+    // Back to a new object's state (end of a session).
+    void reset();
+
+    static inline const QString kBuiltInTests = QStringLiteral(
+        "Built-in sample tests cannot be booked. Reload the test catalogue from the server and choose the tests again.");
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    QList<TestModel> m_selectedTests;
+    std::optional<DoctorModel> m_doctor;
+    QString m_patientName;
+    qint64 m_patientAge = 28;
+    QString m_patientGender;
+    QString m_patientPhone;
+    QString m_patientAddress;
+    std::optional<qint64> m_patientId;
+    QString m_visitType;
+    QDateTime m_collectionDate;
+    QString m_collectionTime;
+    QString m_paymentMethod;
+    QString m_selectedCardType;
+    bool m_isSubmitting = false;
+    std::optional<QString> m_bookingNo;
+    double m_subtotalOverride = 0;
+    double m_discount = 0;
+    double m_tax = 0;
+    std::optional<double> m_paidOverride;
+    QList<qint64> m_packageIds;
+    QMap<qint64, double> m_packagePrices;
+    std::optional<QString> m_lastError;
+    quint64 m_generation = 0;
+};

@@ -1,0 +1,428 @@
+#include "providers/LabProvider.h"
+
+#include "services/ApiService.h"
+#include "services/StorageService.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QSet>
+
+Q_LOGGING_CATEGORY(lcLab, "quillon.lab")
+
+namespace {
+
+// A list already at hand, in the shape of a request, so that the four results of a load
+// are taken by position whether or not each was asked for.
+template <typename T>
+QCoro::Task<QList<T>> readyList(QList<T> list)
+{
+    co_return list;
+}
+
+QString categoryOf(const TestModel &test)
+{
+    return test.category && !test.category->isEmpty() ? *test.category : QStringLiteral("General");
+}
+
+} // namespace
+
+LabProvider::LabProvider(QObject *parent)
+    : QObject(parent)
+{
+    m_doctors.set({});
+    auto load = fetchInitialData();
+}
+
+LabProvider::~LabProvider() = default;
+
+QString LabProvider::currentSessionKey()
+{
+    const std::optional<UserModel> user = StorageService::getUser();
+    if (!user)
+        return QString();
+    return QString::number(user->id) + QLatin1Char('@')
+           + (user->pathologyId ? QString::number(*user->pathologyId) : QStringLiteral("-"));
+}
+
+void LabProvider::reset()
+{
+    ++m_generation;
+    m_tests.clear();
+    m_testPackages.clear();
+    m_doctors.reset();
+    m_doctors.set({});
+    m_departments.clear();
+    m_isLoading = false;
+    m_selectedCategory = QStringLiteral("All");
+    m_searchQuery.clear();
+    m_lastError.reset();
+    m_loadedFor.reset();
+    Q_EMIT changed();
+}
+
+// ---- Catalogue ---------------------------------------------------------------------
+
+QCoro::Task<void> LabProvider::fetchInitialData()
+{
+    QPointer<LabProvider> self(this);
+    const quint64 generation = m_generation;
+    const quint64 run = ++m_latestRun;
+    m_loadedFor = currentSessionKey();
+    m_isLoading = true;
+    Q_EMIT changed();
+
+    std::optional<QString> error;
+    ApiAnswer<BookingWizardData> wizard = co_await ApiService::getBookingWizardData();
+    if (!self || generation != m_generation)
+        co_return;
+    // A run that a newer one has overtaken writes nothing: the newer one's lists stand.
+    if (wizard.ok()) {
+        BookingWizardData &data = wizard.value();
+        if (run == m_latestRun) {
+            if (data.tests)
+                m_tests = std::move(*data.tests);
+            if (data.testPackages)
+                m_testPackages = std::move(*data.testPackages);
+            if (data.departments)
+                m_departments = std::move(*data.departments);
+            if (data.doctors)
+                m_doctors.set(std::move(*data.doctors));
+        }
+        error = data.unreadable;
+    }
+
+    const bool anyEmpty = m_tests.isEmpty() || m_testPackages.isEmpty() || doctors().isEmpty() || m_departments.isEmpty();
+    if (!error && run == m_latestRun && anyEmpty) {
+        // Started together, so they run side by side; awaiting them in turn waits for the
+        // slowest. Lists already filled are never asked for again.
+        auto tests = m_tests.isEmpty() ? ApiService::getTests() : readyList(m_tests);
+        auto packages = m_testPackages.isEmpty() ? ApiService::getTestPackages() : readyList(m_testPackages);
+        auto doctorList = doctors().isEmpty() ? ApiService::getDoctors() : readyList(doctors());
+        auto departments = m_departments.isEmpty() ? ApiService::getDepartments() : readyList(m_departments);
+        QList<TestModel> gotTests = co_await tests;
+        QList<TestPackageModel> gotPackages = co_await packages;
+        QList<DoctorModel> gotDoctors = co_await doctorList;
+        QList<DepartmentModel> gotDepartments = co_await departments;
+        if (!self || generation != m_generation)
+            co_return;
+        if (run == m_latestRun) {
+            if (m_tests.isEmpty())
+                m_tests = std::move(gotTests);
+            if (m_testPackages.isEmpty())
+                m_testPackages = std::move(gotPackages);
+            if (doctors().isEmpty())
+                m_doctors.set(std::move(gotDoctors));
+            if (m_departments.isEmpty())
+                m_departments = std::move(gotDepartments);
+        }
+    }
+    if (error)
+        qCDebug(lcLab).noquote() << "LabProvider.fetchInitialData error:" << *error;
+
+    if (run == m_latestRun) {
+        if (m_tests.isEmpty())
+            m_tests = ApiService::getFallbackTests();
+        m_isLoading = false;
+    }
+    Q_EMIT changed();
+}
+
+void LabProvider::syncWithTestsList(const QList<TestModel> &tests)
+{
+    m_tests = tests;
+    Q_EMIT changed();
+}
+
+void LabProvider::syncWithPackagesList(const QList<TestPackageModel> &packages)
+{
+    m_testPackages = packages;
+    Q_EMIT changed();
+}
+
+QList<TestModel> LabProvider::filteredTests() const
+{
+    const QString query = m_searchQuery.toLower();
+    const bool allCategories = m_selectedCategory == QLatin1String("All");
+    QList<TestModel> result;
+    for (const TestModel &test : m_tests) {
+        if (!allCategories && categoryOf(test) != m_selectedCategory)
+            continue;
+        if (!query.isEmpty() && !test.name.toLower().contains(query) && !test.shortName.toLower().contains(query))
+            continue;
+        result.append(test);
+    }
+    return result;
+}
+
+QStringList LabProvider::availableCategories() const
+{
+    QStringList categories{QStringLiteral("All")};
+    for (const TestModel &test : m_tests) {
+        const QString category = categoryOf(test);
+        if (!categories.contains(category))
+            categories.append(category);
+    }
+    return categories;
+}
+
+QList<DepartmentModel> LabProvider::activeDepartments() const
+{
+    if (m_tests.isEmpty())
+        return {};
+    QList<DepartmentModel> kept;
+    for (const DepartmentModel &master : m_departments) {
+        const QString name = master.name.toLower();
+        const bool used = std::any_of(m_tests.cbegin(), m_tests.cend(), [&](const TestModel &test) {
+            return (test.departmentId && *test.departmentId == master.id)
+                   || (test.departmentName && test.departmentName->toLower() == name);
+        });
+        if (used)
+            kept.append(master);
+    }
+    if (!kept.isEmpty())
+        return kept;
+
+    const auto labelOf = [](const TestModel &test) {
+        if (test.departmentName)
+            return *test.departmentName;
+        return categoryOf(test);
+    };
+    QList<DepartmentModel> made;
+    QSet<QString> seen;
+    for (const TestModel &test : m_tests) {
+        const QString label = labelOf(test);
+        const QString key = label.toLower();
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
+        DepartmentModel master;
+        master.id = test.departmentId.value_or(made.size() + 1);
+        master.name = label;
+        master.testsCount = std::count_if(m_tests.cbegin(), m_tests.cend(),
+                                          [&](const TestModel &other) { return labelOf(other).toLower() == key; });
+        master.profilesCount = 0;
+        made.append(master);
+    }
+    return made;
+}
+
+void LabProvider::setSearchQuery(const QString &text)
+{
+    m_searchQuery = text;
+    Q_EMIT changed();
+}
+
+void LabProvider::setCategory(const QString &category)
+{
+    m_selectedCategory = category;
+    Q_EMIT changed();
+}
+
+// ---- Doctors -----------------------------------------------------------------------
+
+void LabProvider::reportFailure(const QString &message)
+{
+    m_lastError = message;
+    Q_EMIT failed(message);
+    Q_EMIT changed();
+}
+
+qsizetype LabProvider::doctorIndex(qint64 id) const
+{
+    const QList<DoctorModel> &rows = doctors();
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        if (rows.at(i).id == id)
+            return i;
+    return -1;
+}
+
+QCoro::Task<void> LabProvider::fetchDoctors()
+{
+    m_lastError.reset();
+    co_await reloadDoctors();
+}
+
+QCoro::Task<void> LabProvider::reloadDoctors()
+{
+    QPointer<LabProvider> self(this);
+    const quint64 generation = m_generation;
+    const quint64 ticket = m_doctors.begin();
+    ApiAnswer<QList<DoctorModel>> answer = co_await ApiService::loadDoctors();
+    if (!self || generation != m_generation || !m_doctors.isCurrent(ticket))
+        co_return;
+    const bool ok = answer.ok();
+    const QString message = answer.error();
+    // A failed reload keeps the rows shown.
+    m_doctors.finish(ticket, std::move(answer));
+    if (ok)
+        Q_EMIT changed();
+    else
+        reportFailure(message);
+}
+
+QCoro::Task<void> LabProvider::addDoctorDynamically(QString name, QString specialization, QString clinic,
+                                                    QString phone, std::optional<QString> email,
+                                                    std::optional<QString> image, QString commissionType,
+                                                    double commissionValue, std::optional<QString> pickedImagePath)
+{
+    QPointer<LabProvider> self(this);
+    const quint64 generation = m_generation;
+    m_lastError.reset();
+
+    // A negative id can never be a server's, so nothing aimed at this row reaches another
+    // doctor's record.
+    DoctorModel row;
+    row.id = --m_lastProvisionalId;
+    row.name = name;
+    row.specialization = specialization;
+    row.clinic = clinic;
+    row.phone = phone;
+    row.email = email;
+    row.image = image;
+    row.commissionType = commissionType;
+    row.commissionValue = commissionValue;
+    row.unpaidCommission = 0;
+    row.paidCommission = 0;
+    row.bookingsCount = 0;
+    row.rating = 4.9;
+    row.experienceYears = 8;
+    row.consultationFee = 500;
+    const qint64 provisionalId = *row.id;
+    m_doctors.edit().prepend(row);
+    Q_EMIT changed();
+
+    const std::optional<DoctorModel> created = co_await ApiService::createDoctor(
+        ApiService::doctorBody(name, specialization, clinic, phone, email, image, commissionType, commissionValue), pickedImagePath);
+    if (!self || generation != m_generation)
+        co_return;
+    QList<DoctorModel> &rows = m_doctors.edit();
+    if (!created) {
+        rows.removeIf([&](const DoctorModel &d) { return d.id == provisionalId; });
+        reportFailure(kDoctorNotAdded);
+        co_return;
+    }
+    rows.removeIf([&](const DoctorModel &d) {
+        return d.id == provisionalId || (d.name == name && d.phone == phone) || (created->id && d.id == created->id);
+    });
+    rows.prepend(*created);
+    Q_EMIT changed();
+}
+
+QCoro::Task<void> LabProvider::updateDoctorDynamically(qint64 id, QString name, QString specialization,
+                                                       QString clinic, QString phone, std::optional<QString> email,
+                                                       std::optional<QString> image, QString commissionType,
+                                                       double commissionValue, std::optional<QString> pickedImagePath)
+{
+    QPointer<LabProvider> self(this);
+    const quint64 generation = m_generation;
+    m_lastError.reset();
+    if (id < 0) {
+        reportFailure(kProvisionalDoctor);
+        co_return;
+    }
+    const qsizetype index = doctorIndex(id);
+    if (index < 0)
+        co_return;
+
+    const DoctorModel before = doctors().at(index);
+    DoctorModel local = before;
+    local.name = name;
+    local.specialization = specialization;
+    local.clinic = clinic;
+    local.phone = phone;
+    local.email = email;
+    local.image = image ? image : before.image;
+    local.commissionType = commissionType;
+    local.commissionValue = commissionValue;
+    m_doctors.edit()[index] = local;
+    Q_EMIT changed();
+
+    const std::optional<DoctorModel> updated = co_await ApiService::updateDoctor(
+        id, ApiService::doctorBody(name, specialization, clinic, phone, email, image, commissionType, commissionValue), pickedImagePath);
+    if (!self || generation != m_generation)
+        co_return;
+    const qsizetype now = doctorIndex(id);
+    if (updated) {
+        if (now >= 0) {
+            m_doctors.edit()[now] = *updated;
+            Q_EMIT changed();
+        }
+        co_return;
+    }
+    // Unsaved changes must not pass for saved ones; a row replaced meanwhile stays.
+    if (now >= 0 && doctors().at(now) == local)
+        m_doctors.edit()[now] = before;
+    reportFailure(kDoctorNotUpdated);
+}
+
+QCoro::Task<void> LabProvider::deleteDoctorDynamically(qint64 id)
+{
+    QPointer<LabProvider> self(this);
+    const quint64 generation = m_generation;
+    m_lastError.reset();
+    if (id < 0) {
+        reportFailure(kProvisionalDoctor);
+        co_return;
+    }
+    QList<QPair<qsizetype, DoctorModel>> removed;
+    QList<DoctorModel> &rows = m_doctors.edit();
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        if (rows.at(i).id == id)
+            removed.append({i, rows.at(i)});
+    rows.removeIf([&](const DoctorModel &d) { return d.id == id; });
+    Q_EMIT changed();
+
+    const bool deleted = co_await ApiService::deleteDoctor(id);
+    if (!self || generation != m_generation || deleted)
+        co_return;
+    // Refused: the doctor goes back where it was, unless a reload has brought it back.
+    if (doctorIndex(id) < 0) {
+        QList<DoctorModel> &now = m_doctors.edit();
+        for (const auto &[position, doctor] : removed)
+            now.insert(std::min(position, now.size()), doctor);
+    }
+    reportFailure(kDoctorNotDeleted);
+}
+
+QCoro::Task<bool> LabProvider::settleDoctorPayout(qint64 id, QString paymentMode, double amount)
+{
+    QPointer<LabProvider> self(this);
+    const quint64 generation = m_generation;
+    m_lastError.reset();
+    if (id < 0) {
+        reportFailure(kProvisionalDoctor);
+        co_return false;
+    }
+    std::optional<DoctorModel> before;
+    std::optional<DoctorModel> estimate;
+    if (const qsizetype index = doctorIndex(id); index >= 0) {
+        before = doctors().at(index);
+        estimate = *before;
+        estimate->unpaidCommission = std::max(0.0, before->unpaidCommission - amount);
+        estimate->paidCommission = before->paidCommission + amount;
+        m_doctors.edit()[index] = *estimate;
+        Q_EMIT changed();
+    }
+
+    const bool paid = co_await ApiService::settleDoctorCommissionPayout(id, paymentMode, amount);
+    if (!self || generation != m_generation)
+        co_return paid;
+    if (!paid) {
+        // Money not recorded is never shown as paid, even when the reload below fails.
+        const qsizetype now = doctorIndex(id);
+        if (now >= 0 && estimate && doctors().at(now) == *estimate)
+            m_doctors.edit()[now] = *before;
+        reportFailure(kPayoutNotRecorded);
+    }
+    co_await reloadDoctors();
+    co_return paid;
+}
+
+QStringList LabProvider::availableSpecializations() const
+{
+    QStringList result{QStringLiteral("All")};
+    for (const DoctorModel &doctor : doctors())
+        if (!doctor.specialization.isEmpty() && !result.contains(doctor.specialization))
+            result.append(doctor.specialization);
+    return result;
+}

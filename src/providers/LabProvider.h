@@ -1,0 +1,115 @@
+#pragma once
+#include "models/DepartmentModel.h"
+#include "models/DoctorModel.h"
+#include "models/TestModel.h"
+#include "models/TestPackageModel.h"
+#include "providers/Loadable.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The laboratory's catalogue as the whole application sees it: tests, profiles, referring
+// doctors and test masters, the catalogue search and category, and the doctor operations
+// of the referring doctors page.
+//
+// Doctor rows the client adds carry a negative id until the server's record replaces
+// them; no edit, delete or payout acts on such a row. A doctor operation the server does
+// not confirm is undone on screen and leaves its message in lastError (and failed()).
+class LabProvider : public QObject {
+    Q_OBJECT
+public:
+    // Starts the first catalogue load.
+    explicit LabProvider(QObject *parent = nullptr);
+    ~LabProvider() override;
+
+    const QList<TestModel> &tests() const { return m_tests; }
+    const QList<TestPackageModel> &testPackages() const { return m_testPackages; }
+    const QList<DoctorModel> &doctors() const { return m_doctors.value(); }
+    const QList<DepartmentModel> &departments() const { return m_departments; }
+    bool isLoading() const { return m_isLoading; }
+    QString selectedCategory() const { return m_selectedCategory; }
+    QString searchQuery() const { return m_searchQuery; }
+
+    // Loads the four lists: the wizard's answer first, then, side by side, only the lists
+    // still empty. The tests are never empty afterwards (built-in rows at worst). Each run
+    // announces changed() twice, at its start and at its end; only the newest run writes.
+    QCoro::Task<void> fetchInitialData();
+    void syncWithTestsList(const QList<TestModel> &tests);
+    void syncWithPackagesList(const QList<TestPackageModel> &packages);
+
+    QList<TestModel> filteredTests() const;
+    QStringList availableCategories() const;
+    QList<DepartmentModel> activeDepartments() const;
+    void setSearchQuery(const QString &text);
+    void setCategory(const QString &category);
+
+    // Doctor operations. `pickedImagePath` is a photo file the user chose in the doctor
+    // form (only that file is ever uploaded). Each shows its change at once and undoes it when the server
+    // refuses, except an update or payout whose rows the server's answer or a reload
+    // already replaced.
+    QCoro::Task<void> fetchDoctors();
+    QCoro::Task<void> addDoctorDynamically(QString name, QString specialization, QString clinic, QString phone,
+                                           std::optional<QString> email, std::optional<QString> image,
+                                           QString commissionType, double commissionValue,
+                                           std::optional<QString> pickedImagePath = std::nullopt);
+    QCoro::Task<void> updateDoctorDynamically(qint64 id, QString name, QString specialization, QString clinic,
+                                              QString phone, std::optional<QString> email,
+                                              std::optional<QString> image, QString commissionType,
+                                              double commissionValue,
+                                              std::optional<QString> pickedImagePath = std::nullopt);
+    QCoro::Task<void> deleteDoctorDynamically(qint64 id);
+    // True when the server recorded the payout.
+    QCoro::Task<bool> settleDoctorPayout(qint64 id, QString paymentMode, double amount);
+    QStringList availableSpecializations() const;
+
+    // A doctor row the client made that the server has not confirmed yet.
+    static bool isProvisional(const DoctorModel &doctor) { return doctor.id && *doctor.id < 0; }
+    // The message of the last doctor operation or reload that failed; cleared when the
+    // next one starts.
+    const std::optional<QString> &lastError() const { return m_lastError; }
+
+    // Back to a new object's state, loads under way ignored (end of a session).
+    void reset();
+    // The signed-in user the last load was made for ("" for nobody); none after reset().
+    const std::optional<QString> &loadedForSession() const { return m_loadedFor; }
+    // The key of the session now stored.
+    static QString currentSessionKey();
+
+    static inline const QString kProvisionalDoctor =
+        QStringLiteral("This doctor is still being saved. Try again once the list shows the saved record.");
+    static inline const QString kDoctorNotAdded =
+        QStringLiteral("The doctor could not be added. Check the connection and try again.");
+    static inline const QString kDoctorNotUpdated =
+        QStringLiteral("The changes to the doctor could not be saved. Check the connection and try again.");
+    static inline const QString kDoctorNotDeleted =
+        QStringLiteral("The doctor could not be deleted. Check the connection and try again.");
+    static inline const QString kPayoutNotRecorded =
+        QStringLiteral("The payout could not be recorded. Check the connection and try again.");
+
+Q_SIGNALS:
+    void changed();
+    // A doctor operation or reload failed; the message is also in lastError().
+    void failed(const QString &message);
+
+private:
+    void reportFailure(const QString &message);
+    QCoro::Task<void> reloadDoctors();
+    qsizetype doctorIndex(qint64 id) const;
+
+    QList<TestModel> m_tests;
+    QList<TestPackageModel> m_testPackages;
+    Loadable<QList<DoctorModel>> m_doctors;
+    QList<DepartmentModel> m_departments;
+    bool m_isLoading = false;
+    QString m_selectedCategory = QStringLiteral("All");
+    QString m_searchQuery;
+    std::optional<QString> m_lastError;
+    std::optional<QString> m_loadedFor;
+    quint64 m_generation = 0;   // bumped by reset(): answers of older work are dropped
+    quint64 m_latestRun = 0;
+    qint64 m_lastProvisionalId = 0;
+};

@@ -1,0 +1,214 @@
+#include "providers/PatientsProvider.h"
+
+#include "providers/LabProvider.h"
+#include "services/ApiService.h"
+#include "services/StorageService.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+
+Q_LOGGING_CATEGORY(lcPatients, "quillon.patients")
+
+namespace {
+
+QString digitsOf(const QString &phone)
+{
+    QString digits;
+    for (const QChar c : phone.trimmed())
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            digits.append(c);
+    return digits;
+}
+
+QString cacheKey()
+{
+    const std::optional<UserModel> user = StorageService::getUser();
+    return StorageService::patientsCacheKey(user ? user->pathologyId : std::nullopt);
+}
+
+} // namespace
+
+PatientsProvider::PatientsProvider(QObject *parent)
+    : QObject(parent)
+{
+    auto load = fetchPatients();
+}
+
+PatientsProvider::~PatientsProvider() = default;
+
+void PatientsProvider::reset()
+{
+    ++m_generation;
+    m_allPatients.clear();
+    m_isLoading = false;
+    m_searchQuery.clear();
+    m_loadError.reset();
+    m_lastError.reset();
+    m_loadedFor.reset();
+    Q_EMIT changed();
+}
+
+QCoro::Task<void> PatientsProvider::fetchPatients(std::optional<QString> search)
+{
+    QPointer<PatientsProvider> self(this);
+    const quint64 generation = m_generation;
+    const quint64 load = ++m_latestLoad;
+    m_loadedFor = LabProvider::currentSessionKey();
+    m_isLoading = true;
+    Q_EMIT changed();
+
+    ApiAnswer<std::optional<PatientList>> answer = co_await ApiService::getPatients(search);
+    if (!self || generation != m_generation)
+        co_return;
+    if (load != m_latestLoad) {
+        // A newer load writes the list and ends the loading state.
+        Q_EMIT changed();
+        co_return;
+    }
+
+    if (answer.ok()) {
+        if (std::optional<PatientList> &list = answer.value()) {
+            m_allPatients = std::move(list->patients);
+            if (!StorageService::cacheCatalog(cacheKey(), list->text))
+                qCWarning(lcPatients) << "the local copy of the patients could not be written";
+            m_loadError.reset();
+        } else {
+            m_loadError = QStringLiteral("The server's answer held no patient list.");
+        }
+    } else {
+        // The user may have changed while the request ran: the key is formed anew.
+        const std::optional<QString> copy = StorageService::getCachedCatalog(cacheKey());
+        const std::optional<PatientList> stored = copy ? ApiService::readPatientsCopy(*copy) : std::nullopt;
+        if (stored) {
+            m_allPatients = stored->patients;
+            m_loadError = kShowingCopy;
+        } else {
+            if (copy)
+                qCWarning(lcPatients) << "the local copy of the patients cannot be read";
+            m_loadError = answer.error();
+        }
+    }
+    m_isLoading = false;
+    Q_EMIT changed();
+}
+
+QList<PatientItem> PatientsProvider::patients() const
+{
+    if (m_searchQuery.isEmpty())
+        return m_allPatients;
+    const QString query = m_searchQuery.toLower();
+    QList<PatientItem> result;
+    for (const PatientItem &patient : m_allPatients) {
+        if (patient.name.toLower().contains(query) || patient.patientIdStr.toLower().contains(query)
+            || patient.phone.contains(m_searchQuery))
+            result.append(patient);
+    }
+    return result;
+}
+
+void PatientsProvider::registerNewPatientDynamically(const QString &address, qint64 age, const QString &gender,
+                                                     const QString &name, const QString &phone)
+{
+    const QString digits = digitsOf(phone);
+    const QString wantedName = name.trimmed().toLower();
+    // The phone names a person more surely than the name: a namesake listed earlier must
+    // not take another patient's visit.
+    qsizetype match = -1;
+    if (!digits.isEmpty()) {
+        for (qsizetype i = 0; i < m_allPatients.size() && match < 0; ++i)
+            if (digitsOf(m_allPatients.at(i).phone) == digits)
+                match = i;
+    }
+    for (qsizetype i = 0; i < m_allPatients.size() && match < 0; ++i)
+        if (m_allPatients.at(i).name.trimmed().toLower() == wantedName)
+            match = i;
+
+    if (match < 0) {
+        PatientItem added;
+        added.patientIdStr = QStringLiteral("PAT-") + QString::number(m_allPatients.size() + 88217);
+        added.name = name;
+        added.age = age;
+        added.gender = gender;
+        added.phone = phone;
+        added.address = address;
+        added.email.reset();
+        added.bloodGroup = QStringLiteral("O+");
+        added.totalTests = 1;
+        added.history = QStringLiteral("New Patient Booking Registration");
+        m_allPatients.prepend(added);
+    } else {
+        PatientItem &p = m_allPatients[match];
+        p.name = name;
+        p.age = age;
+        p.gender = gender;
+        p.phone = phone;
+        if (!address.isEmpty())
+            p.address = address;
+        ++p.totalTests;
+    }
+    Q_EMIT changed();
+}
+
+std::optional<QString> PatientsProvider::serverKey(const QJsonValue &id) const
+{
+    const std::optional<QString> key = PatientItem::routeKey(id);
+    if (!key)
+        return std::nullopt;
+    // A display id made on this computer names no record on the server.
+    for (const PatientItem &patient : m_allPatients)
+        if (!patient.hasServerId() && patient.patientIdStr == *key)
+            return std::nullopt;
+    return key;
+}
+
+QCoro::Task<bool> PatientsProvider::updatePatient(QJsonValue id, QJsonObject fields)
+{
+    QPointer<PatientsProvider> self(this);
+    const quint64 generation = m_generation;
+    m_lastError.reset();
+    const std::optional<QString> key = serverKey(id);
+    if (!key) {
+        m_lastError = kNotOnServer;
+        Q_EMIT changed();
+        co_return false;
+    }
+    const ApiResult result = co_await ApiService::updatePatient(*key, fields);
+    if (!self || generation != m_generation)
+        co_return false;
+    if (!result.success()) {
+        m_lastError = result.message().isEmpty() ? QStringLiteral("Failed to update patient") : result.message();
+        Q_EMIT changed();
+        co_return false;
+    }
+    co_await fetchPatients();
+    co_return true;
+}
+
+QCoro::Task<bool> PatientsProvider::deletePatient(QJsonValue id)
+{
+    QPointer<PatientsProvider> self(this);
+    const quint64 generation = m_generation;
+    m_lastError.reset();
+    const std::optional<QString> key = serverKey(id);
+    if (!key) {
+        m_lastError = kNotOnServer;
+        Q_EMIT changed();
+        co_return false;
+    }
+    const ApiResult result = co_await ApiService::deletePatient(*key);
+    if (!self || generation != m_generation)
+        co_return false;
+    if (!result.success()) {
+        m_lastError = result.message().isEmpty() ? QStringLiteral("Failed to delete patient") : result.message();
+        Q_EMIT changed();
+        co_return false;
+    }
+    co_await fetchPatients();
+    co_return true;
+}
+
+void PatientsProvider::setSearchQuery(const QString &text)
+{
+    m_searchQuery = text;
+    Q_EMIT changed();
+}

@@ -1,0 +1,72 @@
+#pragma once
+#include "models/PatientItem.h"
+
+#include <QCoroTask>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <optional>
+
+// The laboratory's patient directory for the whole application: the patients as the
+// server last gave them, a local copy per laboratory for when the server cannot be
+// reached, the directory's search, and the patients booked on this computer since.
+class PatientsProvider : public QObject {
+    Q_OBJECT
+public:
+    // Starts the first load.
+    explicit PatientsProvider(QObject *parent = nullptr);
+    ~PatientsProvider() override;
+
+    const QList<PatientItem> &allPatients() const { return m_allPatients; }
+    bool isLoading() const { return m_isLoading; }
+    QString searchQuery() const { return m_searchQuery; }
+    // Why the last load did not come from the server; none after a good load.
+    const std::optional<QString> &loadError() const { return m_loadError; }
+    // The message of the last refused edit or deletion; cleared when the next starts.
+    const std::optional<QString> &lastError() const { return m_lastError; }
+
+    // Loads the patients; without the server, the local copy of the signed-in user's
+    // laboratory, and without that, what was shown stays. Only the newest load writes.
+    QCoro::Task<void> fetchPatients(std::optional<QString> search = std::nullopt);
+    // allPatients narrowed by the search: name and display id in any letter case, phone
+    // as typed.
+    QList<PatientItem> patients() const;
+    // After a booking: the patient with the same phone digits, else the same name, is
+    // updated in place (one visit more); an unknown patient goes to the top. Local only.
+    void registerNewPatientDynamically(const QString &address, qint64 age, const QString &gender, const QString &name,
+                                       const QString &phone);
+    // `id` is the patient's server id (number or text). A patient the server has not
+    // named yet is refused with a message and nothing is sent. True after the server
+    // agreed and the list was reloaded.
+    QCoro::Task<bool> updatePatient(QJsonValue id, QJsonObject fields);
+    QCoro::Task<bool> deletePatient(QJsonValue id);
+    void setSearchQuery(const QString &text);
+
+    // Back to a new object's state, loads under way ignored (end of a session). The
+    // local copies stay on disk, each under its own laboratory.
+    void reset();
+    const std::optional<QString> &loadedForSession() const { return m_loadedFor; }
+
+    static inline const QString kNotOnServer = QStringLiteral(
+        "This patient has not been saved on the server yet. Reload the patient list and try again.");
+    static inline const QString kShowingCopy = QStringLiteral(
+        "The patient list could not be loaded from the server; showing the copy saved on this computer.");
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    // The route key for `id`, or none for a patient without a server id.
+    std::optional<QString> serverKey(const QJsonValue &id) const;
+
+    QList<PatientItem> m_allPatients;
+    bool m_isLoading = false;
+    QString m_searchQuery;
+    std::optional<QString> m_loadError;
+    std::optional<QString> m_lastError;
+    std::optional<QString> m_loadedFor;
+    quint64 m_generation = 0;
+    quint64 m_latestLoad = 0;
+};

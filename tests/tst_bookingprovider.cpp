@@ -1,0 +1,251 @@
+#include "providers/BookingProvider.h"
+#include "services/ApiService.h"
+
+#include "LabFixture.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+#include <functional>
+#include <optional>
+
+using Setup = std::function<void(BookingProvider &)>;
+Q_DECLARE_METATYPE(Setup)
+
+namespace {
+
+TestModel test(qint64 id, double price, bool builtIn = false)
+{
+    TestModel t;
+    t.id = id;
+    t.name = QStringLiteral("Test %1").arg(id);
+    t.price = price;
+    t.isBuiltIn = builtIn;
+    return t;
+}
+
+const QStringList kKeyOrder{"patient_id", "patient_name", "patient_age", "patient_gender", "patient_phone",
+                            "address", "test_ids", "package_ids", "package_prices", "total_amount", "subtotal",
+                            "discount", "tax", "paid_amount", "payment_mode", "visit_type", "collection_date",
+                            "collection_time", "doctor_id"};
+
+QJsonObject booked(const QJsonObject &changes)
+{
+    QJsonObject body{{"patient_name", "Asha Rao"}, {"patient_age", 34}, {"patient_gender", "Female"},
+                     {"patient_phone", "98450 12345"}, {"address", "12 MG Road"}, {"test_ids", QJsonArray{101, 102}},
+                     {"package_ids", QJsonArray{}}, {"package_prices", QJsonObject{}}, {"total_amount", 200.0},
+                     {"subtotal", 200.0}, {"discount", 0.0}, {"tax", 0.0}, {"paid_amount", 210.0},
+                     {"payment_mode", "card"}, {"visit_type", "visit_home"}, {"collection_date", "5 Aug, 2026"},
+                     {"collection_time", "10:00 AM"}, {"doctor_id", QJsonValue::Null}};
+    for (auto it = changes.begin(); it != changes.end(); ++it)
+        body.insert(it.key(), it.value());
+    return body;
+}
+
+// The checkout's steps: tests, beneficiary, visit, date, time and method.
+void checkout(BookingProvider &b)
+{
+    b.toggleTest(test(101, 120));
+    b.toggleTest(test(102, 80));
+    b.setBeneficiary("12 MG Road", 34, "Female", "Asha Rao", "98450 12345");
+    b.setVisitType("visit_home");
+    b.setCollectionDate(QDateTime(QDate(2026, 8, 5), QTime(8, 0)));
+    b.setCollectionTime("10:00 AM");
+    b.setPaymentMethod("Credit / Debit Card");
+}
+
+DoctorModel doctor(qint64 id)
+{
+    DoctorModel d;
+    d.id = id;
+    return d;
+}
+
+} // namespace
+
+class TestBookingProvider : public QObject {
+    Q_OBJECT
+
+    std::optional<LabFixture> lab;
+    FakeLabServer &server() { return lab->server(); }
+
+private Q_SLOTS:
+    void init()
+    {
+        lab.emplace();
+        QVERIFY(lab->isRunning());
+        QVERIFY(lab->signIn());
+        server().onJson("POST", "/api/pathology/bookings", 201,
+                        QJsonObject{{"success", true}, {"data", QJsonObject{{"id", 9}, {"booking_no", "BK-1001"}}}});
+    }
+    void cleanup()
+    {
+        lab.reset();
+        QLocale::setDefault(QLocale::system());
+    }
+
+    void sendsTheBooking_data()
+    {
+        QTest::addColumn<Setup>("setup");
+        QTest::addColumn<QJsonObject>("body");
+
+        QTest::newRow("checkout: card, home visit, paid in full") << Setup(checkout) << booked({});
+        QTest::newRow("wizard: cash, lab visit, profiles, discount, part paid")
+            << Setup([](BookingProvider &b) {
+                   checkout(b);
+                   b.clearTests();
+                   b.toggleTest(test(101, 120));
+                   b.setBeneficiary("12 MG Road", 34, "Female", "Asha Rao", "98450 12345", 41);
+                   b.setVisitType("visit_lab");
+                   b.setPaymentMethod("Cash");
+                   b.setCollectionDate(QDateTime(QDate(2027, 1, 1), QTime(23, 0)));
+                   b.setDoctor(doctor(7));
+                   b.setBilling({12, 30}, {{12, 499.0}, {30, 0.0}}, 50, 300, 949);
+               })
+            << booked({{"patient_id", 41}, {"test_ids", QJsonArray{101}}, {"package_ids", QJsonArray{12, 30}},
+                       {"package_prices", QJsonObject{{"12", 499.0}, {"30", 0.0}}}, {"total_amount", 949.0},
+                       {"subtotal", 949.0}, {"discount", 50.0}, {"paid_amount", 300.0}, {"payment_mode", "cash"},
+                       {"visit_type", "visit_lab"}, {"collection_date", "1 Jan, 2027"}, {"doctor_id", 7}});
+        QTest::newRow("nothing paid is sent as 0, not as paid")
+            << Setup([](BookingProvider &b) {
+                   checkout(b);
+                   b.setPaymentMethod("UPI / QR Payment");
+                   b.setVisitType("Visit_Home");
+                   b.setBilling({}, {}, 0, 0, 0);
+               })
+            << booked({{"paid_amount", 0.0}, {"visit_type", "Visit_Home"}});
+        QTest::newRow("a negative amount paid is nothing paid; discount beyond the total")
+            << Setup([](BookingProvider &b) {
+                   checkout(b);
+                   b.setPaymentMethod("CASH on collection");
+                   b.setBilling({}, {}, 1000, -5, 100);
+               })
+            << booked({{"paid_amount", 0.0}, {"discount", 1000.0}, {"total_amount", 100.0}, {"subtotal", 100.0},
+                       {"payment_mode", "cash"}});
+        QTest::newRow("paid above the total is sent as given")
+            << Setup([](BookingProvider &b) {
+                   checkout(b);
+                   b.setBilling({}, {}, 0, 5000, 0);
+               })
+            << booked({{"paid_amount", 5000.0}});
+        QTest::newRow("cleared tests forget the earlier billing")
+            << Setup([](BookingProvider &b) {
+                   b.setBilling({12}, {{12, 499.0}}, 20, 0, 999);
+                   b.clearTests();
+                   checkout(b);
+               })
+            << booked({});
+    }
+    void sendsTheBooking()
+    {
+        QFETCH(Setup, setup);
+        QFETCH(QJsonObject, body);
+        // The date goes out in English whatever the desk's language.
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        BookingProvider booking;
+        setup(booking);
+        QSignalSpy changed(&booking, &BookingProvider::changed);
+        auto submitting = booking.submitBooking();
+        QVERIFY(booking.isSubmitting());
+        QVERIFY(QCoro::waitFor(submitting));
+        QVERIFY(!booking.isSubmitting());
+        QCOMPARE(changed.size(), 2);
+        QCOMPARE(booking.bookingNo(), "BK-1001");
+
+        const auto sent = server().requests("POST", "/api/pathology/bookings");
+        QCOMPARE(sent.size(), 1);
+        const QJsonObject payload = sent.first().json();
+        for (const QString &key : kKeyOrder) {
+            QVERIFY2(payload.contains(key) == body.contains(key), qPrintable(key));
+            QVERIFY2(payload.value(key) == body.value(key),
+                     qPrintable(key + ": " + QJsonDocument(QJsonObject{{key, payload.value(key)}}).toJson(QJsonDocument::Compact)));
+        }
+        QCOMPARE(payload.size(), body.size());
+    }
+
+    void refusesWithoutSending_data()
+    {
+        QTest::addColumn<Setup>("setup");
+        QTest::addColumn<std::optional<QString>>("error");
+        QTest::newRow("no tests") << Setup([](BookingProvider &) {}) << std::optional<QString>();
+        QTest::newRow("a built-in sample test")
+            << Setup([](BookingProvider &b) {
+                   b.toggleTest(test(101, 120));
+                   b.toggleTest(ApiService::getFallbackTests().at(2));
+               })
+            << std::optional<QString>(BookingProvider::kBuiltInTests);
+    }
+    void refusesWithoutSending()
+    {
+        QFETCH(Setup, setup);
+        QFETCH(std::optional<QString>, error);
+        BookingProvider booking;
+        setup(booking);
+        QVERIFY(!QCoro::waitFor(booking.submitBooking()));
+        QVERIFY(!booking.isSubmitting());
+        QVERIFY(!booking.bookingNo());
+        QCOMPARE(booking.lastError(), error);
+        QTest::qWait(20);
+        QCOMPARE(server().requestCount(), 0);
+    }
+
+    void refusedBookingKeepsTheLastNumber()
+    {
+        BookingProvider booking;
+        checkout(booking);
+        QVERIFY(QCoro::waitFor(booking.submitBooking()));
+        QCOMPARE(booking.bookingNo(), "BK-1001");
+
+        server().onJson("POST", "/api/pathology/bookings", 422, QJsonObject{{"message", "The phone is not valid."}});
+        QVERIFY(!QCoro::waitFor(booking.submitBooking()));
+        QCOMPARE(booking.bookingNo(), "BK-1001");
+        QCOMPARE(booking.lastError(), "The phone is not valid.");
+        QVERIFY(!booking.isSubmitting());
+    }
+
+    void amounts_data()
+    {
+        QTest::addColumn<Setup>("setup");
+        QTest::addColumn<double>("subtotal");
+        QTest::addColumn<double>("total");
+        QTest::addColumn<double>("paid");
+        QTest::newRow("no billing: tests and visit fee, paid in full") << Setup(checkout) << 200.0 << 210.0 << 210.0;
+        QTest::newRow("lab visit") << Setup([](BookingProvider &b) { checkout(b); b.setVisitType("visit_lab"); })
+                                   << 200.0 << 200.0 << 200.0;
+        QTest::newRow("subtotal 0 falls back to the tests")
+            << Setup([](BookingProvider &b) { checkout(b); b.setBilling({}, {}, 15, 100, 0); }) << 200.0 << 195.0 << 100.0;
+        QTest::newRow("never above 999999")
+            << Setup([](BookingProvider &b) { checkout(b); b.setBilling({}, {}, 0, 1, 999999); }) << 999999.0
+            << 999999.0 << 1.0;
+        QTest::newRow("toggled twice: as before")
+            << Setup([](BookingProvider &b) { checkout(b); b.toggleTest(test(101, 120)); b.toggleTest(test(101, 120)); })
+            << 200.0 << 210.0 << 210.0;
+    }
+    void amounts()
+    {
+        QFETCH(Setup, setup);
+        QFETCH(double, subtotal);
+        QFETCH(double, total);
+        QFETCH(double, paid);
+        BookingProvider booking;
+        setup(booking);
+        QCOMPARE(booking.subtotal(), subtotal);
+        QCOMPARE(booking.totalAmount(), total);
+        QCOMPARE(booking.paidAmount(), paid);
+    }
+
+    void collectionDefaultsToTomorrow()
+    {
+        lab->env().useManualClock();
+        lab->env().clock().setNow(QDateTime(QDate(2026, 8, 4), QTime(9, 0)).toMSecsSinceEpoch());
+        BookingProvider booking;
+        QCOMPARE(booking.collectionDate(), QDateTime(QDate(2026, 8, 5), QTime(9, 0)));
+        QCOMPARE(BookingProvider::collectionDateText(booking.collectionDate().date()), "5 Aug, 2026");
+        QCOMPARE(booking.visitType(), "visit_home");
+        QCOMPARE(booking.collectionTime(), "09:30 AM");
+        QCOMPARE(booking.paymentMethod(), "Credit / Debit Card");
+        QVERIFY(!booking.paidOverride());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBookingProvider)
+#include "tst_bookingprovider.moc"

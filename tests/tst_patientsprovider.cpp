@@ -1,0 +1,386 @@
+#include "providers/BookingProvider.h"
+#include "providers/LabProvider.h"
+#include "providers/PatientsProvider.h"
+#include "providers/AuthProvider.h"
+#include "providers/StateRegistry.h"
+#include "services/StorageService.h"
+
+#include "LabFixture.h"
+
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QtTest>
+#include <optional>
+
+namespace {
+
+QJsonObject patient(const QJsonValue &id, const QString &name, const QString &phone = QString())
+{
+    QJsonObject p{{"id", id}, {"name", name}};
+    if (!phone.isNull())
+        p.insert("phone", phone);
+    return p;
+}
+
+QJsonObject user(qint64 labId) { return QJsonObject{{"id", 1}, {"name", "Desk"}, {"pathology_id", labId}}; }
+
+QStringList namesOf(const QList<PatientItem> &patients)
+{
+    QStringList names;
+    for (const PatientItem &p : patients)
+        names << p.name;
+    return names;
+}
+
+QString arrayText(const QJsonArray &items) { return QString::fromUtf8(QJsonDocument(items).toJson(QJsonDocument::Compact)); }
+
+} // namespace
+
+class TestPatientsProvider : public QObject {
+    Q_OBJECT
+
+    std::optional<LabFixture> lab;
+    FakeLabServer &server() { return lab->server(); }
+
+    void serveNoPatients()
+    {
+        server().onJson("GET", "/api/pathology/patients", 500, QJsonObject{});
+        server().onJson("GET", "/api/patients", 500, QJsonObject{});
+    }
+
+    std::unique_ptr<PatientsProvider> loaded()
+    {
+        auto provider = std::make_unique<PatientsProvider>();
+        if (!QTest::qWaitFor([&] { return !provider->isLoading(); }, 5000))
+            return nullptr;
+        server().clearRequests();
+        return provider;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        lab.emplace();
+        QVERIFY(lab->isRunning());
+    }
+    void cleanup() { lab.reset(); }
+
+    // ---- The record ------------------------------------------------------------------
+
+    void readsAPatient_data()
+    {
+        QTest::addColumn<QJsonObject>("json");
+        QTest::addColumn<bool>("readable");
+        QTest::addColumn<QString>("idText");
+        QTest::addColumn<qint64>("age");
+        QTest::addColumn<qint64>("visits");
+        QTest::addColumn<QString>("history");
+
+        QTest::newRow("display id from id, age as text")
+            << QJsonObject{{"id", 15}, {"age", "42"}, {"bookings_count", 4}, {"total_tests", 9}}
+            << true << "PAT-15" << qint64(42) << qint64(4) << "Routine Clinical Evaluation";
+        QTest::newRow("no ids, age a word")
+            << QJsonObject{{"age", "forty"}, {"total_tests", 3}, {"history", "Asthma"}}
+            << true << "PAT-0001" << qint64(30) << qint64(3) << "Asthma";
+        QTest::newRow("own display id, decimal age, medical history first")
+            << QJsonObject{{"id", "p-9"}, {"patient_id_str", "LAB-9"}, {"age", 41.5}, {"medical_history", "Diabetic"},
+                           {"history", "x"}}
+            << true << "LAB-9" << qint64(30) << qint64(1) << "Diabetic";
+        QTest::newRow("nulls give the defaults")
+            << QJsonObject{{"id", QJsonValue::Null}, {"age", QJsonValue::Null}, {"name", QJsonValue::Null}}
+            << true << "PAT-0001" << qint64(30) << qint64(1) << "Routine Clinical Evaluation";
+        QTest::newRow("visit count as text") << QJsonObject{{"bookings_count", "4"}} << false << "" << qint64(0)
+                                             << qint64(0) << "";
+        QTest::newRow("name as a number") << QJsonObject{{"name", 12}} << false << "" << qint64(0) << qint64(0) << "";
+    }
+    void readsAPatient()
+    {
+        QFETCH(QJsonObject, json);
+        QFETCH(bool, readable);
+        const std::optional<PatientItem> p = PatientItem::fromJson(json);
+        QCOMPARE(p.has_value(), readable);
+        if (!readable)
+            return;
+        QFETCH(QString, idText);
+        QFETCH(qint64, age);
+        QFETCH(qint64, visits);
+        QFETCH(QString, history);
+        QCOMPARE(p->patientIdStr, idText);
+        QCOMPARE(p->age, age);
+        QCOMPARE(p->totalTests, visits);
+        QCOMPARE(p->history, history);
+        QCOMPARE(p->name, json.contains("name") && json["name"].isString() ? json["name"].toString() : "Unknown Patient");
+
+        // Written back, a patient without a server id carries its display id under "id".
+        const QJsonObject back = p->toJson();
+        QCOMPARE(back["id"], p->hasServerId() ? json["id"] : QJsonValue(idText));
+        QCOMPARE(back["total_tests"].toInteger(), visits);
+        QCOMPARE(back["history"].toString(), history);
+    }
+
+    // ---- Loading and the local copy --------------------------------------------------
+
+    void serverDownShowsTheLaboratorysOwnCopy_data()
+    {
+        QTest::addColumn<std::optional<qint64>>("labId");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("lab 7") << std::optional<qint64>(7) << QStringList{"Asha"};
+        QTest::newRow("lab 8") << std::optional<qint64>(8) << QStringList{"Bala", "Chitra"};
+        QTest::newRow("no user") << std::optional<qint64>() << QStringList{"Walk-in"};
+        QTest::newRow("lab without a copy") << std::optional<qint64>(9) << QStringList{};
+    }
+    void serverDownShowsTheLaboratorysOwnCopy()
+    {
+        QFETCH(std::optional<qint64>, labId);
+        QFETCH(QStringList, names);
+        QVERIFY(StorageService::cacheCatalog("cached_patients_lab_7", arrayText({patient(1, "Asha")})));
+        QVERIFY(StorageService::cacheCatalog("cached_patients_lab_8",
+                                             arrayText({patient(2, "Bala"), patient(3, "Chitra")})));
+        QVERIFY(StorageService::cacheCatalog("cached_patients_lab_0", arrayText({patient(4, "Walk-in")})));
+        if (labId)
+            QVERIFY(lab->signIn("tok", user(*labId)));
+        serveNoPatients();
+
+        auto provider = loaded();
+        QVERIFY(provider);
+        QCOMPARE(namesOf(provider->allPatients()), names);
+        QVERIFY(provider->loadError().has_value());
+        // Both routes were tried, once each, by the constructor's load.
+        QCOMPARE(server().requestCount(), 0);
+        QCoro::waitFor(provider->fetchPatients());
+        QCOMPARE(server().requests("GET", "/api/pathology/patients").size(), 1);
+        QCOMPARE(server().requests("GET", "/api/patients").size(), 1);
+        QCOMPARE(namesOf(provider->allPatients()), names);
+        QVERIFY(!provider->isLoading());
+    }
+
+    void goodLoadIsKeptUnderTheLaboratory_data()
+    {
+        QTest::addColumn<QJsonValue>("data");
+        QTest::addColumn<QJsonArray>("list");
+        const QJsonArray rows{patient(5, "Devi", "98450 11223"), patient("6", "Esha")};
+        QTest::newRow("plain list") << QJsonValue(rows) << rows;
+        QTest::newRow("paged answer") << QJsonValue(QJsonObject{{"current_page", 1}, {"data", rows}}) << rows;
+    }
+    void goodLoadIsKeptUnderTheLaboratory()
+    {
+        QFETCH(QJsonValue, data);
+        QFETCH(QJsonArray, list);
+        QVERIFY(lab->signIn("tok", user(7)));
+        server().onJson("GET", "/api/pathology/patients", 200, QJsonObject{{"success", true}, {"data", data}});
+        auto provider = loaded();
+        QVERIFY(provider);
+        QCOMPARE(namesOf(provider->allPatients()), (QStringList{"Devi", "Esha"}));
+        QCOMPARE(StorageService::getCachedCatalog("cached_patients_lab_7"), arrayText(list));
+        QVERIFY(!StorageService::getCachedCatalog("cached_patients_lab_0"));
+        QVERIFY(!provider->loadError());
+
+        // A later unreadable answer leaves the copy alone and shows it.
+        server().onJson("GET", "/api/pathology/patients", 200,
+                        QJsonObject{{"success", true}, {"data", QJsonArray{patient(7, "Ganesh"), 5}}});
+        QCoro::waitFor(provider->fetchPatients());
+        QCOMPARE(StorageService::getCachedCatalog("cached_patients_lab_7"), arrayText(list));
+        QCOMPARE(namesOf(provider->allPatients()), (QStringList{"Devi", "Esha"}));
+        QCOMPARE(provider->loadError(), PatientsProvider::kShowingCopy);
+    }
+
+    void search_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("empty") << "" << QStringList{"Ravi KUMAR", "meena", "Om"};
+        QTest::newRow("small letters find a capital display id") << "pat-00" << QStringList{"Ravi KUMAR", "meena"};
+        QTest::newRow("capitals find a small name") << "MEENA" << QStringList{"meena"};
+        QTest::newRow("digits find phones") << "4501" << QStringList{"Ravi KUMAR", "Om"};
+    }
+    void search()
+    {
+        QFETCH(QString, query);
+        QFETCH(QStringList, names);
+        server().onJson("GET", "/api/pathology/patients", 200,
+                        QJsonObject{{"data", QJsonArray{
+                                                 QJsonObject{{"id", 1}, {"patient_id_str", "PAT-0001"}, {"name", "Ravi KUMAR"}, {"phone", "9845012345"}},
+                                                 QJsonObject{{"id", 2}, {"patient_id_str", "PAT-0002"}, {"name", "meena"}, {"phone", "+91 77000"}},
+                                                 QJsonObject{{"id", 3}, {"patient_id_str", "X-3"}, {"name", "Om"}, {"phone", "845019"}},
+                                             }}});
+        auto provider = loaded();
+        QVERIFY(provider);
+        provider->setSearchQuery(query);
+        QCOMPARE(namesOf(provider->patients()), names);
+    }
+
+    // ---- After a booking -------------------------------------------------------------
+
+    void registrationAfterBooking_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("phone");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<int>("index");        // of the updated patient, -1 for a new one
+        QTest::addColumn<QString>("addressAfter");
+
+        QTest::newRow("same digits, other spelling") << "R. Kumar" << " 98450-12345 " << "" << 1 << "12 MG Road";
+        QTest::newRow("phone wins over an earlier namesake") << "Anu" << "98450 12345" << "New St" << 1 << "New St";
+        QTest::newRow("country code is a digit more") << "Someone" << "+91 98450 12345" << "" << -1 << "";
+        QTest::newRow("empty stored phone: by name") << "  ANU " << "70000 00000" << "" << 0 << "Old Lane";
+        QTest::newRow("unknown") << "Zara" << "" << "Hill Rd" << -1 << "Hill Rd";
+    }
+    void registrationAfterBooking()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, phone);
+        QFETCH(QString, address);
+        QFETCH(int, index);
+        QFETCH(QString, addressAfter);
+        server().onJson("GET", "/api/pathology/patients", 200,
+                        QJsonObject{{"data", QJsonArray{
+                                                 QJsonObject{{"id", 1}, {"name", "Anu"}, {"phone", ""}, {"address", "Old Lane"},
+                                                             {"bookings_count", 2}, {"blood_group", "B+"}, {"created_at", "2025-01-02"}},
+                                                 QJsonObject{{"id", 2}, {"name", "Ravi"}, {"phone", "98450 12345"}, {"address", "12 MG Road"},
+                                                             {"bookings_count", 5}},
+                                                 QJsonObject{{"id", 3}, {"name", "Om"}},
+                                             }}});
+        auto provider = loaded();
+        QVERIFY(provider);
+        const QList<PatientItem> before = provider->allPatients();
+        QSignalSpy changed(provider.get(), &PatientsProvider::changed);
+        provider->registerNewPatientDynamically(address, 33, "Male", name, phone);
+        QCOMPARE(changed.size(), 1);
+        QVERIFY(server().requests().isEmpty());
+
+        const QList<PatientItem> &after = provider->allPatients();
+        if (index < 0) {
+            QCOMPARE(after.size(), 4);
+            const PatientItem &added = after.first();
+            QCOMPARE(added.patientIdStr, "PAT-88220");
+            QVERIFY(!added.hasServerId());
+            QCOMPARE(added.name, name);
+            QCOMPARE(added.phone, phone);
+            QCOMPARE(added.totalTests, 1);
+            QCOMPARE(added.history, "New Patient Booking Registration");
+            QCOMPARE(added.address, address);
+            return;
+        }
+        QCOMPARE(after.size(), 3);
+        const PatientItem &was = before[index];
+        const PatientItem &now = after[index];
+        QCOMPARE(now.id, was.id);
+        QCOMPARE(now.patientIdStr, was.patientIdStr);
+        QCOMPARE(now.name, name);
+        QCOMPARE(now.phone, phone);
+        QCOMPARE(now.age, 33);
+        QCOMPARE(now.address, addressAfter);
+        QCOMPARE(now.totalTests, was.totalTests + 1);
+        QCOMPARE(now.bloodGroup, was.bloodGroup);
+        QCOMPARE(now.createdAt, was.createdAt);
+    }
+
+    void editsReachOnlyServerRecords_data()
+    {
+        QTest::addColumn<bool>("remove");
+        QTest::addColumn<int>("status");
+        QTest::newRow("edit accepted") << false << 200;
+        QTest::newRow("edit refused") << false << 422;
+        QTest::newRow("delete accepted") << true << 200;
+        QTest::newRow("delete refused") << true << 500;
+    }
+    void editsReachOnlyServerRecords()
+    {
+        QFETCH(bool, remove);
+        QFETCH(int, status);
+        server().onJson("GET", "/api/pathology/patients", 200, QJsonObject{{"data", QJsonArray{patient(15, "Hari")}}});
+        auto provider = loaded();
+        QVERIFY(provider);
+        provider->registerNewPatientDynamically("", 40, "Male", "Indu", "90000 11111");
+        const PatientItem local = provider->allPatients().first();
+        QCOMPARE(local.patientIdStr, "PAT-88218");
+
+        const auto call = [&](const QJsonValue &id) {
+            return remove ? QCoro::waitFor(provider->deletePatient(id))
+                          : QCoro::waitFor(provider->updatePatient(id, QJsonObject{{"name", "Indu R"}}));
+        };
+        // The made-up display id, as the row gives it, never goes into a route.
+        QVERIFY(!call(local.toJson().value("id")));
+        QCOMPARE(provider->lastError(), PatientsProvider::kNotOnServer);
+        QVERIFY(!call(QJsonValue()));
+        QVERIFY(server().requests().isEmpty());
+
+        const QString method = remove ? "DELETE" : "PUT";
+        server().onJson(method, "/api/pathology/patients/15", status,
+                        QJsonObject{{"success", status == 200}, {"message", "Patient has bookings"}});
+        QCOMPARE(call(QJsonValue(15)), status == 200);
+        QCOMPARE(server().requests(method, "/api/pathology/patients/15").size(), 1);
+        // Only an accepted change reloads the list.
+        QCOMPARE(server().requests("GET", "/api/pathology/patients").size(), status == 200 ? 1 : 0);
+        QCOMPARE(provider->lastError(), status == 200 ? std::optional<QString>() : std::optional<QString>("Patient has bookings"));
+    }
+
+    // ---- Sessions --------------------------------------------------------------------
+
+    void sessionEndEmptiesAllThree()
+    {
+        QVERIFY(lab->signIn("tok", user(7)));
+        server().onJson("GET", "/api/pathology/patients", 200, QJsonObject{{"data", QJsonArray{patient(1, "Asha")}}});
+        server().onJson("GET", "/api/pathology/bookings/wizard-data", 200,
+                        QJsonObject{{"data", QJsonObject{{"doctors", QJsonArray{QJsonObject{{"id", 3}, {"name", "Dr. Rao"}}}}}}});
+        StateRegistry &registry = StateRegistry::instance();
+        PatientsProvider &patients = registry.patients();
+        LabProvider &labs = registry.labs();
+        BookingProvider &booking = registry.booking();
+        QTRY_VERIFY(!patients.isLoading() && !labs.isLoading());
+        QCOMPARE(patients.allPatients().size(), 1);
+        QCOMPARE(labs.doctors().size(), 1);
+        booking.setBeneficiary("Lane 1", 50, "Male", "Asha", "98450 00000", 1);
+        TestModel test;
+        test.id = 101;
+        booking.toggleTest(test);
+        patients.setSearchQuery("as");
+        labs.setSearchQuery("hb");
+
+        Q_EMIT registry.auth().sessionEnded();
+        QVERIFY(patients.allPatients().isEmpty());
+        QVERIFY(patients.searchQuery().isEmpty());
+        QVERIFY(labs.tests().isEmpty() && labs.doctors().isEmpty() && labs.searchQuery().isEmpty());
+        QVERIFY(booking.selectedTests().isEmpty());
+        QVERIFY(!booking.patientId());
+        QVERIFY(booking.patientName() != "Asha");
+        // The copies stay on disk, each under its own laboratory.
+        QCOMPARE(StorageService::getCachedCatalog("cached_patients_lab_7"), arrayText({patient(1, "Asha")}));
+
+        // Asked for again, they load afresh for whoever is signed in now.
+        QVERIFY(lab->signIn("tok2", user(8)));
+        server().onJson("GET", "/api/pathology/patients", 200, QJsonObject{{"data", QJsonArray{patient(2, "Bala")}}});
+        QCOMPARE(&registry.patients(), &patients);
+        QTRY_COMPARE(namesOf(patients.allPatients()), QStringList{"Bala"});
+        QCOMPARE(StorageService::getCachedCatalog("cached_patients_lab_8"), arrayText({patient(2, "Bala")}));
+    }
+
+    void providerMadeBeforeSignInReloadsForTheUser()
+    {
+        // Nobody signed in: the first load reads the copy of no laboratory.
+        QVERIFY(StorageService::cacheCatalog("cached_patients_lab_0", arrayText({patient(4, "Walk-in")})));
+        serveNoPatients();
+        StateRegistry &registry = StateRegistry::instance();
+        PatientsProvider &patients = registry.patients();
+        QTRY_VERIFY(!patients.isLoading());
+        QCOMPARE(namesOf(patients.allPatients()), QStringList{"Walk-in"});
+        LabProvider &labs = registry.labs();
+        QTRY_VERIFY(!labs.isLoading());
+        server().clearRequests();
+        QCOMPARE(&registry.patients(), &patients);   // the same user: nothing more
+        QCOMPARE(&registry.labs(), &labs);
+        QTest::qWait(50);
+        QCOMPARE(server().requestCount(), 0);
+
+        QVERIFY(lab->signIn("tok", user(7)));
+        server().onJson("GET", "/api/pathology/patients", 200, QJsonObject{{"data", QJsonArray{patient(1, "Asha")}}});
+        registry.patients();
+        QVERIFY(patients.allPatients().isEmpty());   // nothing of before shows meanwhile
+        QTRY_COMPARE(namesOf(patients.allPatients()), QStringList{"Asha"});
+        registry.labs();
+        QTRY_VERIFY(server().requests("GET", "/api/pathology/bookings/wizard-data").size() == 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPatientsProvider)
+#include "tst_patientsprovider.moc"
