@@ -217,6 +217,90 @@ private Q_SLOTS:
         QCOMPARE(provider->testPackages().size(), 1);
     }
 
+    // A list the server could not give is told apart from a laboratory that has none.
+    void failedListsAreToldFromEmptyOnes_data()
+    {
+        QTest::addColumn<bool>("loadedBefore");
+        QTest::addColumn<int>("wizardStatus");
+        QTest::addColumn<QJsonObject>("wizardBody");
+        QTest::addColumn<int>("listStatus");           // the profiles' and the doctors' own routes
+        QTest::addColumn<QJsonObject>("listBody");
+        QTest::addColumn<QList<bool>>("failed");      // profiles, doctors
+        QTest::addColumn<QList<int>>("sizes");
+
+        const QJsonObject none = listBody({});
+        QTest::newRow("empty laboratory") << false << 200 << wizard(kTests, QJsonArray(), kDepartments, QJsonArray())
+                                          << 200 << none << QList<bool>{false, false} << QList<int>{0, 0};
+        QTest::newRow("own requests fail") << false << 500 << QJsonObject{} << 500 << QJsonObject{{"success", false}}
+                                           << QList<bool>{true, true} << QList<int>{0, 0};
+        QTest::newRow("own answers unreadable")
+            << false << 500 << QJsonObject{} << 200 << listBody({QJsonObject{{"id", 1}, {"name", 5}}})
+            << QList<bool>{true, true} << QList<int>{0, 0};
+        QTest::newRow("the wizard brings them") << false << 200 << wizard(kTests, kPackages, kDepartments, kDoctors)
+                                                << 500 << QJsonObject{} << QList<bool>{false, false} << QList<int>{1, 2};
+        QTest::newRow("wizard doctors unreadable, never asked for")
+            << false << 200 << wizard(kTests, kPackages, kDepartments, QJsonArray{5}) << 200 << none
+            << QList<bool>{false, true} << QList<int>{1, 0};
+        QTest::newRow("after a good load the wizard fails") << true << 500 << QJsonObject{} << 200 << none
+                                                            << QList<bool>{true, true} << QList<int>{1, 2};
+        QTest::newRow("after a good load the wizard leaves them out")
+            << true << 200 << wizard(kTests, QJsonArray(), kDepartments, QJsonArray()) << 500 << QJsonObject{}
+            << QList<bool>{false, false} << QList<int>{1, 2};
+    }
+    void failedListsAreToldFromEmptyOnes()
+    {
+        QFETCH(bool, loadedBefore);
+        QFETCH(int, wizardStatus);
+        QFETCH(QJsonObject, wizardBody);
+        QFETCH(int, listStatus);
+        QFETCH(QJsonObject, listBody);
+        QFETCH(QList<bool>, failed);
+        QFETCH(QList<int>, sizes);
+        auto provider = loadedBefore ? loadedProvider() : emptiedProvider();
+        QVERIFY(provider);
+        server().onJson("GET", "/api/pathology/bookings/wizard-data", wizardStatus, wizardBody);
+        server().onJson("GET", "/api/pathology/test-packages", listStatus, listBody);
+        server().onJson("GET", "/api/pathology/doctors", listStatus, listBody);
+        QCoro::waitFor(provider->fetchInitialData());
+        QCOMPARE((QList<bool>{provider->testPackagesFailed(), provider->doctorsFailed()}), failed);
+        QCOMPARE((QList<int>{int(provider->testPackages().size()), int(provider->doctors().size())}), sizes);
+
+        // The next good load clears the failure; reset forgets it.
+        server().onJson("GET", "/api/pathology/bookings/wizard-data", 200, wizard(kTests, kPackages, kDepartments, kDoctors));
+        QCoro::waitFor(provider->fetchInitialData());
+        QVERIFY(!provider->testPackagesFailed() && !provider->doctorsFailed());
+        if (failed.contains(true)) {
+            server().onJson("GET", "/api/pathology/bookings/wizard-data", 500, QJsonObject{});
+            QCoro::waitFor(provider->fetchInitialData());
+            QVERIFY(provider->testPackagesFailed() && provider->doctorsFailed());
+            provider->reset();
+            QVERIFY(!provider->testPackagesFailed() && !provider->doctorsFailed());
+        }
+    }
+
+    // Doctors read as the laboratory lists them: nothing made up stands in for a missing
+    // name, and one doctor whose id is not a number does not cost the whole list.
+    void doctorsAreReadByTheListingRule()
+    {
+        const QJsonArray rows{QJsonObject{{"id", 7}, {"name", "Dr. Rao"}, {"rating", 4.5}},
+                              QJsonObject{{"id", "doc-12"}, {"name", "Dr. Joshi"}}, QJsonObject{{"id", 9}}};
+        for (const bool fromWizard : {true, false}) {
+            server().onJson("GET", "/api/pathology/bookings/wizard-data", 200,
+                            wizard(kTests, kPackages, kDepartments, fromWizard ? rows : QJsonArray()));
+            server().onJson("GET", "/api/pathology/doctors", 200, listBody(rows));
+            auto provider = emptiedProvider();
+            QVERIFY(provider);
+            QCoro::waitFor(provider->fetchInitialData());
+            QCOMPARE(count("/api/pathology/doctors"), fromWizard ? 0 : 1);
+            QStringList shown;
+            for (const DoctorModel &d : provider->doctors())
+                shown << QStringList{d.id ? QString::number(*d.id) : "-", d.name, d.specialization,
+                                     d.ratingGiven ? QString::number(d.rating) : "-"}.join('|');
+            QCOMPARE(shown, (QStringList{"7|Dr. Rao||4.5", "-|Dr. Joshi||-", "9|||-"}));
+            QVERIFY(!provider->doctorsFailed());
+        }
+    }
+
     // ---- Catalogue views -------------------------------------------------------------
 
     void filteredTests_data()
@@ -434,7 +518,8 @@ private Q_SLOTS:
         QTest::newRow("new list") << 200 << listBody({doctorJson(9, "Dr. Iyer")}) << QList<qint64>{9} << false;
         QTest::newRow("truly empty") << 200 << listBody({}) << QList<qint64>{} << false;
         QTest::newRow("server error") << 500 << QJsonObject{} << QList<qint64>{7, 8} << true;
-        QTest::newRow("unreadable doctor") << 200 << listBody({QJsonObject{{"id", "seven"}}}) << QList<qint64>{7, 8} << true;
+        QTest::newRow("unreadable doctor") << 200 << listBody({QJsonObject{{"id", 7}, {"name", 5}}}) << QList<qint64>{7, 8} << true;
+        QTest::newRow("id in words") << 200 << listBody({QJsonObject{{"id", "seven"}}}) << QList<qint64>{0} << false;
         QTest::newRow("success false") << 200 << QJsonObject{{"success", false}} << QList<qint64>{7, 8} << true;
     }
     void reloadTellsFailureFromEmpty()
@@ -449,6 +534,7 @@ private Q_SLOTS:
         QCoro::waitFor(provider->fetchDoctors());
         QCOMPARE(idsOf(provider->doctors()), ids);
         QCOMPARE(provider->lastError().has_value(), failed);
+        QCOMPARE(provider->doctorsFailed(), failed);
     }
 
     void updateKeepsPhotoAndUndoesWhenRefused_data()

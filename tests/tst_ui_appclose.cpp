@@ -3,6 +3,8 @@
 #include "frame/NavigationStack.h"
 #include "providers/AuthProvider.h"
 #include "providers/DashboardProvider.h"
+#include "providers/LabProvider.h"
+#include "providers/PatientsProvider.h"
 #include "providers/SettingsProvider.h"
 #include "providers/StateRegistry.h"
 #include "services/OfflineSyncService.h"
@@ -29,6 +31,8 @@ class TestUiAppClose : public QObject {
         const int never = 120'000;
         server->onJson("GET", "/api/public/branding", 200, QJsonObject{{"success", true}, {"data", QJsonObject{}}}, never);
         server->onJson("GET", "/api/pathology/dashboard", 200, QJsonObject{{"success", true}, {"data", QJsonObject{}}}, never);
+        server->onJson("GET", "/api/pathology/bookings/wizard-data", 200, QJsonObject{{"success", true}, {"data", QJsonObject{}}}, never);
+        server->onJson("GET", "/api/pathology/patients", 200, QJsonObject{{"success", true}, {"data", QJsonArray{}}}, never);
         server->onJson("GET", "/api/public/stats", 200, QJsonObject{}, never);
         server->onJson("GET", "/bridge/status", 200, QJsonObject{}, never);
     }
@@ -62,14 +66,17 @@ private Q_SLOTS:
         root->show();
         QTRY_VERIFY(qobject_cast<NavigationShell *>(root->navigationStack()->top()));
         StateRegistry &registry = StateRegistry::instance();
-        // The frame's first load and the branding are still on their way.
+        // The frame's first loads and the branding are still on their way.
         QTRY_VERIFY(!server->requests("GET", "/api/pathology/dashboard").isEmpty());
         QTRY_VERIFY(!server->requests("GET", "/api/public/branding").isEmpty());
-        QCOMPARE(registry.madeInOrder(),
-                 QStringList({"OfflineSyncService", "AuthProvider", "SettingsProvider", "DashboardProvider"}));
+        QTRY_VERIFY(!server->requests("GET", "/api/pathology/bookings/wizard-data").isEmpty());
+        QTRY_VERIFY(!server->requests("GET", "/api/pathology/patients").isEmpty());
+        QCOMPARE(registry.madeInOrder(), QStringList({"OfflineSyncService", "AuthProvider", "SettingsProvider",
+                                                      "DashboardProvider", "LabProvider", "PatientsProvider"}));
 
-        const QList<QPointer<QObject>> made{&registry, &registry.sync(), &registry.auth(), &registry.settings(),
-                                            &registry.dashboard()};
+        const QList<QPointer<QObject>> made{&registry,          &registry.sync(),      &registry.auth(),
+                                            &registry.settings(), &registry.dashboard(), &registry.labs(),
+                                            &registry.patients()};
         QVERIFY(root->close());
         root.reset();
         for (const auto &object : made)

@@ -74,7 +74,6 @@ private Q_SLOTS:
         OfflineSyncService::setProbeHostNameForTesting(QString());
         OfflineSyncService::startDelayMs = 60'000;
         server->onJson("GET", "/api/public/stats", 200, QJsonObject{});
-        NavigationShell::catalogueReload = nullptr;
     }
     void cleanup()
     {

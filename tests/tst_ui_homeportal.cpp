@@ -3,8 +3,8 @@
 #include "frame/NavigationStack.h"
 #include "frame/Router.h"
 #include "providers/AuthProvider.h"
+#include "providers/LabProvider.h"
 #include "providers/StateRegistry.h"
-#include "screens/home/HomePortalCatalog.h"
 #include "screens/home/HomeScreen.h"
 #include "screens/home/PortalStandInPage.h"
 #include "screens/home/SpecialistCard.h"
@@ -95,11 +95,14 @@ class TestUiHomePortal : public QObject {
         return home;
     }
 
-    static void settled(HomeScreen *home)
+    static LabProvider &labs() { return StateRegistry::instance().labs(); }
+
+    static void settled(HomeScreen *)
     {
-        using Status = HomePortalCatalog::Status;
-        QTRY_VERIFY(home->catalog().packagesStatus() != Status::loading && home->catalog().doctorsStatus() != Status::loading);
+        QTRY_VERIFY(!labs().isLoading());
     }
+
+    int wizardRequests() const { return server->requests("GET", "/api/pathology/bookings/wizard-data").size(); }
 
     static QStringList panelNames(HomeScreen *home)
     {
@@ -194,6 +197,32 @@ private Q_SLOTS:
             QCOMPARE(home->findChild<QWidget *>(key)->findChild<QLabel *>("vitalValue")->accessibleName(), QStringLiteral("---"));
     }
 
+    // The lists are the catalogue state's, whichever answer brought them, and a change
+    // there shows without a reload.
+    void showsTheCatalogueState()
+    {
+        server->onJson("GET", "/api/pathology/bookings/wizard-data", 200,
+                       QJsonObject{{"success", true},
+                                   {"data", QJsonObject{{"tests", QJsonArray{test(1, "Haemoglobin", 120)}},
+                                                        {"test_packages", QJsonArray{fiveProfiles().at(3), fiveProfiles().at(4)}},
+                                                        {"departments", QJsonArray{QJsonObject{{"id", 1}, {"name", "Haematology"}}}},
+                                                        {"doctors", QJsonArray{doctors().at(2)}}}}});
+        HomeScreen *home = openPortal();
+        QVERIFY(home);
+        QCOMPARE(server->requests("GET", "/api/pathology/test-packages").size(), 0);
+        QCOMPARE(panelNames(home), (QStringList{"Lipid Profile", "Thyroid Profile"}));
+        QList<SpecialistCard *> cards = specialistCards(home);
+        QCOMPARE(cards.size(), 1);
+        QCOMPARE(cards[0]->findChild<ElidedLabel *>("specialistName")->text(), QStringLiteral("Dr. Anjali Kulkarni"));
+        QCOMPARE(cards[0]->findChild<QLabel *>("specialistRating")->text(), QStringLiteral("---"));
+
+        QList<TestPackageModel> edited = labs().testPackages();
+        edited.removeFirst();
+        labs().syncWithPackagesList(edited);
+        QTRY_COMPARE(panelNames(home), QStringList{"Thyroid Profile"});
+        QCOMPARE(specialistCards(home).first(), cards[0]);   // the doctors did not change: same card
+    }
+
     void panelRowByCount_data()
     {
         QTest::addColumn<int>("count");
@@ -269,16 +298,18 @@ private Q_SLOTS:
         server->on("GET", "/api/pathology/doctors", FakeResponse::raw(status, body, "application/json"));
         HomeScreen *home = openPortal();
         QVERIFY(home);
-        QCOMPARE(home->catalog().packagesStatus(), HomePortalCatalog::Status::failed);
+        QVERIFY(labs().testPackagesFailed());
         QVERIFY(home->findChild<QWidget *>("testsPanelStatus")->isVisibleTo(home));
         QCOMPARE(home->findChild<QLabel *>("testsPanelStatusText")->text(), QStringLiteral("Could not load the test profiles."));
         QVERIFY(home->findChild<QWidget *>("testsPanelStatusRetry")->isVisibleTo(home));
         QCOMPARE(home->findChild<QLabel *>("specialistsStatusText")->text(), QStringLiteral("Could not load the doctors."));
         QVERIFY(panelNames(home).isEmpty());
 
-        // Retry loads again and the content replaces the failure.
+        // Retry loads the catalogue again and the content replaces the failure.
         serveCatalog(fiveProfiles(), doctors());
+        const int before = wizardRequests();
         click(home->findChild<QPushButton *>("testsPanelStatusRetry"));
+        QTRY_COMPARE(wizardRequests(), before + 1);
         settled(home);
         QCOMPARE(panelNames(home).size(), 2);
         QCOMPARE(specialistCards(home).size(), 3);
@@ -291,16 +322,17 @@ private Q_SLOTS:
         serveCatalog(fiveProfiles(), doctors());
         HomeScreen *home = openPortal();
         QVERIFY(home);
-        server->onJson("GET", "/api/pathology/test-packages", 500, QJsonObject{{"success", false}});
-        server->onJson("GET", "/api/pathology/doctors", 503, QJsonObject{{"success", false}});
+        // The lists are held, so only the wizard's answer is asked for again.
+        server->onJson("GET", "/api/pathology/bookings/wizard-data", 503, QJsonObject{{"success", false}});
         server->clearRequests();
         root->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(root.get()));
         QWidget *focused = home->findChild<QWidget *>("searchButton");
         focused->setFocus();
         QTest::keyClick(focused, Qt::Key_F5);
-        QTRY_COMPARE(server->requests("GET", "/api/pathology/test-packages").size(), 1);
+        QTRY_COMPARE(wizardRequests(), 1);
         settled(home);
+        QCOMPARE(server->requests("GET", "/api/pathology/test-packages").size(), 0);
         QCOMPARE(panelNames(home).size(), 2);
         QCOMPARE(specialistCards(home).size(), 3);
         QCOMPARE(home->findChild<QLabel *>("testsPanelStatusText")->text(),

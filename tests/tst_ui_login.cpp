@@ -2,6 +2,8 @@
 #include "frame/NavigationShell.h"
 #include "frame/NavigationStack.h"
 #include "providers/AuthProvider.h"
+#include "providers/LabProvider.h"
+#include "providers/PatientsProvider.h"
 #include "providers/SettingsProvider.h"
 #include "providers/StateRegistry.h"
 #include "screens/auth/LoginScreen.h"
@@ -148,6 +150,45 @@ private Q_SLOTS:
         QTRY_VERIFY(qobject_cast<NavigationShell *>(root->navigationStack()->top()));
         QCOMPARE(root->navigationStack()->count(), 1);
         QTRY_VERIFY(watched.isNull());
+    }
+
+    // Once signed in, the catalogue and the patient directory hold the laboratory's lists.
+    void signingInLoadsTheLaboratorysLists()
+    {
+        server->onJson("POST", "/api/login", 200, signedInAnswer());
+        server->onJson("GET", "/api/pathology/bookings/wizard-data", 200,
+                       QJsonObject{{"success", true},
+                                   {"data", QJsonObject{{"tests", QJsonArray{QJsonObject{{"id", 11}, {"name", "Haemoglobin"}, {"price", 120}}}},
+                                                        {"test_packages", QJsonArray{QJsonObject{{"id", 21}, {"name", "Lipid Profile"}, {"price", 800}}}},
+                                                        {"departments", QJsonArray{QJsonObject{{"id", 3}, {"name", "Haematology"}}}},
+                                                        {"doctors", QJsonArray{QJsonObject{{"id", 31}, {"name", "Dr. Kavita Rao"}}}}}}});
+        server->onJson("GET", "/api/pathology/patients", 200,
+                       QJsonObject{{"success", true}, {"data", QJsonArray{QJsonObject{{"id", 41}, {"name", "Meera Pillai"}}}}});
+        auto root = startSignedOut();
+        LoginScreen *login = loginOn(*root);
+        QVERIFY(login);
+        login->findChild<QLineEdit *>("emailField")->setText("admin@lab.test");
+        login->findChild<QLineEdit *>("passwordField")->setText("secret");
+        QTest::mouseClick(login->findChild<CustomButton *>("signInButton"), Qt::LeftButton);
+        QTRY_VERIFY(qobject_cast<NavigationShell *>(root->navigationStack()->top()));
+
+        // Made by the frame, not by this test's asking.
+        StateRegistry &registry = StateRegistry::instance();
+        QTRY_VERIFY(registry.madeInOrder().contains("LabProvider") && registry.madeInOrder().contains("PatientsProvider"));
+        LabProvider &labs = registry.labs();
+        QTRY_VERIFY(!labs.isLoading());
+        QCOMPARE(labs.tests().size(), 1);
+        QCOMPARE(labs.tests().first().name, QStringLiteral("Haemoglobin"));
+        QCOMPARE(labs.testPackages().first().name, QStringLiteral("Lipid Profile"));
+        QCOMPARE(labs.doctors().first().name, QStringLiteral("Dr. Kavita Rao"));
+        QCOMPARE(labs.departments().first().name, QStringLiteral("Haematology"));
+        PatientsProvider &patients = registry.patients();
+        QTRY_COMPARE(patients.allPatients().size(), 1);
+        QCOMPARE(patients.allPatients().first().name, QStringLiteral("Meera Pillai"));
+        // Loaded for the user who signed in, with that user's laboratory.
+        QCOMPARE(labs.loadedForSession(), std::optional<QString>("7@3"));
+        const RecordedRequest wizardRequest = server->requests("GET", "/api/pathology/bookings/wizard-data").constLast();
+        QCOMPARE(wizardRequest.header("X-Pathology-ID"), QByteArray("3"));
     }
 
     void refusedSignInShowsTheMessageAndKeepsTheFields()

@@ -4,6 +4,8 @@
 #include "frame/Router.h"
 #include "frame/SessionSwitch.h"
 #include "providers/AuthProvider.h"
+#include "providers/LabProvider.h"
+#include "providers/PatientsProvider.h"
 #include "providers/SettingsProvider.h"
 #include "providers/StateRegistry.h"
 #include "screens/auth/LoginScreen.h"
@@ -55,6 +57,8 @@ class TestUiShell : public QObject {
         server->onJson("GET", "/api/public/branding", 200, QJsonObject{{"success", true}, {"data", branding}});
     }
 
+    int wizardRequests() const { return server->requests("GET", "/api/pathology/bookings/wizard-data").size(); }
+
     // A root with a live session, once the main frame has taken the window.
     NavigationShell *startSignedIn(std::unique_ptr<QuillonApp> &root, qint64 loginAgoMs = 60'000)
     {
@@ -79,11 +83,9 @@ private Q_SLOTS:
         server->onJson("GET", "/api/public/stats", 200, QJsonObject{});
         handler.opened.clear();
         DocumentHandler::setInstance(&handler);
-        NavigationShell::catalogueReload = nullptr;
     }
     void cleanup()
     {
-        NavigationShell::catalogueReload = nullptr;
         DocumentHandler::setInstance(nullptr);
         StateRegistry::resetInstance();
         env.reset();
@@ -153,9 +155,9 @@ private Q_SLOTS:
         std::unique_ptr<QuillonApp> root;
         NavigationShell *shell = startSignedIn(root);
         QVERIFY(shell);
-        QTest::qWait(1); // the frame's own first load
-        int reloads = 0;
-        NavigationShell::catalogueReload = [&reloads] { ++reloads; };
+        LabProvider &labs = StateRegistry::instance().labs();
+        QTRY_VERIFY(!labs.isLoading()); // the frame's own first load
+        server->clearRequests();
         QCOMPARE(shell->currentTab(), Page::dashboard);
         QCOMPARE(shell->builtPageOrder(), QList<Page>({Page::dashboard}));
 
@@ -179,9 +181,11 @@ private Q_SLOTS:
         // sidebar's own entry does not.
         Router::go(shell, Page::bookingWizard);
         Router::go(shell, Page::bookingWizard);
-        QCOMPARE(reloads, 2);
+        QTRY_COMPARE(wizardRequests(), 2);
+        QTRY_VERIFY(!labs.isLoading());
         shell->findChild<QPushButton *>("sidebarEntry_1")->click();
-        QCOMPARE(reloads, 2);
+        QVERIFY(!labs.isLoading());   // a load would have begun at once
+        QCOMPARE(wizardRequests(), 2);
 
         // A number that names no page shows the dashboard.
         Router::go(shell, Page(10));
@@ -194,6 +198,42 @@ private Q_SLOTS:
         Router::go(&loose, Page::invoices);
         QCOMPARE(shell->currentTab(), Page::dashboard);
         QVERIFY(!shell->builtPage(Page::invoices));
+    }
+
+    // The catalogue loads once the frame has drawn, and again before the wizard shows; the
+    // patient directory's first load comes with the frame.
+    void frameLoadsTheCatalogueAndThePatients()
+    {
+        server->onJson("GET", "/api/pathology/patients", 200,
+                       QJsonObject{{"success", true}, {"data", QJsonArray{QJsonObject{{"id", 1}, {"name", "Meera Pillai"}}}}});
+        storeSession(24, 60'000);
+        // Made before the frame, so that every catalogue load after this one is the frame's.
+        LabProvider &labs = StateRegistry::instance().labs();
+        QTRY_VERIFY(!labs.isLoading());
+        QCOMPARE(wizardRequests(), 1);
+        QVERIFY(!StateRegistry::instance().madeInOrder().contains("PatientsProvider"));
+
+        QuillonApp root;
+        root.show();
+        NavigationShell *shell = nullptr;
+        QTRY_VERIFY((shell = qobject_cast<NavigationShell *>(root.navigationStack()->top())));
+        QTRY_COMPARE(wizardRequests(), 2);
+        QTRY_VERIFY(StateRegistry::instance().madeInOrder().contains("PatientsProvider"));
+        QTRY_COMPARE(StateRegistry::instance().patients().allPatients().size(), 1);
+        QCOMPARE(StateRegistry::instance().patients().allPatients().first().name, QStringLiteral("Meera Pillai"));
+        QTRY_VERIFY(!labs.isLoading());
+
+        // The load starts before the page changes.
+        QList<Page> pageAtLoadStart;
+        const auto watch = connect(&labs, &LabProvider::changed, this, [&] {
+            if (labs.isLoading())
+                pageAtLoadStart << shell->currentTab();
+        });
+        Router::go(shell, Page::bookingWizard);
+        disconnect(watch);
+        QCOMPARE(pageAtLoadStart, QList<Page>{Page::dashboard});
+        QCOMPARE(shell->currentTab(), Page::bookingWizard);
+        QTRY_COMPARE(wizardRequests(), 3);
     }
 
     void testManagementIsRebuiltPerSubTab()

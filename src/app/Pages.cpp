@@ -13,5 +13,8 @@ void registerPages()
         StateRegistry &registry = StateRegistry::instance();
         return new PathologyDashboardScreen(registry.dashboard(), registry.auth());
     });
-    NavigationShell::setPageFactory(Page::homePortal, [] { return new HomeScreen(StateRegistry::instance().auth()); });
+    NavigationShell::setPageFactory(Page::homePortal, [] {
+        StateRegistry &registry = StateRegistry::instance();
+        return new HomeScreen(registry.auth(), registry.labs());
+    });
 }

@@ -5,6 +5,7 @@
 #include "frame/NavigationEntry.h"
 #include "frame/NavigationHeader.h"
 #include "providers/AuthProvider.h"
+#include "providers/LabProvider.h"
 #include "providers/SettingsProvider.h"
 #include "providers/StateRegistry.h"
 #include "services/DocumentHandler.h"
@@ -453,8 +454,8 @@ NavigationShell *NavigationShell::of(const QWidget *context)
 void NavigationShell::selectPage(Page page)
 {
     // Reloaded on every switch to the wizard, so that it offers a fresh catalogue.
-    if (page == Page::bookingWizard && catalogueReload)
-        catalogueReload();
+    if (page == Page::bookingWizard)
+        reloadCatalogue();
     m_currentTab = normalized(page);
     m_testMenuExpanded.reset();
     redraw();
@@ -625,11 +626,22 @@ void NavigationShell::showEvent(QShowEvent *event)
         return;
     m_firstShown = true;
     // After the first drawing, so that the frame shows before the loads begin.
-    QTimer::singleShot(0, this, [] {
-        auto branding = StateRegistry::instance().settings().fetchPublicBranding();
-        if (catalogueReload)
-            catalogueReload();
+    QTimer::singleShot(0, this, [this] {
+        StateRegistry &registry = StateRegistry::instance();
+        auto branding = registry.settings().fetchPublicBranding();
+        // A frame whose session has already ended loads no laboratory's lists.
+        if (m_sessionEndAnnounced)
+            return;
+        reloadCatalogue();
+        // Asking for the patient directory starts its first load for this session (one
+        // left from another session is emptied and loaded afresh).
+        registry.patients();
     });
+}
+
+void NavigationShell::reloadCatalogue()
+{
+    auto load = StateRegistry::instance().labs().fetchInitialData();
 }
 
 // ---- furniture ----

@@ -36,9 +36,6 @@ public:
     static const QMap<Page, PageEntry> &pageTable();
     static void setPageFactory(Page page, PageFactory make);
     static void setTestManagementFactory(TestManagementFactory make);
-    // Started (not awaited) whenever a screen switches to the booking wizard, and once
-    // after the frame's first drawing, so that the wizard finds a fresh catalogue.
-    static inline std::function<void()> catalogueReload;
 
     explicit NavigationShell(QWidget *parent = nullptr);
     ~NavigationShell() override;
@@ -107,6 +104,8 @@ private:
     QWidget *_getPage(Page page);
     static QWidget *_buildPage(Page page, int subTab);
     void redraw();
+    // Starts (does not await) a catalogue load, so that the wizard finds a fresh catalogue.
+    void reloadCatalogue();
     void refreshFurniture();
     void guardSession();
     void updateLayoutClass();

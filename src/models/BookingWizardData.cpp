@@ -5,10 +5,11 @@
 
 namespace {
 
-// Reads one list into `target`; false (with `unreadable` set) when an element cannot be read.
-template <typename Record>
+// Reads one list into `target`, each element with `read`; false (with `unreadable` set)
+// when an element cannot be read.
+template <typename Record, typename Read>
 bool readList(const QJsonObject &data, const char *key, std::optional<QList<Record>> &target,
-              std::optional<QString> &unreadable)
+              std::optional<QString> &unreadable, Read read)
 {
     const QJsonValue value = data.value(QLatin1String(key));
     if (!value.isArray() || value.toArray().isEmpty())
@@ -18,7 +19,7 @@ bool readList(const QJsonObject &data, const char *key, std::optional<QList<Reco
     records.reserve(items.size());
     for (qsizetype i = 0; i < items.size(); ++i) {
         const QJsonValue item = items.at(i);
-        std::optional<Record> record = item.isObject() ? Record::fromJson(item.toObject()) : std::nullopt;
+        std::optional<Record> record = item.isObject() ? read(item.toObject()) : std::nullopt;
         if (!record) {
             unreadable = QStringLiteral("element %1 of \"%2\" is not a readable record").arg(i).arg(QLatin1String(key));
             return false;
@@ -39,9 +40,10 @@ BookingWizardData BookingWizardData::fromJson(const QJsonValue &data)
         return wizard;
     }
     const QJsonObject object = data.toObject();
-    readList(object, "tests", wizard.tests, wizard.unreadable)
-        && readList(object, "test_packages", wizard.testPackages, wizard.unreadable)
-        && readList(object, "departments", wizard.departments, wizard.unreadable)
-        && readList(object, "doctors", wizard.doctors, wizard.unreadable);
+    // Doctors by the listing rule, as every list of doctors the catalogue holds.
+    readList(object, "tests", wizard.tests, wizard.unreadable, TestModel::fromJson)
+        && readList(object, "test_packages", wizard.testPackages, wizard.unreadable, TestPackageModel::fromJson)
+        && readList(object, "departments", wizard.departments, wizard.unreadable, DepartmentModel::fromJson)
+        && readList(object, "doctors", wizard.doctors, wizard.unreadable, DoctorModel::fromListingJson);
     return wizard;
 }

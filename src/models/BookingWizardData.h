@@ -15,6 +15,7 @@
 // missing list tells nothing, and must not wipe a list loaded earlier. The lists are read
 // in the order below; the first element that is not an object or not a readable record
 // stops the reading there (`unreadable` says where), and the lists after it stay absent.
+// Doctors are read by DoctorModel::fromListingJson: no made-up name stands in for one.
 struct BookingWizardData {
     std::optional<QList<TestModel>> tests;
     std::optional<QList<TestPackageModel>> testPackages;

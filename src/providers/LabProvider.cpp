@@ -19,6 +19,12 @@ QCoro::Task<QList<T>> readyList(QList<T> list)
     co_return list;
 }
 
+template <typename T>
+QCoro::Task<ApiAnswer<QList<T>>> readyAnswer(QList<T> list)
+{
+    co_return ApiAnswer<QList<T>>::success(std::move(list));
+}
+
 QString categoryOf(const TestModel &test)
 {
     return test.category && !test.category->isEmpty() ? *test.category : QStringLiteral("General");
@@ -53,6 +59,8 @@ void LabProvider::reset()
     m_doctors.set({});
     m_departments.clear();
     m_isLoading = false;
+    m_testPackagesFailed = false;
+    m_doctorsFailed = false;
     m_selectedCategory = QStringLiteral("All");
     m_searchQuery.clear();
     m_lastError.reset();
@@ -72,12 +80,16 @@ QCoro::Task<void> LabProvider::fetchInitialData()
     Q_EMIT changed();
 
     std::optional<QString> error;
+    bool gotPackages = false;
+    bool gotDoctors = false;
     ApiAnswer<BookingWizardData> wizard = co_await ApiService::getBookingWizardData();
     if (!self || generation != m_generation)
         co_return;
     // A run that a newer one has overtaken writes nothing: the newer one's lists stand.
     if (wizard.ok()) {
         BookingWizardData &data = wizard.value();
+        gotPackages = data.testPackages.has_value();
+        gotDoctors = data.doctors.has_value();
         if (run == m_latestRun) {
             if (data.tests)
                 m_tests = std::move(*data.tests);
@@ -90,28 +102,39 @@ QCoro::Task<void> LabProvider::fetchInitialData()
         }
         error = data.unreadable;
     }
+    // A list neither the wizard's answer nor its own request brought is stale (or missing)
+    // when the wizard's answer failed; its own request, where made, decides below.
+    bool packagesFailed = !gotPackages && (!wizard.ok() || error.has_value());
+    bool doctorsFailed = !gotDoctors && (!wizard.ok() || error.has_value());
 
     const bool anyEmpty = m_tests.isEmpty() || m_testPackages.isEmpty() || doctors().isEmpty() || m_departments.isEmpty();
     if (!error && run == m_latestRun && anyEmpty) {
         // Started together, so they run side by side; awaiting them in turn waits for the
-        // slowest. Lists already filled are never asked for again.
+        // slowest. Lists already filled are never asked for again. Profiles and doctors
+        // come through the loads that tell a failure from an empty list.
+        const bool askPackages = m_testPackages.isEmpty();
+        const bool askDoctors = doctors().isEmpty();
         auto tests = m_tests.isEmpty() ? ApiService::getTests() : readyList(m_tests);
-        auto packages = m_testPackages.isEmpty() ? ApiService::getTestPackages() : readyList(m_testPackages);
-        auto doctorList = doctors().isEmpty() ? ApiService::getDoctors() : readyList(doctors());
+        auto packages = askPackages ? ApiService::loadTestPackages() : readyAnswer(m_testPackages);
+        auto doctorList = askDoctors ? ApiService::loadDoctors() : readyAnswer(doctors());
         auto departments = m_departments.isEmpty() ? ApiService::getDepartments() : readyList(m_departments);
         QList<TestModel> gotTests = co_await tests;
-        QList<TestPackageModel> gotPackages = co_await packages;
-        QList<DoctorModel> gotDoctors = co_await doctorList;
+        ApiAnswer<QList<TestPackageModel>> gotPackageList = co_await packages;
+        ApiAnswer<QList<DoctorModel>> gotDoctorList = co_await doctorList;
         QList<DepartmentModel> gotDepartments = co_await departments;
         if (!self || generation != m_generation)
             co_return;
+        if (askPackages)
+            packagesFailed = !gotPackageList.ok();
+        if (askDoctors)
+            doctorsFailed = !gotDoctorList.ok();
         if (run == m_latestRun) {
             if (m_tests.isEmpty())
                 m_tests = std::move(gotTests);
-            if (m_testPackages.isEmpty())
-                m_testPackages = std::move(gotPackages);
-            if (doctors().isEmpty())
-                m_doctors.set(std::move(gotDoctors));
+            if (m_testPackages.isEmpty() && gotPackageList.ok())
+                m_testPackages = gotPackageList.take();
+            if (doctors().isEmpty() && gotDoctorList.ok())
+                m_doctors.set(gotDoctorList.take());
             if (m_departments.isEmpty())
                 m_departments = std::move(gotDepartments);
         }
@@ -122,6 +145,8 @@ QCoro::Task<void> LabProvider::fetchInitialData()
     if (run == m_latestRun) {
         if (m_tests.isEmpty())
             m_tests = ApiService::getFallbackTests();
+        m_testPackagesFailed = packagesFailed;
+        m_doctorsFailed = doctorsFailed;
         m_isLoading = false;
     }
     Q_EMIT changed();
@@ -254,6 +279,7 @@ QCoro::Task<void> LabProvider::reloadDoctors()
     const QString message = answer.error();
     // A failed reload keeps the rows shown.
     m_doctors.finish(ticket, std::move(answer));
+    m_doctorsFailed = !ok;
     if (ok)
         Q_EMIT changed();
     else

@@ -33,6 +33,12 @@ public:
     bool isLoading() const { return m_isLoading; }
     QString selectedCategory() const { return m_selectedCategory; }
     QString searchQuery() const { return m_searchQuery; }
+    // True when the newest finished load could not get the list from the server: the
+    // wizard's answer failed or could not be read and the list was not asked for on its
+    // own, or its own request failed. The list then holds the last good rows, or none. A
+    // laboratory that simply has no profiles or doctors leaves these false.
+    bool testPackagesFailed() const { return m_testPackagesFailed; }
+    bool doctorsFailed() const { return m_doctorsFailed; }
 
     // Loads the four lists: the wizard's answer first, then, side by side, only the lists
     // still empty. The tests are never empty afterwards (built-in rows at worst). Each run
@@ -105,6 +111,8 @@ private:
     Loadable<QList<DoctorModel>> m_doctors;
     QList<DepartmentModel> m_departments;
     bool m_isLoading = false;
+    bool m_testPackagesFailed = false;
+    bool m_doctorsFailed = false;
     QString m_selectedCategory = QStringLiteral("All");
     QString m_searchQuery;
     std::optional<QString> m_lastError;

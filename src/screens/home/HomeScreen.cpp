@@ -5,7 +5,7 @@
 #include "frame/Router.h"
 #include "models/TestPackageModel.h"
 #include "providers/AuthProvider.h"
-#include "screens/home/HomePortalCatalog.h"
+#include "providers/LabProvider.h"
 #include "screens/home/PortalStandInPage.h"
 #include "screens/home/SpecialistCard.h"
 #include "widgets/AdaptiveContainer.h"
@@ -183,7 +183,7 @@ const QList<HomeScreen::Category> &HomeScreen::categories()
     return list;
 }
 
-HomeScreen::HomeScreen(AuthProvider &auth, QWidget *parent) : QWidget(parent), m_auth(auth), m_catalog(new HomePortalCatalog(this))
+HomeScreen::HomeScreen(AuthProvider &auth, LabProvider &labs, QWidget *parent) : QWidget(parent), m_auth(auth), m_labs(labs)
 {
     setObjectName(QStringLiteral("homeScreen"));
     setAccessibleName(QStringLiteral("Quillon Portal"));
@@ -229,18 +229,17 @@ HomeScreen::HomeScreen(AuthProvider &auth, QWidget *parent) : QWidget(parent), m
     connect(refresh, &QShortcut::activated, this, &HomeScreen::reload);
 
     connect(&m_auth, &AuthProvider::changed, this, &HomeScreen::refreshGreeting);
-    connect(m_catalog, &HomePortalCatalog::changed, this, &HomeScreen::refreshCatalog);
+    connect(&m_labs, &LabProvider::changed, this, &HomeScreen::refreshCatalog);
     refreshGreeting();
     refreshCatalog();
-    reload();
 }
 
 HomeScreen::~HomeScreen() = default;
 
 void HomeScreen::reload()
 {
-    // The catalogue holds the only state of the load; the page re-reads it on each change.
-    auto task = m_catalog->load();
+    // The catalogue state holds the only state of the load; the page re-reads it on each change.
+    auto task = m_labs.fetchInitialData();
     Q_UNUSED(task);
 }
 
@@ -658,17 +657,20 @@ void HomeScreen::refreshGreeting()
 
 void HomeScreen::refreshCatalog()
 {
-    using Status = HomePortalCatalog::Status;
-    const auto showStatus = [](QWidget *line, QLabel *text, QPushButton *retry, Status status, bool hasItems,
-                               const QString &what) {
+    // While a load runs a list already shown needs no word; a failure is told apart from
+    // a laboratory that has none.
+    const bool loading = m_labs.isLoading();
+    const auto showStatus = [loading](QWidget *line, QLabel *text, QPushButton *retry, bool failedLoad, bool hasItems,
+                                      const QString &what) {
         QString message;
         bool failed = false;
-        if (status == Status::failed) {
+        if (loading) {
+            if (!hasItems)
+                message = QStringLiteral("Loading the %1\u2026").arg(what);
+        } else if (failedLoad) {
             failed = true;
             message = hasItems ? QStringLiteral("Could not refresh the %1; showing the last ones loaded.").arg(what)
                                : QStringLiteral("Could not load the %1.").arg(what);
-        } else if (status == Status::loading && !hasItems) {
-            message = QStringLiteral("Loading the %1\u2026").arg(what);
         }
         text->setText(message);
         text->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
@@ -677,35 +679,44 @@ void HomeScreen::refreshCatalog()
         line->setVisible(!message.isEmpty());
     };
 
-    // The first two profiles, side by side; a lone card keeps the gap at its right.
-    while (QLayoutItem *item = m_panelLayout->takeAt(0)) {
-        if (QWidget *w = item->widget())
-            w->deleteLater();
-        delete item;
+    const QList<TestPackageModel> &packages = m_labs.testPackages();
+    if (m_shownPackages != packages) {
+        m_shownPackages = packages;
+        // The first two profiles, side by side; a lone card keeps the gap at its right.
+        while (QLayoutItem *item = m_panelLayout->takeAt(0)) {
+            if (QWidget *w = item->widget())
+                w->deleteLater();
+            delete item;
+        }
+        const qsizetype shown = std::min<qsizetype>(2, packages.size());
+        for (qsizetype i = 0; i < shown; ++i) {
+            m_panelLayout->addWidget(_panelCard(packages[i], int(i)), 1);
+            if (i == 0)
+                m_panelLayout->addSpacing(14);
+        }
+        m_panelRow->setVisible(shown > 0);
     }
-    const QList<TestPackageModel> &packages = m_catalog->testPackages();
-    const qsizetype shown = std::min<qsizetype>(2, packages.size());
-    for (qsizetype i = 0; i < shown; ++i) {
-        m_panelLayout->addWidget(_panelCard(packages[i], int(i)), 1);
-        if (i == 0)
-            m_panelLayout->addSpacing(14);
-    }
-    m_panelRow->setVisible(shown > 0);
-    showStatus(m_panelStatus, m_panelStatusText, m_panelRetry, m_catalog->packagesStatus(), !packages.isEmpty(),
+    showStatus(m_panelStatus, m_panelStatusText, m_panelRetry, m_labs.testPackagesFailed(), !packages.isEmpty(),
                QStringLiteral("test profiles"));
 
-    while (m_stripLayout->count() > 1) {
-        QLayoutItem *item = m_stripLayout->takeAt(0);
-        if (QWidget *w = item->widget())
-            w->deleteLater();
-        delete item;
+    const QList<DoctorModel> &doctors = m_labs.doctors();
+    if (m_shownDoctors != doctors) {
+        m_shownDoctors = doctors;
+        while (m_stripLayout->count() > 1) {
+            QLayoutItem *item = m_stripLayout->takeAt(0);
+            if (QWidget *w = item->widget())
+                w->deleteLater();
+            delete item;
+        }
+        for (qsizetype i = 0; i < doctors.size(); ++i) {
+            // A rating only when the server sent one, not the record's stand-in figure.
+            const DoctorModel &doctor = doctors[i];
+            const std::optional<double> rating = doctor.ratingGiven ? std::optional<double>(doctor.rating) : std::nullopt;
+            auto *card = new SpecialistCard(doctor, rating, [this] { openDoctors(); });
+            card->setObjectName(QStringLiteral("specialistCard_%1").arg(i));
+            m_stripLayout->insertWidget(int(i), card);
+        }
     }
-    const QList<HomePortalCatalog::Doctor> &doctors = m_catalog->doctors();
-    for (qsizetype i = 0; i < doctors.size(); ++i) {
-        auto *card = new SpecialistCard(doctors[i].record, doctors[i].rating, [this] { openDoctors(); });
-        card->setObjectName(QStringLiteral("specialistCard_%1").arg(i));
-        m_stripLayout->insertWidget(int(i), card);
-    }
-    showStatus(m_doctorStatus, m_doctorStatusText, m_doctorRetry, m_catalog->doctorsStatus(), !doctors.isEmpty(),
+    showStatus(m_doctorStatus, m_doctorStatusText, m_doctorRetry, m_labs.doctorsFailed(), !doctors.isEmpty(),
                QStringLiteral("doctors"));
 }

@@ -1,21 +1,23 @@
 #pragma once
+#include "models/DoctorModel.h"
 #include "models/TestModel.h"
+#include "models/TestPackageModel.h"
 
 #include <QColor>
 #include <QList>
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class AuthProvider;
 class ElidedLabel;
-class HomePortalCatalog;
+class LabProvider;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QScrollArea;
 class QToolButton;
-class TestPackageModel;
 
 // The portal overview page (page 13 of the main frame): a greeting, the health figures, a
 // banner, the diagnostic categories, the laboratory's first test profiles, a nearby
@@ -41,11 +43,11 @@ public:
     };
     static const QList<Category> &categories();
 
-    explicit HomeScreen(AuthProvider &auth, QWidget *parent = nullptr);
+    // The profiles and doctors are the catalogue state's; the page only shows them.
+    HomeScreen(AuthProvider &auth, LabProvider &labs, QWidget *parent = nullptr);
     ~HomeScreen() override;
 
-    HomePortalCatalog &catalog() const { return *m_catalog; }
-    // Loads the profiles and doctors again (also F5 and the retry buttons).
+    // Loads the catalogue again (also F5 and the retry buttons).
     void reload();
 
     // "₹" and the whole rupees.
@@ -78,7 +80,11 @@ private:
     void push(QWidget *page);
 
     AuthProvider &m_auth;
-    HomePortalCatalog *m_catalog;
+    LabProvider &m_labs;
+    // What the cards were last built from; an announcement that changed neither list
+    // leaves the cards (and the focus in them) alone.
+    std::optional<QList<TestPackageModel>> m_shownPackages;
+    QList<DoctorModel> m_shownDoctors;
     QScrollArea *m_scroll = nullptr;
     ElidedLabel *m_greetingName = nullptr;
     QWidget *m_panelRow = nullptr;

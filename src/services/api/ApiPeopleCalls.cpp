@@ -138,9 +138,7 @@ QCoro::Task<ApiAnswer<QList<DoctorModel>>> ApiPeopleCalls::loadDoctorListing()
 
 QCoro::Task<ApiAnswer<QList<DoctorModel>>> ApiPeopleCalls::loadDoctors()
 {
-    const HttpReply reply = co_await ApiRequest::sendStandard("GET", ApiRequest::apiUrl(QStringLiteral("/pathology/doctors")));
-    ApiAnswer<QList<DoctorModel>> answer = ApiCatalogCalls::catalogListAnswer<DoctorModel>(
-        reply, QStringLiteral("doctors"), [](const QJsonObject &o) { return DoctorModel::fromJson(o); });
+    ApiAnswer<QList<DoctorModel>> answer = co_await loadDoctorListing();
     if (!answer)
         qCWarning(lcPeople) << "doctors not loaded:" << answer.error();
     co_return answer ? std::move(answer) : ApiAnswer<QList<DoctorModel>>::failure(kDoctorsNotLoaded);

@@ -29,11 +29,12 @@ public:
                                                                 std::optional<QString> pickedImagePath = std::nullopt);
     static QCoro::Task<std::optional<DoctorModel>> updateDoctor(qint64 id, QJsonObject body,
                                                                 std::optional<QString> pickedImagePath = std::nullopt);
-    // The doctors as the home portal lists them, each read by DoctorModel::fromListingJson,
+    // The doctors as the laboratory lists them, each read by DoctorModel::fromListingJson
+    // (no stand-in name or specialization; an id that is no whole number reads as absent),
     // in the server's order. Any element that is not a readable doctor fails the whole list.
     static QCoro::Task<ApiAnswer<QList<DoctorModel>>> loadDoctorListing();
-    // The doctor directory (DoctorModel::fromJson), telling a failure from an empty
-    // directory, which getDoctors cannot.
+    // The same list for the catalogue state, telling a failure from an empty directory
+    // (which getDoctors cannot); a failure carries kDoctorsNotLoaded.
     static QCoro::Task<ApiAnswer<QList<DoctorModel>>> loadDoctors();
     static inline const QString kDoctorsNotLoaded =
         QStringLiteral("The doctor list could not be reloaded. Check the connection and try again.");
