@@ -1,5 +1,6 @@
 #include "config/AppTheme.h"
 #include "screens/auth/PasswordRecoverySheet.h"
+#include "widgets/AppStyle.h"
 #include "widgets/BottomSheet.h"
 #include "widgets/CustomButton.h"
 #include "widgets/Icons.h"
@@ -69,6 +70,9 @@ class TestUiRecovery : public QObject {
     }
 
 private Q_SLOTS:
+    // The message boxes take their text colours from the application's style sheet.
+    void initTestCase() { AppStyle::apply(*qobject_cast<QApplication *>(QCoreApplication::instance())); }
+
     void init()
     {
         server = std::make_unique<FakeLabServer>();

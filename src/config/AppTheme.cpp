@@ -2,7 +2,9 @@
 
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QHash>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <iterator>
@@ -17,15 +19,15 @@ const char *const fontFiles[] = {
     ":/fonts/Outfit_700Bold.ttf",     ":/fonts/Outfit_800ExtraBold.ttf",  ":/fonts/Outfit_900Black.ttf",
 };
 
-QString styleSheetText()
-{
-    const auto c = [](const QColor &color) { return AppTheme::css(color); };
-    QString sheet = QStringLiteral(R"(
-QToolTip { color: #FFFFFF; background-color: @ink; border: none; border-radius: 6px; padding: 4px 8px; }
+// The rules of the whole application. Colours are written as @name of a named colour of
+// AppTheme; widgets are selected by object name or by a dynamic property (textRole,
+// variant, surface), so that no widget needs a style sheet of its own.
+const char *const sheetRules = R"(
+QToolTip { color: @surface; background-color: @ink; border: none; border-radius: 6px; padding: 4px 8px; }
 
 QLineEdit, QPlainTextEdit, QTextEdit, QSpinBox, QDoubleSpinBox, QDateEdit, QTimeEdit, QDateTimeEdit, QComboBox {
-    background-color: #FFFFFF; color: @ink; border: 1px solid @inputBorder; border-radius: 16px;
-    padding: 9px 14px; font-size: 14px; selection-background-color: @primary; selection-color: #FFFFFF;
+    background-color: @surface; color: @ink; border: 1px solid @inputBorder; border-radius: 16px;
+    padding: 9px 14px; font-size: 14px; selection-background-color: @primary; selection-color: @surface;
 }
 QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QSpinBox:focus, QDoubleSpinBox:focus, QDateEdit:focus,
 QTimeEdit:focus, QDateTimeEdit:focus, QComboBox:focus {
@@ -39,12 +41,12 @@ QLineEdit[invalid="true"], QPlainTextEdit[invalid="true"], QComboBox[invalid="tr
 QComboBox::drop-down { border: none; width: 30px; }
 QComboBox::down-arrow { image: url(:/icons/keyboard_arrow_down.svg); width: 18px; height: 18px; }
 QComboBox QAbstractItemView {
-    background-color: #FFFFFF; border: 1px solid @inputBorder; border-radius: 12px; padding: 4px;
+    background-color: @surface; border: 1px solid @inputBorder; border-radius: 12px; padding: 4px;
     selection-background-color: @primarySoft; selection-color: @ink; outline: 0;
 }
 
 QPushButton {
-    background-color: #FFFFFF; color: @ink; border: 1px solid @inputBorder; border-radius: 10px;
+    background-color: @surface; color: @ink; border: 1px solid @inputBorder; border-radius: 10px;
     padding: 7px 14px; font-weight: 600;
 }
 QPushButton:hover { border-color: @primary; }
@@ -59,50 +61,281 @@ QToolButton { background-color: transparent; border: none; border-radius: 8px; p
 QToolButton:hover { background-color: @primarySoft; }
 QToolButton:focus { border: 1px solid @primary; }
 
-QFrame[card="true"] { background-color: #FFFFFF; border: 1px solid @cardBorder; border-radius: 20px; }
+QFrame[card="true"] { background-color: @surface; border: 1px solid @cardBorder; border-radius: 20px; }
 
-QLabel[textRole="heading"] { color: @ink; font-size: 22px; font-weight: 700; }
-QLabel[textRole="appBarTitle"] { color: @ink; font-size: 20px; font-weight: 700; }
-QLabel[textRole="title"] { color: @ink; font-size: 16px; font-weight: 600; }
-QLabel[textRole="body"] { color: @ink; }
-QLabel[textRole="muted"] { color: @muted; }
-QLabel[textRole="fieldLabel"] { color: @ink; font-size: 13px; font-weight: 600; }
-QLabel[textRole="error"] { color: @error; }
+@textRoles
 
 QTableView, QTreeView, QListView {
-    background-color: #FFFFFF; border: 1px solid @cardBorder; border-radius: 12px; gridline-color: @cardBorder;
-    selection-background-color: @primarySoft; selection-color: @ink; alternate-background-color: #FAFBFD;
+    background-color: @surface; border: 1px solid @cardBorder; border-radius: 12px; gridline-color: @cardBorder;
+    selection-background-color: @primarySoft; selection-color: @ink; alternate-background-color: @alternateGround;
 }
 QHeaderView::section {
     background-color: @subtleGround; color: @muted; font-weight: 600; border: none;
     border-bottom: 1px solid @cardBorder; padding: 8px 10px;
 }
 
-QMenu { background-color: #FFFFFF; border: 1px solid @inputBorder; border-radius: 10px; padding: 6px; }
+QMenu { background-color: @surface; border: 1px solid @inputBorder; border-radius: 10px; padding: 6px; }
 QMenu::item { padding: 6px 18px; border-radius: 6px; color: @ink; }
 QMenu::item:selected { background-color: @primarySoft; }
 
 QScrollBar:vertical { background: transparent; width: 10px; margin: 2px; }
-QScrollBar::handle:vertical { background: #CBD5E1; border-radius: 3px; min-height: 32px; }
+QScrollBar::handle:vertical { background: @scrollHandle; border-radius: 3px; min-height: 32px; }
 QScrollBar:horizontal { background: transparent; height: 10px; margin: 2px; }
-QScrollBar::handle:horizontal { background: #CBD5E1; border-radius: 3px; min-width: 32px; }
+QScrollBar::handle:horizontal { background: @scrollHandle; border-radius: 3px; min-width: 32px; }
 QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }
 QScrollBar::add-page, QScrollBar::sub-page { background: none; }
 
 QProgressBar { background-color: @mutedGround; border: none; border-radius: 4px; height: 8px; text-align: center; }
 QProgressBar::chunk { background-color: @primary; border-radius: 4px; }
-)");
-    const std::pair<const char *, QColor> colours[] = {
-        {"@inputBorder", AppTheme::inputBorder}, {"@cardBorder", AppTheme::cardBorder},
-        {"@primarySoft", AppTheme::primarySoft}, {"@primary", AppTheme::primary},
-        {"@subtleGround", AppTheme::subtleGround}, {"@mutedGround", AppTheme::mutedGround},
-        {"@ink", AppTheme::ink}, {"@muted", AppTheme::muted}, {"@hint", AppTheme::hint},
-        {"@error", AppTheme::error},
+
+QFrame[surface="rule"] { background-color: @cardBorder; border: none; }
+QFrame[surface="divider"] { background-color: @divider; border: none; }
+QFrame[surface="strongRule"] { background-color: @inputBorder; border: none; }
+QScrollArea[surface="clear"], QScrollArea[surface="clear"] QScrollArea { background: transparent; border: none; }
+QHeaderView[surface="clear"] { border: none; background: transparent; }
+QTableView[surface="records"] { background-color: @surface; border: 1px solid @inputBorder; border-radius: 10px; }
+
+/* Forms in sheets */
+QLineEdit[field="sheet"] {
+    background-color: @surface; color: @ink; border: 1px solid @inputBorder; border-radius: 16px;
+    padding: 10px 12px; font-size: 14px;
+}
+QLineEdit[field="sheet"]:focus { border: 2px solid @primary; padding: 9px 11px; }
+QFrame#errorBox { background-color: @errorSoft; border-radius: 12px; }
+QFrame#noticeBox { background-color: @successSoft; border-radius: 12px; }
+
+/* The frame: bars, sidebar, drawer */
+QFrame#topBar, QFrame#appBar { background-color: @surface; border-bottom: 1px solid @divider; }
+QLabel#topBarAvatar { background-color: @primary; border-radius: 14px; }
+QFrame#supportStrip { background-color: @ink; }
+QLabel#supportText { color: @inputBorder; }
+@supportChips
+QWidget#sidebar, QWidget#drawerSidebar { background-color: @surface; border-right: 1px solid @divider; }
+QWidget#sidebarEntries, QWidget#drawerEntries { background: @surface; }
+QWidget#appDrawer { background-color: @surface; }
+QFrame#drawerFoot { background: @surface; border-top: 1px solid @divider; }
+QFrame[surface="navigationHeader"] {
+    border-bottom-right-radius: 28px;
+    background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 @blue, stop:1 @blueInk);
+}
+QPushButton[nav="entry"] {
+    text-align: left; border: none; border-radius: 12px; padding: 10px 12px 10px 12px; color: @slate; background-color: transparent;
+}
+QPushButton[nav="entry"][sub="true"] { padding: 8px 12px 8px 34px; }
+QPushButton[nav="entry"][current="true"] { color: @primary; background-color: @primarySoft; }
+QPushButton[nav="entry"]:hover { background-color: @primarySoft; }
+QPushButton[nav="signOut"] {
+    text-align: left; border: none; border-radius: 12px; padding: 10px 12px; background-color: @errorSoft;
+}
+QPushButton[nav="signOut"]:hover { background-color: @dangerSoft; }
+QPushButton#drawerLogout { color: @danger; }
+QPushButton#sidebarLogout { color: @error; }
+QLabel#drawerPill { color: @successInk; background-color: @successWash; border-radius: 8px; padding: 1px 7px; }
+
+/* Stand-in pages of the portal */
+QWidget#portalStandInPage { background-color: @background; }
+QFrame#standInBar { background-color: @surface; border-bottom: 1px solid @divider; }
+QToolButton#standInBack { border: none; border-radius: 18px; padding: 5px; background: transparent; }
+QToolButton#standInBack:hover { background-color: @primarySoft; }
+
+/* Home */
+QWidget#specialistRatingChip { background: @starSoft; border-radius: 9px; }
+
+QWidget#homeScreen { background-color: @background; }
+QScrollArea#homeScroll, QScrollArea#homeScroll > QWidget > QWidget { background: transparent; }
+QToolButton[variant="round"] { background-color: @surface; border: 1px solid @cardBorder; border-radius: 23px; }
+QToolButton[variant="round"]:hover { background-color: @primarySoft; }
+QToolButton[variant="round"]:focus { border: 2px solid @primary; }
+QPushButton[variant="link"] { color: @primary; background: transparent; border: none; border-radius: 10px; padding: 4px 10px; }
+QPushButton[variant="link"]:hover { background-color: @primarySoft; }
+QWidget#qualityChip { background-color: @onAccentWash; border-radius: 11px; }
+QLabel#bannerText { color: @onAccentText; }
+QPushButton#exploreTestsButton { color: @primary; background-color: @surface; border: none; border-radius: 14px; padding: 10px 18px; }
+QPushButton#exploreTestsButton:hover { background-color: @primarySoft; }
+QWidget#nearbyRatingChip { background-color: @starSoft; border-radius: 10px; }
+QScrollArea#specialistsStrip { background: transparent; }
+QScrollArea#specialistsStrip QScrollBar:horizontal { height: 6px; background: transparent; margin: 0; }
+QScrollArea#specialistsStrip QScrollBar::handle:horizontal { background: @inputBorder; border-radius: 3px; min-width: 40px; }
+QScrollArea#specialistsStrip QScrollBar::add-line:horizontal, QScrollArea#specialistsStrip QScrollBar::sub-line:horizontal { width: 0; }
+QScrollArea#specialistsStrip QScrollBar::add-page:horizontal, QScrollArea#specialistsStrip QScrollBar::sub-page:horizontal { background: transparent; }
+
+/* Dashboard */
+QProgressBar#dashboardLoadingBar { background-color: @inputBorder; border: none; }
+QProgressBar#dashboardLoadingBar::chunk { background-color: @primary; }
+QPushButton[segment="on"] { color: @surface; background-color: @primary; border: none; border-radius: 8px; padding: 6px 12px; }
+QPushButton[segment="off"] { color: @muted; background: transparent; border: none; border-radius: 8px; padding: 6px 12px; }
+QPushButton[segment="off"]:hover { background-color: @primarySoft; }
+QPushButton[variant="primary"] { color: @surface; background-color: @primary; border: none; border-radius: 10px; padding: 8px 14px; }
+QPushButton[variant="primary"]:hover { background-color: @primaryDeep; }
+QPushButton[variant="outline"] { color: @primary; background: @surface; border: 1.5px solid @primary; border-radius: 10px; padding: 8px 14px; }
+QPushButton[variant="outline"]:hover { background-color: @primarySoft; }
+QFrame[surface="stateCard"] { background-color: @surface; border: 1px solid @inputBorder; border-radius: 10px; }
+QWidget#dashboardScreen QToolButton#refreshButton { background: @surface; border: 1px solid @inputBorder; border-radius: 10px; }
+QWidget#dashboardScreen QToolButton#refreshButton:hover { background-color: @primarySoft; }
+QFrame#periodToggle, QFrame#viewModeSwitch { background: @surface; border: 1px solid @inputBorder; border-radius: 10px; }
+QFrame#dashboardLoadError { background-color: @errorSoft; border: 1px solid @dangerLine; border-radius: 10px; }
+QLabel#bookingNo { color: @blueInk; background-color: @blueWash; border-radius: 4px; padding: 2px 8px; }
+QPushButton[variant="rowAction"] { color: @primary; background: transparent; border: 1px solid @inputBorder; border-radius: 8px; padding: 3px 10px; }
+QPushButton[variant="rowAction"]:hover, QPushButton[variant="rowAction"]:focus { border-color: @primary; background-color: @primarySoft; }
+QFrame#sampleChip { background-color: @tealWash; border: 1px solid @tealLine; border-radius: 6px; }
+QLabel#sampleChipText { color: @tealInk; }
+
+/* Pager under tables */
+QLabel#pagerChip { color: @muted; background-color: @mutedGround; border-radius: 6px; padding: 3px 8px; font-size: 11px; font-weight: 600; }
+QPushButton[pager="nav"] {
+    background-color: @surface; color: @ink; border: 1px solid @inputBorder; border-radius: 8px;
+    padding: 0px 10px; font-size: 12px; font-weight: 600; min-height: 28px; max-height: 28px;
+}
+QPushButton[pager="nav"]:hover { border-color: @teal; }
+QPushButton[pager="nav"]:focus { border-color: @teal; }
+QPushButton[pager="nav"]:disabled { color: @hint; background-color: @subtleGround; border-color: @cardBorder; }
+QPushButton[pager="nav"][compact="true"] { padding: 0px 4px; }
+QPushButton[pager="current"] {
+    background-color: @teal; color: @surface; border: 1px solid @teal; border-radius: 7px;
+    padding: 0px; font-size: 12px; font-weight: 700;
+}
+QPushButton[pager="current"]:focus { border: 2px solid @ink; }
+QPushButton[pager="page"] {
+    background-color: @surface; color: @ink; border: 1px solid @inputBorder; border-radius: 7px;
+    padding: 0px; font-size: 12px; font-weight: 600;
+}
+QPushButton[pager="page"]:hover, QPushButton[pager="page"]:focus { border-color: @teal; color: @teal; }
+
+/* Dialogs */
+QLabel#dialogIcon[tone="teal"] { background-color: @tealSoft; border-radius: 8px; }
+QLabel#dialogIcon[tone="danger"] { background-color: @dangerSoft; border-radius: 8px; }
+QToolButton#dialogClose { background-color: @mutedGround; border: none; border-radius: 8px; }
+QToolButton#dialogClose:hover { background-color: @inputBorder; }
+QToolButton#dialogClose:focus { border: 1px solid @primary; }
+QPushButton#dialogSecondary {
+    background-color: @surface; color: @slate; border: 1px solid @inputBorder;
+    border-radius: 8px; padding: 0px 16px; font-size: 12.5px; font-weight: 700;
+}
+QPushButton#dialogSecondary:hover, QPushButton#dialogSecondary:focus { border-color: @muted; }
+@dialogPrimary
+
+QLabel#printSheetIcon { background-color: @tealWash; border-radius: 10px; }
+
+/* Sign-in */
+QFrame#sessionExpiredNotice { background-color: @warningGround; border: 1px solid @warningLine; border-radius: 14px; }
+QFrame#loginErrorBox { background-color: @errorSoft; border-radius: 12px; }
+
+/* Password recovery */
+QLabel#recoveryShield { background-color: @primarySoft; border-radius: 14px; }
+QWidget#passwordRecoverySheet QToolButton#closeButton { background-color: @mutedGround; border: none; border-radius: 17px; }
+QWidget#passwordRecoverySheet QToolButton#closeButton:hover { background-color: @inputBorder; }
+QWidget#passwordRecoverySheet QToolButton#closeButton:focus { border: 1px solid @primary; }
+QFrame#emailStrip { background-color: @primarySoft; border-radius: 12px; }
+QPushButton#changeLink {
+    background: transparent; border: none; color: @primary; text-decoration: underline; font-weight: 700; padding: 2px 6px;
+}
+QPushButton#changeLink:focus { border: 1px solid @primary; border-radius: 6px; }
+QLineEdit#otpField { font-size: 24px; font-weight: 700; color: @primary; padding: 8px 12px; }
+QLineEdit#otpField:focus { padding: 7px 11px; }
+QPushButton#resendButton { background: transparent; border: none; color: @primary; font-weight: 600; padding: 8px; }
+QPushButton#resendButton:hover { color: @primaryDeep; }
+QPushButton#resendButton:focus { border: 1px solid @primary; border-radius: 8px; }
+QPushButton#resendButton:disabled { color: @hint; }
+)";
+
+QString styleSheetText()
+{
+    const QHash<QString, QColor> colours = {
+        {QStringLiteral("primary"), AppTheme::primary},
+        {QStringLiteral("primaryLight"), AppTheme::primaryLight},
+        {QStringLiteral("primaryDeep"), AppTheme::primaryDeep},
+        {QStringLiteral("primarySoft"), AppTheme::primarySoft},
+        {QStringLiteral("secondary"), AppTheme::secondary},
+        {QStringLiteral("surface"), AppTheme::surface},
+        {QStringLiteral("background"), AppTheme::background},
+        {QStringLiteral("subtleGround"), AppTheme::subtleGround},
+        {QStringLiteral("mutedGround"), AppTheme::mutedGround},
+        {QStringLiteral("alternateGround"), AppTheme::alternateGround},
+        {QStringLiteral("ink"), AppTheme::ink},
+        {QStringLiteral("muted"), AppTheme::muted},
+        {QStringLiteral("slate"), AppTheme::slate},
+        {QStringLiteral("hint"), AppTheme::hint},
+        {QStringLiteral("inputBorder"), AppTheme::inputBorder},
+        {QStringLiteral("cardBorder"), AppTheme::cardBorder},
+        {QStringLiteral("divider"), AppTheme::divider},
+        {QStringLiteral("scrollHandle"), AppTheme::scrollHandle},
+        {QStringLiteral("error"), AppTheme::error},
+        {QStringLiteral("errorSoft"), AppTheme::errorSoft},
+        {QStringLiteral("success"), AppTheme::success},
+        {QStringLiteral("successWash"), AppTheme::successWash},
+        {QStringLiteral("successInk"), AppTheme::successInk},
+        {QStringLiteral("slateDeep"), AppTheme::slateDeep},
+        {QStringLiteral("star"), AppTheme::star},
+        {QStringLiteral("onAccentWash"), AppTheme::onAccentWash},
+        {QStringLiteral("onAccentText"), AppTheme::onAccentText},
+        {QStringLiteral("starSoft"), AppTheme::starSoft},
+        {QStringLiteral("blue"), AppTheme::blue},
+        {QStringLiteral("blueInk"), AppTheme::blueInk},
+        {QStringLiteral("blueWash"), AppTheme::blueWash},
+        {QStringLiteral("tealLine"), AppTheme::tealLine},
+        {QStringLiteral("tealInk"), AppTheme::tealInk},
+        {QStringLiteral("successSoft"), AppTheme::successSoft},
+        {QStringLiteral("teal"), AppTheme::teal},
+        {QStringLiteral("tealSoft"), AppTheme::tealSoft},
+        {QStringLiteral("tealWash"), AppTheme::tealWash},
+        {QStringLiteral("warningIcon"), AppTheme::warningIcon},
+        {QStringLiteral("danger"), AppTheme::danger},
+        {QStringLiteral("dangerSoft"), AppTheme::dangerSoft},
+        {QStringLiteral("dangerLine"), AppTheme::dangerLine},
+        {QStringLiteral("warningGround"), AppTheme::warningGround},
+        {QStringLiteral("warningLine"), AppTheme::warningLine},
+        {QStringLiteral("warningInk"), AppTheme::warningInk},
+        {QStringLiteral("warningText"), AppTheme::warningText},
     };
-    // Longer names first, so that "@primarySoft" is not read as "@primary" + "Soft".
-    for (const auto &[name, colour] : colours)
-        sheet.replace(QLatin1String(name), c(colour));
-    return sheet.trimmed();
+    QString roles;
+    for (int i = 0; i <= int(AppTheme::TextRole::warningTitle); ++i) {
+        const auto role = AppTheme::TextRole(i);
+        roles += QStringLiteral("QLabel[textRole=\"%1\"] { color: %2; }\n")
+                     .arg(AppTheme::textRoleName(role), AppTheme::css(AppTheme::textRoleColour(role)));
+    }
+    // The dialog's main button is filled with the teal, or with the danger red where it
+    // destroys; its other states are shades of that fill.
+    QString dialogPrimary;
+    for (const auto &[destructive, fill] : {std::pair{false, AppTheme::teal}, std::pair{true, AppTheme::danger}}) {
+        const QString selector = QStringLiteral("QPushButton#dialogPrimary[destructive=\"%1\"]")
+                                     .arg(destructive ? QStringLiteral("true") : QStringLiteral("false"));
+        dialogPrimary += QStringLiteral("%1 { background-color: %2; color: @surface; border: none;"
+                                        " border-radius: 8px; padding: 0px 18px; font-size: 12.5px; font-weight: 800; }\n"
+                                        "%1:hover { background-color: %3; }\n"
+                                        "%1:focus { border: 2px solid %4; }\n"
+                                        "%1:disabled { background-color: %5; color: @surface; }\n")
+                             .arg(selector, AppTheme::css(fill), AppTheme::css(fill.darker(110)),
+                                  AppTheme::css(fill.darker(140)), AppTheme::css(fill.lighter(140)));
+    }
+    // The support strip's chips lighten a little under the pointer.
+    QString supportChips;
+    for (const auto &[name, ground] : {std::pair{"tutorialButton", AppTheme::error}, std::pair{"supportPhoneChip", AppTheme::slateDeep},
+                                       std::pair{"whatsAppSupportChip", AppTheme::whatsApp.darker(115)}}) {
+        supportChips += QStringLiteral("QPushButton#%1 { color: @surface; background-color: %2; border: none; border-radius: 12px;"
+                                       " padding: 3px 10px; }\nQPushButton#%1:hover { background-color: %3; }\n")
+                            .arg(QLatin1String(name), AppTheme::css(ground), AppTheme::css(ground.lighter(115)));
+    }
+    QString sheet = QString::fromLatin1(sheetRules)
+                        .replace(QLatin1String("@textRoles"), roles)
+                        .replace(QLatin1String("@dialogPrimary"), dialogPrimary)
+                        .replace(QLatin1String("@supportChips"), supportChips);
+    static const QRegularExpression colourName(QStringLiteral("@([A-Za-z]+)"));
+    QString out;
+    out.reserve(sheet.size());
+    qsizetype from = 0;
+    for (auto it = colourName.globalMatch(sheet); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += QStringView(sheet).mid(from, m.capturedStart() - from);
+        const auto found = colours.constFind(m.captured(1));
+        if (found == colours.cend())
+            qCWarning(lcTheme) << "Style sheet names an unknown colour:" << m.captured(0);
+        out += found == colours.cend() ? m.captured(0)
+               : found->alpha() == 255 ? AppTheme::css(*found)
+                                       : found->name(QColor::HexArgb);
+        from = m.capturedEnd();
+    }
+    out += QStringView(sheet).mid(from);
+    return out.trimmed();
 }
 
 } // namespace
@@ -136,6 +369,72 @@ int fileIndexOf(int weight) { return std::clamp((weight + 50) / 100, 1, 9) - 1; 
 
 QString AppTheme::css(const QColor &color) { return color.name(QColor::HexRgb).toUpper(); }
 
+QString AppTheme::textRoleName(TextRole role)
+{
+    switch (role) {
+    case TextRole::display: return QStringLiteral("display");
+    case TextRole::heading: return QStringLiteral("heading");
+    case TextRole::title: return QStringLiteral("title");
+    case TextRole::label: return QStringLiteral("label");
+    case TextRole::body: return QStringLiteral("body");
+    case TextRole::paragraph: return QStringLiteral("paragraph");
+    case TextRole::caption: return QStringLiteral("caption");
+    case TextRole::hint: return QStringLiteral("hint");
+    case TextRole::accent: return QStringLiteral("accent");
+    case TextRole::error: return QStringLiteral("error");
+    case TextRole::danger: return QStringLiteral("danger");
+    case TextRole::success: return QStringLiteral("success");
+    case TextRole::onAccent: return QStringLiteral("onAccent");
+    case TextRole::warning: return QStringLiteral("warning");
+    case TextRole::warningTitle: return QStringLiteral("warningTitle");
+    }
+    return QString();
+}
+
+QFont AppTheme::textRoleFont(TextRole role)
+{
+    switch (role) {
+    case TextRole::display: return font(26, QFont::Bold);
+    case TextRole::heading: return font(22, QFont::Bold);
+    case TextRole::title: return font(16, QFont::DemiBold);
+    case TextRole::label: return font(13, QFont::DemiBold);
+    case TextRole::body: return font(bodyPixelSize);
+    case TextRole::paragraph: return font(13);
+    case TextRole::caption: return font(12);
+    case TextRole::hint: return font(12);
+    case TextRole::accent: return font(13, QFont::Bold);
+    case TextRole::error:
+    case TextRole::danger:
+    case TextRole::success: return font(13, QFont::Medium);
+    case TextRole::onAccent: return font(bodyPixelSize, QFont::DemiBold);
+    case TextRole::warning: return font(13);
+    case TextRole::warningTitle: return font(14.5, QFont::Bold);
+    }
+    return font(bodyPixelSize);
+}
+
+QColor AppTheme::textRoleColour(TextRole role)
+{
+    switch (role) {
+    case TextRole::display:
+    case TextRole::heading:
+    case TextRole::title:
+    case TextRole::label:
+    case TextRole::body: return ink;
+    case TextRole::paragraph: return slate;
+    case TextRole::caption: return muted;
+    case TextRole::hint: return hint;
+    case TextRole::accent: return primary;
+    case TextRole::error: return error;
+    case TextRole::danger: return danger;
+    case TextRole::success: return success;
+    case TextRole::onAccent: return surface;
+    case TextRole::warning: return warningText;
+    case TextRole::warningTitle: return warningInk;
+    }
+    return ink;
+}
+
 QFont AppTheme::font(qreal pixelSize, QFont::Weight weight)
 {
     // A weight not registered yet would fall back to the nearest one the first window
@@ -158,7 +457,7 @@ AppTheme::Theme AppTheme::lightTheme()
         p.setColor(group, QPalette::Window, background);
         p.setColor(group, QPalette::WindowText, disabled ? muted : ink);
         p.setColor(group, QPalette::Base, disabled ? mutedGround : surface);
-        p.setColor(group, QPalette::AlternateBase, QColor(0xFA, 0xFB, 0xFD));
+        p.setColor(group, QPalette::AlternateBase, alternateGround);
         p.setColor(group, QPalette::Text, disabled ? muted : ink);
         p.setColor(group, QPalette::PlaceholderText, hint);
         p.setColor(group, QPalette::Button, surface);

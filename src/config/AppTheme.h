@@ -20,27 +20,56 @@ public:
     static inline const QColor background{0xF9, 0xF9, 0xFE};
     static inline const QColor subtleGround{0xF8, 0xFA, 0xFC};  // footers, pagers, chips
     static inline const QColor mutedGround{0xF1, 0xF5, 0xF9};   // disabled inputs, close boxes
+    static inline const QColor alternateGround{0xFA, 0xFB, 0xFD}; // every other table row
 
     // Text.
     static inline const QColor ink{0x1E, 0x24, 0x32};
     static inline const QColor muted{0x8C, 0x98, 0xA9};
     static inline const QColor slate{0x47, 0x55, 0x69};         // paragraphs inside dialogs
+    static inline const QColor slateDeep{0x33, 0x41, 0x55};     // dark chips
     static inline const QColor hint{0xA0, 0xAE, 0xC0};
 
     // Lines.
     static inline const QColor inputBorder{0xE2, 0xE8, 0xF0};
     static inline const QColor cardBorder{0xEF, 0xF2, 0xF7};
     static inline const QColor divider{0xE8, 0xEC, 0xF2};
+    static inline const QColor scrollHandle{0xCB, 0xD5, 0xE1};
+
+    // White see-through, on the brand gradient.
+    static inline const QColor onAccentWash{255, 255, 255, 46};
+    static inline const QColor onAccentText{255, 255, 255, 225};
+
+    // Ratings.
+    static inline const QColor star{0xFF, 0x98, 0x00};
+    static inline const QColor starSoft{0xFF, 0xF3, 0xE0};
+
+    // Blues: the navigation's header band runs from blue to blueInk.
+    static inline const QColor blue{0x3B, 0x82, 0xF6};
+    static inline const QColor blueInk{0x1D, 0x4E, 0xD8};
+    static inline const QColor blueWash{0xDB, 0xEA, 0xFE};
 
     // Meaning.
     static inline const QColor error{0xFF, 0x47, 0x57};
     static inline const QColor errorSoft{0xFF, 0xEC, 0xEE};     // ground of error boxes
     static inline const QColor success{0x16, 0xA3, 0x4A};
     static inline const QColor successSoft{0xE9, 0xF9, 0xEF};   // ground of notice boxes
+    static inline const QColor successWash{0xDC, 0xFC, 0xE7};   // ground of green pills
+    static inline const QColor successInk{0x15, 0x80, 0x3D};    // text of green pills
+    static inline const QColor whatsApp{0x25, 0xD3, 0x66};
     static inline const QColor teal{0x0D, 0x94, 0x88};
     static inline const QColor tealSoft{0xCC, 0xFB, 0xF1};
+    static inline const QColor tealWash{0xF0, 0xFD, 0xFA};      // ground of teal choices and chips
+    static inline const QColor tealLine{0x99, 0xF6, 0xE4};
+    static inline const QColor tealInk{0x0F, 0x76, 0x6E};
     static inline const QColor danger{0xDC, 0x26, 0x26};
     static inline const QColor dangerSoft{0xFE, 0xE2, 0xE2};
+    static inline const QColor dangerLine{0xFE, 0xCA, 0xCA};    // border of failure boxes
+    // The amber notice of an ended session.
+    static inline const QColor warningGround{0xFF, 0xF7, 0xE6};
+    static inline const QColor warningLine{0xFC, 0xD9, 0xA0};
+    static inline const QColor warningIcon{0xD9, 0x77, 0x06};
+    static inline const QColor warningInk{0x92, 0x40, 0x0E};
+    static inline const QColor warningText{0xB4, 0x53, 0x09};
 
     static constexpr int inputRadius = 16;
     static constexpr int cardRadius = 20;
@@ -48,6 +77,31 @@ public:
     static constexpr int bodyPixelSize = 14;
 
     static QString fontFamily() { return QStringLiteral("Outfit"); }
+
+    // What a piece of text is. The role gives the text its colour, through the rule
+    // QLabel[textRole="<name>"] of the application style sheet, and its usual font; a label
+    // may keep a role's colour at another size (AppStyle::setTextRole).
+    enum class TextRole {
+        display,   // the one large title of a window, 26 bold, ink
+        heading,   // a page's heading, 22 bold, ink
+        title,     // a block's or a card's title, 16 semibold, ink
+        label,     // the label over a field, 13 semibold, ink
+        body,      // ordinary text, 14, ink
+        paragraph, // explanations inside dialogs and sheets, 13, slate
+        caption,   // secondary text under a title, 12, muted
+        hint,      // the faintest text: section names, placeholders, 12, hint
+        accent,    // text in the brand colour, 13 bold, primary
+        error,     // what went wrong, 13 medium, error
+        danger,    // a failure inside a red box, 13 medium, danger
+        success,   // what went right, 13 medium, success
+        onAccent,  // text on a coloured ground, 14 semibold, white
+        warning,   // the amber notice's text, 13, amber
+        warningTitle, // the amber notice's headline, 15 bold, dark amber
+    };
+    // The value of the "textRole" property that the style sheet selects on.
+    static QString textRoleName(TextRole role);
+    static QFont textRoleFont(TextRole role);
+    static QColor textRoleColour(TextRole role);
 
     struct Theme {
         QPalette palette;

@@ -1,6 +1,7 @@
 #include "frame/AppDrawer.h"
 
 #include "config/AppTheme.h"
+#include "widgets/AppStyle.h"
 #include "frame/NavigationEntry.h"
 #include "frame/NavigationShell.h"
 #include "frame/Router.h"
@@ -35,7 +36,6 @@ AppDrawer::AppDrawer(Page current, QWidget *parent) : QWidget(parent), m_current
     setAccessibleName(tr("Navigation"));
     setFixedWidth(drawerWidth);
     setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(QStringLiteral("QWidget#appDrawer { background-color: #FFFFFF; }"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -50,7 +50,6 @@ AppDrawer::AppDrawer(Page current, QWidget *parent) : QWidget(parent), m_current
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *list = new QWidget();
     list->setObjectName(QStringLiteral("drawerEntries"));
-    list->setStyleSheet(QStringLiteral("QWidget#drawerEntries { background: #FFFFFF; }"));
     m_list = new QVBoxLayout(list);
     m_list->setContentsMargins(12, 12, 12, 12);
     m_list->setSpacing(2);
@@ -69,8 +68,7 @@ AppDrawer::AppDrawer(Page current, QWidget *parent) : QWidget(parent), m_current
     m_list->addWidget(_buildDrawerItem(QStringLiteral("analytics"), Page::analytics, QStringLiteral("Reports & Analytics")));
     addHeading(QStringLiteral("LAB ADMINISTRATION"));
     m_list->addWidget(_buildDrawerItem(QStringLiteral("manage_accounts"), Page::staff, QStringLiteral("Staff Management")));
-    m_list->addWidget(_buildDrawerItem(QStringLiteral("chat_bubble"), Page::whatsAppPairing, QStringLiteral("WhatsApp QR Login"), QStringLiteral("QR"),
-                                       QColor(0xDC, 0xFC, 0xE7), QColor(0x15, 0x80, 0x3D)));
+    m_list->addWidget(_buildDrawerItem(QStringLiteral("chat_bubble"), Page::whatsAppPairing, QStringLiteral("WhatsApp QR Login"), QStringLiteral("QR")));
     m_list->addWidget(_buildDrawerItem(QStringLiteral("tune"), Page::labSettings, QStringLiteral("Lab Settings")));
     m_list->addWidget(_buildDrawerItem(QStringLiteral("person"), Page::profile, QStringLiteral("My Profile & Settings")));
     m_list->addStretch(1);
@@ -80,7 +78,6 @@ AppDrawer::AppDrawer(Page current, QWidget *parent) : QWidget(parent), m_current
     // Fixed below the list.
     auto *foot = new QFrame(this);
     foot->setObjectName(QStringLiteral("drawerFoot"));
-    foot->setStyleSheet(QStringLiteral("QFrame#drawerFoot { background: #FFFFFF; border-top: 1px solid %1; }").arg(AppTheme::css(AppTheme::divider)));
     auto *footRow = new QVBoxLayout(foot);
     footRow->setContentsMargins(12, 10, 12, 14);
     auto *logout = NavigationEntry::createSignOut(QStringLiteral("drawerLogout"), QStringLiteral("logout"), AppTheme::danger, foot);
@@ -201,20 +198,19 @@ void AppDrawer::addHeading(const QString &text)
 {
     auto *line = new QFrame();
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background-color: %1; border: none;").arg(AppTheme::css(AppTheme::divider)));
+    AppStyle::setStyleProperty(line, "surface", QStringLiteral("divider"));
     m_list->addSpacing(6);
     m_list->addWidget(line);
     auto *heading = new QLabel(text);
+    AppStyle::setTextRole(heading, AppTheme::TextRole::hint);
     QFont f = AppTheme::font(11, QFont::Bold);
     f.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
     heading->setFont(f);
     heading->setContentsMargins(12, 10, 12, 4);
-    heading->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(AppTheme::css(AppTheme::hint)));
     m_list->addWidget(heading);
 }
 
-QPushButton *AppDrawer::_buildDrawerItem(const QString &icon, Page page, const QString &label, const QString &pillBadge,
-                                         const QColor &pillBgColor, const QColor &pillTextColor)
+QPushButton *AppDrawer::_buildDrawerItem(const QString &icon, Page page, const QString &label, const QString &pillBadge)
 {
     QPushButton *button = NavigationEntry::create(label, QStringLiteral("drawerEntry_%1").arg(int(page)), false);
     NavigationEntry::style(button, icon, page == m_current, false);
@@ -223,8 +219,6 @@ QPushButton *AppDrawer::_buildDrawerItem(const QString &icon, Page page, const Q
         pill->setObjectName(QStringLiteral("drawerPill"));
         pill->setFont(AppTheme::font(10, QFont::ExtraBold));
         pill->setAttribute(Qt::WA_TransparentForMouseEvents);
-        pill->setStyleSheet(QStringLiteral("QLabel { color: %1; background-color: %2; border-radius: 8px; padding: 1px 7px; }")
-                                .arg(AppTheme::css(pillTextColor), AppTheme::css(pillBgColor)));
         NavigationEntry::addTrailing(button, pill);
     }
     connect(button, &QPushButton::clicked, this, [this, page] { select(page); });

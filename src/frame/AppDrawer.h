@@ -46,8 +46,8 @@ private:
     void select(Page page);
     void selectSubTab(int subTab);
     void signOut();
-    QPushButton *_buildDrawerItem(const QString &icon, Page page, const QString &label, const QString &pillBadge = QString(),
-                                  const QColor &pillBgColor = QColor(), const QColor &pillTextColor = QColor());
+    // A pill badge, when given, is drawn by the rule of QLabel#drawerPill.
+    QPushButton *_buildDrawerItem(const QString &icon, Page page, const QString &label, const QString &pillBadge = QString());
     QWidget *_buildTestManagementDrawerSubMenu();
     QPushButton *_buildDrawerSubItem(const QString &icon, int subTab, const QString &label);
     void _buildDrawerAvatar();

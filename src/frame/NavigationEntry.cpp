@@ -1,6 +1,7 @@
 #include "frame/NavigationEntry.h"
 
 #include "config/AppTheme.h"
+#include "widgets/AppStyle.h"
 #include "widgets/Icons.h"
 
 #include <QHBoxLayout>
@@ -19,17 +20,18 @@ QPushButton *NavigationEntry::create(const QString &label, const QString &object
 
 void NavigationEntry::style(QPushButton *button, const QString &icon, bool current, bool sub)
 {
+    // Only on a change: the new font must meet the style sheet's rules (QPushButton's
+    // weight), which apply over it when the button is polished again.
+    if (button->property("nav").toString() == QLatin1String("entry") && button->property("sub") == QVariant(sub)
+        && button->property("current") == QVariant(current))
+        return;
     const QColor accent = AppTheme::primary;
     button->setIcon(Icons::icon(icon, current ? accent : AppTheme::muted));
     button->setFont(AppTheme::font(sub ? 13.5 : 14, current ? QFont::Bold : QFont::Medium));
-    button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; border-radius: 12px; padding: %1px 12px %1px %2px;"
-                                         " color: %3; background-color: %4; } QPushButton:hover { background-color: %5; }")
-                              .arg(sub ? 8 : 10)
-                              .arg(sub ? 34 : 12)
-                              .arg(AppTheme::css(current ? accent : AppTheme::slate),
-                                   current ? AppTheme::css(AppTheme::primarySoft) : QStringLiteral("transparent"),
-                                   AppTheme::css(AppTheme::primarySoft)));
-    button->setProperty("current", current);
+    // The rules of QPushButton[nav="entry"] in the application style sheet.
+    button->setProperty("nav", QStringLiteral("entry"));
+    button->setProperty("sub", sub);
+    AppStyle::setStyleProperty(button, "current", current, AppStyle::Polish::always);
 }
 
 void NavigationEntry::addTrailing(QPushButton *button, QWidget *widget)
@@ -58,8 +60,7 @@ QPushButton *NavigationEntry::createSignOut(const QString &objectName, const QSt
     button->setIcon(Icons::icon(icon, color));
     button->setIconSize(QSize(20, 20));
     button->setFont(AppTheme::font(14, QFont::DemiBold));
-    button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; border-radius: 12px; padding: 10px 12px;"
-                                         " color: %1; background-color: %2; } QPushButton:hover { background-color: %3; }")
-                              .arg(AppTheme::css(color), AppTheme::css(AppTheme::errorSoft), AppTheme::css(AppTheme::dangerSoft)));
+    // The rules of QPushButton[nav="signOut"]; the text's colour goes by the object name.
+    AppStyle::setStyleProperty(button, "nav", QStringLiteral("signOut"));
     return button;
 }

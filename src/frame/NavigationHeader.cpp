@@ -1,6 +1,7 @@
 #include "frame/NavigationHeader.h"
 
 #include "config/AppTheme.h"
+#include "widgets/AppStyle.h"
 #include "widgets/DynamicAppLogo.h"
 #include "widgets/ElidedLabel.h"
 
@@ -18,9 +19,7 @@ NavigationHeader NavigationHeader::build(const QString &prefix, int topMargin, i
     auto *header = new QFrame(parent);
     parts.frame = header;
     header->setObjectName(prefix + QStringLiteral("Header"));
-    header->setStyleSheet(QStringLiteral("QFrame#%1 { border-bottom-right-radius: 28px;"
-                                         " background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #3B82F6, stop:1 #1D4ED8); }")
-                              .arg(header->objectName()));
+    AppStyle::setStyleProperty(header, "surface", QStringLiteral("navigationHeader"));
     auto *column = new QVBoxLayout(header);
     column->setContentsMargins(18, topMargin, 18, 20);
     column->setSpacing(16);

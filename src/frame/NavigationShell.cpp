@@ -1,6 +1,7 @@
 #include "frame/NavigationShell.h"
 
 #include "config/AppTheme.h"
+#include "widgets/AppStyle.h"
 #include "config/ResponsiveHelper.h"
 #include "frame/NavigationEntry.h"
 #include "frame/NavigationHeader.h"
@@ -34,8 +35,6 @@ namespace {
 constexpr int sidebarWidth = 270;
 constexpr int topBarHeight = 52;
 constexpr int stripHeight = 38;
-const QColor stripGround(0x1E, 0x24, 0x32);
-const QColor whatsAppGreen(0x25, 0xD3, 0x66);
 
 QMap<Page, NavigationShell::PageEntry> &mutablePageTable()
 {
@@ -75,16 +74,10 @@ QWidget *standInPage(const QString &area, const QString &objectName)
     label->setObjectName(QStringLiteral("standInText"));
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
-    label->setFont(AppTheme::font(15, QFont::Medium));
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::css(AppTheme::muted)));
+    AppStyle::setTextRole(label, AppTheme::TextRole::caption, 15, QFont::Medium);
     page->setAccessibleName(label->text());
     layout->addWidget(label, 0, Qt::AlignCenter);
     return page;
-}
-
-void colour(QWidget *w, const QColor &color, const QString &extra = QString())
-{
-    w->setStyleSheet(QStringLiteral("color: %1; background: transparent; %2").arg(AppTheme::css(color), extra));
 }
 
 QString currentName(const AuthProvider &auth)
@@ -113,8 +106,6 @@ public:
         setAccessibleName(tr("Navigation"));
         setFixedWidth(sidebarWidth);
         setAttribute(Qt::WA_StyledBackground, true);
-        setStyleSheet(QStringLiteral("ShellSidebar, QWidget#%1 { background-color: #FFFFFF; border-right: 1px solid %2; }")
-                          .arg(objectName(), AppTheme::css(AppTheme::divider)));
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
@@ -135,7 +126,6 @@ public:
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         auto *list = new QWidget();
         list->setObjectName(QStringLiteral("sidebarEntries"));
-        list->setStyleSheet(QStringLiteral("QWidget#sidebarEntries { background: #FFFFFF; }"));
         m_list = new QVBoxLayout(list);
         m_list->setContentsMargins(12, 12, 12, 16);
         m_list->setSpacing(2);
@@ -184,7 +174,7 @@ private:
     {
         auto *line = new QFrame();
         line->setFixedHeight(1);
-        line->setStyleSheet(QStringLiteral("background-color: %1; border: none;").arg(AppTheme::css(AppTheme::divider)));
+        AppStyle::setStyleProperty(line, "surface", QStringLiteral("divider"));
         m_list->addSpacing(6);
         m_list->addWidget(line);
         m_list->addSpacing(6);
@@ -651,8 +641,6 @@ QWidget *NavigationShell::buildTopBar()
     auto *bar = new QFrame(this);
     bar->setObjectName(QStringLiteral("topBar"));
     bar->setFixedHeight(topBarHeight);
-    bar->setStyleSheet(QStringLiteral("QFrame#topBar { background-color: #FFFFFF; border-bottom: 1px solid %1; }")
-                           .arg(AppTheme::css(AppTheme::divider)));
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(20, 0, 20, 0);
     row->setSpacing(10);
@@ -662,8 +650,7 @@ QWidget *NavigationShell::buildTopBar()
     row->addWidget(logo);
     m_sessionLabel = new QLabel(bar);
     m_sessionLabel->setObjectName(QStringLiteral("sessionClock"));
-    m_sessionLabel->setFont(AppTheme::font(13.5, QFont::DemiBold));
-    colour(m_sessionLabel, AppTheme::ink);
+    AppStyle::setTextRole(m_sessionLabel, AppTheme::TextRole::body, 13.5, QFont::DemiBold);
     row->addWidget(m_sessionLabel, 1);
 
     auto *badge = new SyncStatusBadge(false, bar);
@@ -673,14 +660,12 @@ QWidget *NavigationShell::buildTopBar()
     m_avatarLetter->setObjectName(QStringLiteral("topBarAvatar"));
     m_avatarLetter->setFixedSize(28, 28);
     m_avatarLetter->setAlignment(Qt::AlignCenter);
-    m_avatarLetter->setFont(AppTheme::font(13, QFont::Bold));
-    m_avatarLetter->setStyleSheet(QStringLiteral("color: #FFFFFF; background-color: %1; border-radius: 14px;").arg(AppTheme::css(AppTheme::primary)));
+    AppStyle::setTextRole(m_avatarLetter, AppTheme::TextRole::onAccent, 13, QFont::Bold);
     m_avatarLetter->setAccessibleName(tr("User initial"));
     row->addWidget(m_avatarLetter);
     m_topUserName = new QLabel(bar);
     m_topUserName->setObjectName(QStringLiteral("topBarUserName"));
-    m_topUserName->setFont(AppTheme::font(13.5, QFont::DemiBold));
-    colour(m_topUserName, AppTheme::ink);
+    AppStyle::setTextRole(m_topUserName, AppTheme::TextRole::body, 13.5, QFont::DemiBold);
     row->addWidget(m_topUserName);
     auto *logout = new QToolButton(bar);
     logout->setObjectName(QStringLiteral("topBarLogout"));
@@ -700,7 +685,6 @@ QWidget *NavigationShell::buildSupportStrip()
     auto *strip = new QFrame(this);
     strip->setObjectName(QStringLiteral("supportStrip"));
     strip->setFixedHeight(stripHeight);
-    strip->setStyleSheet(QStringLiteral("QFrame#supportStrip { background-color: %1; }").arg(AppTheme::css(stripGround)));
     auto *row = new QHBoxLayout(strip);
     row->setContentsMargins(20, 0, 20, 0);
     row->setSpacing(10);
@@ -708,29 +692,26 @@ QWidget *NavigationShell::buildSupportStrip()
     auto *text = new QLabel(QStringLiteral("Need Help or Assistance? Contact System Support"), strip);
     text->setObjectName(QStringLiteral("supportText"));
     text->setFont(AppTheme::font(12.5, QFont::Medium));
-    colour(text, QColor(0xE2, 0xE8, 0xF0));
     row->addWidget(text);
     row->addStretch(1);
 
-    auto chip = [strip](const QString &objectName, const QString &icon, const QColor &ground) {
+    // Each chip's ground is a rule of its object name.
+    auto chip = [strip](const QString &objectName, const QString &icon) {
         auto *button = new QPushButton(strip);
         button->setObjectName(objectName);
         button->setCursor(Qt::PointingHandCursor);
         button->setIcon(Icons::icon(icon, Qt::white));
         button->setIconSize(QSize(14, 14));
         button->setFont(AppTheme::font(12, QFont::DemiBold));
-        button->setStyleSheet(QStringLiteral("QPushButton { color: #FFFFFF; background-color: %1; border: none; border-radius: 12px;"
-                                             " padding: 3px 10px; } QPushButton:hover { background-color: %2; }")
-                                  .arg(AppTheme::css(ground), AppTheme::css(ground.lighter(115))));
         return button;
     };
-    m_tutorialButton = chip(QStringLiteral("tutorialButton"), QStringLiteral("play_circle"), AppTheme::error);
+    m_tutorialButton = chip(QStringLiteral("tutorialButton"), QStringLiteral("play_circle"));
     connect(m_tutorialButton, &QPushButton::clicked, this, &NavigationShell::openTutorial);
     row->addWidget(m_tutorialButton);
-    m_phoneChip = chip(QStringLiteral("supportPhoneChip"), QStringLiteral("call"), QColor(0x33, 0x41, 0x55));
+    m_phoneChip = chip(QStringLiteral("supportPhoneChip"), QStringLiteral("call"));
     connect(m_phoneChip, &QPushButton::clicked, this, &NavigationShell::callSupport);
     row->addWidget(m_phoneChip);
-    auto *whatsApp = chip(QStringLiteral("whatsAppSupportChip"), QStringLiteral("chat"), whatsAppGreen.darker(115));
+    auto *whatsApp = chip(QStringLiteral("whatsAppSupportChip"), QStringLiteral("chat"));
     whatsApp->setText(QStringLiteral("WhatsApp Support"));
     whatsApp->setAccessibleName(QStringLiteral("WhatsApp Support"));
     connect(whatsApp, &QPushButton::clicked, this, &NavigationShell::messageSupport);
@@ -743,8 +724,6 @@ QWidget *NavigationShell::buildAppBar()
     auto *bar = new QFrame(this);
     bar->setObjectName(QStringLiteral("appBar"));
     bar->setFixedHeight(56);
-    bar->setStyleSheet(QStringLiteral("QFrame#appBar { background-color: #FFFFFF; border-bottom: 1px solid %1; }")
-                           .arg(AppTheme::css(AppTheme::divider)));
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(8, 0, 12, 0);
     row->setSpacing(10);

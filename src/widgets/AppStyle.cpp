@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QLabel>
+#include <QStyle>
 #include <QStyleFactory>
 #include <QTimer>
 
@@ -55,4 +57,28 @@ void AppStyle::apply(QApplication &app)
     QApplication::setPalette(theme.palette);
     QApplication::setFont(theme.font);
     app.setStyleSheet(theme.styleSheet);
+}
+
+void AppStyle::setTextRole(QLabel *label, AppTheme::TextRole role)
+{
+    label->setFont(AppTheme::textRoleFont(role));
+    setStyleProperty(label, "textRole", AppTheme::textRoleName(role));
+}
+
+void AppStyle::setTextRole(QLabel *label, AppTheme::TextRole role, qreal pixelSize, QFont::Weight weight)
+{
+    label->setFont(AppTheme::font(pixelSize, weight));
+    setStyleProperty(label, "textRole", AppTheme::textRoleName(role));
+}
+
+void AppStyle::setStyleProperty(QWidget *widget, const char *name, const QVariant &value, Polish polish)
+{
+    if (widget->property(name) == value && polish == Polish::onChange)
+        return;
+    widget->setProperty(name, value);
+    if (widget->testAttribute(Qt::WA_WState_Polished)) {
+        widget->style()->unpolish(widget);
+        widget->style()->polish(widget);
+        widget->update();
+    }
 }

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "config/AppTheme.h"
+
 class QApplication;
+class QLabel;
+class QVariant;
+class QWidget;
 
 // Puts the theme in force for the whole application: resources, typeface, style, palette
 // and style sheet. Called once, before the first window is built.
@@ -8,4 +13,17 @@ class AppStyle {
 public:
     AppStyle() = delete;
     static void apply(QApplication &app);
+
+    // Gives a label a text role: the role's font, and the "textRole" property that the
+    // application style sheet colours. The second form keeps the role's colour at another
+    // size or weight.
+    static void setTextRole(QLabel *label, AppTheme::TextRole role);
+    static void setTextRole(QLabel *label, AppTheme::TextRole role, qreal pixelSize, QFont::Weight weight = QFont::Normal);
+
+    // Sets a dynamic property the style sheet selects on (variant, surface, tone …). A
+    // widget already polished is polished again, as a style sheet reads properties only then.
+    // With Polish::always the widget is polished again even when the value is unchanged, to
+    // put the sheet's rules over a font or other properties set just before.
+    enum class Polish { onChange, always };
+    static void setStyleProperty(QWidget *widget, const char *name, const QVariant &value, Polish polish = Polish::onChange);
 };

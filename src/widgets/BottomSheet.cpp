@@ -1,6 +1,7 @@
 #include "widgets/BottomSheet.h"
 
 #include "config/AppTheme.h"
+#include "widgets/AppStyle.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -80,7 +81,7 @@ BottomSheet::BottomSheet(QWidget *context)
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"));
+    AppStyle::setStyleProperty(m_scroll, "surface", QStringLiteral("clear"));
     m_scroll->viewport()->setAutoFillBackground(false);
     layout->addWidget(m_scroll);
     m_handle->installEventFilter(this);

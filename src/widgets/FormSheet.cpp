@@ -1,24 +1,13 @@
 #include "widgets/FormSheet.h"
 
 #include "config/AppTheme.h"
+#include "widgets/AppStyle.h"
 #include "widgets/BottomSheet.h"
 #include "widgets/CustomButton.h"
 #include "widgets/Icons.h"
 
 #include <QBoxLayout>
 #include <QLabel>
-
-namespace {
-
-void colourLabel(QLabel *label, const QColor &color)
-{
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, color);
-    label->setPalette(p);
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(AppTheme::css(color)));
-}
-
-} // namespace
 
 FormSheet::FormSheet(QWidget *parent) : QWidget(parent) {}
 
@@ -90,30 +79,23 @@ void FormSheet::accept(const QVariant &value)
     Q_EMIT closeRequested();
 }
 
-QString FormSheet::inputStyle()
-{
-    return QStringLiteral("QLineEdit { background-color: #FFFFFF; color: %1; border: 1px solid %2; border-radius: 16px;"
-                          " padding: 10px 12px; font-size: 14px; }"
-                          "QLineEdit:focus { border: 2px solid %3; padding: 9px 11px; }")
-        .arg(AppTheme::css(AppTheme::ink), AppTheme::css(AppTheme::inputBorder), AppTheme::css(AppTheme::primary));
-}
+void FormSheet::markSheetInput(QWidget *field) { AppStyle::setStyleProperty(field, "field", QStringLiteral("sheet")); }
 
 QLabel *FormSheet::fieldLabel(const QString &text, QWidget *buddy)
 {
     auto *label = new QLabel(text);
-    label->setProperty("textRole", QStringLiteral("fieldLabel"));
-    label->setStyleSheet(QStringLiteral("color: %1; font-size: 13px; font-weight: 600;").arg(AppTheme::css(AppTheme::ink)));
+    AppStyle::setTextRole(label, AppTheme::TextRole::label);
     label->setBuddy(buddy);
     buddy->setAccessibleName(text);
     return label;
 }
 
-QWidget *FormSheet::buildMessageBox(const QString &objectName, const QString &icon, const QColor &ground,
-                                    const QColor &ink, QLabel **text)
+QWidget *FormSheet::buildMessageBox(const QString &objectName, const QString &icon, AppTheme::TextRole role, QLabel **text)
 {
+    // The box's ground comes from the rule of its object name in the application style sheet.
     auto *box = new QFrame(this);
     box->setObjectName(objectName);
-    box->setStyleSheet(QStringLiteral("QFrame#%1 { background-color: %2; border-radius: 12px; }").arg(objectName, AppTheme::css(ground)));
+    const QColor ink = AppTheme::textRoleColour(role);
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(12, 10, 12, 10);
     row->setSpacing(10);
@@ -124,8 +106,7 @@ QWidget *FormSheet::buildMessageBox(const QString &objectName, const QString &ic
     *text = new QLabel(box);
     (*text)->setWordWrap(true);
     (*text)->setTextFormat(Qt::PlainText);
-    (*text)->setFont(AppTheme::font(13, QFont::Medium));
-    colourLabel(*text, ink);
+    AppStyle::setTextRole(*text, role);
     row->addWidget(*text, 1);
     return box;
 }
@@ -133,8 +114,7 @@ QWidget *FormSheet::buildMessageBox(const QString &objectName, const QString &ic
 QWidget *FormSheet::errorBox()
 {
     if (!m_errorBox) {
-        m_errorBox = buildMessageBox(QStringLiteral("errorBox"), QStringLiteral("error"), AppTheme::errorSoft, AppTheme::error,
-                                     &m_errorText);
+        m_errorBox = buildMessageBox(QStringLiteral("errorBox"), QStringLiteral("error"), AppTheme::TextRole::error, &m_errorText);
         m_errorText->setObjectName(QStringLiteral("errorText"));
         setError(m_error);
     }
@@ -144,8 +124,8 @@ QWidget *FormSheet::errorBox()
 QWidget *FormSheet::noticeBox()
 {
     if (!m_noticeBox) {
-        m_noticeBox = buildMessageBox(QStringLiteral("noticeBox"), QStringLiteral("check_circle"), AppTheme::successSoft,
-                                      AppTheme::success, &m_noticeText);
+        m_noticeBox = buildMessageBox(QStringLiteral("noticeBox"), QStringLiteral("check_circle"), AppTheme::TextRole::success,
+                                      &m_noticeText);
         m_noticeText->setObjectName(QStringLiteral("noticeText"));
         setNotice(m_notice);
     }

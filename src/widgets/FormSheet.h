@@ -1,4 +1,5 @@
 #pragma once
+#include "config/AppTheme.h"
 #include "widgets/ModalOverlay.h"
 #include "widgets/StandardDialog.h"
 
@@ -46,8 +47,8 @@ public:
     // True once the form was closed, by itself or by its holder (Escape, backdrop).
     bool isClosed() const;
 
-    // The look of the text fields of forms.
-    static QString inputStyle();
+    // Gives a text field the look of the fields of forms (the rules of QLineEdit[field="sheet"]).
+    static void markSheetInput(QWidget *field);
 
 public Q_SLOTS:
     // Closes without a result.
@@ -93,8 +94,7 @@ protected:
     QCoro::Task<std::optional<T>> submit(QCoro::Task<T> &&request);
 
 private:
-    QWidget *buildMessageBox(const QString &objectName, const QString &icon, const QColor &ground,
-                             const QColor &ink, QLabel **text);
+    QWidget *buildMessageBox(const QString &objectName, const QString &icon, AppTheme::TextRole role, QLabel **text);
     void attach(ModalOverlay *holder);
 
     bool m_busy = false;

@@ -166,6 +166,5 @@ QLabel *Icons::label(const QString &name, const QColor &color, int size, QWidget
     auto *label = new QLabel(parent);
     label->setFixedSize(size, size);
     label->setPixmap(pixmap(name, color, size, parent ? parent->devicePixelRatioF() : 1.0));
-    label->setStyleSheet(QStringLiteral("background: transparent;"));
     return label;
 }

@@ -1,6 +1,7 @@
 #include "widgets/MessageBar.h"
 
 #include "config/AppTheme.h"
+#include "widgets/AppStyle.h"
 
 #include <QAccessible>
 #include <QEvent>
@@ -25,8 +26,7 @@ MessageBar::MessageBar(QWidget *window)
     m_label->setObjectName(QStringLiteral("messageBarText"));
     m_label->setWordWrap(true);
     m_label->setTextFormat(Qt::PlainText);
-    m_label->setFont(AppTheme::font(14, QFont::Medium));
-    m_label->setStyleSheet(QStringLiteral("color: #FFFFFF; background: transparent;"));
+    AppStyle::setTextRole(m_label, AppTheme::TextRole::onAccent, 14, QFont::Medium);
     m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(18, 13, 18, 13);

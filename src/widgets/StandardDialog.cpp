@@ -1,6 +1,7 @@
 #include "widgets/StandardDialog.h"
 
 #include "config/AppTheme.h"
+#include "widgets/AppStyle.h"
 #include "widgets/BusySpinner.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/Icons.h"
@@ -26,7 +27,7 @@ QFrame *divider(QWidget *parent)
     auto *line = new QFrame(parent);
     line->setObjectName(QStringLiteral("dialogDivider"));
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background-color: %1; border: none;").arg(AppTheme::css(AppTheme::cardBorder)));
+    AppStyle::setStyleProperty(line, "surface", QStringLiteral("rule"));
     return line;
 }
 
@@ -53,7 +54,7 @@ StandardDialog::StandardDialog(Options options, QWidget *parent)
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"));
+    AppStyle::setStyleProperty(m_scroll, "surface", QStringLiteral("clear"));
     m_scroll->viewport()->setAutoFillBackground(false);
     auto *bodyHolder = new QWidget();
     bodyHolder->setAutoFillBackground(false);
@@ -85,7 +86,13 @@ QWidget *StandardDialog::buildHeader()
     iconBox->setObjectName(QStringLiteral("dialogIcon"));
     iconBox->setFixedSize(36, 36);
     iconBox->setAlignment(Qt::AlignCenter);
-    iconBox->setStyleSheet(QStringLiteral("background-color: %1; border-radius: 8px;").arg(AppTheme::css(m_options.iconBackground)));
+    // The theme's tints have a rule each; a tint of the caller's own keeps a sheet of its own.
+    if (m_options.iconBackground == AppTheme::tealSoft)
+        AppStyle::setStyleProperty(iconBox, "tone", QStringLiteral("teal"));
+    else if (m_options.iconBackground == AppTheme::dangerSoft)
+        AppStyle::setStyleProperty(iconBox, "tone", QStringLiteral("danger"));
+    else
+        iconBox->setStyleSheet(QStringLiteral("background-color: %1; border-radius: 8px;").arg(AppTheme::css(m_options.iconBackground)));
     iconBox->setPixmap(Icons::pixmap(m_options.icon, m_options.iconColor, 20, devicePixelRatioF()));
     row->addWidget(iconBox, 0, Qt::AlignVCenter);
 
@@ -119,11 +126,6 @@ QWidget *StandardDialog::buildHeader()
     close->setFixedSize(30, 30);
     close->setIconSize(QSize(18, 18));
     close->setIcon(Icons::icon(QStringLiteral("close"), AppTheme::slate));
-    close->setStyleSheet(QStringLiteral("QToolButton { background-color: %1; border: none; border-radius: 8px; }"
-                                        "QToolButton:hover { background-color: %2; }"
-                                        "QToolButton:focus { border: 1px solid %3; }")
-                             .arg(AppTheme::css(AppTheme::mutedGround), AppTheme::css(AppTheme::inputBorder),
-                                  AppTheme::css(AppTheme::primary)));
     connect(close, &QToolButton::clicked, this, &StandardDialog::closeRequested);
     row->addWidget(close, 0, Qt::AlignVCenter);
     return header;
@@ -144,11 +146,6 @@ QWidget *StandardDialog::buildFooter()
         m_secondary->setAccessibleName(*m_options.secondaryActionText);
         m_secondary->setCursor(Qt::PointingHandCursor);
         m_secondary->setMinimumHeight(36);
-        m_secondary->setStyleSheet(QStringLiteral("QPushButton { background-color: #FFFFFF; color: %1; border: 1px solid %2;"
-                                                  " border-radius: 8px; padding: 0px 16px; font-size: 12.5px; font-weight: 700; }"
-                                                  "QPushButton:hover, QPushButton:focus { border-color: %3; }")
-                                       .arg(AppTheme::css(AppTheme::slate), AppTheme::css(AppTheme::inputBorder),
-                                            AppTheme::css(AppTheme::muted)));
         connect(m_secondary, &QPushButton::clicked, this, [this] {
             if (m_options.onSecondaryAction)
                 m_options.onSecondaryAction();
@@ -165,14 +162,7 @@ QWidget *StandardDialog::buildFooter()
         m_primary->setCursor(Qt::PointingHandCursor);
         m_primary->setMinimumHeight(36);
         m_primary->setMinimumWidth(90);
-        const QColor fill = m_options.isPrimaryDestructive ? AppTheme::danger : AppTheme::teal;
-        m_primary->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: #FFFFFF; border: none;"
-                                                " border-radius: 8px; padding: 0px 18px; font-size: 12.5px; font-weight: 800; }"
-                                                "QPushButton:hover { background-color: %2; }"
-                                                "QPushButton:focus { border: 2px solid %3; }"
-                                                "QPushButton:disabled { background-color: %4; color: #FFFFFF; }")
-                                     .arg(AppTheme::css(fill), AppTheme::css(fill.darker(110)),
-                                          AppTheme::css(fill.darker(140)), AppTheme::css(fill.lighter(140))));
+        AppStyle::setStyleProperty(m_primary, "destructive", m_options.isPrimaryDestructive);
         m_primarySpinner = new BusySpinner(16, 2.0, Qt::white, m_primary);
         m_primarySpinner->hide();
         connect(m_primary, &QPushButton::clicked, this, [this] {
@@ -310,8 +300,7 @@ ModalOverlay *StandardDialog::openConfirm(QWidget *context, const QString &title
                       .arg(message.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"))));
     text->setTextInteractionFlags(Qt::NoTextInteraction);
     text->setAccessibleName(message);
-    text->setFont(AppTheme::font(13.5));
-    text->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::css(AppTheme::slate)));
+    AppStyle::setTextRole(text, AppTheme::TextRole::paragraph, 13.5);
 
     Options options;
     options.title = title;

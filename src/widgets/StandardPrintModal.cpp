@@ -1,6 +1,7 @@
 #include "widgets/StandardPrintModal.h"
 
 #include "config/AppTheme.h"
+#include "widgets/AppStyle.h"
 #include "widgets/CustomButton.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/Icons.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-const QColor tealGround(0xF0, 0xFD, 0xFA);
+const QColor tealGround = AppTheme::tealWash;
 const QColor amber(0xD9, 0x77, 0x06);
 const QColor amberGround(0xFF, 0xFB, 0xEB);
 const QColor whatsAppGreen(0x16, 0xA3, 0x4A);
@@ -27,10 +28,10 @@ const QColor whatsAppGreen(0x16, 0xA3, 0x4A);
 QLabel *caption(const QString &text)
 {
     auto *label = new QLabel(text);
+    AppStyle::setTextRole(label, AppTheme::TextRole::caption);
     QFont f = AppTheme::font(11.5, QFont::ExtraBold);
     f.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
     label->setFont(f);
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(AppTheme::css(AppTheme::muted)));
     return label;
 }
 
@@ -133,14 +134,12 @@ public:
         auto *texts = new QVBoxLayout();
         texts->setSpacing(2);
         auto *titleLabel = new QLabel(title, this);
-        titleLabel->setFont(AppTheme::font(13.5, QFont::Bold));
+        AppStyle::setTextRole(titleLabel, AppTheme::TextRole::title, 13.5, QFont::Bold);
         titleLabel->setWordWrap(true);
-        titleLabel->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(AppTheme::css(AppTheme::ink)));
         texts->addWidget(titleLabel);
         auto *text = new QLabel(explanation, this);
-        text->setFont(AppTheme::font(12, QFont::Normal));
+        AppStyle::setTextRole(text, AppTheme::TextRole::paragraph, 12);
         text->setWordWrap(true);
-        text->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(AppTheme::css(AppTheme::slate)));
         texts->addWidget(text);
         row->addLayout(texts, 1);
     }
@@ -289,7 +288,7 @@ StandardPrintModal::StandardPrintModal(Options options, QWidget *parent)
     icon->setFixedSize(40, 40);
     icon->setAlignment(Qt::AlignCenter);
     icon->setPixmap(Icons::pixmap(m_options.icon, AppTheme::teal, 22, devicePixelRatioF()));
-    icon->setStyleSheet(QStringLiteral("background-color: %1; border-radius: 10px;").arg(AppTheme::css(tealGround)));
+    icon->setObjectName(QStringLiteral("printSheetIcon"));
     head->addWidget(icon);
     auto *titles = new QVBoxLayout();
     titles->setSpacing(2);
@@ -345,8 +344,7 @@ StandardPrintModal::StandardPrintModal(Options options, QWidget *parent)
     m_info = new QLabel(m_body);
     m_info->setObjectName(QStringLiteral("paperInfo"));
     m_info->setWordWrap(true);
-    m_info->setFont(AppTheme::font(12, QFont::Normal));
-    m_info->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(AppTheme::css(AppTheme::slate)));
+    AppStyle::setTextRole(m_info, AppTheme::TextRole::paragraph, 12);
     infoRow->addWidget(m_info, 1);
     body->addLayout(infoRow);
 
@@ -382,7 +380,7 @@ StandardPrintModal::StandardPrintModal(Options options, QWidget *parent)
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"));
+    AppStyle::setStyleProperty(m_scroll, "surface", QStringLiteral("clear"));
     m_scroll->setWidget(m_body);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_body->setAutoFillBackground(false);
@@ -395,7 +393,7 @@ StandardPrintModal::StandardPrintModal(Options options, QWidget *parent)
     foot->setSpacing(14);
     auto *divider = new QFrame(m_footer);
     divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("background-color: %1; border: none;").arg(AppTheme::css(AppTheme::inputBorder)));
+    AppStyle::setStyleProperty(divider, "surface", QStringLiteral("strongRule"));
     foot->addWidget(divider);
     auto *buttons = new QHBoxLayout();
     buttons->setSpacing(12);

@@ -1,6 +1,7 @@
 #include "widgets/StateView.h"
 
 #include "config/AppTheme.h"
+#include "widgets/AppStyle.h"
 #include "widgets/BusySpinner.h"
 #include "widgets/CustomButton.h"
 #include "widgets/Icons.h"
@@ -10,15 +11,14 @@
 
 namespace {
 
-QLabel *messageLabel(const QString &objectName, const QColor &color, QWidget *parent)
+QLabel *messageLabel(const QString &objectName, AppTheme::TextRole role, QWidget *parent)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(objectName);
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
-    label->setFont(AppTheme::font(14, QFont::Medium));
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(AppTheme::css(color)));
+    AppStyle::setTextRole(label, role, 14, QFont::Medium);
     return label;
 }
 
@@ -36,8 +36,8 @@ QVBoxLayout *centredColumn(QWidget *face)
 StateView::StateView(QWidget *content, QWidget *parent)
     : QStackedWidget(parent), m_contentSlot(new QWidget(this)), m_loadingFace(new QWidget(this)),
       m_spinner(new BusySpinner(32, 3, AppTheme::primary, m_loadingFace)), m_emptyFace(new QWidget(this)),
-      m_emptyText(messageLabel(QStringLiteral("stateEmptyText"), AppTheme::muted, m_emptyFace)),
-      m_failedFace(new QWidget(this)), m_errorText(messageLabel(QStringLiteral("stateErrorText"), AppTheme::error, m_failedFace)),
+      m_emptyText(messageLabel(QStringLiteral("stateEmptyText"), AppTheme::TextRole::caption, m_emptyFace)),
+      m_failedFace(new QWidget(this)), m_errorText(messageLabel(QStringLiteral("stateErrorText"), AppTheme::TextRole::error, m_failedFace)),
       m_retry(new CustomButton(tr("Retry"), m_failedFace))
 {
     setObjectName(QStringLiteral("stateView"));

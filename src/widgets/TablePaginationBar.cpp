@@ -1,6 +1,7 @@
 #include "widgets/TablePaginationBar.h"
 
 #include "config/AppTheme.h"
+#include "widgets/AppStyle.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/Icons.h"
 
@@ -13,31 +14,6 @@
 namespace {
 
 constexpr int pageButtonSide = 28;
-
-QString navStyle()
-{
-    return QStringLiteral(
-               "QPushButton { background-color: #FFFFFF; color: %1; border: 1px solid %2; border-radius: 8px;"
-               " padding: 0px 10px; font-size: 12px; font-weight: 600; min-height: 28px; max-height: 28px; }"
-               "QPushButton:hover { border-color: %3; }"
-               "QPushButton:focus { border-color: %3; }"
-               "QPushButton:disabled { color: %4; background-color: %5; border-color: %6; }")
-        .arg(AppTheme::css(AppTheme::ink), AppTheme::css(AppTheme::inputBorder), AppTheme::css(AppTheme::teal),
-             AppTheme::css(AppTheme::hint), AppTheme::css(AppTheme::subtleGround), AppTheme::css(AppTheme::cardBorder));
-}
-
-QString pageStyle(bool current)
-{
-    if (current)
-        return QStringLiteral("QPushButton { background-color: %1; color: #FFFFFF; border: 1px solid %1; border-radius: 7px;"
-                              " padding: 0px; font-size: 12px; font-weight: 700; }"
-                              "QPushButton:focus { border: 2px solid %2; }")
-            .arg(AppTheme::css(AppTheme::teal), AppTheme::css(AppTheme::ink));
-    return QStringLiteral("QPushButton { background-color: #FFFFFF; color: %1; border: 1px solid %2; border-radius: 7px;"
-                          " padding: 0px; font-size: 12px; font-weight: 600; }"
-                          "QPushButton:hover, QPushButton:focus { border-color: %3; color: %3; }")
-        .arg(AppTheme::css(AppTheme::ink), AppTheme::css(AppTheme::inputBorder), AppTheme::css(AppTheme::teal));
-}
 
 } // namespace
 
@@ -65,9 +41,6 @@ TablePaginationBar::TablePaginationBar(QWidget *parent)
     m_range->setFont(AppTheme::font(12.5, QFont::DemiBold));
     m_range->setColor(AppTheme::slate);
     m_chip->setObjectName(QStringLiteral("pagerChip"));
-    m_chip->setStyleSheet(QStringLiteral("color: %1; background-color: %2; border-radius: 6px; padding: 3px 8px;"
-                                         " font-size: 11px; font-weight: 600;")
-                              .arg(AppTheme::css(AppTheme::muted), AppTheme::css(AppTheme::mutedGround)));
     infoLayout->addWidget(m_range);
     infoLayout->addWidget(m_chip);
     infoLayout->addStretch(1);
@@ -80,7 +53,7 @@ TablePaginationBar::TablePaginationBar(QWidget *parent)
     m_prev->setAccessibleName(tr("Previous page"));
     m_next->setAccessibleName(tr("Next page"));
     for (QPushButton *b : {m_prev, m_next}) {
-        b->setStyleSheet(navStyle());
+        AppStyle::setStyleProperty(b, "pager", QStringLiteral("nav"));
         b->setCursor(Qt::PointingHandCursor);
         b->setIconSize(QSize(16, 16));
     }
@@ -182,7 +155,7 @@ void TablePaginationBar::rebuild()
             dots->setObjectName(QStringLiteral("pagerEllipsis%1").arg(++ellipsisIndex));
             dots->setFixedSize(20, pageButtonSide);
             dots->setAlignment(Qt::AlignCenter);
-            dots->setStyleSheet(QStringLiteral("color: %1; font-weight: 700;").arg(AppTheme::css(AppTheme::muted)));
+            AppStyle::setTextRole(dots, AppTheme::TextRole::caption, AppTheme::bodyPixelSize, QFont::Bold);
             dots->setAccessibleName(tr("More pages"));
             m_pagesLayout->addWidget(dots);
             dots->show();
@@ -197,7 +170,7 @@ void TablePaginationBar::rebuild()
             button->setAccessibleDescription(tr("Current page"));
         button->setFixedSize(pageButtonSide, pageButtonSide);
         button->setCursor(Qt::PointingHandCursor);
-        button->setStyleSheet(pageStyle(current));
+        AppStyle::setStyleProperty(button, "pager", current ? QStringLiteral("current") : QStringLiteral("page"));
         button->setProperty("currentPage", current);
         connect(button, &QPushButton::clicked, this, [this, item] { Q_EMIT pageChanged(item); });
         m_pagesLayout->addWidget(button);
@@ -243,7 +216,7 @@ void TablePaginationBar::fitControls()
     m_prev->setText(m_compactControls ? QString() : tr("Prev"));
     m_next->setText(m_compactControls ? QString() : tr("Next"));
     for (QPushButton *b : {m_prev, m_next})
-        b->setStyleSheet(navStyle() + (m_compactControls ? QStringLiteral("QPushButton { padding: 0px 4px; }") : QString()));
+        AppStyle::setStyleProperty(b, "compact", m_compactControls);
 }
 
 QSize TablePaginationBar::sizeHint() const

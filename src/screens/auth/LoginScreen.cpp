@@ -6,6 +6,7 @@
 #include "providers/StateRegistry.h"
 #include "screens/auth/PasswordRecoverySheet.h"
 #include "widgets/AdaptiveContainer.h"
+#include "widgets/AppStyle.h"
 #include "widgets/CustomButton.h"
 #include "widgets/CustomCard.h"
 #include "widgets/DynamicAppLogo.h"
@@ -25,12 +26,11 @@
 
 namespace {
 
-QLabel *textLabel(const QString &objectName, const QColor &color, qreal pixelSize, QFont::Weight weight, QWidget *parent)
+QLabel *textLabel(const QString &objectName, AppTheme::TextRole role, qreal pixelSize, QFont::Weight weight, QWidget *parent)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(objectName);
-    label->setFont(AppTheme::font(pixelSize, weight));
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(AppTheme::css(color)));
+    AppStyle::setTextRole(label, role, pixelSize, weight);
     return label;
 }
 
@@ -90,12 +90,12 @@ LoginScreen::LoginScreen(QWidget *parent)
     layout->addWidget(logo, 0, Qt::AlignHCenter);
     layout->addSpacing(20);
 
-    m_title = textLabel(QStringLiteral("loginTitle"), AppTheme::ink, 26, QFont::Bold, column);
+    m_title = textLabel(QStringLiteral("loginTitle"), AppTheme::TextRole::display, 26, QFont::Bold, column);
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setWordWrap(true);
     layout->addWidget(m_title);
     layout->addSpacing(6);
-    m_subtitle = textLabel(QStringLiteral("loginSubtitle"), AppTheme::muted, 14.5, QFont::Normal, column);
+    m_subtitle = textLabel(QStringLiteral("loginSubtitle"), AppTheme::TextRole::caption, 14.5, QFont::Normal, column);
     m_subtitle->setAlignment(Qt::AlignCenter);
     m_subtitle->setWordWrap(true);
     layout->addWidget(m_subtitle);
@@ -109,18 +109,16 @@ LoginScreen::LoginScreen(QWidget *parent)
     // Amber notice of an ended session.
     m_expiryNotice = new QFrame(column);
     m_expiryNotice->setObjectName(QStringLiteral("sessionExpiredNotice"));
-    m_expiryNotice->setStyleSheet(
-        QStringLiteral("QFrame#sessionExpiredNotice { background-color: #FFF7E6; border: 1px solid #FCD9A0; border-radius: 14px; }"));
     {
         auto *row = new QHBoxLayout(m_expiryNotice);
         row->setContentsMargins(14, 12, 14, 12);
         row->setSpacing(12);
-        row->addWidget(Icons::label(QStringLiteral("schedule"), QColor(0xD9, 0x77, 0x06), 24, m_expiryNotice), 0, Qt::AlignTop);
+        row->addWidget(Icons::label(QStringLiteral("schedule"), AppTheme::warningIcon, 24, m_expiryNotice), 0, Qt::AlignTop);
         auto *texts = new QVBoxLayout();
         texts->setSpacing(2);
-        m_expiryHeadline = textLabel(QStringLiteral("sessionExpiredHeadline"), QColor(0x92, 0x40, 0x0E), 14.5, QFont::Bold, m_expiryNotice);
+        m_expiryHeadline = textLabel(QStringLiteral("sessionExpiredHeadline"), AppTheme::TextRole::warningTitle, 14.5, QFont::Bold, m_expiryNotice);
         texts->addWidget(m_expiryHeadline);
-        auto *hint = textLabel(QStringLiteral("sessionExpiredHint"), QColor(0xB4, 0x53, 0x09), 13, QFont::Normal, m_expiryNotice);
+        auto *hint = textLabel(QStringLiteral("sessionExpiredHint"), AppTheme::TextRole::warning, 13, QFont::Normal, m_expiryNotice);
         hint->setText(QStringLiteral("For lab security, please sign in with internet connection."));
         hint->setWordWrap(true);
         texts->addWidget(hint);
@@ -169,7 +167,7 @@ QWidget *LoginScreen::buildForm()
     layout->setContentsMargins(buttonShadowRoom);
     layout->setSpacing(8);
 
-    auto *emailLabel = textLabel(QStringLiteral("emailLabel"), AppTheme::ink, 14, QFont::DemiBold, form);
+    auto *emailLabel = textLabel(QStringLiteral("emailLabel"), AppTheme::TextRole::label, 14, QFont::DemiBold, form);
     emailLabel->setText(QStringLiteral("Work Email or Username"));
     layout->addWidget(emailLabel);
     m_email = new QLineEdit(form);
@@ -183,7 +181,7 @@ QWidget *LoginScreen::buildForm()
     layout->addWidget(m_email);
     layout->addSpacing(8);
 
-    auto *passwordLabel = textLabel(QStringLiteral("passwordLabel"), AppTheme::ink, 14, QFont::DemiBold, form);
+    auto *passwordLabel = textLabel(QStringLiteral("passwordLabel"), AppTheme::TextRole::label, 14, QFont::DemiBold, form);
     passwordLabel->setText(QStringLiteral("Password"));
     layout->addWidget(passwordLabel);
     m_password = new QLineEdit(form);
@@ -221,14 +219,12 @@ QWidget *LoginScreen::buildForm()
 
     m_errorBox = new QFrame(form);
     m_errorBox->setObjectName(QStringLiteral("loginErrorBox"));
-    m_errorBox->setStyleSheet(QStringLiteral("QFrame#loginErrorBox { background-color: %1; border-radius: 12px; }")
-                                  .arg(AppTheme::css(AppTheme::errorSoft)));
     {
         auto *errorRow = new QHBoxLayout(m_errorBox);
         errorRow->setContentsMargins(12, 10, 12, 10);
         errorRow->setSpacing(10);
         errorRow->addWidget(Icons::label(QStringLiteral("error"), AppTheme::error, 20, m_errorBox), 0, Qt::AlignTop);
-        m_errorText = textLabel(QStringLiteral("loginErrorText"), AppTheme::error, 13.5, QFont::Medium, m_errorBox);
+        m_errorText = textLabel(QStringLiteral("loginErrorText"), AppTheme::TextRole::error, 13.5, QFont::Medium, m_errorBox);
         m_errorText->setWordWrap(true);
         m_errorText->setTextInteractionFlags(Qt::TextSelectableByMouse);
         errorRow->addWidget(m_errorText, 1);

@@ -2,6 +2,7 @@
 
 #include "config/AppTheme.h"
 #include "services/ApiService.h"
+#include "widgets/AppStyle.h"
 #include "widgets/BottomSheet.h"
 #include "widgets/CustomButton.h"
 #include "widgets/ElidedLabel.h"
@@ -65,7 +66,7 @@ PasswordRecoverySheet::PasswordRecoverySheet(QLineEdit *signInEmail, QLineEdit *
 
     auto *line = new QFrame(this);
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background-color: %1; border: none;").arg(AppTheme::css(AppTheme::cardBorder)));
+    AppStyle::setStyleProperty(line, "surface", QStringLiteral("rule"));
     layout->addWidget(line);
 
     layout->addWidget(errorBox());
@@ -101,7 +102,7 @@ QWidget *PasswordRecoverySheet::buildHeader()
     auto *shield = new QLabel(header);
     shield->setFixedSize(44, 44);
     shield->setAlignment(Qt::AlignCenter);
-    shield->setStyleSheet(QStringLiteral("background-color: %1; border-radius: 14px;").arg(AppTheme::css(AppTheme::primarySoft)));
+    shield->setObjectName(QStringLiteral("recoveryShield"));
     shield->setPixmap(Icons::pixmap(QStringLiteral("shield_lock"), AppTheme::primary, 24, devicePixelRatioF()));
     row->addWidget(shield, 0, Qt::AlignTop);
 
@@ -109,11 +110,11 @@ QWidget *PasswordRecoverySheet::buildHeader()
     titles->setSpacing(2);
     m_title = new QLabel(header);
     m_title->setObjectName(QStringLiteral("stepTitle"));
-    m_title->setStyleSheet(QStringLiteral("color: %1; font-size: 19px; font-weight: 700;").arg(AppTheme::css(AppTheme::ink)));
+    AppStyle::setTextRole(m_title, AppTheme::TextRole::title, 19, QFont::Bold);
     m_subtitle = new QLabel(header);
     m_subtitle->setObjectName(QStringLiteral("stepSubtitle"));
     m_subtitle->setWordWrap(true);
-    m_subtitle->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(AppTheme::css(AppTheme::muted)));
+    AppStyle::setTextRole(m_subtitle, AppTheme::TextRole::caption, 13);
     titles->addWidget(m_title);
     titles->addWidget(m_subtitle);
     row->addLayout(titles, 1);
@@ -127,11 +128,6 @@ QWidget *PasswordRecoverySheet::buildHeader()
     close->setFixedSize(34, 34);
     close->setIconSize(QSize(20, 20));
     close->setIcon(Icons::icon(QStringLiteral("close"), AppTheme::slate));
-    close->setStyleSheet(QStringLiteral("QToolButton { background-color: %1; border: none; border-radius: 17px; }"
-                                        "QToolButton:hover { background-color: %2; }"
-                                        "QToolButton:focus { border: 1px solid %3; }")
-                             .arg(AppTheme::css(AppTheme::mutedGround), AppTheme::css(AppTheme::inputBorder),
-                                  AppTheme::css(AppTheme::primary)));
     connect(close, &QToolButton::clicked, this, &PasswordRecoverySheet::closeSheet);
     row->addWidget(close, 0, Qt::AlignTop);
     return header;
@@ -149,7 +145,7 @@ QWidget *PasswordRecoverySheet::buildStepOne()
     m_email->setObjectName(QStringLiteral("recoveryEmail"));
     m_email->setPlaceholderText(QStringLiteral("e.g. admin@yourlab.com"));
     m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
-    m_email->setStyleSheet(inputStyle());
+    markSheetInput(m_email);
     m_email->addAction(Icons::icon(QStringLiteral("mail"), AppTheme::muted), QLineEdit::LeadingPosition);
     addField(column, QStringLiteral("Registered Email Address"), m_email);
     column->addSpacing(10);
@@ -170,7 +166,7 @@ QLineEdit *PasswordRecoverySheet::passwordField(const QString &objectName, QActi
     field->setObjectName(objectName);
     field->setEchoMode(QLineEdit::Password);
     field->setPlaceholderText(QStringLiteral("••••••••"));
-    field->setStyleSheet(inputStyle());
+    markSheetInput(field);
     field->addAction(Icons::icon(QStringLiteral("lock"), AppTheme::muted), QLineEdit::LeadingPosition);
     *toggle = field->addAction(Icons::icon(QStringLiteral("visibility_off"), AppTheme::muted), QLineEdit::TrailingPosition);
     (*toggle)->setObjectName(objectName + QStringLiteral("Toggle"));
@@ -189,8 +185,6 @@ QWidget *PasswordRecoverySheet::buildStepTwo()
 
     auto *strip = new QFrame(step);
     strip->setObjectName(QStringLiteral("emailStrip"));
-    strip->setStyleSheet(QStringLiteral("QFrame#emailStrip { background-color: %1; border-radius: 12px; }")
-                             .arg(AppTheme::css(AppTheme::primarySoft)));
     auto *stripRow = new QHBoxLayout(strip);
     stripRow->setContentsMargins(12, 8, 8, 8);
     stripRow->setSpacing(8);
@@ -208,10 +202,6 @@ QWidget *PasswordRecoverySheet::buildStepTwo()
     m_changeLink->setAccessibleName(tr("Change email address"));
     m_changeLink->setFlat(true);
     m_changeLink->setCursor(Qt::PointingHandCursor);
-    m_changeLink->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; color: %1;"
-                                               " text-decoration: underline; font-weight: 700; padding: 2px 6px; }"
-                                               "QPushButton:focus { border: 1px solid %1; border-radius: 6px; }")
-                                    .arg(AppTheme::css(AppTheme::primary)));
     connect(m_changeLink, &QPushButton::clicked, this, &PasswordRecoverySheet::changeEmail);
     stripRow->addWidget(m_changeLink);
     column->addWidget(strip);
@@ -226,9 +216,7 @@ QWidget *PasswordRecoverySheet::buildStepTwo()
     QFont digits = AppTheme::font(24, QFont::Bold);
     digits.setLetterSpacing(QFont::AbsoluteSpacing, 10);
     m_otp->setFont(digits);
-    m_otp->setStyleSheet(inputStyle() + QStringLiteral("QLineEdit { font-size: 24px; font-weight: 700; color: %1; padding: 8px 12px; }"
-                                                       "QLineEdit:focus { padding: 7px 11px; }")
-                                            .arg(AppTheme::css(AppTheme::primary)));
+    markSheetInput(m_otp);
     addField(column, QStringLiteral("6-Digit Email OTP"), m_otp);
     column->addSpacing(6);
 
@@ -263,13 +251,6 @@ QWidget *PasswordRecoverySheet::buildStepTwo()
     m_resendButton->setObjectName(QStringLiteral("resendButton"));
     m_resendButton->setFlat(true);
     m_resendButton->setCursor(Qt::PointingHandCursor);
-    m_resendButton->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; color: %1;"
-                                                 " font-weight: 600; padding: 8px; }"
-                                                 "QPushButton:hover { color: %2; }"
-                                                 "QPushButton:focus { border: 1px solid %1; border-radius: 8px; }"
-                                                 "QPushButton:disabled { color: %3; }")
-                                      .arg(AppTheme::css(AppTheme::primary), AppTheme::css(AppTheme::primaryDeep),
-                                           AppTheme::css(AppTheme::hint)));
     addBusyControl(m_resendButton);
     connect(m_resendButton, &QPushButton::clicked, this, [this] { auto task = resend(); });
     column->addWidget(m_resendButton, 0, Qt::AlignHCenter);

@@ -1,6 +1,7 @@
 #include "screens/dashboard/PathologyDashboardScreen.h"
 
 #include "config/AppTheme.h"
+#include "widgets/AppStyle.h"
 #include "frame/Router.h"
 #include "models/UserModel.h"
 #include "providers/AuthProvider.h"
@@ -34,11 +35,10 @@ constexpr int maxContentWidth = 1400;
 constexpr int outerSide = 16;
 constexpr int innerSide = 16;
 
-QLabel *textLabel(const QString &text, qreal size, QFont::Weight weight, const QColor &color, QWidget *parent = nullptr)
+QLabel *textLabel(const QString &text, qreal size, QFont::Weight weight, AppTheme::TextRole role, QWidget *parent = nullptr)
 {
     auto *label = new QLabel(text, parent);
-    label->setFont(AppTheme::font(size, weight));
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(AppTheme::css(color)));
+    AppStyle::setTextRole(label, role, size, weight);
     return label;
 }
 
@@ -55,18 +55,6 @@ QLabel *iconIn(const QString &icon, const QColor &color, const QColor &ground, i
 
 QColor tintOf(const QColor &color) { return QColor(color.red(), color.green(), color.blue(), 28); }
 
-QString segmentStyle(bool on, int radius)
-{
-    return on ? QStringLiteral("QPushButton { color: #FFFFFF; background-color: %1; border: none; border-radius: %2px; padding: 6px 12px; }")
-                    .arg(AppTheme::css(AppTheme::primary))
-                    .arg(radius)
-              : QStringLiteral("QPushButton { color: %1; background: transparent; border: none; border-radius: %2px; padding: 6px 12px; }"
-                               "QPushButton:hover { background-color: %3; }")
-                    .arg(AppTheme::css(AppTheme::muted))
-                    .arg(radius)
-                    .arg(AppTheme::css(AppTheme::primarySoft));
-}
-
 QPushButton *actionButton(const QString &text, bool filled, const QString &objectName)
 {
     auto *button = new QPushButton(text);
@@ -74,12 +62,7 @@ QPushButton *actionButton(const QString &text, bool filled, const QString &objec
     button->setAccessibleName(text);
     button->setCursor(Qt::PointingHandCursor);
     button->setFont(AppTheme::font(13, QFont::Bold));
-    button->setStyleSheet(filled ? QStringLiteral("QPushButton { color: #FFFFFF; background-color: %1; border: none; border-radius: 10px; padding: 8px 14px; }"
-                                                  "QPushButton:hover { background-color: %2; }")
-                                       .arg(AppTheme::css(AppTheme::primary), AppTheme::css(AppTheme::primaryDeep))
-                                 : QStringLiteral("QPushButton { color: %1; background: #FFFFFF; border: 1.5px solid %1; border-radius: 10px; padding: 8px 14px; }"
-                                                  "QPushButton:hover { background-color: %2; }")
-                                       .arg(AppTheme::css(AppTheme::primary), AppTheme::css(AppTheme::primarySoft)));
+    AppStyle::setStyleProperty(button, "variant", filled ? QStringLiteral("primary") : QStringLiteral("outline"));
     return button;
 }
 
@@ -88,7 +71,7 @@ QFrame *stateCard(const QString &objectName)
 {
     auto *card = new QFrame();
     card->setObjectName(objectName);
-    card->setStyleSheet(QStringLiteral("QFrame#%1 { background-color: #FFFFFF; border: 1px solid #E2E8F0; border-radius: 10px; }").arg(objectName));
+    AppStyle::setStyleProperty(card, "surface", QStringLiteral("stateCard"));
     return card;
 }
 
@@ -106,7 +89,7 @@ PathologyDashboardScreen::PathologyDashboardScreen(DashboardProvider &dashboard,
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"));
+    AppStyle::setStyleProperty(m_scroll, "surface", QStringLiteral("clear"));
     m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->viewport()->installEventFilter(this);
     outer->addWidget(m_scroll);
@@ -130,7 +113,7 @@ PathologyDashboardScreen::PathologyDashboardScreen(DashboardProvider &dashboard,
 
     // Every block is made once; a change of state or width only writes new values into it
     // or moves it, so that focus, sideways scroll and selection survive.
-    auto *heading = textLabel(QStringLiteral("Quick Access Shortcuts"), 15, QFont::Bold, AppTheme::ink);
+    auto *heading = textLabel(QStringLiteral("Quick Access Shortcuts"), 15, QFont::Bold, AppTheme::TextRole::title);
     heading->setObjectName(QStringLiteral("shortcutsHeading"));
     m_blocks->addWidget(heading);
     m_blocks->addWidget(_buildTopQuickAccessShortcuts());
@@ -142,8 +125,6 @@ PathologyDashboardScreen::PathologyDashboardScreen(DashboardProvider &dashboard,
     m_loadingBar->setRange(0, 0);
     m_loadingBar->setTextVisible(false);
     m_loadingBar->setFixedHeight(3);
-    m_loadingBar->setStyleSheet(QStringLiteral("QProgressBar { background-color: #E2E8F0; border: none; }"
-                                               "QProgressBar::chunk { background-color: %1; }").arg(AppTheme::css(AppTheme::primary)));
     m_blocks->addWidget(m_loadingBar);
     m_blocks->addWidget(_buildLoadError());
     m_blocks->addWidget(_buildMetrics());
@@ -329,11 +310,13 @@ void PathologyDashboardScreen::refresh()
 
 void PathologyDashboardScreen::setSegmentLook(QPushButton *button, bool on)
 {
-    const QString style = segmentStyle(on, 8);
-    if (button->styleSheet() != style) {
-        button->setFont(AppTheme::font(12.5, on ? QFont::ExtraBold : QFont::Medium));
-        button->setStyleSheet(style);
-    }
+    // Only on a change: the new font must meet the style sheet's rules, which apply over it
+    // when the button is polished again.
+    const QString segment = on ? QStringLiteral("on") : QStringLiteral("off");
+    if (button->property("segment").toString() == segment)
+        return;
+    button->setFont(AppTheme::font(12.5, on ? QFont::ExtraBold : QFont::Medium));
+    AppStyle::setStyleProperty(button, "segment", segment);
 }
 
 void PathologyDashboardScreen::refreshViewModeButtons()
@@ -437,7 +420,7 @@ QWidget *PathologyDashboardScreen::_buildHeader()
     m_title->setFont(AppTheme::font(20, QFont::ExtraBold));
     m_title->setColor(AppTheme::ink);
     texts->addWidget(m_title);
-    auto *subtitle = textLabel(QStringLiteral("Live Clinical Analytics & Diagnostics Tracking"), 12.5, QFont::Normal, AppTheme::muted, block);
+    auto *subtitle = textLabel(QStringLiteral("Live Clinical Analytics & Diagnostics Tracking"), 12.5, QFont::Normal, AppTheme::TextRole::caption, block);
     subtitle->setObjectName(QStringLiteral("dashboardSubtitle"));
     texts->addWidget(subtitle);
     m_headerRow->addLayout(texts, 1);
@@ -468,8 +451,6 @@ QWidget *PathologyDashboardScreen::_buildHeader()
     m_refreshButton->setIconSize(QSize(22, 22));
     m_refreshButton->setFixedSize(36, 36);
     m_refreshButton->setCursor(Qt::PointingHandCursor);
-    m_refreshButton->setStyleSheet(QStringLiteral("QToolButton { background: #FFFFFF; border: 1px solid #E2E8F0; border-radius: 10px; }"
-                                                  "QToolButton:hover { background-color: %1; }").arg(AppTheme::css(AppTheme::primarySoft)));
     connect(m_refreshButton, &QToolButton::clicked, this, [this] { auto load = m_dashboard.fetchDashboardMetrics(true); });
     controls->addWidget(m_refreshButton);
     m_headerRow->addWidget(m_headerControls);
@@ -480,7 +461,6 @@ QWidget *PathologyDashboardScreen::_buildPeriodToggle()
 {
     auto *toggle = new QFrame();
     toggle->setObjectName(QStringLiteral("periodToggle"));
-    toggle->setStyleSheet(QStringLiteral("QFrame#periodToggle { background: #FFFFFF; border: 1px solid #E2E8F0; border-radius: 10px; }"));
     auto *row = new QHBoxLayout(toggle);
     row->setContentsMargins(3, 3, 3, 3);
     row->setSpacing(2);
@@ -568,19 +548,15 @@ QWidget *PathologyDashboardScreen::_buildLoadError()
 {
     m_loadError = new QFrame();
     m_loadError->setObjectName(QStringLiteral("dashboardLoadError"));
-    m_loadError->setStyleSheet(QStringLiteral("QFrame#dashboardLoadError { background-color: %1; border: 1px solid #FECACA; border-radius: 10px; }")
-                                   .arg(AppTheme::css(AppTheme::errorSoft)));
     auto *row = new QHBoxLayout(m_loadError);
     row->setContentsMargins(12, 10, 12, 10);
     row->setSpacing(10);
     auto *icon = new QLabel(m_loadError);
     icon->setPixmap(Icons::pixmap(QStringLiteral("error"), AppTheme::danger, 20, m_loadError->devicePixelRatioF()));
-    icon->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
     row->addWidget(icon);
-    m_loadErrorText = textLabel(QString(), 13, QFont::Medium, AppTheme::danger, m_loadError);
+    m_loadErrorText = textLabel(QString(), 13, QFont::Medium, AppTheme::TextRole::danger, m_loadError);
     m_loadErrorText->setObjectName(QStringLiteral("dashboardLoadErrorText"));
     m_loadErrorText->setWordWrap(true);
-    m_loadErrorText->setStyleSheet(m_loadErrorText->styleSheet() + QStringLiteral(" border: none;"));
     row->addWidget(m_loadErrorText, 1);
     auto *retry = actionButton(QStringLiteral("Try Again"), false, QStringLiteral("dashboardRetry"));
     connect(retry, &QPushButton::clicked, this, [this] { auto load = m_dashboard.fetchDashboardMetrics(true); });
@@ -605,7 +581,6 @@ QWidget *PathologyDashboardScreen::_buildRecentHeader()
 
     auto *modes = new QFrame(block);
     modes->setObjectName(QStringLiteral("viewModeSwitch"));
-    modes->setStyleSheet(QStringLiteral("QFrame#viewModeSwitch { background: #FFFFFF; border: 1px solid #E2E8F0; border-radius: 10px; }"));
     auto *modeRow = new QHBoxLayout(modes);
     modeRow->setContentsMargins(3, 3, 3, 3);
     modeRow->setSpacing(2);
@@ -654,8 +629,7 @@ QWidget *PathologyDashboardScreen::_buildRecentContent()
         row->setSpacing(12);
         row->addStretch(1);
         row->addWidget(new BusySpinner(22, 2.4, AppTheme::primary, m_recentLoading));
-        auto *text = textLabel(QStringLiteral("Loading live dashboard bookings..."), 13.5, QFont::Medium, AppTheme::slate, m_recentLoading);
-        text->setStyleSheet(text->styleSheet() + QStringLiteral(" border: none;"));
+        auto *text = textLabel(QStringLiteral("Loading live dashboard bookings..."), 13.5, QFont::Medium, AppTheme::TextRole::paragraph, m_recentLoading);
         row->addWidget(text);
         row->addStretch(1);
     }
@@ -680,19 +654,16 @@ QWidget *PathologyDashboardScreen::_buildRecentContent()
     empty->setContentsMargins(20, 28, 20, 28);
     empty->setSpacing(8);
     m_emptyIcon = new QLabel(m_empty);
-    m_emptyIcon->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
     empty->addWidget(m_emptyIcon, 0, Qt::AlignHCenter);
-    m_emptyText = textLabel(QString(), 14.5, QFont::Bold, AppTheme::ink, m_empty);
+    m_emptyText = textLabel(QString(), 14.5, QFont::Bold, AppTheme::TextRole::title, m_empty);
     m_emptyText->setObjectName(QStringLiteral("emptyStateText"));
     m_emptyText->setAlignment(Qt::AlignCenter);
     m_emptyText->setWordWrap(true);
-    m_emptyText->setStyleSheet(m_emptyText->styleSheet() + QStringLiteral(" border: none;"));
     empty->addWidget(m_emptyText);
-    m_emptyHint = textLabel(QString(), 12.5, QFont::Normal, AppTheme::muted, m_empty);
+    m_emptyHint = textLabel(QString(), 12.5, QFont::Normal, AppTheme::TextRole::caption, m_empty);
     m_emptyHint->setObjectName(QStringLiteral("emptyStateHint"));
     m_emptyHint->setAlignment(Qt::AlignCenter);
     m_emptyHint->setWordWrap(true);
-    m_emptyHint->setStyleSheet(m_emptyHint->styleSheet() + QStringLiteral(" border: none;"));
     empty->addWidget(m_emptyHint);
     auto *buttons = new QHBoxLayout();
     buttons->setSpacing(10);

@@ -1,6 +1,7 @@
 #include "screens/dashboard/RecentBookingCard.h"
 
 #include "config/AppTheme.h"
+#include "widgets/AppStyle.h"
 #include "models/ListRoles.h"
 #include "models/RecentBookingsTableModel.h"
 #include "screens/dashboard/RecentBookingsViews.h"
@@ -15,9 +16,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QColor numberPillGround(0xDB, 0xEA, 0xFE);
-const QColor numberPillText(0x1D, 0x4E, 0xD8);
 
 using Model = RecentBookingsTableModel;
 
@@ -47,12 +45,11 @@ void setPill(QLabel *label, const QModelIndex &row, int column)
         label->setStyleSheet(style);
 }
 
-QLabel *plainLabel(const QString &objectName, qreal size, QFont::Weight weight, const QColor &color, QWidget *parent)
+QLabel *plainLabel(const QString &objectName, qreal size, QFont::Weight weight, AppTheme::TextRole role, QWidget *parent)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(objectName);
-    label->setFont(AppTheme::font(size, weight));
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(AppTheme::css(color)));
+    AppStyle::setTextRole(label, role, size, weight);
     return label;
 }
 
@@ -72,8 +69,6 @@ RecentBookingCard::RecentBookingCard(const RowActions &actions, QWidget *parent)
     m_number = new QLabel(content);
     m_number->setObjectName(QStringLiteral("bookingNo"));
     m_number->setFont(AppTheme::font(11.5, QFont::Bold));
-    m_number->setStyleSheet(QStringLiteral("QLabel { color: %1; background-color: %2; border-radius: 4px; padding: 2px 8px; }")
-                                .arg(AppTheme::css(numberPillText), AppTheme::css(numberPillGround)));
     first->addWidget(m_number);
     m_payment = pillLabel(QStringLiteral("paymentPill"), content);
     first->addWidget(m_payment);
@@ -98,10 +93,10 @@ RecentBookingCard::RecentBookingCard(const RowActions &actions, QWidget *parent)
     second->addLayout(who, 1);
     auto *money = new QVBoxLayout();
     money->setSpacing(1);
-    m_amount = plainLabel(QStringLiteral("amountText"), 14, QFont::Bold, AppTheme::primary, content);
+    m_amount = plainLabel(QStringLiteral("amountText"), 14, QFont::Bold, AppTheme::TextRole::accent, content);
     m_amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     money->addWidget(m_amount);
-    m_time = plainLabel(QStringLiteral("timeText"), 11.5, QFont::Normal, AppTheme::muted, content);
+    m_time = plainLabel(QStringLiteral("timeText"), 11.5, QFont::Normal, AppTheme::TextRole::caption, content);
     m_time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     money->addWidget(m_time);
     second->addLayout(money);
@@ -118,10 +113,7 @@ RecentBookingCard::RecentBookingCard(const RowActions &actions, QWidget *parent)
     m_buttons = actions.makeButtons(content, [this] { return QModelIndex(m_row); });
     for (QPushButton *button : std::as_const(m_buttons)) {
         button->setFont(AppTheme::font(11.5, QFont::DemiBold));
-        button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: 1px solid %2; border-radius: 8px; padding: 3px 10px; }"
-                                             "QPushButton:hover, QPushButton:focus { border-color: %1; background-color: %3; }")
-                                  .arg(AppTheme::css(AppTheme::primary), AppTheme::css(AppTheme::inputBorder),
-                                       AppTheme::css(AppTheme::primarySoft)));
+        AppStyle::setStyleProperty(button, "variant", QStringLiteral("rowAction"));
         bottom->addWidget(button, 0, Qt::AlignBottom);
     }
     column->addLayout(bottom);

@@ -15,9 +15,9 @@
 namespace {
 
 const QColor navy(0x1E, 0x29, 0x3B);
-const QColor chipGround(0xF0, 0xFD, 0xFA);
-const QColor chipBorder(0x99, 0xF6, 0xE4);
-const QColor chipText(0x0F, 0x76, 0x6E);
+const QColor chipGround = AppTheme::tealWash;
+const QColor chipBorder = AppTheme::tealLine;
+const QColor chipText = AppTheme::tealInk;
 
 } // namespace
 
@@ -63,19 +63,15 @@ QWidget *sampleChip(const QString &text, QWidget *parent)
 {
     auto *chip = new QFrame(parent);
     chip->setObjectName(QStringLiteral("sampleChip"));
-    chip->setStyleSheet(QStringLiteral("QFrame#sampleChip { background-color: %1; border: 1px solid %2; border-radius: 6px; }")
-                            .arg(AppTheme::css(chipGround), AppTheme::css(chipBorder)));
     auto *row = new QHBoxLayout(chip);
     row->setContentsMargins(6, 2, 8, 2);
     row->setSpacing(4);
     auto *icon = new QLabel(chip);
     icon->setPixmap(Icons::pixmap(QStringLiteral("barcode"), chipText, 13, chip->devicePixelRatioF()));
-    icon->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
     row->addWidget(icon);
     auto *label = new QLabel(text, chip);
     label->setObjectName(QStringLiteral("sampleChipText"));
     label->setFont(AppTheme::font(11, QFont::DemiBold));
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;").arg(AppTheme::css(chipText)));
     row->addWidget(label);
     chip->setAccessibleName(text);
     return chip;

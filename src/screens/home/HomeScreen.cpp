@@ -1,6 +1,7 @@
 #include "screens/home/HomeScreen.h"
 
 #include "config/AppTheme.h"
+#include "widgets/AppStyle.h"
 #include "frame/NavigationShell.h"
 #include "frame/Router.h"
 #include "models/TestPackageModel.h"
@@ -49,11 +50,10 @@ QLabel *iconBox(const QString &icon, const QColor &iconColor, const QColor &tint
     return box;
 }
 
-QLabel *textLabel(const QString &text, qreal size, QFont::Weight weight, const QColor &color, QWidget *parent)
+QLabel *textLabel(const QString &text, qreal size, QFont::Weight weight, AppTheme::TextRole role, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
-    label->setFont(AppTheme::font(size, weight));
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name(QColor::HexArgb)));
+    AppStyle::setTextRole(label, role, size, weight);
     return label;
 }
 
@@ -152,12 +152,8 @@ protected:
     }
 };
 
-QString flatButtonStyle()
-{
-    return QStringLiteral("QPushButton { color: %1; background: transparent; border: none; border-radius: 10px; padding: 4px 10px; }"
-                          "QPushButton:hover { background-color: %2; }")
-        .arg(AppTheme::css(AppTheme::primary), AppTheme::css(AppTheme::primarySoft));
-}
+// A flat button in the brand colour (the rules of QPushButton[variant="link"]).
+void markLinkButton(QPushButton *button) { AppStyle::setStyleProperty(button, "variant", QStringLiteral("link")); }
 
 } // namespace
 
@@ -188,7 +184,6 @@ HomeScreen::HomeScreen(AuthProvider &auth, LabProvider &labs, QWidget *parent) :
     setObjectName(QStringLiteral("homeScreen"));
     setAccessibleName(QStringLiteral("Quillon Portal"));
     setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(QStringLiteral("QWidget#homeScreen { background-color: %1; }").arg(AppTheme::css(AppTheme::background)));
 
     auto *column = new QWidget();
     column->setObjectName(QStringLiteral("homeColumn"));
@@ -215,7 +210,6 @@ HomeScreen::HomeScreen(AuthProvider &auth, LabProvider &labs, QWidget *parent) :
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea#homeScroll, QScrollArea#homeScroll > QWidget > QWidget { background: transparent; }"));
     m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->setWidget(container);
     container->setAutoFillBackground(false);
@@ -288,11 +282,7 @@ QToolButton *HomeScreen::_circularIconButton(const QString &icon, const QString 
     button->setFixedSize(46, 46);
     button->setIcon(Icons::icon(icon, AppTheme::ink));
     button->setIconSize(QSize(22, 22));
-    button->setStyleSheet(QStringLiteral("QToolButton { background-color: #FFFFFF; border: 1px solid %1; border-radius: 23px; }"
-                                         "QToolButton:hover { background-color: %2; }"
-                                         "QToolButton:focus { border: 2px solid %3; }")
-                              .arg(AppTheme::css(AppTheme::cardBorder), AppTheme::css(AppTheme::primarySoft),
-                                   AppTheme::css(AppTheme::primary)));
+    AppStyle::setStyleProperty(button, "variant", QStringLiteral("round"));
     connect(button, &QToolButton::clicked, this, action);
     return button;
 }
@@ -307,7 +297,7 @@ QWidget *HomeScreen::_buildHeader()
 
     auto *texts = new QVBoxLayout();
     texts->setSpacing(2);
-    auto *welcome = textLabel(QStringLiteral("Welcome,"), 14, QFont::Medium, AppTheme::muted, header);
+    auto *welcome = textLabel(QStringLiteral("Welcome,"), 14, QFont::Medium, AppTheme::TextRole::caption, header);
     welcome->setObjectName(QStringLiteral("greetingWelcome"));
     texts->addWidget(welcome);
     m_greetingName = new ElidedLabel(QString(), header);
@@ -358,7 +348,6 @@ QWidget *HomeScreen::_vitalCard(const QString &key, const QString &icon, const Q
     reading->setFont(AppTheme::font(22, QFont::Bold));
     reading->setText(html);
     reading->setAccessibleName(unit.isEmpty() ? value : value + QLatin1Char(' ') + unit);
-    reading->setStyleSheet(QStringLiteral("background: transparent;"));
     column->addWidget(reading);
     card->setAccessibleName(label);
     return card;
@@ -394,21 +383,20 @@ QWidget *HomeScreen::_buildAssuredLabsBanner()
     auto *chip = new QWidget(banner);
     chip->setObjectName(QStringLiteral("qualityChip"));
     chip->setAttribute(Qt::WA_StyledBackground, true);
-    chip->setStyleSheet(QStringLiteral("QWidget#qualityChip { background-color: rgba(255, 255, 255, 46); border-radius: 11px; }"));
     auto *chipRow = new QHBoxLayout(chip);
     chipRow->setContentsMargins(8, 3, 10, 3);
     chipRow->setSpacing(4);
     chipRow->addWidget(Icons::label(QStringLiteral("verified"), Qt::white, 14, chip));
-    auto *chipText = textLabel(QStringLiteral("100% Quality Assured"), 11.5, QFont::DemiBold, Qt::white, chip);
+    auto *chipText = textLabel(QStringLiteral("100% Quality Assured"), 11.5, QFont::DemiBold, AppTheme::TextRole::onAccent, chip);
     chipText->setObjectName(QStringLiteral("qualityChipText"));
     chipRow->addWidget(chipText);
     column->addWidget(chip, 0, Qt::AlignLeft);
 
-    auto *heading = textLabel(QStringLiteral("Assured\nLaboratories"), 27, QFont::ExtraBold, Qt::white, banner);
+    auto *heading = textLabel(QStringLiteral("Assured\nLaboratories"), 27, QFont::ExtraBold, AppTheme::TextRole::onAccent, banner);
     heading->setObjectName(QStringLiteral("bannerHeading"));
     column->addWidget(heading);
     auto *text = textLabel(QStringLiteral("NABL & ISO Certified Labs with\nFree Home Sample Collection"), 13.5, QFont::Medium,
-                           QColor(255, 255, 255, 225), banner);
+                           AppTheme::TextRole::onAccent, banner);
     text->setObjectName(QStringLiteral("bannerText"));
     column->addWidget(text);
     column->addSpacing(4);
@@ -422,10 +410,6 @@ QWidget *HomeScreen::_buildAssuredLabsBanner()
     explore->setIconSize(QSize(18, 18));
     // The arrow follows the label.
     explore->setLayoutDirection(Qt::RightToLeft);
-    explore->setStyleSheet(QStringLiteral("QPushButton { color: %1; background-color: #FFFFFF; border: none; border-radius: 14px;"
-                                          " padding: 10px 18px; }"
-                                          "QPushButton:hover { background-color: %2; }")
-                               .arg(AppTheme::css(AppTheme::primary), AppTheme::css(AppTheme::primarySoft)));
     connect(explore, &QPushButton::clicked, this, &HomeScreen::openTestsGrid);
     auto *buttonRow = new QHBoxLayout();
     buttonRow->addWidget(explore);
@@ -439,7 +423,7 @@ QWidget *HomeScreen::sectionHeading(const QString &title, const QString &objectN
     auto *row = new QWidget();
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *heading = textLabel(title, 19, QFont::Bold, AppTheme::ink, row);
+    auto *heading = textLabel(title, 19, QFont::Bold, AppTheme::TextRole::title, row);
     heading->setObjectName(objectName + QStringLiteral("Heading"));
     layout->addWidget(heading, 1);
     if (viewAll) {
@@ -449,7 +433,7 @@ QWidget *HomeScreen::sectionHeading(const QString &title, const QString &objectN
         button->setAccessibleDescription(title);
         button->setCursor(Qt::PointingHandCursor);
         button->setFont(AppTheme::font(13.5, QFont::DemiBold));
-        button->setStyleSheet(flatButtonStyle());
+        markLinkButton(button);
         connect(button, &QPushButton::clicked, this, viewAll);
         layout->addWidget(button);
     }
@@ -473,7 +457,7 @@ QWidget *HomeScreen::statusLine(const QString &objectName, QLabel **text, QPushB
     (*retry)->setAccessibleName(QStringLiteral("Retry"));
     (*retry)->setCursor(Qt::PointingHandCursor);
     (*retry)->setFont(AppTheme::font(13.5, QFont::DemiBold));
-    (*retry)->setStyleSheet(flatButtonStyle());
+    markLinkButton(*retry);
     connect(*retry, &QPushButton::clicked, this, &HomeScreen::reload);
     layout->addWidget(*retry);
     line->hide();
@@ -544,7 +528,7 @@ QWidget *HomeScreen::_panelCard(const TestPackageModel &package, int position)
     count->setFont(AppTheme::font(12.5, QFont::Medium));
     count->setColor(AppTheme::muted);
     line->addWidget(count, 1);
-    auto *price = textLabel(priceText(package.wholePrice()), 16, QFont::ExtraBold, AppTheme::primary, content);
+    auto *price = textLabel(priceText(package.wholePrice()), 16, QFont::ExtraBold, AppTheme::TextRole::accent, content);
     price->setObjectName(QStringLiteral("panelPrice"));
     line->addWidget(price);
     column->addLayout(line);
@@ -584,7 +568,7 @@ QWidget *HomeScreen::_buildNearbyLabsSection()
     title->setFont(AppTheme::font(15.5, QFont::Bold));
     title->setColor(AppTheme::ink);
     texts->addWidget(title);
-    auto *line = textLabel(QStringLiteral(" \u2022 "), 12.5, QFont::Medium, AppTheme::muted, content);
+    auto *line = textLabel(QStringLiteral(" \u2022 "), 12.5, QFont::Medium, AppTheme::TextRole::caption, content);
     line->setObjectName(QStringLiteral("nearbyLine"));
     texts->addWidget(line);
     row->addLayout(texts, 1);
@@ -593,12 +577,11 @@ QWidget *HomeScreen::_buildNearbyLabsSection()
     auto *chip = new QWidget(content);
     chip->setObjectName(QStringLiteral("nearbyRatingChip"));
     chip->setAttribute(Qt::WA_StyledBackground, true);
-    chip->setStyleSheet(QStringLiteral("QWidget#nearbyRatingChip { background-color: #FFF3E0; border-radius: 10px; }"));
     auto *chipRow = new QHBoxLayout(chip);
     chipRow->setContentsMargins(8, 3, 9, 3);
     chipRow->setSpacing(3);
-    chipRow->addWidget(Icons::label(QStringLiteral("star_rate-fill"), QColor(0xFF, 0x98, 0x00), 14, chip));
-    auto *rating = textLabel(SpecialistCard::ratingText(std::nullopt), 12, QFont::Bold, AppTheme::ink, chip);
+    chipRow->addWidget(Icons::label(QStringLiteral("star_rate-fill"), AppTheme::star, 14, chip));
+    auto *rating = textLabel(SpecialistCard::ratingText(std::nullopt), 12, QFont::Bold, AppTheme::TextRole::body, chip);
     rating->setObjectName(QStringLiteral("nearbyRating"));
     chipRow->addWidget(rating);
     row->addWidget(chip, 0, Qt::AlignVCenter);
@@ -629,12 +612,6 @@ QWidget *HomeScreen::_buildTopSpecialistsSection()
     strip->setWidgetResizable(true);
     strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    strip->setStyleSheet(QStringLiteral("QScrollArea#specialistsStrip { background: transparent; }"
-                                        "QScrollBar:horizontal { height: 6px; background: transparent; margin: 0; }"
-                                        "QScrollBar::handle:horizontal { background: %1; border-radius: 3px; min-width: 40px; }"
-                                        "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { width: 0; }"
-                                        "QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal { background: transparent; }")
-                             .arg(AppTheme::css(AppTheme::inputBorder)));
     strip->viewport()->setAutoFillBackground(false);
     m_stripContent = new QWidget();
     m_stripContent->setObjectName(QStringLiteral("specialistsStripContent"));
@@ -673,8 +650,7 @@ void HomeScreen::refreshCatalog()
                                : QStringLiteral("Could not load the %1.").arg(what);
         }
         text->setText(message);
-        text->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
-                                .arg(AppTheme::css(failed ? AppTheme::error : AppTheme::muted)));
+        AppStyle::setStyleProperty(text, "textRole", AppTheme::textRoleName(failed ? AppTheme::TextRole::error : AppTheme::TextRole::caption));
         retry->setVisible(failed);
         line->setVisible(!message.isEmpty());
     };

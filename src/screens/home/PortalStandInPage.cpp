@@ -1,6 +1,7 @@
 #include "screens/home/PortalStandInPage.h"
 
 #include "config/AppTheme.h"
+#include "widgets/AppStyle.h"
 #include "frame/Router.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/Icons.h"
@@ -17,13 +18,10 @@ PortalStandInPage::PortalStandInPage(const QString &title, const QString &area, 
 {
     setObjectName(QStringLiteral("portalStandInPage"));
     setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(QStringLiteral("QWidget#portalStandInPage { background-color: %1; }").arg(AppTheme::css(AppTheme::background)));
 
     auto *bar = new QFrame(this);
     bar->setObjectName(QStringLiteral("standInBar"));
     bar->setFixedHeight(56);
-    bar->setStyleSheet(QStringLiteral("QFrame#standInBar { background-color: #FFFFFF; border-bottom: 1px solid %1; }")
-                           .arg(AppTheme::css(AppTheme::divider)));
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(10, 0, 16, 0);
     row->setSpacing(8);
@@ -34,8 +32,6 @@ PortalStandInPage::PortalStandInPage(const QString &title, const QString &area, 
     back->setIcon(Icons::icon(QStringLiteral("chevron_left"), AppTheme::ink));
     back->setIconSize(QSize(26, 26));
     back->setCursor(Qt::PointingHandCursor);
-    back->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 18px; padding: 5px; background: transparent; }"
-                                       "QToolButton:hover { background-color: %1; }").arg(AppTheme::css(AppTheme::primarySoft)));
     connect(back, &QToolButton::clicked, this, &PortalStandInPage::goBack);
     row->addWidget(back);
     auto *heading = new ElidedLabel(title, bar);
@@ -48,8 +44,7 @@ PortalStandInPage::PortalStandInPage(const QString &title, const QString &area, 
     text->setObjectName(QStringLiteral("standInText"));
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
-    text->setFont(AppTheme::font(15, QFont::Medium));
-    text->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::css(AppTheme::muted)));
+    AppStyle::setTextRole(text, AppTheme::TextRole::caption, 15, QFont::Medium);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

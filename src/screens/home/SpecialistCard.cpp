@@ -1,6 +1,7 @@
 #include "screens/home/SpecialistCard.h"
 
 #include "config/AppTheme.h"
+#include "widgets/AppStyle.h"
 #include "services/ImageLoader.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/Icons.h"
@@ -17,8 +18,7 @@ constexpr qreal ringGap = 2;
 constexpr int avatarSide = 2 * (SpecialistCard::avatarRadius + 2 + 2);   // circle, gap and ring
 const QColor ringColor(0xD9, 0xD0, 0xFF);
 const QColor avatarGround(0xE3, 0xF2, 0xFD);
-const QColor chipGround(0xFF, 0xF3, 0xE0);
-const QColor starColor(0xFF, 0x98, 0x00);
+const QColor starColor = AppTheme::star;
 } // namespace
 
 SpecialistCard::SpecialistCard(const DoctorModel &doctor, std::optional<double> rating, std::function<void()> onTap,
@@ -54,7 +54,6 @@ SpecialistCard::SpecialistCard(const DoctorModel &doctor, std::optional<double> 
     chip->setObjectName(QStringLiteral("specialistRatingChip"));
     chip->setAttribute(Qt::WA_StyledBackground, true);
     chip->setAttribute(Qt::WA_TransparentForMouseEvents);
-    chip->setStyleSheet(QStringLiteral("QWidget#specialistRatingChip { background: %1; border-radius: 9px; }").arg(AppTheme::css(chipGround)));
     auto *chipRow = new QHBoxLayout(chip);
     chipRow->setContentsMargins(7, 2, 8, 2);
     chipRow->setSpacing(3);
@@ -63,8 +62,7 @@ SpecialistCard::SpecialistCard(const DoctorModel &doctor, std::optional<double> 
     star->setFixedSize(13, 13);
     chipRow->addWidget(star);
     m_rating->setObjectName(QStringLiteral("specialistRating"));
-    m_rating->setFont(AppTheme::font(11.5, QFont::Bold));
-    m_rating->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(AppTheme::css(AppTheme::ink)));
+    AppStyle::setTextRole(m_rating, AppTheme::TextRole::body, 11.5, QFont::Bold);
     m_rating->setParent(chip);
     chipRow->addWidget(m_rating);
 

@@ -1,6 +1,7 @@
 #include "widgets/list/RecordTableView.h"
 
 #include "config/AppTheme.h"
+#include "widgets/AppStyle.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -23,7 +24,7 @@ public:
         setSectionsClickable(false);
         setHighlightSections(false);
         setFixedHeight(RecordTableView::headerHeight);
-        setStyleSheet(QStringLiteral("QHeaderView { border: none; background: transparent; }"));
+        AppStyle::setStyleProperty(this, "surface", QStringLiteral("clear"));
     }
     QFont font = AppTheme::font(10, QFont::ExtraBold);
     QColor ground{0x1E, 0x29, 0x3B};
@@ -76,9 +77,8 @@ RecordTableView::RecordTableView(QWidget *parent) : QTableView(parent)
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setFrameShape(QFrame::NoFrame);
-    setStyleSheet(QStringLiteral("QTableView { background-color: #FFFFFF; border: 1px solid %1; border-radius: %2px; }")
-                      .arg(AppTheme::css(AppTheme::inputBorder))
-                      .arg(cornerRadius));
+    // The rule of QTableView[surface="records"] draws the frame with corners of cornerRadius.
+    AppStyle::setStyleProperty(this, "surface", QStringLiteral("records"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 

@@ -88,7 +88,7 @@ QWidget *backdropPage(QSize size)
     auto *layout = new QVBoxLayout(w);
     layout->setContentsMargins(32, 24, 32, 24);
     auto *heading = new QLabel(QStringLiteral("Staff & Access"));
-    heading->setProperty("textRole", QStringLiteral("heading"));
+    AppStyle::setTextRole(heading, AppTheme::TextRole::heading);
     layout->addWidget(heading);
     auto *grid = new QGridLayout();
     for (int i = 0; i < 6; ++i) {
@@ -228,9 +228,9 @@ std::map<QString, Renderer> registry()
             auto *col = new QVBoxLayout(content);
             col->setContentsMargins(0, 0, 0, 0);
             auto *t = new QLabel(title);
-            t->setProperty("textRole", QStringLiteral("muted"));
+            AppStyle::setTextRole(t, AppTheme::TextRole::caption, AppTheme::bodyPixelSize);
             auto *v = new QLabel(value);
-            v->setProperty("textRole", QStringLiteral("heading"));
+            AppStyle::setTextRole(v, AppTheme::TextRole::heading);
             col->addWidget(t);
             col->addWidget(v);
             auto *card = new CustomCard(content, QMargins(18, 16, 18, 16));
@@ -287,11 +287,11 @@ std::map<QString, Renderer> registry()
         auto *form = new QVBoxLayout(body);
         form->setContentsMargins(0, 0, 0, 0);
         auto *label = new QLabel(QStringLiteral("Expense title"));
-        label->setProperty("textRole", QStringLiteral("fieldLabel"));
+        AppStyle::setTextRole(label, AppTheme::TextRole::label);
         auto *edit = new QLineEdit();
         edit->setPlaceholderText(QStringLiteral("e.g. Reagent purchase"));
         auto *label2 = new QLabel(QStringLiteral("Payment mode"));
-        label2->setProperty("textRole", QStringLiteral("fieldLabel"));
+        AppStyle::setTextRole(label2, AppTheme::TextRole::label);
         auto *combo = new QComboBox();
         combo->addItems({QStringLiteral("Cash"), QStringLiteral("UPI")});
         form->addWidget(label);
@@ -407,7 +407,7 @@ std::map<QString, Renderer> registry()
         auto *form = new QVBoxLayout(w);
         form->setContentsMargins(24, 20, 24, 20);
         auto *label = new QLabel(QStringLiteral("Patient name"));
-        label->setProperty("textRole", QStringLiteral("fieldLabel"));
+        AppStyle::setTextRole(label, AppTheme::TextRole::label);
         auto *edit = new QLineEdit();
         edit->setPlaceholderText(QStringLiteral("Full name"));
         auto *focused = new QLineEdit(QStringLiteral("Focused field"));
