@@ -5,9 +5,8 @@
 #include "services/StorageService.h"
 
 #include "AwaitAnswer.h"
-#include "FakeLabServer.h"
+#include "LabFixture.h"
 #include "SampleLab.h"
-#include "TestEnvironment.h"
 
 #include <QCoroTask>
 #include <QtTest>
@@ -81,21 +80,16 @@ QJsonObject object(const QByteArray &json) { return QJsonDocument::fromJson(json
 class TestAnalytics : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<FakeLabServer> server;
-    std::unique_ptr<TestEnvironment> env;
+    std::optional<LabFixture> lab;
+    FakeLabServer &server() const { return lab->server(); }
 
 private Q_SLOTS:
     void init()
     {
-        server = std::make_unique<FakeLabServer>();
-        QVERIFY(server->isRunning());
-        env = std::make_unique<TestEnvironment>(server->apiBase());
+        lab.emplace();
+        QVERIFY(lab->isRunning());
     }
-    void cleanup()
-    {
-        env.reset();
-        server.reset();
-    }
+    void cleanup() { lab.reset(); }
 
     // ---- the record ----
 
@@ -282,22 +276,22 @@ private Q_SLOTS:
         QFETCH(QString, start);
         QFETCH(QString, end);
         QFETCH(QString, target);
-        server->onJson("GET", "/api/pathology/analytics", 200, QJsonObject{{"success", true}, {"data", QJsonObject()}});
+        server().onJson("GET", "/api/pathology/analytics", 200, QJsonObject{{"success", true}, {"data", QJsonObject()}});
         QCoro::waitFor(ApiService::getAnalytics(start, end));
-        QCOMPARE(server->requests().size(), 1);
-        QCOMPARE(server->requests().constFirst().method, QStringLiteral("GET"));
-        QCOMPARE(server->requests().constFirst().target, target);
+        QCOMPARE(server().requests().size(), 1);
+        QCOMPARE(server().requests().constFirst().method, QStringLiteral("GET"));
+        QCOMPARE(server().requests().constFirst().target, target);
     }
 
     void callsSendTheStandardHeaders()
     {
-        QVERIFY(env->signIn(QStringLiteral("tok-9"), {{"id", 3}, {"name", "Asha"}, {"pathology_id", 12}}));
-        server->onJson("GET", "/api/pathology/analytics", 200, QJsonObject{{"success", true}, {"data", QJsonObject()}});
-        server->onJson("GET", "/api/pathology/dashboard", 200, QJsonObject{{"success", true}, {"data", QJsonObject()}});
+        QVERIFY(lab->signIn(QStringLiteral("tok-9"), {{"id", 3}, {"name", "Asha"}, {"pathology_id", 12}}));
+        server().onJson("GET", "/api/pathology/analytics", 200, QJsonObject{{"success", true}, {"data", QJsonObject()}});
+        server().onJson("GET", "/api/pathology/dashboard", 200, QJsonObject{{"success", true}, {"data", QJsonObject()}});
         QCoro::waitFor(ApiService::getAnalytics("2024-01-01", "2024-01-31"));
         QCoro::waitFor(ApiService::fetchDashboardSummary("today"));
-        QCOMPARE(server->requests().size(), 2);
-        for (const RecordedRequest &request : server->requests()) {
+        QCOMPARE(server().requests().size(), 2);
+        for (const RecordedRequest &request : server().requests()) {
             QCOMPARE(request.header("Authorization"), QByteArray("Bearer tok-9"));
             QCOMPARE(request.header("X-Pathology-ID"), QByteArray("12"));
             QCOMPARE(request.header("Accept"), QByteArray("application/json"));
@@ -326,7 +320,7 @@ private Q_SLOTS:
         QFETCH(int, delayMs);
         QFETCH(QString, message);
         ApiLimits::defaultMs = 200;
-        server->on("GET", "/api/pathology/analytics", FakeResponse::raw(status, body, "text/html", delayMs));
+        server().on("GET", "/api/pathology/analytics", FakeResponse::raw(status, body, "text/html", delayMs));
 
         QElapsedTimer elapsed;
         elapsed.start();
@@ -347,7 +341,7 @@ private Q_SLOTS:
 
     void analyticsBodyHandedOverUnchanged()
     {
-        server->on("GET", "/api/pathology/analytics", FakeResponse::raw(200, realisticAnswer, "application/json"));
+        server().on("GET", "/api/pathology/analytics", FakeResponse::raw(200, realisticAnswer, "application/json"));
         const ApiResult result = QCoro::waitFor(ApiService::getAnalytics("2024-01-01", "2024-03-31"));
         QCOMPARE(result.map(), object(realisticAnswer));
 
@@ -378,7 +372,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, body);
         QFETCH(QString, message);
-        server->on("GET", "/api/pathology/analytics", FakeResponse::raw(200, body, "application/json"));
+        server().on("GET", "/api/pathology/analytics", FakeResponse::raw(200, body, "application/json"));
         const auto answer = waitForAnswer(ApiService::loadAnalytics("2024-01-01", "2024-01-31"));
         QVERIFY(!answer);
         QCOMPARE(answer.error(), message);
@@ -399,10 +393,10 @@ private Q_SLOTS:
     {
         QFETCH(QString, period);
         QFETCH(QString, query);
-        server->onJson("GET", "/api/pathology/dashboard", 200, QJsonObject{{"success", true}, {"data", QJsonObject()}});
+        server().onJson("GET", "/api/pathology/dashboard", 200, QJsonObject{{"success", true}, {"data", QJsonObject()}});
         QCoro::waitFor(ApiService::fetchDashboardSummary(period));
-        QCOMPARE(server->requests().size(), 1);
-        const RecordedRequest request = server->requests().constFirst();
+        QCOMPARE(server().requests().size(), 1);
+        const RecordedRequest request = server().requests().constFirst();
         QCOMPARE(request.method, QStringLiteral("GET"));
         QCOMPARE(request.path, QStringLiteral("/api/pathology/dashboard"));
         QCOMPARE(request.query, query);
@@ -452,7 +446,7 @@ private Q_SLOTS:
         QFETCH(QJsonObject, data);
         QFETCH(QString, message);
         ApiLimits::defaultMs = 200;
-        server->on("GET", "/api/pathology/dashboard", FakeResponse::raw(status, body, "text/html", delayMs));
+        server().on("GET", "/api/pathology/dashboard", FakeResponse::raw(status, body, "text/html", delayMs));
 
         QElapsedTimer elapsed;
         elapsed.start();
@@ -478,7 +472,7 @@ private Q_SLOTS:
     {
         SampleLab::Options options;
         options.fixturesDir = QStringLiteral(QUILLON_FIXTURES_DIR);
-        SampleLab lab(*server, options);
+        SampleLab sample(server(), options);
 
         const QDate today = QDate::currentDate();
         const auto month = waitForAnswer(ApiService::loadAnalytics(today.addDays(-29).toString(Qt::ISODate),

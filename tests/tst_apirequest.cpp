@@ -3,8 +3,7 @@
 #include "services/ApiService.h"
 #include "services/StorageService.h"
 
-#include "FakeLabServer.h"
-#include "TestEnvironment.h"
+#include "LabFixture.h"
 
 #include <QCoroTask>
 #include <QProcess>
@@ -55,8 +54,8 @@ int endWithRequestInFlight(int argc, char *argv[])
 class TestApiRequest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<FakeLabServer> server;
-    std::unique_ptr<TestEnvironment> env;
+    std::optional<LabFixture> lab;
+    FakeLabServer &server() const { return lab->server(); }
 
     HttpReply get(const QString &path)
     {
@@ -66,15 +65,10 @@ class TestApiRequest : public QObject {
 private Q_SLOTS:
     void init()
     {
-        server = std::make_unique<FakeLabServer>();
-        QVERIFY(server->isRunning());
-        env = std::make_unique<TestEnvironment>(server->apiBase());
+        lab.emplace();
+        QVERIFY(lab->isRunning());
     }
-    void cleanup()
-    {
-        env.reset();
-        server.reset();
-    }
+    void cleanup() { lab.reset(); }
 
     void standardHeaders_data()
     {
@@ -106,11 +100,11 @@ private Q_SLOTS:
             QVERIFY(user);
             StorageService::saveUser(*user);
         }
-        server->onJson("GET", "/api/ping", 200, QJsonObject{{"success", true}});
+        server().onJson("GET", "/api/ping", 200, QJsonObject{{"success", true}});
         const HttpReply reply = get("/ping");
         QCOMPARE(reply.status, 200);
 
-        const RecordedRequest request = server->requests().constLast();
+        const RecordedRequest request = server().requests().constLast();
         QCOMPARE(request.header("Content-Type"), QByteArray("application/json"));
         QCOMPARE(request.header("Accept"), QByteArray("application/json"));
         QCOMPARE(request.hasHeader("Authorization"), !authorization.isNull());
@@ -136,23 +130,23 @@ private Q_SLOTS:
 
     void queryEncoding()
     {
-        server->onJson("GET", "/api/pathology/reports", 200, QJsonObject{});
+        server().onJson("GET", "/api/pathology/reports", 200, QJsonObject{});
         QCoro::waitFor(ApiService::sendStandard(
             "GET", ApiService::apiUrl("/pathology/reports", {{"search", "Ravi & Co/1+1 é"}, {"status", ""}})));
-        const RecordedRequest request = server->requests().constLast();
+        const RecordedRequest request = server().requests().constLast();
         QCOMPARE(request.query, QStringLiteral("search=Ravi+%26+Co%2F1%2B1+%C3%A9"));
         QCOMPARE(request.queryItems().queryItemValue("search", QUrl::FullyDecoded).replace('+', ' '),
                  QStringLiteral("Ravi & Co/1 1 é"));
 
         QCoro::waitFor(ApiService::sendStandard("GET", ApiService::apiUrl("/pathology/reports", {{"status", QString()}})));
-        QCOMPARE(server->requests().constLast().target, QStringLiteral("/api/pathology/reports"));
+        QCOMPARE(server().requests().constLast().target, QStringLiteral("/api/pathology/reports"));
         QCOMPARE(ApiService::encodeUriComponent("new patient"), QStringLiteral("new%20patient"));
         QCOMPARE(ApiService::encodeUriComponent("../staff/3"), QStringLiteral("..%2Fstaff%2F3"));
     }
 
     void timeLimitCoversTheWholeAnswer()
     {
-        server->onJson("GET", "/api/slow", 200, QJsonObject{{"success", true}}, 1500);
+        server().onJson("GET", "/api/slow", 200, QJsonObject{{"success", true}}, 1500);
         QElapsedTimer elapsed;
         elapsed.start();
         const HttpReply reply = QCoro::waitFor(ApiService::sendStandard("GET", ApiService::apiUrl("/slow"), std::nullopt, 200));
@@ -250,7 +244,7 @@ private Q_SLOTS:
         QFETCH(QJsonObject, expected);
         QFETCH(bool, networkError);
 
-        server->on("GET", "/api/thing", FakeResponse::raw(status, body, "text/html"));
+        server().on("GET", "/api/thing", FakeResponse::raw(status, body, "text/html"));
         const ApiResult result = shape(get("/thing"));
         if (networkError) {
             QCOMPARE(result.success(), false);
@@ -288,19 +282,19 @@ private Q_SLOTS:
         ApiResult result;
         QString defaultText;
         if (call == "deleteStaff") {
-            server->on("DELETE", "/api/pathology/staff/7", answer);
+            server().on("DELETE", "/api/pathology/staff/7", answer);
             result = QCoro::waitFor(ApiService::deleteStaff(7));
             defaultText = "Failed to delete staff";
         } else if (call == "createIncome") {
-            server->on("POST", "/api/pathology/financials/income", answer);
+            server().on("POST", "/api/pathology/financials/income", answer);
             result = QCoro::waitFor(ApiService::createIncome({{"amount", 100}}));
             defaultText = "Failed to add income";
         } else {
-            server->on("POST", "/api/pathology/settings", answer);
+            server().on("POST", "/api/pathology/settings", answer);
             result = QCoro::waitFor(ApiService::updateSettings({{"name", "Lab"}}));
             defaultText = "Failed to update lab settings";
         }
-        QCOMPARE(server->requestCount(), 1);
+        QCOMPARE(server().requestCount(), 1);
         QCOMPARE(result.success(), false);
         if (networkError) {
             QCOMPARE(result.message(), QStringLiteral("Network error: the answer is not a JSON object"));

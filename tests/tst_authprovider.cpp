@@ -2,11 +2,9 @@
 #include "providers/AuthProvider.h"
 #include "providers/SettingsProvider.h"
 #include "providers/StateRegistry.h"
-#include "services/OfflineSyncService.h"
 #include "services/StorageService.h"
 
-#include "FakeLabServer.h"
-#include "TestEnvironment.h"
+#include "LabFixture.h"
 
 #include <QCoroTask>
 #include <QSignalSpy>
@@ -15,33 +13,25 @@
 class TestAuthProvider : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<FakeLabServer> server;
-    std::unique_ptr<TestEnvironment> env;
+    std::optional<LabFixture> lab;
+    FakeLabServer &server() const { return lab->server(); }
+    TestEnvironment &env() const { return lab->env(); }
 
     void storeSession(qint64 hours, qint64 loginAgoMs)
     {
         StorageService::saveSessionTimeoutHours(hours);
         QVERIFY(QCoro::waitFor(StorageService::saveToken("tok")));
-        env->clock().advance(loginAgoMs);
+        env().clock().advance(loginAgoMs);
         StorageService::saveUser(*UserModel::fromJson({{"id", 5}, {"name", "Asha"}, {"pathology_id", 2}}));
     }
 
 private Q_SLOTS:
     void init()
     {
-        server = std::make_unique<FakeLabServer>();
-        env = std::make_unique<TestEnvironment>(server->apiBase());
-        env->useManualClock();
-        OfflineSyncService::setProbeHostNameForTesting(QString());
-        OfflineSyncService::startDelayMs = 60'000;
-        server->onJson("GET", "/api/public/stats", 200, QJsonObject{});
+        lab.emplace(LabFixture::Options{.manualClock = true});
+        QVERIFY(lab->isRunning());
     }
-    void cleanup()
-    {
-        StateRegistry::resetInstance();
-        env.reset();
-        server.reset();
-    }
+    void cleanup() { lab.reset(); }
 
     void startUpRead_data()
     {
@@ -78,18 +68,18 @@ private Q_SLOTS:
         AuthProvider &auth = registry.auth();
         QTRY_VERIFY(auth.isReady());
         SettingsProvider &settings = registry.settings();
-        server->onJson("GET", "/api/pathology/settings", 200, QJsonObject{{"success", true}, {"data", QJsonObject{{"name", "Lab Two"}}}});
+        server().onJson("GET", "/api/pathology/settings", 200, QJsonObject{{"success", true}, {"data", QJsonObject{{"name", "Lab Two"}}}});
         QCoro::waitFor(settings.fetchSettings());
         QCOMPARE(settings.settings()->name, QStringLiteral("Lab Two"));
 
-        env->clock().advance(60 * 60'000);
+        env().clock().advance(60 * 60'000);
         QSignalSpy changed(&auth, &AuthProvider::changed);
         QCoro::waitFor(auth.checkSession());
         QCOMPARE(changed.count(), 1); // every tick while signed in announces
         QCOMPARE(auth.remainingSessionMinutes(), qint64(60));
         QVERIFY(auth.user());
 
-        env->clock().advance(60 * 60'000);
+        env().clock().advance(60 * 60'000);
         QCoro::waitFor(auth.checkSession());
         QVERIFY(!auth.user());
         QVERIFY(auth.isSessionExpired());
@@ -126,15 +116,15 @@ private Q_SLOTS:
         // A user left from an earlier session must never stand in for the new one.
         StorageService::saveUser(*UserModel::fromJson({{"id", 99}, {"name", "Old"}, {"pathology_id", 8}}));
         if (!online)
-            server->onJson("GET", "/api/public/stats", 503, QJsonObject{});
-        server->on("POST", "/api/login", FakeResponse::raw(200, answer, "application/json"));
+            server().onJson("GET", "/api/public/stats", 503, QJsonObject{});
+        server().on("POST", "/api/login", FakeResponse::raw(200, answer, "application/json"));
         AuthProvider auth;
         QTRY_VERIFY(auth.isReady());
         const bool result = QCoro::waitFor(auth.login("admin@lab.test", "pw"));
         QCOMPARE(result, ok);
         QCOMPARE(auth.isLoading(), false);
         QCOMPARE(auth.errorMessage().value_or(QString()), error);
-        QCOMPARE(server->requests("POST", "/api/login").size(), loginRequests);
+        QCOMPARE(server().requests("POST", "/api/login").size(), loginRequests);
         if (ok) {
             QCOMPARE(auth.user()->id, qint64(1));
             QCOMPARE(auth.remainingSessionMinutes(), qint64(1440));
@@ -175,15 +165,15 @@ private Q_SLOTS:
         QFETCH(bool, signedIn);
         QFETCH(qint64, length);
         QFETCH(qint64, remaining);
-        server->on("POST", "/api/login", FakeResponse::raw(200, R"({"success":true,"token":"t","session_timeout_hours":)" + hours
-                                                                    + R"(,"user":{"id":1,"name":"A","pathology_id":3}})", "application/json"));
+        server().on("POST", "/api/login", FakeResponse::raw(200, R"({"success":true,"token":"t","session_timeout_hours":)" + hours
+                                                                     + R"(,"user":{"id":1,"name":"A","pathology_id":3}})", "application/json"));
         AuthProvider auth;
         QTRY_VERIFY(auth.isReady());
         QVERIFY(QCoro::waitFor(auth.login("a@lab.test", "pw")));
         if (!loginTime.isEmpty())
             QVERIFY(StorageService::setValue(StorageService::kLoginTimestamp, loginTime));
 
-        env->clock().advance(60'000);
+        env().clock().advance(60'000);
         QCoro::waitFor(auth.checkSession());
         QCOMPARE(bool(auth.user()), signedIn);
         QCOMPARE(auth.isSessionExpired(), !signedIn);
@@ -219,8 +209,8 @@ private Q_SLOTS:
         registry.auth();
         registry.settings();
         QCOMPARE(registry.madeInOrder(), QStringList({"OfflineSyncService", "AuthProvider", "SettingsProvider"}));
-        QTRY_VERIFY(server->requests("GET", "/api/public/branding").size() == 1);
-        for (const auto &r : server->requests())
+        QTRY_VERIFY(server().requests("GET", "/api/public/branding").size() == 1);
+        for (const auto &r : server().requests())
             QVERIFY2(!r.path.contains("/pathology/"), qPrintable(r.path));
     }
 };

@@ -66,7 +66,7 @@ class TestBookingProvider : public QObject {
     Q_OBJECT
 
     std::optional<LabFixture> lab;
-    FakeLabServer &server() { return lab->server(); }
+    FakeLabServer &server() const { return lab->server(); }
 
 private Q_SLOTS:
     void init()

@@ -3,8 +3,7 @@
 #include "services/ApiService.h"
 #include "services/StorageService.h"
 
-#include "FakeLabServer.h"
-#include "TestEnvironment.h"
+#include "LabFixture.h"
 
 #include <QCoroTask>
 #include <QJsonDocument>
@@ -13,22 +12,18 @@
 class TestBranding : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<FakeLabServer> server;
-    std::unique_ptr<TestEnvironment> env;
+    std::optional<LabFixture> lab;
+    FakeLabServer &server() const { return lab->server(); }
 
     static QJsonObject obj(const char *json) { return QJsonDocument::fromJson(json).object(); }
 
 private Q_SLOTS:
     void init()
     {
-        server = std::make_unique<FakeLabServer>();
-        env = std::make_unique<TestEnvironment>(server->apiBase());
+        lab.emplace();
+        QVERIFY(lab->isRunning());
     }
-    void cleanup()
-    {
-        env.reset();
-        server.reset();
-    }
+    void cleanup() { lab.reset(); }
 
     void labSettingsNumbers_data()
     {
@@ -135,10 +130,10 @@ private Q_SLOTS:
         if (stored)
             StorageService::savePlatformBranding(PlatformBrandingModel::fromJson({{"app_name", "Stored"}}));
         QVERIFY(QCoro::waitFor(StorageService::saveToken("secret")));
-        server->on("GET", "/api/public/branding", FakeResponse::raw(200, branding, "application/json"));
-        server->on("GET", "/api/public/landing", FakeResponse::raw(200, landing, "application/json"));
+        server().on("GET", "/api/public/branding", FakeResponse::raw(200, branding, "application/json"));
+        server().on("GET", "/api/public/landing", FakeResponse::raw(200, landing, "application/json"));
         QCOMPARE(QCoro::waitFor(ApiService::fetchPublicBranding()).appName, expected);
-        for (const auto &r : server->requests())
+        for (const auto &r : server().requests())
             QVERIFY(!r.hasHeader("Authorization"));
         if (expected.startsWith("From"))
             QCOMPARE(StorageService::getPlatformBranding()->appName, expected);
@@ -147,27 +142,27 @@ private Q_SLOTS:
     void brandingTimesOutToDefaults()
     {
         ApiLimits::brandingMs = 100;
-        server->onJson("GET", "/api/public/branding", 200, QJsonObject{{"success", true}, {"data", QJsonObject{{"app_name", "Late"}}}}, 600);
-        server->onJson("GET", "/api/public/landing", 200, QJsonObject{}, 600);
+        server().onJson("GET", "/api/public/branding", 200, QJsonObject{{"success", true}, {"data", QJsonObject{{"app_name", "Late"}}}}, 600);
+        server().onJson("GET", "/api/public/landing", 200, QJsonObject{}, 600);
         QCOMPARE(QCoro::waitFor(ApiService::fetchPublicBranding()).appName, QStringLiteral("Quillon"));
     }
 
     void sessionLengthLastWriterWins()
     {
         StorageService::saveSessionTimeoutHours(6); // the sign-in's length
-        server->onJson("GET", "/api/public/branding", 200, QJsonObject{{"success", true}, {"data", QJsonObject{{"app_name", "A"}}}});
+        server().onJson("GET", "/api/public/branding", 200, QJsonObject{{"success", true}, {"data", QJsonObject{{"app_name", "A"}}}});
         QCOMPARE(QCoro::waitFor(ApiService::fetchPublicBranding()).sessionTimeoutHours, qint64(24));
         QCOMPARE(StorageService::getSessionTimeoutHours(), qint64(6)); // no length given: kept
 
-        server->onJson("GET", "/api/public/branding", 200, QJsonObject{{"success", true}, {"data", QJsonObject{{"session_timeout_hours", 0}}}});
+        server().onJson("GET", "/api/public/branding", 200, QJsonObject{{"success", true}, {"data", QJsonObject{{"session_timeout_hours", 0}}}});
         QCoro::waitFor(ApiService::fetchPublicBranding());
         QCOMPARE(StorageService::getSessionTimeoutHours(), qint64(6)); // 0 never stored
 
-        server->onJson("GET", "/api/public/branding", 200, QJsonObject{{"success", true}, {"data", QJsonObject{{"session_timeout_hours", 1e15}}}});
+        server().onJson("GET", "/api/public/branding", 200, QJsonObject{{"success", true}, {"data", QJsonObject{{"session_timeout_hours", 1e15}}}});
         QCoro::waitFor(ApiService::fetchPublicBranding());
         QCOMPARE(StorageService::getSessionTimeoutHours(), qint64(6)); // no session that long: kept
 
-        server->onJson("GET", "/api/public/branding", 200, QJsonObject{{"success", true}, {"data", QJsonObject{{"session_timeout_hours", 10}}}});
+        server().onJson("GET", "/api/public/branding", 200, QJsonObject{{"success", true}, {"data", QJsonObject{{"session_timeout_hours", 10}}}});
         QCoro::waitFor(ApiService::fetchPublicBranding());
         QCOMPARE(StorageService::getSessionTimeoutHours(), qint64(10));
     }

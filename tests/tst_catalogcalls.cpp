@@ -4,8 +4,7 @@
 #include "services/StorageService.h"
 
 #include "AwaitAnswer.h"
-#include "FakeLabServer.h"
-#include "TestEnvironment.h"
+#include "LabFixture.h"
 
 #include <QCoroTask>
 #include <QJsonArray>
@@ -41,8 +40,9 @@ QList<qint64> idsOf(const QList<TestModel> &tests)
 class TestCatalogCalls : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<FakeLabServer> server;
-    std::unique_ptr<TestEnvironment> env;
+    std::optional<LabFixture> lab;
+    FakeLabServer &server() const { return lab->server(); }
+    TestEnvironment &env() const { return lab->env(); }
 
     void storeCopy(const QByteArray &json)
     {
@@ -52,18 +52,13 @@ class TestCatalogCalls : public QObject {
 private Q_SLOTS:
     void init()
     {
-        server = std::make_unique<FakeLabServer>();
-        QVERIFY(server->isRunning());
-        env = std::make_unique<TestEnvironment>(server->apiBase());
-        QVERIFY(env->signIn(QStringLiteral("tok-9"), {{"id", 3}, {"name", "Asha"}, {"pathology_id", 7}}));
+        lab.emplace();
+        QVERIFY(lab->isRunning());
+        QVERIFY(lab->signIn(QStringLiteral("tok-9"), {{"id", 3}, {"name", "Asha"}, {"pathology_id", 7}}));
         ApiLimits::defaultMs = 1500;
         ApiLimits::longMs = 1500;
     }
-    void cleanup()
-    {
-        env.reset();
-        server.reset();
-    }
+    void cleanup() { lab.reset(); }
 
     // Changing calls: verb, route, body and success statuses.
     void changingCalls_data()
@@ -118,10 +113,10 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(bool, expected);
         QFETCH(QByteArray, body);
-        server->onJson(method, path, status, QJsonObject{{"success", true}});
+        server().onJson(method, path, status, QJsonObject{{"success", true}});
         QCOMPARE(QCoro::waitFor(call()), expected);
-        QCOMPARE(server->requests().size(), 1);
-        const RecordedRequest request = server->requests().constFirst();
+        QCOMPARE(server().requests().size(), 1);
+        const RecordedRequest request = server().requests().constFirst();
         QCOMPARE(request.method, method);
         QCOMPARE(request.target, path);
         QCOMPARE(request.body, body);
@@ -132,7 +127,7 @@ private Q_SLOTS:
     void changingCallsFailOnTimeout()
     {
         ApiLimits::defaultMs = 150;
-        server->onJson("POST", "/api/pathology/tests", 201, QJsonObject{{"success", true}}, 1000);
+        server().onJson("POST", "/api/pathology/tests", 201, QJsonObject{{"success", true}}, 1000);
         QCOMPARE(QCoro::waitFor(ApiService::createTest({{"name", "X"}})), false);
     }
 
@@ -172,10 +167,10 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(QByteArray, expected);
         const QString path = target.section('?', 0, 0);
-        server->on("GET", path, FakeResponse::raw(status, body, "application/json"));
+        server().on("GET", path, FakeResponse::raw(status, body, "application/json"));
         const ApiResult result = QCoro::waitFor(call());
         QCOMPARE(result.map(), object(expected));
-        QCOMPARE(server->requests().constLast().target, target);
+        QCOMPARE(server().requests().constLast().target, target);
     }
 
     // The tests catalogue and its local copy.
@@ -189,7 +184,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, answer);
         storeCopy(R"([{"id": 99, "name": "Old Test"}])");
-        server->on("GET", "/api/pathology/tests", FakeResponse::raw(200, answer, "application/json"));
+        server().on("GET", "/api/pathology/tests", FakeResponse::raw(200, answer, "application/json"));
         const QList<TestModel> tests = QCoro::waitFor(ApiService::getTests());
         QCOMPARE(idsOf(tests), (QList<qint64>{41, 42}));
         QCOMPARE(tests[1].shortName, QStringLiteral("FBS"));
@@ -243,7 +238,7 @@ private Q_SLOTS:
         if (!reachable)
             ApiConfig::setBaseUrlForTesting(QStringLiteral("http://127.0.0.1:9/api"));
         else
-            server->on("GET", "/api/pathology/tests", FakeResponse::raw(status, answer, "application/json"));
+            server().on("GET", "/api/pathology/tests", FakeResponse::raw(status, answer, "application/json"));
         if (!copy.isEmpty())
             storeCopy(copy);
 
@@ -258,25 +253,25 @@ private Q_SLOTS:
 
     void typedGetters()
     {
-        server->onJson("GET", "/api/pathology/test-packages", 200, object(R"({"success":true,"data":[{"id":12,"name":"Fever Profile"},7]})"));
+        server().onJson("GET", "/api/pathology/test-packages", 200, object(R"({"success":true,"data":[{"id":12,"name":"Fever Profile"},7]})"));
         QVERIFY(QCoro::waitFor(ApiService::getTestPackages()).isEmpty());
 
-        server->onJson("GET", "/api/pathology/test-packages", 200, object(R"({"success":true,"data":{"data":[{"id":12,"name":"Fever Profile","price":999,"offer_price":899}]}})"));
+        server().onJson("GET", "/api/pathology/test-packages", 200, object(R"({"success":true,"data":{"data":[{"id":12,"name":"Fever Profile","price":999,"offer_price":899}]}})"));
         const QList<TestPackageModel> profiles = QCoro::waitFor(ApiService::getTestPackages());
         QCOMPARE(profiles.size(), 1);
         QCOMPARE(profiles[0].displayPrice(), 899.0);
 
-        server->onJson("GET", "/api/pathology/departments", 200, object(R"({"success":true,"data":[{"id":2,"name":"Haematology","profiles":[{"id":12}]}]})"));
+        server().onJson("GET", "/api/pathology/departments", 200, object(R"({"success":true,"data":[{"id":2,"name":"Haematology","profiles":[{"id":12}]}]})"));
         const QList<DepartmentModel> masters = QCoro::waitFor(ApiService::getDepartments());
         QCOMPARE(masters.size(), 1);
         QCOMPARE(masters[0].profilesCount, 1);
 
-        server->onJson("GET", "/api/pathology/departments", 200, object(R"({"success":true,"data":[{"id":"2"}]})"));
+        server().onJson("GET", "/api/pathology/departments", 200, object(R"({"success":true,"data":[{"id":"2"}]})"));
         QVERIFY(QCoro::waitFor(ApiService::getDepartments()).isEmpty());
 
-        server->onJson("GET", "/api/pathology/doctors", 200, object(R"({"success":true,"data":[]})"));
+        server().onJson("GET", "/api/pathology/doctors", 200, object(R"({"success":true,"data":[]})"));
         QVERIFY(QCoro::waitFor(ApiService::getDoctors()).isEmpty());
-        QCOMPARE(server->requests("GET", "/api/pathology/doctors").size(), 1);
+        QCOMPARE(server().requests("GET", "/api/pathology/doctors").size(), 1);
     }
 
     void loadTestPackages_data()
@@ -302,7 +297,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(QStringList, shown);
-        server->on("GET", "/api/pathology/test-packages", FakeResponse::raw(status, body, "application/json"));
+        server().on("GET", "/api/pathology/test-packages", FakeResponse::raw(status, body, "application/json"));
         const ApiAnswer<QList<TestPackageModel>> answer = waitForAnswer(ApiService::loadTestPackages());
         QStringList lines;
         if (!answer)
@@ -311,7 +306,7 @@ private Q_SLOTS:
             for (const TestPackageModel &p : answer.value())
                 lines << QStringLiteral("%1 %2 %3").arg(p.id).arg(p.name).arg(p.displayPrice());
         QCOMPARE(lines, shown);
-        QCOMPARE(server->requests("GET", "/api/pathology/test-packages").size(), 1);
+        QCOMPARE(server().requests("GET", "/api/pathology/test-packages").size(), 1);
     }
 
     // Import, master pull and ordering.
@@ -334,24 +329,24 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QByteArray, answer);
         QFETCH(QByteArray, expected);
-        server->on("POST", "/api/pathology/tests/import-json", FakeResponse::raw(status, answer, "application/json"));
+        server().on("POST", "/api/pathology/tests/import-json", FakeResponse::raw(status, answer, "application/json"));
         const QJsonArray rows{QJsonObject{{"department", "Biochemistry"}, {"test_profile", ""}, {"name", "Serum Iron"},
                                           {"short_name", "FE"}, {"code", "FE"}, {"price", 300}, {"unit", "ug/dL"},
                                           {"normal_range", "60 - 170"}}};
         const ApiResult result = QCoro::waitFor(ApiService::importTests(rows));
         QCOMPARE(result.map(), object(expected));
-        QCOMPARE(server->requests().constLast().json(), (QJsonObject{{"tests", rows}}));
+        QCOMPARE(server().requests().constLast().json(), (QJsonObject{{"tests", rows}}));
     }
 
     void uploadFromBytes()
     {
-        server->onJson("POST", "/api/pathology/tests/import-excel", 200, object(R"({"success":true,"message":"Imported 40 tests"})"));
+        server().onJson("POST", "/api/pathology/tests/import-excel", 200, object(R"({"success":true,"message":"Imported 40 tests"})"));
         const QByteArray bytes("PK\x03\x04 spreadsheet bytes\x00\xff", 24);
         const ApiResult result = QCoro::waitFor(ApiService::importTestsFile(bytes, QStringLiteral("lab tests.xlsx"), QString()));
         QVERIFY(result.success());
         QCOMPARE(result.message(), QStringLiteral("Imported 40 tests"));
 
-        const RecordedRequest request = server->requests().constLast();
+        const RecordedRequest request = server().requests().constLast();
         QCOMPARE(request.path, QStringLiteral("/api/pathology/tests/import-excel"));
         QVERIFY(request.header("Content-Type").startsWith("multipart/form-data; boundary="));
         QCOMPARE(request.header("Authorization"), QByteArray("Bearer tok-9"));
@@ -367,15 +362,15 @@ private Q_SLOTS:
 
     void uploadFromPath()
     {
-        QTemporaryFile file(env->path() + QStringLiteral("/XXXXXX.csv"));
+        QTemporaryFile file(env().path() + QStringLiteral("/XXXXXX.csv"));
         QVERIFY(file.open());
         const QByteArray content = "name,code,price\nSerum Iron,FE,300\n";
         file.write(content);
         file.flush();
-        server->onJson("POST", "/api/pathology/tests/import-excel", 201, object(R"({"success":true})"));
+        server().onJson("POST", "/api/pathology/tests/import-excel", 201, object(R"({"success":true})"));
         const ApiResult result = QCoro::waitFor(ApiService::importTestsFile(QByteArray(), QStringLiteral("tests.csv"), file.fileName()));
         QVERIFY(result.success());
-        const RecordedRequest request = server->requests().constLast();
+        const RecordedRequest request = server().requests().constLast();
         QCOMPARE(request.files.size(), 1);
         QCOMPARE(request.files[0].filename, QStringLiteral("tests.csv"));
         QCOMPARE(request.files[0].content, content);
@@ -385,18 +380,18 @@ private Q_SLOTS:
     {
         // Neither bytes nor a path: the form goes out empty. (The fake's HTTP library turns
         // an empty multipart body away before it records it, so only the answer is seen.)
-        server->onJson("POST", "/api/pathology/tests/import-excel", 200, object(R"({"success":true})"));
+        server().onJson("POST", "/api/pathology/tests/import-excel", 200, object(R"({"success":true})"));
         const ApiResult result = QCoro::waitFor(ApiService::importTestsFile(QByteArray(), QStringLiteral("x.xlsx"), QString()));
         QCOMPARE(result.value("success"), QJsonValue(false));
-        for (const RecordedRequest &request : server->requests())
+        for (const RecordedRequest &request : server().requests())
             QVERIFY(request.files.isEmpty());
     }
 
     void uploadFileNameCannotBreakTheHeader()
     {
-        server->onJson("POST", "/api/pathology/tests/import-excel", 200, object(R"({"success":true})"));
+        server().onJson("POST", "/api/pathology/tests/import-excel", 200, object(R"({"success":true})"));
         QCoro::waitFor(ApiService::importTestsFile("a,b\n", QStringLiteral("../../etc/x\"; name=\"evil\r\n.csv"), QString()));
-        const RecordedRequest request = server->requests().constLast();
+        const RecordedRequest request = server().requests().constLast();
         QCOMPARE(request.files.size(), 1);
         QCOMPARE(request.files[0].name, QStringLiteral("file"));
         QCOMPARE(request.files[0].filename, QStringLiteral("x_; name=_evil__.csv"));
@@ -422,7 +417,7 @@ private Q_SLOTS:
         QFETCH(int, delayMs);
         QFETCH(QString, message);
         ApiLimits::longMs = 300;
-        server->on("POST", "/api/pathology/tests/import-excel", FakeResponse::raw(status, answer, "application/json", delayMs));
+        server().on("POST", "/api/pathology/tests/import-excel", FakeResponse::raw(status, answer, "application/json", delayMs));
         const ApiResult result = QCoro::waitFor(ApiService::importTestsFile("x", QStringLiteral("t.xlsx"), QString()));
         QCOMPARE(result.value("success"), QJsonValue(false));
         if (message.endsWith('*'))
@@ -433,12 +428,12 @@ private Q_SLOTS:
 
     void uploadUnreadablePathSendsNothing()
     {
-        const ApiResult missing = QCoro::waitFor(ApiService::importTestsFile(QByteArray(), QStringLiteral("t.xlsx"), env->path() + "/absent.xlsx"));
+        const ApiResult missing = QCoro::waitFor(ApiService::importTestsFile(QByteArray(), QStringLiteral("t.xlsx"), env().path() + "/absent.xlsx"));
         QCOMPARE(missing.value("success"), QJsonValue(false));
         QVERIFY(missing.message().startsWith(QStringLiteral("Upload error: ")));
-        const ApiResult folder = QCoro::waitFor(ApiService::importTestsFile(QByteArray(), QStringLiteral("t.xlsx"), env->path()));
+        const ApiResult folder = QCoro::waitFor(ApiService::importTestsFile(QByteArray(), QStringLiteral("t.xlsx"), env().path()));
         QVERIFY(folder.message().startsWith(QStringLiteral("Upload error: ")));
-        QCOMPARE(server->requestCount(), 0);
+        QCOMPARE(server().requestCount(), 0);
     }
 
     void masterPull_data()
@@ -462,7 +457,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QByteArray, answer);
         QFETCH(QByteArray, expected);
-        server->on("POST", "/api/pathology/tests/fetch-from-super-admin", FakeResponse::raw(status, answer, "application/json"));
+        server().on("POST", "/api/pathology/tests/fetch-from-super-admin", FakeResponse::raw(status, answer, "application/json"));
         const ApiResult result = QCoro::waitFor(ApiService::fetchFromSuperAdmin());
         if (expected.isEmpty()) {
             QCOMPARE(result.value("success"), QJsonValue(false));
@@ -470,7 +465,7 @@ private Q_SLOTS:
         } else {
             QCOMPARE(result.map(), object(expected));
         }
-        const RecordedRequest request = server->requests().constLast();
+        const RecordedRequest request = server().requests().constLast();
         QVERIFY(request.body.isEmpty());
         QCOMPARE(request.header("Authorization"), QByteArray("Bearer tok-9"));
     }
@@ -479,7 +474,7 @@ private Q_SLOTS:
     {
         ApiLimits::longMs = 200;
         ApiLimits::defaultMs = 5000;
-        server->onJson("POST", "/api/pathology/tests/fetch-from-super-admin", 200, QJsonObject{{"success", true}}, 1200);
+        server().onJson("POST", "/api/pathology/tests/fetch-from-super-admin", 200, QJsonObject{{"success", true}}, 1200);
         const ApiResult result = QCoro::waitFor(ApiService::fetchFromSuperAdmin());
         QVERIFY(result.message().startsWith(QStringLiteral("Connection error: ")));
     }
@@ -532,11 +527,11 @@ private Q_SLOTS:
         const QStringList routes{"/api/pathology/test-packages/12/reorder-tests", "/api/test-packages/12/reorder-tests",
                                  "/api/test-profile/12/reorder-tests", "/api/pathology/test-profile/12/reorder-tests"};
         for (int i = 0; i < answers.size(); ++i)
-            server->on("POST", routes[i], answers[i]);
+            server().on("POST", routes[i], answers[i]);
 
         const ApiResult result = QCoro::waitFor(ApiService::reorderPackageTests(12, {5, 3, 9}));
         QCOMPARE(result.map(), object(expected));
-        const QList<RecordedRequest> sent = server->requests();
+        const QList<RecordedRequest> sent = server().requests();
         QCOMPARE(sent.size(), requests);
         for (int i = 0; i < sent.size(); ++i) {
             QCOMPARE(sent[i].path, routes[i]);
@@ -576,11 +571,11 @@ private Q_SLOTS:
     {
         QFETCH(FakeResponse, answer);
         QFETCH(QByteArray, expected);
-        server->on("POST", "/api/pathology/departments/2/reorder-profiles", answer);
+        server().on("POST", "/api/pathology/departments/2/reorder-profiles", answer);
         const ApiResult result = QCoro::waitFor(ApiService::reorderDepartmentProfiles(2, {12, 4}));
         QCOMPARE(result.map(), object(expected));
-        QCOMPARE(server->requestCount(), 1);
-        QCOMPARE(server->requests().constFirst().json(), object(R"({"profile_ids":[12,4]})"));
+        QCOMPARE(server().requestCount(), 1);
+        QCOMPARE(server().requests().constFirst().json(), object(R"({"profile_ids":[12,4]})"));
     }
 
     void reorderProfilesUnreachable()

@@ -2,10 +2,8 @@
 #include "providers/DashboardProvider.h"
 #include "models/RecentBookingModel.h"
 #include "providers/StateRegistry.h"
-#include "services/OfflineSyncService.h"
 
-#include "FakeLabServer.h"
-#include "TestEnvironment.h"
+#include "LabFixture.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -19,23 +17,16 @@ QJsonObject summary(const QJsonObject &data) { return QJsonObject{{"success", tr
 class TestDashboardProvider : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<FakeLabServer> server;
-    std::unique_ptr<TestEnvironment> env;
+    std::optional<LabFixture> lab;
+    FakeLabServer &server() const { return lab->server(); }
 
 private Q_SLOTS:
     void init()
     {
-        server = std::make_unique<FakeLabServer>();
-        env = std::make_unique<TestEnvironment>(server->apiBase());
-        OfflineSyncService::setProbeHostNameForTesting(QString());
-        OfflineSyncService::startDelayMs = 60'000;
+        lab.emplace();
+        QVERIFY(lab->isRunning());
     }
-    void cleanup()
-    {
-        StateRegistry::resetInstance();
-        env.reset();
-        server.reset();
-    }
+    void cleanup() { lab.reset(); }
 
     void periodGoesIntoTheQuery_data()
     {
@@ -47,12 +38,12 @@ private Q_SLOTS:
     void periodGoesIntoTheQuery()
     {
         QFETCH(QString, period);
-        server->onJson("GET", "/api/pathology/dashboard", 200, summary({{"total_bookings", 3}}));
+        server().onJson("GET", "/api/pathology/dashboard", 200, summary({{"total_bookings", 3}}));
         DashboardProvider dashboard;
         dashboard.setPeriod(period);
         QCOMPARE(dashboard.period(), period);
         QTRY_VERIFY(dashboard.hasLoaded());
-        const auto sent = server->requests("GET", "/api/pathology/dashboard");
+        const auto sent = server().requests("GET", "/api/pathology/dashboard");
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent.first().query, "period=" + period);
         QVERIFY(dashboard.figuresLoaded());
@@ -61,16 +52,16 @@ private Q_SLOTS:
         // The period already chosen, after a load: nothing more is asked.
         dashboard.setPeriod(period);
         QTest::qWait(50);
-        QCOMPARE(server->requests("GET", "/api/pathology/dashboard").size(), 1);
+        QCOMPARE(server().requests("GET", "/api/pathology/dashboard").size(), 1);
     }
 
     // A failed load says it failed and never turns into a day of zeros.
     void failedLoadIsShownAsFailure()
     {
-        server->onSequence("GET", "/api/pathology/dashboard",
-                           {FakeResponse::json(200, summary({{"total_bookings", 7}, {"recent_bookings", QJsonArray{QJsonObject{{"id", 1}}}}})),
-                            FakeResponse::json(500, QJsonObject{{"message", "boom"}}),
-                            FakeResponse::json(500, QJsonObject{{"message", "boom"}})});
+        server().onSequence("GET", "/api/pathology/dashboard",
+                            {FakeResponse::json(200, summary({{"total_bookings", 7}, {"recent_bookings", QJsonArray{QJsonObject{{"id", 1}}}}})),
+                             FakeResponse::json(500, QJsonObject{{"message", "boom"}}),
+                             FakeResponse::json(500, QJsonObject{{"message", "boom"}})});
         DashboardProvider dashboard;
         QCoro::waitFor(dashboard.fetchDashboardMetrics());
         QVERIFY(!dashboard.loadError());
@@ -90,7 +81,7 @@ private Q_SLOTS:
 
     void noSecondLoadWhileLoadingUnlessForced()
     {
-        server->on("GET", "/api/pathology/dashboard", FakeResponse::json(200, summary({}), 300));
+        server().on("GET", "/api/pathology/dashboard", FakeResponse::json(200, summary({}), 300));
         DashboardProvider dashboard;
         QSignalSpy changes(&dashboard, &DashboardProvider::changed);
         auto first = dashboard.fetchDashboardMetrics();
@@ -100,7 +91,7 @@ private Q_SLOTS:
         QCOMPARE(changes.size(), announced);
         auto forced = dashboard.fetchDashboardMetrics(true);
         QTRY_VERIFY(!dashboard.isLoading());
-        QCOMPARE(server->requests("GET", "/api/pathology/dashboard").size(), 2);
+        QCOMPARE(server().requests("GET", "/api/pathology/dashboard").size(), 2);
     }
 
     void amountTextOfNoAmount_data()
@@ -167,10 +158,10 @@ private Q_SLOTS:
 
     void recentListReplacedOnlyWhenSent()
     {
-        server->onSequence("GET", "/api/pathology/dashboard",
-                           {FakeResponse::json(200, summary({{"recent_bookings", QJsonArray{QJsonObject{{"id", 1}}, 4, QJsonObject{{"id", 2}}}}})),
-                            FakeResponse::json(200, summary({{"total_bookings", 1}})),
-                            FakeResponse::json(200, summary({{"recent_bookings", QJsonArray{}}}))});
+        server().onSequence("GET", "/api/pathology/dashboard",
+                            {FakeResponse::json(200, summary({{"recent_bookings", QJsonArray{QJsonObject{{"id", 1}}, 4, QJsonObject{{"id", 2}}}}})),
+                             FakeResponse::json(200, summary({{"total_bookings", 1}})),
+                             FakeResponse::json(200, summary({{"recent_bookings", QJsonArray{}}}))});
         DashboardProvider dashboard;
         QCoro::waitFor(dashboard.fetchDashboardMetrics());
         QCOMPARE(dashboard.recentBookings().size(), 2);   // the number is skipped

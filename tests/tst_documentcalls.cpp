@@ -4,8 +4,7 @@
 #include "services/FileDialogs.h"
 #include "services/StorageService.h"
 
-#include "FakeLabServer.h"
-#include "TestEnvironment.h"
+#include "LabFixture.h"
 
 #include <QCoroTask>
 #include <QtTest>
@@ -87,22 +86,21 @@ Q_DECLARE_METATYPE(Fetch)
 class TestDocumentCalls : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<FakeLabServer> server;
-    std::unique_ptr<TestEnvironment> env;
+    std::optional<LabFixture> lab;
+    FakeLabServer &server() const { return lab->server(); }
     FakeDialogs dialogs;
     FakeHandler handler;
     QTemporaryDir saveDir;
 
-    void failEveryRoute() { server->on("GET", "*", FakeResponse::json(404, QJsonObject{{"message", "Not found"}})); }
+    void failEveryRoute() { server().on("GET", "*", FakeResponse::json(404, QJsonObject{{"message", "Not found"}})); }
     void goOffline() { ApiConfig::setBaseUrlForTesting(QStringLiteral("http://127.0.0.1:1/api")); }
 
 private Q_SLOTS:
     void init()
     {
-        server = std::make_unique<FakeLabServer>();
-        QVERIFY(server->isRunning());
-        env = std::make_unique<TestEnvironment>(server->apiBase());
-        QVERIFY(env->signIn(QStringLiteral("tok-doc"), {{"id", 1}, {"name", "Desk"}, {"pathology_id", 12}}));
+        lab.emplace();
+        QVERIFY(lab->isRunning());
+        QVERIFY(lab->signIn(QStringLiteral("tok-doc"), {{"id", 1}, {"name", "Desk"}, {"pathology_id", 12}}));
         dialogs = FakeDialogs();
         handler = FakeHandler();
         FileDialogs::setInstance(&dialogs);
@@ -112,8 +110,7 @@ private Q_SLOTS:
     {
         FileDialogs::setInstance(nullptr);
         DocumentHandler::setInstance(nullptr);
-        env.reset();
-        server.reset();
+        lab.reset();
     }
 
     void routeOrder_data()
@@ -140,12 +137,12 @@ private Q_SLOTS:
         const QByteArray shortBody = "%PDF-1.4\n" + QByteArray(141, 'x');
         QCOMPARE(shortBody.size(), 150);
         const QByteArray real = pdf("real");
-        server->on("GET", routes[0], FakeResponse::raw(200, shortBody, "application/pdf"));
-        server->on("GET", routes[1], FakeResponse::raw(200, htmlPage(5 * 1024), "text/html"));
-        server->on("GET", routes[2], FakeResponse::raw(200, real, "application/pdf"));
+        server().on("GET", routes[0], FakeResponse::raw(200, shortBody, "application/pdf"));
+        server().on("GET", routes[1], FakeResponse::raw(200, htmlPage(5 * 1024), "text/html"));
+        server().on("GET", routes[2], FakeResponse::raw(200, real, "application/pdf"));
 
         QCOMPARE(QCoro::waitFor(fetch(5)), std::optional<QByteArray>(real));
-        const QList<RecordedRequest> requests = server->requests();
+        const QList<RecordedRequest> requests = server().requests();
         QCOMPARE(requests.size(), 3);
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(requests[i].path, routes[i]);
@@ -167,18 +164,18 @@ private Q_SLOTS:
 
     void firstGoodRouteEndsTheSearch()
     {
-        server->on("GET", "/public/reports/9/pdf", FakeResponse::raw(200, pdf("first"), "application/octet-stream"));
+        server().on("GET", "/public/reports/9/pdf", FakeResponse::raw(200, pdf("first"), "application/octet-stream"));
         QCOMPARE(QCoro::waitFor(ApiService::fetchReportPdfBytes(9, "without_header_footer", "a4")),
                  std::optional<QByteArray>(pdf("first")));
-        QCOMPARE(server->requestCount(), 1);
+        QCOMPARE(server().requestCount(), 1);
         QCOMPARE(StorageService::getCachedReportPdf(9, "without_header_footer-a4"), std::optional<QByteArray>(pdf("first")));
     }
 
     void slowRouteGivesWayToTheNext()
     {
         ApiLimits::documentMs = 200;
-        server->on("GET", "/public/invoices/4/pdf", FakeResponse::raw(200, pdf("late"), "application/pdf", 1500));
-        server->on("GET", "/api/pathology/invoices/4/pdf", FakeResponse::raw(200, pdf("second"), "application/pdf"));
+        server().on("GET", "/public/invoices/4/pdf", FakeResponse::raw(200, pdf("late"), "application/pdf", 1500));
+        server().on("GET", "/api/pathology/invoices/4/pdf", FakeResponse::raw(200, pdf("second"), "application/pdf"));
         QElapsedTimer timer;
         timer.start();
         QCOMPARE(QCoro::waitFor(ApiService::fetchInvoicePdfBytes(4, "with_header_footer")),
@@ -189,7 +186,7 @@ private Q_SLOTS:
     void errorPageIsNeverStored()
     {
         StorageService::saveCachedReportPdf(3, "with_header_footer-a4", pdf("old"));
-        server->on("GET", "*", FakeResponse::raw(200, htmlPage(5 * 1024), "text/html"));
+        server().on("GET", "*", FakeResponse::raw(200, htmlPage(5 * 1024), "text/html"));
         QCOMPARE(QCoro::waitFor(ApiService::fetchReportPdfBytes(3, "with_header_footer", "a4")),
                  std::optional<QByteArray>(pdf("old")));
         QCOMPARE(StorageService::getCachedReportPdf(3, "with_header_footer-a4"), std::optional<QByteArray>(pdf("old")));
@@ -214,15 +211,15 @@ private Q_SLOTS:
     // is never answered for the other.
     void invoiceCopiesOfTheTwoIdKindsStayApart()
     {
-        server->on("GET", "/public/invoices/7/pdf", FakeResponse::raw(200, pdf("invoice 7 of Meera"), "application/pdf"));
-        server->on("GET", "/public/reports/7/invoice/pdf", FakeResponse::raw(200, pdf("invoice of report 7, Ravi"), "application/pdf"));
+        server().on("GET", "/public/invoices/7/pdf", FakeResponse::raw(200, pdf("invoice 7 of Meera"), "application/pdf"));
+        server().on("GET", "/public/reports/7/invoice/pdf", FakeResponse::raw(200, pdf("invoice of report 7, Ravi"), "application/pdf"));
         QCOMPARE(QCoro::waitFor(ApiService::fetchInvoicePdfBytes(7, "with_header_footer", false)),
                  std::optional<QByteArray>(pdf("invoice 7 of Meera")));
 
         goOffline();
         QCOMPARE(QCoro::waitFor(ApiService::fetchInvoicePdfBytes(7, "with_header_footer", true)), std::nullopt);
 
-        ApiConfig::setBaseUrlForTesting(server->apiBase());
+        ApiConfig::setBaseUrlForTesting(server().apiBase());
         QCOMPARE(QCoro::waitFor(ApiService::fetchInvoicePdfBytes(7, "with_header_footer", true)),
                  std::optional<QByteArray>(pdf("invoice of report 7, Ravi")));
         goOffline();
@@ -238,10 +235,10 @@ private Q_SLOTS:
     {
         failEveryRoute();
         QCoro::waitFor(ApiService::fetchInvoicePdfBytes(21, "with_header_footer", true));
-        for (const RecordedRequest &r : server->requests())
+        for (const RecordedRequest &r : server().requests())
             QVERIFY2(!r.path.startsWith("/public/invoices/") && !r.path.startsWith("/api/pathology/invoices/"),
                      qPrintable(r.path));
-        QCOMPARE(server->requestCount(), 3);
+        QCOMPARE(server().requestCount(), 3);
     }
 
     void nothingAnywhere()
@@ -283,7 +280,7 @@ private Q_SLOTS:
 
     void temporaryFileIsOursAndUnique()
     {
-        server->on("GET", "/public/reports/{id}/pdf", FakeResponse::raw(200, pdf("temp"), "application/pdf"));
+        server().on("GET", "/public/reports/{id}/pdf", FakeResponse::raw(200, pdf("temp"), "application/pdf"));
         const auto first = QCoro::waitFor(ApiService::getReportPdfTempFile(5, "../Report_BK 5", "with_header_footer"));
         const auto second = QCoro::waitFor(ApiService::getReportPdfTempFile(5, "../Report_BK 5", "with_header_footer"));
         QVERIFY(first && second);
@@ -323,7 +320,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, chosenName);
         QFETCH(QString, savedName);
-        server->on("GET", "/public/reports/{id}/pdf", FakeResponse::raw(200, pdf("saved"), "application/pdf"));
+        server().on("GET", "/public/reports/{id}/pdf", FakeResponse::raw(200, pdf("saved"), "application/pdf"));
         dialogs.answer = saveDir.filePath(chosenName);
         const auto saved = QCoro::waitFor(ApiService::saveReportPdfWithPicker(5, "Report_BK/5 x", "with_header_footer"));
         QCOMPARE(saved, std::optional<QString>(saveDir.filePath(savedName)));
@@ -345,7 +342,7 @@ private Q_SLOTS:
     void cancelledSaveWritesNothing()
     {
         QFETCH(std::optional<QString>, answer);
-        server->on("GET", "/public/invoices/{id}/pdf", FakeResponse::raw(200, pdf("inv"), "application/pdf"));
+        server().on("GET", "/public/invoices/{id}/pdf", FakeResponse::raw(200, pdf("inv"), "application/pdf"));
         dialogs.answer = answer;
         const QStringList before = QDir(saveDir.path()).entryList(QDir::Files);
         QCOMPARE(QCoro::waitFor(ApiService::saveInvoicePdfWithPicker(3, "Invoice_BK-3", "with_header_footer")), std::nullopt);
@@ -356,7 +353,7 @@ private Q_SLOTS:
 
     void unwritableChoiceAnswersNone()
     {
-        server->on("GET", "/public/reports/{id}/pdf", FakeResponse::raw(200, pdf("x"), "application/pdf"));
+        server().on("GET", "/public/reports/{id}/pdf", FakeResponse::raw(200, pdf("x"), "application/pdf"));
         dialogs.answer = saveDir.filePath("no-such-folder/Report.pdf");
         QCOMPARE(QCoro::waitFor(ApiService::saveReportPdfWithPicker(5, "Report", "with_header_footer")), std::nullopt);
     }
@@ -379,7 +376,7 @@ private Q_SLOTS:
         QFETCH(int, opens);
         handler.printWorks = printWorks;
         handler.openWorks = openWorks;
-        server->on("GET", "/public/reports/{id}/invoice/pdf", FakeResponse::raw(200, pdf("print me"), "application/pdf"));
+        server().on("GET", "/public/reports/{id}/invoice/pdf", FakeResponse::raw(200, pdf("print me"), "application/pdf"));
         QCOMPARE(QCoro::waitFor(ApiService::printInvoicePdf(6, "Invoice_BK 6", "without_header_footer", true, "a5")),
                  outcome);
         QCOMPARE(handler.printed.size(), 1);
@@ -387,7 +384,7 @@ private Q_SLOTS:
         QCOMPARE(handler.bytesSeen, pdf("print me"));
         const QFileInfo file(handler.printed.first());
         QCOMPARE(file.dir().canonicalPath(), QFileInfo(ApiService::temporaryFolder()).canonicalFilePath());
-        QCOMPARE(server->requests().first().query, QStringLiteral("format=without_header_footer&paper=a5"));
+        QCOMPARE(server().requests().first().query, QStringLiteral("format=without_header_footer&paper=a5"));
         QFile::remove(file.filePath());
     }
 

@@ -1,7 +1,6 @@
 #include "services/ImageLoader.h"
 
-#include "FakeLabServer.h"
-#include "TestEnvironment.h"
+#include "LabFixture.h"
 
 #include <QBuffer>
 #include <QtTest>
@@ -26,28 +25,27 @@ QByteArray png(const QSize &size, const QColor &colour)
 class TestImageLoader : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<FakeLabServer> server;
-    std::unique_ptr<TestEnvironment> env;
+    std::optional<LabFixture> lab;
+    FakeLabServer &server() const { return lab->server(); }
 
-    QUrl url(const QString &path) const { return QUrl(server->rootUrl() + path); }
+    QUrl url(const QString &path) const { return QUrl(server().rootUrl() + path); }
 
 private Q_SLOTS:
     void init()
     {
-        server = std::make_unique<FakeLabServer>();
-        env = std::make_unique<TestEnvironment>(server->apiBase());
+        lab.emplace();
+        QVERIFY(lab->isRunning());
     }
     void cleanup()
     {
         ImageLoader::timeLimitMs = 12000;
-        env.reset();
-        server.reset();
+        lab.reset();
     }
 
     // Two users of one address wait on one request; a third is answered from the cache.
     void usersOfOneAddressShareOneRequest()
     {
-        server->on("GET", "/media/doctors/7.png", FakeResponse::raw(200, png(QSize(40, 30), Qt::red), "image/png", 150));
+        server().on("GET", "/media/doctors/7.png", FakeResponse::raw(200, png(QSize(40, 30), Qt::red), "image/png", 150));
         ImageLoader loader;
         QImage first;
         QImage second;
@@ -65,7 +63,7 @@ private Q_SLOTS:
         QVERIFY(answeredAtOnce);
         QCOMPARE(loader.cachedBytes(), first.sizeInBytes());
 
-        const auto sent = server->requests("GET", "/media/doctors/7.png");
+        const auto sent = server().requests("GET", "/media/doctors/7.png");
         QCOMPARE(sent.size(), 1);
         QVERIFY(!sent.first().hasHeader("Authorization"));
     }
@@ -84,7 +82,7 @@ private Q_SLOTS:
     {
         QFETCH(FakeResponse, failure);
         ImageLoader::timeLimitMs = 300;
-        server->onSequence("GET", "/media/p.png", {failure, FakeResponse::raw(200, png(QSize(8, 8), Qt::green), "image/png")});
+        server().onSequence("GET", "/media/p.png", {failure, FakeResponse::raw(200, png(QSize(8, 8), Qt::green), "image/png")});
         ImageLoader loader;
         QVERIFY(QCoro::waitFor(loader.load(url("/media/p.png"))).isNull());
         QVERIFY(!loader.cached(url("/media/p.png")));
@@ -93,7 +91,7 @@ private Q_SLOTS:
         const QImage again = QCoro::waitFor(loader.load(url("/media/p.png")));
         QCOMPARE(again.size(), QSize(8, 8));
         QVERIFY(loader.cached(url("/media/p.png")));
-        QCOMPARE(server->requests("GET", "/media/p.png").size(), 2);
+        QCOMPARE(server().requests("GET", "/media/p.png").size(), 2);
     }
 
     void onlyWebAddressesAreFetched_data()
@@ -109,21 +107,21 @@ private Q_SLOTS:
     void onlyWebAddressesAreFetched()
     {
         QFETCH(QString, address);
-        server->on("GET", "/*", FakeResponse::raw(200, png(QSize(4, 4), Qt::blue), "image/png"));
+        server().on("GET", "/*", FakeResponse::raw(200, png(QSize(4, 4), Qt::blue), "image/png"));
         ImageLoader loader;
         bool answered = false;
         QVERIFY(!loader.fetch(QUrl(address), this, [&answered](const QImage &) { answered = true; }));
         QVERIFY(QCoro::waitFor(loader.load(QUrl(address))).isNull());
         QTest::qWait(50);
         QVERIFY(!answered);
-        QCOMPARE(server->requestCount(), 0);
+        QCOMPARE(server().requestCount(), 0);
     }
 
     // Kept images stay within the bound: the least recently used one goes first.
     void cacheKeepsWithinItsBound()
     {
         const QByteArray side100 = png(QSize(100, 100), Qt::gray); // 40 000 bytes decoded
-        server->on("GET", "/media/{name}", FakeResponse::raw(200, side100, "image/png"));
+        server().on("GET", "/media/{name}", FakeResponse::raw(200, side100, "image/png"));
         ImageLoader loader(100'000);
         for (const char *name : {"/media/a.png", "/media/b.png", "/media/c.png"})
             QVERIFY(!QCoro::waitFor(loader.load(url(QString::fromLatin1(name)))).isNull());
@@ -135,7 +133,7 @@ private Q_SLOTS:
     // A waiter whose owner is gone is not called; the others still are.
     void goneContextIsNotCalled()
     {
-        server->on("GET", "/media/q.png", FakeResponse::raw(200, png(QSize(4, 4), Qt::blue), "image/png", 100));
+        server().on("GET", "/media/q.png", FakeResponse::raw(200, png(QSize(4, 4), Qt::blue), "image/png", 100));
         ImageLoader loader;
         auto *owner = new QObject();
         bool goneCalled = false;

@@ -61,7 +61,7 @@ class TestLabProvider : public QObject {
     Q_OBJECT
 
     std::optional<LabFixture> lab;
-    FakeLabServer &server() { return lab->server(); }
+    FakeLabServer &server() const { return lab->server(); }
 
     int count(const QString &path) { return server().requests("GET", path).size(); }
 

@@ -3,8 +3,7 @@
 #include "services/OfflineSyncService.h"
 #include "services/StorageService.h"
 
-#include "FakeLabServer.h"
-#include "TestEnvironment.h"
+#include "LabFixture.h"
 
 #include <QCoroTask>
 #include <QSignalSpy>
@@ -13,8 +12,9 @@
 class TestOfflineSync : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<FakeLabServer> server;
-    std::unique_ptr<TestEnvironment> env;
+    std::optional<LabFixture> lab;
+    FakeLabServer &server() const { return lab->server(); }
+    TestEnvironment &env() const { return lab->env(); }
 
     static BookingRequest booking(const QString &name = "Ravi Kumar", double total = 1250, double paid = 500)
     {
@@ -46,7 +46,7 @@ class TestOfflineSync : public QObject {
 
     void queueItem(const QString &name, qint64 labId)
     {
-        StorageService::addToSyncQueue({{"endpoint", server->apiBase() + "/pathology/bookings"},
+        StorageService::addToSyncQueue({{"endpoint", server().apiBase() + "/pathology/bookings"},
                                         {"method", "POST"},
                                         {"payload", QJsonObject{{"patient_name", name}}},
                                         {"description", "Booking for " + name},
@@ -56,33 +56,24 @@ class TestOfflineSync : public QObject {
 private Q_SLOTS:
     void init()
     {
-        server = std::make_unique<FakeLabServer>();
-        env = std::make_unique<TestEnvironment>(server->apiBase());
-        env->useManualClock();
-        OfflineSyncService::setProbeHostNameForTesting(QString()); // straight to /public/stats
-        OfflineSyncService::startDelayMs = 60'000;
-        OfflineSyncService::resetInstance();
-        server->onJson("GET", "/api/public/stats", 200, QJsonObject{{"success", true}});
+        lab.emplace(LabFixture::Options{.manualClock = true}); // the probe goes straight to /public/stats
+        QVERIFY(lab->isRunning());
+        server().onJson("GET", "/api/public/stats", 200, QJsonObject{{"success", true}});
     }
-    void cleanup()
-    {
-        OfflineSyncService::resetInstance();
-        env.reset();
-        server.reset();
-    }
+    void cleanup() { lab.reset(); }
 
     void bookingPayload()
     {
         signIn(4);
-        server->onJson("POST", "/api/pathology/bookings", 201,
-                       QJsonObject{{"success", true}, {"data", QJsonObject{{"id", 77}, {"booking_no", "BK-2026-0077"}}}});
+        server().onJson("POST", "/api/pathology/bookings", 201,
+                        QJsonObject{{"success", true}, {"data", QJsonObject{{"id", 77}, {"booking_no", "BK-2026-0077"}}}});
         const ApiResult result = QCoro::waitFor(ApiService::createBooking(booking()));
         QVERIFY(result.success());
         QCOMPARE(result.value("is_offline"), QJsonValue(false));
         QCOMPARE(result.value("booking_no").toString(), QStringLiteral("BK-2026-0077"));
         QCOMPARE(result.data().toObject().value("id").toInt(), 77);
 
-        const RecordedRequest r = server->requests("POST", "/api/pathology/bookings").constLast();
+        const RecordedRequest r = server().requests("POST", "/api/pathology/bookings").constLast();
         QCOMPARE(r.json(), (QJsonObject{
             {"patient_id", 17}, {"patient_name", "Ravi Kumar"}, {"patient_age", 34}, {"patient_gender", "Male"},
             {"patient_phone", "9876543210"}, {"address", "Pune"}, {"test_ids", QJsonArray{3, 5}},
@@ -97,12 +88,12 @@ private Q_SLOTS:
     void madeBookingWithoutDataGetsAClientNumber()
     {
         signIn(4);
-        server->onJson("POST", "/api/pathology/bookings", 200, QJsonObject{{"success", true}});
+        server().onJson("POST", "/api/pathology/bookings", 200, QJsonObject{{"success", true}});
         const ApiResult result = QCoro::waitFor(ApiService::createBooking(booking()));
-        QCOMPARE(result.value("booking_no").toString(), "BK-" + QString::number(env->clock().nowMs()));
+        QCOMPARE(result.value("booking_no").toString(), "BK-" + QString::number(env().clock().nowMs()));
 
         // A made booking whose answer cannot be read is still made: never queued again.
-        server->on("POST", "/api/pathology/bookings", FakeResponse::raw(201, "<html>ok</html>", "text/html"));
+        server().on("POST", "/api/pathology/bookings", FakeResponse::raw(201, "<html>ok</html>", "text/html"));
         QVERIFY(QCoro::waitFor(ApiService::createBooking(booking())).success());
         QCOMPARE(StorageService::getSyncQueue().size(), 0);
     }
@@ -110,7 +101,7 @@ private Q_SLOTS:
     void refusedBookingIsNeitherMadeNorQueued()
     {
         signIn(4);
-        server->onJson("POST", "/api/pathology/bookings", 422, QJsonObject{{"message", "Patient phone is invalid"}});
+        server().onJson("POST", "/api/pathology/bookings", 422, QJsonObject{{"message", "Patient phone is invalid"}});
         const ApiResult result = QCoro::waitFor(ApiService::createBooking(booking()));
         QCOMPARE(result.success(), false);
         QCOMPARE(result.message(), QStringLiteral("Patient phone is invalid"));
@@ -134,9 +125,9 @@ private Q_SLOTS:
         QFETCH(int, postsInAll);
         signIn(4);
         ApiLimits::bookingMs = 150;
-        server->on("POST", "/api/pathology/bookings",
-                   lateStatus == 201 ? FakeResponse::json(201, QJsonObject{{"success", true}, {"data", QJsonObject{{"booking_no", "BK-9"}}}}, 900)
-                                     : FakeResponse::raw(lateStatus, "busy", "text/plain", 900));
+        server().on("POST", "/api/pathology/bookings",
+                    lateStatus == 201 ? FakeResponse::json(201, QJsonObject{{"success", true}, {"data", QJsonObject{{"booking_no", "BK-9"}}}}, 900)
+                                      : FakeResponse::raw(lateStatus, "busy", "text/plain", 900));
 
         OfflineSyncService &sync = OfflineSyncService::instance();
         QSignalSpy made(&sync, &OfflineSyncService::queuedBookingMade);
@@ -144,7 +135,7 @@ private Q_SLOTS:
         QVERIFY(result.success());
         QCOMPARE(result.value("is_offline"), QJsonValue(true));
         const QString number = result.value("booking_no").toString();
-        QCOMPARE(number, "BK-OFFLINE-" + QString::number(env->clock().nowMs()).mid(5));
+        QCOMPARE(number, "BK-OFFLINE-" + QString::number(env().clock().nowMs()).mid(5));
         QCOMPARE(result.data().toObject().value("payment_status").toString(), QStringLiteral("unpaid"));
 
         const auto queue = StorageService::getSyncQueue();
@@ -157,7 +148,7 @@ private Q_SLOTS:
 
         // Passes while the first request lives leave the booking alone.
         QCoro::waitFor(sync.processBackgroundSync());
-        QCOMPARE(server->requests("POST", "/api/pathology/bookings").size(), 1);
+        QCOMPARE(server().requests("POST", "/api/pathology/bookings").size(), 1);
 
         QTRY_VERIFY(!OfflineSyncService::isInFlight(queueId));
         QCOMPARE(StorageService::getSyncQueue().size(), queuedAfterLateAnswer);
@@ -167,10 +158,10 @@ private Q_SLOTS:
             QCOMPARE(made.first().at(1).toString(), QStringLiteral("BK-9"));
 
         // Freed: the next pass sends it, once.
-        server->onJson("POST", "/api/pathology/bookings", 201, QJsonObject{{"success", true}});
+        server().onJson("POST", "/api/pathology/bookings", 201, QJsonObject{{"success", true}});
         QCoro::waitFor(sync.processBackgroundSync());
         QCoro::waitFor(sync.processBackgroundSync());
-        const auto sent = server->requests("POST", "/api/pathology/bookings");
+        const auto sent = server().requests("POST", "/api/pathology/bookings");
         QCOMPARE(sent.size(), postsInAll);
         QCOMPARE(sent.last().header("X-Pathology-ID"), QByteArray("4"));
         QCOMPARE(sent.last().header("Authorization"), QByteArray("Bearer tok"));
@@ -183,10 +174,10 @@ private Q_SLOTS:
     {
         signIn(4);
         // The data folder lies under a plain file: nothing can be created there.
-        QFile blocker(env->path() + "/blocker");
+        QFile blocker(env().path() + "/blocker");
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        StorageService::setDirectoriesForTesting(env->path() + "/blocker/data", env->path() + "/blocker/cache");
+        StorageService::setDirectoriesForTesting(env().path() + "/blocker/data", env().path() + "/blocker/cache");
         ApiConfig::setBaseUrlForTesting("http://127.0.0.1:1/api");
 
         const ApiResult result = QCoro::waitFor(ApiService::createBooking(booking()));
@@ -201,18 +192,18 @@ private Q_SLOTS:
     void unstorableLateBookingWaitsForTheServer()
     {
         signIn(4);
-        QFile blocker(env->path() + "/blocker");
+        QFile blocker(env().path() + "/blocker");
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        StorageService::setDirectoriesForTesting(env->path() + "/blocker/data", env->path() + "/blocker/cache");
+        StorageService::setDirectoriesForTesting(env().path() + "/blocker/data", env().path() + "/blocker/cache");
         ApiLimits::bookingMs = 100;
-        server->onJson("POST", "/api/pathology/bookings", 201,
-                       QJsonObject{{"success", true}, {"data", QJsonObject{{"booking_no", "BK-31"}}}}, 500);
+        server().onJson("POST", "/api/pathology/bookings", 201,
+                        QJsonObject{{"success", true}, {"data", QJsonObject{{"booking_no", "BK-31"}}}}, 500);
         const ApiResult result = QCoro::waitFor(ApiService::createBooking(booking()));
         QVERIFY(result.success());
         QCOMPARE(result.value("is_offline"), QJsonValue(false));
         QCOMPARE(result.value("booking_no").toString(), QStringLiteral("BK-31"));
-        QCOMPARE(server->requests("POST", "/api/pathology/bookings").size(), 1);
+        QCOMPARE(server().requests("POST", "/api/pathology/bookings").size(), 1);
     }
 
     void offlinePaymentStatusFollowsTheAmounts_data()
@@ -241,7 +232,7 @@ private Q_SLOTS:
         queueItem("A", 4);
         queueItem("B", 4);
         queueItem("C", 4);
-        server->onHandler("POST", "/api/pathology/bookings", [](const RecordedRequest &r) {
+        server().onHandler("POST", "/api/pathology/bookings", [](const RecordedRequest &r) {
             return r.json().value("patient_name").toString() == "B"
                 ? FakeResponse::json(422, QJsonObject{{"message", "invalid"}})
                 : FakeResponse::json(201, QJsonObject{{"success", true}});
@@ -251,7 +242,7 @@ private Q_SLOTS:
         const auto left = StorageService::getSyncQueue();
         QCOMPARE(left.size(), 1);
         QCOMPARE(left[0]["payload"].toObject().value("patient_name").toString(), QStringLiteral("B"));
-        QCOMPARE(server->requests("POST", "/api/pathology/bookings").size(), 3);
+        QCOMPARE(server().requests("POST", "/api/pathology/bookings").size(), 3);
         QCOMPARE(sync.pendingCount(), 1);
         QCOMPARE(sync.status(), SyncStatus::online);
     }
@@ -263,7 +254,7 @@ private Q_SLOTS:
         queueItem("B", 4);
         // The probe answers, then the server is gone: its port refuses the connection.
         OfflineSyncService::setProbeHostNameForTesting("localhost");
-        server.reset();
+        lab->stopServer();
         OfflineSyncService &sync = OfflineSyncService::instance();
         QCoro::waitFor(sync.processBackgroundSync());
         QCOMPARE(StorageService::getSyncQueue().size(), 2);
@@ -280,10 +271,10 @@ private Q_SLOTS:
         ApiLimits::queuedMs = 150;
         queueItem("A", 4);
         queueItem("B", 4);
-        server->onJson("POST", "/api/pathology/bookings", 201, QJsonObject{}, 700);
+        server().onJson("POST", "/api/pathology/bookings", 201, QJsonObject{}, 700);
         OfflineSyncService &sync = OfflineSyncService::instance();
         QCoro::waitFor(sync.processBackgroundSync());
-        QCOMPARE(server->requests("POST", "/api/pathology/bookings").size(), 1);
+        QCOMPARE(server().requests("POST", "/api/pathology/bookings").size(), 1);
         QCOMPARE(StorageService::getSyncQueue().size(), 2);
         QCOMPARE(sync.status(), SyncStatus::online);
         QCOMPARE(sync.isSyncing(), false);
@@ -292,7 +283,7 @@ private Q_SLOTS:
 
         QTRY_COMPARE(StorageService::getSyncQueue().size(), 1);
         QCOMPARE(StorageService::getSyncQueue().first()["payload"].toObject().value("patient_name").toString(), QStringLiteral("B"));
-        QCOMPARE(server->requests("POST", "/api/pathology/bookings").size(), 1);
+        QCOMPARE(server().requests("POST", "/api/pathology/bookings").size(), 1);
     }
 
     // The address an item was queued for is compared with the server's as a parsed address.
@@ -314,17 +305,17 @@ private Q_SLOTS:
         QFETCH(QString, endpoint);
         QFETCH(bool, sent);
         signIn(4);
-        const QString port = QString::number(server->port());
+        const QString port = QString::number(server().port());
         ApiConfig::setBaseUrlForTesting(base.arg(port));
         StorageService::addToSyncQueue({{"endpoint", endpoint.arg(port)}, {"method", "POST"},
                                         {"payload", QJsonObject{{"patient_name", "A"}}}, {"pathology_id", 4}});
-        server->onJson("POST", "/api/pathology/bookings", 201, QJsonObject{});
-        server->onJson("GET", "/api/public/stats", 200, QJsonObject{});
-        server->onJson("GET", "/public/stats", 200, QJsonObject{});
+        server().onJson("POST", "/api/pathology/bookings", 201, QJsonObject{});
+        server().onJson("GET", "/api/public/stats", 200, QJsonObject{});
+        server().onJson("GET", "/public/stats", 200, QJsonObject{});
         OfflineSyncService &sync = OfflineSyncService::instance();
         QCoro::waitFor(sync.processBackgroundSync());
-        QCOMPARE(server->requests("POST", "/api/pathology/bookings").size(), sent ? 1 : 0);
-        QCOMPARE(server->requests().size() - server->requests("GET", "/api/public/stats").size(), sent ? 1 : 0);
+        QCOMPARE(server().requests("POST", "/api/pathology/bookings").size(), sent ? 1 : 0);
+        QCOMPARE(server().requests().size() - server().requests("GET", "/api/public/stats").size(), sent ? 1 : 0);
         QCOMPARE(sync.pendingCount(), 0);
         // One that can never be sent is kept and shown as such, never left waiting silently.
         QCOMPARE(sync.setAsideCount(), sent ? 0 : 1);
@@ -335,15 +326,15 @@ private Q_SLOTS:
     void unreadableItemIsSetAsideAndTheOthersGoOn()
     {
         signIn(4);
-        StorageService::addToSyncQueue({{"endpoint", server->apiBase() + "/pathology/bookings"}, {"method", "POST"},
+        StorageService::addToSyncQueue({{"endpoint", server().apiBase() + "/pathology/bookings"}, {"method", "POST"},
                                         {"payload", "not an object"}, {"pathology_id", 4}});
-        StorageService::addToSyncQueue({{"endpoint", server->apiBase() + "/pathology/bookings"}, {"method", 7},
+        StorageService::addToSyncQueue({{"endpoint", server().apiBase() + "/pathology/bookings"}, {"method", 7},
                                         {"payload", QJsonObject{}}, {"pathology_id", 4}});
         queueItem("B", 4);
-        server->onJson("POST", "/api/pathology/bookings", 201, QJsonObject{});
+        server().onJson("POST", "/api/pathology/bookings", 201, QJsonObject{});
         OfflineSyncService &sync = OfflineSyncService::instance();
         QCoro::waitFor(sync.processBackgroundSync());
-        const auto sent = server->requests("POST", "/api/pathology/bookings");
+        const auto sent = server().requests("POST", "/api/pathology/bookings");
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent[0].json().value("patient_name").toString(), QStringLiteral("B"));
         QCOMPARE(sync.pendingCount(), 0);
@@ -352,31 +343,31 @@ private Q_SLOTS:
 
         // Kept across a restart, still aside, never sent.
         OfflineSyncService::resetInstance();
-        StorageService::setDirectoriesForTesting(env->path() + "/data", env->path() + "/cache");
+        StorageService::setDirectoriesForTesting(env().path() + "/data", env().path() + "/cache");
         QCoro::waitFor(OfflineSyncService::instance().processBackgroundSync());
         QCOMPARE(OfflineSyncService::instance().setAsideCount(), 2);
-        QCOMPARE(server->requests("POST", "/api/pathology/bookings").size(), 1);
+        QCOMPARE(server().requests("POST", "/api/pathology/bookings").size(), 1);
     }
 
     void itemsGoOnlyToTheirOwnLaboratory()
     {
         queueItem("Lab4 booking", 4);
         signIn(9); // another laboratory's user
-        server->onJson("POST", "/api/pathology/bookings", 201, QJsonObject{});
+        server().onJson("POST", "/api/pathology/bookings", 201, QJsonObject{});
         OfflineSyncService &sync = OfflineSyncService::instance();
         QCoro::waitFor(sync.processBackgroundSync());
-        QCOMPARE(server->requests("POST", "/api/pathology/bookings").size(), 0);
+        QCOMPARE(server().requests("POST", "/api/pathology/bookings").size(), 0);
         QCOMPARE(StorageService::getSyncQueue().size(), 1);
 
         // Signed out: nothing is sent either, and the queue survives the sign-out.
         QCoro::waitFor(StorageService::clearAll());
         QCoro::waitFor(sync.processBackgroundSync());
-        QCOMPARE(server->requests("POST", "/api/pathology/bookings").size(), 0);
+        QCOMPARE(server().requests("POST", "/api/pathology/bookings").size(), 0);
         QCOMPARE(StorageService::getSyncQueue().size(), 1);
 
         signIn(4);
         QCoro::waitFor(sync.processBackgroundSync());
-        QCOMPARE(server->requests("POST", "/api/pathology/bookings").size(), 1);
+        QCOMPARE(server().requests("POST", "/api/pathology/bookings").size(), 1);
         QCOMPARE(StorageService::getSyncQueue().size(), 0);
     }
 
@@ -384,15 +375,15 @@ private Q_SLOTS:
     {
         signIn(4);
         queueItem("A", 4);
-        server->onJson("GET", "/api/public/stats", 200, QJsonObject{}, 300);
-        server->onJson("POST", "/api/pathology/bookings", 201, QJsonObject{});
+        server().onJson("GET", "/api/public/stats", 200, QJsonObject{}, 300);
+        server().onJson("POST", "/api/pathology/bookings", 201, QJsonObject{});
         OfflineSyncService &sync = OfflineSyncService::instance();
         auto first = sync.processBackgroundSync();
         QCoro::waitFor(sync.processBackgroundSync()); // returns at once: the first is probing
-        QCOMPARE(server->requests("GET", "/api/public/stats").size() <= 1, true);
+        QCOMPARE(server().requests("GET", "/api/public/stats").size() <= 1, true);
         QCoro::waitFor(first);
-        QCOMPARE(server->requests("GET", "/api/public/stats").size(), 1);
-        QCOMPARE(server->requests("POST", "/api/pathology/bookings").size(), 1);
+        QCOMPARE(server().requests("GET", "/api/public/stats").size(), 1);
+        QCOMPARE(server().requests("POST", "/api/pathology/bookings").size(), 1);
     }
 
     void quietWhenOnlineWithAnEmptyQueue()
@@ -423,9 +414,9 @@ private Q_SLOTS:
         QFETCH(int, statsRequests);
         OfflineSyncService::setProbeHostNameForTesting(host);
         ApiLimits::probeMs = 700;
-        server->onJson("GET", "/api/public/stats", statsStatus, QJsonObject{});
+        server().onJson("GET", "/api/public/stats", statsStatus, QJsonObject{});
         QCOMPARE(QCoro::waitFor(OfflineSyncService::checkInternet()), online);
-        const auto stats = server->requests("GET", "/api/public/stats");
+        const auto stats = server().requests("GET", "/api/public/stats");
         QCOMPARE(stats.size(), statsRequests);
         for (const auto &r : stats) {
             QVERIFY(!r.hasHeader("Authorization"));

@@ -40,7 +40,7 @@ class TestPatientsProvider : public QObject {
     Q_OBJECT
 
     std::optional<LabFixture> lab;
-    FakeLabServer &server() { return lab->server(); }
+    FakeLabServer &server() const { return lab->server(); }
 
     void serveNoPatients()
     {

@@ -3,8 +3,7 @@
 #include "services/StorageService.h"
 
 #include "AwaitAnswer.h"
-#include "FakeLabServer.h"
-#include "TestEnvironment.h"
+#include "LabFixture.h"
 
 #include <QCoroTask>
 #include <QTemporaryDir>
@@ -22,24 +21,19 @@ const QJsonArray kPatients{QJsonObject{{"id", 41}, {"name", "Anil Kumar"}, {"pat
 class TestPeopleCalls : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<FakeLabServer> server;
-    std::unique_ptr<TestEnvironment> env;
+    std::optional<LabFixture> lab;
+    FakeLabServer &server() const { return lab->server(); }
 
-    QList<RecordedRequest> sent() const { return server->requests(); }
+    QList<RecordedRequest> sent() const { return server().requests(); }
 
 private Q_SLOTS:
     void init()
     {
-        server = std::make_unique<FakeLabServer>();
-        QVERIFY(server->isRunning());
-        env = std::make_unique<TestEnvironment>(server->apiBase());
-        QVERIFY(env->signIn(QStringLiteral("staff-token"), {{"id", 1}, {"name", "Admin"}, {"pathology_id", 4}}));
+        lab.emplace();
+        QVERIFY(lab->isRunning());
+        QVERIFY(lab->signIn(QStringLiteral("staff-token"), {{"id", 1}, {"name", "Admin"}, {"pathology_id", 4}}));
     }
-    void cleanup()
-    {
-        env.reset();
-        server.reset();
-    }
+    void cleanup() { lab.reset(); }
 
     // ---- Staff --------------------------------------------------------------------
 
@@ -77,7 +71,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
 
         const QJsonObject answer{{"success", true}, {"message", "Done"}};
-        server->onJson(method, "/api/*", 200, answer);
+        server().onJson(method, "/api/*", 200, answer);
         QCOMPARE(call().map(), answer);
         QCOMPARE(sent().size(), 1);
         const RecordedRequest request = sent().first();
@@ -137,7 +131,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, answer);
         QFETCH(QJsonObject, expected);
 
-        server->on(method, "/api/*", FakeResponse::raw(status, answer, "application/json"));
+        server().on(method, "/api/*", FakeResponse::raw(status, answer, "application/json"));
         const ApiResult result = call();
         if (expected.isEmpty()) {
             QCOMPARE(result.success(), false);
@@ -151,7 +145,7 @@ private Q_SLOTS:
     void staffTimeLimit()
     {
         ApiLimits::defaultMs = 200;
-        server->onJson("PUT", "/api/pathology/staff/3", 200, QJsonObject{{"success", true}}, 1500);
+        server().onJson("PUT", "/api/pathology/staff/3", 200, QJsonObject{{"success", true}}, 1500);
         QElapsedTimer elapsed;
         elapsed.start();
         const ApiResult result = QCoro::waitFor(ApiService::updateStaff(3, {}));
@@ -195,8 +189,8 @@ private Q_SLOTS:
         QFETCH(QStringList, asked);
         QFETCH(QJsonObject, expected);
 
-        server->onSequence("GET", "/api/pathology/staff", first);
-        server->onSequence("GET", "/api/staff", second);
+        server().onSequence("GET", "/api/pathology/staff", first);
+        server().onSequence("GET", "/api/staff", second);
         const ApiResult result = QCoro::waitFor(ApiService::fetchStaff());
         if (expected.isEmpty()) {
             QCOMPARE(result.success(), false);
@@ -216,10 +210,10 @@ private Q_SLOTS:
     {
         ApiLimits::defaultMs = 250;
         const QJsonObject list{{"success", true}, {"data", QJsonArray()}};
-        server->onJson("GET", "/api/pathology/staff", 200, list, 1500);
-        server->onJson("GET", "/api/staff", 200, list);
+        server().onJson("GET", "/api/pathology/staff", 200, list, 1500);
+        server().onJson("GET", "/api/staff", 200, list);
         QCOMPARE(QCoro::waitFor(ApiService::fetchStaff()).map(), list);
-        QCOMPARE(server->requests("GET", "/api/staff").size(), 1);
+        QCOMPARE(server().requests("GET", "/api/staff").size(), 1);
     }
 
     // ---- Doctors ------------------------------------------------------------------
@@ -256,7 +250,7 @@ private Q_SLOTS:
         const QJsonObject body{{"name", "Dr. Kavita Rao"}, {"specialization", "General Physician"},
                                {"clinic", "Rao Family Clinic"}, {"phone", "+91 90000 12345"}, {"email", ""},
                                {"image", QJsonValue::Null}, {"commission_type", "percentage"}, {"commission_value", 12.5}};
-        server->on(update ? "PUT" : "POST", "/api/*", FakeResponse::raw(status, answer, "application/json"));
+        server().on(update ? "PUT" : "POST", "/api/*", FakeResponse::raw(status, answer, "application/json"));
         const std::optional<DoctorModel> doctor = update ? QCoro::waitFor(ApiService::updateDoctor(12, body))
                                                          : QCoro::waitFor(ApiService::createDoctor(body));
         QCOMPARE(bool(doctor), !id.isUndefined());
@@ -290,7 +284,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(QStringList, shown);
-        server->on("GET", "/api/pathology/doctors", FakeResponse::raw(status, body, "application/json"));
+        server().on("GET", "/api/pathology/doctors", FakeResponse::raw(status, body, "application/json"));
         const ApiAnswer<QList<DoctorModel>> answer = waitForAnswer(ApiService::loadDoctorListing());
         QStringList lines;
         if (!answer)
@@ -307,7 +301,7 @@ private Q_SLOTS:
     void doctorTimeLimit()
     {
         ApiLimits::defaultMs = 200;
-        server->onJson("POST", "/api/pathology/doctors", 201, QJsonObject{{"data", QJsonObject{{"id", 3}}}}, 1500);
+        server().onJson("POST", "/api/pathology/doctors", 201, QJsonObject{{"data", QJsonObject{{"id", 3}}}}, 1500);
         QVERIFY(!QCoro::waitFor(ApiService::createDoctor({{"name", "Dr. Slow"}})));
     }
 
@@ -321,8 +315,8 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(bytes);
         }
-        server->onJson("POST", "/api/pathology/doctors", 201, QJsonObject{{"data", QJsonObject{{"id", 30}}}});
-        server->onJson("PUT", "/api/pathology/doctors/30", 200, QJsonObject{{"data", QJsonObject{{"id", 30}}}});
+        server().onJson("POST", "/api/pathology/doctors", 201, QJsonObject{{"data", QJsonObject{{"id", 30}}}});
+        server().onJson("PUT", "/api/pathology/doctors/30", 200, QJsonObject{{"data", QJsonObject{{"id", 30}}}});
 
         const QJsonObject body{{"name", "Dr. Sen"}, {"image", "https://cdn.lab.test/old.jpg"}};
         QVERIFY(QCoro::waitFor(ApiService::createDoctor(body, path)));
@@ -348,7 +342,7 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("PRIVATE KEY");
         }
-        server->onJson("PUT", "/api/pathology/doctors/8", 200, QJsonObject{{"data", QJsonObject{{"id", 8}}}});
+        server().onJson("PUT", "/api/pathology/doctors/8", 200, QJsonObject{{"data", QJsonObject{{"id", 8}}}});
         const QJsonObject body{{"name", "Dr. Sen"}, {"image", secret}};
         QVERIFY(QCoro::waitFor(ApiService::updateDoctor(8, body)));
         QCOMPARE(sent().first().json(), body);
@@ -374,7 +368,7 @@ private Q_SLOTS:
         QVERIFY(empty.open(QIODevice::WriteOnly));
         empty.close();
 
-        server->onJson("POST", "/api/pathology/doctors", 201, QJsonObject{{"data", QJsonObject{{"id", 1}}}});
+        server().onJson("POST", "/api/pathology/doctors", 201, QJsonObject{{"data", QJsonObject{{"id", 1}}}});
         QVERIFY(!QCoro::waitFor(ApiService::createDoctor({{"name", "Dr. Sen"}}, dir.filePath(name))));
         QCOMPARE(sent().size(), 0);
     }
@@ -392,7 +386,7 @@ private Q_SLOTS:
     {
         QFETCH(int, status);
         QFETCH(bool, expected);
-        server->onJson("DELETE", "/api/pathology/doctors/{id}", status, QJsonObject{{"success", status == 200}});
+        server().onJson("DELETE", "/api/pathology/doctors/{id}", status, QJsonObject{{"success", status == 200}});
         QCOMPARE(QCoro::waitFor(ApiService::deleteDoctor(44)), expected);
         QCOMPARE(sent().first().target, QStringLiteral("/api/pathology/doctors/44"));
     }
@@ -425,8 +419,8 @@ private Q_SLOTS:
         QFETCH(int, requests);
         QFETCH(bool, paid);
 
-        server->onSequence("POST", "/api/pathology/doctors/7/payout", first);
-        server->onSequence("POST", "/api/doctors/7/payout", second);
+        server().onSequence("POST", "/api/pathology/doctors/7/payout", first);
+        server().onSequence("POST", "/api/doctors/7/payout", second);
         QCOMPARE(QCoro::waitFor(ApiService::settleDoctorCommissionPayout(7, "bank_transfer", 1250.5)), paid);
 
         const QList<RecordedRequest> all = sent();
@@ -447,10 +441,10 @@ private Q_SLOTS:
     void payoutTimeLimitStops()
     {
         ApiLimits::defaultMs = 200;
-        server->onJson("POST", "/api/pathology/doctors/7/payout", 200, QJsonObject{{"success", true}}, 1500);
-        server->onJson("POST", "/api/doctors/7/payout", 200, QJsonObject{{"success", true}});
+        server().onJson("POST", "/api/pathology/doctors/7/payout", 200, QJsonObject{{"success", true}}, 1500);
+        server().onJson("POST", "/api/doctors/7/payout", 200, QJsonObject{{"success", true}});
         QCOMPARE(QCoro::waitFor(ApiService::settleDoctorCommissionPayout(7, "cash", 100)), false);
-        QVERIFY(server->requests("POST", "/api/doctors/7/payout").isEmpty());
+        QVERIFY(server().requests("POST", "/api/doctors/7/payout").isEmpty());
     }
 
     // ---- Patients -----------------------------------------------------------------
@@ -472,7 +466,7 @@ private Q_SLOTS:
     {
         QFETCH(QJsonValue, search);
         QFETCH(QString, target);
-        server->onJson("GET", "/api/pathology/patients", 200, QJsonObject{{"data", kPatients}});
+        server().onJson("GET", "/api/pathology/patients", 200, QJsonObject{{"data", kPatients}});
         const std::optional<QString> text = search.isUndefined() ? std::nullopt : std::optional<QString>(search.toString());
         const ApiResult result = QCoro::waitFor(ApiService::fetchPatients(text));
         QCOMPARE(result.map(), (QJsonObject{{"success", true}, {"data", kPatients}}));
@@ -519,9 +513,9 @@ private Q_SLOTS:
         QFETCH(int, requests);
         QFETCH(QJsonObject, expected);
 
-        server->onSequence("GET", "/api/pathology/patients", first);
+        server().onSequence("GET", "/api/pathology/patients", first);
         if (!second.isEmpty())
-            server->onSequence("GET", "/api/patients", second);
+            server().onSequence("GET", "/api/patients", second);
         QCOMPARE(QCoro::waitFor(ApiService::fetchPatients(QStringLiteral("Anil K"))).map(), expected);
         QCOMPARE(sent().size(), requests);
         if (requests == 2)
@@ -531,8 +525,8 @@ private Q_SLOTS:
     void patientListAfterTimeLimit()
     {
         ApiLimits::defaultMs = 250;
-        server->onJson("GET", "/api/pathology/patients", 200, QJsonObject{{"data", QJsonArray()}}, 1500);
-        server->onJson("GET", "/api/patients", 200, QJsonObject{{"data", kPatients}});
+        server().onJson("GET", "/api/pathology/patients", 200, QJsonObject{{"data", QJsonArray()}}, 1500);
+        server().onJson("GET", "/api/patients", 200, QJsonObject{{"data", kPatients}});
         QCOMPARE(QCoro::waitFor(ApiService::fetchPatients()).data(), QJsonValue(kPatients));
     }
 
@@ -555,8 +549,8 @@ private Q_SLOTS:
         QFETCH(QString, key);
         QFETCH(QString, target);
 
-        server->onJson("PUT", "/api/*", 200, QJsonObject{{"success", true}});
-        server->onJson("DELETE", "/api/*", 200, QJsonObject{{"success", true}});
+        server().onJson("PUT", "/api/*", 200, QJsonObject{{"success", true}});
+        server().onJson("DELETE", "/api/*", 200, QJsonObject{{"success", true}});
         const QJsonObject body{{"name", "Anil Kumar"}, {"age", 52}, {"gender", "Male"}, {"phone", "9876543210"}, {"address", "Pune"}};
         const ApiResult updated = QCoro::waitFor(ApiService::updatePatient(key, body));
         const ApiResult deleted = QCoro::waitFor(ApiService::deletePatient(key));
@@ -600,7 +594,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QByteArray, answer);
         QFETCH(QJsonObject, expected);
-        server->on(remove ? "DELETE" : "PUT", "/api/pathology/patients/{key}", FakeResponse::raw(status, answer, "application/json"));
+        server().on(remove ? "DELETE" : "PUT", "/api/pathology/patients/{key}", FakeResponse::raw(status, answer, "application/json"));
         const ApiResult result = remove ? QCoro::waitFor(ApiService::deletePatient("41"))
                                         : QCoro::waitFor(ApiService::updatePatient("41", {{"name", "A"}}));
         if (expected.isEmpty()) {

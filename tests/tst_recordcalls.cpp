@@ -5,8 +5,7 @@
 #include "services/StorageService.h"
 
 #include "AwaitAnswer.h"
-#include "FakeLabServer.h"
-#include "TestEnvironment.h"
+#include "LabFixture.h"
 
 #include <QCoroTask>
 #include <QtTest>
@@ -48,27 +47,22 @@ QCoro::Task<QStringList> loadList(QString kind, QString search, QString status)
 class TestRecordCalls : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<FakeLabServer> server;
-    std::unique_ptr<TestEnvironment> env;
+    std::optional<LabFixture> lab;
+    FakeLabServer &server() const { return lab->server(); }
 
-    RecordedRequest last() const { return server->requests().constLast(); }
+    RecordedRequest last() const { return server().requests().constLast(); }
 
     void goOffline() { ApiConfig::setBaseUrlForTesting(QStringLiteral("http://127.0.0.1:1/api")); }
-    void goOnline() { ApiConfig::setBaseUrlForTesting(server->apiBase()); }
+    void goOnline() { ApiConfig::setBaseUrlForTesting(server().apiBase()); }
 
 private Q_SLOTS:
     void init()
     {
-        server = std::make_unique<FakeLabServer>();
-        QVERIFY(server->isRunning());
-        env = std::make_unique<TestEnvironment>(server->apiBase());
-        QVERIFY(env->signIn(QStringLiteral("tok-9"), {{"id", 1}, {"name", "Desk"}, {"pathology_id", 12}}));
+        lab.emplace();
+        QVERIFY(lab->isRunning());
+        QVERIFY(lab->signIn(QStringLiteral("tok-9"), {{"id", 1}, {"name", "Desk"}, {"pathology_id", 12}}));
     }
-    void cleanup()
-    {
-        env.reset();
-        server.reset();
-    }
+    void cleanup() { lab.reset(); }
 
     void listQueries_data()
     {
@@ -100,7 +94,7 @@ private Q_SLOTS:
         QFETCH(ListCall, call);
         QFETCH(QString, path);
         QFETCH(QString, query);
-        server->onJson("GET", path, 200, QJsonObject{{"data", QJsonArray()}});
+        server().onJson("GET", path, 200, QJsonObject{{"data", QJsonArray()}});
         const ApiResult result = QCoro::waitFor(call());
         QVERIFY(result.success());
         const RecordedRequest request = last();
@@ -143,7 +137,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(QJsonObject, expected);
         const QString path = withStats ? "/api/pathology/reports" : "/api/pathology/bookings";
-        server->on("GET", path, FakeResponse::raw(status, body, "application/json"));
+        server().on("GET", path, FakeResponse::raw(status, body, "application/json"));
         const ApiResult result = QCoro::waitFor(withStats ? ApiService::fetchReports() : ApiService::fetchBookings());
         QCOMPARE(result.map(), expected);
     }
@@ -151,7 +145,7 @@ private Q_SLOTS:
     void listFailsOnTimeOut()
     {
         ApiLimits::defaultMs = 150;
-        server->onJson("GET", "/api/pathology/invoices", 200, QJsonObject{{"data", QJsonArray()}}, 1000);
+        server().onJson("GET", "/api/pathology/invoices", 200, QJsonObject{{"data", QJsonArray()}}, 1000);
         const ApiResult result = QCoro::waitFor(ApiService::fetchInvoices());
         QCOMPARE(result.map(), (QJsonObject{{"success", false}, {"data", QJsonArray()}, {"stats", QJsonObject()}}));
     }
@@ -162,22 +156,22 @@ private Q_SLOTS:
                                {"pathology", QJsonObject{{"name", "Sunrise"}}}};
         QCOMPARE(QCoro::waitFor(ApiService::fetchReportDetail(5)).map(), (QJsonObject{{"success", false}}));
 
-        server->onJson("GET", "/api/pathology/reports/5", 200, good);
+        server().onJson("GET", "/api/pathology/reports/5", 200, good);
         QCOMPARE(QCoro::waitFor(ApiService::fetchReportDetail(5)).map(), good);
         QCOMPARE(StorageService::getCachedReportData(5), std::optional<QJsonObject>(good));
 
         // A refusal is answered as it is, but does not replace the good copy.
         const QJsonObject refused{{"success", false}, {"message", "Report is locked"}};
-        server->onJson("GET", "/api/pathology/reports/5", 200, refused);
+        server().onJson("GET", "/api/pathology/reports/5", 200, refused);
         QCOMPARE(QCoro::waitFor(ApiService::fetchReportDetail(5)).map(), refused);
         QCOMPARE(StorageService::getCachedReportData(5), std::optional<QJsonObject>(good));
 
         // Neither does an answer that does not say it succeeded.
-        server->onJson("GET", "/api/pathology/reports/5", 200, QJsonObject{{"report", QJsonValue::Null}});
+        server().onJson("GET", "/api/pathology/reports/5", 200, QJsonObject{{"report", QJsonValue::Null}});
         QCoro::waitFor(ApiService::fetchReportDetail(5));
         QCOMPARE(StorageService::getCachedReportData(5), std::optional<QJsonObject>(good));
 
-        server->on("GET", "/api/pathology/reports/5", FakeResponse::raw(502, "<html>Bad gateway</html>"));
+        server().on("GET", "/api/pathology/reports/5", FakeResponse::raw(502, "<html>Bad gateway</html>"));
         QCOMPARE(QCoro::waitFor(ApiService::fetchReportDetail(5)).map(), good);
 
         goOffline();
@@ -188,10 +182,10 @@ private Q_SLOTS:
     void invoiceDetailErrorIsNotStored()
     {
         const QJsonObject good{{"success", true}, {"data", QJsonObject{{"id", 33}, {"invoice_no", "INV-33"}}}};
-        server->onJson("GET", "/api/pathology/invoices/33", 200, good);
+        server().onJson("GET", "/api/pathology/invoices/33", 200, good);
         QCOMPARE(QCoro::waitFor(ApiService::fetchInvoiceDetail(33)).map(), good);
 
-        server->onJson("GET", "/api/pathology/invoices/33", 500, QJsonObject{{"success", false}, {"message", "SQLSTATE"}});
+        server().onJson("GET", "/api/pathology/invoices/33", 500, QJsonObject{{"success", false}, {"message", "SQLSTATE"}});
         QCOMPARE(QCoro::waitFor(ApiService::fetchInvoiceDetail(33)).map(), good);
         QCOMPARE(StorageService::getCachedInvoiceData(33), std::optional<QJsonObject>(good));
         // Invoice and report copies of the same number are kept apart.
@@ -217,14 +211,14 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(bool, answer);
         QFETCH(double, sent);
-        server->on("POST", "/api/pathology/bookings/{id}/payment", FakeResponse::json(status, QJsonObject{{"success", true}}));
+        server().on("POST", "/api/pathology/bookings/{id}/payment", FakeResponse::json(status, QJsonObject{{"success", true}}));
         QCOMPARE(QCoro::waitFor(ApiService::updateBookingPayment(41, "partial", amount, "UPI")), answer);
         const RecordedRequest request = last();
         QCOMPARE(request.path, QStringLiteral("/api/pathology/bookings/41/payment"));
         QCOMPARE(request.header("Content-Type"), QByteArray("application/json"));
         QCOMPARE(request.json(), (QJsonObject{{"payment_status", "partial"}, {"paid_amount", sent}, {"amount", sent},
                                               {"payment_mode", "upi"}}));
-        QCOMPARE(server->requestCount(), 1);
+        QCOMPARE(server().requestCount(), 1);
     }
 
     void reportPaymentPayload_data()
@@ -256,7 +250,7 @@ private Q_SLOTS:
     {
         QFETCH(Changes, changes);
         QFETCH(QJsonObject, payload);
-        server->onJson("POST", "/api/pathology/reports/{id}/payment", 200, QJsonObject{{"success", true}});
+        server().onJson("POST", "/api/pathology/reports/{id}/payment", 200, QJsonObject{{"success", true}});
         QVERIFY(QCoro::waitFor(ApiService::updateReportPayment(8, changes)).success());
         QCOMPARE(last().path, QStringLiteral("/api/pathology/reports/8/payment"));
         QCOMPARE(last().json(), payload);
@@ -282,7 +276,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(QJsonObject, expected);
-        server->on("POST", "/api/pathology/reports/{id}/payment", FakeResponse::raw(status, body, "application/json"));
+        server().on("POST", "/api/pathology/reports/{id}/payment", FakeResponse::raw(status, body, "application/json"));
         const ApiResult result = QCoro::waitFor(ApiService::updateReportPayment(8, {}));
         if (expected.isEmpty()) {
             QCOMPARE(result.success(), false);
@@ -294,27 +288,27 @@ private Q_SLOTS:
 
     void reportActions()
     {
-        server->onJson("POST", "/api/pathology/reports/{id}/approve", 200, QJsonObject{{"success", true}});
+        server().onJson("POST", "/api/pathology/reports/{id}/approve", 200, QJsonObject{{"success", true}});
         QVERIFY(QCoro::waitFor(ApiService::approveReport(5)));
         QCOMPARE(last().method, QStringLiteral("POST"));
         QCOMPARE(last().path, QStringLiteral("/api/pathology/reports/5/approve"));
         QVERIFY(last().body.isEmpty());
         QCOMPARE(last().header("Authorization"), QByteArray("Bearer tok-9"));
 
-        server->onJson("POST", "/api/pathology/reports/{id}/approve", 201, QJsonObject{{"success", true}});
+        server().onJson("POST", "/api/pathology/reports/{id}/approve", 201, QJsonObject{{"success", true}});
         QVERIFY(!QCoro::waitFor(ApiService::approveReport(5)));
 
-        server->onJson("POST", "/api/pathology/reports/{id}/results", 200, QJsonObject{{"success", true}});
+        server().onJson("POST", "/api/pathology/reports/{id}/results", 200, QJsonObject{{"success", true}});
         QVERIFY(QCoro::waitFor(ApiService::storeReportResults(5, {{1, "13.2"}, {14, "Negative"}})));
         QCOMPARE(last().json(), (QJsonObject{{"results", QJsonObject{{"1", "13.2"}, {"14", "Negative"}}}}));
 
-        server->onJson("POST", "/api/pathology/reports/{id}/email", 200, QJsonObject{{"success", true}, {"message", "Sent"}});
+        server().onJson("POST", "/api/pathology/reports/{id}/email", 200, QJsonObject{{"success", true}, {"message", "Sent"}});
         QCOMPARE(QCoro::waitFor(ApiService::sendReportEmail(5, "ravi@example.test")).message(), QStringLiteral("Sent"));
         QCOMPARE(last().json(), (QJsonObject{{"email", "ravi@example.test"}, {"format", "with_header_footer"}}));
 
         // The delete route has no "/pathology" segment; a refusal is handed back unchanged.
         const QJsonObject missing{{"success", false}, {"message", "Report not found"}, {"code", 44}};
-        server->onJson("DELETE", "/api/reports/{id}", 404, missing);
+        server().onJson("DELETE", "/api/reports/{id}", 404, missing);
         QCOMPARE(QCoro::waitFor(ApiService::deleteReport(5)).map(), missing);
         QCOMPARE(last().method, QStringLiteral("DELETE"));
         QCOMPARE(last().path, QStringLiteral("/api/reports/5"));
@@ -323,11 +317,11 @@ private Q_SLOTS:
     void reportPaymentDetails()
     {
         const QJsonObject failed{{"success", false}, {"message", "Failed to load report payment details"}};
-        server->onJson("GET", "/api/pathology/reports/{id}/payment-details", 200,
-                       QJsonObject{{"success", true}, {"data", QJsonObject{{"due", 300}}}});
+        server().onJson("GET", "/api/pathology/reports/{id}/payment-details", 200,
+                        QJsonObject{{"success", true}, {"data", QJsonObject{{"due", 300}}}});
         QVERIFY(QCoro::waitFor(ApiService::fetchReportPaymentDetails(5)).success());
         QCOMPARE(last().path, QStringLiteral("/api/pathology/reports/5/payment-details"));
-        server->onJson("GET", "/api/pathology/reports/{id}/payment-details", 404, QJsonObject{{"message", "gone"}});
+        server().onJson("GET", "/api/pathology/reports/{id}/payment-details", 404, QJsonObject{{"message", "gone"}});
         QCOMPARE(QCoro::waitFor(ApiService::fetchReportPaymentDetails(5)).map(), failed);
         goOffline();
         QCOMPARE(QCoro::waitFor(ApiService::fetchReportPaymentDetails(5)).map(), failed);
@@ -335,21 +329,21 @@ private Q_SLOTS:
 
     void bookingEmailAndInvoicePayment()
     {
-        server->onJson("POST", "/api/pathology/bookings/{id}/email", 422, QJsonObject{{"success", false}, {"message", "Bad address"}});
+        server().onJson("POST", "/api/pathology/bookings/{id}/email", 422, QJsonObject{{"success", false}, {"message", "Bad address"}});
         const ApiResult mail = QCoro::waitFor(ApiService::sendBookingEmail(41, "x@"));
         QCOMPARE(mail.map(), (QJsonObject{{"success", false}, {"message", "Bad address"}}));
         QCOMPARE(last().json(), (QJsonObject{{"email", "x@"}}));
 
-        server->on("POST", "/api/pathology/bookings/{id}/email", FakeResponse::raw(500, "<html/>"));
+        server().on("POST", "/api/pathology/bookings/{id}/email", FakeResponse::raw(500, "<html/>"));
         QVERIFY(QCoro::waitFor(ApiService::sendBookingEmail(41, "a@b.test")).message().startsWith("Network error: "));
 
-        server->onJson("POST", "/api/pathology/invoices/{id}/payment", 200, QJsonObject{{"success", true}});
+        server().onJson("POST", "/api/pathology/invoices/{id}/payment", 200, QJsonObject{{"success", true}});
         QVERIFY(QCoro::waitFor(ApiService::recordInvoicePayment(33, 250.75, "UPI")));
         QCOMPARE(last().path, QStringLiteral("/api/pathology/invoices/33/payment"));
         QCOMPARE(last().json(), (QJsonObject{{"amount", 250.75}, {"payment_mode", "UPI"}}));
-        QCOMPARE(server->requests("POST", "/api/pathology/invoices/33/payment").size(), 1);
+        QCOMPARE(server().requests("POST", "/api/pathology/invoices/33/payment").size(), 1);
 
-        server->onJson("POST", "/api/pathology/invoices/{id}/payment", 201, QJsonObject{{"success", true}});
+        server().onJson("POST", "/api/pathology/invoices/{id}/payment", 201, QJsonObject{{"success", true}});
         QVERIFY(!QCoro::waitFor(ApiService::recordInvoicePayment(33, 10, "Cash")));
     }
 
@@ -397,7 +391,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(QStringList, shown);
-        server->on("GET", "/api/pathology/" + kind, FakeResponse::raw(status, body, "application/json"));
+        server().on("GET", "/api/pathology/" + kind, FakeResponse::raw(status, body, "application/json"));
         QCOMPARE(QCoro::waitFor(loadList(kind, "Ravi K", "all")), shown);
         // The request is the one the result-map call sends.
         QCOMPARE(last().path, "/api/pathology/" + kind);
@@ -420,7 +414,7 @@ private Q_SLOTS:
                                {"report", QJsonObject{{"id", 5}, {"status", "approved"}, {"technician_name", "R. Iyer"},
                                                       {"booking", QJsonObject{{"id", 9}, {"created_at", "2026-03-14T09:30:00Z"}}}}},
                                {"pathology", QJsonObject{{"name", "Sunrise"}}}};
-        server->onJson("GET", "/api/pathology/reports/5", 200, good);
+        server().onJson("GET", "/api/pathology/reports/5", 200, good);
         auto answer = waitForAnswer(ApiService::loadReportDetail(5));
         QVERIFY2(answer, qPrintable(answer.error()));
         QCOMPARE(answer.value().id, 5);
@@ -429,15 +423,15 @@ private Q_SLOTS:
         QCOMPARE(answer.value().reportDate, QStringLiteral("2026-03-14"));
 
         // The stored copy answers while the server cannot.
-        server->on("GET", "/api/pathology/reports/5", FakeResponse::raw(502, "<html>Bad gateway</html>"));
+        server().on("GET", "/api/pathology/reports/5", FakeResponse::raw(502, "<html>Bad gateway</html>"));
         answer = waitForAnswer(ApiService::loadReportDetail(5));
         QVERIFY(answer);
         QCOMPARE(answer.value().id, 5);
 
-        server->onJson("GET", "/api/pathology/reports/5", 200, QJsonObject{{"success", false}, {"message", "Report is locked"}});
+        server().onJson("GET", "/api/pathology/reports/5", 200, QJsonObject{{"success", false}, {"message", "Report is locked"}});
         QCOMPARE(waitForAnswer(ApiService::loadReportDetail(5)).error(), QStringLiteral("Report is locked"));
 
-        server->onJson("GET", "/api/pathology/reports/7", 200, QJsonObject{{"success", true}, {"report", QJsonObject{{"id", "seven"}}}});
+        server().onJson("GET", "/api/pathology/reports/7", 200, QJsonObject{{"success", true}, {"report", QJsonObject{{"id", "seven"}}}});
         answer = waitForAnswer(ApiService::loadReportDetail(7));
         QVERIFY(!answer);
         QCOMPARE(answer.error(), QStringLiteral("Failed to load the report: the server's answer could not be read."));
@@ -448,20 +442,20 @@ private Q_SLOTS:
 
     void typedInvoiceDetail()
     {
-        server->onJson("GET", "/api/pathology/invoices/33", 200,
-                       QJsonObject{{"success", true}, {"data", QJsonObject{{"id", 33}, {"invoice_no", "INV-33"}, {"total_amount", 500},
-                                                                          {"paid_amount", "200"}}}});
+        server().onJson("GET", "/api/pathology/invoices/33", 200,
+                        QJsonObject{{"success", true}, {"data", QJsonObject{{"id", 33}, {"invoice_no", "INV-33"}, {"total_amount", 500},
+                                                                           {"paid_amount", "200"}}}});
         auto answer = waitForAnswer(ApiService::loadInvoiceDetail(33));
         QVERIFY2(answer, qPrintable(answer.error()));
         QCOMPARE(answer.value().invoiceNo, QStringLiteral("INV-33"));
         QCOMPARE(answer.value().dueAmount, 300.0);
 
-        server->onJson("GET", "/api/pathology/invoices/34", 200, QJsonObject{{"success", true}});
+        server().onJson("GET", "/api/pathology/invoices/34", 200, QJsonObject{{"success", true}});
         answer = waitForAnswer(ApiService::loadInvoiceDetail(34));
         QVERIFY(!answer);
         QCOMPARE(answer.error(), QStringLiteral("Failed to load the invoice: the server's answer could not be read."));
 
-        server->onJson("GET", "/api/pathology/invoices/35", 404, QJsonObject{{"success", false}, {"message", "Not found"}});
+        server().onJson("GET", "/api/pathology/invoices/35", 404, QJsonObject{{"success", false}, {"message", "Not found"}});
         QCOMPARE(waitForAnswer(ApiService::loadInvoiceDetail(35)).error(), QStringLiteral("Failed to load the invoice."));
     }
 };

@@ -6,9 +6,8 @@
 #include "models/StockMovementModel.h"
 #include "services/ApiService.h"
 
-#include "FakeLabServer.h"
+#include "LabFixture.h"
 #include "SampleLab.h"
-#include "TestEnvironment.h"
 
 #include <QCoroTask>
 #include <QtTest>
@@ -18,9 +17,9 @@
 class TestSampleLabPeopleStock : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<FakeLabServer> server;
-    std::unique_ptr<SampleLab> lab;
-    std::unique_ptr<TestEnvironment> env;
+    std::optional<LabFixture> lab;
+    FakeLabServer &server() const { return lab->server(); }
+    std::unique_ptr<SampleLab> sample;
 
     QList<StaffModel> staff()
     {
@@ -48,18 +47,16 @@ class TestSampleLabPeopleStock : public QObject {
 private Q_SLOTS:
     void init()
     {
-        server = std::make_unique<FakeLabServer>();
-        QVERIFY(server->isRunning());
+        lab.emplace();
+        QVERIFY(lab->isRunning());
         SampleLab::Options options;
         options.fixturesDir = QStringLiteral(QUILLON_FIXTURES_DIR);
-        lab = std::make_unique<SampleLab>(*server, options);
-        env = std::make_unique<TestEnvironment>(server->apiBase());
+        sample = std::make_unique<SampleLab>(server(), options);
     }
     void cleanup()
     {
-        env.reset();
+        sample.reset();
         lab.reset();
-        server.reset();
     }
 
     void staffAccounts()
@@ -114,9 +111,9 @@ private Q_SLOTS:
 
         // Doctor 1 is owed 1840.
         QVERIFY(QCoro::waitFor(ApiService::settleDoctorCommissionPayout(1, "upi", 840)));
-        server->clearRequests();
+        server().clearRequests();
         QVERIFY(!QCoro::waitFor(ApiService::settleDoctorCommissionPayout(1, "upi", 5000)));
-        QCOMPARE(server->requestCount(), 1);
+        QCOMPARE(server().requestCount(), 1);
         const HttpReply list = QCoro::waitFor(ApiService::sendStandard("GET", ApiService::apiUrl("/pathology/doctors")));
         const auto first = DoctorModel::fromJson(QJsonDocument::fromJson(list.body).object().value("data").toArray().first().toObject());
         QVERIFY(first);

@@ -2,8 +2,7 @@
 #include "services/ApiService.h"
 #include "services/StorageService.h"
 
-#include "FakeLabServer.h"
-#include "TestEnvironment.h"
+#include "LabFixture.h"
 
 #include <QCoroTask>
 #include <QtTest>
@@ -11,23 +10,19 @@
 class TestSession : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<FakeLabServer> server;
-    std::unique_ptr<TestEnvironment> env;
+    std::optional<LabFixture> lab;
+    FakeLabServer &server() const { return lab->server(); }
+    TestEnvironment &env() const { return lab->env(); }
 
-    void loginAnswers(int status, const QByteArray &body) { server->on("POST", "/api/login", FakeResponse::raw(status, body, "application/json")); }
+    void loginAnswers(int status, const QByteArray &body) { server().on("POST", "/api/login", FakeResponse::raw(status, body, "application/json")); }
 
 private Q_SLOTS:
     void init()
     {
-        server = std::make_unique<FakeLabServer>();
-        env = std::make_unique<TestEnvironment>(server->apiBase());
-        env->useManualClock();
+        lab.emplace(LabFixture::Options{.manualClock = true});
+        QVERIFY(lab->isRunning());
     }
-    void cleanup()
-    {
-        env.reset();
-        server.reset();
-    }
+    void cleanup() { lab.reset(); }
 
     void signInStoresLengthTokenAndUser()
     {
@@ -36,14 +31,14 @@ private Q_SLOTS:
         QVERIFY(result.success());
         QCOMPARE(result.data().toObject().value("token").toString(), QStringLiteral("tk-1"));
 
-        const RecordedRequest request = server->requests().constLast();
+        const RecordedRequest request = server().requests().constLast();
         QCOMPARE(request.json().value("email").toString(), QStringLiteral("  asha@lab.test "));
         QCOMPARE(request.json().value("password").toString(), QStringLiteral(" pw "));
         QVERIFY(!request.hasHeader("Authorization"));
 
         QCOMPARE(StorageService::getSessionTimeoutHours(), qint64(8));
         QCOMPARE(*QCoro::waitFor(StorageService::getToken()), QStringLiteral("tk-1"));
-        QCOMPARE(*StorageService::getLoginTimestamp(), env->clock().nowMs());
+        QCOMPARE(*StorageService::getLoginTimestamp(), env().clock().nowMs());
         QCOMPARE(StorageService::getUser()->pathologyId, std::optional<qint64>(4));
     }
 
@@ -127,35 +122,35 @@ private Q_SLOTS:
     {
         QVERIFY(QCoro::waitFor(StorageService::saveToken("secret-token")));
         StorageService::saveUser(*UserModel::fromJson({{"id", 1}, {"pathology_id", 9}}));
-        server->onJson("POST", "/api/password/reset", 422, QJsonObject{{"success", false}, {"message", "Code expired"}});
+        server().onJson("POST", "/api/password/reset", 422, QJsonObject{{"success", false}, {"message", "Code expired"}});
         const ApiResult result = QCoro::waitFor(ApiService::resetPasswordWithOtp(" a@b.c ", "  123456 ", " new pass ", " new pass "));
         QCOMPARE(result.map(), (QJsonObject{{"success", false}, {"message", "Code expired"}}));
 
-        const RecordedRequest r = server->requests().constLast();
+        const RecordedRequest r = server().requests().constLast();
         QCOMPARE(r.json(), (QJsonObject{{"email", "a@b.c"}, {"otp", "123456"}, {"token", "123456"},
                                         {"password", " new pass "}, {"password_confirmation", " new pass "}}));
         QVERIFY(!r.hasHeader("Authorization"));
         QVERIFY(!r.hasHeader("X-Pathology-ID"));
         QCOMPARE(r.header("Content-Type"), QByteArray("application/json"));
 
-        server->on("POST", "/api/password/send-otp", FakeResponse::raw(200, "<html>", "text/html"));
+        server().on("POST", "/api/password/send-otp", FakeResponse::raw(200, "<html>", "text/html"));
         const ApiResult sent = QCoro::waitFor(ApiService::sendPasswordResetOtp("  a@b.c "));
         QCOMPARE(sent.message(), QStringLiteral("Invalid server response."));
-        QCOMPARE(server->requests().constLast().json().value("email").toString(), QStringLiteral("a@b.c"));
+        QCOMPARE(server().requests().constLast().json().value("email").toString(), QStringLiteral("a@b.c"));
     }
 
     void profileCalls()
     {
         QVERIFY(QCoro::waitFor(StorageService::saveToken("t")));
         const qint64 signedIn = *StorageService::getLoginTimestamp();
-        env->clock().advance(5000);
-        server->onJson("GET", "/api/profile", 200, QJsonObject{{"success", true}, {"user", QJsonObject{{"id", 1}, {"name", "New"}}}, {"session_timeout_hours", 3}});
+        env().clock().advance(5000);
+        server().onJson("GET", "/api/profile", 200, QJsonObject{{"success", true}, {"user", QJsonObject{{"id", 1}, {"name", "New"}}}, {"session_timeout_hours", 3}});
         QVERIFY(QCoro::waitFor(ApiService::getProfile()).success());
         QCOMPARE(StorageService::getUser()->name, QStringLiteral("New"));
         QCOMPARE(*StorageService::getLoginTimestamp(), signedIn);
         QCOMPARE(StorageService::getSessionTimeoutHours(), qint64(3));
 
-        server->onJson("GET", "/api/profile", 500, QJsonObject{{"message", "x"}});
+        server().onJson("GET", "/api/profile", 500, QJsonObject{{"message", "x"}});
         QCOMPARE(QCoro::waitFor(ApiService::getProfile()).message(), QStringLiteral("Failed to fetch profile"));
 
         // The photo is read from the file the user picked; a missing file sends none.
@@ -163,30 +158,30 @@ private Q_SLOTS:
         QVERIFY(photo.open());
         photo.write("JPEGBYTES");
         photo.flush();
-        server->onJson("POST", "/api/profile/update", 201, QJsonObject{{"success", true}});
+        server().onJson("POST", "/api/profile/update", 201, QJsonObject{{"success", true}});
         QVERIFY(QCoro::waitFor(ApiService::updateProfile("N", "e@x", "99", photo.fileName())).success());
-        QCOMPARE(server->requests().constLast().json().value("photo_base64").toString(),
+        QCOMPARE(server().requests().constLast().json().value("photo_base64").toString(),
                  QStringLiteral("data:image/jpeg;base64,") + QString::fromLatin1(QByteArray("JPEGBYTES").toBase64()));
         QVERIFY(QCoro::waitFor(ApiService::updateProfile("N", "e@x", "99", QStringLiteral("/no/such/file.jpg"))).success());
-        QVERIFY(!server->requests().constLast().json().contains("photo_base64"));
+        QVERIFY(!server().requests().constLast().json().contains("photo_base64"));
 
-        server->onJson("POST", "/api/profile/password", 422, QJsonObject{{"message", QJsonValue::Null}});
+        server().onJson("POST", "/api/profile/password", 422, QJsonObject{{"message", QJsonValue::Null}});
         QCOMPARE(QCoro::waitFor(ApiService::updatePassword("a", "b", "b")).message(), QStringLiteral("Failed to update password"));
-        QCOMPARE(server->requests().constLast().json(),
+        QCOMPARE(server().requests().constLast().json(),
                  (QJsonObject{{"current_password", "a"}, {"new_password", "b"}, {"new_password_confirmation", "b"},
                               {"password", "b"}, {"password_confirmation", "b"}}));
     }
 
     void settingsFallBackToSecondRoute()
     {
-        server->on("GET", "/api/pathology/settings", FakeResponse::raw(404, "<html>", "text/html"));
-        server->onJson("GET", "/api/settings", 200, QJsonObject{{"success", true}, {"data", QJsonObject{{"name", "Lab"}}}});
+        server().on("GET", "/api/pathology/settings", FakeResponse::raw(404, "<html>", "text/html"));
+        server().onJson("GET", "/api/settings", 200, QJsonObject{{"success", true}, {"data", QJsonObject{{"name", "Lab"}}}});
         QCOMPARE(QCoro::waitFor(ApiService::fetchSettings()).data().toObject().value("name").toString(), QStringLiteral("Lab"));
-        QCOMPARE(server->requestCount(), 2);
+        QCOMPARE(server().requestCount(), 2);
 
-        server->onJson("GET", "/api/settings", 403, QJsonObject{{"success", false}});
+        server().onJson("GET", "/api/settings", 403, QJsonObject{{"success", false}});
         QCOMPARE(QCoro::waitFor(ApiService::fetchSettings()).message(), QStringLiteral("Failed to load settings"));
-        server->on("GET", "/api/settings", FakeResponse::raw(500, "<html>", "text/html"));
+        server().on("GET", "/api/settings", FakeResponse::raw(500, "<html>", "text/html"));
         QVERIFY(QCoro::waitFor(ApiService::fetchSettings()).message().startsWith("Network error: "));
     }
 };

@@ -2,8 +2,7 @@
 #include "providers/SettingsProvider.h"
 #include "services/StorageService.h"
 
-#include "FakeLabServer.h"
-#include "TestEnvironment.h"
+#include "LabFixture.h"
 
 #include <QCoroTask>
 #include <QSignalSpy>
@@ -12,25 +11,21 @@
 class TestSettingsProvider : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<FakeLabServer> server;
-    std::unique_ptr<TestEnvironment> env;
+    std::optional<LabFixture> lab;
+    FakeLabServer &server() const { return lab->server(); }
 
 private Q_SLOTS:
     void init()
     {
-        server = std::make_unique<FakeLabServer>();
-        env = std::make_unique<TestEnvironment>(server->apiBase());
+        lab.emplace();
+        QVERIFY(lab->isRunning());
     }
-    void cleanup()
-    {
-        env.reset();
-        server.reset();
-    }
+    void cleanup() { lab.reset(); }
 
     void brandingStoredThenFetched()
     {
         StorageService::savePlatformBranding(PlatformBrandingModel::fromJson({{"app_name", "Stored Lab Cloud"}}));
-        server->onJson("GET", "/api/public/branding", 200, QJsonObject{{"success", true}, {"data", QJsonObject{{"app_name", "Fresh"}}}}, 200);
+        server().onJson("GET", "/api/public/branding", 200, QJsonObject{{"success", true}, {"data", QJsonObject{{"app_name", "Fresh"}}}}, 200);
         SettingsProvider settings;
         QCOMPARE(settings.branding().appName, QStringLiteral("Stored Lab Cloud"));
         QTRY_COMPARE(settings.branding().appName, QStringLiteral("Fresh"));
@@ -48,8 +43,8 @@ private Q_SLOTS:
     void settingsLoadFallsBackToTheUsersLaboratory()
     {
         StorageService::saveUser(*UserModel::fromJson({{"id", 1}, {"pathology", QJsonObject{{"name", "From User"}, {"phone", "98"}}}}));
-        server->onJson("GET", "/api/pathology/settings", 500, QJsonObject{});
-        server->onJson("GET", "/api/settings", 500, QJsonObject{{"message", "Down"}});
+        server().onJson("GET", "/api/pathology/settings", 500, QJsonObject{});
+        server().onJson("GET", "/api/settings", 500, QJsonObject{{"message", "Down"}});
         SettingsProvider settings;
         QCoro::waitFor(settings.fetchSettings());
         QCOMPARE(settings.settings()->name, QStringLiteral("From User"));
@@ -58,11 +53,11 @@ private Q_SLOTS:
 
     void failedReloadKeepsEarlierSettings()
     {
-        server->onJson("GET", "/api/pathology/settings", 200, QJsonObject{{"success", true}, {"data", QJsonObject{{"name", "Good"}}}});
+        server().onJson("GET", "/api/pathology/settings", 200, QJsonObject{{"success", true}, {"data", QJsonObject{{"name", "Good"}}}});
         SettingsProvider settings;
         QCoro::waitFor(settings.fetchSettings());
-        server->onJson("GET", "/api/pathology/settings", 500, QJsonObject{});
-        server->onJson("GET", "/api/settings", 503, QJsonObject{{"message", "Maintenance"}});
+        server().onJson("GET", "/api/pathology/settings", 500, QJsonObject{});
+        server().onJson("GET", "/api/settings", 503, QJsonObject{{"message", "Maintenance"}});
         QCoro::waitFor(settings.fetchSettings());
         QCOMPARE(settings.settings()->name, QStringLiteral("Good"));
         QCOMPARE(*settings.message(), QStringLiteral("Maintenance"));
@@ -86,8 +81,8 @@ private Q_SLOTS:
         QFETCH(bool, saved);
         QFETCH(QString, message);
         QFETCH(int, minAnnouncements);
-        server->onJson("POST", "/api/pathology/settings", status, answer);
-        server->onJson("GET", "/api/pathology/settings", 200, QJsonObject{{"success", true}, {"data", QJsonObject{{"name", "Saved"}}}});
+        server().onJson("POST", "/api/pathology/settings", status, answer);
+        server().onJson("GET", "/api/pathology/settings", 200, QJsonObject{{"success", true}, {"data", QJsonObject{{"name", "Saved"}}}});
         SettingsProvider settings;
         QSignalSpy changed(&settings, &SettingsProvider::changed);
         QCOMPARE(QCoro::waitFor(settings.saveSettings({{"name", "Saved"}})), saved);

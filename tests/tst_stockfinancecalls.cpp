@@ -3,8 +3,7 @@
 #include "services/ApiService.h"
 #include "services/StorageService.h"
 
-#include "FakeLabServer.h"
-#include "TestEnvironment.h"
+#include "LabFixture.h"
 
 #include <QCoroTask>
 #include <QtTest>
@@ -22,10 +21,10 @@ const QJsonObject kEntry{{"category", "Reagents"}, {"amount", 2450.75}, {"descri
 class TestStockFinanceCalls : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<FakeLabServer> server;
-    std::unique_ptr<TestEnvironment> env;
+    std::optional<LabFixture> lab;
+    FakeLabServer &server() const { return lab->server(); }
 
-    QList<RecordedRequest> sent() const { return server->requests(); }
+    QList<RecordedRequest> sent() const { return server().requests(); }
 
     static void addResultColumns()
     {
@@ -48,7 +47,7 @@ class TestStockFinanceCalls : public QObject {
         QFETCH(QByteArray, answer);
         QFETCH(QJsonObject, expected);
 
-        server->on(method, "/api/*", FakeResponse::raw(status, answer, "application/json"));
+        server().on(method, "/api/*", FakeResponse::raw(status, answer, "application/json"));
         const ApiResult result = call();
         if (expected.isEmpty()) {
             QCOMPARE(result.success(), false);
@@ -68,16 +67,11 @@ class TestStockFinanceCalls : public QObject {
 private Q_SLOTS:
     void init()
     {
-        server = std::make_unique<FakeLabServer>();
-        QVERIFY(server->isRunning());
-        env = std::make_unique<TestEnvironment>(server->apiBase());
-        QVERIFY(env->signIn(QStringLiteral("lab-token"), {{"id", 2}, {"name", "Owner"}, {"pathology_id", 9}}));
+        lab.emplace();
+        QVERIFY(lab->isRunning());
+        QVERIFY(lab->signIn(QStringLiteral("lab-token"), {{"id", 2}, {"name", "Owner"}, {"pathology_id", 9}}));
     }
-    void cleanup()
-    {
-        env.reset();
-        server.reset();
-    }
+    void cleanup() { lab.reset(); }
 
     // ---- Stock --------------------------------------------------------------------
 
@@ -100,7 +94,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QByteArray, answer);
         QFETCH(QJsonObject, expected);
-        server->on("GET", "/api/pathology/stock", FakeResponse::raw(status, answer, "application/json"));
+        server().on("GET", "/api/pathology/stock", FakeResponse::raw(status, answer, "application/json"));
         QCOMPARE(QCoro::waitFor(ApiService::fetchStock()).map(), expected);
         QCOMPARE(sent().size(), 1);
         QCOMPARE(sent().first().target, QStringLiteral("/api/pathology/stock"));
@@ -109,7 +103,7 @@ private Q_SLOTS:
     void fetchStockTimeLimit()
     {
         ApiLimits::defaultMs = 200;
-        server->onJson("GET", "/api/pathology/stock", 200, QJsonObject{{"success", true}}, 1500);
+        server().onJson("GET", "/api/pathology/stock", 200, QJsonObject{{"success", true}}, 1500);
         QCOMPARE(QCoro::waitFor(ApiService::fetchStock()).map(),
                  (QJsonObject{{"success", false}, {"data", QJsonArray()}, {"recent_movements", QJsonArray()}}));
     }
@@ -189,7 +183,7 @@ private Q_SLOTS:
         QFETCH(QString, target);
         QFETCH(int, status);
         QFETCH(bool, expected);
-        server->onJson("DELETE", "/api/*", status, QJsonObject{{"success", status == 200}});
+        server().onJson("DELETE", "/api/*", status, QJsonObject{{"success", status == 200}});
         QCOMPARE(call(), expected);
         QCOMPARE(sent().size(), 1);
         QCOMPARE(sent().first().method, QStringLiteral("DELETE"));
@@ -224,7 +218,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QByteArray, answer);
         QFETCH(QJsonObject, expected);
-        server->on("GET", "/api/pathology/financials", FakeResponse::raw(status, answer, "application/json"));
+        server().on("GET", "/api/pathology/financials", FakeResponse::raw(status, answer, "application/json"));
         QCOMPARE(QCoro::waitFor(ApiService::fetchFinancials()).map(), expected);
         QCOMPARE(sent().first().target, QStringLiteral("/api/pathology/financials"));
     }
@@ -275,7 +269,7 @@ private Q_SLOTS:
         QFETCH(bool, income);
         QFETCH(int, status);
         QFETCH(bool, expected);
-        server->onJson("DELETE", "/api/*", status, QJsonObject{{"success", status == 200}});
+        server().onJson("DELETE", "/api/*", status, QJsonObject{{"success", status == 200}});
         QCOMPARE(income ? QCoro::waitFor(ApiService::deleteIncome(61)) : QCoro::waitFor(ApiService::deleteExpense(7)), expected);
         QCOMPARE(sent().first().target, income ? QStringLiteral("/api/pathology/financials/income/61")
                                                : QStringLiteral("/api/pathology/financials/expense/7"));
@@ -284,7 +278,7 @@ private Q_SLOTS:
     void ledgerTimeLimit()
     {
         ApiLimits::defaultMs = 200;
-        server->onJson("POST", "/api/pathology/financials/expense", 201, QJsonObject{{"success", true}}, 1500);
+        server().onJson("POST", "/api/pathology/financials/expense", 201, QJsonObject{{"success", true}}, 1500);
         QElapsedTimer elapsed;
         elapsed.start();
         const ApiResult result = QCoro::waitFor(ApiService::createExpense(kEntry));

@@ -10,8 +10,7 @@
 #include "services/OfflineSyncService.h"
 #include "services/StorageService.h"
 
-#include "FakeLabServer.h"
-#include "TestEnvironment.h"
+#include "LabFixture.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -22,42 +21,36 @@
 class TestUiAppClose : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<FakeLabServer> server;
-    std::unique_ptr<TestEnvironment> env;
+    std::optional<LabFixture> lab;
+    FakeLabServer &server() const { return lab->server(); }
+    TestEnvironment &env() const { return lab->env(); }
 
     // Answers that never come while the window is open: the close finds them in flight.
     void serveSlowly()
     {
         const int never = 120'000;
-        server->onJson("GET", "/api/public/branding", 200, QJsonObject{{"success", true}, {"data", QJsonObject{}}}, never);
-        server->onJson("GET", "/api/pathology/dashboard", 200, QJsonObject{{"success", true}, {"data", QJsonObject{}}}, never);
-        server->onJson("GET", "/api/pathology/bookings/wizard-data", 200, QJsonObject{{"success", true}, {"data", QJsonObject{}}}, never);
-        server->onJson("GET", "/api/pathology/patients", 200, QJsonObject{{"success", true}, {"data", QJsonArray{}}}, never);
-        server->onJson("GET", "/api/public/stats", 200, QJsonObject{}, never);
-        server->onJson("GET", "/bridge/status", 200, QJsonObject{}, never);
+        server().onJson("GET", "/api/public/branding", 200, QJsonObject{{"success", true}, {"data", QJsonObject{}}}, never);
+        server().onJson("GET", "/api/pathology/dashboard", 200, QJsonObject{{"success", true}, {"data", QJsonObject{}}}, never);
+        server().onJson("GET", "/api/pathology/bookings/wizard-data", 200, QJsonObject{{"success", true}, {"data", QJsonObject{}}}, never);
+        server().onJson("GET", "/api/pathology/patients", 200, QJsonObject{{"success", true}, {"data", QJsonArray{}}}, never);
+        server().onJson("GET", "/api/public/stats", 200, QJsonObject{}, never);
+        server().onJson("GET", "/bridge/status", 200, QJsonObject{}, never);
     }
 
     void storeSession()
     {
         StorageService::saveSessionTimeoutHours(24);
-        QVERIFY(env->signIn("tok", {{"id", 5}, {"name", "Asha"}, {"role", "admin"}, {"pathology_id", 2}}));
+        QVERIFY(lab->signIn("tok", {{"id", 5}, {"name", "Asha"}, {"role", "admin"}, {"pathology_id", 2}}));
     }
 
 private Q_SLOTS:
     void init()
     {
-        server = std::make_unique<FakeLabServer>();
-        env = std::make_unique<TestEnvironment>(server->apiBase());
-        OfflineSyncService::setProbeHostNameForTesting(QString());
-        OfflineSyncService::startDelayMs = 60'000;
+        lab.emplace();
+        QVERIFY(lab->isRunning());
         serveSlowly();
     }
-    void cleanup()
-    {
-        StateRegistry::resetInstance();
-        env.reset();
-        server.reset();
-    }
+    void cleanup() { lab.reset(); }
 
     void closingTheWindowEndsEveryStateObject()
     {
@@ -67,10 +60,10 @@ private Q_SLOTS:
         QTRY_VERIFY(qobject_cast<NavigationShell *>(root->navigationStack()->top()));
         StateRegistry &registry = StateRegistry::instance();
         // The frame's first loads and the branding are still on their way.
-        QTRY_VERIFY(!server->requests("GET", "/api/pathology/dashboard").isEmpty());
-        QTRY_VERIFY(!server->requests("GET", "/api/public/branding").isEmpty());
-        QTRY_VERIFY(!server->requests("GET", "/api/pathology/bookings/wizard-data").isEmpty());
-        QTRY_VERIFY(!server->requests("GET", "/api/pathology/patients").isEmpty());
+        QTRY_VERIFY(!server().requests("GET", "/api/pathology/dashboard").isEmpty());
+        QTRY_VERIFY(!server().requests("GET", "/api/public/branding").isEmpty());
+        QTRY_VERIFY(!server().requests("GET", "/api/pathology/bookings/wizard-data").isEmpty());
+        QTRY_VERIFY(!server().requests("GET", "/api/pathology/patients").isEmpty());
         QCOMPARE(registry.madeInOrder(), QStringList({"OfflineSyncService", "AuthProvider", "SettingsProvider",
                                                       "DashboardProvider", "LabProvider", "PatientsProvider"}));
 
@@ -101,16 +94,16 @@ private Q_SLOTS:
         app.setProcessEnvironment(environment);
         app.setProcessChannelMode(QProcess::ForwardedChannels);
         app.start(QCoreApplication::applicationDirPath() + "/quillon-closecheck",
-                  {server->rootUrl(), env->path(), QString::number(1500)});
+                  {server().rootUrl(), env().path(), QString::number(1500)});
         QVERIFY2(app.waitForStarted(), qPrintable(app.errorString()));
         QVERIFY(app.waitForFinished(60'000));
         QCOMPARE(app.exitStatus(), QProcess::NormalExit);
         QCOMPARE(app.exitCode(), 0);
 
         // It was closed with its requests unanswered.
-        QVERIFY(!server->requests("GET", "/api/public/branding").isEmpty());
-        QVERIFY(!server->requests("GET", "/bridge/status").isEmpty());
-        QCOMPARE(server->requests("GET", "/api/pathology/dashboard").isEmpty(), !signedIn);
+        QVERIFY(!server().requests("GET", "/api/public/branding").isEmpty());
+        QVERIFY(!server().requests("GET", "/bridge/status").isEmpty());
+        QCOMPARE(server().requests("GET", "/api/pathology/dashboard").isEmpty(), !signedIn);
     }
 };
 

@@ -4,8 +4,7 @@
 #include "widgets/RemotePhoto.h"
 #include "widgets/TestCategoryCard.h"
 
-#include "FakeLabServer.h"
-#include "TestEnvironment.h"
+#include "LabFixture.h"
 
 #include <QAccessible>
 #include <QBuffer>
@@ -42,8 +41,8 @@ DoctorModel doctor(const QString &name, std::optional<QString> image)
 class TestUiCards : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<FakeLabServer> server;
-    std::unique_ptr<TestEnvironment> env;
+    std::optional<LabFixture> lab;
+    FakeLabServer &server() const { return lab->server(); }
     std::unique_ptr<QWidget> window;
     int actions = 0;
 
@@ -69,8 +68,8 @@ class TestUiCards : public QObject {
 private Q_SLOTS:
     void init()
     {
-        server = std::make_unique<FakeLabServer>();
-        env = std::make_unique<TestEnvironment>(server->apiBase());
+        lab.emplace();
+        QVERIFY(lab->isRunning());
         window = std::make_unique<QWidget>();
         window->resize(400, 400);
         window->show();
@@ -80,8 +79,7 @@ private Q_SLOTS:
     void cleanup()
     {
         window.reset();
-        env.reset();
-        server.reset();
+        lab.reset();
     }
 
     void surfaceTaps_data()
@@ -153,12 +151,12 @@ private Q_SLOTS:
     // icon and the next card asks again.
     void doctorPhotosShareTheLoader()
     {
-        server->onSequence("GET", "/media/doctors/3.png",
-                           {FakeResponse::raw(503, "busy", "text/plain", 100), FakeResponse::raw(200, png(Qt::darkCyan), "image/png", 100)});
-        const QString address = server->rootUrl() + QStringLiteral("/media/doctors/3.png");
+        server().onSequence("GET", "/media/doctors/3.png",
+                            {FakeResponse::raw(503, "busy", "text/plain", 100), FakeResponse::raw(200, png(Qt::darkCyan), "image/png", 100)});
+        const QString address = server().rootUrl() + QStringLiteral("/media/doctors/3.png");
         SpecialistCard first(doctor(QStringLiteral("Dr. Rao"), address), 4.5, [] {});
         SpecialistCard second(doctor(QStringLiteral("Dr. Rao"), address), 4.5, [] {});
-        QVERIFY(server->waitForRequests(1));
+        QVERIFY(server().waitForRequests(1));
         QTRY_VERIFY(!ImageLoader::instance().isLoading(QUrl(address)));
         QVERIFY(!first.showsPhoto());
         QVERIFY(!second.showsPhoto());
@@ -169,22 +167,22 @@ private Q_SLOTS:
         QTRY_VERIFY(third.showsPhoto());
         QVERIFY(fourth.showsPhoto());
         QCOMPARE(third.findChild<QLabel *>(QStringLiteral("specialistAvatar"))->accessibleName(), QStringLiteral("Photo"));
-        QCOMPARE(server->requests("GET", "/media/doctors/3.png").size(), 2);
+        QCOMPARE(server().requests("GET", "/media/doctors/3.png").size(), 2);
 
         // Kept now: a new card shows it at once.
         SpecialistCard fifth(doctor(QStringLiteral("Dr. Rao"), address), 4.5, [] {});
         QVERIFY(fifth.showsPhoto());
-        QCOMPARE(server->requestCount(), 2);
+        QCOMPARE(server().requestCount(), 2);
     }
 
     // The profile photo goes through the same loader; a newer fetch outdates the older.
     void profilePhotoAnswersTheNewestFetch()
     {
-        server->on("GET", "/media/users/{id}", FakeResponse::raw(200, png(Qt::magenta), "image/png", 100));
+        server().on("GET", "/media/users/{id}", FakeResponse::raw(200, png(Qt::magenta), "image/png", 100));
         RemotePhoto photo;
         QSignalSpy answers(&photo, &RemotePhoto::finished);
-        photo.fetch(QUrl(server->rootUrl() + QStringLiteral("/media/users/1.png")));
-        photo.fetch(QUrl(server->rootUrl() + QStringLiteral("/media/users/2.png")));
+        photo.fetch(QUrl(server().rootUrl() + QStringLiteral("/media/users/1.png")));
+        photo.fetch(QUrl(server().rootUrl() + QStringLiteral("/media/users/2.png")));
         QCOMPARE(answers.size(), 1); // the first one gave up
         QVERIFY(answers.takeFirst().first().value<QPixmap>().isNull());
         QTRY_COMPARE(answers.size(), 1);
@@ -195,7 +193,7 @@ private Q_SLOTS:
         photo.fetch(QUrl(QStringLiteral("file:///etc/hosts")));
         QTRY_COMPARE(answers.size(), 2);
         QVERIFY(answers.last().first().value<QPixmap>().isNull());
-        QCOMPARE(server->requestCount(), 2);
+        QCOMPARE(server().requestCount(), 2);
     }
 };
 

@@ -10,7 +10,6 @@
 #include "screens/dashboard/PathologyDashboardScreen.h"
 #include "models/RecentBookingsTableModel.h"
 #include "screens/dashboard/RecentBookingsViews.h"
-#include "services/OfflineSyncService.h"
 #include "services/StorageService.h"
 #include "widgets/AppStyle.h"
 #include "widgets/ElidedLabel.h"
@@ -19,8 +18,7 @@
 #include "widgets/list/CardListView.h"
 #include "widgets/list/RecordTableView.h"
 
-#include "FakeLabServer.h"
-#include "TestEnvironment.h"
+#include "LabFixture.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -52,8 +50,8 @@ bool shown(QWidget *screen, const char *name)
 class TestUiDashboard : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<FakeLabServer> server;
-    std::unique_ptr<TestEnvironment> env;
+    std::optional<LabFixture> lab;
+    FakeLabServer &server() const { return lab->server(); }
 
     std::unique_ptr<PathologyDashboardScreen> showScreen()
     {
@@ -69,18 +67,10 @@ private Q_SLOTS:
 
     void init()
     {
-        server = std::make_unique<FakeLabServer>();
-        env = std::make_unique<TestEnvironment>(server->apiBase());
-        OfflineSyncService::setProbeHostNameForTesting(QString());
-        OfflineSyncService::startDelayMs = 60'000;
-        server->onJson("GET", "/api/public/stats", 200, QJsonObject{});
+        lab.emplace();
+        QVERIFY(lab->isRunning());
     }
-    void cleanup()
-    {
-        StateRegistry::resetInstance();
-        env.reset();
-        server.reset();
-    }
+    void cleanup() { lab.reset(); }
 
     void periodToggleAsksForThePeriod_data()
     {
@@ -93,16 +83,16 @@ private Q_SLOTS:
     {
         QFETCH(QString, segment);
         QFETCH(QString, query);
-        server->onJson("GET", "/api/pathology/dashboard", 200, summary({{"total_bookings", 4}}));
+        server().onJson("GET", "/api/pathology/dashboard", 200, summary({{"total_bookings", 4}}));
         auto screen = showScreen();
-        QTRY_COMPARE(server->requests("GET", "/api/pathology/dashboard").size(), 1);   // the first load, after the first frame
-        QCOMPARE(server->requests("GET", "/api/pathology/dashboard").first().query, "period=today");
+        QTRY_COMPARE(server().requests("GET", "/api/pathology/dashboard").size(), 1);   // the first load, after the first frame
+        QCOMPARE(server().requests("GET", "/api/pathology/dashboard").first().query, "period=today");
         QTRY_VERIFY(StateRegistry::instance().dashboard().hasLoaded() && !StateRegistry::instance().dashboard().isLoading());
         QTRY_VERIFY(screen->findChild<QPushButton *>(segment));
 
         screen->findChild<QPushButton *>(segment)->click();
-        QTRY_COMPARE(server->requests("GET", "/api/pathology/dashboard").size(), 2);
-        QCOMPARE(server->requests("GET", "/api/pathology/dashboard").last().query, query);
+        QTRY_COMPARE(server().requests("GET", "/api/pathology/dashboard").size(), 2);
+        QCOMPARE(server().requests("GET", "/api/pathology/dashboard").last().query, query);
         QTRY_VERIFY(screen->findChild<QPushButton *>(segment) && screen->findChild<QPushButton *>(segment)->isChecked());
         QVERIFY(!screen->findChild<QPushButton *>("periodButton_today")->isChecked());
     }
@@ -122,7 +112,7 @@ private Q_SLOTS:
         QFETCH(QString, patients);
         QFETCH(QString, revenue);
         data.insert("pending_reports", 1200);
-        server->onJson("GET", "/api/pathology/dashboard", 200, summary(data));
+        server().onJson("GET", "/api/pathology/dashboard", 200, summary(data));
         auto screen = showScreen();
         QTRY_COMPARE(metric(screen.get(), "totalPatients"), patients);
         QCOMPARE(metric(screen.get(), "totalRevenue"), revenue);
@@ -150,7 +140,7 @@ private Q_SLOTS:
     // A load that fails is a failure on the page, not a day of zeros.
     void failedLoadIsShownAsFailure()
     {
-        server->onJson("GET", "/api/pathology/dashboard", 500, QJsonObject{{"message", "down"}});
+        server().onJson("GET", "/api/pathology/dashboard", 500, QJsonObject{{"message", "down"}});
         auto screen = showScreen();
         QTRY_VERIFY(shown(screen.get(), "dashboardLoadError"));
         QCOMPARE(metric(screen.get(), "totalPatients"), QStringLiteral("---"));
@@ -168,7 +158,7 @@ private Q_SLOTS:
             QJsonObject{{"id", 2}, {"booking_no", "BK-2"}, {"payment_status", "partial"}, {"report_status", "approved"}},
             QJsonObject{{"id", 3}, {"booking_no", "BK-3"}, {"payment_status", "paid"}, {"report_status", "in_process"}},
         };
-        server->onJson("GET", "/api/pathology/dashboard", 200, summary({{"recent_bookings", recent}}));
+        server().onJson("GET", "/api/pathology/dashboard", 200, summary({{"recent_bookings", recent}}));
         auto screen = showScreen();
         QTRY_VERIFY(shown(screen.get(), "recentBookingsTable"));
         auto *table = screen->findChild<RecordTableView *>("recentBookingsTable");
@@ -212,7 +202,7 @@ private Q_SLOTS:
     void togglesAreRadioButtons()
     {
         QFETCH(QString, button);
-        server->onJson("GET", "/api/pathology/dashboard", 200, summary({}));
+        server().onJson("GET", "/api/pathology/dashboard", 200, summary({}));
         auto screen = showScreen();
         auto *widget = screen->findChild<QPushButton *>(button);
         QVERIFY(widget);
@@ -240,7 +230,7 @@ private Q_SLOTS:
             };
             return summary({{"total_patients", patients}, {"recent_bookings", recent}});
         };
-        server->onJson("GET", "/api/pathology/dashboard", 200, answer(14, "due"));
+        server().onJson("GET", "/api/pathology/dashboard", 200, answer(14, "due"));
         auto screen = std::make_unique<PathologyDashboardScreen>(StateRegistry::instance().dashboard(), StateRegistry::instance().auth());
         screen->resize(760, 900);
         screen->show();
@@ -276,7 +266,7 @@ private Q_SLOTS:
         QVERIFY(table->hasFocus());
         QCOMPARE(table->currentRow(), 1);
 
-        server->onJson("GET", "/api/pathology/dashboard", 200, answer(15, "paid"));
+        server().onJson("GET", "/api/pathology/dashboard", 200, answer(15, "paid"));
         QCoro::waitFor(dashboard.fetchDashboardMetrics(true));
         QTRY_COMPARE(metric(screen.get(), "totalPatients"), QStringLiteral("15"));
         QVERIFY(table);
@@ -432,7 +422,7 @@ private Q_SLOTS:
 
     void drawerSignOutReturnsToSignIn()
     {
-        server->onJson("GET", "/api/pathology/dashboard", 200, summary({}));
+        server().onJson("GET", "/api/pathology/dashboard", 200, summary({}));
         StorageService::saveSessionTimeoutHours(24);
         QVERIFY(QCoro::waitFor(StorageService::saveToken("tok")));
         StorageService::saveUser(*UserModel::fromJson({{"id", 5}, {"name", "  asha Rao"}, {"role", "admin"}, {"pathology_id", 2},
@@ -460,7 +450,7 @@ private Q_SLOTS:
 
     void drawerEntriesSwitchPages()
     {
-        server->onJson("GET", "/api/pathology/dashboard", 200, summary({}));
+        server().onJson("GET", "/api/pathology/dashboard", 200, summary({}));
         StorageService::saveSessionTimeoutHours(24);
         QVERIFY(QCoro::waitFor(StorageService::saveToken("tok")));
         StorageService::saveUser(*UserModel::fromJson({{"id", 5}, {"name", "Asha"}, {"role", "admin"}}));

@@ -4,8 +4,7 @@
 #include "widgets/FormSheet.h"
 #include "widgets/ModalOverlay.h"
 
-#include "FakeLabServer.h"
-#include "TestEnvironment.h"
+#include "LabFixture.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -63,15 +62,15 @@ const QString route = QStringLiteral("/api/password/send-otp");
 class TestUiFormSheet : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<FakeLabServer> server;
-    std::unique_ptr<TestEnvironment> env;
+    std::optional<LabFixture> lab;
+    FakeLabServer &server() const { return lab->server(); }
     std::unique_ptr<QWidget> window;
 
 private Q_SLOTS:
     void init()
     {
-        server = std::make_unique<FakeLabServer>();
-        env = std::make_unique<TestEnvironment>(server->apiBase());
+        lab.emplace();
+        QVERIFY(lab->isRunning());
         window = std::make_unique<QWidget>();
         window->resize(900, 700);
         window->show();
@@ -80,8 +79,7 @@ private Q_SLOTS:
     void cleanup()
     {
         window.reset();
-        env.reset();
-        server.reset();
+        lab.reset();
     }
 
     void fieldIsLabelled()
@@ -98,7 +96,7 @@ private Q_SLOTS:
     // refusal shows in the error box and frees the form.
     void secondPressWhileBusySendsNothing()
     {
-        server->onJson("POST", route, 422, QJsonObject{{"success", false}, {"message", "Unknown name"}}, 150);
+        server().onJson("POST", route, 422, QJsonObject{{"success", false}, {"message", "Unknown name"}}, 150);
         auto *form = new NameForm();
         FormSheet::openInSheet(window.get(), form);
         form->name->setText(QStringLiteral("Asha"));
@@ -112,7 +110,7 @@ private Q_SLOTS:
 
         QTRY_VERIFY(!form->isBusy());
         QCOMPARE(form->answers, 1);
-        QCOMPARE(server->requests("POST", route).size(), 1);
+        QCOMPARE(server().requests("POST", route).size(), 1);
         QVERIFY(!form->save->isLoading());
         QVERIFY(form->other->isEnabled());
         QCOMPARE(form->errorText(), std::optional<QString>(QStringLiteral("Unknown name")));
@@ -134,13 +132,13 @@ private Q_SLOTS:
     void answerAfterCloseIsDropped()
     {
         QFETCH(QString, how);
-        server->onJson("POST", route, 200, QJsonObject{{"success", true}}, 200);
+        server().onJson("POST", route, 200, QJsonObject{{"success", true}}, 200);
         auto *form = new NameForm();
         QPointer<NameForm> guard(form);
         BottomSheet *holder = FormSheet::openInSheet(window.get(), form);
         QSignalSpy finished(form, &FormSheet::finished);
         QTest::mouseClick(form->save, Qt::LeftButton);
-        QVERIFY(server->waitForRequests(1));
+        QVERIFY(server().waitForRequests(1));
         if (how == QLatin1String("escape"))
             QTest::keyClick(form->name, Qt::Key_Escape);
         else if (how == QLatin1String("close"))
@@ -161,7 +159,7 @@ private Q_SLOTS:
     // presses the form's and spins with it.
     void dialogGivesTypedResult()
     {
-        server->onJson("POST", route, 200, QJsonObject{{"success", true}}, 100);
+        server().onJson("POST", route, 200, QJsonObject{{"success", true}}, 100);
         auto *form = new NameForm();
         StandardDialog::Options options;
         options.title = QStringLiteral("Rename");
@@ -177,7 +175,7 @@ private Q_SLOTS:
         primary->click();
         QVERIFY(dialog->isPrimaryLoading());
         QCOMPARE(QCoro::waitFor(result), std::optional<QString>(QStringLiteral("Asha Rao")));
-        QCOMPARE(server->requests("POST", route).size(), 1);
+        QCOMPARE(server().requests("POST", route).size(), 1);
     }
 
     void dismissedDialogGivesNoResult()
@@ -189,7 +187,7 @@ private Q_SLOTS:
         auto result = FormSheet::result<QString>(holder);
         holder->dismiss();
         QVERIFY(!QCoro::waitFor(result).has_value());
-        QCOMPARE(server->requestCount(), 0);
+        QCOMPARE(server().requestCount(), 0);
     }
 };
 

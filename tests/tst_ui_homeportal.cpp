@@ -8,14 +8,12 @@
 #include "screens/home/HomeScreen.h"
 #include "screens/home/PortalStandInPage.h"
 #include "screens/home/SpecialistCard.h"
-#include "services/OfflineSyncService.h"
 #include "services/StorageService.h"
 #include "widgets/CustomCard.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/TestCategoryCard.h"
 
-#include "FakeLabServer.h"
-#include "TestEnvironment.h"
+#include "LabFixture.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -62,16 +60,17 @@ QJsonArray doctors()
 class TestUiHomePortal : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<FakeLabServer> server;
-    std::unique_ptr<TestEnvironment> env;
+    std::optional<LabFixture> lab;
+    FakeLabServer &server() const { return lab->server(); }
+    TestEnvironment &env() const { return lab->env(); }
     std::unique_ptr<QuillonApp> root;
     QList<QString> opened;          // what each destination was asked for
     QList<TestModel> openedTests;
 
     void serveCatalog(const QJsonArray &profiles, const QJsonArray &doctorRows)
     {
-        server->onJson("GET", "/api/pathology/test-packages", 200, listBody(profiles));
-        server->onJson("GET", "/api/pathology/doctors", 200, listBody(doctorRows));
+        server().onJson("GET", "/api/pathology/test-packages", 200, listBody(profiles));
+        server().onJson("GET", "/api/pathology/doctors", 200, listBody(doctorRows));
     }
 
     // The signed-in main frame switched to the portal, once both lists have answered.
@@ -79,7 +78,7 @@ class TestUiHomePortal : public QObject {
     {
         StorageService::saveSessionTimeoutHours(24);
         [&] { QVERIFY(QCoro::waitFor(StorageService::saveToken("tok"))); }();
-        env->clock().advance(60'000);
+        env().clock().advance(60'000);
         StorageService::saveUser(*UserModel::fromJson({{"id", 5}, {"name", "Asha Rao"}, {"role", "admin"}, {"pathology_id", 2}}));
         root = std::make_unique<QuillonApp>();
         root->resize(1200, 900);
@@ -102,7 +101,7 @@ class TestUiHomePortal : public QObject {
         QTRY_VERIFY(!labs().isLoading());
     }
 
-    int wizardRequests() const { return server->requests("GET", "/api/pathology/bookings/wizard-data").size(); }
+    int wizardRequests() const { return server().requests("GET", "/api/pathology/bookings/wizard-data").size(); }
 
     static QStringList panelNames(HomeScreen *home)
     {
@@ -133,12 +132,8 @@ class TestUiHomePortal : public QObject {
 private Q_SLOTS:
     void init()
     {
-        server = std::make_unique<FakeLabServer>();
-        env = std::make_unique<TestEnvironment>(server->apiBase());
-        env->useManualClock();
-        OfflineSyncService::setProbeHostNameForTesting(QString());
-        OfflineSyncService::startDelayMs = 60'000;
-        server->onJson("GET", "/api/public/stats", 200, QJsonObject{});
+        lab.emplace(LabFixture::Options{.manualClock = true});
+        QVERIFY(lab->isRunning());
         opened.clear();
         openedTests.clear();
         HomeScreen::Destinations &to = HomeScreen::destinations();
@@ -157,9 +152,7 @@ private Q_SLOTS:
     {
         root.reset();
         HomeScreen::destinations() = {};
-        StateRegistry::resetInstance();
-        env.reset();
-        server.reset();
+        lab.reset();
     }
 
     void showsGreetingFirstTwoProfilesAndTheDoctors()
@@ -201,7 +194,7 @@ private Q_SLOTS:
     // there shows without a reload.
     void showsTheCatalogueState()
     {
-        server->onJson("GET", "/api/pathology/bookings/wizard-data", 200,
+        server().onJson("GET", "/api/pathology/bookings/wizard-data", 200,
                        QJsonObject{{"success", true},
                                    {"data", QJsonObject{{"tests", QJsonArray{test(1, "Haemoglobin", 120)}},
                                                         {"test_packages", QJsonArray{fiveProfiles().at(3), fiveProfiles().at(4)}},
@@ -209,7 +202,7 @@ private Q_SLOTS:
                                                         {"doctors", QJsonArray{doctors().at(2)}}}}});
         HomeScreen *home = openPortal();
         QVERIFY(home);
-        QCOMPARE(server->requests("GET", "/api/pathology/test-packages").size(), 0);
+        QCOMPARE(server().requests("GET", "/api/pathology/test-packages").size(), 0);
         QCOMPARE(panelNames(home), (QStringList{"Lipid Profile", "Thyroid Profile"}));
         QList<SpecialistCard *> cards = specialistCards(home);
         QCOMPARE(cards.size(), 1);
@@ -294,8 +287,8 @@ private Q_SLOTS:
     {
         QFETCH(int, status);
         QFETCH(QByteArray, body);
-        server->on("GET", "/api/pathology/test-packages", FakeResponse::raw(status, body, "application/json"));
-        server->on("GET", "/api/pathology/doctors", FakeResponse::raw(status, body, "application/json"));
+        server().on("GET", "/api/pathology/test-packages", FakeResponse::raw(status, body, "application/json"));
+        server().on("GET", "/api/pathology/doctors", FakeResponse::raw(status, body, "application/json"));
         HomeScreen *home = openPortal();
         QVERIFY(home);
         QVERIFY(labs().testPackagesFailed());
@@ -323,8 +316,8 @@ private Q_SLOTS:
         HomeScreen *home = openPortal();
         QVERIFY(home);
         // The lists are held, so only the wizard's answer is asked for again.
-        server->onJson("GET", "/api/pathology/bookings/wizard-data", 503, QJsonObject{{"success", false}});
-        server->clearRequests();
+        server().onJson("GET", "/api/pathology/bookings/wizard-data", 503, QJsonObject{{"success", false}});
+        server().clearRequests();
         root->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(root.get()));
         QWidget *focused = home->findChild<QWidget *>("searchButton");
@@ -332,7 +325,7 @@ private Q_SLOTS:
         QTest::keyClick(focused, Qt::Key_F5);
         QTRY_COMPARE(wizardRequests(), 1);
         settled(home);
-        QCOMPARE(server->requests("GET", "/api/pathology/test-packages").size(), 0);
+        QCOMPARE(server().requests("GET", "/api/pathology/test-packages").size(), 0);
         QCOMPARE(panelNames(home).size(), 2);
         QCOMPARE(specialistCards(home).size(), 3);
         QCOMPARE(home->findChild<QLabel *>("testsPanelStatusText")->text(),
@@ -345,12 +338,12 @@ private Q_SLOTS:
     {
         const QJsonArray stale{profile(1, "Stale Profile", 100, {test(1, "A", 1)})};
         const QJsonArray fresh{profile(2, "Fresh Profile", 200, {test(2, "B", 1)})};
-        server->onSequence("GET", "/api/pathology/test-packages",
-                           {FakeResponse::json(200, listBody(stale), 700), FakeResponse::json(200, listBody(fresh))});
-        server->onJson("GET", "/api/pathology/doctors", 200, listBody({}));
+        server().onSequence("GET", "/api/pathology/test-packages",
+                            {FakeResponse::json(200, listBody(stale), 700), FakeResponse::json(200, listBody(fresh))});
+        server().onJson("GET", "/api/pathology/doctors", 200, listBody({}));
         HomeScreen *home = openPortal(false);
         QVERIFY(home);
-        QTRY_COMPARE(server->requests("GET", "/api/pathology/test-packages").size(), 1);
+        QTRY_COMPARE(server().requests("GET", "/api/pathology/test-packages").size(), 1);
         home->reload();
         QTRY_COMPARE(panelNames(home), QStringList{"Fresh Profile"});
         QTest::qWait(900);   // the first answer has arrived by now and must be dropped

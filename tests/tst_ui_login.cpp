@@ -7,14 +7,12 @@
 #include "providers/SettingsProvider.h"
 #include "providers/StateRegistry.h"
 #include "screens/auth/LoginScreen.h"
-#include "services/OfflineSyncService.h"
 #include "config/AppTheme.h"
 #include "widgets/CustomButton.h"
 #include "widgets/CustomCard.h"
 #include "widgets/Icons.h"
 
-#include "FakeLabServer.h"
-#include "TestEnvironment.h"
+#include "LabFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -26,8 +24,8 @@
 class TestUiLogin : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<FakeLabServer> server;
-    std::unique_ptr<TestEnvironment> env;
+    std::optional<LabFixture> lab;
+    FakeLabServer &server() const { return lab->server(); }
 
     static QJsonObject signedInAnswer()
     {
@@ -49,18 +47,10 @@ class TestUiLogin : public QObject {
 private Q_SLOTS:
     void init()
     {
-        server = std::make_unique<FakeLabServer>();
-        env = std::make_unique<TestEnvironment>(server->apiBase());
-        OfflineSyncService::setProbeHostNameForTesting(QString());
-        OfflineSyncService::startDelayMs = 60'000;
-        server->onJson("GET", "/api/public/stats", 200, QJsonObject{});
+        lab.emplace();
+        QVERIFY(lab->isRunning());
     }
-    void cleanup()
-    {
-        StateRegistry::resetInstance();
-        env.reset();
-        server.reset();
-    }
+    void cleanup() { lab.reset(); }
 
     // The window's icon is the laboratory mark, drawn as Qt's own SVG icon draws the file.
     void windowIconIsTheAppMark()
@@ -117,7 +107,7 @@ private Q_SLOTS:
         QFETCH(QString, title);
         QFETCH(QString, subtitle);
         QFETCH(QString, button);
-        server->onJson("GET", "/api/public/branding", 200, QJsonObject{{"success", true}, {"data", branding}});
+        server().onJson("GET", "/api/public/branding", 200, QJsonObject{{"success", true}, {"data", branding}});
         auto root = startSignedOut();
         QTRY_COMPARE(StateRegistry::instance().settings().branding().appName, QStringLiteral("MediLab"));
         LoginScreen *login = loginOn(*root);
@@ -131,7 +121,7 @@ private Q_SLOTS:
 
     void emailIsTrimmedAndPasswordSentAsTyped()
     {
-        server->onJson("POST", "/api/login", 200, signedInAnswer());
+        server().onJson("POST", "/api/login", 200, signedInAnswer());
         auto root = startSignedOut();
         LoginScreen *login = loginOn(*root);
         QVERIFY(login);
@@ -140,9 +130,9 @@ private Q_SLOTS:
         login->findChild<QLineEdit *>("passwordField")->setText("  secret pw ");
         QTest::mouseClick(login->findChild<CustomButton *>("signInButton"), Qt::LeftButton);
 
-        QVERIFY(server->waitForRequests(1));
-        QTRY_COMPARE(server->requests("POST", "/api/login").size(), 1);
-        const QJsonObject body = server->requests("POST", "/api/login").first().json();
+        QVERIFY(server().waitForRequests(1));
+        QTRY_COMPARE(server().requests("POST", "/api/login").size(), 1);
+        const QJsonObject body = server().requests("POST", "/api/login").first().json();
         QCOMPARE(body.value("email").toString(), QStringLiteral("admin@lab.test"));
         QCOMPARE(body.value("password").toString(), QStringLiteral("  secret pw "));
 
@@ -155,14 +145,14 @@ private Q_SLOTS:
     // Once signed in, the catalogue and the patient directory hold the laboratory's lists.
     void signingInLoadsTheLaboratorysLists()
     {
-        server->onJson("POST", "/api/login", 200, signedInAnswer());
-        server->onJson("GET", "/api/pathology/bookings/wizard-data", 200,
+        server().onJson("POST", "/api/login", 200, signedInAnswer());
+        server().onJson("GET", "/api/pathology/bookings/wizard-data", 200,
                        QJsonObject{{"success", true},
                                    {"data", QJsonObject{{"tests", QJsonArray{QJsonObject{{"id", 11}, {"name", "Haemoglobin"}, {"price", 120}}}},
                                                         {"test_packages", QJsonArray{QJsonObject{{"id", 21}, {"name", "Lipid Profile"}, {"price", 800}}}},
                                                         {"departments", QJsonArray{QJsonObject{{"id", 3}, {"name", "Haematology"}}}},
                                                         {"doctors", QJsonArray{QJsonObject{{"id", 31}, {"name", "Dr. Kavita Rao"}}}}}}});
-        server->onJson("GET", "/api/pathology/patients", 200,
+        server().onJson("GET", "/api/pathology/patients", 200,
                        QJsonObject{{"success", true}, {"data", QJsonArray{QJsonObject{{"id", 41}, {"name", "Meera Pillai"}}}}});
         auto root = startSignedOut();
         LoginScreen *login = loginOn(*root);
@@ -187,13 +177,13 @@ private Q_SLOTS:
         QCOMPARE(patients.allPatients().first().name, QStringLiteral("Meera Pillai"));
         // Loaded for the user who signed in, with that user's laboratory.
         QCOMPARE(labs.loadedForSession(), std::optional<QString>("7@3"));
-        const RecordedRequest wizardRequest = server->requests("GET", "/api/pathology/bookings/wizard-data").constLast();
+        const RecordedRequest wizardRequest = server().requests("GET", "/api/pathology/bookings/wizard-data").constLast();
         QCOMPARE(wizardRequest.header("X-Pathology-ID"), QByteArray("3"));
     }
 
     void refusedSignInShowsTheMessageAndKeepsTheFields()
     {
-        server->onJson("POST", "/api/login", 401, QJsonObject{{"success", false}, {"message", "Wrong password for this account"}});
+        server().onJson("POST", "/api/login", 401, QJsonObject{{"success", false}, {"message", "Wrong password for this account"}});
         auto root = startSignedOut();
         LoginScreen *login = loginOn(*root);
         auto *errorBox = login->findChild<QWidget *>("loginErrorBox");
@@ -211,18 +201,18 @@ private Q_SLOTS:
 
     void offlineSignInIsRefusedWithoutARequest()
     {
-        server->onJson("GET", "/api/public/stats", 503, QJsonObject{});
+        server().onJson("GET", "/api/public/stats", 503, QJsonObject{});
         auto root = startSignedOut();
         LoginScreen *login = loginOn(*root);
         QVERIFY(!QCoro::waitFor(login->signIn()));
         QCOMPARE(login->findChild<QLabel *>("loginErrorText")->text(),
                  QStringLiteral("Internet connection required to log in. Offline login is not permitted."));
-        QCOMPARE(server->requests("POST", "/api/login").size(), 0);
+        QCOMPARE(server().requests("POST", "/api/login").size(), 0);
     }
 
     void aSecondTapWhileSigningInDoesNothing()
     {
-        server->onJson("POST", "/api/login", 401, QJsonObject{{"success", false}, {"message", "No"}}, 400);
+        server().onJson("POST", "/api/login", 401, QJsonObject{{"success", false}, {"message", "No"}}, 400);
         auto root = startSignedOut();
         LoginScreen *login = loginOn(*root);
         auto *signIn = login->findChild<CustomButton *>("signInButton");
@@ -233,7 +223,7 @@ private Q_SLOTS:
         QVERIFY(!QCoro::waitFor(login->signIn()));
         QTRY_VERIFY(!StateRegistry::instance().auth().isLoading());
         QVERIFY(!signIn->isLoading());
-        QCOMPARE(server->requests("POST", "/api/login").size(), 1);
+        QCOMPARE(server().requests("POST", "/api/login").size(), 1);
     }
 
     // The sign-in button's shadow and the card's shadow each have room to fade out: the
@@ -284,7 +274,7 @@ private Q_SLOTS:
         QVERIFY(login->rememberMe());
         login->findChild<QCheckBox *>("rememberMe")->click();
         QVERIFY(!login->rememberMe());
-        QCOMPARE(server->requests("POST", "/api/login").size(), 0);
+        QCOMPARE(server().requests("POST", "/api/login").size(), 0);
     }
 };
 

@@ -7,8 +7,7 @@
 #include "widgets/MessageBar.h"
 #include "widgets/ModalOverlay.h"
 
-#include "FakeLabServer.h"
-#include "TestEnvironment.h"
+#include "LabFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,8 +20,8 @@
 class TestUiRecovery : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<FakeLabServer> server;
-    std::unique_ptr<TestEnvironment> env;
+    std::optional<LabFixture> lab;
+    FakeLabServer &server() const { return lab->server(); }
     std::unique_ptr<QWidget> signIn;
     QLineEdit *signInEmail = nullptr;
     QLineEdit *signInPassword = nullptr;
@@ -55,11 +54,11 @@ class TestUiRecovery : public QObject {
 
     void reachStepTwo()
     {
-        server->onJson("POST", "/api/password/send-otp", 200, QJsonObject{{"success", true}, {"message", "Code sent"}});
+        server().onJson("POST", "/api/password/send-otp", 200, QJsonObject{{"success", true}, {"message", "Code sent"}});
         openSheet();
         click("sendOtpButton");
         QTRY_COMPARE(sheet->step(), 2);
-        server->clearRequests();
+        server().clearRequests();
     }
 
     void fillStepTwo(const QString &code, const QString &password, const QString &confirmation)
@@ -75,8 +74,8 @@ private Q_SLOTS:
 
     void init()
     {
-        server = std::make_unique<FakeLabServer>();
-        env = std::make_unique<TestEnvironment>(server->apiBase());
+        lab.emplace();
+        QVERIFY(lab->isRunning());
         MessageBar::gapMs = 10;
         signIn = std::make_unique<QWidget>();
         signIn->resize(1000, 800);
@@ -90,8 +89,7 @@ private Q_SLOTS:
     void cleanup()
     {
         signIn.reset();
-        env.reset();
-        server.reset();
+        lab.reset();
     }
 
     void prefill_data()
@@ -131,7 +129,7 @@ private Q_SLOTS:
         QVERIFY(errorShown());
         QCOMPARE(sheet->step(), 1);
         QTest::qWait(50);
-        QCOMPARE(server->requestCount(), 0);
+        QCOMPARE(server().requestCount(), 0);
     }
 
     void sendCodeMovesToStepTwo_data()
@@ -146,7 +144,7 @@ private Q_SLOTS:
     {
         QFETCH(QJsonObject, answer);
         QFETCH(QString, notice);
-        server->onJson("POST", "/api/password/send-otp", 200, answer, 100);
+        server().onJson("POST", "/api/password/send-otp", 200, answer, 100);
         openSheet();
         find<QLineEdit>("recoveryEmail")->setText("  asha@lab.test  ");
         click("sendOtpButton");
@@ -155,7 +153,7 @@ private Q_SLOTS:
         QTRY_COMPARE(sheet->step(), 2);
         QVERIFY(!sheet->isBusy());
 
-        const auto sent = server->requests("POST", sendRoute());
+        const auto sent = server().requests("POST", sendRoute());
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent.first().json(), QJsonObject({{"email", "asha@lab.test"}}));
         QVERIFY(!sent.first().hasHeader("Authorization"));
@@ -185,7 +183,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(QString, error);
-        server->on("POST", sendRoute(), FakeResponse::raw(status, body, "application/json"));
+        server().on("POST", sendRoute(), FakeResponse::raw(status, body, "application/json"));
         openSheet();
         click("sendOtpButton");
         QTRY_VERIFY(sheet->errorText().has_value());
@@ -216,18 +214,18 @@ private Q_SLOTS:
         QFETCH(QString, confirmation);
         QFETCH(QString, error);
         reachStepTwo();
-        server->onJson("POST", "/api/password/reset", 422, QJsonObject{{"success", false}, {"message", "Bad code"}});
+        server().onJson("POST", "/api/password/reset", 422, QJsonObject{{"success", false}, {"message", "Bad code"}});
         fillStepTwo(code, password, confirmation);
         click("verifyButton");
         if (error.isEmpty()) {
-            QVERIFY(server->waitForRequests(1));
+            QVERIFY(server().waitForRequests(1));
             QTRY_COMPARE(sheet->errorText(), std::optional<QString>("Bad code"));
         } else {
             QCOMPARE(sheet->errorText(), std::optional<QString>(error));
             // The notice of the sent code stays beside a failed check.
             QCOMPARE(sheet->noticeText(), std::optional<QString>("Code sent"));
             QTest::qWait(50);
-            QCOMPARE(server->requestCount(), 0);
+            QCOMPARE(server().requestCount(), 0);
         }
         QCOMPARE(sheet->step(), 2);
     }
@@ -253,12 +251,12 @@ private Q_SLOTS:
         QFETCH(QJsonObject, answer);
         QFETCH(QString, message);
         reachStepTwo();
-        server->onJson("POST", "/api/password/reset", 200, answer);
+        server().onJson("POST", "/api/password/reset", 200, answer);
         fillStepTwo("482913", "n3w pass ", "n3w pass ");
         click("verifyButton");
         QTRY_VERIFY(ModalOverlay::openOver(signIn.get()).isEmpty());
 
-        const auto sent = server->requests("POST", resetRoute());
+        const auto sent = server().requests("POST", resetRoute());
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent.first().json(), QJsonObject({{"email", "asha@lab.test"},
                                                    {"otp", "482913"},
@@ -279,7 +277,7 @@ private Q_SLOTS:
     void refusedResetKeepsEverything()
     {
         reachStepTwo();
-        server->onJson("POST", "/api/password/reset", 422, QJsonObject{{"success", false}});
+        server().onJson("POST", "/api/password/reset", 422, QJsonObject{{"success", false}});
         fillStepTwo("482913", "secret", "secret");
         click("verifyButton");
         QTRY_COMPARE(sheet->errorText(), std::optional<QString>("Failed to reset password. Check your OTP."));
@@ -294,8 +292,8 @@ private Q_SLOTS:
     void refusedResendShowsAsError()
     {
         reachStepTwo();
-        server->onJson("POST", "/api/password/send-otp", 429,
-                       QJsonObject{{"success", false}, {"message", "Too many attempts, wait a minute"}});
+        server().onJson("POST", "/api/password/send-otp", 429,
+                        QJsonObject{{"success", false}, {"message", "Too many attempts, wait a minute"}});
         click("resendButton");
         QTRY_COMPARE(sheet->errorText(), std::optional<QString>("Too many attempts, wait a minute"));
         QVERIFY(errorShown());
@@ -304,7 +302,7 @@ private Q_SLOTS:
         QVERIFY(!sheet->noticeText());
         QVERIFY(!noticeShown());
         QCOMPARE(sheet->step(), 2);
-        const auto sent = server->requests("POST", sendRoute());
+        const auto sent = server().requests("POST", sendRoute());
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent.first().json(), QJsonObject({{"email", "asha@lab.test"}}));
     }
@@ -321,7 +319,7 @@ private Q_SLOTS:
         QFETCH(QJsonObject, answer);
         QFETCH(QString, notice);
         reachStepTwo();
-        server->onJson("POST", "/api/password/send-otp", 200, answer, 100);
+        server().onJson("POST", "/api/password/send-otp", 200, answer, 100);
         click("resendButton");
         QVERIFY(!find<QPushButton>("resendButton")->isEnabled());
         QTRY_COMPARE(sheet->noticeText(), std::optional<QString>(notice));
@@ -399,11 +397,11 @@ private Q_SLOTS:
     void lateAnswerAfterCloseIsIgnored()
     {
         reachStepTwo();
-        server->onJson("POST", "/api/password/reset", 200, QJsonObject{{"success", true}, {"message", "Done"}}, 300);
+        server().onJson("POST", "/api/password/reset", 200, QJsonObject{{"success", true}, {"message", "Done"}}, 300);
         fillStepTwo("482913", "secret", "secret");
         click("verifyButton");
         click("closeButton");
-        QVERIFY(server->waitForRequests(1));
+        QVERIFY(server().waitForRequests(1));
         QTest::qWait(500);
         QCOMPARE(signInPassword->text(), QStringLiteral("old secret"));
         QCOMPARE(signInEmail->text(), QStringLiteral("  asha@lab.test "));

@@ -10,11 +10,9 @@
 #include "providers/StateRegistry.h"
 #include "screens/auth/LoginScreen.h"
 #include "services/DocumentHandler.h"
-#include "services/OfflineSyncService.h"
 #include "services/StorageService.h"
 
-#include "FakeLabServer.h"
-#include "TestEnvironment.h"
+#include "LabFixture.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -40,24 +38,25 @@ public:
 class TestUiShell : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<FakeLabServer> server;
-    std::unique_ptr<TestEnvironment> env;
+    std::optional<LabFixture> lab;
+    FakeLabServer &server() const { return lab->server(); }
+    TestEnvironment &env() const { return lab->env(); }
     RecordingHandler handler;
 
     void storeSession(qint64 hours, qint64 loginAgoMs)
     {
         StorageService::saveSessionTimeoutHours(hours);
         QVERIFY(QCoro::waitFor(StorageService::saveToken("tok")));
-        env->clock().advance(loginAgoMs);
+        env().clock().advance(loginAgoMs);
         StorageService::saveUser(*UserModel::fromJson({{"id", 5}, {"name", "asha Rao"}, {"role", "admin"}, {"pathology_id", 2}}));
     }
 
     void serveBranding(const QJsonObject &branding)
     {
-        server->onJson("GET", "/api/public/branding", 200, QJsonObject{{"success", true}, {"data", branding}});
+        server().onJson("GET", "/api/public/branding", 200, QJsonObject{{"success", true}, {"data", branding}});
     }
 
-    int wizardRequests() const { return server->requests("GET", "/api/pathology/bookings/wizard-data").size(); }
+    int wizardRequests() const { return server().requests("GET", "/api/pathology/bookings/wizard-data").size(); }
 
     // A root with a live session, once the main frame has taken the window.
     NavigationShell *startSignedIn(std::unique_ptr<QuillonApp> &root, qint64 loginAgoMs = 60'000)
@@ -75,21 +74,15 @@ class TestUiShell : public QObject {
 private Q_SLOTS:
     void init()
     {
-        server = std::make_unique<FakeLabServer>();
-        env = std::make_unique<TestEnvironment>(server->apiBase());
-        env->useManualClock();
-        OfflineSyncService::setProbeHostNameForTesting(QString());
-        OfflineSyncService::startDelayMs = 60'000;
-        server->onJson("GET", "/api/public/stats", 200, QJsonObject{});
+        lab.emplace(LabFixture::Options{.manualClock = true});
+        QVERIFY(lab->isRunning());
         handler.opened.clear();
         DocumentHandler::setInstance(&handler);
     }
     void cleanup()
     {
         DocumentHandler::setInstance(nullptr);
-        StateRegistry::resetInstance();
-        env.reset();
-        server.reset();
+        lab.reset();
     }
 
     void titleFromBranding_data()
@@ -105,7 +98,7 @@ private Q_SLOTS:
         QFETCH(QString, title);
         serveBranding(branding);
         QuillonApp root;
-        QTRY_VERIFY(server->requests("GET", "/api/public/branding").size() >= 1);
+        QTRY_VERIFY(server().requests("GET", "/api/public/branding").size() >= 1);
         QTRY_COMPARE(root.windowTitle(), title);
 
         PlatformBrandingModel unnamed = PlatformBrandingModel::defaults();
@@ -157,7 +150,7 @@ private Q_SLOTS:
         QVERIFY(shell);
         LabProvider &labs = StateRegistry::instance().labs();
         QTRY_VERIFY(!labs.isLoading()); // the frame's own first load
-        server->clearRequests();
+        server().clearRequests();
         QCOMPARE(shell->currentTab(), Page::dashboard);
         QCOMPARE(shell->builtPageOrder(), QList<Page>({Page::dashboard}));
 
@@ -204,7 +197,7 @@ private Q_SLOTS:
     // patient directory's first load comes with the frame.
     void frameLoadsTheCatalogueAndThePatients()
     {
-        server->onJson("GET", "/api/pathology/patients", 200,
+        server().onJson("GET", "/api/pathology/patients", 200,
                        QJsonObject{{"success", true}, {"data", QJsonArray{QJsonObject{{"id", 1}, {"name", "Meera Pillai"}}}}});
         storeSession(24, 60'000);
         // Made before the frame, so that every catalogue load after this one is the frame's.
@@ -302,7 +295,7 @@ private Q_SLOTS:
     {
         std::unique_ptr<QuillonApp> root;
         startSignedIn(root);
-        env->clock().advance(24 * 3'600'000);
+        env().clock().advance(24 * 3'600'000);
         QCoro::waitFor(StateRegistry::instance().auth().checkSession());
         NavigationStack *stack = root->navigationStack();
         QTRY_VERIFY(stack->count() == 1 && qobject_cast<LoginScreen *>(stack->top()));
@@ -361,9 +354,9 @@ private Q_SLOTS:
         QFETCH(bool, withSwitch);
         const bool signingIn = event == QLatin1String("sign-in");
         if (signingIn)
-            server->onJson("POST", "/api/login", 200,
-                           QJsonObject{{"success", true}, {"token", "tok"},
-                                       {"user", QJsonObject{{"id", 7}, {"name", "Asha Rao"}, {"role", "admin"}, {"pathology_id", 3}}}});
+            server().onJson("POST", "/api/login", 200,
+                            QJsonObject{{"success", true}, {"token", "tok"},
+                                        {"user", QJsonObject{{"id", 7}, {"name", "Asha Rao"}, {"role", "admin"}, {"pathology_id", 3}}}});
         else
             storeSession(24, 60'000);
 
@@ -395,7 +388,7 @@ private Q_SLOTS:
             if (event == QLatin1String("sign-out")) {
                 QCoro::waitFor(StateRegistry::instance().auth().logout());
             } else {
-                env->clock().advance(24 * 3'600'000);
+                env().clock().advance(24 * 3'600'000);
                 QCoro::waitFor(StateRegistry::instance().auth().checkSession());
             }
             QTRY_COMPARE(ended.size(), 1);
@@ -445,7 +438,7 @@ private Q_SLOTS:
         NavigationShell *shell = startSignedIn(root, 60'000);
         auto *clock = shell->findChild<QLabel *>("sessionClock");
         QCOMPARE(clock->text(), QString::fromUtf8("Quillon • 24h Session: 23h 59m remaining"));
-        env->clock().advance(134 * 60'000);
+        env().clock().advance(134 * 60'000);
         QCoro::waitFor(StateRegistry::instance().auth().checkSession());
         QCOMPARE(clock->text(), QString::fromUtf8("Quillon • 24h Session: 21h 45m remaining"));
         QCOMPARE(shell->findChild<QLabel *>("topBarAvatar")->text(), QStringLiteral("A"));

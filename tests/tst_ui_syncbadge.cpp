@@ -4,8 +4,7 @@
 #include "widgets/MessageBar.h"
 #include "widgets/SyncStatusBadge.h"
 
-#include "FakeLabServer.h"
-#include "TestEnvironment.h"
+#include "LabFixture.h"
 
 #include <QApplication>
 #include <QtTest>
@@ -15,12 +14,12 @@ Q_DECLARE_METATYPE(SyncStatus)
 class TestUiSyncBadge : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<FakeLabServer> server;
-    std::unique_ptr<TestEnvironment> env;
+    std::optional<LabFixture> lab;
+    FakeLabServer &server() const { return lab->server(); }
 
     void queueItem(const QString &name, qint64 labId)
     {
-        StorageService::addToSyncQueue({{"endpoint", server->apiBase() + "/pathology/bookings"},
+        StorageService::addToSyncQueue({{"endpoint", server().apiBase() + "/pathology/bookings"},
                                         {"method", "POST"},
                                         {"payload", QJsonObject{{"patient_name", name}}},
                                         {"description", "Booking for " + name},
@@ -30,18 +29,10 @@ class TestUiSyncBadge : public QObject {
 private Q_SLOTS:
     void init()
     {
-        server = std::make_unique<FakeLabServer>();
-        env = std::make_unique<TestEnvironment>(server->apiBase());
-        OfflineSyncService::setProbeHostNameForTesting(QString()); // the probe asks /public/stats
-        OfflineSyncService::startDelayMs = 60'000;
-        OfflineSyncService::resetInstance();
+        lab.emplace(); // the probe asks /public/stats
+        QVERIFY(lab->isRunning());
     }
-    void cleanup()
-    {
-        OfflineSyncService::resetInstance();
-        env.reset();
-        server.reset();
-    }
+    void cleanup() { lab.reset(); }
 
     void textByStatusAndCount_data()
     {
@@ -85,7 +76,7 @@ private Q_SLOTS:
     // signed-in laboratory) ends online with the booking still waiting: the badge says so.
     void reachableServerWithWaitingBookingsIsNotSynced()
     {
-        server->onJson("GET", "/api/public/stats", 200, QJsonObject{{"success", true}});
+        server().onJson("GET", "/api/public/stats", 200, QJsonObject{{"success", true}});
         queueItem("Asha", 4);
         QWidget window;
         auto *badge = new SyncStatusBadge(false, &window);
@@ -104,7 +95,7 @@ private Q_SLOTS:
 
     void offlineProbeShowsOfflineAndTapExplains()
     {
-        server->onJson("GET", "/api/public/stats", 503, QJsonObject{});
+        server().onJson("GET", "/api/public/stats", 503, QJsonObject{});
         queueItem("Asha", 4);
         queueItem("Ravi", 4);
         QWidget window;
@@ -115,21 +106,21 @@ private Q_SLOTS:
         QCoro::waitFor(OfflineSyncService::instance().processBackgroundSync());
         QCOMPARE(badge->statusText(), QStringLiteral("Offline (2 pending sync)"));
 
-        const int probesBefore = server->requests("GET", "/api/public/stats").size();
+        const int probesBefore = server().requests("GET", "/api/public/stats").size();
         QTest::mouseClick(badge, Qt::LeftButton);
         MessageBar *bar = MessageBar::forWindow(&window, false);
         QVERIFY(bar);
         QCOMPARE(bar->currentText(),
                  QStringLiteral("Offline Mode: Changes are saved locally and will upload automatically once connected."));
         // The tap also starts a pass.
-        QVERIFY(server->waitForRequests(probesBefore + 1));
+        QVERIFY(server().waitForRequests(probesBefore + 1));
     }
 
     // A booking that can never be sent as it is shows in the error colour, and a tap says why;
     // a queue damaged on disk is told once the window is up.
     void bookingsSetAsideAndQueueDamageAreShown()
     {
-        server->onJson("GET", "/api/public/stats", 200, QJsonObject{{"success", true}});
+        server().onJson("GET", "/api/public/stats", 200, QJsonObject{{"success", true}});
         QVERIFY(QCoro::waitFor(StorageService::saveToken("tok")));
         StorageService::saveUser(*UserModel::fromJson({{"id", 1}, {"pathology_id", 4}}));
         StorageService::addToSyncQueue({{"endpoint", "http://elsewhere.test/api/pathology/bookings"}, {"method", "POST"},
@@ -152,12 +143,12 @@ private Q_SLOTS:
         QCOMPARE(badge->statusText(), QStringLiteral("1 queued booking cannot be sent"));
         QCOMPARE(badge->accessibleName(), QStringLiteral("1 queued booking cannot be sent"));
         QCOMPARE(SyncStatusBadge::lookFor(SyncStatus::online, 0, 1).accent, QColor(0xC6, 0x28, 0x28));
-        QCOMPARE(server->requests("POST", "/api/pathology/bookings").size(), 0);
+        QCOMPARE(server().requests("POST", "/api/pathology/bookings").size(), 0);
     }
 
     void compactTapStartsPassWithoutMessage()
     {
-        server->onJson("GET", "/api/public/stats", 200, QJsonObject{{"success", true}});
+        server().onJson("GET", "/api/public/stats", 200, QJsonObject{{"success", true}});
         QWidget window;
         window.resize(800, 600);
         auto *badge = new SyncStatusBadge(true, &window);
@@ -165,7 +156,7 @@ private Q_SLOTS:
         QCOMPARE(badge->statusText(), QStringLiteral("Live Server Synced"));
         QCOMPARE(badge->toolTip(), QStringLiteral("Live Server Synced"));
         QTest::mouseClick(badge, Qt::LeftButton);
-        QVERIFY(server->waitForRequests(1));
+        QVERIFY(server().waitForRequests(1));
         QVERIFY(!MessageBar::forWindow(&window, false));
     }
 };

@@ -7,8 +7,13 @@ LabFixture::LabFixture() : LabFixture(Options{}) {}
 
 LabFixture::LabFixture(Options options)
     : m_server(std::make_unique<FakeLabServer>()),
-      m_env(std::make_unique<TestEnvironment>(m_server->apiBase()))
+      m_env(std::make_unique<TestEnvironment>(m_server->apiBase())),
+      m_probeHost(OfflineSyncService::probeHostName()),
+      m_syncStartDelayMs(OfflineSyncService::startDelayMs),
+      m_syncPeriodMs(OfflineSyncService::periodMs)
 {
+    if (options.manualClock)
+        m_env->useManualClock();
     if (options.quietSync) {
         OfflineSyncService::setProbeHostNameForTesting(QString());
         OfflineSyncService::startDelayMs = 60'000;
@@ -19,9 +24,14 @@ LabFixture::LabFixture(Options options)
 LabFixture::~LabFixture()
 {
     // State objects first: they may still hold requests to the server and files in the store.
+    // The connection watcher also ends when a test made it without the registry.
     StateRegistry::resetInstance();
+    OfflineSyncService::resetInstance();
     m_env.reset();
     m_server.reset();
+    OfflineSyncService::setProbeHostNameForTesting(m_probeHost);
+    OfflineSyncService::startDelayMs = m_syncStartDelayMs;
+    OfflineSyncService::periodMs = m_syncPeriodMs;
 }
 
 bool LabFixture::signIn(const QString &token, const QJsonObject &user) { return m_env->signIn(token, user); }
