@@ -81,6 +81,12 @@ void FormSheet::accept(const QVariant &value)
 
 void FormSheet::markSheetInput(QWidget *field) { AppStyle::setStyleProperty(field, "field", QStringLiteral("sheet")); }
 
+void FormSheet::placeField(QBoxLayout *column, const QString &label, QWidget *field)
+{
+    column->addWidget(fieldLabel(label, field));
+    column->addWidget(field);
+}
+
 QLabel *FormSheet::fieldLabel(const QString &text, QWidget *buddy)
 {
     auto *label = new QLabel(text);

@@ -66,6 +66,8 @@ Q_SIGNALS:
 protected:
     // The field's label, its buddy set and its text made the field's accessible name.
     QLabel *fieldLabel(const QString &text, QWidget *buddy);
+    // The label, then the field, under each other in the column.
+    void placeField(QBoxLayout *column, const QString &label, QWidget *field);
     // Adds the label and the field below it to `column`.
     template <typename Field>
     Field *addField(QBoxLayout *column, const QString &label, Field *field);
@@ -121,8 +123,7 @@ QCoro::Task<std::optional<R>> FormSheet::result(ModalOverlay *holder)
 template <typename Field>
 Field *FormSheet::addField(QBoxLayout *column, const QString &label, Field *field)
 {
-    column->addWidget(fieldLabel(label, field));
-    column->addWidget(field);
+    placeField(column, label, field);
     return field;
 }
 
