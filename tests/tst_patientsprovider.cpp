@@ -295,20 +295,21 @@ private Q_SLOTS:
         const PatientItem local = provider->allPatients().first();
         QCOMPARE(local.patientIdStr, "PAT-88218");
 
-        const auto call = [&](const QJsonValue &id) {
-            return remove ? QCoro::waitFor(provider->deletePatient(id))
-                          : QCoro::waitFor(provider->updatePatient(id, QJsonObject{{"name", "Indu R"}}));
+        const PatientItem hari = provider->allPatients().last();
+        const auto call = [&](const PatientItem &patient) {
+            return remove ? QCoro::waitFor(provider->deletePatient(patient))
+                          : QCoro::waitFor(provider->updatePatient(patient, PatientChanges{.name = "Indu R"}));
         };
         // The made-up display id, as the row gives it, never goes into a route.
-        QVERIFY(!call(local.toJson().value("id")));
+        QVERIFY(!call(local));
         QCOMPARE(provider->lastError(), PatientsProvider::kNotOnServer);
-        QVERIFY(!call(QJsonValue()));
+        QVERIFY(!call(PatientItem{}));
         QVERIFY(server().requests().isEmpty());
 
         const QString method = remove ? "DELETE" : "PUT";
         server().onJson(method, "/api/pathology/patients/15", status,
                         QJsonObject{{"success", status == 200}, {"message", "Patient has bookings"}});
-        QCOMPARE(call(QJsonValue(15)), status == 200);
+        QCOMPARE(call(hari), status == 200);
         QCOMPARE(server().requests(method, "/api/pathology/patients/15").size(), 1);
         // Only an accepted change reloads the list.
         QCOMPARE(server().requests("GET", "/api/pathology/patients").size(), status == 200 ? 1 : 0);

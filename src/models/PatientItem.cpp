@@ -6,9 +6,9 @@
 
 bool PatientItem::hasServerId() const { return !FieldRead::isMissing(id); }
 
-std::optional<QString> PatientItem::routeKey(const QJsonValue &id)
+std::optional<QString> PatientItem::serverKey() const
 {
-    if (FieldRead::isMissing(id))
+    if (!hasServerId())
         return std::nullopt;
     const QString key = FieldRead::textOf(id);
     if (key.isEmpty())
@@ -98,4 +98,16 @@ std::optional<PatientList> PatientList::fromJson(const QJsonArray &items)
     }
     list.text = QString::fromUtf8(QJsonDocument(items).toJson(QJsonDocument::Compact));
     return list;
+}
+
+QJsonObject PatientChanges::toJson() const
+{
+    QJsonObject body{{QStringLiteral("name"), name},
+                     {QStringLiteral("age"), age},
+                     {QStringLiteral("gender"), gender},
+                     {QStringLiteral("phone"), phone}};
+    if (email)
+        body.insert(QStringLiteral("email"), *email);
+    body.insert(QStringLiteral("address"), address);
+    return body;
 }

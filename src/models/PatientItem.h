@@ -26,9 +26,9 @@ struct PatientItem {
     // False for a patient known only on this computer: its display id is made up here and
     // must never stand for a server record in a route.
     bool hasServerId() const;
-    // The text an id (a number or text, as the server sent it) takes in a route; none when
-    // the id is absent or empty.
-    static std::optional<QString> routeKey(const QJsonValue &id);
+    // The text the server's id takes in a route; none for a patient known only on this
+    // computer (or an empty id).
+    std::optional<QString> serverKey() const;
 
     // nullopt when a text field holds another JSON kind, or a visit count is not a whole
     // number.
@@ -36,6 +36,18 @@ struct PatientItem {
     QJsonObject toJson() const;
 
     bool operator==(const PatientItem &) const = default;
+};
+
+// What the edit form changes of a patient; the e-mail is sent only when given.
+struct PatientChanges {
+    QString name;
+    qint64 age = 0;
+    QString gender;
+    QString phone;
+    std::optional<QString> email;
+    QString address;
+
+    QJsonObject toJson() const;
 };
 
 // A patient list as read from the server or from the local copy, with the list's JSON

@@ -149,34 +149,25 @@ void PatientsProvider::registerNewPatientDynamically(const QString &address, qin
     Q_EMIT changed();
 }
 
-std::optional<QString> PatientsProvider::serverKey(const QJsonValue &id) const
+QCoro::Task<bool> PatientsProvider::changeOnServer(const PatientItem &patient,
+                                                   std::function<QCoro::Task<ApiResult>(QString key)> send,
+                                                   QString failureText)
 {
-    const std::optional<QString> key = PatientItem::routeKey(id);
-    if (!key)
-        return std::nullopt;
+    QPointer<PatientsProvider> self(this);
+    const quint64 generation = m_generation;
+    m_lastError.reset();
     // A display id made on this computer names no record on the server.
-    for (const PatientItem &patient : m_allPatients)
-        if (!patient.hasServerId() && patient.patientIdStr == *key)
-            return std::nullopt;
-    return key;
-}
-
-QCoro::Task<bool> PatientsProvider::updatePatient(QJsonValue id, QJsonObject fields)
-{
-    QPointer<PatientsProvider> self(this);
-    const quint64 generation = m_generation;
-    m_lastError.reset();
-    const std::optional<QString> key = serverKey(id);
+    const std::optional<QString> key = patient.serverKey();
     if (!key) {
         m_lastError = kNotOnServer;
         Q_EMIT changed();
         co_return false;
     }
-    const ApiResult result = co_await ApiService::updatePatient(*key, fields);
+    const ApiResult result = co_await send(*key);
     if (!self || generation != m_generation)
         co_return false;
     if (!result.success()) {
-        m_lastError = result.message().isEmpty() ? QStringLiteral("Failed to update patient") : result.message();
+        m_lastError = result.message().isEmpty() ? failureText : result.message();
         Q_EMIT changed();
         co_return false;
     }
@@ -184,27 +175,18 @@ QCoro::Task<bool> PatientsProvider::updatePatient(QJsonValue id, QJsonObject fie
     co_return true;
 }
 
-QCoro::Task<bool> PatientsProvider::deletePatient(QJsonValue id)
+QCoro::Task<bool> PatientsProvider::updatePatient(const PatientItem &patient, const PatientChanges &changes)
 {
-    QPointer<PatientsProvider> self(this);
-    const quint64 generation = m_generation;
-    m_lastError.reset();
-    const std::optional<QString> key = serverKey(id);
-    if (!key) {
-        m_lastError = kNotOnServer;
-        Q_EMIT changed();
-        co_return false;
-    }
-    const ApiResult result = co_await ApiService::deletePatient(*key);
-    if (!self || generation != m_generation)
-        co_return false;
-    if (!result.success()) {
-        m_lastError = result.message().isEmpty() ? QStringLiteral("Failed to delete patient") : result.message();
-        Q_EMIT changed();
-        co_return false;
-    }
-    co_await fetchPatients();
-    co_return true;
+    return changeOnServer(
+        patient, [changes](QString key) { return ApiService::updatePatient(std::move(key), changes); },
+        QStringLiteral("Failed to update patient"));
+}
+
+QCoro::Task<bool> PatientsProvider::deletePatient(const PatientItem &patient)
+{
+    return changeOnServer(
+        patient, [](QString key) { return ApiService::deletePatient(std::move(key)); },
+        QStringLiteral("Failed to delete patient"));
 }
 
 void PatientsProvider::setSearchQuery(const QString &text)

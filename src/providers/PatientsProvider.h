@@ -2,12 +2,13 @@
 #include "models/PatientItem.h"
 
 #include <QCoroTask>
-#include <QJsonObject>
-#include <QJsonValue>
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <optional>
+
+class ApiResult;
 
 // The laboratory's patient directory for the whole application: the patients as the
 // server last gave them, a local copy per laboratory for when the server cannot be
@@ -37,11 +38,10 @@ public:
     // updated in place (one visit more); an unknown patient goes to the top. Local only.
     void registerNewPatientDynamically(const QString &address, qint64 age, const QString &gender, const QString &name,
                                        const QString &phone);
-    // `id` is the patient's server id (number or text). A patient the server has not
-    // named yet is refused with a message and nothing is sent. True after the server
-    // agreed and the list was reloaded.
-    QCoro::Task<bool> updatePatient(QJsonValue id, QJsonObject fields);
-    QCoro::Task<bool> deletePatient(QJsonValue id);
+    // A patient the server has not named yet is refused with a message and nothing is
+    // sent. True after the server agreed and the list was reloaded.
+    QCoro::Task<bool> updatePatient(const PatientItem &patient, const PatientChanges &changes);
+    QCoro::Task<bool> deletePatient(const PatientItem &patient);
     void setSearchQuery(const QString &text);
 
     // Back to a new object's state, loads under way ignored (end of a session). The
@@ -58,8 +58,9 @@ Q_SIGNALS:
     void changed();
 
 private:
-    // The route key for `id`, or none for a patient without a server id.
-    std::optional<QString> serverKey(const QJsonValue &id) const;
+    // Sends one change of a server record (`send` gets its route key); reloads after a yes.
+    QCoro::Task<bool> changeOnServer(const PatientItem &patient, std::function<QCoro::Task<ApiResult>(QString key)> send,
+                                     QString failureText);
 
     QList<PatientItem> m_allPatients;
     bool m_isLoading = false;

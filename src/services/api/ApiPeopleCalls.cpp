@@ -233,6 +233,11 @@ QCoro::Task<ApiResult> ApiPeopleCalls::fetchPatients(std::optional<QString> sear
     co_return ApiResult::failure();
 }
 
+QCoro::Task<ApiResult> ApiPeopleCalls::updatePatient(QString key, PatientChanges changes)
+{
+    co_return co_await updatePatient(std::move(key), changes.toJson());
+}
+
 QCoro::Task<ApiResult> ApiPeopleCalls::updatePatient(QString key, QJsonObject body)
 {
     const QString fallback = QStringLiteral("Failed to update patient");

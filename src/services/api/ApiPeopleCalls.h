@@ -51,6 +51,8 @@ public:
     // Patients. `key` is the server id or, for a patient without one, its patient-id text.
     static QCoro::Task<ApiResult> fetchPatients(std::optional<QString> search = std::nullopt);
     static QCoro::Task<ApiResult> updatePatient(QString key, QJsonObject body);
+    // The edit form's change, as the body above.
+    static QCoro::Task<ApiResult> updatePatient(QString key, PatientChanges changes);
     static QCoro::Task<ApiResult> deletePatient(QString key);
 
     // The patients of fetchPatients read into records. A failure when the server gave no
