@@ -5,6 +5,14 @@
 
 namespace Router {
 
+namespace {
+ReportDetailFactory &reportDetailFactory()
+{
+    static ReportDetailFactory factory;
+    return factory;
+}
+} // namespace
+
 void go(const QWidget *context, Page page)
 {
     if (NavigationShell *shell = NavigationShell::of(context))
@@ -43,6 +51,17 @@ bool pop(const QWidget *context)
 {
     NavigationStack *stack = NavigationStack::of(context);
     return stack && stack->pop();
+}
+
+void setReportDetailFactory(ReportDetailFactory factory)
+{
+    reportDetailFactory() = std::move(factory);
+}
+
+bool openReportDetail(const QWidget *context, const ReportModel &report)
+{
+    const ReportDetailFactory &factory = reportDetailFactory();
+    return factory && push(context, factory(report));
 }
 
 } // namespace Router

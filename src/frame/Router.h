@@ -1,7 +1,10 @@
 #pragma once
 #include "frame/Page.h"
 
+#include <functional>
+
 class QWidget;
+struct ReportModel;
 
 // The one way a screen leads elsewhere: to a page of the main frame that encloses it, or
 // to a full page pushed over the frame on the window's stack. `context` is any widget of
@@ -20,5 +23,11 @@ bool push(const QWidget *context, QWidget *page);
 bool replaceTop(const QWidget *context, QWidget *page);
 // Takes the top page off, back to the one beneath; the last page stays.
 bool pop(const QWidget *context);
+
+// The report's detail page, pushed over the frame. Lists of several areas open it, so the
+// page factory registers how it is made; without one nothing opens and false is answered.
+using ReportDetailFactory = std::function<QWidget *(const ReportModel &report)>;
+void setReportDetailFactory(ReportDetailFactory factory);
+bool openReportDetail(const QWidget *context, const ReportModel &report);
 
 } // namespace Router
