@@ -1,4 +1,4 @@
-// Started by bench_startup: shows either a bare Qt window or the client's first screen and
+// Started by bench_startup: shows either a bare Qt window (a main window with one label) or the client's first screen and
 // says "painted" on stdout once the window has been drawn; with --memory it signs in to
 // the sample laboratory first and reports the resident memory.
 #include "app/QuillonApp.h"
@@ -14,7 +14,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QTimer>
 #include <cstdio>
 #include <memory>
@@ -54,6 +56,13 @@ long residentKb()
     return -1;
 }
 
+// The baseline: the least window that shows a line of text, so that it too pays for the
+// font system before its first paint.
+class BareWindow : public QMainWindow {
+public:
+    BareWindow() { setCentralWidget(new QLabel(QStringLiteral("Sign in"), this)); }
+};
+
 void say(const char *text)
 {
     std::printf("%s\n", text);
@@ -69,7 +78,7 @@ int main(int argc, char *argv[])
     const QString mode = args.value(1);
 
     if (mode == QLatin1String("--bare")) {
-        QWidget window;
+        BareWindow window;
         FirstPaint painted([] {
             say("painted");
             QCoreApplication::quit();
@@ -82,7 +91,7 @@ int main(int argc, char *argv[])
 
     // The bare window's resident memory, after the same settling time as the client's.
     if (mode == QLatin1String("--bare-memory")) {
-        QWidget window;
+        BareWindow window;
         window.resize(1400, 900);
         window.show();
         QTimer::singleShot(3000, &app, [] {

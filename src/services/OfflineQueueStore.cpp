@@ -471,6 +471,8 @@ bool OfflineQueueStore::putAside(const QString &queueId, const QString &reason)
 
 QStringList OfflineQueueStore::takeNotices()
 {
-    open();
+    // Notices come from opening a queue that exists; with none there is nothing to tell.
+    if (!nothingQueuedYet())
+        open();
     return std::exchange(state().notices, {});
 }
