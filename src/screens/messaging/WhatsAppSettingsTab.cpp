@@ -116,14 +116,15 @@ QWidget *WhatsAppSettingsTab::buildScannerCard()
     m_linkedSince = textLabel(QString(), AppTheme::TextRole::caption, m_linkedBlock, QStringLiteral("linkedSince"));
     m_linkedSince->setAlignment(Qt::AlignCenter);
     linked->addWidget(m_linkedSince);
-    auto *linkedButtons = new QHBoxLayout();
+    // The card is too narrow for both labels on one line: the buttons wrap, one per line.
+    auto *linkedButtons = new QVBoxLayout();
     linkedButtons->setSpacing(8);
     auto *change = smallButton(QStringLiteral("Change Number"), QStringLiteral("call"), AppTheme::whatsApp, false, m_linkedBlock);
     connect(change, &CustomButton::clicked, this, &WhatsAppSettingsTab::pairPhone);
     auto *unlink = smallButton(QStringLiteral("Unlink"), QStringLiteral("logout"), AppTheme::danger, true, m_linkedBlock);
     connect(unlink, &CustomButton::clicked, this, &WhatsAppSettingsTab::unlinkAccount);
-    linkedButtons->addWidget(change, 3);
-    linkedButtons->addWidget(unlink, 2);
+    linkedButtons->addWidget(change);
+    linkedButtons->addWidget(unlink);
     linked->addLayout(linkedButtons);
     stack->addWidget(m_linkedBlock);
 
@@ -133,7 +134,7 @@ QWidget *WhatsAppSettingsTab::buildScannerCard()
     unlinked->setSpacing(12);
     m_qr = new QrCodeBox(180, 180, QStringLiteral("Click Refresh to generate QR code"), m_unlinkedBlock);
     unlinked->addWidget(m_qr, 0, Qt::AlignHCenter);
-    auto *buttons = new QHBoxLayout();
+    auto *buttons = new QVBoxLayout();
     buttons->setSpacing(8);
     auto *refresh = smallButton(QStringLiteral("Refresh QR"), QStringLiteral("refresh"), AppTheme::slate, true, m_unlinkedBlock);
     connect(refresh, &CustomButton::clicked, this, &WhatsAppSettingsTab::generateQr);
