@@ -402,6 +402,31 @@ private Q_SLOTS:
         QVERIFY(opener.opened.isEmpty());
     }
 
+    // Leaving while the bridge is tried: a report still reaches its chat (only its bars are
+    // skipped); an invoice stops there.
+    void leavingWhileTheBridgeIsTried_data()
+    {
+        QTest::addColumn<QString>("flow");
+        QTest::addColumn<int>("chats");
+        QTest::newRow("report") << "report" << 1;
+        QTest::newRow("invoice") << "invoice" << 0;
+    }
+    void leavingWhileTheBridgeIsTried()
+    {
+        QFETCH(QString, flow);
+        QFETCH(int, chats);
+        server().onJson("POST", "/api/pathology/" + flow + "s/9/whatsapp", 200, QJsonObject{{"success", true}});
+        bridge->server().on("POST", "/send-message", FakeResponse::json(500, QJsonObject{}, 250));
+        QCoro::Task<> task = flow == "report"
+            ? WhatsAppDispatchHelper::handleReportWhatsApp(context, 9, kPhone, std::nullopt, "", "Asha")
+            : WhatsAppDispatchHelper::handleInvoiceWhatsApp(context, 9, kPhone, "INV-9", "Asha");
+        QVERIFY(bridge->server().waitForRequests(1));
+        delete context.data();
+        QCoro::waitFor(std::move(task));
+        QCOMPARE(opener.opened.size(), chats);
+        QVERIFY(!barText().startsWith("Opening WhatsApp"));
+    }
+
     // ---- The connection page -------------------------------------------------------------
 
     void connectionPageShowsTheStatus_data()
