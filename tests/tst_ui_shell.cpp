@@ -483,9 +483,10 @@ private Q_SLOTS:
         shell->findChild<QPushButton *>("supportPhoneChip")->click();
         QCOMPARE(handler.opened.takeLast(), QUrl(dials));
         shell->findChild<QPushButton *>("whatsAppSupportChip")->click();
+        // The messaging application's address comes first; this opener takes it.
         const QUrl chat = handler.opened.takeLast();
-        QCOMPARE(chat.host(), QStringLiteral("wa.me"));
-        QCOMPARE(chat.path(), QLatin1Char('/') + chatNumber);
+        QCOMPARE(chat.scheme(), QStringLiteral("whatsapp"));
+        QCOMPARE(QUrlQuery(chat).queryItemValue("phone"), chatNumber);
         QCOMPARE(QUrlQuery(chat).queryItemValue("text", QUrl::FullyDecoded), NavigationShell::supportGreeting);
     }
 

@@ -4,6 +4,7 @@
 #include "providers/StateRegistry.h"
 #include "screens/dashboard/PathologyDashboardScreen.h"
 #include "screens/home/HomeScreen.h"
+#include "screens/messaging/WhatsAppConnectScreen.h"
 
 void registerPages()
 {
@@ -16,5 +17,8 @@ void registerPages()
     NavigationShell::setPageFactory(Page::homePortal, [] {
         StateRegistry &registry = StateRegistry::instance();
         return new HomeScreen(registry.auth(), registry.labs());
+    });
+    NavigationShell::setPageFactory(Page::whatsAppPairing, [] {
+        return new WhatsAppConnectScreen(StateRegistry::instance().whatsAppSession());
     });
 }

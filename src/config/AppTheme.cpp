@@ -236,6 +236,15 @@ QPushButton#resendButton { background: transparent; border: none; color: @primar
 QPushButton#resendButton:hover { color: @primaryDeep; }
 QPushButton#resendButton:focus { border: 1px solid @primary; border-radius: 8px; }
 QPushButton#resendButton:disabled { color: @hint; }
+
+/* Messaging: the number prompt, the connection page and the settings tab */
+QPushButton#dialogPrimary[accent="whatsApp"][destructive="false"] { background-color: @whatsApp; }
+QPushButton#dialogPrimary[accent="whatsApp"][destructive="false"]:hover { background-color: @successInk; }
+QLabel[surface="stepNumber"] { background-color: @teal; border-radius: 12px; }
+QLabel[surface="whatsAppTile"] { background-color: @successWash; border-radius: 12px; }
+QLabel#statusBadge { border-radius: 12px; padding: 4px 12px; font-weight: 700; font-size: 12px; }
+QLabel#statusBadge[linked="true"] { background-color: @successWash; color: @successInk; }
+QLabel#statusBadge[linked="false"] { background-color: @dangerSoft; color: @danger; }
 )";
 
 QString styleSheetText()
@@ -286,6 +295,7 @@ QString styleSheetText()
         {QStringLiteral("warningLine"), AppTheme::warningLine},
         {QStringLiteral("warningInk"), AppTheme::warningInk},
         {QStringLiteral("warningText"), AppTheme::warningText},
+        {QStringLiteral("whatsApp"), AppTheme::whatsApp},
     };
     QString roles;
     for (int i = 0; i <= int(AppTheme::TextRole::warningTitle); ++i) {

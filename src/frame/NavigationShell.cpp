@@ -10,6 +10,7 @@
 #include "providers/SettingsProvider.h"
 #include "providers/StateRegistry.h"
 #include "services/DocumentHandler.h"
+#include "widgets/WhatsAppDispatchHelper.h"
 #include "widgets/DynamicAppLogo.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/Icons.h"
@@ -800,5 +801,6 @@ void NavigationShell::callSupport()
 void NavigationShell::messageSupport()
 {
     const QString number = whatsAppNumberFor(StateRegistry::instance().settings().branding());
-    DocumentHandler::instance().openUrl(whatsAppChatUrl(number, supportGreeting));
+    // Neither awaited nor read: the chat opens, or nothing happens.
+    auto chat = WhatsAppDispatchHelper::launchDirectWhatsApp(supportGreeting, number);
 }

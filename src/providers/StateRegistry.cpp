@@ -7,6 +7,7 @@
 #include "providers/PatientsProvider.h"
 #include "providers/SettingsProvider.h"
 #include "services/OfflineSyncService.h"
+#include "providers/WhatsAppSessionProvider.h"
 
 #include <QCoreApplication>
 
@@ -132,4 +133,14 @@ BookingProvider &StateRegistry::booking()
         onSessionEnded([this] { m_booking->reset(); });
     }
     return *m_booking;
+}
+
+WhatsAppSessionProvider &StateRegistry::whatsAppSession()
+{
+    if (!m_whatsAppSession) {
+        m_whatsAppSession = std::make_unique<WhatsAppSessionProvider>();
+        m_made << QStringLiteral("WhatsAppSessionProvider");
+        onSessionEnded([this] { m_whatsAppSession->reset(); });
+    }
+    return *m_whatsAppSession;
 }

@@ -11,6 +11,7 @@ class LabProvider;
 class PatientsProvider;
 class OfflineSyncService;
 class SettingsProvider;
+class WhatsAppSessionProvider;
 
 // The application-wide state objects, each made the first time something asks for it and
 // kept until the root window ends them (at the latest, when the application object is
@@ -63,4 +64,11 @@ private:
     std::unique_ptr<LabProvider> m_labs;
     std::unique_ptr<PatientsProvider> m_patients;
     std::unique_ptr<BookingProvider> m_booking;
+
+public:
+    // The laboratory's own messaging session (connection page, settings tab).
+    WhatsAppSessionProvider &whatsAppSession();
+
+private:
+    std::unique_ptr<WhatsAppSessionProvider> m_whatsAppSession;
 };

@@ -1,52 +1,173 @@
 #include "widgets/WhatsAppDispatchHelper.h"
 
-#include <QRegularExpression>
+#include "services/ApiService.h"
+#include "services/DocumentHandler.h"
+#include "services/WhatsAppMessageRules.h"
+#include "widgets/IndiaPhonePrompt.h"
+#include "widgets/MessageBar.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace {
+
+constexpr int kProgressMs = 2000;
+
+struct FlowBars {
+    QString delivered;
+    QString chatOpened;
+    QString chatFailed;
+};
+
+// The bar shown now (the flow's progress, usually) gives way to the outcome at once.
+void replaceBar(QWidget *context, const QString &text, MessageBar::Kind kind)
+{
+    if (MessageBar *bar = MessageBar::forWindow(context, false); bar && bar->isShowing())
+        bar->dismissCurrent();
+    MessageBar::show(context, text, kind);
+}
+
+// Refuses a number too short to be a mobile number; the flow stops there.
+bool refuseShortNumber(QWidget *context, const QString &clean)
+{
+    if (clean.size() >= 10)
+        return false;
+    MessageBar::show(context, QStringLiteral("Please enter a valid 10-digit Indian mobile number."), MessageBar::Kind::failure);
+    return true;
+}
+
+// What every flow does once the server has answered: the bridge, unless the server's
+// gateway has delivered already (a patient gets one message, not two), then a chat with
+// the text filled in when neither delivered. `stopIfGone`: end without opening a chat
+// once the calling screen has gone.
+QCoro::Task<> deliver(QPointer<QWidget> context, WhatsAppMessageRules::Plan plan, QString phone, FlowBars bars,
+                      bool stopIfGone)
+{
+    bool bridgeSent = false;
+    if (!plan.deliveredByServer) {
+        const ApiResult bridge = co_await ApiService::sendWhatsAppViaLocalBridge(plan.message, phone, plan.mediaUrl);
+        bridgeSent = bridge.success();
+    }
+    if (stopIfGone && !context)
+        co_return;
+    if (plan.deliveredByServer || bridgeSent) {
+        if (context)
+            replaceBar(context, bars.delivered, MessageBar::Kind::success);
+        co_return;
+    }
+    const bool opened = co_await WhatsAppDispatchHelper::launchDirectWhatsApp(plan.message, phone, plan.fallbackUrl);
+    if (!context)
+        co_return;
+    if (opened)
+        replaceBar(context, bars.chatOpened, MessageBar::Kind::success);
+    else
+        replaceBar(context, bars.chatFailed, MessageBar::Kind::failure);
+}
+
+} // namespace
 
 QString WhatsAppDispatchHelper::cleanIndiaPhone(const QString &number)
 {
-    static const QRegularExpression notDigit(QStringLiteral("[^0-9]"));
-    QString digits = QString(number).remove(notDigit);
-    if (digits.size() == 11 && digits.startsWith(u'0'))
-        digits.remove(0, 1);
-    if (digits.size() == 10)
-        digits.prepend(QStringLiteral("91"));
-    return digits;
+    return WhatsAppMessageRules::cleanIndiaPhone(number);
 }
 
 QString WhatsAppDispatchHelper::formatDisplayIndiaPhone(const QString &number)
 {
-    const QString clean = cleanIndiaPhone(number);
-    if (clean.size() == 12 && clean.startsWith(QStringLiteral("91")))
-        return QStringLiteral("+91 %1 %2").arg(clean.mid(2, 5), clean.mid(7, 5));
-    return u'+' + clean;
+    return WhatsAppMessageRules::formatDisplayIndiaPhone(number);
 }
 
-// The prompt and the flows arrive with the messaging work; until then nothing is sent and
-// the prompt answers as a cancelled one, so no caller reports a message that never left.
-QCoro::Task<std::optional<QString>> WhatsAppDispatchHelper::showIndiaPhoneDialog(QWidget *, QString, QString,
-                                                                                 QString, QString)
+QCoro::Task<std::optional<QString>> WhatsAppDispatchHelper::showIndiaPhoneDialog(QWidget *context, QString title,
+                                                                                 QString subtitle, QString buttonLabel,
+                                                                                 QString initialPhone)
 {
-    co_return std::nullopt;
+    co_return co_await IndiaPhonePrompt::ask(context, title, subtitle, buttonLabel, initialPhone);
 }
 
-QCoro::Task<> WhatsAppDispatchHelper::handleBookingWhatsApp(QWidget *, qint64, QString)
+QCoro::Task<> WhatsAppDispatchHelper::handleBookingWhatsApp(QWidget *context, qint64 bookingId, QString phone)
 {
-    co_return;
+    QPointer<QWidget> screen(context);
+    const QString clean = cleanIndiaPhone(phone);
+    const QString display = formatDisplayIndiaPhone(phone);
+    if (!screen || refuseShortNumber(screen, clean))
+        co_return;
+    MessageBar::show(screen, QStringLiteral("Preparing booking confirmation for %1...").arg(display),
+                     MessageBar::Kind::plain, kProgressMs);
+    const ApiResult answer = co_await ApiService::sendBookingWhatsApp(bookingId, clean);
+    if (!screen)
+        co_return;
+    const FlowBars bars{
+        QStringLiteral("WhatsApp booking confirmation sent automatically to ") + display,
+        QStringLiteral("Opening WhatsApp for %1 — Click Send to deliver confirmation.").arg(display),
+        QStringLiteral("Could not launch WhatsApp. Please check your connection.")};
+    co_await deliver(screen, WhatsAppMessageRules::bookingPlan(answer), clean, bars, true);
 }
 
-QCoro::Task<> WhatsAppDispatchHelper::handleReportWhatsApp(QWidget *, qint64, QString, std::optional<QString>,
-                                                           QString, QString)
+QCoro::Task<> WhatsAppDispatchHelper::handleReportWhatsApp(QWidget *context, qint64 reportId, QString phone,
+                                                           std::optional<QString> bookingNumber, QString format,
+                                                           QString patientName)
 {
-    co_return;
+    QPointer<QWidget> screen(context);
+    const QString clean = cleanIndiaPhone(phone);
+    const QString display = formatDisplayIndiaPhone(phone);
+    if (!screen || refuseShortNumber(screen, clean))
+        co_return;
+    const QString key = WhatsAppMessageRules::formatKey(format);
+    const QString label = WhatsAppMessageRules::reportFormatLabel(key);
+    MessageBar::show(screen, QStringLiteral("Sending WhatsApp report (%1) to %2...").arg(label, display),
+                     MessageBar::Kind::plain, kProgressMs);
+    const ApiResult answer = co_await ApiService::sendReportWhatsApp(reportId, clean, key);
+    if (!screen)
+        co_return;
+    const QString pdf = WhatsAppMessageRules::reportPdfUrl(reportId, key);
+    const QString text = WhatsAppMessageRules::reportTemplate(patientName, bookingNumber.value_or(QString()), label, pdf,
+                                                              WhatsAppMessageRules::reportVerificationUrl(reportId, key));
+    const FlowBars bars{
+        QStringLiteral("WhatsApp report sent automatically in background to ") + display,
+        QStringLiteral("Opening WhatsApp for %1 — Click Send to deliver report.").arg(display),
+        QStringLiteral("Could not launch WhatsApp Desktop. Please verify your WhatsApp connection.")};
+    // A report still reaches its chat when the list is left while the bridge is tried.
+    co_await deliver(screen, WhatsAppMessageRules::documentPlan(answer, text, pdf), clean, bars, false);
 }
 
-QCoro::Task<> WhatsAppDispatchHelper::handleInvoiceWhatsApp(QWidget *, qint64, QString, QString, QString,
-                                                            QString)
+QCoro::Task<> WhatsAppDispatchHelper::handleInvoiceWhatsApp(QWidget *context, qint64 invoiceId, QString phone,
+                                                            QString invoiceNumber, QString patientName, QString format)
 {
-    co_return;
+    QPointer<QWidget> screen(context);
+    const QString clean = cleanIndiaPhone(phone);
+    const QString display = formatDisplayIndiaPhone(phone);
+    if (!screen || refuseShortNumber(screen, clean))
+        co_return;
+    const QString key = WhatsAppMessageRules::formatKey(format);
+    const QString label = WhatsAppMessageRules::invoiceFormatLabel(key);
+    MessageBar::show(screen, QStringLiteral("Preparing invoice (%1) for %2...").arg(label, display),
+                     MessageBar::Kind::plain, kProgressMs);
+    const ApiResult answer = co_await ApiService::sendInvoiceWhatsApp(invoiceId, clean, key);
+    if (!screen)
+        co_return;
+    const QString pdf = WhatsAppMessageRules::invoicePdfUrl(invoiceId, key);
+    const QString text = WhatsAppMessageRules::invoiceTemplate(patientName, invoiceNumber, label, pdf);
+    const FlowBars bars{
+        QStringLiteral("Official Invoice PDF sent automatically to ") + display,
+        QStringLiteral("Opening WhatsApp for %1 — Click Send to deliver invoice.").arg(display),
+        QStringLiteral("Could not launch WhatsApp. Please check your connection.")};
+    co_await deliver(screen, WhatsAppMessageRules::documentPlan(answer, text, pdf), clean, bars, true);
 }
 
-QCoro::Task<bool> WhatsAppDispatchHelper::launchDirectWhatsApp(QString, QString, QString)
+QCoro::Task<bool> WhatsAppDispatchHelper::launchDirectWhatsApp(QString message, QString phone, QString fallbackUrl)
 {
-    co_return false;
+    const QString clean = cleanIndiaPhone(phone);
+    DocumentHandler &opener = DocumentHandler::instance();
+    if (opener.openUrl(WhatsAppMessageRules::appChatUrl(clean, message)))
+        co_return true;
+    if (opener.openUrl(WhatsAppMessageRules::webClientChatUrl(clean, message)))
+        co_return true;
+    // A suggested address is opened only on the messaging service's own hosts: the system
+    // would hand any other scheme or host to whatever program claims it.
+    QUrl last = WhatsAppMessageRules::clickToChatUrl(clean, message);
+    if (!fallbackUrl.isEmpty()) {
+        const QUrl suggested(fallbackUrl, QUrl::StrictMode);
+        if (WhatsAppMessageRules::isTrustedChatUrl(suggested))
+            last = suggested;
+    }
+    co_return opener.openUrl(last);
 }

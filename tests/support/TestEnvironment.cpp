@@ -3,6 +3,7 @@
 #include "config/ApiConfig.h"
 #include "services/CredentialStore.h"
 #include "services/StorageService.h"
+#include "services/WhatsAppBridgeService.h"
 #include "services/api/ApiRequest.h"
 
 #include <QCoroTask>
@@ -15,6 +16,8 @@ TestEnvironment::TestEnvironment(const QString &apiBase)
     CredentialStore::setInstance(std::make_unique<MemoryCredentialStore>());
     ApiConfig::setBaseUrlForTesting(apiBase);
     ApiLimits::reset();
+    // No test talks to a real messaging bridge that may run on this computer.
+    WhatsAppBridgeService::bridgeBase = QStringLiteral("http://127.0.0.1:9");
 }
 
 TestEnvironment::~TestEnvironment()

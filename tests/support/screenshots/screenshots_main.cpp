@@ -21,6 +21,11 @@
 #include "providers/AuthProvider.h"
 #include "providers/StateRegistry.h"
 #include "services/OfflineSyncService.h"
+#include "providers/WhatsAppSessionProvider.h"
+#include "screens/messaging/WhatsAppSettingsTab.h"
+#include "services/ApiService.h"
+#include "widgets/IndiaPhonePrompt.h"
+#include "widgets/WhatsAppDispatchHelper.h"
 
 #include "FakeLabServer.h"
 #include "SampleLab.h"
@@ -430,6 +435,59 @@ std::map<QString, Renderer> registry()
         form->addStretch(1);
         w->show();
         focused->setFocus();
+        return w;
+    }};
+
+    // The messaging connection page and the settings tab, with the sample laboratory's
+    // account linked or waiting for its QR code to be scanned.
+    auto sampleMessaging = [](bool linked) {
+        if (linked)
+            QCoro::waitFor(ApiService::connectWhatsAppSession(QStringLiteral("919876543210")));
+        else
+            QCoro::waitFor(ApiService::disconnectWhatsAppSession());
+    };
+    auto sessionSettled = [] {
+        const WhatsAppSessionProvider &session = StateRegistry::instance().whatsAppSession();
+        waitUntil([&session] { return !session.isLoading() && !session.isQrLoading(); }, 5000);
+        settle(300);
+    };
+    auto connectPage = [sampleMessaging, sessionSettled](QSize s, bool linked) {
+        sampleMessaging(linked);
+        QWidget *w = applicationOnPage(s, Page::whatsAppPairing);
+        sessionSettled();
+        return w;
+    };
+    r["whatsapp-connect-qr"] = {QSize(1400, 900), [connectPage](QSize s) { return connectPage(s, false); }};
+    r["whatsapp-connect-linked"] = {QSize(1400, 900), [connectPage](QSize s) { return connectPage(s, true); }};
+    r["whatsapp-connect-narrow"] = {QSize(600, 900), [connectPage](QSize s) { return connectPage(s, false); }};
+    auto settingsTab = [sampleMessaging, sessionSettled](QSize s, bool linked) {
+        sampleMessaging(linked);
+        QWidget *w = page(s);
+        auto *layout = new QVBoxLayout(w);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *tab = new WhatsAppSettingsTab(StateRegistry::instance().whatsAppSession());
+        layout->addWidget(tab);
+        w->show();
+        tab->activate();
+        sessionSettled();
+        return w;
+    };
+    r["whatsapp-settings-tab"] = {QSize(1100, 720), [settingsTab](QSize s) { return settingsTab(s, false); }};
+    r["whatsapp-settings-tab-linked"] = {QSize(1100, 720), [settingsTab](QSize s) { return settingsTab(s, true); }};
+    r["whatsapp-settings-tab-narrow"] = {QSize(600, 1100), [settingsTab](QSize s) { return settingsTab(s, false); }};
+    r["whatsapp-phone-prompt"] = {QSize(1000, 700), [](QSize s) {
+        QWidget *w = backdropPage(s);
+        w->show();
+        auto task = WhatsAppDispatchHelper::showIndiaPhoneDialog(w, QStringLiteral("Send Report via WhatsApp"),
+                                                                 QStringLiteral("Send official report (with Header & Footer) for Asha Rao"),
+                                                                 QStringLiteral("Send Report Now"), QStringLiteral("+91 98765 4321"));
+        settle(300);
+        if (auto *prompt = w->findChild<IndiaPhonePrompt *>()) {
+            // The state after a press of the send button with nine digits.
+            QMetaObject::invokeMethod(prompt, [prompt] { prompt->findChild<QLineEdit *>()->setFocus(); });
+            if (auto *send = w->findChild<QPushButton *>(QStringLiteral("dialogPrimary")))
+                send->click();
+        }
         return w;
     }};
     return r;

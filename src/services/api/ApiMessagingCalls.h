@@ -1,0 +1,46 @@
+#pragma once
+#include "models/WhatsAppSessionModel.h"
+#include "services/api/ApiAnswer.h"
+#include "services/api/ApiRequest.h"
+
+#include <QString>
+#include <optional>
+
+// Time limits of the local messaging bridge's routes. Tests shorten them.
+struct BridgeLimits {
+    static inline int statusMs = 1000;
+    static inline int qrMs = 1200;
+    static inline int qrAfterStatusMs = 1000;
+    static inline int sendMs = 3000;
+    static inline int logoutMs = 2000;
+
+    static void reset();
+};
+
+// The laboratory's messaging session (QR code, status, pairing, unlinking) and the
+// messages to patients, through the server and through the local bridge
+// (WhatsAppBridgeService::bridgeBase). The bridge gets no token and no laboratory id.
+class ApiMessagingCalls {
+public:
+    ApiMessagingCalls() = delete;
+
+    // The bridge's pending QR code when it has one, else the server's answer.
+    static QCoro::Task<ApiResult> generateWhatsAppQR();
+    // A linked bridge is believed without asking the server; a QR code held by the bridge
+    // wins over the server's. Reaching neither reads as not linked, never as a failure.
+    static QCoro::Task<ApiResult> getWhatsAppQRStatus();
+    // getWhatsAppQRStatus read into the record; it always has one.
+    static QCoro::Task<ApiAnswer<WhatsAppSessionModel>> loadWhatsAppSession();
+    // phone: the dispatch form ("91" and ten digits).
+    static QCoro::Task<ApiResult> connectWhatsAppSession(QString phone);
+    // Logs the bridge out first (whatever it answers), then the server.
+    static QCoro::Task<ApiResult> disconnectWhatsAppSession();
+
+    static QCoro::Task<ApiResult> sendBookingWhatsApp(qint64 bookingId, QString phone);
+    static QCoro::Task<ApiResult> sendReportWhatsApp(qint64 reportId, QString phone, QString format);
+    // A second route is tried only when the first answers 404: after any other answer the
+    // first may have sent the message already.
+    static QCoro::Task<ApiResult> sendInvoiceWhatsApp(qint64 invoiceId, QString phone, QString format);
+    static QCoro::Task<ApiResult> sendWhatsAppViaLocalBridge(QString message, QString phone,
+                                                             std::optional<QString> mediaUrl = std::nullopt);
+};

@@ -1,0 +1,265 @@
+#include "services/ApiService.h"
+#include "services/WhatsAppBridgeService.h"
+
+#include "FakeBridge.h"
+#include "LabFixture.h"
+
+#include <QCoroTask>
+#include <QElapsedTimer>
+#include <QtTest>
+
+using ResultCall = std::function<ApiResult()>;
+Q_DECLARE_METATYPE(ResultCall)
+
+namespace {
+const QString kStatusRoute = "/api/pathology/settings/whatsapp-qr/status";
+const QString kQrRoute = "/api/pathology/settings/whatsapp-qr/generate";
+const QJsonObject kNotLinked{{"success", true}, {"status", "disconnected"}, {"connected", false}, {"message", "WhatsApp not linked"}};
+const QString kBridgeQr = "data:image/png;base64,QlJJREdF";
+} // namespace
+
+class TestMessagingCalls : public QObject {
+    Q_OBJECT
+
+    std::optional<LabFixture> lab;
+    std::optional<FakeBridge> bridge;
+    FakeLabServer &server() const { return lab->server(); }
+
+    static ApiResult run(QCoro::Task<ApiResult> task) { return QCoro::waitFor(std::move(task)); }
+
+private Q_SLOTS:
+    void init()
+    {
+        lab.emplace();
+        QVERIFY(lab->isRunning());
+        QVERIFY(lab->signIn());
+        bridge.emplace();
+        QVERIFY(bridge->isRunning());
+    }
+    void cleanup()
+    {
+        bridge.reset();
+        lab.reset();
+    }
+
+    void statusBelievesALinkedBridge()
+    {
+        bridge->setLinked("919876543210");
+        server().onJson("GET", kStatusRoute, 200, QJsonObject{{"success", true}, {"status", "disconnected"}});
+        const ApiResult status = run(ApiService::getWhatsAppQRStatus());
+        QCOMPARE(status.map(), (QJsonObject{{"success", true}, {"status", "connected"}, {"phone", "919876543210"},
+                                            {"is_local_bridge", true}}));
+        QCOMPARE(server().requestCount(), 0);
+        // The bridge gets no token and no laboratory id.
+        const RecordedRequest asked = bridge->server().requests("GET", "/status").first();
+        QVERIFY(!asked.hasHeader("Authorization"));
+        QVERIFY(!asked.hasHeader("X-Pathology-ID"));
+    }
+
+    void statusRead_data()
+    {
+        QTest::addColumn<QString>("bridgeState");  // "qr", "unlinked", "none"
+        QTest::addColumn<int>("serverStatus");     // 0: the server does not answer
+        QTest::addColumn<QJsonObject>("serverBody");
+        QTest::addColumn<QJsonObject>("expected");
+        const QJsonObject scan{{"success", true}, {"status", "scan_qr"}, {"qr_url", "https://s/qr.png"}};
+        QTest::newRow("bridge holds a QR") << "qr" << 200 << QJsonObject{} 
+                                           << QJsonObject{{"success", true}, {"status", "scan_qr"}, {"qr_url", kBridgeQr},
+                                                          {"is_base64", true}, {"is_local_bridge", true}};
+        QTest::newRow("server linked") << "unlinked" << 200
+                                       << QJsonObject{{"status", "connected"}, {"phone", "+91 90000 00001"}, {"connected_at", "today"}}
+                                       << QJsonObject{{"status", "connected"}, {"phone", "+91 90000 00001"}, {"connected_at", "today"}};
+        QTest::newRow("no bridge, server not linked") << "none" << 200 << QJsonObject{{"success", true}, {"status", "disconnected"}}
+                                                      << QJsonObject{{"success", true}, {"status", "disconnected"}};
+        QTest::newRow("server's own QR kept") << "unlinked" << 200 << scan << scan;
+        QTest::newRow("server error") << "none" << 500 << QJsonObject{{"status", "connected"}} << kNotLinked;
+        QTest::newRow("nothing answers") << "none" << 0 << QJsonObject{} << kNotLinked;
+    }
+    void statusRead()
+    {
+        QFETCH(QString, bridgeState);
+        QFETCH(int, serverStatus);
+        QFETCH(QJsonObject, serverBody);
+        QFETCH(QJsonObject, expected);
+        if (bridgeState == "qr")
+            bridge->setPendingQr(kBridgeQr);
+        else if (bridgeState == "none")
+            FakeBridge::pointAtNothing();
+        if (serverStatus == 0)
+            lab->stopServer();
+        else
+            server().onJson("GET", kStatusRoute, serverStatus, serverBody);
+        QCOMPARE(run(ApiService::getWhatsAppQRStatus()).map(), expected);
+        if (bridgeState == "qr")
+            QCOMPARE(server().requestCount(), 0);
+    }
+
+    void bridgeQrReplacesTheServers()
+    {
+        server().onJson("GET", kStatusRoute, 200, QJsonObject{{"success", true}, {"status", "scan_qr"}, {"qr_url", "https://s/old.png"}});
+        // Not linked and no code on its status, but a fresh code on "/qr".
+        bridge->server().onJson("GET", "/qr", 200, QJsonObject{{"success", true}, {"qr_url", kBridgeQr}});
+        const ApiResult status = run(ApiService::getWhatsAppQRStatus());
+        QCOMPARE(status.value("qr_url").toString(), kBridgeQr);
+        QCOMPARE(status.value("status").toString(), QStringLiteral("scan_qr"));
+        const RecordedRequest asked = server().requests("GET", kStatusRoute).first();
+        QCOMPARE(asked.header("Authorization"), QByteArray("Bearer tok-9"));
+        QCOMPARE(asked.header("X-Pathology-ID"), QByteArray("12"));
+    }
+
+    void qrRequest_data()
+    {
+        QTest::addColumn<bool>("bridgeHasQr");
+        QTest::addColumn<QJsonObject>("expected");
+        QTest::newRow("bridge") << true << QJsonObject{{"success", true}, {"qr_url", kBridgeQr}, {"status", "scan_qr"},
+                                                       {"is_base64", true}, {"is_local_bridge", true}};
+        QTest::newRow("server") << false << QJsonObject{{"success", true}, {"qr_url", "https://s/qr.png"}};
+    }
+    void qrRequest()
+    {
+        QFETCH(bool, bridgeHasQr);
+        QFETCH(QJsonObject, expected);
+        if (bridgeHasQr)
+            bridge->setPendingQr(kBridgeQr);
+        server().onJson("POST", kQrRoute, 200, QJsonObject{{"success", true}, {"qr_url", "https://s/qr.png"}});
+        QCOMPARE(run(ApiService::generateWhatsAppQR()).map(), expected);
+        QCOMPARE(server().requests("POST", kQrRoute).size(), bridgeHasQr ? 0 : 1);
+    }
+
+    void pairingAndUnlinking()
+    {
+        server().onJson("POST", "/api/pathology/settings/whatsapp-qr/connect", 200, QJsonObject{{"success", true}, {"message", "Linked"}});
+        QCOMPARE(run(ApiService::connectWhatsAppSession("919876543210")).message(), QStringLiteral("Linked"));
+        QCOMPARE(server().requests().first().json(), (QJsonObject{{"phone", "919876543210"}}));
+        QCOMPARE(bridge->server().requestCount(), 0);
+
+        server().onJson("POST", "/api/pathology/settings/whatsapp-qr/disconnect", 200, QJsonObject{{"success", true}, {"message", "Bye"}});
+        QCOMPARE(run(ApiService::disconnectWhatsAppSession()).message(), QStringLiteral("Bye"));
+        QCOMPARE(bridge->server().requests("POST", "/logout").size(), 1);
+        QVERIFY(bridge->server().requests("POST", "/logout").first().body.isEmpty());
+
+        // No bridge: the server is still asked.
+        FakeBridge::pointAtNothing();
+        server().clearRequests();
+        QCOMPARE(run(ApiService::disconnectWhatsAppSession()).message(), QStringLiteral("Bye"));
+        QCOMPARE(server().requests("POST", "/api/pathology/settings/whatsapp-qr/disconnect").size(), 1);
+    }
+
+    void messageRoutes_data()
+    {
+        QTest::addColumn<ResultCall>("call");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QJsonObject>("body");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QJsonObject>("answer");
+        const QJsonObject refusal{{"success", false}, {"message", "The phone field is invalid."}};
+        QTest::newRow("booking") << ResultCall([] { return run(ApiService::sendBookingWhatsApp(31, "919876543210")); })
+                                 << "/api/pathology/bookings/31/whatsapp" << QJsonObject{{"phone", "919876543210"}}
+                                 << 200 << QJsonObject{{"success", true}, {"message", "Sent"}, {"channel", "gateway_api"}};
+        QTest::newRow("booking 422 passed on") << ResultCall([] { return run(ApiService::sendBookingWhatsApp(31, "9198")); })
+                                               << "/api/pathology/bookings/31/whatsapp" << QJsonObject{{"phone", "9198"}}
+                                               << 422 << refusal;
+        QTest::newRow("report") << ResultCall([] { return run(ApiService::sendReportWhatsApp(8, "919876543210", "without_header_footer")); })
+                                << "/api/pathology/reports/8/whatsapp"
+                                << QJsonObject{{"phone", "919876543210"}, {"format", "without_header_footer"}}
+                                << 200 << QJsonObject{{"success", true}, {"media_url", "https://s/r.pdf"}};
+    }
+    void messageRoutes()
+    {
+        QFETCH(ResultCall, call);
+        QFETCH(QString, path);
+        QFETCH(QJsonObject, body);
+        QFETCH(int, status);
+        QFETCH(QJsonObject, answer);
+        server().onJson("POST", path, status, answer);
+        QCOMPARE(call().map(), answer);
+        QCOMPARE(server().requestCount(), 1);
+        QCOMPARE(server().requests().first().path, path);
+        QCOMPARE(server().requests().first().json(), body);
+    }
+
+    void invoiceRoutes_data()
+    {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("second");
+        QTest::addColumn<int>("requests");
+        QTest::addColumn<QJsonObject>("expected");
+        const QJsonObject sent{{"success", true}, {"message", "Invoice sent"}};
+        QTest::newRow("first answers") << 200 << 0 << 1 << sent;
+        QTest::newRow("404 then second") << 404 << 201 << 2 << sent;
+        QTest::newRow("404 twice") << 404 << 404 << 2
+                                   << QJsonObject{{"success", false}, {"is404", true}, {"statusCode", 404}, {"message", "HTTP 404"}};
+        QTest::newRow("500: no second") << 500 << 200 << 1
+                                        << QJsonObject{{"success", false}, {"is404", false}, {"statusCode", 500}, {"message", "HTTP 500"}};
+    }
+    void invoiceRoutes()
+    {
+        QFETCH(int, first);
+        QFETCH(int, second);
+        QFETCH(int, requests);
+        QFETCH(QJsonObject, expected);
+        const QJsonObject sent{{"success", true}, {"message", "Invoice sent"}};
+        server().onJson("POST", "/api/pathology/invoices/5/whatsapp", first, first == 200 ? sent : QJsonObject{{"message", "x"}});
+        server().onJson("POST", "/api/invoices/5/whatsapp", second, second == 201 ? sent : QJsonObject{{"message", "y"}});
+        QCOMPARE(run(ApiService::sendInvoiceWhatsApp(5, "919876543210", "with_header_footer")).map(), expected);
+        const auto sentRequests = server().requests();
+        QCOMPARE(sentRequests.size(), requests);
+        for (const RecordedRequest &r : sentRequests) {
+            QCOMPARE(r.json(), (QJsonObject{{"phone", "919876543210"}, {"format", "with_header_footer"}}));
+            QCOMPARE(r.header("Authorization"), QByteArray("Bearer tok-9"));
+        }
+        if (requests == 2)
+            QCOMPARE(sentRequests.at(1).path, QStringLiteral("/api/invoices/5/whatsapp"));
+    }
+
+    void bridgeSend_data()
+    {
+        QTest::addColumn<int>("status");    // 0: no bridge
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QJsonObject>("expected");
+        QTest::newRow("sent") << 200 << QByteArray(R"({"success":true,"id":"m1"})") << QJsonObject{{"success", true}, {"id", "m1"}};
+        QTest::newRow("500 with status only") << 500 << QByteArray(R"({"status":"disconnected"})")
+                                              << QJsonObject{{"success", false}, {"status", "disconnected"}, {"message", "Bridge returned 500"}};
+        QTest::newRow("503 with message") << 503 << QByteArray(R"({"status":"busy","message":"Not linked"})")
+                                          << QJsonObject{{"success", false}, {"status", "busy"}, {"message", "Not linked"}};
+        QTest::newRow("500 not JSON") << 500 << QByteArray("oops") << QJsonObject{{"success", false}, {"message", "Bridge returned 500"}};
+        const QJsonObject offline{{"success", false}, {"message", "Local WhatsApp bridge is offline"}, {"is_unreachable", true}};
+        QTest::newRow("200 not an object") << 200 << QByteArray("[1]") << offline;
+        QTest::newRow("no bridge") << 0 << QByteArray() << offline;
+    }
+    void bridgeSend()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, answer);
+        QFETCH(QJsonObject, expected);
+        if (status == 0)
+            FakeBridge::pointAtNothing();
+        else
+            bridge->server().on("POST", "/send-message", FakeResponse::raw(status, answer, "application/json"));
+        QCOMPARE(run(ApiService::sendWhatsAppViaLocalBridge("Hello", "919876543210", QStringLiteral("https://s/r.pdf"))).map(), expected);
+        if (status == 0)
+            return;
+        const RecordedRequest sent = bridge->sentMessages().first();
+        QCOMPARE(sent.json(), (QJsonObject{{"phone", "919876543210"}, {"message", "Hello"}, {"media_url", "https://s/r.pdf"}}));
+        QCOMPARE(sent.header("Content-Type"), QByteArray("application/json"));
+        QVERIFY(!sent.hasHeader("Authorization"));
+    }
+
+    void bridgeSendWithoutDocumentSendsNull()
+    {
+        bridge->setDelivers(true);
+        QVERIFY(run(ApiService::sendWhatsAppViaLocalBridge("Hi", "919876543210")).success());
+        QVERIFY(bridge->sentMessages().first().json().value("media_url").isNull());
+    }
+
+    void slowBridgeIsGivenUp()
+    {
+        BridgeLimits::sendMs = 150;
+        bridge->server().on("POST", "/send-message", FakeResponse::json(200, QJsonObject{{"success", true}}, 1500));
+        const ApiResult result = run(ApiService::sendWhatsAppViaLocalBridge("Hi", "919876543210"));
+        QCOMPARE(result.value("is_unreachable"), QJsonValue(true));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMessagingCalls)
+#include "tst_messagingcalls.moc"

@@ -1,0 +1,74 @@
+#include "services/ApiService.h"
+#include "services/WhatsAppMessageRules.h"
+
+#include "LabFixture.h"
+#include "SampleLab.h"
+
+#include <QCoroTask>
+#include <QtTest>
+
+// The sample laboratory keeps its messaging session: pairing links it, unlinking ends it,
+// and a QR code waits while nothing is linked. Its message routes agree without delivering.
+class TestSampleLabMessaging : public QObject {
+    Q_OBJECT
+
+    std::optional<LabFixture> lab;
+    FakeLabServer &server() const { return lab->server(); }
+    std::unique_ptr<SampleLab> sample;
+
+    static ApiResult run(QCoro::Task<ApiResult> task) { return QCoro::waitFor(std::move(task)); }
+
+private Q_SLOTS:
+    void init()
+    {
+        lab.emplace();
+        QVERIFY(lab->isRunning());
+        SampleLab::Options options;
+        options.fixturesDir = QStringLiteral(QUILLON_FIXTURES_DIR);
+        sample = std::make_unique<SampleLab>(server(), options);
+        QVERIFY(lab->signIn());
+    }
+    void cleanup()
+    {
+        sample.reset();
+        lab.reset();
+    }
+
+    void sessionFollowsPairingAndUnlinking()
+    {
+        const ApiResult first = run(ApiService::getWhatsAppQRStatus());
+        QCOMPARE(first.value("status").toString(), QStringLiteral("scan_qr"));
+        const QString qr = first.value("qr_url").toString();
+        QVERIFY(qr.startsWith("data:image/png;base64,"));
+        QVERIFY(!QImage::fromData(QByteArray::fromBase64(qr.mid(qr.indexOf(',') + 1).toLatin1())).isNull());
+        QCOMPARE(run(ApiService::generateWhatsAppQR()).value("qr_url").toString(), qr);
+
+        QCOMPARE(run(ApiService::connectWhatsAppSession("98765")).success(), false);
+        const ApiResult paired = run(ApiService::connectWhatsAppSession("919876543210"));
+        QVERIFY(paired.success());
+        QCOMPARE(paired.message(), QStringLiteral("WhatsApp (+91 98765 43210) linked successfully!"));
+        const ApiResult linked = run(ApiService::getWhatsAppQRStatus());
+        QCOMPARE(linked.value("status").toString(), QStringLiteral("connected"));
+        QCOMPARE(linked.value("phone").toString(), QStringLiteral("+91 98765 43210"));
+        QVERIFY(!linked.value("connected_at").toString().isEmpty());
+
+        QVERIFY(run(ApiService::disconnectWhatsAppSession()).success());
+        QCOMPARE(run(ApiService::getWhatsAppQRStatus()).value("status").toString(), QStringLiteral("scan_qr"));
+    }
+
+    void messageRoutesAgreeWithoutDelivering()
+    {
+        const ApiResult booking = run(ApiService::sendBookingWhatsApp(12, "919876543210"));
+        QVERIFY(booking.success());
+        QVERIFY(booking.message().contains("#12"));
+        for (const ApiResult &answer : {run(ApiService::sendReportWhatsApp(3, "919876543210", "with_header_footer")),
+                                        run(ApiService::sendInvoiceWhatsApp(3, "919876543210", "with_header_footer"))}) {
+            QVERIFY(answer.success());
+            QVERIFY(!WhatsAppMessageRules::documentPlan(answer, "T", "P").deliveredByServer);
+        }
+        QCOMPARE(run(ApiService::sendReportWhatsApp(3, "123", "with_header_footer")).success(), false);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSampleLabMessaging)
+#include "tst_samplelabmessaging.moc"
