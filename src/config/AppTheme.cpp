@@ -236,6 +236,48 @@ QPushButton#resendButton { background: transparent; border: none; color: @primar
 QPushButton#resendButton:hover { color: @primaryDeep; }
 QPushButton#resendButton:focus { border: 1px solid @primary; border-radius: 8px; }
 QPushButton#resendButton:disabled { color: @hint; }
+
+/* Booking wizard and success page */
+QFrame#bookingCard { background-color: @surface; border: 1px solid @cardBorder; border-radius: 14px; }
+QFrame#wizardAppBar { background-color: @surface; border-bottom: 1px solid @divider; }
+QFrame#wizardStepHeader, QFrame#selectionBanner { background-color: @surface; border: 1px solid @cardBorder; border-radius: 12px; }
+QFrame#selectionBanner { background-color: @tealWash; border-color: @tealLine; }
+QPushButton[stepState] { background: transparent; border: none; border-radius: 10px; padding: 6px 10px; font-size: 14px; }
+QPushButton[stepState="done"] { color: @success; }
+QPushButton[stepState="current"] { color: @teal; font-weight: 700; background-color: @tealWash; }
+QPushButton[stepState="todo"] { color: @muted; }
+QPushButton[stepState]:focus { border: 1px solid @teal; }
+QFrame#stepDivider[stepState="done"] { background-color: @success; border-radius: 1px; }
+QFrame#stepDivider[stepState="todo"] { background-color: @inputBorder; border-radius: 1px; }
+QLabel[chip="teal"] { color: @tealInk; background-color: @tealSoft; border-radius: 8px; padding: 2px 8px; font-size: 12px; font-weight: 600; }
+QLabel#payableBadge { color: @surface; background-color: @teal; border-radius: 10px; padding: 6px 12px; }
+QPushButton[variant="dangerOutline"] { color: @danger; background: @surface; border: 1.5px solid @danger; border-radius: 10px; padding: 6px 12px; }
+QPushButton[variant="dangerOutline"]:hover, QPushButton[variant="dangerOutline"]:focus { background-color: @dangerSoft; }
+QPushButton[variant="dangerOutline"]:disabled { color: @hint; border-color: @inputBorder; }
+QPushButton[variant="teal"] { color: @surface; background-color: @teal; border: none; border-radius: 10px; padding: 6px 12px; font-weight: 600; }
+QPushButton[variant="teal"]:hover, QPushButton[variant="teal"]:focus { background-color: @tealInk; }
+QPushButton[variant="added"] { color: @surface; background-color: @success; border: none; border-radius: 10px; padding: 6px 12px; font-weight: 600; }
+QPushButton[variant="added"]:focus { border: 2px solid @successInk; }
+QFrame#masterRow, QFrame#profileRow { background-color: @surface; border: 1px solid @inputBorder; border-radius: 12px; }
+QFrame#masterRow[chosen="true"], QFrame#profileRow[chosen="true"] { border: 1.5px solid @success; background-color: @successSoft; }
+QListView#testList { border: none; background: transparent; }
+QListView#testList::item { border: 1px solid @inputBorder; border-radius: 10px; padding: 6px; background-color: @surface; color: @ink; }
+QListView#testList::item:selected { border: 1.5px solid @teal; background-color: @tealWash; color: @ink; }
+QTableView#finalList { border: 1px solid @cardBorder; border-radius: 10px; background-color: @surface; alternate-background-color: @alternateGround; }
+QFrame#netPayableBox { background-color: @tealWash; border: 1px solid @tealLine; border-radius: 12px; }
+QLabel#netPayableValue { color: @tealInk; }
+QRadioButton[tile="true"] { background-color: @surface; border: 1px solid @inputBorder; border-radius: 12px; padding: 12px; font-weight: 600; }
+QRadioButton[tile="true"]:checked { border: 1.5px solid @teal; background-color: @tealWash; color: @tealInk; }
+QRadioButton[tile="true"]:focus { border: 2px solid @teal; }
+QPushButton#patientPickerBox { text-align: left; color: @muted; background-color: @subtleGround; border: 1px solid @inputBorder; border-radius: 10px; padding: 10px 12px; }
+QPushButton#patientPickerBox[picked="true"] { color: @ink; font-weight: 700; }
+QPushButton#patientPickerBox:focus { border: 2px solid @teal; }
+QFrame#profilePriceBox { background-color: @tealWash; border-radius: 10px; }
+QLabel#successBadge { background-color: @successWash; border-radius: 60px; }
+QLabel[tone="accent"] { color: @teal; }
+QLabel[tone="success"] { color: @success; }
+QFrame#successDivider { background-color: @divider; }
+QWidget#bookingWizardScreen, QWidget#successPage { background-color: @background; }
 )";
 
 QString styleSheetText()

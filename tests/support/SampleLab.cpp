@@ -41,4 +41,5 @@ void SampleLab::registerRoutes()
     registerPeopleRoutes();
     registerStockAndFinanceRoutes();
     registerAnalyticsRoutes();
+    registerBookingRoutes();
 }

@@ -28,6 +28,7 @@ private:
     void registerPeopleRoutes();
     void registerStockAndFinanceRoutes();
     void registerAnalyticsRoutes();
+    void registerBookingRoutes();
     QJsonObject fixture(const QString &name) const;
     QJsonValue fixtureValue(const QString &name) const;
 

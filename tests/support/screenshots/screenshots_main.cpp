@@ -16,6 +16,12 @@
 #include "widgets/SyncStatusBadge.h"
 #include "widgets/TablePaginationBar.h"
 #include "widgets/TestCategoryCard.h"
+#include "screens/booking/BookingWizardScreen.h"
+#include "screens/booking/PatientStep.h"
+#include "screens/booking/TestSelectionStep.h"
+#include "providers/LabProvider.h"
+#include <QListView>
+#include <QTabBar>
 
 #include "app/QuillonApp.h"
 #include "providers/AuthProvider.h"
@@ -430,6 +436,78 @@ std::map<QString, Renderer> registry()
         form->addStretch(1);
         w->show();
         focused->setFocus();
+        return w;
+    }};
+
+    // The booking wizard, driven through its steps against the sample laboratory.
+    auto wizardAt = [](QSize s, int step, bool withTests) {
+        QWidget *w = applicationOnPage(s, Page::bookingWizard);
+        auto *wizard = w->findChild<BookingWizardScreen *>();
+        if (!wizard)
+            return w;
+        waitUntil([] { return !StateRegistry::instance().labs().isLoading(); });
+        if (auto *name = wizard->findChild<QLineEdit *>(QStringLiteral("patientName")))
+            name->setText(QStringLiteral("Ananya Iyer"));
+        if (auto *age = wizard->findChild<QLineEdit *>(QStringLiteral("patientAge")))
+            age->setText(QStringLiteral("34"));
+        if (auto *phone = wizard->findChild<QLineEdit *>(QStringLiteral("patientPhone")))
+            phone->setText(QStringLiteral("9845012345"));
+        if (step >= 1)
+            wizard->next();
+        if (withTests) {
+            TestSelectionStep *tests = wizard->testStep();
+            const auto &profiles = StateRegistry::instance().labs().testPackages();
+            if (!profiles.isEmpty())
+                tests->findChild<QTabBar *>(QStringLiteral("catalogueTabs"))->setCurrentIndex(1);
+            for (QPushButton *b : tests->findChildren<QPushButton *>(QStringLiteral("profileButton"))) {
+                b->click();
+                break;
+            }
+            if (auto *list = tests->testList(); list && list->model()->rowCount() > 3)
+                list->model()->setData(list->model()->index(3, 0), Qt::Checked, Qt::CheckStateRole);
+        }
+        if (step >= 2)
+            wizard->next();
+        settle(300);
+        return w;
+    };
+    r["booking-step1"] = {QSize(1400, 900), [wizardAt](QSize s) { return wizardAt(s, 0, false); }};
+    r["booking-step1-picker"] = {QSize(1400, 900), [wizardAt](QSize s) {
+        QWidget *w = wizardAt(s, 0, false);
+        if (auto *wizard = w->findChild<BookingWizardScreen *>())
+            wizard->patientStep()->openPatientPicker();
+        settle(500);
+        return w;
+    }};
+    r["booking-step2"] = {QSize(1400, 900), [wizardAt](QSize s) { return wizardAt(s, 1, true); }};
+    r["booking-step2-tests"] = {QSize(1400, 900), [wizardAt](QSize s) {
+        QWidget *w = wizardAt(s, 1, true);
+        if (auto *wizard = w->findChild<BookingWizardScreen *>()) {
+            wizard->testStep()->findChild<QTabBar *>(QStringLiteral("catalogueTabs"))->setCurrentIndex(2);
+            wizard->testStep()->searchField()->setText(QStringLiteral("se"));
+        }
+        settle(300);
+        return w;
+    }};
+    r["booking-step2-narrow"] = {QSize(600, 900), [wizardAt](QSize s) { return wizardAt(s, 1, true); }};
+    r["booking-step2-price"] = {QSize(1400, 900), [wizardAt](QSize s) {
+        QWidget *w = wizardAt(s, 1, true);
+        if (auto *wizard = w->findChild<BookingWizardScreen *>()) {
+            const auto &profiles = StateRegistry::instance().labs().testPackages();
+            if (!profiles.isEmpty())
+                wizard->testStep()->openPriceDialog(profiles.first());
+        }
+        settle(500);
+        return w;
+    }};
+    r["booking-step3"] = {QSize(1400, 900), [wizardAt](QSize s) { return wizardAt(s, 2, true); }};
+    r["booking-success"] = {QSize(1400, 900), [wizardAt](QSize s) {
+        QWidget *w = wizardAt(s, 2, true);
+        if (auto *wizard = w->findChild<BookingWizardScreen *>()) {
+            auto task = wizard->confirm();
+            waitUntil([w] { return !w->findChild<BookingWizardScreen *>(); }, 8000);
+        }
+        settle(500);
         return w;
     }};
     return r;
