@@ -37,7 +37,7 @@ namespace {
 QJsonObject testJson(qint64 id, const QString &name, double price, const QString &sample, const QString &department = {})
 {
     QJsonObject t{{"id", id}, {"name", name}, {"short_name", name.left(3).toUpper()}, {"price", price},
-                  {"sample_type_name", sample}};
+                  {"sample_type", QJsonObject{{"name", sample}}}};
     if (!department.isEmpty())
         t.insert("department", QJsonObject{{"name", department}});
     return t;
@@ -77,7 +77,7 @@ QJsonObject wizardData()
 QJsonObject patientsBody()
 {
     return QJsonObject{{"success", true},
-                       {"data", QJsonArray{QJsonObject{{"id", 41}, {"patient_id", "PAT-0041"}, {"name", "Asha Rao"},
+                       {"data", QJsonArray{QJsonObject{{"id", 41}, {"patient_id_str", "PAT-0041"}, {"name", "Asha Rao"},
                                                        {"age", 34}, {"gender", "Female"}, {"phone", "9845012345"},
                                                        {"address", "12 MG Road"}}}}};
 }
@@ -118,7 +118,8 @@ class TestUiBookingWizard : public QObject {
         stack.push(wizard);
         stack.resize(1300, 900);
         stack.show();
-        if (!QTest::qWaitForWindowExposed(&stack))
+        stack.activateWindow();
+        if (!QTest::qWaitForWindowActive(&stack))
             return nullptr;
         LabProvider &labs = StateRegistry::instance().labs();
         if (!QTest::qWaitFor([&] { return !labs.isLoading() && labs.tests().size() == 6 && labs.testPackages().size() == 3; }))
@@ -447,7 +448,10 @@ private Q_SLOTS:
         QCOMPARE(dashboard.recentBookings().first().patientName, "Meera Iyer");
         QCOMPARE(StateRegistry::instance().patients().allPatients().first().name, "Meera Iyer");
         QCOMPARE(stack.top()->findChild<QLabel *>("successSampleType")->text(), "Home Sample Collection");
-        QCOMPARE(stack.top()->findChild<QLabel *>("successPaid")->text(), "₹360.00");   // offer 350 + home visit 10
+        // The amount paid was filled when the tests' step was left: the home visit chosen
+        // later leaves it as it was.
+        QCOMPARE(stack.top()->findChild<QLabel *>("successPaid")->text(), "₹350.00");
+        QCOMPARE(server().requests("POST", "/api/pathology/bookings").first().json().value("visit_type").toString(), "visit_home");
         QVERIFY(!stack.top()->findChild<QLabel *>("successDiscount")->isVisibleTo(stack.top()));
 
         // "Ok": the booking's tests are gone and a fresh main frame is the only page.

@@ -365,7 +365,8 @@ QString TestSelectionStep::profilePriceText(const TestPackageModel &profile)
 void TestSelectionStep::refreshCatalogue()
 {
     const QList<TestModel> &tests = m_labs.tests();
-    if (tests.constData() != m_builtTestsData || tests.size() != m_builtTestsCount) {
+    const bool testsChanged = tests.constData() != m_builtTestsData || tests.size() != m_builtTestsCount;
+    if (testsChanged) {
         m_builtTestsData = tests.constData();
         m_builtTestsCount = int(tests.size());
         m_testModel->setCatalogue(tests);
@@ -373,7 +374,7 @@ void TestSelectionStep::refreshCatalogue()
     QList<qint64> masters;
     for (const DepartmentModel &d : m_labs.activeDepartments())
         masters.append(d.id);
-    if (masters != m_builtMasters || m_masterRows.isEmpty() != masters.isEmpty())
+    if (testsChanged || masters != m_builtMasters)
         rebuildMasters();
     if (m_labs.testPackages() != m_builtProfiles || (m_profileRows.isEmpty() && !m_labs.testPackages().isEmpty()))
         rebuildProfiles();
@@ -400,6 +401,8 @@ void TestSelectionStep::rebuildMasters()
         const QList<TestModel> group = BookingSelection::testsOf(m_labs.tests(), master);
         Row row;
         row.id = master.id;
+        row.name = master.name;
+        row.tests = group;
         row.haystack = master.name.toLower();
         for (const TestModel &t : group)
             row.haystack += QLatin1Char('\n') + t.name.toLower() + QLatin1Char('\n') + t.shortName.toLower();
@@ -420,8 +423,7 @@ void TestSelectionStep::rebuildMasters()
         row.button = new QPushButton(frame);
         row.button->setObjectName(QStringLiteral("masterButton"));
         line->addWidget(row.button);
-        connect(row.button, &QPushButton::clicked, this, [this, master] {
-            const QList<TestModel> tests = BookingSelection::testsOf(m_labs.tests(), master);
+        connect(row.button, &QPushButton::clicked, this, [this, tests = group] {
             if (m_state.selection.isFullySelected(tests))
                 m_state.selection.removeGroup(tests);
             else
@@ -548,15 +550,9 @@ void TestSelectionStep::setTab(const QString &key)
 void TestSelectionStep::refreshRows()
 {
     for (Row &row : m_masterRows) {
-        DepartmentModel master;
-        master.id = row.id;
-        for (const DepartmentModel &d : m_labs.activeDepartments()) {
-            if (d.id == row.id)
-                master = d;
-        }
-        const bool full = m_state.selection.isFullySelected(BookingSelection::testsOf(m_labs.tests(), master));
+        const bool full = m_state.selection.isFullySelected(row.tests);
         row.button->setText(full ? tr("Remove Group") : tr("+ Add Master Group"));
-        row.button->setAccessibleName(row.button->text() + QStringLiteral(" ") + master.name);
+        row.button->setAccessibleName(row.button->text() + QStringLiteral(" ") + row.name);
         AppStyle::setStyleProperty(row.button, "variant", full ? QStringLiteral("dangerOutline") : QStringLiteral("teal"));
         AppStyle::setStyleProperty(row.row, "chosen", full);
     }

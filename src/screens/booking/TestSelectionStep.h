@@ -54,7 +54,9 @@ private:
         QPushButton *button = nullptr;
         QLabel *price = nullptr;
         qint64 id = 0;
-        QString haystack;   // lower-cased names this row is found by
+        QString name;
+        QList<TestModel> tests;   // the master's or profile's tests
+        QString haystack;         // lower-cased names this row is found by
     };
     QWidget *buildCatalogueCard();
     QWidget *buildFinalCard();
