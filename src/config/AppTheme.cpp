@@ -278,6 +278,12 @@ QLabel[tone="accent"] { color: @teal; }
 QLabel[tone="success"] { color: @success; }
 QFrame#successDivider { background-color: @divider; }
 QWidget#bookingWizardScreen, QWidget#successPage { background-color: @background; }
+QTabBar#catalogueTabs::tab {
+    color: @tealInk; background: @surface; border: 1px solid @tealLine; border-radius: 10px;
+    padding: 6px 12px; margin-right: 6px; font-weight: 600;
+}
+QTabBar#catalogueTabs::tab:selected { color: @surface; background-color: @teal; border-color: @teal; }
+QTabBar#catalogueTabs::tab:focus { border: 2px solid @tealInk; }
 )";
 
 QString styleSheetText()

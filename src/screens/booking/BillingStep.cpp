@@ -19,7 +19,7 @@ namespace {
 QLabel *summaryRow(QGridLayout *grid, int row, const QString &label, const QString &object, QWidget *parent)
 {
     QLabel *name = BookingUi::text(label, AppTheme::TextRole::caption, parent);
-    name->setMinimumWidth(120);
+    name->setMinimumWidth(170);
     grid->addWidget(name, row, 0, Qt::AlignTop);
     QLabel *value = BookingUi::text(QString(), AppTheme::TextRole::label, parent);
     value->setObjectName(object);
@@ -79,6 +79,7 @@ BillingStep::BillingStep(BookingWizardState &state, LabProvider &labs, QWidget *
     m_tests = summaryRow(grid, 3, tr("Selected Tests"), QStringLiteral("summaryTests"), summary);
     m_batches = summaryRow(grid, 4, tr("Barcode Batches"), QStringLiteral("summaryBatches"), summary);
     AppStyle::setStyleProperty(m_batches, "chip", QStringLiteral("teal"));
+    m_batches->setWordWrap(false);
     grid->removeWidget(m_batches);
     grid->addWidget(m_batches, 4, 1, Qt::AlignLeft);
     summaryColumn->addLayout(grid);

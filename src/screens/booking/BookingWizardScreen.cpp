@@ -76,9 +76,12 @@ BookingWizardScreen::BookingWizardScreen(Sources sources, bool ownPage, QWidget 
     column->addWidget(m_scroll, 1);
     column->addWidget(buildBottomBar());
 
+    // The content fills the width up to its limit and stays centred beyond it.
     auto *centring = new QHBoxLayout;
     centring->setContentsMargins(0, 0, 0, 0);
-    centring->addWidget(centre, 1, Qt::AlignHCenter);
+    centring->addStretch(1);
+    centring->addWidget(centre, 1000);
+    centring->addStretch(1);
     outer->addLayout(centring, 1);
     centre->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 

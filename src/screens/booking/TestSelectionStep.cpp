@@ -121,20 +121,31 @@ TestSelectionStep::TestSelectionStep(BookingWizardState &state, LabProvider &lab
 
     auto *banner = new QFrame(this);
     banner->setObjectName(QStringLiteral("selectionBanner"));
-    auto *bannerRow = new QHBoxLayout(banner);
-    bannerRow->setContentsMargins(14, 10, 14, 10);
-    bannerRow->addWidget(BookingUi::text(tr("Selected Tests:"), AppTheme::TextRole::label, banner));
+    // Wide: the counts and the payable amount on one line; narrow: the amount below.
+    m_banner = new QBoxLayout(QBoxLayout::LeftToRight, banner);
+    m_banner->setContentsMargins(14, 10, 14, 10);
+    auto *bannerRow = new QHBoxLayout;
+    m_banner->addLayout(bannerRow, 1);
+    {
+        QLabel *label = BookingUi::text(tr("Selected Tests:"), AppTheme::TextRole::label, banner);
+        label->setWordWrap(false);
+        bannerRow->addWidget(label);
+    }
     m_selectedChip = chip(QStringLiteral("selectedCountChip"), banner);
     bannerRow->addWidget(m_selectedChip);
     bannerRow->addSpacing(16);
-    bannerRow->addWidget(BookingUi::text(tr("Barcode Batches:"), AppTheme::TextRole::label, banner));
+    {
+        QLabel *label = BookingUi::text(tr("Barcode Batches:"), AppTheme::TextRole::label, banner);
+        label->setWordWrap(false);
+        bannerRow->addWidget(label);
+    }
     m_batchChip = chip(QStringLiteral("batchCountChip"), banner);
     bannerRow->addWidget(m_batchChip);
     bannerRow->addStretch(1);
     m_payable = BookingUi::text(QString(), AppTheme::TextRole::title, banner);
     m_payable->setObjectName(QStringLiteral("payableBadge"));
     m_payable->setWordWrap(false);
-    bannerRow->addWidget(m_payable);
+    m_banner->addWidget(m_payable, 0, Qt::AlignLeft | Qt::AlignVCenter);
     column->addWidget(banner);
 
     m_cards = new QBoxLayout(QBoxLayout::LeftToRight);
@@ -326,9 +337,10 @@ QWidget *TestSelectionStep::buildFinalCard()
     header->setSectionResizeMode(SelectedTestsTableModel::Name, QHeaderView::Stretch);
     m_finalTable->setColumnWidth(SelectedTestsTableModel::Position, 32);
     m_finalTable->setColumnWidth(SelectedTestsTableModel::SubGroup, 100);
-    m_finalTable->setColumnWidth(SelectedTestsTableModel::Range, 85);
-    m_finalTable->setColumnWidth(SelectedTestsTableModel::Unit, 48);
-    m_finalTable->setColumnWidth(SelectedTestsTableModel::Action, 48);
+    // Wide enough for the headings in the application's typeface.
+    m_finalTable->setColumnWidth(SelectedTestsTableModel::Range, 115);
+    m_finalTable->setColumnWidth(SelectedTestsTableModel::Unit, 64);
+    m_finalTable->setColumnWidth(SelectedTestsTableModel::Action, 64);
     m_finalTable->setMinimumHeight(240);
     m_finalTable->setMaximumHeight(480);
     auto remove = [this](int row) {
@@ -619,6 +631,7 @@ void TestSelectionStep::resizeEvent(QResizeEvent *event)
     const auto direction = wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
     if (m_cards->direction() != direction) {
         m_cards->setDirection(direction);
+        m_banner->setDirection(direction);
         m_clearAll->setVisible(wide || !m_state.selection.tests.isEmpty());
     }
 }

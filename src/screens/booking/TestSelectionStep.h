@@ -77,6 +77,7 @@ private:
     QLabel *m_batchChip = nullptr;
     QLabel *m_payable = nullptr;
     QBoxLayout *m_cards = nullptr;
+    QBoxLayout *m_banner = nullptr;
     QLineEdit *m_search = nullptr;
     QTabBar *m_tabs = nullptr;
     QToolButton *m_refresh = nullptr;
