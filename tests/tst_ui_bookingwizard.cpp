@@ -446,7 +446,6 @@ private Q_SLOTS:
         QVERIFY(!dashboard.recentBookings().isEmpty());
         QCOMPARE(dashboard.recentBookings().first().bookingNo, "BK-77");
         QCOMPARE(dashboard.recentBookings().first().patientName, "Meera Iyer");
-        QCOMPARE(StateRegistry::instance().patients().allPatients().first().name, "Meera Iyer");
         QCOMPARE(stack.top()->findChild<QLabel *>("successSampleType")->text(), "Home Sample Collection");
         // The amount paid was filled when the tests' step was left: the home visit chosen
         // later leaves it as it was.

@@ -19,6 +19,7 @@
 #include "widgets/Icons.h"
 #include "widgets/MessageBar.h"
 
+#include <QCoroSignal>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -196,7 +197,14 @@ void BookingWizardScreen::showEvent(QShowEvent *event)
     QTimer::singleShot(0, this, [this] {
         QPointer<BookingWizardScreen> self(this);
         auto load = [](QPointer<BookingWizardScreen> self, LabProvider &labs) -> QCoro::Task<void> {
-            co_await labs.fetchInitialData();
+            // A reload already under way (the frame starts one as it opens this page) is
+            // awaited rather than asked for a second time.
+            if (labs.isLoading()) {
+                while (labs.isLoading())
+                    co_await qCoro(&labs, &LabProvider::changed);
+            } else {
+                co_await labs.fetchInitialData();
+            }
             if (!self || !self->isVisible())
                 co_return;
             if (labs.activeDepartments().isEmpty() && !labs.testPackages().isEmpty()
