@@ -4,6 +4,9 @@
 #include "providers/StateRegistry.h"
 #include "screens/dashboard/PathologyDashboardScreen.h"
 #include "screens/home/HomeScreen.h"
+#include "frame/Router.h"
+#include "screens/reports/ReportDetailScreen.h"
+#include "providers/ReportDetailProvider.h"
 
 void registerPages()
 {
@@ -16,5 +19,8 @@ void registerPages()
     NavigationShell::setPageFactory(Page::homePortal, [] {
         StateRegistry &registry = StateRegistry::instance();
         return new HomeScreen(registry.auth(), registry.labs());
+    });
+    Router::setReportDetailFactory([](const ReportModel &report) -> QWidget * {
+        return new ReportDetailScreen(new ReportDetailProvider(report, StateRegistry::instance().settings()));
     });
 }

@@ -236,6 +236,54 @@ QPushButton#resendButton { background: transparent; border: none; color: @primar
 QPushButton#resendButton:hover { color: @primaryDeep; }
 QPushButton#resendButton:focus { border: 1px solid @primary; border-radius: 8px; }
 QPushButton#resendButton:disabled { color: @hint; }
+
+/* Report detail */
+QWidget#reportDetailScreen { background-color: @mutedGround; }
+QFrame#reportDetailBar { background-color: @ink; }
+QLabel#reportDetailTitle { color: @surface; }
+QToolButton#reportBarAction { background: transparent; border: none; border-radius: 8px; }
+QToolButton#reportBarAction:hover, QToolButton#reportBarAction:focus { background-color: @onAccentWash; }
+QFrame#reportFormatToggle { background-color: @inputBorder; border-radius: 12px; }
+QRadioButton#reportFormatSegment { color: @muted; font-weight: 600; padding: 0px 14px; border-radius: 9px; }
+QRadioButton#reportFormatSegment::indicator { width: 0px; height: 0px; }
+QRadioButton#reportFormatSegment:checked { background-color: @surface; color: @ink; font-weight: 700; }
+QRadioButton#reportFormatSegment:focus { border: 1px solid @teal; }
+QLabel#billingPill { border-radius: 11px; padding: 3px 10px; }
+QLabel#billingPill[tone="paid"] { color: @successInk; background-color: @successWash; }
+QLabel#billingPill[tone="partial"] { color: @warningText; background-color: @warningGround; }
+QLabel#billingPill[tone="unpaid"] { color: @danger; background-color: @dangerSoft; }
+QLabel#billingPill[tone="unknown"] { color: @slate; background-color: @mutedGround; }
+QWidget#reportDetailScreen QLabel[tone="teal"] { color: @teal; }
+QWidget#reportDetailScreen QLabel[tone="green"] { color: @success; }
+QWidget#reportDetailScreen QLabel[tone="red"] { color: @danger; }
+QWidget#reportDetailScreen QLabel[tone="muted"] { color: @muted; }
+QFrame#reportSheet { background-color: @surface; border: 1px solid @cardBorder; border-radius: 14px; }
+QFrame#letterheadRule { background-color: @blueInk; }
+QFrame#letterheadPlaceholder { background-color: @subtleGround; border: 1px solid @inputBorder; border-radius: 8px; }
+QLabel#letterheadLogoPlaceholder { background-color: @blueWash; border: 1px solid @blue; border-radius: 10px; }
+QFrame#reportDemographics { background-color: @subtleGround; border: 1px solid @cardBorder; border-radius: 10px; }
+QTableView#reportResults { background-color: @surface; border: none; }
+QHeaderView#reportResultsHeader::section {
+    background-color: @blueInk; color: @surface; font-weight: 700; font-size: 11.5px; border: none; padding: 8px 10px;
+}
+QFrame#sheetRule, QFrame#signatureLine { background-color: @divider; }
+QLabel#signatureTag { border: 1px solid @inputBorder; border-radius: 6px; padding: 2px 8px; color: @teal; }
+QLabel#reportFooterText { background-color: @subtleGround; border-radius: 8px; padding: 8px; }
+
+/* Report payment editor */
+QLabel#paymentChip { background-color: @tealWash; color: @tealInk; border: 1px solid @tealLine; border-radius: 8px; padding: 3px 10px; }
+QFrame#paymentFigure { background-color: @subtleGround; border: 1px solid @cardBorder; border-radius: 12px; }
+QWidget#reportPaymentEditor QLabel[tone="green"] { color: @success; }
+QWidget#reportPaymentEditor QLabel[tone="red"] { color: @danger; }
+QFrame#paymentDivider { background-color: @divider; }
+QPushButton#payFullDueChip {
+    background-color: @tealWash; color: @tealInk; border: 1px solid @tealLine; border-radius: 12px; padding: 4px 12px; font-weight: 700;
+}
+QPushButton#payFullDueChip:focus { border-color: @teal; }
+
+/* Sample tracking */
+QFrame#trackingConnector, QFrame#stepLink { background-color: @inputBorder; }
+QLabel#stepMarker { background-color: @mutedGround; color: @slate; border: 2px solid @inputBorder; border-radius: 15px; }
 )";
 
 QString styleSheetText()

@@ -21,6 +21,13 @@
 #include "providers/AuthProvider.h"
 #include "providers/StateRegistry.h"
 #include "services/OfflineSyncService.h"
+#include "frame/Router.h"
+#include "providers/BookingProvider.h"
+#include "screens/reports/ReportDetailScreen.h"
+#include "screens/reports/ReportPaymentEditorSheet.h"
+#include "screens/tracking/SampleTrackingScreen.h"
+#include "services/ApiService.h"
+#include <QRadioButton>
 
 #include "FakeLabServer.h"
 #include "SampleLab.h"
@@ -430,6 +437,50 @@ std::map<QString, Renderer> registry()
         form->addStretch(1);
         w->show();
         focused->setFocus();
+        return w;
+    }};
+
+    // The report detail page of the sample laboratory's first report, over the frame.
+    auto reportDetail = [](QSize s, bool letterhead, int scroll, bool editor) {
+        QWidget *w = applicationOnPage(s, Page::dashboard);
+        auto *root = static_cast<QuillonApp *>(w);
+        std::optional<ReportModel> report;
+        auto fetch = [](std::optional<ReportModel> *out) -> QCoro::Task<void> {
+            ApiAnswer<ReportModel> answer = co_await ApiService::loadReportDetail(201);
+            if (answer)
+                *out = answer.value();
+        };
+        auto task = fetch(&report);
+        waitUntil([&report] { return report.has_value(); }, 5000);
+        if (report)
+            Router::openReportDetail(root->navigationStack()->top(), *report);
+        settle(900);
+        auto *page = w->findChild<ReportDetailScreen *>();
+        if (!page)
+            return w;
+        if (letterhead)
+            page->findChildren<QRadioButton *>(QStringLiteral("reportFormatSegment")).value(1)->click();
+        settle(300);
+        if (auto *area = page->findChild<QScrollArea *>(QStringLiteral("reportDetailScroll")))
+            area->verticalScrollBar()->setValue(scroll < 0 ? area->verticalScrollBar()->maximum() : scroll);
+        if (editor) {
+            page->openPaymentEditor();
+            settle(900);
+        }
+        return w;
+    };
+    r["report-detail"] = {QSize(1400, 900), [reportDetail](QSize s) { return reportDetail(s, false, 0, false); }};
+    r["report-detail-sheet"] = {QSize(1400, 900), [reportDetail](QSize s) { return reportDetail(s, false, 330, false); }};
+    r["report-detail-bottom"] = {QSize(1400, 900), [reportDetail](QSize s) { return reportDetail(s, false, -1, false); }};
+    r["report-detail-letterhead"] = {QSize(1400, 900), [reportDetail](QSize s) { return reportDetail(s, true, 330, false); }};
+    r["report-detail-narrow"] = {QSize(700, 900), [reportDetail](QSize s) { return reportDetail(s, false, 330, false); }};
+    r["report-payment-editor"] = {QSize(1400, 900), [reportDetail](QSize s) { return reportDetail(s, false, 0, true); }};
+    r["sample-tracking"] = {QSize(1100, 900), [](QSize s) {
+        QWidget *w = page(s);
+        auto *layout = new QVBoxLayout(w);
+        layout->setContentsMargins(0, 0, 0, 0);
+        StateRegistry &registry = StateRegistry::instance();
+        layout->addWidget(new SampleTrackingScreen(registry.auth(), registry.booking()));
         return w;
     }};
     return r;
