@@ -234,7 +234,7 @@ private Q_SLOTS:
         QTest::newRow("no booking number") << QJsonObject() << none << "bookingNo" << "BK-41";
         QTest::newRow("technician from branding") << QJsonObject() << obj(R"({"technician_name": "R. Patil"})")
                                                   << "technician" << "R. Patil";
-        QTest::newRow("helpdesk line") << QJsonObject() << obj(R"({"phone": "020-555"})") << "phoneLine" << "📞 Helpdesk: 020-555";
+        QTest::newRow("helpdesk line") << QJsonObject() << obj(R"({"phone": "020-555"})") << "phoneLine" << "Helpdesk: 020-555";
     }
     void theLetterheadInventsNothing()
     {

@@ -245,7 +245,8 @@ QToolButton#reportBarAction { background: transparent; border: none; border-radi
 QToolButton#reportBarAction:hover, QToolButton#reportBarAction:focus { background-color: @onAccentWash; }
 QFrame#reportFormatToggle { background-color: @inputBorder; border-radius: 12px; }
 QRadioButton#reportFormatSegment { color: @muted; font-weight: 600; padding: 0px 14px; border-radius: 9px; }
-QRadioButton#reportFormatSegment::indicator { width: 0px; height: 0px; }
+QRadioButton#reportFormatSegment { spacing: 8px; }
+QRadioButton#reportFormatSegment::indicator { image: none; width: 0px; height: 0px; border: none; background: transparent; margin: 0px; }
 QRadioButton#reportFormatSegment:checked { background-color: @surface; color: @ink; font-weight: 700; }
 QRadioButton#reportFormatSegment:focus { border: 1px solid @teal; }
 QLabel#billingPill { border-radius: 11px; padding: 3px 10px; }

@@ -101,6 +101,8 @@ QVariant ReportResultsTableModel::data(const QModelIndex &index, int role) const
 
 QVariant ReportResultsTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole)
+        return int((section == resultColumn || section == unitColumn ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {

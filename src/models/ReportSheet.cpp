@@ -217,7 +217,7 @@ Letterhead letterhead(const std::optional<QJsonObject> &report, const ReportMode
     l.address = firstText(branding, {"address"}).value_or(QString());
     const QString labPhone = firstText(branding, {"phone"}).value_or(QString());
     if (!labPhone.isEmpty())
-        l.phoneLine = QStringLiteral("📞 Helpdesk: ") + labPhone;
+        l.phoneLine = QStringLiteral("Helpdesk: ") + labPhone;
     if (!l.footerImage)
         l.footerText = firstText(branding, {"footer_text"}).value_or(QString());
     l.signatureRowShown = !(l.footerImage && !l.stamp && !l.technicianSignature);

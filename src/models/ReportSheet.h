@@ -53,7 +53,7 @@ struct Letterhead {
     QString labName;          // upper case; empty when the laboratory set none
     QString tagline;          // empty when the laboratory set none
     QString address;
-    QString phoneLine;        // "📞 Helpdesk: …", or empty
+    QString phoneLine;        // "Helpdesk: …", or empty
     QString footerText;       // shown only without a footer image
     bool signatureRowShown = true;
     int placeholderHeight = 100;

@@ -224,9 +224,11 @@ QWidget *ReportDetailScreen::buildFormatToggle()
     row->setSpacing(4);
     auto *group = new QButtonGroup(strip);
     const auto segment = [&](const QString &text, const QString &format) {
-        auto *button = new QRadioButton(text, strip);
+        // "&" would mark a shortcut letter in a button's text.
+        auto *button = new QRadioButton(QString(text).replace(QLatin1Char('&'), QStringLiteral("&&")), strip);
         button->setObjectName(QStringLiteral("reportFormatSegment"));
         button->setAccessibleName(text);
+        button->setIconSize(QSize(18, 18));
         button->setCursor(Qt::PointingHandCursor);
         button->setMinimumHeight(40);
         group->addButton(button);
@@ -475,7 +477,9 @@ QWidget *ReportDetailScreen::buildSheet()
     m_results->setFrameShape(QFrame::NoFrame);
     QHeaderView *header = m_results->horizontalHeader();
     header->setObjectName(QStringLiteral("reportResultsHeader"));
-    header->setSectionResizeMode(QHeaderView::Stretch);
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    header->setStretchLastSection(true);
+    m_results->installEventFilter(this);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setHighlightSections(false);
     header->setSectionsClickable(false);
@@ -537,6 +541,18 @@ QWidget *ReportDetailScreen::buildActionRow()
     m_downloadButton->setObjectName(QStringLiteral("downloadPdfButton"));
     connect(m_downloadButton, &CustomButton::clicked, this, [this] { auto task = downloadPdf(); });
     return rowWidget;
+}
+
+bool ReportDetailScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    // The four columns share the width 4 : 2 : 2 : 3.
+    if (watched == m_results && event->type() == QEvent::Resize) {
+        const int width = m_results->viewport()->width();
+        const int shares[] = {4, 2, 2};
+        for (int i = 0; i < 3; ++i)
+            m_results->horizontalHeader()->resizeSection(i, width * shares[i] / 11);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ReportDetailScreen::showImage(QLabel *label, const std::optional<QString> &reference, int height, bool fullWidth)
@@ -657,6 +673,9 @@ void ReportDetailScreen::refresh()
     m_footerText->setText(l.footerText);
     m_footerText->setVisible(!l.footerText.isEmpty());
     showImage(m_footerImage, l.footerImage, 0, true);
+
+    m_completeFormat->setIcon(Icons::icon(QStringLiteral("description"), complete ? AppTheme::teal : AppTheme::muted));
+    m_letterheadFormat->setIcon(Icons::icon(QStringLiteral("print"), complete ? AppTheme::muted : kAmber));
 
     m_printButton->setText(m_printing ? tr("Printing...") : tr("Print Report"));
     m_printButton->setEnabled(!m_printing);

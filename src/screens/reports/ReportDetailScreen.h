@@ -54,6 +54,9 @@ public:
     bool invoiceReferenceIsReport() const;
     QString patientNameForSheets() const;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void build();
     QWidget *buildTopBar();

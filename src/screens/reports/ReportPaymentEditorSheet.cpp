@@ -266,6 +266,8 @@ QWidget *ReportPaymentEditorSheet::buildLoaded()
     pay->addWidget(m_amount, 1, 0);
     pay->addWidget(fieldLabel(tr("PAYMENT MODE"), m_mode), 0, 1);
     pay->addWidget(m_mode, 1, 1);
+    pay->setColumnStretch(0, 1);
+    pay->setColumnStretch(1, 1);
     column->addLayout(pay);
     m_notes = new QLineEdit(body);
     m_notes->setObjectName(QStringLiteral("notesField"));
