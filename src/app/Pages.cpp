@@ -2,6 +2,7 @@
 
 #include "frame/NavigationShell.h"
 #include "providers/StateRegistry.h"
+#include "screens/bookings/AllBookingsScreen.h"
 #include "screens/dashboard/PathologyDashboardScreen.h"
 #include "screens/home/HomeScreen.h"
 
@@ -16,5 +17,8 @@ void registerPages()
     NavigationShell::setPageFactory(Page::homePortal, [] {
         StateRegistry &registry = StateRegistry::instance();
         return new HomeScreen(registry.auth(), registry.labs());
+    });
+    NavigationShell::setPageFactory(Page::bookings, [] {
+        return new AllBookingsScreen(StateRegistry::instance().bookingsList());
     });
 }

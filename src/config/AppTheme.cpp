@@ -236,6 +236,28 @@ QPushButton#resendButton { background: transparent; border: none; color: @primar
 QPushButton#resendButton:hover { color: @primaryDeep; }
 QPushButton#resendButton:focus { border: 1px solid @primary; border-radius: 8px; }
 QPushButton#resendButton:disabled { color: @hint; }
+
+/* Bookings list */
+QRadioButton[statusChip="true"] { color: @slate; background: @surface; border: 1px solid @inputBorder; border-radius: 16px; padding: 6px 14px; }
+QRadioButton[statusChip="true"]:checked { color: @surface; background-color: @teal; border-color: @teal; font-weight: 700; }
+QRadioButton[statusChip="true"]:focus { border: 2px solid @primary; }
+QRadioButton[statusChip="true"]::indicator, QRadioButton[viewMode="true"]::indicator { width: 0px; height: 0px; }
+QRadioButton[viewMode="true"] { color: @muted; background: transparent; border: none; border-radius: 8px; padding: 6px 12px; }
+QRadioButton[viewMode="true"]:checked { color: @surface; background-color: @primary; }
+QRadioButton[viewMode="true"]:focus { border: 1px solid @primary; }
+QToolButton#addBookingButton { background-color: @primary; border: none; border-radius: 28px; }
+QToolButton#addBookingButton:hover { background-color: @primaryDeep; }
+QFrame#bookingCard { background-color: @surface; border: 1px solid @inputBorder; border-radius: 14px; }
+QLabel#bookingAvatar { color: @primary; background-color: @primarySoft; border-radius: 19px; }
+QFrame#orderedTestsBox, QFrame[surface="summaryBox"] { background-color: @subtleGround; border: 1px solid @cardBorder; border-radius: 10px; }
+QFrame#testTag { background-color: @surface; border: 1px solid @inputBorder; border-radius: 6px; }
+QPushButton[bookingPill="green"], QLabel[bookingPill="green"] { color: @successInk; background-color: @successWash; border: none; border-radius: 6px; padding: 2px 8px; }
+QPushButton[bookingPill="amber"], QLabel[bookingPill="amber"] { color: @warningText; background-color: @warningGround; border: none; border-radius: 6px; padding: 2px 8px; }
+QPushButton[bookingPill="red"], QLabel[bookingPill="red"] { color: @danger; background-color: @dangerSoft; border: none; border-radius: 6px; padding: 2px 8px; }
+QLabel[bookingPill="redText"] { color: @danger; }
+QLabel[bookingPill="greenText"] { color: @success; }
+QPushButton#whatsAppOption { text-align: left; background-color: @surface; border: 1px solid @inputBorder; border-radius: 12px; }
+QPushButton#whatsAppOption:hover, QPushButton#whatsAppOption:focus { border-color: @success; background-color: @successSoft; }
 )";
 
 QString styleSheetText()

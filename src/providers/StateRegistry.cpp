@@ -2,6 +2,7 @@
 
 #include "providers/AuthProvider.h"
 #include "providers/BookingProvider.h"
+#include "providers/BookingsListProvider.h"
 #include "providers/DashboardProvider.h"
 #include "providers/LabProvider.h"
 #include "providers/PatientsProvider.h"
@@ -132,4 +133,14 @@ BookingProvider &StateRegistry::booking()
         onSessionEnded([this] { m_booking->reset(); });
     }
     return *m_booking;
+}
+
+BookingsListProvider &StateRegistry::bookingsList()
+{
+    if (!m_bookingsList) {
+        m_bookingsList = std::make_unique<BookingsListProvider>();
+        m_made << QStringLiteral("BookingsListProvider");
+        onSessionEnded([this] { m_bookingsList->reset(); });
+    }
+    return *m_bookingsList;
 }

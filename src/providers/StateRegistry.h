@@ -6,6 +6,7 @@
 
 class AuthProvider;
 class BookingProvider;
+class BookingsListProvider;
 class DashboardProvider;
 class LabProvider;
 class PatientsProvider;
@@ -63,4 +64,11 @@ private:
     std::unique_ptr<LabProvider> m_labs;
     std::unique_ptr<PatientsProvider> m_patients;
     std::unique_ptr<BookingProvider> m_booking;
+
+public:
+    // The bookings list page's rows and payment changes.
+    BookingsListProvider &bookingsList();
+
+private:
+    std::unique_ptr<BookingsListProvider> m_bookingsList;
 };

@@ -168,7 +168,17 @@ std::optional<QList<BookingModel>> ApiRecordCalls::readBookingsAnswer(const Http
 
 std::optional<QList<BookingModel>> ApiRecordCalls::bookingsOfBody(const QJsonObject &body)
 {
-    const QJsonValue data = body.value(QLatin1String("data"));
+    QJsonValue data = body.value(QLatin1String("data"));
+    // Some servers page the list and wrap it once more: "data", "bookings" or "items".
+    if (data.isObject()) {
+        const QJsonObject inner = data.toObject();
+        for (const char *key : {"data", "bookings", "items"}) {
+            if (inner.value(QLatin1String(key)).isArray()) {
+                data = inner.value(QLatin1String(key));
+                break;
+            }
+        }
+    }
     if (!data.isArray())
         return std::nullopt;
     bool ok = true;

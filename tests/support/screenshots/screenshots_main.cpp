@@ -5,6 +5,8 @@
 #include "frame/NavigationShell.h"
 #include "frame/NavigationStack.h"
 #include "screens/auth/PasswordRecoverySheet.h"
+#include "models/BookingsTableModel.h"
+#include "screens/bookings/AllBookingsScreen.h"
 #include "widgets/AppStyle.h"
 #include "widgets/BottomSheet.h"
 #include "widgets/CustomButton.h"
@@ -36,6 +38,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSortFilterProxyModel>
 #include <QVBoxLayout>
 #include <functional>
 #include <map>
@@ -432,6 +435,54 @@ std::map<QString, Renderer> registry()
         focused->setFocus();
         return w;
     }};
+
+    // The bookings page and its dialogs, over the sample laboratory's bookings.
+    const auto bookingsPage = [](QSize s, const QString &mode) {
+        QWidget *w = applicationOnPage(s, Page::bookings);
+        auto *screen = w->findChild<AllBookingsScreen *>();
+        if (screen) {
+            waitUntil([screen] { return screen->pageModel()->rowCount() > 0; }, 5000);
+            screen->setViewMode(mode);
+        }
+        settle(400);
+        return std::make_pair(w, screen);
+    };
+    const auto bookingsAction = [bookingsPage](QSize s, const QString &action) {
+        auto [w, screen] = bookingsPage(s, QStringLiteral("table"));
+        if (screen && screen->pageModel()->rowCount() > 0) {
+            const QModelIndex first = screen->pageModel()->index(0, 0);
+            const auto *filter = qobject_cast<QSortFilterProxyModel *>(screen->pageModel()->sourceModel());
+            const auto *model = filter ? qobject_cast<BookingsTableModel *>(filter->sourceModel()) : nullptr;
+            if (model)
+                screen->runAction(action, model->booking(filter->mapToSource(screen->pageModel()->mapToSource(first)).row()));
+        }
+        settle(600);
+        return w;
+    };
+    r["bookings-table"] = {QSize(1400, 900), [bookingsPage](QSize s) { return bookingsPage(s, QStringLiteral("table")).first; }};
+    r["bookings-table-narrow"] = {QSize(700, 900), [bookingsPage](QSize s) { return bookingsPage(s, QStringLiteral("table")).first; }};
+    r["bookings-cards"] = {QSize(1500, 900), [bookingsPage](QSize s) { return bookingsPage(s, QStringLiteral("cards")).first; }};
+    r["bookings-cards-two"] = {QSize(1100, 900), [bookingsPage](QSize s) { return bookingsPage(s, QStringLiteral("cards")).first; }};
+    r["bookings-cards-narrow"] = {QSize(600, 900), [bookingsPage](QSize s) { return bookingsPage(s, QStringLiteral("cards")).first; }};
+    r["bookings-unpaid-chip"] = {QSize(1400, 900), [bookingsPage](QSize s) {
+        auto [w, screen] = bookingsPage(s, QStringLiteral("table"));
+        if (screen)
+            screen->setStatusFilter(QStringLiteral("unpaid"));
+        settle(300);
+        return w;
+    }};
+    r["bookings-summary"] = {QSize(1400, 900), [bookingsAction](QSize s) { return bookingsAction(s, QStringLiteral("view")); }};
+    r["bookings-payment"] = {QSize(1400, 900), [bookingsAction](QSize s) {
+        QWidget *w = bookingsAction(s, QStringLiteral("payment"));
+        for (auto *combo : w->findChildren<QComboBox *>(QStringLiteral("paymentStatus")))
+            combo->setCurrentIndex(combo->findData(QStringLiteral("partial")));
+        settle(300);
+        return w;
+    }};
+    r["bookings-report-print"] = {QSize(1400, 900), [bookingsAction](QSize s) { return bookingsAction(s, QStringLiteral("report")); }};
+    r["bookings-whatsapp"] = {QSize(1400, 900), [bookingsAction](QSize s) { return bookingsAction(s, QStringLiteral("whatsapp")); }};
+    r["bookings-email"] = {QSize(1400, 900), [bookingsAction](QSize s) { return bookingsAction(s, QStringLiteral("email")); }};
+
     return r;
 }
 
