@@ -304,9 +304,9 @@ private Q_SLOTS:
     void searchGoesToTheServer()
     {
         server().onJson("GET", "/api/pathology/bookings", 200, QJsonObject{{"success", true}, {"data", QJsonArray()}});
-        QCoro::waitFor(provider().fetchBookings(QStringLiteral("Asha R")));
+        QCoro::waitFor(provider().fetchBookings(QStringLiteral("BK/12")));
         QCOMPARE(server().requests("GET", "/api/pathology/bookings").last().queryItems().queryItemValue("search", QUrl::FullyDecoded),
-                 QStringLiteral("Asha R"));
+                 QStringLiteral("BK/12"));
     }
 
     // ---- Payment --------------------------------------------------------------------
@@ -317,6 +317,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<double>("sent");
         QTest::addColumn<bool>("refused");
+        // A sent amount of NaN: the typed text is no number.
+        const double none = qQNaN();
         QTest::newRow("paid sends the net amount") << "paid" << "40" << 1000.0 << false;
         QTest::newRow("unpaid sends 0") << "unpaid" << "40" << 0.0 << false;
         QTest::newRow("partial between blanks") << "partial" << " 120.5 " << 120.5 << false;
@@ -324,8 +326,8 @@ private Q_SLOTS:
         QTest::newRow("partial below 0") << "partial" << "-5" << -5.0 << true;
         QTest::newRow("partial of the whole amount") << "partial" << "1000" << 1000.0 << true;
         QTest::newRow("partial above the amount") << "partial" << "1000.01" << 1000.01 << true;
-        QTest::newRow("partial of letters") << "partial" << "abc" << -1.0 << true;
-        QTest::newRow("partial of nothing") << "partial" << "" << -1.0 << true;
+        QTest::newRow("partial of letters") << "partial" << "abc" << none << true;
+        QTest::newRow("partial of nothing") << "partial" << "" << none << true;
     }
     void paymentRules()
     {
@@ -336,7 +338,7 @@ private Q_SLOTS:
         const BookingModel b = *BookingModel::fromJson(booking(3));
         const BookingsListProvider::PaymentChange change{status, QStringLiteral("cash"), typed};
         const auto amount = BookingsListProvider::amountToSend(change, b);
-        if (sent < 0)
+        if (qIsNaN(sent))
             QVERIFY(!amount);
         else
             QCOMPARE(*amount, sent);

@@ -1,4 +1,5 @@
 #include "models/BookingsTableModel.h"
+#include "models/ListRoles.h"
 #include "providers/BookingsListProvider.h"
 #include "providers/StateRegistry.h"
 #include "screens/bookings/AllBookingsScreen.h"
@@ -8,6 +9,7 @@
 #include "services/DocumentHandler.h"
 #include "services/FileDialogs.h"
 #include "widgets/AppStyle.h"
+#include "widgets/ElidedLabel.h"
 #include "widgets/MessageBar.h"
 #include "widgets/ModalOverlay.h"
 #include "widgets/StandardDialog.h"
@@ -246,9 +248,12 @@ private Q_SLOTS:
     void tableColumnWidths()
     {
         const QList<qreal> wide = BookingsTableViews::columnWidths(1000);
-        QCOMPARE(wide, (QList<qreal>{38, 134.325, 194.025, 149.25, 119.4, 80, 85, 200}));
+        const QList<qreal> expected{38, 134.325, 194.025, 149.25, 119.4, 80, 85, 200};
+        QCOMPARE(wide.size(), expected.size());
+        for (int i = 0; i < expected.size(); ++i)
+            QVERIFY2(qFuzzyCompare(wide[i], expected[i]), qPrintable(QString::number(i)));
         const QList<qreal> narrow = BookingsTableViews::columnWidths(600);
-        QCOMPARE(std::accumulate(narrow.begin(), narrow.end(), 0.0), 780.0);
+        QVERIFY(qFuzzyCompare(std::accumulate(narrow.begin(), narrow.end(), 0.0), 780.0));
     }
 
     void cardsPerRow_data()
@@ -280,7 +285,7 @@ private Q_SLOTS:
         QTRY_COMPARE(grid->cards().size(), 2);
         BookingCard *card = grid->cards().first();
         QCOMPARE(card->findChild<QLabel *>("dueAmount")->text(), QStringLiteral("Due: ₹12.40"));
-        QCOMPARE(card->findChild<QWidget *>("patientPhone")->property("text").toString(), QStringLiteral("No phone recorded"));
+        QCOMPARE(card->findChild<ElidedLabel *>("patientPhone")->text(), QStringLiteral("No phone recorded"));
         QCOMPARE(card->findChild<QWidget *>("sampleChip")->accessibleName(), QStringLiteral("Serum: S-1"));
         QCOMPARE(grid->cards().at(1)->findChild<QLabel *>("dueAmount")->text(), QStringLiteral("Due: ₹750.00"));
 
@@ -454,7 +459,7 @@ private Q_SLOTS:
         show({b});
         screen->runAction("view", model(b));
         QTRY_VERIFY(inOverlay<QWidget>(screen.get(), "bookingSummary"));
-        QCOMPARE(inOverlay<QLabel>(screen.get(), "dialogTitle")->text(), QStringLiteral("Booking & Invoice Summary (BK-12)"));
+        QCOMPARE(inOverlay<ElidedLabel>(screen.get(), "dialogTitle")->text(), QStringLiteral("Booking & Invoice Summary (BK-12)"));
         QCOMPARE(inOverlay<QLabel>(screen.get(), "summaryPhone")->text(), QStringLiteral("No phone recorded"));
         QVERIFY(inOverlay<QLabel>(screen.get(), "summaryNoSamples"));
         QVERIFY(!inOverlay<QLabel>(screen.get(), "summaryTestsHeading"));

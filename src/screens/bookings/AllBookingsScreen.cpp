@@ -433,7 +433,8 @@ void AllBookingsScreen::openPayment(const BookingModel &booking)
     ModalOverlay *holder = BookingPaymentSheet::open(this, m_bookings, booking);
     QPointer<AllBookingsScreen> self(this);
     auto outcome = [](QPointer<AllBookingsScreen> self, ModalOverlay *holder) -> QCoro::Task<void> {
-        const std::optional<bool> stored = co_await FormSheet::result<bool>(holder);
+        QCoro::Task<std::optional<bool>> answer = FormSheet::result<bool>(holder);
+        const std::optional<bool> stored = co_await answer;
         if (!stored || !self)
             co_return;
         if (*stored)

@@ -180,21 +180,23 @@ QCoro::Task<void> sendWhatsApp(QPointer<QWidget> context, WhatsAppOption option,
 {
     if (!context)
         co_return;
-    const std::optional<QString> phone = co_await WhatsAppDispatchHelper::showIndiaPhoneDialog(
+    QCoro::Task<std::optional<QString>> asking = WhatsAppDispatchHelper::showIndiaPhoneDialog(
         context, option.dialogTitle, promptFor(option, booking), option.confirmText, booking.patientPhone);
+    const std::optional<QString> phone = co_await asking;
     if (!phone || !context)
         co_return;
     const qint64 id = idFor(option, booking);
-    switch (option.flow) {
-    case Flow::report:
-        co_await WhatsAppDispatchHelper::handleReportWhatsApp(context, id, *phone, booking.bookingNo, option.format, booking.patientName);
-        break;
-    case Flow::invoice:
-        co_await WhatsAppDispatchHelper::handleInvoiceWhatsApp(context, id, *phone, booking.bookingNo, booking.patientName, option.format);
-        break;
-    case Flow::booking:
-        co_await WhatsAppDispatchHelper::handleBookingWhatsApp(context, id, *phone);
-        break;
+    if (option.flow == Flow::report) {
+        QCoro::Task<> sending = WhatsAppDispatchHelper::handleReportWhatsApp(context, id, *phone, booking.bookingNo, option.format,
+                                                                            booking.patientName);
+        co_await sending;
+    } else if (option.flow == Flow::invoice) {
+        QCoro::Task<> sending = WhatsAppDispatchHelper::handleInvoiceWhatsApp(context, id, *phone, booking.bookingNo,
+                                                                             booking.patientName, option.format);
+        co_await sending;
+    } else {
+        QCoro::Task<> sending = WhatsAppDispatchHelper::handleBookingWhatsApp(context, id, *phone);
+        co_await sending;
     }
 }
 
@@ -208,11 +210,13 @@ QCoro::Task<void> sendEmail(QPointer<QWidget> context, BookingModel booking)
     options.primaryActionText = QStringLiteral("Send Report Now");
     options.secondaryActionText = QStringLiteral("Cancel");
     ModalOverlay *holder = FormSheet::openInDialog(context, new BookingEmailForm(booking), options);
-    const std::optional<QString> address = co_await FormSheet::result<QString>(holder);
+    QCoro::Task<std::optional<QString>> answer = FormSheet::result<QString>(holder);
+    const std::optional<QString> address = co_await answer;
     if (!address || address->isEmpty() || !context)
         co_return;
 
-    const ApiResult result = co_await ApiService::sendBookingEmail(booking.id, *address);
+    QCoro::Task<ApiResult> sending = ApiService::sendBookingEmail(booking.id, *address);
+    const ApiResult result = co_await sending;
     if (!context)
         co_return;
     if (result.success()) {

@@ -45,9 +45,11 @@ QCoro::Task<void> save(QPointer<QWidget> context, Kind kind, BookingModel bookin
     if (context)
         MessageBar::show(context, invoice ? QStringLiteral("Downloading Invoice PDF Receipt...") : QStringLiteral("Downloading Diagnostic PDF Report..."),
                          MessageBar::Kind::plain, 3000);
-    const std::optional<QString> path = invoice
-        ? co_await ApiService::saveInvoicePdfWithPicker(target.id, target.fileName, format, target.isReportId, paper)
-        : co_await ApiService::saveReportPdfWithPicker(target.id, target.fileName, format, paper);
+    // Named tasks, no co_await inside a conditional: GCC 12 frees its temporaries twice.
+    QCoro::Task<std::optional<QString>> saving = invoice
+        ? ApiService::saveInvoicePdfWithPicker(target.id, target.fileName, format, target.isReportId, paper)
+        : ApiService::saveReportPdfWithPicker(target.id, target.fileName, format, paper);
+    const std::optional<QString> path = co_await saving;
     // No document, a cancelled dialog or a failed write: the call has nothing more to say.
     if (!path || !QFileInfo::exists(*path))
         co_return;
@@ -64,9 +66,10 @@ QCoro::Task<void> print(QPointer<QWidget> context, Kind kind, BookingModel booki
     if (context)
         MessageBar::show(context, invoice ? QStringLiteral("Opening printer / spooling Invoice Receipt...") : QStringLiteral("Opening printer / spooling Report PDF..."),
                          MessageBar::Kind::plain, 2000);
-    const ApiService::PrintOutcome outcome = invoice
-        ? co_await ApiService::printInvoicePdf(target.id, target.fileName, format, target.isReportId, paper)
-        : co_await ApiService::printReportPdf(target.id, target.fileName, format, paper);
+    QCoro::Task<ApiService::PrintOutcome> printing = invoice
+        ? ApiService::printInvoicePdf(target.id, target.fileName, format, target.isReportId, paper)
+        : ApiService::printReportPdf(target.id, target.fileName, format, paper);
+    const ApiService::PrintOutcome outcome = co_await printing;
     if (!context)
         co_return;
     if (outcome == ApiService::PrintOutcome::Opened) {
@@ -74,8 +77,10 @@ QCoro::Task<void> print(QPointer<QWidget> context, Kind kind, BookingModel booki
         co_return;
     }
     // The user can still keep the document when it could not be printed.
-    if (outcome == ApiService::PrintOutcome::Failed)
-        co_await save(context, kind, booking, format, paper);
+    if (outcome == ApiService::PrintOutcome::Failed) {
+        QCoro::Task<void> saving = save(context, kind, booking, format, paper);
+        co_await saving;
+    }
 }
 
 } // namespace BookingDocuments
