@@ -241,7 +241,8 @@ QPushButton#resendButton:disabled { color: @hint; }
 QRadioButton[statusChip="true"] { color: @slate; background: @surface; border: 1px solid @inputBorder; border-radius: 16px; padding: 6px 14px; }
 QRadioButton[statusChip="true"]:checked { color: @surface; background-color: @teal; border-color: @teal; font-weight: 700; }
 QRadioButton[statusChip="true"]:focus { border: 2px solid @primary; }
-QRadioButton[statusChip="true"]::indicator, QRadioButton[viewMode="true"]::indicator { width: 0px; height: 0px; }
+QRadioButton[statusChip="true"], QRadioButton[viewMode="true"] { spacing: 0px; }
+QRadioButton[statusChip="true"]::indicator, QRadioButton[viewMode="true"]::indicator { width: 0px; height: 0px; margin: 0px; border: none; image: none; }
 QRadioButton[viewMode="true"] { color: @muted; background: transparent; border: none; border-radius: 8px; padding: 6px 12px; }
 QRadioButton[viewMode="true"]:checked { color: @surface; background-color: @primary; }
 QRadioButton[viewMode="true"]:focus { border: 1px solid @primary; }

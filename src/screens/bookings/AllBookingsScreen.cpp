@@ -114,10 +114,15 @@ AllBookingsScreen::AllBookingsScreen(BookingsListProvider &bookings, QWidget *pa
     blocks->addWidget(buildCountLine());
     blocks->addWidget(buildContent(), 1);
 
-    auto *container = new AdaptiveContainer(column, 1400, std::nullopt, this);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(container);
+    // At most 1400 wide and centred; the whole height is the list's, whose rows scroll
+    // under the table's fixed header.
+    column->setMaximumWidth(1400);
+    auto *outer = new QHBoxLayout(this);
+    const QMargins padding = AdaptiveContainer::defaultPaddingFor(1400);
+    outer->setContentsMargins(padding.left(), padding.top(), padding.right(), padding.bottom());
+    outer->addStretch(0);
+    outer->addWidget(column, 1);
+    outer->addStretch(0);
 
     m_add = new QToolButton(this);
     m_add->setObjectName(QStringLiteral("addBookingButton"));

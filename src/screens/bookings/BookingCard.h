@@ -38,8 +38,6 @@ public:
     QList<BookingCard *> cards() const { return m_cards; }
     int columns() const { return m_columns; }
 
-    bool hasHeightForWidth() const override { return true; }
-
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
