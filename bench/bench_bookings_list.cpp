@@ -151,12 +151,19 @@ int main(int argc, char *argv[])
         bare.view.show();
         draw(&bare.view);
 
+        // After the first page, the list itself is drawn on both sides: the table with the
+        // rows of the page, as the bare table is.
+        QWidget *list = screen.findChild<RecordTableView *>(QStringLiteral("bookingsTable"));
+        if (!list) {
+            std::printf("the page has no table\n");
+            return 1;
+        }
         int page = 1;
         const double clientPage = medianMs([&] {
             page = page % 90 + 1;
             return timed([&] {
                 screen.pageModel()->setRequestedPage(page);
-                draw(&screen);
+                draw(list);
             });
         });
         int top = 0;
@@ -176,7 +183,7 @@ int main(int argc, char *argv[])
             auto *button = screen.findChild<QRadioButton *>("statusChip_" + value);
             return timed([&] {
                 button->click();
-                draw(&screen);
+                draw(list);
             });
         });
         chip = 0;
