@@ -5,6 +5,7 @@
 #include "providers/DashboardProvider.h"
 #include "providers/LabProvider.h"
 #include "providers/PatientsProvider.h"
+#include "providers/ReportProvider.h"
 #include "providers/SettingsProvider.h"
 #include "services/OfflineSyncService.h"
 
@@ -47,6 +48,7 @@ StateRegistry::~StateRegistry()
     m_labs.reset();
     m_patients.reset();
     m_booking.reset();
+    m_reports.reset();
     if (m_syncMade)
         OfflineSyncService::resetInstance();
 }
@@ -132,4 +134,14 @@ BookingProvider &StateRegistry::booking()
         onSessionEnded([this] { m_booking->reset(); });
     }
     return *m_booking;
+}
+
+ReportProvider &StateRegistry::reports()
+{
+    if (!m_reports) {
+        m_reports = std::make_unique<ReportProvider>();
+        m_made << QStringLiteral("ReportProvider");
+        onSessionEnded([this] { m_reports->reset(); });
+    }
+    return *m_reports;
 }

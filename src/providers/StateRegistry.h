@@ -9,6 +9,7 @@ class BookingProvider;
 class DashboardProvider;
 class LabProvider;
 class PatientsProvider;
+class ReportProvider;
 class OfflineSyncService;
 class SettingsProvider;
 
@@ -63,4 +64,11 @@ private:
     std::unique_ptr<LabProvider> m_labs;
     std::unique_ptr<PatientsProvider> m_patients;
     std::unique_ptr<BookingProvider> m_booking;
+
+public:
+    // The reports list's state.
+    ReportProvider &reports();
+
+private:
+    std::unique_ptr<ReportProvider> m_reports;
 };

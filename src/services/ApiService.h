@@ -8,6 +8,7 @@
 #include "services/api/ApiRequest.h"
 #include "services/api/ApiSessionCalls.h"
 #include "services/api/ApiStockCalls.h"
+#include "services/api/ApiReportCalls.h"
 
 // The client's only road to the laboratory server: one static asynchronous operation per
 // server call. Each area keeps its calls in a class of its own; this one gathers them so
@@ -21,7 +22,8 @@ class ApiService : public ApiRequest,
                    public ApiPeopleCalls,
                    public ApiStockCalls,
                    public ApiFinanceCalls,
-                   public ApiAnalyticsCalls {
+                   public ApiAnalyticsCalls,
+                   public ApiReportCalls {
 public:
     ApiService() = delete;
 };
