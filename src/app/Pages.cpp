@@ -4,6 +4,8 @@
 #include "providers/StateRegistry.h"
 #include "screens/dashboard/PathologyDashboardScreen.h"
 #include "screens/home/HomeScreen.h"
+#include "screens/reports/ReportsListScreen.h"
+#include "providers/ReportProvider.h"
 
 void registerPages()
 {
@@ -17,4 +19,5 @@ void registerPages()
         StateRegistry &registry = StateRegistry::instance();
         return new HomeScreen(registry.auth(), registry.labs());
     });
+    NavigationShell::setPageFactory(Page::reports, [] { return new ReportsListScreen(StateRegistry::instance().reports()); });
 }

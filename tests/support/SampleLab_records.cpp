@@ -116,6 +116,7 @@ struct RecordState {
                 results.append(QJsonObject{{"test_id", test.value(QLatin1String("id"))},
                                            {"test_name", test.value(QLatin1String("name"))},
                                            {"value", entered.value(key)},
+                                           {"result_value", entered.value(key)},
                                            {"unit", test.value(QLatin1String("unit"))},
                                            {"normal_range", test.value(QLatin1String("normal_range"))},
                                            {"flag", flag(entered.value(key), test.value(QLatin1String("normal_range")))}});

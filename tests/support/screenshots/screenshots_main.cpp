@@ -16,6 +16,8 @@
 #include "widgets/SyncStatusBadge.h"
 #include "widgets/TablePaginationBar.h"
 #include "widgets/TestCategoryCard.h"
+#include "screens/reports/ReportsListScreen.h"
+#include "providers/ReportProvider.h"
 
 #include "app/QuillonApp.h"
 #include "providers/AuthProvider.h"
@@ -432,6 +434,52 @@ std::map<QString, Renderer> registry()
         focused->setFocus();
         return w;
     }};
+    // The reports list, its sheets and dialogs over the sample laboratory's reports.
+    auto reportsPage = [](QSize s) {
+        QWidget *w = applicationOnPage(s, Page::reports);
+        auto *screen = w->findChild<ReportsListScreen *>();
+        if (screen)
+            waitUntil([] { return StateRegistry::instance().reports().hasLoaded() && !StateRegistry::instance().reports().isLoading(); });
+        settle(300);
+        return w;
+    };
+    auto onReport = [reportsPage](const QString &status, const QString &action) {
+        return [reportsPage, status, action](QSize s) {
+            QWidget *w = reportsPage(s);
+            auto *screen = w->findChild<ReportsListScreen *>();
+            for (const ReportModel &report : StateRegistry::instance().reports().reports()) {
+                if (screen && report.status == status) {
+                    screen->runAction(action, report);
+                    break;
+                }
+            }
+            settle(900);
+            return w;
+        };
+    };
+    r["reports-table"] = {QSize(1400, 900), reportsPage};
+    r["reports-table-narrow"] = {QSize(800, 900), reportsPage};
+    r["reports-cards"] = {QSize(1400, 900), [reportsPage](QSize s) {
+        QWidget *w = reportsPage(s);
+        if (auto *cards = w->findChild<QPushButton *>(QStringLiteral("viewMode_cards")))
+            cards->click();
+        settle(400);
+        return w;
+    }};
+    r["reports-cards-one-column"] = {QSize(1000, 900), [reportsPage](QSize s) {
+        QWidget *w = reportsPage(s);
+        if (auto *cards = w->findChild<QPushButton *>(QStringLiteral("viewMode_cards")))
+            cards->click();
+        settle(400);
+        return w;
+    }};
+    r["reports-result-entry"] = {QSize(1400, 900), onReport(QStringLiteral("in_process"), QStringLiteral("results"))};
+    r["reports-print-sheet"] = {QSize(1400, 900), onReport(QStringLiteral("approved"), QStringLiteral("print"))};
+    r["reports-invoice-sheet"] = {QSize(1400, 900), onReport(QStringLiteral("approved"), QStringLiteral("invoice"))};
+    r["reports-whatsapp-sheet"] = {QSize(1400, 900), onReport(QStringLiteral("approved"), QStringLiteral("whatsapp"))};
+    r["reports-included-tests"] = {QSize(1400, 900), onReport(QStringLiteral("approved"), QStringLiteral("tests"))};
+    r["reports-approve-confirm"] = {QSize(1400, 900), onReport(QStringLiteral("in_process"), QStringLiteral("approve"))};
+    r["reports-email"] = {QSize(1400, 900), onReport(QStringLiteral("approved"), QStringLiteral("email"))};
     return r;
 }
 
