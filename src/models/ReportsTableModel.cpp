@@ -30,12 +30,14 @@ const ReportModel *ReportsTableModel::reportAt(int row) const
     return row >= 0 && row < m_rows.size() ? &m_rows[row] : nullptr;
 }
 
-QStringList ReportsTableModel::actionKeys(const ReportModel &report)
+QStringList ReportsTableModel::actionKeys(const ReportModel &report, bool offersPayment)
 {
     QStringList keys;
     if (report.booking && !report.booking->tests.isEmpty())
         keys << QStringLiteral("tests");
-    keys << QStringLiteral("results") << QStringLiteral("payment");
+    keys << QStringLiteral("results");
+    if (offersPayment)
+        keys << QStringLiteral("payment");
     if (!isApproved(report))
         keys << QStringLiteral("approve");
     keys << QStringLiteral("print") << QStringLiteral("whatsapp") << QStringLiteral("delete");
@@ -158,7 +160,7 @@ QVariant ReportsTableModel::data(const QModelIndex &index, int role) const
         return {};
     }
     case Actions: {
-        const QStringList keys = actionKeys(r);
+        const QStringList keys = actionKeys(r, m_offersPayment);
         QStringList texts;
         for (const QString &key : keys)
             texts << actionText(r, key);

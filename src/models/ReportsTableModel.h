@@ -27,9 +27,11 @@ public:
     void setRows(const QList<ReportModel> &rows, int firstPosition);
     const QList<ReportModel> &rows() const { return m_rows; }
     const ReportModel *reportAt(int row) const;
+    void setOffersPayment(bool offers) { m_offersPayment = offers; }
 
-    // The actions a table row offers for a report, in order, and the label of each.
-    static QStringList actionKeys(const ReportModel &report);
+    // The actions a table row offers for a report, in order, and the label of each. The
+    // payment edit only where the list can open the payment editor.
+    static QStringList actionKeys(const ReportModel &report, bool offersPayment = true);
     static QString actionText(const ReportModel &report, const QString &key);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -41,4 +43,5 @@ public:
 private:
     QList<ReportModel> m_rows;
     int m_first = 0;
+    bool m_offersPayment = true;
 };

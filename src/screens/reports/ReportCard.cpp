@@ -139,7 +139,7 @@ void ReportCard::rebuild()
             const qsizetype n = group.tests.size();
             const QString text = group.label.toUpper() + QStringLiteral("  \u00B7 ") + QString::number(n)
                 + (n == 1 ? QStringLiteral(" Test") : QStringLiteral(" Tests"));
-            auto *pill = new QPushButton(text, pills);
+            auto *pill = new QPushButton(QString(text).replace(QLatin1Char('&'), QLatin1String("&&")), pills);
             pill->setObjectName(QStringLiteral("testPill"));
             pill->setAccessibleName(text);
             pill->setCursor(Qt::PointingHandCursor);
@@ -168,7 +168,8 @@ void ReportCard::rebuild()
             << qMakePair(QStringLiteral("invoice"), QStringLiteral("Invoice"))
             << qMakePair(QStringLiteral("whatsapp"), QStringLiteral("WhatsApp")) << qMakePair(QStringLiteral("email"), QStringLiteral("Email"));
     for (const auto &[key, text] : actions) {
-        auto *b = new QPushButton(text, buttons);
+        // "&" would mark a keyboard accelerator in a button's text.
+        auto *b = new QPushButton(QString(text).replace(QLatin1Char('&'), QLatin1String("&&")), buttons);
         b->setObjectName(QStringLiteral("cardAction_") + key);
         b->setAccessibleName(text);
         b->setAccessibleDescription(accessibleName());

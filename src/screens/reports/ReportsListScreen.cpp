@@ -362,9 +362,7 @@ QWidget *ReportsListScreen::buildContent()
                 return;
             const ReportModel report = *found;
             QMenu menu(m_table);
-            for (const QString &key : ReportsTableModel::actionKeys(report)) {
-                if (key == QLatin1String("payment") && !hasPaymentEditor())
-                    continue;
+            for (const QString &key : ReportsTableModel::actionKeys(report, hasPaymentEditor())) {
                 QAction *action = menu.addAction(ReportsTableModel::actionText(report, key));
                 action->setObjectName(QStringLiteral("rowAction_") + key);
                 connect(action, &QAction::triggered, this, [this, key, report] { runAction(key, report); });
@@ -486,6 +484,7 @@ void ReportsListScreen::refreshContent()
     }
     const QList<ReportModel> rows = pageReports();
     if (m_viewMode == QLatin1String("table")) {
+        m_model->setOffersPayment(hasPaymentEditor());
         m_model->setRows(rows, (page - 1) * pageSize);
         m_tablePager->setState(n, page, pageSize);
         m_stack->setCurrentWidget(m_tablePanel);
