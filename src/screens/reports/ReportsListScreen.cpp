@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTimer>
@@ -227,7 +228,8 @@ QWidget *ReportsListScreen::buildChips()
     }
     row->addStretch(1);
     scroll->setWidget(strip);
-    scroll->setFixedHeight(strip->sizeHint().height() + 6);
+    // Room for the sideways scroll bar of a narrow window below the chips, not over them.
+    scroll->setFixedHeight(strip->sizeHint().height() + scroll->horizontalScrollBar()->sizeHint().height() + 4);
     return scroll;
 }
 
