@@ -4,6 +4,7 @@
 #include "providers/StateRegistry.h"
 #include "screens/dashboard/PathologyDashboardScreen.h"
 #include "screens/home/HomeScreen.h"
+#include "screens/invoices/InvoicesScreen.h"
 
 void registerPages()
 {
@@ -16,5 +17,9 @@ void registerPages()
     NavigationShell::setPageFactory(Page::homePortal, [] {
         StateRegistry &registry = StateRegistry::instance();
         return new HomeScreen(registry.auth(), registry.labs());
+    });
+    NavigationShell::setPageFactory(Page::invoices, [] {
+        StateRegistry &registry = StateRegistry::instance();
+        return new InvoicesScreen(registry.invoices(), registry.settings());
     });
 }

@@ -3,6 +3,7 @@
 #include "providers/AuthProvider.h"
 #include "providers/BookingProvider.h"
 #include "providers/DashboardProvider.h"
+#include "providers/InvoicesProvider.h"
 #include "providers/LabProvider.h"
 #include "providers/PatientsProvider.h"
 #include "providers/SettingsProvider.h"
@@ -132,4 +133,14 @@ BookingProvider &StateRegistry::booking()
         onSessionEnded([this] { m_booking->reset(); });
     }
     return *m_booking;
+}
+
+InvoicesProvider &StateRegistry::invoices()
+{
+    if (!m_invoices) {
+        m_invoices = std::make_unique<InvoicesProvider>();
+        m_made << QStringLiteral("InvoicesProvider");
+        onSessionEnded([this] { m_invoices->reset(); });
+    }
+    return *m_invoices;
 }

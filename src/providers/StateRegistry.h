@@ -7,6 +7,7 @@
 class AuthProvider;
 class BookingProvider;
 class DashboardProvider;
+class InvoicesProvider;
 class LabProvider;
 class PatientsProvider;
 class OfflineSyncService;
@@ -63,4 +64,11 @@ private:
     std::unique_ptr<LabProvider> m_labs;
     std::unique_ptr<PatientsProvider> m_patients;
     std::unique_ptr<BookingProvider> m_booking;
+
+public:
+    // The invoices page's list; emptied when a session ends.
+    InvoicesProvider &invoices();
+
+private:
+    std::unique_ptr<InvoicesProvider> m_invoices;
 };

@@ -5,6 +5,8 @@
 #include "frame/NavigationShell.h"
 #include "frame/NavigationStack.h"
 #include "screens/auth/PasswordRecoverySheet.h"
+#include "screens/invoices/InvoicesScreen.h"
+#include "providers/InvoicesProvider.h"
 #include "widgets/AppStyle.h"
 #include "widgets/BottomSheet.h"
 #include "widgets/CustomButton.h"
@@ -432,6 +434,38 @@ std::map<QString, Renderer> registry()
         focused->setFocus();
         return w;
     }};
+    // The invoices page of the sample laboratory, then one of its dialogs for the first
+    // invoice that fits.
+    auto invoicesPage = [](QSize s, const QString &action, bool owing) {
+        QWidget *w = applicationOnPage(s, Page::invoices);
+        auto *screen = w->findChild<InvoicesScreen *>();
+        InvoicesProvider &invoices = StateRegistry::instance().invoices();
+        waitUntil([&invoices] { return invoices.hasLoaded() && !invoices.isLoading(); }, 5000);
+        if (screen && !action.isEmpty()) {
+            for (const InvoiceModel &inv : invoices.invoices()) {
+                if (!owing || inv.dueAmount > 0.01) {
+                    screen->runAction(action, inv.id);
+                    break;
+                }
+            }
+            settle(900);
+        }
+        return w;
+    };
+    r["invoices-wide"] = {QSize(1400, 900), [invoicesPage](QSize s) { return invoicesPage(s, QString(), false); }};
+    r["invoices-narrow"] = {QSize(760, 900), [invoicesPage](QSize s) { return invoicesPage(s, QString(), false); }};
+    r["invoices-cards"] = {QSize(1400, 900), [invoicesPage](QSize s) {
+        QWidget *w = invoicesPage(s, QString(), false);
+        if (auto *cards = w->findChild<QPushButton *>(QStringLiteral("viewMode_cards")))
+            cards->click();
+        settle(400);
+        return w;
+    }};
+    r["invoice-breakdown"] = {QSize(1200, 900), [invoicesPage](QSize s) { return invoicesPage(s, QStringLiteral("breakdown"), true); }};
+    r["invoice-record-payment"] = {QSize(1200, 900), [invoicesPage](QSize s) { return invoicesPage(s, QStringLiteral("pay"), true); }};
+    r["invoice-receipt"] = {QSize(1100, 900), [invoicesPage](QSize s) { return invoicesPage(s, QStringLiteral("receipt"), false); }};
+    r["invoice-receipt-compact"] = {QSize(500, 900), [invoicesPage](QSize s) { return invoicesPage(s, QStringLiteral("receipt"), false); }};
+
     return r;
 }
 
