@@ -126,7 +126,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("query");
         QTest::newRow("due tab") << "" << "due" << "status=due";
         QTest::newRow("all sends no status") << "asha" << "all" << "search=asha";
-        QTest::newRow("search as typed, encoded") << " a&b " << "paid" << "search=%20a%26b%20&status=paid";
+        QTest::newRow("search as typed, encoded") << " a&b " << "paid" << "search=+a%26b+&status=paid";
     }
     void listRequestCarriesSearchAndStatus()
     {

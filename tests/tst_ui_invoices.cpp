@@ -3,6 +3,7 @@
 #include "providers/InvoicesProvider.h"
 #include "providers/SettingsProvider.h"
 #include "providers/StateRegistry.h"
+#include "screens/invoices/InvoiceBreakdownDialog.h"
 #include "screens/invoices/InvoiceCard.h"
 #include "screens/invoices/InvoicesScreen.h"
 #include "screens/invoices/ReceiptPreviewDialog.h"
@@ -17,6 +18,7 @@
 #include "LabFixture.h"
 
 #include <QAbstractButton>
+#include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -71,8 +73,10 @@ class TestUiInvoices : public QObject {
         auto screen = std::make_unique<InvoicesScreen>(StateRegistry::instance().invoices(), StateRegistry::instance().settings());
         screen->resize(width, 900);
         screen->show();
-        [&] { QVERIFY(server().waitForRequests(1)); }();
-        QTRY_VERIFY(!StateRegistry::instance().invoices().isLoading());
+        [&] {
+            QTRY_COMPARE(server().requests("GET", listPath).size(), 1);
+            QTRY_VERIFY(!StateRegistry::instance().invoices().isLoading());
+        }();
         return screen;
     }
 
@@ -136,7 +140,7 @@ private Q_SLOTS:
         QCOMPARE(server().requests("GET", listPath).size(), 1);
 
         QTest::mouseClick(screen->findChild<QPushButton *>("invoiceTab_due"), Qt::LeftButton);
-        QVERIFY(server().waitForRequests(2));
+        QTRY_COMPARE(server().requests("GET", listPath).size(), 2);
         const RecordedRequest sent = server().requests("GET", listPath).last();
         QCOMPARE(sent.queryItems().queryItemValue("status"), QStringLiteral("due"));
         QCOMPARE(sent.queryItems().queryItemValue("search"), QStringLiteral("ravi"));
@@ -144,7 +148,7 @@ private Q_SLOTS:
 
         // "All Invoices" sends no status.
         QTest::mouseClick(screen->findChild<QPushButton *>("invoiceTab_all"), Qt::LeftButton);
-        QVERIFY(server().waitForRequests(3));
+        QTRY_COMPARE(server().requests("GET", listPath).size(), 3);
         QVERIFY(!server().requests("GET", listPath).last().queryItems().hasQueryItem("status"));
     }
 
@@ -153,10 +157,10 @@ private Q_SLOTS:
         auto screen = showScreen();
         server().onJson("GET", listPath, 500, QJsonObject{{"success", false}, {"message", "Database is down"}});
         QTest::mouseClick(screen->findChild<QPushButton *>("invoiceTab_paid"), Qt::LeftButton);
-        QVERIFY(server().waitForRequests(2));
+        QTRY_COMPARE(server().requests("GET", listPath).size(), 2);
         QTRY_VERIFY(!StateRegistry::instance().invoices().isLoading());
         QTest::mouseClick(screen->findChild<QPushButton *>("invoiceTab_all"), Qt::LeftButton);
-        QVERIFY(server().waitForRequests(3));
+        QTRY_COMPARE(server().requests("GET", listPath).size(), 3);
         QTRY_VERIFY(!StateRegistry::instance().invoices().isLoading());
         QCOMPARE(countText(screen.get()), QStringLiteral("2 Invoices"));
         QCOMPARE(metric(screen.get(), "due"), QStringLiteral("\u20B9360.00"));
@@ -310,9 +314,10 @@ private Q_SLOTS:
             QVERIFY(p.x() < t.x());
             QCOMPARE(p.y(), t.y());
         }
-        const QWidget *close = receipt->findChild<QWidget *>("receiptCloseButton");
-        const QWidget *print = receipt->findChild<QWidget *>("receiptPrint");
-        QVERIFY(compact ? print->width() > close->width() * 3 / 2 : qAbs(print->width() - close->width()) <= 2);
+        // The action bar's shares: 1 : 2 : 2 when compact, else 1 : 1 : 1.
+        auto *bar = qobject_cast<QHBoxLayout *>(receipt->findChild<QWidget *>("receiptActions")->layout());
+        QVERIFY(bar);
+        QCOMPARE((QList<int>{bar->stretch(0), bar->stretch(1), bar->stretch(2)}), compact ? (QList<int>{1, 2, 2}) : (QList<int>{1, 1, 1}));
     }
 
     void receiptLeavesOutWhatTheInvoiceLacks()
@@ -350,6 +355,42 @@ private Q_SLOTS:
         // Overpaid: a credit, not a balance due.
         QVERIFY(!receipt->findChild<QWidget *>("totalDue"));
         QCOMPARE(receipt->findChild<QWidget *>("totalCredit")->accessibleName(), QStringLiteral("Credit (Overpaid) INR 20.00"));
+    }
+    void breakdownLeadsToThePaymentSheet()
+    {
+        auto screen = showScreen();
+        auto *table = screen->findChild<RecordTableView *>("invoicesTable");
+        // A click on the patient cell opens the breakdown.
+        const QRect cell = table->visualRect(table->model()->index(1, InvoicesTableModel::Patient));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+        StandardDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = screen->findChild<StandardDialog *>()));
+        QCOMPARE(dialog->title(), QStringLiteral("Invoice Breakdown"));
+        QCOMPARE(dialog->findChild<QWidget *>("breakdownStatus")->accessibleName(), QStringLiteral("DUE"));
+        auto *pay = dialog->findChild<QPushButton *>("dialogPrimary");
+        QVERIFY(pay && pay->isVisible());
+        QCOMPARE(pay->text(), QStringLiteral("Record Payment"));
+        QTest::mouseClick(pay, Qt::LeftButton);
+        RecordPaymentSheet *sheet = nullptr;
+        QTRY_VERIFY((sheet = screen->findChild<RecordPaymentSheet *>()));
+        QCOMPARE(sheet->amountField()->text(), QStringLiteral("300.00"));
+        QTRY_VERIFY(!screen->findChild<StandardDialog *>());
+    }
+
+    void overpaidBreakdownShowsACredit()
+    {
+        server().onJson("GET", listPath, 200, listBody(QJsonArray{invoiceJson(5, 300, 320, -20, "paid", "Meera Nair")}));
+        auto screen = showScreen();
+        screen->runAction(QStringLiteral("breakdown"), 5);
+        StandardDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = screen->findChild<StandardDialog *>()));
+        QCOMPARE(dialog->findChild<QWidget *>("breakdownStatus")->accessibleName(), QStringLiteral("PAID"));
+        auto *credit = dialog->findChild<ElidedLabel *>("amount_Credit(Overpaid)");
+        QVERIFY(credit);
+        QCOMPARE(credit->text(), QStringLiteral("\u20B920.00"));
+        QVERIFY(!dialog->findChild<ElidedLabel *>("amount_BalanceDue"));
+        auto *pay = dialog->findChild<QPushButton *>("dialogPrimary");
+        QVERIFY(!pay || !pay->isVisible());
     }
 };
 

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QSet>
 #include <QToolButton>
@@ -105,6 +106,17 @@ void ReceiptPreviewDialog::layoutFor(int contentWidth)
     const bool compact = isCompactWidth(contentWidth);
     if (compact == m_compact && m_built)
         return;
+    if (m_rebuilding) {
+        // Asked while the receipt is being laid out (the new blocks make the window place
+        // it again): the layout under way finishes first, with the width it began with.
+        QMetaObject::invokeMethod(this, [this, compact] {
+            if (compact != m_compact) {
+                m_compact = compact;
+                rebuild();
+            }
+        }, Qt::QueuedConnection);
+        return;
+    }
     m_compact = compact;
     rebuild();
 }
@@ -121,18 +133,20 @@ void ReceiptPreviewDialog::paintEvent(QPaintEvent *)
 void ReceiptPreviewDialog::rebuild()
 {
     m_built = true;
+    const QScopedValueRollback<bool> busy(m_rebuilding, true);
     // The page is drawn anew as a whole: nothing on it takes input but the two bars.
-    if (m_titleBar) {
-        m_column->removeWidget(m_titleBar);
-        m_titleBar->deleteLater();
-    }
-    if (m_actions) {
-        m_column->removeWidget(m_actions);
-        m_actions->deleteLater();
-    }
-    m_column->removeWidget(m_scroll);
-    if (QWidget *old = m_scroll->takeWidget())
+    const auto discard = [this](QWidget *old) {
+        if (!old)
+            return;
+        m_column->removeWidget(old);
+        old->hide();
+        old->setParent(nullptr);
         old->deleteLater();
+    };
+    discard(m_titleBar);
+    discard(m_actions);
+    m_column->removeWidget(m_scroll);
+    discard(m_scroll->takeWidget());
     m_titleBar = buildTitleBar();
     m_column->addWidget(m_titleBar);
     m_scroll->setWidget(buildPage());
@@ -183,6 +197,8 @@ QWidget *ReceiptPreviewDialog::buildActionBar()
         button->setObjectName(name);
         button->setAccessibleName(text);
         button->setButtonHeight(44);
+        // The shares of the bar decide the widths, not the labels.
+        button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         if (colour)
             button->setColor(*colour);
         else

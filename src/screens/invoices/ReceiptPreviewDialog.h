@@ -70,6 +70,7 @@ private:
     std::optional<LabSettingsModel> m_settings;
     bool m_compact = false;
     bool m_built = false;
+    bool m_rebuilding = false;
     QVBoxLayout *m_column = nullptr;
     QWidget *m_titleBar = nullptr;
     QScrollArea *m_scroll = nullptr;
