@@ -466,8 +466,9 @@ QWidget *InvoicesScreen::buildTabs()
             p.setColor(QPalette::Window, AppTheme::dangerSoft);
             m_dueBadge->setPalette(p);
             m_dueBadge->setAutoFillBackground(true);
-            m_dueBadge->setContentsMargins(6, 1, 6, 1);
-            row->addWidget(m_dueBadge);
+            m_dueBadge->setContentsMargins(6, 0, 6, 0);
+            m_dueBadge->setFixedHeight(20);
+            row->addWidget(m_dueBadge, 0, Qt::AlignVCenter);
         }
     }
     row->addStretch(1);
