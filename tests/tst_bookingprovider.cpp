@@ -112,7 +112,7 @@ private Q_SLOTS:
                    b.setVisitType("Visit_Home");
                    b.setBilling({}, {}, 0, 0, 0);
                })
-            << booked({{"paid_amount", 0.0}, {"visit_type", "Visit_Home"}});
+            << booked({{"paid_amount", 0.0}, {"visit_type", "Visit_Home"}, {"total_amount", 0.0}, {"subtotal", 0.0}});
         QTest::newRow("a negative amount paid is nothing paid; discount beyond the total")
             << Setup([](BookingProvider &b) {
                    checkout(b);
@@ -126,7 +126,7 @@ private Q_SLOTS:
                    checkout(b);
                    b.setBilling({}, {}, 0, 5000, 0);
                })
-            << booked({{"paid_amount", 5000.0}});
+            << booked({{"paid_amount", 5000.0}, {"total_amount", 0.0}, {"subtotal", 0.0}});
         QTest::newRow("cleared tests forget the earlier billing")
             << Setup([](BookingProvider &b) {
                    b.setBilling({12}, {{12, 499.0}}, 20, 0, 999);
@@ -211,8 +211,11 @@ private Q_SLOTS:
         QTest::newRow("no billing: tests and visit fee, paid in full") << Setup(checkout) << 200.0 << 210.0 << 210.0;
         QTest::newRow("lab visit") << Setup([](BookingProvider &b) { checkout(b); b.setVisitType("visit_lab"); })
                                    << 200.0 << 200.0 << 200.0;
-        QTest::newRow("subtotal 0 falls back to the tests")
-            << Setup([](BookingProvider &b) { checkout(b); b.setBilling({}, {}, 15, 100, 0); }) << 200.0 << 195.0 << 100.0;
+        QTest::newRow("a priced subtotal of 0 stands")
+            << Setup([](BookingProvider &b) { checkout(b); b.setBilling({}, {}, 15, 100, 0); }) << 0.0 << 0.0 << 100.0;
+        QTest::newRow("cleared billing: the tests' prices again")
+            << Setup([](BookingProvider &b) { checkout(b); b.setBilling({}, {}, 15, 100, 0); b.clearTests(); checkout(b); })
+            << 200.0 << 210.0 << 210.0;
         QTest::newRow("never above 999999")
             << Setup([](BookingProvider &b) { checkout(b); b.setBilling({}, {}, 0, 1, 999999); }) << 999999.0
             << 999999.0 << 1.0;

@@ -315,7 +315,8 @@ private Q_SLOTS:
             << listAnswer(R"([{"id":1,"id":2,"invoice":{"due_amount":5},"invoice":{"paid_amount":8},"tests":"x","tests":[]}])") << true;
         QTest::newRow("escapes in booking keys and text")
             << listAnswer(R"([{"booking_no":"BK-\u0031","patient":{"n\u0061me":"J\u00fcrgen \ud83d\ude00"}}])") << true;
-        QTest::newRow("no list under data") << QByteArray(R"({"success":true,"data":{"data":[]}})") << true;
+        QTest::newRow("no list under data") << QByteArray(R"({"success":true,"data":{"rows":[]}})") << false;
+        QTest::newRow("a list wrapped once more") << QByteArray(R"({"success":true,"data":{"items":[{"id":5}]}})") << false;
         QTest::newRow("no data") << QByteArray(R"({"success":true})") << true;
         QTest::newRow("data null") << QByteArray(R"({"data":null})") << true;
         QTest::newRow("a patient's laboratory kept as JSON")

@@ -171,11 +171,14 @@ private Q_SLOTS:
         QCoro::waitFor(ApiService::fetchReportDetail(5));
         QCOMPARE(StorageService::getCachedReportData(5), std::optional<QJsonObject>(good));
 
+        // The stored copy says that it is one.
+        QJsonObject copy = good;
+        copy.insert("is_offline_cached", true);
         server().on("GET", "/api/pathology/reports/5", FakeResponse::raw(502, "<html>Bad gateway</html>"));
-        QCOMPARE(QCoro::waitFor(ApiService::fetchReportDetail(5)).map(), good);
+        QCOMPARE(QCoro::waitFor(ApiService::fetchReportDetail(5)).map(), copy);
 
         goOffline();
-        QCOMPARE(QCoro::waitFor(ApiService::fetchReportDetail(5)).map(), good);
+        QCOMPARE(QCoro::waitFor(ApiService::fetchReportDetail(5)).map(), copy);
         QCOMPARE(QCoro::waitFor(ApiService::fetchReportDetail(6)).map(), (QJsonObject{{"success", false}}));
     }
 

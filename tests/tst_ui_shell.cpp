@@ -154,20 +154,20 @@ private Q_SLOTS:
         QCOMPARE(shell->currentTab(), Page::dashboard);
         QCOMPARE(shell->builtPageOrder(), QList<Page>({Page::dashboard}));
 
-        Router::go(shell->currentPage(), Page::reports);
-        QCOMPARE(shell->currentTab(), Page::reports);
-        QPointer<QWidget> reports = shell->builtPage(Page::reports);
-        QVERIFY(reports);
-        QCOMPARE(shell->currentPage(), reports.data());
-        QVERIFY(reports->findChild<QLabel *>("standInText")->text().startsWith("Reports — "));
+        Router::go(shell->currentPage(), Page::stock);
+        QCOMPARE(shell->currentTab(), Page::stock);
+        QPointer<QWidget> stock = shell->builtPage(Page::stock);
+        QVERIFY(stock);
+        QCOMPARE(shell->currentPage(), stock.data());
+        QVERIFY(stock->findChild<QLabel *>("standInText")->text().startsWith("Stock — "));
 
-        Router::go(reports, Page::dashboard);
-        Router::go(shell->currentPage(), Page::reports);
+        Router::go(stock, Page::dashboard);
+        Router::go(shell->currentPage(), Page::stock);
         QCoreApplication::processEvents();
-        QCOMPARE(shell->builtPage(Page::reports), reports.data());
-        QCOMPARE(shell->currentPage(), reports.data());
-        QCOMPARE(shell->builtPageOrder(), QList<Page>({Page::dashboard, Page::reports}));
-        QVERIFY(reports->isVisible());
+        QCOMPARE(shell->builtPage(Page::stock), stock.data());
+        QCOMPARE(shell->currentPage(), stock.data());
+        QCOMPARE(shell->builtPageOrder(), QList<Page>({Page::dashboard, Page::stock}));
+        QVERIFY(stock->isVisible());
         QVERIFY(!shell->builtPage(Page::dashboard)->isVisible());
 
         // The wizard reloads the catalogue on every switch through the router, the

@@ -1,10 +1,20 @@
 #include "app/Pages.h"
 
 #include "frame/NavigationShell.h"
+#include "frame/Router.h"
+#include "models/ReportListRules.h"
+#include "providers/ReportDetailProvider.h"
+#include "providers/ReportProvider.h"
 #include "providers/StateRegistry.h"
+#include "screens/booking/BookingWizardScreen.h"
+#include "screens/bookings/AllBookingsScreen.h"
 #include "screens/dashboard/PathologyDashboardScreen.h"
 #include "screens/home/HomeScreen.h"
+#include "screens/invoices/InvoicesScreen.h"
 #include "screens/messaging/WhatsAppConnectScreen.h"
+#include "screens/reports/ReportDetailScreen.h"
+#include "screens/reports/ReportPaymentEditorSheet.h"
+#include "screens/reports/ReportsListScreen.h"
 
 void registerPages()
 {
@@ -20,5 +30,25 @@ void registerPages()
     });
     NavigationShell::setPageFactory(Page::whatsAppPairing, [] {
         return new WhatsAppConnectScreen(StateRegistry::instance().whatsAppSession());
+    });
+    NavigationShell::setPageFactory(Page::bookingWizard, [] {
+        StateRegistry &registry = StateRegistry::instance();
+        return new BookingWizardScreen({registry.labs(), registry.patients(), registry.booking(), registry.dashboard()});
+    });
+    Router::setReportDetailFactory([](const ReportModel &report) -> QWidget * {
+        return new ReportDetailScreen(new ReportDetailProvider(report, StateRegistry::instance().settings()));
+    });
+    NavigationShell::setPageFactory(Page::bookings, [] {
+        return new AllBookingsScreen(StateRegistry::instance().bookingsList());
+    });
+    NavigationShell::setPageFactory(Page::reports, [] { return new ReportsListScreen(StateRegistry::instance().reports()); });
+    ReportsListScreen::setPaymentEditorOpener([](QWidget *context, const ReportModel &report,
+                                                 std::function<void()> onUpdated) {
+        ReportPaymentEditorSheet::show(context, report.id, ReportListRules::bookingLabel(report),
+                                       ReportListRules::patientName(report), std::move(onUpdated));
+    });
+    NavigationShell::setPageFactory(Page::invoices, [] {
+        StateRegistry &registry = StateRegistry::instance();
+        return new InvoicesScreen(registry.invoices(), registry.settings());
     });
 }

@@ -245,6 +245,142 @@ QLabel[surface="whatsAppTile"] { background-color: @successWash; border-radius: 
 QLabel#statusBadge { border-radius: 12px; padding: 4px 12px; font-weight: 700; font-size: 12px; }
 QLabel#statusBadge[linked="true"] { background-color: @successWash; color: @successInk; }
 QLabel#statusBadge[linked="false"] { background-color: @dangerSoft; color: @danger; }
+
+/* Booking wizard and success page */
+QFrame#bookingCard { background-color: @surface; border: 1px solid @cardBorder; border-radius: 14px; }
+QFrame#wizardAppBar { background-color: @surface; border-bottom: 1px solid @divider; }
+QFrame#wizardStepHeader, QFrame#selectionBanner { background-color: @surface; border: 1px solid @cardBorder; border-radius: 12px; }
+QFrame#selectionBanner { background-color: @tealWash; border-color: @tealLine; }
+QPushButton[stepState] { background: transparent; border: none; border-radius: 10px; padding: 6px 10px; font-size: 14px; }
+QPushButton[stepState="done"] { color: @success; }
+QPushButton[stepState="current"] { color: @teal; font-weight: 700; background-color: @tealWash; }
+QPushButton[stepState="todo"] { color: @muted; }
+QPushButton[stepState]:focus { border: 1px solid @teal; }
+QFrame#stepDivider[stepState="done"] { background-color: @success; border-radius: 1px; }
+QFrame#stepDivider[stepState="todo"] { background-color: @inputBorder; border-radius: 1px; }
+QLabel[chip="teal"] { color: @tealInk; background-color: @tealSoft; border-radius: 8px; padding: 2px 8px; font-size: 12px; font-weight: 600; }
+QLabel#payableBadge { color: @surface; background-color: @teal; border-radius: 10px; padding: 6px 12px; }
+QPushButton[variant="dangerOutline"] { color: @danger; background: @surface; border: 1.5px solid @danger; border-radius: 10px; padding: 6px 12px; }
+QPushButton[variant="dangerOutline"]:hover, QPushButton[variant="dangerOutline"]:focus { background-color: @dangerSoft; }
+QPushButton[variant="dangerOutline"]:disabled { color: @hint; border-color: @inputBorder; }
+QPushButton[variant="teal"] { color: @surface; background-color: @teal; border: none; border-radius: 10px; padding: 6px 12px; font-weight: 600; }
+QPushButton[variant="teal"]:hover, QPushButton[variant="teal"]:focus { background-color: @tealInk; }
+QPushButton[variant="added"] { color: @surface; background-color: @success; border: none; border-radius: 10px; padding: 6px 12px; font-weight: 600; }
+QPushButton[variant="added"]:focus { border: 2px solid @successInk; }
+QFrame#masterRow, QFrame#profileRow { background-color: @surface; border: 1px solid @inputBorder; border-radius: 12px; }
+QFrame#masterRow[chosen="true"], QFrame#profileRow[chosen="true"] { border: 1.5px solid @success; background-color: @successSoft; }
+QListView#testList { border: none; background: transparent; }
+QListView#testList::item { border: 1px solid @inputBorder; border-radius: 10px; padding: 6px; background-color: @surface; color: @ink; }
+QListView#testList::item:selected { border: 1.5px solid @teal; background-color: @tealWash; color: @ink; }
+QTableView#finalList { border: 1px solid @cardBorder; border-radius: 10px; background-color: @surface; alternate-background-color: @alternateGround; }
+QFrame#netPayableBox { background-color: @tealWash; border: 1px solid @tealLine; border-radius: 12px; }
+QLabel#netPayableValue { color: @tealInk; }
+QRadioButton[tile="true"] { background-color: @surface; border: 1px solid @inputBorder; border-radius: 12px; padding: 12px; font-weight: 600; }
+QRadioButton[tile="true"]:checked { border: 1.5px solid @teal; background-color: @tealWash; color: @tealInk; }
+QRadioButton[tile="true"]:focus { border: 2px solid @teal; }
+QPushButton#patientPickerBox { text-align: left; color: @muted; background-color: @subtleGround; border: 1px solid @inputBorder; border-radius: 10px; padding: 10px 12px; }
+QPushButton#patientPickerBox[picked="true"] { color: @ink; font-weight: 700; }
+QPushButton#patientPickerBox:focus { border: 2px solid @teal; }
+QFrame#profilePriceBox { background-color: @tealWash; border-radius: 10px; }
+QLabel#successBadge { background-color: @successWash; border-radius: 60px; }
+QLabel[tone="accent"] { color: @teal; }
+QLabel[tone="success"] { color: @success; }
+QFrame#successDivider { background-color: @divider; }
+QWidget#bookingWizardScreen, QWidget#successPage { background-color: @background; }
+QTabBar#catalogueTabs::tab {
+    color: @tealInk; background: @surface; border: 1px solid @tealLine; border-radius: 10px;
+    padding: 6px 12px; margin-right: 6px; font-weight: 600;
+}
+QTabBar#catalogueTabs::tab:selected { color: @surface; background-color: @teal; border-color: @teal; }
+QTabBar#catalogueTabs::tab:focus { border: 2px solid @tealInk; }
+
+/* Report detail */
+QWidget#reportDetailScreen { background-color: @mutedGround; }
+QFrame#reportDetailBar { background-color: @ink; }
+QLabel#reportDetailTitle { color: @surface; }
+QToolButton#reportBarAction { background: transparent; border: none; border-radius: 8px; }
+QToolButton#reportBarAction:hover, QToolButton#reportBarAction:focus { background-color: @onAccentWash; }
+QFrame#reportFormatToggle { background-color: @inputBorder; border-radius: 12px; }
+QRadioButton#reportFormatSegment { color: @muted; font-weight: 600; padding: 0px 14px; border-radius: 9px; }
+QRadioButton#reportFormatSegment { spacing: 8px; }
+QRadioButton#reportFormatSegment::indicator { image: none; width: 0px; height: 0px; border: none; background: transparent; margin: 0px; }
+QRadioButton#reportFormatSegment:checked { background-color: @surface; color: @ink; font-weight: 700; }
+QRadioButton#reportFormatSegment:focus { border: 1px solid @teal; }
+QLabel#billingPill { border-radius: 11px; padding: 3px 10px; }
+QLabel#billingPill[tone="paid"] { color: @successInk; background-color: @successWash; }
+QLabel#billingPill[tone="partial"] { color: @warningText; background-color: @warningGround; }
+QLabel#billingPill[tone="unpaid"] { color: @danger; background-color: @dangerSoft; }
+QLabel#billingPill[tone="unknown"] { color: @slate; background-color: @mutedGround; }
+QWidget#reportDetailScreen QLabel[tone="teal"] { color: @teal; }
+QWidget#reportDetailScreen QLabel[tone="green"] { color: @success; }
+QWidget#reportDetailScreen QLabel[tone="red"] { color: @danger; }
+QWidget#reportDetailScreen QLabel[tone="muted"] { color: @muted; }
+QFrame#reportSheet { background-color: @surface; border: 1px solid @cardBorder; border-radius: 14px; }
+QFrame#letterheadRule { background-color: @blueInk; }
+QFrame#letterheadPlaceholder { background-color: @subtleGround; border: 1px solid @inputBorder; border-radius: 8px; }
+QLabel#letterheadLogoPlaceholder { background-color: @blueWash; border: 1px solid @blue; border-radius: 10px; }
+QFrame#reportDemographics { background-color: @subtleGround; border: 1px solid @cardBorder; border-radius: 10px; }
+QTableView#reportResults { background-color: @surface; border: none; }
+QHeaderView#reportResultsHeader::section {
+    background-color: @blueInk; color: @surface; font-weight: 700; font-size: 11.5px; border: none; padding: 8px 10px;
+}
+QFrame#sheetRule, QFrame#signatureLine { background-color: @divider; }
+QLabel#signatureTag { border: 1px solid @inputBorder; border-radius: 6px; padding: 2px 8px; color: @teal; }
+QLabel#reportFooterText { background-color: @subtleGround; border-radius: 8px; padding: 8px; }
+
+/* Report payment editor */
+QLabel#paymentChip { background-color: @tealWash; color: @tealInk; border: 1px solid @tealLine; border-radius: 8px; padding: 3px 10px; }
+QFrame#paymentFigure { background-color: @subtleGround; border: 1px solid @cardBorder; border-radius: 12px; }
+QWidget#reportPaymentEditor QLabel[tone="green"] { color: @success; }
+QWidget#reportPaymentEditor QLabel[tone="red"] { color: @danger; }
+QFrame#paymentDivider { background-color: @divider; }
+QPushButton#payFullDueChip {
+    background-color: @tealWash; color: @tealInk; border: 1px solid @tealLine; border-radius: 12px; padding: 4px 12px; font-weight: 700;
+}
+QPushButton#payFullDueChip:focus { border-color: @teal; }
+
+/* Sample tracking */
+QFrame#trackingConnector, QFrame#stepLink { background-color: @inputBorder; }
+QLabel#stepMarker { background-color: @mutedGround; color: @slate; border: 2px solid @inputBorder; border-radius: 15px; }
+
+/* Bookings list */
+QRadioButton[statusChip="true"] { color: @slate; background: @surface; border: 1px solid @inputBorder; border-radius: 16px; padding: 6px 14px; }
+QRadioButton[statusChip="true"]:checked { color: @surface; background-color: @teal; border-color: @teal; font-weight: 700; }
+QRadioButton[statusChip="true"]:focus { border: 2px solid @primary; }
+QRadioButton[statusChip="true"], QRadioButton[viewMode="true"] { spacing: 0px; }
+QRadioButton[statusChip="true"]::indicator, QRadioButton[viewMode="true"]::indicator { width: 0px; height: 0px; margin: 0px; border: none; image: none; }
+QRadioButton[viewMode="true"] { color: @muted; background: transparent; border: none; border-radius: 8px; padding: 6px 12px; }
+QRadioButton[viewMode="true"]:checked { color: @surface; background-color: @primary; }
+QRadioButton[viewMode="true"]:focus { border: 1px solid @primary; }
+QToolButton#addBookingButton { background-color: @primary; border: none; border-radius: 28px; }
+QToolButton#addBookingButton:hover { background-color: @primaryDeep; }
+QFrame#bookingCard { background-color: @surface; border: 1px solid @inputBorder; border-radius: 14px; }
+QLabel#bookingAvatar { color: @primary; background-color: @primarySoft; border-radius: 19px; }
+QFrame#orderedTestsBox, QFrame[surface="summaryBox"] { background-color: @subtleGround; border: 1px solid @cardBorder; border-radius: 10px; }
+QFrame#testTag { background-color: @surface; border: 1px solid @inputBorder; border-radius: 6px; }
+QPushButton[bookingPill="green"], QLabel[bookingPill="green"] { color: @successInk; background-color: @successWash; border: none; border-radius: 6px; padding: 2px 8px; }
+QPushButton[bookingPill="amber"], QLabel[bookingPill="amber"] { color: @warningText; background-color: @warningGround; border: none; border-radius: 6px; padding: 2px 8px; }
+QPushButton[bookingPill="red"], QLabel[bookingPill="red"] { color: @danger; background-color: @dangerSoft; border: none; border-radius: 6px; padding: 2px 8px; }
+QLabel[bookingPill="redText"] { color: @danger; }
+QLabel[bookingPill="greenText"] { color: @success; }
+QPushButton#whatsAppOption { text-align: left; background-color: @surface; border: 1px solid @inputBorder; border-radius: 12px; }
+QPushButton#whatsAppOption:hover, QPushButton#whatsAppOption:focus { border-color: @success; background-color: @successSoft; }
+QFrame#reportsBanner { background-color: #0F172A; border-radius: 14px; }
+QLabel#reportsBannerTitle { color: #FFFFFF; }
+QLabel#reportsBannerLine { color: #CBD5E1; }
+QPushButton[reportChip="off"] {
+    background-color: @surface; border: 1px solid @cardBorder; border-radius: 16px; color: @muted; padding: 6px 14px;
+}
+QPushButton[reportChip="off"]:hover { background-color: @subtleGround; }
+QPushButton[reportChip="on"] { border-radius: 16px; padding: 6px 14px; }
+QPushButton#reportChip_all[reportChip="on"] { background-color: #1F64748B; border: 1px solid #64748B; color: #64748B; }
+QPushButton#reportChip_pending[reportChip="on"] { background-color: #1FD97706; border: 1px solid #D97706; color: #D97706; }
+QPushButton#reportChip_in_process[reportChip="on"] { background-color: #1F0284C7; border: 1px solid #0284C7; color: #0284C7; }
+QPushButton#reportChip_approved[reportChip="on"] { background-color: #1F059669; border: 1px solid #059669; color: #059669; }
+QPushButton[reportChip]:focus { border-width: 2px; }
+QFrame#reportsTablePanel { background-color: @surface; border: 1px solid @cardBorder; border-radius: 12px; }
+QLineEdit#reportsSearch { background-color: @surface; border: 1px solid @inputBorder; border-radius: 10px; padding: 6px 10px; }
+QLineEdit#reportsSearch:focus { border: 1px solid @primary; }
 )";
 
 QString styleSheetText()

@@ -2,6 +2,7 @@
 
 #include "frame/NavigationShell.h"
 #include "frame/NavigationStack.h"
+#include "frame/SessionSwitch.h"
 
 namespace Router {
 
@@ -62,6 +63,21 @@ bool openReportDetail(const QWidget *context, const ReportModel &report)
 {
     const ReportDetailFactory &factory = reportDetailFactory();
     return factory && push(context, factory(report));
+}
+
+bool openFreshFrame(const QWidget *context)
+{
+    NavigationStack *stack = NavigationStack::of(context);
+    if (!stack)
+        return false;
+    // The session switch makes the frame, so that the new frame's end of session still
+    // brings back the sign-in screen.
+    if (auto *sessions = stack->findChild<SessionSwitch *>(QString(), Qt::FindDirectChildrenOnly)) {
+        sessions->openFreshFrame();
+        return true;
+    }
+    stack->replaceAll(new NavigationShell());
+    return true;
 }
 
 } // namespace Router

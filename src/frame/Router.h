@@ -30,4 +30,8 @@ using ReportDetailFactory = std::function<QWidget *(const ReportModel &report)>;
 void setReportDetailFactory(ReportDetailFactory factory);
 bool openReportDetail(const QWidget *context, const ReportModel &report);
 
+// Leaves a new main frame, on its first page, as the only page of the stack that holds
+// `context` (the end of a booking). False where there is no stack.
+bool openFreshFrame(const QWidget *context);
+
 } // namespace Router

@@ -54,3 +54,9 @@ void SessionSwitch::leaveSession(QWidget *frame)
     m_stack->replaceAll(makeSignIn());
     m_current = Home::signIn;
 }
+
+void SessionSwitch::openFreshFrame()
+{
+    m_stack->replaceAll(makeFrame());
+    m_current = Home::mainFrame;
+}

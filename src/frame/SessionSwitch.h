@@ -22,6 +22,9 @@ public:
 
     Home current() const { return m_current; }
 
+    // Leaves a new main frame as the only page (a finished booking starts afresh).
+    void openFreshFrame();
+
 private:
     QWidget *makeSignIn();
     QWidget *makeFrame();

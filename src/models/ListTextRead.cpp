@@ -1342,6 +1342,9 @@ Result<BookingModel> bookings(const QByteArray &answer)
         od::json_type type;
         if (v.type().get(type))
             return w.stop();
+        // A list wrapped once more ({"data": {"bookings": [...]}}) is read the usual way.
+        if (type == od::json_type::object)
+            return w.stop();
         if (type != od::json_type::array)
             return skip(v, w);
         od::array array;

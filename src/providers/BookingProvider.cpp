@@ -34,7 +34,7 @@ void BookingProvider::reset()
     m_selectedCardType = QStringLiteral("MasterCard");
     m_isSubmitting = false;
     m_bookingNo.reset();
-    m_subtotalOverride = 0;
+    m_subtotalOverride.reset();
     m_discount = 0;
     m_tax = 0;
     m_paidOverride.reset();
@@ -46,8 +46,9 @@ void BookingProvider::reset()
 
 double BookingProvider::subtotal() const
 {
-    if (m_subtotalOverride > 0)
-        return m_subtotalOverride;
+    // A priced selection may well cost nothing (a free profile): its 0 stands.
+    if (m_subtotalOverride)
+        return *m_subtotalOverride;
     double sum = 0;
     for (const TestModel &test : m_selectedTests)
         sum += test.price;
@@ -131,7 +132,7 @@ void BookingProvider::clearTests()
     m_selectedTests.clear();
     m_packageIds.clear();
     m_packagePrices.clear();
-    m_subtotalOverride = 0;
+    m_subtotalOverride.reset();
     m_discount = 0;
     m_tax = 0;
     m_paidOverride.reset();
@@ -141,7 +142,7 @@ void BookingProvider::clearTests()
 void BookingProvider::setBilling(const QList<qint64> &packageIds, const QMap<qint64, double> &packagePrices,
                                  double discount, double amountPaid, double subtotal)
 {
-    m_subtotalOverride = subtotal;
+    m_subtotalOverride = std::max(0.0, subtotal);
     m_discount = discount;
     m_tax = 0;
     // Nothing taken at the desk is an unpaid booking, never a paid one.

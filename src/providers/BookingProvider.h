@@ -35,7 +35,9 @@ public:
     QString selectedCardType() const { return m_selectedCardType; }
     bool isSubmitting() const { return m_isSubmitting; }
     const std::optional<QString> &bookingNo() const { return m_bookingNo; }
-    double subtotalOverride() const { return m_subtotalOverride; }
+    // The subtotal setBilling fixed (0 included); none when it was never set, and the
+    // selected tests' prices make the subtotal.
+    std::optional<double> subtotalOverride() const { return m_subtotalOverride; }
     double discount() const { return m_discount; }
     double tax() const { return m_tax; }
     // What setBilling fixed as paid (0 included); none when it was never set, and the
@@ -46,7 +48,7 @@ public:
     // Why the last submission was refused; cleared when the next one starts.
     const std::optional<QString> &lastError() const { return m_lastError; }
 
-    // The set subtotal when above 0, else the selected tests' prices added up.
+    // The subtotal setBilling fixed, else the selected tests' prices added up.
     double subtotal() const;
     // 10 rupees for exactly "visit_home".
     double homeVisitFee() const;
@@ -106,7 +108,7 @@ private:
     QString m_selectedCardType;
     bool m_isSubmitting = false;
     std::optional<QString> m_bookingNo;
-    double m_subtotalOverride = 0;
+    std::optional<double> m_subtotalOverride;
     double m_discount = 0;
     double m_tax = 0;
     std::optional<double> m_paidOverride;

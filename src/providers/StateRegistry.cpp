@@ -2,9 +2,12 @@
 
 #include "providers/AuthProvider.h"
 #include "providers/BookingProvider.h"
+#include "providers/BookingsListProvider.h"
 #include "providers/DashboardProvider.h"
+#include "providers/InvoicesProvider.h"
 #include "providers/LabProvider.h"
 #include "providers/PatientsProvider.h"
+#include "providers/ReportProvider.h"
 #include "providers/SettingsProvider.h"
 #include "services/OfflineSyncService.h"
 #include "providers/WhatsAppSessionProvider.h"
@@ -48,6 +51,7 @@ StateRegistry::~StateRegistry()
     m_labs.reset();
     m_patients.reset();
     m_booking.reset();
+    m_reports.reset();
     if (m_syncMade)
         OfflineSyncService::resetInstance();
 }
@@ -143,4 +147,34 @@ WhatsAppSessionProvider &StateRegistry::whatsAppSession()
         onSessionEnded([this] { m_whatsAppSession->reset(); });
     }
     return *m_whatsAppSession;
+}
+
+BookingsListProvider &StateRegistry::bookingsList()
+{
+    if (!m_bookingsList) {
+        m_bookingsList = std::make_unique<BookingsListProvider>();
+        m_made << QStringLiteral("BookingsListProvider");
+        onSessionEnded([this] { m_bookingsList->reset(); });
+    }
+    return *m_bookingsList;
+}
+
+ReportProvider &StateRegistry::reports()
+{
+    if (!m_reports) {
+        m_reports = std::make_unique<ReportProvider>();
+        m_made << QStringLiteral("ReportProvider");
+        onSessionEnded([this] { m_reports->reset(); });
+    }
+    return *m_reports;
+}
+
+InvoicesProvider &StateRegistry::invoices()
+{
+    if (!m_invoices) {
+        m_invoices = std::make_unique<InvoicesProvider>();
+        m_made << QStringLiteral("InvoicesProvider");
+        onSessionEnded([this] { m_invoices->reset(); });
+    }
+    return *m_invoices;
 }

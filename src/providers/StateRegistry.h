@@ -6,9 +6,12 @@
 
 class AuthProvider;
 class BookingProvider;
+class BookingsListProvider;
 class DashboardProvider;
+class InvoicesProvider;
 class LabProvider;
 class PatientsProvider;
+class ReportProvider;
 class OfflineSyncService;
 class SettingsProvider;
 class WhatsAppSessionProvider;
@@ -71,4 +74,25 @@ public:
 
 private:
     std::unique_ptr<WhatsAppSessionProvider> m_whatsAppSession;
+
+public:
+    // The bookings list page's rows and payment changes.
+    BookingsListProvider &bookingsList();
+
+private:
+    std::unique_ptr<BookingsListProvider> m_bookingsList;
+
+public:
+    // The reports list's state.
+    ReportProvider &reports();
+
+private:
+    std::unique_ptr<ReportProvider> m_reports;
+
+public:
+    // The invoices page's list; emptied when a session ends.
+    InvoicesProvider &invoices();
+
+private:
+    std::unique_ptr<InvoicesProvider> m_invoices;
 };

@@ -8,7 +8,9 @@
 #include "services/api/ApiRequest.h"
 #include "services/api/ApiSessionCalls.h"
 #include "services/api/ApiStockCalls.h"
+#include "services/api/ApiInvoiceCalls.h"
 #include "services/api/ApiMessagingCalls.h"
+#include "services/api/ApiReportCalls.h"
 
 // The client's only road to the laboratory server: one static asynchronous operation per
 // server call. Each area keeps its calls in a class of its own; this one gathers them so
@@ -23,7 +25,9 @@ class ApiService : public ApiRequest,
                    public ApiStockCalls,
                    public ApiFinanceCalls,
                    public ApiAnalyticsCalls,
-                   public ApiMessagingCalls {
+                   public ApiMessagingCalls,
+                   public ApiReportCalls,
+                   public ApiInvoiceCalls {
 public:
     ApiService() = delete;
 };

@@ -42,4 +42,5 @@ void SampleLab::registerRoutes()
     registerStockAndFinanceRoutes();
     registerAnalyticsRoutes();
     registerMessagingRoutes();
+    registerBookingRoutes();
 }

@@ -29,6 +29,7 @@ private:
     void registerStockAndFinanceRoutes();
     void registerAnalyticsRoutes();
     void registerMessagingRoutes();
+    void registerBookingRoutes();
     QJsonObject fixture(const QString &name) const;
     QJsonValue fixtureValue(const QString &name) const;
 

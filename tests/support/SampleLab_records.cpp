@@ -116,9 +116,12 @@ struct RecordState {
                 results.append(QJsonObject{{"test_id", test.value(QLatin1String("id"))},
                                            {"test_name", test.value(QLatin1String("name"))},
                                            {"value", entered.value(key)},
+                                           {"result_value", entered.value(key)},
                                            {"unit", test.value(QLatin1String("unit"))},
                                            {"normal_range", test.value(QLatin1String("normal_range"))},
-                                           {"flag", flag(entered.value(key), test.value(QLatin1String("normal_range")))}});
+                                           {"flag", flag(entered.value(key), test.value(QLatin1String("normal_range")))},
+                                           {"result_value", entered.value(key)},
+                                           {"test", test}});
             }
             view.insert(QStringLiteral("tests"), booking.value(QLatin1String("tests")));
             view.insert(QStringLiteral("results"), results);
@@ -166,7 +169,7 @@ struct RecordState {
         return QJsonObject{{"report_id", report.value(QLatin1String("id"))},
                            {"booking_no", booking.value(QLatin1String("booking_no"))},
                            {"tests", booking.value(QLatin1String("tests"))},
-                           {"packages", booking.value(QLatin1String("packages"))},
+                           {"packages", pricedPackages(booking)},
                            {"subtotal", total(booking)},
                            {"discount", booking.value(QLatin1String("discount"))},
                            {"tax", booking.value(QLatin1String("tax"))},
@@ -174,7 +177,24 @@ struct RecordState {
                            {"paid_amount", paid(booking)},
                            {"due_amount", due(booking)},
                            {"payment_status", paymentStatus(booking)},
-                           {"payments", i >= 0 ? invoices[i].value(QLatin1String("payments")) : QJsonArray()}};
+                           {"payments", i >= 0 ? invoices[i].value(QLatin1String("payments")) : QJsonArray()},
+                           {"patient_name", booking.value(QLatin1String("patient")).toObject().value(QLatin1String("name"))},
+                           {"unassigned_tests", booking.value(QLatin1String("tests"))}};
+    }
+
+    // The editor's view of a booking's profiles: the price charged beside the catalogue's.
+    QJsonArray pricedPackages(const QJsonObject &booking) const
+    {
+        QJsonArray rows;
+        for (const QJsonValue &v : booking.value(QLatin1String("packages")).toArray()) {
+            QJsonObject row = v.toObject();
+            const QJsonObject listed = catalogPackages.value(row.value(QLatin1String("id")).toInteger());
+            row.insert(QStringLiteral("current_price"), row.value(QLatin1String("price")));
+            row.insert(QStringLiteral("catalog_price"), listed.value(QLatin1String("price")));
+            row.insert(QStringLiteral("tests_count"), std::max<qsizetype>(1, listed.value(QLatin1String("test_ids")).toArray().size()));
+            rows.append(row);
+        }
+        return rows;
     }
 
     // Takes a payment against a booking: the paid amount grows and the invoice lists it.

@@ -85,7 +85,7 @@ using CacheRead = std::optional<QJsonObject> (*)(qint64);
 // One detail with its stored copy. Only an answer that says it succeeded becomes the new
 // copy: a refusal from the server ("success": false) is answered as it is, but the good
 // copy stays for the next time the server cannot be reached.
-QCoro::Task<ApiResult> detailWithCopy(QString route, qint64 id, CacheWrite write, CacheRead read)
+QCoro::Task<ApiResult> detailWithCopy(QString route, qint64 id, CacheWrite write, CacheRead read, bool markCopy = false)
 {
     const HttpReply reply = co_await ApiRequest::sendStandard("GET", ApiRequest::apiUrl(route));
     const auto body = reply.statusIn({200}) ? ApiRequest::decodeObject(reply.body) : std::nullopt;
@@ -94,8 +94,12 @@ QCoro::Task<ApiResult> detailWithCopy(QString route, qint64 id, CacheWrite write
             write(id, *body);
         co_return ApiResult(*body);
     }
-    if (const auto copy = read(id))
+    if (auto copy = read(id)) {
+        // Where its readers must tell a stored copy from a fresh answer, it says so.
+        if (markCopy)
+            copy->insert(QStringLiteral("is_offline_cached"), true);
         co_return ApiResult(*copy);
+    }
     co_return ApiResult::failure();
 }
 
@@ -168,7 +172,17 @@ std::optional<QList<BookingModel>> ApiRecordCalls::readBookingsAnswer(const Http
 
 std::optional<QList<BookingModel>> ApiRecordCalls::bookingsOfBody(const QJsonObject &body)
 {
-    const QJsonValue data = body.value(QLatin1String("data"));
+    QJsonValue data = body.value(QLatin1String("data"));
+    // Some servers page the list and wrap it once more: "data", "bookings" or "items".
+    if (data.isObject()) {
+        const QJsonObject inner = data.toObject();
+        for (const char *key : {"data", "bookings", "items"}) {
+            if (inner.value(QLatin1String(key)).isArray()) {
+                data = inner.value(QLatin1String(key));
+                break;
+            }
+        }
+    }
     if (!data.isArray())
         return std::nullopt;
     bool ok = true;
@@ -212,7 +226,7 @@ QCoro::Task<ApiAnswer<QList<ReportModel>>> ApiRecordCalls::loadReports(QString s
 QCoro::Task<ApiResult> ApiRecordCalls::fetchReportDetail(qint64 reportId)
 {
     return detailWithCopy(path("/pathology/reports/%1", reportId), reportId, &StorageService::cacheReportData,
-                          &StorageService::getCachedReportData);
+                          &StorageService::getCachedReportData, true);
 }
 
 QCoro::Task<ApiAnswer<ReportModel>> ApiRecordCalls::loadReportDetail(qint64 reportId)

@@ -37,7 +37,8 @@ public:
     // Bookings.
     static QCoro::Task<ApiResult> fetchBookings(QString search = QString());
     // The bookings list as records; nullopt when the server gave no list (no answer,
-    // another status, no JSON object, no list under "data"). Elements that are not
+    // another status, no JSON object, no list under "data" nor under its "data",
+    // "bookings" or "items" where the server wraps the list once more). Elements that are not
     // objects or not readable bookings are left out. The answer is read in one walk of
     // its text; only what that walk leaves undecided goes through QJsonDocument.
     static QCoro::Task<std::optional<QList<BookingModel>>> getBookings(QString search = QString());

@@ -5,6 +5,10 @@
 #include "frame/NavigationShell.h"
 #include "frame/NavigationStack.h"
 #include "screens/auth/PasswordRecoverySheet.h"
+#include "models/BookingsTableModel.h"
+#include "screens/bookings/AllBookingsScreen.h"
+#include "screens/invoices/InvoicesScreen.h"
+#include "providers/InvoicesProvider.h"
 #include "widgets/AppStyle.h"
 #include "widgets/BottomSheet.h"
 #include "widgets/CustomButton.h"
@@ -16,6 +20,14 @@
 #include "widgets/SyncStatusBadge.h"
 #include "widgets/TablePaginationBar.h"
 #include "widgets/TestCategoryCard.h"
+#include "screens/booking/BookingWizardScreen.h"
+#include "screens/booking/PatientStep.h"
+#include "screens/booking/TestSelectionStep.h"
+#include "providers/LabProvider.h"
+#include <QListView>
+#include <QTabBar>
+#include "screens/reports/ReportsListScreen.h"
+#include "providers/ReportProvider.h"
 
 #include "app/QuillonApp.h"
 #include "providers/AuthProvider.h"
@@ -26,6 +38,13 @@
 #include "services/ApiService.h"
 #include "widgets/IndiaPhonePrompt.h"
 #include "widgets/WhatsAppDispatchHelper.h"
+#include "frame/Router.h"
+#include "providers/BookingProvider.h"
+#include "screens/reports/ReportDetailScreen.h"
+#include "screens/reports/ReportPaymentEditorSheet.h"
+#include "screens/tracking/SampleTrackingScreen.h"
+#include "services/ApiService.h"
+#include <QRadioButton>
 
 #include "FakeLabServer.h"
 #include "SampleLab.h"
@@ -41,6 +60,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSortFilterProxyModel>
 #include <QVBoxLayout>
 #include <functional>
 #include <map>
@@ -490,6 +510,248 @@ std::map<QString, Renderer> registry()
         }
         return w;
     }};
+
+    // The booking wizard, driven through its steps against the sample laboratory.
+    auto wizardAt = [](QSize s, int step, bool withTests) {
+        QWidget *w = applicationOnPage(s, Page::bookingWizard);
+        auto *wizard = w->findChild<BookingWizardScreen *>();
+        if (!wizard)
+            return w;
+        waitUntil([] { return !StateRegistry::instance().labs().isLoading(); });
+        if (auto *name = wizard->findChild<QLineEdit *>(QStringLiteral("patientName")))
+            name->setText(QStringLiteral("Ananya Iyer"));
+        if (auto *age = wizard->findChild<QLineEdit *>(QStringLiteral("patientAge")))
+            age->setText(QStringLiteral("34"));
+        if (auto *phone = wizard->findChild<QLineEdit *>(QStringLiteral("patientPhone")))
+            phone->setText(QStringLiteral("9845012345"));
+        if (step >= 1)
+            wizard->next();
+        if (withTests) {
+            TestSelectionStep *tests = wizard->testStep();
+            const auto &profiles = StateRegistry::instance().labs().testPackages();
+            if (!profiles.isEmpty())
+                tests->findChild<QTabBar *>(QStringLiteral("catalogueTabs"))->setCurrentIndex(1);
+            for (QPushButton *b : tests->findChildren<QPushButton *>(QStringLiteral("profileButton"))) {
+                b->click();
+                break;
+            }
+            if (auto *list = tests->testList(); list && list->model()->rowCount() > 3)
+                list->model()->setData(list->model()->index(3, 0), Qt::Checked, Qt::CheckStateRole);
+        }
+        if (step >= 2)
+            wizard->next();
+        settle(300);
+        return w;
+    };
+    r["booking-step1"] = {QSize(1400, 900), [wizardAt](QSize s) { return wizardAt(s, 0, false); }};
+    r["booking-step1-picker"] = {QSize(1400, 900), [wizardAt](QSize s) {
+        QWidget *w = wizardAt(s, 0, false);
+        if (auto *wizard = w->findChild<BookingWizardScreen *>())
+            wizard->patientStep()->openPatientPicker();
+        settle(500);
+        return w;
+    }};
+    r["booking-step2"] = {QSize(1400, 900), [wizardAt](QSize s) { return wizardAt(s, 1, true); }};
+    r["booking-step2-tests"] = {QSize(1400, 900), [wizardAt](QSize s) {
+        QWidget *w = wizardAt(s, 1, true);
+        if (auto *wizard = w->findChild<BookingWizardScreen *>()) {
+            wizard->testStep()->findChild<QTabBar *>(QStringLiteral("catalogueTabs"))->setCurrentIndex(2);
+            wizard->testStep()->searchField()->setText(QStringLiteral("se"));
+        }
+        settle(300);
+        return w;
+    }};
+    r["booking-step2-narrow"] = {QSize(600, 900), [wizardAt](QSize s) { return wizardAt(s, 1, true); }};
+    r["booking-step2-price"] = {QSize(1400, 900), [wizardAt](QSize s) {
+        QWidget *w = wizardAt(s, 1, true);
+        if (auto *wizard = w->findChild<BookingWizardScreen *>()) {
+            const auto &profiles = StateRegistry::instance().labs().testPackages();
+            if (!profiles.isEmpty())
+                wizard->testStep()->openPriceDialog(profiles.first());
+        }
+        settle(500);
+        return w;
+    }};
+    r["booking-step3"] = {QSize(1400, 900), [wizardAt](QSize s) { return wizardAt(s, 2, true); }};
+    r["booking-success"] = {QSize(1400, 900), [wizardAt](QSize s) {
+        QWidget *w = wizardAt(s, 2, true);
+        if (auto *wizard = w->findChild<BookingWizardScreen *>()) {
+            auto task = wizard->confirm();
+            waitUntil([w] { return !w->findChild<BookingWizardScreen *>(); }, 8000);
+        }
+        settle(500);
+        return w;
+    }};
+
+    // The report detail page of the sample laboratory's first report, over the frame.
+    auto reportDetail = [](QSize s, bool letterhead, int scroll, bool editor) {
+        QWidget *w = applicationOnPage(s, Page::dashboard);
+        auto *root = static_cast<QuillonApp *>(w);
+        std::optional<ReportModel> report;
+        auto fetch = [](std::optional<ReportModel> *out) -> QCoro::Task<void> {
+            ApiAnswer<ReportModel> answer = co_await ApiService::loadReportDetail(201);
+            if (answer)
+                *out = answer.value();
+        };
+        auto task = fetch(&report);
+        waitUntil([&report] { return report.has_value(); }, 5000);
+        if (report)
+            Router::openReportDetail(root->navigationStack()->top(), *report);
+        settle(900);
+        auto *page = w->findChild<ReportDetailScreen *>();
+        if (!page)
+            return w;
+        if (letterhead)
+            page->findChildren<QRadioButton *>(QStringLiteral("reportFormatSegment")).value(1)->click();
+        settle(300);
+        if (auto *area = page->findChild<QScrollArea *>(QStringLiteral("reportDetailScroll")))
+            area->verticalScrollBar()->setValue(scroll < 0 ? area->verticalScrollBar()->maximum() : scroll);
+        if (editor) {
+            page->openPaymentEditor();
+            settle(900);
+        }
+        return w;
+    };
+    r["report-detail"] = {QSize(1400, 900), [reportDetail](QSize s) { return reportDetail(s, false, 0, false); }};
+    r["report-detail-sheet"] = {QSize(1400, 900), [reportDetail](QSize s) { return reportDetail(s, false, 330, false); }};
+    r["report-detail-bottom"] = {QSize(1400, 900), [reportDetail](QSize s) { return reportDetail(s, false, -1, false); }};
+    r["report-detail-letterhead"] = {QSize(1400, 900), [reportDetail](QSize s) { return reportDetail(s, true, 330, false); }};
+    r["report-detail-narrow"] = {QSize(700, 900), [reportDetail](QSize s) { return reportDetail(s, false, 330, false); }};
+    r["report-payment-editor"] = {QSize(1400, 900), [reportDetail](QSize s) { return reportDetail(s, false, 0, true); }};
+    r["sample-tracking"] = {QSize(1100, 900), [](QSize s) {
+        QWidget *w = page(s);
+        auto *layout = new QVBoxLayout(w);
+        layout->setContentsMargins(0, 0, 0, 0);
+        StateRegistry &registry = StateRegistry::instance();
+        layout->addWidget(new SampleTrackingScreen(registry.auth(), registry.booking()));
+        return w;
+    }};
+
+    // The bookings page and its dialogs, over the sample laboratory's bookings.
+    const auto bookingsPage = [](QSize s, const QString &mode) {
+        QWidget *w = applicationOnPage(s, Page::bookings);
+        auto *screen = w->findChild<AllBookingsScreen *>();
+        if (screen) {
+            waitUntil([screen] { return screen->pageModel()->rowCount() > 0; }, 5000);
+            screen->setViewMode(mode);
+        }
+        settle(400);
+        return std::make_pair(w, screen);
+    };
+    const auto bookingsAction = [bookingsPage](QSize s, const QString &action) {
+        auto [w, screen] = bookingsPage(s, QStringLiteral("table"));
+        if (screen && screen->pageModel()->rowCount() > 0) {
+            const QModelIndex first = screen->pageModel()->index(0, 0);
+            const auto *filter = qobject_cast<QSortFilterProxyModel *>(screen->pageModel()->sourceModel());
+            const auto *model = filter ? qobject_cast<BookingsTableModel *>(filter->sourceModel()) : nullptr;
+            if (model)
+                screen->runAction(action, model->booking(filter->mapToSource(screen->pageModel()->mapToSource(first)).row()));
+        }
+        settle(600);
+        return w;
+    };
+    r["bookings-table"] = {QSize(1400, 900), [bookingsPage](QSize s) { return bookingsPage(s, QStringLiteral("table")).first; }};
+    r["bookings-table-narrow"] = {QSize(700, 900), [bookingsPage](QSize s) { return bookingsPage(s, QStringLiteral("table")).first; }};
+    r["bookings-cards"] = {QSize(1500, 900), [bookingsPage](QSize s) { return bookingsPage(s, QStringLiteral("cards")).first; }};
+    r["bookings-cards-two"] = {QSize(1100, 900), [bookingsPage](QSize s) { return bookingsPage(s, QStringLiteral("cards")).first; }};
+    r["bookings-cards-narrow"] = {QSize(600, 900), [bookingsPage](QSize s) { return bookingsPage(s, QStringLiteral("cards")).first; }};
+    r["bookings-unpaid-chip"] = {QSize(1400, 900), [bookingsPage](QSize s) {
+        auto [w, screen] = bookingsPage(s, QStringLiteral("table"));
+        if (screen)
+            screen->setStatusFilter(QStringLiteral("unpaid"));
+        settle(300);
+        return w;
+    }};
+    r["bookings-summary"] = {QSize(1400, 900), [bookingsAction](QSize s) { return bookingsAction(s, QStringLiteral("view")); }};
+    r["bookings-payment"] = {QSize(1400, 900), [bookingsAction](QSize s) {
+        QWidget *w = bookingsAction(s, QStringLiteral("payment"));
+        for (auto *combo : w->findChildren<QComboBox *>(QStringLiteral("paymentStatus")))
+            combo->setCurrentIndex(combo->findData(QStringLiteral("partial")));
+        settle(300);
+        return w;
+    }};
+    r["bookings-report-print"] = {QSize(1400, 900), [bookingsAction](QSize s) { return bookingsAction(s, QStringLiteral("report")); }};
+    r["bookings-whatsapp"] = {QSize(1400, 900), [bookingsAction](QSize s) { return bookingsAction(s, QStringLiteral("whatsapp")); }};
+    r["bookings-email"] = {QSize(1400, 900), [bookingsAction](QSize s) { return bookingsAction(s, QStringLiteral("email")); }};
+
+    // The reports list, its sheets and dialogs over the sample laboratory's reports.
+    auto reportsPage = [](QSize s) {
+        QWidget *w = applicationOnPage(s, Page::reports);
+        auto *screen = w->findChild<ReportsListScreen *>();
+        if (screen)
+            waitUntil([] { return StateRegistry::instance().reports().hasLoaded() && !StateRegistry::instance().reports().isLoading(); });
+        settle(300);
+        return w;
+    };
+    auto onReport = [reportsPage](const QString &status, const QString &action) {
+        return [reportsPage, status, action](QSize s) {
+            QWidget *w = reportsPage(s);
+            auto *screen = w->findChild<ReportsListScreen *>();
+            for (const ReportModel &report : StateRegistry::instance().reports().reports()) {
+                if (screen && report.status == status) {
+                    screen->runAction(action, report);
+                    break;
+                }
+            }
+            settle(900);
+            return w;
+        };
+    };
+    r["reports-table"] = {QSize(1400, 900), reportsPage};
+    r["reports-table-narrow"] = {QSize(800, 900), reportsPage};
+    r["reports-cards"] = {QSize(1400, 900), [reportsPage](QSize s) {
+        QWidget *w = reportsPage(s);
+        if (auto *cards = w->findChild<QPushButton *>(QStringLiteral("viewMode_cards")))
+            cards->click();
+        settle(400);
+        return w;
+    }};
+    r["reports-cards-one-column"] = {QSize(1000, 900), [reportsPage](QSize s) {
+        QWidget *w = reportsPage(s);
+        if (auto *cards = w->findChild<QPushButton *>(QStringLiteral("viewMode_cards")))
+            cards->click();
+        settle(400);
+        return w;
+    }};
+    r["reports-result-entry"] = {QSize(1400, 900), onReport(QStringLiteral("in_process"), QStringLiteral("results"))};
+    r["reports-print-sheet"] = {QSize(1400, 900), onReport(QStringLiteral("approved"), QStringLiteral("print"))};
+    r["reports-invoice-sheet"] = {QSize(1400, 900), onReport(QStringLiteral("approved"), QStringLiteral("invoice"))};
+    r["reports-whatsapp-sheet"] = {QSize(1400, 900), onReport(QStringLiteral("approved"), QStringLiteral("whatsapp"))};
+    r["reports-included-tests"] = {QSize(1400, 900), onReport(QStringLiteral("approved"), QStringLiteral("tests"))};
+    r["reports-approve-confirm"] = {QSize(1400, 900), onReport(QStringLiteral("in_process"), QStringLiteral("approve"))};
+    r["reports-email"] = {QSize(1400, 900), onReport(QStringLiteral("approved"), QStringLiteral("email"))};
+    // The invoices page of the sample laboratory, then one of its dialogs for the first
+    // invoice that fits.
+    auto invoicesPage = [](QSize s, const QString &action, bool owing) {
+        QWidget *w = applicationOnPage(s, Page::invoices);
+        auto *screen = w->findChild<InvoicesScreen *>();
+        InvoicesProvider &invoices = StateRegistry::instance().invoices();
+        waitUntil([&invoices] { return invoices.hasLoaded() && !invoices.isLoading(); }, 5000);
+        if (screen && !action.isEmpty()) {
+            for (const InvoiceModel &inv : invoices.invoices()) {
+                if (!owing || inv.dueAmount > 0.01) {
+                    screen->runAction(action, inv.id);
+                    break;
+                }
+            }
+            settle(900);
+        }
+        return w;
+    };
+    r["invoices-wide"] = {QSize(1400, 900), [invoicesPage](QSize s) { return invoicesPage(s, QString(), false); }};
+    r["invoices-narrow"] = {QSize(760, 900), [invoicesPage](QSize s) { return invoicesPage(s, QString(), false); }};
+    r["invoices-cards"] = {QSize(1400, 900), [invoicesPage](QSize s) {
+        QWidget *w = invoicesPage(s, QString(), false);
+        if (auto *cards = w->findChild<QPushButton *>(QStringLiteral("viewMode_cards")))
+            cards->click();
+        settle(400);
+        return w;
+    }};
+    r["invoice-breakdown"] = {QSize(1200, 900), [invoicesPage](QSize s) { return invoicesPage(s, QStringLiteral("breakdown"), true); }};
+    r["invoice-record-payment"] = {QSize(1200, 900), [invoicesPage](QSize s) { return invoicesPage(s, QStringLiteral("pay"), true); }};
+    r["invoice-receipt"] = {QSize(1100, 900), [invoicesPage](QSize s) { return invoicesPage(s, QStringLiteral("receipt"), false); }};
+    r["invoice-receipt-compact"] = {QSize(500, 900), [invoicesPage](QSize s) { return invoicesPage(s, QStringLiteral("receipt"), false); }};
+
     return r;
 }
 

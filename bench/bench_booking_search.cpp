@@ -1,0 +1,113 @@
+// Typing a four-letter search into the booking wizard's test list over 10,000 tests: the
+// time from each keystroke to the list shown again, against filtering the same names with a
+// plain QSortFilterProxyModel in the same view. Prints both, their ratio, and whether a
+// keystroke stays inside one frame.
+#include "models/TestModel.h"
+#include "models/TestPickModel.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QListView>
+#include <QSortFilterProxyModel>
+#include <QStringListModel>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int kTests = 10000;
+constexpr int kRounds = 15;
+constexpr double kAimRatio = 1.5;
+constexpr double kFrameMs = 16.0;
+const QString kTyped = QStringLiteral("lipi");
+
+QList<TestModel> catalogue()
+{
+    static const char *names[] = {"Haemoglobin", "Fasting Blood Sugar", "Serum Creatinine", "TSH Ultrasensitive",
+                                  "Lipid Profile", "SGPT (ALT)", "Serum Uric Acid", "Widal Test", "Vitamin D3",
+                                  "Complete Blood Count", "Beta HCG", "Covid-19 RT-PCR"};
+    static const char *masters[] = {"Biochemistry", "Haematology", "Serology", "Microbiology", "Hormones", "Clinical Pathology"};
+    QList<TestModel> tests;
+    tests.reserve(kTests);
+    for (int i = 0; i < kTests; ++i) {
+        TestModel t;
+        t.id = i + 1;
+        t.name = QString::fromLatin1(names[i % 12]) + QStringLiteral(" %1").arg(i);
+        t.shortName = QStringLiteral("T%1").arg(i);
+        t.price = 100 + i % 900;
+        t.departmentName = QString::fromLatin1(masters[i % 6]);
+        t.sampleTypeName = QStringLiteral("Serum");
+        t.normalRange = QStringLiteral("70 - 110");
+        tests.append(t);
+    }
+    return tests;
+}
+
+double median(std::vector<double> runs)
+{
+    std::sort(runs.begin(), runs.end());
+    return runs[runs.size() / 2];
+}
+
+// Each round starts from an empty search and types the word letter by letter; a keystroke
+// is timed from the new text to the view laid out and painted again.
+double perKeystrokeMs(QListView &view, const std::function<void(const QString &)> &search)
+{
+    std::vector<double> runs;
+    for (int round = 0; round < kRounds; ++round) {
+        search(QString());
+        view.doItemsLayout();
+        view.viewport()->repaint();
+        for (int i = 1; i <= kTyped.size(); ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            search(kTyped.left(i));
+            view.doItemsLayout();
+            view.viewport()->repaint();
+            runs.push_back(timer.nsecsElapsed() / 1e6);
+        }
+    }
+    return median(runs);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QList<TestModel> tests = catalogue();
+
+    QListView view;
+    view.setUniformItemSizes(true);
+    view.resize(520, 480);
+    view.show();
+
+    TestPickModel client;
+    client.setCatalogue(tests);
+    view.setModel(&client);
+    const double clientMs = perKeystrokeMs(view, [&](const QString &text) { client.setSearch(text); });
+    const int clientRows = client.rowCount();
+
+    QStringList names;
+    for (const TestModel &t : tests)
+        names.append(t.name);
+    QStringListModel plain(names);
+    QSortFilterProxyModel proxy;
+    proxy.setSourceModel(&plain);
+    proxy.setFilterCaseSensitivity(Qt::CaseInsensitive);
+    view.setModel(&proxy);
+    const double baselineMs = perKeystrokeMs(view, [&](const QString &text) { proxy.setFilterFixedString(text); });
+    const int baselineRows = proxy.rowCount();
+
+    const double ratio = clientMs / baselineMs;
+    const bool met = ratio <= kAimRatio && clientMs < kFrameMs;
+    std::printf("%d tests, typing \"%s\" | client %.3f ms per keystroke | QSortFilterProxyModel %.3f ms | ratio %.2f, "
+                "aim <= %.1f and < %.0f ms: %s | rows %d vs %d\n",
+                kTests, qPrintable(kTyped), clientMs, baselineMs, ratio, kAimRatio, kFrameMs, met ? "met" : "MISSED",
+                clientRows, baselineRows);
+    return clientRows == baselineRows ? 0 : 1;
+}

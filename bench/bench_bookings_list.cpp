@@ -1,0 +1,201 @@
+// The bookings page over 5,000 bookings, against a bare QTableView over a
+// QStandardItemModel holding the same rows and columns: the first page drawn, a page
+// change and a status chip. Each figure is the median of several rounds.
+#include "models/BookingsTableModel.h"
+#include "providers/BookingsListProvider.h"
+#include "providers/StateRegistry.h"
+#include "screens/bookings/AllBookingsScreen.h"
+#include "widgets/AppStyle.h"
+#include "widgets/list/RecordTableView.h"
+
+#include "LabFixture.h"
+
+#include <QApplication>
+#include <QCoroTask>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QJsonArray>
+#include <QRadioButton>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr int kBookings = 5000;
+constexpr int kRounds = 7;
+// The page may take at most this multiple of the bare table's time for each step.
+constexpr double kAim = 1.5;
+
+QJsonArray bookings(int count)
+{
+    QJsonArray rows;
+    const char *payments[] = {"paid", "partial", "unpaid", "due"};
+    for (int i = 1; i <= count; ++i)
+        rows.append(QJsonObject{{"id", i},
+                                {"booking_no", QStringLiteral("BK-2026-%1").arg(i, 5, 10, QLatin1Char('0'))},
+                                {"patient_name", QStringLiteral("Patient %1").arg(i)},
+                                {"patient_phone", "98765" + QString::number(10000 + i % 90000)},
+                                {"doctor_name", i % 3 ? "Dr. Kavita Rao" : ""},
+                                {"net_amount", 450},
+                                {"due_amount", i % 4 ? 0 : 250},
+                                {"payment_status", payments[i % 4]},
+                                {"report_status", i % 2 ? "pending" : "approved"},
+                                {"created_at", "2026-03-14T09:30:00"}});
+    return rows;
+}
+
+double medianMs(const std::function<double()> &round)
+{
+    QList<double> times;
+    for (int r = 0; r < kRounds; ++r)
+        times << round();
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+template <typename Work>
+double timed(Work work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// Draws the widget now, as the screen would show it.
+void draw(QWidget *widget)
+{
+    QCoreApplication::processEvents();
+    widget->grab();
+}
+
+// The bare table: the same rows and columns, the same texts.
+struct Baseline {
+    QStandardItemModel model;
+    QSortFilterProxyModel filter;
+    QTableView view;
+
+    explicit Baseline(const QList<BookingModel> &rows)
+    {
+        BookingsTableModel texts;
+        texts.setRows(rows);
+        model.setColumnCount(BookingsTableModel::ColumnCount);
+        for (int r = 0; r < texts.rowCount(); ++r) {
+            QList<QStandardItem *> items;
+            for (int c = 0; c < BookingsTableModel::ColumnCount; ++c)
+                items << new QStandardItem(c == 0 ? QString::number(r + 1) : texts.index(r, c).data().toString());
+            model.appendRow(items);
+        }
+        filter.setSourceModel(&model);
+        filter.setFilterKeyColumn(BookingsTableModel::Payment);
+        view.setModel(&filter);
+        view.resize(1300, 800);
+    }
+};
+
+void report(const char *what, double client, double baseline, bool &ok)
+{
+    const double ratio = client / baseline;
+    std::printf("%-22s | client %8.2f ms | bare QTableView %8.2f ms | ratio %5.2f, aim <= %.2f: %s\n", what, client, baseline, ratio, kAim,
+                ratio <= kAim ? "met" : "MISSED");
+    ok = ok && ratio <= kAim;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    AppStyle::apply(app);
+    bool ok = true;
+    {
+        LabFixture lab;
+        lab.signIn();
+        lab.server().onJson("GET", "/api/pathology/bookings", 200, QJsonObject{{"success", true}, {"data", bookings(kBookings)}});
+        BookingsListProvider &provider = StateRegistry::instance().bookingsList();
+        QCoro::waitFor(provider.fetchBookings());
+        const QList<BookingModel> rows = provider.rows();
+        std::printf("bookings page over %lld bookings, medians of %d rounds\n", qlonglong(rows.size()), kRounds);
+        if (rows.size() != kBookings) {
+            std::printf("the list did not load\n");
+            return 1;
+        }
+
+        // First page drawn: the page made and shown over rows already loaded.
+        const double clientFirst = medianMs([&] {
+            return timed([&] {
+                AllBookingsScreen screen(provider);
+                screen.resize(1300, 800);
+                screen.show();
+                draw(&screen);
+            });
+        });
+        const double bareFirst = medianMs([&] {
+            return timed([&] {
+                Baseline bare(rows);
+                bare.view.show();
+                draw(&bare.view);
+            });
+        });
+        report("first page drawn", clientFirst, bareFirst, ok);
+
+        AllBookingsScreen screen(provider);
+        screen.resize(1300, 800);
+        screen.show();
+        draw(&screen);
+        Baseline bare(rows);
+        bare.view.show();
+        draw(&bare.view);
+
+        // After the first page, the list itself is drawn on both sides: the table with the
+        // rows of the page, as the bare table is.
+        QWidget *list = screen.findChild<RecordTableView *>(QStringLiteral("bookingsTable"));
+        if (!list) {
+            std::printf("the page has no table\n");
+            return 1;
+        }
+        int page = 1;
+        const double clientPage = medianMs([&] {
+            page = page % 90 + 1;
+            return timed([&] {
+                screen.pageModel()->setRequestedPage(page);
+                draw(list);
+            });
+        });
+        int top = 0;
+        const double barePage = medianMs([&] {
+            top = (top + 50) % kBookings;
+            return timed([&] {
+                bare.view.scrollTo(bare.filter.index(top, 0), QAbstractItemView::PositionAtTop);
+                draw(&bare.view);
+            });
+        });
+        report("page change", clientPage, barePage, ok);
+
+        const QStringList chips{"unpaid", "paid", "partial", "all"};
+        int chip = 0;
+        const double clientChip = medianMs([&] {
+            const QString value = chips[chip++ % chips.size()];
+            auto *button = screen.findChild<QRadioButton *>("statusChip_" + value);
+            return timed([&] {
+                button->click();
+                draw(list);
+            });
+        });
+        chip = 0;
+        const double bareChip = medianMs([&] {
+            const QString value = chips[chip++ % chips.size()];
+            return timed([&] {
+                bare.filter.setFilterFixedString(value == QLatin1String("all") ? QString() : value.toUpper());
+                draw(&bare.view);
+            });
+        });
+        report("chip filter", clientChip, bareChip, ok);
+    }
+    StateRegistry::resetInstance();
+    return ok ? 0 : 1;
+}

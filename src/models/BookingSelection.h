@@ -1,0 +1,61 @@
+#pragma once
+#include "models/DepartmentModel.h"
+#include "models/TestModel.h"
+#include "models/TestPackageModel.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+// What the booking wizard has chosen so far: the tests in the order chosen (never two with
+// one id), the profiles added (in the order added) and the per-booking profile prices.
+//
+// Single tests and test masters change only the tests; only the profile controls touch the
+// profiles and their prices. A profile is charged as a whole only while every one of its
+// tests is selected; otherwise its selected tests are charged one by one.
+struct BookingSelection {
+    QList<TestModel> tests;
+    QList<qint64> packageIds;
+    QMap<qint64, double> customPrices;
+
+    bool isSelected(qint64 testId) const;
+    // Removes the test when selected, else appends it.
+    void toggleTest(const TestModel &test);
+    void removeAt(qsizetype index);
+    // Appends, in the group's order, the tests not yet selected.
+    void addGroup(const QList<TestModel> &group);
+    // Removes every selected test that has the id of one of the group's tests.
+    void removeGroup(const QList<TestModel> &group);
+    // At least one test, and every one selected.
+    bool isFullySelected(const QList<TestModel> &group) const;
+
+    void addProfile(const TestPackageModel &profile);
+    // Takes the profile out and its tests with it; a custom price stays for a later add.
+    void removeProfile(const TestPackageModel &profile);
+    // Fixes the profile's price for this booking and adds it.
+    void setCustomPrice(const TestPackageModel &profile, double price);
+    void resetCustomPrice(qint64 profileId);
+    void clear();
+
+    // What a profile costs in this booking: its custom price, else its offer, else its
+    // standard price.
+    double profilePrice(const TestPackageModel &profile) const;
+
+    struct Pricing {
+        double subtotal = 0;
+        // The added profiles charged as a whole, in the order added.
+        QList<qint64> chargedProfiles;
+    };
+    Pricing price(const QList<TestPackageModel> &catalogue) const;
+    double subtotal(const QList<TestPackageModel> &catalogue) const { return price(catalogue).subtotal; }
+    // The custom prices of the charged profiles only: a removed profile's price is not sent.
+    QMap<qint64, double> chargedPrices(const QList<TestPackageModel> &catalogue) const;
+
+    // Sample type names of the selected tests, first appearance first, "Blood" for none.
+    QStringList distinctSampleTypes() const;
+    bool hasBuiltInTest() const;
+
+    static bool belongsTo(const TestModel &test, const DepartmentModel &master);
+    static QList<TestModel> testsOf(const QList<TestModel> &catalogue, const DepartmentModel &master);
+};

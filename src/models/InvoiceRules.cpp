@@ -1,0 +1,198 @@
+#include "models/InvoiceRules.h"
+
+#include "models/FieldRead.h"
+
+#include <QJsonArray>
+#include <QRegularExpression>
+#include <cmath>
+
+namespace {
+
+const char *const monthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+QString monthOf(const QDate &date) { return QString::fromLatin1(monthNames[date.month() - 1]); }
+
+QString twoDecimals(double amount)
+{
+    if (!std::isfinite(amount))
+        return QStringLiteral("0.00");
+    // A value that rounds to zero must not show as "-0.00".
+    if (std::fabs(amount) < 0.005)
+        amount = 0.0;
+    return QString::number(amount, 'f', 2);
+}
+
+const QColor green(0x16, 0xA3, 0x4A);
+const QColor amber(0xD9, 0x77, 0x06);
+const QColor red(0xDC, 0x26, 0x26);
+
+InvoiceRules::Status pill(const QString &word, const QColor &text)
+{
+    QColor ground = text;
+    ground.setAlpha(36);
+    return {word, text, ground, text};
+}
+
+} // namespace
+
+namespace InvoiceRules {
+
+QString money(double amount) { return QStringLiteral("\u20B9") + twoDecimals(amount); }
+
+QString inr(double amount) { return QStringLiteral("INR ") + twoDecimals(amount); }
+
+QString tableDate(const QDateTime &when)
+{
+    if (!when.isValid())
+        return QStringLiteral("---");
+    const QDate d = when.date();
+    return QStringLiteral("%1 %2 %3").arg(d.day(), 2, 10, QLatin1Char('0')).arg(monthOf(d)).arg(d.year());
+}
+
+QString cardDate(const QDateTime &when)
+{
+    if (!when.isValid())
+        return QStringLiteral("---");
+    const QDate d = when.date();
+    return QStringLiteral("%1 %2 %3").arg(d.day()).arg(monthOf(d)).arg(d.year());
+}
+
+QString dateTime12(const QDateTime &when)
+{
+    if (!when.isValid())
+        return QStringLiteral("---");
+    const QTime t = when.time();
+    const int hour = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
+    return QStringLiteral("%1, %2:%3 %4")
+        .arg(tableDate(when))
+        .arg(hour)
+        .arg(t.minute(), 2, 10, QLatin1Char('0'))
+        .arg(t.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
+}
+
+QString shortDate(const QDateTime &when)
+{
+    if (!when.isValid())
+        return QStringLiteral("---");
+    const QDate d = when.date();
+    return QStringLiteral("%1/%2/%3").arg(d.day(), 2, 10, QLatin1Char('0')).arg(d.month(), 2, 10, QLatin1Char('0')).arg(d.year());
+}
+
+double toPaise(double amount) { return std::round(amount * 100.0) / 100.0; }
+
+std::optional<double> parseAmount(const QString &text)
+{
+    static const QRegularExpression plain(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
+    const QString trimmed = text.trimmed();
+    if (!plain.match(trimmed).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double value = trimmed.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+Status tableStatus(const InvoiceModel &inv)
+{
+    if (inv.status == QLatin1String("paid") || inv.dueAmount <= 0.01)
+        return pill(QStringLiteral("PAID"), green);
+    if (inv.status == QLatin1String("partial") || (inv.paidAmount > 0 && inv.dueAmount > 0.01))
+        return pill(QStringLiteral("PARTIAL"), amber);
+    return pill(QStringLiteral("UNPAID"), red);
+}
+
+Status cardStatus(const InvoiceModel &inv)
+{
+    if (inv.isPaid())
+        return pill(QStringLiteral("PAID"), green);
+    if (inv.isPartial())
+        return pill(QStringLiteral("PARTIAL"), amber);
+    return pill(QStringLiteral("DUE"), red);
+}
+
+Status breakdownStatus(const InvoiceModel &inv)
+{
+    if (inv.status == QLatin1String("paid") || inv.dueAmount <= 0.01)
+        return pill(QStringLiteral("PAID"), green);
+    if (inv.paidAmount > 0 && inv.dueAmount > 0.01)
+        return pill(QStringLiteral("PARTIAL"), amber);
+    return pill(QStringLiteral("DUE"), red);
+}
+
+Status receiptStatus(const InvoiceModel &inv)
+{
+    if (inv.isPaid())
+        return {QStringLiteral("FULL PAID"), QColor(0x15, 0x80, 0x3D), QColor(0xDC, 0xFC, 0xE7), QColor(0x86, 0xEF, 0xAC)};
+    if (inv.status == QLatin1String("partial"))
+        return {QStringLiteral("PARTIAL"), QColor(0xB4, 0x53, 0x09), QColor(0xFE, 0xF3, 0xC7), QColor(0xFD, 0xE6, 0x8A)};
+    return {QStringLiteral("UNPAID"), QColor(0xB9, 0x1C, 0x1C), QColor(0xFE, 0xE2, 0xE2), QColor(0xFC, 0xA5, 0xA5)};
+}
+
+bool matchesSearch(const InvoiceModel &inv, const QString &query)
+{
+    const QString q = query.toLower();
+    if (q.isEmpty())
+        return true;
+    return inv.invoiceNo.toLower().contains(q) || inv.patientName.toLower().contains(q) || inv.patientPhone.contains(q);
+}
+
+bool matchesStatus(const InvoiceModel &inv, const QString &status)
+{
+    bool pass = true;
+    if (status == QLatin1String("due"))
+        pass = inv.dueAmount > 0 || inv.status == QLatin1String("partial") || inv.status == QLatin1String("due");
+    else if (status == QLatin1String("paid"))
+        pass = inv.dueAmount <= 0 || inv.status == QLatin1String("paid");
+    return pass || inv.status == status.toLower();
+}
+
+} // namespace InvoiceRules
+
+InvoiceTotals InvoiceTotals::summed(const QList<InvoiceModel> &invoices)
+{
+    InvoiceTotals totals;
+    for (const InvoiceModel &inv : invoices) {
+        totals.collected += inv.paidAmount;
+        totals.discount += inv.discount;
+        totals.due += inv.dueAmount;
+    }
+    return totals;
+}
+
+InvoiceTotals InvoiceTotals::fromStats(const QJsonObject &stats, const QList<InvoiceModel> &invoices)
+{
+    InvoiceTotals totals = summed(invoices);
+    const auto take = [&stats](const char *key, double &figure, bool &fromServer) {
+        const QJsonValue value = stats.value(QLatin1String(key));
+        if (value.isString() || value.isDouble()) {
+            if (const auto amount = FieldRead::Order::knownAmount(value)) {
+                figure = *amount;
+                fromServer = true;
+            }
+        }
+    };
+    take("total_collected", totals.collected, totals.serverCollected);
+    take("total_discount", totals.discount, totals.serverDiscount);
+    take("total_due", totals.due, totals.serverDue);
+    return totals;
+}
+
+std::optional<InvoiceList> InvoiceList::fromBody(const QJsonObject &body)
+{
+    QJsonValue data = body.value(QLatin1String("data"));
+    if (data.isObject()) {
+        const QJsonObject inner = data.toObject();
+        if (inner.value(QLatin1String("data")).isArray())
+            data = inner.value(QLatin1String("data"));
+        else if (inner.value(QLatin1String("invoices")).isArray())
+            data = inner.value(QLatin1String("invoices"));
+    }
+    if (!data.isArray())
+        return std::nullopt;
+    InvoiceList list;
+    bool ok = true;
+    list.invoices = FieldRead::Order::listOf<InvoiceModel>(data, ok, InvoiceModel::fromJson);
+    list.totals = InvoiceTotals::fromStats(body.value(QLatin1String("stats")).toObject(), list.invoices);
+    return list;
+}

@@ -1,0 +1,91 @@
+#pragma once
+#include "models/InvoiceModel.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <optional>
+
+// How the invoice pages write and judge an invoice: money and date texts, the status word
+// of each view (the table, the cards, the breakdown and the receipt each keep their own
+// thresholds), the local filter and the totals of the metric cards.
+namespace InvoiceRules {
+
+// "₹" and the amount with two decimals, no thousands separators; a negative amount keeps
+// its sign after the "₹" ("₹-20.00").
+QString money(double amount);
+// The receipt's form: "INR 1250.00".
+QString inr(double amount);
+// "05 Mar 2025" (table), "5 Mar 2025" (cards, breakdown), "05 Mar 2025, 3:07 PM" and
+// "05/03/2025" (receipt); the calendar fields as read, "---" for an unknown date.
+QString tableDate(const QDateTime &when);
+QString cardDate(const QDateTime &when);
+QString dateTime12(const QDateTime &when);
+QString shortDate(const QDateTime &when);
+
+// Rounded to paise (two decimals), the way a payment is sent.
+double toPaise(double amount);
+// A plain decimal number ("250", " 99.5 ", ".5"); none for empty text, letters, a
+// thousands separator, a currency sign or an exponent.
+std::optional<double> parseAmount(const QString &text);
+
+struct Status {
+    QString word;
+    QColor text;
+    QColor ground;
+    QColor border;
+};
+// The table row: PAID at a due of 0.01 or less, PARTIAL, else UNPAID.
+Status tableStatus(const InvoiceModel &invoice);
+// The card: PAID (isPaid), PARTIAL (isPartial), else DUE.
+Status cardStatus(const InvoiceModel &invoice);
+// The breakdown: PAID, PARTIAL (paid above 0 and due above 0.01), else DUE.
+Status breakdownStatus(const InvoiceModel &invoice);
+// The receipt: FULL PAID, PARTIAL, else UNPAID.
+Status receiptStatus(const InvoiceModel &invoice);
+
+// What is still owed, and what was paid beyond the total: an overpayment is a credit of
+// the patient, never a balance due.
+inline bool owes(const InvoiceModel &invoice, double threshold = 0.0) { return invoice.dueAmount > threshold; }
+inline double creditOf(const InvoiceModel &invoice) { return invoice.dueAmount < -0.005 ? -invoice.dueAmount : 0.0; }
+
+// The local filter: the search text (invoice number and patient name without regard to
+// case, the phone as stored) and the status tab ("all", "due", "paid").
+bool matchesSearch(const InvoiceModel &invoice, const QString &query);
+bool matchesStatus(const InvoiceModel &invoice, const QString &status);
+
+} // namespace InvoiceRules
+
+// The three figures of the metric cards.
+struct InvoiceTotals {
+    double collected = 0.0;
+    double discount = 0.0;
+    double due = 0.0;
+    // Which of them came from the server (the others are sums of the listed invoices).
+    bool serverCollected = false;
+    bool serverDiscount = false;
+    bool serverDue = false;
+
+    static InvoiceTotals summed(const QList<InvoiceModel> &invoices);
+    // Each figure from the server's "stats" ("total_collected", "total_discount",
+    // "total_due") when it holds a number there (numeric text counts), else the sum over
+    // the invoices of the answer.
+    static InvoiceTotals fromStats(const QJsonObject &stats, const QList<InvoiceModel> &invoices);
+
+    bool operator==(const InvoiceTotals &) const = default;
+};
+
+// One answer of the invoices list: the invoices in the server's order and their totals.
+struct InvoiceList {
+    QList<InvoiceModel> invoices;
+    InvoiceTotals totals;
+
+    // The answer's body: "data" a list, or an object holding one under "data" or
+    // "invoices"; items that are not readable invoices are left out. None when no list
+    // is there.
+    static std::optional<InvoiceList> fromBody(const QJsonObject &body);
+
+    bool operator==(const InvoiceList &) const = default;
+};

@@ -1,0 +1,238 @@
+#include "models/ReportListRules.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QSet>
+#include <cmath>
+
+namespace ReportListRules {
+
+namespace {
+
+const QColor green(0x06, 0x5F, 0x46), greenGround(0xD1, 0xFA, 0xE5);
+const QColor blue(0x03, 0x69, 0xA1), blueGround(0xE0, 0xF2, 0xFE);
+const QColor amber(0x92, 0x40, 0x0E), amberGround(0xFE, 0xF3, 0xC7);
+const QColor red(0x99, 0x1B, 0x1B), redGround(0xFE, 0xE2, 0xE2);
+
+const char *const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// The calendar fields as the server wrote them: a time with a zone is read in UTC, one
+// without keeps its own fields; never the local zone of this machine.
+QDate shownDate(const QDateTime &time)
+{
+    if (!time.isValid())
+        return {};
+    return time.timeSpec() == Qt::LocalTime ? time.date() : time.toUTC().date();
+}
+
+QString dayMonth(const QDate &date)
+{
+    return QStringLiteral("%1 %2").arg(date.day(), 2, 10, QLatin1Char('0')).arg(QLatin1String(months[date.month() - 1]));
+}
+
+// Whole rupees, halves away from zero, no thousands separators.
+QString rupees(double amount) { return QString::number(qint64(std::round(amount))); }
+
+QString lower(const QString &s) { return s.toLower(); }
+
+} // namespace
+
+QString bookingLabel(const ReportModel &report)
+{
+    return report.booking ? report.booking->bookingNo : QStringLiteral("BK-") + QString::number(report.bookingId);
+}
+
+QString patientName(const ReportModel &report)
+{
+    return report.booking ? report.booking->patientName : QStringLiteral("Patient");
+}
+
+QString patientPhone(const ReportModel &report) { return report.booking ? report.booking->patientPhone : QString(); }
+
+QString bookingDate(const ReportModel &report)
+{
+    const QDate date = report.booking ? shownDate(report.booking->createdAt) : QDate();
+    if (!date.isValid())
+        return QStringLiteral("---");
+    return dayMonth(date) + QLatin1Char(' ') + QString::number(date.year());
+}
+
+QString patientDetail(const ReportModel &report)
+{
+    if (!report.booking)
+        return {};
+    const BookingModel &b = *report.booking;
+    QString text;
+    if (b.age)
+        text += QString::number(*b.age) + QStringLiteral(" Yrs / ");
+    if (b.gender && !b.gender->isEmpty())
+        text += *b.gender + QStringLiteral(" | ");
+    return text + b.patientPhone;
+}
+
+QString approvalDate(const ReportModel &report)
+{
+    if (!report.approvedAt)
+        return QStringLiteral("Verified");
+    QString text = report.approvedAt->trimmed();
+    if (text.size() > 10 && text.at(10) == QLatin1Char(' '))
+        text[10] = QLatin1Char('T');
+    const QDateTime time = QDateTime::fromString(text, Qt::ISODateWithMs);
+    const QDate date = time.isValid() ? shownDate(time) : QDate::fromString(text, Qt::ISODate);
+    return date.isValid() ? dayMonth(date) : QStringLiteral("Verified");
+}
+
+bool isApproved(const ReportModel &report) { return lower(report.status) == QLatin1String("approved"); }
+
+QString entryActionText(const ReportModel &report)
+{
+    return report.status == QLatin1String("pending") ? QStringLiteral("Enter Results") : QStringLiteral("Edit Report");
+}
+
+QString cardEntryActionText(const ReportModel &report)
+{
+    return isApproved(report) ? QStringLiteral("Edit Values") : QStringLiteral("Enter Values");
+}
+
+Pill statusPill(const ReportModel &report)
+{
+    const QString s = lower(report.status);
+    if (s == QLatin1String("approved"))
+        return {QStringLiteral("Approved"), green, greenGround, QStringLiteral("check_circle")};
+    if (s == QLatin1String("in_process"))
+        return {QStringLiteral("In Process"), blue, blueGround, QStringLiteral("hourglass_empty")};
+    return {QStringLiteral("Pending"), amber, amberGround, QStringLiteral("schedule")};
+}
+
+Pill paymentPill(const ReportModel &report)
+{
+    const double total = report.booking ? report.booking->totalAmount : 0.0;
+    const double paid = report.booking ? report.booking->paidAmount : 0.0;
+    const double due = report.booking ? report.booking->dueAmount : total - paid;
+    const QString status = report.booking ? lower(report.booking->paymentStatus) : QString();
+    if (status == QLatin1String("paid") || (total > 0 && due <= 0.01))
+        return {QStringLiteral("Paid (\u20B9") + rupees(total) + QLatin1Char(')'), green, greenGround, {}};
+    if (status == QLatin1String("partial") || (paid > 0 && due > 0.01))
+        return {QStringLiteral("Due \u20B9") + rupees(due), amber, amberGround, {}};
+    return {QStringLiteral("Unpaid \u20B9") + rupees(total), red, redGround, {}};
+}
+
+Pill cardStatusPill(const ReportModel &report)
+{
+    const QString s = lower(report.status);
+    if (s == QLatin1String("approved"))
+        return {QStringLiteral("APPROVED"), QColor(0x05, 0x96, 0x69), greenGround, QStringLiteral("check_circle")};
+    if (s == QLatin1String("in_process"))
+        return {QStringLiteral("IN PROCESS"), QColor(0x02, 0x84, 0xC7), blueGround, QStringLiteral("science")};
+    return {QStringLiteral("PENDING"), QColor(0xD9, 0x77, 0x06), amberGround, QStringLiteral("hourglass_empty")};
+}
+
+Pill cardPaymentPill(const ReportModel &report)
+{
+    const std::optional<BookingModel> &b = report.booking;
+    const QString status = b ? lower(b->paymentStatus) : QString();
+    if (status == QLatin1String("paid") || (b && b->dueAmount <= 0.01))
+        return {QStringLiteral("PAID"), QColor(0x05, 0x96, 0x69), greenGround, {}};
+    if (status == QLatin1String("partial") || (b && b->paidAmount > 0 && b->dueAmount > 0.01))
+        return {QStringLiteral("DUE \u20B9") + rupees(b ? b->dueAmount : 0.0), QColor(0xD9, 0x77, 0x06), amberGround, {}};
+    return {QStringLiteral("UNPAID"), QColor(0xDC, 0x26, 0x26), redGround, {}};
+}
+
+bool passes(const ReportModel &report, const QString &search, const QString &status)
+{
+    if (status != QLatin1String("all") && lower(report.status) != lower(status))
+        return false;
+    if (search.isEmpty())
+        return true;
+    const QString query = lower(search);
+    const QString bookingNo = report.booking ? report.booking->bookingNo : QString();
+    const QString name = report.booking ? report.booking->patientName : QString();
+    return lower(bookingNo).contains(query) || lower(name).contains(query) || patientPhone(report).contains(query);
+}
+
+QList<ReportModel> filtered(const QList<ReportModel> &reports, const QString &search, const QString &status)
+{
+    QList<ReportModel> out;
+    for (const ReportModel &r : reports)
+        if (passes(r, search, status))
+            out << r;
+    return out;
+}
+
+QString countText(qsizetype count)
+{
+    return QString::number(count) + (count == 1 ? QStringLiteral(" Report") : QStringLiteral(" Reports"));
+}
+
+QList<TestGroup> testGroups(const QList<TestModel> &tests)
+{
+    QList<TestGroup> groups;
+    QList<TestGroup> singles;
+    for (const TestModel &test : tests) {
+        QString key = test.testPackageName ? test.testPackageName->trimmed() : QString();
+        if (key.isEmpty()) {
+            const QString category = test.category ? test.category->trimmed() : QString();
+            if (!category.isEmpty() && category != QLatin1String("General"))
+                key = category;
+        }
+        if (key.isEmpty()) {
+            singles << TestGroup{test.name, {test}, true};
+            continue;
+        }
+        auto it = std::find_if(groups.begin(), groups.end(), [&key](const TestGroup &g) { return g.label == key; });
+        if (it == groups.end())
+            groups << TestGroup{key, {test}, false};
+        else
+            it->tests << test;
+    }
+    return groups + singles;
+}
+
+bool testMatches(const TestModel &test, const QString &search)
+{
+    if (search.isEmpty())
+        return true;
+    const QString query = lower(search);
+    return lower(test.name).contains(query) || (!test.shortName.isEmpty() && lower(test.shortName).contains(query))
+        || (test.category && lower(*test.category).contains(query));
+}
+
+InvoiceTarget invoiceTarget(const ReportModel &report)
+{
+    if (!report.booking)
+        return {report.id, true};
+    if (report.booking->invoiceId)
+        return {*report.booking->invoiceId, false};
+    return {report.booking->id, true};
+}
+
+QString outputLabel(const ReportModel &report, LabelUse use)
+{
+    if (report.booking)
+        return report.booking->bookingNo;
+    switch (use) {
+    case LabelUse::reportWhatsAppTitle:
+        return QString::number(report.id);
+    case LabelUse::printSheetTitle:
+    case LabelUse::invoiceWhatsApp:
+    case LabelUse::reportSaveFile:
+        return QStringLiteral("BK-") + QString::number(report.id);
+    case LabelUse::reportPrintFile:
+    case LabelUse::invoiceFile:
+        return QStringLiteral("BK-") + QString::number(report.bookingId);
+    }
+    return {};
+}
+
+QString reportFileName(const ReportModel &report, const QString &format, bool printing)
+{
+    const QString label = outputLabel(report, printing ? LabelUse::reportPrintFile : LabelUse::reportSaveFile);
+    return QStringLiteral("Report_") + label + QLatin1Char('_') + format + QStringLiteral(".pdf");
+}
+
+QString invoiceFileName(const ReportModel &report, const QString &format)
+{
+    return QStringLiteral("Invoice_") + outputLabel(report, LabelUse::invoiceFile) + QLatin1Char('_') + format + QStringLiteral(".pdf");
+}
+
+} // namespace ReportListRules

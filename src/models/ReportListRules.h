@@ -1,0 +1,76 @@
+#pragma once
+#include "models/ReportModel.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <optional>
+
+// How the reports list names, marks, filters and hands out a report. Plain functions over
+// the records, so that each rule is tested on its own.
+namespace ReportListRules {
+
+struct Pill {
+    QString word;
+    QColor text;
+    QColor ground;
+    QString icon;
+    bool operator==(const Pill &) const = default;
+};
+
+// "BK-…" of the booking; "BK-" + the report's booking id without a booking.
+QString bookingLabel(const ReportModel &report);
+QString patientName(const ReportModel &report);
+QString patientPhone(const ReportModel &report);
+// "05 Mar 2026" from the booking's time as the server wrote it; "---" without a booking.
+QString bookingDate(const ReportModel &report);
+// "32 Yrs / Female | 98765…" under the patient's name.
+QString patientDetail(const ReportModel &report);
+// "05 Mar" of the approval; "Verified" when it has no readable time.
+QString approvalDate(const ReportModel &report);
+bool isApproved(const ReportModel &report);
+// Result entry is offered as first entry only for a report whose status is exactly "pending".
+QString entryActionText(const ReportModel &report);
+QString cardEntryActionText(const ReportModel &report);
+
+Pill statusPill(const ReportModel &report);
+Pill paymentPill(const ReportModel &report);
+Pill cardStatusPill(const ReportModel &report);
+Pill cardPaymentPill(const ReportModel &report);
+
+// Passes the local search (as typed, compared in lower case, against booking number,
+// patient name and phone) and the status filter ("all" passes every status).
+bool passes(const ReportModel &report, const QString &search, const QString &status);
+QList<ReportModel> filtered(const QList<ReportModel> &reports, const QString &search, const QString &status);
+// "1 Report", "0 Reports", "2 Reports".
+QString countText(qsizetype count);
+
+// The booked tests grouped for the pills: by profile, else by a category other than
+// "General"; the rest one pill each, after the groups.
+struct TestGroup {
+    QString label;
+    QList<TestModel> tests;
+    bool single = false;
+};
+QList<TestGroup> testGroups(const QList<TestModel> &tests);
+// The included-tests dialog's search: name, short name or category, in lower case.
+bool testMatches(const TestModel &test, const QString &search);
+
+// What a report's outputs ask the server for and how they name it.
+struct InvoiceTarget {
+    qint64 id = 0;
+    // The id is a report's or booking's, for the server's report-invoice routes.
+    bool isReportId = true;
+    bool operator==(const InvoiceTarget &) const = default;
+};
+// The booking's invoice id; without one the booking's id, without a booking the report's
+// id, both flagged as not an invoice id.
+InvoiceTarget invoiceTarget(const ReportModel &report);
+
+enum class LabelUse { reportWhatsAppTitle, printSheetTitle, invoiceWhatsApp, reportSaveFile, reportPrintFile, invoiceFile };
+// The booking number; without a booking, each use has its own stand-in.
+QString outputLabel(const ReportModel &report, LabelUse use);
+QString reportFileName(const ReportModel &report, const QString &format, bool printing);
+QString invoiceFileName(const ReportModel &report, const QString &format);
+
+} // namespace ReportListRules

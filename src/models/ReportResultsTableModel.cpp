@@ -1,0 +1,119 @@
+#include "models/ReportResultsTableModel.h"
+
+#include <QColor>
+#include <QFont>
+
+ReportResultsTableModel::ReportResultsTableModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+void ReportResultsTableModel::setGroups(QList<ReportSheet::ResultGroup> groups)
+{
+    beginResetModel();
+    m_groups = std::move(groups);
+    m_lines.clear();
+    for (int g = 0; g < m_groups.size(); ++g) {
+        m_lines.append({g, -1});
+        for (int i = 0; i < m_groups[g].rows.size(); ++i)
+            m_lines.append({g, i});
+    }
+    endResetModel();
+}
+
+ReportResultsTableModel::RowKind ReportResultsTableModel::kindOf(int row) const
+{
+    if (row < 0 || row >= m_lines.size() || m_lines[row].item >= 0)
+        return RowKind::item;
+    return m_groups[m_lines[row].group].type == ReportSheet::ResultGroup::Type::profile ? RowKind::profileHeading
+                                                                                         : RowKind::groupHeading;
+}
+
+int ReportResultsTableModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_lines.size());
+}
+
+int ReportResultsTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : columnCount_;
+}
+
+QColor ReportResultsTableModel::resultColour(const QString &flag)
+{
+    if (flag == QLatin1String("high"))
+        return QColor(0xDC, 0x26, 0x26);
+    if (flag == QLatin1String("low"))
+        return QColor(0x25, 0x63, 0xEB);
+    return QColor(0x0F, 0x17, 0x2A);
+}
+
+QVariant ReportResultsTableModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_lines.size())
+        return {};
+    const Line line = m_lines[index.row()];
+    const ReportSheet::ResultGroup &group = m_groups[line.group];
+    if (role == KindRole)
+        return int(kindOf(index.row()));
+
+    if (line.item < 0) {
+        if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+            return index.column() == nameColumn ? group.heading : QVariant();
+        if (role == CountRole)
+            return QStringLiteral("%1 Test(s)").arg(group.rows.size());
+        return {};
+    }
+
+    const ReportSheet::ResultRow &row = group.rows[line.item];
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        switch (index.column()) {
+        case nameColumn:
+            return row.name;
+        case resultColumn:
+            return row.result;
+        case unitColumn:
+            return row.unit;
+        case rangeColumn:
+            return row.normalRange;
+        }
+        return {};
+    case Qt::FontRole:
+        if (index.column() == resultColumn || (index.column() == nameColumn && row.nameBold)) {
+            QFont font;
+            font.setBold(true);
+            return font;
+        }
+        return {};
+    case Qt::ForegroundRole:
+        if (index.column() == resultColumn)
+            return resultColour(row.flag);
+        return QColor(0x33, 0x41, 0x55);
+    case Qt::BackgroundRole:
+        // Every second row of a group, counted from 1 within it.
+        return (line.item % 2 == 1) ? QColor(0xF8, 0xFA, 0xFC) : QColor(Qt::white);
+    case Qt::TextAlignmentRole:
+        if (index.column() == resultColumn || index.column() == unitColumn)
+            return int(Qt::AlignCenter);
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    return {};
+}
+
+QVariant ReportResultsTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole)
+        return int((section == resultColumn || section == unitColumn ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    switch (section) {
+    case nameColumn:
+        return QStringLiteral("TEST NAME");
+    case resultColumn:
+        return QStringLiteral("RESULTS");
+    case unitColumn:
+        return QStringLiteral("UNITS");
+    case rangeColumn:
+        return QStringLiteral("NORMAL RANGE");
+    }
+    return {};
+}

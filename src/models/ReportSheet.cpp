@@ -1,0 +1,350 @@
+#include "models/ReportSheet.h"
+
+#include "models/FieldRead.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+
+namespace ReportSheet {
+
+namespace {
+
+const QString kUnknown = QStringLiteral("---");
+
+bool present(const QJsonValue &value)
+{
+    return !value.isUndefined() && !value.isNull();
+}
+
+std::optional<QJsonValue> valueOf(const std::optional<QJsonObject> &object, const char *key)
+{
+    if (!object)
+        return std::nullopt;
+    const QJsonValue value = object->value(QLatin1String(key));
+    if (!present(value))
+        return std::nullopt;
+    return value;
+}
+
+// The text of the first key that has a value; an empty text is a value and ends the search.
+std::optional<QString> firstText(const std::optional<QJsonObject> &object, std::initializer_list<const char *> keys)
+{
+    for (const char *key : keys) {
+        if (auto value = valueOf(object, key))
+            return textOf(value);
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> nonEmpty(const std::optional<QString> &text)
+{
+    if (text && !text->isEmpty())
+        return text;
+    return std::nullopt;
+}
+
+std::optional<double> amount(const std::optional<QJsonObject> &object, const char *key)
+{
+    const auto value = valueOf(object, key);
+    if (!value)
+        return std::nullopt;
+    const auto number = FieldRead::number(*value);
+    if (!number || !std::isfinite(*number))
+        return std::nullopt;
+    return number;
+}
+
+std::optional<QJsonObject> objectAt(const std::optional<QJsonObject> &object, const char *key)
+{
+    const auto value = valueOf(object, key);
+    if (!value || !value->isObject())
+        return std::nullopt;
+    return value->toObject();
+}
+
+} // namespace
+
+std::optional<QJsonValue> at(const std::optional<QJsonObject> &root, std::initializer_list<const char *> path)
+{
+    if (!root)
+        return std::nullopt;
+    QJsonValue current = *root;
+    for (const char *key : path) {
+        if (!current.isObject())
+            return std::nullopt;
+        current = current.toObject().value(QLatin1String(key));
+        if (!present(current))
+            return std::nullopt;
+    }
+    return current;
+}
+
+std::optional<QString> textOf(const std::optional<QJsonValue> &value)
+{
+    if (!value)
+        return std::nullopt;
+    if (value->isString())
+        return value->toString();
+    if (value->isDouble()) {
+        const double d = value->toDouble();
+        if (d == std::trunc(d) && std::abs(d) < 1e15)
+            return QString::number(qint64(d));
+        return QString::number(d);
+    }
+    if (value->isBool())
+        return value->toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    return std::nullopt;
+}
+
+int letterheadPlaceholderHeight(const QJsonObject &branding)
+{
+    double margin = 100;
+    const QJsonValue value = branding.value(QLatin1String("report_letterhead_top_margin"));
+    if (present(value)) {
+        if (auto number = FieldRead::number(value); number && std::isfinite(*number))
+            margin = *number;
+    }
+    return int(std::lround(std::clamp(margin, 40.0, 180.0)));
+}
+
+std::optional<QJsonObject> mergeBranding(const std::optional<QJsonObject> &branding,
+                                         const std::optional<LabSettingsModel> &settings)
+{
+    if (!settings)
+        return branding;
+    const QString headerImage = firstText(branding, {"report_header_image", "report_header_image_url"}).value_or(QString());
+    if (branding && !headerImage.isEmpty())
+        return branding;
+
+    const LabSettingsModel &s = *settings;
+    const auto text = [](const std::optional<QString> &v) { return v ? QJsonValue(*v) : QJsonValue(); };
+    const QList<std::pair<const char *, QJsonValue>> table = {
+        {"name", s.name},
+        {"business_name", s.name},
+        {"address", text(s.address)},
+        {"phone", s.phone},
+        {"logo_url", text(s.logo)},
+        {"report_header_image", text(s.reportHeaderImage)},
+        {"report_header_image_url", text(s.reportHeaderImage)},
+        {"report_footer_image", text(s.reportFooterImage)},
+        {"report_footer_image_url", text(s.reportFooterImage)},
+        {"signature_stamp", text(s.signatureStamp)},
+        {"signature_stamp_url", text(s.signatureStamp)},
+        {"report_header_height", s.reportHeaderHeight},
+        {"report_footer_height", s.reportFooterHeight},
+        {"report_letterhead_top_margin", s.reportLetterheadTopMargin},
+        {"report_letterhead_bottom_margin", s.reportLetterheadBottomMargin},
+        {"footer_text", text(s.footerText)},
+        {"technician_name", text(s.technicianName)},
+        {"technician_signature", text(s.technicianSignature)},
+    };
+    QJsonObject merged = branding.value_or(QJsonObject());
+    for (const auto &[key, setting] : table) {
+        if (present(merged.value(QLatin1String(key))) || !present(setting))
+            continue;
+        merged.insert(QLatin1String(key), setting);
+    }
+    return merged;
+}
+
+QString bookingNumber(const std::optional<QJsonObject> &report, const ReportModel &listed)
+{
+    if (auto no = textOf(at(report, {"booking", "booking_no"})))
+        return *no;
+    if (listed.booking)
+        return listed.booking->bookingNo;
+    return QStringLiteral("BK-") + QString::number(listed.bookingId);
+}
+
+Letterhead letterhead(const std::optional<QJsonObject> &report, const ReportModel &listed,
+                      const std::optional<QJsonObject> &branding, const QString &format)
+{
+    Letterhead l;
+    const std::optional<BookingModel> &booking = listed.booking;
+    const bool complete = format == QLatin1String(withHeaderFooter);
+
+    l.patientName = textOf(at(report, {"booking", "patient", "name"}))
+                        .value_or(booking ? booking->patientName : kUnknown);
+
+    // Age and gender from the detail, else from the list's booking; never a guess.
+    std::optional<QString> age = textOf(at(report, {"booking", "patient", "age"}));
+    if (!age && booking && booking->age)
+        age = QString::number(*booking->age);
+    std::optional<QString> gender = textOf(at(report, {"booking", "patient", "gender"}));
+    if (!gender && booking && booking->gender)
+        gender = *booking->gender;
+    const QString ageText = age && !age->trimmed().isEmpty() ? *age + QStringLiteral(" Yrs") : kUnknown;
+    const QString genderText = gender && !gender->trimmed().isEmpty() ? *gender : kUnknown;
+    l.ageGender = ageText + QStringLiteral(" | ") + genderText;
+
+    std::optional<QString> phone = textOf(at(report, {"booking", "patient", "phone"}));
+    if (!phone && booking)
+        phone = booking->patientPhone;
+    l.contact = phone && !phone->isEmpty() ? *phone : kUnknown;
+
+    l.referredBy = textOf(at(report, {"booking", "doctor", "name"}))
+                       .value_or(booking ? booking->doctorName : QStringLiteral("Self / Walk-in"));
+    l.bookingNo = bookingNumber(report, listed);
+    l.status = textOf(at(report, {"status"})).value_or(listed.status);
+    l.approved = l.status.toUpper() == QLatin1String("APPROVED");
+    if (auto approver = textOf(at(report, {"approver", "name"})))
+        l.pathologist = *approver;
+    else
+        l.pathologist = l.approved ? kUnknown : QStringLiteral("Pending Verification");
+    l.reportingDate = listed.reportDate.isEmpty() ? kUnknown : listed.reportDate;
+
+    if (auto name = textOf(at(report, {"technician_name"})))
+        l.technician = *name;
+    else if (listed.technicianName)
+        l.technician = *listed.technicianName;
+    else
+        l.technician = firstText(branding, {"technician_name"}).value_or(QStringLiteral("Lab Technician / Incharge"));
+
+    std::optional<QString> signature = firstText(branding, {"technician_signature_url", "technician_signature"});
+    if (!signature)
+        signature = listed.technicianSignature;
+    l.technicianSignature = nonEmpty(signature);
+
+    if (complete) {
+        l.headerImage = nonEmpty(firstText(branding, {"report_header_image_url", "report_header_image"}));
+        l.footerImage = nonEmpty(firstText(branding, {"report_footer_image_url", "report_footer_image"}));
+    }
+    l.stamp = nonEmpty(firstText(branding, {"signature_stamp_url", "signature_stamp"}));
+    l.logo = nonEmpty(firstText(branding, {"logo_url", "logo"}));
+    l.labName = firstText(branding, {"business_name", "name"}).value_or(QString()).toUpper();
+    l.tagline = firstText(branding, {"tagline"}).value_or(QString());
+    l.address = firstText(branding, {"address"}).value_or(QString());
+    const QString labPhone = firstText(branding, {"phone"}).value_or(QString());
+    if (!labPhone.isEmpty())
+        l.phoneLine = QStringLiteral("Helpdesk: ") + labPhone;
+    if (!l.footerImage)
+        l.footerText = firstText(branding, {"footer_text"}).value_or(QString());
+    l.signatureRowShown = !(l.footerImage && !l.stamp && !l.technicianSignature);
+    l.placeholderHeight = letterheadPlaceholderHeight(branding.value_or(QJsonObject()));
+    return l;
+}
+
+ResultRow resultRow(const QJsonObject &item)
+{
+    const QJsonValue nested = item.value(QLatin1String("test"));
+    const std::optional<QJsonObject> test = nested.isObject() ? nested.toObject() : item;
+    const std::optional<QJsonObject> row = item;
+    ResultRow r;
+    r.name = firstText(test, {"name"}).value_or(QStringLiteral("Parameter"));
+    const QJsonValue bold = test->value(QLatin1String("is_title_bold"));
+    r.nameBold = bold == QJsonValue(true) || (bold.isDouble() && bold.toDouble() == 1);
+    r.result = firstText(row, {"result_value"}).value_or(QStringLiteral("Pending"));
+    r.flag = firstText(row, {"flag"}).value_or(QStringLiteral("normal")).toLower();
+    r.unit = firstText(row, {"unit"}).value_or(firstText(test, {"unit"}).value_or(QStringLiteral("-")));
+    r.normalRange = firstText(row, {"normal_range"}).value_or(firstText(test, {"normal_range"}).value_or(QStringLiteral("-")));
+    return r;
+}
+
+QList<ResultGroup> groupResults(const QJsonArray &results, const QJsonArray &tests)
+{
+    const QJsonArray &source = results.isEmpty() ? tests : results;
+    QList<ResultGroup> groups;
+    for (const QJsonValue &value : source) {
+        if (!value.isObject())
+            continue;
+        const QJsonObject item = value.toObject();
+        const QJsonValue nested = item.value(QLatin1String("test"));
+        const std::optional<QJsonObject> test = nested.isObject() ? nested.toObject() : item;
+
+        std::optional<QString> profile = firstText(test, {"package_name"});
+        if (!profile)
+            profile = textOf(at(test, {"test_package", "name"}));
+        const std::optional<QString> department = textOf(at(test, {"department", "name"}));
+
+        ResultGroup group;
+        if (profile && !profile->trimmed().isEmpty() && *profile != QLatin1String("__individual__")) {
+            const QString name = profile->trimmed();
+            group.key = QStringLiteral("profile_") + name.toLower();
+            group.heading = QStringLiteral("TEST PROFILE: ") + name.toUpper();
+            group.type = ResultGroup::Type::profile;
+        } else if (department && !department->trimmed().isEmpty()) {
+            const QString name = department->trimmed();
+            group.key = QStringLiteral("master_") + name.toLower();
+            group.heading = QStringLiteral("DEPARTMENT OF ") + name.toUpper() + QStringLiteral(" (TEST MASTER)");
+            group.type = ResultGroup::Type::master;
+        } else {
+            group.key = QStringLiteral("general_pathology");
+            group.heading = QStringLiteral("GENERAL PATHOLOGY");
+            group.type = ResultGroup::Type::general;
+        }
+        auto it = std::find_if(groups.begin(), groups.end(), [&](const ResultGroup &g) { return g.key == group.key; });
+        if (it == groups.end()) {
+            groups.append(group);
+            it = groups.end() - 1;
+        }
+        it->rows.append(resultRow(item));
+    }
+    return groups;
+}
+
+Billing billing(const std::optional<QJsonObject> &report)
+{
+    Billing b;
+    const std::optional<QJsonObject> booking = objectAt(report, "booking");
+    std::optional<QJsonObject> invoice = objectAt(booking, "invoice");
+    if (!invoice)
+        invoice = objectAt(report, "invoice");
+    if (!report)
+        return b;
+
+    if (invoice) {
+        b.total = amount(invoice, "total_amount");
+        if (!b.total)
+            b.total = amount(booking, "total_amount");
+        b.paid = amount(invoice, "paid_amount").value_or(0);
+        b.due = amount(invoice, "due_amount");
+    } else {
+        b.total = amount(booking, "total_amount");
+        b.paid = amount(booking, "paid_amount").value_or(0);
+    }
+    // A due the server did not state is what is left of the bill, when the bill is known.
+    if (!b.due && b.total)
+        b.due = std::max(0.0, *b.total - *b.paid);
+    if (!b.due)
+        return b;
+
+    const double due = *b.due;
+    QString status;
+    if (auto given = textOf(valueOf(invoice, "status")))
+        status = given->toLower();
+    else
+        status = due <= 0.01 ? QStringLiteral("paid") : *b.paid > 0 ? QStringLiteral("partial") : QStringLiteral("unpaid");
+
+    if (status == QLatin1String("paid") || due <= 0.01)
+        b.pill = Billing::Pill::fullPaid;
+    else if (status == QLatin1String("partial") || (*b.paid > 0 && due > 0.01))
+        b.pill = Billing::Pill::partial;
+    else
+        b.pill = Billing::Pill::unpaid;
+    return b;
+}
+
+QString pillText(Billing::Pill pill)
+{
+    switch (pill) {
+    case Billing::Pill::fullPaid:
+        return QStringLiteral("FULL PAID");
+    case Billing::Pill::partial:
+        return QStringLiteral("PARTIAL");
+    case Billing::Pill::unpaid:
+        return QStringLiteral("UNPAID");
+    case Billing::Pill::unknown:
+        break;
+    }
+    return QStringLiteral("NOT KNOWN");
+}
+
+QString money(std::optional<double> amount)
+{
+    if (!amount)
+        return kUnknown;
+    return QStringLiteral("₹") + QString::number(*amount, 'f', 2);
+}
+
+} // namespace ReportSheet

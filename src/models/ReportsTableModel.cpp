@@ -1,0 +1,178 @@
+#include "models/ReportsTableModel.h"
+
+#include "models/ListRoles.h"
+#include "models/ReportListRules.h"
+
+using namespace ReportListRules;
+
+ReportsTableModel::ReportsTableModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+void ReportsTableModel::setRows(const QList<ReportModel> &rows, int firstPosition)
+{
+    if (rows == m_rows && firstPosition == m_first)
+        return;
+    if (rows.size() == m_rows.size()) {
+        // Same number of rows: values change in place, so the view keeps its current row.
+        m_rows = rows;
+        m_first = firstPosition;
+        if (!m_rows.isEmpty())
+            Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
+        return;
+    }
+    beginResetModel();
+    m_rows = rows;
+    m_first = firstPosition;
+    endResetModel();
+}
+
+const ReportModel *ReportsTableModel::reportAt(int row) const
+{
+    return row >= 0 && row < m_rows.size() ? &m_rows[row] : nullptr;
+}
+
+QStringList ReportsTableModel::actionKeys(const ReportModel &report, bool offersPayment)
+{
+    QStringList keys;
+    if (report.booking && !report.booking->tests.isEmpty())
+        keys << QStringLiteral("tests");
+    keys << QStringLiteral("results");
+    if (offersPayment)
+        keys << QStringLiteral("payment");
+    if (!isApproved(report))
+        keys << QStringLiteral("approve");
+    keys << QStringLiteral("print") << QStringLiteral("whatsapp") << QStringLiteral("delete");
+    return keys;
+}
+
+QString ReportsTableModel::actionText(const ReportModel &report, const QString &key)
+{
+    if (key == QLatin1String("tests"))
+        return QStringLiteral("View Tests (%1)").arg(report.booking ? report.booking->tests.size() : 0);
+    if (key == QLatin1String("results"))
+        return entryActionText(report);
+    if (key == QLatin1String("payment"))
+        return QStringLiteral("Edit Payment");
+    if (key == QLatin1String("approve"))
+        return QStringLiteral("Approve & Release Report");
+    if (key == QLatin1String("print"))
+        return QStringLiteral("Print Report PDF");
+    if (key == QLatin1String("whatsapp"))
+        return QStringLiteral("Send Report via WhatsApp");
+    if (key == QLatin1String("delete"))
+        return QStringLiteral("Delete Report");
+    return {};
+}
+
+int ReportsTableModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+
+int ReportsTableModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : ColumnCount; }
+
+Qt::ItemFlags ReportsTableModel::flags(const QModelIndex &index) const
+{
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren : Qt::NoItemFlags;
+}
+
+QVariant ReportsTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Vertical || section < 0 || section >= ColumnCount)
+        return {};
+    static const QStringList headings{QStringLiteral("#"),           QStringLiteral("BOOKING # & DATE"),
+                                      QStringLiteral("PATIENT DETAILS"), QStringLiteral("REPORT STATUS"),
+                                      QStringLiteral("PAYMENT STATUS"),  QStringLiteral("APPROVED BY"),
+                                      QStringLiteral("ACTIONS")};
+    switch (role) {
+    case Qt::DisplayRole:
+        return headings[section];
+    case Qt::AccessibleTextRole:
+        return section == Position ? QStringLiteral("Row") : headings[section];
+    case Qt::TextAlignmentRole: {
+        const bool centred = section == Position || section == Status || section == Actions;
+        return QVariant::fromValue(Qt::Alignment((centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter));
+    }
+    default:
+        return {};
+    }
+}
+
+QVariant ReportsTableModel::data(const QModelIndex &index, int role) const
+{
+    const ReportModel *report = index.isValid() ? reportAt(index.row()) : nullptr;
+    if (!report)
+        return {};
+    const ReportModel &r = *report;
+    const int column = index.column();
+    if (role == ListRoles::RowKey)
+        return QString::number(r.id);
+    if (role == Qt::TextAlignmentRole) {
+        const bool centred = column == Position || column == Status || column == Actions;
+        return QVariant::fromValue(Qt::Alignment((centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter));
+    }
+
+    switch (column) {
+    case Position:
+        if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+            return m_first + index.row() + 1;
+        if (role == Qt::AccessibleDescriptionRole)
+            return QStringLiteral("Booking %1, %2").arg(bookingLabel(r), patientName(r));
+        return {};
+    case Booking:
+        if (role == Qt::DisplayRole)
+            return bookingLabel(r);
+        if (role == ListRoles::Detail)
+            return bookingDate(r);
+        if (role == Qt::AccessibleTextRole)
+            return bookingLabel(r) + QLatin1String(", ") + bookingDate(r);
+        return {};
+    case Patient:
+        if (role == Qt::DisplayRole)
+            return patientName(r);
+        if (role == ListRoles::Detail)
+            return patientDetail(r);
+        if (role == Qt::AccessibleTextRole)
+            return patientName(r) + QLatin1String(", ") + patientDetail(r);
+        return {};
+    case Status:
+    case Payment: {
+        const Pill pill = column == Status ? statusPill(r) : paymentPill(r);
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::AccessibleTextRole:
+        case ListRoles::PillText:
+            return pill.word;
+        case ListRoles::PillBackground:
+            return pill.ground;
+        case ListRoles::PillForeground:
+            return pill.text;
+        default:
+            return {};
+        }
+    }
+    case ApprovedBy: {
+        const bool approved = isApproved(r);
+        if (role == Qt::DisplayRole)
+            return approved ? QStringLiteral("Dr. Pathologist") : QStringLiteral("Pending");
+        if (role == ListRoles::Detail)
+            return approved ? approvalDate(r) : QString();
+        if (role == Qt::AccessibleTextRole)
+            return approved ? QStringLiteral("Dr. Pathologist, ") + approvalDate(r) : QStringLiteral("Pending");
+        if (role == MutedRole)
+            return !approved;
+        return {};
+    }
+    case Actions: {
+        const QStringList keys = actionKeys(r, m_offersPayment);
+        QStringList texts;
+        for (const QString &key : keys)
+            texts << actionText(r, key);
+        if (role == ActionKeysRole)
+            return keys;
+        if (role == ActionTextsRole)
+            return texts;
+        if (role == Qt::AccessibleTextRole || role == Qt::DisplayRole)
+            return texts.join(QLatin1String(", "));
+        return {};
+    }
+    default:
+        return {};
+    }
+}

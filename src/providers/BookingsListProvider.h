@@ -1,0 +1,53 @@
+#pragma once
+#include "models/BookingModel.h"
+#include "providers/Loadable.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QObject>
+#include <optional>
+
+// The laboratory's bookings as the bookings list shows them, and the changes made from
+// there (payments). Loaded when the list first opens, on a refresh and after a payment;
+// a load that fails keeps the rows shown and says why. Only the newest load's answer is
+// applied.
+class BookingsListProvider : public QObject {
+    Q_OBJECT
+public:
+    explicit BookingsListProvider(QObject *parent = nullptr);
+    ~BookingsListProvider() override;
+
+    const Loadable<QList<BookingModel>> &bookings() const { return m_bookings; }
+    const QList<BookingModel> &rows() const { return m_bookings.value(); }
+    bool isLoading() const { return m_bookings.isLoading(); }
+    std::optional<QString> loadError() const { return m_bookings.error(); }
+
+    // Loads the list; `search` goes to the server (empty: every booking).
+    QCoro::Task<void> fetchBookings(QString search = QString());
+
+    // What a payment update asks for, checked before anything is sent.
+    struct PaymentChange {
+        QString status;       // "paid", "partial" or "unpaid"
+        QString mode;         // "cash", "upi", "card" or "online"
+        QString amountText;   // what was typed; read only for "partial"
+    };
+    // The total paid that the change sends: the net amount for "paid", 0 for "unpaid",
+    // the typed amount for "partial"; none when the typed amount is not a number.
+    static std::optional<double> amountToSend(const PaymentChange &change, const BookingModel &booking);
+    // Why the change cannot be sent, or none: a partial payment must be a number above 0
+    // and below the net amount (the whole amount is "paid", nothing is "unpaid").
+    static std::optional<QString> paymentProblem(const PaymentChange &change, const BookingModel &booking);
+    // Sends the change (true when the server took it) and then loads the list again,
+    // whatever the answer.
+    QCoro::Task<bool> updatePayment(BookingModel booking, PaymentChange change);
+
+    // Back to a new object (end of a session); answers of loads under way are dropped.
+    void reset();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    Loadable<QList<BookingModel>> m_bookings;
+    QString m_lastSearch;
+};

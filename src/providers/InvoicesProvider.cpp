@@ -1,0 +1,40 @@
+#include "providers/InvoicesProvider.h"
+
+#include "services/api/ApiInvoiceCalls.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+
+Q_LOGGING_CATEGORY(lcInvoices, "quillon.invoices")
+
+InvoicesProvider::InvoicesProvider(QObject *parent) : QObject(parent) {}
+
+InvoicesProvider::~InvoicesProvider() = default;
+
+std::optional<InvoiceModel> InvoicesProvider::invoice(qint64 id) const
+{
+    for (const InvoiceModel &inv : invoices())
+        if (inv.id == id)
+            return inv;
+    return std::nullopt;
+}
+
+QCoro::Task<void> InvoicesProvider::fetchInvoices(QString search, QString status)
+{
+    const quint64 ticket = m_list.begin();
+    Q_EMIT changed();
+    QPointer<InvoicesProvider> self(this);
+    ApiAnswer<InvoiceList> answer = co_await ApiInvoiceCalls::loadInvoiceList(search, status);
+    if (!self || !m_list.isCurrent(ticket))
+        co_return;
+    if (!answer.ok())
+        qCWarning(lcInvoices).noquote() << "Invoices load failed:" << answer.error();
+    m_list.finish(ticket, std::move(answer));
+    Q_EMIT changed();
+}
+
+void InvoicesProvider::reset()
+{
+    m_list.reset();
+    Q_EMIT changed();
+}

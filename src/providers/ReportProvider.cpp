@@ -1,0 +1,68 @@
+#include "providers/ReportProvider.h"
+
+#include "services/api/ApiRecordCalls.h"
+
+#include <QPointer>
+
+ReportProvider::ReportProvider(QObject *parent) : QObject(parent) {}
+
+ReportProvider::~ReportProvider() = default;
+
+void ReportProvider::setStatusFilter(const QString &status)
+{
+    m_statusFilter = status;
+    Q_EMIT changed();
+    auto load = fetchReports();
+}
+
+void ReportProvider::setSearchQuery(const QString &text)
+{
+    if (text == m_searchQuery)
+        return;
+    m_searchQuery = text;
+    Q_EMIT changed();
+}
+
+QCoro::Task<void> ReportProvider::fetchReports()
+{
+    const quint64 ticket = m_page.begin();
+    Q_EMIT changed();
+    QPointer<ReportProvider> self(this);
+    ApiAnswer<ReportListPage> answer = co_await ApiReportCalls::loadReportList(m_searchQuery, m_statusFilter);
+    if (!self)
+        co_return;
+    // An answer without counts keeps the last ones.
+    const std::optional<QMap<QString, qint64>> stats = answer.ok() ? answer.value().stats : std::nullopt;
+    if (!m_page.finish(ticket, std::move(answer)))
+        co_return;
+    if (stats)
+        m_stats = *stats;
+    Q_EMIT changed();
+}
+
+QCoro::Task<bool> ReportProvider::approveReport(qint64 reportId)
+{
+    QPointer<ReportProvider> self(this);
+    const bool approved = co_await ApiRecordCalls::approveReport(reportId);
+    if (self)
+        auto load = self->fetchReports();
+    co_return approved;
+}
+
+QCoro::Task<ApiResult> ReportProvider::deleteReport(qint64 reportId)
+{
+    QPointer<ReportProvider> self(this);
+    ApiResult result = co_await ApiRecordCalls::deleteReport(reportId);
+    if (self && result.success())
+        auto load = self->fetchReports();
+    co_return result;
+}
+
+void ReportProvider::reset()
+{
+    m_page.reset();
+    m_stats.clear();
+    m_statusFilter = QStringLiteral("all");
+    m_searchQuery.clear();
+    Q_EMIT changed();
+}

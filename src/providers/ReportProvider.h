@@ -1,0 +1,56 @@
+#pragma once
+#include "providers/Loadable.h"
+#include "services/api/ApiReportCalls.h"
+#include "services/api/ApiResult.h"
+
+#include <QCoroTask>
+#include <QMap>
+#include <QObject>
+#include <optional>
+
+// The reports list's state: the reports of the last good load with their counts by status,
+// the status chosen and the search typed. Loads overlap freely; only the newest one's
+// answer is applied, and a failed load keeps the reports shown and says why.
+class ReportProvider : public QObject {
+    Q_OBJECT
+public:
+    explicit ReportProvider(QObject *parent = nullptr);
+    ~ReportProvider() override;
+
+    const QList<ReportModel> &reports() const { return m_page.value().reports; }
+    // Counts by status ("pending", "in_process", "approved"); 0 for a status not counted.
+    qint64 count(const QString &status) const { return m_stats.value(status, 0); }
+    bool isLoading() const { return m_page.isLoading(); }
+    // A load has ended (well or not) since the start or the last reset.
+    bool hasLoaded() const { return m_page.hasValue() || m_page.error().has_value(); }
+    bool hasReports() const { return m_page.hasValue(); }
+    std::optional<QString> loadError() const { return m_page.error(); }
+    LoadStatus status() const { return m_page.status(); }
+
+    // "all", "pending", "in_process" or "approved".
+    QString statusFilter() const { return m_statusFilter; }
+    QString searchQuery() const { return m_searchQuery; }
+    // Chooses a status and loads again (also when it is the one chosen).
+    void setStatusFilter(const QString &status);
+    // The local search; the next load sends it too, as typed.
+    void setSearchQuery(const QString &text);
+
+    // Loads with the current status and search. Never fails to its caller.
+    QCoro::Task<void> fetchReports();
+    // Approves and releases a report; the list loads again whatever the answer.
+    QCoro::Task<bool> approveReport(qint64 reportId);
+    // Deletes a report; the list loads again only when the server says it was deleted.
+    QCoro::Task<ApiResult> deleteReport(qint64 reportId);
+
+    // Back to a new object's state (end of a session); loads under way are dropped.
+    void reset();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    Loadable<ReportListPage> m_page;
+    QMap<QString, qint64> m_stats;
+    QString m_statusFilter = QStringLiteral("all");
+    QString m_searchQuery;
+};

@@ -1,0 +1,196 @@
+#include "screens/booking/BillingStep.h"
+
+#include "providers/LabProvider.h"
+#include "screens/booking/BookingUi.h"
+#include "screens/booking/BookingWizardState.h"
+#include "widgets/AppStyle.h"
+#include "widgets/Icons.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDoubleValidator>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+QLabel *summaryRow(QGridLayout *grid, int row, const QString &label, const QString &object, QWidget *parent)
+{
+    QLabel *name = BookingUi::text(label, AppTheme::TextRole::caption, parent);
+    name->setMinimumWidth(170);
+    grid->addWidget(name, row, 0, Qt::AlignTop);
+    QLabel *value = BookingUi::text(QString(), AppTheme::TextRole::label, parent);
+    value->setObjectName(object);
+    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    grid->addWidget(value, row, 1);
+    return value;
+}
+
+QLineEdit *amountField(const QString &object, QWidget *parent)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(object);
+    edit->addAction(Icons::icon(QStringLiteral("currency_rupee"), AppTheme::muted), QLineEdit::LeadingPosition);
+    auto *validator = new QDoubleValidator(-999999.0, 999999.0, 2, edit);
+    validator->setNotation(QDoubleValidator::StandardNotation);
+    validator->setLocale(QLocale::c());
+    edit->setValidator(validator);
+    return edit;
+}
+} // namespace
+
+QList<std::pair<QString, QString>> BillingStep::paymentModes()
+{
+    return {{QStringLiteral("Cash"), QStringLiteral("Cash")},
+            {QStringLiteral("UPI / QR"), QStringLiteral("UPI / QR Payment")},
+            {QStringLiteral("Card"), QStringLiteral("Credit / Debit Card")},
+            {QStringLiteral("Insurance"), QStringLiteral("Insurance / Corporate")}};
+}
+
+QString BillingStep::discountProblem(double discount, double subtotal)
+{
+    if (discount < 0)
+        return tr("The discount cannot be negative.");
+    if (discount > subtotal + 0.005)
+        return tr("The discount cannot be more than the subtotal (%1).").arg(BookingUi::rupees(subtotal));
+    return {};
+}
+
+BillingStep::BillingStep(BookingWizardState &state, LabProvider &labs, QWidget *parent)
+    : QWidget(parent), m_state(state), m_labs(labs)
+{
+    setObjectName(QStringLiteral("billingStep"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+    column->addWidget(BookingUi::text(tr("Step 3: Billing Summary & Payment Options"), AppTheme::TextRole::heading, this));
+    column->addWidget(BookingUi::text(tr("Review invoice breakdown and confirm atomic booking creation."), AppTheme::TextRole::caption, this));
+
+    QVBoxLayout *summaryColumn = nullptr;
+    QFrame *summary = BookingUi::card(tr("Patient & Clinical Summary"), &summaryColumn, this);
+    auto *grid = new QGridLayout;
+    grid->setColumnStretch(1, 1);
+    grid->setVerticalSpacing(8);
+    m_name = summaryRow(grid, 0, tr("Patient Name"), QStringLiteral("summaryName"), summary);
+    m_ageLine = summaryRow(grid, 1, tr("Age / Gender / Contact"), QStringLiteral("summaryAgeLine"), summary);
+    m_doctor = summaryRow(grid, 2, tr("Referring Doctor"), QStringLiteral("summaryDoctor"), summary);
+    m_tests = summaryRow(grid, 3, tr("Selected Tests"), QStringLiteral("summaryTests"), summary);
+    m_batches = summaryRow(grid, 4, tr("Barcode Batches"), QStringLiteral("summaryBatches"), summary);
+    AppStyle::setStyleProperty(m_batches, "chip", QStringLiteral("teal"));
+    m_batches->setWordWrap(false);
+    grid->removeWidget(m_batches);
+    grid->addWidget(m_batches, 4, 1, Qt::AlignLeft);
+    summaryColumn->addLayout(grid);
+    column->addWidget(summary);
+
+    QVBoxLayout *payColumn = nullptr;
+    QFrame *pay = BookingUi::card(tr("Invoice Payment Breakdown"), &payColumn, this);
+    auto *amounts = new QGridLayout;
+    amounts->setColumnStretch(0, 1);
+    amounts->setVerticalSpacing(10);
+    amounts->addWidget(BookingUi::text(tr("Total Test Fee (Subtotal):"), AppTheme::TextRole::body, pay), 0, 0);
+    m_subtotal = BookingUi::text(QString(), AppTheme::TextRole::title, pay);
+    m_subtotal->setObjectName(QStringLiteral("subtotalValue"));
+    amounts->addWidget(m_subtotal, 0, 1, Qt::AlignRight);
+    m_discount = amountField(QStringLiteral("discountField"), pay);
+    m_discount->setFixedWidth(120);
+    amounts->addWidget(BookingUi::fieldLabel(tr("Discount Amount (₹):"), m_discount, pay), 1, 0);
+    amounts->addWidget(m_discount, 1, 1, Qt::AlignRight);
+    m_discountError = BookingUi::text(QString(), AppTheme::TextRole::error, pay);
+    m_discountError->setObjectName(QStringLiteral("discountError"));
+    amounts->addWidget(m_discountError, 2, 0, 1, 2);
+    auto *netBox = new QFrame(pay);
+    netBox->setObjectName(QStringLiteral("netPayableBox"));
+    auto *netRow = new QHBoxLayout(netBox);
+    netRow->addWidget(BookingUi::text(tr("Net Payable Amount:"), AppTheme::TextRole::title, netBox), 1);
+    m_net = BookingUi::text(QString(), AppTheme::TextRole::heading, netBox);
+    m_net->setObjectName(QStringLiteral("netPayableValue"));
+    m_net->setWordWrap(false);
+    netRow->addWidget(m_net);
+    amounts->addWidget(netBox, 3, 0, 1, 2);
+    payColumn->addLayout(amounts);
+
+    auto *paidRow = new QGridLayout;
+    paidRow->setHorizontalSpacing(12);
+    m_paid = amountField(QStringLiteral("amountPaidField"), pay);
+    m_mode = new QComboBox(pay);
+    m_mode->setObjectName(QStringLiteral("paymentMode"));
+    for (const auto &[label, value] : paymentModes())
+        m_mode->addItem(label, value);
+    paidRow->addWidget(BookingUi::fieldLabel(tr("Amount Paid Now (₹) *"), m_paid, pay), 0, 0);
+    paidRow->addWidget(BookingUi::fieldLabel(tr("Payment Mode *"), m_mode, pay), 0, 1);
+    paidRow->addWidget(m_paid, 1, 0);
+    paidRow->addWidget(m_mode, 1, 1);
+    payColumn->addLayout(paidRow);
+
+    payColumn->addWidget(BookingUi::text(tr("Sample Collection Mode"), AppTheme::TextRole::label, pay));
+    auto *tiles = new QHBoxLayout;
+    m_lab = new QRadioButton(tr("Visit Lab"), pay);
+    m_lab->setObjectName(QStringLiteral("visitLabTile"));
+    m_lab->setIcon(Icons::icon(QStringLiteral("apartment"), AppTheme::teal));
+    m_home = new QRadioButton(tr("Home (+₹10)"), pay);
+    m_home->setObjectName(QStringLiteral("visitHomeTile"));
+    m_home->setIcon(Icons::icon(QStringLiteral("person"), AppTheme::teal));
+    for (QRadioButton *tile : {m_lab, m_home}) {
+        tile->setAccessibleName(tile->text());
+        AppStyle::setStyleProperty(tile, "tile", true);
+        tiles->addWidget(tile, 1);
+    }
+    auto *group = new QButtonGroup(this);
+    group->addButton(m_lab);
+    group->addButton(m_home);
+    payColumn->addLayout(tiles);
+    column->addWidget(pay);
+    column->addStretch(1);
+
+    connect(m_discount, &QLineEdit::textChanged, this, [this](const QString &text) {
+        m_state.discountText = text;
+        m_state.notify();
+    });
+    connect(m_paid, &QLineEdit::textChanged, this, [this](const QString &text) {
+        m_state.amountPaidText = text;
+        m_state.notify();
+    });
+    BookingUi::onEnter(m_discount, [this] { Q_EMIT submitRequested(); });
+    BookingUi::onEnter(m_paid, [this] { Q_EMIT submitRequested(); });
+    connect(m_mode, &QComboBox::activated, this, [this](int) {
+        const QString value = m_mode->currentData().toString();
+        m_state.paymentMode = value.isEmpty() ? QStringLiteral("Cash") : value;
+        m_state.notify();
+    });
+    connect(m_lab, &QRadioButton::clicked, this, [this] { m_state.visitType = QStringLiteral("visit_lab"); m_state.notify(); });
+    connect(m_home, &QRadioButton::clicked, this, [this] { m_state.visitType = QStringLiteral("visit_home"); m_state.notify(); });
+    setTabOrder(m_discount, m_paid);
+    setTabOrder(m_paid, m_mode);
+    setTabOrder(m_mode, m_lab);
+    refresh();
+}
+
+void BillingStep::refresh()
+{
+    const BookingSelection &selection = m_state.selection;
+    m_name->setText(m_state.name.trimmed());
+    m_ageLine->setText(m_state.age + QStringLiteral(" Yrs / ") + m_state.gender + QStringLiteral(" • ") + m_state.phone);
+    m_doctor->setText(m_state.doctor ? m_state.doctor->name : tr("Self / Direct Walk-in"));
+    m_tests->setText(tr("%1 Tests Selected").arg(selection.tests.size()));
+    const QStringList samples = selection.distinctSampleTypes();
+    m_batches->setText(tr("%1 Samples (%2)").arg(samples.size()).arg(samples.join(QStringLiteral(", "))));
+    const double subtotal = m_state.subtotal(m_labs);
+    m_subtotal->setText(BookingUi::rupees(subtotal));
+    m_net->setText(BookingUi::rupees(m_state.netPayable(m_labs)));
+    const QString problem = discountProblem(m_state.discount(), subtotal);
+    m_discountError->setText(problem);
+    m_discountError->setVisible(!problem.isEmpty());
+    AppStyle::setStyleProperty(m_discount, "invalid", !problem.isEmpty());
+    if (m_discount->text() != m_state.discountText)
+        m_discount->setText(m_state.discountText);
+    if (m_paid->text() != m_state.amountPaidText)
+        m_paid->setText(m_state.amountPaidText);
+    const int mode = m_mode->findData(m_state.paymentMode);
+    if (mode >= 0 && mode != m_mode->currentIndex())
+        m_mode->setCurrentIndex(mode);
+    m_lab->setChecked(m_state.visitType != QLatin1String("visit_home"));
+    m_home->setChecked(m_state.visitType == QLatin1String("visit_home"));
+}

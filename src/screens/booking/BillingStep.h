@@ -1,0 +1,46 @@
+#pragma once
+#include <QWidget>
+
+class BookingWizardState;
+class LabProvider;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+
+// The wizard's third step: the summary of the patient and the selection, and the billing
+// form (discount, net payable amount, amount paid now, payment mode, collection mode).
+class BillingStep : public QWidget {
+    Q_OBJECT
+public:
+    BillingStep(BookingWizardState &state, LabProvider &labs, QWidget *parent = nullptr);
+
+    void refresh();
+    QLineEdit *discountField() const { return m_discount; }
+    QLineEdit *amountPaidField() const { return m_paid; }
+
+    // Payment modes as (label, value sent on as the payment method).
+    static QList<std::pair<QString, QString>> paymentModes();
+    // Why the discount cannot be taken; empty when it can.
+    static QString discountProblem(double discount, double subtotal);
+
+Q_SIGNALS:
+    void submitRequested();
+
+private:
+    BookingWizardState &m_state;
+    LabProvider &m_labs;
+    QLabel *m_name = nullptr;
+    QLabel *m_ageLine = nullptr;
+    QLabel *m_doctor = nullptr;
+    QLabel *m_tests = nullptr;
+    QLabel *m_batches = nullptr;
+    QLabel *m_subtotal = nullptr;
+    QLineEdit *m_discount = nullptr;
+    QLabel *m_discountError = nullptr;
+    QLabel *m_net = nullptr;
+    QLineEdit *m_paid = nullptr;
+    QComboBox *m_mode = nullptr;
+    QRadioButton *m_lab = nullptr;
+    QRadioButton *m_home = nullptr;
+};

@@ -1,0 +1,150 @@
+#include "screens/booking/BookingSuccessScreen.h"
+
+#include "frame/Router.h"
+#include "providers/BookingProvider.h"
+#include "screens/booking/BookingUi.h"
+#include "widgets/AppStyle.h"
+#include "widgets/CustomButton.h"
+#include "widgets/Icons.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kMaxWidth = 550;
+
+QLabel *infoRow(QVBoxLayout *rows, const QString &label, const QString &object, QWidget *parent, QWidget **rowOut = nullptr)
+{
+    if (rows->count() > 0) {
+        auto *line = new QFrame(parent);
+        line->setObjectName(QStringLiteral("successDivider"));
+        line->setFixedHeight(1);
+        rows->addWidget(line);
+    }
+    auto *row = new QWidget(parent);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 6, 0, 6);
+    layout->addWidget(BookingUi::text(label, AppTheme::TextRole::caption, row));
+    layout->addStretch(1);
+    QLabel *value = BookingUi::text(QString(), AppTheme::TextRole::body, row);
+    value->setObjectName(object);
+    value->setWordWrap(false);
+    value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(value);
+    rows->addWidget(row);
+    if (rowOut)
+        *rowOut = row;
+    return value;
+}
+} // namespace
+
+BookingSuccessScreen::BookingSuccessScreen(BookingProvider &booking, const QString &bookingNo, std::optional<double> subtotal,
+                                           std::optional<double> discount, std::optional<double> paidAmount, QWidget *parent)
+    : QWidget(parent), m_booking(booking), m_bookingNo(bookingNo), m_subtotal(subtotal), m_discount(discount), m_paid(paidAmount)
+{
+    setObjectName(QStringLiteral("bookingSuccessScreen"));
+    setAccessibleName(tr("Booking Done"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    outer->addWidget(scroll);
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("successPage"));
+    scroll->setWidget(page);
+    auto *centring = new QHBoxLayout(page);
+    auto *content = new QWidget(page);
+    content->setMaximumWidth(kMaxWidth);
+    content->setMinimumWidth(320);
+    centring->addStretch(1);
+    centring->addWidget(content, 10);
+    centring->addStretch(1);
+
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(20, 24, 20, 24);
+    column->setSpacing(14);
+    column->addStretch(1);
+    auto *badge = new QLabel(content);
+    badge->setObjectName(QStringLiteral("successBadge"));
+    badge->setFixedSize(120, 120);
+    badge->setAlignment(Qt::AlignCenter);
+    badge->setPixmap(Icons::icon(QStringLiteral("event_note"), AppTheme::success).pixmap(56, 56));
+    column->addWidget(badge, 0, Qt::AlignHCenter);
+    QLabel *title = BookingUi::text(tr("Booking Done"), AppTheme::TextRole::display, content);
+    title->setAlignment(Qt::AlignCenter);
+    column->addWidget(title);
+    QLabel *line = BookingUi::text(tr("Your test has been booked\nsuccessfully!"), AppTheme::TextRole::body, content);
+    line->setObjectName(QStringLiteral("successLine"));
+    line->setAlignment(Qt::AlignCenter);
+    column->addWidget(line);
+
+    if (isOfflineNumber(bookingNo)) {
+        QLabel *offline = BookingUi::text(tr("The server could not be reached: the booking is saved on this computer "
+                                             "and will be sent when the connection returns."),
+                                          AppTheme::TextRole::warning, content);
+        offline->setObjectName(QStringLiteral("offlineNotice"));
+        offline->setAlignment(Qt::AlignCenter);
+        column->addWidget(offline);
+    }
+
+    auto *card = new QFrame(content);
+    card->setObjectName(QStringLiteral("bookingCard"));
+    auto *rows = new QVBoxLayout(card);
+    rows->setContentsMargins(18, 10, 18, 10);
+    rows->setSpacing(0);
+    QLabel *number = infoRow(rows, tr("Booking No"), QStringLiteral("successBookingNo"), card);
+    number->setText(bookingNo);
+    number->setFont(AppTheme::font(15, QFont::ExtraBold));
+    AppStyle::setStyleProperty(number, "tone", QStringLiteral("accent"));
+    m_patient = infoRow(rows, tr("Patient Name"), QStringLiteral("successPatient"), card);
+    m_sample = infoRow(rows, tr("Sample Type"), QStringLiteral("successSampleType"), card);
+    m_subtotalValue = infoRow(rows, tr("Subtotal"), QStringLiteral("successSubtotal"), card);
+    m_discountValue = infoRow(rows, tr("Discount"), QStringLiteral("successDiscount"), card, &m_discountRow);
+    m_discountValue->setFont(AppTheme::font(14, QFont::Bold));
+    AppStyle::setStyleProperty(m_discountValue, "tone", QStringLiteral("success"));
+    m_paidValue = infoRow(rows, tr("Total Paid"), QStringLiteral("successPaid"), card);
+    m_paidValue->setFont(AppTheme::font(15, QFont::Bold));
+    column->addWidget(card);
+
+    auto *ok = new CustomButton(tr("Ok"), content);
+    ok->setObjectName(QStringLiteral("successOk"));
+    ok->setAccessibleName(tr("Ok"));
+    ok->setButtonHeight(54);
+    connect(ok, &CustomButton::clicked, this, &BookingSuccessScreen::finish);
+    column->addWidget(ok);
+    column->addStretch(1);
+    setFocusProxy(ok);
+
+    connect(&m_booking, &BookingProvider::changed, this, &BookingSuccessScreen::refresh);
+    refresh();
+}
+
+void BookingSuccessScreen::refresh()
+{
+    m_patient->setText(m_booking.patientName());
+    m_sample->setText(m_booking.visitType() == QLatin1String("visit_home") ? tr("Home Sample Collection") : tr("Lab Walk-in"));
+    m_subtotalValue->setText(BookingUi::rupees(m_subtotal.value_or(m_booking.subtotal())));
+    const double discount = m_discount.value_or(m_booking.discount());
+    m_discountRow->setVisible(discount > 0);
+    // The divider above the discount row goes with it.
+    if (QWidget *parent = m_discountRow->parentWidget()) {
+        auto *rows = static_cast<QVBoxLayout *>(parent->layout());
+        const int at = rows->indexOf(m_discountRow);
+        if (at > 0)
+            if (QWidget *line = rows->itemAt(at - 1)->widget())
+                line->setVisible(discount > 0);
+    }
+    m_discountValue->setText(QStringLiteral("-") + BookingUi::rupees(discount));
+    m_paidValue->setText(BookingUi::rupees(m_paid.value_or(m_booking.paidAmount())));
+}
+
+void BookingSuccessScreen::finish()
+{
+    m_booking.clearTests();
+    Router::openFreshFrame(this);
+}

@@ -1,0 +1,38 @@
+#pragma once
+#include <QWidget>
+#include <optional>
+
+class BookingProvider;
+class QLabel;
+
+// The page after a booking was accepted: the booking number, the patient, the collection
+// mode and the amounts. "Ok" ends the booking and opens a fresh main frame.
+class BookingSuccessScreen : public QWidget {
+    Q_OBJECT
+public:
+    // Amounts not given are read from the booking state.
+    BookingSuccessScreen(BookingProvider &booking, const QString &bookingNo, std::optional<double> subtotal = std::nullopt,
+                         std::optional<double> discount = std::nullopt, std::optional<double> paidAmount = std::nullopt,
+                         QWidget *parent = nullptr);
+
+    // Ends the booking: clears its tests and leaves a new main frame as the only page.
+    void finish();
+
+    // A booking number the client made up while the server could not be reached.
+    static bool isOfflineNumber(const QString &bookingNo) { return bookingNo.startsWith(QLatin1String("BK-OFFLINE-")); }
+
+private:
+    void refresh();
+
+    BookingProvider &m_booking;
+    QString m_bookingNo;
+    std::optional<double> m_subtotal;
+    std::optional<double> m_discount;
+    std::optional<double> m_paid;
+    QLabel *m_patient = nullptr;
+    QLabel *m_sample = nullptr;
+    QLabel *m_subtotalValue = nullptr;
+    QWidget *m_discountRow = nullptr;
+    QLabel *m_discountValue = nullptr;
+    QLabel *m_paidValue = nullptr;
+};

@@ -1,0 +1,379 @@
+#include "screens/booking/BookingWizardScreen.h"
+
+#include "frame/AppDrawer.h"
+#include "frame/Router.h"
+#include "providers/BookingProvider.h"
+#include "providers/DashboardProvider.h"
+#include "providers/FinancialsReload.h"
+#include "providers/LabProvider.h"
+#include "providers/PatientsProvider.h"
+#include "screens/booking/BillingStep.h"
+#include "screens/booking/BookingSuccessScreen.h"
+#include "screens/booking/BookingUi.h"
+#include "screens/booking/BookingWizardState.h"
+#include "screens/booking/PatientStep.h"
+#include "screens/booking/TestSelectionStep.h"
+#include "services/Clock.h"
+#include "widgets/AppStyle.h"
+#include "widgets/CustomButton.h"
+#include "widgets/Icons.h"
+#include "widgets/MessageBar.h"
+
+#include <QCoroSignal>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+constexpr int kMaxContentWidth = 1380;
+} // namespace
+
+BookingWizardScreen::BookingWizardScreen(Sources sources, bool ownPage, QWidget *parent)
+    : QWidget(parent)
+    , m_labs(sources.labs)
+    , m_patients(sources.patients)
+    , m_booking(sources.booking)
+    , m_dashboard(sources.dashboard)
+    , m_ownPage(ownPage)
+    , m_state(new BookingWizardState(this))
+{
+    setObjectName(QStringLiteral("bookingWizardScreen"));
+    setAccessibleName(tr("New Test Booking Wizard"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    if (m_ownPage)
+        outer->addWidget(buildAppBar());
+
+    auto *centre = new QWidget(this);
+    centre->setMaximumWidth(kMaxContentWidth);
+    auto *column = new QVBoxLayout(centre);
+    column->setContentsMargins(20, 14, 20, 0);
+    column->setSpacing(12);
+    column->addWidget(buildHeader());
+
+    m_steps = new QStackedWidget;
+    m_patientStep = new PatientStep(*m_state, m_labs, m_patients, m_steps);
+    m_testStep = new TestSelectionStep(*m_state, m_labs, m_steps);
+    m_billingStep = new BillingStep(*m_state, m_labs, m_steps);
+    m_steps->addWidget(m_patientStep);
+    m_steps->addWidget(m_testStep);
+    m_steps->addWidget(m_billingStep);
+    m_scroll = new QScrollArea(centre);
+    m_scroll->setObjectName(QStringLiteral("wizardScroll"));
+    m_scroll->setWidget(m_steps);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    column->addWidget(m_scroll, 1);
+    column->addWidget(buildBottomBar());
+
+    // The content fills the width up to its limit and stays centred beyond it.
+    auto *centring = new QHBoxLayout;
+    centring->setContentsMargins(0, 0, 0, 0);
+    centring->addStretch(1);
+    centring->addWidget(centre, 1000);
+    centring->addStretch(1);
+    outer->addLayout(centring, 1);
+    centre->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+
+    connect(m_patientStep, &PatientStep::submitRequested, this, &BookingWizardScreen::next);
+    connect(m_billingStep, &BillingStep::submitRequested, this, &BookingWizardScreen::next);
+    connect(m_state, &BookingWizardState::changed, this, &BookingWizardScreen::refresh);
+    connect(&m_labs, &LabProvider::changed, this, &BookingWizardScreen::refresh);
+    // The main button from anywhere in the wizard, also where Enter means something else.
+    for (const QKeySequence &keys : {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
+        auto *shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, &BookingWizardScreen::next);
+    }
+    setStep(0);
+}
+
+BookingWizardScreen::~BookingWizardScreen() = default;
+
+QWidget *BookingWizardScreen::buildAppBar()
+{
+    auto *bar = new QFrame(this);
+    bar->setObjectName(QStringLiteral("wizardAppBar"));
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(8, 6, 8, 6);
+    auto *back = new QToolButton(bar);
+    back->setObjectName(QStringLiteral("backButton"));
+    back->setIcon(Icons::icon(QStringLiteral("chevron_left"), AppTheme::ink));
+    back->setIconSize(QSize(24, 24));
+    back->setAccessibleName(tr("Back"));
+    back->setToolTip(tr("Back"));
+    back->setAutoRaise(true);
+    connect(back, &QToolButton::clicked, this, [this] { Router::pop(this); });
+    row->addWidget(back);
+    QLabel *title = BookingUi::text(tr("New Test Booking Wizard"), AppTheme::TextRole::title, bar);
+    title->setWordWrap(false);
+    row->addWidget(title, 1);
+    auto *menu = new QToolButton(bar);
+    menu->setObjectName(QStringLiteral("sidebarMenuButton"));
+    menu->setIcon(Icons::icon(QStringLiteral("menu"), AppTheme::ink));
+    menu->setIconSize(QSize(24, 24));
+    menu->setAccessibleName(tr("Sidebar Menu"));
+    menu->setToolTip(tr("Sidebar Menu"));
+    menu->setAutoRaise(true);
+    connect(menu, &QToolButton::clicked, this, &BookingWizardScreen::openDrawer);
+    row->addWidget(menu);
+    return bar;
+}
+
+QWidget *BookingWizardScreen::buildHeader()
+{
+    auto *header = new QFrame(this);
+    header->setObjectName(QStringLiteral("wizardStepHeader"));
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(14, 10, 14, 10);
+    row->setSpacing(8);
+    const QList<std::pair<QString, QString>> steps{{tr("1. Patient"), QStringLiteral("person")},
+                                                   {tr("2. Tests"), QStringLiteral("science")},
+                                                   {tr("3. Billing"), QStringLiteral("receipt_long")}};
+    for (int i = 0; i < steps.size(); ++i) {
+        auto *indicator = new QPushButton(steps.at(i).first, header);
+        indicator->setObjectName(QStringLiteral("stepIndicator%1").arg(i));
+        indicator->setAccessibleName(steps.at(i).first);
+        indicator->setProperty("iconName", steps.at(i).second);
+        indicator->setCursor(Qt::PointingHandCursor);
+        connect(indicator, &QPushButton::clicked, this, [this, i] { goToStep(i); });
+        row->addWidget(indicator);
+        m_indicators.append(indicator);
+        if (i + 1 < steps.size()) {
+            auto *line = new QFrame(header);
+            line->setObjectName(QStringLiteral("stepDivider"));
+            line->setFixedHeight(3);
+            line->setMinimumWidth(24);
+            row->addWidget(line, 1);
+            m_dividers.append(line);
+        }
+    }
+    return header;
+}
+
+QWidget *BookingWizardScreen::buildBottomBar()
+{
+    auto *bar = new QFrame(this);
+    bar->setObjectName(QStringLiteral("wizardBottomBar"));
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 10, 0, 14);
+    row->setSpacing(12);
+    m_prev = new CustomButton(tr("← Prev"), bar);
+    m_prev->setObjectName(QStringLiteral("prevButton"));
+    m_prev->setAccessibleName(tr("Previous step"));
+    m_prev->setOutlined(true);
+    m_prev->setColor(AppTheme::teal);
+    m_prev->setButtonWidth(95);
+    m_prev->setButtonHeight(54);
+    connect(m_prev, &CustomButton::clicked, this, &BookingWizardScreen::previous);
+    row->addWidget(m_prev);
+    m_main = new CustomButton(QString(), bar);
+    m_main->setObjectName(QStringLiteral("mainActionButton"));
+    m_main->setButtonHeight(54);
+    connect(m_main, &CustomButton::clicked, this, &BookingWizardScreen::next);
+    row->addWidget(m_main, 1);
+    return bar;
+}
+
+void BookingWizardScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_started)
+        return;
+    m_started = true;
+    // After the first frame: the catalogue is reloaded, and a laboratory whose tests sit in
+    // no test master opens the catalogue on its profiles.
+    QTimer::singleShot(0, this, [this] {
+        QPointer<BookingWizardScreen> self(this);
+        auto load = [](QPointer<BookingWizardScreen> self, LabProvider &labs) -> QCoro::Task<void> {
+            // A reload already under way (the frame starts one as it opens this page) is
+            // awaited rather than asked for a second time.
+            if (labs.isLoading()) {
+                while (labs.isLoading())
+                    co_await qCoro(&labs, &LabProvider::changed);
+            } else {
+                co_await labs.fetchInitialData();
+            }
+            if (!self || !self->isVisible())
+                co_return;
+            if (labs.activeDepartments().isEmpty() && !labs.testPackages().isEmpty()
+                && self->m_state->catalogTab == QLatin1String("departments"))
+                self->m_testStep->setTab(QStringLiteral("profiles"));
+        };
+        auto run = load(self, m_labs);
+    });
+    if (m_step == 0)
+        m_patientStep->firstField()->setFocus();
+}
+
+void BookingWizardScreen::openDrawer() { AppDrawer::open(this, Page::bookingWizard); }
+
+void BookingWizardScreen::setStep(int step)
+{
+    m_step = std::clamp(step, 0, 2);
+    m_steps->setCurrentIndex(m_step);
+    if (m_step == 0)
+        m_patientStep->refresh();
+    else if (m_step == 1)
+        m_testStep->refresh();
+    else
+        m_billingStep->refresh();
+    refresh();
+    m_scroll->ensureVisible(0, 0);
+    // Each step starts where the desk types first.
+    if (m_step == 0)
+        m_patientStep->firstField()->setFocus();
+    else if (m_step == 1)
+        m_testStep->searchField()->setFocus();
+    else
+        m_billingStep->discountField()->setFocus();
+}
+
+void BookingWizardScreen::refresh()
+{
+    for (int i = 0; i < m_indicators.size(); ++i) {
+        QPushButton *indicator = m_indicators.at(i);
+        const QString state = i < m_step ? QStringLiteral("done") : i == m_step ? QStringLiteral("current") : QStringLiteral("todo");
+        AppStyle::setStyleProperty(indicator, "stepState", state);
+        const QColor colour = i < m_step ? AppTheme::success : i == m_step ? AppTheme::teal : AppTheme::muted;
+        indicator->setIcon(Icons::icon(i < m_step ? QStringLiteral("check_circle") : indicator->property("iconName").toString(), colour));
+    }
+    for (int i = 0; i < m_dividers.size(); ++i)
+        AppStyle::setStyleProperty(m_dividers.at(i), "stepState", i < m_step ? QStringLiteral("done") : QStringLiteral("todo"));
+    m_prev->setVisible(m_step > 0);
+    const bool last = m_step == 2;
+    m_main->setText(last ? tr("Confirm & Generate Invoice") : tr("Next Step →"));
+    m_main->setAccessibleName(last ? tr("Confirm & Generate Invoice") : tr("Next Step"));
+    m_main->setColor(last ? AppTheme::success : AppTheme::teal);
+    m_main->setLoading(m_submitting);
+    m_lastNet = m_state->netPayable(m_labs);
+    if (m_step == 2)
+        m_billingStep->refresh();
+    else if (m_step == 1)
+        m_testStep->refresh();
+}
+
+void BookingWizardScreen::goToStep(int step)
+{
+    if (step < 0 || step > 2 || m_submitting)
+        return;
+    if (step >= m_step && !validateStep(m_step))
+        return;
+    setStep(step);
+}
+
+void BookingWizardScreen::previous()
+{
+    if (m_step > 0 && !m_submitting)
+        setStep(m_step - 1);
+}
+
+void BookingWizardScreen::next()
+{
+    if (m_submitting || !validateStep(m_step))
+        return;
+    if (m_step < 2) {
+        m_state->amountPaidText = QString::number(m_state->netPayable(m_labs), 'f', 0);
+        setStep(m_step + 1);
+        return;
+    }
+    auto run = confirm();
+}
+
+bool BookingWizardScreen::validateStep(int step)
+{
+    QString problem;
+    if (step == 0) {
+        QString digits = m_state->phone.trimmed();
+        digits.removeIf([](QChar c) { return c < QLatin1Char('0') || c > QLatin1Char('9'); });
+        if (m_state->name.trimmed().isEmpty())
+            problem = tr("Please enter patient name.");
+        else if (digits.size() != 10)
+            problem = tr("Please enter a valid 10-digit mobile number.");
+    } else if (step == 1) {
+        if (m_state->selection.tests.isEmpty())
+            problem = tr("Please select at least 1 diagnostic test or package.");
+        else if (m_state->selection.hasBuiltInTest())
+            problem = BookingProvider::kBuiltInTests;
+    } else if (step == 2) {
+        if (m_state->selection.hasBuiltInTest())
+            problem = BookingProvider::kBuiltInTests;
+        else
+            problem = BillingStep::discountProblem(m_state->discount(), m_state->subtotal(m_labs));
+    }
+    if (problem.isEmpty())
+        return true;
+    MessageBar::show(this, problem);
+    return false;
+}
+
+QCoro::Task<bool> BookingWizardScreen::confirm()
+{
+    if (m_submitting || !validateStep(2))
+        co_return false;
+    m_submitting = true;
+    refresh();
+
+    const BookingWizardState &form = *m_state;
+    BookingProvider &booking = m_booking;
+    booking.clearTests();
+    for (const TestModel &test : form.selection.tests)
+        booking.toggleTest(test);
+    std::optional<qint64> patientId;
+    if (form.patientId) {
+        bool ok = false;
+        const qint64 id = form.patientId->toLongLong(&ok);
+        if (ok)
+            patientId = id;
+    }
+    const QString address = form.address.trimmed();
+    const qint64 age = form.ageYears().value_or(28);
+    const QString gender = form.gender;
+    const QString name = form.name.trimmed();
+    const QString phone = form.phone.trimmed();
+    booking.setBeneficiary(address, age, gender, name, phone, patientId);
+    booking.setVisitType(form.visitType);
+    booking.setPaymentMethod(form.paymentMode);
+    booking.setCollectionDate(form.collectionDate);
+    booking.setCollectionTime(collectionTime());
+    booking.setDoctor(form.doctor);
+
+    const QList<TestPackageModel> &catalogue = m_labs.testPackages();
+    const BookingSelection::Pricing pricing = form.selection.price(catalogue);
+    const double discount = form.discount();
+    const double net = std::clamp(form.homeFee() + pricing.subtotal - discount, 0.0, 999999.0);
+    const double paid = form.amountPaid();
+    // Only the profiles charged as a whole go with the booking, and only their prices.
+    booking.setBilling(pricing.chargedProfiles, form.selection.chargedPrices(catalogue), discount, paid, pricing.subtotal);
+    const QStringList samples = form.selection.distinctSampleTypes();
+
+    QPointer<BookingWizardScreen> self(this);
+    const bool accepted = co_await booking.submitBooking();
+    if (!self)
+        co_return false;
+    m_submitting = false;
+    refresh();
+    if (!accepted)
+        co_return false;
+
+    const QString stamp = QString::number(Clock::instance().nowMs()).mid(7);
+    const QString bookingNo = booking.bookingNo().value_or(QStringLiteral("BK-") + stamp);
+    m_patients.registerNewPatientDynamically(address, age, gender, name, phone);
+    auto reload = m_patients.fetchPatients();
+    m_dashboard.addNewBookingDynamically(int(age), samples.join(QStringLiteral(", ")) + QStringLiteral(": BC-") + stamp,
+                                         bookingNo, gender, name, paid, net);
+    FinancialsReload::request();
+    Router::replaceTop(this, new BookingSuccessScreen(booking, bookingNo, pricing.subtotal, discount, paid));
+    co_return true;
+}

@@ -1,0 +1,57 @@
+#pragma once
+#include "models/BookingSelection.h"
+#include "models/DoctorModel.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <optional>
+
+class LabProvider;
+
+// Everything the booking wizard holds while the user works, shared by its three steps.
+// Nothing reaches the booking state until the user confirms.
+class BookingWizardState : public QObject {
+    Q_OBJECT
+public:
+    explicit BookingWizardState(QObject *parent = nullptr);
+
+    // Patient step. The texts are as typed; the picked patient's server id, when one was
+    // picked from the directory.
+    QString name;
+    QString phone;
+    QString age;
+    QString address;
+    QString gender = QStringLiteral("Male");
+    std::optional<DoctorModel> doctor;
+    std::optional<QString> patientId;
+
+    // Test step.
+    BookingSelection selection;
+    QString catalogTab = QStringLiteral("departments");
+    QString catalogSearch;
+
+    // Billing step.
+    QString discountText = QStringLiteral("0");
+    QString amountPaidText = QStringLiteral("0");
+    QString paymentMode = QStringLiteral("Cash");
+    QString visitType = QStringLiteral("visit_lab");
+    QDateTime collectionDate;
+
+    // The age text as whole years; none when it is not a number.
+    std::optional<qint64> ageYears() const;
+    // The discount text as rupees; 0 for an empty text or one that is not a number.
+    double discount() const;
+    double homeFee() const { return visitType == QLatin1String("visit_home") ? 10.0 : 0.0; }
+    double subtotal(const LabProvider &labs) const;
+    // subtotal + home fee - discount, within 0 to 999999.
+    double netPayable(const LabProvider &labs) const;
+    // What the desk took: the amount-paid text; nothing typed, or not a number, is nothing paid.
+    double amountPaid() const;
+
+    // Tells the steps to show the values again.
+    void notify() { Q_EMIT changed(); }
+
+Q_SIGNALS:
+    void changed();
+};

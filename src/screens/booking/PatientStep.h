@@ -1,0 +1,57 @@
+#pragma once
+#include "models/PatientItem.h"
+#include "widgets/ModalOverlay.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+class BookingWizardState;
+class LabProvider;
+class PatientsProvider;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+// The wizard's first step: the patient, picked from the directory or typed in, and the
+// referring doctor.
+class PatientStep : public QWidget {
+    Q_OBJECT
+public:
+    PatientStep(BookingWizardState &state, LabProvider &labs, PatientsProvider &patients, QWidget *parent = nullptr);
+
+    // Opens the sheet of registered patients.
+    void openPatientPicker();
+    ModalOverlay *pickerSheet() const { return m_sheet; }
+    // Fills the form from a directory record, as picking its row does.
+    void pick(const PatientItem &patient);
+    void clearPatient();
+    // Shows the state's values (after a change elsewhere).
+    void refresh();
+    QLineEdit *firstField() const { return m_name; }
+
+    // "Name (specialization)", or the name alone for a blank specialization.
+    static QString doctorEntry(const QString &name, const QString &specialization);
+    // A patient matches on name or display id in any letter case, or on the phone as typed.
+    static QList<PatientItem> matching(const QList<PatientItem> &patients, const QString &search);
+
+Q_SIGNALS:
+    // Enter in a field: the user wants to move on.
+    void submitRequested();
+
+private:
+    void fillDoctors();
+
+    BookingWizardState &m_state;
+    LabProvider &m_labs;
+    PatientsProvider &m_patients;
+    QPushButton *m_clear = nullptr;
+    QPushButton *m_picker = nullptr;
+    QLineEdit *m_name = nullptr;
+    QLineEdit *m_age = nullptr;
+    QComboBox *m_gender = nullptr;
+    QLineEdit *m_phone = nullptr;
+    QLineEdit *m_address = nullptr;
+    QComboBox *m_doctor = nullptr;
+    QPointer<ModalOverlay> m_sheet;
+};

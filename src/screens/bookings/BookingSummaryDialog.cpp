@@ -1,0 +1,202 @@
+#include "screens/bookings/BookingSummaryDialog.h"
+
+#include "config/AppTheme.h"
+#include "models/BookingsTableModel.h"
+#include "widgets/AppStyle.h"
+#include "widgets/ElidedLabel.h"
+#include "widgets/Icons.h"
+#include "widgets/StandardDialog.h"
+#include "widgets/list/ChipFlow.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel *text(const QString &value, AppTheme::TextRole role, qreal size, QFont::Weight weight, QWidget *parent,
+             const QString &objectName = QString())
+{
+    auto *label = new QLabel(value, parent);
+    AppStyle::setTextRole(label, role, size, weight);
+    label->setWordWrap(true);
+    if (!objectName.isEmpty())
+        label->setObjectName(objectName);
+    return label;
+}
+
+QFrame *box(QWidget *parent, const QString &objectName)
+{
+    auto *frame = new QFrame(parent);
+    frame->setObjectName(objectName);
+    AppStyle::setStyleProperty(frame, "surface", QStringLiteral("summaryBox"));
+    return frame;
+}
+
+QWidget *chip(const QString &icon, const QString &value, const QString &objectName, QWidget *parent)
+{
+    auto *frame = new QFrame(parent);
+    frame->setObjectName(objectName);
+    auto *row = new QHBoxLayout(frame);
+    row->setContentsMargins(6, 2, 8, 2);
+    row->setSpacing(4);
+    if (!icon.isEmpty())
+        row->addWidget(Icons::label(icon, AppTheme::tealInk, 13, frame));
+    auto *label = new QLabel(value, frame);
+    label->setObjectName(objectName + QStringLiteral("Text"));
+    label->setFont(AppTheme::font(11.5, QFont::DemiBold));
+    row->addWidget(label);
+    frame->setAccessibleName(value);
+    return frame;
+}
+
+} // namespace
+
+namespace BookingSummaryDialog {
+
+ModalOverlay *open(QWidget *context, const BookingModel &booking, ActionHandler handler)
+{
+    auto *body = new QWidget();
+    body->setObjectName(QStringLiteral("bookingSummary"));
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+
+    // Patient.
+    auto *patient = box(body, QStringLiteral("summaryPatient"));
+    auto *patientRow = new QHBoxLayout(patient);
+    patientRow->setContentsMargins(12, 10, 12, 10);
+    patientRow->setSpacing(10);
+    patientRow->addWidget(Icons::label(QStringLiteral("person"), AppTheme::primary, 28, patient), 0, Qt::AlignTop);
+    auto *who = new QVBoxLayout();
+    who->setSpacing(2);
+    who->addWidget(text(booking.patientName, AppTheme::TextRole::title, 15, QFont::Bold, patient, QStringLiteral("summaryPatientName")));
+    who->addWidget(text(booking.patientPhone.trimmed().isEmpty() ? QStringLiteral("No phone recorded") : booking.patientPhone,
+                        AppTheme::TextRole::caption, 12.5, QFont::Normal, patient, QStringLiteral("summaryPhone")));
+    if (!booking.address.trimmed().isEmpty())
+        who->addWidget(text(booking.address, AppTheme::TextRole::caption, 12.5, QFont::Normal, patient, QStringLiteral("summaryAddress")));
+    patientRow->addLayout(who, 1);
+    column->addWidget(patient);
+
+    // Doctor and billing, side by side.
+    auto *pair = new QHBoxLayout();
+    pair->setSpacing(10);
+    auto *doctor = box(body, QStringLiteral("summaryDoctor"));
+    auto *doctorColumn = new QVBoxLayout(doctor);
+    doctorColumn->setContentsMargins(12, 10, 12, 10);
+    doctorColumn->addWidget(text(QStringLiteral("REFERRING DOCTOR"), AppTheme::TextRole::hint, 10.5, QFont::ExtraBold, doctor));
+    auto *doctorLine = new QHBoxLayout();
+    doctorLine->setSpacing(6);
+    doctorLine->addWidget(Icons::label(QStringLiteral("medical_services"), AppTheme::teal, 16, doctor));
+    auto *doctorName = new ElidedLabel(booking.doctorName, doctor);
+    doctorName->setObjectName(QStringLiteral("summaryDoctorName"));
+    doctorName->setFont(AppTheme::font(13.5, QFont::Bold));
+    doctorName->setColor(AppTheme::ink);
+    doctorLine->addWidget(doctorName, 1);
+    doctorColumn->addLayout(doctorLine);
+    doctorColumn->addStretch(1);
+    pair->addWidget(doctor, 1);
+
+    auto *billing = box(body, QStringLiteral("summaryBilling"));
+    auto *billingColumn = new QVBoxLayout(billing);
+    billingColumn->setContentsMargins(12, 10, 12, 10);
+    auto *billingHead = new QHBoxLayout();
+    billingHead->addWidget(text(QStringLiteral("BILLING TOTAL"), AppTheme::TextRole::hint, 10.5, QFont::ExtraBold, billing), 1);
+    const auto pill = BookingsTableModel::paymentPill(booking.paymentStatus);
+    auto *badge = new QLabel(pill.word, billing);
+    badge->setObjectName(QStringLiteral("summaryPaymentBadge"));
+    badge->setFont(AppTheme::font(10, QFont::ExtraBold));
+    AppStyle::setStyleProperty(badge, "bookingPill",
+                               pill.text == BookingsTableModel::paymentPill(QStringLiteral("paid")).text      ? QStringLiteral("green")
+                               : pill.text == BookingsTableModel::paymentPill(QStringLiteral("partial")).text ? QStringLiteral("amber")
+                                                                                                              : QStringLiteral("red"));
+    billingHead->addWidget(badge);
+    billingColumn->addLayout(billingHead);
+    billingColumn->addWidget(text(BookingsTableModel::money(booking.netAmount), AppTheme::TextRole::title, 17, QFont::ExtraBold, billing,
+                                  QStringLiteral("summaryNet")));
+    if (booking.dueAmount > 0)
+        billingColumn->addWidget(text(QStringLiteral("Due: ") + BookingsTableModel::money(booking.dueAmount), AppTheme::TextRole::danger, 12.5,
+                                      QFont::Bold, billing, QStringLiteral("summaryDue")));
+    pair->addWidget(billing, 1);
+    column->addLayout(pair);
+
+    if (!booking.tests.isEmpty()) {
+        column->addWidget(text(QStringLiteral("Ordered Diagnostic Tests"), AppTheme::TextRole::label, 13.5, QFont::Bold, body,
+                               QStringLiteral("summaryTestsHeading")));
+        auto *tests = box(body, QStringLiteral("summaryTests"));
+        auto *testsColumn = new QVBoxLayout(tests);
+        testsColumn->setContentsMargins(10, 8, 10, 8);
+        auto *flow = new ChipFlow(6, 4, tests);
+        for (const TestModel &test : booking.tests)
+            flow->addChip(chip(QString(), test.name, QStringLiteral("testTag"), flow));
+        testsColumn->addWidget(flow);
+        column->addWidget(tests);
+    }
+
+    column->addWidget(text(QStringLiteral("Allocated Sample Barcodes"), AppTheme::TextRole::label, 13.5, QFont::Bold, body));
+    if (booking.samples.isEmpty()) {
+        column->addWidget(text(QStringLiteral("No barcode samples allocated."), AppTheme::TextRole::caption, 12.5, QFont::Normal, body,
+                               QStringLiteral("summaryNoSamples")));
+    } else {
+        auto *flow = new ChipFlow(6, 4, body);
+        flow->setObjectName(QStringLiteral("summarySamples"));
+        for (const BookingSampleModel &sample : booking.samples)
+            flow->addChip(chip(QStringLiteral("barcode"), sample.sampleTypeName + QStringLiteral(": ") + sample.barcode,
+                               QStringLiteral("sampleChip"), flow));
+        column->addWidget(flow);
+    }
+
+    // The actions.
+    auto *rule = new QFrame(body);
+    rule->setFixedHeight(1);
+    AppStyle::setStyleProperty(rule, "surface", QStringLiteral("rule"));
+    column->addWidget(rule);
+    auto *actions = new ChipFlow(8, 6, body);
+    actions->setObjectName(QStringLiteral("summaryActions"));
+    const auto addButton = [&](const QString &key, const QString &label, const QString &variant, bool closesFirst) {
+        auto *button = new QPushButton(label, actions);
+        button->setObjectName(QStringLiteral("summaryAction_") + key);
+        button->setAccessibleName(label);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setFont(AppTheme::font(12.5, QFont::Bold));
+        AppStyle::setStyleProperty(button, "variant", variant);
+        QObject::connect(button, &QPushButton::clicked, button, [button, key, closesFirst, booking, handler] {
+            if (closesFirst)
+                StandardDialog::closeWith(button, QVariant());
+            handler(key, booking);
+        });
+        actions->addChip(button);
+    };
+    addButton(QStringLiteral("report"), QStringLiteral("Report PDF"), QStringLiteral("outline"), true);
+    addButton(QStringLiteral("invoice"), QStringLiteral("Invoice PDF"), QStringLiteral("outline"), true);
+    addButton(QStringLiteral("payment"), QStringLiteral("Payment"), QStringLiteral("link"), true);
+    const auto addIcon = [&](const QString &key, const QString &icon, const QString &tip, const QColor &color) {
+        auto *button = new QToolButton(actions);
+        button->setObjectName(QStringLiteral("summaryAction_") + key);
+        button->setAccessibleName(tip);
+        button->setToolTip(tip);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setIcon(Icons::icon(icon, color));
+        button->setIconSize(QSize(20, 20));
+        button->setFixedSize(36, 36);
+        AppStyle::setStyleProperty(button, "variant", QStringLiteral("round"));
+        QObject::connect(button, &QToolButton::clicked, button, [key, booking, handler] { handler(key, booking); });
+        actions->addChip(button);
+    };
+    addIcon(QStringLiteral("whatsapp"), QStringLiteral("chat"), QStringLiteral("Send WhatsApp in Background"), AppTheme::whatsApp);
+    addIcon(QStringLiteral("email"), QStringLiteral("mail"), QStringLiteral("Send Email in Background"), AppTheme::warningIcon);
+    column->addWidget(actions);
+
+    StandardDialog::Options options;
+    options.title = QStringLiteral("Booking & Invoice Summary (%1)").arg(booking.bookingNo);
+    options.icon = QStringLiteral("receipt_long");
+    options.body = body;
+    options.secondaryActionText = QStringLiteral("Close");
+    options.size = StandardDialogSize::medium;
+    return StandardDialog::open(context, std::move(options));
+}
+
+} // namespace BookingSummaryDialog

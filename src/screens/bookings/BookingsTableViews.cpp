@@ -1,0 +1,226 @@
+#include "screens/bookings/BookingsTableViews.h"
+
+#include "config/AppTheme.h"
+#include "models/BookingsTableModel.h"
+#include "models/ListRoles.h"
+#include "widgets/Icons.h"
+#include "widgets/list/PillDelegate.h"
+#include "widgets/list/RecordTableView.h"
+
+#include <QAbstractItemView>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolTip>
+
+namespace {
+
+const QColor navy(0x1E, 0x29, 0x3B);
+const QColor tagGround(0xEF, 0xF6, 0xFF);
+const QColor tagText(0x1D, 0x4E, 0xD8);
+
+void drawIcon(QPainter *painter, const QString &name, const QColor &color, const QRect &box)
+{
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    painter->drawPixmap(box, Icons::pixmap(name, color, box.width(), ratio));
+}
+
+} // namespace
+
+namespace BookingsTableViews {
+
+QList<qreal> columnWidths(qreal availableWidth)
+{
+    const qreal w = std::max<qreal>(minTableWidth, availableWidth);
+    const qreal r = w - fixedColumnsWidth;
+    return {38, 0.225 * r, 0.325 * r, 0.25 * r, 0.2 * r, 80, 85, 200};
+}
+
+const QList<RowAction> &rowActions()
+{
+    static const QList<RowAction> actions{
+        {QStringLiteral("view"), QStringLiteral("View Booking"), QStringLiteral("visibility"), QColor(0x47, 0x55, 0x69)},
+        {QStringLiteral("report"), QStringLiteral("Report PDF"), QStringLiteral("description"), QColor(0x1D, 0x4E, 0xD8)},
+        {QStringLiteral("invoice"), QStringLiteral("Invoice PDF"), QStringLiteral("receipt_long"), QColor(0x7B, 0x61, 0xFF)},
+        {QStringLiteral("payment"), QStringLiteral("Update Payment"), QStringLiteral("currency_rupee"), QColor(0x0F, 0x76, 0x6E)},
+        {QStringLiteral("whatsapp"), QStringLiteral("WhatsApp Dispatch"), QStringLiteral("chat"), QColor(0x16, 0xA3, 0x4A)},
+        {QStringLiteral("email"), QStringLiteral("Email Dispatch"), QStringLiteral("mail"), QColor(0xB4, 0x53, 0x09)},
+    };
+    return actions;
+}
+
+RecordTableView *makeTable(QAbstractItemModel *model, QWidget *parent)
+{
+    using Model = BookingsTableModel;
+    auto *table = new RecordTableView(parent);
+    table->setObjectName(QStringLiteral("bookingsTable"));
+    table->setAccessibleName(QStringLiteral("All Bookings"));
+    QFont heading = AppTheme::font(10.5, QFont::ExtraBold);
+    heading.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
+    table->setHeaderLook(heading, navy, Qt::white);
+    table->setFitsRows(false);
+    table->setMouseTracking(true);
+
+    auto *position = new RecordItemDelegate(AppTheme::font(12.5, QFont::Medium), AppTheme::slate, table);
+    table->setItemDelegateForColumn(Model::Position, position);
+    auto *cells = new BookingCellDelegate(table);
+    for (int column : {Model::Booking, Model::Patient, Model::Doctor, Model::Billing})
+        table->setItemDelegateForColumn(column, cells);
+    auto *pills = new PillDelegate(AppTheme::font(10, QFont::ExtraBold), table);
+    table->setItemDelegateForColumn(Model::Payment, pills);
+    table->setItemDelegateForColumn(Model::Report, pills);
+    table->setItemDelegateForColumn(Model::Actions, new BookingActionsDelegate(table));
+    table->setModel(model);
+    table->setColumnWidthRule(&columnWidths);
+    return table;
+}
+
+} // namespace BookingsTableViews
+
+// ---- BookingCellDelegate ---------------------------------------------------------------
+
+BookingCellDelegate::BookingCellDelegate(QObject *parent)
+    : RecordItemDelegate(AppTheme::font(13, QFont::Bold), AppTheme::ink, parent)
+{
+}
+
+int BookingCellDelegate::contentHeight(const QStyleOptionViewItem &, const QModelIndex &, int) const
+{
+    return BookingsTableViews::rowHeight - 2 * verticalPadding;
+}
+
+void BookingCellDelegate::paintContent(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QRect r = contentRect(option);
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const QString detail = index.data(ListRoles::Detail).toString();
+    const QFont titleFont = AppTheme::font(13, QFont::Bold);
+    const QFont detailFont = AppTheme::font(11.5, QFont::Normal);
+    const QFontMetrics titleMetrics(titleFont);
+    const QFontMetrics detailMetrics(detailFont);
+    painter->setRenderHint(QPainter::Antialiasing);
+
+    switch (index.column()) {
+    case BookingsTableModel::Booking: {
+        const int lineTop = r.center().y() - (titleMetrics.height() + 4 + detailMetrics.height()) / 2;
+        painter->setFont(AppTheme::font(12, QFont::Bold));
+        const QFontMetrics tagMetrics(painter->font());
+        const QString tag = tagMetrics.elidedText(text, Qt::ElideRight, r.width() - 12);
+        const QRect tagBox(r.left(), lineTop, std::min(r.width(), tagMetrics.horizontalAdvance(tag) + 12), titleMetrics.height());
+        QPainterPath path;
+        path.addRoundedRect(tagBox, 4, 4);
+        painter->fillPath(path, tagGround);
+        painter->setPen(tagText);
+        painter->drawText(tagBox, Qt::AlignCenter, tag);
+        const QRect clock(r.left(), tagBox.bottom() + 5, 12, 12);
+        drawIcon(painter, QStringLiteral("schedule"), AppTheme::muted, clock);
+        painter->setFont(detailFont);
+        painter->setPen(AppTheme::muted);
+        const QRect line(clock.right() + 4, tagBox.bottom() + 4, r.width() - 16, detailMetrics.height());
+        painter->drawText(line, Qt::AlignLeft | Qt::AlignVCenter, detailMetrics.elidedText(detail, Qt::ElideRight, line.width()));
+        return;
+    }
+    case BookingsTableModel::Patient: {
+        const int avatar = 30;
+        const QRect circle(r.left(), r.center().y() - avatar / 2, avatar, avatar);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(AppTheme::primarySoft);
+        painter->drawEllipse(circle);
+        painter->setPen(AppTheme::primary);
+        painter->setFont(AppTheme::font(13, QFont::ExtraBold));
+        painter->drawText(circle, Qt::AlignCenter, index.data(BookingsTableModel::Initial).toString());
+        r.setLeft(circle.right() + 8);
+        break;
+    }
+    case BookingsTableModel::Doctor: {
+        const QRect icon(r.left(), r.center().y() - 8, 16, 16);
+        drawIcon(painter, QStringLiteral("medical_services"), AppTheme::teal, icon);
+        r.setLeft(icon.right() + 6);
+        painter->setFont(AppTheme::font(12.5, QFont::Medium));
+        painter->setPen(AppTheme::slate);
+        painter->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, QFontMetrics(painter->font()).elidedText(text, Qt::ElideRight, r.width()));
+        return;
+    }
+    default:
+        break;
+    }
+
+    // A first line and the second under it.
+    const int blockHeight = titleMetrics.height() + 2 + detailMetrics.height();
+    const QRect first(r.left(), r.center().y() - blockHeight / 2, r.width(), titleMetrics.height());
+    const QRect second(r.left(), first.bottom() + 3, r.width(), detailMetrics.height());
+    painter->setFont(titleFont);
+    painter->setPen(AppTheme::ink);
+    painter->drawText(first, Qt::AlignLeft | Qt::AlignVCenter, titleMetrics.elidedText(text, Qt::ElideRight, first.width()));
+    painter->setFont(detailFont);
+    const QVariant detailColor = index.data(BookingsTableModel::DetailColor);
+    painter->setPen(detailColor.isValid() ? detailColor.value<QColor>() : AppTheme::muted);
+    painter->drawText(second, Qt::AlignLeft | Qt::AlignVCenter, detailMetrics.elidedText(detail, Qt::ElideRight, second.width()));
+}
+
+// ---- BookingActionsDelegate ------------------------------------------------------------
+
+BookingActionsDelegate::BookingActionsDelegate(QObject *parent)
+    : RecordItemDelegate(AppTheme::font(12, QFont::Normal), AppTheme::ink, parent)
+{
+}
+
+QList<QRect> BookingActionsDelegate::buttonRects(const QRect &cell)
+{
+    const int count = int(BookingsTableViews::rowActions().size());
+    const int total = count * buttonSize + (count - 1) * buttonGap;
+    int x = cell.center().x() - total / 2 + 1;
+    const int y = cell.center().y() - buttonSize / 2 + 1;
+    QList<QRect> rects;
+    for (int i = 0; i < count; ++i, x += buttonSize + buttonGap)
+        rects << QRect(x, y, buttonSize, buttonSize);
+    return rects;
+}
+
+void BookingActionsDelegate::paintContent(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &) const
+{
+    painter->setRenderHint(QPainter::Antialiasing);
+    const auto &actions = BookingsTableViews::rowActions();
+    const QList<QRect> rects = buttonRects(option.rect);
+    for (int i = 0; i < rects.size(); ++i) {
+        const QColor color = actions[i].color;
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rects[i]).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+        painter->fillPath(path, QColor(color.red(), color.green(), color.blue(), 22));
+        painter->setPen(QPen(QColor(color.red(), color.green(), color.blue(), 70), 1));
+        painter->drawPath(path);
+        drawIcon(painter, actions[i].icon, color, rects[i].adjusted(6, 6, -6, -6));
+    }
+}
+
+bool BookingActionsDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                                         const QModelIndex &index)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const QList<QRect> rects = buttonRects(option.rect);
+        for (int i = 0; i < rects.size(); ++i) {
+            if (rects[i].contains(mouse->position().toPoint())) {
+                Q_EMIT actionClicked(BookingsTableViews::rowActions()[i].key, index);
+                return true;
+            }
+        }
+    }
+    return RecordItemDelegate::editorEvent(event, model, option, index);
+}
+
+bool BookingActionsDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                                       const QModelIndex &index)
+{
+    if (event && event->type() == QEvent::ToolTip) {
+        const QList<QRect> rects = buttonRects(option.rect);
+        for (int i = 0; i < rects.size(); ++i) {
+            if (rects[i].contains(event->pos())) {
+                QToolTip::showText(event->globalPos(), BookingsTableViews::rowActions()[i].tooltip, view, rects[i]);
+                return true;
+            }
+        }
+    }
+    return RecordItemDelegate::helpEvent(event, view, option, index);
+}

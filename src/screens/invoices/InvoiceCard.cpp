@@ -1,0 +1,163 @@
+#include "screens/invoices/InvoiceCard.h"
+
+#include "config/AppTheme.h"
+#include "models/InvoiceRules.h"
+#include "screens/invoices/InvoiceKit.h"
+#include "widgets/CustomButton.h"
+#include "widgets/ElidedLabel.h"
+#include "widgets/Icons.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor teal(0x0D, 0x94, 0x88);
+const QColor green(0x16, 0xA3, 0x4A);
+const QColor amber(0xD9, 0x77, 0x06);
+const QColor red(0xDC, 0x26, 0x26);
+
+// A small grey label over its value.
+QWidget *amountColumn(const QString &label, const QString &value, const QColor &colour, bool isBadge, bool isBold, QWidget *parent)
+{
+    auto *column = new QWidget(parent);
+    column->setObjectName(QStringLiteral("cardAmount_") + QString(label).remove(QLatin1Char(' ')));
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(InvoiceKit::line(label, 10.5, QFont::Medium, AppTheme::muted, column));
+    if (isBadge) {
+        layout->addWidget(InvoiceKit::pill(value, amber, QColor(0xFE, 0xF3, 0xC7), 11.5, column), 0, Qt::AlignLeft);
+    } else {
+        layout->addWidget(InvoiceKit::line(value, isBold ? 14 : 13, isBold ? QFont::Bold : QFont::Medium, colour, column));
+    }
+    column->setAccessibleName(label + QStringLiteral(": ") + value);
+    return column;
+}
+
+QAbstractButton *cardButton(const QString &text, const QString &icon, const QColor &colour, bool filled, QWidget *parent)
+{
+    if (filled) {
+        auto *button = new CustomButton(text, parent);
+        button->setAccessibleName(text);
+        button->setColor(colour);
+        button->setButtonHeight(36);
+        button->setIcon(Icons::icon(icon, Qt::white));
+        return button;
+    }
+    auto *button = new QPushButton(text, parent);
+    button->setAccessibleName(text);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFont(AppTheme::font(12.5, QFont::Bold));
+    button->setIcon(Icons::icon(icon, colour));
+    return button;
+}
+
+} // namespace
+
+InvoiceCard::InvoiceCard(Handler handler, QWidget *parent)
+    : CustomCard(nullptr, QMargins(14, 12, 14, 12), parent), m_handler(std::move(handler))
+{
+    setObjectName(QStringLiteral("invoiceCard"));
+    setOnTap([this] {
+        if (m_handler)
+            m_handler(QStringLiteral("receipt"), m_id);
+    });
+}
+
+void InvoiceCard::setInvoice(const InvoiceModel &invoice)
+{
+    m_id = invoice.id;
+    setAccessibleName(QStringLiteral("Invoice %1, %2").arg(invoice.invoiceNo, invoice.patientName));
+    if (m_hasShown && m_shown == invoice)
+        return;
+    m_shown = invoice;
+    m_hasShown = true;
+    setChild(buildContent(invoice));
+}
+
+QWidget *InvoiceCard::buildContent(const InvoiceModel &inv)
+{
+    auto *content = new QWidget();
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+
+    auto *top = new QHBoxLayout();
+    top->setSpacing(8);
+    auto *number = InvoiceKit::pill(inv.invoiceNo, AppTheme::blueInk, AppTheme::blueWash, 11.5, content);
+    number->setObjectName(QStringLiteral("cardInvoiceNo"));
+    top->addWidget(number);
+    auto *date = InvoiceKit::line(InvoiceRules::cardDate(inv.createdAt), 12, QFont::Medium, AppTheme::muted, content);
+    date->setObjectName(QStringLiteral("cardDate"));
+    top->addWidget(date, 1);
+    const InvoiceRules::Status status = InvoiceRules::cardStatus(inv);
+    auto *pill = InvoiceKit::pill(status.word, status.text, status.ground, 10.5, content);
+    pill->setObjectName(QStringLiteral("cardStatus"));
+    top->addWidget(pill);
+    column->addLayout(top);
+    auto *rule = new InvoiceKit::Box(AppTheme::divider, QColor(), 0, content);
+    rule->setFixedHeight(1);
+    column->addWidget(rule);
+
+    auto *patient = new QHBoxLayout();
+    patient->setSpacing(10);
+    const QString name = inv.patientName.trimmed();
+    auto *badge = new InvoiceKit::Box(AppTheme::tealSoft, QColor(), 17, content);
+    badge->setFixedSize(34, 34);
+    auto *badgeLayout = new QHBoxLayout(badge);
+    badgeLayout->setContentsMargins(0, 0, 0, 0);
+    auto *letter = InvoiceKit::line(name.isEmpty() ? QStringLiteral("P") : name.left(1).toUpper(), 14, QFont::ExtraBold, AppTheme::tealInk, badge);
+    letter->setAlignment(Qt::AlignCenter);
+    badgeLayout->addWidget(letter);
+    patient->addWidget(badge, 0, Qt::AlignTop);
+    auto *who = new QVBoxLayout();
+    who->setSpacing(1);
+    who->addWidget(InvoiceKit::line(inv.patientName, 14, QFont::Bold, AppTheme::ink, content));
+    if (!inv.patientPhone.isEmpty())
+        who->addWidget(InvoiceKit::line(inv.patientPhone, 12, QFont::Normal, AppTheme::slate, content));
+    auto *doctor = InvoiceKit::line(QStringLiteral("Dr: ") + inv.doctorName, 12, QFont::Normal, AppTheme::muted, content);
+    QFont italic = doctor->font();
+    italic.setItalic(true);
+    doctor->setFont(italic);
+    who->addWidget(doctor);
+    patient->addLayout(who, 1);
+    column->addLayout(patient);
+
+    auto *strip = new InvoiceKit::Box(AppTheme::subtleGround, AppTheme::cardBorder, 10, content);
+    strip->setObjectName(QStringLiteral("cardAmounts"));
+    auto *stripRow = new QHBoxLayout(strip);
+    stripRow->setContentsMargins(10, 8, 10, 8);
+    stripRow->setSpacing(8);
+    stripRow->addWidget(amountColumn(QStringLiteral("Gross Total"), InvoiceRules::money(inv.subtotal), AppTheme::ink, false, false, strip), 1);
+    if (inv.discount > 0)
+        stripRow->addWidget(amountColumn(QStringLiteral("Discount"), QStringLiteral("-") + InvoiceRules::money(inv.discount), amber, true, false, strip), 1);
+    stripRow->addWidget(amountColumn(QStringLiteral("Net Total"), InvoiceRules::money(inv.totalAmount), AppTheme::ink, false, true, strip), 1);
+    stripRow->addWidget(amountColumn(QStringLiteral("Paid"), InvoiceRules::money(inv.paidAmount), green, false, true, strip), 1);
+    if (inv.dueAmount > 0)
+        stripRow->addWidget(amountColumn(QStringLiteral("Due"), InvoiceRules::money(inv.dueAmount), red, false, true, strip), 1);
+    else if (const double credit = InvoiceRules::creditOf(inv); credit > 0)
+        stripRow->addWidget(amountColumn(QStringLiteral("Credit"), InvoiceRules::money(credit), green, false, true, strip), 1);
+    column->addWidget(strip);
+
+    auto *buttons = new QHBoxLayout();
+    buttons->setSpacing(8);
+    buttons->addStretch(1);
+    const qint64 id = inv.id;
+    auto add = [this, buttons, id](QAbstractButton *button, const QString &key) {
+        button->setObjectName(QStringLiteral("cardAction_") + key);
+        connect(button, &QAbstractButton::clicked, this, [this, key, id] {
+            if (m_handler)
+                m_handler(key, id);
+        });
+        buttons->addWidget(button);
+    };
+    add(cardButton(QStringLiteral("Download PDF"), QStringLiteral("description"), AppTheme::slate, false, content), QStringLiteral("print"));
+    add(cardButton(QStringLiteral("WhatsApp"), QStringLiteral("chat"), green, true, content), QStringLiteral("whatsapp"));
+    if (inv.dueAmount > 0)
+        add(cardButton(QStringLiteral("Record Payment"), QStringLiteral("payments"), amber, true, content), QStringLiteral("pay"));
+    column->addLayout(buttons);
+    return content;
+}

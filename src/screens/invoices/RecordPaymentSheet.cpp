@@ -1,0 +1,273 @@
+#include "screens/invoices/RecordPaymentSheet.h"
+
+#include "config/AppTheme.h"
+#include "models/InvoiceRules.h"
+#include "screens/invoices/InvoiceKit.h"
+#include "services/api/ApiInvoiceCalls.h"
+#include "widgets/AppStyle.h"
+#include "widgets/BottomSheet.h"
+#include "widgets/CustomButton.h"
+#include "widgets/ElidedLabel.h"
+#include "widgets/Icons.h"
+#include "widgets/MessageBar.h"
+#include "widgets/StandardDialog.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor teal(0x0D, 0x94, 0x88);
+
+// A payment mode: its icon above its label, filled teal while chosen.
+class ModeTile : public QAbstractButton {
+public:
+    ModeTile(const QString &label, const QString &icon, QWidget *parent) : QAbstractButton(parent), m_icon(icon)
+    {
+        setText(label);
+        setAccessibleName(label);
+        setCheckable(true);
+        setAutoExclusive(true);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
+        setMinimumHeight(66);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override { return QSize(96, 66); }
+    QSize minimumSizeHint() const override { return QSize(60, 66); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const bool on = isChecked();
+        const QColor ink = on ? QColor(Qt::white) : AppTheme::slate;
+        p.setPen(QPen(on ? teal : (hasFocus() ? teal : AppTheme::inputBorder), 1.2));
+        p.setBrush(on ? teal : AppTheme::subtleGround);
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
+        const QPixmap icon = Icons::pixmap(m_icon, ink, 22, devicePixelRatioF());
+        p.drawPixmap(width() / 2 - 11, 10, icon);
+        p.setPen(ink);
+        p.setFont(AppTheme::font(12, on ? QFont::Bold : QFont::DemiBold));
+        p.drawText(QRect(4, 36, width() - 8, 22), Qt::AlignCenter, QFontMetrics(p.font()).elidedText(text(), Qt::ElideRight, width() - 8));
+    }
+
+private:
+    QString m_icon;
+};
+
+QString modeIcon(const QString &mode)
+{
+    if (mode == QLatin1String("upi"))
+        return QStringLiteral("paid");
+    if (mode == QLatin1String("cash"))
+        return QStringLiteral("payments");
+    if (mode == QLatin1String("card"))
+        return QStringLiteral("account_balance_wallet");
+    return QStringLiteral("shield_lock");
+}
+
+} // namespace
+
+const QList<QPair<QString, QString>> &RecordPaymentSheet::modes()
+{
+    static const QList<QPair<QString, QString>> list{{QStringLiteral("upi"), QStringLiteral("UPI / QR")},
+                                                     {QStringLiteral("cash"), QStringLiteral("Cash")},
+                                                     {QStringLiteral("card"), QStringLiteral("Card")},
+                                                     {QStringLiteral("insurance"), QStringLiteral("Insurance")}};
+    return list;
+}
+
+RecordPaymentSheet::RecordPaymentSheet(InvoiceModel invoice, std::function<void()> onSuccess, QWidget *parent)
+    : FormSheet(parent), m_invoice(std::move(invoice)), m_onSuccess(std::move(onSuccess))
+{
+    setObjectName(QStringLiteral("recordPaymentSheet"));
+    setAccessibleName(QStringLiteral("Record Patient Due Payment"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 2, 24, 24);
+    layout->setSpacing(12);
+    layout->addWidget(buildHeader());
+
+    auto *rule = new QFrame(this);
+    rule->setFixedHeight(1);
+    AppStyle::setStyleProperty(rule, "surface", QStringLiteral("rule"));
+    layout->addWidget(rule);
+
+    auto *dueBox = new InvoiceKit::Box(QColor(0xFE, 0xF2, 0xF2), QColor(0xFE, 0xCA, 0xCA), 12, this);
+    dueBox->setObjectName(QStringLiteral("outstandingDueBox"));
+    auto *dueRow = new QHBoxLayout(dueBox);
+    dueRow->setContentsMargins(14, 12, 14, 12);
+    dueRow->addWidget(InvoiceKit::line(QStringLiteral("Outstanding Due Amount:"), 13.5, QFont::DemiBold, AppTheme::slate, dueBox), 1);
+    auto *due = InvoiceKit::line(InvoiceRules::money(m_invoice.dueAmount), 17, QFont::ExtraBold, AppTheme::danger, dueBox);
+    due->setObjectName(QStringLiteral("outstandingDue"));
+    due->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    dueRow->addWidget(due);
+    layout->addWidget(dueBox);
+
+    layout->addWidget(errorBox());
+
+    m_amount = new QLineEdit(this);
+    m_amount->setObjectName(QStringLiteral("paymentAmount"));
+    m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    m_amount->setText(QString::number(m_invoice.dueAmount, 'f', 2));
+    m_amount->addAction(Icons::icon(QStringLiteral("currency_rupee"), AppTheme::slate), QLineEdit::LeadingPosition);
+    markSheetInput(m_amount);
+    addField(layout, QStringLiteral("Payment Amount to Collect (\u20B9)*"), m_amount);
+    connect(m_amount, &QLineEdit::returnPressed, this, [this] { primaryAction(); });
+
+    auto *modesLabel = new QLabel(QStringLiteral("Payment Mode*"), this);
+    AppStyle::setTextRole(modesLabel, AppTheme::TextRole::label);
+    layout->addWidget(modesLabel);
+    layout->addWidget(buildModes());
+
+    m_confirm = new CustomButton(QStringLiteral("Confirm & Collect Payment"), this);
+    m_confirm->setObjectName(QStringLiteral("confirmPayment"));
+    m_confirm->setAccessibleName(QStringLiteral("Confirm & Collect Payment"));
+    m_confirm->setColor(teal);
+    m_confirm->setIcon(Icons::icon(QStringLiteral("check_circle"), Qt::white));
+    addBusyButton(m_confirm);
+    connect(m_confirm, &QAbstractButton::clicked, this, [this] { auto run = _submitPayment(); });
+    layout->addSpacing(4);
+    layout->addWidget(m_confirm);
+}
+
+BottomSheet *RecordPaymentSheet::open(QWidget *context, const InvoiceModel &invoice, std::function<void()> onSuccess)
+{
+    return openInSheet(context, new RecordPaymentSheet(invoice, std::move(onSuccess)));
+}
+
+QWidget *RecordPaymentSheet::buildHeader()
+{
+    auto *header = new QWidget(this);
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    auto *titles = new QVBoxLayout();
+    titles->setSpacing(2);
+    auto *title = new QLabel(QStringLiteral("Record Patient Due Payment"), header);
+    title->setObjectName(QStringLiteral("paymentSheetTitle"));
+    AppStyle::setTextRole(title, AppTheme::TextRole::title, 19, QFont::Bold);
+    titles->addWidget(title);
+    auto *subtitle = InvoiceKit::line(QStringLiteral("Invoice #%1 \u2022 %2").arg(m_invoice.invoiceNo, m_invoice.patientName), 13,
+                                      QFont::Normal, AppTheme::muted, header);
+    subtitle->setObjectName(QStringLiteral("paymentSheetSubtitle"));
+    titles->addWidget(subtitle);
+    row->addLayout(titles, 1);
+
+    auto *close = new QToolButton(header);
+    close->setObjectName(QStringLiteral("closeButton"));
+    close->setAccessibleName(QStringLiteral("Close"));
+    close->setToolTip(QStringLiteral("Close"));
+    close->setProperty("skipInitialFocus", true);
+    close->setCursor(Qt::PointingHandCursor);
+    close->setFixedSize(34, 34);
+    close->setIconSize(QSize(20, 20));
+    close->setIcon(Icons::icon(QStringLiteral("close"), AppTheme::slate));
+    connect(close, &QToolButton::clicked, this, &RecordPaymentSheet::closeSheet);
+    row->addWidget(close, 0, Qt::AlignTop);
+    return header;
+}
+
+QWidget *RecordPaymentSheet::buildModes()
+{
+    auto *block = new QWidget(this);
+    block->setObjectName(QStringLiteral("paymentModes"));
+    block->setAccessibleName(QStringLiteral("Payment Mode"));
+    auto *row = new QHBoxLayout(block);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    for (const auto &[value, label] : modes()) {
+        auto *tile = new ModeTile(label, modeIcon(value), block);
+        tile->setObjectName(QStringLiteral("paymentMode_") + value);
+        tile->setProperty("mode", value);
+        tile->setChecked(value == m_selectedMode);
+        const QString mode = value;
+        connect(tile, &QAbstractButton::clicked, this, [this, mode] { selectMode(mode); });
+        row->addWidget(tile, 1);
+        m_tiles << tile;
+    }
+    return block;
+}
+
+void RecordPaymentSheet::selectMode(const QString &mode)
+{
+    m_selectedMode = mode;
+    for (QAbstractButton *tile : std::as_const(m_tiles)) {
+        tile->setChecked(tile->property("mode").toString() == mode);
+        tile->update();
+    }
+}
+
+QCoro::Task<void> RecordPaymentSheet::_submitPayment()
+{
+    if (isBusy() || m_confirming)
+        co_return;
+    const std::optional<double> parsed = InvoiceRules::parseAmount(m_amount->text());
+    const double amount = parsed ? InvoiceRules::toPaise(*parsed) : 0.0;
+    if (!parsed || amount <= 0) {
+        const QString text = QStringLiteral("Please enter a valid payment amount.");
+        setError(text);
+        MessageBar::show(this, text, MessageBar::Kind::failure);
+        co_return;
+    }
+    setError(std::nullopt);
+
+    QPointer<RecordPaymentSheet> self(this);
+    if (amount > InvoiceRules::toPaise(m_invoice.dueAmount) + 0.001) {
+        m_confirming = true;
+        const std::optional<bool> yes = co_await StandardDialog::confirm(
+            this, QStringLiteral("Amount Above the Due"),
+            QStringLiteral("%1 is more than the outstanding due of %2. The difference of %3 will stand as the patient's "
+                           "credit. Record %1?")
+                .arg(InvoiceRules::money(amount), InvoiceRules::money(m_invoice.dueAmount),
+                     InvoiceRules::money(amount - m_invoice.dueAmount)),
+            QStringLiteral("Record %1").arg(InvoiceRules::money(amount)), QStringLiteral("help"));
+        if (!self)
+            co_return;
+        m_confirming = false;
+        if (!yes.value_or(false) || isClosed())
+            co_return;
+    }
+
+    // The mode of this request is the one chosen now; a tile tapped meanwhile counts for
+    // the next one.
+    const std::optional<ApiInvoiceCalls::PaymentAnswer> answer =
+        co_await submit(ApiInvoiceCalls::recordPayment(m_invoice.id, amount, m_selectedMode));
+    if (!answer || !self)
+        co_return;
+
+    switch (answer->outcome) {
+    case ApiInvoiceCalls::PaymentOutcome::recorded:
+        MessageBar::show(this, QStringLiteral("Payment of %1 recorded successfully!").arg(InvoiceRules::money(answer->amount)),
+                         MessageBar::Kind::success);
+        if (m_onSuccess)
+            m_onSuccess();
+        accept(answer->amount);
+        break;
+    case ApiInvoiceCalls::PaymentOutcome::refused: {
+        const QString text = answer->message.isEmpty() ? QStringLiteral("Failed to record payment.")
+                                                       : QStringLiteral("Failed to record payment: ") + answer->message;
+        setError(text);
+        MessageBar::show(this, text, MessageBar::Kind::failure);
+        break;
+    }
+    case ApiInvoiceCalls::PaymentOutcome::unknown:
+        // The server may have taken it: no second press here, the list shows what it holds.
+        MessageBar::show(this,
+                         QStringLiteral("No clear answer from the server: the payment of %1 may have been recorded. "
+                                        "The invoices are reloaded; check the invoice before collecting again.")
+                             .arg(InvoiceRules::money(answer->amount)),
+                         MessageBar::Kind::failure, 8000);
+        if (m_onSuccess)
+            m_onSuccess();
+        closeSheet();
+        break;
+    }
+}

@@ -1,0 +1,362 @@
+#include "screens/reports/ReportOutputActions.h"
+
+#include "config/AppTheme.h"
+#include "models/ReportListRules.h"
+#include "services/DocumentHandler.h"
+#include "services/api/ApiDocumentCalls.h"
+#include "services/api/ApiRecordCalls.h"
+#include "widgets/AppStyle.h"
+#include "widgets/BottomSheet.h"
+#include "widgets/FormSheet.h"
+#include "widgets/MessageBar.h"
+#include "widgets/StandardDialog.h"
+#include "widgets/WhatsAppDispatchHelper.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace ReportListRules;
+
+namespace ReportOutputActions {
+
+namespace {
+
+const QString withHF = QStringLiteral("with_header_footer");
+const QString withoutHF = QStringLiteral("without_header_footer");
+
+QLabel *label(const QString &text, AppTheme::TextRole role, qreal size, QFont::Weight weight, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setWordWrap(true);
+    AppStyle::setTextRole(l, role, size, weight);
+    return l;
+}
+
+QString afterLastBackslash(const QString &path)
+{
+    // The name shown is what follows the last separator of either kind.
+    const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
+    return cut >= 0 ? path.mid(cut + 1) : path;
+}
+
+QCoro::Task<void> savedThenOpened(QPointer<QWidget> list, std::optional<QString> path)
+{
+    if (!path || !QFileInfo::exists(*path))
+        co_return;
+    if (list)
+        MessageBar::show(list, QStringLiteral("Saved: ") + afterLastBackslash(*path), MessageBar::Kind::success);
+    // Opened whether or not the list is still shown; a failure to open is the user's to see.
+    DocumentHandler::instance().openFile(*path);
+}
+
+QCoro::Task<std::optional<QString>> chosenKey(ModalOverlay *sheet)
+{
+    const std::optional<QVariant> value = co_await ModalOverlay::outcome(sheet);
+    if (!value)
+        co_return std::nullopt;
+    co_return value->toString();
+}
+
+} // namespace
+
+ModalOverlay *openChoiceSheet(QWidget *context, const QString &heading, const QString &subheading, const QList<Choice> &choices)
+{
+    auto *content = new QWidget();
+    content->setObjectName(QStringLiteral("outputChoiceSheet"));
+    content->setAccessibleName(heading);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(20, 8, 20, 20);
+    column->setSpacing(12);
+    auto *title = label(heading, AppTheme::TextRole::title, 16, QFont::ExtraBold, content);
+    title->setObjectName(QStringLiteral("choiceSheetHeading"));
+    column->addWidget(title);
+    if (!subheading.isEmpty())
+        column->addWidget(label(subheading, AppTheme::TextRole::caption, 13, QFont::Medium, content));
+
+    auto finish = [](QWidget *button, const QString &key) {
+        if (ModalOverlay *overlay = ModalOverlay::enclosing(button))
+            overlay->done(key);
+    };
+    for (const Choice &choice : choices) {
+        if (choice.buttons.isEmpty()) {
+            // One entry: the whole tile is the button.
+            auto *entry = new QPushButton(content);
+            entry->setObjectName(QStringLiteral("choice_") + choice.key);
+            entry->setAccessibleName(choice.title);
+            entry->setAccessibleDescription(choice.subtitle);
+            entry->setCursor(Qt::PointingHandCursor);
+            AppStyle::setStyleProperty(entry, "variant", QStringLiteral("outline"));
+            auto *inner = new QVBoxLayout(entry);
+            inner->setContentsMargins(14, 10, 14, 10);
+            inner->setSpacing(2);
+            auto *t = label(choice.title, AppTheme::TextRole::title, 14, QFont::Bold, entry);
+            auto *s = label(choice.subtitle, AppTheme::TextRole::caption, 12, QFont::Normal, entry);
+            t->setAttribute(Qt::WA_TransparentForMouseEvents);
+            s->setAttribute(Qt::WA_TransparentForMouseEvents);
+            inner->addWidget(t);
+            inner->addWidget(s);
+            entry->setMinimumHeight(64);
+            const QString key = choice.key;
+            QObject::connect(entry, &QPushButton::clicked, entry, [entry, key, finish] { finish(entry, key); });
+            column->addWidget(entry);
+            continue;
+        }
+        auto *block = new QFrame(content);
+        block->setObjectName(QStringLiteral("choiceBlock"));
+        AppStyle::setStyleProperty(block, "surface", QStringLiteral("stateCard"));
+        auto *inner = new QVBoxLayout(block);
+        inner->setContentsMargins(14, 12, 14, 12);
+        inner->setSpacing(4);
+        inner->addWidget(label(choice.title, AppTheme::TextRole::title, 14, QFont::Bold, block));
+        inner->addWidget(label(choice.subtitle, AppTheme::TextRole::caption, 12, QFont::Normal, block));
+        auto *row = new QHBoxLayout();
+        row->setSpacing(10);
+        row->addStretch(1);
+        for (const auto &[key, text] : choice.buttons) {
+            auto *button = new QPushButton(text, block);
+            button->setObjectName(QStringLiteral("choice_") + key);
+            button->setAccessibleName(text);
+            button->setAccessibleDescription(choice.title);
+            button->setCursor(Qt::PointingHandCursor);
+            AppStyle::setStyleProperty(button, "variant", key.startsWith(QLatin1String("print")) ? QStringLiteral("primary")
+                                                                                                 : QStringLiteral("outline"));
+            const QString chosen = key;
+            QObject::connect(button, &QPushButton::clicked, button, [button, chosen, finish] { finish(button, chosen); });
+            row->addWidget(button);
+        }
+        inner->addSpacing(6);
+        inner->addLayout(row);
+        column->addWidget(block);
+    }
+    return BottomSheet::open(context, content);
+}
+
+QCoro::Task<void> handleEmail(QWidget *list, ReportModel report)
+{
+    QPointer<QWidget> self(list);
+    auto *body = new QWidget();
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    column->addWidget(label(QStringLiteral("Send digital test report PDF for ") + patientName(report) + QLatin1Char(':'),
+                            AppTheme::TextRole::paragraph, 13, QFont::Medium, body));
+    auto *caption = label(QStringLiteral("Recipient Email"), AppTheme::TextRole::caption, 12, QFont::DemiBold, body);
+    column->addWidget(caption);
+    auto *input = new QLineEdit(body);
+    input->setObjectName(QStringLiteral("recipientEmail"));
+    input->setAccessibleName(QStringLiteral("Recipient Email"));
+    input->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+    caption->setBuddy(input);
+    FormSheet::markSheetInput(input);
+    column->addWidget(input);
+    QPointer<QLineEdit> address(input);
+
+    StandardDialog::Options options;
+    options.title = QStringLiteral("Send Report Email");
+    options.icon = QStringLiteral("mail");
+    options.body = body;
+    options.secondaryActionText = QStringLiteral("Cancel");
+    options.onSecondaryAction = [input] { StandardDialog::closeWith(input, false); };
+    options.primaryActionText = QStringLiteral("Send Email");
+    options.onPrimaryAction = [input] { StandardDialog::closeWith(input, true); };
+    QObject::connect(input, &QLineEdit::returnPressed, input, [input] { StandardDialog::closeWith(input, true); });
+    ModalOverlay *dialog = StandardDialog::open(list, options);
+    // The address is read before the dialog's content goes.
+    QString typed;
+    QObject::connect(input, &QLineEdit::textChanged, input, [&typed](const QString &t) { typed = t; });
+    const std::optional<QVariant> answer = co_await ModalOverlay::outcome(dialog);
+    const QString email = typed.trimmed();
+    if (!answer || !answer->toBool() || email.isEmpty() || !self)
+        co_return;
+
+    const ApiResult result = co_await ApiRecordCalls::sendReportEmail(report.id, email);
+    if (!self)
+        co_return;
+    if (result.success()) {
+        const QString message = result.message();
+        MessageBar::show(self, message.isEmpty() ? QStringLiteral("Email sent successfully!") : message, MessageBar::Kind::success);
+        co_return;
+    }
+    const QString message = result.message();
+    auto *failure = label(message.isEmpty() ? QStringLiteral("Failed to deliver email. Please verify SMTP mail settings in server configuration.")
+                                            : message,
+                          AppTheme::TextRole::paragraph, 13, QFont::Medium, nullptr);
+    failure->setObjectName(QStringLiteral("emailFailureText"));
+    StandardDialog::Options failed;
+    failed.title = QStringLiteral("Email Delivery Failed");
+    failed.icon = QStringLiteral("error");
+    failed.iconColor = QColor(0xDC, 0x26, 0x26);
+    failed.iconBackground = QColor(0xFE, 0xE2, 0xE2);
+    failed.body = failure;
+    failed.primaryActionText = QStringLiteral("OK");
+    failed.onPrimaryAction = [failure] { StandardDialog::closeWith(failure, QVariant()); };
+    StandardDialog::open(self, failed);
+}
+
+QCoro::Task<void> handleWhatsApp(QWidget *list, ReportModel report)
+{
+    QPointer<QWidget> self(list);
+    const QString patient = patientName(report);
+    ModalOverlay *sheet = openChoiceSheet(
+        list, QStringLiteral("Send Report via WhatsApp (") + outputLabel(report, LabelUse::reportWhatsAppTitle) + QLatin1Char(')'),
+        QStringLiteral("Patient: ") + patient,
+        {{withHF, QStringLiteral("Complete Report (With Header & Footer)"),
+          QStringLiteral("Includes Lab logo, header details, doctor sign & verified footer"), {}},
+         {withoutHF, QStringLiteral("Letterhead Format (Without Header & Footer)"),
+          QStringLiteral("Prints report content only for pre-printed laboratory letterhead stationery"), {}}});
+    const std::optional<QString> format = co_await chosenKey(sheet);
+    if (!format || !self)
+        co_return;
+    const QString prompt = *format == withHF
+        ? QStringLiteral("Send official report (with Header & Footer) for ") + patient + QStringLiteral(" directly to:")
+        : QStringLiteral("Send letterhead report (without Header & Footer) for ") + patient + QStringLiteral(" directly to:");
+    const std::optional<QString> phone = co_await WhatsAppDispatchHelper::showIndiaPhoneDialog(
+        self, QStringLiteral("Send Report via WhatsApp"), prompt, QStringLiteral("Send Report Now"), patientPhone(report));
+    if (!phone || !self)
+        co_return;
+    const std::optional<QString> bookingNo = report.booking ? std::optional<QString>(report.booking->bookingNo) : std::nullopt;
+    co_await WhatsAppDispatchHelper::handleReportWhatsApp(self, report.id, *phone, bookingNo, *format, patient);
+}
+
+QCoro::Task<void> handleInvoiceWhatsApp(QWidget *list, ReportModel report)
+{
+    QPointer<QWidget> self(list);
+    // The invoice dispatch knows invoices by their own id only: a booking's or report's id
+    // must never be taken for one, so a booking without an invoice id has nothing to send.
+    const InvoiceTarget target = invoiceTarget(report);
+    if (target.isReportId) {
+        MessageBar::show(list, QStringLiteral("No invoice has been issued for this booking yet, so none can be sent."),
+                         MessageBar::Kind::failure);
+        co_return;
+    }
+    const QString patient = patientName(report);
+    const QString label = outputLabel(report, LabelUse::invoiceWhatsApp);
+    ModalOverlay *sheet = openChoiceSheet(
+        list, QStringLiteral("Send Invoice via WhatsApp (") + label + QLatin1Char(')'), QStringLiteral("Patient: ") + patient,
+        {{withHF, QStringLiteral("Official Invoice (With Header & Footer)"),
+          QStringLiteral("Includes Lab logo, header details, doctor sign & payments summary"), {}},
+         {withoutHF, QStringLiteral("Letterhead Invoice (Without Header & Footer)"),
+          QStringLiteral("Leaves blank margins to feed pre-printed letterhead stationary into printer"), {}}});
+    const std::optional<QString> format = co_await chosenKey(sheet);
+    if (!format || !self)
+        co_return;
+    const QString prompt = *format == withHF
+        ? QStringLiteral("Send official invoice (with Header & Footer) for ") + patient + QStringLiteral(" directly to:")
+        : QStringLiteral("Send letterhead invoice (without Header & Footer) for ") + patient + QStringLiteral(" directly to:");
+    const std::optional<QString> phone = co_await WhatsAppDispatchHelper::showIndiaPhoneDialog(
+        self, QStringLiteral("Send Invoice via WhatsApp"), prompt, QStringLiteral("Send Invoice Now"), patientPhone(report));
+    if (!phone || !self)
+        co_return;
+    co_await WhatsAppDispatchHelper::handleInvoiceWhatsApp(self, target.id, *phone, label, patient, *format);
+}
+
+QCoro::Task<void> showPrintFormatDialog(QWidget *list, ReportModel report)
+{
+    QPointer<QWidget> self(list);
+    ModalOverlay *sheet = openChoiceSheet(
+        list, QStringLiteral("Report Print & Save Options (") + outputLabel(report, LabelUse::printSheetTitle) + QLatin1Char(')'),
+        QString(),
+        {{QString(), QStringLiteral("Complete Report (With Header & Footer)"),
+          QStringLiteral("Includes Lab logo, header details, doctor sign & verified footer"),
+          {{QStringLiteral("print:") + withHF, QStringLiteral("Print Directly")}, {QStringLiteral("save:") + withHF, QStringLiteral("Save PDF...")}}},
+         {QString(), QStringLiteral("Letterhead Format (Without Header/Footer)"),
+          QStringLiteral("Prints test findings only for pre-printed laboratory stationery"),
+          {{QStringLiteral("print:") + withoutHF, QStringLiteral("Print Directly")},
+           {QStringLiteral("save:") + withoutHF, QStringLiteral("Save PDF...")}}}});
+    const std::optional<QString> key = co_await chosenKey(sheet);
+    if (!key || !self)
+        co_return;
+    const QString format = key->section(QLatin1Char(':'), 1);
+    if (key->startsWith(QLatin1String("print")))
+        co_await printReportPdf(self, report, format);
+    else
+        co_await downloadReportPdf(self, report, format);
+}
+
+QCoro::Task<void> showReportInvoiceFormatDialog(QWidget *list, ReportModel report)
+{
+    QPointer<QWidget> self(list);
+    ModalOverlay *sheet = openChoiceSheet(
+        list, QStringLiteral("Invoice Print & Save Options (") + outputLabel(report, LabelUse::printSheetTitle) + QLatin1Char(')'),
+        QString(),
+        {{QString(), QStringLiteral("Official Invoice Receipt (With Header & Footer)"),
+          QStringLiteral("Includes Lab logo, header details, doctor sign & payments summary"),
+          {{QStringLiteral("print:") + withHF, QStringLiteral("Print Directly")}, {QStringLiteral("save:") + withHF, QStringLiteral("Save PDF...")}}},
+         {QString(), QStringLiteral("Letterhead Format (Without Header & Footer)"),
+          QStringLiteral("Leaves blank margins to feed pre-printed letterhead stationary into printer"),
+          {{QStringLiteral("print:") + withoutHF, QStringLiteral("Print Directly")},
+           {QStringLiteral("save:") + withoutHF, QStringLiteral("Save PDF...")}}},
+         {QStringLiteral("whatsapp"), QStringLiteral("Send Invoice via WhatsApp"),
+          QStringLiteral("Send official digital receipt directly to patient phone"), {}}});
+    const std::optional<QString> key = co_await chosenKey(sheet);
+    if (!key || !self)
+        co_return;
+    if (*key == QLatin1String("whatsapp")) {
+        co_await handleInvoiceWhatsApp(self, report);
+        co_return;
+    }
+    const QString format = key->section(QLatin1Char(':'), 1);
+    if (key->startsWith(QLatin1String("print")))
+        co_await printReportInvoicePdf(self, report, format);
+    else
+        co_await downloadReportInvoicePdf(self, report, format);
+}
+
+QCoro::Task<void> downloadReportPdf(QWidget *list, ReportModel report, QString format)
+{
+    QPointer<QWidget> self(list);
+    MessageBar::show(list, QStringLiteral("Downloading Diagnostic PDF Report..."), MessageBar::Kind::plain, 3000);
+    const std::optional<QString> path =
+        co_await ApiDocumentCalls::saveReportPdfWithPicker(report.id, reportFileName(report, format, false), format);
+    co_await savedThenOpened(self, path);
+}
+
+QCoro::Task<void> printReportPdf(QWidget *list, ReportModel report, QString format)
+{
+    QPointer<QWidget> self(list);
+    MessageBar::show(list, QStringLiteral("Opening printer / spooling Report PDF..."), MessageBar::Kind::plain, 2000);
+    const ApiDocumentCalls::PrintOutcome outcome =
+        co_await ApiDocumentCalls::printReportPdf(report.id, reportFileName(report, format, true), format);
+    if (!self)
+        co_return;
+    if (outcome == ApiDocumentCalls::PrintOutcome::Opened) {
+        MessageBar::show(self, QStringLiteral("The printer could not be reached; the PDF was opened so that it can be printed from there."));
+        co_return;
+    }
+    if (outcome == ApiDocumentCalls::PrintOutcome::Failed)
+        co_await downloadReportPdf(self, report, format);
+}
+
+QCoro::Task<void> downloadReportInvoicePdf(QWidget *list, ReportModel report, QString format)
+{
+    QPointer<QWidget> self(list);
+    MessageBar::show(list, QStringLiteral("Downloading Invoice PDF Receipt..."), MessageBar::Kind::plain, 3000);
+    const InvoiceTarget target = invoiceTarget(report);
+    const std::optional<QString> path = co_await ApiDocumentCalls::saveInvoicePdfWithPicker(
+        target.id, invoiceFileName(report, format), format, target.isReportId);
+    co_await savedThenOpened(self, path);
+}
+
+QCoro::Task<void> printReportInvoicePdf(QWidget *list, ReportModel report, QString format)
+{
+    QPointer<QWidget> self(list);
+    MessageBar::show(list, QStringLiteral("Opening printer / spooling Invoice Receipt..."), MessageBar::Kind::plain, 2000);
+    const InvoiceTarget target = invoiceTarget(report);
+    const ApiDocumentCalls::PrintOutcome outcome =
+        co_await ApiDocumentCalls::printInvoicePdf(target.id, invoiceFileName(report, format), format, target.isReportId);
+    if (!self)
+        co_return;
+    if (outcome == ApiDocumentCalls::PrintOutcome::Opened) {
+        MessageBar::show(self, QStringLiteral("The printer could not be reached; the PDF was opened so that it can be printed from there."));
+        co_return;
+    }
+    if (outcome == ApiDocumentCalls::PrintOutcome::Failed)
+        co_await downloadReportInvoicePdf(self, report, format);
+}
+
+} // namespace ReportOutputActions

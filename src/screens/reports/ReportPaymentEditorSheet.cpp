@@ -1,0 +1,481 @@
+#include "screens/reports/ReportPaymentEditorSheet.h"
+
+#include "config/AppTheme.h"
+#include "models/ReportSheet.h"
+#include "services/ApiService.h"
+#include "widgets/AppStyle.h"
+#include "widgets/BottomSheet.h"
+#include "widgets/BusySpinner.h"
+#include "widgets/CustomButton.h"
+#include "widgets/Icons.h"
+#include "widgets/MessageBar.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString rupees(double amount)
+{
+    return QStringLiteral("₹") + QString::number(amount, 'f', 2);
+}
+
+QLabel *label(const QString &text, AppTheme::TextRole role, QWidget *parent, qreal size = 0,
+              QFont::Weight weight = QFont::Normal)
+{
+    auto *l = new QLabel(text, parent);
+    if (size > 0)
+        AppStyle::setTextRole(l, role, size, weight);
+    else
+        AppStyle::setTextRole(l, role);
+    return l;
+}
+
+void clearLayout(QLayout *layout)
+{
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *w = item->widget())
+            w->deleteLater();
+        else if (QLayout *inner = item->layout())
+            clearLayout(inner);
+        delete item;
+    }
+}
+
+} // namespace
+
+ReportPaymentEditorSheet::ReportPaymentEditorSheet(qint64 reportId, std::optional<QString> bookingNo,
+                                                   std::optional<QString> patientName, std::function<void()> onUpdated,
+                                                   QWidget *parent)
+    : FormSheet(parent),
+      m_reportId(reportId),
+      m_bookingNo(std::move(bookingNo)),
+      m_patientName(std::move(patientName)),
+      m_onUpdated(std::move(onUpdated))
+{
+    setObjectName(QStringLiteral("reportPaymentEditor"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 8, 24, 20);
+    column->setSpacing(14);
+    column->addWidget(buildHeader());
+
+    m_faces = new QStackedWidget(this);
+    auto *loading = new QWidget(m_faces);
+    auto *loadingColumn = new QVBoxLayout(loading);
+    loadingColumn->addWidget(new BusySpinner(32, 3, AppTheme::teal, loading), 0, Qt::AlignCenter);
+    loading->setMinimumHeight(160);
+    m_faces->addWidget(loading);
+
+    auto *failed = new QWidget(m_faces);
+    auto *failedColumn = new QVBoxLayout(failed);
+    failedColumn->addStretch(1);
+    failedColumn->addWidget(Icons::label(QStringLiteral("error"), AppTheme::danger, 36, failed), 0, Qt::AlignCenter);
+    m_failure = label(QString(), AppTheme::TextRole::danger, failed);
+    m_failure->setObjectName(QStringLiteral("paymentLoadError"));
+    m_failure->setAlignment(Qt::AlignCenter);
+    m_failure->setWordWrap(true);
+    failedColumn->addWidget(m_failure);
+    auto *retry = new CustomButton(tr("Try Again"), failed);
+    retry->setObjectName(QStringLiteral("tryAgainButton"));
+    retry->setAccessibleName(retry->text());
+    retry->setButtonWidth(180);
+    retry->setButtonHeight(44);
+    connect(retry, &CustomButton::clicked, this, [this] { auto task = load(); });
+    failedColumn->addWidget(retry, 0, Qt::AlignCenter);
+    failedColumn->addStretch(1);
+    failed->setMinimumHeight(200);
+    m_faces->addWidget(failed);
+
+    m_faces->addWidget(buildLoaded());
+    column->addWidget(m_faces, 1);
+
+    m_footer = new QWidget(this);
+    auto *footer = new QHBoxLayout(m_footer);
+    footer->setContentsMargins(0, 0, 0, 0);
+    footer->setSpacing(12);
+    auto *cancel = new CustomButton(tr("Cancel"), m_footer);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    cancel->setAccessibleName(cancel->text());
+    cancel->setOutlined(true);
+    cancel->setColor(AppTheme::slate);
+    cancel->setButtonHeight(48);
+    connect(cancel, &CustomButton::clicked, this, &FormSheet::closeSheet);
+    m_saveButton = new CustomButton(tr("Save & Update Payment"), m_footer);
+    m_saveButton->setObjectName(QStringLiteral("savePaymentButton"));
+    m_saveButton->setAccessibleName(m_saveButton->text());
+    m_saveButton->setColor(AppTheme::teal);
+    m_saveButton->setIcon(Icons::icon(QStringLiteral("check_circle"), Qt::white));
+    m_saveButton->setButtonHeight(48);
+    addBusyButton(m_saveButton);
+    connect(m_saveButton, &CustomButton::clicked, this, [this] { auto task = save(); });
+    footer->addWidget(cancel, 1);
+    footer->addWidget(m_saveButton, 2);
+    column->addWidget(m_footer);
+
+    showForm();
+}
+
+BottomSheet *ReportPaymentEditorSheet::show(QWidget *context, qint64 reportId, std::optional<QString> bookingNo,
+                                            std::optional<QString> patientName, std::function<void()> onUpdated)
+{
+    auto *sheet = new ReportPaymentEditorSheet(reportId, std::move(bookingNo), std::move(patientName), std::move(onUpdated));
+    BottomSheet *holder = FormSheet::openInSheet(context, sheet);
+    auto task = sheet->load();
+    return holder;
+}
+
+QStringList ReportPaymentEditorSheet::paymentModeLabels()
+{
+    return {tr("Cash"), tr("UPI / QR"), tr("Card"), tr("Bank Transfer"), tr("Cheque"), tr("Other")};
+}
+
+QStringList ReportPaymentEditorSheet::paymentModeValues()
+{
+    return {QStringLiteral("Cash"), QStringLiteral("UPI"), QStringLiteral("Card"), QStringLiteral("Bank Transfer"),
+            QStringLiteral("Cheque"), QStringLiteral("Other")};
+}
+
+QString ReportPaymentEditorSheet::paymentMode() const
+{
+    return m_mode->currentData().toString();
+}
+
+QWidget *ReportPaymentEditorSheet::buildHeader()
+{
+    auto *header = new QWidget(this);
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    auto *texts = new QVBoxLayout();
+    texts->setSpacing(6);
+    texts->addWidget(label(tr("Edit Pricing & Payment"), AppTheme::TextRole::title, header, 19, QFont::Bold));
+    auto *chips = new QHBoxLayout();
+    chips->setSpacing(8);
+    m_patientChip = new QLabel(header);
+    m_patientChip->setObjectName(QStringLiteral("paymentChip"));
+    m_bookingChip = new QLabel(header);
+    m_bookingChip->setObjectName(QStringLiteral("paymentChip"));
+    for (QLabel *chip : {m_patientChip, m_bookingChip}) {
+        chip->setFont(AppTheme::font(12, QFont::DemiBold));
+        chips->addWidget(chip);
+    }
+    m_patientChip->setAccessibleName(tr("Patient"));
+    m_bookingChip->setAccessibleName(tr("Booking"));
+    chips->addStretch(1);
+    texts->addLayout(chips);
+    row->addLayout(texts, 1);
+
+    auto *close = new QToolButton(header);
+    close->setObjectName(QStringLiteral("closeButton"));
+    close->setAccessibleName(tr("Close"));
+    close->setToolTip(tr("Close"));
+    close->setFixedSize(34, 34);
+    close->setIcon(Icons::icon(QStringLiteral("close"), AppTheme::slate));
+    connect(close, &QToolButton::clicked, this, &FormSheet::closeSheet);
+    row->addWidget(close, 0, Qt::AlignTop);
+    return header;
+}
+
+QLineEdit *ReportPaymentEditorSheet::moneyField(const QString &name, const QString &accessibleName, QWidget *parent)
+{
+    auto *field = new QLineEdit(parent);
+    field->setObjectName(name);
+    field->setAccessibleName(accessibleName);
+    markSheetInput(field);
+    field->addAction(Icons::icon(QStringLiteral("currency_rupee"), AppTheme::muted), QLineEdit::LeadingPosition);
+    connect(field, &QLineEdit::textChanged, this, &ReportPaymentEditorSheet::recalculate);
+    addBusyControl(field);
+    return field;
+}
+
+QWidget *ReportPaymentEditorSheet::buildLoaded()
+{
+    auto *body = new QWidget(m_faces);
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+
+    auto *cards = new QHBoxLayout();
+    cards->setSpacing(8);
+    const QStringList captions = {tr("SUBTOTAL"), tr("NET PAYABLE"), tr("PAID"), tr("DUE")};
+    for (const QString &caption : captions) {
+        auto *card = new QFrame(body);
+        card->setObjectName(QStringLiteral("paymentFigure"));
+        auto *box = new QVBoxLayout(card);
+        box->setContentsMargins(10, 8, 10, 8);
+        box->setSpacing(2);
+        box->addWidget(label(caption, AppTheme::TextRole::caption, card, 10.5, QFont::Bold));
+        auto *value = label(QString(), AppTheme::TextRole::body, card, 16, QFont::Bold);
+        value->setObjectName(QStringLiteral("figure_") + caption.toLower().replace(QLatin1Char(' '), QLatin1Char('_')));
+        value->setAccessibleName(caption);
+        box->addWidget(value);
+        cards->addWidget(card, 1);
+        m_figureValues.append(value);
+    }
+    column->addLayout(cards);
+
+    column->addWidget(label(tr("Profiles & Tests Pricing"), AppTheme::TextRole::title, body, 14, QFont::Bold));
+    m_priceRows = new QWidget(body);
+    m_priceLayout = new QVBoxLayout(m_priceRows);
+    m_priceLayout->setContentsMargins(0, 0, 0, 0);
+    m_priceLayout->setSpacing(6);
+    column->addWidget(m_priceRows);
+
+    auto *adjust = new QGridLayout();
+    adjust->setHorizontalSpacing(12);
+    m_discount = moneyField(QStringLiteral("discountField"), tr("DISCOUNT (₹)"), body);
+    m_tax = moneyField(QStringLiteral("taxField"), tr("TAX / GST (₹)"), body);
+    adjust->addWidget(fieldLabel(tr("DISCOUNT (₹)"), m_discount), 0, 0);
+    adjust->addWidget(m_discount, 1, 0);
+    adjust->addWidget(fieldLabel(tr("TAX / GST (₹)"), m_tax), 0, 1);
+    adjust->addWidget(m_tax, 1, 1);
+    column->addLayout(adjust);
+
+    auto *payHead = new QHBoxLayout();
+    payHead->addWidget(label(tr("Record Payment Now"), AppTheme::TextRole::title, body, 14, QFont::Bold));
+    payHead->addStretch(1);
+    auto *fullDue = new QPushButton(tr("Pay Full Due"), body);
+    fullDue->setObjectName(QStringLiteral("payFullDueChip"));
+    fullDue->setAccessibleName(fullDue->text());
+    fullDue->setCursor(Qt::PointingHandCursor);
+    connect(fullDue, &QPushButton::clicked, this, &ReportPaymentEditorSheet::fillFullDue);
+    addBusyControl(fullDue);
+    payHead->addWidget(fullDue);
+    column->addLayout(payHead);
+
+    auto *pay = new QGridLayout();
+    pay->setHorizontalSpacing(12);
+    m_amount = moneyField(QStringLiteral("amountField"), tr("AMOUNT (₹)"), body);
+    m_amount->setPlaceholderText(QStringLiteral("0.00"));
+    m_mode = new QComboBox(body);
+    m_mode->setObjectName(QStringLiteral("paymentModeField"));
+    m_mode->setAccessibleName(tr("PAYMENT MODE"));
+    const QStringList labels = paymentModeLabels();
+    const QStringList values = paymentModeValues();
+    for (int i = 0; i < labels.size(); ++i)
+        m_mode->addItem(labels[i], values[i]);
+    addBusyControl(m_mode);
+    pay->addWidget(fieldLabel(tr("AMOUNT (₹)"), m_amount), 0, 0);
+    pay->addWidget(m_amount, 1, 0);
+    pay->addWidget(fieldLabel(tr("PAYMENT MODE"), m_mode), 0, 1);
+    pay->addWidget(m_mode, 1, 1);
+    pay->setColumnStretch(0, 1);
+    pay->setColumnStretch(1, 1);
+    column->addLayout(pay);
+    m_notes = new QLineEdit(body);
+    m_notes->setObjectName(QStringLiteral("notesField"));
+    m_notes->setAccessibleName(tr("Notes"));
+    m_notes->setPlaceholderText(tr("Transaction reference or notes (optional)..."));
+    markSheetInput(m_notes);
+    addBusyControl(m_notes);
+    column->addWidget(m_notes);
+    column->addWidget(errorBox());
+
+    m_history = new QWidget(body);
+    m_history->setObjectName(QStringLiteral("paymentHistory"));
+    m_historyLayout = new QVBoxLayout(m_history);
+    m_historyLayout->setContentsMargins(0, 0, 0, 0);
+    m_historyLayout->setSpacing(6);
+    column->addWidget(m_history);
+    return body;
+}
+
+void ReportPaymentEditorSheet::showForm()
+{
+    const std::optional<ReportPaymentDetails> &d = m_details;
+    m_patientChip->setText(d && d->patientName ? *d->patientName : m_patientName.value_or(tr("Patient")));
+    m_bookingChip->setText(tr("Booking: ") + (d && d->bookingNo ? *d->bookingNo : m_bookingNo.value_or(QStringLiteral("---"))));
+    m_faces->setCurrentIndex(m_loading ? 0 : m_loadError ? 1 : 2);
+    m_failure->setText(m_loadError.value_or(QString()));
+    m_footer->setVisible(!m_loading && !m_loadError);
+}
+
+QCoro::Task<void> ReportPaymentEditorSheet::load()
+{
+    m_loading = true;
+    m_loadError.reset();
+    showForm();
+    QPointer<ReportPaymentEditorSheet> self(this);
+    const ApiResult answer = co_await ApiService::fetchReportPaymentDetails(m_reportId);
+    if (!self || self->isClosed())
+        co_return;
+    self->m_loading = false;
+    if (!answer.success() || !answer.data().isObject()) {
+        self->m_loadError = answer.text(QStringLiteral("message")).value_or(tr("Failed to load report billing details."));
+        self->showForm();
+        co_return;
+    }
+    auto details = ReportPaymentDetails::fromJson(answer.data().toObject());
+    if (auto *problem = std::get_if<QString>(&details)) {
+        self->m_loadError = tr("Error loading billing details: ") + *problem;
+        self->showForm();
+        co_return;
+    }
+    self->applyDetails(std::get<ReportPaymentDetails>(details));
+}
+
+void ReportPaymentEditorSheet::applyDetails(const ReportPaymentDetails &details)
+{
+    m_details = details;
+    clearLayout(m_priceLayout);
+    m_packageRows.clear();
+    m_testRows.clear();
+    m_packageFields.clear();
+    m_testFields.clear();
+
+    const auto priceRow = [this](const QString &name, const QString &detail, double price, const QString &objectName) {
+        auto *row = new QWidget(m_priceRows);
+        auto *line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 4, 0, 4);
+        auto *texts = new QVBoxLayout();
+        texts->setSpacing(1);
+        texts->addWidget(label(name, AppTheme::TextRole::body, row, 13.5, QFont::DemiBold));
+        texts->addWidget(label(detail, AppTheme::TextRole::caption, row, 11.5));
+        line->addLayout(texts, 1);
+        QLineEdit *field = moneyField(objectName, tr("Price of %1").arg(name), row);
+        field->setAlignment(Qt::AlignRight);
+        field->setFixedWidth(130);
+        field->setText(QString::number(price, 'f', 2));
+        line->addWidget(field);
+        m_priceLayout->addWidget(row);
+        auto *divider = new QFrame(m_priceRows);
+        divider->setObjectName(QStringLiteral("paymentDivider"));
+        divider->setFixedHeight(1);
+        m_priceLayout->addWidget(divider);
+        return field;
+    };
+
+    // A later row with the same id takes the place of the earlier one.
+    for (const ReportPaymentDetails::Package &p : details.packages) {
+        const QString detail = tr("Catalog: ₹%1 • %2 parameters").arg(QString::number(p.catalogPrice, 'f', 2)).arg(p.testsCount);
+        QLineEdit *field = priceRow(p.name, detail, p.currentPrice, QStringLiteral("packagePrice_%1").arg(p.id));
+        const auto same = std::find_if(m_packageRows.begin(), m_packageRows.end(),
+                                       [&p](const ReportPaymentDraft::PriceField &f) { return f.id == p.id; });
+        if (same != m_packageRows.end()) {
+            m_packageFields[same - m_packageRows.begin()] = field;
+            same->name = p.name;
+        } else {
+            m_packageRows.append({p.id, p.name, QString()});
+            m_packageFields.append(field);
+        }
+    }
+    for (const ReportPaymentDetails::Test &t : details.unassignedTests) {
+        QLineEdit *field = priceRow(t.name, tr("Individual Parameter"), t.price, QStringLiteral("testPrice_%1").arg(t.id));
+        const auto same = std::find_if(m_testRows.begin(), m_testRows.end(),
+                                       [&t](const ReportPaymentDraft::PriceField &f) { return f.id == t.id; });
+        if (same != m_testRows.end()) {
+            m_testFields[same - m_testRows.begin()] = field;
+            same->name = t.name;
+        } else {
+            m_testRows.append({t.id, t.name, QString()});
+            m_testFields.append(field);
+        }
+    }
+    if (details.packages.isEmpty() && details.unassignedTests.isEmpty()) {
+        auto *none = label(tr("No test profiles found for this booking."), AppTheme::TextRole::caption, m_priceRows, 13);
+        none->setObjectName(QStringLiteral("noProfiles"));
+        m_priceLayout->addWidget(none);
+    }
+
+    m_discount->setText(QString::number(details.discount, 'f', 2));
+    m_tax->setText(QString::number(details.tax, 'f', 2));
+    m_amount->clear();
+    m_notes->clear();
+    m_mode->setCurrentIndex(0);
+    setError(std::nullopt);
+
+    clearLayout(m_historyLayout);
+    m_history->setVisible(!details.payments.isEmpty());
+    if (!details.payments.isEmpty()) {
+        m_historyLayout->addWidget(label(tr("Payment History"), AppTheme::TextRole::title, m_history, 14, QFont::Bold));
+        for (const ReportPaymentDetails::Payment &p : details.payments) {
+            auto *row = new QWidget(m_history);
+            auto *line = new QHBoxLayout(row);
+            line->setContentsMargins(0, 2, 0, 2);
+            line->addWidget(Icons::label(QStringLiteral("check_circle"), AppTheme::success, 18, row), 0, Qt::AlignTop);
+            auto *texts = new QVBoxLayout();
+            texts->setSpacing(1);
+            texts->addWidget(label(rupees(p.amount) + tr(" via ") + p.paymentMode, AppTheme::TextRole::body, row, 13,
+                                   QFont::DemiBold));
+            texts->addWidget(label(p.createdAt, AppTheme::TextRole::caption, row, 11.5));
+            line->addLayout(texts, 1);
+            line->addWidget(label(p.transactionId, AppTheme::TextRole::caption, row, 11.5));
+            m_historyLayout->addWidget(row);
+        }
+    }
+    recalculate();
+    showForm();
+}
+
+QStringList ReportPaymentEditorSheet::priceTexts() const
+{
+    QStringList texts;
+    for (QLineEdit *f : m_packageFields)
+        texts << f->text();
+    for (QLineEdit *f : m_testFields)
+        texts << f->text();
+    return texts;
+}
+
+void ReportPaymentEditorSheet::recalculate()
+{
+    const double paidBefore = m_details ? m_details->paidAmount : 0;
+    m_figures = ReportPaymentDraft::figures(priceTexts(), m_discount->text(), m_tax->text(), paidBefore, m_amount->text());
+    const QList<double> values = {m_figures.subtotal, m_figures.netPayable, m_figures.totalPaid, m_figures.due};
+    for (int i = 0; i < values.size(); ++i)
+        m_figureValues[i]->setText(rupees(values[i]));
+    AppStyle::setStyleProperty(m_figureValues[3], "tone", m_figures.due > 0.01 ? QStringLiteral("red") : QStringLiteral("green"));
+}
+
+void ReportPaymentEditorSheet::fillFullDue()
+{
+    const double paidBefore = m_details ? m_details->paidAmount : 0;
+    m_amount->setText(ReportPaymentDraft::fullDueText(priceTexts(), m_discount->text(), m_tax->text(), paidBefore));
+    recalculate();
+}
+
+QCoro::Task<void> ReportPaymentEditorSheet::save()
+{
+    if (isBusy() || m_loading || m_loadError)
+        co_return;
+    ReportPaymentDraft::Input input;
+    for (int i = 0; i < m_packageRows.size(); ++i)
+        input.packagePrices.append({m_packageRows[i].id, m_packageRows[i].name, m_packageFields[i]->text()});
+    for (int i = 0; i < m_testRows.size(); ++i)
+        input.testPrices.append({m_testRows[i].id, m_testRows[i].name, m_testFields[i]->text()});
+    input.discount = m_discount->text();
+    input.tax = m_tax->text();
+    input.amount = m_amount->text();
+    input.paymentMode = paymentMode();
+    input.notes = m_notes->text();
+    auto changes = ReportPaymentDraft::changes(input);
+    if (auto *refusal = std::get_if<QString>(&changes)) {
+        setError(*refusal);
+        co_return;
+    }
+    setError(std::nullopt);
+
+    const std::optional<ApiResult> answer =
+        co_await submit(ApiService::updateReportPayment(m_reportId, std::get<ApiRecordCalls::ReportPaymentChanges>(changes)));
+    if (!answer)
+        co_return; // closed meanwhile: no message, no reload
+    if (answer->success()) {
+        QWidget *window = this->window();
+        const std::function<void()> onUpdated = m_onUpdated;
+        const QString message = answer->text(QStringLiteral("message")).value_or(tr("Payment and pricing updated successfully!"));
+        closeSheet();
+        MessageBar::show(window, message, MessageBar::Kind::success);
+        if (onUpdated)
+            onUpdated();
+        co_return;
+    }
+    MessageBar::show(this, answer->text(QStringLiteral("message")).value_or(tr("Failed to update payment.")),
+                     MessageBar::Kind::failure);
+}

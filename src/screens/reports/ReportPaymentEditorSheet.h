@@ -1,0 +1,84 @@
+#pragma once
+#include "models/ReportPaymentDraft.h"
+#include "widgets/FormSheet.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <functional>
+#include <optional>
+
+class BottomSheet;
+class BusySpinner;
+class CustomButton;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QStackedWidget;
+class QVBoxLayout;
+
+// Re-prices a report's profiles and individual tests, sets its discount and tax and
+// records a payment against it. The four figures (subtotal, net payable, paid, due)
+// follow every keystroke; what is saved is what they show.
+class ReportPaymentEditorSheet : public FormSheet {
+    Q_OBJECT
+public:
+    ReportPaymentEditorSheet(qint64 reportId, std::optional<QString> bookingNo, std::optional<QString> patientName,
+                             std::function<void()> onUpdated, QWidget *parent = nullptr);
+
+    // Opens the sheet over the window of `context` and starts loading; `onUpdated` runs
+    // once after a successful save.
+    static BottomSheet *show(QWidget *context, qint64 reportId, std::optional<QString> bookingNo,
+                             std::optional<QString> patientName, std::function<void()> onUpdated);
+
+    static QStringList paymentModeLabels();
+    static QStringList paymentModeValues();
+
+    QCoro::Task<void> load();
+    QCoro::Task<void> save();
+    void fillFullDue();
+
+    bool isLoading() const { return m_loading; }
+    std::optional<QString> loadError() const { return m_loadError; }
+    const ReportPaymentDraft::Figures &figures() const { return m_figures; }
+    QString paymentMode() const;
+
+private:
+    QWidget *buildHeader();
+    QWidget *buildLoaded();
+    void applyDetails(const ReportPaymentDetails &details);
+    void recalculate();
+    void showForm();
+    QLineEdit *moneyField(const QString &name, const QString &accessibleName, QWidget *parent);
+    QStringList priceTexts() const;
+
+    qint64 m_reportId;
+    std::optional<QString> m_bookingNo;
+    std::optional<QString> m_patientName;
+    std::function<void()> m_onUpdated;
+
+    bool m_loading = true;
+    std::optional<QString> m_loadError;
+    std::optional<ReportPaymentDetails> m_details;
+    ReportPaymentDraft::Figures m_figures;
+
+    QLabel *m_patientChip = nullptr;
+    QLabel *m_bookingChip = nullptr;
+    QStackedWidget *m_faces = nullptr;
+    QLabel *m_failure = nullptr;
+    QList<QLabel *> m_figureValues;
+    QWidget *m_priceRows = nullptr;
+    QVBoxLayout *m_priceLayout = nullptr;
+    QList<ReportPaymentDraft::PriceField> m_packageRows;
+    QList<ReportPaymentDraft::PriceField> m_testRows;
+    QList<QLineEdit *> m_packageFields;
+    QList<QLineEdit *> m_testFields;
+    QLineEdit *m_discount = nullptr;
+    QLineEdit *m_tax = nullptr;
+    QLineEdit *m_amount = nullptr;
+    QComboBox *m_mode = nullptr;
+    QLineEdit *m_notes = nullptr;
+    QWidget *m_history = nullptr;
+    QVBoxLayout *m_historyLayout = nullptr;
+    QWidget *m_footer = nullptr;
+    CustomButton *m_saveButton = nullptr;
+};

@@ -1,0 +1,247 @@
+#include "screens/tracking/SampleTrackingScreen.h"
+
+#include "config/AppTheme.h"
+#include "models/LabSettingsModel.h"
+#include "models/UserModel.h"
+#include "providers/AuthProvider.h"
+#include "providers/BookingProvider.h"
+#include "widgets/AdaptiveContainer.h"
+#include "widgets/AppStyle.h"
+#include "widgets/CustomButton.h"
+#include "widgets/CustomCard.h"
+#include "widgets/Icons.h"
+#include "widgets/MessageBar.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QCoroTimer>
+
+namespace {
+
+struct Step {
+    const char *title;
+    const char *description;
+};
+
+// The steps every sample passes through; no step is marked done, as nothing here knows
+// where a given sample is.
+constexpr Step kSteps[] = {
+    {"Sample Collected (EDTA / Serum Vacutainer)", "Phlebotomist verifies the barcode against the order"},
+    {"Cold Chain In-Transit", "Kept at 2°C - 8°C in the courier cooler bag"},
+    {"Received at Central Lab", "Barcode scanned into the analyser"},
+    {"Analysis & Testing", "Automated photometric and electrolyte assays"},
+    {"Pathologist Verification & Report Ready", "Clinical signature and digital report dispatch"},
+};
+
+QLabel *text(const QString &value, AppTheme::TextRole role, QWidget *parent, qreal size = 0, QFont::Weight weight = QFont::Normal)
+{
+    auto *label = new QLabel(value, parent);
+    if (size > 0)
+        AppStyle::setTextRole(label, role, size, weight);
+    else
+        AppStyle::setTextRole(label, role);
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace
+
+SampleTrackingScreen::SampleTrackingScreen(AuthProvider &auth, BookingProvider &booking, QWidget *parent)
+    : QWidget(parent), m_auth(auth), m_booking(booking)
+{
+    setObjectName(QStringLiteral("sampleTrackingScreen"));
+    auto *content = new QWidget();
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+
+    // Barcode.
+    auto *barcodeBox = new QWidget();
+    auto *barcodeRow = new QHBoxLayout(barcodeBox);
+    barcodeRow->setContentsMargins(0, 0, 0, 0);
+    barcodeRow->setSpacing(12);
+    m_barcode = new QLineEdit(initialBarcode(), barcodeBox);
+    m_barcode->setObjectName(QStringLiteral("barcodeField"));
+    m_barcode->setPlaceholderText(tr("Enter / Scan Sample Barcode (e.g. BC-884920)"));
+    m_barcode->setAccessibleName(tr("Sample Barcode"));
+    m_barcode->addAction(Icons::icon(QStringLiteral("barcode"), AppTheme::muted), QLineEdit::LeadingPosition);
+    AppStyle::setStyleProperty(m_barcode, "field", QStringLiteral("sheet"));
+    barcodeRow->addWidget(m_barcode, 1);
+    m_track = new CustomButton(tr("Track"), barcodeBox);
+    m_track->setObjectName(QStringLiteral("trackButton"));
+    m_track->setAccessibleName(tr("Track"));
+    m_track->setButtonWidth(110);
+    m_track->setButtonHeight(46);
+    connect(m_track, &CustomButton::clicked, this, [this] { auto task = searchBarcode(); });
+    barcodeRow->addWidget(m_track);
+    column->addWidget(new CustomCard(barcodeBox));
+
+    // Route.
+    auto *route = new QWidget();
+    auto *routeColumn = new QVBoxLayout(route);
+    routeColumn->setContentsMargins(0, 0, 0, 0);
+    routeColumn->setSpacing(4);
+    routeColumn->addWidget(text(tr("Pickup / Collection Location"), AppTheme::TextRole::caption, route, 12, QFont::Bold));
+    m_pickup = text(QString(), AppTheme::TextRole::body, route, 15, QFont::DemiBold);
+    m_pickup->setObjectName(QStringLiteral("pickupLocation"));
+    m_pickup->setAccessibleName(tr("Pickup / Collection Location"));
+    routeColumn->addWidget(m_pickup);
+    auto *connector = new QFrame(route);
+    connector->setObjectName(QStringLiteral("trackingConnector"));
+    connector->setFixedSize(2, 22);
+    routeColumn->addWidget(connector, 0, Qt::AlignLeft);
+    routeColumn->addWidget(text(tr("Destination Laboratory"), AppTheme::TextRole::caption, route, 12, QFont::Bold));
+    m_destination = text(QString(), AppTheme::TextRole::body, route, 15, QFont::DemiBold);
+    m_destination->setObjectName(QStringLiteral("destinationLab"));
+    m_destination->setAccessibleName(tr("Destination Laboratory"));
+    routeColumn->addWidget(m_destination);
+    column->addWidget(new CustomCard(route));
+
+    // Courier.
+    auto *courier = new QWidget();
+    auto *courierRow = new QHBoxLayout(courier);
+    courierRow->setContentsMargins(0, 0, 0, 0);
+    auto *courierTexts = new QVBoxLayout();
+    courierTexts->setSpacing(3);
+    courierTexts->addWidget(text(tr("Assigned Phlebotomist & Sample Courier"), AppTheme::TextRole::caption, courier, 12, QFont::Bold));
+    m_courier = text(QString(), AppTheme::TextRole::body, courier, 15, QFont::DemiBold);
+    m_courier->setObjectName(QStringLiteral("courierName"));
+    m_courier->setAccessibleName(tr("Assigned Phlebotomist & Sample Courier"));
+    courierTexts->addWidget(m_courier);
+    auto *coldChain = text(tr("Cold chain: keep between 2°C and 8°C"), AppTheme::TextRole::success, courier, 12.5);
+    coldChain->setObjectName(QStringLiteral("coldChainNote"));
+    courierTexts->addWidget(coldChain);
+    courierRow->addLayout(courierTexts, 1);
+    auto *phone = new QToolButton(courier);
+    phone->setObjectName(QStringLiteral("trackingPhone"));
+    phone->setIcon(Icons::icon(QStringLiteral("call"), AppTheme::teal));
+    phone->setIconSize(QSize(22, 22));
+    phone->setFixedSize(44, 44);
+    phone->setToolTip(tr("Contact support"));
+    phone->setAccessibleName(tr("Contact support"));
+    connect(phone, &QToolButton::clicked, this, [this] {
+        // The desk places no call itself; it says whom to call about which sample.
+        MessageBar::show(this, tr("Call Support / Phlebotomist about Barcode %1 from your phone.").arg(m_activeBarcode));
+    });
+    courierRow->addWidget(phone);
+    column->addWidget(new CustomCard(courier));
+
+    // The standard process.
+    m_heading = text(QString(), AppTheme::TextRole::title, content, 16, QFont::Bold);
+    m_heading->setObjectName(QStringLiteral("lifecycleHeading"));
+    column->addWidget(m_heading);
+    auto *note = text(tr("The standard process every sample follows. This screen holds no live readings for the sample; "
+                         "its report status is on the reports page."),
+                      AppTheme::TextRole::caption, content, 12.5);
+    note->setObjectName(QStringLiteral("standardProcessNote"));
+    column->addWidget(note);
+    column->addWidget(new CustomCard(buildTimeline()));
+    column->addStretch(1);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("trackingScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(new AdaptiveContainer(content, 750));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
+
+    connect(&m_auth, &AuthProvider::changed, this, &SampleTrackingScreen::refresh);
+    connect(&m_booking, &BookingProvider::changed, this, &SampleTrackingScreen::refresh);
+    refresh();
+}
+
+QWidget *SampleTrackingScreen::buildTimeline()
+{
+    auto *timeline = new QWidget();
+    timeline->setObjectName(QStringLiteral("lifecycleSteps"));
+    auto *column = new QVBoxLayout(timeline);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    const int count = int(std::size(kSteps));
+    for (int i = 0; i < count; ++i) {
+        auto *row = new QWidget(timeline);
+        row->setObjectName(QStringLiteral("lifecycleStep"));
+        auto *line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(14);
+        auto *rail = new QVBoxLayout();
+        rail->setSpacing(0);
+        auto *marker = new QLabel(QString::number(i + 1), row);
+        marker->setObjectName(QStringLiteral("stepMarker"));
+        marker->setAlignment(Qt::AlignCenter);
+        marker->setFixedSize(30, 30);
+        marker->setFont(AppTheme::font(13, QFont::Bold));
+        rail->addWidget(marker, 0, Qt::AlignHCenter);
+        if (i + 1 < count) {
+            auto *link = new QFrame(row);
+            link->setObjectName(QStringLiteral("stepLink"));
+            link->setFixedWidth(2);
+            link->setMinimumHeight(26);
+            rail->addWidget(link, 1, Qt::AlignHCenter);
+        }
+        line->addLayout(rail);
+        auto *texts = new QVBoxLayout();
+        texts->setContentsMargins(0, 4, 0, 12);
+        texts->setSpacing(2);
+        QLabel *title = text(tr(kSteps[i].title), AppTheme::TextRole::body, row, 14, QFont::Bold);
+        title->setObjectName(QStringLiteral("stepTitle"));
+        texts->addWidget(title);
+        texts->addWidget(text(tr(kSteps[i].description), AppTheme::TextRole::caption, row, 12.5));
+        line->addLayout(texts, 1);
+        column->addWidget(row);
+    }
+    return timeline;
+}
+
+QString SampleTrackingScreen::pickupLocation() const
+{
+    if (m_booking.visitType() == QLatin1String("visit_home")) {
+        const QString address = m_booking.patientAddress();
+        return address.isEmpty() ? tr("Patient Home Address") : address;
+    }
+    return tr("Central Phlebotomy Reception");
+}
+
+QString SampleTrackingScreen::courierName() const
+{
+    return m_auth.user() ? m_auth.user()->name : QStringLiteral("---");
+}
+
+void SampleTrackingScreen::refresh()
+{
+    m_pickup->setText(pickupLocation());
+    m_courier->setText(courierName());
+    std::optional<LabSettingsModel> lab;
+    if (m_auth.user())
+        lab = LabSettingsModel::fromUser(*m_auth.user());
+    m_destination->setText(lab && !lab->name.isEmpty() ? lab->name : QStringLiteral("---"));
+    m_heading->setText(tr("Sample Lifecycle Status (%1)").arg(m_activeBarcode));
+    m_track->setLoading(m_searching);
+}
+
+QCoro::Task<void> SampleTrackingScreen::searchBarcode()
+{
+    const QString barcode = m_barcode->text().trimmed();
+    if (barcode.isEmpty() || m_searching)
+        co_return;
+    m_searching = true;
+    refresh();
+    QPointer<SampleTrackingScreen> self(this);
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.start(lookupDelayMs);
+    co_await timer;
+    if (!self)
+        co_return;
+    m_searching = false;
+    m_activeBarcode = barcode;
+    refresh();
+    MessageBar::show(this, tr("Showing the standard sample process for %1").arg(barcode));
+}

@@ -1,0 +1,72 @@
+#include "services/api/ApiReportCalls.h"
+
+#include "models/FieldRead.h"
+#include "services/api/ApiRecordCalls.h"
+#include "services/api/ApiRequest.h"
+
+#include <QJsonArray>
+
+ApiAnswer<ReportListPage> ApiReportCalls::readReportList(const ApiResult &result)
+{
+    const QString what = QStringLiteral("reports");
+    if (!result.success())
+        return ApiAnswer<ReportListPage>::failure(ApiRequest::loadFailureText(result, what));
+    QJsonValue list = result.data();
+    if (list.isObject()) {
+        const QJsonObject inner = list.toObject();
+        if (inner.value(QLatin1String("data")).isArray())
+            list = inner.value(QLatin1String("data"));
+        else if (inner.value(QLatin1String("reports")).isArray())
+            list = inner.value(QLatin1String("reports"));
+    }
+    if (!list.isArray())
+        return ApiAnswer<ReportListPage>::failure(ApiRequest::unreadableAnswerText(what));
+
+    ReportListPage page;
+    for (const QJsonValue &item : list.toArray()) {
+        if (!item.isObject())
+            continue;
+        if (std::optional<ReportModel> report = ReportModel::fromJson(item.toObject()))
+            page.reports << std::move(*report);
+    }
+    const QJsonValue stats = result.value(QStringLiteral("stats"));
+    if (stats.isObject()) {
+        QMap<QString, qint64> counts;
+        const QJsonObject object = stats.toObject();
+        for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+            // Counts are whole numbers; one sent as text or with a fraction still counts.
+            bool ok = false;
+            const double n = it.value().isString() ? it.value().toString().toDouble(&ok) : it.value().toDouble();
+            ok = ok || it.value().isDouble();
+            if (ok)
+                counts.insert(it.key(), qint64(n));
+        }
+        page.stats = counts;
+    }
+    return ApiAnswer<ReportListPage>::success(std::move(page));
+}
+
+QCoro::Task<ApiAnswer<ReportListPage>> ApiReportCalls::loadReportList(QString search, QString status)
+{
+    // The search goes as typed; "all" asks for every status, which the server reads as no
+    // filter.
+    const QueryList query{{QStringLiteral("search"), search},
+                          {QStringLiteral("status"), status == QLatin1String("all") ? QString() : status}};
+    const HttpReply reply = co_await ApiRequest::sendStandard("GET", ApiRequest::apiUrl(QStringLiteral("/pathology/reports"), query));
+    const ApiResult result = ApiRequest::wrappedResult(reply, {200}, true);
+    if (!result.success())
+        co_return ApiAnswer<ReportListPage>::failure(ApiRequest::loadFailureText(reply, QStringLiteral("reports")));
+    co_return readReportList(result);
+}
+
+QCoro::Task<ApiAnswer<ResultEntryModel>> ApiReportCalls::loadResultEntry(qint64 reportId, std::optional<QString> gender,
+                                                                         std::optional<qint64> age)
+{
+    const QString what = QStringLiteral("the report's tests");
+    const ApiResult detail = co_await ApiRecordCalls::fetchReportDetail(reportId);
+    if (!detail.value(QStringLiteral("report")).isObject())
+        co_return ApiAnswer<ResultEntryModel>::failure(ApiRequest::loadFailureText(detail, what));
+    if (std::optional<ResultEntryModel> model = ResultEntryModel::fromDetail(detail.map(), gender, age))
+        co_return ApiAnswer<ResultEntryModel>::success(std::move(*model));
+    co_return ApiAnswer<ResultEntryModel>::failure(ApiRequest::unreadableAnswerText(what));
+}

@@ -1,0 +1,35 @@
+#pragma once
+#include "models/ReportModel.h"
+#include "models/ResultEntryModel.h"
+#include "services/api/ApiAnswer.h"
+#include "services/api/ApiResult.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <optional>
+
+// The reports list with its counts by status, and the result entry of one report.
+struct ReportListPage {
+    QList<ReportModel> reports;   // in the server's order
+    // Counts by report status ("pending", "in_process", "approved"); none when the answer
+    // carried no "stats" object, so the last known counts can stay.
+    std::optional<QMap<QString, qint64>> stats;
+};
+
+class ApiReportCalls {
+public:
+    ApiReportCalls() = delete;
+
+    // fetchReports read into records: the list under "data" (or, when "data" is an object,
+    // its "data" or "reports" list). Items that are not readable reports are left out. A
+    // failed request, or an answer without a list, is a failure with the text to show.
+    static QCoro::Task<ApiAnswer<ReportListPage>> loadReportList(QString search = QString(), QString status = QString());
+    static ApiAnswer<ReportListPage> readReportList(const ApiResult &result);
+
+    // The booked tests and stored values of a report, with each test's reference range
+    // for the patient of the report's booking.
+    static QCoro::Task<ApiAnswer<ResultEntryModel>> loadResultEntry(qint64 reportId, std::optional<QString> gender,
+                                                                     std::optional<qint64> age);
+};

@@ -1,0 +1,194 @@
+#include "models/BookingSelection.h"
+#include "models/TestPickModel.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+#include <functional>
+
+namespace {
+
+TestModel test(qint64 id, double price, const QString &name = {}, const QString &sample = {})
+{
+    TestModel t;
+    t.id = id;
+    t.price = price;
+    t.name = name.isEmpty() ? QStringLiteral("Test %1").arg(id) : name;
+    if (!sample.isEmpty())
+        t.sampleTypeName = sample;
+    return t;
+}
+
+TestPackageModel profile(qint64 id, double price, QList<TestModel> tests, std::optional<double> offer = std::nullopt)
+{
+    TestPackageModel p;
+    p.id = id;
+    p.name = QStringLiteral("Profile %1").arg(id);
+    p.price = price;
+    p.offerPrice = offer;
+    p.tests = std::move(tests);
+    return p;
+}
+
+// Fever: 1 + 2 at 500 (offer 350); Thyroid: 3 + 4 at 800; Liver: 2 + 5 at 600.
+const QList<TestPackageModel> kCatalogue{profile(10, 500, {test(1, 300), test(2, 100)}, 350.0),
+                                         profile(20, 800, {test(3, 500), test(4, 400)}),
+                                         profile(30, 600, {test(2, 100), test(5, 700)}),
+                                         profile(40, 0, {})};
+
+using Build = std::function<void(BookingSelection &)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Build)
+
+class TestBookingSelection : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void priceRule_data()
+    {
+        QTest::addColumn<Build>("build");
+        QTest::addColumn<double>("subtotal");
+        QTest::addColumn<QList<qint64>>("charged");
+        QTest::addColumn<QStringList>("prices");
+        QTest::newRow("single tests") << Build([](BookingSelection &s) { s.toggleTest(test(1, 300)); s.toggleTest(test(5, 700)); })
+                                      << 1000.0 << QList<qint64>{} << QStringList{};
+        QTest::newRow("complete profile: its offer") << Build([](BookingSelection &s) { s.addProfile(kCatalogue[0]); })
+                                                     << 350.0 << QList<qint64>{10} << QStringList{};
+        QTest::newRow("custom price beats the offer")
+            << Build([](BookingSelection &s) { s.setCustomPrice(kCatalogue[0], 120); }) << 120.0 << QList<qint64>{10}
+            << QStringList{"10=120"};
+        QTest::newRow("custom price of 0: the profile's tests are free")
+            << Build([](BookingSelection &s) { s.setCustomPrice(kCatalogue[0], 0); }) << 0.0 << QList<qint64>{10}
+            << QStringList{"10=0"};
+        QTest::newRow("profile missing a test: charged test by test")
+            << Build([](BookingSelection &s) { s.addProfile(kCatalogue[1]); s.removeAt(1); }) << 500.0 << QList<qint64>{}
+            << QStringList{};
+        QTest::newRow("two complete profiles share a test: both in full, the test once")
+            << Build([](BookingSelection &s) { s.addProfile(kCatalogue[0]); s.addProfile(kCatalogue[2]); })
+            << 950.0 << QList<qint64>{10, 30} << QStringList{};
+        QTest::newRow("tests of a profile picked one by one: not the profile")
+            << Build([](BookingSelection &s) { s.toggleTest(test(1, 300)); s.toggleTest(test(2, 100)); }) << 400.0
+            << QList<qint64>{} << QStringList{};
+        QTest::newRow("removed profile: neither charged nor its price sent")
+            << Build([](BookingSelection &s) {
+                   s.setCustomPrice(kCatalogue[1], 650);
+                   s.removeProfile(kCatalogue[1]);
+                   s.toggleTest(test(5, 700));
+               })
+            << 700.0 << QList<qint64>{} << QStringList{};
+        QTest::newRow("removed and added again: the custom price charged")
+            << Build([](BookingSelection &s) {
+                   s.setCustomPrice(kCatalogue[1], 650);
+                   s.removeProfile(kCatalogue[1]);
+                   s.addProfile(kCatalogue[1]);
+               })
+            << 650.0 << QList<qint64>{20} << QStringList{"20=650"};
+        QTest::newRow("profile without tests adds nothing") << Build([](BookingSelection &s) { s.addProfile(kCatalogue[3]); })
+                                                            << 0.0 << QList<qint64>{} << QStringList{};
+    }
+    void priceRule()
+    {
+        QFETCH(Build, build);
+        QFETCH(double, subtotal);
+        QFETCH(QList<qint64>, charged);
+        QFETCH(QStringList, prices);
+        BookingSelection selection;
+        build(selection);
+        const BookingSelection::Pricing pricing = selection.price(kCatalogue);
+        QCOMPARE(pricing.subtotal, subtotal);
+        QCOMPARE(pricing.chargedProfiles, charged);
+        QStringList sent;
+        const QMap<qint64, double> chargedPrices = selection.chargedPrices(kCatalogue);
+        for (auto it = chargedPrices.cbegin(); it != chargedPrices.cend(); ++it)
+            sent << QStringLiteral("%1=%2").arg(it.key()).arg(it.value());
+        QCOMPARE(sent, prices);
+    }
+
+    void groupsNeverDuplicate()
+    {
+        BookingSelection selection;
+        selection.toggleTest(test(2, 100));
+        selection.addProfile(kCatalogue[0]);
+        QList<qint64> ids;
+        for (const TestModel &t : selection.tests)
+            ids << t.id;
+        QCOMPARE(ids, (QList<qint64>{2, 1}));
+        QVERIFY(selection.isFullySelected(kCatalogue[0].tests));
+        // Taking the other profile out takes the shared test with it.
+        selection.addProfile(kCatalogue[2]);
+        selection.removeProfile(kCatalogue[2]);
+        ids.clear();
+        for (const TestModel &t : selection.tests)
+            ids << t.id;
+        QCOMPARE(ids, QList<qint64>{1});
+        QCOMPARE(selection.packageIds, QList<qint64>{10});
+        QVERIFY(!selection.isFullySelected({}));
+    }
+
+    void sampleTypesInOrder()
+    {
+        BookingSelection selection;
+        selection.toggleTest(test(1, 1, "A", "Serum"));
+        selection.toggleTest(test(2, 1, "B"));
+        selection.toggleTest(test(3, 1, "C", "Serum"));
+        selection.toggleTest(test(4, 1, "D", "Urine"));
+        QCOMPARE(selection.distinctSampleTypes(), (QStringList{"Serum", "Blood", "Urine"}));
+    }
+
+    void searchNarrowsAndWidens_data()
+    {
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("letter by letter") << QStringList{"l", "li", "lip"} << QStringList{"Lipid Profile"};
+        QTest::newRow("short name, any case") << QStringList{"T", "TS", "tsh"} << QStringList{"Thyroid Stimulating Hormone"};
+        QTest::newRow("by test master") << QStringList{"bio"} << QStringList{"Lipid Profile", "Thyroid Stimulating Hormone"};
+        QTest::newRow("back to a wider search") << QStringList{"lip", "li", "l"}
+                                                << QStringList{"Lipid Profile", "Liver Function", "Haemoglobin",
+                                                               "Thyroid Stimulating Hormone"};
+        QTest::newRow("emptied") << QStringList{"hb", ""}
+                                 << QStringList{"Lipid Profile", "Liver Function", "Haemoglobin", "Thyroid Stimulating Hormone"};
+        QTest::newRow("no match across two fields") << QStringList{"lipid\nl"} << QStringList{};
+    }
+    void searchNarrowsAndWidens()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(QStringList, names);
+        TestModel lipid = test(1, 500, "Lipid Profile");
+        lipid.shortName = "LIPID";
+        lipid.departmentName = "Biochemistry";
+        TestModel liver = test(2, 600, "Liver Function");
+        liver.shortName = "LFT";
+        TestModel hb = test(3, 120, "Haemoglobin");
+        hb.shortName = "HB";
+        TestModel tsh = test(4, 400, "Thyroid Stimulating Hormone");
+        tsh.shortName = "TSH";
+        tsh.departmentName = "Biochemistry";
+        TestPickModel model;
+        model.setCatalogue({lipid, liver, hb, tsh});
+        for (const QString &text : typed)
+            model.setSearch(text);
+        QStringList shown;
+        for (int row = 0; row < model.rowCount(); ++row)
+            shown << model.testAt(row)->name;
+        QCOMPARE(shown, names);
+    }
+
+    void checkBoxAsksForTheToggle()
+    {
+        TestPickModel model;
+        model.setCatalogue({test(1, 100, "Haemoglobin"), test(2, 200, "ESR")});
+        model.setSelectedIds({2});
+        QCOMPARE(model.index(1).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        QCOMPARE(model.index(0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        QSignalSpy toggled(&model, &TestPickModel::toggleRequested);
+        QVERIFY(model.setData(model.index(0), Qt::Checked, Qt::CheckStateRole));
+        QCOMPARE(toggled.size(), 1);
+        QCOMPARE(toggled.first().first().toLongLong(), 1);
+        // The model shows the booking's choice, not the click, until the owner says so.
+        QCOMPARE(model.index(0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        QCOMPARE(model.index(0).data().toString(), "Haemoglobin   ₹100\nGeneral • Sample: Blood • Range: ---");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBookingSelection)
+#include "tst_bookingselection.moc"

@@ -1,0 +1,388 @@
+#include "models/BookingsTableModel.h"
+#include "models/ListRoles.h"
+#include "providers/BookingsListProvider.h"
+#include "providers/StateRegistry.h"
+
+#include "LabFixture.h"
+
+#include <QCoroTask>
+#include <QJsonArray>
+#include <QtTest>
+#include <functional>
+
+namespace {
+
+QJsonObject booking(int id, const QString &payment = QStringLiteral("paid"), const QString &report = QStringLiteral("pending"))
+{
+    return QJsonObject{{"id", id},
+                       {"booking_no", QStringLiteral("BK-%1").arg(id)},
+                       {"patient_name", QStringLiteral("Patient %1").arg(id)},
+                       {"patient_phone", "9876500000"},
+                       {"doctor_name", "Dr. Mehta"},
+                       {"net_amount", 1000},
+                       {"due_amount", 0},
+                       {"payment_status", payment},
+                       {"report_status", report}};
+}
+
+QList<BookingModel> rows(int count, const std::function<QString(int)> &payment = {})
+{
+    QList<BookingModel> list;
+    for (int i = 1; i <= count; ++i)
+        list << *BookingModel::fromJson(booking(i, payment ? payment(i) : QStringLiteral("paid")));
+    return list;
+}
+
+} // namespace
+
+class TestBookingsList : public QObject {
+    Q_OBJECT
+
+    std::optional<LabFixture> lab;
+    FakeLabServer &server() const { return lab->server(); }
+    BookingsListProvider &provider() { return StateRegistry::instance().bookingsList(); }
+
+private Q_SLOTS:
+    void init()
+    {
+        lab.emplace();
+        QVERIFY(lab->isRunning());
+        QVERIFY(lab->signIn());
+    }
+    void cleanup() { lab.reset(); }
+
+    // ---- Filters --------------------------------------------------------------------
+
+    void statusChips_data()
+    {
+        QTest::addColumn<QString>("chip");
+        QTest::addColumn<QString>("payment");
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<bool>("passes");
+        QTest::newRow("paid: paid") << "paid" << "paid" << "pending" << true;
+        QTest::newRow("paid: PAID in capitals") << "paid" << "PAID" << "pending" << true;
+        QTest::newRow("paid: partial") << "paid" << "partial" << "approved" << false;
+        QTest::newRow("partial: partial") << "partial" << "Partial" << "pending" << true;
+        QTest::newRow("partial: due") << "partial" << "due" << "pending" << false;
+        QTest::newRow("unpaid: unpaid") << "unpaid" << "unpaid" << "pending" << true;
+        QTest::newRow("unpaid: due") << "unpaid" << "due" << "pending" << true;
+        QTest::newRow("unpaid: Due") << "unpaid" << "Due" << "pending" << true;
+        QTest::newRow("unpaid: paid") << "unpaid" << "paid" << "pending" << false;
+        QTest::newRow("approved: approved") << "approved" << "unpaid" << "approved" << true;
+        QTest::newRow("approved: pending") << "approved" << "paid" << "pending" << false;
+        QTest::newRow("pending: pending") << "pending" << "paid" << "pending" << true;
+        QTest::newRow("pending: IN_PROCESS") << "pending" << "paid" << "IN_PROCESS" << true;
+        QTest::newRow("pending: approved") << "pending" << "paid" << "approved" << false;
+        QTest::newRow("all: anything") << "all" << "refunded" << "lost" << true;
+        QTest::newRow("unknown chip lets all through") << "other" << "refunded" << "lost" << true;
+    }
+    void statusChips()
+    {
+        QFETCH(QString, chip);
+        QFETCH(QString, payment);
+        QFETCH(QString, report);
+        QFETCH(bool, passes);
+        QCOMPARE(BookingsFilterModel::statusPasses(chip, payment, report), passes);
+
+        // The same through the proxy over a model.
+        BookingsTableModel model;
+        QJsonObject json = booking(1, payment, report);
+        model.setRows({*BookingModel::fromJson(json)});
+        BookingsFilterModel filter;
+        filter.setSourceModel(&model);
+        filter.setStatus(chip);
+        QCOMPARE(filter.rowCount(), passes ? 1 : 0);
+    }
+
+    void search_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<bool>("passes");
+        QTest::newRow("booking number, other case") << "bk-12" << true;
+        QTest::newRow("patient name") << "asha" << true;
+        QTest::newRow("part of the phone") << "98765" << true;
+        QTest::newRow("doctor") << "MEHTA" << true;
+        QTest::newRow("nothing matches") << "zzz" << false;
+        QTest::newRow("empty") << "" << true;
+    }
+    void search()
+    {
+        QFETCH(QString, query);
+        QFETCH(bool, passes);
+        BookingModel b;
+        b.bookingNo = QStringLiteral("BK-1234");
+        b.patientName = QStringLiteral("Asha Rao");
+        b.patientPhone = QStringLiteral("9876543210");
+        b.doctorName = QStringLiteral("Dr. Mehta");
+        QCOMPARE(BookingsFilterModel::searchPasses(query, b), passes);
+    }
+
+    // ---- Paging ---------------------------------------------------------------------
+
+    // 120 rows make pages of 50, 50 and 20; a narrower filter shows its last page while
+    // the page asked for is kept for when the list grows again.
+    void pagesKeepTheAskedPage()
+    {
+        BookingsTableModel model;
+        model.setRows(rows(120, [](int i) { return i <= 30 ? QStringLiteral("unpaid") : QStringLiteral("paid"); }));
+        BookingsFilterModel filter;
+        filter.setSourceModel(&model);
+        BookingsPageModel page;
+        page.setSourceModel(&filter);
+        QCOMPARE(page.pageCount(), 3);
+        QCOMPARE(page.rowCount(), 50);
+        page.setRequestedPage(3);
+        QCOMPARE(page.rowCount(), 20);
+        QCOMPARE(page.index(0, BookingsTableModel::Position).data().toString(), QStringLiteral("101"));
+        QCOMPARE(page.index(0, BookingsTableModel::Booking).data().toString(), QStringLiteral("BK-101"));
+
+        filter.setStatus(QStringLiteral("unpaid"));
+        QCOMPARE(page.shownPage(), 1);
+        QCOMPARE(page.rowCount(), 30);
+        QCOMPARE(page.index(29, BookingsTableModel::Position).data().toString(), QStringLiteral("30"));
+
+        filter.setStatus(QStringLiteral("all"));
+        QCOMPARE(page.shownPage(), 3);
+        QCOMPARE(page.rowCount(), 20);
+
+        // New rows loaded: still the page asked for.
+        model.setRows(rows(60));
+        QCOMPARE(page.shownPage(), 2);
+        QCOMPARE(page.rowCount(), 10);
+        QCOMPARE(page.index(0, BookingsTableModel::Position).data().toString(), QStringLiteral("51"));
+    }
+
+    // ---- Cells ----------------------------------------------------------------------
+
+    void createdText_data()
+    {
+        QTest::addColumn<QDateTime>("created");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("afternoon") << QDateTime(QDate(2026, 3, 5), QTime(15, 7)) << "05 Mar 2026, 3:07 PM";
+        QTest::newRow("just after midnight") << QDateTime(QDate(2026, 1, 14), QTime(0, 5)) << "14 Jan 2026, 12:05 AM";
+        QTest::newRow("half past noon") << QDateTime(QDate(2026, 12, 1), QTime(12, 30)) << "01 Dec 2026, 12:30 PM";
+        QTest::newRow("zone kept as written") << QDateTime(QDate(2026, 3, 5), QTime(23, 59), Qt::UTC) << "05 Mar 2026, 11:59 PM";
+        QTest::newRow("no time") << QDateTime() << "---";
+    }
+    void createdText()
+    {
+        QFETCH(QDateTime, created);
+        QFETCH(QString, text);
+        QCOMPARE(BookingsTableModel::createdText(created), text);
+    }
+
+    void cellsOfARow_data()
+    {
+        QTest::addColumn<QJsonObject>("json");
+        QTest::addColumn<QStringList>("cells");   // booking, its detail, patient, detail, doctor, billing, detail, payment, report
+        QJsonObject due = booking(7, "due", "in_process");
+        due["due_amount"] = 12.4;
+        due["created_at"] = "2026-03-05T15:07:00";
+        QTest::newRow("due") << due
+                             << QStringList{"BK-7", "05 Mar 2026, 3:07 PM", "Patient 7", "9876500000", "Dr. Mehta", "₹1000.00", "Due: ₹12",
+                                            "DUE", "IN_PROCESS"};
+        QJsonObject bare{{"id", 8}, {"booking_no", "BK-8"}, {"patient_name", ""}, {"doctor_name", ""}, {"net_amount", 50.5},
+                         {"payment_status", "paid"}, {"report_status", "approved"}};
+        QTest::newRow("no phone, no doctor, paid")
+            << bare << QStringList{"BK-8", "---", "", "No phone", "Self / Walk-in", "₹50.50", "✓ Paid", "PAID", "APPROVED"};
+    }
+    void cellsOfARow()
+    {
+        QFETCH(QJsonObject, json);
+        QFETCH(QStringList, cells);
+        BookingsTableModel model;
+        model.setRows({*BookingModel::fromJson(json)});
+        const auto cell = [&](int column, int role = Qt::DisplayRole) { return model.index(0, column).data(role).toString(); };
+        using M = BookingsTableModel;
+        QCOMPARE((QStringList{cell(M::Booking), cell(M::Booking, ListRoles::Detail), cell(M::Patient), cell(M::Patient, ListRoles::Detail),
+                              cell(M::Doctor), cell(M::Billing), cell(M::Billing, ListRoles::Detail), cell(M::Payment, ListRoles::PillText),
+                              cell(M::Report, ListRoles::PillText)}),
+                 cells);
+    }
+
+    void avatarInitial()
+    {
+        QCOMPARE(BookingsTableModel::initialOf(QStringLiteral(" asha rao")), QStringLiteral("A"));
+        QCOMPARE(BookingsTableModel::initialOf(QString()), QStringLiteral("P"));
+    }
+
+    void pillColours_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("payment");
+        QTest::addColumn<QColor>("text");
+        const QColor green = BookingsTableModel::paymentPill("paid").text;
+        const QColor amber = BookingsTableModel::paymentPill("partial").text;
+        const QColor red = BookingsTableModel::paymentPill("unpaid").text;
+        QVERIFY(green != amber && amber != red && green != red);
+        QTest::newRow("payment paid") << "Paid" << true << green;
+        QTest::newRow("payment partial") << "partial" << true << amber;
+        QTest::newRow("payment due") << "due" << true << red;
+        QTest::newRow("payment unknown") << "refunded" << true << red;
+        QTest::newRow("report approved") << "APPROVED" << false << green;
+        QTest::newRow("report in process") << "in_process" << false << amber;
+    }
+    void pillColours()
+    {
+        QFETCH(QString, status);
+        QFETCH(bool, payment);
+        QFETCH(QColor, text);
+        const auto pill = payment ? BookingsTableModel::paymentPill(status) : BookingsTableModel::reportPill(status);
+        QCOMPARE(pill.text, text);
+        QCOMPARE(pill.word, status.toUpper());
+    }
+
+    void testTagsGroupProfilesAndCategories()
+    {
+        BookingModel b;
+        const auto test = [](const QString &name, const QString &package, const QString &category) {
+            TestModel t;
+            t.name = name;
+            if (!package.isNull())
+                t.testPackageName = package;
+            if (!category.isNull())
+                t.category = category;
+            return t;
+        };
+        b.tests = {test("HDL", " Lipid Profile ", QString()), test("TSH", QString(), "General"), test("LDL", "Lipid Profile", "Biochemistry"),
+                   test("Sugar", QString(), " Biochemistry "), test("TG", "Lipid Profile", QString()), test("Urine", QString(), QString())};
+        QStringList texts;
+        QList<bool> groups;
+        for (const auto &tag : BookingsTableModel::testTags(b)) {
+            texts << tag.text;
+            groups << tag.group;
+        }
+        QCOMPARE(texts, (QStringList{"Lipid Profile (3)", "Biochemistry (1)", "TSH", "Urine"}));
+        QCOMPARE(groups, (QList<bool>{true, true, false, false}));
+    }
+
+    // ---- Loading --------------------------------------------------------------------
+
+    void listIsUnwrapped_data()
+    {
+        QTest::addColumn<QJsonValue>("data");
+        const QJsonArray list{booking(1), 5, booking(2)};
+        QTest::newRow("a list under data") << QJsonValue(list);
+        QTest::newRow("data, then data") << QJsonValue(QJsonObject{{"data", list}, {"total", 2}});
+        QTest::newRow("data, then bookings") << QJsonValue(QJsonObject{{"bookings", list}});
+        QTest::newRow("data, then items") << QJsonValue(QJsonObject{{"items", list}, {"bookings", "none"}});
+    }
+    void listIsUnwrapped()
+    {
+        QFETCH(QJsonValue, data);
+        server().onJson("GET", "/api/pathology/bookings", 200, QJsonObject{{"success", true}, {"data", data}});
+        QCoro::waitFor(provider().fetchBookings());
+        QVERIFY(!provider().loadError());
+        QCOMPARE(provider().rows().size(), 2);
+        QCOMPARE(provider().rows().at(1).bookingNo, QStringLiteral("BK-2"));
+    }
+
+    void failedLoadKeepsTheRows_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("server error") << 500 << QByteArray(R"({"success":false,"message":"Server Error"})");
+        QTest::newRow("no list in the answer") << 200 << QByteArray(R"({"success":true,"data":{"rows":[]}})");
+        QTest::newRow("not JSON") << 200 << QByteArray("<html>maintenance</html>");
+    }
+    void failedLoadKeepsTheRows()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        server().onJson("GET", "/api/pathology/bookings", 200, QJsonObject{{"success", true}, {"data", QJsonArray{booking(1), booking(2)}}});
+        QCoro::waitFor(provider().fetchBookings());
+        QCOMPARE(provider().rows().size(), 2);
+
+        server().on("GET", "/api/pathology/bookings", FakeResponse::raw(status, body, "application/json"));
+        QCoro::waitFor(provider().fetchBookings());
+        QCOMPARE(provider().rows().size(), 2);
+        QVERIFY(provider().loadError().has_value());
+        QVERIFY(!provider().loadError()->isEmpty());
+        QCOMPARE(provider().bookings().status(), LoadStatus::failed);
+    }
+
+    void searchGoesToTheServer()
+    {
+        server().onJson("GET", "/api/pathology/bookings", 200, QJsonObject{{"success", true}, {"data", QJsonArray()}});
+        QCoro::waitFor(provider().fetchBookings(QStringLiteral("BK/12")));
+        QCOMPARE(server().requests("GET", "/api/pathology/bookings").last().queryItems().queryItemValue("search", QUrl::FullyDecoded),
+                 QStringLiteral("BK/12"));
+    }
+
+    // ---- Payment --------------------------------------------------------------------
+
+    void paymentRules_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("sent");
+        QTest::addColumn<bool>("refused");
+        // A sent amount of NaN: the typed text is no number.
+        const double none = qQNaN();
+        QTest::newRow("paid sends the net amount") << "paid" << "40" << 1000.0 << false;
+        QTest::newRow("unpaid sends 0") << "unpaid" << "40" << 0.0 << false;
+        QTest::newRow("partial between blanks") << "partial" << " 120.5 " << 120.5 << false;
+        QTest::newRow("partial of 0") << "partial" << "0" << 0.0 << true;
+        QTest::newRow("partial below 0") << "partial" << "-5" << -5.0 << true;
+        QTest::newRow("partial of the whole amount") << "partial" << "1000" << 1000.0 << true;
+        QTest::newRow("partial above the amount") << "partial" << "1000.01" << 1000.01 << true;
+        QTest::newRow("partial of letters") << "partial" << "abc" << none << true;
+        QTest::newRow("partial of nothing") << "partial" << "" << none << true;
+    }
+    void paymentRules()
+    {
+        QFETCH(QString, status);
+        QFETCH(QString, typed);
+        QFETCH(double, sent);
+        QFETCH(bool, refused);
+        const BookingModel b = *BookingModel::fromJson(booking(3));
+        const BookingsListProvider::PaymentChange change{status, QStringLiteral("cash"), typed};
+        const auto amount = BookingsListProvider::amountToSend(change, b);
+        if (qIsNaN(sent))
+            QVERIFY(!amount);
+        else
+            QCOMPARE(*amount, sent);
+        QCOMPARE(BookingsListProvider::paymentProblem(change, b).has_value(), refused);
+    }
+
+    void partialPaymentIsSentThenTheListReloads()
+    {
+        server().onJson("GET", "/api/pathology/bookings", 200, QJsonObject{{"success", true}, {"data", QJsonArray{booking(41, "unpaid")}}});
+        server().onJson("POST", "/api/pathology/bookings/{id}/payment", 200, QJsonObject{{"success", true}});
+        QCoro::waitFor(provider().fetchBookings());
+        server().clearRequests();
+
+        const bool stored = QCoro::waitFor(provider().updatePayment(provider().rows().first(), {"partial", "upi", " 120.5 "}));
+        QVERIFY(stored);
+        const auto posts = server().requests("POST", "/api/pathology/bookings/41/payment");
+        QCOMPARE(posts.size(), 1);
+        QCOMPARE(posts.first().json(), (QJsonObject{{"payment_status", "partial"}, {"paid_amount", 120.5}, {"amount", 120.5}, {"payment_mode", "upi"}}));
+        QVERIFY(server().waitForRequests(2));
+        QCOMPARE(server().requests().last().path, QStringLiteral("/api/pathology/bookings"));
+    }
+
+    void refusedPaymentStillReloads()
+    {
+        server().onJson("GET", "/api/pathology/bookings", 200, QJsonObject{{"success", true}, {"data", QJsonArray{booking(41, "unpaid")}}});
+        server().onJson("POST", "/api/pathology/bookings/{id}/payment", 422, QJsonObject{{"success", false}, {"message", "no"}});
+        QCoro::waitFor(provider().fetchBookings());
+        server().clearRequests();
+        QVERIFY(!QCoro::waitFor(provider().updatePayment(provider().rows().first(), {"paid", "cash", ""})));
+        QCOMPARE(server().requests().first().json().value("paid_amount").toDouble(), 1000.0);
+        QVERIFY(server().waitForRequests(2));
+        QCOMPARE(server().requests().last().method, QStringLiteral("GET"));
+    }
+
+    void sessionEndEmptiesTheList()
+    {
+        server().onJson("GET", "/api/pathology/bookings", 200, QJsonObject{{"success", true}, {"data", QJsonArray{booking(1)}}});
+        QCoro::waitFor(provider().fetchBookings());
+        QCOMPARE(provider().rows().size(), 1);
+        provider().reset();
+        QVERIFY(provider().rows().isEmpty());
+        QVERIFY(!provider().bookings().hasValue());
+    }
+};
+
+QTEST_MAIN(TestBookingsList)
+#include "tst_bookingslist.moc"

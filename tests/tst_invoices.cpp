@@ -1,0 +1,381 @@
+#include "models/InvoiceRules.h"
+#include "models/InvoicesTableModel.h"
+#include "models/ListRoles.h"
+#include "providers/InvoicesProvider.h"
+#include "providers/StateRegistry.h"
+#include "services/api/ApiInvoiceCalls.h"
+
+#include "AwaitAnswer.h"
+#include "LabFixture.h"
+
+#include <QJsonArray>
+#include <QtTest>
+
+namespace {
+
+QJsonObject invoiceJson(qint64 id, double total, double paid, double due, const QString &status = QString(),
+                        const QString &name = QStringLiteral("Asha Rao"), const QString &phone = QStringLiteral("9876543210"))
+{
+    QJsonObject inv{{"id", id},
+                    {"invoice_no", QStringLiteral("INV-%1").arg(id)},
+                    {"total_amount", total},
+                    {"paid_amount", paid},
+                    {"due_amount", due},
+                    {"discount", 10},
+                    {"created_at", "2025-03-05T15:07:00"},
+                    {"patient", QJsonObject{{"name", name}, {"phone", phone}}}};
+    if (!status.isEmpty())
+        inv.insert("status", status);
+    return inv;
+}
+
+InvoiceModel invoice(double paid, double due, const QString &status)
+{
+    InvoiceModel inv = *InvoiceModel::fromJson(invoiceJson(1, paid + due, paid, due, status));
+    return inv;
+}
+
+} // namespace
+
+class TestInvoices : public QObject {
+    Q_OBJECT
+
+    std::optional<LabFixture> lab;
+    FakeLabServer &server() const { return lab->server(); }
+
+private Q_SLOTS:
+    void init()
+    {
+        lab.emplace();
+        QVERIFY(lab->isRunning());
+        QVERIFY(lab->signIn());
+    }
+    void cleanup() { lab.reset(); }
+
+    // ---- The list answer ----------------------------------------------------------------
+
+    void listBodyShapes_data()
+    {
+        QTest::addColumn<QJsonObject>("body");
+        QTest::addColumn<QStringList>("numbers");   // empty with readable false: no list
+        QTest::addColumn<bool>("readable");
+        const QJsonArray two{invoiceJson(1, 100, 0, 100), invoiceJson(2, 50, 50, 0)};
+        QTest::newRow("list under data") << QJsonObject{{"data", two}} << QStringList{"INV-1", "INV-2"} << true;
+        QTest::newRow("list under data.data") << QJsonObject{{"data", QJsonObject{{"data", two}}}} << QStringList{"INV-1", "INV-2"} << true;
+        QTest::newRow("list under data.invoices") << QJsonObject{{"data", QJsonObject{{"invoices", two}}}} << QStringList{"INV-1", "INV-2"} << true;
+        QTest::newRow("items that are not objects are left out")
+            << QJsonObject{{"data", QJsonArray{3, "x", invoiceJson(2, 50, 50, 0)}}} << QStringList{"INV-2"} << true;
+        QTest::newRow("no data") << QJsonObject{{"success", true}} << QStringList() << false;
+        QTest::newRow("object without a list") << QJsonObject{{"data", QJsonObject{{"rows", two}}}} << QStringList() << false;
+    }
+    void listBodyShapes()
+    {
+        QFETCH(QJsonObject, body);
+        QFETCH(QStringList, numbers);
+        QFETCH(bool, readable);
+        const std::optional<InvoiceList> list = InvoiceList::fromBody(body);
+        QCOMPARE(list.has_value(), readable);
+        if (!list)
+            return;
+        QStringList read;
+        for (const InvoiceModel &inv : list->invoices)
+            read << inv.invoiceNo;
+        QCOMPARE(read, numbers);
+    }
+
+    void totalsFromStatsOrSummed_data()
+    {
+        QTest::addColumn<QJsonValue>("stats");
+        QTest::addColumn<double>("collected");
+        QTest::addColumn<double>("discount");
+        QTest::addColumn<double>("due");
+        // Two invoices: paid 40 + 50, due 60 + 0, discount 10 each.
+        QTest::newRow("no stats: summed") << QJsonValue() << 90.0 << 20.0 << 60.0;
+        QTest::newRow("empty stats: summed") << QJsonValue(QJsonObject()) << 90.0 << 20.0 << 60.0;
+        QTest::newRow("stats of other figures: summed")
+            << QJsonValue(QJsonObject{{"paid_amount", 999}, {"total_invoices", 2}}) << 90.0 << 20.0 << 60.0;
+        QTest::newRow("server totals")
+            << QJsonValue(QJsonObject{{"total_collected", 5000.5}, {"total_discount", 120}, {"total_due", "750.25"}})
+            << 5000.5 << 120.0 << 750.25;
+        QTest::newRow("one server total, the rest summed")
+            << QJsonValue(QJsonObject{{"total_due", 1}}) << 90.0 << 20.0 << 1.0;
+        QTest::newRow("unreadable total: summed")
+            << QJsonValue(QJsonObject{{"total_collected", "lots"}, {"total_due", QJsonValue::Null}}) << 90.0 << 20.0 << 60.0;
+    }
+    void totalsFromStatsOrSummed()
+    {
+        QFETCH(QJsonValue, stats);
+        QFETCH(double, collected);
+        QFETCH(double, discount);
+        QFETCH(double, due);
+        QJsonObject body{{"success", true}, {"data", QJsonArray{invoiceJson(1, 100, 40, 60), invoiceJson(2, 50, 50, 0)}}};
+        if (!stats.isUndefined())
+            body.insert("stats", stats);
+        server().onJson("GET", "/api/pathology/invoices", 200, body);
+        const ApiAnswer<InvoiceList> answer = waitForAnswer(ApiInvoiceCalls::loadInvoiceList());
+        QVERIFY2(answer.ok(), qPrintable(answer.error()));
+        QCOMPARE(answer.value().totals.collected, collected);
+        QCOMPARE(answer.value().totals.discount, discount);
+        QCOMPARE(answer.value().totals.due, due);
+    }
+
+    void listRequestCarriesSearchAndStatus_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("query");
+        QTest::newRow("due tab") << "" << "due" << "status=due";
+        QTest::newRow("all sends no status") << "asha" << "all" << "search=asha";
+        QTest::newRow("search as typed, encoded") << " a&b " << "paid" << "search=+a%26b+&status=paid";
+    }
+    void listRequestCarriesSearchAndStatus()
+    {
+        QFETCH(QString, search);
+        QFETCH(QString, status);
+        QFETCH(QString, query);
+        server().onJson("GET", "/api/pathology/invoices", 200, QJsonObject{{"data", QJsonArray()}});
+        QVERIFY(waitForAnswer(ApiInvoiceCalls::loadInvoiceList(search, status)).ok());
+        const auto sent = server().requests("GET", "/api/pathology/invoices");
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().query, query);
+    }
+
+    void failedReloadKeepsTheList()
+    {
+        InvoicesProvider &provider = StateRegistry::instance().invoices();
+        server().onJson("GET", "/api/pathology/invoices", 200,
+                        QJsonObject{{"success", true}, {"data", QJsonArray{invoiceJson(1, 100, 40, 60)}}});
+        QCoro::waitFor(provider.fetchInvoices(QString(), QStringLiteral("all")));
+        QCOMPARE(provider.invoices().size(), 1);
+        QCOMPARE(provider.totals().due, 60.0);
+
+        server().onJson("GET", "/api/pathology/invoices", 500, QJsonObject{{"message", "Database is down"}});
+        QCoro::waitFor(provider.fetchInvoices(QString(), QStringLiteral("due")));
+        QCOMPARE(provider.invoices().size(), 1);
+        QCOMPARE(provider.totals().due, 60.0);
+        QVERIFY(provider.loadError().has_value());
+        QCOMPARE(*provider.loadError(), QStringLiteral("Database is down"));
+        QVERIFY(provider.hasLoaded());
+    }
+
+    // ---- Payments -----------------------------------------------------------------------
+
+    void paymentBodyIsRoundedToPaise_data()
+    {
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<double>("sent");
+        QTest::newRow("cash 250") << 250.0 << "cash" << 250.0;
+        QTest::newRow("upi 99.999 rounds up") << 99.999 << "upi" << 100.0;
+        QTest::newRow("card 10.004 rounds down") << 10.004 << "card" << 10.0;
+    }
+    void paymentBodyIsRoundedToPaise()
+    {
+        QFETCH(double, amount);
+        QFETCH(QString, mode);
+        QFETCH(double, sent);
+        server().onJson("POST", "/api/pathology/invoices/{id}/payment", 200, QJsonObject{{"success", true}});
+        const auto answer = QCoro::waitFor(ApiInvoiceCalls::recordPayment(7, amount, mode));
+        const auto requests = server().requests("POST", "/api/pathology/invoices/7/payment");
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests.first().json(), (QJsonObject{{"amount", sent}, {"payment_mode", mode}}));
+        QCOMPARE(answer.amount, sent);
+        QCOMPARE(answer.outcome, ApiInvoiceCalls::PaymentOutcome::recorded);
+    }
+
+    void paymentOutcomeByAnswer_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("message");
+        using O = ApiInvoiceCalls::PaymentOutcome;
+        QTest::newRow("200") << 200 << int(O::recorded) << "";
+        QTest::newRow("201 created") << 201 << int(O::recorded) << "";
+        QTest::newRow("204 no content") << 204 << int(O::recorded) << "";
+        QTest::newRow("422 refused with its reason") << 422 << int(O::refused) << "Too much";
+        QTest::newRow("500 may have taken it") << 500 << int(O::unknown) << "";
+        QTest::newRow("503 may have taken it") << 503 << int(O::unknown) << "";
+    }
+    void paymentOutcomeByAnswer()
+    {
+        QFETCH(int, status);
+        QFETCH(int, outcome);
+        QFETCH(QString, message);
+        server().onJson("POST", "/api/pathology/invoices/{id}/payment", status, QJsonObject{{"success", false}, {"message", "Too much"}});
+        const auto answer = QCoro::waitFor(ApiInvoiceCalls::recordPayment(3, 50, QStringLiteral("cash")));
+        QCOMPARE(int(answer.outcome), outcome);
+        QCOMPARE(answer.message, message);
+    }
+
+    void paymentWithoutAnswerIsUnknown()
+    {
+        lab->stopServer();
+        const auto answer = QCoro::waitFor(ApiInvoiceCalls::recordPayment(3, 50, QStringLiteral("cash")));
+        QCOMPARE(answer.outcome, ApiInvoiceCalls::PaymentOutcome::unknown);
+    }
+
+    // ---- Rules --------------------------------------------------------------------------
+
+    void amountText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<std::optional<double>>("amount");
+        QTest::newRow("plain") << "250" << std::optional<double>(250);
+        QTest::newRow("spaces around") << "  250  " << std::optional<double>(250);
+        QTest::newRow("decimals") << "99.999" << std::optional<double>(99.999);
+        QTest::newRow("negative reads, is not above 0") << "-10" << std::optional<double>(-10);
+        QTest::newRow("empty") << "" << std::optional<double>();
+        QTest::newRow("letters") << "abc" << std::optional<double>();
+        QTest::newRow("thousands separator") << "1,200" << std::optional<double>();
+        QTest::newRow("currency sign") << "\u20B9250" << std::optional<double>();
+        QTest::newRow("exponent") << "1e3" << std::optional<double>();
+    }
+    void amountText()
+    {
+        QFETCH(QString, text);
+        QFETCH(std::optional<double>, amount);
+        QCOMPARE(InvoiceRules::parseAmount(text), amount);
+    }
+
+    void dateTexts_data()
+    {
+        QTest::addColumn<QDateTime>("when");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<QString>("receipt");
+        QTest::addColumn<QString>("shortDate");
+        QTest::newRow("just after midnight") << QDateTime(QDate(2025, 3, 5), QTime(0, 5)) << "05 Mar 2025" << "5 Mar 2025"
+                                             << "05 Mar 2025, 12:05 AM" << "05/03/2025";
+        QTest::newRow("half past noon") << QDateTime(QDate(2024, 12, 25), QTime(12, 30)) << "25 Dec 2024" << "25 Dec 2024"
+                                        << "25 Dec 2024, 12:30 PM" << "25/12/2024";
+        QTest::newRow("morning, no leading zero on the hour") << QDateTime(QDate(2025, 1, 9), QTime(9, 7)) << "09 Jan 2025"
+                                                              << "9 Jan 2025" << "09 Jan 2025, 9:07 AM" << "09/01/2025";
+        QTest::newRow("unknown date") << QDateTime() << "---" << "---" << "---" << "---";
+    }
+    void dateTexts()
+    {
+        QFETCH(QDateTime, when);
+        QFETCH(QString, table);
+        QFETCH(QString, card);
+        QFETCH(QString, receipt);
+        QFETCH(QString, shortDate);
+        QCOMPARE(InvoiceRules::tableDate(when), table);
+        QCOMPARE(InvoiceRules::cardDate(when), card);
+        QCOMPARE(InvoiceRules::dateTime12(when), receipt);
+        QCOMPARE(InvoiceRules::shortDate(when), shortDate);
+    }
+
+    void moneyTexts()
+    {
+        QCOMPARE(InvoiceRules::money(1234.5), QStringLiteral("\u20B91234.50"));
+        QCOMPARE(InvoiceRules::money(-20), QStringLiteral("\u20B9-20.00"));
+        QCOMPARE(InvoiceRules::money(-0.001), QStringLiteral("\u20B90.00"));
+        QCOMPARE(InvoiceRules::inr(1250), QStringLiteral("INR 1250.00"));
+    }
+
+    // Each view keeps its own words and thresholds.
+    void statusWords_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<double>("paid");
+        QTest::addColumn<double>("due");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<QString>("breakdown");
+        QTest::addColumn<QString>("receipt");
+        QTest::newRow("due with a payment") << "due" << 100.0 << 50.0 << "PARTIAL" << "DUE" << "PARTIAL" << "UNPAID";
+        QTest::newRow("due of half a paisa") << "due" << 0.0 << 0.005 << "PAID" << "DUE" << "PAID" << "UNPAID";
+        QTest::newRow("partial settled") << "partial" << 500.0 << 0.0 << "PAID" << "PAID" << "PAID" << "FULL PAID";
+        QTest::newRow("partial without payment") << "partial" << 0.0 << 500.0 << "PARTIAL" << "PARTIAL" << "DUE" << "PARTIAL";
+        QTest::newRow("paid in capitals") << "PAID" << 300.0 << 0.0 << "PAID" << "PAID" << "PAID" << "FULL PAID";
+        QTest::newRow("overpaid") << "due" << 320.0 << -20.0 << "PAID" << "PAID" << "PAID" << "FULL PAID";
+        QTest::newRow("unpaid") << "unpaid" << 0.0 << 200.0 << "UNPAID" << "DUE" << "DUE" << "UNPAID";
+    }
+    void statusWords()
+    {
+        QFETCH(QString, status);
+        QFETCH(double, paid);
+        QFETCH(double, due);
+        const InvoiceModel inv = invoice(paid, due, status);
+        QTEST(InvoiceRules::tableStatus(inv).word, "table");
+        QTEST(InvoiceRules::cardStatus(inv).word, "card");
+        QTEST(InvoiceRules::breakdownStatus(inv).word, "breakdown");
+        QTEST(InvoiceRules::receiptStatus(inv).word, "receipt");
+    }
+
+    void overpaymentIsACredit()
+    {
+        InvoicesTableModel model;
+        model.setRows({invoice(320, -20, QStringLiteral("paid")), invoice(0, 200, QStringLiteral("due"))});
+        QCOMPARE(model.index(0, InvoicesTableModel::Due).data().toString(), QStringLiteral("Credit \u20B920.00"));
+        QCOMPARE(model.index(1, InvoicesTableModel::Due).data().toString(), QStringLiteral("\u20B9200.00"));
+        QCOMPARE(InvoiceRules::creditOf(model.rows()[0]), 20.0);
+        // Nothing owed: no payment offered.
+        QCOMPARE(model.index(0, 0).data(InvoicesTableModel::ActionsRole).toStringList(),
+                 (QStringList{"breakdown", "print", "whatsapp"}));
+        QCOMPARE(model.index(1, 0).data(InvoicesTableModel::ActionsRole).toStringList(),
+                 (QStringList{"breakdown", "print", "pay", "whatsapp"}));
+    }
+
+    void filterBySearchAndTab_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("all") << "" << "all" << QStringList{"INV-1", "INV-2", "INV-3"};
+        QTest::newRow("due") << "" << "due" << QStringList{"INV-1", "INV-3"};
+        QTest::newRow("paid") << "" << "paid" << QStringList{"INV-2"};
+        QTest::newRow("number, any case") << "inv-2" << "all" << QStringList{"INV-2"};
+        QTest::newRow("name, any case") << "MEERA" << "all" << QStringList{"INV-3"};
+        QTest::newRow("a run of the phone's digits") << "4321" << "all" << QStringList{"INV-1"};
+        QTest::newRow("search and tab together") << "a" << "due" << QStringList{"INV-1", "INV-3"};
+    }
+    void filterBySearchAndTab()
+    {
+        QFETCH(QString, search);
+        QFETCH(QString, status);
+        QFETCH(QStringList, shown);
+        InvoicesTableModel model;
+        model.setRows({*InvoiceModel::fromJson(invoiceJson(1, 100, 0, 100, "due", "Asha Rao", "9000054321")),
+                       *InvoiceModel::fromJson(invoiceJson(2, 100, 100, 0, "paid", "Ravi Kumar", "9111111111")),
+                       *InvoiceModel::fromJson(invoiceJson(3, 100, 50, 50, "partial", "meera nair", "9222222222"))});
+        InvoiceFilterProxy filter;
+        filter.setSourceModel(&model);
+        filter.setFilter(search, status);
+        QStringList numbers;
+        for (int r = 0; r < filter.rowCount(); ++r)
+            numbers << filter.index(r, 0).data(InvoicesTableModel::InvoiceIdRole).toString().prepend("INV-");
+        QCOMPARE(numbers, shown);
+    }
+
+    void pagesNumberRowsAcrossPages()
+    {
+        QList<InvoiceModel> rows;
+        for (int i = 1; i <= 120; ++i)
+            rows << *InvoiceModel::fromJson(invoiceJson(i, 100, 0, 100, "due"));
+        InvoicesTableModel model;
+        model.setRows(rows);
+        InvoiceFilterProxy filter;
+        filter.setSourceModel(&model);
+        InvoicePageProxy page;
+        page.setSourceModel(&filter);
+        page.setPage(3);
+        QCOMPARE(page.pageCount(), 3);
+        QCOMPARE(page.rowCount(), 20);
+        QCOMPARE(page.index(0, InvoicesTableModel::Position).data().toInt(), 101);
+        QCOMPARE(page.index(19, InvoicesTableModel::Position).data().toInt(), 120);
+        // A page beyond the last shows the last.
+        page.setPage(9);
+        QCOMPARE(page.shownPage(), 3);
+        QCOMPARE(page.index(0, InvoicesTableModel::Position).data().toInt(), 101);
+        // The numbers count in the filtered list.
+        filter.setFilter(QStringLiteral("INV-11"), QStringLiteral("all"));   // 11, 110..119
+        page.setPage(1);
+        QCOMPARE(page.rowCount(), 11);
+        QCOMPARE(page.index(1, InvoicesTableModel::Position).data().toInt(), 2);
+        QCOMPARE(page.index(1, 0).data(InvoicesTableModel::InvoiceIdRole).toLongLong(), 110);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestInvoices)
+#include "tst_invoices.moc"

@@ -1,0 +1,181 @@
+#include "models/ReportPaymentDraft.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QtTest>
+
+namespace {
+
+QJsonObject obj(const char *json)
+{
+    return QJsonDocument::fromJson(QByteArray(json)).object();
+}
+
+} // namespace
+
+class TestReportPayment : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void figuresFollowTheFields_data()
+    {
+        QTest::addColumn<QStringList>("prices");
+        QTest::addColumn<QString>("discount");
+        QTest::addColumn<QString>("tax");
+        QTest::addColumn<double>("paidBefore");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QList<double>>("figures");   // subtotal, net, paid, due
+        QTest::newRow("plain bill") << QStringList{"500", "250.50"} << "50" << "18" << 100.0 << ""
+                                    << QList<double>{750.5, 718.5, 100, 618.5};
+        QTest::newRow("nothing booked") << QStringList{} << "0.00" << "0.00" << 0.0 << "" << QList<double>{0, 0, 0, 0};
+        QTest::newRow("discount above bill and tax: net never below 0")
+            << QStringList{"100"} << "500" << "10" << 0.0 << "" << QList<double>{100, 0, 0, 0};
+        QTest::newRow("amount above what is left: due never below 0")
+            << QStringList{"1000"} << "0" << "0" << 400.0 << "900" << QList<double>{1000, 1000, 1300, 0};
+        QTest::newRow("unreadable texts count 0")
+            << QStringList{"abc", " 200 "} << "" << "x" << 0.0 << "ten" << QList<double>{200, 200, 0, 200};
+        QTest::newRow("a payment now") << QStringList{"300"} << "0" << "0" << 0.0 << "120.5"
+                                       << QList<double>{300, 300, 120.5, 179.5};
+    }
+    void figuresFollowTheFields()
+    {
+        QFETCH(QStringList, prices);
+        QFETCH(QString, discount);
+        QFETCH(QString, tax);
+        QFETCH(double, paidBefore);
+        QFETCH(QString, amount);
+        QFETCH(QList<double>, figures);
+        const auto f = ReportPaymentDraft::figures(prices, discount, tax, paidBefore, amount);
+        QCOMPARE((QList<double>{f.subtotal, f.netPayable, f.totalPaid, f.due}), figures);
+    }
+
+    void payFullDueFillsWhatIsLeft_data()
+    {
+        QTest::addColumn<QStringList>("prices");
+        QTest::addColumn<QString>("discount");
+        QTest::addColumn<double>("paidBefore");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("part paid") << QStringList{"1000", "250"} << "50" << 400.0 << "800.00";
+        QTest::newRow("nothing left") << QStringList{"100"} << "0" << 150.0 << "0.00";
+        QTest::newRow("rounded to paise") << QStringList{"100.005"} << "0" << 0.0 << "100.01";
+    }
+    void payFullDueFillsWhatIsLeft()
+    {
+        QFETCH(QStringList, prices);
+        QFETCH(QString, discount);
+        QFETCH(double, paidBefore);
+        QFETCH(QString, amount);
+        QCOMPARE(ReportPaymentDraft::fullDueText(prices, discount, QStringLiteral("0"), paidBefore), amount);
+    }
+
+    void theSaveBodyIsWhatTheFiguresShow_data()
+    {
+        QTest::addColumn<QString>("discount");
+        QTest::addColumn<QString>("tax");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("notes");
+        QTest::addColumn<QJsonObject>("body");
+        QTest::newRow("everything given")
+            << "25.5" << "9" << "300" << "  UTR 123  "
+            << obj(R"({"package_prices": {"3": 1200.0}, "test_prices": {"11": 150.25}, "discount": 25.5, "tax": 9,
+                       "add_payment": 300, "payment_mode": "UPI", "notes": "UTR 123"})");
+        QTest::newRow("emptied discount and tax go as 0, no payment")
+            << "" << "  " << "" << ""
+            << obj(R"({"package_prices": {"3": 1200.0}, "test_prices": {"11": 150.25}, "discount": 0, "tax": 0,
+                       "payment_mode": "UPI"})");
+        QTest::newRow("zero amount is no payment, amounts rounded to paise")
+            << "10.005" << "0.004" << "0" << ""
+            << obj(R"({"package_prices": {"3": 1200.0}, "test_prices": {"11": 150.25}, "discount": 10.01, "tax": 0,
+                       "payment_mode": "UPI"})");
+    }
+    void theSaveBodyIsWhatTheFiguresShow()
+    {
+        QFETCH(QString, discount);
+        QFETCH(QString, tax);
+        QFETCH(QString, amount);
+        QFETCH(QString, notes);
+        QFETCH(QJsonObject, body);
+        ReportPaymentDraft::Input input;
+        input.packagePrices = {{3, QStringLiteral("Lipid Profile"), QStringLiteral(" 1200 ")}};
+        input.testPrices = {{11, QStringLiteral("ESR"), QStringLiteral("150.249")}};
+        input.discount = discount;
+        input.tax = tax;
+        input.amount = amount;
+        input.paymentMode = QStringLiteral("UPI");
+        input.notes = notes;
+        const auto changes = ReportPaymentDraft::changes(input);
+        QVERIFY2(std::holds_alternative<ApiRecordCalls::ReportPaymentChanges>(changes),
+                 qPrintable(std::get_if<QString>(&changes) ? *std::get_if<QString>(&changes) : QString()));
+        // Compared as sent: 9 and 9.0 are the same number on the wire.
+        QCOMPARE(QJsonDocument(std::get<ApiRecordCalls::ReportPaymentChanges>(changes).toJson()).toJson(QJsonDocument::Compact),
+                 QJsonDocument(body).toJson(QJsonDocument::Compact));
+    }
+
+    void theSaveRefusesWhatItCannotSend_data()
+    {
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("discount");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unreadable price") << "abc" << "0" << "" << "Enter a valid price for ESR.";
+        QTest::newRow("emptied price") << "" << "0" << "" << "Enter a valid price for ESR.";
+        QTest::newRow("negative price") << "-5" << "0" << "" << "The price of ESR cannot be negative.";
+        QTest::newRow("negative discount") << "100" << "-1" << "" << "The discount cannot be negative.";
+        QTest::newRow("unreadable discount") << "100" << "ten" << "" << "Enter a valid discount amount.";
+        QTest::newRow("negative payment") << "100" << "0" << "-50" << "The payment cannot be negative.";
+        QTest::newRow("unreadable payment") << "100" << "0" << "fifty" << "Enter a valid payment amount.";
+    }
+    void theSaveRefusesWhatItCannotSend()
+    {
+        QFETCH(QString, price);
+        QFETCH(QString, discount);
+        QFETCH(QString, amount);
+        QFETCH(QString, message);
+        ReportPaymentDraft::Input input;
+        input.testPrices = {{11, QStringLiteral("ESR"), price}};
+        input.discount = discount;
+        input.tax = QStringLiteral("0");
+        input.amount = amount;
+        const auto changes = ReportPaymentDraft::changes(input);
+        QVERIFY(std::holds_alternative<QString>(changes));
+        QCOMPARE(std::get<QString>(changes), message);
+    }
+
+    void detailsReadNumbersOnlyAsNumbers_data()
+    {
+        QTest::addColumn<QJsonObject>("data");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("good") << obj(R"({"packages": [{"id": 3, "name": "Lipid", "current_price": 900, "catalog_price": 1000,
+                                                        "tests_count": 4.7}, 5],
+                                          "unassigned_tests": [{"id": 11, "price": 150}], "discount": 10, "tax": 0,
+                                          "paid_amount": 200, "payments": [{"amount": 200, "transaction_id": 77}]})")
+                              << "";
+        QTest::newRow("price as text") << obj(R"({"unassigned_tests": [{"id": 11, "price": "150"}]})")
+                                       << "\"price\" is not a number";
+        QTest::newRow("id as text") << obj(R"({"packages": [{"id": "3"}]})") << "\"id\" is not a whole number";
+        QTest::newRow("paid as text") << obj(R"({"paid_amount": "200"})") << "\"paid_amount\" is not a number";
+    }
+    void detailsReadNumbersOnlyAsNumbers()
+    {
+        QFETCH(QJsonObject, data);
+        QFETCH(QString, error);
+        const auto details = ReportPaymentDetails::fromJson(data);
+        if (!error.isEmpty()) {
+            QVERIFY(std::holds_alternative<QString>(details));
+            QCOMPARE(std::get<QString>(details), error);
+            return;
+        }
+        QVERIFY(std::holds_alternative<ReportPaymentDetails>(details));
+        const auto &d = std::get<ReportPaymentDetails>(details);
+        QCOMPARE(d.packages.size(), 1);
+        QCOMPARE(d.packages[0].testsCount, 4);
+        QCOMPARE(d.packages[0].currentPrice, 900.0);
+        QCOMPARE(d.unassignedTests[0].name, "Test");
+        QCOMPARE(d.paidAmount, 200.0);
+        QCOMPARE(d.payments[0].paymentMode, "Cash");
+        QCOMPARE(d.payments[0].transactionId, "77");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReportPayment)
+#include "tst_reportpayment.moc"

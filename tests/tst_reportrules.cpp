@@ -1,0 +1,235 @@
+#include "models/ReportListRules.h"
+#include "models/ReportModel.h"
+#include "models/ReportsTableModel.h"
+
+#include <QJsonArray>
+#include <QtTest>
+
+using namespace ReportListRules;
+Q_DECLARE_METATYPE(ReportListRules::LabelUse)
+
+namespace {
+
+ReportModel read(const QJsonObject &json)
+{
+    const std::optional<ReportModel> r = ReportModel::fromJson(json);
+    return r ? *r : ReportModel();
+}
+
+QJsonObject withBooking(const QJsonObject &booking, const QString &status = QStringLiteral("pending"))
+{
+    return QJsonObject{{"id", 91}, {"booking_id", 57}, {"status", status}, {"booking", booking}};
+}
+
+const QJsonObject noBooking{{"id", 91}, {"booking_id", 57}, {"status", "pending"}};
+
+// Built by hand: the category a record reads is the one its name suggests.
+TestModel test(const QString &name, std::optional<QString> package = std::nullopt, std::optional<QString> category = std::nullopt,
+               const QString &shortName = QString())
+{
+    TestModel t;
+    t.name = name;
+    t.testPackageName = package;
+    t.category = category;
+    t.shortName = shortName;
+    return t;
+}
+
+} // namespace
+
+class TestReportRules : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // A booking's or report's id is never taken for an invoice id.
+    void invoiceTarget_data()
+    {
+        QTest::addColumn<QJsonObject>("json");
+        QTest::addColumn<qint64>("id");
+        QTest::addColumn<bool>("isReportId");
+        QTest::newRow("booking with invoice id") << withBooking({{"id", 12}, {"invoice_id", 305}}) << qint64(305) << false;
+        QTest::newRow("invoice object's id") << withBooking({{"id", 12}, {"invoice", QJsonObject{{"id", 306}}}}) << qint64(306) << false;
+        QTest::newRow("booking without invoice") << withBooking({{"id", 12}}) << qint64(12) << true;
+        QTest::newRow("no booking") << noBooking << qint64(91) << true;
+    }
+    void invoiceTarget()
+    {
+        QFETCH(QJsonObject, json);
+        QFETCH(qint64, id);
+        QFETCH(bool, isReportId);
+        QCOMPARE(ReportListRules::invoiceTarget(read(json)), (InvoiceTarget{id, isReportId}));
+    }
+
+    void labelsWithoutBooking_data()
+    {
+        QTest::addColumn<LabelUse>("use");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("report WhatsApp title") << LabelUse::reportWhatsAppTitle << "91";
+        QTest::newRow("print sheet title") << LabelUse::printSheetTitle << "BK-91";
+        QTest::newRow("invoice WhatsApp") << LabelUse::invoiceWhatsApp << "BK-91";
+        QTest::newRow("saved report") << LabelUse::reportSaveFile << "BK-91";
+        QTest::newRow("printed report") << LabelUse::reportPrintFile << "BK-57";
+        QTest::newRow("invoice file") << LabelUse::invoiceFile << "BK-57";
+    }
+    void labelsWithoutBooking()
+    {
+        QFETCH(LabelUse, use);
+        QFETCH(QString, label);
+        QCOMPARE(outputLabel(read(noBooking), use), label);
+        QCOMPARE(outputLabel(read(withBooking({{"id", 1}, {"booking_no", "BK-2026-7"}})), use), QStringLiteral("BK-2026-7"));
+    }
+
+    void fileNames()
+    {
+        const ReportModel bare = read(noBooking);
+        QCOMPARE(reportFileName(bare, "with_header_footer", false), QStringLiteral("Report_BK-91_with_header_footer.pdf"));
+        QCOMPARE(reportFileName(bare, "without_header_footer", true), QStringLiteral("Report_BK-57_without_header_footer.pdf"));
+        QCOMPARE(invoiceFileName(bare, "with_header_footer"), QStringLiteral("Invoice_BK-57_with_header_footer.pdf"));
+        const ReportModel booked = read(withBooking({{"id", 3}, {"booking_no", "BK-3"}}));
+        QCOMPARE(invoiceFileName(booked, "without_header_footer"), QStringLiteral("Invoice_BK-3_without_header_footer.pdf"));
+    }
+
+    void pills_data()
+    {
+        QTest::addColumn<QJsonObject>("json");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("cardStatus");
+        QTest::newRow("no booking") << noBooking << QString::fromUtf8("Unpaid ₹0") << "UNPAID" << "Pending" << "PENDING";
+        QTest::newRow("nothing owed, marked unpaid")
+            << withBooking({{"total_amount", 0}, {"due_amount", 0}, {"payment_status", "unpaid"}}) << QString::fromUtf8("Unpaid ₹0")
+            << "PAID" << "Pending" << "PENDING";
+        QTest::newRow("paid in capitals") << withBooking({{"total_amount", 450.5}, {"payment_status", "PAID"}}, "APPROVED")
+                                          << QString::fromUtf8("Paid (₹451)") << "PAID" << "Approved" << "APPROVED";
+        QTest::newRow("partial") << withBooking({{"total_amount", 900}, {"paid_amount", 300}, {"due_amount", 600},
+                                                 {"payment_status", "Partial"}}, "in_process")
+                                 << QString::fromUtf8("Due ₹600") << QString::fromUtf8("DUE ₹600") << "In Process" << "IN PROCESS";
+        QTest::newRow("capital Pending") << withBooking({{"total_amount", 200}, {"due_amount", 200}}, "Pending")
+                                         << QString::fromUtf8("Unpaid ₹200") << "UNPAID" << "Pending" << "PENDING";
+    }
+    void pills()
+    {
+        QFETCH(QJsonObject, json);
+        QFETCH(QString, table);
+        QFETCH(QString, card);
+        QFETCH(QString, status);
+        QFETCH(QString, cardStatus);
+        const ReportModel r = read(json);
+        QCOMPARE(paymentPill(r).word, table);
+        QCOMPARE(cardPaymentPill(r).word, card);
+        QCOMPARE(statusPill(r).word, status);
+        QCOMPARE(cardStatusPill(r).word, cardStatus);
+    }
+
+    // Result entry leads the row only for a status written exactly "pending".
+    void entryAction_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<bool>("approve");
+        QTest::newRow("pending") << "pending" << "Enter Results" << "Enter Values" << true;
+        QTest::newRow("Pending") << "Pending" << "Edit Report" << "Enter Values" << true;
+        QTest::newRow("in process") << "in_process" << "Edit Report" << "Enter Values" << true;
+        QTest::newRow("APPROVED") << "APPROVED" << "Edit Report" << "Edit Values" << false;
+    }
+    void entryAction()
+    {
+        QFETCH(QString, status);
+        QFETCH(QString, table);
+        QFETCH(QString, card);
+        QFETCH(bool, approve);
+        const ReportModel r = read(QJsonObject{{"id", 1}, {"booking_id", 2}, {"status", status}});
+        QCOMPARE(entryActionText(r), table);
+        QCOMPARE(cardEntryActionText(r), card);
+        QCOMPARE(ReportsTableModel::actionKeys(r).contains("approve"), approve);
+        QCOMPARE(ReportsTableModel::actionText(r, "results"), table);
+    }
+
+    void dates_data()
+    {
+        QTest::addColumn<QJsonObject>("json");
+        QTest::addColumn<QString>("booked");
+        QTest::addColumn<QString>("approved");
+        QTest::newRow("zone given") << QJsonObject{{"id", 1}, {"booking_id", 2}, {"status", "approved"},
+                                                   {"approved_at", "2026-03-05T10:15:00Z"},
+                                                   {"booking", QJsonObject{{"created_at", "2026-03-04T23:30:00+05:30"}}}}
+                                    << "04 Mar 2026" << "05 Mar";
+        QTest::newRow("no zone") << QJsonObject{{"id", 1}, {"booking_id", 2}, {"status", "approved"},
+                                                {"approved_at", "2026-03-09 17:45:00"},
+                                                {"booking", QJsonObject{{"created_at", "2026-12-31T23:59:00"}}}}
+                                 << "31 Dec 2026" << "09 Mar";
+        QTest::newRow("unreadable") << QJsonObject{{"id", 1}, {"booking_id", 2}, {"status", "approved"}, {"approved_at", "soon"}}
+                                    << "---" << "Verified";
+    }
+    void dates()
+    {
+        QFETCH(QJsonObject, json);
+        QFETCH(QString, booked);
+        QFETCH(QString, approved);
+        const ReportModel r = read(json);
+        QCOMPARE(bookingDate(r), booked);
+        QCOMPARE(approvalDate(r), approved);
+    }
+
+    void localFilter_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QList<qint64>>("ids");
+        QTest::newRow("everything") << "" << "all" << QList<qint64>{1, 2, 3};
+        QTest::newRow("lower case finds capitals") << "bk-2026" << "all" << QList<qint64>{1, 2};
+        QTest::newRow("patient name") << "meera" << "all" << QList<qint64>{2};
+        QTest::newRow("part of a phone") << "98765" << "all" << QList<qint64>{1};
+        QTest::newRow("leading blank is kept") << " rao" << "all" << QList<qint64>{1};
+        QTest::newRow("status compared in lower case") << "" << "approved" << QList<qint64>{2};
+        QTest::newRow("both") << "bk" << "pending" << QList<qint64>{1};
+    }
+    void localFilter()
+    {
+        QFETCH(QString, search);
+        QFETCH(QString, status);
+        QFETCH(QList<qint64>, ids);
+        const QList<ReportModel> reports{
+            read(QJsonObject{{"id", 1}, {"booking_id", 1}, {"status", "pending"},
+                             {"booking", QJsonObject{{"booking_no", "BK-2026-1"}, {"patient", QJsonObject{{"name", "Asha Rao"}, {"phone", "9876543210"}}}}}}),
+            read(QJsonObject{{"id", 2}, {"booking_id", 2}, {"status", "APPROVED"},
+                             {"booking", QJsonObject{{"booking_no", "BK-2026-2"}, {"patient", QJsonObject{{"name", "Meera Nair"}}}}}}),
+            read(QJsonObject{{"id", 3}, {"booking_id", 3}, {"status", "in_process"}})};
+        QList<qint64> shown;
+        for (const ReportModel &r : filtered(reports, search, status))
+            shown << r.id;
+        QCOMPARE(shown, ids);
+        QCOMPARE(countText(1), QStringLiteral("1 Report"));
+        QCOMPARE(countText(0), QStringLiteral("0 Reports"));
+        QCOMPARE(countText(2), QStringLiteral("2 Reports"));
+    }
+
+    // Profiles first, then categories other than "General", in the order met; single
+    // tests after every group.
+    void testPills()
+    {
+        const QList<TestModel> tests{
+            test("Glucose", std::nullopt, QStringLiteral("General")),
+            test("Hb", QStringLiteral("CBC Profile")),
+            test("TSH", std::nullopt, QStringLiteral("Thyroid")),
+            test("WBC", QStringLiteral("CBC Profile ")),
+            test("T3", QStringLiteral("   "), QStringLiteral("Thyroid")),
+            test("Platelets", QStringLiteral("CBC Profile")),
+        };
+        const QList<TestGroup> groups = testGroups(tests);
+        QCOMPARE(groups.size(), 3);
+        QCOMPARE(groups[0].label, QStringLiteral("CBC Profile"));
+        QCOMPARE(groups[0].tests.size(), 3);
+        QCOMPARE(groups[1].label, QStringLiteral("Thyroid"));
+        QCOMPARE(groups[1].tests.size(), 2);
+        QCOMPARE(groups[2].label, QStringLiteral("Glucose"));
+        QVERIFY(groups[2].single);
+        QVERIFY(testMatches(test("Thyroid Stimulating Hormone", std::nullopt, std::nullopt, QStringLiteral("TSH")), "tsh"));
+        QVERIFY(!testMatches(test("Glucose"), " glu"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReportRules)
+#include "tst_reportrules.moc"

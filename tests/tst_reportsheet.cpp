@@ -1,0 +1,312 @@
+#include "models/ReportResultsTableModel.h"
+#include "models/ReportSheet.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QtTest>
+
+namespace {
+
+QJsonObject obj(const char *json)
+{
+    return QJsonDocument::fromJson(QByteArray(json)).object();
+}
+
+QJsonArray arr(const char *json)
+{
+    return QJsonDocument::fromJson(QByteArray(json)).array();
+}
+
+// "HEADING:row|row" per group, groups joined by " / ".
+QString describe(const QList<ReportSheet::ResultGroup> &groups)
+{
+    QStringList parts;
+    for (const auto &g : groups) {
+        QStringList rows;
+        for (const auto &r : g.rows)
+            rows << r.name;
+        parts << g.heading + u':' + rows.join(u'|');
+    }
+    return parts.join(QStringLiteral(" / "));
+}
+
+ReportModel listedReport()
+{
+    ReportModel r;
+    r.id = 7;
+    r.bookingId = 41;
+    r.status = QStringLiteral("pending");
+    return r;
+}
+
+} // namespace
+
+class TestReportSheet : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void placeholderHeightIsHeldBetween40And180_data()
+    {
+        QTest::addColumn<QJsonObject>("branding");
+        QTest::addColumn<int>("height");
+        QTest::newRow("20 rises to 40") << obj(R"({"report_letterhead_top_margin": 20})") << 40;
+        QTest::newRow("100 stays") << obj(R"({"report_letterhead_top_margin": 100})") << 100;
+        QTest::newRow("250 falls to 180") << obj(R"({"report_letterhead_top_margin": 250})") << 180;
+        QTest::newRow("numeric text") << obj(R"({"report_letterhead_top_margin": " 120 "})") << 120;
+        QTest::newRow("words count as missing") << obj(R"({"report_letterhead_top_margin": "wide"})") << 100;
+        QTest::newRow("missing") << QJsonObject() << 100;
+    }
+    void placeholderHeightIsHeldBetween40And180()
+    {
+        QFETCH(QJsonObject, branding);
+        QFETCH(int, height);
+        QCOMPARE(ReportSheet::letterheadPlaceholderHeight(branding), height);
+    }
+
+    void resultsAreGroupedByProfileThenDepartment_data()
+    {
+        QTest::addColumn<QJsonArray>("results");
+        QTest::addColumn<QJsonArray>("tests");
+        QTest::addColumn<QString>("groups");
+        QTest::newRow("results win over the booked tests")
+            << arr(R"([{"test": {"name": "Hb"}, "result_value": "13"}])")
+            << arr(R"([{"name": "Hb"}, {"name": "ESR"}])") << "GENERAL PATHOLOGY:Hb";
+        QTest::newRow("booked tests before any result")
+            << QJsonArray() << arr(R"([{"name": "Hb"}, {"name": "ESR"}])") << "GENERAL PATHOLOGY:Hb|ESR";
+        QTest::newRow("profile, department, general in order of first use")
+            << arr(R"([{"test": {"name": "Sugar", "department": {"name": "Biochemistry"}}},
+                        {"test": {"name": "Hb", "package_name": "CBC"}},
+                        {"test": {"name": "Misc"}},
+                        {"test": {"name": "TLC", "test_package": {"name": "CBC"}}}])")
+            << QJsonArray()
+            << "DEPARTMENT OF BIOCHEMISTRY (TEST MASTER):Sugar / TEST PROFILE: CBC:Hb|TLC / GENERAL PATHOLOGY:Misc";
+        QTest::newRow("__individual__ is no profile")
+            << arr(R"([{"test": {"name": "Hb", "package_name": "__individual__", "department": {"name": "Haematology"}}},
+                        {"test": {"name": "ESR", "package_name": "__individual__"}}])")
+            << QJsonArray() << "DEPARTMENT OF HAEMATOLOGY (TEST MASTER):Hb / GENERAL PATHOLOGY:ESR";
+        QTest::newRow("blank profile is no profile")
+            << arr(R"([{"test": {"name": "Hb", "package_name": "   "}}])") << QJsonArray() << "GENERAL PATHOLOGY:Hb";
+        QTest::newRow("case and blanks share a group, first name heads it")
+            << arr(R"([{"test": {"name": "A", "package_name": " Lipid Profile "}},
+                        {"test": {"name": "B", "package_name": "lipid profile"}}])")
+            << QJsonArray() << "TEST PROFILE: LIPID PROFILE:A|B";
+        QTest::newRow("the item is its own test without a test object")
+            << QJsonArray() << arr(R"([{"name": "T3", "department": {"name": "Thyroid"}}])")
+            << "DEPARTMENT OF THYROID (TEST MASTER):T3";
+        QTest::newRow("items that are no objects are passed over")
+            << arr(R"([1, "x", {"test": {"name": "Hb"}}])") << QJsonArray() << "GENERAL PATHOLOGY:Hb";
+    }
+    void resultsAreGroupedByProfileThenDepartment()
+    {
+        QFETCH(QJsonArray, results);
+        QFETCH(QJsonArray, tests);
+        QFETCH(QString, groups);
+        QCOMPARE(describe(ReportSheet::groupResults(results, tests)), groups);
+    }
+
+    void aResultRowReadsItsColumns_data()
+    {
+        QTest::addColumn<QJsonObject>("item");
+        QTest::addColumn<QStringList>("columns");   // name, result, unit, range, flag
+        QTest::addColumn<bool>("bold");
+        QTest::newRow("row values win over the test's")
+            << obj(R"({"test": {"name": "Hb", "unit": "g/L", "normal_range": "120-160"}, "result_value": "13.2",
+                       "unit": "g/dL", "normal_range": "12-16", "flag": "HIGH"})")
+            << QStringList{"Hb", "13.2", "g/dL", "12-16", "high"} << false;
+        QTest::newRow("test values fill in")
+            << obj(R"({"test": {"name": "Hb", "unit": "g/dL", "normal_range": "12-16", "is_title_bold": 1}})")
+            << QStringList{"Hb", "Pending", "g/dL", "12-16", "normal"} << true;
+        QTest::newRow("an empty result is no pending one")
+            << obj(R"({"test": {"name": "Hb", "is_title_bold": "1"}, "result_value": ""})")
+            << QStringList{"Hb", "", "-", "-", "normal"} << false;
+        QTest::newRow("numbers as text, a nameless test")
+            << obj(R"({"test": {"is_title_bold": true}, "result_value": 7.5, "flag": "low"})")
+            << QStringList{"Parameter", "7.5", "-", "-", "low"} << true;
+    }
+    void aResultRowReadsItsColumns()
+    {
+        QFETCH(QJsonObject, item);
+        QFETCH(QStringList, columns);
+        QFETCH(bool, bold);
+        const ReportSheet::ResultRow row = ReportSheet::resultRow(item);
+        QCOMPARE((QStringList{row.name, row.result, row.unit, row.normalRange, row.flag}), columns);
+        QCOMPARE(row.nameBold, bold);
+    }
+
+    void theTableModelSpellsOutGroupsAndRows()
+    {
+        ReportResultsTableModel model;
+        model.setGroups(ReportSheet::groupResults(
+            arr(R"([{"test": {"name": "Hb", "package_name": "CBC"}, "result_value": "18", "flag": "high"},
+                    {"test": {"name": "TLC", "package_name": "CBC"}, "result_value": "3", "flag": "LOW"},
+                    {"test": {"name": "ESR"}, "result_value": "9"}])"),
+            QJsonArray()));
+        QCOMPARE(model.rowCount(), 5);
+        QCOMPARE(model.kindOf(0), ReportResultsTableModel::RowKind::profileHeading);
+        QCOMPARE(model.index(0, 0).data().toString(), "TEST PROFILE: CBC");
+        QCOMPARE(model.index(0, 0).data(ReportResultsTableModel::CountRole).toString(), "2 Test(s)");
+        QCOMPARE(model.index(1, 1).data().toString(), "18");
+        QCOMPARE(model.index(1, 1).data(Qt::ForegroundRole).value<QColor>(), ReportResultsTableModel::resultColour("high"));
+        QCOMPARE(model.index(2, 1).data(Qt::ForegroundRole).value<QColor>(), ReportResultsTableModel::resultColour("low"));
+        // Every second row of a group is shaded, counted within the group.
+        QVERIFY(model.index(1, 0).data(Qt::BackgroundRole).value<QColor>() == QColor(Qt::white));
+        QVERIFY(model.index(2, 0).data(Qt::BackgroundRole).value<QColor>() != QColor(Qt::white));
+        QCOMPARE(model.kindOf(3), ReportResultsTableModel::RowKind::groupHeading);
+        QVERIFY(model.index(4, 0).data(Qt::BackgroundRole).value<QColor>() == QColor(Qt::white));
+        QCOMPARE(model.headerData(3, Qt::Horizontal).toString(), "NORMAL RANGE");
+    }
+
+    void billingReadsTheInvoiceElseTheBooking_data()
+    {
+        QTest::addColumn<QJsonObject>("report");
+        QTest::addColumn<QString>("pill");
+        QTest::addColumn<QStringList>("amounts");   // total, paid, due
+        QTest::newRow("unpaid status with no due is paid")
+            << obj(R"({"booking": {"invoice": {"total_amount": 500, "paid_amount": 500, "due_amount": 0, "status": "unpaid"}}})")
+            << "FULL PAID" << QStringList{"₹500.00", "₹500.00", "₹0.00"};
+        QTest::newRow("paid status with a due stays paid")
+            << obj(R"({"booking": {"invoice": {"total_amount": 500, "paid_amount": 300, "due_amount": 200, "status": "paid"}}})")
+            << "FULL PAID" << QStringList{"₹500.00", "₹300.00", "₹200.00"};
+        QTest::newRow("invoice without a due reads total minus paid")
+            << obj(R"({"booking": {"invoice": {"total_amount": 800, "paid_amount": 300, "status": "partial"}}})")
+            << "PARTIAL" << QStringList{"₹800.00", "₹300.00", "₹500.00"};
+        QTest::newRow("the report's own invoice, amounts as text")
+            << obj(R"({"invoice": {"total_amount": "1000", "paid_amount": "0", "due_amount": "1000"}})")
+            << "UNPAID" << QStringList{"₹1000.00", "₹0.00", "₹1000.00"};
+        QTest::newRow("no invoice, overpaid")
+            << obj(R"({"booking": {"total_amount": 1000, "paid_amount": 1200}})")
+            << "FULL PAID" << QStringList{"₹1000.00", "₹1200.00", "₹0.00"};
+        QTest::newRow("no invoice, nothing paid")
+            << obj(R"({"booking": {"total_amount": 1000, "paid_amount": 0}})")
+            << "UNPAID" << QStringList{"₹1000.00", "₹0.00", "₹1000.00"};
+        QTest::newRow("no invoice, part paid")
+            << obj(R"({"booking": {"total_amount": 1000, "paid_amount": 400}})")
+            << "PARTIAL" << QStringList{"₹1000.00", "₹400.00", "₹600.00"};
+        QTest::newRow("a due of 0.01 counts as paid")
+            << obj(R"({"booking": {"invoice": {"total_amount": 10, "paid_amount": 9.99, "due_amount": 0.01}}})")
+            << "FULL PAID" << QStringList{"₹10.00", "₹9.99", "₹0.01"};
+        QTest::newRow("negative due keeps its sign")
+            << obj(R"({"booking": {"invoice": {"total_amount": 10, "paid_amount": 30, "due_amount": -20}}})")
+            << "FULL PAID" << QStringList{"₹10.00", "₹30.00", "₹-20.00"};
+        QTest::newRow("no bill anywhere is not known, never paid")
+            << obj(R"({"booking": {"booking_no": "BK-1"}})") << "NOT KNOWN" << QStringList{"---", "₹0.00", "---"};
+        QTest::newRow("an unreadable total leaves the due unknown")
+            << obj(R"({"booking": {"total_amount": "n/a", "paid_amount": 100}})")
+            << "NOT KNOWN" << QStringList{"---", "₹100.00", "---"};
+    }
+    void billingReadsTheInvoiceElseTheBooking()
+    {
+        QFETCH(QJsonObject, report);
+        QFETCH(QString, pill);
+        QFETCH(QStringList, amounts);
+        const ReportSheet::Billing b = ReportSheet::billing(report);
+        QCOMPARE(ReportSheet::pillText(b.pill), pill);
+        QCOMPARE((QStringList{ReportSheet::money(b.total), ReportSheet::money(b.paid), ReportSheet::money(b.due)}), amounts);
+    }
+
+    void noReportLoadedShowsNoFigures()
+    {
+        const ReportSheet::Billing b = ReportSheet::billing(std::nullopt);
+        QCOMPARE(b.pill, ReportSheet::Billing::Pill::unknown);
+        QVERIFY(!b.total && !b.paid && !b.due);
+    }
+
+    void theLetterheadInventsNothing_data()
+    {
+        QTest::addColumn<QJsonObject>("report");
+        QTest::addColumn<QJsonObject>("branding");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        const QJsonObject none;
+        QTest::newRow("age and gender unknown") << obj(R"({"booking": {"patient": {"name": "Asha"}}})") << none
+                                                << "ageGender" << "--- | ---";
+        QTest::newRow("age and gender known") << obj(R"({"booking": {"patient": {"age": 41, "gender": "Female"}}})")
+                                              << none << "ageGender" << "41 Yrs | Female";
+        QTest::newRow("empty phone") << obj(R"({"booking": {"patient": {"phone": ""}}})") << none << "contact" << "---";
+        QTest::newRow("approved without approver") << obj(R"({"status": "Approved"})") << none << "pathologist" << "---";
+        QTest::newRow("approver named") << obj(R"({"status": "approved", "approver": {"name": "Dr. Rao"}})") << none
+                                        << "pathologist" << "Dr. Rao";
+        QTest::newRow("pending") << obj(R"({"status": "in_process"})") << none << "pathologist" << "Pending Verification";
+        QTest::newRow("no laboratory name") << QJsonObject() << none << "labName" << "";
+        QTest::newRow("no tagline") << QJsonObject() << none << "tagline" << "";
+        QTest::newRow("business name first") << QJsonObject() << obj(R"({"name": "City Lab", "business_name": "City Labs Pvt"})")
+                                             << "labName" << "CITY LABS PVT";
+        QTest::newRow("no booking number") << QJsonObject() << none << "bookingNo" << "BK-41";
+        QTest::newRow("technician from branding") << QJsonObject() << obj(R"({"technician_name": "R. Patil"})")
+                                                  << "technician" << "R. Patil";
+        QTest::newRow("helpdesk line") << QJsonObject() << obj(R"({"phone": "020-555"})") << "phoneLine" << "Helpdesk: 020-555";
+    }
+    void theLetterheadInventsNothing()
+    {
+        QFETCH(QJsonObject, report);
+        QFETCH(QJsonObject, branding);
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        const ReportSheet::Letterhead l =
+            ReportSheet::letterhead(report.isEmpty() ? std::nullopt : std::optional<QJsonObject>(report), listedReport(),
+                                    branding, QString::fromLatin1(ReportSheet::withHeaderFooter));
+        const QHash<QString, QString> fields = {
+            {"ageGender", l.ageGender},   {"contact", l.contact}, {"pathologist", l.pathologist}, {"labName", l.labName},
+            {"tagline", l.tagline},       {"bookingNo", l.bookingNo}, {"technician", l.technician}, {"phoneLine", l.phoneLine}};
+        QCOMPARE(fields.value(field), value);
+    }
+
+    void signatureRowAndFooterFollowTheFormat_data()
+    {
+        QTest::addColumn<QJsonObject>("branding");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<bool>("signatures");
+        QTest::addColumn<QString>("footerText");
+        QTest::addColumn<bool>("footerImage");
+        const QJsonObject footerOnly = obj(R"({"report_footer_image": "f.png", "footer_text": "Thanks"})");
+        QTest::newRow("complete with footer image only") << footerOnly << "with_header_footer" << false << "" << true;
+        QTest::newRow("letterhead keeps signatures and text") << footerOnly << "without_header_footer" << true << "Thanks" << false;
+        QTest::newRow("a stamp keeps the row")
+            << obj(R"({"report_footer_image": "f.png", "signature_stamp_url": "s.png"})") << "with_header_footer" << true << ""
+            << true;
+        QTest::newRow("an empty url hides the image") << obj(R"({"report_footer_image_url": "", "report_footer_image": "f.png"})")
+                                                      << "with_header_footer" << true << "" << false;
+    }
+    void signatureRowAndFooterFollowTheFormat()
+    {
+        QFETCH(QJsonObject, branding);
+        QFETCH(QString, format);
+        QFETCH(bool, signatures);
+        QFETCH(QString, footerText);
+        QFETCH(bool, footerImage);
+        const auto l = ReportSheet::letterhead(std::nullopt, listedReport(), branding, format);
+        QCOMPARE(l.signatureRowShown, signatures);
+        QCOMPARE(l.footerText, footerText);
+        QCOMPARE(l.footerImage.has_value(), footerImage);
+    }
+
+    void settingsFillOnlyWhatTheBrandingLacks()
+    {
+        LabSettingsModel settings;
+        settings.name = QStringLiteral("Settings Lab");
+        settings.footerText = QStringLiteral("From settings");
+        settings.reportFooterImage = QStringLiteral("footer.png");
+        settings.reportLetterheadTopMargin = 140;
+
+        // Missing or null keys are filled; an empty text from the server stays.
+        const auto merged = ReportSheet::mergeBranding(obj(R"({"name": "Server Lab", "footer_text": "", "logo": null})"), settings);
+        QVERIFY(merged);
+        QCOMPARE(merged->value("name").toString(), "Server Lab");
+        QCOMPARE(merged->value("business_name").toString(), "Settings Lab");
+        QCOMPARE(merged->value("footer_text").toString(), "");
+        QCOMPARE(merged->value("report_footer_image_url").toString(), "footer.png");
+        QCOMPARE(merged->value("report_letterhead_top_margin").toDouble(), 140.0);
+        QVERIFY(!merged->contains("signature_stamp"));   // a setting that is none stays none
+
+        // A server header image: no merge at all.
+        const QJsonObject withHeader = obj(R"({"report_header_image": "h.png"})");
+        QCOMPARE(ReportSheet::mergeBranding(withHeader, settings), std::optional<QJsonObject>(withHeader));
+        // No branding at all: the settings make one.
+        QCOMPARE(ReportSheet::mergeBranding(std::nullopt, settings)->value("name").toString(), "Settings Lab");
+        // No settings: as it was.
+        QCOMPARE(ReportSheet::mergeBranding(std::nullopt, std::nullopt), std::nullopt);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReportSheet)
+#include "tst_reportsheet.moc"

@@ -1,0 +1,170 @@
+#include "models/ResultEntryModel.h"
+#include "services/ApiService.h"
+#include "services/StorageService.h"
+
+#include "AwaitAnswer.h"
+#include "LabFixture.h"
+
+#include <QJsonArray>
+#include <QtTest>
+
+namespace {
+
+QJsonObject detail(const QJsonArray &tests, const QJsonArray &results)
+{
+    return QJsonObject{{"success", true},
+                       {"report", QJsonObject{{"id", 9}, {"booking", QJsonObject{{"tests", tests}}}, {"results", results}}}};
+}
+
+QJsonObject testRow(int id, const QString &name, const QString &unit = QString(), const QString &range = QString())
+{
+    return QJsonObject{{"id", id}, {"name", name}, {"unit", unit}, {"normal_range", range}};
+}
+
+QJsonObject stored(const QJsonValue &id, const QJsonValue &value) { return QJsonObject{{"test_id", id}, {"result_value", value}}; }
+
+using Typed = QMap<qint64, QString>;
+
+} // namespace
+
+class TestResultEntry : public QObject {
+    Q_OBJECT
+
+    std::optional<LabFixture> lab;
+    FakeLabServer &server() const { return lab->server(); }
+
+private Q_SLOTS:
+    void init()
+    {
+        lab.emplace();
+        QVERIFY(lab->isRunning());
+        QVERIFY(lab->signIn());
+    }
+    void cleanup() { lab.reset(); }
+
+    // What an input starts with: the stored value without blanks around it, shown as it is
+    // stored ("none" and "null" are values someone typed); the server's "pending" is nothing.
+    void prefill_data()
+    {
+        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<QString>("prefill");
+        QTest::newRow("number with blanks") << QJsonValue(" 12.5 ") << "12.5";
+        QTest::newRow("zero") << QJsonValue(0) << "0";
+        QTest::newRow("pending placeholder") << QJsonValue("  Pending ") << "";
+        QTest::newRow("NONE as stored") << QJsonValue("NONE") << "NONE";
+        QTest::newRow("null text as stored") << QJsonValue("null") << "null";
+        QTest::newRow("JSON null is nothing") << QJsonValue(QJsonValue::Null) << "";
+    }
+    void prefill()
+    {
+        QFETCH(QJsonValue, value);
+        QFETCH(QString, prefill);
+        const auto model = ResultEntryModel::fromDetail(detail({testRow(1, "Hb")}, {stored(1, value)}), std::nullopt, std::nullopt);
+        QVERIFY(model);
+        QCOMPARE(model->rows.size(), 1);
+        QCOMPARE(model->rows.first().prefill, prefill);
+    }
+
+    void rowsFollowTheBookedTests()
+    {
+        const QJsonArray tests{testRow(1, "Hb", "g/dL", "13 - 17"), QJsonObject{{"name", "No id"}}, testRow(2, "WBC"),
+                               QJsonObject{{"id", 1}, {"name", "Haemoglobin"}, {"unit", "g/dL"}}};
+        const QJsonArray results{stored(1, "11"), stored(77, "5"), stored(2, "4000"), stored(2, "4500")};
+        const auto model = ResultEntryModel::fromDetail(detail(tests, results), std::nullopt, std::nullopt);
+        QVERIFY(model);
+        QCOMPARE(model->rows.size(), 2);
+        // A test booked twice keeps its first place and its later details.
+        QCOMPARE(model->rows[0].testId, 1);
+        QCOMPARE(model->rows[0].name, QStringLiteral("Haemoglobin"));
+        QCOMPARE(model->rows[0].prefill, QStringLiteral("11"));
+        // The later of two results for a test; a result for a test not booked is ignored.
+        QCOMPARE(model->rows[1].prefill, QStringLiteral("4500"));
+        QCOMPARE(model->rows[1].range, QStringLiteral("---"));
+        QVERIFY(!model->offlineCopy);
+    }
+
+    void rangeForThePatient_data()
+    {
+        QTest::addColumn<std::optional<QString>>("gender");
+        QTest::addColumn<std::optional<qint64>>("age");
+        QTest::addColumn<QString>("range");
+        QTest::newRow("woman") << std::optional<QString>("Female") << std::optional<qint64>(30) << "12 - 15";
+        QTest::newRow("child") << std::optional<QString>("Male") << std::optional<qint64>(5) << "11 - 13";
+        QTest::newRow("man") << std::optional<QString>("male") << std::optional<qint64>(40) << "13 - 17";
+    }
+    void rangeForThePatient()
+    {
+        QFETCH(std::optional<QString>, gender);
+        QFETCH(std::optional<qint64>, age);
+        QFETCH(QString, range);
+        QJsonObject hb = testRow(1, "Hb", "g/dL", "13 - 17");
+        hb.insert("age_wise_ranges", QJsonArray{
+            QJsonObject{{"gender", "Both"}, {"age_from", 0}, {"age_to", 12}, {"unit", "Year"}, {"normal_range", "11 - 13"}},
+            QJsonObject{{"gender", "Female"}, {"age_from", 13}, {"age_to", 120}, {"unit", "Year"}, {"normal_range", "12 - 15"}}});
+        const auto model = ResultEntryModel::fromDetail(detail({hb}, {}), gender, age);
+        QVERIFY(model);
+        QCOMPARE(model->rows.first().range, range);
+    }
+
+    // Every booked id is sent; an untouched input sends back what the server holds, so a
+    // save never wipes a stored result.
+    void valuesToSend_data()
+    {
+        QTest::addColumn<QJsonArray>("results");
+        QTest::addColumn<Typed>("typed");
+        QTest::addColumn<Typed>("sent");
+        const QJsonArray none;
+        QTest::newRow("all empty") << none << Typed{} << Typed{{1, ""}, {2, ""}, {3, ""}};
+        QTest::newRow("edited values trimmed") << none << Typed{{1, " 14.2 "}, {3, "Negative"}}
+                                               << Typed{{1, "14.2"}, {2, ""}, {3, "Negative"}};
+        QTest::newRow("prefilled, untouched") << QJsonArray{stored(1, " 13.1 "), stored(2, "none")} << Typed{{1, "13.1"}, {2, "none"}}
+                                              << Typed{{1, " 13.1 "}, {2, "none"}, {3, ""}};
+        QTest::newRow("pending placeholder untouched") << QJsonArray{stored(3, "pending")} << Typed{{3, ""}}
+                                                       << Typed{{1, ""}, {2, ""}, {3, "pending"}};
+        QTest::newRow("prefilled, edited and cleared") << QJsonArray{stored(1, "13.1"), stored(2, "4000")} << Typed{{1, "12.9"}, {2, ""}}
+                                                       << Typed{{1, "12.9"}, {2, ""}, {3, ""}};
+    }
+    void valuesToSend()
+    {
+        QFETCH(QJsonArray, results);
+        QFETCH(Typed, typed);
+        QFETCH(Typed, sent);
+        const auto model = ResultEntryModel::fromDetail(detail({testRow(1, "Hb"), testRow(2, "WBC"), testRow(3, "Dengue NS1")}, results),
+                                                        std::nullopt, std::nullopt);
+        QVERIFY(model);
+        QCOMPARE(ResultEntryModel::valuesToSend(model->rows, typed), sent);
+    }
+
+    // The body a save sends, over the wire.
+    void storeSendsEveryValue()
+    {
+        server().onJson("POST", "/api/pathology/reports/9/results", 200, QJsonObject{{"success", true}});
+        const bool ok = QCoro::waitFor(ApiService::storeReportResults(9, {{1, " 13.1 "}, {3, ""}}));
+        QVERIFY(ok);
+        const auto requests = server().requests("POST", "/api/pathology/reports/9/results");
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests.first().json(), (QJsonObject{{"results", QJsonObject{{"1", " 13.1 "}, {"3", ""}}}}));
+    }
+
+    void loadMarksTheStoredCopy()
+    {
+        server().onJson("GET", "/api/pathology/reports/9", 200, detail({testRow(1, "Hb")}, {stored(1, "12")}));
+        ApiAnswer<ResultEntryModel> fresh = waitForAnswer(ApiService::loadResultEntry(9, std::nullopt, std::nullopt));
+        QVERIFY(fresh.ok());
+        QVERIFY(!fresh.value().offlineCopy);
+        QCOMPARE(fresh.value().rows.first().prefill, QStringLiteral("12"));
+
+        server().on("GET", "/api/pathology/reports/9", FakeResponse::raw(502, "<html>Bad gateway</html>"));
+        ApiAnswer<ResultEntryModel> copy = waitForAnswer(ApiService::loadResultEntry(9, std::nullopt, std::nullopt));
+        QVERIFY(copy.ok());
+        QVERIFY(copy.value().offlineCopy);
+        QCOMPARE(copy.value().rows.first().prefill, QStringLiteral("12"));
+
+        ApiAnswer<ResultEntryModel> none = waitForAnswer(ApiService::loadResultEntry(10, std::nullopt, std::nullopt));
+        QVERIFY(!none.ok());
+        QVERIFY(!none.error().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestResultEntry)
+#include "tst_resultentry.moc"

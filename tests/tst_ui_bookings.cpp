@@ -1,0 +1,570 @@
+#include "models/BookingsTableModel.h"
+#include "models/ListRoles.h"
+#include "providers/BookingsListProvider.h"
+#include "providers/StateRegistry.h"
+#include "screens/bookings/AllBookingsScreen.h"
+#include "screens/bookings/BookingCard.h"
+#include "screens/bookings/BookingDispatch.h"
+#include "screens/bookings/BookingsTableViews.h"
+#include "services/DocumentHandler.h"
+#include "services/FileDialogs.h"
+#include "widgets/AppStyle.h"
+#include "widgets/ElidedLabel.h"
+#include "widgets/MessageBar.h"
+#include "widgets/ModalOverlay.h"
+#include "widgets/StandardDialog.h"
+#include "widgets/StandardPrintModal.h"
+#include "widgets/StateView.h"
+#include "widgets/list/RecordTableView.h"
+
+#include "LabFixture.h"
+
+#include <QComboBox>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+#include <numeric>
+
+namespace {
+
+QByteArray pdf()
+{
+    return "%PDF-1.4\n" + QByteArray(300, ' ') + "\n%%EOF\n";
+}
+
+QJsonObject booking(int id, const QString &payment = QStringLiteral("unpaid"), const QString &report = QStringLiteral("pending"))
+{
+    return QJsonObject{{"id", id},
+                       {"booking_no", QStringLiteral("BK-%1").arg(id)},
+                       {"patient_name", QStringLiteral("Patient %1").arg(id)},
+                       {"patient_phone", "9876500000"},
+                       {"doctor_name", "Dr. Mehta"},
+                       {"net_amount", 1000},
+                       {"paid_amount", 250},
+                       {"due_amount", 750},
+                       {"payment_status", payment},
+                       {"report_status", report},
+                       {"created_at", "2026-03-05T15:07:00"}};
+}
+
+QJsonObject listOf(const QJsonArray &rows) { return QJsonObject{{"success", true}, {"data", rows}}; }
+
+class FakeDialogs final : public FileDialogs {
+public:
+    std::optional<QString> answer;
+    QStringList suggested;
+    QCoro::Task<std::optional<QString>> saveFile(QString, QString name, QStringList) override
+    {
+        suggested << name;
+        std::optional<QString> copy = answer;
+        co_return copy;
+    }
+    QCoro::Task<std::optional<QString>> openFile(QString, QStringList) override { co_return std::nullopt; }
+    QCoro::Task<std::optional<QString>> pickImage(QString) override { co_return std::nullopt; }
+};
+
+class FakeHandler final : public DocumentHandler {
+public:
+    bool printWorks = true;
+    QStringList printed;
+    QStringList opened;
+    QCoro::Task<bool> printFile(QString path) override
+    {
+        printed << path;
+        co_return printWorks;
+    }
+    bool openFile(const QString &path) override
+    {
+        opened << path;
+        return false;
+    }
+    bool openUrl(const QUrl &) override { return false; }
+};
+
+// Waits for `text` in the window's message bar, passing over the messages before it.
+bool sawMessage(QWidget *window, const QString &text, int timeoutMs = 8000)
+{
+    MessageBar *bar = MessageBar::forWindow(window);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        if (bar->currentText() == text)
+            return true;
+        if (bar->isShowing())
+            bar->dismissCurrent();
+        QTest::qWait(20);
+    }
+    return false;
+}
+
+template <typename T>
+T *inOverlay(QWidget *window, const QString &name = QString())
+{
+    for (ModalOverlay *overlay : ModalOverlay::openOver(window))
+        if (T *found = overlay->findChild<T *>(name))
+            return found;
+    return nullptr;
+}
+
+} // namespace
+
+class TestUiBookings : public QObject {
+    Q_OBJECT
+
+    std::optional<LabFixture> lab;
+    FakeLabServer &server() const { return lab->server(); }
+    FakeDialogs dialogs;
+    FakeHandler handler;
+    QTemporaryDir dir;
+    std::unique_ptr<AllBookingsScreen> screen;
+
+    AllBookingsScreen *show(const QJsonArray &rows, QSize size = QSize(1300, 800))
+    {
+        server().onJson("GET", "/api/pathology/bookings", 200, listOf(rows));
+        screen = std::make_unique<AllBookingsScreen>(StateRegistry::instance().bookingsList());
+        screen->resize(size);
+        screen->show();
+        [&] { QTRY_VERIFY(StateRegistry::instance().bookingsList().bookings().status() == LoadStatus::loaded); }();
+        return screen.get();
+    }
+    QString count() const { return screen->findChild<QLabel *>("bookingsCount")->text(); }
+    StateView::Face face() const { return screen->findChild<StateView *>("bookingsState")->face(); }
+    RecordTableView *table() const { return screen->findChild<RecordTableView *>("bookingsTable"); }
+    BookingModel model(const QJsonObject &json) const { return *BookingModel::fromJson(json); }
+
+private Q_SLOTS:
+    void initTestCase() { AppStyle::apply(*qobject_cast<QApplication *>(QCoreApplication::instance())); }
+
+    void init()
+    {
+        lab.emplace();
+        QVERIFY(lab->isRunning());
+        QVERIFY(lab->signIn());
+        QVERIFY(dir.isValid());
+        dialogs = FakeDialogs();
+        handler = FakeHandler();
+        FileDialogs::setInstance(&dialogs);
+        DocumentHandler::setInstance(&handler);
+    }
+    void cleanup()
+    {
+        screen.reset();
+        FileDialogs::setInstance(nullptr);
+        DocumentHandler::setInstance(nullptr);
+        lab.reset();
+    }
+
+    // ---- The list -------------------------------------------------------------------
+
+    void listShowsTheLoadedRows()
+    {
+        show({booking(1, "paid", "approved"), booking(2), booking(3, "partial")});
+        QCOMPARE(server().requests("GET", "/api/pathology/bookings").size(), 1);
+        QCOMPARE(count(), QStringLiteral("3 Bookings"));
+        QCOMPARE(screen->findChild<QRadioButton *>("statusChip_all")->text(), QStringLiteral("All (3)"));
+        QCOMPARE(face(), StateView::Face::content);
+        QCOMPARE(table()->model()->rowCount(), 3);
+        const QModelIndex first = table()->model()->index(0, BookingsTableModel::Booking);
+        QCOMPARE(first.data().toString(), QStringLiteral("BK-1"));
+        QCOMPARE(first.data(ListRoles::Detail).toString(), QStringLiteral("05 Mar 2026, 3:07 PM"));
+        QCOMPARE(table()->model()->index(2, BookingsTableModel::Payment).data(ListRoles::PillText).toString(), QStringLiteral("PARTIAL"));
+        QCOMPARE(table()->model()->headerData(BookingsTableModel::Actions, Qt::Horizontal).toString(), QStringLiteral("ACTIONS"));
+    }
+
+    void chipsNarrowTheRows_data()
+    {
+        QTest::addColumn<QString>("chip");
+        QTest::addColumn<QString>("count");
+        QTest::newRow("Paid") << "paid" << "1 Booking";
+        QTest::newRow("Partial Due") << "partial" << "0 Bookings";
+        QTest::newRow("Unpaid, with due") << "unpaid" << "2 Bookings";
+        QTest::newRow("Reports Approved") << "approved" << "1 Booking";
+        QTest::newRow("Reports Pending, with in process") << "pending" << "2 Bookings";
+    }
+    void chipsNarrowTheRows()
+    {
+        QFETCH(QString, chip);
+        QFETCH(QString, count);
+        show({booking(1, "PAID", "approved"), booking(2, "Due", "in_process"), booking(3, "unpaid", "pending")});
+        screen->findChild<QRadioButton *>("statusChip_" + chip)->click();
+        QCOMPARE(this->count(), count);
+        QCOMPARE(screen->statusFilter(), chip);
+        QCOMPARE(face(), count.startsWith('0') ? StateView::Face::empty : StateView::Face::content);
+        // The "All" chip still counts every loaded row, and no request was sent.
+        QCOMPARE(screen->findChild<QRadioButton *>("statusChip_all")->text(), QStringLiteral("All (3)"));
+        QCOMPARE(server().requests("GET", "/api/pathology/bookings").size(), 1);
+    }
+
+    void searchNarrowsTheLoadedRows()
+    {
+        show({booking(1234), booking(77)});
+        screen->findChild<QLineEdit *>("bookingsSearch")->setText(QStringLiteral("bk-12"));
+        QCOMPARE(count(), QStringLiteral("1 Booking"));
+        QCOMPARE(table()->model()->index(0, BookingsTableModel::Booking).data().toString(), QStringLiteral("BK-1234"));
+        QCOMPARE(server().requests("GET", "/api/pathology/bookings").size(), 1);
+    }
+
+    void pagerMovesThroughFifties()
+    {
+        QJsonArray rows;
+        for (int i = 1; i <= 120; ++i)
+            rows << booking(i);
+        show(rows);
+        QCOMPARE(table()->model()->rowCount(), 50);
+        screen->pageModel()->setRequestedPage(3);
+        QCOMPARE(table()->model()->rowCount(), 20);
+        QCOMPARE(table()->model()->index(0, BookingsTableModel::Position).data().toString(), QStringLiteral("101"));
+    }
+
+    void failedReloadKeepsTheRowsAndSaysSo()
+    {
+        show({booking(1), booking(2)});
+        server().onJson("GET", "/api/pathology/bookings", 500, QJsonObject{{"success", false}, {"message", "Server Error"}});
+        screen->findChild<QToolButton *>("refreshButton")->click();
+        QTRY_COMPARE(StateRegistry::instance().bookingsList().bookings().status(), LoadStatus::failed);
+        QCOMPARE(count(), QStringLiteral("2 Bookings"));
+        QCOMPARE(face(), StateView::Face::content);
+        QVERIFY(MessageBar::forWindow(screen.get())->currentText().startsWith(QStringLiteral("Could not refresh the bookings:")));
+        QVERIFY(MessageBar::forWindow(screen.get())->currentText().contains(QStringLiteral("Server Error")));
+    }
+
+    void firstLoadFailureOffersRetry()
+    {
+        server().onJson("GET", "/api/pathology/bookings", 500, QJsonObject{{"success", false}, {"message", "Server Error"}});
+        screen = std::make_unique<AllBookingsScreen>(StateRegistry::instance().bookingsList());
+        screen->show();
+        QTRY_COMPARE(face(), StateView::Face::failed);
+        server().onJson("GET", "/api/pathology/bookings", 200, listOf({booking(5)}));
+        emit screen->findChild<StateView *>("bookingsState")->retry();
+        QTRY_COMPARE(count(), QStringLiteral("1 Booking"));
+        QCOMPARE(face(), StateView::Face::content);
+    }
+
+    void tableColumnWidths()
+    {
+        const QList<qreal> wide = BookingsTableViews::columnWidths(1000);
+        const QList<qreal> expected{38, 134.325, 194.025, 149.25, 119.4, 80, 85, 200};
+        QCOMPARE(wide.size(), expected.size());
+        for (int i = 0; i < expected.size(); ++i)
+            QVERIFY2(qFuzzyCompare(wide[i], expected[i]), qPrintable(QString::number(i)));
+        const QList<qreal> narrow = BookingsTableViews::columnWidths(600);
+        QVERIFY(qFuzzyCompare(std::accumulate(narrow.begin(), narrow.end(), 0.0), 780.0));
+    }
+
+    void cardsPerRow_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("699") << 699 << 1;
+        QTest::newRow("700") << 700 << 2;
+        QTest::newRow("1149") << 1149 << 2;
+        QTest::newRow("1150") << 1150 << 3;
+    }
+    void cardsPerRow()
+    {
+        QFETCH(int, width);
+        QFETCH(int, columns);
+        QCOMPARE(BookingCardGrid::columnsFor(width), columns);
+    }
+
+    void cardsShowTheBooking()
+    {
+        QJsonObject b = booking(9, "partial");
+        b["due_amount"] = 12.4;
+        b["patient_phone"] = "";
+        b["samples"] = QJsonArray{QJsonObject{{"barcode", "S-1"}, {"sample_type", QJsonObject{{"name", "Serum"}}}}};
+        show({b, booking(10)});
+        screen->findChild<QRadioButton *>("cardsViewButton")->click();
+        QCOMPARE(screen->viewMode(), QStringLiteral("cards"));
+        auto *grid = screen->findChild<BookingCardGrid *>("bookingCards");
+        QTRY_COMPARE(grid->cards().size(), 2);
+        BookingCard *card = grid->cards().first();
+        QCOMPARE(card->findChild<QLabel *>("dueAmount")->text(), QStringLiteral("Due: ₹12.40"));
+        QCOMPARE(card->findChild<ElidedLabel *>("patientPhone")->text(), QStringLiteral("No phone recorded"));
+        QCOMPARE(card->findChild<QWidget *>("sampleChip")->accessibleName(), QStringLiteral("Serum: S-1"));
+        QCOMPARE(grid->cards().at(1)->findChild<QLabel *>("dueAmount")->text(), QStringLiteral("Due: ₹750.00"));
+
+        // Its payment button opens the payment dialog of its booking.
+        card->findChild<QPushButton *>("cardAction_payment")->click();
+        QTRY_VERIFY(inOverlay<QComboBox>(screen.get(), "paymentStatus"));
+        QCOMPARE(inOverlay<QComboBox>(screen.get(), "paymentStatus")->currentData().toString(), QStringLiteral("partial"));
+    }
+
+    // ---- Payment --------------------------------------------------------------------
+
+    void initialPaymentStatus_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("paid") << "Paid" << "paid";
+        QTest::newRow("partial") << "partial" << "partial";
+        QTest::newRow("due") << "DUE" << "unpaid";
+        QTest::newRow("unknown word") << "refunded" << "unpaid";
+    }
+    void initialPaymentStatus()
+    {
+        QFETCH(QString, status);
+        QFETCH(QString, chosen);
+        show({booking(4, status)});
+        screen->runAction("payment", model(booking(4, status)));
+        QTRY_VERIFY(inOverlay<QComboBox>(screen.get(), "paymentStatus"));
+        QCOMPARE(inOverlay<QComboBox>(screen.get(), "paymentStatus")->currentData().toString(), chosen);
+        QCOMPARE(inOverlay<QLineEdit>(screen.get(), "paymentAmount")->text(), QStringLiteral("250.00"));
+    }
+
+    void partialPaymentSendsItsBodyThenReloads()
+    {
+        show({booking(41)});
+        server().onJson("POST", "/api/pathology/bookings/{id}/payment", 200, QJsonObject{{"success", true}});
+        server().clearRequests();
+        screen->runAction("payment", model(booking(41)));
+        QTRY_VERIFY(inOverlay<QComboBox>(screen.get(), "paymentStatus"));
+        auto *status = inOverlay<QComboBox>(screen.get(), "paymentStatus");
+        status->setCurrentIndex(status->findData("partial"));
+        auto *amount = inOverlay<QLineEdit>(screen.get(), "paymentAmount");
+        QVERIFY(amount->isVisibleTo(status->window()));
+        amount->setText(QStringLiteral(" 120.5 "));
+        auto *mode = inOverlay<QComboBox>(screen.get(), "paymentMode");
+        mode->setCurrentIndex(mode->findText("UPI / QR Scan"));
+        inOverlay<QPushButton>(screen.get(), "dialogPrimary")->click();
+
+        QTRY_COMPARE(server().requests("POST", "/api/pathology/bookings/41/payment").size(), 1);
+        QCOMPARE(server().requests("POST", "/api/pathology/bookings/41/payment").first().json(),
+                 (QJsonObject{{"payment_status", "partial"}, {"paid_amount", 120.5}, {"amount", 120.5}, {"payment_mode", "upi"}}));
+        QTRY_COMPARE(server().requests("GET", "/api/pathology/bookings").size(), 1);
+        QVERIFY(sawMessage(screen.get(), QStringLiteral("Payment status updated successfully!")));
+        QTRY_VERIFY(!inOverlay<QComboBox>(screen.get(), "paymentStatus"));
+    }
+
+    void partialPaymentOutOfRangeIsNotSent_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("zero") << "0";
+        QTest::newRow("the whole net amount") << "1000";
+        QTest::newRow("letters") << "abc";
+    }
+    void partialPaymentOutOfRangeIsNotSent()
+    {
+        QFETCH(QString, typed);
+        show({booking(42)});
+        screen->runAction("payment", model(booking(42)));
+        QTRY_VERIFY(inOverlay<QComboBox>(screen.get(), "paymentStatus"));
+        auto *status = inOverlay<QComboBox>(screen.get(), "paymentStatus");
+        status->setCurrentIndex(status->findData("partial"));
+        inOverlay<QLineEdit>(screen.get(), "paymentAmount")->setText(typed);
+        inOverlay<QPushButton>(screen.get(), "dialogPrimary")->click();
+        QTest::qWait(100);
+        QCOMPARE(server().requests("POST", "/api/pathology/bookings/42/payment").size(), 0);
+        auto *error = inOverlay<QWidget>(screen.get(), "errorBox");
+        QVERIFY(error && error->isVisibleTo(status->window()));
+    }
+
+    void failedPaymentSaysSo()
+    {
+        show({booking(43)});
+        server().onJson("POST", "/api/pathology/bookings/{id}/payment", 500, QJsonObject{{"success", false}});
+        screen->runAction("payment", model(booking(43)));
+        QTRY_VERIFY(inOverlay<QPushButton>(screen.get(), "dialogPrimary"));
+        auto *status = inOverlay<QComboBox>(screen.get(), "paymentStatus");
+        status->setCurrentIndex(status->findData("paid"));
+        inOverlay<QPushButton>(screen.get(), "dialogPrimary")->click();
+        QVERIFY(sawMessage(screen.get(), QStringLiteral("Failed to update payment")));
+        QCOMPARE(server().requests("POST", "/api/pathology/bookings/43/payment").first().json().value("paid_amount").toDouble(), 1000.0);
+    }
+
+    // ---- Documents ------------------------------------------------------------------
+
+    void saveDialogGetsTheCleanedNameAndTheFileOpens()
+    {
+        QJsonObject b = booking(7);
+        b["booking_no"] = "BK-07/26";
+        b["invoice_id"] = 310;
+        show({b});
+        server().on("GET", "/public/invoices/310/pdf", FakeResponse::raw(200, pdf(), "application/pdf"));
+        dialogs.answer = dir.filePath("chosen.pdf");
+
+        screen->runAction("invoice", model(b));
+        QTRY_VERIFY(inOverlay<StandardPrintModal>(screen.get()));
+        auto *sheet = inOverlay<StandardPrintModal>(screen.get());
+        sheet->selectFormat(StandardPrintModal::withoutHeaderFooter());
+        sheet->findChild<QAbstractButton *>("saveButton")->click();
+
+        QTRY_COMPARE(dialogs.suggested.size(), 1);
+        QCOMPARE(dialogs.suggested.first(), QStringLiteral("Invoice_BK-07_26_without_header_footer.pdf"));
+        QTRY_COMPARE(handler.opened, QStringList{dir.filePath("chosen.pdf")});
+        QVERIFY(sawMessage(screen.get(), QStringLiteral("Saved: chosen.pdf")));
+        const auto asked = server().requests("GET", "/public/invoices/310/pdf");
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.first().queryItems().queryItemValue("format"), QStringLiteral("without_header_footer"));
+    }
+
+    void failedPrintEndsInTheSaveFlow()
+    {
+        QJsonObject b = booking(8);
+        b["report_id"] = 208;
+        show({b});
+        server().on("GET", "/public/reports/208/pdf", FakeResponse::raw(200, pdf(), "application/pdf"));
+        handler.printWorks = false;
+        dialogs.answer = std::nullopt;
+
+        screen->runAction("report", model(b));
+        QTRY_VERIFY(inOverlay<StandardPrintModal>(screen.get()));
+        inOverlay<StandardPrintModal>(screen.get())->findChild<QAbstractButton *>("printButton")->click();
+
+        QTRY_COMPARE(handler.printed.size(), 1);
+        QTRY_COMPARE(dialogs.suggested, QStringList{"Report_BK-8_with_header_footer.pdf"});
+        // The system could neither print nor open the temporary copy; the save dialog was
+        // cancelled, so nothing more is opened.
+        QTest::qWait(50);
+        QCOMPARE(handler.opened.size(), 1);
+    }
+
+    void invoiceByBookingIdCarriesTheReportIdFlag_data()
+    {
+        QTest::addColumn<QJsonValue>("invoiceId");
+        QTest::addColumn<QString>("route");
+        QTest::newRow("no invoice id: by the booking, as a report id") << QJsonValue() << "/public/reports/11/invoice/pdf";
+        QTest::newRow("an invoice id") << QJsonValue(311) << "/public/invoices/311/pdf";
+    }
+    void invoiceByBookingIdCarriesTheReportIdFlag()
+    {
+        QFETCH(QJsonValue, invoiceId);
+        QFETCH(QString, route);
+        QJsonObject b = booking(11);
+        if (!invoiceId.isNull())
+            b["invoice_id"] = invoiceId;
+        show({b});
+        server().on("GET", route, FakeResponse::raw(200, pdf(), "application/pdf"));
+        dialogs.answer = dir.filePath("invoice.pdf");
+        screen->runAction("invoice", model(b));
+        QTRY_VERIFY(inOverlay<StandardPrintModal>(screen.get()));
+        inOverlay<StandardPrintModal>(screen.get())->findChild<QAbstractButton *>("saveButton")->click();
+        QTRY_COMPARE(dialogs.suggested.size(), 1);
+        QCOMPARE(server().requests("GET", route).size(), 1);
+    }
+
+    // ---- Summary --------------------------------------------------------------------
+
+    void summaryShowsTheBooking()
+    {
+        QJsonObject b = booking(12);
+        b["address"] = "";
+        b["patient_phone"] = "";
+        b["due_amount"] = 0;
+        show({b});
+        screen->runAction("view", model(b));
+        QTRY_VERIFY(inOverlay<QWidget>(screen.get(), "bookingSummary"));
+        QCOMPARE(inOverlay<ElidedLabel>(screen.get(), "dialogTitle")->text(), QStringLiteral("Booking & Invoice Summary (BK-12)"));
+        QCOMPARE(inOverlay<QLabel>(screen.get(), "summaryPhone")->text(), QStringLiteral("No phone recorded"));
+        QVERIFY(inOverlay<QLabel>(screen.get(), "summaryNoSamples"));
+        QVERIFY(!inOverlay<QLabel>(screen.get(), "summaryTestsHeading"));
+        QVERIFY(!inOverlay<QLabel>(screen.get(), "summaryDue"));
+        QVERIFY(!inOverlay<QLabel>(screen.get(), "summaryAddress"));
+
+        // "Payment" closes the summary, then opens the payment dialog.
+        inOverlay<QPushButton>(screen.get(), "summaryAction_payment")->click();
+        QTRY_VERIFY(!inOverlay<QWidget>(screen.get(), "bookingSummary"));
+        QTRY_VERIFY(inOverlay<QComboBox>(screen.get(), "paymentStatus"));
+    }
+
+    // ---- Dispatch -------------------------------------------------------------------
+
+    void whatsAppPromptsAndIds_data()
+    {
+        QTest::addColumn<int>("option");
+        QTest::addColumn<QString>("prompt");
+        QTest::addColumn<qint64>("idWithLinks");
+        QTest::addColumn<qint64>("idWithout");
+        QTest::newRow("report with letterhead") << 0 << "Send official report (with Header & Footer) for Test Patient (#BK-42) to:" << qint64(242) << qint64(42);
+        QTest::newRow("invoice without letterhead")
+            << 3 << "Send letterhead invoice (without Header & Footer) for Test Patient (#BK-42) to:" << qint64(342) << qint64(42);
+        QTest::newRow("booking confirmation") << 4 << "Send booking confirmation for Test Patient (#BK-42) to:" << qint64(42) << qint64(42);
+    }
+    void whatsAppPromptsAndIds()
+    {
+        QFETCH(int, option);
+        QFETCH(QString, prompt);
+        QFETCH(qint64, idWithLinks);
+        QFETCH(qint64, idWithout);
+        BookingModel b;
+        b.id = 42;
+        b.bookingNo = QStringLiteral("BK-42");
+        b.patientName = QStringLiteral("Test Patient");
+        const auto &chosen = BookingDispatch::whatsAppOptions().at(option);
+        QCOMPARE(BookingDispatch::promptFor(chosen, b), prompt);
+        QCOMPARE(BookingDispatch::idFor(chosen, b), idWithout);
+        b.reportId = 242;
+        b.invoiceId = 342;
+        QCOMPARE(BookingDispatch::idFor(chosen, b), idWithLinks);
+    }
+
+    void whatsAppSheetOffersFiveOptions()
+    {
+        show({booking(13)});
+        screen->runAction("whatsapp", model(booking(13)));
+        QTRY_VERIFY(inOverlay<QWidget>(screen.get(), "whatsAppDispatchSheet"));
+        QList<QPushButton *> options = inOverlay<QWidget>(screen.get(), "whatsAppDispatchSheet")->findChildren<QPushButton *>("whatsAppOption");
+        QCOMPARE(options.size(), 5);
+        QCOMPARE(options.last()->accessibleName(), QStringLiteral("Send Booking Confirmation Message"));
+        // Choosing one closes the sheet; the number prompt belongs to the dispatch helper.
+        options.first()->click();
+        QTRY_VERIFY(!inOverlay<QWidget>(screen.get(), "whatsAppDispatchSheet"));
+    }
+
+    void emailIsSentToTheTypedAddress_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QJsonObject>("answer");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("sent, with the server's message")
+            << 200 << QJsonObject{{"success", true}, {"message", "Mail queued"}} << "Mail queued";
+        QTest::newRow("sent, no message") << 200 << QJsonObject{{"success", true}} << "Booking email dispatched successfully!";
+        QTest::newRow("refused, no message")
+            << 422 << QJsonObject{{"success", false}} << "Failed to deliver email. Please verify SMTP mail configuration.";
+        QTest::newRow("refused with a message") << 422 << QJsonObject{{"success", false}, {"message", "Bad address"}} << "Bad address";
+    }
+    void emailIsSentToTheTypedAddress()
+    {
+        QFETCH(int, status);
+        QFETCH(QJsonObject, answer);
+        QFETCH(QString, shown);
+        QJsonObject b = booking(14);
+        b["patient"] = QJsonObject{{"id", 5}, {"name", "Patient 14"}, {"email", "p14@example.com"}};
+        show({b});
+        server().onJson("POST", "/api/pathology/bookings/{id}/email", status, answer);
+        screen->runAction("email", model(b));
+        QTRY_VERIFY(inOverlay<QLineEdit>(screen.get(), "emailAddress"));
+        auto *address = inOverlay<QLineEdit>(screen.get(), "emailAddress");
+        QCOMPARE(address->text(), QStringLiteral("p14@example.com"));
+        address->setText(QStringLiteral("  lab@example.com "));
+        inOverlay<QPushButton>(screen.get(), "dialogPrimary")->click();
+        QTRY_COMPARE(server().requests("POST", "/api/pathology/bookings/14/email").size(), 1);
+        QCOMPARE(server().requests("POST", "/api/pathology/bookings/14/email").first().json(), (QJsonObject{{"email", "lab@example.com"}}));
+        if (status == 200) {
+            QVERIFY(sawMessage(screen.get(), shown));
+        } else {
+            QTRY_VERIFY(inOverlay<QLabel>(screen.get(), "emailFailureText"));
+            QCOMPARE(inOverlay<QLabel>(screen.get(), "emailFailureText")->text(), shown);
+        }
+    }
+
+    void blankEmailSendsNothing()
+    {
+        show({booking(15)});
+        screen->runAction("email", model(booking(15)));
+        QTRY_VERIFY(inOverlay<QLineEdit>(screen.get(), "emailAddress"));
+        QCOMPARE(inOverlay<QLineEdit>(screen.get(), "emailAddress")->text(), QString());
+        inOverlay<QLineEdit>(screen.get(), "emailAddress")->setText(QStringLiteral("   "));
+        inOverlay<QPushButton>(screen.get(), "dialogPrimary")->click();
+        QTest::qWait(100);
+        QCOMPARE(server().requests("POST", "/api/pathology/bookings/15/email").size(), 0);
+    }
+};
+
+QTEST_MAIN(TestUiBookings)
+#include "tst_ui_bookings.moc"

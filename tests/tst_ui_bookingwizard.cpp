@@ -1,0 +1,486 @@
+#include "frame/NavigationShell.h"
+#include "frame/NavigationStack.h"
+#include "models/TestPickModel.h"
+#include "providers/BookingProvider.h"
+#include "providers/DashboardProvider.h"
+#include "providers/FinancialsReload.h"
+#include "providers/LabProvider.h"
+#include "providers/PatientsProvider.h"
+#include "providers/StateRegistry.h"
+#include "screens/booking/BillingStep.h"
+#include "screens/booking/BookingSuccessScreen.h"
+#include "screens/booking/BookingWizardScreen.h"
+#include "screens/booking/BookingWizardState.h"
+#include "screens/booking/PatientStep.h"
+#include "screens/booking/TestSelectionStep.h"
+#include "services/StorageService.h"
+#include "services/api/ApiRequest.h"
+#include "widgets/AppStyle.h"
+#include "widgets/MessageBar.h"
+#include "widgets/ModalOverlay.h"
+
+#include "LabFixture.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+namespace {
+
+QJsonObject testJson(qint64 id, const QString &name, double price, const QString &sample, const QString &department = {})
+{
+    QJsonObject t{{"id", id}, {"name", name}, {"short_name", name.left(3).toUpper()}, {"price", price},
+                  {"sample_type", QJsonObject{{"name", sample}}}};
+    if (!department.isEmpty())
+        t.insert("department", QJsonObject{{"name", department}});
+    return t;
+}
+
+QJsonObject profileJson(qint64 id, const QString &name, double price, const QJsonArray &tests, QJsonValue offer = {})
+{
+    QJsonObject p{{"id", id}, {"name", name}, {"price", price}, {"tests", tests}};
+    if (!offer.isUndefined())
+        p.insert("offer_price", offer);
+    return p;
+}
+
+const QJsonObject kCbc = testJson(101, "Complete Blood Count", 300, "Blood", "Haematology");
+const QJsonObject kEsr = testJson(102, "ESR", 100, "Blood", "Haematology");
+const QJsonObject kLipid = testJson(103, "Lipid Profile", 500, "Serum", "Biochemistry");
+const QJsonObject kTsh = testJson(104, "TSH", 400, "Serum", "Biochemistry");
+const QJsonObject kUrine = testJson(105, "Urine Routine", 150, "Urine");
+const QJsonObject kVitD = testJson(106, "Vitamin D", 900, "Serum");
+
+QJsonObject wizardData()
+{
+    return QJsonObject{
+        {"success", true},
+        {"data", QJsonObject{
+                     {"tests", QJsonArray{kCbc, kEsr, kLipid, kTsh, kUrine, kVitD}},
+                     {"test_packages", QJsonArray{profileJson(201, "Fever Panel", 500, {kCbc, kEsr}, 350),
+                                                  profileJson(202, "Thyroid Plus", 800, {kLipid, kTsh}),
+                                                  profileJson(203, "Vitamin Check", 850, {kVitD})}},
+                     {"departments", QJsonArray{QJsonObject{{"id", 3}, {"name", "Haematology"}},
+                                                QJsonObject{{"id", 4}, {"name", "Biochemistry"}}}},
+                     {"doctors", QJsonArray{QJsonObject{{"id", 7}, {"name", "Dr. Rao"}, {"specialization", "Physician"}}}},
+                 }},
+    };
+}
+
+QJsonObject patientsBody()
+{
+    return QJsonObject{{"success", true},
+                       {"data", QJsonArray{QJsonObject{{"id", 41}, {"patient_id_str", "PAT-0041"}, {"name", "Asha Rao"},
+                                                       {"age", 34}, {"gender", "Female"}, {"phone", "9845012345"},
+                                                       {"address", "12 MG Road"}}}}};
+}
+
+QAbstractButton *buttonNamed(QWidget *root, const QString &name)
+{
+    for (QAbstractButton *b : root->findChildren<QAbstractButton *>()) {
+        if (b->accessibleName() == name && b->isVisibleTo(root))
+            return b;
+    }
+    return nullptr;
+}
+
+QString messageShown(QWidget *anyWidget)
+{
+    MessageBar *bar = MessageBar::forWindow(anyWidget, false);
+    return bar ? bar->currentText() : QString();
+}
+
+} // namespace
+
+class TestUiBookingWizard : public QObject {
+    Q_OBJECT
+
+    std::optional<LabFixture> lab;
+    FakeLabServer &server() const { return lab->server(); }
+
+    BookingWizardScreen::Sources sources()
+    {
+        StateRegistry &registry = StateRegistry::instance();
+        return {registry.labs(), registry.patients(), registry.booking(), registry.dashboard()};
+    }
+
+    // A wizard opened as its own page on a window's stack, its catalogue loaded.
+    BookingWizardScreen *openWizard(NavigationStack &stack)
+    {
+        auto *wizard = new BookingWizardScreen(sources(), true);
+        stack.push(wizard);
+        stack.resize(1300, 900);
+        stack.show();
+        stack.activateWindow();
+        if (!QTest::qWaitForWindowActive(&stack))
+            return nullptr;
+        LabProvider &labs = StateRegistry::instance().labs();
+        if (!QTest::qWaitFor([&] { return !labs.isLoading() && labs.tests().size() == 6 && labs.testPackages().size() == 3; }))
+            return nullptr;
+        return wizard;
+    }
+
+    static void fillPatient(BookingWizardScreen *wizard, const QString &name, const QString &phone)
+    {
+        auto *nameField = wizard->findChild<QLineEdit *>("patientName");
+        nameField->clear();
+        QTest::keyClicks(nameField, name);
+        // Set, not typed: a picked record's phone reaches the field as it is.
+        wizard->findChild<QLineEdit *>("patientPhone")->setText(phone);
+    }
+
+    // Step 0 passed with a new patient; the wizard shows the tests.
+    static bool toTests(BookingWizardScreen *wizard)
+    {
+        fillPatient(wizard, "Meera Iyer", "9845098450");
+        QTest::keyClicks(wizard->findChild<QLineEdit *>("patientAge"), "41");
+        buttonNamed(wizard, "Next Step")->click();
+        return wizard->currentStep() == 1;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { AppStyle::apply(*qobject_cast<QApplication *>(QCoreApplication::instance())); }
+
+    void init()
+    {
+        lab.emplace();
+        QVERIFY(lab->isRunning());
+        QVERIFY(lab->signIn());
+        server().onJson("GET", "/api/pathology/bookings/wizard-data", 200, wizardData());
+        server().onJson("GET", "/api/pathology/patients", 200, patientsBody());
+        server().onJson("GET", "/api/pathology/dashboard", 200, QJsonObject{{"success", true}, {"data", QJsonObject{}}});
+        MessageBar::gapMs = 0;
+    }
+    void cleanup()
+    {
+        FinancialsReload::setHandler({});
+        lab.reset();
+    }
+
+    void patientStepChecksNameThenPhone_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("phone");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("nothing: the name first") << "" << "" << "Please enter patient name.";
+        QTest::newRow("name of spaces, good phone") << "   " << "9845012345" << "Please enter patient name.";
+        QTest::newRow("no phone") << "Asha" << "" << "Please enter a valid 10-digit mobile number.";
+        QTest::newRow("country code: 12 digits") << "Asha" << "919845012345" << "Please enter a valid 10-digit mobile number.";
+        QTest::newRow("nine digits") << "Asha" << "984501234" << "Please enter a valid 10-digit mobile number.";
+        QTest::newRow("ten digits with spaces") << "Asha" << "98450 12345" << "";
+    }
+    void patientStepChecksNameThenPhone()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, phone);
+        QFETCH(QString, message);
+        NavigationStack stack;
+        BookingWizardScreen *wizard = openWizard(stack);
+        QVERIFY(wizard);
+        fillPatient(wizard, name, phone);
+        // Enter in a field is the main button.
+        QTest::keyClick(wizard->findChild<QLineEdit *>("patientPhone"), Qt::Key_Return);
+        QCOMPARE(messageShown(wizard), message);
+        QCOMPARE(wizard->currentStep(), message.isEmpty() ? 1 : 0);
+        if (message.isEmpty())
+            QTRY_VERIFY(wizard->testStep()->searchField()->hasFocus());
+    }
+
+    void indicatorChecksOnlyTheCurrentStep()
+    {
+        NavigationStack stack;
+        BookingWizardScreen *wizard = openWizard(stack);
+        QVERIFY(wizard);
+        buttonNamed(wizard, "3. Billing")->click();
+        QCOMPARE(messageShown(wizard), "Please enter patient name.");
+        QCOMPARE(wizard->currentStep(), 0);
+
+        fillPatient(wizard, "Asha", "9845012345");
+        buttonNamed(wizard, "3. Billing")->click();
+        QCOMPARE(wizard->currentStep(), 2);   // no tests, yet the tests' step was not checked
+        buttonNamed(wizard, "Confirm & Generate Invoice")->click();
+        QTest::qWait(200);
+        QCOMPARE(server().requests("POST", "/api/pathology/bookings").size(), 0);
+        QCOMPARE(wizard->currentStep(), 2);
+        buttonNamed(wizard, "1. Patient")->click();
+        QCOMPARE(wizard->currentStep(), 0);
+    }
+
+    void pickedPatientFillsTheForm()
+    {
+        NavigationStack stack;
+        BookingWizardScreen *wizard = openWizard(stack);
+        QVERIFY(wizard);
+        QTRY_COMPARE(StateRegistry::instance().patients().allPatients().size(), 1);
+        buttonNamed(wizard, "Select Existing (Old) Patient (Optional)")->click();
+        QTRY_VERIFY(wizard->patientStep()->pickerSheet());
+        auto *list = wizard->patientStep()->pickerSheet()->findChild<QListWidget *>("patientList");
+        QVERIFY(list);
+        QTest::keyClicks(wizard->patientStep()->pickerSheet()->findChild<QLineEdit *>("patientSearch"), "pat-0041");
+        QCOMPARE(list->count(), 1);
+        QTest::keyClick(wizard->patientStep()->pickerSheet()->findChild<QLineEdit *>("patientSearch"), Qt::Key_Return);
+
+        QCOMPARE(wizard->findChild<QLineEdit *>("patientName")->text(), "Asha Rao");
+        QCOMPARE(wizard->findChild<QLineEdit *>("patientPhone")->text(), "9845012345");
+        QCOMPARE(wizard->findChild<QLineEdit *>("patientAge")->text(), "34");
+        QCOMPARE(wizard->findChild<QComboBox *>("patientGender")->currentText(), "Female");
+        QCOMPARE(wizard->findChild<QPushButton *>("patientPickerBox")->text(), "Asha Rao (9845012345)");
+        QCOMPARE(wizard->state().patientId, std::optional<QString>("41"));
+
+        buttonNamed(wizard, "Clear (New Patient)")->click();
+        QCOMPARE(wizard->findChild<QLineEdit *>("patientName")->text(), "");
+        QCOMPARE(wizard->findChild<QComboBox *>("patientGender")->currentText(), "Female");
+        QVERIFY(!wizard->state().patientId);
+    }
+
+    void mixedSelectionIsSentAsPriced()
+    {
+        server().onJson("POST", "/api/pathology/bookings", 201,
+                        QJsonObject{{"success", true}, {"data", QJsonObject{{"booking_no", "BK-20261215-1001"}}}});
+        int financeReloads = 0;
+        FinancialsReload::setHandler([&] { ++financeReloads; });
+        NavigationStack stack;
+        BookingWizardScreen *wizard = openWizard(stack);
+        QVERIFY(wizard);
+        QVERIFY(toTests(wizard));
+        TestSelectionStep *step = wizard->testStep();
+        QTabBar *tabs = step->findChild<QTabBar *>("catalogueTabs");
+        tabs->setCurrentIndex(1);
+
+        // A complete profile with a price of this booking's own.
+        buttonNamed(step, "Edit price of Fever Panel")->click();
+        QTRY_VERIFY(step->priceDialog());
+        auto *price = step->priceDialog()->findChild<QLineEdit *>("customPriceField");
+        QCOMPARE(price->text(), "350.00");   // the offer
+        price->selectAll();
+        QTest::keyClicks(price, "-5");
+        QTest::keyClick(price, Qt::Key_Return);
+        QCOMPARE(messageShown(wizard), "Please enter a valid price.");
+        QVERIFY(step->priceDialog());
+        price->setText("250");
+        QTest::keyClick(price, Qt::Key_Return);
+        QTRY_VERIFY(!step->priceDialog());
+
+        // A profile that loses one test: charged test by test.
+        buttonNamed(step, "Add Profile Thyroid Plus")->click();
+        // A profile priced, then taken out again: nothing of it goes with the booking.
+        buttonNamed(step, "Edit price of Vitamin Check")->click();
+        QTRY_VERIFY(step->priceDialog());
+        step->priceDialog()->findChild<QLineEdit *>("customPriceField")->setText("700");
+        QTest::keyClick(step->priceDialog()->findChild<QLineEdit *>("customPriceField"), Qt::Key_Return);
+        QTRY_VERIFY(!step->priceDialog());
+        buttonNamed(step, "Added Vitamin Check")->click();
+
+        QTableView *finalList = step->finalList();
+        QCOMPARE(finalList->model()->rowCount(), 4);
+        finalList->setFocus();
+        finalList->setCurrentIndex(finalList->model()->index(3, 1));
+        QCOMPARE(finalList->currentIndex().data().toString(), "TSH");
+        QTest::keyClick(finalList, Qt::Key_Delete);
+        QCOMPARE(finalList->model()->rowCount(), 3);
+
+        // An extra test, found by typing and ticked from the keyboard.
+        tabs->setCurrentIndex(2);
+        step->searchField()->setFocus();
+        QTest::keyClicks(step->searchField(), "urine");
+        QCOMPARE(step->testModel()->rowCount(), 1);
+        QTest::keyClick(step->searchField(), Qt::Key_Return);
+        QVERIFY(step->testList()->hasFocus());
+        QTest::keyClick(step->testList(), Qt::Key_Space);
+        QCOMPARE(finalList->model()->rowCount(), 4);
+        QCOMPARE(step->findChild<QLabel *>("payableBadge")->text(), "Total Payable: ₹900.00");
+
+        buttonNamed(wizard, "Next Step")->click();
+        QCOMPARE(wizard->currentStep(), 2);
+        QLineEdit *paid = wizard->billingStep()->amountPaidField();
+        QCOMPARE(paid->text(), "900");
+        QLineEdit *discount = wizard->billingStep()->discountField();
+        discount->selectAll();
+        QTest::keyClicks(discount, "100");
+        QCOMPARE(wizard->findChild<QLabel *>("netPayableValue")->text(), "₹800.00");
+        QCOMPARE(paid->text(), "900");   // the discount leaves the amount paid alone
+        paid->clear();                   // nothing taken at the desk
+        QCOMPARE(wizard->findChild<QLabel *>("summaryBatches")->text(), "3 Samples (Blood, Serum, Urine)");
+        buttonNamed(wizard, "Confirm & Generate Invoice")->click();
+
+        QTRY_COMPARE(server().requests("POST", "/api/pathology/bookings").size(), 1);
+        const QJsonObject body = server().requests("POST", "/api/pathology/bookings").first().json();
+        QCOMPARE(body.value("test_ids").toArray(), (QJsonArray{101, 102, 103, 105}));
+        QCOMPARE(body.value("package_ids").toArray(), QJsonArray{201});
+        QCOMPARE(body.value("package_prices").toObject(), (QJsonObject{{"201", 250.0}}));
+        QCOMPARE(body.value("subtotal").toDouble(), 900.0);
+        QCOMPARE(body.value("total_amount").toDouble(), 900.0);
+        QCOMPARE(body.value("discount").toDouble(), 100.0);
+        QCOMPARE(body.value("paid_amount").toDouble(), 0.0);
+        QCOMPARE(body.value("payment_mode").toString(), "cash");
+        QCOMPARE(body.value("visit_type").toString(), "visit_lab");
+        QCOMPARE(body.value("collection_time").toString(), "09:30 AM");
+        QCOMPARE(body.value("patient_name").toString(), "Meera Iyer");
+        QCOMPARE(body.value("patient_age").toInt(), 41);
+        QCOMPARE(body.value("patient_gender").toString(), "Male");
+        QCOMPARE(body.value("patient_phone").toString(), "9845098450");
+        QVERIFY(!body.contains("patient_id"));
+        QCOMPARE(body.value("doctor_id"), QJsonValue(QJsonValue::Null));
+
+        QTRY_VERIFY(qobject_cast<BookingSuccessScreen *>(stack.top()));
+        QWidget *success = stack.top();
+        QCOMPARE(success->findChild<QLabel *>("successBookingNo")->text(), "BK-20261215-1001");
+        QCOMPARE(success->findChild<QLabel *>("successPatient")->text(), "Meera Iyer");
+        QCOMPARE(success->findChild<QLabel *>("successSampleType")->text(), "Lab Walk-in");
+        QCOMPARE(success->findChild<QLabel *>("successSubtotal")->text(), "₹900.00");
+        QCOMPARE(success->findChild<QLabel *>("successDiscount")->text(), "-₹100.00");
+        QCOMPARE(success->findChild<QLabel *>("successPaid")->text(), "₹0.00");
+        QVERIFY(!success->findChild<QLabel *>("offlineNotice"));
+        QCOMPARE(financeReloads, 1);
+    }
+
+    void billingRefusesItsDiscount_data()
+    {
+        QTest::addColumn<QString>("discount");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("negative") << "-50" << "The discount cannot be negative.";
+        QTest::newRow("above the subtotal") << "301" << "The discount cannot be more than the subtotal (₹300.00).";
+    }
+    void billingRefusesItsDiscount()
+    {
+        QFETCH(QString, discount);
+        QFETCH(QString, message);
+        NavigationStack stack;
+        BookingWizardScreen *wizard = openWizard(stack);
+        QVERIFY(wizard);
+        QVERIFY(toTests(wizard));
+        wizard->testStep()->findChild<QTabBar *>("catalogueTabs")->setCurrentIndex(2);
+        QTest::keyClicks(wizard->testStep()->searchField(), "complete");
+        QTest::keyClick(wizard->testStep()->searchField(), Qt::Key_Return);
+        QTest::keyClick(wizard->testStep()->testList(), Qt::Key_Return);
+        buttonNamed(wizard, "Next Step")->click();
+        QCOMPARE(wizard->currentStep(), 2);
+        wizard->billingStep()->discountField()->setText(discount);
+        QCOMPARE(wizard->findChild<QLabel *>("discountError")->text(), message);
+        QTest::keyClick(wizard->billingStep()->discountField(), Qt::Key_Return);
+        QCOMPARE(messageShown(wizard), message);
+        QTest::qWait(100);
+        QCOMPARE(server().requests("POST", "/api/pathology/bookings").size(), 0);
+        QCOMPARE(wizard->currentStep(), 2);
+    }
+
+    void builtInTestCannotBeBooked()
+    {
+        // No catalogue from the server: the built-in rows stand in.
+        server().onJson("GET", "/api/pathology/bookings/wizard-data", 500, QJsonObject{});
+        server().onJson("GET", "/api/pathology/tests", 500, QJsonObject{});
+        NavigationStack stack;
+        auto *wizard = new BookingWizardScreen(sources(), true);
+        stack.push(wizard);
+        stack.resize(1300, 900);
+        stack.show();
+        LabProvider &labs = StateRegistry::instance().labs();
+        QTRY_VERIFY(!labs.isLoading() && !labs.tests().isEmpty());
+        QVERIFY(labs.tests().first().isBuiltIn);
+        QVERIFY(toTests(wizard));
+        wizard->testStep()->findChild<QTabBar *>("catalogueTabs")->setCurrentIndex(2);
+        QListView *list = wizard->testStep()->testList();
+        list->setFocus();
+        list->setCurrentIndex(list->model()->index(0, 0));
+        QTest::keyClick(list, Qt::Key_Space);
+        buttonNamed(wizard, "Next Step")->click();
+        QCOMPARE(messageShown(wizard), BookingProvider::kBuiltInTests);
+        QCOMPARE(wizard->currentStep(), 1);
+    }
+
+    void slowServerGivesTheOfflineNumber()
+    {
+        ApiLimits::bookingMs = 150;
+        server().on("POST", "/api/pathology/bookings", FakeResponse::raw(503, "busy", "text/plain", 700));
+        NavigationStack stack;
+        BookingWizardScreen *wizard = openWizard(stack);
+        QVERIFY(wizard);
+        QVERIFY(toTests(wizard));
+        wizard->testStep()->findChild<QTabBar *>("catalogueTabs")->setCurrentIndex(0);
+        buttonNamed(wizard->testStep(), "+ Add Master Group Haematology")->click();
+        QCOMPARE(wizard->testStep()->finalList()->model()->rowCount(), 2);
+        buttonNamed(wizard, "Next Step")->click();
+        buttonNamed(wizard, "Confirm & Generate Invoice")->click();
+
+        QTRY_VERIFY(qobject_cast<BookingSuccessScreen *>(stack.top()));
+        const QString number = stack.top()->findChild<QLabel *>("successBookingNo")->text();
+        QVERIFY2(number.startsWith("BK-OFFLINE-"), qPrintable(number));
+        QVERIFY(stack.top()->findChild<QLabel *>("offlineNotice"));
+        const auto queue = StorageService::getSyncQueue();
+        QCOMPARE(queue.size(), 1);
+        QCOMPARE(queue.first().value("payload").toObject().value("patient_name").toString(), "Meera Iyer");
+        QCOMPARE(queue.first().value("payload").toObject().value("test_ids").toArray(), (QJsonArray{101, 102}));
+        // The late refusal leaves the queued booking for the next pass.
+        QTest::qWait(900);
+        QCOMPARE(StorageService::getSyncQueue().size(), 1);
+    }
+
+    void successReachesDashboardAndPatients()
+    {
+        server().onJson("POST", "/api/pathology/bookings", 201,
+                        QJsonObject{{"success", true}, {"data", QJsonObject{{"booking_no", "BK-77"}}}});
+        NavigationStack stack;
+        BookingWizardScreen *wizard = openWizard(stack);
+        QVERIFY(wizard);
+        QTRY_VERIFY(!StateRegistry::instance().patients().isLoading());
+        const int patientLoads = int(server().requests("GET", "/api/pathology/patients").size());
+        QVERIFY(toTests(wizard));
+        wizard->testStep()->findChild<QTabBar *>("catalogueTabs")->setCurrentIndex(1);
+        buttonNamed(wizard->testStep(), "Add Profile Fever Panel")->click();
+        buttonNamed(wizard, "Next Step")->click();
+        buttonNamed(wizard, "Home (+₹10)")->click();
+        buttonNamed(wizard, "Confirm & Generate Invoice")->click();
+        QTRY_VERIFY(qobject_cast<BookingSuccessScreen *>(stack.top()));
+        QCOMPARE(stack.pages().size(), 1);
+
+        // The patient list reloads and the dashboard shows the booking first.
+        QTRY_COMPARE(server().requests("GET", "/api/pathology/patients").size(), patientLoads + 1);
+        const DashboardProvider &dashboard = StateRegistry::instance().dashboard();
+        QVERIFY(!dashboard.recentBookings().isEmpty());
+        QCOMPARE(dashboard.recentBookings().first().bookingNo, "BK-77");
+        QCOMPARE(dashboard.recentBookings().first().patientName, "Meera Iyer");
+        QCOMPARE(stack.top()->findChild<QLabel *>("successSampleType")->text(), "Home Sample Collection");
+        // The amount paid was filled when the tests' step was left: the home visit chosen
+        // later leaves it as it was.
+        QCOMPARE(stack.top()->findChild<QLabel *>("successPaid")->text(), "₹350.00");
+        QCOMPARE(server().requests("POST", "/api/pathology/bookings").first().json().value("visit_type").toString(), "visit_home");
+        QVERIFY(!stack.top()->findChild<QLabel *>("successDiscount")->isVisibleTo(stack.top()));
+
+        // "Ok": the booking's tests are gone and a fresh main frame is the only page.
+        buttonNamed(stack.top(), "Ok")->click();
+        QTRY_VERIFY(qobject_cast<NavigationShell *>(stack.top()));
+        QCOMPARE(stack.pages().size(), 1);
+        QVERIFY(StateRegistry::instance().booking().selectedTests().isEmpty());
+        QVERIFY(StateRegistry::instance().booking().packageIds().isEmpty());
+    }
+
+    void refusedBookingStaysOnBilling()
+    {
+        server().onJson("POST", "/api/pathology/bookings", 422, QJsonObject{{"success", false}, {"message", "Phone is not valid."}});
+        NavigationStack stack;
+        BookingWizardScreen *wizard = openWizard(stack);
+        QVERIFY(wizard);
+        QVERIFY(toTests(wizard));
+        wizard->testStep()->findChild<QTabBar *>("catalogueTabs")->setCurrentIndex(1);
+        buttonNamed(wizard->testStep(), "Add Profile Thyroid Plus")->click();
+        buttonNamed(wizard, "Next Step")->click();
+        buttonNamed(wizard, "Confirm & Generate Invoice")->click();
+        QTRY_COMPARE(server().requests("POST", "/api/pathology/bookings").size(), 1);
+        QTRY_VERIFY(!StateRegistry::instance().booking().isSubmitting());
+        QTest::qWait(50);
+        QCOMPARE(stack.top(), wizard);
+        QCOMPARE(wizard->currentStep(), 2);
+        QCOMPARE(wizard->state().selection.tests.size(), 2);
+        QVERIFY(buttonNamed(wizard, "Confirm & Generate Invoice")->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestUiBookingWizard)
+#include "tst_ui_bookingwizard.moc"

@@ -1,0 +1,398 @@
+#include "config/AppTheme.h"
+#include "models/InvoicesTableModel.h"
+#include "providers/InvoicesProvider.h"
+#include "providers/SettingsProvider.h"
+#include "providers/StateRegistry.h"
+#include "screens/invoices/InvoiceBreakdownDialog.h"
+#include "screens/invoices/InvoiceCard.h"
+#include "screens/invoices/InvoicesScreen.h"
+#include "screens/invoices/ReceiptPreviewDialog.h"
+#include "screens/invoices/RecordPaymentSheet.h"
+#include "widgets/AppStyle.h"
+#include "widgets/ElidedLabel.h"
+#include "widgets/MessageBar.h"
+#include "widgets/ModalOverlay.h"
+#include "widgets/StandardDialog.h"
+#include "widgets/list/RecordTableView.h"
+
+#include "LabFixture.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+const QString listPath = QStringLiteral("/api/pathology/invoices");
+
+QJsonObject invoiceJson(qint64 id, double total, double paid, double due, const QString &status, const QString &name)
+{
+    return QJsonObject{{"id", id},
+                       {"invoice_no", QStringLiteral("INV-%1").arg(id)},
+                       {"status", status},
+                       {"total_amount", total},
+                       {"paid_amount", paid},
+                       {"due_amount", due},
+                       {"discount", 10},
+                       {"created_at", "2025-03-05T15:07:00"},
+                       {"patient", QJsonObject{{"name", name}, {"phone", "9876543210"}}}};
+}
+
+QJsonObject listBody(const QJsonArray &rows) { return QJsonObject{{"success", true}, {"data", rows}}; }
+
+const QJsonArray twoInvoices{invoiceJson(1, 100, 40, 60, "partial", "Asha Rao"), invoiceJson(2, 300, 0, 300, "due", "Ravi Kumar")};
+
+QString metric(QWidget *screen, const QString &key)
+{
+    auto *label = screen->findChild<ElidedLabel *>("metricValue_" + key);
+    return label ? label->text() : QStringLiteral("<none>");
+}
+
+QString countText(QWidget *screen) { return screen->findChild<QLabel *>("invoiceCount")->text(); }
+
+QString barText(QWidget *window)
+{
+    MessageBar *bar = MessageBar::forWindow(window, false);
+    return bar ? bar->currentText() : QString();
+}
+
+} // namespace
+
+class TestUiInvoices : public QObject {
+    Q_OBJECT
+
+    std::optional<LabFixture> lab;
+    FakeLabServer &server() const { return lab->server(); }
+
+    std::unique_ptr<InvoicesScreen> showScreen(int width = 1300)
+    {
+        auto screen = std::make_unique<InvoicesScreen>(StateRegistry::instance().invoices(), StateRegistry::instance().settings());
+        screen->resize(width, 900);
+        screen->show();
+        [&] {
+            QTRY_COMPARE(server().requests("GET", listPath).size(), 1);
+            QTRY_VERIFY(!StateRegistry::instance().invoices().isLoading());
+        }();
+        return screen;
+    }
+
+    RecordPaymentSheet *openPaymentSheet(InvoicesScreen *screen, qint64 id)
+    {
+        screen->findChild<QPushButton *>("viewMode_cards")->click();
+        InvoiceCard *card = nullptr;
+        for (InvoiceCard *c : screen->findChildren<InvoiceCard *>())
+            if (c->isVisible() && c->invoiceId() == id)
+                card = c;
+        if (!card)
+            return nullptr;
+        auto *pay = card->findChild<QAbstractButton *>("cardAction_pay");
+        if (!pay)
+            return nullptr;
+        QTest::mouseClick(pay, Qt::LeftButton);
+        return screen->findChild<RecordPaymentSheet *>();
+    }
+
+    int payments() const { return int(server().requests("POST", "/api/pathology/invoices/2/payment").size()); }
+
+private Q_SLOTS:
+    void initTestCase() { AppStyle::apply(*qobject_cast<QApplication *>(QCoreApplication::instance())); }
+
+    void init()
+    {
+        lab.emplace();
+        QVERIFY(lab->isRunning());
+        QVERIFY(lab->signIn());
+        server().onJson("GET", listPath, 200, listBody(twoInvoices));
+        server().onJson("GET", "/api/pathology/invoices/{id}", 404, QJsonObject{{"success", false}});
+    }
+    void cleanup() { lab.reset(); }
+
+    void firstLoadShowsRowsAndSummedTotals()
+    {
+        auto screen = showScreen();
+        QCOMPARE(server().requests("GET", listPath).first().query, QString());
+        QCOMPARE(countText(screen.get()), QStringLiteral("2 Invoices"));
+        // No "stats" in the answer: the cards add up the listed invoices.
+        QCOMPARE(metric(screen.get(), "collected"), QStringLiteral("\u20B940.00"));
+        QCOMPARE(metric(screen.get(), "discount"), QStringLiteral("\u20B920.00"));
+        QCOMPARE(metric(screen.get(), "due"), QStringLiteral("\u20B9360.00"));
+        auto *table = screen->findChild<RecordTableView *>("invoicesTable");
+        QVERIFY(table->isVisible());
+        QCOMPARE(table->model()->index(1, InvoicesTableModel::Patient).data().toString(), QStringLiteral("Ravi Kumar"));
+        QCOMPARE(table->model()->index(1, InvoicesTableModel::Status).data().toString(), QStringLiteral("UNPAID"));
+        auto *badge = screen->findChild<QLabel *>("dueBadge");
+        QVERIFY(badge->isVisible());
+        QCOMPARE(badge->text(), QStringLiteral("2"));
+    }
+
+    void dueTabSendsItsStatusWithTheTypedSearch()
+    {
+        auto screen = showScreen();
+        auto *search = screen->findChild<QLineEdit *>("invoiceSearch");
+        QTest::keyClicks(search, "ravi");
+        // Typing narrows the loaded list and asks the server nothing.
+        QCOMPARE(countText(screen.get()), QStringLiteral("1 Invoice"));
+        QTest::qWait(50);
+        QCOMPARE(server().requests("GET", listPath).size(), 1);
+
+        QTest::mouseClick(screen->findChild<QPushButton *>("invoiceTab_due"), Qt::LeftButton);
+        QTRY_COMPARE(server().requests("GET", listPath).size(), 2);
+        const RecordedRequest sent = server().requests("GET", listPath).last();
+        QCOMPARE(sent.queryItems().queryItemValue("status"), QStringLiteral("due"));
+        QCOMPARE(sent.queryItems().queryItemValue("search"), QStringLiteral("ravi"));
+        QVERIFY(screen->findChild<QPushButton *>("invoiceTab_due")->isChecked());
+
+        // "All Invoices" sends no status.
+        QTest::mouseClick(screen->findChild<QPushButton *>("invoiceTab_all"), Qt::LeftButton);
+        QTRY_COMPARE(server().requests("GET", listPath).size(), 3);
+        QVERIFY(!server().requests("GET", listPath).last().queryItems().hasQueryItem("status"));
+    }
+
+    void failedReloadKeepsTheRowsAndSaysSo()
+    {
+        auto screen = showScreen();
+        server().onJson("GET", listPath, 500, QJsonObject{{"success", false}, {"message", "Database is down"}});
+        QTest::mouseClick(screen->findChild<QPushButton *>("invoiceTab_paid"), Qt::LeftButton);
+        QTRY_COMPARE(server().requests("GET", listPath).size(), 2);
+        QTRY_VERIFY(!StateRegistry::instance().invoices().isLoading());
+        QTest::mouseClick(screen->findChild<QPushButton *>("invoiceTab_all"), Qt::LeftButton);
+        QTRY_COMPARE(server().requests("GET", listPath).size(), 3);
+        QTRY_VERIFY(!StateRegistry::instance().invoices().isLoading());
+        QCOMPARE(countText(screen.get()), QStringLiteral("2 Invoices"));
+        QCOMPARE(metric(screen.get(), "due"), QStringLiteral("\u20B9360.00"));
+        auto *error = screen->findChild<QWidget *>("invoicesLoadError");
+        QVERIFY(error->isVisible());
+        QVERIFY(screen->findChild<QLabel *>("invoicesLoadErrorText")->text().contains("Database is down"));
+    }
+
+    void cashPaymentSendsItsBodyAndReloads()
+    {
+        server().onJson("POST", "/api/pathology/invoices/{id}/payment", 200, QJsonObject{{"success", true}});
+        auto screen = showScreen();
+        RecordPaymentSheet *sheet = openPaymentSheet(screen.get(), 2);
+        QVERIFY(sheet);
+        QCOMPARE(sheet->amountField()->text(), QStringLiteral("300.00"));
+        QCOMPARE(sheet->selectedMode(), QStringLiteral("upi"));
+        sheet->amountField()->setText(QStringLiteral("  250  "));
+        QTest::mouseClick(sheet->findChild<QAbstractButton *>("paymentMode_cash"), Qt::LeftButton);
+        QCOMPARE(sheet->selectedMode(), QStringLiteral("cash"));
+        QTest::mouseClick(sheet->findChild<QAbstractButton *>("confirmPayment"), Qt::LeftButton);
+
+        QTRY_COMPARE(payments(), 1);
+        QCOMPARE(server().requests("POST", "/api/pathology/invoices/2/payment").first().json(),
+                 (QJsonObject{{"amount", 250}, {"payment_mode", "cash"}}));
+        QTRY_COMPARE(server().requests("GET", listPath).size(), 2);
+        QTRY_VERIFY(!screen->findChild<RecordPaymentSheet *>());
+        QTRY_VERIFY(barText(screen.get()).contains(QStringLiteral("Payment of \u20B9250.00 recorded successfully!")));
+    }
+
+    void invalidAmountSendsNothing_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("empty") << "";
+        QTest::newRow("zero") << "0";
+        QTest::newRow("negative") << "-10";
+        QTest::newRow("letters") << "abc";
+        QTest::newRow("thousands separator") << "1,200";
+        QTest::newRow("below a paisa") << "0.004";
+    }
+    void invalidAmountSendsNothing()
+    {
+        QFETCH(QString, amount);
+        auto screen = showScreen();
+        RecordPaymentSheet *sheet = openPaymentSheet(screen.get(), 2);
+        QVERIFY(sheet);
+        sheet->amountField()->setText(amount);
+        QTest::mouseClick(sheet->findChild<QAbstractButton *>("confirmPayment"), Qt::LeftButton);
+        QTest::qWait(100);
+        QCOMPARE(payments(), 0);
+        QCOMPARE(sheet->errorText(), std::optional<QString>(QStringLiteral("Please enter a valid payment amount.")));
+        QCOMPARE(sheet->amountField()->text(), amount);
+    }
+
+    void amountAboveTheDueAsksFirst()
+    {
+        server().onJson("POST", "/api/pathology/invoices/{id}/payment", 200, QJsonObject{{"success", true}});
+        auto screen = showScreen();
+        RecordPaymentSheet *sheet = openPaymentSheet(screen.get(), 2);
+        QVERIFY(sheet);
+        sheet->amountField()->setText(QStringLiteral("500"));
+        QTest::mouseClick(sheet->findChild<QAbstractButton *>("confirmPayment"), Qt::LeftButton);
+        StandardDialog *question = nullptr;
+        QTRY_VERIFY((question = screen->findChild<StandardDialog *>()));
+        QCOMPARE(question->findChild<QPushButton *>("dialogPrimary")->text(), QStringLiteral("Record \u20B9500.00"));
+        QVERIFY(question->findChild<QLabel *>("dialogMessage")->accessibleName().contains(QStringLiteral("\u20B9200.00")));
+        QTest::mouseClick(question->findChild<QPushButton *>("dialogSecondary"), Qt::LeftButton);
+        QTRY_VERIFY(!screen->findChild<StandardDialog *>());
+        QCOMPARE(payments(), 0);
+        QVERIFY(!sheet->isBusy());
+
+        QTest::mouseClick(sheet->findChild<QAbstractButton *>("confirmPayment"), Qt::LeftButton);
+        QTRY_VERIFY((question = screen->findChild<StandardDialog *>()));
+        QTest::mouseClick(question->findChild<QPushButton *>("dialogPrimary"), Qt::LeftButton);
+        QTRY_COMPARE(payments(), 1);
+        QCOMPARE(server().requests("POST", "/api/pathology/invoices/2/payment").first().json().value("amount").toDouble(), 500.0);
+    }
+
+    void secondPressWhilePayingSendsNothing()
+    {
+        server().onJson("POST", "/api/pathology/invoices/{id}/payment", 200, QJsonObject{{"success", true}}, 600);
+        auto screen = showScreen();
+        RecordPaymentSheet *sheet = openPaymentSheet(screen.get(), 2);
+        QVERIFY(sheet);
+        auto *confirm = sheet->findChild<QAbstractButton *>("confirmPayment");
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        QTRY_VERIFY(sheet->isBusy());
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        confirm->click();
+        QTRY_VERIFY(!screen->findChild<RecordPaymentSheet *>());
+        QCOMPARE(payments(), 1);
+    }
+
+    void unansweredPaymentIsNotReportedFailed()
+    {
+        server().onJson("POST", "/api/pathology/invoices/{id}/payment", 502, QJsonObject{{"message", "Bad gateway"}});
+        auto screen = showScreen();
+        RecordPaymentSheet *sheet = openPaymentSheet(screen.get(), 2);
+        QVERIFY(sheet);
+        QTest::mouseClick(sheet->findChild<QAbstractButton *>("confirmPayment"), Qt::LeftButton);
+        QTRY_COMPARE(payments(), 1);
+        // No second try is offered: the sheet closes and the list shows what the server holds.
+        QTRY_VERIFY(!screen->findChild<RecordPaymentSheet *>());
+        QTRY_COMPARE(server().requests("GET", listPath).size(), 2);
+        QTRY_VERIFY(barText(screen.get()).contains(QStringLiteral("may have been recorded")));
+        QVERIFY(!barText(screen.get()).contains(QStringLiteral("Failed to record payment")));
+    }
+
+    void refusedPaymentKeepsTheSheet()
+    {
+        server().onJson("POST", "/api/pathology/invoices/{id}/payment", 422, QJsonObject{{"success", false}, {"message", "Invoice is closed"}});
+        auto screen = showScreen();
+        RecordPaymentSheet *sheet = openPaymentSheet(screen.get(), 2);
+        QVERIFY(sheet);
+        QTest::mouseClick(sheet->findChild<QAbstractButton *>("paymentMode_card"), Qt::LeftButton);
+        QTest::mouseClick(sheet->findChild<QAbstractButton *>("confirmPayment"), Qt::LeftButton);
+        QTRY_COMPARE(payments(), 1);
+        QTRY_VERIFY(!sheet->isBusy());
+        QCOMPARE(sheet->errorText(), std::optional<QString>(QStringLiteral("Failed to record payment: Invoice is closed")));
+        QCOMPARE(sheet->selectedMode(), QStringLiteral("card"));
+        QCOMPARE(server().requests("GET", listPath).size(), 1);
+    }
+
+    // The receipt's width is the window's less 20, at most 680.
+    void receiptCompactBelow520_data()
+    {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<bool>("compact");
+        QTest::newRow("content 519") << 539 << true;
+        QTest::newRow("content 520") << 540 << false;
+    }
+    void receiptCompactBelow520()
+    {
+        QFETCH(int, windowWidth);
+        QFETCH(bool, compact);
+        auto screen = showScreen(windowWidth);
+        screen->runAction(QStringLiteral("receipt"), 2);
+        ReceiptPreviewDialog *receipt = nullptr;
+        QTRY_VERIFY((receipt = screen->findChild<ReceiptPreviewDialog *>()));
+        QTRY_COMPARE(receipt->width(), windowWidth - 20);
+        QCOMPARE(receipt->isCompact(), compact);
+        QWidget *totals = receipt->findChild<QWidget *>("receiptTotals");
+        QWidget *paymentsTable = receipt->findChild<QWidget *>("receiptPayments");
+        QVERIFY(totals && paymentsTable);
+        const QPoint t = totals->mapTo(receipt, QPoint(0, 0));
+        const QPoint p = paymentsTable->mapTo(receipt, QPoint(0, 0));
+        if (compact) {
+            // Stacked: the totals above the payments.
+            QVERIFY(t.y() < p.y());
+        } else {
+            // Side by side: the payments on the left.
+            QVERIFY(p.x() < t.x());
+            QCOMPARE(p.y(), t.y());
+        }
+        // The action bar's shares: 1 : 2 : 2 when compact, else 1 : 1 : 1.
+        auto *bar = qobject_cast<QHBoxLayout *>(receipt->findChild<QWidget *>("receiptActions")->layout());
+        QVERIFY(bar);
+        QCOMPARE((QList<int>{bar->stretch(0), bar->stretch(1), bar->stretch(2)}), compact ? (QList<int>{1, 2, 2}) : (QList<int>{1, 1, 1}));
+    }
+
+    void receiptLeavesOutWhatTheInvoiceLacks()
+    {
+        auto screen = showScreen();
+        screen->runAction(QStringLiteral("receipt"), 2);
+        ReceiptPreviewDialog *receipt = nullptr;
+        QTRY_VERIFY((receipt = screen->findChild<ReceiptPreviewDialog *>()));
+        // No payments: no made-up cash line, and no laboratory the server did not name.
+        QVERIFY(receipt->findChildren<QWidget *>("receiptPaymentLine").isEmpty());
+        QVERIFY(receipt->findChild<QWidget *>("receiptNoPayments"));
+        QVERIFY(!receipt->findChild<QWidget *>("receiptLabName"));
+        QVERIFY(!receipt->findChild<QWidget *>("receiptLabPhone"));
+        QCOMPARE(receipt->findChild<ElidedLabel *>("receiptAgeSex")->text(), QStringLiteral("---"));
+        QCOMPARE(receipt->findChild<ElidedLabel *>("receiptStatus")->text(), QStringLiteral("UNPAID"));
+        QCOMPARE(receipt->findChild<QWidget *>("totalDue")->accessibleName(), QStringLiteral("Balance Due INR 300.00"));
+    }
+
+    void receiptTakesTheFreshDetail()
+    {
+        QJsonObject detail = invoiceJson(2, 300, 320, -20, "paid", "Ravi Kumar");
+        detail.insert("payments", QJsonArray{QJsonObject{{"amount", 320}, {"payment_mode", "upi"}, {"created_at", "2025-03-06T10:00:00"}}});
+        server().onJson("GET", "/api/pathology/invoices/{id}", 200,
+                        QJsonObject{{"success", true},
+                                    {"data", QJsonObject{{"invoice", detail},
+                                                         {"lab_branding", QJsonObject{{"name", "Sunrise Labs"}, {"phone", "0442345678"}}}}}});
+        auto screen = showScreen();
+        screen->runAction(QStringLiteral("receipt"), 2);
+        ReceiptPreviewDialog *receipt = nullptr;
+        QTRY_VERIFY((receipt = screen->findChild<ReceiptPreviewDialog *>()));
+        QTRY_VERIFY(receipt->findChild<ElidedLabel *>("receiptLabName"));
+        QCOMPARE(receipt->findChild<ElidedLabel *>("receiptLabName")->text(), QStringLiteral("SUNRISE LABS"));
+        QCOMPARE(receipt->findChildren<QWidget *>("receiptPaymentLine").size(), 1);
+        QCOMPARE(receipt->findChild<ElidedLabel *>("receiptStatus")->text(), QStringLiteral("FULL PAID"));
+        // Overpaid: a credit, not a balance due.
+        QVERIFY(!receipt->findChild<QWidget *>("totalDue"));
+        QCOMPARE(receipt->findChild<QWidget *>("totalCredit")->accessibleName(), QStringLiteral("Credit (Overpaid) INR 20.00"));
+    }
+    void breakdownLeadsToThePaymentSheet()
+    {
+        auto screen = showScreen();
+        auto *table = screen->findChild<RecordTableView *>("invoicesTable");
+        // A click on the patient cell opens the breakdown.
+        const QRect cell = table->visualRect(table->model()->index(1, InvoicesTableModel::Patient));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+        StandardDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = screen->findChild<StandardDialog *>()));
+        QCOMPARE(dialog->title(), QStringLiteral("Invoice Breakdown"));
+        QCOMPARE(dialog->findChild<QWidget *>("breakdownStatus")->accessibleName(), QStringLiteral("DUE"));
+        auto *pay = dialog->findChild<QPushButton *>("dialogPrimary");
+        QVERIFY(pay && pay->isVisible());
+        QCOMPARE(pay->text(), QStringLiteral("Record Payment"));
+        QTest::mouseClick(pay, Qt::LeftButton);
+        RecordPaymentSheet *sheet = nullptr;
+        QTRY_VERIFY((sheet = screen->findChild<RecordPaymentSheet *>()));
+        QCOMPARE(sheet->amountField()->text(), QStringLiteral("300.00"));
+        QTRY_VERIFY(!screen->findChild<StandardDialog *>());
+    }
+
+    void overpaidBreakdownShowsACredit()
+    {
+        server().onJson("GET", listPath, 200, listBody(QJsonArray{invoiceJson(5, 300, 320, -20, "paid", "Meera Nair")}));
+        auto screen = showScreen();
+        screen->runAction(QStringLiteral("breakdown"), 5);
+        StandardDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = screen->findChild<StandardDialog *>()));
+        QCOMPARE(dialog->findChild<QWidget *>("breakdownStatus")->accessibleName(), QStringLiteral("PAID"));
+        auto *credit = dialog->findChild<ElidedLabel *>("amount_Credit(Overpaid)");
+        QVERIFY(credit);
+        QCOMPARE(credit->text(), QStringLiteral("\u20B920.00"));
+        QVERIFY(!dialog->findChild<ElidedLabel *>("amount_BalanceDue"));
+        auto *pay = dialog->findChild<QPushButton *>("dialogPrimary");
+        QVERIFY(!pay || !pay->isVisible());
+    }
+};
+
+QTEST_MAIN(TestUiInvoices)
+#include "tst_ui_invoices.moc"

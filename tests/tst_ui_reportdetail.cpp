@@ -1,0 +1,497 @@
+#include "models/ReportResultsTableModel.h"
+#include "providers/ReportDetailProvider.h"
+#include "providers/SettingsProvider.h"
+#include "providers/StateRegistry.h"
+#include "screens/reports/ReportDetailScreen.h"
+#include "screens/reports/ReportPaymentEditorSheet.h"
+#include "services/ApiService.h"
+#include "services/DocumentHandler.h"
+#include "services/FileDialogs.h"
+#include "widgets/AppStyle.h"
+#include "widgets/CustomButton.h"
+#include "widgets/MessageBar.h"
+#include "widgets/StandardDialog.h"
+
+#include "LabFixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+QJsonObject obj(const char *json)
+{
+    return QJsonDocument::fromJson(QByteArray(json)).object();
+}
+
+QByteArray samplePdf()
+{
+    return "%PDF-1.4\n" + QByteArray(400, 'x') + "\n%%EOF\n";
+}
+
+const char *kDetail = R"({"success": true,
+  "report": {"id": 7, "status": "approved", "technician_name": "Sneha Patil",
+    "booking": {"booking_no": "BK-1042",
+      "patient": {"name": "Asha Rao", "phone": "9876501234", "email": "asha@example.in"},
+      "doctor": {"name": "Dr. Kavita Rao"},
+      "invoice": {"total_amount": 1000, "paid_amount": 400, "due_amount": 600, "status": "partial"},
+      "tests": [{"name": "Haemoglobin"}, {"name": "ESR"}, {"name": "TLC"}]},
+    "results": [{"test": {"name": "Haemoglobin", "package_name": "CBC"}, "result_value": "18.2", "flag": "high",
+                 "unit": "g/dL", "normal_range": "12-16"},
+                {"test": {"name": "ESR"}, "result_value": "9"}]},
+  "pathology": {"name": "City Lab", "report_letterhead_top_margin": 250, "footer_text": "Results relate to the sample."}})";
+
+const char *kPaymentDetails = R"({"success": true, "data": {
+  "patient_name": "Asha Rao", "booking_no": "BK-1042",
+  "packages": [{"id": 3, "name": "CBC", "current_price": 600, "catalog_price": 700, "tests_count": 5}],
+  "unassigned_tests": [{"id": 11, "name": "ESR", "price": 400}],
+  "discount": 0, "tax": 0, "paid_amount": 400,
+  "payments": [{"amount": 400, "payment_mode": "Cash", "created_at": "2026-03-09 10:00"}]}})";
+
+class FakeDialogs final : public FileDialogs {
+public:
+    std::optional<QString> answer;
+    QStringList suggested;
+    QCoro::Task<std::optional<QString>> saveFile(QString, QString name, QStringList) override
+    {
+        suggested << name;
+        std::optional<QString> copy = answer;
+        co_return copy;
+    }
+    QCoro::Task<std::optional<QString>> openFile(QString, QStringList) override { co_return std::nullopt; }
+    QCoro::Task<std::optional<QString>> pickImage(QString) override { co_return std::nullopt; }
+};
+
+class FakeHandler final : public DocumentHandler {
+public:
+    QStringList printed;
+    QStringList opened;
+    QCoro::Task<bool> printFile(QString path) override
+    {
+        printed << path;
+        co_return true;
+    }
+    bool openFile(const QString &path) override
+    {
+        opened << path;
+        return true;
+    }
+    bool openUrl(const QUrl &) override { return false; }
+};
+
+ReportModel listed(bool withBooking = true, std::optional<qint64> invoiceId = 301)
+{
+    ReportModel r;
+    r.id = 7;
+    r.bookingId = 41;
+    r.status = QStringLiteral("approved");
+    if (withBooking) {
+        BookingModel b;
+        b.id = 41;
+        b.bookingNo = QStringLiteral("BK-1042");
+        b.patientName = QStringLiteral("Asha Rao");
+        b.invoiceId = invoiceId;
+        r.booking = b;
+    }
+    return r;
+}
+
+QString barText(QWidget *w)
+{
+    MessageBar *bar = MessageBar::forWindow(w, false);
+    return bar ? bar->currentText() : QString();
+}
+
+template <typename T = QWidget>
+T *child(QWidget *w, const QString &name)
+{
+    return w->findChild<T *>(name);
+}
+
+} // namespace
+
+class TestUiReportDetail : public QObject {
+    Q_OBJECT
+
+    std::optional<LabFixture> lab;
+    FakeDialogs dialogs;
+    FakeHandler handler;
+    QTemporaryDir dir;
+    FakeLabServer &server() const { return lab->server(); }
+
+    std::unique_ptr<ReportDetailScreen> openPage(const ReportModel &report = listed())
+    {
+        auto screen = std::make_unique<ReportDetailScreen>(new ReportDetailProvider(report, StateRegistry::instance().settings()));
+        screen->resize(1100, 900);
+        screen->show();
+        if (!QTest::qWaitFor([&] { return !screen->state().isLoading(); }, 5000))
+            return nullptr;
+        return screen;
+    }
+
+    QString label(ReportDetailScreen *screen, const QString &name) const
+    {
+        auto *l = child<QLabel>(screen, name);
+        return l ? l->text() : QStringLiteral("<none>");
+    }
+
+    ReportPaymentEditorSheet *openEditor(ReportDetailScreen *screen)
+    {
+        child<CustomButton>(screen, "billingEditButton")->click();
+        auto *sheet = screen->findChild<ReportPaymentEditorSheet *>();
+        if (!sheet || !QTest::qWaitFor([sheet] { return !sheet->isLoading(); }, 5000))
+            return nullptr;
+        return sheet;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { AppStyle::apply(*qobject_cast<QApplication *>(QCoreApplication::instance())); }
+
+    void init()
+    {
+        lab.emplace();
+        QVERIFY(lab->isRunning());
+        QVERIFY(lab->signIn());
+        server().on("GET", "/api/pathology/reports/7", FakeResponse::raw(200, kDetail, "application/json"));
+        dialogs = FakeDialogs();
+        dialogs.answer = dir.filePath(QStringLiteral("saved.pdf"));
+        handler = FakeHandler();
+        FileDialogs::setInstance(&dialogs);
+        DocumentHandler::setInstance(&handler);
+    }
+    void cleanup()
+    {
+        FileDialogs::setInstance(nullptr);
+        DocumentHandler::setInstance(nullptr);
+        lab.reset();
+    }
+
+    void showsTheLoadedReport()
+    {
+        auto screen = openPage();
+        QVERIFY(screen);
+        QCOMPARE(server().requests("GET", "/api/pathology/reports/7").size(), 1);
+        QCOMPARE(label(screen.get(), "reportDetailTitle"), "Diagnostic Report • BK-1042");
+        QCOMPARE(label(screen.get(), "demographic0"), "Asha Rao");
+        // Nothing on the report is made up: no age, no gender, no approver.
+        QCOMPARE(label(screen.get(), "demographic1"), "--- | ---");
+        QCOMPARE(label(screen.get(), "demographic3"), "9876501234");
+        QCOMPARE(label(screen.get(), "demographic4"), "Dr. Kavita Rao");
+        QCOMPARE(label(screen.get(), "demographic6"), "Sneha Patil");
+        QCOMPARE(label(screen.get(), "demographic7"), "---");
+        QCOMPARE(label(screen.get(), "letterheadName"), "CITY LAB");
+        QVERIFY(!child(screen.get(), "letterheadTagline")->isVisibleTo(screen.get()));
+        QCOMPARE(label(screen.get(), "reportFooterText"), "Results relate to the sample.");
+
+        // The result rows, not the three booked tests, under their headings.
+        auto *table = child<QTableView>(screen.get(), "reportResults");
+        QAbstractItemModel *model = table->model();
+        QCOMPARE(model->rowCount(), 4);
+        QCOMPARE(model->index(0, 0).data().toString(), "TEST PROFILE: CBC");
+        QCOMPARE(model->index(1, 1).data().toString(), "18.2");
+        QCOMPARE(model->index(2, 0).data().toString(), "GENERAL PATHOLOGY");
+        QCOMPARE(table->columnSpan(0, 0), 4);
+        QVERIFY(!child(screen.get(), "noResults")->isVisibleTo(screen.get()));
+
+        QCOMPARE(label(screen.get(), "billingPill"), "PARTIAL");
+        QCOMPARE(label(screen.get(), "billingTotal"), "₹1000.00");
+        QCOMPARE(label(screen.get(), "billingPaid"), "₹400.00");
+        QCOMPARE(label(screen.get(), "billingDue"), "₹600.00");
+    }
+
+    void aFailedLoadShowsTheListRecordAndNoFigures()
+    {
+        server().onJson("GET", "/api/pathology/reports/7", 500, QJsonObject{{"message", "down"}});
+        auto screen = openPage();
+        QVERIFY(screen);
+        QCOMPARE(label(screen.get(), "reportDetailTitle"), "Diagnostic Report • BK-1042");
+        QCOMPARE(label(screen.get(), "demographic0"), "Asha Rao");
+        QVERIFY(child(screen.get(), "noResults")->isVisibleTo(screen.get()));
+        // An unknown bill is never shown as paid.
+        QCOMPARE(label(screen.get(), "billingPill"), "NOT KNOWN");
+        QCOMPARE(label(screen.get(), "billingDue"), "---");
+    }
+
+    void theLaboratorySettingsFillWhatTheBrandingLacks()
+    {
+        // No "pathology" beside the report: the booking's own branding, then the settings.
+        server().onJson("GET", "/api/pathology/reports/7", 200,
+                        obj(R"({"success": true, "report": {"id": 7, "status": "pending",
+                                 "booking": {"booking_no": "BK-1042", "pathology": {"tagline": "Since 1998"}}}})"));
+        server().onJson("GET", "/api/pathology/settings", 200,
+                        obj(R"({"success": true, "data": {"name": "Settings Lab", "footer_text": "From settings",
+                                                           "report_letterhead_top_margin": 20}})"));
+        SettingsProvider &settings = StateRegistry::instance().settings();
+        auto fetch = settings.fetchSettings();
+        QTRY_VERIFY(settings.settings().has_value());
+        auto screen = openPage();
+        QVERIFY(screen);
+        QCOMPARE(label(screen.get(), "letterheadName"), "SETTINGS LAB");
+        QCOMPARE(label(screen.get(), "letterheadTagline"), "Since 1998");
+        QCOMPARE(label(screen.get(), "reportFooterText"), "From settings");
+        QCOMPARE(label(screen.get(), "demographic7"), "Pending Verification");
+        screen->setFormat("without_header_footer");
+        QCOMPARE(child(screen.get(), "letterheadPlaceholder")->height(), 40);
+    }
+
+    void theLetterheadToggleLeavesTheMarginBlank()
+    {
+        auto screen = openPage();
+        QVERIFY(screen);
+        const int before = server().requestCount();
+        QVERIFY(child(screen.get(), "drawnLetterhead")->isVisibleTo(screen.get()));
+        QVERIFY(!child(screen.get(), "letterheadPlaceholder")->isVisibleTo(screen.get()));
+
+        auto segments = screen->findChildren<QRadioButton *>("reportFormatSegment");
+        QCOMPARE(segments.size(), 2);
+        QCOMPARE(segments[1]->accessibleName(), "Without Header (Letterhead)");
+        segments[1]->click();
+        QCOMPARE(screen->selectedFormat(), "without_header_footer");
+        QVERIFY(!child(screen.get(), "drawnLetterhead")->isVisibleTo(screen.get()));
+        QWidget *placeholder = child(screen.get(), "letterheadPlaceholder");
+        QVERIFY(placeholder->isVisibleTo(screen.get()));
+        QCOMPARE(placeholder->height(), 180);   // a top margin of 250, held to 180
+        QVERIFY(child(screen.get(), "signatureRow")->isVisibleTo(screen.get()));
+        QCOMPARE(server().requestCount(), before);
+    }
+
+    void downloadUsesThePageFormat_data()
+    {
+        QTest::addColumn<bool>("letterhead");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("complete") << false << "with_header_footer";
+        QTest::newRow("letterhead") << true << "without_header_footer";
+    }
+    void downloadUsesThePageFormat()
+    {
+        QFETCH(bool, letterhead);
+        QFETCH(QString, format);
+        const QUrl route = ApiService::reportPdfRoutes(7, format, QStringLiteral("a4")).first();
+        server().on("GET", route.path(), FakeResponse::raw(200, samplePdf(), "application/pdf"));
+        auto screen = openPage();
+        QVERIFY(screen);
+        if (letterhead)
+            screen->findChildren<QRadioButton *>("reportFormatSegment")[1]->click();
+
+        child<CustomButton>(screen.get(), "downloadPdfButton")->click();
+        QCOMPARE(child<CustomButton>(screen.get(), "downloadPdfButton")->text(), "Saving...");
+        QVERIFY(!child<CustomButton>(screen.get(), "downloadPdfButton")->isEnabled());
+        QTRY_COMPARE(handler.opened.size(), 1);
+        QCOMPARE(dialogs.suggested, QStringList{"Report_BK-1042_a4_" + format + ".pdf"});
+        const auto sent = server().requests("GET", route.path());
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent[0].queryItems().queryItemValue("format"), format);
+        QCOMPARE(sent[0].queryItems().queryItemValue("paper"), "a4");
+        QFile saved(*dialogs.answer);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QVERIFY(saved.readAll().startsWith("%PDF-"));
+        QTRY_COMPARE(barText(screen.get()), "Saved: " + *dialogs.answer);
+        QTRY_COMPARE(child<CustomButton>(screen.get(), "downloadPdfButton")->text(), "Download PDF");
+    }
+
+    void printSpoolsTheReport()
+    {
+        const QUrl route = ApiService::reportPdfRoutes(7, "with_header_footer", "a4").first();
+        server().on("GET", route.path(), FakeResponse::raw(200, samplePdf(), "application/pdf"));
+        auto screen = openPage();
+        QVERIFY(screen);
+        child<CustomButton>(screen.get(), "printReportButton")->click();
+        QCOMPARE(barText(screen.get()), "Opening printer / spooling Report PDF (A4)...");
+        QCOMPARE(child<CustomButton>(screen.get(), "printReportButton")->text(), "Printing...");
+        QTRY_COMPARE(handler.printed.size(), 1);
+        QTRY_COMPARE(child<CustomButton>(screen.get(), "printReportButton")->text(), "Print Report");
+        QVERIFY(dialogs.suggested.isEmpty());
+    }
+
+    void theInvoiceIsAskedForByTheRightId_data()
+    {
+        QTest::addColumn<bool>("withBooking");
+        QTest::addColumn<qint64>("invoiceId");   // 0: none
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("invoice id") << true << qint64(301) << ApiService::invoicePdfRoutes(301, "x", false, "a5").first().path()
+                                    << "Invoice_BK-1042_a5_with_header_footer.pdf";
+        QTest::newRow("booking id stands in") << true << qint64(0)
+                                              << ApiService::invoicePdfRoutes(41, "x", true, "a5").first().path()
+                                              << "Invoice_BK-1042_a5_with_header_footer.pdf";
+        QTest::newRow("no booking: the report id") << false << qint64(0)
+                                                   << ApiService::invoicePdfRoutes(7, "x", true, "a5").first().path()
+                                                   << "Invoice_BK-41_a5_with_header_footer.pdf";
+    }
+    void theInvoiceIsAskedForByTheRightId()
+    {
+        QFETCH(bool, withBooking);
+        QFETCH(qint64, invoiceId);
+        QFETCH(QString, path);
+        QFETCH(QString, fileName);
+        server().on("GET", path, FakeResponse::raw(200, samplePdf(), "application/pdf"));
+        auto screen = openPage(listed(withBooking, invoiceId ? std::optional<qint64>(invoiceId) : std::nullopt));
+        QVERIFY(screen);
+        auto task = screen->downloadInvoicePdf("with_header_footer", "a5");
+        QCOMPARE(barText(screen.get()), "Downloading Invoice PDF Receipt (A5)...");
+        QTRY_COMPARE(handler.opened.size(), 1);
+        QCOMPARE(server().requests("GET", path).size(), 1);
+        QCOMPARE(dialogs.suggested, QStringList{fileName});
+    }
+
+    void emailSendsTheTypedAddress()
+    {
+        server().onJson("POST", "/api/pathology/reports/7/email", 200,
+                        QJsonObject{{"success", true}, {"message", "Report mailed to x@y.in"}});
+        auto screen = openPage();
+        QVERIFY(screen);
+        QToolButton *send = nullptr;
+        for (auto *b : screen->findChildren<QToolButton *>("reportBarAction"))
+            if (b->accessibleName() == "Send Email")
+                send = b;
+        QVERIFY(send);
+        send->click();
+        QLineEdit *field = nullptr;
+        QTRY_VERIFY((field = screen->findChild<QLineEdit *>("recipientEmail")));
+        QCOMPARE(field->text(), "asha@example.in");
+        field->setText("  x@y.in ");
+        screen->findChild<QPushButton *>("dialogPrimary")->click();
+        QTRY_COMPARE(server().requests("POST", "/api/pathology/reports/7/email").size(), 1);
+        const auto sent = server().requests("POST", "/api/pathology/reports/7/email");
+        QCOMPARE(sent[0].json(), (QJsonObject{{"email", "x@y.in"}, {"format", "with_header_footer"}}));
+        QTRY_COMPARE(barText(screen.get()), "Report mailed to x@y.in");
+    }
+
+    void aRefusedEmailSaysWhy()
+    {
+        server().onJson("POST", "/api/pathology/reports/7/email", 422, QJsonObject{{"success", false}, {"message", "SMTP is not set up"}});
+        auto screen = openPage();
+        QVERIFY(screen);
+        auto task = screen->handleEmail();
+        QTRY_VERIFY(screen->findChild<QPushButton *>("dialogPrimary"));
+        screen->findChild<QPushButton *>("dialogPrimary")->click();
+        QLabel *text = nullptr;
+        QTRY_VERIFY((text = screen->findChild<QLabel *>("emailFailureText")));
+        QCOMPARE(text->text(), "SMTP is not set up");
+        QTRY_VERIFY(!screen->findChild<QLineEdit *>("recipientEmail"));
+    }
+
+    void theEditorFiguresFollowTheFields()
+    {
+        server().on("GET", "/api/pathology/reports/7/payment-details", FakeResponse::raw(200, kPaymentDetails, "application/json"));
+        auto screen = openPage();
+        QVERIFY(screen);
+        ReportPaymentEditorSheet *sheet = openEditor(screen.get());
+        QVERIFY(sheet);
+        QCOMPARE(sheet->findChild<QLabel *>("figure_subtotal")->text(), "₹1000.00");
+        QCOMPARE(sheet->findChild<QLabel *>("figure_due")->text(), "₹600.00");
+        QCOMPARE(sheet->findChild<QLineEdit *>("packagePrice_3")->text(), "600.00");
+
+        sheet->findChild<QLineEdit *>("discountField")->setText("100");
+        sheet->findChild<QLineEdit *>("amountField")->setText("50");
+        QCOMPARE(sheet->findChild<QLabel *>("figure_net_payable")->text(), "₹900.00");
+        QCOMPARE(sheet->findChild<QLabel *>("figure_paid")->text(), "₹450.00");
+        QCOMPARE(sheet->findChild<QLabel *>("figure_due")->text(), "₹450.00");
+
+        sheet->findChild<QPushButton *>("payFullDueChip")->click();
+        QCOMPARE(sheet->findChild<QLineEdit *>("amountField")->text(), "500.00");
+        QCOMPARE(sheet->findChild<QLabel *>("figure_due")->text(), "₹0.00");
+        QVERIFY(sheet->findChild<QWidget *>("paymentHistory")->isVisibleTo(sheet));
+    }
+
+    void theEditorSavesWhatItShowsAndReloadsThePage()
+    {
+        server().on("GET", "/api/pathology/reports/7/payment-details", FakeResponse::raw(200, kPaymentDetails, "application/json"));
+        server().onJson("POST", "/api/pathology/reports/7/payment", 200, QJsonObject{{"success", true}, {"message", "Payment saved"}});
+        auto screen = openPage();
+        QVERIFY(screen);
+        QPointer<ReportPaymentEditorSheet> sheet = openEditor(screen.get());
+        QVERIFY(sheet);
+        sheet->findChild<QLineEdit *>("testPrice_11")->setText("450.5");
+        sheet->findChild<QLineEdit *>("discountField")->clear();
+        sheet->findChild<QLineEdit *>("amountField")->setText("200");
+        auto *mode = sheet->findChild<QComboBox *>("paymentModeField");
+        mode->setCurrentIndex(1);
+        sheet->findChild<QLineEdit *>("notesField")->setText(" ref 9 ");
+        sheet->findChild<CustomButton *>("savePaymentButton")->click();
+
+        QTRY_COMPARE(server().requests("POST", "/api/pathology/reports/7/payment").size(), 1);
+        const QJsonObject body = server().requests("POST", "/api/pathology/reports/7/payment")[0].json();
+        QCOMPARE(QJsonDocument(body).toJson(QJsonDocument::Compact),
+                 QJsonDocument(obj(R"({"package_prices": {"3": 600}, "test_prices": {"11": 450.5}, "discount": 0,
+                                       "tax": 0, "add_payment": 200, "payment_mode": "UPI", "notes": "ref 9"})"))
+                     .toJson(QJsonDocument::Compact));
+        QTRY_VERIFY(!sheet || sheet->isClosed());
+        QTRY_COMPARE(server().requests("GET", "/api/pathology/reports/7").size(), 2);
+        QTRY_COMPARE(barText(screen.get()), "Payment saved");
+    }
+
+    void theEditorStaysOpenWhenTheSaveIsRefused()
+    {
+        server().on("GET", "/api/pathology/reports/7/payment-details", FakeResponse::raw(200, kPaymentDetails, "application/json"));
+        server().onJson("POST", "/api/pathology/reports/7/payment", 422,
+                        QJsonObject{{"success", false}, {"message", "The payment is more than the amount due."}});
+        auto screen = openPage();
+        QVERIFY(screen);
+        ReportPaymentEditorSheet *sheet = openEditor(screen.get());
+        QVERIFY(sheet);
+        sheet->findChild<QLineEdit *>("amountField")->setText("900");
+        sheet->findChild<CustomButton *>("savePaymentButton")->click();
+        QTRY_COMPARE(barText(screen.get()), "The payment is more than the amount due.");
+        QVERIFY(!sheet->isClosed());
+        QCOMPARE(sheet->findChild<QLineEdit *>("amountField")->text(), "900");
+        QTRY_VERIFY(!sheet->isBusy());
+        QCOMPARE(server().requests("GET", "/api/pathology/reports/7").size(), 1);
+    }
+
+    void theEditorRefusesAPriceItCannotRead()
+    {
+        server().on("GET", "/api/pathology/reports/7/payment-details", FakeResponse::raw(200, kPaymentDetails, "application/json"));
+        auto screen = openPage();
+        QVERIFY(screen);
+        ReportPaymentEditorSheet *sheet = openEditor(screen.get());
+        QVERIFY(sheet);
+        sheet->findChild<QLineEdit *>("packagePrice_3")->setText("abc");
+        QCOMPARE(sheet->findChild<QLabel *>("figure_subtotal")->text(), "₹400.00");
+        sheet->findChild<CustomButton *>("savePaymentButton")->click();
+        QCOMPARE(sheet->errorText(), std::optional<QString>("Enter a valid price for CBC."));
+        QTest::qWait(100);
+        QCOMPARE(server().requests("POST", "/api/pathology/reports/7/payment").size(), 0);
+    }
+
+    void theEditorSaysWhyItCouldNotLoad_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no data") << QByteArray(R"({"success": true, "data": null})") << "Failed to load report billing details.";
+        QTest::newRow("refused with a reason") << QByteArray(R"({"success": false, "message": "Report locked"})") << "Report locked";
+        QTest::newRow("price as text") << QByteArray(R"({"success": true, "data": {"unassigned_tests": [{"id": 1, "price": "9"}]}})")
+                                       << "Error loading billing details: \"price\" is not a number";
+    }
+    void theEditorSaysWhyItCouldNotLoad()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, message);
+        server().on("GET", "/api/pathology/reports/7/payment-details", FakeResponse::raw(200, answer, "application/json"));
+        auto screen = openPage();
+        QVERIFY(screen);
+        ReportPaymentEditorSheet *sheet = openEditor(screen.get());
+        QVERIFY(sheet);
+        QCOMPARE(sheet->loadError(), std::optional<QString>(message));
+        QCOMPARE(sheet->findChild<QLabel *>("paymentLoadError")->text(), message);
+
+        server().on("GET", "/api/pathology/reports/7/payment-details", FakeResponse::raw(200, kPaymentDetails, "application/json"));
+        sheet->findChild<CustomButton *>("tryAgainButton")->click();
+        QTRY_VERIFY(!sheet->isLoading() && !sheet->loadError());
+        QCOMPARE(sheet->findChild<QLabel *>("figure_subtotal")->text(), "₹1000.00");
+    }
+};
+
+QTEST_MAIN(TestUiReportDetail)
+#include "tst_ui_reportdetail.moc"

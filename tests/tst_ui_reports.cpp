@@ -1,0 +1,320 @@
+#include "models/ListRoles.h"
+#include "models/ReportsTableModel.h"
+#include "providers/ReportProvider.h"
+#include "providers/StateRegistry.h"
+#include "screens/reports/ReportOutputActions.h"
+#include "screens/reports/ReportsListScreen.h"
+#include "screens/reports/ResultEntrySheet.h"
+#include "services/DocumentHandler.h"
+#include "services/FileDialogs.h"
+#include "services/StorageService.h"
+#include "services/api/ApiDocumentCalls.h"
+#include "widgets/AppStyle.h"
+#include "widgets/CustomButton.h"
+#include "widgets/MessageBar.h"
+#include "widgets/ModalOverlay.h"
+#include "widgets/list/RecordTableView.h"
+
+#include "LabFixture.h"
+
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+QJsonObject booking(int id, const QString &no, const QJsonValue &invoiceId = QJsonValue())
+{
+    QJsonObject b{{"id", id},
+                  {"booking_no", no},
+                  {"patient", QJsonObject{{"name", "Asha Rao"}, {"phone", "9876543210"}, {"gender", "Female"}, {"age", 34}}},
+                  {"total_amount", 500},
+                  {"tests", QJsonArray{QJsonObject{{"id", 11}, {"name", "Haemoglobin"}, {"unit", "g/dL"}, {"normal_range", "12 - 15"}},
+                                       QJsonObject{{"id", 12}, {"name", "WBC Count"}, {"unit", ""}, {"normal_range", ""}}}}};
+    if (!invoiceId.isNull())
+        b.insert("invoice_id", invoiceId);
+    return b;
+}
+
+QJsonObject report(int id, const QString &status, const QJsonValue &invoiceId = 300)
+{
+    return QJsonObject{{"id", id}, {"booking_id", id - 200}, {"status", status},
+                       {"booking", booking(id - 200, QStringLiteral("BK-%1").arg(id - 200), invoiceId)}};
+}
+
+QJsonObject listBody(const QJsonArray &rows)
+{
+    return QJsonObject{{"success", true}, {"data", rows}, {"stats", QJsonObject{{"pending", 2}, {"in_process", 0}, {"approved", 1}}}};
+}
+
+QJsonObject detailOf(const QJsonObject &listed, const QJsonArray &results)
+{
+    QJsonObject r = listed;
+    r.insert("results", results);
+    return QJsonObject{{"success", true}, {"report", r}};
+}
+
+QByteArray pdf()
+{
+    return "%PDF-1.4\n1 0 obj << /Type /Catalog >> endobj\n" + QByteArray(300, ' ') + "\n%%EOF\n";
+}
+
+class FakeDialogs final : public FileDialogs {
+public:
+    std::optional<QString> answer;
+    QStringList suggested;
+    QCoro::Task<std::optional<QString>> saveFile(QString, QString name, QStringList) override
+    {
+        suggested << name;
+        std::optional<QString> copy = answer;
+        co_return copy;
+    }
+    QCoro::Task<std::optional<QString>> openFile(QString, QStringList) override { co_return std::nullopt; }
+    QCoro::Task<std::optional<QString>> pickImage(QString) override { co_return std::nullopt; }
+};
+
+class FakeHandler final : public DocumentHandler {
+public:
+    bool printWorks = false;
+    bool openWorks = false;
+    QStringList printed;
+    QStringList opened;
+    QCoro::Task<bool> printFile(QString path) override
+    {
+        printed << path;
+        co_return printWorks;
+    }
+    bool openFile(const QString &path) override
+    {
+        opened << path;
+        return openWorks;
+    }
+    bool openUrl(const QUrl &) override { return false; }
+};
+
+QPushButton *buttonWithText(QWidget *root, const QString &text)
+{
+    for (QPushButton *b : root->findChildren<QPushButton *>())
+        if (b->text() == text && b->isVisibleTo(root))
+            return b;
+    return nullptr;
+}
+
+} // namespace
+
+class TestUiReports : public QObject {
+    Q_OBJECT
+
+    std::optional<LabFixture> lab;
+    FakeLabServer &server() const { return lab->server(); }
+    FakeDialogs dialogs;
+    FakeHandler handler;
+    QTemporaryDir saveDir;
+    QStringList messages;
+
+    QList<RecordedRequest> listRequests() const { return server().requests("GET", "/api/pathology/reports"); }
+
+    std::unique_ptr<ReportsListScreen> showScreen(const QJsonArray &rows)
+    {
+        server().onJson("GET", "/api/pathology/reports", 200, listBody(rows));
+        auto screen = std::make_unique<ReportsListScreen>(StateRegistry::instance().reports());
+        screen->resize(1300, 900);
+        screen->show();
+        [] { QTRY_VERIFY(StateRegistry::instance().reports().hasLoaded() && !StateRegistry::instance().reports().isLoading()); }();
+        connect(MessageBar::forWindow(screen.get()), &MessageBar::messageShown, this, [this](const QString &t) { messages << t; });
+        return screen;
+    }
+
+    ResultEntrySheet *openSheet(ReportsListScreen &screen, const ReportModel &report)
+    {
+        screen.openResultEntry(report);
+        ResultEntrySheet *sheet = nullptr;
+        [&] { QTRY_VERIFY((sheet = screen.window()->findChild<ResultEntrySheet *>())); }();
+        return sheet;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { AppStyle::apply(*qobject_cast<QApplication *>(QCoreApplication::instance())); }
+
+    void init()
+    {
+        lab.emplace();
+        QVERIFY(lab->isRunning());
+        QVERIFY(lab->signIn());
+        QVERIFY(saveDir.isValid());
+        dialogs = FakeDialogs();
+        handler = FakeHandler();
+        FileDialogs::setInstance(&dialogs);
+        DocumentHandler::setInstance(&handler);
+        messages.clear();
+        MessageBar::gapMs = 0;
+    }
+    void cleanup()
+    {
+        FileDialogs::setInstance(nullptr);
+        DocumentHandler::setInstance(nullptr);
+        lab.reset();
+    }
+
+    void tableShowsTheServersReports()
+    {
+        auto screen = showScreen({report(201, "pending"), report(202, "Pending"), report(203, "approved")});
+        auto *table = screen->findChild<RecordTableView *>("reportsTable");
+        QVERIFY(table && table->isVisibleTo(screen.get()));
+        QTRY_COMPARE(table->model()->rowCount(), 3);
+        const QAbstractItemModel *m = table->model();
+        QCOMPARE(m->index(0, ReportsTableModel::Booking).data().toString(), QStringLiteral("BK-1"));
+        QCOMPARE(m->index(0, ReportsTableModel::Patient).data(ListRoles::Detail).toString(), QStringLiteral("34 Yrs / Female | 9876543210"));
+        // Result entry leads only for a status written exactly "pending".
+        QCOMPARE(m->index(0, ReportsTableModel::Actions).data(ReportsTableModel::ActionTextsRole).toStringList().value(1),
+                 QStringLiteral("Enter Results"));
+        QCOMPARE(m->index(1, ReportsTableModel::Actions).data(ReportsTableModel::ActionTextsRole).toStringList().value(1),
+                 QStringLiteral("Edit Report"));
+        QVERIFY(!m->index(2, ReportsTableModel::Actions).data(ReportsTableModel::ActionKeysRole).toStringList().contains("approve"));
+        QCOMPARE(m->index(2, ReportsTableModel::ApprovedBy).data().toString(), QStringLiteral("Dr. Pathologist"));
+        QCOMPARE(screen->findChild<QLabel *>("reportsCount")->text(), QStringLiteral("3 Reports"));
+        // The chips count what the server counted; "All Reports" what was loaded.
+        QCOMPARE(screen->findChild<QPushButton *>("reportChip_all")->accessibleName(), QStringLiteral("All Reports, 3"));
+        QCOMPARE(screen->findChild<QPushButton *>("reportChip_pending")->accessibleName(), QStringLiteral("Pending Entry, 2"));
+        QCOMPARE(screen->findChild<QPushButton *>("reportChip_in_process")->accessibleName(), QStringLiteral("Pending Approval"));
+
+        // The search filters what is loaded without asking the server.
+        screen->findChild<QLineEdit *>("reportsSearch")->setText("bk-2");
+        QCOMPARE(table->model()->rowCount(), 1);
+        QCOMPARE(screen->findChild<QLabel *>("reportsCount")->text(), QStringLiteral("1 Report"));
+        QCOMPARE(listRequests().size(), 1);
+
+        // A chip loads with its status and the search as typed.
+        screen->findChild<QPushButton *>("reportChip_pending")->click();
+        QTRY_COMPARE(listRequests().size(), 2);
+        QCOMPARE(listRequests().last().query, QStringLiteral("search=bk-2&status=pending"));
+    }
+
+    void cardsShowTheirButtons()
+    {
+        auto screen = showScreen({report(201, "pending"), report(203, "APPROVED")});
+        screen->findChild<QPushButton *>("viewMode_cards")->click();
+        QWidget *card = nullptr;
+        QTRY_VERIFY((card = screen->findChild<QWidget *>("reportCard_203")));
+        QCOMPARE(card->findChild<QLabel *>("statusPill")->text(), QStringLiteral("APPROVED"));
+        QVERIFY(card->findChild<QPushButton *>("cardAction_results"));
+        QCOMPARE(card->findChild<QPushButton *>("cardAction_results")->text(), QStringLiteral("Edit Values"));
+        QVERIFY(!card->findChild<QPushButton *>("cardAction_approve"));
+        QWidget *pending = screen->findChild<QWidget *>("reportCard_201");
+        QCOMPARE(pending->findChild<QPushButton *>("cardAction_results")->text(), QStringLiteral("Enter Values"));
+        QVERIFY(pending->findChild<QPushButton *>("cardAction_approve"));
+        QCOMPARE(ReportsListScreen::cardColumns(1099), 1);
+        QCOMPARE(ReportsListScreen::cardColumns(1100), 2);
+    }
+
+    // Typed into all day: Enter moves on, a failed save keeps every value, a good one sends
+    // every id, reloads the list and closes.
+    void resultEntryFlow()
+    {
+        const QJsonObject listed = report(201, "pending");
+        auto screen = showScreen({listed});
+        server().onJson("GET", "/api/pathology/reports/201", 200, detailOf(listed, {QJsonObject{{"test_id", 11}, {"result_value", " 13.4 "}}}),
+                        400);
+        const ReportModel model = *ReportModel::fromJson(listed);
+        ResultEntrySheet *sheet = openSheet(*screen, model);
+        auto *save = sheet->findChild<CustomButton *>("saveResultsButton");
+        QVERIFY(save);
+        // Nothing can be saved before the stored values are known.
+        QVERIFY(!save->isEnabled());
+        QTRY_VERIFY(!sheet->isLoading());
+        QVERIFY(save->isEnabled());
+        QCOMPARE(sheet->findChild<QLabel *>("resultEntrySubtitle")->text(), QStringLiteral("Booking #BK-1 - Asha Rao"));
+        QCOMPARE(sheet->findChild<QLabel *>("resultRange_11")->text(), QStringLiteral("Range: 12 - 15 (g/dL)"));
+        QCOMPARE(sheet->findChild<QLabel *>("resultRange_12")->text(), QStringLiteral("Range: --- "));
+        QLineEdit *hb = sheet->inputFor(11);
+        QLineEdit *wbc = sheet->inputFor(12);
+        QCOMPARE(hb->text(), QStringLiteral("13.4"));
+        QCOMPARE(wbc->text(), QString());
+
+        sheet->window()->activateWindow();
+        hb->setFocus();
+        QTRY_VERIFY(hb->hasFocus());
+        QTest::keyClick(hb, Qt::Key_Return);
+        QTRY_VERIFY(wbc->hasFocus());
+        QTest::keyClicks(wbc, " 7200 ");
+
+        server().onJson("POST", "/api/pathology/reports/201/results", 500, QJsonObject{{"message", "down"}});
+        save->click();
+        QTRY_COMPARE(server().requests("POST", "/api/pathology/reports/201/results").size(), 1);
+        QTRY_VERIFY(!sheet->isBusy());
+        QVERIFY(!sheet->isClosed());
+        QCOMPARE(wbc->text(), QStringLiteral(" 7200 "));
+        QTRY_VERIFY(messages.contains(QStringLiteral("Failed to save results.")));
+        QCOMPARE(listRequests().size(), 1);
+
+        server().onJson("POST", "/api/pathology/reports/201/results", 200, QJsonObject{{"success", true}});
+        save->click();
+        QTRY_COMPARE(server().requests("POST", "/api/pathology/reports/201/results").size(), 2);
+        // The untouched value goes back as stored; the typed one without its blanks.
+        QCOMPARE(server().requests("POST", "/api/pathology/reports/201/results").last().json(),
+                 (QJsonObject{{"results", QJsonObject{{"11", " 13.4 "}, {"12", "7200"}}}}));
+        QTRY_COMPARE(listRequests().size(), 2);
+        QTRY_VERIFY(messages.contains(QStringLiteral("Diagnostic parameter results saved successfully!")));
+        QTRY_VERIFY(!screen->window()->findChild<ResultEntrySheet *>() || screen->window()->findChild<ResultEntrySheet *>()->isClosed());
+    }
+
+    void storedCopyOpensReadOnly()
+    {
+        const QJsonObject listed = report(201, "in_process");
+        auto screen = showScreen({listed});
+        StorageService::cacheReportData(201, detailOf(listed, {QJsonObject{{"test_id", 11}, {"result_value", "12.2"}}}));
+        server().on("GET", "/api/pathology/reports/201", FakeResponse::raw(502, "<html>Bad gateway</html>"));
+        ResultEntrySheet *sheet = openSheet(*screen, *ReportModel::fromJson(listed));
+        QTRY_VERIFY(!sheet->isLoading());
+        QVERIFY(sheet->noticeText().has_value());
+        QCOMPARE(sheet->inputFor(11)->text(), QStringLiteral("12.2"));
+        QVERIFY(sheet->inputFor(11)->isReadOnly());
+        QVERIFY(!sheet->findChild<CustomButton *>("saveResultsButton")->isEnabled());
+    }
+
+    void approveAsksThenReloads()
+    {
+        auto screen = showScreen({report(202, "in_process")});
+        server().onJson("POST", "/api/pathology/reports/202/approve", 200, QJsonObject{{"success", true}});
+        screen->runAction("approve", StateRegistry::instance().reports().reports().first());
+        QPushButton *confirm = nullptr;
+        QTRY_VERIFY((confirm = buttonWithText(screen->window(), "Confirm Approval")));
+        QVERIFY(server().requests("POST", "/api/pathology/reports/202/approve").isEmpty());
+        confirm->click();
+        QTRY_COMPARE(server().requests("POST", "/api/pathology/reports/202/approve").size(), 1);
+        QTRY_COMPARE(listRequests().size(), 2);
+        QTRY_VERIFY(messages.contains(QStringLiteral("Report approved & released successfully!")));
+    }
+
+    void failedPrintFallsBackToSave()
+    {
+        const QJsonObject listed = report(201, "approved");
+        auto screen = showScreen({listed});
+        for (const QUrl &url : ApiDocumentCalls::reportPdfRoutes(201, "without_header_footer", "a4"))
+            server().on("GET", url.path(), FakeResponse::raw(200, pdf(), "application/pdf"));
+        dialogs.answer = saveDir.filePath("report.pdf");
+        QCoro::waitFor(ReportOutputActions::printReportPdf(screen.get(), *ReportModel::fromJson(listed), "without_header_footer"));
+        QCOMPARE(handler.printed.size(), 1);
+        QCOMPARE(dialogs.suggested, QStringList{"Report_BK-1_without_header_footer.pdf"});
+        QVERIFY(QFile::exists(saveDir.filePath("report.pdf")));
+        QCOMPARE(handler.opened.last(), saveDir.filePath("report.pdf"));
+        QTRY_VERIFY(messages.contains(QStringLiteral("Downloading Diagnostic PDF Report...")));
+        QTRY_VERIFY(messages.contains(QStringLiteral("Saved: report.pdf")));
+    }
+
+    // A booking without an invoice id has no invoice to send: nothing is asked and no
+    // other kind of id goes out as an invoice id.
+    void invoiceWhatsAppNeedsAnInvoiceId()
+    {
+        const QJsonObject listed = report(201, "approved", QJsonValue());
+        auto screen = showScreen({listed});
+        QCoro::waitFor(ReportOutputActions::handleInvoiceWhatsApp(screen.get(), *ReportModel::fromJson(listed)));
+        QVERIFY(ModalOverlay::openOver(screen.get()).isEmpty());
+        QTRY_VERIFY(messages.contains(QStringLiteral("No invoice has been issued for this booking yet, so none can be sent.")));
+    }
+};
+
+QTEST_MAIN(TestUiReports)
+#include "tst_ui_reports.moc"
