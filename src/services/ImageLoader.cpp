@@ -97,7 +97,7 @@ bool ImageLoader::fetch(const QUrl &url, QObject *context, std::function<void(co
 
 QCoro::Task<QImage> ImageLoader::load(QUrl url)
 {
-    ImageArrival arrival{this, std::move(url)};
+    ImageArrival arrival{this, std::move(url), {}, false, false, {}};
     QImage image = co_await arrival;
     co_return image;
 }

@@ -123,7 +123,7 @@ void SampleLab::registerMessagingRoutes()
         const qint64 id = SampleLabRoutes::idAt(r, 4);
         return FakeResponse::json(200, message(true, QStringLiteral("Your booking #%1 at the Sample Pathology Laboratory is confirmed.").arg(id)));
     });
-    for (const QString route : {QStringLiteral("/api/pathology/reports/{id}/whatsapp"), QStringLiteral("/api/pathology/invoices/{id}/whatsapp")}) {
+    for (const QString &route : {QStringLiteral("/api/pathology/reports/{id}/whatsapp"), QStringLiteral("/api/pathology/invoices/{id}/whatsapp")}) {
         m_server.onHandler("POST", route, [](const RecordedRequest &r) {
             if (!isDispatchPhone(r.json().value("phone").toString()))
                 return refused(422, QStringLiteral("The phone field must be a mobile number."));
