@@ -296,9 +296,11 @@ private Q_SLOTS:
         QCOMPARE(local.patientIdStr, "PAT-88218");
 
         const PatientItem hari = provider->allPatients().last();
+        PatientChanges rename;
+        rename.name = QStringLiteral("Indu R");
         const auto call = [&](const PatientItem &patient) {
             return remove ? QCoro::waitFor(provider->deletePatient(patient))
-                          : QCoro::waitFor(provider->updatePatient(patient, PatientChanges{.name = "Indu R"}));
+                          : QCoro::waitFor(provider->updatePatient(patient, rename));
         };
         // The made-up display id, as the row gives it, never goes into a route.
         QVERIFY(!call(local));
