@@ -246,6 +246,12 @@ QLabel#statusBadge { border-radius: 12px; padding: 4px 12px; font-weight: 700; f
 QLabel#statusBadge[linked="true"] { background-color: @successWash; color: @successInk; }
 QLabel#statusBadge[linked="false"] { background-color: @dangerSoft; color: @danger; }
 
+/* Report cards */
+ReportCard QLabel#bookingTag { color: #0369A1; background-color: #E0F2FE; border-radius: 6px; padding: 2px 8px; }
+ReportCard QLabel#reportAvatar { color: #0D9488; background-color: #CCFBF1; border-radius: 19px; }
+ReportCard QLabel#sampleTag { color: #334155; background-color: #F1F5F9; border-radius: 6px; padding: 2px 8px; }
+ReportCard QPushButton#testPill { color: #115E59; background-color: #F0FDFA; border: 1px solid #99F6E4; border-radius: 10px; padding: 3px 8px; }
+ReportCard QPushButton#testPill:focus { border: 1px solid #0D9488; }
 /* Booking wizard and success page */
 QFrame#bookingCard { background-color: @surface; border: 1px solid @cardBorder; border-radius: 14px; }
 QFrame#wizardAppBar { background-color: @surface; border-bottom: 1px solid @divider; }

@@ -87,7 +87,6 @@ void ReportCard::rebuild()
     auto *tag = new QLabel(bookingLabel(r), m_body);
     tag->setObjectName(QStringLiteral("bookingTag"));
     tag->setFont(AppTheme::font(11.5, QFont::Bold));
-    tag->setStyleSheet(QStringLiteral("color: #0369A1; background-color: #E0F2FE; border-radius: 6px; padding: 2px 8px;"));
     top->addWidget(tag);
     auto *date = textLabel(r.reportDate, AppTheme::TextRole::caption, 11.5, QFont::Medium, m_body);
     date->setObjectName(QStringLiteral("reportDate"));
@@ -105,7 +104,7 @@ void ReportCard::rebuild()
     avatar->setFixedSize(38, 38);
     avatar->setAlignment(Qt::AlignCenter);
     avatar->setFont(AppTheme::font(15, QFont::Bold));
-    avatar->setStyleSheet(QStringLiteral("color: #0D9488; background-color: #CCFBF1; border-radius: 19px;"));
+    avatar->setObjectName(QStringLiteral("reportAvatar"));
     patient->addWidget(avatar);
     auto *names = new QVBoxLayout();
     names->setSpacing(1);
@@ -126,7 +125,6 @@ void ReportCard::rebuild()
             auto *chip = new QLabel(sample.sampleTypeName + QStringLiteral(": ") + sample.barcode, samples);
             chip->setObjectName(QStringLiteral("sampleTag"));
             chip->setFont(AppTheme::font(11, QFont::DemiBold));
-            chip->setStyleSheet(QStringLiteral("color: #334155; background-color: #F1F5F9; border-radius: 6px; padding: 2px 8px;"));
             samples->addChip(chip);
         }
         m_column->addWidget(samples);
@@ -145,9 +143,6 @@ void ReportCard::rebuild()
             pill->setCursor(Qt::PointingHandCursor);
             pill->setIcon(Icons::icon(QStringLiteral("category"), QColor(0x0D, 0x94, 0x88)));
             pill->setFont(AppTheme::font(10.5, QFont::Bold));
-            pill->setStyleSheet(QStringLiteral("QPushButton { color: #115E59; background-color: #F0FDFA; border: 1px solid #99F6E4;"
-                                               " border-radius: 10px; padding: 3px 8px; }"
-                                               " QPushButton:focus { border: 1px solid #0D9488; }"));
             const QList<TestModel> tests = group.tests;
             const QString title = group.label;
             connect(pill, &QPushButton::clicked, this, [this, tests, title] { m_screen.showIncludedTests(m_report, tests, title); });
