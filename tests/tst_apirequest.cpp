@@ -2,6 +2,7 @@
 #include "models/UserModel.h"
 #include "services/ApiService.h"
 #include "services/StorageService.h"
+#include "services/api/WriteOutcome.h"
 
 #include "LabFixture.h"
 
@@ -340,6 +341,49 @@ private Q_SLOTS:
         QFETCH(QJsonValue, message);
         QFETCH(QString, expected);
         QCOMPARE(ApiService::_formatErrorMessage(message), expected);
+    }
+
+    void writeOutcome_data()
+    {
+        QTest::addColumn<bool>("answered");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("message");
+        const int done = int(WriteOutcome::Kind::Done), refused = int(WriteOutcome::Kind::Refused),
+                  unknown = int(WriteOutcome::Kind::Unknown);
+        QTest::newRow("200 object") << true << 200 << QByteArray(R"({"success":true,"id":4})") << done << "";
+        QTest::newRow("201 without success key") << true << 201 << QByteArray(R"({"id":4})") << done << "";
+        QTest::newRow("204 empty") << true << 204 << QByteArray() << done << "";
+        QTest::newRow("200 says it failed") << true << 200 << QByteArray(R"({"success":false,"message":"Invoice closed"})")
+                                            << refused << "Invoice closed";
+        QTest::newRow("200 failed, error key") << true << 200 << QByteArray(R"({"success":false,"error":"Locked"})")
+                                               << refused << "Locked";
+        QTest::newRow("200 html page") << true << 200 << QByteArray("<html>Gateway</html>") << unknown << "";
+        QTest::newRow("200 json array") << true << 200 << QByteArray("[1]") << unknown << "";
+        QTest::newRow("422 with message") << true << 422 << QByteArray(R"({"message":"Amount too high"})") << refused
+                                          << "Amount too high";
+        QTest::newRow("400 without body") << true << 400 << QByteArray() << refused << "";
+        QTest::newRow("302") << true << 302 << QByteArray() << unknown << "";
+        QTest::newRow("500 with message") << true << 500 << QByteArray(R"({"message":"db down"})") << unknown << "";
+        QTest::newRow("no answer") << false << 0 << QByteArray() << unknown << "";
+    }
+    void writeOutcome()
+    {
+        QFETCH(bool, answered);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(int, kind);
+        QFETCH(QString, message);
+        HttpReply reply;
+        reply.answered = answered;
+        reply.status = status;
+        reply.body = body;
+        const WriteOutcome outcome = WriteOutcome::read(reply);
+        QCOMPARE(int(outcome.kind), kind);
+        QCOMPARE(outcome.message, message);
+        if (outcome.refused() && message.isEmpty())
+            QCOMPARE(outcome.refusalText("Payment refused"), QStringLiteral("Payment refused (HTTP %1)").arg(status));
     }
 
     void safeJsonDecode()
