@@ -65,7 +65,12 @@ private Q_SLOTS:
         QTest::newRow("list under data.invoices") << QJsonObject{{"data", QJsonObject{{"invoices", two}}}} << QStringList{"INV-1", "INV-2"} << true;
         QTest::newRow("items that are not objects are left out")
             << QJsonObject{{"data", QJsonArray{3, "x", invoiceJson(2, 50, 50, 0)}}} << QStringList{"INV-2"} << true;
+        QTest::newRow("no data: the body's invoices")
+            << QJsonObject{{"success", true}, {"invoices", two}} << QStringList{"INV-1", "INV-2"} << true;
+        QTest::newRow("no data: the body's items") << QJsonObject{{"items", two}} << QStringList{"INV-1", "INV-2"} << true;
+        QTest::newRow("list under data.items") << QJsonObject{{"data", QJsonObject{{"items", two}}}} << QStringList{"INV-1", "INV-2"} << true;
         QTest::newRow("no data") << QJsonObject{{"success", true}} << QStringList() << false;
+        QTest::newRow("no data, no list in the body") << QJsonObject{{"success", true}, {"invoices", "none"}} << QStringList() << false;
         QTest::newRow("object without a list") << QJsonObject{{"data", QJsonObject{{"rows", two}}}} << QStringList() << false;
     }
     void listBodyShapes()
@@ -180,38 +185,78 @@ private Q_SLOTS:
         QCOMPARE(requests.size(), 1);
         QCOMPARE(requests.first().json(), (QJsonObject{{"amount", sent}, {"payment_mode", mode}}));
         QCOMPARE(answer.amount, sent);
-        QCOMPARE(answer.outcome, ApiInvoiceCalls::PaymentOutcome::recorded);
+        QVERIFY(answer.outcome.done());
     }
 
+    // A 2xx is done only when its body does not say otherwise.
     void paymentOutcomeByAnswer_data()
     {
         QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("type");
         QTest::addColumn<int>("outcome");
         QTest::addColumn<QString>("message");
-        using O = ApiInvoiceCalls::PaymentOutcome;
-        QTest::newRow("200") << 200 << int(O::recorded) << "";
-        QTest::newRow("201 created") << 201 << int(O::recorded) << "";
-        QTest::newRow("204 no content") << 204 << int(O::recorded) << "";
-        QTest::newRow("422 refused with its reason") << 422 << int(O::refused) << "Too much";
-        QTest::newRow("500 may have taken it") << 500 << int(O::unknown) << "";
-        QTest::newRow("503 may have taken it") << 503 << int(O::unknown) << "";
+        using K = WriteOutcome::Kind;
+        const QByteArray json = "application/json";
+        const QByteArray refusal = R"({"success": false, "message": "Too much"})";
+        QTest::newRow("200 success") << 200 << QByteArray(R"({"success": true})") << json << int(K::Done) << "";
+        QTest::newRow("201 created") << 201 << QByteArray("{}") << json << int(K::Done) << "";
+        QTest::newRow("204 no content") << 204 << QByteArray() << json << int(K::Done) << "";
+        QTest::newRow("200 saying it failed is refused") << 200 << refusal << json << int(K::Refused) << "Too much";
+        QTest::newRow("200 failed, reason as error")
+            << 200 << QByteArray(R"({"success": false, "error": "Invoice is closed"})") << json << int(K::Refused) << "Invoice is closed";
+        QTest::newRow("200 HTML page is not known")
+            << 200 << QByteArray("<html><body>Gateway login</body></html>") << QByteArray("text/html") << int(K::Unknown) << "";
+        QTest::newRow("422 refused with its reason") << 422 << refusal << json << int(K::Refused) << "Too much";
+        QTest::newRow("302 never reached it") << 302 << QByteArray() << json << int(K::Unknown) << "";
+        QTest::newRow("500 may have taken it") << 500 << refusal << json << int(K::Unknown) << "";
+        QTest::newRow("503 may have taken it") << 503 << refusal << json << int(K::Unknown) << "";
     }
     void paymentOutcomeByAnswer()
     {
         QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, type);
         QFETCH(int, outcome);
         QFETCH(QString, message);
-        server().onJson("POST", "/api/pathology/invoices/{id}/payment", status, QJsonObject{{"success", false}, {"message", "Too much"}});
+        server().on("POST", "/api/pathology/invoices/{id}/payment", FakeResponse::raw(status, body, type));
         const auto answer = QCoro::waitFor(ApiInvoiceCalls::recordPayment(3, 50, QStringLiteral("cash")));
-        QCOMPARE(int(answer.outcome), outcome);
-        QCOMPARE(answer.message, message);
+        QCOMPARE(int(answer.outcome.kind), outcome);
+        QCOMPARE(answer.outcome.message, message);
+        QCOMPARE(answer.amount, 50.0);
     }
 
     void paymentWithoutAnswerIsUnknown()
     {
         lab->stopServer();
         const auto answer = QCoro::waitFor(ApiInvoiceCalls::recordPayment(3, 50, QStringLiteral("cash")));
-        QCOMPARE(answer.outcome, ApiInvoiceCalls::PaymentOutcome::unknown);
+        QVERIFY(answer.outcome.unknown());
+    }
+
+    // ---- The receipt's detail -----------------------------------------------------------
+
+    void detailFallsBackToAMarkedStoredCopy()
+    {
+        QJsonObject detail = invoiceJson(8, 300, 0, 300, "unpaid");
+        server().onJson("GET", "/api/pathology/invoices/{id}", 200,
+                        QJsonObject{{"success", true},
+                                    {"data", QJsonObject{{"invoice", detail}, {"lab_branding", QJsonObject{{"name", "Sunrise Labs"}}}}}});
+        auto answer = waitForAnswer(ApiInvoiceCalls::loadInvoiceDetail(8));
+        QVERIFY2(answer.ok(), qPrintable(answer.error()));
+        QVERIFY(!answer.value().stored);
+        QCOMPARE(answer.value().invoice.status, QStringLiteral("unpaid"));
+        QCOMPARE(answer.value().invoice.labName, std::optional<QString>(QStringLiteral("Sunrise Labs")));
+
+        // The route fails: the copy of the last good answer, said to be one.
+        server().onJson("GET", "/api/pathology/invoices/{id}", 500, QJsonObject{{"message", "Database is down"}});
+        answer = waitForAnswer(ApiInvoiceCalls::loadInvoiceDetail(8));
+        QVERIFY2(answer.ok(), qPrintable(answer.error()));
+        QVERIFY(answer.value().stored);
+        QCOMPARE(answer.value().invoice.status, QStringLiteral("unpaid"));
+        QCOMPARE(answer.value().invoice.dueAmount, 300.0);
+
+        // No copy of another invoice: nothing to show.
+        QVERIFY(!waitForAnswer(ApiInvoiceCalls::loadInvoiceDetail(9)).ok());
     }
 
     // ---- Rules --------------------------------------------------------------------------
@@ -301,6 +346,62 @@ private Q_SLOTS:
         QTEST(InvoiceRules::cardStatus(inv).word, "card");
         QTEST(InvoiceRules::breakdownStatus(inv).word, "breakdown");
         QTEST(InvoiceRules::receiptStatus(inv).word, "receipt");
+    }
+
+    // An amount that could not be read is never a settled invoice: every view says
+    // NOT KNOWN, the figures "---", payment stays offered and only "All" lists it.
+    void dueNotKnownIsNeverSettled_data()
+    {
+        QTest::addColumn<QJsonObject>("json");
+        QTest::addColumn<QString>("net");
+        QTest::addColumn<QString>("paid");
+        const QJsonObject base{{"id", 4}, {"invoice_no", "INV-4"}, {"patient", QJsonObject{{"name", "Asha Rao"}}}};
+        const auto with = [&base](std::initializer_list<std::pair<const char *, QJsonValue>> fields) {
+            QJsonObject json = base;
+            for (const auto &[key, value] : fields)
+                json.insert(QLatin1String(key), value);
+            return json;
+        };
+        QTest::newRow("due and total as text the reader refuses")
+            << with({{"total_amount", "1,200.00"}, {"paid_amount", 0}, {"due_amount", "1,200.00"}}) << "---" << "\u20B90.00";
+        QTest::newRow("unreadable due, server says due")
+            << with({{"paid_amount", 0}, {"due_amount", "1,200.00"}, {"status", "due"}}) << "---" << "\u20B90.00";
+        QTest::newRow("no amounts, server says paid") << with({{"status", "paid"}}) << "---" << "\u20B90.00";
+        QTest::newRow("unreadable paid amount: due not derived")
+            << with({{"total_amount", 1200}, {"paid_amount", "1,000.00"}}) << "\u20B91200.00" << "---";
+    }
+    void dueNotKnownIsNeverSettled()
+    {
+        QFETCH(QJsonObject, json);
+        const std::optional<InvoiceModel> read = InvoiceModel::fromJson(json);
+        QVERIFY(read);
+        const InvoiceModel &inv = *read;
+        QVERIFY(!inv.dueKnown);
+        QVERIFY(!inv.isPaid());
+        for (const auto &word : {InvoiceRules::tableStatus(inv).word, InvoiceRules::cardStatus(inv).word,
+                                 InvoiceRules::breakdownStatus(inv).word, InvoiceRules::receiptStatus(inv).word})
+            QCOMPARE(word, QStringLiteral("NOT KNOWN"));
+
+        InvoicesTableModel model;
+        model.setRows({inv});
+        QCOMPARE(model.index(0, InvoicesTableModel::Status).data(ListRoles::PillText).toString(), QStringLiteral("NOT KNOWN"));
+        QCOMPARE(model.index(0, InvoicesTableModel::Due).data().toString(), QStringLiteral("---"));
+        QTEST(model.index(0, InvoicesTableModel::NetPayable).data().toString(), "net");
+        QTEST(model.index(0, InvoicesTableModel::Paid).data().toString(), "paid");
+        QVERIFY(model.index(0, 0).data(InvoicesTableModel::ActionsRole).toStringList().contains(QStringLiteral("pay")));
+
+        InvoiceFilterProxy filter;
+        filter.setSourceModel(&model);
+        for (const auto &[tab, rows] : {std::pair{"all", 1}, std::pair{"due", 0}, std::pair{"paid", 0}}) {
+            filter.setFilter(QString(), QString::fromLatin1(tab));
+            QCOMPARE(filter.rowCount(), rows);
+        }
+
+        // A sum that takes it in is not known either, unless the server gives the figure.
+        const InvoiceModel known = invoice(40, 60, QStringLiteral("partial"));
+        QVERIFY(!InvoiceTotals::summed({known, inv}).dueKnown);
+        QVERIFY(InvoiceTotals::summed({known}).dueKnown);
+        QVERIFY(InvoiceTotals::fromStats(QJsonObject{{"total_due", 500}}, {known, inv}).dueKnown);
     }
 
     void overpaymentIsACredit()

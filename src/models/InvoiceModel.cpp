@@ -75,14 +75,19 @@ std::optional<InvoiceModel> InvoiceModel::fromJson(const QJsonObject &json)
     inv.tax = parseD(ownOrBooking(json, booking, "tax", "tax"));
     const auto total = knownAmount(ownOrBooking(json, booking, "total_amount", "net_amount"));
     inv.totalAmount = total.value_or(0.0);
-    inv.paidAmount = parseD(json.value(QLatin1String("paid_amount")));
+    inv.totalKnown = total.has_value();
+    const QJsonValue paid = json.value(QLatin1String("paid_amount"));
+    const auto paidRead = knownAmount(paid);
+    inv.paidAmount = paidRead.value_or(0.0);
+    inv.paidKnown = paidRead.has_value() || isMissing(paid);
 
     // Without a due amount the invoice still owes its total less what was paid; when the
-    // total is unknown too, nothing can be said, and a 0 due must not read as settled.
+    // total or the paid amount is unknown too, nothing can be said, and a 0 due must not
+    // read as settled.
     if (const auto due = knownAmount(json.value(QLatin1String("due_amount")))) {
         inv.dueAmount = *due;
         inv.dueKnown = true;
-    } else if (total) {
+    } else if (total && inv.paidKnown) {
         inv.dueAmount = *total - inv.paidAmount;
         inv.dueKnown = true;
     }
@@ -111,6 +116,7 @@ std::optional<InvoiceModel> InvoiceModel::fromJson(const QJsonObject &json)
     for (const TestModel &test : inv.tests)
         sum += test.price;
     inv.subtotal = sum;
+    inv.subtotalKnown = sum > 0 || inv.totalKnown;
     if (inv.subtotal <= 0)
         inv.subtotal = inv.totalAmount + inv.discount - inv.tax;
     if (inv.subtotal <= 0)
@@ -120,7 +126,7 @@ std::optional<InvoiceModel> InvoiceModel::fromJson(const QJsonObject &json)
 
 bool InvoiceModel::isPaid() const
 {
-    return status == QLatin1String("paid") || (dueKnown && dueAmount <= 0);
+    return dueKnown && (status == QLatin1String("paid") || dueAmount <= 0);
 }
 
 bool InvoiceModel::isPartial() const { return status == QLatin1String("partial"); }

@@ -38,11 +38,22 @@ struct InvoiceModel {
     double totalAmount = 0.0;
     double paidAmount = 0.0;
     double dueAmount = 0.0;
-    // False when the server gave neither the due amount nor the total: dueAmount is then
-    // 0 without meaning that nothing is owed.
+    // Whether each amount was read. An amount that was not is 0 here without meaning 0:
+    // the views show "---" for it, and an invoice whose due is not known is never called
+    // paid nor counted as settled.
+    //  - totalKnown: "total_amount" (or the booking's "net_amount") read;
+    //  - paidKnown: "paid_amount" read, or absent (nothing paid yet); false when the
+    //    server sent a value that does not read as an amount ("1,000.00");
+    //  - dueKnown: "due_amount" read, else the total less what was paid when both are
+    //    known;
+    //  - subtotalKnown: the tests' prices, else the total, known.
+    bool totalKnown = false;
+    bool paidKnown = true;
     bool dueKnown = false;
+    bool subtotalKnown = false;
     // Lower case. Without a "status" from the server: "paid" or "due" from the amounts,
-    // and "unknown" when the amounts are unknown.
+    // and "unknown" when the amounts are unknown. A status the server gave stands even
+    // when the due is not known, but the views then go by the unknown due.
     QString status;
     // Null when the server sent no readable date.
     QDateTime createdAt;
@@ -52,6 +63,8 @@ struct InvoiceModel {
     // nullopt when "tests", "booking"."tests" or "payments" is present and not a list.
     static std::optional<InvoiceModel> fromJson(const QJsonObject &json);
 
+    // Settled: the due is known and is 0 or less, or the server calls it paid (never
+    // while the due is not known).
     bool isPaid() const;
     bool isPartial() const;
 

@@ -33,6 +33,10 @@ InvoiceRules::Status pill(const QString &word, const QColor &text)
     return {word, text, ground, text};
 }
 
+const QColor slate(0x64, 0x74, 0x8B);
+
+InvoiceRules::Status notKnown() { return pill(QStringLiteral("NOT KNOWN"), slate); }
+
 } // namespace
 
 namespace InvoiceRules {
@@ -40,6 +44,10 @@ namespace InvoiceRules {
 QString money(double amount) { return QStringLiteral("\u20B9") + twoDecimals(amount); }
 
 QString inr(double amount) { return QStringLiteral("INR ") + twoDecimals(amount); }
+
+QString money(double amount, bool known) { return known ? money(amount) : QStringLiteral("---"); }
+
+QString inr(double amount, bool known) { return known ? inr(amount) : QStringLiteral("---"); }
 
 QString tableDate(const QDateTime &when)
 {
@@ -95,6 +103,8 @@ std::optional<double> parseAmount(const QString &text)
 
 Status tableStatus(const InvoiceModel &inv)
 {
+    if (!inv.dueKnown)
+        return notKnown();
     if (inv.status == QLatin1String("paid") || inv.dueAmount <= 0.01)
         return pill(QStringLiteral("PAID"), green);
     if (inv.status == QLatin1String("partial") || (inv.paidAmount > 0 && inv.dueAmount > 0.01))
@@ -104,6 +114,8 @@ Status tableStatus(const InvoiceModel &inv)
 
 Status cardStatus(const InvoiceModel &inv)
 {
+    if (!inv.dueKnown)
+        return notKnown();
     if (inv.isPaid())
         return pill(QStringLiteral("PAID"), green);
     if (inv.isPartial())
@@ -113,6 +125,8 @@ Status cardStatus(const InvoiceModel &inv)
 
 Status breakdownStatus(const InvoiceModel &inv)
 {
+    if (!inv.dueKnown)
+        return notKnown();
     if (inv.status == QLatin1String("paid") || inv.dueAmount <= 0.01)
         return pill(QStringLiteral("PAID"), green);
     if (inv.paidAmount > 0 && inv.dueAmount > 0.01)
@@ -122,6 +136,8 @@ Status breakdownStatus(const InvoiceModel &inv)
 
 Status receiptStatus(const InvoiceModel &inv)
 {
+    if (!inv.dueKnown)
+        return notKnown();
     if (inv.isPaid())
         return {QStringLiteral("FULL PAID"), QColor(0x15, 0x80, 0x3D), QColor(0xDC, 0xFC, 0xE7), QColor(0x86, 0xEF, 0xAC)};
     if (inv.status == QLatin1String("partial"))
@@ -139,6 +155,11 @@ bool matchesSearch(const InvoiceModel &inv, const QString &query)
 
 bool matchesStatus(const InvoiceModel &inv, const QString &status)
 {
+    if (status.isEmpty() || status == QLatin1String("all"))
+        return true;
+    // Neither owing nor settled as far as anyone can tell.
+    if (!inv.dueKnown)
+        return false;
     bool pass = true;
     if (status == QLatin1String("due"))
         pass = inv.dueAmount > 0 || inv.status == QLatin1String("partial") || inv.status == QLatin1String("due");
@@ -156,6 +177,8 @@ InvoiceTotals InvoiceTotals::summed(const QList<InvoiceModel> &invoices)
         totals.collected += inv.paidAmount;
         totals.discount += inv.discount;
         totals.due += inv.dueAmount;
+        totals.collectedKnown = totals.collectedKnown && inv.paidKnown;
+        totals.dueKnown = totals.dueKnown && inv.dueKnown;
     }
     return totals;
 }
@@ -163,30 +186,38 @@ InvoiceTotals InvoiceTotals::summed(const QList<InvoiceModel> &invoices)
 InvoiceTotals InvoiceTotals::fromStats(const QJsonObject &stats, const QList<InvoiceModel> &invoices)
 {
     InvoiceTotals totals = summed(invoices);
-    const auto take = [&stats](const char *key, double &figure, bool &fromServer) {
+    bool discountKnown = true;
+    const auto take = [&stats](const char *key, double &figure, bool &fromServer, bool &known) {
         const QJsonValue value = stats.value(QLatin1String(key));
         if (value.isString() || value.isDouble()) {
             if (const auto amount = FieldRead::Order::knownAmount(value)) {
                 figure = *amount;
                 fromServer = true;
+                known = true;
             }
         }
     };
-    take("total_collected", totals.collected, totals.serverCollected);
-    take("total_discount", totals.discount, totals.serverDiscount);
-    take("total_due", totals.due, totals.serverDue);
+    take("total_collected", totals.collected, totals.serverCollected, totals.collectedKnown);
+    take("total_discount", totals.discount, totals.serverDiscount, discountKnown);
+    take("total_due", totals.due, totals.serverDue, totals.dueKnown);
     return totals;
 }
 
 std::optional<InvoiceList> InvoiceList::fromBody(const QJsonObject &body)
 {
     QJsonValue data = body.value(QLatin1String("data"));
+    // Without "data" the body itself is the wrapper ({"success": true, "invoices": [...]}).
+    if (FieldRead::isMissing(data))
+        data = body;
+    // Some servers page the list and wrap it once more.
     if (data.isObject()) {
         const QJsonObject inner = data.toObject();
-        if (inner.value(QLatin1String("data")).isArray())
-            data = inner.value(QLatin1String("data"));
-        else if (inner.value(QLatin1String("invoices")).isArray())
-            data = inner.value(QLatin1String("invoices"));
+        for (const char *key : {"data", "invoices", "items"}) {
+            if (inner.value(QLatin1String(key)).isArray()) {
+                data = inner.value(QLatin1String(key));
+                break;
+            }
+        }
     }
     if (!data.isArray())
         return std::nullopt;

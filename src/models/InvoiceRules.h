@@ -18,6 +18,9 @@ namespace InvoiceRules {
 QString money(double amount);
 // The receipt's form: "INR 1250.00".
 QString inr(double amount);
+// As money and inr, and "---" for an amount that could not be read.
+QString money(double amount, bool known);
+QString inr(double amount, bool known);
 // "05 Mar 2025" (table), "5 Mar 2025" (cards, breakdown), "05 Mar 2025, 3:07 PM" and
 // "05/03/2025" (receipt); the calendar fields as read, "---" for an unknown date.
 QString tableDate(const QDateTime &when);
@@ -37,6 +40,8 @@ struct Status {
     QColor ground;
     QColor border;
 };
+// Every view: NOT KNOWN, in grey, while the invoice's due could not be read, whatever
+// the amounts read as 0 and whatever status the server gave.
 // The table row: PAID at a due of 0.01 or less, PARTIAL, else UNPAID.
 Status tableStatus(const InvoiceModel &invoice);
 // The card: PAID (isPaid), PARTIAL (isPartial), else DUE.
@@ -47,12 +52,26 @@ Status breakdownStatus(const InvoiceModel &invoice);
 Status receiptStatus(const InvoiceModel &invoice);
 
 // What is still owed, and what was paid beyond the total: an overpayment is a credit of
-// the patient, never a balance due.
-inline bool owes(const InvoiceModel &invoice, double threshold = 0.0) { return invoice.dueAmount > threshold; }
-inline double creditOf(const InvoiceModel &invoice) { return invoice.dueAmount < -0.005 ? -invoice.dueAmount : 0.0; }
+// the patient, never a balance due. A due that is not known owes nothing known and has
+// no credit.
+inline bool owes(const InvoiceModel &invoice, double threshold = 0.0)
+{
+    return invoice.dueKnown && invoice.dueAmount > threshold;
+}
+inline double creditOf(const InvoiceModel &invoice)
+{
+    return invoice.dueKnown && invoice.dueAmount < -0.005 ? -invoice.dueAmount : 0.0;
+}
+// Whether a payment is offered: something is owed beyond the view's threshold, or the
+// due is not known (the desk may still have to collect).
+inline bool offersPayment(const InvoiceModel &invoice, double threshold = 0.0)
+{
+    return !invoice.dueKnown || invoice.dueAmount > threshold;
+}
 
 // The local filter: the search text (invoice number and patient name without regard to
-// case, the phone as stored) and the status tab ("all", "due", "paid").
+// case, the phone as stored) and the status tab ("all", "due", "paid"). An invoice whose
+// due is not known is under "all" only.
 bool matchesSearch(const InvoiceModel &invoice, const QString &query);
 bool matchesStatus(const InvoiceModel &invoice, const QString &status);
 
@@ -67,6 +86,10 @@ struct InvoiceTotals {
     bool serverCollected = false;
     bool serverDiscount = false;
     bool serverDue = false;
+    // False when a sum takes in an invoice whose paid amount (or due) could not be read:
+    // the sum is then not known either.
+    bool collectedKnown = true;
+    bool dueKnown = true;
 
     static InvoiceTotals summed(const QList<InvoiceModel> &invoices);
     // Each figure from the server's "stats" ("total_collected", "total_discount",
@@ -82,9 +105,10 @@ struct InvoiceList {
     QList<InvoiceModel> invoices;
     InvoiceTotals totals;
 
-    // The answer's body: "data" a list, or an object holding one under "data" or
-    // "invoices"; items that are not readable invoices are left out. None when no list
-    // is there.
+    // The answer's body: "data" a list, or an object holding one under "data",
+    // "invoices" or "items"; without "data", the body itself read the same way
+    // ({"invoices": [...]}). Items that are not readable invoices are left out. None when
+    // no list is there.
     static std::optional<InvoiceList> fromBody(const QJsonObject &body);
 
     bool operator==(const InvoiceList &) const = default;

@@ -11,6 +11,7 @@ namespace {
 const QColor teal(0x0D, 0x94, 0x88);
 const QColor green(0x16, 0xA3, 0x4A);
 const QColor red(0xDC, 0x26, 0x26);
+const QColor slate(0x64, 0x74, 0x8B);
 
 QString doctorText(const InvoiceModel &inv)
 {
@@ -25,6 +26,8 @@ QString phoneText(const InvoiceModel &inv)
 // An overpaid invoice owes nothing: what was paid beyond the total is the patient's credit.
 QString dueText(const InvoiceModel &inv)
 {
+    if (!inv.dueKnown)
+        return InvoiceRules::money(inv.dueAmount, false);
     const double credit = InvoiceRules::creditOf(inv);
     if (credit > 0)
         return QStringLiteral("Credit ") + InvoiceRules::money(credit);
@@ -37,7 +40,7 @@ QList<QPair<QString, QString>> InvoicesTableModel::actionsFor(const InvoiceModel
 {
     QList<QPair<QString, QString>> actions{{QStringLiteral("breakdown"), QStringLiteral("View Financial Breakdown")},
                                            {QStringLiteral("print"), QStringLiteral("Print Receipt")}};
-    if (invoice.dueAmount > 0.01)
+    if (InvoiceRules::offersPayment(invoice, 0.01))
         actions.append({QStringLiteral("pay"), QStringLiteral("Record Payment")});
     actions.append({QStringLiteral("whatsapp"), QStringLiteral("WhatsApp Receipt")});
     return actions;
@@ -144,16 +147,18 @@ QVariant InvoicesTableModel::data(const QModelIndex &index, int role) const
         return text ? QVariant(doctorText(inv)) : QVariant();
     case NetPayable:
         if (text)
-            return InvoiceRules::money(inv.totalAmount);
+            return InvoiceRules::money(inv.totalAmount, inv.totalKnown);
         return role == Qt::ForegroundRole ? QVariant(teal) : QVariant();
     case Paid:
         if (text)
-            return InvoiceRules::money(inv.paidAmount);
-        return role == Qt::ForegroundRole ? QVariant(green) : QVariant();
+            return InvoiceRules::money(inv.paidAmount, inv.paidKnown);
+        return role == Qt::ForegroundRole ? QVariant(inv.paidKnown ? green : slate) : QVariant();
     case Due:
         if (text)
             return dueText(inv);
-        return role == Qt::ForegroundRole ? QVariant(inv.dueAmount > 0.01 ? red : green) : QVariant();
+        if (role != Qt::ForegroundRole)
+            return {};
+        return !inv.dueKnown ? QVariant(slate) : QVariant(inv.dueAmount > 0.01 ? red : green);
     case Status: {
         const InvoiceRules::Status status = InvoiceRules::tableStatus(inv);
         if (text || role == ListRoles::PillText)

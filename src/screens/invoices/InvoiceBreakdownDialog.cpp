@@ -29,9 +29,11 @@ QFrame *rule(QWidget *parent, int thickness = 1)
     return line;
 }
 
-// One amount row: an icon when given, the label, and the amount without its sign.
+// One amount row: an icon when given, the label, and the amount without its sign ("---"
+// when it could not be read).
 QWidget *breakdownRow(const QString &label, const QColor &colour, double amount, bool bold = false, qreal size = 13.5,
-                      const QString &icon = QString(), const QString &prefix = QString(), QWidget *parent = nullptr)
+                      const QString &icon = QString(), const QString &prefix = QString(), QWidget *parent = nullptr,
+                      bool known = true)
 {
     auto *row = new QWidget(parent);
     auto *layout = new QHBoxLayout(row);
@@ -40,7 +42,8 @@ QWidget *breakdownRow(const QString &label, const QColor &colour, double amount,
     if (!icon.isEmpty())
         layout->addWidget(InvoiceKit::icon(icon, colour, 15, row));
     layout->addWidget(InvoiceKit::line(label, size, bold ? QFont::Bold : QFont::Medium, AppTheme::slate, row), 1);
-    auto *value = InvoiceKit::line(prefix + QStringLiteral("\u20B9") + QString::number(std::fabs(amount), 'f', 2), size,
+    const QString figure = known ? prefix + QStringLiteral("\u20B9") + QString::number(std::fabs(amount), 'f', 2) : QStringLiteral("---");
+    auto *value = InvoiceKit::line(figure, size,
                                    bold ? QFont::Bold : QFont::DemiBold, colour, row);
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     value->setObjectName(QStringLiteral("amount_") + QString(label).remove(QLatin1Char(' ')).remove(QLatin1Char('/')));
@@ -121,17 +124,21 @@ QWidget *buildBody(const InvoiceModel &inv)
         column->addWidget(rule(body));
     }
 
-    column->addWidget(breakdownRow(QStringLiteral("Gross Total"), AppTheme::slateDeep, inv.subtotal, false, 13.5, {}, {}, body));
+    column->addWidget(breakdownRow(QStringLiteral("Gross Total"), AppTheme::slateDeep, inv.subtotal, false, 13.5, {}, {}, body,
+                                   inv.subtotalKnown));
     if (inv.discount > 0)
         column->addWidget(breakdownRow(QStringLiteral("Discount"), green, inv.discount, false, 13.5, {}, QStringLiteral("\u2212 "), body));
     if (inv.tax > 0)
         column->addWidget(breakdownRow(QStringLiteral("Tax / GST"), violet, inv.tax, false, 13.5, {}, QStringLiteral("+ "), body));
     column->addWidget(rule(body, 2));
-    column->addWidget(breakdownRow(QStringLiteral("Net Payable"), nearBlack, inv.totalAmount, true, 15, {}, {}, body));
-    column->addWidget(breakdownRow(QStringLiteral("Paid Amount"), teal, inv.paidAmount, true, 13.5, QStringLiteral("check_circle"), {}, body));
+    column->addWidget(breakdownRow(QStringLiteral("Net Payable"), nearBlack, inv.totalAmount, true, 15, {}, {}, body, inv.totalKnown));
+    column->addWidget(breakdownRow(QStringLiteral("Paid Amount"), teal, inv.paidAmount, true, 13.5, QStringLiteral("check_circle"), {}, body,
+                                   inv.paidKnown));
     // Paid beyond the total is the patient's credit, not something owed.
     const double credit = InvoiceRules::creditOf(inv);
-    if (credit > 0)
+    if (!inv.dueKnown)
+        column->addWidget(breakdownRow(QStringLiteral("Balance Due"), AppTheme::muted, 0, true, 13.5, QStringLiteral("help"), {}, body, false));
+    else if (credit > 0)
         column->addWidget(breakdownRow(QStringLiteral("Credit (Overpaid)"), green, credit, true, 13.5, QStringLiteral("check_circle"), {}, body));
     else if (inv.dueAmount <= 0.01)
         column->addWidget(breakdownRow(QStringLiteral("Balance Due"), green, inv.dueAmount, true, 13.5, QStringLiteral("check_circle"), {}, body));
@@ -180,7 +187,7 @@ ModalOverlay *open(QWidget *context, const InvoiceModel &invoice, std::function<
     options.body = buildBody(invoice);
     options.size = StandardDialogSize::medium;
     options.secondaryActionText = QStringLiteral("Close");
-    if (invoice.dueAmount > 0.01) {
+    if (InvoiceRules::offersPayment(invoice, 0.01)) {
         QWidget *body = options.body;
         options.primaryActionText = QStringLiteral("Record Payment");
         options.onPrimaryAction = [body] { StandardDialog::closeWith(body, QStringLiteral("pay")); };

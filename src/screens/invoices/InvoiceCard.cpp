@@ -131,12 +131,17 @@ QWidget *InvoiceCard::buildContent(const InvoiceModel &inv)
     auto *stripRow = new QHBoxLayout(strip);
     stripRow->setContentsMargins(10, 8, 10, 8);
     stripRow->setSpacing(8);
-    stripRow->addWidget(amountColumn(QStringLiteral("Gross Total"), InvoiceRules::money(inv.subtotal), AppTheme::ink, false, false, strip), 1);
+    stripRow->addWidget(amountColumn(QStringLiteral("Gross Total"), InvoiceRules::money(inv.subtotal, inv.subtotalKnown), AppTheme::ink,
+                                     false, false, strip), 1);
     if (inv.discount > 0)
         stripRow->addWidget(amountColumn(QStringLiteral("Discount"), QStringLiteral("-") + InvoiceRules::money(inv.discount), amber, true, false, strip), 1);
-    stripRow->addWidget(amountColumn(QStringLiteral("Net Total"), InvoiceRules::money(inv.totalAmount), AppTheme::ink, false, true, strip), 1);
-    stripRow->addWidget(amountColumn(QStringLiteral("Paid"), InvoiceRules::money(inv.paidAmount), green, false, true, strip), 1);
-    if (inv.dueAmount > 0)
+    stripRow->addWidget(amountColumn(QStringLiteral("Net Total"), InvoiceRules::money(inv.totalAmount, inv.totalKnown), AppTheme::ink,
+                                     false, true, strip), 1);
+    stripRow->addWidget(amountColumn(QStringLiteral("Paid"), InvoiceRules::money(inv.paidAmount, inv.paidKnown),
+                                     inv.paidKnown ? green : AppTheme::muted, false, true, strip), 1);
+    if (!inv.dueKnown)
+        stripRow->addWidget(amountColumn(QStringLiteral("Due"), InvoiceRules::money(inv.dueAmount, false), AppTheme::muted, false, true, strip), 1);
+    else if (inv.dueAmount > 0)
         stripRow->addWidget(amountColumn(QStringLiteral("Due"), InvoiceRules::money(inv.dueAmount), red, false, true, strip), 1);
     else if (const double credit = InvoiceRules::creditOf(inv); credit > 0)
         stripRow->addWidget(amountColumn(QStringLiteral("Credit"), InvoiceRules::money(credit), green, false, true, strip), 1);
@@ -156,7 +161,7 @@ QWidget *InvoiceCard::buildContent(const InvoiceModel &inv)
     };
     add(cardButton(QStringLiteral("Download PDF"), QStringLiteral("description"), AppTheme::slate, false, content), QStringLiteral("print"));
     add(cardButton(QStringLiteral("WhatsApp"), QStringLiteral("chat"), green, true, content), QStringLiteral("whatsapp"));
-    if (inv.dueAmount > 0)
+    if (InvoiceRules::offersPayment(inv))
         add(cardButton(QStringLiteral("Record Payment"), QStringLiteral("payments"), amber, true, content), QStringLiteral("pay"));
     column->addLayout(buttons);
     return content;

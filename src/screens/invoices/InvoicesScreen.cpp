@@ -262,8 +262,9 @@ void InvoicesScreen::refresh()
 {
     const InvoiceTotals &totals = m_invoices.totals();
     const QList<double> values{totals.collected, totals.discount, totals.due};
+    const QList<bool> known{totals.collectedKnown, true, totals.dueKnown};
     for (int i = 0; i < m_metricValues.size(); ++i) {
-        m_metricValues[i]->setText(InvoiceRules::money(values[i]));
+        m_metricValues[i]->setText(InvoiceRules::money(values[i], known[i]));
         m_metricCards[i]->setAccessibleName(m_metricCards[i]->property("label").toString() + QStringLiteral(": ") + m_metricValues[i]->text());
     }
 
@@ -274,7 +275,7 @@ void InvoicesScreen::refresh()
     }
     int owing = 0;
     for (const InvoiceModel &inv : m_invoices.invoices())
-        owing += inv.dueAmount > 0 ? 1 : 0;
+        owing += InvoiceRules::owes(inv) ? 1 : 0;
     m_dueBadge->setVisible(owing > 0);
     m_dueBadge->setText(QString::number(owing));
     m_dueBadge->setAccessibleName(QStringLiteral("%1 invoices with a due amount").arg(owing));

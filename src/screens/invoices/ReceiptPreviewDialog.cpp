@@ -5,7 +5,7 @@
 #include "models/InvoiceRules.h"
 #include "screens/invoices/InvoiceKit.h"
 #include "screens/invoices/InvoiceOutputs.h"
-#include "services/api/ApiRecordCalls.h"
+#include "services/api/ApiInvoiceCalls.h"
 #include "widgets/CustomButton.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/Icons.h"
@@ -243,6 +243,22 @@ QWidget *ReceiptPreviewDialog::buildPage()
     const int pad = m_compact ? 8 : 14;
     column->setContentsMargins(pad, pad, pad, pad);
     column->setSpacing(m_compact ? 8 : 12);
+
+    if (m_storedCopy) {
+        // An old copy can differ from the list (unpaid there, paid since): the reader must
+        // know it is not the server's word of now.
+        auto *stored = new InvoiceKit::Box(QColor(0xFE, 0xF3, 0xC7), QColor(0xFD, 0xE6, 0x8A), 6, page);
+        stored->setObjectName(QStringLiteral("receiptStoredCopy"));
+        auto *storedRow = new QHBoxLayout(stored);
+        storedRow->setContentsMargins(8, 6, 8, 6);
+        storedRow->setSpacing(6);
+        storedRow->addWidget(InvoiceKit::icon(QStringLiteral("cloud_off"), QColor(0xB4, 0x53, 0x09), 16, stored), 0, Qt::AlignTop);
+        auto *text = InvoiceKit::paragraph(storedCopyText(), m_compact ? 10 : 11, QFont::DemiBold, QColor(0x92, 0x40, 0x0E), stored);
+        text->setObjectName(QStringLiteral("receiptStoredCopyText"));
+        storedRow->addWidget(text, 1);
+        stored->setAccessibleName(storedCopyText());
+        column->addWidget(stored);
+    }
 
     const std::optional<QString> banner = chooseImage(m_inv.reportHeaderImage, m_settings ? m_settings->reportHeaderImage : std::nullopt);
     QWidget *header = banner ? imageOrNone(banner, 0, true) : nullptr;
@@ -544,29 +560,35 @@ QWidget *ReceiptPreviewDialog::buildSummary()
     column->setContentsMargins(1, 1, 1, 1);
     column->setSpacing(0);
     const qreal size = m_compact ? 10.5 : 12;
+    // An amount that could not be read shows as "---".
     auto item = [&](const QString &label, double value, QColor labelColour, QColor valueColour, bool bold, QColor ground,
-                    const QString &name) {
+                    const QString &name, bool known = true) {
         auto *line = new InvoiceKit::Box(ground, QColor(), 0, table);
         line->setObjectName(name);
         auto *row = new QHBoxLayout(line);
         row->setContentsMargins(8, 4, 8, 4);
         row->addWidget(InvoiceKit::line(label, size, bold ? QFont::Bold : QFont::Medium, labelColour, line), 1);
-        auto *v = InvoiceKit::line(InvoiceRules::inr(value), size, bold ? QFont::Bold : QFont::DemiBold, valueColour, line);
+        const QString figure = InvoiceRules::inr(value, known);
+        auto *v = InvoiceKit::line(figure, size, bold ? QFont::Bold : QFont::DemiBold, valueColour, line);
         v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         row->addWidget(v);
-        line->setAccessibleName(label + QStringLiteral(" ") + InvoiceRules::inr(value));
+        line->setAccessibleName(label + QStringLiteral(" ") + figure);
         column->addWidget(line);
         column->addWidget(hRule(table, AppTheme::divider, 1));
     };
     const auto above = [](double v) { return !std::isnan(v) && v > 0; };
-    item(QStringLiteral("Gross Subtotal"), m_inv.subtotal, grey, AppTheme::ink, false, Qt::white, QStringLiteral("totalGross"));
+    item(QStringLiteral("Gross Subtotal"), m_inv.subtotal, grey, AppTheme::ink, false, Qt::white, QStringLiteral("totalGross"),
+         m_inv.subtotalKnown);
     if (above(m_inv.discount))
         item(QStringLiteral("Discount (-)"), m_inv.discount, grey, paidGreen, false, Qt::white, QStringLiteral("totalDiscount"));
     if (above(m_inv.tax))
         item(QStringLiteral("Tax / GST (+)"), m_inv.tax, grey, AppTheme::ink, false, Qt::white, QStringLiteral("totalTax"));
-    item(QStringLiteral("TOTAL AMOUNT"), m_inv.totalAmount, Qt::white, Qt::white, true, teal, QStringLiteral("totalAmount"));
-    item(QStringLiteral("Paid Amount"), m_inv.paidAmount, grey, paidGreen, true, Qt::white, QStringLiteral("totalPaid"));
-    if (above(m_inv.dueAmount))
+    item(QStringLiteral("TOTAL AMOUNT"), m_inv.totalAmount, Qt::white, Qt::white, true, teal, QStringLiteral("totalAmount"),
+         m_inv.totalKnown);
+    item(QStringLiteral("Paid Amount"), m_inv.paidAmount, grey, paidGreen, true, Qt::white, QStringLiteral("totalPaid"), m_inv.paidKnown);
+    if (!m_inv.dueKnown)
+        item(QStringLiteral("Balance Due"), 0, grey, grey, true, Qt::white, QStringLiteral("totalDue"), false);
+    else if (above(m_inv.dueAmount))
         item(QStringLiteral("Balance Due"), m_inv.dueAmount, dueRed, dueRed, true, QColor(0xFE, 0xE2, 0xE2), QStringLiteral("totalDue"));
     // Paid beyond the total: the patient's credit, not a balance.
     if (const double credit = InvoiceRules::creditOf(m_inv); credit > 0)
@@ -628,25 +650,19 @@ QWidget *ReceiptPreviewDialog::buildAutoFooter()
     return bar;
 }
 
+QString ReceiptPreviewDialog::storedCopyText()
+{
+    return QStringLiteral("Stored copy: the server could not be reached; figures may be out of date.");
+}
+
 QCoro::Task<void> ReceiptPreviewDialog::_fetchFreshDetail()
 {
     QPointer<ReceiptPreviewDialog> self(this);
-    const ApiResult result = co_await ApiRecordCalls::fetchInvoiceDetail(m_inv.id);
-    if (!self || !result.success())
+    ApiAnswer<ApiInvoiceCalls::InvoiceDetail> answer = co_await ApiInvoiceCalls::loadInvoiceDetail(m_inv.id);
+    if (!self || !answer.ok())
         co_return;
-    const QJsonValue data = result.value(QStringLiteral("data"));
-    if (!data.isObject())
-        co_return;
-    const QJsonObject dataObject = data.toObject();
-    const QJsonValue nested = dataObject.value(QLatin1String("invoice"));
-    QJsonObject copy = nested.isObject() ? nested.toObject() : dataObject;
-    const QJsonValue branding = dataObject.value(QLatin1String("lab_branding"));
-    if (branding.isObject())
-        copy.insert(QStringLiteral("lab_branding"), branding);
-    const std::optional<InvoiceModel> fresh = InvoiceModel::fromJson(copy);
-    if (!fresh)
-        co_return;
-    self->m_inv = *fresh;
+    self->m_inv = answer.value().invoice;
+    self->m_storedCopy = answer.value().stored;
     self->rebuild();
     if (ModalOverlay *overlay = ModalOverlay::enclosing(self))
         overlay->update();

@@ -19,7 +19,9 @@ class QVBoxLayout;
 // letterhead, drawn by the client: header, patient and invoice block with the payment
 // status, test lines, payment lines, totals, signature and footer. It opens with the
 // invoice as the list holds it and asks the server once for the full detail, which
-// replaces it when it comes. Its actions hand out the server's PDF.
+// replaces it when it comes. When the server cannot give it and a copy stored at an
+// earlier visit stands in, the receipt says so on top. Its actions hand out the server's
+// PDF.
 //
 // Only what the invoice holds is shown: an absent laboratory, patient or payment value is
 // left out (or "---"), never made up. Below a content width of 520 the layout is compact.
@@ -41,6 +43,9 @@ public:
 
     bool isCompact() const { return m_compact; }
     const InvoiceModel &shownInvoice() const { return m_inv; }
+    // The invoice shown is the stored copy, not the server's answer of now.
+    bool isStoredCopy() const { return m_storedCopy; }
+    static QString storedCopyText();
     // Lays the receipt out for a content width (the dialog does so itself when placed).
     void layoutFor(int contentWidth);
     // The image choice: the invoice's value unless blank, else the settings' value.
@@ -68,6 +73,7 @@ private:
     const InvoiceModel m_invoice;
     InvoiceModel m_inv;
     std::optional<LabSettingsModel> m_settings;
+    bool m_storedCopy = false;
     bool m_compact = false;
     bool m_built = false;
     bool m_rebuilding = false;

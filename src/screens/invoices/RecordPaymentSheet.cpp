@@ -105,18 +105,24 @@ RecordPaymentSheet::RecordPaymentSheet(InvoiceModel invoice, std::function<void(
     auto *dueRow = new QHBoxLayout(dueBox);
     dueRow->setContentsMargins(14, 12, 14, 12);
     dueRow->addWidget(InvoiceKit::line(QStringLiteral("Outstanding Due Amount:"), 13.5, QFont::DemiBold, AppTheme::slate, dueBox), 1);
-    auto *due = InvoiceKit::line(InvoiceRules::money(m_invoice.dueAmount), 17, QFont::ExtraBold, AppTheme::danger, dueBox);
+    auto *due = InvoiceKit::line(InvoiceRules::money(m_invoice.dueAmount, m_invoice.dueKnown), 17, QFont::ExtraBold,
+                                 m_invoice.dueKnown ? AppTheme::danger : AppTheme::muted, dueBox);
     due->setObjectName(QStringLiteral("outstandingDue"));
     due->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     dueRow->addWidget(due);
     layout->addWidget(dueBox);
 
     layout->addWidget(errorBox());
+    layout->addWidget(noticeBox());
 
     m_amount = new QLineEdit(this);
     m_amount->setObjectName(QStringLiteral("paymentAmount"));
     m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    m_amount->setText(QString::number(m_invoice.dueAmount, 'f', 2));
+    // A due that could not be read is no amount to collect: the desk enters what it takes.
+    if (m_invoice.dueKnown)
+        m_amount->setText(QString::number(m_invoice.dueAmount, 'f', 2));
+    else
+        setNotice(QStringLiteral("The outstanding due of this invoice could not be read. Check what is owed before collecting."));
     m_amount->addAction(Icons::icon(QStringLiteral("currency_rupee"), AppTheme::slate), QLineEdit::LeadingPosition);
     markSheetInput(m_amount);
     addField(layout, QStringLiteral("Payment Amount to Collect (\u20B9)*"), m_amount);
@@ -140,7 +146,41 @@ RecordPaymentSheet::RecordPaymentSheet(InvoiceModel invoice, std::function<void(
 
 BottomSheet *RecordPaymentSheet::open(QWidget *context, const InvoiceModel &invoice, std::function<void()> onSuccess)
 {
-    return openInSheet(context, new RecordPaymentSheet(invoice, std::move(onSuccess)));
+    auto *sheet = new RecordPaymentSheet(invoice, std::move(onSuccess));
+    sheet->m_page = context;
+    return openInSheet(context, sheet);
+}
+
+QString RecordPaymentSheet::outcomeText(const ApiInvoiceCalls::PaymentAnswer &answer)
+{
+    const QString amount = InvoiceRules::money(answer.amount);
+    switch (answer.outcome.kind) {
+    case WriteOutcome::Kind::Done:
+        return QStringLiteral("Payment of %1 recorded successfully!").arg(amount);
+    case WriteOutcome::Kind::Refused:
+        return answer.outcome.message.isEmpty()
+                   ? answer.outcome.refusalText(QStringLiteral("Failed to record payment")) + QStringLiteral(".")
+                   : QStringLiteral("Failed to record payment: ") + answer.outcome.message;
+    case WriteOutcome::Kind::Unknown:
+        break;
+    }
+    return QStringLiteral("No clear answer from the server: the payment of %1 may have been recorded. "
+                          "The invoices are reloaded; check the invoice before collecting again.")
+        .arg(amount);
+}
+
+void RecordPaymentSheet::announce(QWidget *where, const ApiInvoiceCalls::PaymentAnswer &answer, const std::function<void()> &reload)
+{
+    const WriteOutcome &outcome = answer.outcome;
+    if (where) {
+        if (outcome.done())
+            MessageBar::show(where, outcomeText(answer), MessageBar::Kind::success);
+        else
+            MessageBar::show(where, outcomeText(answer), MessageBar::Kind::failure, outcome.unknown() ? 8000 : MessageBar::defaultDurationMs);
+    }
+    // The server may hold a new payment: the list shows what it holds now.
+    if (!outcome.refused() && reload)
+        reload();
 }
 
 QWidget *RecordPaymentSheet::buildHeader()
@@ -220,7 +260,7 @@ QCoro::Task<void> RecordPaymentSheet::_submitPayment()
     setError(std::nullopt);
 
     QPointer<RecordPaymentSheet> self(this);
-    if (amount > InvoiceRules::toPaise(m_invoice.dueAmount) + 0.001) {
+    if (m_invoice.dueKnown && amount > InvoiceRules::toPaise(m_invoice.dueAmount) + 0.001) {
         m_confirming = true;
         const std::optional<bool> yes = co_await StandardDialog::confirm(
             this, QStringLiteral("Amount Above the Due"),
@@ -236,37 +276,34 @@ QCoro::Task<void> RecordPaymentSheet::_submitPayment()
             co_return;
     }
 
+    if (isBusy() || isClosed())
+        co_return;
+    // What the outcome needs once the sheet may have gone: closed while the payment runs,
+    // it leaves the outcome to the page, which says it and reloads.
+    const QPointer<QWidget> page = m_page;
+    const std::function<void()> reload = m_onSuccess;
     // The mode of this request is the one chosen now; a tile tapped meanwhile counts for
     // the next one.
-    const std::optional<ApiInvoiceCalls::PaymentAnswer> answer =
-        co_await submit(ApiInvoiceCalls::recordPayment(m_invoice.id, amount, m_selectedMode));
-    if (!answer || !self)
+    setBusy(true);
+    const ApiInvoiceCalls::PaymentAnswer answer = co_await ApiInvoiceCalls::recordPayment(m_invoice.id, amount, m_selectedMode);
+    if (!self || self->isClosed()) {
+        announce(page, answer, reload);
         co_return;
-
-    switch (answer->outcome) {
-    case ApiInvoiceCalls::PaymentOutcome::recorded:
-        MessageBar::show(this, QStringLiteral("Payment of %1 recorded successfully!").arg(InvoiceRules::money(answer->amount)),
-                         MessageBar::Kind::success);
-        if (m_onSuccess)
-            m_onSuccess();
-        accept(answer->amount);
-        break;
-    case ApiInvoiceCalls::PaymentOutcome::refused: {
-        const QString text = answer->message.isEmpty() ? QStringLiteral("Failed to record payment.")
-                                                       : QStringLiteral("Failed to record payment: ") + answer->message;
-        setError(text);
-        MessageBar::show(this, text, MessageBar::Kind::failure);
-        break;
     }
-    case ApiInvoiceCalls::PaymentOutcome::unknown:
+    setBusy(false);
+
+    switch (answer.outcome.kind) {
+    case WriteOutcome::Kind::Done:
+        announce(this, answer, m_onSuccess);
+        accept(answer.amount);
+        break;
+    case WriteOutcome::Kind::Refused:
+        setError(outcomeText(answer));
+        announce(this, answer, m_onSuccess);
+        break;
+    case WriteOutcome::Kind::Unknown:
         // The server may have taken it: no second press here, the list shows what it holds.
-        MessageBar::show(this,
-                         QStringLiteral("No clear answer from the server: the payment of %1 may have been recorded. "
-                                        "The invoices are reloaded; check the invoice before collecting again.")
-                             .arg(InvoiceRules::money(answer->amount)),
-                         MessageBar::Kind::failure, 8000);
-        if (m_onSuccess)
-            m_onSuccess();
+        announce(this, answer, m_onSuccess);
         closeSheet();
         break;
     }

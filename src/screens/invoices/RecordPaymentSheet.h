@@ -1,9 +1,11 @@
 #pragma once
 #include "models/InvoiceModel.h"
+#include "services/api/ApiInvoiceCalls.h"
 #include "widgets/FormSheet.h"
 
 #include <QCoroTask>
 #include <QList>
+#include <QPointer>
 #include <functional>
 
 class BottomSheet;
@@ -17,18 +19,30 @@ class QLineEdit;
 // difference is the patient's credit).
 //
 // A payment is never reported failed when its fate is unknown: without an answer (or with
-// a server error) the sheet closes, the list is loaded again and the message asks to look
-// at the invoice before collecting again, so the same money is not taken twice.
+// a server error, or a body that cannot be read) the sheet closes, the list is loaded
+// again and the message asks to look at the invoice before collecting again, so the same
+// money is not taken twice. A sheet closed while its payment runs leaves the outcome to
+// the page: the page's message bar says it, and the list reloads unless it was refused.
+//
+// An invoice whose due could not be read shows "---" as its due, starts with no amount
+// and says so; no amount is then taken as "above the due".
 class RecordPaymentSheet : public FormSheet {
     Q_OBJECT
 public:
     // The modes in the order of their tiles: value sent, label.
     static const QList<QPair<QString, QString>> &modes();
 
+    // `onSuccess` reloads the list: after a payment done or whose fate is not known.
     RecordPaymentSheet(InvoiceModel invoice, std::function<void()> onSuccess, QWidget *parent = nullptr);
 
-    // Opens the sheet over the window of `context`; returns at once.
+    // Opens the sheet over the window of `context`, which hears the outcome if the sheet
+    // has gone by then; returns at once.
     static BottomSheet *open(QWidget *context, const InvoiceModel &invoice, std::function<void()> onSuccess);
+
+    // The message of an outcome, and the message shown on the window of `where` (when it
+    // is still there) with the reload that follows a payment done or not known.
+    static QString outcomeText(const ApiInvoiceCalls::PaymentAnswer &answer);
+    static void announce(QWidget *where, const ApiInvoiceCalls::PaymentAnswer &answer, const std::function<void()> &reload);
 
     QString selectedMode() const { return m_selectedMode; }
     void selectMode(const QString &mode);
@@ -41,6 +55,7 @@ private:
 
     InvoiceModel m_invoice;
     std::function<void()> m_onSuccess;
+    QPointer<QWidget> m_page;
     QString m_selectedMode = QStringLiteral("upi");
     QLineEdit *m_amount = nullptr;
     QList<QAbstractButton *> m_tiles;

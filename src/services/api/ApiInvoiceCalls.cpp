@@ -1,6 +1,6 @@
 #include "services/api/ApiInvoiceCalls.h"
 
-#include "models/FieldRead.h"
+#include "services/StorageService.h"
 
 QCoro::Task<ApiAnswer<InvoiceList>> ApiInvoiceCalls::loadInvoiceList(QString search, QString status)
 {
@@ -36,24 +36,50 @@ QCoro::Task<ApiInvoiceCalls::PaymentAnswer> ApiInvoiceCalls::recordPayment(qint6
 
 ApiInvoiceCalls::PaymentAnswer ApiInvoiceCalls::readPaymentReply(const HttpReply &reply, double amountSent)
 {
-    PaymentAnswer answer;
-    answer.amount = amountSent;
-    if (!reply.answered || reply.status < 200 || reply.status >= 500) {
-        answer.outcome = PaymentOutcome::unknown;
-        return answer;
+    return PaymentAnswer{WriteOutcome::read(reply), amountSent};
+}
+
+namespace {
+
+// The invoice of a detail body, with the letterhead that comes beside it.
+std::optional<InvoiceModel> invoiceOfDetail(const QJsonObject &body)
+{
+    const QJsonValue data = body.value(QLatin1String("data"));
+    if (!data.isObject())
+        return std::nullopt;
+    const QJsonObject dataObject = data.toObject();
+    const QJsonValue nested = dataObject.value(QLatin1String("invoice"));
+    QJsonObject invoice = nested.isObject() ? nested.toObject() : dataObject;
+    const QJsonValue branding = dataObject.value(QLatin1String("lab_branding"));
+    if (branding.isObject())
+        invoice.insert(QStringLiteral("lab_branding"), branding);
+    return InvoiceModel::fromJson(invoice);
+}
+
+} // namespace
+
+QCoro::Task<ApiAnswer<ApiInvoiceCalls::InvoiceDetail>> ApiInvoiceCalls::loadInvoiceDetail(qint64 invoiceId)
+{
+    const QUrl url = ApiRequest::apiUrl(QStringLiteral("/pathology/invoices/%1").arg(invoiceId));
+    const HttpReply reply = co_await ApiRequest::sendStandard("GET", url);
+    co_return readInvoiceDetail(reply, invoiceId);
+}
+
+ApiAnswer<ApiInvoiceCalls::InvoiceDetail> ApiInvoiceCalls::readInvoiceDetail(const HttpReply &reply, qint64 invoiceId)
+{
+    const QString what = QStringLiteral("the invoice");
+    if (const auto body = reply.statusIn({200}) ? ApiRequest::decodeObject(reply.body) : std::nullopt) {
+        if (body->value(QLatin1String("success")) == QJsonValue(false))
+            return ApiAnswer<InvoiceDetail>::failure(ApiRequest::loadFailureText(reply, what));
+        const std::optional<InvoiceModel> fresh = invoiceOfDetail(*body);
+        if (!fresh)
+            return ApiAnswer<InvoiceDetail>::failure(ApiRequest::unreadableAnswerText(what));
+        if (body->value(QLatin1String("success")) == QJsonValue(true))
+            StorageService::cacheInvoiceData(invoiceId, *body);
+        return ApiAnswer<InvoiceDetail>::success(InvoiceDetail{*fresh, false});
     }
-    if (reply.status < 300) {
-        answer.outcome = PaymentOutcome::recorded;
-        return answer;
-    }
-    if (reply.status < 400) {
-        // A redirect did not reach the payment; nothing says whether it was taken.
-        answer.outcome = PaymentOutcome::unknown;
-        return answer;
-    }
-    answer.outcome = PaymentOutcome::refused;
-    if (const auto body = ApiRequest::decodeObject(reply.body))
-        if (const auto message = FieldRead::textForm(body->value(QLatin1String("message"))))
-            answer.message = *message;
-    return answer;
+    if (const auto copy = StorageService::getCachedInvoiceData(invoiceId))
+        if (const std::optional<InvoiceModel> stored = invoiceOfDetail(*copy))
+            return ApiAnswer<InvoiceDetail>::success(InvoiceDetail{*stored, true});
+    return ApiAnswer<InvoiceDetail>::failure(ApiRequest::loadFailureText(reply, what));
 }

@@ -2,6 +2,7 @@
 #include "models/InvoiceRules.h"
 #include "services/api/ApiAnswer.h"
 #include "services/api/ApiRequest.h"
+#include "services/api/WriteOutcome.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -16,20 +17,33 @@ public:
     static QCoro::Task<ApiAnswer<InvoiceList>> loadInvoiceList(QString search = QString(), QString status = QString());
     static ApiAnswer<InvoiceList> readInvoiceList(const HttpReply &reply);
 
-    // What became of a payment. A payment moves money: an answer that does not say the
-    // server refused it (no answer in time, a server error) leaves it unknown, and the
-    // caller must not offer to send it again before the invoice was looked at afresh.
-    enum class PaymentOutcome { recorded, refused, unknown };
+    // What became of a payment (WriteOutcome): done on a 2xx that does not say it failed;
+    // refused on a 4xx or a 2xx whose body says {"success": false}, with the server's
+    // words; not known without an answer, on a 3xx or 5xx, or on a 2xx whose body cannot
+    // be read (an HTML page; an empty 204 is done). A payment moves money: one whose fate
+    // is not known may have been taken, and the caller must not offer to send it again
+    // before the invoice was looked at afresh.
     struct PaymentAnswer {
-        PaymentOutcome outcome = PaymentOutcome::unknown;
+        WriteOutcome outcome;
         // The amount as sent, rounded to paise.
         double amount = 0.0;
-        // The server's reason for a refusal, when it gave one.
-        QString message;
     };
     // POST /pathology/invoices/{id}/payment {"amount", "payment_mode"}; the amount
-    // rounded to paise. Any 2xx answer records it, a 4xx refuses it.
+    // rounded to paise.
     static QCoro::Task<PaymentAnswer> recordPayment(qint64 invoiceId, double amount, QString paymentMode);
     static QJsonObject paymentBody(double amount, const QString &paymentMode);
     static PaymentAnswer readPaymentReply(const HttpReply &reply, double amountSent);
+
+    // One invoice for the receipt, and whether it is the copy stored at the last good
+    // answer rather than the server's word of now.
+    struct InvoiceDetail {
+        InvoiceModel invoice;
+        bool stored = false;
+    };
+    // GET /pathology/invoices/{id}: the invoice under "data"."invoice" (else "data"), with
+    // the laboratory's letterhead of "data"."lab_branding". A good answer is stored; when
+    // the route gives none (no answer, another status, no JSON), the stored copy, marked
+    // as such. The message to show when neither reads.
+    static QCoro::Task<ApiAnswer<InvoiceDetail>> loadInvoiceDetail(qint64 invoiceId);
+    static ApiAnswer<InvoiceDetail> readInvoiceDetail(const HttpReply &reply, qint64 invoiceId);
 };
