@@ -241,7 +241,7 @@ private Q_SLOTS:
         server().onJson("GET", "/api/pathology/invoices/{id}", 200,
                         QJsonObject{{"success", true},
                                     {"data", QJsonObject{{"invoice", detail}, {"lab_branding", QJsonObject{{"name", "Sunrise Labs"}}}}}});
-        auto answer = waitForAnswer(ApiInvoiceCalls::loadInvoiceDetail(8));
+        auto answer = waitForAnswer(ApiInvoiceCalls::loadReceiptInvoice(8));
         QVERIFY2(answer.ok(), qPrintable(answer.error()));
         QVERIFY(!answer.value().stored);
         QCOMPARE(answer.value().invoice.status, QStringLiteral("unpaid"));
@@ -249,14 +249,14 @@ private Q_SLOTS:
 
         // The route fails: the copy of the last good answer, said to be one.
         server().onJson("GET", "/api/pathology/invoices/{id}", 500, QJsonObject{{"message", "Database is down"}});
-        answer = waitForAnswer(ApiInvoiceCalls::loadInvoiceDetail(8));
+        answer = waitForAnswer(ApiInvoiceCalls::loadReceiptInvoice(8));
         QVERIFY2(answer.ok(), qPrintable(answer.error()));
         QVERIFY(answer.value().stored);
         QCOMPARE(answer.value().invoice.status, QStringLiteral("unpaid"));
         QCOMPARE(answer.value().invoice.dueAmount, 300.0);
 
         // No copy of another invoice: nothing to show.
-        QVERIFY(!waitForAnswer(ApiInvoiceCalls::loadInvoiceDetail(9)).ok());
+        QVERIFY(!waitForAnswer(ApiInvoiceCalls::loadReceiptInvoice(9)).ok());
     }
 
     // ---- Rules --------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "providers/InvoicesProvider.h"
 #include "providers/SettingsProvider.h"
 #include "providers/StateRegistry.h"
+#include "services/StorageService.h"
 #include "screens/invoices/InvoiceBreakdownDialog.h"
 #include "screens/invoices/InvoiceCard.h"
 #include "screens/invoices/InvoicesScreen.h"
@@ -253,9 +254,19 @@ private Q_SLOTS:
         QCOMPARE(payments(), 1);
     }
 
+    void unansweredPaymentIsNotReportedFailed_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("502 from a gateway") << 502 << QByteArray(R"({"message": "Bad gateway"})");
+        // A 2xx whose body cannot be read says nothing of the payment.
+        QTest::newRow("200 with an HTML page") << 200 << QByteArray("<html><body>Please sign in to the proxy</body></html>");
+    }
     void unansweredPaymentIsNotReportedFailed()
     {
-        server().onJson("POST", "/api/pathology/invoices/{id}/payment", 502, QJsonObject{{"message", "Bad gateway"}});
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        server().on("POST", "/api/pathology/invoices/{id}/payment", FakeResponse::raw(status, body));
         auto screen = showScreen();
         RecordPaymentSheet *sheet = openPaymentSheet(screen.get(), 2);
         QVERIFY(sheet);
@@ -266,11 +277,20 @@ private Q_SLOTS:
         QTRY_COMPARE(server().requests("GET", listPath).size(), 2);
         QTRY_VERIFY(barText(screen.get()).contains(QStringLiteral("may have been recorded")));
         QVERIFY(!barText(screen.get()).contains(QStringLiteral("Failed to record payment")));
+        QVERIFY(!barText(screen.get()).contains(QStringLiteral("recorded successfully")));
     }
 
+    void refusedPaymentKeepsTheSheet_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("422") << 422;
+        // A 2xx whose body says it failed is a refusal, not a recorded payment.
+        QTest::newRow("200 saying it failed") << 200;
+    }
     void refusedPaymentKeepsTheSheet()
     {
-        server().onJson("POST", "/api/pathology/invoices/{id}/payment", 422, QJsonObject{{"success", false}, {"message", "Invoice is closed"}});
+        QFETCH(int, status);
+        server().onJson("POST", "/api/pathology/invoices/{id}/payment", status, QJsonObject{{"success", false}, {"message", "Invoice is closed"}});
         auto screen = showScreen();
         RecordPaymentSheet *sheet = openPaymentSheet(screen.get(), 2);
         QVERIFY(sheet);
@@ -281,6 +301,106 @@ private Q_SLOTS:
         QCOMPARE(sheet->errorText(), std::optional<QString>(QStringLiteral("Failed to record payment: Invoice is closed")));
         QCOMPARE(sheet->selectedMode(), QStringLiteral("card"));
         QCOMPARE(server().requests("GET", listPath).size(), 1);
+    }
+
+    // Closed while its payment runs, the sheet leaves the outcome to the page.
+    void sheetClosedWhilePayingStillTellsTheOutcome_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QJsonObject>("body");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<int>("listLoads");
+        QTest::newRow("done: said, list reloaded")
+            << 200 << QJsonObject{{"success", true}} << QStringLiteral("Payment of \u20B9300.00 recorded successfully!") << 2;
+        QTest::newRow("not known: said, list reloaded")
+            << 504 << QJsonObject{{"message", "Gateway timeout"}} << QStringLiteral("may have been recorded") << 2;
+        QTest::newRow("refused: said, nothing to reload")
+            << 422 << QJsonObject{{"success", false}, {"message", "Invoice is closed"}}
+            << QStringLiteral("Failed to record payment: Invoice is closed") << 1;
+    }
+    void sheetClosedWhilePayingStillTellsTheOutcome()
+    {
+        QFETCH(int, status);
+        QFETCH(QJsonObject, body);
+        QFETCH(QString, said);
+        QFETCH(int, listLoads);
+        server().onJson("POST", "/api/pathology/invoices/{id}/payment", status, body, 500);
+        auto screen = showScreen();
+        RecordPaymentSheet *sheet = openPaymentSheet(screen.get(), 2);
+        QVERIFY(sheet);
+        QTest::mouseClick(sheet->findChild<QAbstractButton *>("confirmPayment"), Qt::LeftButton);
+        QTRY_VERIFY(sheet->isBusy());
+        QTest::mouseClick(sheet->findChild<QAbstractButton *>("closeButton"), Qt::LeftButton);
+        QTRY_VERIFY(!screen->findChild<RecordPaymentSheet *>());
+
+        QTRY_VERIFY(barText(screen.get()).contains(said));
+        // The reload starts with the message: once no load runs, the count is final.
+        QTRY_VERIFY(!StateRegistry::instance().invoices().isLoading());
+        QCOMPARE(int(server().requests("GET", listPath).size()), listLoads);
+        QCOMPARE(payments(), 1);
+    }
+
+    // A due the reader could not read: no view calls the invoice paid, payment is offered.
+    void dueNotKnownIsShownAsNotKnown()
+    {
+        QJsonObject unreadable = invoiceJson(2, 0, 0, 0, "due", "Ravi Kumar");
+        unreadable.insert("total_amount", "1,200.00");
+        unreadable.insert("due_amount", "1,200.00");
+        server().onJson("GET", listPath, 200, listBody(QJsonArray{invoiceJson(1, 100, 40, 60, "partial", "Asha Rao"), unreadable}));
+        auto screen = showScreen();
+        auto *table = screen->findChild<RecordTableView *>("invoicesTable");
+        QCOMPARE(table->model()->index(1, InvoicesTableModel::Status).data().toString(), QStringLiteral("NOT KNOWN"));
+        QCOMPARE(table->model()->index(1, InvoicesTableModel::Due).data().toString(), QStringLiteral("---"));
+        QCOMPARE(table->model()->index(1, InvoicesTableModel::NetPayable).data().toString(), QStringLiteral("---"));
+        QCOMPARE(metric(screen.get(), "due"), QStringLiteral("---"));
+        QCOMPARE(screen->findChild<QLabel *>("dueBadge")->text(), QStringLiteral("1"));
+
+        // Under no paid/due tab: only "All".
+        const auto countOnTab = [&](const QString &tab) {
+            const auto before = server().requests("GET", listPath).size();
+            QTest::mouseClick(screen->findChild<QPushButton *>("invoiceTab_" + tab), Qt::LeftButton);
+            [&] {
+                QTRY_COMPARE(server().requests("GET", listPath).size(), before + 1);
+                QTRY_VERIFY(!StateRegistry::instance().invoices().isLoading());
+            }();
+            return countText(screen.get());
+        };
+        QCOMPARE(countOnTab("paid"), QStringLiteral("0 Invoices"));
+        QCOMPARE(countOnTab("due"), QStringLiteral("1 Invoice"));
+        QCOMPARE(countOnTab("all"), QStringLiteral("2 Invoices"));
+
+        screen->runAction(QStringLiteral("breakdown"), 2);
+        StandardDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = screen->findChild<StandardDialog *>()));
+        QCOMPARE(dialog->findChild<QWidget *>("breakdownStatus")->accessibleName(), QStringLiteral("NOT KNOWN"));
+        QCOMPARE(dialog->findChild<ElidedLabel *>("amount_BalanceDue")->text(), QStringLiteral("---"));
+        QCOMPARE(dialog->findChild<ElidedLabel *>("amount_NetPayable")->text(), QStringLiteral("---"));
+        auto *pay = dialog->findChild<QPushButton *>("dialogPrimary");
+        QVERIFY(pay && pay->isVisible());
+        QTest::mouseClick(pay, Qt::LeftButton);
+        RecordPaymentSheet *sheet = nullptr;
+        QTRY_VERIFY((sheet = screen->findChild<RecordPaymentSheet *>()));
+        QCOMPARE(sheet->findChild<ElidedLabel *>("outstandingDue")->text(), QStringLiteral("---"));
+        QCOMPARE(sheet->amountField()->text(), QString());
+        QVERIFY(sheet->noticeText().has_value());
+        sheet->closeSheet();
+        QTRY_VERIFY(!screen->findChild<RecordPaymentSheet *>());
+
+        screen->findChild<QPushButton *>("viewMode_cards")->click();
+        InvoiceCard *card = nullptr;
+        for (InvoiceCard *c : screen->findChildren<InvoiceCard *>())
+            if (c->isVisible() && c->invoiceId() == 2)
+                card = c;
+        QVERIFY(card);
+        QCOMPARE(card->findChild<QWidget *>("cardStatus")->accessibleName(), QStringLiteral("NOT KNOWN"));
+        QCOMPARE(card->findChild<QWidget *>("cardAmount_Due")->accessibleName(), QStringLiteral("Due: ---"));
+        QVERIFY(card->findChild<QAbstractButton *>("cardAction_pay"));
+
+        screen->runAction(QStringLiteral("receipt"), 2);
+        ReceiptPreviewDialog *receipt = nullptr;
+        QTRY_VERIFY((receipt = screen->findChild<ReceiptPreviewDialog *>()));
+        QCOMPARE(receipt->findChild<ElidedLabel *>("receiptStatus")->text(), QStringLiteral("NOT KNOWN"));
+        QCOMPARE(receipt->findChild<QWidget *>("totalDue")->accessibleName(), QStringLiteral("Balance Due ---"));
     }
 
     // The receipt's width is the window's less 20, at most 680.
@@ -331,6 +451,9 @@ private Q_SLOTS:
         QVERIFY(receipt->findChild<QWidget *>("receiptNoPayments"));
         QVERIFY(!receipt->findChild<QWidget *>("receiptLabName"));
         QVERIFY(!receipt->findChild<QWidget *>("receiptLabPhone"));
+        // Without a stored copy the receipt keeps the list's invoice, and claims no copy.
+        QVERIFY(!receipt->isStoredCopy());
+        QVERIFY(!receipt->findChild<QWidget *>("receiptStoredCopy"));
         QCOMPARE(receipt->findChild<ElidedLabel *>("receiptAgeSex")->text(), QStringLiteral("---"));
         QCOMPARE(receipt->findChild<ElidedLabel *>("receiptStatus")->text(), QStringLiteral("UNPAID"));
         QCOMPARE(receipt->findChild<QWidget *>("totalDue")->accessibleName(), QStringLiteral("Balance Due INR 300.00"));
@@ -356,6 +479,25 @@ private Q_SLOTS:
         QVERIFY(!receipt->findChild<QWidget *>("totalDue"));
         QCOMPARE(receipt->findChild<QWidget *>("totalCredit")->accessibleName(), QStringLiteral("Credit (Overpaid) INR 20.00"));
     }
+    void receiptSaysWhenItShowsAStoredCopy()
+    {
+        // Stored at an earlier visit, unpaid then; the list says paid now and the detail
+        // route fails (404 in init).
+        StorageService::cacheInvoiceData(
+            2, QJsonObject{{"success", true}, {"data", QJsonObject{{"invoice", invoiceJson(2, 300, 0, 300, "unpaid", "Ravi Kumar")}}}});
+        server().onJson("GET", listPath, 200, listBody(QJsonArray{invoiceJson(2, 300, 300, 0, "paid", "Ravi Kumar")}));
+        auto screen = showScreen();
+        screen->runAction(QStringLiteral("receipt"), 2);
+        ReceiptPreviewDialog *receipt = nullptr;
+        QTRY_VERIFY((receipt = screen->findChild<ReceiptPreviewDialog *>()));
+        QTRY_VERIFY(receipt->isStoredCopy());
+        QTRY_VERIFY(receipt->findChild<QLabel *>("receiptStoredCopyText"));
+        auto *line = receipt->findChild<QLabel *>("receiptStoredCopyText");
+        QCOMPARE(line->text(), QStringLiteral("Stored copy: the server could not be reached; figures may be out of date."));
+        QVERIFY(line->isVisibleTo(receipt));
+        QCOMPARE(receipt->findChild<ElidedLabel *>("receiptStatus")->text(), QStringLiteral("UNPAID"));
+    }
+
     void breakdownLeadsToThePaymentSheet()
     {
         auto screen = showScreen();

@@ -658,7 +658,7 @@ QString ReceiptPreviewDialog::storedCopyText()
 QCoro::Task<void> ReceiptPreviewDialog::_fetchFreshDetail()
 {
     QPointer<ReceiptPreviewDialog> self(this);
-    ApiAnswer<ApiInvoiceCalls::InvoiceDetail> answer = co_await ApiInvoiceCalls::loadInvoiceDetail(m_inv.id);
+    ApiAnswer<ApiInvoiceCalls::ReceiptInvoice> answer = co_await ApiInvoiceCalls::loadReceiptInvoice(m_inv.id);
     if (!self || !answer.ok())
         co_return;
     self->m_inv = answer.value().invoice;

@@ -58,28 +58,28 @@ std::optional<InvoiceModel> invoiceOfDetail(const QJsonObject &body)
 
 } // namespace
 
-QCoro::Task<ApiAnswer<ApiInvoiceCalls::InvoiceDetail>> ApiInvoiceCalls::loadInvoiceDetail(qint64 invoiceId)
+QCoro::Task<ApiAnswer<ApiInvoiceCalls::ReceiptInvoice>> ApiInvoiceCalls::loadReceiptInvoice(qint64 invoiceId)
 {
     const QUrl url = ApiRequest::apiUrl(QStringLiteral("/pathology/invoices/%1").arg(invoiceId));
     const HttpReply reply = co_await ApiRequest::sendStandard("GET", url);
-    co_return readInvoiceDetail(reply, invoiceId);
+    co_return readReceiptInvoice(reply, invoiceId);
 }
 
-ApiAnswer<ApiInvoiceCalls::InvoiceDetail> ApiInvoiceCalls::readInvoiceDetail(const HttpReply &reply, qint64 invoiceId)
+ApiAnswer<ApiInvoiceCalls::ReceiptInvoice> ApiInvoiceCalls::readReceiptInvoice(const HttpReply &reply, qint64 invoiceId)
 {
     const QString what = QStringLiteral("the invoice");
     if (const auto body = reply.statusIn({200}) ? ApiRequest::decodeObject(reply.body) : std::nullopt) {
         if (body->value(QLatin1String("success")) == QJsonValue(false))
-            return ApiAnswer<InvoiceDetail>::failure(ApiRequest::loadFailureText(reply, what));
+            return ApiAnswer<ReceiptInvoice>::failure(ApiRequest::loadFailureText(reply, what));
         const std::optional<InvoiceModel> fresh = invoiceOfDetail(*body);
         if (!fresh)
-            return ApiAnswer<InvoiceDetail>::failure(ApiRequest::unreadableAnswerText(what));
+            return ApiAnswer<ReceiptInvoice>::failure(ApiRequest::unreadableAnswerText(what));
         if (body->value(QLatin1String("success")) == QJsonValue(true))
             StorageService::cacheInvoiceData(invoiceId, *body);
-        return ApiAnswer<InvoiceDetail>::success(InvoiceDetail{*fresh, false});
+        return ApiAnswer<ReceiptInvoice>::success(ReceiptInvoice{*fresh, false});
     }
     if (const auto copy = StorageService::getCachedInvoiceData(invoiceId))
         if (const std::optional<InvoiceModel> stored = invoiceOfDetail(*copy))
-            return ApiAnswer<InvoiceDetail>::success(InvoiceDetail{*stored, true});
-    return ApiAnswer<InvoiceDetail>::failure(ApiRequest::loadFailureText(reply, what));
+            return ApiAnswer<ReceiptInvoice>::success(ReceiptInvoice{*stored, true});
+    return ApiAnswer<ReceiptInvoice>::failure(ApiRequest::loadFailureText(reply, what));
 }

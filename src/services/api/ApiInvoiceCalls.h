@@ -36,7 +36,7 @@ public:
 
     // One invoice for the receipt, and whether it is the copy stored at the last good
     // answer rather than the server's word of now.
-    struct InvoiceDetail {
+    struct ReceiptInvoice {
         InvoiceModel invoice;
         bool stored = false;
     };
@@ -44,6 +44,6 @@ public:
     // the laboratory's letterhead of "data"."lab_branding". A good answer is stored; when
     // the route gives none (no answer, another status, no JSON), the stored copy, marked
     // as such. The message to show when neither reads.
-    static QCoro::Task<ApiAnswer<InvoiceDetail>> loadInvoiceDetail(qint64 invoiceId);
-    static ApiAnswer<InvoiceDetail> readInvoiceDetail(const HttpReply &reply, qint64 invoiceId);
+    static QCoro::Task<ApiAnswer<ReceiptInvoice>> loadReceiptInvoice(qint64 invoiceId);
+    static ApiAnswer<ReceiptInvoice> readReceiptInvoice(const HttpReply &reply, qint64 invoiceId);
 };
