@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QtTest>
 
 namespace {
@@ -337,6 +338,36 @@ private Q_SLOTS:
         // The reload starts with the message: once no load runs, the count is final.
         QTRY_VERIFY(!StateRegistry::instance().invoices().isLoading());
         QCOMPARE(int(server().requests("GET", listPath).size()), listLoads);
+        QCOMPARE(payments(), 1);
+    }
+
+    // A sheet opened again while the first payment runs sends no second one.
+    void reopenedSheetWaitsForTheRunningPayment()
+    {
+        auto gate = std::make_shared<QSemaphore>();
+        server().onHandler("POST", "/api/pathology/invoices/{id}/payment", [gate](const RecordedRequest &) {
+            gate->tryAcquire(1, 10000);
+            return FakeResponse::json(200, QJsonObject{{"success", true}});
+        });
+        auto screen = showScreen();
+        RecordPaymentSheet *sheet = openPaymentSheet(screen.get(), 2);
+        QVERIFY(sheet);
+        QTest::mouseClick(sheet->findChild<QAbstractButton *>("confirmPayment"), Qt::LeftButton);
+        QTRY_COMPARE(payments(), 1);
+        sheet->closeSheet();
+        QTRY_VERIFY(!screen->findChild<RecordPaymentSheet *>());
+
+        RecordPaymentSheet *again = openPaymentSheet(screen.get(), 2);
+        QVERIFY(again);
+        QTest::mouseClick(again->findChild<QAbstractButton *>("confirmPayment"), Qt::LeftButton);
+        QTRY_VERIFY(again->errorText().has_value());
+        QVERIFY(again->errorText()->contains(QStringLiteral("still under way")));
+        QVERIFY(!again->isBusy());
+
+        if (MessageBar *bar = MessageBar::forWindow(screen.get(), false))
+            bar->dismissCurrent();
+        gate->release();
+        QTRY_VERIFY(barText(screen.get()).contains(QStringLiteral("recorded successfully")));
         QCOMPARE(payments(), 1);
     }
 

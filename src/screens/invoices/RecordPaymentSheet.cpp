@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
+#include <QSet>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -62,6 +63,14 @@ protected:
 private:
     QString m_icon;
 };
+
+// The invoices whose payment is under way, across sheets: a sheet closed while its
+// payment runs can be opened again, and a second press there must not collect twice.
+QSet<qint64> &paymentsUnderWay()
+{
+    static QSet<qint64> invoices;
+    return invoices;
+}
 
 QString modeIcon(const QString &mode)
 {
@@ -278,6 +287,13 @@ QCoro::Task<void> RecordPaymentSheet::_submitPayment()
 
     if (isBusy() || isClosed())
         co_return;
+    const qint64 invoiceId = m_invoice.id;
+    if (paymentsUnderWay().contains(invoiceId)) {
+        const QString text = QStringLiteral("A payment for this invoice is still under way: wait for its outcome before collecting again.");
+        setError(text);
+        MessageBar::show(this, text, MessageBar::Kind::failure);
+        co_return;
+    }
     // What the outcome needs once the sheet may have gone: closed while the payment runs,
     // it leaves the outcome to the page, which says it and reloads.
     const QPointer<QWidget> page = m_page;
@@ -285,7 +301,9 @@ QCoro::Task<void> RecordPaymentSheet::_submitPayment()
     // The mode of this request is the one chosen now; a tile tapped meanwhile counts for
     // the next one.
     setBusy(true);
-    const ApiInvoiceCalls::PaymentAnswer answer = co_await ApiInvoiceCalls::recordPayment(m_invoice.id, amount, m_selectedMode);
+    paymentsUnderWay().insert(invoiceId);
+    const ApiInvoiceCalls::PaymentAnswer answer = co_await ApiInvoiceCalls::recordPayment(invoiceId, amount, m_selectedMode);
+    paymentsUnderWay().remove(invoiceId);
     if (!self || self->isClosed()) {
         announce(page, answer, reload);
         co_return;
