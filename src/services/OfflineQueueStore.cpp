@@ -291,10 +291,13 @@ bool prepare(QSqlDatabase &db, QSqlError *error)
                            QStringLiteral("11"));
         return false;
     }
-    // A store that cannot be written must say so at once, not when a booking is queued.
+    // A store that cannot be written must say so at once, not when a booking is queued: a
+    // change of nothing, rolled back, fails on a read-only file.
     if (!exec(db, QStringLiteral("BEGIN IMMEDIATE"), error))
         return false;
-    return exec(db, QStringLiteral("ROLLBACK"), error);
+    const bool writable = exec(db, QStringLiteral("PRAGMA user_version = 0"), error);
+    exec(db, QStringLiteral("ROLLBACK"));
+    return writable;
 }
 
 // Everything the scan read, or the error it stopped at: a scan that ends early on damage
@@ -383,10 +386,30 @@ qint64 oneNumber(QSqlDatabase &db, const QString &sql, bool *ok)
 
 // Every row of a damaged database that can still be read, each looked up by its own row
 // number so that a damaged page loses only the rows on it.
-Rescue rescueRows(const QString &path)
+Rescue rescueRows(const QString &keptPath)
 {
     static const QString name = QStringLiteral("quillon_offline_queue_rescue");
     Rescue out;
+    // Read from a copy: the file kept aside stays as it was found. A copy cut short is
+    // filled out to its stated length, so that SQLite reads the pages that are there.
+    const QString path = keptPath + QStringLiteral(".reading");
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral("-wal"));
+    QFile::copy(keptPath, path);
+    QFile::copy(keptPath + QStringLiteral("-wal"), path + QStringLiteral("-wal"));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    if (cutShort(path)) {
+        QFile padded(path);
+        if (padded.open(QIODevice::ReadOnly)) {
+            const QByteArray head = padded.read(100);
+            padded.close();
+            const uchar *h = reinterpret_cast<const uchar *>(head.constData());
+            qint64 pageSize = qFromBigEndian<quint16>(h + 16);
+            if (pageSize == 1)
+                pageSize = 65536;
+            padded.resize(pageSize * qFromBigEndian<quint32>(h + 28));
+        }
+    }
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
@@ -420,6 +443,8 @@ Rescue rescueRows(const QString &path)
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
+    for (const char *suffix : {"", "-wal", "-shm"})
+        QFile::remove(path + QLatin1String(suffix));
     return out;
 }
 
@@ -566,7 +591,7 @@ bool OfflineQueueStore::open()
         rescuing = true;
         int waiting = 0;
         for (const RescuedRow &row : rescued)
-            waiting += row.reason.isNull() || row.reason.toString().isEmpty() ? 1 : 0;
+            waiting += (row.reason.isNull() || row.reason.toString().isEmpty()) && objectOf(row.text.toUtf8()) ? 1 : 0;
         s.notices << (rescue.failed > 0 || rescued.isEmpty()
                           ? QStringLiteral("The offline queue was damaged. %1 queued booking(s) could be read and will be sent; "
                                            "bookings on the damaged part could not be read and have not been sent. "
