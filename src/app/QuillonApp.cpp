@@ -6,12 +6,16 @@
 #include "frame/SessionSwitch.h"
 #include "providers/SettingsProvider.h"
 #include "providers/StateRegistry.h"
+#include "services/InstanceLock.h"
 #include "services/OfflineSyncService.h"
+#include "services/StorageService.h"
 #include "services/WhatsAppBridgeService.h"
 #include "widgets/AppStyle.h"
 #include "widgets/Icons.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QLocale>
 
 QuillonApp::QuillonApp(QWidget *parent)
@@ -54,6 +58,13 @@ int QuillonApp::run(int &argc, char **argv, const std::function<void(QuillonApp 
     QApplication::setOrganizationName(QStringLiteral("Quillon"));
     QApplication::setApplicationName(QStringLiteral("Quillon"));
     AppStyle::apply(app);
+
+    // One client per data folder: a second would send the same queued bookings again.
+    InstanceLock lock(QFileInfo(StorageService::settingsFilePath()).absolutePath());
+    if (!lock.tryLock()) {
+        QMessageBox::information(nullptr, QStringLiteral("Quillon"), InstanceLock::kAlreadyOpen);
+        return 1;
+    }
 
     // The bridge is only needed for messaging: start-up neither waits for it nor depends
     // on how its start ends.
