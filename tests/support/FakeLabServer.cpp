@@ -82,7 +82,7 @@ struct FakeLabServer::Impl {
     bool stopped = false;
     QList<Route> routes;
     QList<RecordedRequest> recorded;
-    // Idempotency-Key: the first successful answer to each key, answered again to a
+    // Idempotency-Key (as the laboratory server and the sample server honour it): the first successful answer to each key, answered again to a
     // resend without reaching the route (as the laboratory server keeps its keys). One
     // keyed request at a time, so that two sends of one key cannot both reach it.
     std::mutex keyedMutex;

@@ -12,8 +12,7 @@
 
 // A real HTTP server on 127.0.0.1 at a free port, on its own thread, standing in for the
 // laboratory server (or the messaging bridge). It records every request and answers what
-// the test set for the route. A request with an Idempotency-Key whose key was answered
-// with a 2xx before gets that answer again, without reaching the route.
+// the test set for the route.
 struct RecordedRequest {
     struct FilePart {
         QString name;
