@@ -25,6 +25,21 @@ private Q_SLOTS:
         QVERIFY(elsewhere.tryLock());
     }
 
+    // A second start reaches the running client, which brings its window forward.
+    void secondStartAsksTheRunningClientToShow()
+    {
+        QTemporaryDir dir;
+        QVERIFY(!InstanceLock::askRunningClientToShow(dir.path()));
+        InstanceLock running(dir.path());
+        QVERIFY(running.tryLock());
+        int asked = 0;
+        running.listenForSecondStarts([&asked] { ++asked; });
+        InstanceLock second(dir.path());
+        QVERIFY(!second.tryLock());
+        QVERIFY(InstanceLock::askRunningClientToShow(dir.path()));
+        QTRY_COMPARE(asked, 1);
+    }
+
     void lockOfAClientThatEndedIsTakenOver()
     {
         QTemporaryDir dir;

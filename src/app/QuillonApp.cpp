@@ -60,8 +60,11 @@ int QuillonApp::run(int &argc, char **argv, const std::function<void(QuillonApp 
     AppStyle::apply(app);
 
     // One client per data folder: a second would send the same queued bookings again.
-    InstanceLock lock(QFileInfo(StorageService::settingsFilePath()).absolutePath());
+    const QString dataFolder = QFileInfo(StorageService::settingsFilePath()).absolutePath();
+    InstanceLock lock(dataFolder);
     if (!lock.tryLock()) {
+        if (InstanceLock::askRunningClientToShow(dataFolder))
+            return 0;
         QMessageBox::information(nullptr, QStringLiteral("Quillon"), InstanceLock::kAlreadyOpen);
         return 1;
     }
@@ -72,6 +75,12 @@ int QuillonApp::run(int &argc, char **argv, const std::function<void(QuillonApp 
 
     QuillonApp root;
     root.show();
+    lock.listenForSecondStarts([&root] {
+        root.setWindowState((root.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        root.show();
+        root.raise();
+        root.activateWindow();
+    });
     if (shown)
         shown(root);
     return QApplication::exec();
