@@ -268,7 +268,9 @@ bool prepare(QSqlDatabase &db, QSqlError *error)
     }
     // A statement left open would hold back the commits below until it ends.
     mode.finish();
-    if (!exec(db, QStringLiteral("PRAGMA synchronous=FULL"), error)
+    // Every change is followed by a checkpoint, which syncs the WAL and then the main file:
+    // a commit's own sync (FULL) would be a third, adding nothing a returned call relies on.
+    if (!exec(db, QStringLiteral("PRAGMA synchronous=NORMAL"), error)
         || !exec(db, QStringLiteral("PRAGMA busy_timeout=3000"), error)
         || !exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS queue ("
                                     "seq INTEGER PRIMARY KEY AUTOINCREMENT, "

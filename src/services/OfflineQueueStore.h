@@ -5,9 +5,9 @@
 #include <QStringList>
 
 // The bookings waiting to be sent, one row per item in a SQLite database beside the
-// settings file (WAL, full sync, and a checkpoint after every change, so that what a call
-// stored is in the main file when it returns, even if the WAL file is lost after a hard
-// stop). The rows are mirrored in memory once read.
+// settings file (WAL, and a checkpoint after every change that syncs the WAL and then the
+// main file, so that what a call stored is on disk in the main file when it returns, even
+// if the WAL file is lost after a hard stop). The rows are mirrored in memory once read.
 //
 // An item that can never be sent (unreadable, addressed elsewhere, refused by the server)
 // is set aside: it stays stored with its reason, out of the waiting list, until someone
