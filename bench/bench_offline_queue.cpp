@@ -1,7 +1,10 @@
 // The cost of queueing one booking durably, at three queue lengths, against two baselines
 // doing the least durable work there is: one line appended to a file with one fsync, and
-// one row inserted into a bare SQLite database in WAL mode with full sync. Then a flush of
-// the whole queue to a fake server on the loopback.
+// one row inserted into a bare SQLite database in WAL mode with full sync. The store also
+// writes each booking through to its main file (so that losing the WAL loses nothing),
+// which SQLite does with three syncs (the WAL's restarted header, the WAL, the main file):
+// the same append with three fsyncs is printed as that floor. Then a flush of the whole
+// queue to a fake server on the loopback.
 //
 // The store lives under TMPDIR: point it at a real disk (not tmpfs), or every sync is free.
 #include "config/ApiConfig.h"
@@ -46,8 +49,8 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-// One durable append to a plain file: the floor of any durable queue.
-double fileAppendMs(const QString &dir, const QByteArray &line)
+// One durable append to a plain file (`syncs` of them in a row): the floor of any durable queue.
+double fileAppendMs(const QString &dir, const QByteArray &line, int syncs = 1)
 {
     const QByteArray path = (dir + "/append.log").toLocal8Bit();
     const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND, 0600);
@@ -55,8 +58,10 @@ double fileAppendMs(const QString &dir, const QByteArray &line)
     for (int i = 0; i < kSamples; ++i) {
         QElapsedTimer one;
         one.start();
-        if (::write(fd, line.constData(), size_t(line.size())) < 0 || ::fsync(fd) != 0)
-            std::perror("append");
+        // Each sync with something new to carry, as each of SQLite's has.
+        for (int s = 0; s < syncs; ++s)
+            if (::write(fd, line.constData(), size_t(line.size())) < 0 || ::fsync(fd) != 0)
+                std::perror("append");
         t.push_back(one.nsecsElapsed() / 1e6);
     }
     ::close(fd);
@@ -110,7 +115,10 @@ int main(int argc, char *argv[])
     QTemporaryDir scratch;
     const double fileMs = fileAppendMs(scratch.path(), line);
     const double sqliteMs = bareSqliteMs(scratch.path(), line);
-    std::printf("baselines: file append + fsync %.3f ms, bare SQLite WAL FULL insert %.3f ms\n", fileMs, sqliteMs);
+    const double threeSyncsMs = fileAppendMs(scratch.path(), line, 3);
+    std::printf("baselines: file append + fsync %.3f ms, bare SQLite WAL FULL insert %.3f ms, "
+                "file append + 3 fsyncs %.3f ms\n",
+                fileMs, sqliteMs, threeSyncsMs);
 
     int queued = 0;
     bool withinAim = true;
@@ -126,8 +134,9 @@ int main(int argc, char *argv[])
         }
         const double ms = median(t);
         withinAim = withinAim && ms <= kAimMs;
-        std::printf("queue one booking at %4d items: %.3f ms (aim <= %.1f ms) | x%.2f file append | x%.2f bare SQLite\n",
-                    length, ms, kAimMs, ms / fileMs, ms / sqliteMs);
+        std::printf("queue one booking at %4d items: %.3f ms (aim <= %.1f ms) | x%.2f file append | x%.2f bare SQLite"
+                    " | x%.2f append + 3 fsyncs\n",
+                    length, ms, kAimMs, ms / fileMs, ms / sqliteMs, ms / threeSyncsMs);
     }
 
     QElapsedTimer timer;

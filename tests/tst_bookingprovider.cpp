@@ -1,5 +1,7 @@
 #include "providers/BookingProvider.h"
 #include "services/ApiService.h"
+#include "services/OfflineSyncService.h"
+#include "services/StorageService.h"
 
 #include "LabFixture.h"
 
@@ -186,6 +188,32 @@ private Q_SLOTS:
         QCOMPARE(booking.lastError(), error);
         QTest::qWait(20);
         QCOMPARE(server().requestCount(), 0);
+    }
+
+    // A refusal is told on the wizard in the server's words, else by its status, and nothing
+    // of the booking is queued to be sent again.
+    void refusalSaysWhyAndQueuesNothing_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("with a message") << 422 << QByteArray(R"({"message":"The phone is not valid."})") << "The phone is not valid.";
+        QTest::newRow("without a message") << 400 << QByteArray("{}") << "Booking refused by the server (HTTP 400)";
+        QTest::newRow("a bare page") << 403 << QByteArray("<html>Forbidden</html>") << "Booking refused by the server (HTTP 403)";
+    }
+    void refusalSaysWhyAndQueuesNothing()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, error);
+        server().on("POST", "/api/pathology/bookings", FakeResponse::raw(status, body, body.startsWith('{') ? "application/json" : "text/html"));
+        BookingProvider booking;
+        checkout(booking);
+        QVERIFY(!QCoro::waitFor(booking.submitBooking()));
+        QCOMPARE(booking.lastError(), error);
+        QVERIFY(!booking.bookingNo());
+        QCOMPARE(StorageService::getSyncQueue().size(), 0);
+        QCOMPARE(OfflineSyncService::instance().pendingCount(), 0);
     }
 
     void refusedBookingKeepsTheLastNumber()

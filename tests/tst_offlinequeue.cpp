@@ -11,6 +11,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QtTest>
+#include <csignal>
+#include <sys/resource.h>
 
 // The queue's own store: what an earlier version left, damage, and a stop at any moment.
 class TestOfflineQueue : public QObject {
@@ -46,6 +48,17 @@ class TestOfflineQueue : public QObject {
         f.write(bytes);
     }
 
+    enum Fault { damagedPage, truncated, readOnly, fullDisk, walRemoved };
+
+    // n bookings queued through the store, "P0" … "P<n-1>".
+    void queueMany(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            QVERIFY(!OfflineQueueStore::add(QJsonDocument::fromJson(item(QStringLiteral("P%1").arg(i), "0")).object(),
+                                            1'000 + i)
+                         .isEmpty());
+    }
+
     QStringList leftBeside(const QString &pattern) const
     {
         return QDir(dataDir()).entryList({pattern}, QDir::Files);
@@ -56,6 +69,7 @@ private Q_SLOTS:
     {
         env = std::make_unique<TestEnvironment>();
         env->useManualClock();
+        OfflineQueueStore::setReadOnlyForTesting(false);
     }
     void cleanup()
     {
@@ -133,6 +147,135 @@ private Q_SLOTS:
         QCOMPARE(names(StorageService::getSyncQueue()), (QStringList{"A", "B"}));
         const auto queue = StorageService::getSyncQueue();
         QVERIFY(queue[0]["queue_id"] != queue[1]["queue_id"]);
+    }
+
+    // What is queued, kept aside and said after each fault of the store. The full disk is a
+    // file size limit (RLIMIT_FSIZE) at the files' present size while one more booking is
+    // queued; the read-only store opens its database read-only, as SQLite does for a file
+    // it may not write (the tests run as root, whom file modes do not stop).
+    void storeFaults_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<bool>("allKept");     // every one of the 300 still waits
+        QTest::addColumn<bool>("keptAside");   // the damaged file renamed beside
+        QTest::addColumn<QString>("said");     // the start of the notice, empty for none
+        QTest::addColumn<bool>("canQueue");    // a new booking can be queued while it lasts
+        QTest::newRow("damaged page") << int(damagedPage) << false << true << "The offline queue was damaged." << true;
+        QTest::newRow("truncated file") << int(truncated) << false << true << "The offline queue was damaged." << true;
+        QTest::newRow("read-only") << int(readOnly) << true << false << "Queued bookings cannot be read" << false;
+        // Refused, or stored where a restart finds it: what the add answered holds.
+        QTest::newRow("full disk") << int(fullDisk) << true << false << "" << true;
+        QTest::newRow("WAL removed after a hard stop") << int(walRemoved) << true << false << "" << true;
+    }
+    void storeFaults()
+    {
+        QFETCH(int, fault);
+        QFETCH(bool, allKept);
+        QFETCH(bool, keptAside);
+        QFETCH(QString, said);
+        QFETCH(bool, canQueue);
+        const int n = 300;
+        queueMany(n);
+        const QString db = OfflineQueueStore::databasePath();
+        bool queuedDuring = false;
+
+        switch (Fault(fault)) {
+        case damagedPage: {
+            OfflineQueueStore::close();
+            QFile f(db);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            const QByteArray bytes = f.readAll();
+            const int pageSize = 4096;
+            const qsizetype at = bytes.indexOf("\"P150\"");
+            QVERIFY(at > 0);
+            f.seek(at / pageSize * pageSize);
+            f.write(QByteArray(pageSize, '\xA5'));
+            break;
+        }
+        case truncated: {
+            OfflineQueueStore::close();
+            QFile f(db);
+            QVERIFY(f.resize(f.size() * 6 / 10));
+            break;
+        }
+        case readOnly:
+            OfflineQueueStore::setReadOnlyForTesting(true);
+            break;
+        case fullDisk: {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit before{};
+            getrlimit(RLIMIT_FSIZE, &before);
+            const qint64 now = std::max(QFileInfo(db).size(), QFileInfo(db + "-wal").size());
+            rlimit full = before;
+            full.rlim_cur = rlim_t(now);
+            setrlimit(RLIMIT_FSIZE, &full);
+            // Large enough that the files must grow to hold it.
+            queuedDuring = !OfflineQueueStore::add(QJsonDocument::fromJson(item(QString(40'000, 'L'), "0")).object(), 9'000).isEmpty();
+            setrlimit(RLIMIT_FSIZE, &before);
+            OfflineQueueStore::close();
+            break;
+        }
+        case walRemoved: {
+            // A hard stop: the files as they are while the store is open, then the WAL lost.
+            const QString stop = env->path() + "/stopped";
+            QDir().mkpath(stop);
+            for (const char *suffix : {"", "-wal", "-shm"})
+                QFile::copy(db + suffix, stop + "/sync_queue.sqlite" + suffix);
+            QVERIFY(QFile::remove(stop + "/sync_queue.sqlite-wal"));
+            StorageService::setDirectoriesForTesting(stop, env->path() + "/cache");
+            break;
+        }
+        }
+
+        const QStringList waiting = names(StorageService::getSyncQueue());
+        const int count = OfflineQueueStore::waitingCount();
+        const QStringList notices = OfflineQueueStore::takeNotices();
+        if (Fault(fault) != fullDisk)
+            queuedDuring = !OfflineQueueStore::add(QJsonDocument::fromJson(item("new", "0")).object(), 9'000).isEmpty();
+        if (Fault(fault) != fullDisk)
+            QCOMPARE(queuedDuring, canQueue);
+        QCOMPARE(leftBeside("sync_queue.sqlite.damaged-*").size(), keptAside ? 1 : 0);
+        QCOMPARE(notices.size(), said.isEmpty() ? 0 : 1);
+        if (!said.isEmpty())
+            QVERIFY2(notices.first().startsWith(said), qPrintable(notices.first()));
+
+        if (Fault(fault) == readOnly) {
+            // Never shown as nothing waiting: how many are known to wait is said.
+            QVERIFY(!OfflineQueueStore::isReadable());
+            QCOMPARE(count, n);
+            QVERIFY2(notices.first().contains("300 queued booking(s)"), qPrintable(notices.first()));
+            OfflineQueueStore::setReadOnlyForTesting(false);
+            QCOMPARE(OfflineQueueStore::waitingCount(), n);
+            return;
+        }
+        QVERIFY(OfflineQueueStore::isReadable());
+        if (allKept) {
+            const int added = Fault(fault) == fullDisk && queuedDuring ? 1 : 0;
+            QCOMPARE(count, n + added);
+            QCOMPARE(waiting.size(), n + added);
+            OfflineQueueStore::close();
+            QCOMPARE(OfflineQueueStore::waitingCount(), n + added + (Fault(fault) == fullDisk ? 0 : 1));
+            return;
+        }
+        // Every row that can still be read waits, in its order, and the notice counts them.
+        QVERIFY2(waiting.size() > 0 && waiting.size() < n, qPrintable(QString::number(waiting.size())));
+        QVERIFY2(notices.first().contains(QStringLiteral(" %1 queued booking(s) could be read").arg(waiting.size())), qPrintable(QString::number(waiting.size()) + notices.first()));
+        int last = -1;
+        for (const QString &name : waiting) {
+            const int i = name.mid(1).toInt();
+            QVERIFY(i > last);
+            last = i;
+        }
+        if (Fault(fault) == damagedPage) {
+            // Only the rows on the damaged page are lost, not everything after it.
+            QVERIFY(!waiting.contains("P150"));
+            QVERIFY(waiting.contains("P299"));
+            QVERIFY2(waiting.size() >= n - 30, qPrintable(QString::number(waiting.size())));
+        }
+        // The new queue holds them across a restart, with the booking queued after.
+        OfflineQueueStore::close();
+        QCOMPARE(names(StorageService::getSyncQueue()), waiting + QStringList{"new"});
+        QCOMPARE(OfflineQueueStore::takeNotices(), QStringList());
     }
 
     void damagedDatabaseIsKeptAsideAndANewOneServes()

@@ -8,6 +8,8 @@
 #include <QCoroTask>
 #include <QSignalSpy>
 #include <QtTest>
+#include <atomic>
+#include <memory>
 
 class TestOfflineSync : public QObject {
     Q_OBJECT
@@ -98,14 +100,81 @@ private Q_SLOTS:
         QCOMPARE(StorageService::getSyncQueue().size(), 0);
     }
 
-    void refusedBookingIsNeitherMadeNorQueued()
+    // Only no answer, a time-out or a server error queues a booking; a refusal is told to the
+    // desk in the server's words (or its status) and nothing is queued.
+    void firstAnswerDecidesWhetherToQueue_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("queued");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("4xx with a message") << 422 << QByteArray(R"({"message":"Patient phone is invalid"})") << false << "Patient phone is invalid";
+        QTest::newRow("4xx as a bare page") << 400 << QByteArray("<html>Bad Request</html>") << false << "Booking refused by the server (HTTP 400)";
+        QTest::newRow("4xx with an empty body") << 409 << QByteArray() << false << "Booking refused by the server (HTTP 409)";
+        QTest::newRow("2xx saying it failed") << 200 << QByteArray(R"({"success":false,"message":"Slot taken"})") << false << "Slot taken";
+        QTest::newRow("5xx with a message") << 503 << QByteArray(R"({"message":"Try later"})") << true << "";
+        QTest::newRow("5xx as a bare page") << 502 << QByteArray("<html>Bad Gateway</html>") << true << "";
+    }
+    void firstAnswerDecidesWhetherToQueue()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, queued);
+        QFETCH(QString, message);
+        signIn(4);
+        server().on("POST", "/api/pathology/bookings", FakeResponse::raw(status, body, body.startsWith('{') ? "application/json" : "text/html"));
+        const ApiResult result = QCoro::waitFor(ApiService::createBooking(booking()));
+        QCOMPARE(result.success(), queued);
+        QCOMPARE(StorageService::getSyncQueue().size(), queued ? 1 : 0);
+        if (queued) {
+            QCOMPARE(result.value("is_offline"), QJsonValue(true));
+            // Queued under the key its first try carried.
+            const QByteArray key = server().requests("POST", "/api/pathology/bookings").first().header("Idempotency-Key");
+            QVERIFY(!key.isEmpty());
+            QCOMPARE(StorageService::getSyncQueue().first()["queue_id"].toString().toUtf8(), key);
+        } else {
+            QCOMPARE(result.message(), message);
+        }
+    }
+
+    // An answer lost after the server made the booking (it came after the late-answer limit):
+    // the next pass sends it again with the same key, and the server answers with the booking
+    // it made. One booking on the server; the item is settled.
+    void resendAfterALostAnswerMakesOneBooking()
     {
         signIn(4);
-        server().onJson("POST", "/api/pathology/bookings", 422, QJsonObject{{"message", "Patient phone is invalid"}});
-        const ApiResult result = QCoro::waitFor(ApiService::createBooking(booking()));
-        QCOMPARE(result.success(), false);
-        QCOMPARE(result.message(), QStringLiteral("Patient phone is invalid"));
+        ApiLimits::bookingMs = 100;
+        ApiLimits::lateAnswerMs = 300;
+        auto made = std::make_shared<std::atomic<int>>(0);
+        server().onHandler("POST", "/api/pathology/bookings", [made](const RecordedRequest &) {
+            const int n = ++*made;
+            return FakeResponse::json(201, QJsonObject{{"success", true}, {"data", QJsonObject{{"booking_no", QString("BK-%1").arg(n)}}}}, 900);
+        });
+        OfflineSyncService &sync = OfflineSyncService::instance();
+        QSignalSpy settled(&sync, &OfflineSyncService::queuedBookingMade);
+        const ApiResult result = QCoro::waitFor(ApiService::createBooking(booking("Meena")));
+        QCOMPARE(result.value("is_offline"), QJsonValue(true));
+        const QString queueId = StorageService::getSyncQueue().first()["queue_id"].toString();
+        QTRY_VERIFY(!OfflineSyncService::isInFlight(queueId)); // given up unanswered
+        QCOMPARE(StorageService::getSyncQueue().size(), 1);
+
+        // A restart between the two sends keeps the key: it is the stored item's id.
+        OfflineSyncService::resetInstance();
+        StorageService::setDirectoriesForTesting(env().path() + "/data", env().path() + "/cache");
+        ApiLimits::lateAnswerMs = 5000;
+        OfflineSyncService &again = OfflineSyncService::instance();
+        QSignalSpy settledAgain(&again, &OfflineSyncService::queuedBookingMade);
+        QCoro::waitFor(again.processBackgroundSync());
+        const auto sent = server().requests("POST", "/api/pathology/bookings");
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent[0].header("Idempotency-Key"), queueId.toUtf8());
+        QCOMPARE(sent[1].header("Idempotency-Key"), queueId.toUtf8());
+        QCOMPARE(made->load(), 1);
         QCOMPARE(StorageService::getSyncQueue().size(), 0);
+        QCOMPARE(settledAgain.size(), 1);
+        QCOMPARE(settledAgain.first().at(1).toString(), QStringLiteral("BK-1"));
+        QCOMPARE(again.pendingCount(), 0);
+        QCOMPARE(again.setAsideCount(), 0);
     }
 
     // The first request is not abandoned at the booking's time limit: the booking is queued
@@ -115,19 +184,25 @@ private Q_SLOTS:
         QTest::addColumn<int>("lateStatus");
         QTest::addColumn<int>("queuedAfterLateAnswer");
         QTest::addColumn<int>("postsInAll");
-        QTest::newRow("late success") << 201 << 0 << 1;
-        QTest::newRow("late failure") << 503 << 1 << 2;
+        QTest::addColumn<QString>("setAside");
+        QTest::newRow("late success") << 201 << 0 << 1 << "";
+        QTest::newRow("late failure") << 503 << 1 << 2 << "";
+        // Refused after the desk was told it was queued: set aside with the server's words
+        // for the desk to read, never sent again.
+        QTest::newRow("late refusal") << 422 << 0 << 1 << "Booking refused by the server: Patient phone is invalid";
     }
     void slowServerGetsTheBookingOnce()
     {
         QFETCH(int, lateStatus);
         QFETCH(int, queuedAfterLateAnswer);
         QFETCH(int, postsInAll);
+        QFETCH(QString, setAside);
         signIn(4);
         ApiLimits::bookingMs = 150;
         server().on("POST", "/api/pathology/bookings",
-                    lateStatus == 201 ? FakeResponse::json(201, QJsonObject{{"success", true}, {"data", QJsonObject{{"booking_no", "BK-9"}}}}, 900)
-                                      : FakeResponse::raw(lateStatus, "busy", "text/plain", 900));
+                    lateStatus == 201   ? FakeResponse::json(201, QJsonObject{{"success", true}, {"data", QJsonObject{{"booking_no", "BK-9"}}}}, 900)
+                    : lateStatus == 422 ? FakeResponse::json(422, QJsonObject{{"message", "Patient phone is invalid"}}, 900)
+                                        : FakeResponse::raw(lateStatus, "busy", "text/plain", 900));
 
         OfflineSyncService &sync = OfflineSyncService::instance();
         QSignalSpy made(&sync, &OfflineSyncService::queuedBookingMade);
@@ -156,6 +231,7 @@ private Q_SLOTS:
         QCOMPARE(made.size(), lateStatus == 201 ? 1 : 0);
         if (lateStatus == 201)
             QCOMPARE(made.first().at(1).toString(), QStringLiteral("BK-9"));
+        QCOMPARE(sync.setAsideReasons(), setAside.isEmpty() ? QStringList() : QStringList{setAside});
 
         // Freed: the next pass sends it, once.
         server().onJson("POST", "/api/pathology/bookings", 201, QJsonObject{{"success", true}});
@@ -163,6 +239,7 @@ private Q_SLOTS:
         QCoro::waitFor(sync.processBackgroundSync());
         const auto sent = server().requests("POST", "/api/pathology/bookings");
         QCOMPARE(sent.size(), postsInAll);
+        QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
         QCOMPARE(sent.last().header("X-Pathology-ID"), QByteArray("4"));
         QCOMPARE(sent.last().header("Authorization"), QByteArray("Bearer tok"));
         QCOMPARE(sent.last().json().value("patient_name").toString(), QStringLiteral("Meena"));
@@ -226,7 +303,9 @@ private Q_SLOTS:
         QCOMPARE(result.data().toObject().value("payment_status").toString(), status);
     }
 
-    void passKeepsOnlyTheRefusedItem()
+    // A queued booking the server refuses is set aside with its message, once: later passes
+    // never post it again, and the desk can read and discard it.
+    void passSetsTheRefusedItemAside()
     {
         signIn(4);
         queueItem("A", 4);
@@ -239,12 +318,25 @@ private Q_SLOTS:
         });
         OfflineSyncService &sync = OfflineSyncService::instance();
         QCoro::waitFor(sync.processBackgroundSync());
-        const auto left = StorageService::getSyncQueue();
-        QCOMPARE(left.size(), 1);
-        QCOMPARE(left[0]["payload"].toObject().value("patient_name").toString(), QStringLiteral("B"));
+        QCoro::waitFor(sync.processBackgroundSync());
+        QCOMPARE(StorageService::getSyncQueue().size(), 0);
         QCOMPARE(server().requests("POST", "/api/pathology/bookings").size(), 3);
-        QCOMPARE(sync.pendingCount(), 1);
+        QCOMPARE(sync.pendingCount(), 0);
         QCOMPARE(sync.status(), SyncStatus::online);
+        const auto aside = sync.setAsideItems();
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(aside[0].description, QStringLiteral("Booking for B"));
+        QCOMPARE(aside[0].reason, QStringLiteral("Booking refused by the server: invalid"));
+
+        // Kept across a restart until the desk discards it.
+        OfflineSyncService::resetInstance();
+        StorageService::setDirectoriesForTesting(env().path() + "/data", env().path() + "/cache");
+        OfflineSyncService &again = OfflineSyncService::instance();
+        QCOMPARE(again.setAsideCount(), 1);
+        QVERIFY(!again.discard("no such item"));
+        QVERIFY(again.discard(aside[0].queueId));
+        QCOMPARE(again.setAsideCount(), 0);
+        QCOMPARE(server().requests("POST", "/api/pathology/bookings").size(), 3);
     }
 
     void transportFailureStopsThePass()

@@ -7,6 +7,9 @@
 #include "LabFixture.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(SyncStatus)
@@ -144,6 +147,55 @@ private Q_SLOTS:
         QCOMPARE(badge->accessibleName(), QStringLiteral("1 queued booking cannot be sent"));
         QCOMPARE(SyncStatusBadge::lookFor(SyncStatus::online, 0, 1).accent, QColor(0xC6, 0x28, 0x28));
         QCOMPARE(server().requests("POST", "/api/pathology/bookings").size(), 0);
+    }
+
+    // A queued booking the server refused is listed with the server's words when the badge
+    // is tapped; the desk discards it there, and only then does the badge read synced.
+    void refusedBookingIsListedAndCanBeDiscarded()
+    {
+        server().onJson("GET", "/api/public/stats", 200, QJsonObject{{"success", true}});
+        server().onJson("POST", "/api/pathology/bookings", 422, QJsonObject{{"message", "Patient phone is invalid"}});
+        QVERIFY(QCoro::waitFor(StorageService::saveToken("tok")));
+        StorageService::saveUser(*UserModel::fromJson({{"id", 1}, {"pathology_id", 4}}));
+        queueItem("Asha", 4);
+        QWidget window;
+        window.resize(800, 600);
+        auto *badge = new SyncStatusBadge(false, &window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCoro::waitFor(OfflineSyncService::instance().processBackgroundSync());
+        QCOMPARE(badge->statusText(), QStringLiteral("1 queued booking cannot be sent"));
+
+        QTest::mouseClick(badge, Qt::LeftButton);
+        QDialog *list = window.findChild<QDialog *>("setAsideDialog");
+        QVERIFY(list);
+        const auto texts = list->findChildren<QLabel *>("setAsideText");
+        QCOMPARE(texts.size(), 1);
+        QCOMPARE(texts.first()->text(), QStringLiteral("Booking for Asha\nBooking refused by the server: Patient phone is invalid"));
+        QPushButton *discard = nullptr;
+        for (auto *b : list->findChildren<QPushButton *>())
+            if (b->accessibleName() == QLatin1String("Discard Booking for Asha"))
+                discard = b;
+        QVERIFY(discard);
+        discard->click();
+        QTRY_COMPARE(badge->statusText(), QStringLiteral("Live Server Synced"));
+        QCOMPARE(OfflineSyncService::instance().setAsideCount(), 0);
+        QCOMPARE(server().requests("POST", "/api/pathology/bookings").size(), 1);
+    }
+
+    // A queue that cannot be opened says so with what is known to wait, never "synced".
+    void unreadableQueueIsNeverShownAsEmpty()
+    {
+        server().onJson("GET", "/api/public/stats", 200, QJsonObject{{"success", true}});
+        queueItem("Asha", 4);
+        queueItem("Ravi", 4);
+        OfflineQueueStore::setReadOnlyForTesting(true);
+        QWidget window;
+        auto *badge = new SyncStatusBadge(false, &window);
+        window.show();
+        QCoro::waitFor(OfflineSyncService::instance().processBackgroundSync());
+        QCOMPARE(badge->statusText(), QStringLiteral("Queued bookings cannot be read (2 waiting)"));
+        OfflineQueueStore::setReadOnlyForTesting(false);
     }
 
     void compactTapStartsPassWithoutMessage()

@@ -6,12 +6,16 @@
 #include "frame/SessionSwitch.h"
 #include "providers/SettingsProvider.h"
 #include "providers/StateRegistry.h"
+#include "services/InstanceLock.h"
 #include "services/OfflineSyncService.h"
+#include "services/StorageService.h"
 #include "services/WhatsAppBridgeService.h"
 #include "widgets/AppStyle.h"
 #include "widgets/Icons.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QLocale>
 
 QuillonApp::QuillonApp(QWidget *parent)
@@ -55,12 +59,28 @@ int QuillonApp::run(int &argc, char **argv, const std::function<void(QuillonApp 
     QApplication::setApplicationName(QStringLiteral("Quillon"));
     AppStyle::apply(app);
 
+    // One client per data folder: a second would send the same queued bookings again.
+    const QString dataFolder = QFileInfo(StorageService::settingsFilePath()).absolutePath();
+    InstanceLock lock(dataFolder);
+    if (!lock.tryLock()) {
+        if (InstanceLock::askRunningClientToShow(dataFolder))
+            return 0;
+        QMessageBox::information(nullptr, QStringLiteral("Quillon"), InstanceLock::kAlreadyOpen);
+        return 1;
+    }
+
     // The bridge is only needed for messaging: start-up neither waits for it nor depends
     // on how its start ends.
     auto bridge = WhatsAppBridgeService::startBridgeSilently();
 
     QuillonApp root;
     root.show();
+    lock.listenForSecondStarts([&root] {
+        root.setWindowState((root.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        root.show();
+        root.raise();
+        root.activateWindow();
+    });
     if (shown)
         shown(root);
     return QApplication::exec();

@@ -210,7 +210,9 @@ QCoro::Task<bool> BookingProvider::submitBooking()
         Q_EMIT changed();
         co_return true;
     }
-    m_lastError = answer.message().isEmpty() ? QStringLiteral("The booking was not accepted.") : answer.message();
+    // The server's words (or its status) for a refusal; a booking that could not be kept on
+    // this computer says so. Nothing of a refused booking is queued.
+    m_lastError = answer.message().isEmpty() ? QStringLiteral("Booking refused by the server.") : answer.message();
     Q_EMIT changed();
     co_return false;
 }

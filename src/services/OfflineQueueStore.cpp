@@ -13,6 +13,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <QtEndian>
+#include <functional>
 
 Q_LOGGING_CATEGORY(lcQueue, "quillon.queue")
 
@@ -33,6 +35,10 @@ struct State {
     QList<Row> rows;
     qint64 lastId = 0;
     QStringList notices;
+    // The database exists but could not be opened for writing at the last try.
+    bool unreadable = false;
+    int knownWaiting = -1;
+    bool readOnlyForTesting = false;
 };
 
 State &state()
@@ -48,8 +54,9 @@ QString stamp() { return QDateTime::currentDateTime().toString(QStringLiteral("y
 // SQLite's own codes for a file that is not a sound database.
 bool isDamage(const QSqlError &error)
 {
-    const QString code = error.nativeErrorCode();
-    return code == QLatin1String("11") || code == QLatin1String("26");
+    bool numeric = false;
+    const int code = error.nativeErrorCode().toInt(&numeric) & 0xff; // primary code of an extended one
+    return numeric && (code == 11 || code == 26);
 }
 
 bool exec(QSqlDatabase &db, const QString &sql, QSqlError *error = nullptr)
@@ -151,6 +158,22 @@ bool insertRow(QSqlDatabase &db, const QString &queueId, const QString &text)
     return false;
 }
 
+// Copies what was just committed from the WAL into the main file: a booking queued must
+// survive the WAL file being lost after a hard stop. False when some of it is still only
+// in the WAL.
+bool checkpoint(QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)")) || !q.next()) {
+        qCWarning(lcQueue).noquote() << "Queue database checkpoint:" << q.lastError().text();
+        return false;
+    }
+    const bool busy = q.value(0).toInt() != 0;
+    const int logged = q.value(1).toInt();
+    const int copied = q.value(2).toInt();
+    return !busy && copied >= logged;
+}
+
 // Moves the items of an earlier version's queue (its file, or before that its key in the
 // settings file) into the database. The old copy goes only once every item is in, and a
 // copy that was not read whole is kept beside under another name.
@@ -194,6 +217,7 @@ void moveLegacyQueue(QSqlDatabase &db)
         }
         if (!db.commit())
             return std::nullopt;
+        checkpoint(db);
         return found;
     };
 
@@ -242,16 +266,44 @@ bool prepare(QSqlDatabase &db, QSqlError *error)
         *error = mode.lastError();
         return false;
     }
-    return exec(db, QStringLiteral("PRAGMA synchronous=FULL"), error)
-        && exec(db, QStringLiteral("PRAGMA busy_timeout=3000"), error)
-        && exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS queue ("
-                                   "seq INTEGER PRIMARY KEY AUTOINCREMENT, "
-                                   "queue_id TEXT NOT NULL UNIQUE, "
-                                   "item TEXT NOT NULL, "
-                                   "set_aside TEXT)"),
-                error);
+    // A statement left open would hold back the commits below until it ends.
+    mode.finish();
+    // Every change is followed by a checkpoint, which syncs the WAL and then the main file:
+    // a commit's own sync (FULL) would be a third, adding nothing a returned call relies on.
+    if (!exec(db, QStringLiteral("PRAGMA synchronous=NORMAL"), error)
+        || !exec(db, QStringLiteral("PRAGMA busy_timeout=3000"), error)
+        || !exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS queue ("
+                                    "seq INTEGER PRIMARY KEY AUTOINCREMENT, "
+                                    "queue_id TEXT NOT NULL UNIQUE, "
+                                    "item TEXT NOT NULL, "
+                                    "set_aside TEXT)"),
+                 error))
+        return false;
+    // Damage anywhere (the rows, the key index) is found now, not by a booking that then
+    // cannot be settled.
+    QSqlQuery check(db);
+    if (!check.exec(QStringLiteral("PRAGMA quick_check"))) {
+        *error = check.lastError();
+        return false;
+    }
+    const bool sound = check.next() && check.value(0).toString() == QLatin1String("ok");
+    check.finish();
+    if (!sound) {
+        *error = QSqlError(QStringLiteral("The queue database failed its check"), QString(), QSqlError::StatementError,
+                           QStringLiteral("11"));
+        return false;
+    }
+    // A store that cannot be written must say so at once, not when a booking is queued: a
+    // change of nothing, rolled back, fails on a read-only file.
+    if (!exec(db, QStringLiteral("BEGIN IMMEDIATE"), error))
+        return false;
+    const bool writable = exec(db, QStringLiteral("PRAGMA user_version = 0"), error);
+    exec(db, QStringLiteral("ROLLBACK"));
+    return writable;
 }
 
+// Everything the scan read, or the error it stopped at: a scan that ends early on damage
+// must never pass for the whole queue.
 bool loadRows(QSqlDatabase &db, QSqlError *error)
 {
     State &s = state();
@@ -280,6 +332,11 @@ bool loadRows(QSqlDatabase &db, QSqlError *error)
         }
         s.rows.append(row);
     }
+    if (q.lastError().isValid()) {
+        *error = q.lastError();
+        s.rows.clear();
+        return false;
+    }
     for (const QString &id : std::as_const(unreadable)) {
         QSqlQuery mark(db);
         mark.prepare(QStringLiteral("UPDATE queue SET set_aside = ? WHERE queue_id = ?"));
@@ -288,6 +345,109 @@ bool loadRows(QSqlDatabase &db, QSqlError *error)
         mark.exec();
     }
     return true;
+}
+
+// A file cut short (a copy stopped half-way, a disk that lost its tail) is damaged even
+// where SQLite would read it as a shorter database.
+bool cutShort(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(100);
+    if (head.size() < 100 || !head.startsWith("SQLite format 3"))
+        return false;
+    const uchar *h = reinterpret_cast<const uchar *>(head.constData());
+    qint64 pageSize = qFromBigEndian<quint16>(h + 16);
+    if (pageSize == 1)
+        pageSize = 65536;
+    const quint32 changes = qFromBigEndian<quint32>(h + 24);
+    const quint32 pages = qFromBigEndian<quint32>(h + 28);
+    const quint32 validFor = qFromBigEndian<quint32>(h + 92);
+    // The page count means something only when written with the change counter.
+    return pages > 0 && validFor == changes && file.size() < pageSize * pages;
+}
+
+struct RescuedRow {
+    QString queueId;
+    QString text;
+    QVariant reason;
+};
+
+struct Rescue {
+    QList<RescuedRow> rows;
+    int failed = 0;
+};
+
+qint64 oneNumber(QSqlDatabase &db, const QString &sql, bool *ok)
+{
+    QSqlQuery q(db);
+    *ok = q.exec(sql) && q.next() && !q.value(0).isNull();
+    return *ok ? q.value(0).toLongLong() : 0;
+}
+
+// Every row of a damaged database that can still be read, each looked up by its own row
+// number so that a damaged page loses only the rows on it.
+Rescue rescueRows(const QString &keptPath)
+{
+    static const QString name = QStringLiteral("quillon_offline_queue_rescue");
+    Rescue out;
+    // Read from a copy: the file kept aside stays as it was found. A copy cut short is
+    // filled out to its stated length, so that SQLite reads the pages that are there.
+    const QString path = keptPath + QStringLiteral(".reading");
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral("-wal"));
+    QFile::copy(keptPath, path);
+    QFile::copy(keptPath + QStringLiteral("-wal"), path + QStringLiteral("-wal"));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    if (cutShort(path)) {
+        QFile padded(path);
+        if (padded.open(QIODevice::ReadOnly)) {
+            const QByteArray head = padded.read(100);
+            padded.close();
+            const uchar *h = reinterpret_cast<const uchar *>(head.constData());
+            qint64 pageSize = qFromBigEndian<quint16>(h + 16);
+            if (pageSize == 1)
+                pageSize = 65536;
+            padded.resize(pageSize * qFromBigEndian<quint32>(h + 28));
+        }
+    }
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (db.open()) {
+            bool haveLow = false, haveHigh = false, haveCounter = false;
+            const qint64 low = oneNumber(db, QStringLiteral("SELECT min(seq) FROM queue"), &haveLow);
+            const qint64 high = oneNumber(db, QStringLiteral("SELECT max(seq) FROM queue"), &haveHigh);
+            const qint64 counter =
+                oneNumber(db, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'queue'"), &haveCounter);
+            const bool bounded = haveHigh || haveCounter;
+            const qint64 last = std::max(haveHigh ? high : 0, haveCounter ? counter : 0);
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("SELECT queue_id, item, set_aside FROM queue WHERE seq = ?"));
+            qint64 lastFound = 0;
+            // Without a known end, the search goes on a good stretch past the last row found.
+            for (qint64 seq = haveLow ? low : 1; bounded ? seq <= last : seq <= lastFound + 10000; ++seq) {
+                q.bindValue(0, seq);
+                if (!q.exec()) {
+                    ++out.failed;
+                    continue;
+                }
+                if (q.next()) {
+                    out.rows.append({q.value(0).toString(), q.value(1).toString(), q.value(2)});
+                    lastFound = seq;
+                } else if (q.lastError().isValid()) {
+                    ++out.failed;
+                }
+                q.finish();
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    for (const char *suffix : {"", "-wal", "-shm"})
+        QFile::remove(path + QLatin1String(suffix));
+    return out;
 }
 
 QSqlDatabase connection()
@@ -307,9 +467,62 @@ void dropConnection()
     QSqlDatabase::removeDatabase(kConnection);
 }
 
+int waitingIn(const QList<Row> &rows)
+{
+    int n = 0;
+    for (const Row &row : rows)
+        n += row.reason.isEmpty() ? 1 : 0;
+    return n;
+}
+
+// How many wait in a database that cannot be opened for writing, read without writing
+// anything; -1 when it cannot be read at all.
+int countWithoutWriting(const QString &path)
+{
+    static const QString name = QStringLiteral("quillon_offline_queue_count");
+    int n = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("SELECT count(*) FROM queue WHERE set_aside IS NULL")) && q.next())
+                n = q.value(0).toInt();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return n;
+}
+
+bool insertRescued(QSqlDatabase &db, const QList<RescuedRow> &rows)
+{
+    if (!db.transaction())
+        return false;
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("INSERT OR IGNORE INTO queue (queue_id, item, set_aside) VALUES (?, ?, ?)"));
+    for (const RescuedRow &row : rows) {
+        q.addBindValue(row.queueId);
+        q.addBindValue(row.text);
+        q.addBindValue(row.reason);
+        if (!q.exec()) {
+            db.rollback();
+            return false;
+        }
+    }
+    return db.commit() && checkpoint(db);
+}
+
 } // namespace
 
 QString OfflineQueueStore::databasePath() { return folder() + QStringLiteral("/sync_queue.sqlite"); }
+
+void OfflineQueueStore::setReadOnlyForTesting(bool readOnly)
+{
+    close();
+    state().readOnlyForTesting = readOnly;
+}
 
 bool OfflineQueueStore::open()
 {
@@ -319,34 +532,75 @@ bool OfflineQueueStore::open()
     if (!QDir().mkpath(folder()))
         return false;
 
+    QList<RescuedRow> rescued;
+    bool rescuing = false;
     for (int attempt = 0; attempt < 2; ++attempt) {
         QSqlError error;
-        {
-            QSqlDatabase db = connection();
-            db.setDatabaseName(databasePath());
-            if (db.open() && prepare(db, &error) && loadRows(db, &error)) {
-                s.open = true;
-                moveLegacyQueue(db);
-                if (loadRows(db, &error))
-                    return true;
-                s.open = false;
+        bool damaged = QFileInfo(databasePath()).isFile() && cutShort(databasePath());
+        if (!damaged) {
+            {
+                QSqlDatabase db = connection();
+                db.setDatabaseName(databasePath());
+                db.setConnectOptions(s.readOnlyForTesting ? QStringLiteral("QSQLITE_OPEN_READONLY") : QString());
+                if (db.open() && prepare(db, &error) && (!rescuing || insertRescued(db, rescued))
+                    && loadRows(db, &error)) {
+                    s.open = true;
+                    s.unreadable = false;
+                    s.knownWaiting = -1;
+                    moveLegacyQueue(db);
+                    if (loadRows(db, &error))
+                        return true;
+                    s.open = false;
+                }
+                if (!error.isValid())
+                    error = db.lastError();
             }
-            if (!error.isValid())
-                error = db.lastError();
+            dropConnection();
+            damaged = isDamage(error);
         }
-        dropConnection();
-        if (attempt > 0 || !isDamage(error) || !QFileInfo(databasePath()).isFile()) {
+        if (attempt > 0 || !damaged || !QFileInfo(databasePath()).isFile()) {
             qCWarning(lcQueue).noquote() << "The offline queue cannot be opened:" << error.text();
+            // What it holds is kept, and the desk is told how many are known to wait; a
+            // queue that could not be read is never shown as empty.
+            const int counted = QFileInfo(databasePath()).isFile() ? countWithoutWriting(databasePath()) : -1;
+            const int known = counted >= 0 ? counted : s.rows.isEmpty() ? s.knownWaiting : waitingIn(s.rows);
+            if (QFileInfo(databasePath()).isFile() && !s.unreadable) {
+                s.notices << (known >= 0
+                                  ? QStringLiteral("Queued bookings cannot be read: the offline queue %1 cannot be opened (%2). "
+                                                   "%3 queued booking(s) wait in it; they are kept and will be sent once it can be opened.")
+                                        .arg(databasePath(), error.text())
+                                        .arg(known)
+                                  : QStringLiteral("Queued bookings cannot be read: the offline queue %1 cannot be opened (%2). "
+                                                   "How many wait in it is not known; they are kept and will be sent once it can be opened.")
+                                        .arg(databasePath(), error.text()));
+            }
+            if (QFileInfo(databasePath()).isFile()) {
+                s.unreadable = true;
+                s.knownWaiting = known;
+            }
+            s.rows.clear();
             return false;
         }
-        // Never build a new queue over one that may still hold bookings.
+        // Never build a new queue over one that may still hold bookings: it is kept aside,
+        // and every row that can still be read of it moves into the new one.
         const QString aside = databasePath() + QStringLiteral(".damaged-") + stamp();
         if (!QFile::rename(databasePath(), aside))
             return false;
         for (const char *suffix : {"-wal", "-shm"})
             QFile::rename(databasePath() + QLatin1String(suffix), aside + QLatin1String(suffix));
-        s.notices << QStringLiteral("The offline queue was damaged and could not be read. It was kept as %1; "
-                                    "bookings queued in it have not been sent.")
+        const Rescue rescue = rescueRows(aside);
+        rescued = rescue.rows;
+        rescuing = true;
+        int waiting = 0;
+        for (const RescuedRow &row : rescued)
+            waiting += (row.reason.isNull() || row.reason.toString().isEmpty()) && objectOf(row.text.toUtf8()) ? 1 : 0;
+        s.notices << (rescue.failed > 0 || rescued.isEmpty()
+                          ? QStringLiteral("The offline queue was damaged. %1 queued booking(s) could be read and will be sent; "
+                                           "bookings on the damaged part could not be read and have not been sent. "
+                                           "The damaged file was kept as %2.")
+                          : QStringLiteral("The offline queue was damaged. %1 queued booking(s) could be read and will be sent; "
+                                           "the damaged file was kept as %2."))
+                         .arg(waiting)
                          .arg(aside);
     }
     return false;
@@ -356,7 +610,9 @@ void OfflineQueueStore::close()
 {
     if (QSqlDatabase::contains(kConnection))
         dropConnection();
+    const bool readOnly = state().readOnlyForTesting;
     state() = {};
+    state().readOnlyForTesting = readOnly;
 }
 
 QList<QJsonObject> OfflineQueueStore::waiting()
@@ -385,12 +641,18 @@ bool nothingQueuedYet()
 
 int OfflineQueueStore::waitingCount()
 {
-    if (nothingQueuedYet() || !open())
+    if (nothingQueuedYet())
         return 0;
-    int n = 0;
-    for (const Row &row : std::as_const(state().rows))
-        n += row.reason.isEmpty() ? 1 : 0;
-    return n;
+    if (!open())
+        return state().unreadable ? state().knownWaiting : 0;
+    return waitingIn(state().rows);
+}
+
+bool OfflineQueueStore::isReadable()
+{
+    if (nothingQueuedYet())
+        return true;
+    return open() || !state().unreadable;
 }
 
 bool OfflineQueueStore::isWaiting(const QString &queueId)
@@ -410,11 +672,49 @@ QList<OfflineQueueStore::SetAside> OfflineQueueStore::setAside()
         return out;
     for (const Row &row : std::as_const(state().rows))
         if (!row.reason.isEmpty())
-            out.append({row.queueId, row.reason, row.text});
+            out.append({row.queueId, row.reason, row.text, row.item.value(QLatin1String("description")).toString()});
     return out;
 }
 
-QString OfflineQueueStore::add(const QJsonObject &item, qint64 nowMs)
+namespace {
+
+// A change that fails on damage mends the store (the rows that can be read move into a
+// fresh queue) and is tried once more there.
+bool change(const std::function<bool(QSqlDatabase &, QSqlError &)> &apply)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!OfflineQueueStore::open())
+            return false;
+        QSqlDatabase db = connection();
+        QSqlError error;
+        if (apply(db, error))
+            return true;
+        if (!isDamage(error))
+            return false;
+        // Reopening finds the damage and rebuilds the queue from what can be read.
+        const QStringList notices = state().notices;
+        OfflineQueueStore::close();
+        state().notices = notices;
+    }
+    return false;
+}
+
+bool run(QSqlDatabase &db, const QString &sql, const QVariantList &values, QSqlError *error)
+{
+    QSqlQuery q(db);
+    q.prepare(sql);
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (q.exec())
+        return true;
+    *error = q.lastError();
+    qCWarning(lcQueue).noquote() << "Queue database:" << error->text();
+    return false;
+}
+
+} // namespace
+
+QString OfflineQueueStore::add(const QJsonObject &item, qint64 nowMs, const QString &givenId)
 {
     if (!open())
         return QString();
@@ -422,16 +722,32 @@ QString OfflineQueueStore::add(const QJsonObject &item, qint64 nowMs)
     // Two bookings queued in the same millisecond must still be told apart when one of
     // them is sent and removed.
     const qint64 id = std::max(nowMs, s.lastId + 1);
-    const QString queueId = QString::number(id);
+    const QString queueId = givenId.isEmpty() ? QString::number(id) : givenId;
+    for (const Row &row : std::as_const(s.rows))
+        if (row.queueId == queueId)
+            return queueId;
     QJsonObject copy = item;
     copy.insert(QStringLiteral("queued_at"),
                 QDateTime::fromMSecsSinceEpoch(nowMs).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")));
     copy.insert(QStringLiteral("queue_id"), queueId);
     const QString text = compact(copy);
-    QSqlDatabase db = connection();
-    if (!insertRow(db, queueId, text))
+    const bool stored = change([&](QSqlDatabase &db, QSqlError &error) {
+        if (!run(db, QStringLiteral("INSERT INTO queue (queue_id, item) VALUES (?, ?)"), {queueId, text}, &error))
+            return false;
+        if (checkpoint(db))
+            return true;
+        // Only in the WAL: not stored as promised. Taken out again, so that the desk is
+        // told it was not queued and no copy goes later behind its back.
+        if (run(db, QStringLiteral("DELETE FROM queue WHERE queue_id = ?"), {queueId}, &error)) {
+            qCWarning(lcQueue) << "A queued booking could not be written to the queue's main file; not queued";
+            return false;
+        }
+        return true;
+    });
+    if (!stored)
         return QString();
-    s.lastId = id;
+    if (givenId.isEmpty())
+        s.lastId = id;
     s.rows.append({queueId, copy, text, QString()});
     return queueId;
 }
@@ -440,33 +756,42 @@ bool OfflineQueueStore::remove(const QString &queueId)
 {
     if (!open())
         return false;
-    QSqlDatabase db = connection();
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("DELETE FROM queue WHERE queue_id = ?"));
-    q.addBindValue(queueId);
-    if (!q.exec()) {
-        qCWarning(lcQueue).noquote() << "A sent booking could not be taken out of the queue:" << q.lastError().text();
-        return false;
-    }
+    const bool removed = change([&](QSqlDatabase &db, QSqlError &error) {
+        const bool done = run(db, QStringLiteral("DELETE FROM queue WHERE queue_id = ?"), {queueId}, &error);
+        checkpoint(db);
+        return done;
+    });
+    if (!removed)
+        qCWarning(lcQueue).noquote() << "A sent booking could not be taken out of the queue file";
     state().rows.removeIf([&](const Row &row) { return row.queueId == queueId; });
-    return true;
+    return removed;
+}
+
+bool OfflineQueueStore::discard(const QString &queueId)
+{
+    if (!open())
+        return false;
+    for (const Row &row : std::as_const(state().rows))
+        if (row.queueId == queueId && !row.reason.isEmpty())
+            return remove(queueId);
+    return false;
 }
 
 bool OfflineQueueStore::putAside(const QString &queueId, const QString &reason)
 {
     if (!open())
         return false;
-    QSqlDatabase db = connection();
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("UPDATE queue SET set_aside = ? WHERE queue_id = ?"));
-    q.addBindValue(reason);
-    q.addBindValue(queueId);
-    if (!q.exec())
-        return false;
+    const bool stored = change([&](QSqlDatabase &db, QSqlError &error) {
+        const bool done = run(db, QStringLiteral("UPDATE queue SET set_aside = ? WHERE queue_id = ?"), {reason, queueId}, &error);
+        checkpoint(db);
+        return done;
+    });
+    // Aside for this run whatever the file says: sent again after a restart, the server's
+    // refusal puts it back here.
     for (Row &row : state().rows)
         if (row.queueId == queueId)
             row.reason = reason;
-    return true;
+    return stored;
 }
 
 QStringList OfflineQueueStore::takeNotices()

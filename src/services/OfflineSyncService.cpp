@@ -7,6 +7,7 @@
 #include "services/OfflineQueueStore.h"
 #include "services/StorageService.h"
 #include "services/api/ApiRequest.h"
+#include "services/api/WriteOutcome.h"
 
 #include <QCoreApplication>
 #include <QCoroSignal>
@@ -14,6 +15,7 @@
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QSet>
+#include <QUuid>
 
 Q_LOGGING_CATEGORY(lcSync, "quillon.sync")
 
@@ -123,25 +125,45 @@ QCoro::Task<bool> InFlightRequest::waitFor(int ms)
     co_return self && m_done;
 }
 
-// A late answer to a queued booking's request: made means out of the queue; anything else
-// frees the item for the next pass.
+// What an answer to a queued booking means for it. A 2xx whose body cannot be read still
+// made the booking (the status says so); sending it again could only be answered with it.
+enum class Settled { made, refused, open };
+
+Settled settle(const QString &queueId, const HttpReply &reply, QString *bookingNo)
+{
+    const WriteOutcome outcome = WriteOutcome::read(reply);
+    if (outcome.done() || (outcome.unknown() && reply.answered && reply.status >= 200 && reply.status < 300)) {
+        *bookingNo = FieldRead::textOf(outcome.body.value(QLatin1String("data")).toObject().value(QLatin1String("booking_no")));
+        OfflineQueueStore::remove(queueId);
+        return Settled::made;
+    }
+    if (outcome.refused()) {
+        // Never sent again and never dropped silently: kept aside with the server's words
+        // for the desk to read.
+        const QString reason = outcome.message.isEmpty()
+            ? QStringLiteral("Booking refused by the server (HTTP %1)").arg(outcome.status)
+            : QStringLiteral("Booking refused by the server: %1").arg(outcome.message);
+        OfflineQueueStore::putAside(queueId, reason);
+        qCInfo(lcSync) << "A queued booking was refused with status" << outcome.status << "and set aside";
+        return Settled::refused;
+    }
+    return Settled::open;
+}
+
+// A late answer to a queued booking's request: made means out of the queue; refused sets
+// it aside; anything else frees the item for the next pass.
 void settleLateAnswer(const QString &queueId, InFlightRequest *request)
 {
     inFlightIds().remove(queueId);
-    const HttpReply &reply = request->reply();
     QString bookingNo;
-    if (reply.statusIn({200, 201})) {
-        const auto body = ApiRequest::decodeObject(reply.body);
-        const QJsonValue data = body ? body->value(QLatin1String("data")) : QJsonValue();
-        bookingNo = FieldRead::textOf(data.toObject().value(QLatin1String("booking_no")));
-        StorageService::removeFromSyncQueue(queueId);
+    const Settled settled = settle(queueId, request->reply(), &bookingNo);
+    if (settled == Settled::made)
         qCInfo(lcSync).noquote() << "A queued booking was made by its late answer:" << bookingNo;
-    }
     request->deleteLater();
     if (OfflineSyncService *service = holder().get()) {
         service->recount();
         Q_EMIT service->changed();
-        if (reply.statusIn({200, 201}))
+        if (settled == Settled::made)
             Q_EMIT service->queuedBookingMade(queueId, bookingNo);
     }
 }
@@ -221,7 +243,8 @@ void OfflineSyncService::setStatus(SyncStatus status)
 
 void OfflineSyncService::recount()
 {
-    m_pendingCount = OfflineQueueStore::waitingCount();
+    m_pendingCount = std::max(0, OfflineQueueStore::waitingCount());
+    m_queueReadable = OfflineQueueStore::isReadable();
     m_setAsideCount = int(OfflineQueueStore::setAside().size());
 }
 
@@ -233,6 +256,24 @@ QStringList OfflineSyncService::setAsideReasons() const
     return reasons;
 }
 
+QList<OfflineSyncService::SetAsideItem> OfflineSyncService::setAsideItems() const
+{
+    QList<SetAsideItem> items;
+    for (const auto &item : OfflineQueueStore::setAside())
+        items.append({item.queueId, item.description, item.reason});
+    return items;
+}
+
+bool OfflineSyncService::discard(const QString &queueId)
+{
+    const bool discarded = OfflineQueueStore::discard(queueId);
+    recount();
+    Q_EMIT changed();
+    return discarded;
+}
+
+QString OfflineSyncService::newBookingKey() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+
 QStringList OfflineSyncService::takeNotices() { return OfflineQueueStore::takeNotices(); }
 
 QCoro::Task<void> OfflineSyncService::_refreshPendingCount()
@@ -242,7 +283,7 @@ QCoro::Task<void> OfflineSyncService::_refreshPendingCount()
     co_return;
 }
 
-QCoro::Task<QString> OfflineSyncService::queueAction(QString description, QJsonObject payload,
+QCoro::Task<QString> OfflineSyncService::queueAction(QString description, QJsonObject payload, QString key,
                                                      QPointer<InFlightRequest> inFlight)
 {
     QJsonObject item{
@@ -256,9 +297,12 @@ QCoro::Task<QString> OfflineSyncService::queueAction(QString description, QJsonO
     const auto user = StorageService::getUser();
     item.insert(QStringLiteral("pathology_id"),
                 user && user->pathologyId ? QJsonValue(*user->pathologyId) : QJsonValue(QJsonValue::Null));
-    const QString queueId = StorageService::addToSyncQueue(item);
-    if (queueId.isEmpty())
+    const QString queueId = OfflineQueueStore::add(item, Clock::instance().nowMs(), key);
+    if (queueId.isEmpty()) {
+        recount();
+        Q_EMIT changed();
         co_return QString();
+    }
     if (inFlight && !inFlight->isDone()) {
         settleWhenAnswered(queueId, inFlight.data());
     } else if (inFlight) {
@@ -305,10 +349,13 @@ QCoro::Task<void> OfflineSyncService::processBackgroundSync()
         co_return;
     }
 
-    const QList<QJsonObject> queue = StorageService::getSyncQueue();
-    m_pendingCount = int(queue.size());
+    const QList<QJsonObject> queue = OfflineQueueStore::waiting();
     if (queue.isEmpty()) {
-        if (m_status != SyncStatus::online) {
+        // A queue that cannot be read is empty here too: its count stays what is known.
+        const int pending = m_pendingCount;
+        const bool readable = m_queueReadable;
+        recount();
+        if (m_status != SyncStatus::online || pending != m_pendingCount || readable != m_queueReadable) {
             setStatus(SyncStatus::online);
             Q_EMIT changed();
         }
@@ -316,6 +363,7 @@ QCoro::Task<void> OfflineSyncService::processBackgroundSync()
         co_return;
     }
 
+    m_pendingCount = int(queue.size());
     m_isSyncing = true;
     setStatus(SyncStatus::syncing);
     Q_EMIT changed();
@@ -359,6 +407,8 @@ QCoro::Task<void> OfflineSyncService::processBackgroundSync()
         HeaderList headers = base;
         if (itemLab)
             headers.append({"X-Pathology-ID", QByteArray::number(*itemLab)});
+        // The key the booking was first sent with: a server that made it answers with it.
+        headers.append({"Idempotency-Key", queueId.toUtf8()});
         const QString verb = method.toString();
         const QByteArray sendVerb = verb == QLatin1String("POST") ? "POST" : verb == QLatin1String("PUT") ? "PUT" : "GET";
         QByteArray body;
@@ -381,10 +431,12 @@ QCoro::Task<void> OfflineSyncService::processBackgroundSync()
             qCInfo(lcSync).noquote() << "Queued booking not sent:" << reply.errorText;
             break;
         }
-        if (reply.statusIn({200, 201}))
-            StorageService::removeFromSyncQueue(queueId);
-        else
-            qCInfo(lcSync) << "Queued booking refused with status" << reply.status << "- kept for the next pass";
+        QString bookingNo;
+        const Settled settled = settle(queueId, reply, &bookingNo);
+        if (settled == Settled::made)
+            Q_EMIT queuedBookingMade(queueId, bookingNo);
+        else if (settled == Settled::open)
+            qCInfo(lcSync) << "Queued booking answered with status" << reply.status << "- kept for the next pass";
     }
 
     recount();

@@ -54,18 +54,33 @@ public:
     bool isTimerRunning() const { return m_syncTimer && m_syncTimer->isActive(); }
 
     int setAsideCount() const { return m_setAsideCount; }
+    // False while the queue's database cannot be opened: pendingCount() is then how many
+    // are known to wait in it (0 when not even that is known), never a count of nothing.
+    bool queueReadable() const { return m_queueReadable; }
     // Why each set-aside item cannot be sent, for the people who must deal with it.
     QStringList setAsideReasons() const;
+    struct SetAsideItem {
+        QString queueId;
+        QString description;
+        QString reason;
+    };
+    QList<SetAsideItem> setAsideItems() const;
+    // The desk read a set-aside booking and lets it go; false when it was not set aside.
+    bool discard(const QString &queueId);
     // What the user must be told about the queue's storage; each notice is answered once.
     QStringList takeNotices();
 
     // Stores the request (stamped with the laboratory it was made for), recounts, and
     // starts a pass without waiting for it. Answers the queue id, or a null text when the
-    // booking could not be stored on this computer. With `inFlight`, the booking's first
+    // booking could not be stored on this computer. `key` is the Idempotency-Key the booking
+    // was first sent with: it becomes the queue id, and every resend carries it, so that the
+    // server answers a resend of a booking it made with that booking. With `inFlight`, the booking's first
     // request still lives: no pass sends the item until that request has ended, and its
     // answer settles the item (made: out of the queue; anything else: the next pass sends it).
-    QCoro::Task<QString> queueAction(QString description, QJsonObject payload,
+    QCoro::Task<QString> queueAction(QString description, QJsonObject payload, QString key = QString(),
                                      QPointer<InFlightRequest> inFlight = nullptr);
+    // A new key for a booking's first try.
+    static QString newBookingKey();
     // Whether a request for this queued item is still under way.
     static bool isInFlight(const QString &queueId);
     QCoro::Task<void> processBackgroundSync();
@@ -96,6 +111,7 @@ private:
     SyncStatus m_status = SyncStatus::online;
     int m_pendingCount = 0;
     int m_setAsideCount = 0;
+    bool m_queueReadable = true;
     bool m_isSyncing = false;
     // Covers the whole pass, the probe included, so that passes never overlap.
     bool m_passRunning = false;

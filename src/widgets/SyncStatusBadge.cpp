@@ -5,7 +5,13 @@
 #include "widgets/Icons.h"
 #include "widgets/MessageBar.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -49,13 +55,19 @@ SyncStatusBadge::SyncStatusBadge(bool compact, QWidget *parent)
     m_status = sync.status();
     m_pending = sync.pendingCount();
     m_setAside = sync.setAsideCount();
-    m_to = m_from = lookFor(m_status, m_pending, m_setAside);
+    m_unreadable = !sync.queueReadable();
+    m_to = m_from = lookFor(m_status, m_pending, m_setAside, m_unreadable);
     refresh();
     setFixedSize(targetSize());
 }
 
-SyncStatusBadge::Look SyncStatusBadge::lookFor(SyncStatus status, int n, int setAside)
+SyncStatusBadge::Look SyncStatusBadge::lookFor(SyncStatus status, int n, int setAside, bool unreadable)
 {
+    // A queue that cannot be read is never shown as nothing waiting.
+    if (unreadable)
+        return {n > 0 ? QStringLiteral("Queued bookings cannot be read (%1 waiting)").arg(n)
+                      : QStringLiteral("Queued bookings cannot be read"),
+                QStringLiteral("error"), QColor(0xFD, 0xEC, 0xEC), QColor(0xC6, 0x28, 0x28)};
     // Bookings that will never go by themselves outweigh every other state but a pass.
     if (setAside > 0 && status != SyncStatus::syncing)
         return {setAside == 1 ? QStringLiteral("1 queued booking cannot be sent")
@@ -96,7 +108,7 @@ QString SyncStatusBadge::tapMessageFor(SyncStatus status)
 void SyncStatusBadge::refresh()
 {
     OfflineSyncService &sync = OfflineSyncService::instance();
-    display(sync.status(), sync.pendingCount(), sync.setAsideCount());
+    display(sync.status(), sync.pendingCount(), sync.setAsideCount(), !sync.queueReadable());
     tellNotices();
 }
 
@@ -108,13 +120,14 @@ void SyncStatusBadge::tellNotices()
             MessageBar::show(this, notice, MessageBar::Kind::failure, 8000);
 }
 
-void SyncStatusBadge::display(SyncStatus status, int pending, int setAside)
+void SyncStatusBadge::display(SyncStatus status, int pending, int setAside, bool unreadable)
 {
-    const Look next = lookFor(status, pending, setAside);
+    const Look next = lookFor(status, pending, setAside, unreadable);
     const bool changed = next.text != m_to.text || next.ground != m_to.ground;
     m_status = status;
     m_pending = pending;
     m_setAside = setAside;
+    m_unreadable = unreadable;
     if (changed) {
         // Start from what is on screen now, also in the middle of a change.
         m_from = Look{m_to.text, m_to.icon, blend(m_from.ground, m_to.ground, m_blend), blend(m_from.accent, m_to.accent, m_blend)};
@@ -143,14 +156,53 @@ void SyncStatusBadge::showEvent(QShowEvent *event)
 
 void SyncStatusBadge::onTapped()
 {
-    if (!m_compact) {
-        if (m_setAside > 0)
-            MessageBar::show(this, OfflineSyncService::instance().setAsideReasons().join(QLatin1Char(' ')),
-                             MessageBar::Kind::failure, 6000);
+    if (m_setAside > 0) {
+        showSetAside();
+    } else if (!m_compact) {
+        if (m_unreadable)
+            MessageBar::show(this, statusText(), MessageBar::Kind::failure, 6000);
         else
             MessageBar::show(this, tapMessageFor(m_status), MessageBar::Kind::plain, 2000);
     }
     auto pass = OfflineSyncService::instance().processBackgroundSync();
+}
+
+void SyncStatusBadge::showSetAside()
+{
+    auto *dialog = new QDialog(window());
+    dialog->setObjectName(QStringLiteral("setAsideDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(QStringLiteral("Bookings not sent"));
+    auto *layout = new QVBoxLayout(dialog);
+    auto *intro = new QLabel(QStringLiteral("These bookings were not made by the server and will not be sent again. "
+                                            "Book them anew where needed, then discard them here."),
+                             dialog);
+    intro->setWordWrap(true);
+    layout->addWidget(intro);
+    for (const auto &item : OfflineSyncService::instance().setAsideItems()) {
+        auto *row = new QWidget(dialog);
+        auto *rowLayout = new QHBoxLayout(row);
+        rowLayout->setContentsMargins(0, 4, 0, 4);
+        const QString what = item.description.isEmpty() ? QStringLiteral("Queued booking") : item.description;
+        auto *text = new QLabel(what + QStringLiteral("\n") + item.reason, row);
+        text->setObjectName(QStringLiteral("setAsideText"));
+        text->setWordWrap(true);
+        text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        rowLayout->addWidget(text, 1);
+        auto *discard = new QPushButton(QStringLiteral("Discard"), row);
+        discard->setAccessibleName(QStringLiteral("Discard ") + what);
+        rowLayout->addWidget(discard);
+        const QString queueId = item.queueId;
+        connect(discard, &QPushButton::clicked, row, [row, queueId] {
+            OfflineSyncService::instance().discard(queueId);
+            row->hide();
+        });
+        layout->addWidget(row);
+    }
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    dialog->open();
 }
 
 QSize SyncStatusBadge::targetSize() const

@@ -24,18 +24,22 @@ public:
     bool isCompact() const { return m_compact; }
     SyncStatus shownStatus() const { return m_status; }
     int shownPending() const { return m_pending; }
-    QString statusText() const { return lookFor(m_status, m_pending, m_setAside).text; }
+    QString statusText() const { return lookFor(m_status, m_pending, m_setAside, m_unreadable).text; }
 
     // Draws the given state; the next change of the queue service replaces it. The badge
     // calls it with what the service holds.
-    // `setAside` counts the queued bookings that can never be sent as they are.
-    void display(SyncStatus status, int pendingCount, int setAside = 0);
+    // `setAside` counts the queued bookings that can never be sent as they are; with
+    // `unreadable` the queue could not be opened and `pendingCount` is how many are known
+    // to wait in it (0: not known).
+    void display(SyncStatus status, int pendingCount, int setAside = 0, bool unreadable = false);
 
-    static Look lookFor(SyncStatus status, int pendingCount, int setAside = 0);
+    static Look lookFor(SyncStatus status, int pendingCount, int setAside = 0, bool unreadable = false);
     static QString textFor(SyncStatus status, int pendingCount, int setAside = 0)
     {
         return lookFor(status, pendingCount, setAside).text;
     }
+    // The set-aside bookings, each with why and a button to discard it (opened by a tap).
+    void showSetAside();
     // What a tap on the full form says, by the status it was drawn with.
     static QString tapMessageFor(SyncStatus status);
 
@@ -58,6 +62,7 @@ private:
     SyncStatus m_status = SyncStatus::online;
     int m_pending = 0;
     int m_setAside = 0;
+    bool m_unreadable = false;
     Look m_from;
     Look m_to;
     qreal m_blend = 1;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <QThread>
@@ -12,6 +13,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 bool RecordedRequest::hasHeader(const QByteArray &name) const
@@ -80,6 +82,11 @@ struct FakeLabServer::Impl {
     bool stopped = false;
     QList<Route> routes;
     QList<RecordedRequest> recorded;
+    // Idempotency-Key (as the laboratory server and the sample server honour it): the first successful answer to each key, answered again to a
+    // resend without reaching the route (as the laboratory server keeps its keys). One
+    // keyed request at a time, so that two sends of one key cannot both reach it.
+    std::mutex keyedMutex;
+    QHash<QString, FakeResponse> keyedAnswers;
 
     static QRegularExpression compile(const QString &pattern)
     {
@@ -132,8 +139,25 @@ struct FakeLabServer::Impl {
             }
         }
 
-        FakeResponse answer = handler ? handler(rec)
-                                      : FakeResponse::json(404, QJsonObject{{QStringLiteral("message"), QStringLiteral("Not found")}});
+        const QByteArray key = rec.header("Idempotency-Key");
+        std::unique_lock keyed(keyedMutex, std::defer_lock);
+        const QString keyId = rec.method + QLatin1Char(' ') + rec.path + QLatin1Char(' ') + QString::fromUtf8(key);
+        std::optional<FakeResponse> replayed;
+        if (!key.isEmpty()) {
+            keyed.lock();
+            if (const auto it = keyedAnswers.constFind(keyId); it != keyedAnswers.cend())
+                replayed = *it;
+        }
+        FakeResponse answer = replayed ? *replayed
+            : handler ? handler(rec)
+                      : FakeResponse::json(404, QJsonObject{{QStringLiteral("message"), QStringLiteral("Not found")}});
+        if (!key.isEmpty()) {
+            if (!replayed && answer.status >= 200 && answer.status < 300) {
+                keyedAnswers.insert(keyId, answer);
+                keyedAnswers[keyId].delayMs = 0;
+            }
+            keyed.unlock();
+        }
         if (answer.delayMs > 0) {
             std::unique_lock lock(mutex);
             stopping.wait_for(lock, std::chrono::milliseconds(answer.delayMs), [this] { return stopped; });

@@ -7,6 +7,7 @@
 #include "services/Clock.h"
 #include "services/OfflineSyncService.h"
 #include "services/StorageService.h"
+#include "services/api/WriteOutcome.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -361,8 +362,13 @@ QCoro::Task<ApiResult> ApiSessionCalls::createBooking(BookingRequest booking)
     const QJsonObject payload = booking.toPayload();
     const QString description = QStringLiteral("Booking for %1 (₹%2)")
                                     .arg(booking.patientName, QString::number(booking.totalAmount, 'f', 0));
-    const HeaderList headers = co_await ApiRequest::_getHeaders();
+    HeaderList headers = co_await ApiRequest::_getHeaders();
     OfflineSyncService &sync = OfflineSyncService::instance();
+    // One key for this booking on its first try and on every resend from the queue (it
+    // becomes the queued item's id): a server that made the booking answers a resend with
+    // it, so an answer lost on the way never books twice.
+    const QString key = OfflineSyncService::newBookingKey();
+    headers.append({"Idempotency-Key", key.toUtf8()});
 
     // The request is never abandoned at the booking's time limit: the server may still be
     // making the booking. A late booking is queued marked as in flight, and the request's
@@ -373,7 +379,7 @@ QCoro::Task<ApiResult> ApiSessionCalls::createBooking(BookingRequest booking)
     bool ended = co_await request->waitFor(ApiLimits::bookingMs);
     bool queued = false;
     if (!ended && request) {
-        queued = !(co_await sync.queueAction(description, payload, request)).isEmpty();
+        queued = !(co_await sync.queueAction(description, payload, key, request)).isEmpty();
         // Not stored on this computer: the server's answer is then the only record there
         // can be of the booking, so it is awaited to the end.
         while (!queued && request && !request->isDone())
@@ -387,12 +393,12 @@ QCoro::Task<ApiResult> ApiSessionCalls::createBooking(BookingRequest booking)
         request->deleteLater();
     }
     if (!queued) {
-        const auto body = reply.answered ? ApiRequest::_safeJsonDecode(reply.body) : std::nullopt;
-        if (reply.statusIn({200, 201})) {
-            // The server made the booking: never queue it again, even when its answer is odd.
-            const QJsonValue data = body && body->isObject() ? body->toObject().value(QLatin1String("data")) : QJsonValue();
-            const QJsonObject dataObject = data.toObject();
-            const QJsonValue number = dataObject.value(QLatin1String("booking_no"));
+        const WriteOutcome outcome = WriteOutcome::read(reply);
+        // A 2xx whose body cannot be read still made the booking: the status says so, and
+        // queueing it would send it again to a server that may not keep keys.
+        if (outcome.done() || (outcome.unknown() && reply.answered && reply.status >= 200 && reply.status < 300)) {
+            const QJsonValue data = outcome.body.value(QLatin1String("data"));
+            const QJsonValue number = data.toObject().value(QLatin1String("booking_no"));
             co_return ApiResult(QJsonObject{
                 {QStringLiteral("success"), true},
                 {QStringLiteral("is_offline"), false},
@@ -403,19 +409,18 @@ QCoro::Task<ApiResult> ApiSessionCalls::createBooking(BookingRequest booking)
             });
         }
 
-        if (reply.answered && body) {
-            // A refusal with reasons: the booking was neither made nor queued.
-            const QJsonValue message = body->isObject() ? body->toObject().value(QLatin1String("message")) : QJsonValue();
-            co_return ApiResult::failure(FieldRead::isMissing(message)
-                                             ? QStringLiteral("The server refused the booking (status %1).").arg(reply.status)
-                                             : FieldRead::textOf(message));
-        }
+        // Refused (a 4xx, or a 2xx saying it failed): neither made nor queued, and the desk
+        // reads why.
+        if (outcome.refused())
+            co_return ApiResult::failure(outcome.refusalText(QStringLiteral("Booking refused by the server")));
 
-        queued = !(co_await sync.queueAction(description, payload)).isEmpty();
+        // No answer, a time-out or a server error: the booking may or may not be made, and
+        // only a resend with its key can tell without making it twice.
+        queued = !(co_await sync.queueAction(description, payload, key)).isEmpty();
         if (!queued)
             co_return ApiResult::failure(QStringLiteral(
-                "The booking could not be saved on this computer, and the server did not confirm it. "
-                "Nothing was booked: check the connection and try again."));
+                "The booking could not be saved on this computer, and the server did not confirm it: it may or may "
+                "not have been made. Check the bookings list before booking it again."));
     }
 
     const qint64 now = Clock::instance().nowMs();
