@@ -17,6 +17,9 @@
 #include "widgets/StandardPrintModal.h"
 #include "widgets/list/CardListView.h"
 #include "widgets/list/RecordTableView.h"
+#include "widgets/list/RowActions.h"
+#include "screens/tracking/SampleTrackingScreen.h"
+#include "services/StorageService.h"
 
 #include "LabFixture.h"
 
@@ -24,6 +27,7 @@
 #include <QAccessible>
 #include <QAccessibleTableInterface>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -472,6 +476,67 @@ private Q_SLOTS:
         drawer = qobject_cast<AppDrawer *>(AppDrawer::open(shell, Page::whatsAppPairing)->content());
         QVERIFY(!drawer->_isTestOpen());
         QVERIFY(drawer->findChild<QWidget *>("drawerTestSubMenu")->isHidden());
+    }
+
+    // "Track Sample" on a recent booking opens the tracking page of its first sample over
+    // the frame, from the cards and from the table's row actions; "Back" returns to the
+    // dashboard.
+    void trackSampleOpensTheTrackingPage_data()
+    {
+        QTest::addColumn<QString>("view");
+        QTest::newRow("cards") << "cards";
+        QTest::newRow("table") << "table";
+    }
+    void trackSampleOpensTheTrackingPage()
+    {
+        QFETCH(QString, view);
+        const QJsonArray recent{
+            QJsonObject{{"id", 1}, {"booking_no", "BK-1"}, {"samples", QJsonArray{}}},
+            QJsonObject{{"id", 2}, {"booking_no", "BK-2"},
+                        {"samples", QJsonArray{QJsonObject{{"sample_type", QJsonObject{{"name", "Serum"}}}, {"barcode", "S-2207"}},
+                                               QJsonObject{{"sample_type", QJsonObject{{"name", "EDTA"}}}, {"barcode", "E-2208"}}}}},
+        };
+        server().onJson("GET", "/api/pathology/dashboard", 200, summary({{"recent_bookings", recent}}));
+        StorageService::saveSessionTimeoutHours(24);
+        QVERIFY(QCoro::waitFor(StorageService::saveToken("tok")));
+        StorageService::saveUser(*UserModel::fromJson({{"id", 5}, {"name", "Asha"}, {"role", "admin"}}));
+        QuillonApp root;
+        root.resize(1366, 768);
+        root.show();
+        NavigationStack *stack = root.navigationStack();
+        NavigationShell *shell = nullptr;
+        QTRY_VERIFY((shell = qobject_cast<NavigationShell *>(stack->top())));
+        auto *dashboard = shell->findChild<PathologyDashboardScreen *>();
+        QVERIFY(dashboard);
+        auto *table = dashboard->findChild<RecordTableView *>("recentBookingsTable");
+        QTRY_COMPARE(table->model()->rowCount(), 2);
+
+        const QModelIndex second = table->model()->index(1, 0);
+        if (view == QLatin1String("cards")) {
+            dashboard->findChild<QPushButton *>("viewModeCards")->click();
+            QWidget *card = nullptr;
+            QTRY_VERIFY((card = dashboard->findChild<QWidget *>("recentCard_1")));
+            auto *track = card->findChild<QPushButton *>("rowAction_track");
+            QVERIFY(track && track->isVisible());
+            QCOMPARE(track->accessibleName(), QStringLiteral("Track Sample"));
+            track->click();
+        } else {
+            // The table offers the same action in the row's menu; it runs through RowActions.
+            auto *actions = dashboard->findChild<RowActions *>();
+            QVERIFY(actions);
+            QCOMPARE(actions->actions().size(), 2);
+            QCOMPARE(actions->actions().at(1).text, QStringLiteral("Track Sample"));
+            actions->trigger(QStringLiteral("track"), second);
+        }
+        SampleTrackingScreen *tracking = nullptr;
+        QTRY_VERIFY((tracking = qobject_cast<SampleTrackingScreen *>(stack->top())));
+        QCOMPARE(tracking->activeBarcode(), QStringLiteral("S-2207"));
+        QCOMPARE(tracking->findChild<QLineEdit *>("barcodeField")->text(), QStringLiteral("S-2207"));
+        QCOMPARE(tracking->findChild<QLabel *>("lifecycleHeading")->text(), QStringLiteral("Sample Lifecycle Status (S-2207)"));
+
+        tracking->findChild<QToolButton *>("trackingBack")->click();
+        QTRY_COMPARE(stack->top(), static_cast<QWidget *>(shell));
+        QCOMPARE(shell->currentTab(), Page::dashboard);
     }
 };
 

@@ -1,10 +1,13 @@
 #include "config/AppTheme.h"
+#include "widgets/AppStyle.h"
 #include "widgets/MessageBar.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QtTest>
+
+Q_DECLARE_METATYPE(MessageBar::Kind)
 
 class TestUiMessageBar : public QObject {
     Q_OBJECT
@@ -76,6 +79,30 @@ private Q_SLOTS:
         QCOMPARE(MessageBar::colorFor(MessageBar::Kind::success), QColor(0x0D, 0x94, 0x88));
         QCOMPARE(MessageBar::colorFor(MessageBar::Kind::failure), QColor(0xFF, 0x47, 0x57));
         QCOMPARE(MessageBar::colorFor(MessageBar::Kind::plain), AppTheme::ink);
+    }
+
+    // Under the application's style sheet the text is drawn in a colour that reads on the
+    // bar's ground; white on the failure red did not.
+    void textReadsOnItsGround_data()
+    {
+        QTest::addColumn<MessageBar::Kind>("kind");
+        QTest::addColumn<QColor>("text");
+        QTest::newRow("failure") << MessageBar::Kind::failure << AppTheme::onError;
+        QTest::newRow("plain") << MessageBar::Kind::plain << AppTheme::surface;
+    }
+    void textReadsOnItsGround()
+    {
+        QFETCH(MessageBar::Kind, kind);
+        QFETCH(QColor, text);
+        AppStyle::apply(*qApp);
+        MessageBar *bar = MessageBar::show(window.get(), "Could not save", kind, 2000);
+        QTRY_VERIFY(bar->isShowing());
+        auto *label = bar->findChild<QLabel *>("messageBarText");
+        label->ensurePolished();
+        const QColor drawn = label->palette().color(QPalette::WindowText);
+        qApp->setStyleSheet(QString());
+        QCOMPARE(drawn, text);
+        QVERIFY(AppTheme::contrastRatio(drawn, MessageBar::colorFor(kind)) >= 4.5);
     }
 };
 

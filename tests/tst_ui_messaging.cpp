@@ -5,6 +5,7 @@
 #include "screens/messaging/WhatsAppSettingsTab.h"
 #include "services/DocumentHandler.h"
 #include "services/WhatsAppMessageRules.h"
+#include "widgets/AppStyle.h"
 #include "widgets/CustomButton.h"
 #include "widgets/IndiaPhonePrompt.h"
 #include "widgets/MessageBar.h"
@@ -20,6 +21,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QUrlQuery>
 #include <QtTest>
 
@@ -192,6 +195,53 @@ private Q_SLOTS:
         dialogButton("dialogSecondary")->click();
         QTRY_VERIFY(task.isReady());
         QCOMPARE(QCoro::waitFor(task), std::optional<QString>());
+    }
+
+    // The dialog is as tall as what it holds, its hint included, before and after a
+    // refused number; the flag is a picture, so no label depends on an emoji font.
+    void promptFitsAndDrawsItsFlag_data()
+    {
+        QTest::addColumn<QSize>("windowSize");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("1366x768") << QSize(1366, 768) << false;
+        QTest::newRow("1366x768, number refused") << QSize(1366, 768) << true;
+        QTest::newRow("1000x760, number refused") << QSize(1000, 760) << true;
+    }
+    void promptFitsAndDrawsItsFlag()
+    {
+        QFETCH(QSize, windowSize);
+        QFETCH(bool, refused);
+        AppStyle::apply(*qApp);
+        const auto unstyle = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        window->resize(windowSize);
+        auto task = WhatsAppDispatchHelper::showIndiaPhoneDialog(context, "Send Report via WhatsApp",
+                                                                 "Send official report (with Header & Footer) for Asha Rao",
+                                                                 "Send Report Now", "98765 4321");
+        QTRY_VERIFY(prompt());
+        if (refused) {
+            dialogButton("dialogPrimary")->click();
+            QVERIFY(prompt()->errorText());
+        }
+        QTest::qWait(100);
+        ModalOverlay *overlay = ModalOverlay::openOver(window.get()).last();
+        auto *body = overlay->findChild<QScrollArea *>("dialogBody");
+        QVERIFY(body);
+        QTRY_VERIFY(!body->verticalScrollBar()->isVisible());
+        QVERIFY(body->widget()->height() <= body->viewport()->height());
+        auto *hint = prompt()->findChild<QLabel *>("phonePromptHint");
+        QVERIFY(hint->isVisible());
+        const QRect hintInView(hint->mapTo(body->viewport(), QPoint(0, 0)), hint->size());
+        QVERIFY(body->viewport()->rect().contains(hintInView));
+
+        const QString flagEmoji = QString::fromUtf8("\U0001F1EE\U0001F1F3");
+        for (QLabel *label : overlay->findChildren<QLabel *>())
+            QVERIFY2(!label->text().contains(flagEmoji), qPrintable(label->text()));
+        for (QWidget *part : overlay->findChildren<QWidget *>())
+            QVERIFY(!part->accessibleName().contains(flagEmoji));
+        auto *flag = prompt()->findChild<QLabel *>("phoneFlag");
+        QVERIFY(flag && flag->isVisible());
+        QVERIFY(!flag->pixmap().isNull());
+        QCOMPARE(flag->pixmap().toImage().pixelColor(flag->pixmap().width() / 2, 1), QColor(0xFF, 0x99, 0x33));
     }
 
     // ---- The dispatch flows --------------------------------------------------------------

@@ -11,9 +11,12 @@
 #include "screens/auth/LoginScreen.h"
 #include "services/DocumentHandler.h"
 #include "services/StorageService.h"
+#include "widgets/AppStyle.h"
+#include "widgets/ElidedLabel.h"
 
 #include "LabFixture.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -436,13 +439,13 @@ private Q_SLOTS:
     {
         std::unique_ptr<QuillonApp> root;
         NavigationShell *shell = startSignedIn(root, 60'000);
-        auto *clock = shell->findChild<QLabel *>("sessionClock");
+        auto *clock = shell->findChild<ElidedLabel *>("sessionClock");
         QCOMPARE(clock->text(), QString::fromUtf8("Quillon • 24h Session: 23h 59m remaining"));
         env().clock().advance(134 * 60'000);
         QCoro::waitFor(StateRegistry::instance().auth().checkSession());
         QCOMPARE(clock->text(), QString::fromUtf8("Quillon • 24h Session: 21h 45m remaining"));
         QCOMPARE(shell->findChild<QLabel *>("topBarAvatar")->text(), QStringLiteral("A"));
-        QCOMPARE(shell->findChild<QLabel *>("topBarUserName")->text(), QStringLiteral("asha Rao"));
+        QCOMPARE(shell->findChild<ElidedLabel *>("topBarUserName")->text(), QStringLiteral("asha Rao"));
     }
 
     void supportStrip_data()
@@ -515,6 +518,79 @@ private Q_SLOTS:
             QVERIFY(shell->isDrawerOpen());
             Router::go(shell, Page::reports);
             QCOMPARE(shell->currentTitle(), QStringLiteral("Report Entry & Approval Workflow"));
+        }
+    }
+
+    // The window narrows to the width where the drawer takes over and below: the bars'
+    // words are cut with an ellipsis and the chips keep their icons, and nothing is
+    // squeezed or pushed past its bar's edge.
+    void narrowWindowsKeepTheBarsWhole_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("narrow");
+        QTest::addColumn<QStringList>("elided");
+        QTest::newRow("650, sidebar") << 650 << false << QStringList{"sessionClock", "supportText"};
+        QTest::newRow("400, drawer") << 400 << true << QStringList{"appBarTitle"};
+    }
+    void narrowWindowsKeepTheBarsWhole()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, narrow);
+        QFETCH(QStringList, elided);
+        AppStyle::apply(*qApp);
+        const auto unstyle = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        serveBranding(QJsonObject{{"support_tutorial_url", "videos.example.org/start"}, {"support_phone", "+91 98765 43210"}});
+        std::unique_ptr<QuillonApp> root;
+        NavigationShell *shell = startSignedIn(root);
+        root->resize(1366, 768);
+        QTRY_COMPARE(StateRegistry::instance().settings().branding().supportPhone, QStringLiteral("+91 98765 43210"));
+        Router::go(shell, Page::reports);
+
+        // As a person drags the edge: the sidebar's layout reaches the drawer's width, and
+        // the drawer's layout goes on from there.
+        root->resize(std::max(width, 649), 768);
+        QTRY_COMPARE(root->width(), std::max(width, 649));
+        root->resize(width, 768);
+        QTRY_COMPARE(root->width(), width);
+        QTRY_COMPARE(shell->isNarrow(), narrow);
+        QTRY_VERIFY(shell->minimumSizeHint().width() <= width);
+        QVERIFY(root->minimumSizeHint().width() <= width);
+        QTest::qWait(50);
+
+        for (const QString &name : elided) {
+            auto *label = shell->findChild<ElidedLabel *>(name);
+            QVERIFY2(label && label->isVisible(), qPrintable(name));
+            QVERIFY2(label->isElided(), qPrintable(name));
+            QVERIFY(label->displayedText().endsWith(QChar(0x2026)));
+            QCOMPARE(label->toolTip(), label->text());
+        }
+        for (const char *barName : {"topBar", "supportStrip", "appBar"}) {
+            auto *bar = shell->findChild<QWidget *>(barName);
+            if (!bar->isVisible())
+                continue;
+            QCOMPARE(bar->width(), narrow ? width : width - 270);
+            for (QWidget *part : bar->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+                if (!part->isVisible())
+                    continue;
+                const QString what = QStringLiteral("%1/%2").arg(barName, part->objectName());
+                QVERIFY2(bar->rect().contains(part->geometry()), qPrintable(what));
+                // A label or chip that cannot elide is never given less than its words need.
+                if (qobject_cast<QLabel *>(part) || qobject_cast<QAbstractButton *>(part))
+                    QVERIFY2(part->width() >= part->sizeHint().width(), qPrintable(what));
+            }
+        }
+        if (!narrow) {
+            for (const char *chipName : {"tutorialButton", "supportPhoneChip", "whatsAppSupportChip"}) {
+                auto *chip = shell->findChild<QPushButton *>(chipName);
+                QVERIFY(chip->isVisible());
+                QVERIFY2(chip->text().isEmpty(), chipName);
+                QVERIFY(!chip->toolTip().isEmpty());
+                QVERIFY(!chip->accessibleName().isEmpty());
+            }
+            // Wide again, the chips take their words back.
+            root->resize(1366, 768);
+            QTRY_COMPARE(shell->findChild<QPushButton *>("whatsAppSupportChip")->text(), QStringLiteral("WhatsApp Support"));
+            QVERIFY(!shell->findChild<ElidedLabel *>("sessionClock")->isElided());
         }
     }
 };

@@ -15,6 +15,7 @@
 #include "screens/reports/ReportDetailScreen.h"
 #include "screens/reports/ReportPaymentEditorSheet.h"
 #include "screens/reports/ReportsListScreen.h"
+#include "screens/tracking/SampleTrackingScreen.h"
 
 void registerPages()
 {
@@ -37,6 +38,12 @@ void registerPages()
     });
     Router::setReportDetailFactory([](const ReportModel &report) -> QWidget * {
         return new ReportDetailScreen(new ReportDetailProvider(report, StateRegistry::instance().settings()));
+    });
+    Router::setSampleTrackingFactory([](const QString &barcode) -> QWidget * {
+        StateRegistry &registry = StateRegistry::instance();
+        auto *page = new SampleTrackingScreen(registry.auth(), registry.booking());
+        page->showBarcode(barcode);
+        return page;
     });
     NavigationShell::setPageFactory(Page::bookings, [] {
         return new AllBookingsScreen(StateRegistry::instance().bookingsList());

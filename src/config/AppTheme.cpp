@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 Q_LOGGING_CATEGORY(lcTheme, "quillon.theme")
@@ -105,7 +106,7 @@ QFrame#errorBox { background-color: @errorSoft; border-radius: 12px; }
 QFrame#noticeBox { background-color: @successSoft; border-radius: 12px; }
 
 /* The frame: bars, sidebar, drawer */
-QFrame#topBar, QFrame#appBar { background-color: @surface; border-bottom: 1px solid @divider; }
+QFrame#topBar, QFrame#appBar, QFrame#trackingBar { background-color: @surface; border-bottom: 1px solid @divider; }
 QLabel#topBarAvatar { background-color: @primary; border-radius: 14px; }
 QFrame#supportStrip { background-color: @ink; }
 QLabel#supportText { color: @inputBorder; }
@@ -238,8 +239,8 @@ QPushButton#resendButton:focus { border: 1px solid @primary; border-radius: 8px;
 QPushButton#resendButton:disabled { color: @hint; }
 
 /* Messaging: the number prompt, the connection page and the settings tab */
-QPushButton#dialogPrimary[accent="whatsApp"][destructive="false"] { background-color: @whatsApp; }
-QPushButton#dialogPrimary[accent="whatsApp"][destructive="false"]:hover { background-color: @successInk; }
+QPushButton#dialogPrimary[accent="whatsApp"][destructive="false"] { background-color: @whatsApp; color: @onWhatsApp; }
+QPushButton#dialogPrimary[accent="whatsApp"][destructive="false"]:hover { background-color: @whatsAppHover; }
 QLabel[surface="stepNumber"] { background-color: @teal; border-radius: 12px; }
 QLabel[surface="whatsAppTile"] { background-color: @successWash; border-radius: 12px; }
 QLabel#statusBadge { border-radius: 12px; padding: 4px 12px; font-weight: 700; font-size: 12px; }
@@ -438,6 +439,8 @@ QString styleSheetText()
         {QStringLiteral("warningInk"), AppTheme::warningInk},
         {QStringLiteral("warningText"), AppTheme::warningText},
         {QStringLiteral("whatsApp"), AppTheme::whatsApp},
+        {QStringLiteral("whatsAppHover"), AppTheme::whatsAppHover},
+        {QStringLiteral("onWhatsApp"), AppTheme::onWhatsApp},
     };
     QString roles;
     for (int i = 0; i <= int(AppTheme::TextRole::warningTitle); ++i) {
@@ -461,11 +464,11 @@ QString styleSheetText()
     }
     // The support strip's chips lighten a little under the pointer.
     QString supportChips;
-    for (const auto &[name, ground] : {std::pair{"tutorialButton", AppTheme::error}, std::pair{"supportPhoneChip", AppTheme::slateDeep},
-                                       std::pair{"whatsAppSupportChip", AppTheme::whatsApp.darker(115)}}) {
-        supportChips += QStringLiteral("QPushButton#%1 { color: @surface; background-color: %2; border: none; border-radius: 12px;"
+    for (const AppTheme::ChipColours &chip : AppTheme::supportChipColours()) {
+        supportChips += QStringLiteral("QPushButton#%1 { color: %4; background-color: %2; border: none; border-radius: 12px;"
                                        " padding: 3px 10px; }\nQPushButton#%1:hover { background-color: %3; }\n")
-                            .arg(QLatin1String(name), AppTheme::css(ground), AppTheme::css(ground.lighter(115)));
+                            .arg(QLatin1String(chip.name), AppTheme::css(chip.ground), AppTheme::css(chip.ground.lighter(115)),
+                                 AppTheme::css(chip.text));
     }
     QString sheet = QString::fromLatin1(sheetRules)
                         .replace(QLatin1String("@textRoles"), roles)
@@ -520,6 +523,22 @@ int fileIndexOf(int weight) { return std::clamp((weight + 50) / 100, 1, 9) - 1; 
 } // namespace
 
 QString AppTheme::css(const QColor &color) { return color.name(QColor::HexRgb).toUpper(); }
+
+QList<AppTheme::ChipColours> AppTheme::supportChipColours()
+{
+    return {{"tutorialButton", error, onError}, {"supportPhoneChip", slateDeep, surface}, {"whatsAppSupportChip", whatsAppDeep, onWhatsApp}};
+}
+
+qreal AppTheme::contrastRatio(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](qreal v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const qreal la = luminance(a);
+    const qreal lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 QString AppTheme::textRoleName(TextRole role)
 {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QColor>
+#include <QList>
 #include <QFont>
 #include <QPalette>
 #include <QString>
@@ -56,6 +57,19 @@ public:
     static inline const QColor successWash{0xDC, 0xFC, 0xE7};   // ground of green pills
     static inline const QColor successInk{0x15, 0x80, 0x3D};    // text of green pills
     static inline const QColor whatsApp{0x25, 0xD3, 0x66};
+    static inline const QColor whatsAppDeep = whatsApp.darker(115);   // the support strip's chat chip
+    static inline const QColor whatsAppHover = whatsApp.darker(108);  // a green button under the pointer
+    // What is written or drawn on the messaging green and on the error red. White reads at
+    // under 2:1 on the green and under 3.5:1 on the red; the ink reaches 4.5:1 on both.
+    static inline const QColor onWhatsApp = ink;
+    static inline const QColor onError = ink;
+    // The support strip's chips (on the ink strip): a ground and what is written on it.
+    struct ChipColours {
+        const char *name;
+        QColor ground;
+        QColor text;
+    };
+    static QList<ChipColours> supportChipColours();
     static inline const QColor teal{0x0D, 0x94, 0x88};
     static inline const QColor tealSoft{0xCC, 0xFB, 0xF1};
     static inline const QColor tealWash{0xF0, 0xFD, 0xFA};      // ground of teal choices and chips
@@ -127,4 +141,7 @@ public:
 
     // "#RRGGBB" for style sheets.
     static QString css(const QColor &color);
+    // The contrast of two opaque colours as the accessibility guidelines reckon it, from
+    // 1 (none) to 21 (black on white): text wants 4.5, icons and large text 3.
+    static qreal contrastRatio(const QColor &a, const QColor &b);
 };

@@ -582,13 +582,45 @@ void NavigationShell::refreshFurniture()
     const bool tutorial = branding.supportTutorialEnabled && !branding.supportTutorialUrl.value_or(QString()).isEmpty();
     const QString tutorialText = branding.supportTutorialText.isEmpty() ? QStringLiteral("Video Tutorial") : branding.supportTutorialText;
     m_tutorialButton->setVisible(tutorial);
-    m_tutorialButton->setText(tutorialText);
+    setChipText(m_tutorialButton, tutorialText);
     m_tutorialButton->setAccessibleName(tutorialText);
     const QString phone = supportPhoneFor(branding);
-    m_phoneChip->setText(phone);
+    setChipText(m_phoneChip, phone);
     m_phoneChip->setAccessibleName(tr("Call support %1").arg(phone));
 
     m_appBarTitle->setText(currentTitle());
+    fitSupportStrip();
+}
+
+void NavigationShell::setChipText(QPushButton *chip, const QString &text)
+{
+    chip->setProperty("chipText", text);
+    chip->setText(m_compactChips ? QString() : text);
+    chip->setToolTip(m_compactChips ? text : QString());
+}
+
+// A chip's text cannot be cut, so where the strip cannot hold the chips whole beside a
+// little of its message, the chips show their icons alone (their accessible names and
+// tooltips keep the words).
+void NavigationShell::fitSupportStrip()
+{
+    const QMargins margins = m_strip->layout()->contentsMargins();
+    const int spacing = m_strip->layout()->spacing();
+    int needed = margins.left() + margins.right() + 16 + spacing + m_supportText->minimumSizeHint().width() * 2;
+    for (QPushButton *chip : std::as_const(m_stripChips)) {
+        if (chip->isHidden())
+            continue;
+        const QString text = chip->property("chipText").toString();
+        // The chip's width with its words: icon, gap, text and the style sheet's padding.
+        needed += spacing + chip->iconSize().width() + 4 + chip->fontMetrics().horizontalAdvance(text) + 2 * 10 + 4;
+    }
+    const int available = m_strip->width() > 0 && m_strip->isVisible() ? m_strip->width() : width() - (m_narrow ? 0 : sidebarWidth);
+    const bool compact = available < needed;
+    if (compact == m_compactChips)
+        return;
+    m_compactChips = compact;
+    for (QPushButton *chip : std::as_const(m_stripChips))
+        setChipText(chip, chip->property("chipText").toString());
 }
 
 void NavigationShell::updateLayoutClass()
@@ -607,6 +639,7 @@ void NavigationShell::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     updateLayoutClass();
+    fitSupportStrip();
 }
 
 void NavigationShell::showEvent(QShowEvent *event)
@@ -649,10 +682,13 @@ QWidget *NavigationShell::buildTopBar()
     logo->setObjectName(QStringLiteral("topBarLogo"));
     logo->setAccessibleName(tr("Application logo"));
     row->addWidget(logo);
-    m_sessionLabel = new QLabel(bar);
+    // The clock and the name give way to the bar's buttons on narrow windows: they are
+    // cut with an ellipsis rather than holding the window wide.
+    m_sessionLabel = new ElidedLabel(QString(), bar);
     m_sessionLabel->setObjectName(QStringLiteral("sessionClock"));
-    AppStyle::setTextRole(m_sessionLabel, AppTheme::TextRole::body, 13.5, QFont::DemiBold);
-    row->addWidget(m_sessionLabel, 1);
+    m_sessionLabel->setFont(AppTheme::font(13.5, QFont::DemiBold));
+    m_sessionLabel->setColor(AppTheme::textRoleColour(AppTheme::TextRole::body));
+    row->addWidget(m_sessionLabel, 3);
 
     auto *badge = new SyncStatusBadge(false, bar);
     badge->setObjectName(QStringLiteral("topBarSyncBadge"));
@@ -664,10 +700,12 @@ QWidget *NavigationShell::buildTopBar()
     AppStyle::setTextRole(m_avatarLetter, AppTheme::TextRole::onAccent, 13, QFont::Bold);
     m_avatarLetter->setAccessibleName(tr("User initial"));
     row->addWidget(m_avatarLetter);
-    m_topUserName = new QLabel(bar);
+    m_topUserName = new ElidedLabel(QString(), bar);
     m_topUserName->setObjectName(QStringLiteral("topBarUserName"));
-    AppStyle::setTextRole(m_topUserName, AppTheme::TextRole::body, 13.5, QFont::DemiBold);
-    row->addWidget(m_topUserName);
+    m_topUserName->setFont(AppTheme::font(13.5, QFont::DemiBold));
+    m_topUserName->setColor(AppTheme::textRoleColour(AppTheme::TextRole::body));
+    m_topUserName->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    row->addWidget(m_topUserName, 1);
     auto *logout = new QToolButton(bar);
     logout->setObjectName(QStringLiteral("topBarLogout"));
     logout->setAccessibleName(QStringLiteral("Logout"));
@@ -686,24 +724,33 @@ QWidget *NavigationShell::buildSupportStrip()
     auto *strip = new QFrame(this);
     strip->setObjectName(QStringLiteral("supportStrip"));
     strip->setFixedHeight(stripHeight);
+    // The strip never holds the window wide: below the width its chips need whole, they
+    // drop their words (fitSupportStrip).
+    strip->setMinimumWidth(1);
     auto *row = new QHBoxLayout(strip);
     row->setContentsMargins(20, 0, 20, 0);
     row->setSpacing(10);
     row->addWidget(Icons::label(QStringLiteral("headset_mic"), QColor(0xCB, 0xD5, 0xE1), 16, strip));
-    auto *text = new QLabel(QStringLiteral("Need Help or Assistance? Contact System Support"), strip);
-    text->setObjectName(QStringLiteral("supportText"));
-    text->setFont(AppTheme::font(12.5, QFont::Medium));
-    row->addWidget(text);
-    row->addStretch(1);
+    m_supportText = new ElidedLabel(QStringLiteral("Need Help or Assistance? Contact System Support"), strip);
+    m_supportText->setObjectName(QStringLiteral("supportText"));
+    m_supportText->setFont(AppTheme::font(12.5, QFont::Medium));
+    m_supportText->setColor(AppTheme::inputBorder);
+    row->addWidget(m_supportText, 1);
 
-    // Each chip's ground is a rule of its object name.
-    auto chip = [strip](const QString &objectName, const QString &icon) {
+    // Each chip's ground is a rule of its object name; its icon takes the colour of its text.
+    auto chip = [this, strip](const QString &objectName, const QString &icon) {
         auto *button = new QPushButton(strip);
         button->setObjectName(objectName);
         button->setCursor(Qt::PointingHandCursor);
-        button->setIcon(Icons::icon(icon, Qt::white));
+        QColor ink = Qt::white;
+        for (const AppTheme::ChipColours &colours : AppTheme::supportChipColours()) {
+            if (objectName == QLatin1String(colours.name))
+                ink = colours.text;
+        }
+        button->setIcon(Icons::icon(icon, ink));
         button->setIconSize(QSize(14, 14));
         button->setFont(AppTheme::font(12, QFont::DemiBold));
+        m_stripChips.append(button);
         return button;
     };
     m_tutorialButton = chip(QStringLiteral("tutorialButton"), QStringLiteral("play_circle"));
@@ -713,7 +760,7 @@ QWidget *NavigationShell::buildSupportStrip()
     connect(m_phoneChip, &QPushButton::clicked, this, &NavigationShell::callSupport);
     row->addWidget(m_phoneChip);
     auto *whatsApp = chip(QStringLiteral("whatsAppSupportChip"), QStringLiteral("chat"));
-    whatsApp->setText(QStringLiteral("WhatsApp Support"));
+    setChipText(whatsApp, QStringLiteral("WhatsApp Support"));
     whatsApp->setAccessibleName(QStringLiteral("WhatsApp Support"));
     connect(whatsApp, &QPushButton::clicked, this, &NavigationShell::messageSupport);
     row->addWidget(whatsApp);

@@ -109,6 +109,8 @@ private:
     void refreshFurniture();
     void guardSession();
     void updateLayoutClass();
+    void setChipText(QPushButton *chip, const QString &text);
+    void fitSupportStrip();
 
     Page m_currentTab = Page::dashboard;
     int m_testSubTab = 0;
@@ -129,9 +131,12 @@ private:
     QWidget *m_topBar = nullptr;
     QWidget *m_strip = nullptr;
     QWidget *m_appBar = nullptr;
-    QLabel *m_sessionLabel = nullptr;
+    ElidedLabel *m_sessionLabel = nullptr;
     QLabel *m_avatarLetter = nullptr;
-    QLabel *m_topUserName = nullptr;
+    ElidedLabel *m_topUserName = nullptr;
+    ElidedLabel *m_supportText = nullptr;
+    QList<QPushButton *> m_stripChips;
+    bool m_compactChips = false;
     QPushButton *m_tutorialButton = nullptr;
     QPushButton *m_phoneChip = nullptr;
     ElidedLabel *m_appBarTitle = nullptr;

@@ -12,6 +12,12 @@ ReportDetailFactory &reportDetailFactory()
     static ReportDetailFactory factory;
     return factory;
 }
+
+SampleTrackingFactory &sampleTrackingFactory()
+{
+    static SampleTrackingFactory factory;
+    return factory;
+}
 } // namespace
 
 void go(const QWidget *context, Page page)
@@ -63,6 +69,17 @@ bool openReportDetail(const QWidget *context, const ReportModel &report)
 {
     const ReportDetailFactory &factory = reportDetailFactory();
     return factory && push(context, factory(report));
+}
+
+void setSampleTrackingFactory(SampleTrackingFactory factory)
+{
+    sampleTrackingFactory() = std::move(factory);
+}
+
+bool openSampleTracking(const QWidget *context, const QString &barcode)
+{
+    const SampleTrackingFactory &factory = sampleTrackingFactory();
+    return factory && push(context, factory(barcode));
 }
 
 bool openFreshFrame(const QWidget *context)

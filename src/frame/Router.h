@@ -1,6 +1,8 @@
 #pragma once
 #include "frame/Page.h"
 
+#include <QString>
+
 #include <functional>
 
 class QWidget;
@@ -29,6 +31,12 @@ bool pop(const QWidget *context);
 using ReportDetailFactory = std::function<QWidget *(const ReportModel &report)>;
 void setReportDetailFactory(ReportDetailFactory factory);
 bool openReportDetail(const QWidget *context, const ReportModel &report);
+
+// The tracking page of one sample, pushed over the frame and showing `barcode`. The page
+// factory registers how it is made; without one nothing opens and false is answered.
+using SampleTrackingFactory = std::function<QWidget *(const QString &barcode)>;
+void setSampleTrackingFactory(SampleTrackingFactory factory);
+bool openSampleTracking(const QWidget *context, const QString &barcode);
 
 // Leaves a new main frame, on its first page, as the only page of the stack that holds
 // `context` (the end of a booking). False where there is no stack.

@@ -7,8 +7,10 @@
 #include "widgets/ModalOverlay.h"
 
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -42,8 +44,19 @@ IndiaPhonePrompt::IndiaPhonePrompt(const QString &subtitle, const QString &initi
     auto *row = new QHBoxLayout(fieldRow);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    auto *prefix = new QLabel(QStringLiteral("🇮🇳 +91 |"), fieldRow);
+    // The flag is a picture of its own: few desk machines have a font that draws the flag
+    // emoji, and without one it shows as empty boxes.
+    auto *flag = new QLabel(fieldRow);
+    flag->setObjectName(QStringLiteral("phoneFlag"));
+    flag->setAccessibleName(QStringLiteral("India"));
+    const qreal ratio = devicePixelRatioF();
+    QPixmap picture = QIcon(QStringLiteral(":/images/flag-india.svg")).pixmap(QSize(24, 16), ratio);
+    flag->setPixmap(picture);
+    flag->setFixedSize(24, 16);
+    row->addWidget(flag);
+    auto *prefix = new QLabel(QStringLiteral("+91 |"), fieldRow);
     prefix->setObjectName(QStringLiteral("phonePrefix"));
+    prefix->setAccessibleName(QStringLiteral("India +91"));
     AppStyle::setTextRole(prefix, AppTheme::TextRole::body, 15, QFont::DemiBold);
     row->addWidget(prefix);
     m_number = new QLineEdit(fieldRow);
@@ -59,7 +72,8 @@ IndiaPhonePrompt::IndiaPhonePrompt(const QString &subtitle, const QString &initi
 
     auto *hintRow = new QHBoxLayout();
     hintRow->setSpacing(6);
-    hintRow->addWidget(Icons::label(QStringLiteral("schedule"), AppTheme::whatsApp, 16, this));
+    // The dark green keeps the icon at 3:1 on white, which the messaging green is not.
+    hintRow->addWidget(Icons::label(QStringLiteral("schedule"), AppTheme::successInk, 16, this), 0, Qt::AlignTop);
     auto *hint = new QLabel(QStringLiteral("Dispatches silently in the background (No browser opened)"), this);
     hint->setObjectName(QStringLiteral("phonePromptHint"));
     hint->setWordWrap(true);
@@ -84,6 +98,32 @@ IndiaPhonePrompt::IndiaPhonePrompt(const QString &subtitle, const QString &initi
     setFocusProxy(m_number);
 }
 
+bool IndiaPhonePrompt::event(QEvent *event)
+{
+    const bool handled = FormSheet::event(event);
+    // The error line comes and goes: the dialog is made as tall as its content again, so
+    // that the hint under the field never goes behind a scroll bar.
+    if (event->type() == QEvent::LayoutRequest)
+        QMetaObject::invokeMethod(this, &IndiaPhonePrompt::fitDialog, Qt::QueuedConnection);
+    return handled;
+}
+
+void IndiaPhonePrompt::fitDialog()
+{
+    ModalOverlay *overlay = ModalOverlay::enclosing(this);
+    auto *dialog = overlay ? qobject_cast<StandardDialog *>(overlay->content()) : nullptr;
+    if (!dialog || overlay->isFinished())
+        return;
+    QPointer<StandardDialog> guard(dialog);
+    overlay->setPlacement([guard](const QSize &area) {
+        if (!guard)
+            return QRect();
+        const QSize max = StandardDialog::maxSizeFor(area, guard->size());
+        const int height = guard->preferredHeight(max.width(), max.height());
+        return QRect((area.width() - max.width()) / 2, (area.height() - height) / 2, max.width(), height);
+    });
+}
+
 void IndiaPhonePrompt::primaryAction()
 {
     if (const auto error = WhatsAppMessageRules::promptError(m_number->text())) {
@@ -103,7 +143,7 @@ QCoro::Task<std::optional<QString>> IndiaPhonePrompt::ask(QWidget *context, QStr
     auto *prompt = new IndiaPhonePrompt(subtitle, initialPhone);
     StandardDialog::Options options;
     options.title = title;
-    options.subtitle = QStringLiteral("🇮🇳 India (+91) WhatsApp Dispatch");
+    options.subtitle = QStringLiteral("India (+91) WhatsApp Dispatch");
     options.icon = QStringLiteral("chat_bubble");
     options.iconColor = AppTheme::whatsApp;
     options.iconBackground = QColor(0xDC, 0xF8, 0xE7);

@@ -24,8 +24,11 @@ public:
 
 protected:
     void primaryAction() override;
+    bool event(QEvent *event) override;
 
 private:
+    void fitDialog();
+
     QLineEdit *m_number;
     QString m_lastText;
 };

@@ -71,6 +71,11 @@ QColor MessageBar::colorFor(Kind kind)
     return AppTheme::ink;
 }
 
+AppTheme::TextRole MessageBar::textRoleFor(Kind kind)
+{
+    return kind == Kind::failure ? AppTheme::TextRole::body : AppTheme::TextRole::onAccent;
+}
+
 void MessageBar::enqueue(Message message)
 {
     m_queue.append(std::move(message));
@@ -85,6 +90,7 @@ void MessageBar::showNext()
     m_current = m_queue.takeFirst();
     m_showing = true;
     m_label->setText(m_current.text);
+    AppStyle::setTextRole(m_label, textRoleFor(m_current.kind), 14, QFont::Medium);
     setAccessibleName(m_current.text);
     place();
     QWidget::show();

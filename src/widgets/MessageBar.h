@@ -1,4 +1,6 @@
 #pragma once
+#include "config/AppTheme.h"
+
 #include <QColor>
 #include <QList>
 #include <QTimer>
@@ -24,6 +26,9 @@ public:
     // The bar of that window; made when `create` and there is none yet.
     static MessageBar *forWindow(QWidget *anyWidgetInWindow, bool create = true);
     static QColor colorFor(Kind kind);
+    // What the text is written in: white reads too faintly on the failure red, so the
+    // failure bar is written in the ink.
+    static AppTheme::TextRole textRoleFor(Kind kind);
 
     bool isShowing() const { return m_showing; }
     QString currentText() const { return m_showing ? m_current.text : QString(); }

@@ -365,6 +365,21 @@ void PathologyDashboardScreen::refreshRecent()
 
 void PathologyDashboardScreen::_navigateToTabOrScreen(Page page) { Router::go(this, page); }
 
+QString PathologyDashboardScreen::sampleBarcode(const QModelIndex &row) const
+{
+    if (!row.isValid() || row.model() != m_recentModel || row.row() >= m_recentModel->rows().size())
+        return QString();
+    const RecentBookingModel &booking = m_recentModel->rows().at(row.row());
+    return booking.samples.isEmpty() ? QString() : booking.samples.first().barcode;
+}
+
+void PathologyDashboardScreen::trackSample(const QModelIndex &row)
+{
+    const QString barcode = sampleBarcode(row);
+    if (!barcode.isEmpty())
+        Router::openSampleTracking(this, barcode);
+}
+
 QWidget *PathologyDashboardScreen::_buildTopQuickAccessShortcuts()
 {
     struct Tile {
@@ -636,9 +651,17 @@ QWidget *PathologyDashboardScreen::_buildRecentContent()
     column->addWidget(m_recentLoading);
 
     m_recentModel = new RecentBookingsTableModel(this);
-    // The rows lead to the bookings page.
-    m_rowActions = new RowActions({{QStringLiteral("open"), QStringLiteral("Open")}},
-                                  [this](const QString &, const QModelIndex &) { _navigateToTabOrScreen(Page::bookings); }, this);
+    // The rows lead to the bookings page; "Track Sample" opens the tracking page of the
+    // booking's first sample, over the frame.
+    m_rowActions = new RowActions({{QStringLiteral("open"), QStringLiteral("Open")},
+                                   {QStringLiteral("track"), QStringLiteral("Track Sample")}},
+                                  [this](const QString &key, const QModelIndex &row) {
+                                      if (key == QLatin1String("track"))
+                                          trackSample(row);
+                                      else
+                                          _navigateToTabOrScreen(Page::bookings);
+                                  },
+                                  this);
     m_table = RecentBookingsViews::makeTable(m_recentModel, holder);
     m_rowActions->attachTo(m_table);
     column->addWidget(m_table);

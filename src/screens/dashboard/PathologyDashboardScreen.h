@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+class QModelIndex;
+
 class AuthProvider;
 class DashboardProvider;
 class ElidedLabel;
@@ -65,6 +67,9 @@ private:
     static void setSegmentLook(QPushButton *button, bool on);
     int contentWidth() const;
     void _navigateToTabOrScreen(Page page);
+    // The barcode of the first sample of the recent booking in `row`, or none.
+    QString sampleBarcode(const QModelIndex &row) const;
+    void trackSample(const QModelIndex &row);
     QWidget *_buildTopQuickAccessShortcuts();
     QWidget *_buildHeader();
     QWidget *_buildPeriodToggle();

@@ -1,6 +1,7 @@
 #include "screens/tracking/SampleTrackingScreen.h"
 
 #include "config/AppTheme.h"
+#include "frame/Router.h"
 #include "models/LabSettingsModel.h"
 #include "models/UserModel.h"
 #include "providers/AuthProvider.h"
@@ -150,7 +151,26 @@ SampleTrackingScreen::SampleTrackingScreen(AuthProvider &auth, BookingProvider &
     scroll->setWidget(new AdaptiveContainer(content, 750));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scroll);
+    layout->setSpacing(0);
+    // The page is opened over the frame: its bar leads back to where it was opened from.
+    auto *bar = new QFrame(this);
+    bar->setObjectName(QStringLiteral("trackingBar"));
+    bar->setFixedHeight(56);
+    auto *barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(8, 0, 16, 0);
+    barRow->setSpacing(8);
+    auto *back = new QToolButton(bar);
+    back->setObjectName(QStringLiteral("trackingBack"));
+    back->setIcon(Icons::icon(QStringLiteral("chevron_left"), AppTheme::ink));
+    back->setIconSize(QSize(24, 24));
+    back->setAutoRaise(true);
+    back->setToolTip(tr("Back"));
+    back->setAccessibleName(tr("Back"));
+    connect(back, &QToolButton::clicked, this, [this] { Router::pop(this); });
+    barRow->addWidget(back);
+    barRow->addWidget(text(tr("Sample Tracking"), AppTheme::TextRole::title, bar, 17, QFont::Bold), 1);
+    layout->addWidget(bar);
+    layout->addWidget(scroll, 1);
 
     connect(&m_auth, &AuthProvider::changed, this, &SampleTrackingScreen::refresh);
     connect(&m_booking, &BookingProvider::changed, this, &SampleTrackingScreen::refresh);
@@ -224,6 +244,16 @@ void SampleTrackingScreen::refresh()
     m_destination->setText(lab && !lab->name.isEmpty() ? lab->name : QStringLiteral("---"));
     m_heading->setText(tr("Sample Lifecycle Status (%1)").arg(m_activeBarcode));
     m_track->setLoading(m_searching);
+}
+
+void SampleTrackingScreen::showBarcode(const QString &barcode)
+{
+    const QString trimmed = barcode.trimmed();
+    if (trimmed.isEmpty())
+        return;
+    m_barcode->setText(trimmed);
+    m_activeBarcode = trimmed;
+    refresh();
 }
 
 QCoro::Task<void> SampleTrackingScreen::searchBarcode()

@@ -21,6 +21,8 @@ public:
     static QString initialBarcode() { return QStringLiteral("BC-884920"); }
 
     QString activeBarcode() const { return m_activeBarcode; }
+    // Shows the process for `barcode` at once, as a list that knows the sample opens it.
+    void showBarcode(const QString &barcode);
     bool isSearching() const { return m_searching; }
     // Shows the process for the barcode typed (without surrounding blanks); nothing for a
     // blank field.

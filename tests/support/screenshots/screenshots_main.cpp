@@ -43,6 +43,9 @@
 #include "screens/reports/ReportDetailScreen.h"
 #include "screens/reports/ReportPaymentEditorSheet.h"
 #include "screens/tracking/SampleTrackingScreen.h"
+#include "screens/dashboard/PathologyDashboardScreen.h"
+#include "widgets/list/RowActions.h"
+#include <QAbstractItemView>
 #include "services/ApiService.h"
 #include <QRadioButton>
 
@@ -174,6 +177,9 @@ std::map<QString, Renderer> registry()
     r["sign-in"] = {QSize(1400, 900), [](QSize s) { return application(s, false); }};
     r["main-frame-wide"] = {QSize(1400, 900), [](QSize s) { return application(s, true); }};
     r["main-frame-narrow"] = {QSize(600, 900), [](QSize s) { return application(s, true); }};
+    r["main-frame-1366"] = {QSize(1366, 768), [](QSize s) { return application(s, true); }};
+    // The narrowest window with the sidebar: the bars' words cut short, the chips as icons.
+    r["frame-650"] = {QSize(650, 768), [](QSize s) { return application(s, true); }};
     r["home-portal"] = {QSize(1400, 900), [](QSize s) { return applicationOnPage(s, Page::homePortal); }};
     r["home-portal-bottom"] = {QSize(1400, 900), [](QSize s) {
         QWidget *w = applicationOnPage(s, Page::homePortal);
@@ -495,7 +501,7 @@ std::map<QString, Renderer> registry()
     r["whatsapp-settings-tab"] = {QSize(1100, 720), [settingsTab](QSize s) { return settingsTab(s, false); }};
     r["whatsapp-settings-tab-linked"] = {QSize(1100, 720), [settingsTab](QSize s) { return settingsTab(s, true); }};
     r["whatsapp-settings-tab-narrow"] = {QSize(600, 1100), [settingsTab](QSize s) { return settingsTab(s, false); }};
-    r["whatsapp-phone-prompt"] = {QSize(1000, 700), [](QSize s) {
+    const auto phonePrompt = [](QSize s) {
         QWidget *w = backdropPage(s);
         w->show();
         auto task = WhatsAppDispatchHelper::showIndiaPhoneDialog(w, QStringLiteral("Send Report via WhatsApp"),
@@ -509,7 +515,9 @@ std::map<QString, Renderer> registry()
                 send->click();
         }
         return w;
-    }};
+    };
+    r["whatsapp-phone-prompt"] = {QSize(1000, 700), phonePrompt};
+    r["phone-prompt-1366"] = {QSize(1366, 768), phonePrompt};
 
     // The booking wizard, driven through its steps against the sample laboratory.
     auto wizardAt = [](QSize s, int step, bool withTests) {
@@ -618,6 +626,20 @@ std::map<QString, Renderer> registry()
     r["report-detail-letterhead"] = {QSize(1400, 900), [reportDetail](QSize s) { return reportDetail(s, true, 330, false); }};
     r["report-detail-narrow"] = {QSize(700, 900), [reportDetail](QSize s) { return reportDetail(s, false, 330, false); }};
     r["report-payment-editor"] = {QSize(1400, 900), [reportDetail](QSize s) { return reportDetail(s, false, 0, true); }};
+    // The tracking page as "Track Sample" on the dashboard's first recent booking opens it.
+    r["sample-tracking-from-dashboard"] = {QSize(1366, 768), [](QSize s) {
+        QWidget *w = applicationOnPage(s, Page::dashboard);
+        if (auto *dashboard = w->findChild<PathologyDashboardScreen *>()) {
+            auto *table = dashboard->findChild<QAbstractItemView *>(QStringLiteral("recentBookingsTable"));
+            auto *actions = dashboard->findChild<RowActions *>();
+            if (table && actions) {
+                waitUntil([table] { return table->model()->rowCount() > 0; }, 5000);
+                actions->trigger(QStringLiteral("track"), table->model()->index(0, 0));
+            }
+        }
+        settle(600);
+        return w;
+    }};
     r["sample-tracking"] = {QSize(1100, 900), [](QSize s) {
         QWidget *w = page(s);
         auto *layout = new QVBoxLayout(w);
