@@ -106,7 +106,7 @@ BottomSheet *openChoice(QWidget *context, Kind kind, const BookingModel &booking
             button->setAccessibleName(button->text());
             button->setAccessibleDescription(box.title);
             button->setIcon(Icons::icon(printing ? QStringLiteral("print") : QStringLiteral("download"),
-                                        printing ? QColor(Qt::white) : AppTheme::teal));
+                                        printing ? QColor(Qt::white) : AppTheme::primary));
             button->setCursor(Qt::PointingHandCursor);
             AppStyle::setStyleProperty(button, "variant", printing ? QStringLiteral("primary") : QStringLiteral("outline"));
             // The sheet closes first; the flow then runs on its own.
