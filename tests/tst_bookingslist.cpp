@@ -7,6 +7,7 @@
 
 #include <QCoroTask>
 #include <QJsonArray>
+#include <QSignalSpy>
 #include <QtTest>
 #include <functional>
 
@@ -185,6 +186,13 @@ private Q_SLOTS:
                          {"payment_status", "paid"}, {"report_status", "approved"}};
         QTest::newRow("no phone, no doctor, paid")
             << bare << QStringList{"BK-8", "---", "", "No phone", "Self / Walk-in", "₹50.50", "✓ Paid", "PAID", "APPROVED"};
+        // Nothing owed can be told from a booking whose amounts could not be read.
+        QJsonObject unreadable = booking(9, "unpaid");
+        unreadable.remove("due_amount");
+        unreadable["net_amount"] = "n/a";
+        QTest::newRow("no readable amounts")
+            << unreadable
+            << QStringList{"BK-9", "---", "Patient 9", "9876500000", "Dr. Mehta", "---", "Payment not known", "UNPAID", "PENDING"};
     }
     void cellsOfARow()
     {
@@ -313,29 +321,43 @@ private Q_SLOTS:
 
     void paymentRules_data()
     {
+        QTest::addColumn<bool>("amountsKnown");
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<double>("sent");
         QTest::addColumn<bool>("refused");
         // A sent amount of NaN: the typed text is no number.
         const double none = qQNaN();
-        QTest::newRow("paid sends the net amount") << "paid" << "40" << 1000.0 << false;
-        QTest::newRow("unpaid sends 0") << "unpaid" << "40" << 0.0 << false;
-        QTest::newRow("partial between blanks") << "partial" << " 120.5 " << 120.5 << false;
-        QTest::newRow("partial of 0") << "partial" << "0" << 0.0 << true;
-        QTest::newRow("partial below 0") << "partial" << "-5" << -5.0 << true;
-        QTest::newRow("partial of the whole amount") << "partial" << "1000" << 1000.0 << true;
-        QTest::newRow("partial above the amount") << "partial" << "1000.01" << 1000.01 << true;
-        QTest::newRow("partial of letters") << "partial" << "abc" << none << true;
-        QTest::newRow("partial of nothing") << "partial" << "" << none << true;
+        QTest::newRow("paid sends the net amount") << true << "paid" << "40" << 1000.0 << false;
+        QTest::newRow("unpaid sends 0") << true << "unpaid" << "40" << 0.0 << false;
+        QTest::newRow("partial between blanks") << true << "partial" << " 120.5 " << 120.5 << false;
+        QTest::newRow("partial rounded to paise") << true << "partial" << "120.555" << 120.56 << false;
+        QTest::newRow("partial of 0") << true << "partial" << "0" << 0.0 << true;
+        QTest::newRow("partial rounded to 0") << true << "partial" << "0.004" << 0.0 << true;
+        QTest::newRow("partial below 0") << true << "partial" << "-5" << -5.0 << true;
+        QTest::newRow("partial of the whole amount") << true << "partial" << "1000" << 1000.0 << true;
+        QTest::newRow("partial above the amount") << true << "partial" << "1000.01" << 1000.01 << true;
+        QTest::newRow("partial of letters") << true << "partial" << "abc" << none << true;
+        QTest::newRow("partial of nothing") << true << "partial" << "" << none << true;
+        // Without a readable net total, "paid" would send 0 as paid in full; what was
+        // received can still be recorded.
+        QTest::newRow("paid, amounts unknown") << false << "paid" << "" << 0.0 << true;
+        QTest::newRow("partial, amounts unknown") << false << "partial" << "1500" << 1500.0 << false;
     }
     void paymentRules()
     {
+        QFETCH(bool, amountsKnown);
         QFETCH(QString, status);
         QFETCH(QString, typed);
         QFETCH(double, sent);
         QFETCH(bool, refused);
-        const BookingModel b = *BookingModel::fromJson(booking(3));
+        QJsonObject json = booking(3, "unpaid");
+        if (!amountsKnown) {
+            json.remove("net_amount");
+            json.remove("due_amount");
+        }
+        const BookingModel b = *BookingModel::fromJson(json);
+        QCOMPARE(b.dueKnown, amountsKnown);
         const BookingsListProvider::PaymentChange change{status, QStringLiteral("cash"), typed};
         const auto amount = BookingsListProvider::amountToSend(change, b);
         if (qIsNaN(sent))
@@ -345,32 +367,79 @@ private Q_SLOTS:
         QCOMPARE(BookingsListProvider::paymentProblem(change, b).has_value(), refused);
     }
 
-    void partialPaymentIsSentThenTheListReloads()
+    void paymentsClearedByUnpaid_data()
     {
-        server().onJson("GET", "/api/pathology/bookings", 200, QJsonObject{{"success", true}, {"data", QJsonArray{booking(41, "unpaid")}}});
-        server().onJson("POST", "/api/pathology/bookings/{id}/payment", 200, QJsonObject{{"success", true}});
-        QCoro::waitFor(provider().fetchBookings());
-        server().clearRequests();
-
-        const bool stored = QCoro::waitFor(provider().updatePayment(provider().rows().first(), {"partial", "upi", " 120.5 "}));
-        QVERIFY(stored);
-        const auto posts = server().requests("POST", "/api/pathology/bookings/41/payment");
-        QCOMPARE(posts.size(), 1);
-        QCOMPARE(posts.first().json(), (QJsonObject{{"payment_status", "partial"}, {"paid_amount", 120.5}, {"amount", 120.5}, {"payment_mode", "upi"}}));
-        QVERIFY(server().waitForRequests(2));
-        QCOMPARE(server().requests().last().path, QStringLiteral("/api/pathology/bookings"));
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<double>("paid");
+        QTest::addColumn<bool>("asks");
+        QTest::addColumn<double>("named");   // NaN: the amount is not known
+        QTest::newRow("unpaid over ₹300 paid") << "unpaid" << "partial" << 300.0 << true << 300.0;
+        QTest::newRow("unpaid over a paid booking with no amount read") << "unpaid" << "paid" << 0.0 << true << qQNaN();
+        QTest::newRow("unpaid over nothing paid") << "unpaid" << "unpaid" << 0.0 << false << 0.0;
+        QTest::newRow("partial keeps what was paid") << "partial" << "partial" << 300.0 << false << 0.0;
+    }
+    void paymentsClearedByUnpaid()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, current);
+        QFETCH(double, paid);
+        QFETCH(bool, asks);
+        QFETCH(double, named);
+        QJsonObject json = booking(5, current);
+        json["paid_amount"] = paid;
+        const auto cleared = BookingsListProvider::paymentsCleared({chosen, "cash", "100"}, *BookingModel::fromJson(json));
+        QCOMPARE(cleared.has_value(), asks);
+        if (asks && qIsNaN(named))
+            QVERIFY(!cleared->has_value());
+        else if (asks)
+            QCOMPARE(cleared->value(), named);
     }
 
-    void refusedPaymentStillReloads()
+    // Every outcome is announced, the list loads again after it, and only an answer that
+    // says so is a failure: a payment with no clear answer may have been recorded.
+    void paymentOutcomes_data()
     {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("text");
+        const QString unknown = QStringLiteral("No clear answer from the server: the payment of BK-41 (₹120.56 paid in total) may have "
+                                               "been recorded. The list is being reloaded; check the booking there before saving again.");
+        QTest::newRow("done") << 200 << QByteArray(R"({"success": true})") << int(WriteOutcome::Kind::Done)
+                              << "Payment status updated successfully!";
+        QTest::newRow("refused with the server's words") << 422 << QByteArray(R"({"success": false, "message": "Booking is closed"})")
+                                                         << int(WriteOutcome::Kind::Refused) << "Failed to update payment: Booking is closed";
+        QTest::newRow("2xx saying it failed, no words") << 200 << QByteArray(R"({"success": false})") << int(WriteOutcome::Kind::Refused)
+                                                        << "Failed to update payment (HTTP 200)";
+        QTest::newRow("server error") << 500 << QByteArray(R"({"success": false})") << int(WriteOutcome::Kind::Unknown) << unknown;
+        QTest::newRow("unreadable 2xx") << 200 << QByteArray("<html>gateway</html>") << int(WriteOutcome::Kind::Unknown) << unknown;
+    }
+    void paymentOutcomes()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(int, kind);
+        QFETCH(QString, text);
         server().onJson("GET", "/api/pathology/bookings", 200, QJsonObject{{"success", true}, {"data", QJsonArray{booking(41, "unpaid")}}});
-        server().onJson("POST", "/api/pathology/bookings/{id}/payment", 422, QJsonObject{{"success", false}, {"message", "no"}});
+        server().on("POST", "/api/pathology/bookings/{id}/payment", FakeResponse::raw(status, body, "application/json"));
         QCoro::waitFor(provider().fetchBookings());
         server().clearRequests();
-        QVERIFY(!QCoro::waitFor(provider().updatePayment(provider().rows().first(), {"paid", "cash", ""})));
-        QCOMPARE(server().requests().first().json().value("paid_amount").toDouble(), 1000.0);
+        QSignalSpy settled(&provider(), &BookingsListProvider::paymentSettled);
+
+        const WriteOutcome outcome = QCoro::waitFor(provider().updatePayment(provider().rows().first(), {"partial", "upi", " 120.555 "}));
+        QCOMPARE(int(outcome.kind), kind);
+        QCOMPARE(settled.size(), 1);
+        const auto announced = settled.first().first().value<BookingsListProvider::PaymentSettled>();
+        QCOMPARE(announced.bookingNo, QStringLiteral("BK-41"));
+        QCOMPARE(announced.amountSent, std::optional<double>(120.56));
+        QCOMPARE(BookingsListProvider::settledText(announced), text);
+        const auto posts = server().requests("POST", "/api/pathology/bookings/41/payment");
+        QCOMPARE(posts.size(), 1);
+        QCOMPARE(posts.first().json(), (QJsonObject{{"payment_status", "partial"}, {"paid_amount", 120.56}, {"amount", 120.56}, {"payment_mode", "upi"}}));
         QVERIFY(server().waitForRequests(2));
         QCOMPARE(server().requests().last().method, QStringLiteral("GET"));
+        QCOMPARE(server().requests().last().path, QStringLiteral("/api/pathology/bookings"));
     }
 
     void sessionEndEmptiesTheList()

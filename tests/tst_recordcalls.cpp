@@ -200,22 +200,37 @@ private Q_SLOTS:
     {
         QTest::addColumn<std::optional<double>>("amount");
         QTest::addColumn<int>("status");
-        QTest::addColumn<bool>("answer");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("message");
         QTest::addColumn<double>("sent");
-        QTest::newRow("created") << std::optional<double>(450.5) << 201 << true << 450.5;
-        QTest::newRow("ok") << std::optional<double>(100) << 200 << true << 100.0;
-        QTest::newRow("no content is not success") << std::optional<double>(100) << 204 << false << 100.0;
-        QTest::newRow("no amount sends 0") << std::optional<double>() << 200 << true << 0.0;
-        QTest::newRow("server error") << std::optional<double>(5) << 500 << false << 5.0;
+        const auto done = int(WriteOutcome::Kind::Done);
+        const auto refused = int(WriteOutcome::Kind::Refused);
+        const auto unknown = int(WriteOutcome::Kind::Unknown);
+        const QByteArray ok = R"({"success": true})";
+        QTest::newRow("created") << std::optional<double>(450.5) << 201 << ok << done << "" << 450.5;
+        QTest::newRow("ok, rounded to paise") << std::optional<double>(120.555) << 200 << ok << done << "" << 120.56;
+        QTest::newRow("no content") << std::optional<double>(100) << 204 << QByteArray() << done << "" << 100.0;
+        QTest::newRow("no amount sends 0") << std::optional<double>() << 200 << ok << done << "" << 0.0;
+        QTest::newRow("2xx saying it failed")
+            << std::optional<double>(5) << 200 << QByteArray(R"({"success": false, "message": "Locked"})") << refused << "Locked" << 5.0;
+        QTest::newRow("refused") << std::optional<double>(5) << 422 << QByteArray(R"({"message": "Too much"})") << refused << "Too much"
+                                 << 5.0;
+        QTest::newRow("server error") << std::optional<double>(5) << 500 << ok << unknown << "" << 5.0;
+        QTest::newRow("unreadable 2xx") << std::optional<double>(5) << 200 << QByteArray("<html>proxy</html>") << unknown << "" << 5.0;
     }
     void bookingPayment()
     {
         QFETCH(std::optional<double>, amount);
         QFETCH(int, status);
-        QFETCH(bool, answer);
+        QFETCH(QByteArray, body);
+        QFETCH(int, kind);
+        QFETCH(QString, message);
         QFETCH(double, sent);
-        server().on("POST", "/api/pathology/bookings/{id}/payment", FakeResponse::json(status, QJsonObject{{"success", true}}));
-        QCOMPARE(QCoro::waitFor(ApiService::updateBookingPayment(41, "partial", amount, "UPI")), answer);
+        server().on("POST", "/api/pathology/bookings/{id}/payment", FakeResponse::raw(status, body, "application/json"));
+        const WriteOutcome outcome = QCoro::waitFor(ApiService::updateBookingPayment(41, "partial", amount, "UPI"));
+        QCOMPARE(int(outcome.kind), kind);
+        QCOMPARE(outcome.message, message);
         const RecordedRequest request = last();
         QCOMPARE(request.path, QStringLiteral("/api/pathology/bookings/41/payment"));
         QCOMPARE(request.header("Content-Type"), QByteArray("application/json"));

@@ -28,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
+#include <optional>
 #include <numeric>
 
 namespace {
@@ -328,14 +329,16 @@ private Q_SLOTS:
         status->setCurrentIndex(status->findData("partial"));
         auto *amount = inOverlay<QLineEdit>(screen.get(), "paymentAmount");
         QVERIFY(amount->isVisibleTo(status->window()));
-        amount->setText(QStringLiteral(" 120.5 "));
+        amount->setText(QStringLiteral(" 120.555 "));
         auto *mode = inOverlay<QComboBox>(screen.get(), "paymentMode");
         mode->setCurrentIndex(mode->findText("UPI / QR Scan"));
         inOverlay<QPushButton>(screen.get(), "dialogPrimary")->click();
 
+        // Sent rounded to paise, and shown as sent.
+        QCOMPARE(amount->text(), QStringLiteral("120.56"));
         QTRY_COMPARE(server().requests("POST", "/api/pathology/bookings/41/payment").size(), 1);
         QCOMPARE(server().requests("POST", "/api/pathology/bookings/41/payment").first().json(),
-                 (QJsonObject{{"payment_status", "partial"}, {"paid_amount", 120.5}, {"amount", 120.5}, {"payment_mode", "upi"}}));
+                 (QJsonObject{{"payment_status", "partial"}, {"paid_amount", 120.56}, {"amount", 120.56}, {"payment_mode", "upi"}}));
         QTRY_COMPARE(server().requests("GET", "/api/pathology/bookings").size(), 1);
         QVERIFY(sawMessage(screen.get(), QStringLiteral("Payment status updated successfully!")));
         QTRY_VERIFY(!inOverlay<QComboBox>(screen.get(), "paymentStatus"));
@@ -364,20 +367,171 @@ private Q_SLOTS:
         QVERIFY(error && error->isVisibleTo(status->window()));
     }
 
-    void failedPaymentSaysSo()
+    // The outcome goes to the list's message bar, also when the dialog was closed while
+    // the request ran; the list loads again after it.
+    void paymentOutcomeReachesTheList_data()
     {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QJsonObject>("answer");
+        QTest::addColumn<bool>("closeFirst");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("kind");
+        const QString unknown = QStringLiteral("No clear answer from the server: the payment of BK-43 (₹1000.00 paid in total) may have "
+                                               "been recorded. The list is being reloaded; check the booking there before saving again.");
+        const int plain = int(MessageBar::Kind::plain);
+        const int failure = int(MessageBar::Kind::failure);
+        const int success = int(MessageBar::Kind::success);
+        QTest::newRow("server error: not known, not failed") << 500 << QJsonObject{{"success", false}} << false << unknown << plain;
+        QTest::newRow("server error after the dialog was closed") << 500 << QJsonObject{{"success", false}} << true << unknown << plain;
+        QTest::newRow("refused after the dialog was closed")
+            << 422 << QJsonObject{{"success", false}, {"message", "Booking is locked"}} << true
+            << "Failed to update payment: Booking is locked" << failure;
+        QTest::newRow("done after the dialog was closed") << 200 << QJsonObject{{"success", true}} << true
+                                                          << "Payment status updated successfully!" << success;
+    }
+    void paymentOutcomeReachesTheList()
+    {
+        QFETCH(int, status);
+        QFETCH(QJsonObject, answer);
+        QFETCH(bool, closeFirst);
+        QFETCH(QString, shown);
+        QFETCH(int, kind);
         show({booking(43)});
-        server().onJson("POST", "/api/pathology/bookings/{id}/payment", 500, QJsonObject{{"success", false}});
+        server().onJson("POST", "/api/pathology/bookings/{id}/payment", status, answer, closeFirst ? 400 : 0);
+        server().clearRequests();
         screen->runAction("payment", model(booking(43)));
         QTRY_VERIFY(inOverlay<QPushButton>(screen.get(), "dialogPrimary"));
-        auto *status = inOverlay<QComboBox>(screen.get(), "paymentStatus");
-        status->setCurrentIndex(status->findData("paid"));
+        auto *choice = inOverlay<QComboBox>(screen.get(), "paymentStatus");
+        choice->setCurrentIndex(choice->findData("paid"));
         inOverlay<QPushButton>(screen.get(), "dialogPrimary")->click();
-        QVERIFY(sawMessage(screen.get(), QStringLiteral("Failed to update payment")));
+        if (closeFirst) {
+            QTRY_COMPARE(server().requests("POST", "/api/pathology/bookings/43/payment").size(), 1);
+            ModalOverlay::enclosing(choice)->dismiss();
+            QTRY_VERIFY(!inOverlay<QComboBox>(screen.get(), "paymentStatus"));
+        }
+        QVERIFY(sawMessage(screen.get(), shown));
+        QCOMPARE(int(MessageBar::forWindow(screen.get())->currentKind()), kind);
         QCOMPARE(server().requests("POST", "/api/pathology/bookings/43/payment").first().json().value("paid_amount").toDouble(), 1000.0);
+        QTRY_COMPARE(server().requests("GET", "/api/pathology/bookings").size(), 1);
+        QTRY_VERIFY(!inOverlay<QComboBox>(screen.get(), "paymentStatus"));
+    }
+
+    // "Unpaid" stores a total paid of 0: it asks first, naming what it clears.
+    void unpaidAsksBeforeClearingPayments()
+    {
+        QJsonObject b = booking(44, "partial");
+        b["paid_amount"] = 300;
+        show({b});
+        server().onJson("POST", "/api/pathology/bookings/{id}/payment", 200, QJsonObject{{"success", true}});
+        screen->runAction("payment", model(b));
+        QTRY_VERIFY(inOverlay<QComboBox>(screen.get(), "paymentStatus"));
+        auto *choice = inOverlay<QComboBox>(screen.get(), "paymentStatus");
+        QCOMPARE(choice->currentData().toString(), QStringLiteral("partial"));
+        choice->setCurrentIndex(choice->findData("unpaid"));
+        QPushButton *save = inOverlay<QPushButton>(screen.get(), "dialogPrimary");
+        const QString question = QStringLiteral("Saving \"Unpaid / Pending\" sets the amount paid to ₹0.00 and clears the ₹300.00 "
+                                                "recorded as paid for BK-44. Clear it?");
+        const auto asked = [&] {
+            auto *message = ModalOverlay::openOver(screen.get()).last()->findChild<QLabel *>("dialogMessage");
+            return message && message->accessibleName() == question;
+        };
+
+        // Declined: nothing is sent and the dialog stays.
+        save->click();
+        QTRY_COMPARE(ModalOverlay::openOver(screen.get()).size(), 2);
+        QVERIFY(asked());
+        ModalOverlay::openOver(screen.get()).last()->findChild<QAbstractButton *>("dialogSecondary")->click();
+        QTRY_COMPARE(ModalOverlay::openOver(screen.get()).size(), 1);
+        QTest::qWait(50);
+        QCOMPARE(server().requests("POST", "/api/pathology/bookings/44/payment").size(), 0);
+
+        // Confirmed: sent as chosen.
+        save->click();
+        QTRY_COMPARE(ModalOverlay::openOver(screen.get()).size(), 2);
+        QVERIFY(asked());
+        ModalOverlay::openOver(screen.get()).last()->findChild<QAbstractButton *>("dialogPrimary")->click();
+        QTRY_COMPARE(server().requests("POST", "/api/pathology/bookings/44/payment").size(), 1);
+        QCOMPARE(server().requests("POST", "/api/pathology/bookings/44/payment").first().json().value("paid_amount").toDouble(), 0.0);
+        QVERIFY(sawMessage(screen.get(), QStringLiteral("Payment status updated successfully!")));
+    }
+
+    // A booking whose amounts could not be read is never shown settled, and its payment
+    // is still offered.
+    void unknownDueIsNotShownPaid()
+    {
+        QJsonObject b = booking(46);
+        for (const char *key : {"net_amount", "paid_amount", "due_amount"})
+            b.remove(QLatin1String(key));
+        show({b});
+        const QModelIndex billing = table()->model()->index(0, BookingsTableModel::Billing);
+        QCOMPARE(billing.data().toString(), QStringLiteral("---"));
+        QCOMPARE(billing.data(ListRoles::Detail).toString(), QStringLiteral("Payment not known"));
+
+        screen->findChild<QRadioButton *>("cardsViewButton")->click();
+        auto *grid = screen->findChild<BookingCardGrid *>("bookingCards");
+        QTRY_COMPARE(grid->cards().size(), 1);
+        QCOMPARE(grid->cards().first()->findChild<QLabel *>("dueAmount")->text(), QStringLiteral("Payment not known"));
+        QVERIFY(grid->cards().first()->findChild<QPushButton *>("cardAction_payment"));
+
+        // The table's payment cell opens the dialog; "paid" is refused for want of a total,
+        // a partial payment of what was received goes through.
+        screen->setViewMode(QStringLiteral("table"));
+        emit table()->clicked(table()->model()->index(0, BookingsTableModel::Payment));
+        QTRY_VERIFY(inOverlay<QComboBox>(screen.get(), "paymentStatus"));
+        QCOMPARE(inOverlay<QLabel>(screen.get(), "paymentNet")->text(), QStringLiteral("Net Total: ---"));
+        QCOMPARE(inOverlay<QLabel>(screen.get(), "paymentDue")->text(), QStringLiteral("Current Due: ---"));
+        server().onJson("POST", "/api/pathology/bookings/{id}/payment", 200, QJsonObject{{"success", true}});
+        auto *choice = inOverlay<QComboBox>(screen.get(), "paymentStatus");
+        choice->setCurrentIndex(choice->findData("paid"));
+        inOverlay<QPushButton>(screen.get(), "dialogPrimary")->click();
+        QTest::qWait(50);
+        QCOMPARE(server().requests("POST", "/api/pathology/bookings/46/payment").size(), 0);
+        QVERIFY(inOverlay<QWidget>(screen.get(), "errorBox")->isVisibleTo(choice->window()));
+        choice->setCurrentIndex(choice->findData("partial"));
+        inOverlay<QLineEdit>(screen.get(), "paymentAmount")->setText(QStringLiteral("400"));
+        inOverlay<QPushButton>(screen.get(), "dialogPrimary")->click();
+        QTRY_COMPARE(server().requests("POST", "/api/pathology/bookings/46/payment").size(), 1);
+        QCOMPARE(server().requests("POST", "/api/pathology/bookings/46/payment").first().json().value("paid_amount").toDouble(), 400.0);
     }
 
     // ---- Documents ------------------------------------------------------------------
+
+    // The sheet of this page: its title, a box per layout with its own title and the two
+    // buttons, and no paper to choose.
+    void documentSheetsHaveThisPagesTitles_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::newRow("invoice") << "invoice" << "Invoice Print & Save Options (BK-7)"
+                                 << QStringList{"Official Invoice Receipt (With Header & Footer)",
+                                                "Letterhead Format (Without Header & Footer)"};
+        QTest::newRow("report") << "report" << "Report Print & Save Options (BK-7)"
+                                << QStringList{"Complete Report (With Header & Footer)", "Letterhead Format (Without Header/Footer)"};
+    }
+    void documentSheetsHaveThisPagesTitles()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, title);
+        QFETCH(QStringList, boxes);
+        show({booking(7)});
+        screen->runAction(action, model(booking(7)));
+        QTRY_VERIFY(inOverlay<QWidget>(screen.get(), "bookingDocumentsSheet"));
+        auto *sheet = inOverlay<QWidget>(screen.get(), "bookingDocumentsSheet");
+        QCOMPARE(sheet->findChild<QLabel *>("documentsSheetTitle")->text(), title);
+        QStringList shown;
+        for (QLabel *label : sheet->findChildren<QLabel *>("documentBoxTitle"))
+            shown << label->text();
+        QCOMPARE(shown, boxes);
+        for (const char *format : {"with_header_footer", "without_header_footer"}) {
+            auto *box = sheet->findChild<QWidget *>(QStringLiteral("documentBox_") + QLatin1String(format));
+            QVERIFY(box);
+            QCOMPARE(box->findChild<QPushButton *>("printButton")->text(), QStringLiteral("Print Directly"));
+            QCOMPARE(box->findChild<QPushButton *>("saveButton")->text(), QStringLiteral("Save PDF..."));
+        }
+        QVERIFY(!inOverlay<StandardPrintModal>(screen.get()));
+        QVERIFY(!inOverlay<QAbstractButton>(screen.get(), "paperTile_a5"));
+    }
 
     void saveDialogGetsTheCleanedNameAndTheFileOpens()
     {
@@ -389,18 +543,18 @@ private Q_SLOTS:
         dialogs.answer = dir.filePath("chosen.pdf");
 
         screen->runAction("invoice", model(b));
-        QTRY_VERIFY(inOverlay<StandardPrintModal>(screen.get()));
-        auto *sheet = inOverlay<StandardPrintModal>(screen.get());
-        sheet->selectFormat(StandardPrintModal::withoutHeaderFooter());
-        sheet->findChild<QAbstractButton *>("saveButton")->click();
+        QTRY_VERIFY(inOverlay<QWidget>(screen.get(), "documentBox_without_header_footer"));
+        inOverlay<QWidget>(screen.get(), "documentBox_without_header_footer")->findChild<QPushButton *>("saveButton")->click();
+        QTRY_VERIFY(!inOverlay<QWidget>(screen.get(), "bookingDocumentsSheet"));
 
         QTRY_COMPARE(dialogs.suggested.size(), 1);
-        QCOMPARE(dialogs.suggested.first(), QStringLiteral("Invoice_BK-07_26_without_header_footer.pdf"));
+        QCOMPARE(dialogs.suggested.first(), QStringLiteral("Invoice_BK-07_26_a4_without_header_footer.pdf"));
         QTRY_COMPARE(handler.opened, QStringList{dir.filePath("chosen.pdf")});
         QVERIFY(sawMessage(screen.get(), QStringLiteral("Saved: chosen.pdf")));
         const auto asked = server().requests("GET", "/public/invoices/310/pdf");
         QCOMPARE(asked.size(), 1);
         QCOMPARE(asked.first().queryItems().queryItemValue("format"), QStringLiteral("without_header_footer"));
+        QCOMPARE(asked.first().queryItems().queryItemValue("paper"), QStringLiteral("a4"));
     }
 
     void failedPrintEndsInTheSaveFlow()
@@ -413,11 +567,12 @@ private Q_SLOTS:
         dialogs.answer = std::nullopt;
 
         screen->runAction("report", model(b));
-        QTRY_VERIFY(inOverlay<StandardPrintModal>(screen.get()));
-        inOverlay<StandardPrintModal>(screen.get())->findChild<QAbstractButton *>("printButton")->click();
+        QTRY_VERIFY(inOverlay<QWidget>(screen.get(), "documentBox_with_header_footer"));
+        inOverlay<QWidget>(screen.get(), "documentBox_with_header_footer")->findChild<QPushButton *>("printButton")->click();
 
         QTRY_COMPARE(handler.printed.size(), 1);
-        QTRY_COMPARE(dialogs.suggested, QStringList{"Report_BK-8_with_header_footer.pdf"});
+        QTRY_COMPARE(dialogs.suggested, QStringList{"Report_BK-8_a4_with_header_footer.pdf"});
+        QCOMPARE(server().requests("GET", "/public/reports/208/pdf").first().queryItems().queryItemValue("paper"), QStringLiteral("a4"));
         // The system could neither print nor open the temporary copy; the save dialog was
         // cancelled, so nothing more is opened.
         QTest::qWait(50);
@@ -442,8 +597,8 @@ private Q_SLOTS:
         server().on("GET", route, FakeResponse::raw(200, pdf(), "application/pdf"));
         dialogs.answer = dir.filePath("invoice.pdf");
         screen->runAction("invoice", model(b));
-        QTRY_VERIFY(inOverlay<StandardPrintModal>(screen.get()));
-        inOverlay<StandardPrintModal>(screen.get())->findChild<QAbstractButton *>("saveButton")->click();
+        QTRY_VERIFY(inOverlay<QWidget>(screen.get(), "documentBox_with_header_footer"));
+        inOverlay<QWidget>(screen.get(), "documentBox_with_header_footer")->findChild<QPushButton *>("saveButton")->click();
         QTRY_COMPARE(dialogs.suggested.size(), 1);
         QCOMPARE(server().requests("GET", route).size(), 1);
     }
@@ -479,18 +634,20 @@ private Q_SLOTS:
         QTest::addColumn<int>("option");
         QTest::addColumn<QString>("prompt");
         QTest::addColumn<qint64>("idWithLinks");
-        QTest::addColumn<qint64>("idWithout");
-        QTest::newRow("report with letterhead") << 0 << "Send official report (with Header & Footer) for Test Patient (#BK-42) to:" << qint64(242) << qint64(42);
+        QTest::addColumn<std::optional<qint64>>("idWithout");
+        const std::optional<qint64> none;
+        QTest::newRow("report with letterhead") << 0 << "Send official report (with Header & Footer) for Test Patient (#BK-42) to:" << qint64(242) << none;
         QTest::newRow("invoice without letterhead")
-            << 3 << "Send letterhead invoice (without Header & Footer) for Test Patient (#BK-42) to:" << qint64(342) << qint64(42);
-        QTest::newRow("booking confirmation") << 4 << "Send booking confirmation for Test Patient (#BK-42) to:" << qint64(42) << qint64(42);
+            << 3 << "Send letterhead invoice (without Header & Footer) for Test Patient (#BK-42) to:" << qint64(342) << none;
+        QTest::newRow("booking confirmation") << 4 << "Send booking confirmation for Test Patient (#BK-42) to:" << qint64(42)
+                                              << std::optional<qint64>(42);
     }
     void whatsAppPromptsAndIds()
     {
         QFETCH(int, option);
         QFETCH(QString, prompt);
         QFETCH(qint64, idWithLinks);
-        QFETCH(qint64, idWithout);
+        QFETCH(std::optional<qint64>, idWithout);
         BookingModel b;
         b.id = 42;
         b.bookingNo = QStringLiteral("BK-42");
@@ -500,7 +657,35 @@ private Q_SLOTS:
         QCOMPARE(BookingDispatch::idFor(chosen, b), idWithout);
         b.reportId = 242;
         b.invoiceId = 342;
-        QCOMPARE(BookingDispatch::idFor(chosen, b), idWithLinks);
+        QCOMPARE(BookingDispatch::idFor(chosen, b), std::optional<qint64>(idWithLinks));
+    }
+
+    // A report or invoice the booking does not have yet is never asked for by the
+    // booking's id: it is said so, and no number is asked for nor anything sent.
+    void whatsAppWithoutTheRecordSendsNothing_data()
+    {
+        QTest::addColumn<int>("option");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("invoice") << 2 << "No invoice has been issued for this booking yet, so none can be sent.";
+        QTest::newRow("report") << 1 << "No report has been issued for this booking yet, so none can be sent.";
+    }
+    void whatsAppWithoutTheRecordSendsNothing()
+    {
+        QFETCH(int, option);
+        QFETCH(QString, shown);
+        show({booking(45)});
+        server().clearRequests();
+        auto task = BookingDispatch::sendWhatsApp(screen.get(), BookingDispatch::whatsAppOptions().at(option), model(booking(45)));
+        QVERIFY(sawMessage(screen.get(), shown));
+        QVERIFY(!inOverlay<QWidget>(screen.get(), "indiaPhonePrompt"));
+        QCOMPARE(server().requestCount(), 0);
+
+        // With the record, its own id is what the flow is given: the number is asked for.
+        QJsonObject linked = booking(45);
+        linked["invoice_id"] = 345;
+        linked["report_id"] = 245;
+        auto asking = BookingDispatch::sendWhatsApp(screen.get(), BookingDispatch::whatsAppOptions().at(option), model(linked));
+        QTRY_VERIFY(inOverlay<QWidget>(screen.get(), "indiaPhonePrompt"));
     }
 
     void whatsAppSheetOffersFiveOptions()
@@ -563,6 +748,32 @@ private Q_SLOTS:
         inOverlay<QPushButton>(screen.get(), "dialogPrimary")->click();
         QTest::qWait(100);
         QCOMPARE(server().requests("POST", "/api/pathology/bookings/15/email").size(), 0);
+    }
+
+    // However the e-mail dialog ends (cancelled, or the page closed under it) nothing is
+    // sent and nothing is left waiting on it (the sanitizer build finds what is).
+    void emailDialogEndsCleanly_data()
+    {
+        QTest::addColumn<bool>("closePage");
+        QTest::newRow("cancelled") << false;
+        QTest::newRow("page closed while it shows") << true;
+    }
+    void emailDialogEndsCleanly()
+    {
+        QFETCH(bool, closePage);
+        show({booking(16)});
+        server().onJson("POST", "/api/pathology/bookings/{id}/email", 200, QJsonObject{{"success", true}});
+        screen->runAction("email", model(booking(16)));
+        QTRY_VERIFY(inOverlay<QLineEdit>(screen.get(), "emailAddress"));
+        inOverlay<QLineEdit>(screen.get(), "emailAddress")->setText(QStringLiteral("lab@example.com"));
+        if (closePage) {
+            screen.reset();
+        } else {
+            inOverlay<QPushButton>(screen.get(), "dialogSecondary")->click();
+            QTRY_VERIFY(!inOverlay<QLineEdit>(screen.get(), "emailAddress"));
+        }
+        QTest::qWait(100);
+        QCOMPARE(server().requests("POST", "/api/pathology/bookings/16/email").size(), 0);
     }
 };
 

@@ -62,6 +62,18 @@ QString BookingsTableModel::money(double amount, int decimals)
     return QStringLiteral("₹") + QString::number(amount, 'f', decimals);
 }
 
+QString BookingsTableModel::netText(const BookingModel &booking)
+{
+    return booking.dueKnown ? money(booking.netAmount) : QStringLiteral("---");
+}
+
+QString BookingsTableModel::dueText(const BookingModel &booking, int decimals)
+{
+    if (!booking.dueKnown)
+        return QStringLiteral("Payment not known");
+    return booking.dueAmount > 0 ? QStringLiteral("Due: ") + money(booking.dueAmount, decimals) : QStringLiteral("✓ Paid");
+}
+
 QString BookingsTableModel::initialOf(const QString &name)
 {
     const QString trimmed = name.trimmed();
@@ -170,7 +182,7 @@ QVariant BookingsTableModel::data(const QModelIndex &index, int role) const
         case Doctor:
             return b.doctorName.trimmed().isEmpty() ? QStringLiteral("Self / Walk-in") : b.doctorName;
         case Billing:
-            return money(b.netAmount);
+            return netText(b);
         default:
             return {};
         }
@@ -181,13 +193,13 @@ QVariant BookingsTableModel::data(const QModelIndex &index, int role) const
         case Patient:
             return b.patientPhone.trimmed().isEmpty() ? QStringLiteral("No phone") : b.patientPhone;
         case Billing:
-            return b.dueAmount > 0 ? QStringLiteral("Due: ") + money(b.dueAmount, 0) : QStringLiteral("✓ Paid");
+            return dueText(b, 0);
         default:
             return {};
         }
     case DetailColor:
         if (column == Billing)
-            return b.dueAmount > 0 ? red : green;
+            return !b.dueKnown ? amber : b.dueAmount > 0 ? red : green;
         return {};
     case Qt::AccessibleTextRole: {
         const QString text = data(index, Qt::DisplayRole).toString();

@@ -28,22 +28,31 @@ QCoro::Task<void> BookingsListProvider::fetchBookings(QString search)
     Q_EMIT changed();
 }
 
+namespace {
+double toPaise(double amount) { return std::round(amount * 100.0) / 100.0; }
+} // namespace
+
 std::optional<double> BookingsListProvider::amountToSend(const PaymentChange &change, const BookingModel &booking)
 {
     if (change.status == QLatin1String("paid"))
-        return booking.netAmount;
+        return toPaise(booking.netAmount);
     if (change.status == QLatin1String("partial")) {
         bool ok = false;
         const double amount = change.amountText.trimmed().toDouble(&ok);
         if (!ok || !std::isfinite(amount))
             return std::nullopt;
-        return amount;
+        return toPaise(amount);
     }
     return 0.0;
 }
 
 std::optional<QString> BookingsListProvider::paymentProblem(const PaymentChange &change, const BookingModel &booking)
 {
+    // Without a readable net total "paid" would send an amount nobody knows (0 as paid in
+    // full); a partial payment of the amount received can still be recorded.
+    if (change.status == QLatin1String("paid") && !booking.dueKnown)
+        return QStringLiteral("The net total of this booking could not be read, so the full amount is not known. "
+                              "Refresh the list, or record the amount received as a partial payment.");
     if (change.status != QLatin1String("partial"))
         return std::nullopt;
     const std::optional<double> amount = amountToSend(change, booking);
@@ -51,26 +60,59 @@ std::optional<QString> BookingsListProvider::paymentProblem(const PaymentChange 
         return QStringLiteral("Enter the amount paid so far, for example 500 or 120.50.");
     if (*amount <= 0)
         return QStringLiteral("A partial payment must be more than ₹0. Choose \"Unpaid / Pending\" when nothing is paid.");
-    if (*amount >= booking.netAmount)
+    if (booking.dueKnown && *amount >= booking.netAmount)
         return QStringLiteral("A partial payment must be less than the net total of ₹%1. Choose \"Paid (Fully Cleared)\" for the whole amount.")
             .arg(booking.netAmount, 0, 'f', 2);
     return std::nullopt;
 }
 
-QCoro::Task<bool> BookingsListProvider::updatePayment(BookingModel booking, PaymentChange change)
+std::optional<std::optional<double>> BookingsListProvider::paymentsCleared(const PaymentChange &change, const BookingModel &booking)
+{
+    if (change.status != QLatin1String("unpaid"))
+        return std::nullopt;
+    if (booking.paidAmount > 0)
+        return std::optional<double>(booking.paidAmount);
+    // Marked paid or part paid without a readable amount: payments are recorded all the same.
+    const QString status = booking.paymentStatus.trimmed().toLower();
+    if (status == QLatin1String("paid") || status == QLatin1String("partial"))
+        return std::optional<double>();
+    return std::nullopt;
+}
+
+QString BookingsListProvider::settledText(const PaymentSettled &settled)
+{
+    const WriteOutcome &outcome = settled.outcome;
+    if (outcome.done())
+        return QStringLiteral("Payment status updated successfully!");
+    if (outcome.refused())
+        return outcome.message.isEmpty() ? outcome.refusalText(QStringLiteral("Failed to update payment"))
+                                         : QStringLiteral("Failed to update payment: ") + outcome.message;
+    // No clear answer: the server may have stored it. Saying it failed would invite a
+    // second payment; the reload shows what the booking now holds.
+    const QString amount = settled.amountSent ? QStringLiteral(" (₹%1 paid in total)").arg(*settled.amountSent, 0, 'f', 2) : QString();
+    return QStringLiteral("No clear answer from the server: the payment of %1%2 may have been recorded. The list is being "
+                          "reloaded; check the booking there before saving again.")
+        .arg(settled.bookingNo, amount);
+}
+
+QCoro::Task<WriteOutcome> BookingsListProvider::updatePayment(BookingModel booking, PaymentChange change)
 {
     const std::optional<double> amount = amountToSend(change, booking);
     QPointer<BookingsListProvider> self(this);
-    const bool ok = co_await ApiService::updateBookingPayment(booking.id, change.status, amount, change.mode);
-    if (self) {
+    const quint64 session = m_session;
+    const WriteOutcome outcome = co_await ApiService::updateBookingPayment(booking.id, change.status, amount, change.mode);
+    // An answer from before the session ended belongs to nobody shown now.
+    if (self && self->m_session == session) {
         auto reload = self->fetchBookings(self->m_lastSearch);
+        Q_EMIT self->paymentSettled(PaymentSettled{booking.bookingNo, change, amount, outcome});
     }
-    co_return ok;
+    co_return outcome;
 }
 
 void BookingsListProvider::reset()
 {
     m_bookings.reset();
     m_lastSearch.clear();
+    ++m_session;
     Q_EMIT changed();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "models/BookingModel.h"
 #include "providers/Loadable.h"
+#include "services/api/WriteOutcome.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -31,23 +32,44 @@ public:
         QString mode;         // "cash", "upi", "card" or "online"
         QString amountText;   // what was typed; read only for "partial"
     };
-    // The total paid that the change sends: the net amount for "paid", 0 for "unpaid",
-    // the typed amount for "partial"; none when the typed amount is not a number.
+    // The total paid that the change sends, rounded to paise: the net amount for "paid",
+    // 0 for "unpaid", the typed amount for "partial"; none when the typed amount is not a
+    // number.
     static std::optional<double> amountToSend(const PaymentChange &change, const BookingModel &booking);
     // Why the change cannot be sent, or none: a partial payment must be a number above 0
-    // and below the net amount (the whole amount is "paid", nothing is "unpaid").
+    // and below the net amount (the whole amount is "paid", nothing is "unpaid"); "paid"
+    // needs a readable net amount (a booking whose due is not known has none).
     static std::optional<QString> paymentProblem(const PaymentChange &change, const BookingModel &booking);
-    // Sends the change (true when the server took it) and then loads the list again,
-    // whatever the answer.
-    QCoro::Task<bool> updatePayment(BookingModel booking, PaymentChange change);
+    // What choosing "unpaid" would wipe: the booking's recorded payments. The amount when
+    // it is known; nullopt inside when the booking says it was paid but not how much. No
+    // value at all when nothing is recorded.
+    static std::optional<std::optional<double>> paymentsCleared(const PaymentChange &change, const BookingModel &booking);
+
+    // What became of one payment change, announced by paymentSettled().
+    struct PaymentSettled {
+        QString bookingNo;
+        PaymentChange change;
+        std::optional<double> amountSent;
+        WriteOutcome outcome;
+    };
+    // The message the list shows for it, and whether it is a failure.
+    static QString settledText(const PaymentSettled &settled);
+
+    // Sends the change and answers what became of it; the list loads again afterwards
+    // whatever the answer (a payment that may have been made must show as it now is).
+    // paymentSettled() announces the outcome to whoever shows it, whether or not the
+    // form that asked is still open.
+    QCoro::Task<WriteOutcome> updatePayment(BookingModel booking, PaymentChange change);
 
     // Back to a new object (end of a session); answers of loads under way are dropped.
     void reset();
 
 Q_SIGNALS:
     void changed();
+    void paymentSettled(const BookingsListProvider::PaymentSettled &settled);
 
 private:
     Loadable<QList<BookingModel>> m_bookings;
     QString m_lastSearch;
+    quint64 m_session = 0;
 };

@@ -135,6 +135,7 @@ AllBookingsScreen::AllBookingsScreen(BookingsListProvider &bookings, QWidget *pa
     connect(m_add, &QToolButton::clicked, this, [this] { Router::go(this, Page::bookingWizard); });
 
     connect(&m_bookings, &BookingsListProvider::changed, this, &AllBookingsScreen::refresh);
+    connect(&m_bookings, &BookingsListProvider::paymentSettled, this, &AllBookingsScreen::showPaymentSettled);
     connect(m_page, &BookingsPageModel::pageChanged, this, &AllBookingsScreen::refreshPage);
     setViewMode(m_viewMode);
     refresh();
@@ -429,22 +430,23 @@ void AllBookingsScreen::runAction(const QString &key, const BookingModel &bookin
     } else if (key == QLatin1String("whatsapp")) {
         BookingDispatch::openWhatsAppSheet(this, booking);
     } else if (key == QLatin1String("email")) {
-        auto task = BookingDispatch::sendEmail(this, booking);
+        BookingDispatch::openEmailDialog(this, booking);
     }
 }
 
 void AllBookingsScreen::openPayment(const BookingModel &booking)
 {
-    ModalOverlay *holder = BookingPaymentSheet::open(this, m_bookings, booking);
-    QPointer<AllBookingsScreen> self(this);
-    auto outcome = [](QPointer<AllBookingsScreen> self, ModalOverlay *holder) -> QCoro::Task<void> {
-        QCoro::Task<std::optional<bool>> answer = FormSheet::result<bool>(holder);
-        const std::optional<bool> stored = co_await answer;
-        if (!stored || !self)
-            co_return;
-        if (*stored)
-            MessageBar::show(self, QStringLiteral("Payment status updated successfully!"), MessageBar::Kind::success);
-        else
-            MessageBar::show(self, QStringLiteral("Failed to update payment"), MessageBar::Kind::failure);
-    }(self, holder);
+    // The outcome comes back through the provider (see the constructor), not through the
+    // dialog, which may have been closed by then.
+    BookingPaymentSheet::open(this, m_bookings, booking);
+}
+
+void AllBookingsScreen::showPaymentSettled(const BookingsListProvider::PaymentSettled &settled)
+{
+    const MessageBar::Kind kind = settled.outcome.done()      ? MessageBar::Kind::success
+                                  : settled.outcome.refused() ? MessageBar::Kind::failure
+                                                              : MessageBar::Kind::plain;
+    // A payment that may have been made stays up long enough to be read.
+    MessageBar::show(this, BookingsListProvider::settledText(settled), kind,
+                     settled.outcome.unknown() ? 8000 : MessageBar::defaultDurationMs);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "models/BookingModel.h"
+#include "providers/BookingsListProvider.h"
 
 #include <QList>
 #include <QPointer>
@@ -8,7 +9,6 @@
 
 class BookingCardGrid;
 class BookingsFilterModel;
-class BookingsListProvider;
 class BookingsPageModel;
 class BookingsTableModel;
 class QButtonGroup;
@@ -55,6 +55,7 @@ private:
     void refreshPage();
     void placeAddButton();
     void openPayment(const BookingModel &booking);
+    void showPaymentSettled(const BookingsListProvider::PaymentSettled &settled);
     QList<BookingModel> pageBookings() const;
     const BookingModel *bookingAt(const QModelIndex &pageIndex) const;
     QWidget *buildChips();

@@ -151,15 +151,15 @@ BookingCard::BookingCard(const BookingModel &booking, ActionHandler handler, QWi
     people->addLayout(who, 1);
     auto *money = new QVBoxLayout();
     money->setSpacing(2);
-    auto *net = text(BookingsTableModel::money(booking.netAmount), 15, QFont::ExtraBold, AppTheme::TextRole::title, this);
+    auto *net = text(BookingsTableModel::netText(booking), 15, QFont::ExtraBold, AppTheme::TextRole::title, this);
     net->setObjectName(QStringLiteral("netAmount"));
     net->setAlignment(Qt::AlignRight);
     money->addWidget(net);
-    const bool due = booking.dueAmount > 0;
-    auto *dueLabel = text(due ? QStringLiteral("Due: ") + BookingsTableModel::money(booking.dueAmount) : QStringLiteral("✓ Paid"), 12,
-                          QFont::Bold, AppTheme::TextRole::caption, this);
+    auto *dueLabel = text(BookingsTableModel::dueText(booking), 12, QFont::Bold, AppTheme::TextRole::caption, this);
     dueLabel->setObjectName(QStringLiteral("dueAmount"));
-    AppStyle::setStyleProperty(dueLabel, "bookingPill", due ? QStringLiteral("redText") : QStringLiteral("greenText"));
+    // A due that could not be read keeps the quiet caption colour: neither owed nor paid.
+    if (booking.dueKnown)
+        AppStyle::setStyleProperty(dueLabel, "bookingPill", booking.dueAmount > 0 ? QStringLiteral("redText") : QStringLiteral("greenText"));
     dueLabel->setAlignment(Qt::AlignRight);
     money->addWidget(dueLabel);
     money->addStretch(1);

@@ -7,6 +7,7 @@
 #include "widgets/FormSheet.h"
 #include "widgets/Icons.h"
 #include "widgets/MessageBar.h"
+#include "widgets/ModalOverlay.h"
 #include "widgets/StandardDialog.h"
 #include "widgets/WhatsAppDispatchHelper.h"
 
@@ -128,17 +129,25 @@ QString promptFor(const WhatsAppOption &option, const BookingModel &booking)
     return option.promptLead + booking.patientName + QStringLiteral(" (#") + booking.bookingNo + QStringLiteral(") to:");
 }
 
-qint64 idFor(const WhatsAppOption &option, const BookingModel &booking)
+std::optional<qint64> idFor(const WhatsAppOption &option, const BookingModel &booking)
 {
+    // The report and invoice routes know those records by their own ids only: the
+    // booking's id there would name some other report or invoice, or none.
     switch (option.flow) {
     case Flow::report:
-        return booking.reportId.value_or(booking.id);
+        return booking.reportId;
     case Flow::invoice:
-        return booking.invoiceId.value_or(booking.id);
+        return booking.invoiceId;
     case Flow::booking:
         break;
     }
     return booking.id;
+}
+
+QString notIssuedText(const WhatsAppOption &option)
+{
+    return option.flow == Flow::invoice ? QStringLiteral("No invoice has been issued for this booking yet, so none can be sent.")
+                                        : QStringLiteral("No report has been issued for this booking yet, so none can be sent.");
 }
 
 BottomSheet *openWhatsAppSheet(QWidget *context, const BookingModel &booking)
@@ -180,12 +189,17 @@ QCoro::Task<void> sendWhatsApp(QPointer<QWidget> context, WhatsAppOption option,
 {
     if (!context)
         co_return;
+    const std::optional<qint64> linked = idFor(option, booking);
+    if (!linked) {
+        MessageBar::show(context, notIssuedText(option), MessageBar::Kind::failure);
+        co_return;
+    }
+    const qint64 id = *linked;
     QCoro::Task<std::optional<QString>> asking = WhatsAppDispatchHelper::showIndiaPhoneDialog(
         context, option.dialogTitle, promptFor(option, booking), option.confirmText, booking.patientPhone);
     const std::optional<QString> phone = co_await asking;
     if (!phone || !context)
         co_return;
-    const qint64 id = idFor(option, booking);
     if (option.flow == Flow::report) {
         QCoro::Task<> sending = WhatsAppDispatchHelper::handleReportWhatsApp(context, id, *phone, booking.bookingNo, option.format,
                                                                             booking.patientName);
@@ -200,22 +214,36 @@ QCoro::Task<void> sendWhatsApp(QPointer<QWidget> context, WhatsAppOption option,
     }
 }
 
-QCoro::Task<void> sendEmail(QPointer<QWidget> context, BookingModel booking)
+ModalOverlay *openEmailDialog(QWidget *context, const BookingModel &booking)
 {
     if (!context)
-        co_return;
+        return nullptr;
     StandardDialog::Options options;
     options.title = QStringLiteral("Send Report & Booking Email");
     options.icon = QStringLiteral("mail");
     options.primaryActionText = QStringLiteral("Send Report Now");
     options.secondaryActionText = QStringLiteral("Cancel");
     ModalOverlay *holder = FormSheet::openInDialog(context, new BookingEmailForm(booking), options);
-    QCoro::Task<std::optional<QString>> answer = FormSheet::result<QString>(holder);
-    const std::optional<QString> address = co_await answer;
-    if (!address || address->isEmpty() || !context)
-        co_return;
+    // The answer arrives as a signal of the dialog, connected for as long as the page and
+    // the dialog both live. No coroutine waits on the dialog: one suspended there stays
+    // alive with its booking for as long as the dialog, and past the end of the program
+    // when the page or the window goes first.
+    const qint64 bookingId = booking.id;
+    QPointer<QWidget> guard(context);
+    QObject::connect(holder, &ModalOverlay::finished, context, [guard, bookingId](std::optional<QVariant> result) {
+        if (!result || !guard)
+            return;
+        const QString address = result->toString();
+        if (address.isEmpty())
+            return;
+        auto task = sendEmail(guard, bookingId, address);
+    });
+    return holder;
+}
 
-    QCoro::Task<ApiResult> sending = ApiService::sendBookingEmail(booking.id, *address);
+QCoro::Task<void> sendEmail(QPointer<QWidget> context, qint64 bookingId, QString address)
+{
+    QCoro::Task<ApiResult> sending = ApiService::sendBookingEmail(bookingId, address);
     const ApiResult result = co_await sending;
     if (!context)
         co_return;

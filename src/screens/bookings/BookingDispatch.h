@@ -5,8 +5,10 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <optional>
 
 class BottomSheet;
+class ModalOverlay;
 class QWidget;
 
 // A booking's documents and messages sent to the patient: over WhatsApp (the report or the
@@ -29,15 +31,21 @@ struct WhatsAppOption {
 const QList<WhatsAppOption> &whatsAppOptions();
 // "Send booking confirmation for Test Patient (#BK-42) to:"
 QString promptFor(const WhatsAppOption &option, const BookingModel &booking);
-// The id the option's flow is given: the report's or the invoice's, else the booking's.
-qint64 idFor(const WhatsAppOption &option, const BookingModel &booking);
+// The id the option's flow is given: the report's or the invoice's own id, none while the
+// booking has no such record; the booking's id for the confirmation.
+std::optional<qint64> idFor(const WhatsAppOption &option, const BookingModel &booking);
+// What is said instead of sending a report or invoice the booking does not have yet.
+QString notIssuedText(const WhatsAppOption &option);
 
 // The sheet of the five options over `context`.
 BottomSheet *openWhatsAppSheet(QWidget *context, const BookingModel &booking);
-// Asks for the number, then runs the option's flow while `context` is still shown.
+// Asks for the number, then runs the option's flow while `context` is still shown. A
+// report or invoice not issued yet is said so, and nothing is asked or sent.
 QCoro::Task<void> sendWhatsApp(QPointer<QWidget> context, WhatsAppOption option, BookingModel booking);
 
-// The e-mail dialog, then the server's e-mail of the report and the invoice.
-QCoro::Task<void> sendEmail(QPointer<QWidget> context, BookingModel booking);
+// The e-mail dialog over `context`; the address it is accepted with goes to sendEmail.
+ModalOverlay *openEmailDialog(QWidget *context, const BookingModel &booking);
+// The server's e-mail of the report and the invoice of the booking to `address`.
+QCoro::Task<void> sendEmail(QPointer<QWidget> context, qint64 bookingId, QString address);
 
 } // namespace BookingDispatch

@@ -2,10 +2,17 @@
 
 #include "services/ApiService.h"
 #include "services/DocumentHandler.h"
+#include "config/AppTheme.h"
+#include "widgets/AppStyle.h"
+#include "widgets/BottomSheet.h"
+#include "widgets/Icons.h"
 #include "widgets/MessageBar.h"
-#include "widgets/StandardPrintModal.h"
 
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace BookingDocuments {
 
@@ -15,30 +22,110 @@ Target targetFor(Kind kind, const BookingModel &booking, const QString &format)
     if (kind == Kind::invoice) {
         target.id = booking.invoiceId.value_or(booking.id);
         target.isReportId = !booking.invoiceId.has_value();
-        target.fileName = QStringLiteral("Invoice_%1_%2.pdf").arg(booking.bookingNo, format);
+        target.fileName = QStringLiteral("Invoice_%1_%2_%3.pdf").arg(booking.bookingNo, paper(), format);
     } else {
         target.id = booking.reportId.value_or(booking.id);
-        target.fileName = QStringLiteral("Report_%1_%2.pdf").arg(booking.bookingNo, format);
+        target.fileName = QStringLiteral("Report_%1_%2_%3.pdf").arg(booking.bookingNo, paper(), format);
     }
     return target;
 }
 
-void openChoice(QWidget *context, Kind kind, const BookingModel &booking)
+const QList<Box> &boxes(Kind kind)
 {
-    const bool invoice = kind == Kind::invoice;
-    StandardPrintModal::Options options;
-    options.title = invoice ? QStringLiteral("Invoice Print & Save Options") : QStringLiteral("Report Print & Save Options");
-    options.documentNo = booking.bookingNo;
-    options.subtitle = invoice ? QStringLiteral("Official invoice receipt, or the letterhead format for pre-printed stationery")
-                               : QStringLiteral("Complete report, or the letterhead format for pre-printed stationery");
-    options.icon = invoice ? QStringLiteral("receipt_long") : QStringLiteral("description");
-    QPointer<QWidget> guard(context);
-    options.onPrint = [guard, kind, booking](QString paper, QString format) { return print(guard, kind, booking, format, paper); };
-    options.onSave = [guard, kind, booking](QString paper, QString format) { return save(guard, kind, booking, format, paper); };
-    StandardPrintModal::open(context, std::move(options));
+    static const QList<Box> invoice{
+        {QStringLiteral("Official Invoice Receipt (With Header & Footer)"),
+         QStringLiteral("Includes Lab logo, header details, doctor sign & payments summary"), QStringLiteral("with_header_footer")},
+        {QStringLiteral("Letterhead Format (Without Header & Footer)"),
+         QStringLiteral("Leaves blank margins to feed pre-printed letterhead stationary into printer"), QStringLiteral("without_header_footer")},
+    };
+    static const QList<Box> report{
+        {QStringLiteral("Complete Report (With Header & Footer)"),
+         QStringLiteral("Includes Lab logo, header details, doctor sign & verified footer"), QStringLiteral("with_header_footer")},
+        {QStringLiteral("Letterhead Format (Without Header/Footer)"),
+         QStringLiteral("Prints test findings only for pre-printed laboratory stationery"), QStringLiteral("without_header_footer")},
+    };
+    return kind == Kind::invoice ? invoice : report;
 }
 
-QCoro::Task<void> save(QPointer<QWidget> context, Kind kind, BookingModel booking, QString format, QString paper)
+QString sheetTitle(Kind kind, const BookingModel &booking)
+{
+    return (kind == Kind::invoice ? QStringLiteral("Invoice Print & Save Options (") : QStringLiteral("Report Print & Save Options ("))
+        + booking.bookingNo + QLatin1Char(')');
+}
+
+BottomSheet *openChoice(QWidget *context, Kind kind, const BookingModel &booking)
+{
+    // The paper is not chosen here: every document of this page is asked for on the
+    // default paper, as its file name and the print flow assume.
+    auto *content = new QWidget();
+    content->setObjectName(QStringLiteral("bookingDocumentsSheet"));
+    const QString heading = sheetTitle(kind, booking);
+    content->setAccessibleName(heading);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(20, 8, 20, 20);
+    column->setSpacing(12);
+    auto *title = new QLabel(heading, content);
+    title->setObjectName(QStringLiteral("documentsSheetTitle"));
+    title->setWordWrap(true);
+    AppStyle::setTextRole(title, AppTheme::TextRole::title, 16, QFont::ExtraBold);
+    column->addWidget(title);
+
+    BottomSheet *sheet = BottomSheet::open(context, content);
+    QPointer<QWidget> guard(context);
+    const QString icon = kind == Kind::invoice ? QStringLiteral("receipt_long") : QStringLiteral("description");
+    for (const Box &box : boxes(kind)) {
+        auto *frame = new QFrame(content);
+        frame->setObjectName(QStringLiteral("documentBox_") + box.format);
+        AppStyle::setStyleProperty(frame, "surface", QStringLiteral("stateCard"));
+        auto *inner = new QVBoxLayout(frame);
+        inner->setContentsMargins(14, 12, 14, 12);
+        inner->setSpacing(4);
+        auto *head = new QHBoxLayout();
+        head->setSpacing(10);
+        head->addWidget(Icons::label(icon, AppTheme::teal, 22, frame), 0, Qt::AlignTop);
+        auto *texts = new QVBoxLayout();
+        texts->setSpacing(2);
+        auto *boxTitle = new QLabel(box.title, frame);
+        boxTitle->setObjectName(QStringLiteral("documentBoxTitle"));
+        boxTitle->setWordWrap(true);
+        AppStyle::setTextRole(boxTitle, AppTheme::TextRole::title, 14, QFont::Bold);
+        auto *description = new QLabel(box.description, frame);
+        description->setWordWrap(true);
+        AppStyle::setTextRole(description, AppTheme::TextRole::caption, 12);
+        texts->addWidget(boxTitle);
+        texts->addWidget(description);
+        head->addLayout(texts, 1);
+        inner->addLayout(head);
+        inner->addSpacing(6);
+        auto *buttons = new QHBoxLayout();
+        buttons->setSpacing(10);
+        const QString format = box.format;
+        for (const bool printing : {true, false}) {
+            auto *button = new QPushButton(printing ? QStringLiteral("Print Directly") : QStringLiteral("Save PDF..."), frame);
+            button->setObjectName(printing ? QStringLiteral("printButton") : QStringLiteral("saveButton"));
+            button->setAccessibleName(button->text());
+            button->setAccessibleDescription(box.title);
+            button->setIcon(Icons::icon(printing ? QStringLiteral("print") : QStringLiteral("download"),
+                                        printing ? QColor(Qt::white) : AppTheme::primary));
+            button->setCursor(Qt::PointingHandCursor);
+            AppStyle::setStyleProperty(button, "variant", printing ? QStringLiteral("primary") : QStringLiteral("outline"));
+            // The sheet closes first; the flow then runs on its own.
+            QObject::connect(button, &QPushButton::clicked, content, [sheet, guard, kind, booking, format, printing] {
+                sheet->dismiss();
+                if (printing)
+                    auto task = print(guard, kind, booking, format);
+                else
+                    auto task = save(guard, kind, booking, format);
+            });
+            buttons->addWidget(button, 1);
+        }
+        inner->addLayout(buttons);
+        column->addWidget(frame);
+    }
+    return sheet;
+}
+
+QCoro::Task<void> save(QPointer<QWidget> context, Kind kind, BookingModel booking, QString format)
 {
     const bool invoice = kind == Kind::invoice;
     const Target target = targetFor(kind, booking, format);
@@ -47,8 +134,8 @@ QCoro::Task<void> save(QPointer<QWidget> context, Kind kind, BookingModel bookin
                          MessageBar::Kind::plain, 3000);
     // Named tasks, no co_await inside a conditional: GCC 12 frees its temporaries twice.
     QCoro::Task<std::optional<QString>> saving = invoice
-        ? ApiService::saveInvoicePdfWithPicker(target.id, target.fileName, format, target.isReportId, paper)
-        : ApiService::saveReportPdfWithPicker(target.id, target.fileName, format, paper);
+        ? ApiService::saveInvoicePdfWithPicker(target.id, target.fileName, format, target.isReportId, paper())
+        : ApiService::saveReportPdfWithPicker(target.id, target.fileName, format, paper());
     const std::optional<QString> path = co_await saving;
     // No document, a cancelled dialog or a failed write: the call has nothing more to say.
     if (!path || !QFileInfo::exists(*path))
@@ -59,7 +146,7 @@ QCoro::Task<void> save(QPointer<QWidget> context, Kind kind, BookingModel bookin
     DocumentHandler::instance().openFile(*path);
 }
 
-QCoro::Task<void> print(QPointer<QWidget> context, Kind kind, BookingModel booking, QString format, QString paper)
+QCoro::Task<void> print(QPointer<QWidget> context, Kind kind, BookingModel booking, QString format)
 {
     const bool invoice = kind == Kind::invoice;
     const Target target = targetFor(kind, booking, format);
@@ -67,8 +154,8 @@ QCoro::Task<void> print(QPointer<QWidget> context, Kind kind, BookingModel booki
         MessageBar::show(context, invoice ? QStringLiteral("Opening printer / spooling Invoice Receipt...") : QStringLiteral("Opening printer / spooling Report PDF..."),
                          MessageBar::Kind::plain, 2000);
     QCoro::Task<ApiService::PrintOutcome> printing = invoice
-        ? ApiService::printInvoicePdf(target.id, target.fileName, format, target.isReportId, paper)
-        : ApiService::printReportPdf(target.id, target.fileName, format, paper);
+        ? ApiService::printInvoicePdf(target.id, target.fileName, format, target.isReportId, paper())
+        : ApiService::printReportPdf(target.id, target.fileName, format, paper());
     const ApiService::PrintOutcome outcome = co_await printing;
     if (!context)
         co_return;
@@ -78,7 +165,7 @@ QCoro::Task<void> print(QPointer<QWidget> context, Kind kind, BookingModel booki
     }
     // The user can still keep the document when it could not be printed.
     if (outcome == ApiService::PrintOutcome::Failed) {
-        QCoro::Task<void> saving = save(context, kind, booking, format, paper);
+        QCoro::Task<void> saving = save(context, kind, booking, format);
         co_await saving;
     }
 }

@@ -5,6 +5,7 @@
 #include "providers/BookingsListProvider.h"
 #include "widgets/AppStyle.h"
 #include "widgets/Icons.h"
+#include "widgets/StandardDialog.h"
 
 #include <QComboBox>
 #include <QDoubleValidator>
@@ -31,10 +32,11 @@ BookingPaymentSheet::BookingPaymentSheet(BookingsListProvider &bookings, Booking
     AppStyle::setTextRole(patient, AppTheme::TextRole::body, 14, QFont::Bold);
     summaryColumn->addWidget(patient);
     auto *amounts = new QHBoxLayout();
-    auto *net = new QLabel(QStringLiteral("Net Total: ") + BookingsTableModel::money(m_booking.netAmount), summary);
+    auto *net = new QLabel(QStringLiteral("Net Total: ") + BookingsTableModel::netText(m_booking), summary);
     net->setObjectName(QStringLiteral("paymentNet"));
     AppStyle::setTextRole(net, AppTheme::TextRole::paragraph, 13, QFont::DemiBold);
-    auto *due = new QLabel(QStringLiteral("Current Due: ") + BookingsTableModel::money(m_booking.dueAmount), summary);
+    auto *due = new QLabel(QStringLiteral("Current Due: ") + (m_booking.dueKnown ? BookingsTableModel::money(m_booking.dueAmount) : QStringLiteral("---")),
+                           summary);
     due->setObjectName(QStringLiteral("paymentDue"));
     AppStyle::setTextRole(due, AppTheme::TextRole::danger, 13, QFont::Bold);
     amounts->addWidget(net);
@@ -118,21 +120,54 @@ void BookingPaymentSheet::refreshAmount()
 
 void BookingPaymentSheet::primaryAction()
 {
-    if (isBusy())
+    if (isBusy() || m_confirming)
         return;
-    auto task = save();
-}
-
-QCoro::Task<void> BookingPaymentSheet::save()
-{
     const BookingsListProvider::PaymentChange change{status(), mode(), amountText()};
     if (const auto problem = BookingsListProvider::paymentProblem(change, m_booking)) {
         setError(*problem);
-        m_amount->setFocus();
-        co_return;
+        if (change.status == QLatin1String("partial"))
+            m_amount->setFocus();
+        return;
     }
     setError(std::nullopt);
-    const std::optional<bool> stored = co_await submit(m_bookings.updatePayment(m_booking, change));
-    if (stored)
-        accept(*stored);
+    // "Unpaid" stores a total paid of 0: whatever was recorded is gone once the server
+    // takes it, so the user says so first, knowing how much. The answer comes back by a
+    // callback, so nothing waits on the question when the window goes first.
+    if (const auto cleared = BookingsListProvider::paymentsCleared(change, m_booking)) {
+        m_confirming = true;
+        QPointer<BookingPaymentSheet> self(this);
+        StandardDialog::openConfirm(this, QStringLiteral("Clear Recorded Payments?"), clearingText(*cleared, m_booking.bookingNo),
+                                    QStringLiteral("Clear Payments"), QStringLiteral("warning"), true,
+                                    [self, change](std::optional<bool> sure) {
+                                        if (!self)
+                                            return;
+                                        self->m_confirming = false;
+                                        if (sure && *sure && !self->isClosed() && !self->isBusy())
+                                            auto task = self->save(change);
+                                    });
+        return;
+    }
+    auto task = save(change);
+}
+
+QCoro::Task<void> BookingPaymentSheet::save(BookingsListProvider::PaymentChange change)
+{
+    // The amount is sent rounded to paise; the field shows it as sent.
+    const std::optional<double> amount = BookingsListProvider::amountToSend(change, m_booking);
+    if (change.status == QLatin1String("partial") && amount)
+        m_amount->setText(QString::number(*amount, 'f', 2));
+    QPointer<BookingPaymentSheet> self(this);
+    // The list shows the outcome (BookingsListProvider::paymentSettled), also when this
+    // dialog is closed before the answer comes.
+    const std::optional<WriteOutcome> outcome = co_await submit(m_bookings.updatePayment(m_booking, change));
+    if (outcome && self)
+        self->accept(outcome->done());
+}
+
+QString BookingPaymentSheet::clearingText(std::optional<double> cleared, const QString &bookingNo)
+{
+    const QString what = cleared ? QStringLiteral("the %1 recorded as paid").arg(BookingsTableModel::money(*cleared))
+                                 : QStringLiteral("every payment recorded");
+    return QStringLiteral("Saving \"Unpaid / Pending\" sets the amount paid to ₹0.00 and clears %1 for %2. Clear it?")
+        .arg(what, bookingNo);
 }

@@ -1,17 +1,19 @@
 #pragma once
 #include "models/BookingModel.h"
+#include "providers/BookingsListProvider.h"
 #include "widgets/FormSheet.h"
 
-class BookingsListProvider;
 class ModalOverlay;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 
 // The payment of one booking: its status, the total paid so far (asked for only for a
-// partial payment) and the mode, stored on the server in one request. Accepted with true
-// when the server took the change, false when it refused or could not be reached; the
-// list loads again either way.
+// partial payment) and the mode, stored on the server in one request. Choosing "unpaid"
+// for a booking with payments asks first. Closed once the answer comes (accepted with
+// true when the change was done); the outcome itself is the list's to show, through
+// BookingsListProvider::paymentSettled, so it is shown also when the dialog was closed
+// while the request ran.
 class BookingPaymentSheet : public FormSheet {
     Q_OBJECT
 public:
@@ -22,6 +24,8 @@ public:
     // The status the dialog starts from: the booking's, with "due" and any unknown word
     // read as "unpaid".
     static QString initialStatus(const QString &paymentStatus);
+    // The question asked before "unpaid" clears the recorded payments (amount unknown: none).
+    static QString clearingText(std::optional<double> cleared, const QString &bookingNo);
 
     QString status() const;
     QString mode() const;
@@ -31,7 +35,7 @@ protected:
     void primaryAction() override;
 
 private:
-    QCoro::Task<void> save();
+    QCoro::Task<void> save(BookingsListProvider::PaymentChange change);
     void refreshAmount();
 
     BookingsListProvider &m_bookings;
@@ -40,4 +44,5 @@ private:
     QComboBox *m_mode;
     QLineEdit *m_amount;
     QWidget *m_amountBlock;
+    bool m_confirming = false;
 };

@@ -115,9 +115,12 @@ ModalOverlay *open(QWidget *context, const BookingModel &booking, ActionHandler 
                                                                                                               : QStringLiteral("red"));
     billingHead->addWidget(badge);
     billingColumn->addLayout(billingHead);
-    billingColumn->addWidget(text(BookingsTableModel::money(booking.netAmount), AppTheme::TextRole::title, 17, QFont::ExtraBold, billing,
+    billingColumn->addWidget(text(BookingsTableModel::netText(booking), AppTheme::TextRole::title, 17, QFont::ExtraBold, billing,
                                   QStringLiteral("summaryNet")));
-    if (booking.dueAmount > 0)
+    if (!booking.dueKnown)
+        billingColumn->addWidget(text(BookingsTableModel::dueText(booking), AppTheme::TextRole::caption, 12.5, QFont::Bold, billing,
+                                      QStringLiteral("summaryDue")));
+    else if (booking.dueAmount > 0)
         billingColumn->addWidget(text(QStringLiteral("Due: ") + BookingsTableModel::money(booking.dueAmount), AppTheme::TextRole::danger, 12.5,
                                       QFont::Bold, billing, QStringLiteral("summaryDue")));
     pair->addWidget(billing, 1);

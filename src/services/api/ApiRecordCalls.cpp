@@ -7,6 +7,7 @@
 #include "services/StorageService.h"
 
 #include <QJsonArray>
+#include <cmath>
 
 namespace {
 
@@ -190,16 +191,22 @@ std::optional<QList<BookingModel>> ApiRecordCalls::bookingsOfBody(const QJsonObj
     return rows;
 }
 
-QCoro::Task<bool> ApiRecordCalls::updateBookingPayment(qint64 bookingId, QString paymentStatus,
-                                                       std::optional<double> amount, QString paymentMode)
+QJsonObject ApiRecordCalls::bookingPaymentBody(const QString &paymentStatus, std::optional<double> amount,
+                                               const QString &paymentMode)
 {
-    const double paid = amount.value_or(0.0);
-    const QJsonObject payload{{QStringLiteral("payment_status"), paymentStatus},
-                              {QStringLiteral("paid_amount"), paid},
-                              {QStringLiteral("amount"), paid},
-                              {QStringLiteral("payment_mode"), paymentMode.toLower()}};
+    const double paid = std::round(amount.value_or(0.0) * 100.0) / 100.0;
+    return QJsonObject{{QStringLiteral("payment_status"), paymentStatus},
+                       {QStringLiteral("paid_amount"), paid},
+                       {QStringLiteral("amount"), paid},
+                       {QStringLiteral("payment_mode"), paymentMode.toLower()}};
+}
+
+QCoro::Task<WriteOutcome> ApiRecordCalls::updateBookingPayment(qint64 bookingId, QString paymentStatus,
+                                                               std::optional<double> amount, QString paymentMode)
+{
+    const QJsonObject payload = bookingPaymentBody(paymentStatus, amount, paymentMode);
     const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(path("/pathology/bookings/%1/payment", bookingId)), payload);
-    co_return ApiRequest::flagResult(reply, {200, 201});
+    co_return WriteOutcome::read(reply);
 }
 
 QCoro::Task<ApiResult> ApiRecordCalls::sendBookingEmail(qint64 bookingId, QString email)

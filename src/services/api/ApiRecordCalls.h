@@ -2,6 +2,7 @@
 #include "models/BookingModel.h"
 #include "services/api/ApiAnswer.h"
 #include "services/api/ApiRequest.h"
+#include "services/api/WriteOutcome.h"
 
 #include <QList>
 #include <QMap>
@@ -45,8 +46,14 @@ public:
     static std::optional<QList<BookingModel>> readBookingsAnswer(const HttpReply &reply);
     // The same rule over a decoded answer body.
     static std::optional<QList<BookingModel>> bookingsOfBody(const QJsonObject &body);
-    static QCoro::Task<bool> updateBookingPayment(qint64 bookingId, QString paymentStatus,
-                                                  std::optional<double> amount, QString paymentMode);
+    // POST /pathology/bookings/{id}/payment. The amount is the total paid so far, rounded
+    // to paise before it is sent (none sends 0). A payment moves money: only a 2xx that
+    // does not say it failed is done, a 4xx (or {"success": false}) is refused, anything
+    // else leaves it not known.
+    static QCoro::Task<WriteOutcome> updateBookingPayment(qint64 bookingId, QString paymentStatus,
+                                                          std::optional<double> amount, QString paymentMode);
+    static QJsonObject bookingPaymentBody(const QString &paymentStatus, std::optional<double> amount,
+                                          const QString &paymentMode);
     static QCoro::Task<ApiResult> sendBookingEmail(qint64 bookingId, QString email);
     // The bookings list as getBookings reads it; a failure says why there is none.
     static QCoro::Task<ApiAnswer<QList<BookingModel>>> loadBookings(QString search = QString());
