@@ -285,7 +285,7 @@ private Q_SLOTS:
             screen->findChildren<QRadioButton *>("reportFormatSegment")[1]->click();
 
         child<CustomButton>(screen.get(), "downloadPdfButton")->click();
-        QCOMPARE(child<CustomButton>(screen.get(), "downloadPdfButton")->text(), "Saving...");
+        QCOMPARE(child<CustomButton>(screen.get(), "downloadPdfButton")->shownText(), "Saving...");
         QVERIFY(!child<CustomButton>(screen.get(), "downloadPdfButton")->isEnabled());
         QTRY_COMPARE(handler.opened.size(), 1);
         QCOMPARE(dialogs.suggested, QStringList{"Report_BK-1042_a4_" + format + ".pdf"});
@@ -297,7 +297,7 @@ private Q_SLOTS:
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QVERIFY(saved.readAll().startsWith("%PDF-"));
         QTRY_COMPARE(barText(screen.get()), "Saved: " + *dialogs.answer);
-        QTRY_COMPARE(child<CustomButton>(screen.get(), "downloadPdfButton")->text(), "Download PDF");
+        QTRY_COMPARE(child<CustomButton>(screen.get(), "downloadPdfButton")->shownText(), "Download PDF");
     }
 
     void printSpoolsTheReport()
@@ -308,9 +308,9 @@ private Q_SLOTS:
         QVERIFY(screen);
         child<CustomButton>(screen.get(), "printReportButton")->click();
         QCOMPARE(barText(screen.get()), "Opening printer / spooling Report PDF (A4)...");
-        QCOMPARE(child<CustomButton>(screen.get(), "printReportButton")->text(), "Printing...");
+        QCOMPARE(child<CustomButton>(screen.get(), "printReportButton")->shownText(), "Printing...");
         QTRY_COMPARE(handler.printed.size(), 1);
-        QTRY_COMPARE(child<CustomButton>(screen.get(), "printReportButton")->text(), "Print Report");
+        QTRY_COMPARE(child<CustomButton>(screen.get(), "printReportButton")->shownText(), "Print Report");
         QVERIFY(dialogs.suggested.isEmpty());
     }
 

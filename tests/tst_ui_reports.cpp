@@ -277,6 +277,8 @@ private Q_SLOTS:
 
         server().onJson("POST", "/api/pathology/reports/201/results", 500, QJsonObject{{"message", "down"}});
         save->click();
+        QVERIFY(save->isLoading());
+        QCOMPARE(save->shownText(), QStringLiteral("Evaluating Formulas & Saving..."));
         QTRY_COMPARE(server().requests("POST", "/api/pathology/reports/201/results").size(), 1);
         QTRY_VERIFY(!sheet->isBusy());
         QVERIFY(!sheet->isClosed());

@@ -533,12 +533,14 @@ QWidget *ReportDetailScreen::buildActionRow()
     connect(back, &CustomButton::clicked, this, [this] { Router::pop(this); });
     m_printButton = button(tr("Print Report"), QStringLiteral("print"), kSlateDark, false, 3);
     m_printButton->setObjectName(QStringLiteral("printReportButton"));
+    m_printButton->setBusyText(tr("Printing..."));
     connect(m_printButton, &CustomButton::clicked, this, [this] { auto task = printReport(); });
     CustomButton *invoice = button(tr("Invoice"), QStringLiteral("receipt_long"), AppTheme::blueInk, true, 3);
     invoice->setObjectName(QStringLiteral("invoiceButton"));
     connect(invoice, &CustomButton::clicked, this, &ReportDetailScreen::showInvoiceFormatOptions);
     m_downloadButton = button(tr("Download PDF"), QStringLiteral("download"), AppTheme::teal, false, 3);
     m_downloadButton->setObjectName(QStringLiteral("downloadPdfButton"));
+    m_downloadButton->setBusyText(tr("Saving..."));
     connect(m_downloadButton, &CustomButton::clicked, this, [this] { auto task = downloadPdf(); });
     return rowWidget;
 }
@@ -677,10 +679,8 @@ void ReportDetailScreen::refresh()
     m_completeFormat->setIcon(Icons::icon(QStringLiteral("description"), complete ? AppTheme::teal : AppTheme::muted));
     m_letterheadFormat->setIcon(Icons::icon(QStringLiteral("print"), complete ? AppTheme::muted : kAmber));
 
-    m_printButton->setText(m_printing ? tr("Printing...") : tr("Print Report"));
-    m_printButton->setEnabled(!m_printing);
-    m_downloadButton->setText(m_saving ? tr("Saving...") : tr("Download PDF"));
-    m_downloadButton->setEnabled(!m_saving);
+    m_printButton->setLoading(m_printing);
+    m_downloadButton->setLoading(m_saving);
 }
 
 // ---- Values of the outputs -------------------------------------------------------------

@@ -114,7 +114,7 @@ ReportPaymentEditorSheet::ReportPaymentEditorSheet(qint64 reportId, std::optiona
     m_saveButton->setColor(AppTheme::teal);
     m_saveButton->setIcon(Icons::icon(QStringLiteral("check_circle"), Qt::white));
     m_saveButton->setButtonHeight(48);
-    addBusyButton(m_saveButton);
+    addBusyButton(m_saveButton, tr("Saving..."));
     connect(m_saveButton, &CustomButton::clicked, this, [this] { auto task = save(); });
     footer->addWidget(cancel, 1);
     footer->addWidget(m_saveButton, 2);

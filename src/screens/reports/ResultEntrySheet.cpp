@@ -84,7 +84,7 @@ ResultEntrySheet::ResultEntrySheet(ReportModel report, std::function<void()> onS
     m_save->setAccessibleName(QStringLiteral("Save & Calculate Results"));
     m_save->setButtonHeight(46);
     m_save->setColor(AppTheme::teal);
-    addBusyButton(m_save);
+    addBusyButton(m_save, QStringLiteral("Evaluating Formulas & Saving..."));
     connect(m_save, &QAbstractButton::clicked, this, [this] { auto task = save(); });
     column->addWidget(m_save);
 
@@ -238,13 +238,10 @@ QCoro::Task<void> ResultEntrySheet::save()
     if (!m_save->isEnabled() || isBusy())
         co_return;
     QPointer<ResultEntrySheet> self(this);
-    const QString saving = QStringLiteral("Evaluating Formulas & Saving...");
-    m_save->setText(saving);
     setError(std::nullopt);
     const std::optional<bool> stored = co_await submit(ApiRecordCalls::storeReportResults(m_report.id, valuesToSend()));
     if (!self || !stored)
         co_return;
-    m_save->setText(QStringLiteral("Save & Calculate Results"));
     if (*stored) {
         MessageBar::show(this, QStringLiteral("Diagnostic parameter results saved successfully!"), MessageBar::Kind::success);
         if (m_onSaved)
