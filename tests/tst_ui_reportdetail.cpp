@@ -382,6 +382,33 @@ private Q_SLOTS:
         QTRY_VERIFY(!screen->findChild<QLineEdit *>("recipientEmail"));
     }
 
+    // The copy stored at the last good load is shown when the server cannot be reached,
+    // and the page says it is a stored copy; a fresh answer takes the notice away.
+    void aStoredCopySaysSo()
+    {
+        auto fresh = openPage();
+        QVERIFY(fresh);
+        QVERIFY(!child(fresh.get(), "reportStoredCopyNotice")->isVisibleTo(fresh.get()));
+        fresh.reset();
+
+        server().on("GET", "/api/pathology/reports/7", FakeResponse::raw(502, "<html>Bad gateway</html>"));
+        auto screen = openPage();
+        QVERIFY(screen);
+        QVERIFY(screen->state().isStoredCopy());
+        QWidget *notice = child(screen.get(), "reportStoredCopyNotice");
+        QVERIFY(notice->isVisibleTo(screen.get()));
+        QCOMPARE(label(screen.get(), "reportStoredCopyText"), ReportDetailScreen::storedCopyText());
+        QVERIFY(ReportDetailScreen::storedCopyText().startsWith(
+            "Showing a copy stored on this computer: the server could not be reached."));
+        QCOMPARE(child<QLabel>(screen.get(), "billingPill")->text(), "PARTIAL");
+
+        server().on("GET", "/api/pathology/reports/7", FakeResponse::raw(200, kDetail, "application/json"));
+        auto reload = screen->state().load();
+        QTRY_VERIFY(!screen->state().isLoading());
+        QVERIFY(!screen->state().isStoredCopy());
+        QVERIFY(!notice->isVisibleTo(screen.get()));
+    }
+
     void theEditorFiguresFollowTheFields()
     {
         server().on("GET", "/api/pathology/reports/7/payment-details", FakeResponse::raw(200, kPaymentDetails, "application/json"));

@@ -167,6 +167,7 @@ void ReportDetailScreen::build()
     auto *stack = new QVBoxLayout(content);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(16);
+    stack->addWidget(buildStoredCopyNotice());
     stack->addWidget(buildFormatToggle());
     stack->addWidget(buildBillingCard());
     stack->addWidget(buildSheet());
@@ -180,6 +181,31 @@ void ReportDetailScreen::build()
     m_scroll->setWidget(new AdaptiveContainer(content, 980));
     m_body->addWidget(m_scroll);
     column->addWidget(m_body, 1);
+}
+
+QWidget *ReportDetailScreen::buildStoredCopyNotice()
+{
+    auto *notice = new QFrame();
+    notice->setObjectName(QStringLiteral("reportStoredCopyNotice"));
+    AppStyle::setStyleProperty(notice, "surface", QStringLiteral("stateCard"));
+    auto *row = new QHBoxLayout(notice);
+    row->setContentsMargins(14, 10, 14, 10);
+    row->setSpacing(10);
+    row->addWidget(Icons::label(QStringLiteral("cloud_off"), kAmber, 20, notice), 0, Qt::AlignTop);
+    auto *text = new QLabel(storedCopyText(), notice);
+    text->setObjectName(QStringLiteral("reportStoredCopyText"));
+    text->setWordWrap(true);
+    AppStyle::setTextRole(text, AppTheme::TextRole::warning);
+    row->addWidget(text, 1);
+    notice->setAccessibleName(storedCopyText());
+    notice->setVisible(false);
+    m_storedCopyNotice = notice;
+    return notice;
+}
+
+QString ReportDetailScreen::storedCopyText()
+{
+    return tr("Showing a copy stored on this computer: the server could not be reached. It may be out of date.");
 }
 
 QWidget *ReportDetailScreen::buildTopBar()
@@ -597,6 +623,9 @@ void ReportDetailScreen::refresh()
 {
     const bool loading = m_state->isLoading();
     m_body->setCurrentIndex(loading ? 0 : 1);
+
+    // A stored copy may be older than what the server holds: the page says so.
+    m_storedCopyNotice->setVisible(m_state->isStoredCopy());
 
     const std::optional<QJsonObject> &report = m_state->report();
     const ReportSheet::Letterhead l = ReportSheet::letterhead(report, m_listed, m_state->pathology(), m_format);
