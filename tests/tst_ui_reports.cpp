@@ -311,6 +311,32 @@ private Q_SLOTS:
         QVERIFY(!sheet->findChild<CustomButton *>("saveResultsButton")->isEnabled());
     }
 
+    // Stored results that cannot be read: the sheet says so and saves nothing, so no blank
+    // is sent over a stored result.
+    void unreadableResultsAreNotSaved()
+    {
+        const QJsonObject listed = report(201, "in_process");
+        auto screen = showScreen({listed});
+        QJsonObject detail = detailOf(listed, {});
+        QJsonObject r = detail.value("report").toObject();
+        r.insert("results", QJsonObject{{"11", "13.4"}});
+        detail.insert("report", r);
+        server().onJson("GET", "/api/pathology/reports/201", 200, detail);
+        server().onJson("POST", "/api/pathology/reports/201/results", 200, QJsonObject{{"success", true}});
+        ResultEntrySheet *sheet = openSheet(*screen, *ReportModel::fromJson(listed));
+        QTRY_VERIFY(!sheet->isLoading());
+        QCOMPARE(sheet->noticeText(), std::optional<QString>(ResultEntrySheet::unreadableResultsText()));
+        QVERIFY(sheet->findChild<QWidget *>("noticeBox")->isVisibleTo(sheet));
+        auto *save = sheet->findChild<CustomButton *>("saveResultsButton");
+        QVERIFY(!save->isEnabled());
+        QVERIFY(sheet->inputFor(11)->isReadOnly());
+        QCOMPARE(sheet->inputFor(11)->text(), QString());
+        save->click();
+        QTest::keyClick(sheet->inputFor(12), Qt::Key_Return);
+        QTest::qWait(100);
+        QVERIFY(server().requests("POST", "/api/pathology/reports/201/results").isEmpty());
+    }
+
     void approveAsksThenReloads()
     {
         auto screen = showScreen({report(202, "in_process")});

@@ -105,6 +105,12 @@ QString ResultEntrySheet::subtitleFor(const ReportModel &report)
     return QStringLiteral("Booking #") + number + QStringLiteral(" - ") + ReportListRules::patientName(report);
 }
 
+QString ResultEntrySheet::unreadableResultsText()
+{
+    return QStringLiteral("The results stored for this report could not be read, so saving here could overwrite them. "
+                          "Nothing can be saved until the report loads correctly: close this sheet and try again later.");
+}
+
 QString ResultEntrySheet::rangeLine(const ResultEntryRow &row)
 {
     return QStringLiteral("Range: ") + row.range + QLatin1Char(' ')
@@ -129,6 +135,12 @@ QCoro::Task<void> ResultEntrySheet::load()
         if (m_readOnly)
             setNotice(QStringLiteral("The server could not be reached. These are the values stored on this computer; "
                                      "they are shown read-only and cannot be saved until the server answers again."));
+        // A save sends every booked test: with the stored values unknown, an untouched
+        // input would send a blank over a stored result.
+        if (answer.value().resultsUnreadable) {
+            m_readOnly = true;
+            setNotice(unreadableResultsText());
+        }
     } else {
         setError(answer.error());
     }
