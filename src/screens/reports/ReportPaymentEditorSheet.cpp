@@ -477,11 +477,11 @@ QCoro::Task<void> ReportPaymentEditorSheet::save()
     if (open)
         self->closeSheet();
     if (window) {
-        if (outcome.done())
-            MessageBar::show(window, FieldRead::textForm(outcome.body.value(QLatin1String("message")))
-                                         .value_or(tr("Payment and pricing updated successfully!")),
+        if (outcome.done()) {
+            const QString said = FieldRead::textForm(outcome.body.value(QLatin1String("message"))).value_or(QString()).trimmed();
+            MessageBar::show(window, said.isEmpty() ? tr("Payment and pricing updated successfully!") : said,
                              MessageBar::Kind::success);
-        else
+        } else
             MessageBar::show(window, unconfirmedPaymentText(), MessageBar::Kind::plain, 8000);
     }
     if (onUpdated)
