@@ -269,39 +269,57 @@ private Q_SLOTS:
         QFETCH(Changes, changes);
         QFETCH(QJsonObject, payload);
         server().onJson("POST", "/api/pathology/reports/{id}/payment", 200, QJsonObject{{"success", true}});
-        QVERIFY(QCoro::waitFor(ApiService::updateReportPayment(8, changes)).success());
+        QVERIFY(QCoro::waitFor(ApiService::updateReportPayment(8, changes)).done());
         QCOMPARE(last().path, QStringLiteral("/api/pathology/reports/8/payment"));
         QCOMPARE(last().json(), payload);
     }
 
+    // A payment's answer is done, refused with the server's words, or not known: a server
+    // error or a body that cannot be read may still have recorded it.
     void reportPaymentAnswers_data()
     {
+        using Kind = WriteOutcome::Kind;
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<QJsonObject>("expected");   // empty: a network error
-        QTest::newRow("ok") << 200 << QByteArray(R"({"success":true,"due":0})") << QJsonObject{{"success", true}, {"due", 0}};
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("ok") << 200 << QByteArray(R"({"success":true,"due":0})") << int(Kind::Done) << QString();
+        QTest::newRow("201 is done too") << 201 << QByteArray(R"({"success":true})") << int(Kind::Done) << QString();
         QTest::newRow("422 with a message")
-            << 422 << QByteArray(R"({"message":"Payment exceeds due"})")
-            << QJsonObject{{"success", false}, {"message", "Payment exceeds due"}};
+            << 422 << QByteArray(R"({"message":"Payment exceeds due"})") << int(Kind::Refused) << "Payment exceeds due";
         QTest::newRow("400 without a message")
-            << 400 << QByteArray(R"({"errors":{}})") << QJsonObject{{"success", false}, {"message", "Failed to update payment"}};
-        QTest::newRow("500 html") << 500 << QByteArray("<html>down</html>") << QJsonObject();
-        QTest::newRow("422 list body") << 422 << QByteArray("[\"bad\"]") << QJsonObject();
-        QTest::newRow("200 list body") << 200 << QByteArray("[]") << QJsonObject();
+            << 400 << QByteArray(R"({"errors":{}})") << int(Kind::Refused) << "Failed to update payment (HTTP 400)";
+        QTest::newRow("200 saying it failed")
+            << 200 << QByteArray(R"({"success":false,"message":"Report is locked"})") << int(Kind::Refused) << "Report is locked";
+        QTest::newRow("500 html") << 500 << QByteArray("<html>down</html>") << int(Kind::Unknown) << QString();
+        QTest::newRow("502 with JSON") << 502 << QByteArray(R"({"message":"upstream"})") << int(Kind::Unknown) << QString();
+        QTest::newRow("200 list body") << 200 << QByteArray("[]") << int(Kind::Unknown) << QString();
+        QTest::newRow("200 html body") << 200 << QByteArray("<html>ok</html>") << int(Kind::Unknown) << QString();
     }
     void reportPaymentAnswers()
     {
         QFETCH(int, status);
         QFETCH(QByteArray, body);
-        QFETCH(QJsonObject, expected);
+        QFETCH(int, kind);
+        QFETCH(QString, message);
         server().on("POST", "/api/pathology/reports/{id}/payment", FakeResponse::raw(status, body, "application/json"));
-        const ApiResult result = QCoro::waitFor(ApiService::updateReportPayment(8, {}));
-        if (expected.isEmpty()) {
-            QCOMPARE(result.success(), false);
-            QVERIFY2(result.message().startsWith("Network error: "), qPrintable(result.message()));
-        } else {
-            QCOMPARE(result.map(), expected);
-        }
+        const WriteOutcome outcome = QCoro::waitFor(ApiService::updateReportPayment(8, {}));
+        QCOMPARE(int(outcome.kind), kind);
+        QCOMPARE(outcome.status, status);
+        if (outcome.refused())
+            QCOMPARE(outcome.refusalText(QStringLiteral("Failed to update payment")), message);
+    }
+
+    // An answer that never comes in time may have recorded the payment.
+    void reportPaymentTimeOutIsNotKnown()
+    {
+        const int limit = ApiLimits::defaultMs;
+        ApiLimits::defaultMs = 200;
+        server().onJson("POST", "/api/pathology/reports/{id}/payment", 200, QJsonObject{{"success", true}}, 1500);
+        const WriteOutcome outcome = QCoro::waitFor(ApiService::updateReportPayment(8, {}));
+        ApiLimits::defaultMs = limit;
+        QVERIFY(outcome.unknown());
+        QCOMPARE(outcome.status, 0);
     }
 
     void reportActions()

@@ -175,6 +175,26 @@ private Q_SLOTS:
         QCOMPARE(d.payments[0].paymentMode, "Cash");
         QCOMPARE(d.payments[0].transactionId, "77");
     }
+
+    // Prices are sent by id: an id listed twice is one row, in its first place, with the
+    // later entry's name and price.
+    void eachIdIsOneRow()
+    {
+        const auto details = ReportPaymentDetails::fromJson(obj(R"({
+            "packages": [{"id": 3, "name": "Lipid", "current_price": 900}, {"id": 4, "name": "CBC", "current_price": 500},
+                         {"id": 3, "name": "Lipid Profile", "current_price": 950}],
+            "unassigned_tests": [{"id": 11, "name": "ESR", "price": 150}, {"id": 12, "name": "CRP", "price": 300},
+                                 {"id": 11, "name": "ESR Westergren", "price": 175}, {"id": 12, "name": "CRP", "price": 300}]})"));
+        QVERIFY(std::holds_alternative<ReportPaymentDetails>(details));
+        const auto &d = std::get<ReportPaymentDetails>(details);
+        QStringList packages, tests;
+        for (const auto &p : d.packages)
+            packages << QStringLiteral("%1 %2 %3").arg(p.id).arg(p.name).arg(p.currentPrice);
+        for (const auto &t : d.unassignedTests)
+            tests << QStringLiteral("%1 %2 %3").arg(t.id).arg(t.name).arg(t.price);
+        QCOMPARE(packages, (QStringList{"3 Lipid Profile 950", "4 CBC 500"}));
+        QCOMPARE(tests, (QStringList{"11 ESR Westergren 175", "12 CRP 300"}));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestReportPayment)

@@ -96,7 +96,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("card");
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("cardStatus");
-        QTest::newRow("no booking") << noBooking << QString::fromUtf8("Unpaid ₹0") << "UNPAID" << "Pending" << "PENDING";
+        QTest::newRow("no booking") << noBooking << "Not known" << "NOT KNOWN" << "Pending" << "PENDING";
+        QTest::newRow("no readable amounts") << withBooking({{"payment_status", "unpaid"}}) << "Not known" << "NOT KNOWN"
+                                             << "Pending" << "PENDING";
+        QTest::newRow("amounts as words") << withBooking({{"total_amount", "n/a"}, {"due_amount", "soon"}}) << "Not known"
+                                          << "NOT KNOWN" << "Pending" << "PENDING";
+        QTest::newRow("marked paid, no amounts") << withBooking({{"payment_status", "PAID"}}) << QString::fromUtf8("Paid (₹---)")
+                                                 << "PAID" << "Pending" << "PENDING";
         QTest::newRow("nothing owed, marked unpaid")
             << withBooking({{"total_amount", 0}, {"due_amount", 0}, {"payment_status", "unpaid"}}) << QString::fromUtf8("Unpaid ₹0")
             << "PAID" << "Pending" << "PENDING";

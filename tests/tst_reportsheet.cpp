@@ -104,6 +104,37 @@ private Q_SLOTS:
         QCOMPARE(describe(ReportSheet::groupResults(results, tests)), groups);
     }
 
+    // Thousands of groups, each met again after all the others: every row still joins its
+    // own group, groups keep the order of first use and rows the order of the list.
+    void manyGroupsKeepTheirOrder()
+    {
+        constexpr int groupCount = 4000;
+        QJsonArray results;
+        for (int round = 0; round < 2; ++round) {
+            for (int g = 0; g < groupCount; ++g) {
+                QJsonObject test{{"name", QStringLiteral("T%1.%2").arg(g).arg(round)}};
+                if (g % 2 == 0)
+                    test.insert("package_name", QStringLiteral("Profile %1").arg(g));
+                else
+                    test.insert("department", QJsonObject{{"name", QStringLiteral("Dept %1").arg(g)}});
+                results.append(QJsonObject{{"test", test}, {"result_value", QString::number(g)}});
+            }
+        }
+        results.append(QJsonObject{{"test", QJsonObject{{"name", "Loose"}}}});
+        const QList<ReportSheet::ResultGroup> groups = ReportSheet::groupResults(results, QJsonArray());
+        QCOMPARE(groups.size(), groupCount + 1);
+        for (int g = 0; g < groupCount; ++g) {
+            const ReportSheet::ResultGroup &group = groups[g];
+            QCOMPARE(group.heading, g % 2 == 0 ? QStringLiteral("TEST PROFILE: PROFILE %1").arg(g)
+                                               : QStringLiteral("DEPARTMENT OF DEPT %1 (TEST MASTER)").arg(g));
+            QCOMPARE(group.rows.size(), 2);
+            QCOMPARE(group.rows[0].name, QStringLiteral("T%1.0").arg(g));
+            QCOMPARE(group.rows[1].name, QStringLiteral("T%1.1").arg(g));
+            QCOMPARE(group.rows[1].result, QString::number(g));
+        }
+        QCOMPARE(describe({groups.last()}), QStringLiteral("GENERAL PATHOLOGY:Loose"));
+    }
+
     void aResultRowReadsItsColumns_data()
     {
         QTest::addColumn<QJsonObject>("item");

@@ -83,6 +83,37 @@ private Q_SLOTS:
         QVERIFY(!model->offlineCopy);
     }
 
+    // Stored results that cannot be read prefill nothing and mark the entry, so that no
+    // save sends blanks over them; none stored (absent, null, an empty list) is no fault.
+    void unreadableResults_data()
+    {
+        QTest::addColumn<QJsonValue>("results");
+        QTest::addColumn<bool>("unreadable");
+        QTest::addColumn<QString>("prefill");
+        QTest::newRow("a list") << QJsonValue(QJsonArray{stored(1, "12")}) << false << "12";
+        QTest::newRow("an empty list") << QJsonValue(QJsonArray()) << false << "";
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << false << "";
+        QTest::newRow("absent") << QJsonValue(QJsonValue::Undefined) << false << "";
+        QTest::newRow("an object by test id") << QJsonValue(QJsonObject{{"1", "12"}}) << true << "";
+        QTest::newRow("text") << QJsonValue("12") << true << "";
+        QTest::newRow("an item that is no object") << QJsonValue(QJsonArray{stored(1, "12"), 5}) << true << "";
+        QTest::newRow("an item naming no test") << QJsonValue(QJsonArray{stored(1, "12"), stored("Hb", "9")}) << true << "";
+    }
+    void unreadableResults()
+    {
+        QFETCH(QJsonValue, results);
+        QFETCH(bool, unreadable);
+        QFETCH(QString, prefill);
+        QJsonObject report{{"id", 9}, {"booking", QJsonObject{{"tests", QJsonArray{testRow(1, "Hb")}}}}};
+        if (!results.isUndefined())
+            report.insert("results", results);
+        const auto model = ResultEntryModel::fromDetail(QJsonObject{{"success", true}, {"report", report}}, std::nullopt, std::nullopt);
+        QVERIFY(model);
+        QCOMPARE(model->resultsUnreadable, unreadable);
+        QCOMPARE(model->rows.size(), 1);
+        QCOMPARE(model->rows.first().prefill, prefill);
+    }
+
     void rangeForThePatient_data()
     {
         QTest::addColumn<std::optional<QString>>("gender");

@@ -1,4 +1,5 @@
 #include "config/AppTheme.h"
+#include "widgets/BusySpinner.h"
 #include "widgets/CustomButton.h"
 #include "widgets/CustomCard.h"
 #include "widgets/TestCategoryCard.h"
@@ -32,6 +33,55 @@ private Q_SLOTS:
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(taps.size(), 1);
         QCOMPARE(button->text(), QStringLiteral("Send 6-Digit OTP"));
+    }
+
+    // A busy button says what it is doing: its busy text, or without one its label, drawn
+    // beside the spinner, which stands where the icon would.
+    void busyButtonShowsItsTextBesideTheSpinner_data()
+    {
+        QTest::addColumn<QString>("busyText");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("busy text") << "Evaluating Formulas & Saving..." << "Evaluating Formulas & Saving..."
+                                   << "Evaluating Formulas & Saving...";
+        QTest::newRow("own label") << QString() << "Save & Calculate Results" << "Working";
+    }
+    void busyButtonShowsItsTextBesideTheSpinner()
+    {
+        QFETCH(QString, busyText);
+        QFETCH(QString, shown);
+        QFETCH(QString, description);
+        QWidget window;
+        window.resize(480, 80);
+        auto *button = new CustomButton("Save & Calculate Results", &window);
+        button->setColor(AppTheme::teal);
+        button->setButtonWidth(440);
+        button->setButtonHeight(46);
+        button->setBusyText(busyText);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        button->setLoading(true);
+        QCOMPARE(button->shownText(), shown);
+        QCOMPARE(button->text(), QStringLiteral("Save & Calculate Results"));
+        QCOMPARE(button->accessibleDescription(), description);
+        auto *spinner = button->findChild<BusySpinner *>();
+        QVERIFY(spinner && spinner->isVisible());
+        QVERIFY(spinner->geometry().right() < button->width() / 2);
+
+        // The words are drawn (white on the teal ground) to the right of the spinner.
+        const QImage image = button->grab().toImage();
+        int lit = 0;
+        for (int x = spinner->geometry().right() + 4; x < image.width() - 12; ++x)
+            for (int y = image.height() / 4; y < image.height() * 3 / 4; ++y)
+                if (const QColor c = image.pixelColor(x, y); c.red() > 200 && c.green() > 200 && c.blue() > 200)
+                    ++lit;
+        QVERIFY2(lit > 30, qPrintable(QString::number(lit)));
+
+        button->setLoading(false);
+        QCOMPARE(button->shownText(), QStringLiteral("Save & Calculate Results"));
+        QVERIFY(!spinner->isVisible());
+        QVERIFY(button->accessibleDescription().isEmpty());
     }
 
     void variantsAndColours()

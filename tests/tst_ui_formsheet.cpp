@@ -27,7 +27,7 @@ public:
         save = new CustomButton(QStringLiteral("Save"), this);
         save->setObjectName(QStringLiteral("save"));
         column->addWidget(save);
-        addBusyButton(save);
+        addBusyButton(save, QStringLiteral("Sending..."));
         other = new QLineEdit(this);
         column->addWidget(other);
         addBusyControl(other);
@@ -103,6 +103,8 @@ private Q_SLOTS:
         QTest::mouseClick(form->save, Qt::LeftButton);
         QVERIFY(form->isBusy());
         QVERIFY(form->save->isLoading());
+        QCOMPARE(form->save->shownText(), QStringLiteral("Sending..."));
+        QCOMPARE(form->save->text(), QStringLiteral("Save"));
         QVERIFY(!form->other->isEnabled());
         QTest::mouseClick(form->save, Qt::LeftButton);
         QTest::keyClick(form->save, Qt::Key_Return);
@@ -112,6 +114,7 @@ private Q_SLOTS:
         QCOMPARE(form->answers, 1);
         QCOMPARE(server().requests("POST", route).size(), 1);
         QVERIFY(!form->save->isLoading());
+        QCOMPARE(form->save->shownText(), QStringLiteral("Save"));
         QVERIFY(form->other->isEnabled());
         QCOMPARE(form->errorText(), std::optional<QString>(QStringLiteral("Unknown name")));
         QVERIFY(form->findChild<QWidget *>(QStringLiteral("errorBox"))->isVisibleTo(form));

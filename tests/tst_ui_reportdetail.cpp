@@ -285,7 +285,7 @@ private Q_SLOTS:
             screen->findChildren<QRadioButton *>("reportFormatSegment")[1]->click();
 
         child<CustomButton>(screen.get(), "downloadPdfButton")->click();
-        QCOMPARE(child<CustomButton>(screen.get(), "downloadPdfButton")->text(), "Saving...");
+        QCOMPARE(child<CustomButton>(screen.get(), "downloadPdfButton")->shownText(), "Saving...");
         QVERIFY(!child<CustomButton>(screen.get(), "downloadPdfButton")->isEnabled());
         QTRY_COMPARE(handler.opened.size(), 1);
         QCOMPARE(dialogs.suggested, QStringList{"Report_BK-1042_a4_" + format + ".pdf"});
@@ -297,7 +297,7 @@ private Q_SLOTS:
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QVERIFY(saved.readAll().startsWith("%PDF-"));
         QTRY_COMPARE(barText(screen.get()), "Saved: " + *dialogs.answer);
-        QTRY_COMPARE(child<CustomButton>(screen.get(), "downloadPdfButton")->text(), "Download PDF");
+        QTRY_COMPARE(child<CustomButton>(screen.get(), "downloadPdfButton")->shownText(), "Download PDF");
     }
 
     void printSpoolsTheReport()
@@ -308,9 +308,9 @@ private Q_SLOTS:
         QVERIFY(screen);
         child<CustomButton>(screen.get(), "printReportButton")->click();
         QCOMPARE(barText(screen.get()), "Opening printer / spooling Report PDF (A4)...");
-        QCOMPARE(child<CustomButton>(screen.get(), "printReportButton")->text(), "Printing...");
+        QCOMPARE(child<CustomButton>(screen.get(), "printReportButton")->shownText(), "Printing...");
         QTRY_COMPARE(handler.printed.size(), 1);
-        QTRY_COMPARE(child<CustomButton>(screen.get(), "printReportButton")->text(), "Print Report");
+        QTRY_COMPARE(child<CustomButton>(screen.get(), "printReportButton")->shownText(), "Print Report");
         QVERIFY(dialogs.suggested.isEmpty());
     }
 
@@ -382,6 +382,33 @@ private Q_SLOTS:
         QTRY_VERIFY(!screen->findChild<QLineEdit *>("recipientEmail"));
     }
 
+    // The copy stored at the last good load is shown when the server cannot be reached,
+    // and the page says it is a stored copy; a fresh answer takes the notice away.
+    void aStoredCopySaysSo()
+    {
+        auto fresh = openPage();
+        QVERIFY(fresh);
+        QVERIFY(!child(fresh.get(), "reportStoredCopyNotice")->isVisibleTo(fresh.get()));
+        fresh.reset();
+
+        server().on("GET", "/api/pathology/reports/7", FakeResponse::raw(502, "<html>Bad gateway</html>"));
+        auto screen = openPage();
+        QVERIFY(screen);
+        QVERIFY(screen->state().isStoredCopy());
+        QWidget *notice = child(screen.get(), "reportStoredCopyNotice");
+        QVERIFY(notice->isVisibleTo(screen.get()));
+        QCOMPARE(label(screen.get(), "reportStoredCopyText"), ReportDetailScreen::storedCopyText());
+        QVERIFY(ReportDetailScreen::storedCopyText().startsWith(
+            "Showing a copy stored on this computer: the server could not be reached."));
+        QCOMPARE(child<QLabel>(screen.get(), "billingPill")->text(), "PARTIAL");
+
+        server().on("GET", "/api/pathology/reports/7", FakeResponse::raw(200, kDetail, "application/json"));
+        auto reload = screen->state().load();
+        QTRY_VERIFY(!screen->state().isLoading());
+        QVERIFY(!screen->state().isStoredCopy());
+        QVERIFY(!notice->isVisibleTo(screen.get()));
+    }
+
     void theEditorFiguresFollowTheFields()
     {
         server().on("GET", "/api/pathology/reports/7/payment-details", FakeResponse::raw(200, kPaymentDetails, "application/json"));
@@ -448,6 +475,85 @@ private Q_SLOTS:
         QCOMPARE(sheet->findChild<QLineEdit *>("amountField")->text(), "900");
         QTRY_VERIFY(!sheet->isBusy());
         QCOMPARE(server().requests("GET", "/api/pathology/reports/7").size(), 1);
+    }
+
+    // A save the server recorded, or whose outcome is not known, closes the sheet and
+    // reloads the report (a second Save could pay twice); only a refusal keeps the sheet
+    // open with what was typed, and nothing reloads.
+    void theEditorReadsTheSaveOutcome_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("delayMs");
+        QTest::addColumn<bool>("stays");
+        QTest::addColumn<QString>("message");
+        const QString unconfirmed = ReportPaymentEditorSheet::unconfirmedPaymentText();
+        QTest::newRow("recorded") << 200 << QByteArray(R"({"success": true, "message": "Payment saved"})") << 0 << false
+                                  << "Payment saved";
+        QTest::newRow("recorded, no message") << 200 << QByteArray() << 0 << false << "Payment and pricing updated successfully!";
+        QTest::newRow("2xx saying it failed") << 200 << QByteArray(R"({"success": false, "message": "Report is locked"})") << 0
+                                              << true << "Report is locked";
+        QTest::newRow("refused without words") << 409 << QByteArray("{}") << 0 << true
+                                               << "The payment was not recorded. (HTTP 409)";
+        QTest::newRow("server error") << 500 << QByteArray(R"({"message": "boom"})") << 0 << false << unconfirmed;
+        QTest::newRow("unreadable 2xx") << 200 << QByteArray("<html>ok</html>") << 0 << false << unconfirmed;
+        QTest::newRow("time-out") << 200 << QByteArray(R"({"success": true})") << 1500 << false << unconfirmed;
+    }
+    void theEditorReadsTheSaveOutcome()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(int, delayMs);
+        QFETCH(bool, stays);
+        QFETCH(QString, message);
+        server().on("GET", "/api/pathology/reports/7/payment-details", FakeResponse::raw(200, kPaymentDetails, "application/json"));
+        server().on("POST", "/api/pathology/reports/7/payment", FakeResponse::raw(status, body, "application/json", delayMs));
+        auto screen = openPage();
+        QVERIFY(screen);
+        QPointer<ReportPaymentEditorSheet> sheet = openEditor(screen.get());
+        QVERIFY(sheet);
+        const auto restore = qScopeGuard([limit = ApiLimits::defaultMs] { ApiLimits::defaultMs = limit; });
+        ApiLimits::defaultMs = 300;
+        sheet->findChild<QLineEdit *>("amountField")->setText("100");
+        sheet->findChild<CustomButton *>("savePaymentButton")->click();
+        QTRY_COMPARE(barText(screen.get()), message);
+        QCOMPARE(server().requests("POST", "/api/pathology/reports/7/payment").size(), 1);
+        if (stays) {
+            QVERIFY(sheet && !sheet->isClosed());
+            QCOMPARE(sheet->errorText(), std::optional<QString>(message));
+            QCOMPARE(sheet->findChild<QLineEdit *>("amountField")->text(), "100");
+            QTest::qWait(100);
+            QCOMPARE(server().requests("GET", "/api/pathology/reports/7").size(), 1);
+            return;
+        }
+        QTRY_VERIFY(!sheet || sheet->isClosed());
+        QTRY_COMPARE(server().requests("GET", "/api/pathology/reports/7").size(), 2);
+    }
+
+    // One price field per id, however often the server lists it: the field shown is the
+    // one whose price is sent.
+    void theEditorHasOneFieldPerTest()
+    {
+        const QByteArray details = R"({"success": true, "data": {"packages": [],
+            "unassigned_tests": [{"id": 11, "name": "ESR", "price": 400}, {"id": 12, "name": "CRP", "price": 100},
+                                 {"id": 11, "name": "ESR", "price": 300}],
+            "discount": 0, "tax": 0, "paid_amount": 0}})";
+        server().on("GET", "/api/pathology/reports/7/payment-details", FakeResponse::raw(200, details, "application/json"));
+        server().onJson("POST", "/api/pathology/reports/7/payment", 200, QJsonObject{{"success", true}});
+        auto screen = openPage();
+        QVERIFY(screen);
+        ReportPaymentEditorSheet *sheet = openEditor(screen.get());
+        QVERIFY(sheet);
+        const auto fields = sheet->findChildren<QLineEdit *>("testPrice_11");
+        QCOMPARE(fields.size(), 1);
+        QCOMPARE(fields[0]->text(), "300.00");
+        QCOMPARE(sheet->findChild<QLabel *>("figure_subtotal")->text(), "₹400.00");
+        fields[0]->setText("500");
+        QCOMPARE(sheet->findChild<QLabel *>("figure_subtotal")->text(), "₹600.00");
+        sheet->findChild<CustomButton *>("savePaymentButton")->click();
+        QTRY_COMPARE(server().requests("POST", "/api/pathology/reports/7/payment").size(), 1);
+        QCOMPARE(server().requests("POST", "/api/pathology/reports/7/payment")[0].json().value("test_prices").toObject(),
+                 (QJsonObject{{"11", 500}, {"12", 100}}));
     }
 
     void theEditorRefusesAPriceItCannotRead()

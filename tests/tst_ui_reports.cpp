@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QtTest>
 
 namespace {
@@ -192,9 +193,40 @@ private Q_SLOTS:
         QCOMPARE(listRequests().last().query, QStringLiteral("search=bk-2&status=pending"));
     }
 
+    // While a chip's load runs, what was loaded before says nothing of the reports of the
+    // chip chosen: the page shows loading until the answer, and only an answer with none
+    // is an empty list.
+    void chipLoadShowsLoadingUntilItsAnswer()
+    {
+        auto screen = showScreen({report(201, "pending")});
+        auto *content = screen->findChild<QStackedWidget *>("reportsContent");
+        auto *count = screen->findChild<QLabel *>("reportsCount");
+        QCOMPARE(content->currentWidget()->objectName(), QStringLiteral("reportsTablePanel"));
+
+        server().onJson("GET", "/api/pathology/reports", 200, listBody({report(203, "approved")}), 500);
+        screen->findChild<QPushButton *>("reportChip_approved")->click();
+        QVERIFY(StateRegistry::instance().reports().isLoading());
+        QCOMPARE(content->currentWidget()->objectName(), QStringLiteral("reportsLoading"));
+        QCOMPARE(count->text(), QStringLiteral("Loading reports..."));
+        QTRY_COMPARE(content->currentWidget()->objectName(), QStringLiteral("reportsTablePanel"));
+        QCOMPARE(count->text(), QStringLiteral("1 Report"));
+
+        server().onJson("GET", "/api/pathology/reports", 200, listBody({}), 300);
+        screen->findChild<QPushButton *>("reportChip_in_process")->click();
+        QCOMPARE(content->currentWidget()->objectName(), QStringLiteral("reportsLoading"));
+        QTRY_COMPARE(content->currentWidget()->objectName(), QStringLiteral("reportsEmpty"));
+        QCOMPARE(screen->findChild<QLabel *>("reportsEmptyText")->text(), QStringLiteral("No diagnostic reports found."));
+        QCOMPARE(count->text(), QStringLiteral("0 Reports"));
+    }
+
     void cardsShowTheirButtons()
     {
-        auto screen = showScreen({report(201, "pending"), report(203, "APPROVED")});
+        // A booking without readable amounts is not known, never paid.
+        QJsonObject unknownBill = report(204, "pending");
+        QJsonObject bill = unknownBill.value("booking").toObject();
+        bill.remove("total_amount");
+        unknownBill.insert("booking", bill);
+        auto screen = showScreen({report(201, "pending"), report(203, "APPROVED"), unknownBill});
         screen->findChild<QPushButton *>("viewMode_cards")->click();
         QWidget *card = nullptr;
         QTRY_VERIFY((card = screen->findChild<QWidget *>("reportCard_203")));
@@ -205,6 +237,9 @@ private Q_SLOTS:
         QWidget *pending = screen->findChild<QWidget *>("reportCard_201");
         QCOMPARE(pending->findChild<QPushButton *>("cardAction_results")->text(), QStringLiteral("Enter Values"));
         QVERIFY(pending->findChild<QPushButton *>("cardAction_approve"));
+        QCOMPARE(pending->findChild<QLabel *>("paymentPill")->text(), QStringLiteral("UNPAID"));
+        QWidget *unknown = screen->findChild<QWidget *>("reportCard_204");
+        QCOMPARE(unknown->findChild<QLabel *>("paymentPill")->text(), QStringLiteral("NOT KNOWN"));
         QCOMPARE(ReportsListScreen::cardColumns(1099), 1);
         QCOMPARE(ReportsListScreen::cardColumns(1100), 2);
     }
@@ -242,6 +277,8 @@ private Q_SLOTS:
 
         server().onJson("POST", "/api/pathology/reports/201/results", 500, QJsonObject{{"message", "down"}});
         save->click();
+        QVERIFY(save->isLoading());
+        QCOMPARE(save->shownText(), QStringLiteral("Evaluating Formulas & Saving..."));
         QTRY_COMPARE(server().requests("POST", "/api/pathology/reports/201/results").size(), 1);
         QTRY_VERIFY(!sheet->isBusy());
         QVERIFY(!sheet->isClosed());
@@ -272,6 +309,32 @@ private Q_SLOTS:
         QCOMPARE(sheet->inputFor(11)->text(), QStringLiteral("12.2"));
         QVERIFY(sheet->inputFor(11)->isReadOnly());
         QVERIFY(!sheet->findChild<CustomButton *>("saveResultsButton")->isEnabled());
+    }
+
+    // Stored results that cannot be read: the sheet says so and saves nothing, so no blank
+    // is sent over a stored result.
+    void unreadableResultsAreNotSaved()
+    {
+        const QJsonObject listed = report(201, "in_process");
+        auto screen = showScreen({listed});
+        QJsonObject detail = detailOf(listed, {});
+        QJsonObject r = detail.value("report").toObject();
+        r.insert("results", QJsonObject{{"11", "13.4"}});
+        detail.insert("report", r);
+        server().onJson("GET", "/api/pathology/reports/201", 200, detail);
+        server().onJson("POST", "/api/pathology/reports/201/results", 200, QJsonObject{{"success", true}});
+        ResultEntrySheet *sheet = openSheet(*screen, *ReportModel::fromJson(listed));
+        QTRY_VERIFY(!sheet->isLoading());
+        QCOMPARE(sheet->noticeText(), std::optional<QString>(ResultEntrySheet::unreadableResultsText()));
+        QVERIFY(sheet->findChild<QWidget *>("noticeBox")->isVisibleTo(sheet));
+        auto *save = sheet->findChild<CustomButton *>("saveResultsButton");
+        QVERIFY(!save->isEnabled());
+        QVERIFY(sheet->inputFor(11)->isReadOnly());
+        QCOMPARE(sheet->inputFor(11)->text(), QString());
+        save->click();
+        QTest::keyClick(sheet->inputFor(12), Qt::Key_Return);
+        QTest::qWait(100);
+        QVERIFY(server().requests("POST", "/api/pathology/reports/201/results").isEmpty());
     }
 
     void approveAsksThenReloads()

@@ -13,6 +13,8 @@ const QColor green(0x06, 0x5F, 0x46), greenGround(0xD1, 0xFA, 0xE5);
 const QColor blue(0x03, 0x69, 0xA1), blueGround(0xE0, 0xF2, 0xFE);
 const QColor amber(0x92, 0x40, 0x0E), amberGround(0xFE, 0xF3, 0xC7);
 const QColor red(0x99, 0x1B, 0x1B), redGround(0xFE, 0xE2, 0xE2);
+const QColor slate(0x47, 0x55, 0x69), slateGround(0xF1, 0xF5, 0xF9);
+const QString unknownAmount = QStringLiteral("---");
 
 const char *const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
@@ -106,11 +108,20 @@ Pill statusPill(const ReportModel &report)
 
 Pill paymentPill(const ReportModel &report)
 {
-    const double total = report.booking ? report.booking->totalAmount : 0.0;
-    const double paid = report.booking ? report.booking->paidAmount : 0.0;
-    const double due = report.booking ? report.booking->dueAmount : total - paid;
-    const QString status = report.booking ? lower(report.booking->paymentStatus) : QString();
-    if (status == QLatin1String("paid") || (total > 0 && due <= 0.01))
+    const std::optional<BookingModel> &b = report.booking;
+    const QString status = b ? lower(b->paymentStatus) : QString();
+    // Without readable amounts the bill is not known: a paid mark stands, but with no
+    // figure, and nothing else is claimed.
+    const bool known = b && b->dueKnown;
+    if (status == QLatin1String("paid"))
+        return {QStringLiteral("Paid (\u20B9") + (known ? rupees(b->totalAmount) : unknownAmount) + QLatin1Char(')'), green,
+                greenGround, {}};
+    if (!known)
+        return {QStringLiteral("Not known"), slate, slateGround, {}};
+    const double total = b->totalAmount;
+    const double paid = b->paidAmount;
+    const double due = b->dueAmount;
+    if (total > 0 && due <= 0.01)
         return {QStringLiteral("Paid (\u20B9") + rupees(total) + QLatin1Char(')'), green, greenGround, {}};
     if (status == QLatin1String("partial") || (paid > 0 && due > 0.01))
         return {QStringLiteral("Due \u20B9") + rupees(due), amber, amberGround, {}};
@@ -131,10 +142,15 @@ Pill cardPaymentPill(const ReportModel &report)
 {
     const std::optional<BookingModel> &b = report.booking;
     const QString status = b ? lower(b->paymentStatus) : QString();
-    if (status == QLatin1String("paid") || (b && b->dueAmount <= 0.01))
+    if (status == QLatin1String("paid"))
         return {QStringLiteral("PAID"), QColor(0x05, 0x96, 0x69), greenGround, {}};
-    if (status == QLatin1String("partial") || (b && b->paidAmount > 0 && b->dueAmount > 0.01))
-        return {QStringLiteral("DUE \u20B9") + rupees(b ? b->dueAmount : 0.0), QColor(0xD9, 0x77, 0x06), amberGround, {}};
+    // A due that could not be read is no due of 0: the card never calls it paid.
+    if (!b || !b->dueKnown)
+        return {QStringLiteral("NOT KNOWN"), slate, slateGround, {}};
+    if (b->dueAmount <= 0.01)
+        return {QStringLiteral("PAID"), QColor(0x05, 0x96, 0x69), greenGround, {}};
+    if (status == QLatin1String("partial") || (b->paidAmount > 0 && b->dueAmount > 0.01))
+        return {QStringLiteral("DUE \u20B9") + rupees(b->dueAmount), QColor(0xD9, 0x77, 0x06), amberGround, {}};
     return {QStringLiteral("UNPAID"), QColor(0xDC, 0x26, 0x26), redGround, {}};
 }
 

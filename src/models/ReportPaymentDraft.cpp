@@ -1,5 +1,6 @@
 #include "models/ReportPaymentDraft.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <cmath>
 
@@ -42,6 +43,19 @@ QString shown(const QJsonValue &v, const QString &absent)
     return v.toVariant().toString();
 }
 
+// Prices are changed by id, so an id listed twice is one row, one field and one price: it
+// keeps its first place and takes the later entry's name and price.
+template <typename Item>
+void keepOnePerId(QList<Item> &items, QHash<qint64, qsizetype> &placeOf, Item item)
+{
+    if (const auto found = placeOf.constFind(item.id); found != placeOf.cend()) {
+        items[found.value()] = std::move(item);
+        return;
+    }
+    placeOf.insert(item.id, items.size());
+    items.append(std::move(item));
+}
+
 } // namespace
 
 std::variant<ReportPaymentDetails, QString> ReportPaymentDetails::fromJson(const QJsonObject &data)
@@ -56,6 +70,8 @@ std::variant<ReportPaymentDetails, QString> ReportPaymentDetails::fromJson(const
     };
     d.patientName = text("patient_name");
     d.bookingNo = text("booking_no");
+    QHash<qint64, qsizetype> packageAt;
+    QHash<qint64, qsizetype> testAt;
 
     for (const QJsonValue &v : data.value(QLatin1String("packages")).toArray()) {
         if (!v.isObject())
@@ -71,7 +87,7 @@ std::variant<ReportPaymentDetails, QString> ReportPaymentDetails::fromJson(const
         if (readNumber(o, "tests_count", count, ignored))
             p.testsCount = qint64(std::trunc(count));
         p.name = shown(o.value(QLatin1String("name")), p.name);
-        d.packages.append(p);
+        keepOnePerId(d.packages, packageAt, std::move(p));
     }
     for (const QJsonValue &v : data.value(QLatin1String("unassigned_tests")).toArray()) {
         if (!v.isObject())
@@ -81,7 +97,7 @@ std::variant<ReportPaymentDetails, QString> ReportPaymentDetails::fromJson(const
         if (!readId(o, t.id, error) || !readNumber(o, "price", t.price, error))
             return error;
         t.name = shown(o.value(QLatin1String("name")), t.name);
-        d.unassignedTests.append(t);
+        keepOnePerId(d.unassignedTests, testAt, std::move(t));
     }
     if (!readNumber(data, "discount", d.discount, error) || !readNumber(data, "tax", d.tax, error)
         || !readNumber(data, "paid_amount", d.paidAmount, error))

@@ -40,7 +40,9 @@ struct ReportPaymentDetails {
 
     // The "data" object of the payment-details answer. Ids, prices, discount, tax and the
     // paid amount must be JSON numbers: anything else answers why the record could not be
-    // read. Items of the lists that are not objects are left out.
+    // read. Items of the lists that are not objects are left out. Each id appears once in
+    // its list: a profile or test listed again keeps its first place and takes the later
+    // entry's name and price.
     static std::variant<ReportPaymentDetails, QString> fromJson(const QJsonObject &data);
 };
 

@@ -2,6 +2,7 @@
 
 #include "models/FieldRead.h"
 
+#include <QHash>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -245,6 +246,8 @@ QList<ResultGroup> groupResults(const QJsonArray &results, const QJsonArray &tes
 {
     const QJsonArray &source = results.isEmpty() ? tests : results;
     QList<ResultGroup> groups;
+    // Each group's place by its key: a report of thousands of groups is read in one pass.
+    QHash<QString, qsizetype> placeOf;
     for (const QJsonValue &value : source) {
         if (!value.isObject())
             continue;
@@ -273,12 +276,12 @@ QList<ResultGroup> groupResults(const QJsonArray &results, const QJsonArray &tes
             group.heading = QStringLiteral("GENERAL PATHOLOGY");
             group.type = ResultGroup::Type::general;
         }
-        auto it = std::find_if(groups.begin(), groups.end(), [&](const ResultGroup &g) { return g.key == group.key; });
-        if (it == groups.end()) {
-            groups.append(group);
-            it = groups.end() - 1;
+        auto place = placeOf.constFind(group.key);
+        if (place == placeOf.cend()) {
+            place = placeOf.insert(group.key, groups.size());
+            groups.append(std::move(group));
         }
-        it->rows.append(resultRow(item));
+        groups[place.value()].rows.append(resultRow(item));
     }
     return groups;
 }

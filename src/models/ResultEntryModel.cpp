@@ -56,11 +56,17 @@ std::optional<ResultEntryModel> ResultEntryModel::fromDetail(const QJsonObject &
     model.offlineCopy = detail.value(QLatin1String("is_offline_cached")).toBool();
 
     QMap<qint64, QString> stored;
-    for (const QJsonValue &item : report.value(QLatin1String("results")).toArray()) {
+    // Absent or null: nothing stored yet.
+    const QJsonValue results = report.value(QLatin1String("results"));
+    if (!FieldRead::isMissing(results) && !results.isArray())
+        model.resultsUnreadable = true;
+    for (const QJsonValue &item : results.toArray()) {
         const QJsonObject result = item.toObject();
         const std::optional<qint64> id = wholeNumber(result.value(QLatin1String("test_id")));
-        if (!id)
+        if (!item.isObject() || !id) {
+            model.resultsUnreadable = true;
             continue;
+        }
         const QJsonValue value = result.value(QLatin1String("result_value"));
         if (FieldRead::isMissing(value))
             stored.remove(*id);
@@ -83,7 +89,7 @@ std::optional<ResultEntryModel> ResultEntryModel::fromDetail(const QJsonObject &
         if (!FieldRead::isMissing(unit))
             row.unit = FieldRead::textOf(unit);
         row.range = rangeOf(test, gender, age);
-        if (stored.contains(*id)) {
+        if (!model.resultsUnreadable && stored.contains(*id)) {
             row.stored = stored.value(*id);
             row.prefill = prefillOf(*row.stored);
         }

@@ -28,6 +28,10 @@ struct ResultEntryModel {
     // The detail came from the local copy because the server could not be reached: the
     // values may be out of date, so nothing is saved over them.
     bool offlineCopy = false;
+    // The stored results could not be read ("results" present but not a list, or one of
+    // them not an object naming its test): nothing is prefilled, and since a save sends a
+    // value for every booked test, saving could wipe what is stored, so nothing is saved.
+    bool resultsUnreadable = false;
 
     // `detail` is the detail answer ({"report": {...}}); gender and age are the booking's,
     // for the reference range.

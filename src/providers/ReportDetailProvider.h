@@ -23,6 +23,9 @@ public:
     const QJsonArray &tests() const { return m_tests; }
     const QJsonArray &results() const { return m_results; }
     const std::optional<QJsonObject> &pathology() const { return m_pathology; }
+    // What is shown is the copy stored on this computer at the last good load, because the
+    // server could not be reached: it may be out of date.
+    bool isStoredCopy() const { return m_storedCopy; }
 
     // Loads the detail and applies it; a failed load keeps what was shown (the call
     // answers the stored copy of the last good detail when the server cannot be reached).
@@ -37,6 +40,7 @@ private:
     SettingsProvider &m_settings;
     bool m_loading = false;
     quint64 m_ticket = 0;
+    bool m_storedCopy = false;
     std::optional<QJsonObject> m_report;
     QJsonArray m_tests;
     QJsonArray m_results;

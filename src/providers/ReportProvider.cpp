@@ -11,7 +11,8 @@ ReportProvider::~ReportProvider() = default;
 void ReportProvider::setStatusFilter(const QString &status)
 {
     m_statusFilter = status;
-    Q_EMIT changed();
+    // One announcement, with the load already under way: no page sees the new chip over
+    // the old list as if it were the answer.
     auto load = fetchReports();
 }
 

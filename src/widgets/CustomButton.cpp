@@ -40,8 +40,48 @@ void CustomButton::setLoading(bool loading)
     } else {
         setEnabled(m_enabledBeforeLoading);
     }
-    setAccessibleDescription(loading ? tr("Working") : QString());
+    setAccessibleDescription(loading ? (m_busyText.isEmpty() ? tr("Working") : m_busyText) : QString());
     refresh();
+}
+
+void CustomButton::setBusyText(const QString &text)
+{
+    m_busyText = text;
+    if (m_loading)
+        setAccessibleDescription(m_busyText.isEmpty() ? tr("Working") : m_busyText);
+    refresh();
+}
+
+QString CustomButton::shownText() const
+{
+    return m_loading && !m_busyText.isEmpty() ? m_busyText : text();
+}
+
+CustomButton::Placement CustomButton::placement() const
+{
+    Placement p;
+    const QRect area = rect().adjusted(12, 0, -12, 0);
+    const QSize leadSize = m_loading ? m_spinner->size() : icon().isNull() ? QSize() : iconSize();
+    const bool withLead = !leadSize.isEmpty() && area.width() >= leadSize.width();
+    const int leadPart = withLead ? leadSize.width() + iconGap : 0;
+    p.text = fontMetrics().elidedText(shownText(), Qt::ElideRight, std::max(0, area.width() - leadPart));
+    const int labelWidth = p.text.isEmpty() ? 0 : fontMetrics().horizontalAdvance(p.text);
+    const int groupWidth = (withLead ? (p.text.isEmpty() ? leadSize.width() : leadPart) : 0) + labelWidth;
+    int x = area.left() + (area.width() - groupWidth) / 2;
+    if (withLead) {
+        p.lead = QRect(QPoint(x, (height() - leadSize.height()) / 2), leadSize);
+        x += leadPart;
+    }
+    p.label = QRect(x, 0, labelWidth, height());
+    return p;
+}
+
+void CustomButton::placeSpinner(const Placement &placement)
+{
+    const QPoint at = placement.lead.isEmpty() ? QPoint((width() - m_spinner->width()) / 2, (height() - m_spinner->height()) / 2)
+                                               : placement.lead.topLeft();
+    if (m_spinner->pos() != at)
+        m_spinner->move(at);
 }
 
 void CustomButton::setOutlined(bool outlined)
@@ -112,7 +152,7 @@ void CustomButton::refresh()
     }
     m_spinner->setColor(labelColor());
     m_spinner->setVisible(m_loading);
-    m_spinner->move((width() - m_spinner->width()) / 2, (height() - m_spinner->height()) / 2);
+    placeSpinner(placement());
     update();
 }
 
@@ -159,24 +199,15 @@ void CustomButton::paintEvent(QPaintEvent *)
         painter.drawPath(ring);
     }
 
-    if (!m_loading) {
-        // The icon and the label are centred together; the label gives way first.
-        const QRect area = rect().adjusted(12, 0, -12, 0);
-        const bool withIcon = !icon().isNull() && area.width() >= iconSize().width();
-        const int iconPart = withIcon ? iconSize().width() + iconGap : 0;
-        const QString label = fontMetrics().elidedText(text(), Qt::ElideRight, std::max(0, area.width() - iconPart));
-        const int labelWidth = label.isEmpty() ? 0 : fontMetrics().horizontalAdvance(label);
-        const int groupWidth = (withIcon ? (label.isEmpty() ? iconSize().width() : iconPart) : 0) + labelWidth;
-        int x = area.left() + (area.width() - groupWidth) / 2;
-        if (withIcon) {
-            const QRect iconBox(QPoint(x, (height() - iconSize().height()) / 2), iconSize());
-            icon().paint(&painter, iconBox, Qt::AlignCenter, QIcon::Normal, isChecked() ? QIcon::On : QIcon::Off);
-            x += iconPart;
-        }
-        painter.setPen(labelColor());
-        painter.setFont(font());
-        painter.drawText(QRect(x, 0, labelWidth, height()), Qt::AlignLeft | Qt::AlignVCenter, label);
-    }
+    // The spinner, while loading, stands where the icon would, beside the words.
+    const Placement p = placement();
+    if (m_loading)
+        placeSpinner(p);   // the label may have changed since the last placing
+    else if (!p.lead.isEmpty())
+        icon().paint(&painter, p.lead, Qt::AlignCenter, QIcon::Normal, isChecked() ? QIcon::On : QIcon::Off);
+    painter.setPen(labelColor());
+    painter.setFont(font());
+    painter.drawText(p.label, Qt::AlignLeft | Qt::AlignVCenter, p.text);
 }
 
 void CustomButton::mousePressEvent(QMouseEvent *event)

@@ -8,9 +8,9 @@ class QGraphicsDropShadowEffect;
 class RippleEffect;
 
 // The primary action button of forms, sheets and checkout bars: a violet gradient (or a
-// given solid colour) with a soft shadow, or an outlined variant. While loading it shows a
-// spinner in place of its label and takes no taps. An icon, when set, stands before the
-// label.
+// given solid colour) with a soft shadow, or an outlined variant. While loading it takes no
+// taps and shows a spinner where its icon stands, beside its busy text ("Saving...") or,
+// without one, its label. An icon, when set, stands before the label.
 class CustomButton : public QAbstractButton {
     Q_OBJECT
     Q_PROPERTY(bool loading READ isLoading WRITE setLoading)
@@ -25,6 +25,11 @@ public:
 
     bool isLoading() const { return m_loading; }
     void setLoading(bool loading);
+    // What the button says while loading; empty keeps its label.
+    void setBusyText(const QString &text);
+    QString busyText() const { return m_busyText; }
+    // The words drawn now: the busy text while loading (when there is one), else the label.
+    QString shownText() const;
     bool isOutlined() const { return m_outlined; }
     void setOutlined(bool outlined);
     // A fixed width; none stretches over the width the layout gives.
@@ -52,9 +57,19 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // Where the lead (the spinner while loading, else the icon) and the label stand, centred
+    // together; the label gives way first.
+    struct Placement {
+        QRect lead;      // empty without a lead
+        QRect label;
+        QString text;    // elided to fit
+    };
+    Placement placement() const;
     void refresh();
+    void placeSpinner(const Placement &placement);
 
     bool m_loading = false;
+    QString m_busyText;
     bool m_outlined = false;
     bool m_enabledBeforeLoading = true;
     std::optional<int> m_width;

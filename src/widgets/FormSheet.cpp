@@ -156,8 +156,10 @@ void FormSheet::setNotice(std::optional<QString> text)
     }
 }
 
-void FormSheet::addBusyButton(CustomButton *button)
+void FormSheet::addBusyButton(CustomButton *button, const QString &busyText)
 {
+    if (!busyText.isEmpty())
+        button->setBusyText(busyText);
     m_busyButtons.append(button);
     button->setLoading(m_busy);
 }

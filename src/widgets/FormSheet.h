@@ -77,7 +77,8 @@ protected:
     QWidget *noticeBox();
 
     // A button that spins while the form is busy; the first one is the primary action.
-    void addBusyButton(CustomButton *button);
+    // While busy it says `busyText` ("Saving...") beside its spinner, else its own label.
+    void addBusyButton(CustomButton *button, const QString &busyText = QString());
     // A control that takes no input while the form is busy.
     void addBusyControl(QWidget *control);
     void setBusy(bool busy);

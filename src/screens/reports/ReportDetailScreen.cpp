@@ -167,6 +167,7 @@ void ReportDetailScreen::build()
     auto *stack = new QVBoxLayout(content);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(16);
+    stack->addWidget(buildStoredCopyNotice());
     stack->addWidget(buildFormatToggle());
     stack->addWidget(buildBillingCard());
     stack->addWidget(buildSheet());
@@ -180,6 +181,31 @@ void ReportDetailScreen::build()
     m_scroll->setWidget(new AdaptiveContainer(content, 980));
     m_body->addWidget(m_scroll);
     column->addWidget(m_body, 1);
+}
+
+QWidget *ReportDetailScreen::buildStoredCopyNotice()
+{
+    auto *notice = new QFrame();
+    notice->setObjectName(QStringLiteral("reportStoredCopyNotice"));
+    AppStyle::setStyleProperty(notice, "surface", QStringLiteral("stateCard"));
+    auto *row = new QHBoxLayout(notice);
+    row->setContentsMargins(14, 10, 14, 10);
+    row->setSpacing(10);
+    row->addWidget(Icons::label(QStringLiteral("cloud_off"), kAmber, 20, notice), 0, Qt::AlignTop);
+    auto *text = new QLabel(storedCopyText(), notice);
+    text->setObjectName(QStringLiteral("reportStoredCopyText"));
+    text->setWordWrap(true);
+    AppStyle::setTextRole(text, AppTheme::TextRole::warning);
+    row->addWidget(text, 1);
+    notice->setAccessibleName(storedCopyText());
+    notice->setVisible(false);
+    m_storedCopyNotice = notice;
+    return notice;
+}
+
+QString ReportDetailScreen::storedCopyText()
+{
+    return tr("Showing a copy stored on this computer: the server could not be reached. It may be out of date.");
 }
 
 QWidget *ReportDetailScreen::buildTopBar()
@@ -533,12 +559,14 @@ QWidget *ReportDetailScreen::buildActionRow()
     connect(back, &CustomButton::clicked, this, [this] { Router::pop(this); });
     m_printButton = button(tr("Print Report"), QStringLiteral("print"), kSlateDark, false, 3);
     m_printButton->setObjectName(QStringLiteral("printReportButton"));
+    m_printButton->setBusyText(tr("Printing..."));
     connect(m_printButton, &CustomButton::clicked, this, [this] { auto task = printReport(); });
     CustomButton *invoice = button(tr("Invoice"), QStringLiteral("receipt_long"), AppTheme::blueInk, true, 3);
     invoice->setObjectName(QStringLiteral("invoiceButton"));
     connect(invoice, &CustomButton::clicked, this, &ReportDetailScreen::showInvoiceFormatOptions);
     m_downloadButton = button(tr("Download PDF"), QStringLiteral("download"), AppTheme::teal, false, 3);
     m_downloadButton->setObjectName(QStringLiteral("downloadPdfButton"));
+    m_downloadButton->setBusyText(tr("Saving..."));
     connect(m_downloadButton, &CustomButton::clicked, this, [this] { auto task = downloadPdf(); });
     return rowWidget;
 }
@@ -595,6 +623,9 @@ void ReportDetailScreen::refresh()
 {
     const bool loading = m_state->isLoading();
     m_body->setCurrentIndex(loading ? 0 : 1);
+
+    // A stored copy may be older than what the server holds: the page says so.
+    m_storedCopyNotice->setVisible(m_state->isStoredCopy());
 
     const std::optional<QJsonObject> &report = m_state->report();
     const ReportSheet::Letterhead l = ReportSheet::letterhead(report, m_listed, m_state->pathology(), m_format);
@@ -677,10 +708,8 @@ void ReportDetailScreen::refresh()
     m_completeFormat->setIcon(Icons::icon(QStringLiteral("description"), complete ? AppTheme::teal : AppTheme::muted));
     m_letterheadFormat->setIcon(Icons::icon(QStringLiteral("print"), complete ? AppTheme::muted : kAmber));
 
-    m_printButton->setText(m_printing ? tr("Printing...") : tr("Print Report"));
-    m_printButton->setEnabled(!m_printing);
-    m_downloadButton->setText(m_saving ? tr("Saving...") : tr("Download PDF"));
-    m_downloadButton->setEnabled(!m_saving);
+    m_printButton->setLoading(m_printing);
+    m_downloadButton->setLoading(m_saving);
 }
 
 // ---- Values of the outputs -------------------------------------------------------------

@@ -34,6 +34,8 @@ public:
     void setFormat(const QString &format);
     bool isPrinting() const { return m_printing; }
     bool isSaving() const { return m_saving; }
+    // The notice over the page while it shows the copy stored at the last good load.
+    static QString storedCopyText();
 
     // The outputs. An empty format is the page's own; any other than the complete one is
     // the letterhead format.
@@ -64,6 +66,7 @@ private:
     QWidget *buildBillingCard();
     QWidget *buildSheet();
     QWidget *buildActionRow();
+    QWidget *buildStoredCopyNotice();
     QWidget *buildDrawnLetterhead();
     QWidget *buildSignatureRow();
     void refresh();
@@ -77,6 +80,7 @@ private:
     bool m_saving = false;
 
     QLabel *m_title = nullptr;
+    QWidget *m_storedCopyNotice = nullptr;
     QStackedWidget *m_body = nullptr;
     QScrollArea *m_scroll = nullptr;
     QRadioButton *m_completeFormat = nullptr;

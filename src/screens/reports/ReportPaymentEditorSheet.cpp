@@ -1,6 +1,7 @@
 #include "screens/reports/ReportPaymentEditorSheet.h"
 
 #include "config/AppTheme.h"
+#include "models/FieldRead.h"
 #include "models/ReportSheet.h"
 #include "services/ApiService.h"
 #include "widgets/AppStyle.h"
@@ -113,7 +114,7 @@ ReportPaymentEditorSheet::ReportPaymentEditorSheet(qint64 reportId, std::optiona
     m_saveButton->setColor(AppTheme::teal);
     m_saveButton->setIcon(Icons::icon(QStringLiteral("check_circle"), Qt::white));
     m_saveButton->setButtonHeight(48);
-    addBusyButton(m_saveButton);
+    addBusyButton(m_saveButton, tr("Saving..."));
     connect(m_saveButton, &CustomButton::clicked, this, [this] { auto task = save(); });
     footer->addWidget(cancel, 1);
     footer->addWidget(m_saveButton, 2);
@@ -129,6 +130,12 @@ BottomSheet *ReportPaymentEditorSheet::show(QWidget *context, qint64 reportId, s
     BottomSheet *holder = FormSheet::openInSheet(context, sheet);
     auto task = sheet->load();
     return holder;
+}
+
+QString ReportPaymentEditorSheet::unconfirmedPaymentText()
+{
+    return tr("The server did not confirm the payment. It may have been recorded: the report was reloaded; "
+              "check it before paying again.");
 }
 
 QStringList ReportPaymentEditorSheet::paymentModeLabels()
@@ -352,31 +359,15 @@ void ReportPaymentEditorSheet::applyDetails(const ReportPaymentDetails &details)
         return field;
     };
 
-    // A later row with the same id takes the place of the earlier one.
+    // The record holds each id once, so each field is the one price sent for its id.
     for (const ReportPaymentDetails::Package &p : details.packages) {
         const QString detail = tr("Catalog: ₹%1 • %2 parameters").arg(QString::number(p.catalogPrice, 'f', 2)).arg(p.testsCount);
-        QLineEdit *field = priceRow(p.name, detail, p.currentPrice, QStringLiteral("packagePrice_%1").arg(p.id));
-        const auto same = std::find_if(m_packageRows.begin(), m_packageRows.end(),
-                                       [&p](const ReportPaymentDraft::PriceField &f) { return f.id == p.id; });
-        if (same != m_packageRows.end()) {
-            m_packageFields[same - m_packageRows.begin()] = field;
-            same->name = p.name;
-        } else {
-            m_packageRows.append({p.id, p.name, QString()});
-            m_packageFields.append(field);
-        }
+        m_packageRows.append({p.id, p.name, QString()});
+        m_packageFields.append(priceRow(p.name, detail, p.currentPrice, QStringLiteral("packagePrice_%1").arg(p.id)));
     }
     for (const ReportPaymentDetails::Test &t : details.unassignedTests) {
-        QLineEdit *field = priceRow(t.name, tr("Individual Parameter"), t.price, QStringLiteral("testPrice_%1").arg(t.id));
-        const auto same = std::find_if(m_testRows.begin(), m_testRows.end(),
-                                       [&t](const ReportPaymentDraft::PriceField &f) { return f.id == t.id; });
-        if (same != m_testRows.end()) {
-            m_testFields[same - m_testRows.begin()] = field;
-            same->name = t.name;
-        } else {
-            m_testRows.append({t.id, t.name, QString()});
-            m_testFields.append(field);
-        }
+        m_testRows.append({t.id, t.name, QString()});
+        m_testFields.append(priceRow(t.name, tr("Individual Parameter"), t.price, QStringLiteral("testPrice_%1").arg(t.id)));
     }
     if (details.packages.isEmpty() && details.unassignedTests.isEmpty()) {
         auto *none = label(tr("No test profiles found for this booking."), AppTheme::TextRole::caption, m_priceRows, 13);
@@ -443,7 +434,7 @@ void ReportPaymentEditorSheet::fillFullDue()
 
 QCoro::Task<void> ReportPaymentEditorSheet::save()
 {
-    if (isBusy() || m_loading || m_loadError)
+    if (isBusy() || isClosed() || m_loading || m_loadError)
         co_return;
     ReportPaymentDraft::Input input;
     for (int i = 0; i < m_packageRows.size(); ++i)
@@ -462,20 +453,37 @@ QCoro::Task<void> ReportPaymentEditorSheet::save()
     }
     setError(std::nullopt);
 
-    const std::optional<ApiResult> answer =
-        co_await submit(ApiService::updateReportPayment(m_reportId, std::get<ApiRecordCalls::ReportPaymentChanges>(changes)));
-    if (!answer)
-        co_return; // closed meanwhile: no message, no reload
-    if (answer->success()) {
-        QWidget *window = this->window();
-        const std::function<void()> onUpdated = m_onUpdated;
-        const QString message = answer->text(QStringLiteral("message")).value_or(tr("Payment and pricing updated successfully!"));
-        closeSheet();
-        MessageBar::show(window, message, MessageBar::Kind::success);
-        if (onUpdated)
-            onUpdated();
+    // The outcome of a payment is shown even when the sheet was closed while it ran.
+    setBusy(true);
+    QPointer<ReportPaymentEditorSheet> self(this);
+    const QPointer<QWidget> window(this->window());
+    const std::function<void()> onUpdated = m_onUpdated;
+    const WriteOutcome outcome =
+        co_await ApiService::updateReportPayment(m_reportId, std::get<ApiRecordCalls::ReportPaymentChanges>(changes));
+    const bool open = self && !self->isClosed();
+    if (open)
+        self->setBusy(false);
+    if (outcome.refused()) {
+        // Nothing was recorded: what was typed stays for a corrected save.
+        const QString message = outcome.refusalText(tr("The payment was not recorded."));
+        if (open)
+            self->setError(message);
+        if (window)
+            MessageBar::show(open ? static_cast<QWidget *>(self) : window.data(), message, MessageBar::Kind::failure);
         co_return;
     }
-    MessageBar::show(this, answer->text(QStringLiteral("message")).value_or(tr("Failed to update payment.")),
-                     MessageBar::Kind::failure);
+    // Done, or not known: either way the amount typed must not be sent a second time, so
+    // the sheet closes and the report loads again.
+    if (open)
+        self->closeSheet();
+    if (window) {
+        if (outcome.done()) {
+            const QString said = FieldRead::textForm(outcome.body.value(QLatin1String("message"))).value_or(QString()).trimmed();
+            MessageBar::show(window, said.isEmpty() ? tr("Payment and pricing updated successfully!") : said,
+                             MessageBar::Kind::success);
+        } else
+            MessageBar::show(window, unconfirmedPaymentText(), MessageBar::Kind::plain, 8000);
+    }
+    if (onUpdated)
+        onUpdated();
 }

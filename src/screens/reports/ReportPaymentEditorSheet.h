@@ -26,9 +26,14 @@ public:
                              std::function<void()> onUpdated, QWidget *parent = nullptr);
 
     // Opens the sheet over the window of `context` and starts loading; `onUpdated` runs
-    // once after a successful save.
+    // once after a save the server recorded, or whose outcome is not known (it reloads
+    // the report, so that what stands can be checked before paying again).
     static BottomSheet *show(QWidget *context, qint64 reportId, std::optional<QString> bookingNo,
                              std::optional<QString> patientName, std::function<void()> onUpdated);
+
+    // What is said when the server's answer to a save did not say whether the payment was
+    // recorded (no answer, a time-out, a server error, a body that cannot be read).
+    static QString unconfirmedPaymentText();
 
     static QStringList paymentModeLabels();
     static QStringList paymentModeValues();

@@ -465,14 +465,17 @@ void ReportsListScreen::refreshContent()
 {
     const QList<ReportModel> all = filteredReports();
     const int n = int(all.size());
-    m_count->setText(countText(n));
     const int page = std::clamp(m_currentPage, 1, pageCount(n));
 
-    // The spinner stands in for the entries only until there are entries to show.
-    if (m_reports.isLoading() && !m_reports.hasReports()) {
+    // The spinner stands in for the entries until there are entries to show. Before the
+    // first answer, or while a chip's load runs and what was loaded before holds none of
+    // its reports, nothing is known to be empty yet.
+    if (!m_reports.hasLoaded() || (m_reports.isLoading() && n == 0)) {
+        m_count->setText(QStringLiteral("Loading reports..."));
         m_stack->setCurrentWidget(m_loading);
         return;
     }
+    m_count->setText(countText(n));
     if (n == 0) {
         const bool failed = !m_reports.hasReports() && m_reports.loadError().has_value();
         m_emptyText->setText(failed ? QStringLiteral("The reports could not be loaded.") : QStringLiteral("No diagnostic reports found."));

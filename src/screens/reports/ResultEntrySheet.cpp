@@ -84,7 +84,7 @@ ResultEntrySheet::ResultEntrySheet(ReportModel report, std::function<void()> onS
     m_save->setAccessibleName(QStringLiteral("Save & Calculate Results"));
     m_save->setButtonHeight(46);
     m_save->setColor(AppTheme::teal);
-    addBusyButton(m_save);
+    addBusyButton(m_save, QStringLiteral("Evaluating Formulas & Saving..."));
     connect(m_save, &QAbstractButton::clicked, this, [this] { auto task = save(); });
     column->addWidget(m_save);
 
@@ -103,6 +103,12 @@ QString ResultEntrySheet::subtitleFor(const ReportModel &report)
 {
     const QString number = report.booking ? report.booking->bookingNo : QString::number(report.bookingId);
     return QStringLiteral("Booking #") + number + QStringLiteral(" - ") + ReportListRules::patientName(report);
+}
+
+QString ResultEntrySheet::unreadableResultsText()
+{
+    return QStringLiteral("The results stored for this report could not be read, so saving here could overwrite them. "
+                          "Nothing can be saved until the report loads correctly: close this sheet and try again later.");
 }
 
 QString ResultEntrySheet::rangeLine(const ResultEntryRow &row)
@@ -129,6 +135,12 @@ QCoro::Task<void> ResultEntrySheet::load()
         if (m_readOnly)
             setNotice(QStringLiteral("The server could not be reached. These are the values stored on this computer; "
                                      "they are shown read-only and cannot be saved until the server answers again."));
+        // A save sends every booked test: with the stored values unknown, an untouched
+        // input would send a blank over a stored result.
+        if (answer.value().resultsUnreadable) {
+            m_readOnly = true;
+            setNotice(unreadableResultsText());
+        }
     } else {
         setError(answer.error());
     }
@@ -238,13 +250,10 @@ QCoro::Task<void> ResultEntrySheet::save()
     if (!m_save->isEnabled() || isBusy())
         co_return;
     QPointer<ResultEntrySheet> self(this);
-    const QString saving = QStringLiteral("Evaluating Formulas & Saving...");
-    m_save->setText(saving);
     setError(std::nullopt);
     const std::optional<bool> stored = co_await submit(ApiRecordCalls::storeReportResults(m_report.id, valuesToSend()));
     if (!self || !stored)
         co_return;
-    m_save->setText(QStringLiteral("Save & Calculate Results"));
     if (*stored) {
         MessageBar::show(this, QStringLiteral("Diagnostic parameter results saved successfully!"), MessageBar::Kind::success);
         if (m_onSaved)

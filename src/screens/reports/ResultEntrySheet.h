@@ -16,7 +16,8 @@ class QVBoxLayout;
 // Where the result value of every test booked for a report is typed and stored in one
 // request. Built for a day of typing: Tab and Enter move from one value to the next, a
 // failed save keeps everything typed, and an untouched value is sent back as the server
-// holds it, so saving never wipes a stored result.
+// holds it, so saving never wipes a stored result (and when what the server holds cannot
+// be read, or is a stored copy, nothing is saved).
 class ResultEntrySheet : public FormSheet {
     Q_OBJECT
 public:
@@ -29,6 +30,8 @@ public:
     static QString subtitleFor(const ReportModel &report);
     // "Range: 13 - 17 (g/dL)"; a test without unit keeps the blank after the range.
     static QString rangeLine(const ResultEntryRow &row);
+    // The notice when the stored results could not be read; nothing is saved then.
+    static QString unreadableResultsText();
 
     bool isLoading() const { return m_loading; }
     const QList<ResultEntryRow> &rows() const { return m_rows; }

@@ -267,23 +267,11 @@ QCoro::Task<ApiResult> ApiRecordCalls::fetchReportPaymentDetails(qint64 reportId
     co_return ApiResult::failure(QStringLiteral("Failed to load report payment details"));
 }
 
-QCoro::Task<ApiResult> ApiRecordCalls::updateReportPayment(qint64 reportId, ReportPaymentChanges changes)
+QCoro::Task<WriteOutcome> ApiRecordCalls::updateReportPayment(qint64 reportId, ReportPaymentChanges changes)
 {
     const QJsonObject payload = changes.toJson();
     const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(path("/pathology/reports/%1/payment", reportId)), payload);
-    if (!reply.answered)
-        co_return ApiResult::networkError(reply.errorText);
-    // The body is read whatever the status; one that is no JSON object is a fault of the
-    // exchange, not a refusal with a reason.
-    QString error;
-    const auto body = ApiRequest::decodeObject(reply.body, &error);
-    if (!body)
-        co_return ApiResult::networkError(error);
-    if (reply.status == 200)
-        co_return ApiResult(*body);
-    const QJsonValue message = body->value(QLatin1String("message"));
-    co_return ApiResult::failure(FieldRead::isMissing(message) ? QStringLiteral("Failed to update payment")
-                                                              : FieldRead::textOf(message));
+    co_return WriteOutcome::read(reply);
 }
 
 QCoro::Task<ApiResult> ApiRecordCalls::deleteReport(qint64 reportId)

@@ -65,7 +65,9 @@ public:
     // Test id -> the entered result text.
     static QCoro::Task<bool> storeReportResults(qint64 reportId, QMap<qint64, QString> results);
     static QCoro::Task<ApiResult> fetchReportPaymentDetails(qint64 reportId);
-    static QCoro::Task<ApiResult> updateReportPayment(qint64 reportId, ReportPaymentChanges changes);
+    // Moves money: done, refused with the server's words, or not known (no answer, a
+    // time-out, a server error, a body that cannot be read), when the payment may stand.
+    static QCoro::Task<WriteOutcome> updateReportPayment(qint64 reportId, ReportPaymentChanges changes);
     static QCoro::Task<ApiResult> deleteReport(qint64 reportId);
     static QCoro::Task<ApiResult> sendReportEmail(qint64 reportId, QString email);
     // The reports list: the objects under "data" of a 200 answer, those that are not
