@@ -631,6 +631,41 @@ private Q_SLOTS:
         QCOMPARE(sent.value("subtotal").toDouble(), 899.6);
     }
 
+    // The page waits for the catalogue reload under way as it opens. Closed during the wait
+    // or after it, it leaves nothing waiting behind (run under the address sanitizer, a
+    // wait left suspended shows as a leak), and the reload's end reaches no closed page.
+    void catalogueWaitEndsWithThePage_data()
+    {
+        QTest::addColumn<QString>("closed");
+        QTest::newRow("closed while the reload runs") << "during";
+        QTest::newRow("closed after it ended") << "after";
+        // The fixture disposes the state objects on the way out, the reload still running.
+        QTest::newRow("closed, then the catalogue disposed while the reload runs") << "disposed";
+    }
+    void catalogueWaitEndsWithThePage()
+    {
+        QFETCH(QString, closed);
+        server().on("GET", "/api/pathology/bookings/wizard-data", FakeResponse::json(200, wizardData(), 600));
+        LabProvider &labs = StateRegistry::instance().labs();
+        NavigationStack stack;
+        auto *wizard = new BookingWizardScreen(sources(), true);
+        stack.push(wizard);
+        stack.resize(1300, 900);
+        stack.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&stack));
+        QTest::qWait(20);   // the page's wait starts after its first frame
+        QVERIFY(labs.isLoading());
+        if (closed == "after")
+            QTRY_VERIFY_WITH_TIMEOUT(!labs.isLoading(), 5000);
+        delete wizard;
+        if (closed == "disposed")
+            return;
+        QTRY_VERIFY_WITH_TIMEOUT(!labs.isLoading(), 5000);
+        QCOMPARE(labs.tests().size(), 6);
+        // The page asked for no reload of its own: it waited for the one under way.
+        QCOMPARE(server().requests("GET", "/api/pathology/bookings/wizard-data").size(), 1);
+    }
+
     // A picked patient's gender in any letter case; one the box does not list is kept.
     void pickedPatientKeepsTheGender_data()
     {

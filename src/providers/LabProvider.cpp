@@ -111,7 +111,9 @@ QCoro::Task<void> LabProvider::fetchInitialData()
     const bool askPackages = !got.packages && m_catalogue.value().testPackages.isEmpty();
     const bool askDoctors = !got.doctors && doctors().isEmpty();
     const bool askDepartments = !got.departments && m_catalogue.value().departments.isEmpty();
-    if (!error && (askTests || askPackages || askDoctors || askDepartments)) {
+    // A newer run still under way asks for the missing lists itself: this one keeps only
+    // what the wizard's answer brought.
+    if (!error && (askTests || askPackages || askDoctors || askDepartments) && !m_catalogue.hasNewerRunning(ticket)) {
         // Started together, so they run side by side; awaiting them in turn waits for the
         // slowest. Profiles and doctors come through the loads that tell a failure from an
         // empty list.

@@ -198,8 +198,9 @@ void BookingWizardScreen::showEvent(QShowEvent *event)
     // time. The wait is a connection the page owns, not a suspended coroutine: a page
     // closed before the catalogue answers leaves nothing behind.
     QTimer::singleShot(0, this, [this] {
-        if (!m_labs.isLoading())
+        if (!m_labs.isLoading()) {
             auto reload = m_labs.fetchInitialData();
+        }
         m_catalogueWait = connect(&m_labs, &LabProvider::changed, this, &BookingWizardScreen::catalogueSettled);
         catalogueSettled();
     });
