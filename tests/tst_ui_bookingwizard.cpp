@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QtTest>
@@ -520,10 +521,11 @@ private Q_SLOTS:
         QLabel *shown = wizard->billingStep()->findChild<QLabel *>("bookingError");
         QVERIFY(!shown->isVisibleTo(wizard));
         buttonNamed(wizard, "Confirm & Generate Invoice")->click();
+        const QPointer<BookingWizardScreen> page(wizard);
         QTRY_COMPARE(bookingsSent().size(), 1);
         QTRY_VERIFY(!StateRegistry::instance().booking().isSubmitting());
         QTest::qWait(50);
-        QCOMPARE(stack.top(), wizard);
+        QVERIFY2(page && stack.top() == page, "the wizard gave way to another page");
         QCOMPARE(wizard->currentStep(), 2);
         QVERIFY(shown->isVisibleTo(wizard));
         QVERIFY2(shown->text().contains(reason), qPrintable(shown->text()));
