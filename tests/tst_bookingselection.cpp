@@ -57,6 +57,9 @@ private Q_SLOTS:
         QTest::newRow("custom price beats the offer")
             << Build([](BookingSelection &s) { s.setCustomPrice(kCatalogue[0], 120); }) << 120.0 << QList<qint64>{10}
             << QStringList{"10=120"};
+        QTest::newRow("custom price to the paise")
+            << Build([](BookingSelection &s) { s.setCustomPrice(kCatalogue[0], 249.996); s.setCustomPrice(kCatalogue[1], 99.994); })
+            << 349.99 << QList<qint64>{10, 20} << QStringList{"10=250", "20=99.99"};
         QTest::newRow("custom price of 0: the profile's tests are free")
             << Build([](BookingSelection &s) { s.setCustomPrice(kCatalogue[0], 0); }) << 0.0 << QList<qint64>{10}
             << QStringList{"10=0"};

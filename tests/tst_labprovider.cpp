@@ -217,6 +217,46 @@ private Q_SLOTS:
         QCOMPARE(provider->testPackages().size(), 1);
     }
 
+    // Two runs overlap, the first slow: a newer failure never costs the older good lists,
+    // and an older good answer never replaces a newer good one.
+    void overlappingRunsKeepTheNewestGoodLists_data()
+    {
+        QTest::addColumn<int>("secondStatus");
+        QTest::addColumn<QList<qint64>>("testIds");
+        QTest::addColumn<bool>("failedMeanwhile");   // the second's failure is shown while the first runs
+        QTest::newRow("newer fails fast: the older's lists") << 500 << QList<qint64>{101, 102} << true;
+        QTest::newRow("newer good: the older's are dropped") << 200 << QList<qint64>{301} << false;
+    }
+    void overlappingRunsKeepTheNewestGoodLists()
+    {
+        QFETCH(int, secondStatus);
+        QFETCH(QList<qint64>, testIds);
+        QFETCH(bool, failedMeanwhile);
+        auto provider = emptiedProvider();
+        QVERIFY(provider);
+        const QJsonArray newerTests{testJson(301, "Widal Test", "WID")};
+        server().onSequence("GET", "/api/pathology/bookings/wizard-data",
+                            {FakeResponse::json(200, wizard(kTests, kPackages, kDepartments, kDoctors), 800),
+                             FakeResponse::json(secondStatus, wizard(newerTests, kPackages, kDepartments, kDoctors))});
+        server().onJson("GET", "/api/pathology/tests", 500, QJsonObject{});
+        auto first = provider->fetchInitialData();
+        QVERIFY(server().waitForRequests(1));
+        auto second = provider->fetchInitialData();
+        QCoro::waitFor(std::move(second));
+        QVERIFY(!provider->isLoading());
+        QCOMPARE(provider->catalogueError().has_value(), failedMeanwhile);
+        QCoro::waitFor(std::move(first));
+        QVERIFY(!provider->isLoading());
+        QList<qint64> ids;
+        for (const TestModel &t : provider->tests())
+            ids << t.id;
+        QCOMPARE(ids, testIds);
+        QCOMPARE(provider->testPackages().size(), 1);
+        QCOMPARE(provider->doctors().size(), 2);
+        QVERIFY(!provider->catalogueError());
+        QVERIFY(!provider->testPackagesFailed() && !provider->doctorsFailed());
+    }
+
     // A list the server could not give is told apart from a laboratory that has none.
     void failedListsAreToldFromEmptyOnes_data()
     {

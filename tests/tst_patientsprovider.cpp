@@ -154,6 +154,41 @@ private Q_SLOTS:
         QVERIFY(!provider->isLoading());
     }
 
+    // Two loads overlap, the first slow: a newer load failing fast never empties the
+    // directory the older one brings; an older list never replaces a newer good one.
+    void overlappingLoadsKeepTheNewestGoodList_data()
+    {
+        QTest::addColumn<int>("secondStatus");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<bool>("failedMeanwhile");
+        QTest::newRow("newer fails fast: the older's list") << 500 << QStringList{"Asha", "Bala"} << true;
+        QTest::newRow("newer good: the older's is dropped") << 200 << QStringList{"Chitra"} << false;
+    }
+    void overlappingLoadsKeepTheNewestGoodList()
+    {
+        QFETCH(int, secondStatus);
+        QFETCH(QStringList, names);
+        QFETCH(bool, failedMeanwhile);
+        QVERIFY(lab->signIn("tok", user(9)));   // a laboratory without a local copy
+        serveNoPatients();
+        auto provider = loaded();
+        QVERIFY(provider);
+        const QJsonObject older{{"success", true}, {"data", QJsonArray{patient(1, "Asha"), patient(2, "Bala")}}};
+        const QJsonObject newer{{"success", true}, {"data", QJsonArray{patient(3, "Chitra")}}};
+        server().onSequence("GET", "/api/pathology/patients",
+                            {FakeResponse::json(200, older, 800), FakeResponse::json(secondStatus, newer)});
+        auto first = provider->fetchPatients();
+        QVERIFY(server().waitForRequests(1));
+        auto second = provider->fetchPatients();
+        QCoro::waitFor(std::move(second));
+        QVERIFY(!provider->isLoading());
+        QCOMPARE(provider->loadError().has_value(), failedMeanwhile);
+        QCoro::waitFor(std::move(first));
+        QVERIFY(!provider->isLoading());
+        QCOMPARE(namesOf(provider->allPatients()), names);
+        QVERIFY(!provider->loadError());
+    }
+
     void goodLoadIsKeptUnderTheLaboratory_data()
     {
         QTest::addColumn<QJsonValue>("data");

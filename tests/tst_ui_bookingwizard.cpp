@@ -19,6 +19,8 @@
 #include "widgets/MessageBar.h"
 #include "widgets/ModalOverlay.h"
 
+#include "models/PatientItem.h"
+
 #include "LabFixture.h"
 
 #include <QAbstractButton>
@@ -28,6 +30,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QtTest>
@@ -144,6 +147,43 @@ class TestUiBookingWizard : public QObject {
         buttonNamed(wizard, "Next Step")->click();
         return wizard->currentStep() == 1;
     }
+
+    // The tests' step passed; the wizard shows the billing step, and its main button has
+    // been "Confirm" for longer than a double click lasts.
+    static bool toBilling(BookingWizardScreen *wizard)
+    {
+        buttonNamed(wizard, "Next Step")->click();
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        return wizard->currentStep() == 2;
+    }
+
+    // Step 1 passed with one test of 300 ticked.
+    static bool toTestsWithBloodCount(BookingWizardScreen *wizard)
+    {
+        if (!toTests(wizard))
+            return false;
+        wizard->testStep()->findChild<QTabBar *>("catalogueTabs")->setCurrentIndex(2);
+        QTest::keyClicks(wizard->testStep()->searchField(), "complete");
+        QTest::keyClick(wizard->testStep()->searchField(), Qt::Key_Return);
+        QTest::keyClick(wizard->testStep()->testList(), Qt::Key_Return);
+        return wizard->state().selection.tests.size() == 1;
+    }
+
+    static void bookingAccepted(FakeLabServer &server)
+    {
+        server.onJson("POST", "/api/pathology/bookings", 201,
+                      QJsonObject{{"success", true}, {"data", QJsonObject{{"booking_no", "BK-88"}}}});
+    }
+
+    static void typeInto(QLineEdit *field, const QString &text)
+    {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, text);
+    }
+
+    QList<RecordedRequest> bookingsSent() const { return server().requests("POST", "/api/pathology/bookings"); }
 
 private Q_SLOTS:
     void initTestCase() { AppStyle::apply(*qobject_cast<QApplication *>(QCoreApplication::instance())); }
@@ -297,16 +337,15 @@ private Q_SLOTS:
         QCOMPARE(finalList->model()->rowCount(), 4);
         QCOMPARE(step->findChild<QLabel *>("payableBadge")->text(), "Total Payable: ₹900.00");
 
-        buttonNamed(wizard, "Next Step")->click();
-        QCOMPARE(wizard->currentStep(), 2);
+        QVERIFY(toBilling(wizard));
         QLineEdit *paid = wizard->billingStep()->amountPaidField();
-        QCOMPARE(paid->text(), "900");
+        QCOMPARE(paid->text(), "900.00");
         QLineEdit *discount = wizard->billingStep()->discountField();
         discount->selectAll();
         QTest::keyClicks(discount, "100");
         QCOMPARE(wizard->findChild<QLabel *>("netPayableValue")->text(), "₹800.00");
-        QCOMPARE(paid->text(), "900");   // the discount leaves the amount paid alone
-        paid->clear();                   // nothing taken at the desk
+        QCOMPARE(paid->text(), "800.00");   // the amount paid follows the net
+        typeInto(paid, "");                 // nothing taken at the desk
         QCOMPARE(wizard->findChild<QLabel *>("summaryBatches")->text(), "3 Samples (Blood, Serum, Urine)");
         buttonNamed(wizard, "Confirm & Generate Invoice")->click();
 
@@ -355,16 +394,11 @@ private Q_SLOTS:
         NavigationStack stack;
         BookingWizardScreen *wizard = openWizard(stack);
         QVERIFY(wizard);
-        QVERIFY(toTests(wizard));
-        wizard->testStep()->findChild<QTabBar *>("catalogueTabs")->setCurrentIndex(2);
-        QTest::keyClicks(wizard->testStep()->searchField(), "complete");
-        QTest::keyClick(wizard->testStep()->searchField(), Qt::Key_Return);
-        QTest::keyClick(wizard->testStep()->testList(), Qt::Key_Return);
-        buttonNamed(wizard, "Next Step")->click();
-        QCOMPARE(wizard->currentStep(), 2);
+        QVERIFY(toTestsWithBloodCount(wizard));
+        QVERIFY(toBilling(wizard));
         wizard->billingStep()->discountField()->setText(discount);
         QCOMPARE(wizard->findChild<QLabel *>("discountError")->text(), message);
-        QTest::keyClick(wizard->billingStep()->discountField(), Qt::Key_Return);
+        QTest::keyClick(wizard->billingStep()->discountField(), Qt::Key_Return, Qt::ControlModifier);
         QCOMPARE(messageShown(wizard), message);
         QTest::qWait(100);
         QCOMPARE(server().requests("POST", "/api/pathology/bookings").size(), 0);
@@ -406,7 +440,7 @@ private Q_SLOTS:
         wizard->testStep()->findChild<QTabBar *>("catalogueTabs")->setCurrentIndex(0);
         buttonNamed(wizard->testStep(), "+ Add Master Group Haematology")->click();
         QCOMPARE(wizard->testStep()->finalList()->model()->rowCount(), 2);
-        buttonNamed(wizard, "Next Step")->click();
+        QVERIFY(toBilling(wizard));
         buttonNamed(wizard, "Confirm & Generate Invoice")->click();
 
         QTRY_VERIFY(qobject_cast<BookingSuccessScreen *>(stack.top()));
@@ -434,7 +468,7 @@ private Q_SLOTS:
         QVERIFY(toTests(wizard));
         wizard->testStep()->findChild<QTabBar *>("catalogueTabs")->setCurrentIndex(1);
         buttonNamed(wizard->testStep(), "Add Profile Fever Panel")->click();
-        buttonNamed(wizard, "Next Step")->click();
+        QVERIFY(toBilling(wizard));
         buttonNamed(wizard, "Home (+₹10)")->click();
         buttonNamed(wizard, "Confirm & Generate Invoice")->click();
         QTRY_VERIFY(qobject_cast<BookingSuccessScreen *>(stack.top()));
@@ -447,9 +481,8 @@ private Q_SLOTS:
         QCOMPARE(dashboard.recentBookings().first().bookingNo, "BK-77");
         QCOMPARE(dashboard.recentBookings().first().patientName, "Meera Iyer");
         QCOMPARE(stack.top()->findChild<QLabel *>("successSampleType")->text(), "Home Sample Collection");
-        // The amount paid was filled when the tests' step was left: the home visit chosen
-        // later leaves it as it was.
-        QCOMPARE(stack.top()->findChild<QLabel *>("successPaid")->text(), "₹350.00");
+        // The amount paid follows the net: the home visit chosen on the billing step counts.
+        QCOMPARE(stack.top()->findChild<QLabel *>("successPaid")->text(), "₹360.00");
         QCOMPARE(server().requests("POST", "/api/pathology/bookings").first().json().value("visit_type").toString(), "visit_home");
         QVERIFY(!stack.top()->findChild<QLabel *>("successDiscount")->isVisibleTo(stack.top()));
 
@@ -461,24 +494,216 @@ private Q_SLOTS:
         QVERIFY(StateRegistry::instance().booking().packageIds().isEmpty());
     }
 
-    void refusedBookingStaysOnBilling()
+    // A booking the server refuses is neither made nor queued: the wizard stays on the
+    // billing step and shows why.
+    void refusedBookingShowsTheReason_data()
     {
-        server().onJson("POST", "/api/pathology/bookings", 422, QJsonObject{{"success", false}, {"message", "Phone is not valid."}});
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("reason");   // what the text shown holds
+        QTest::newRow("422 with a message") << 422 << QByteArray(R"({"message":"Patient phone is invalid"})")
+                                            << "Patient phone is invalid";
+        QTest::newRow("400 without a body") << 400 << QByteArray() << "400";
+    }
+    void refusedBookingShowsTheReason()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, reason);
+        server().on("POST", "/api/pathology/bookings", FakeResponse::raw(status, body, "application/json"));
         NavigationStack stack;
         BookingWizardScreen *wizard = openWizard(stack);
         QVERIFY(wizard);
         QVERIFY(toTests(wizard));
         wizard->testStep()->findChild<QTabBar *>("catalogueTabs")->setCurrentIndex(1);
         buttonNamed(wizard->testStep(), "Add Profile Thyroid Plus")->click();
-        buttonNamed(wizard, "Next Step")->click();
+        QVERIFY(toBilling(wizard));
+        QLabel *shown = wizard->billingStep()->findChild<QLabel *>("bookingError");
+        QVERIFY(!shown->isVisibleTo(wizard));
         buttonNamed(wizard, "Confirm & Generate Invoice")->click();
-        QTRY_COMPARE(server().requests("POST", "/api/pathology/bookings").size(), 1);
+        const QPointer<BookingWizardScreen> page(wizard);
+        QTRY_COMPARE(bookingsSent().size(), 1);
         QTRY_VERIFY(!StateRegistry::instance().booking().isSubmitting());
         QTest::qWait(50);
-        QCOMPARE(stack.top(), wizard);
+        QVERIFY2(page && stack.top() == page, "the wizard gave way to another page");
         QCOMPARE(wizard->currentStep(), 2);
+        QVERIFY(shown->isVisibleTo(wizard));
+        QVERIFY2(shown->text().contains(reason), qPrintable(shown->text()));
+        QCOMPARE(shown->text(), StateRegistry::instance().booking().lastError().value_or(QString()));
+        QVERIFY(StorageService::getSyncQueue().isEmpty());
         QCOMPARE(wizard->state().selection.tests.size(), 2);
         QVERIFY(buttonNamed(wizard, "Confirm & Generate Invoice")->isEnabled());
+    }
+
+    // Enter in a billing amount moves on; only the confirm button or Ctrl+Enter sends.
+    void enterInBillingMovesOn()
+    {
+        bookingAccepted(server());
+        NavigationStack stack;
+        BookingWizardScreen *wizard = openWizard(stack);
+        QVERIFY(wizard);
+        QVERIFY(toTestsWithBloodCount(wizard));
+        QVERIFY(toBilling(wizard));
+        QLineEdit *discount = wizard->billingStep()->discountField();
+        QLineEdit *paid = wizard->billingStep()->amountPaidField();
+        QTRY_VERIFY(discount->hasFocus());
+        typeInto(discount, "100");
+        QTest::keyClick(discount, Qt::Key_Return);
+        QVERIFY(paid->hasFocus());
+        QCOMPARE(paid->text(), "200.00");
+        QTest::keyClick(paid, Qt::Key_Enter);
+        QVERIFY(wizard->findChild<QComboBox *>("paymentMode")->hasFocus());
+        QTest::qWait(100);
+        QVERIFY(bookingsSent().isEmpty());
+
+        QTest::keyClick(paid, Qt::Key_Return, Qt::ControlModifier);
+        QTRY_COMPARE(bookingsSent().size(), 1);
+        const QJsonObject sent = bookingsSent().first().json();
+        QCOMPARE(sent.value("discount").toDouble(), 100.0);
+        QCOMPARE(sent.value("paid_amount").toDouble(), 200.0);
+    }
+
+    // The second press of a double click on "Next Step" never sends the booking.
+    void doubleClickOnNextShowsBilling()
+    {
+        bookingAccepted(server());
+        NavigationStack stack;
+        BookingWizardScreen *wizard = openWizard(stack);
+        QVERIFY(wizard);
+        QVERIFY(toTestsWithBloodCount(wizard));
+        QWidget *main = wizard->findChild<QWidget *>("mainActionButton");
+        QTest::mouseClick(main, Qt::LeftButton);
+        QTest::mouseClick(main, Qt::LeftButton);
+        QCOMPARE(wizard->currentStep(), 2);
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        QVERIFY(bookingsSent().isEmpty());
+        QCOMPARE(stack.top(), wizard);
+
+        // A press once the billing step has been seen confirms.
+        QTest::mouseClick(main, Qt::LeftButton);
+        QTRY_COMPARE(bookingsSent().size(), 1);
+    }
+
+    // The amount paid is the net to the paise and follows it until the desk types one;
+    // more than the net is sent only after the desk agrees.
+    void amountPaidFollowsTheNet()
+    {
+        bookingAccepted(server());
+        NavigationStack stack;
+        BookingWizardScreen *wizard = openWizard(stack);
+        QVERIFY(wizard);
+        QVERIFY(toTests(wizard));
+        TestSelectionStep *step = wizard->testStep();
+        step->findChild<QTabBar *>("catalogueTabs")->setCurrentIndex(1);
+        buttonNamed(step, "Edit price of Vitamin Check")->click();
+        QTRY_VERIFY(step->priceDialog());
+        step->priceDialog()->findChild<QLineEdit *>("customPriceField")->setText("899.599");
+        QTest::keyClick(step->priceDialog()->findChild<QLineEdit *>("customPriceField"), Qt::Key_Return);
+        QTRY_VERIFY(!step->priceDialog());
+        QVERIFY(toBilling(wizard));
+        QLineEdit *paid = wizard->billingStep()->amountPaidField();
+        QCOMPARE(wizard->findChild<QLabel *>("netPayableValue")->text(), "₹899.60");
+        QCOMPARE(paid->text(), "899.60");
+        buttonNamed(wizard, "Home (+₹10)")->click();
+        QCOMPARE(paid->text(), "909.60");
+        typeInto(wizard->billingStep()->discountField(), "9.6");
+        QCOMPARE(paid->text(), "900.00");
+        typeInto(paid, "1000");
+        typeInto(wizard->billingStep()->discountField(), "0");
+        QCOMPARE(wizard->findChild<QLabel *>("netPayableValue")->text(), "₹909.60");
+        QCOMPARE(paid->text(), "1000");   // typed by the desk: kept
+
+        // Above the net: asked first; "Cancel" sends nothing.
+        for (const QString answer : {"Cancel", "Send Booking"}) {
+            buttonNamed(wizard, "Confirm & Generate Invoice")->click();
+            QLabel *question = nullptr;
+            QTRY_VERIFY((question = stack.findChild<QLabel *>("dialogMessage")));
+            QVERIFY2(question->accessibleName().contains("₹1000.00") && question->accessibleName().contains("₹909.60"),
+                     qPrintable(question->accessibleName()));
+            QAbstractButton *button = buttonNamed(&stack, answer);
+            QVERIFY(button);
+            button->click();
+            QTRY_VERIFY(!stack.findChild<QLabel *>("dialogMessage"));
+            QTest::qWait(100);
+            QCOMPARE(bookingsSent().size(), answer == "Cancel" ? 0 : 1);
+        }
+        const QJsonObject sent = bookingsSent().first().json();
+        QCOMPARE(sent.value("paid_amount").toDouble(), 1000.0);
+        QCOMPARE(sent.value("package_prices").toObject(), (QJsonObject{{"203", 899.6}}));
+        QCOMPARE(sent.value("subtotal").toDouble(), 899.6);
+    }
+
+    // The page waits for the catalogue reload under way as it opens. Closed during the wait
+    // or after it, it leaves nothing waiting behind (run under the address sanitizer, a
+    // wait left suspended shows as a leak), and the reload's end reaches no closed page.
+    void catalogueWaitEndsWithThePage_data()
+    {
+        QTest::addColumn<QString>("closed");
+        QTest::newRow("closed while the reload runs") << "during";
+        QTest::newRow("closed after it ended") << "after";
+        // The fixture disposes the state objects on the way out, the reload still running.
+        QTest::newRow("closed, then the catalogue disposed while the reload runs") << "disposed";
+    }
+    void catalogueWaitEndsWithThePage()
+    {
+        QFETCH(QString, closed);
+        server().on("GET", "/api/pathology/bookings/wizard-data", FakeResponse::json(200, wizardData(), 600));
+        LabProvider &labs = StateRegistry::instance().labs();
+        NavigationStack stack;
+        auto *wizard = new BookingWizardScreen(sources(), true);
+        stack.push(wizard);
+        stack.resize(1300, 900);
+        stack.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&stack));
+        QTest::qWait(20);   // the page's wait starts after its first frame
+        QVERIFY(labs.isLoading());
+        if (closed == "after")
+            QTRY_VERIFY_WITH_TIMEOUT(!labs.isLoading(), 5000);
+        delete wizard;
+        if (closed == "disposed")
+            return;
+        QTRY_VERIFY_WITH_TIMEOUT(!labs.isLoading(), 5000);
+        QCOMPARE(labs.tests().size(), 6);
+        // The page asked for no reload of its own: it waited for the one under way.
+        QCOMPARE(server().requests("GET", "/api/pathology/bookings/wizard-data").size(), 1);
+    }
+
+    // A picked patient's gender in any letter case; one the box does not list is kept.
+    void pickedPatientKeepsTheGender_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("lower case") << "female" << "Female";
+        QTest::newRow("upper case") << "MALE" << "Male";
+        QTest::newRow("not listed") << "Transgender" << "Transgender";
+    }
+    void pickedPatientKeepsTheGender()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        bookingAccepted(server());
+        NavigationStack stack;
+        BookingWizardScreen *wizard = openWizard(stack);
+        QVERIFY(wizard);
+        const std::optional<PatientItem> patient = PatientItem::fromJson(
+            QJsonObject{{"id", 41}, {"name", "Asha Rao"}, {"age", 34}, {"gender", stored}, {"phone", "9845012345"}});
+        QVERIFY(patient);
+        // A gender not listed first, so that its row must give way to the next pick.
+        wizard->patientStep()->pick(*PatientItem::fromJson(QJsonObject{{"id", 40}, {"name", "Ravi"}, {"gender", "Unstated"}}));
+        wizard->patientStep()->pick(*patient);
+        auto *gender = wizard->findChild<QComboBox *>("patientGender");
+        QCOMPARE(gender->currentText(), shown);
+        QCOMPARE(gender->count(), shown == "Transgender" ? 4 : 3);
+
+        buttonNamed(wizard, "Next Step")->click();
+        QCOMPARE(wizard->currentStep(), 1);
+        wizard->testStep()->findChild<QTabBar *>("catalogueTabs")->setCurrentIndex(1);
+        buttonNamed(wizard->testStep(), "Add Profile Fever Panel")->click();
+        QVERIFY(toBilling(wizard));
+        QVERIFY(wizard->findChild<QLabel *>("summaryAgeLine")->text().contains(" / " + shown + " "));
+        buttonNamed(wizard, "Confirm & Generate Invoice")->click();
+        QTRY_COMPARE(bookingsSent().size(), 1);
+        QCOMPARE(bookingsSent().first().json().value("patient_gender").toString(), shown);
     }
 };
 

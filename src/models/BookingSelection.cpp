@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <cmath>
 
 bool BookingSelection::isSelected(qint64 testId) const
 {
@@ -70,9 +71,11 @@ void BookingSelection::removeProfile(const TestPackageModel &profile)
 
 void BookingSelection::setCustomPrice(const TestPackageModel &profile, double price)
 {
-    customPrices.insert(profile.id, price);
+    customPrices.insert(profile.id, toPaise(price));
     addProfile(profile);
 }
+
+double BookingSelection::toPaise(double amount) { return std::round(amount * 100.0) / 100.0; }
 
 void BookingSelection::resetCustomPrice(qint64 profileId) { customPrices.remove(profileId); }
 

@@ -33,7 +33,7 @@ struct BookingSelection {
     void addProfile(const TestPackageModel &profile);
     // Takes the profile out and its tests with it; a custom price stays for a later add.
     void removeProfile(const TestPackageModel &profile);
-    // Fixes the profile's price for this booking and adds it.
+    // Fixes the profile's price for this booking, to the paise, and adds it.
     void setCustomPrice(const TestPackageModel &profile, double price);
     void resetCustomPrice(qint64 profileId);
     void clear();
@@ -55,6 +55,9 @@ struct BookingSelection {
     // Sample type names of the selected tests, first appearance first, "Blood" for none.
     QStringList distinctSampleTypes() const;
     bool hasBuiltInTest() const;
+
+    // Money as it is sent and shown: rounded to the paise.
+    static double toPaise(double amount);
 
     static bool belongsTo(const TestModel &test, const DepartmentModel &master);
     static QList<TestModel> testsOf(const QList<TestModel> &catalogue, const DepartmentModel &master);

@@ -25,6 +25,12 @@ QCoro::Task<ApiAnswer<QList<T>>> readyAnswer(QList<T> list)
     co_return ApiAnswer<QList<T>>::success(std::move(list));
 }
 
+// Rows the laboratory's server gave (or its saved copy), not the built-in stand-ins.
+bool hasServerTests(const QList<TestModel> &tests)
+{
+    return std::any_of(tests.cbegin(), tests.cend(), [](const TestModel &test) { return !test.isBuiltIn; });
+}
+
 QString categoryOf(const TestModel &test)
 {
     return test.category && !test.category->isEmpty() ? *test.category : QStringLiteral("General");
@@ -53,12 +59,9 @@ QString LabProvider::currentSessionKey()
 void LabProvider::reset()
 {
     ++m_generation;
-    m_tests.clear();
-    m_testPackages.clear();
+    m_catalogue.reset();
     m_doctors.reset();
     m_doctors.set({});
-    m_departments.clear();
-    m_isLoading = false;
     m_testPackagesFailed = false;
     m_doctorsFailed = false;
     m_selectedCategory = QStringLiteral("All");
@@ -73,94 +76,111 @@ void LabProvider::reset()
 QCoro::Task<void> LabProvider::fetchInitialData()
 {
     QPointer<LabProvider> self(this);
-    const quint64 generation = m_generation;
-    const quint64 run = ++m_latestRun;
+    const quint64 ticket = m_catalogue.begin();
     m_loadedFor = currentSessionKey();
-    m_isLoading = true;
     Q_EMIT changed();
 
-    std::optional<QString> error;
-    bool gotPackages = false;
-    bool gotDoctors = false;
+    // What this run got from the server; nothing is written until the run ends, and then
+    // only by the rule of Loadable: a newer run's fast failure does not cost the lists a
+    // slower, older run brings.
+    struct Got {
+        std::optional<QList<TestModel>> tests;
+        std::optional<QList<TestPackageModel>> packages;
+        std::optional<QList<DepartmentModel>> departments;
+        std::optional<QList<DoctorModel>> doctors;
+    } got;
     ApiAnswer<BookingWizardData> wizard = co_await ApiService::getBookingWizardData();
-    if (!self || generation != m_generation)
+    if (!self || !m_catalogue.isCurrent(ticket))
         co_return;
-    // A run that a newer one has overtaken writes nothing: the newer one's lists stand.
+    std::optional<QString> error;
     if (wizard.ok()) {
         BookingWizardData &data = wizard.value();
-        gotPackages = data.testPackages.has_value();
-        gotDoctors = data.doctors.has_value();
-        if (run == m_latestRun) {
-            if (data.tests)
-                m_tests = std::move(*data.tests);
-            if (data.testPackages)
-                m_testPackages = std::move(*data.testPackages);
-            if (data.departments)
-                m_departments = std::move(*data.departments);
-            if (data.doctors)
-                m_doctors.set(std::move(*data.doctors));
-        }
+        got.tests = std::move(data.tests);
+        got.packages = std::move(data.testPackages);
+        got.departments = std::move(data.departments);
+        got.doctors = std::move(data.doctors);
         error = data.unreadable;
     }
     // A list neither the wizard's answer nor its own request brought is stale (or missing)
     // when the wizard's answer failed; its own request, where made, decides below.
-    bool packagesFailed = !gotPackages && (!wizard.ok() || error.has_value());
-    bool doctorsFailed = !gotDoctors && (!wizard.ok() || error.has_value());
+    bool packagesFailed = !got.packages && (!wizard.ok() || error.has_value());
+    bool doctorsFailed = !got.doctors && (!wizard.ok() || error.has_value());
 
-    const bool anyEmpty = m_tests.isEmpty() || m_testPackages.isEmpty() || doctors().isEmpty() || m_departments.isEmpty();
-    if (!error && run == m_latestRun && anyEmpty) {
+    // Lists already filled are never asked for again; built-in tests fill nothing.
+    const bool askTests = !got.tests && !hasServerTests(m_catalogue.value().tests);
+    const bool askPackages = !got.packages && m_catalogue.value().testPackages.isEmpty();
+    const bool askDoctors = !got.doctors && doctors().isEmpty();
+    const bool askDepartments = !got.departments && m_catalogue.value().departments.isEmpty();
+    // A newer run still under way asks for the missing lists itself: this one keeps only
+    // what the wizard's answer brought.
+    if (!error && (askTests || askPackages || askDoctors || askDepartments) && !m_catalogue.hasNewerRunning(ticket)) {
         // Started together, so they run side by side; awaiting them in turn waits for the
-        // slowest. Lists already filled are never asked for again. Profiles and doctors
-        // come through the loads that tell a failure from an empty list.
-        const bool askPackages = m_testPackages.isEmpty();
-        const bool askDoctors = doctors().isEmpty();
-        auto tests = m_tests.isEmpty() ? ApiService::getTests() : readyList(m_tests);
-        auto packages = askPackages ? ApiService::loadTestPackages() : readyAnswer(m_testPackages);
-        auto doctorList = askDoctors ? ApiService::loadDoctors() : readyAnswer(doctors());
-        auto departments = m_departments.isEmpty() ? ApiService::getDepartments() : readyList(m_departments);
+        // slowest. Profiles and doctors come through the loads that tell a failure from an
+        // empty list.
+        auto tests = askTests ? ApiService::getTests() : readyList(QList<TestModel>());
+        auto packages = askPackages ? ApiService::loadTestPackages() : readyAnswer(QList<TestPackageModel>());
+        auto doctorList = askDoctors ? ApiService::loadDoctors() : readyAnswer(QList<DoctorModel>());
+        auto departments = askDepartments ? ApiService::getDepartments() : readyList(QList<DepartmentModel>());
         QList<TestModel> gotTests = co_await tests;
         ApiAnswer<QList<TestPackageModel>> gotPackageList = co_await packages;
         ApiAnswer<QList<DoctorModel>> gotDoctorList = co_await doctorList;
         QList<DepartmentModel> gotDepartments = co_await departments;
-        if (!self || generation != m_generation)
+        if (!self || !m_catalogue.isCurrent(ticket))
             co_return;
-        if (askPackages)
+        if (askTests && hasServerTests(gotTests))
+            got.tests = std::move(gotTests);
+        if (askPackages) {
             packagesFailed = !gotPackageList.ok();
-        if (askDoctors)
-            doctorsFailed = !gotDoctorList.ok();
-        if (run == m_latestRun) {
-            if (m_tests.isEmpty())
-                m_tests = std::move(gotTests);
-            if (m_testPackages.isEmpty() && gotPackageList.ok())
-                m_testPackages = gotPackageList.take();
-            if (doctors().isEmpty() && gotDoctorList.ok())
-                m_doctors.set(gotDoctorList.take());
-            if (m_departments.isEmpty())
-                m_departments = std::move(gotDepartments);
+            if (gotPackageList.ok())
+                got.packages = gotPackageList.take();
         }
+        if (askDoctors) {
+            doctorsFailed = !gotDoctorList.ok();
+            if (gotDoctorList.ok())
+                got.doctors = gotDoctorList.take();
+        }
+        if (askDepartments && !gotDepartments.isEmpty())
+            got.departments = std::move(gotDepartments);
     }
     if (error)
         qCDebug(lcLab).noquote() << "LabProvider.fetchInitialData error:" << *error;
 
-    if (run == m_latestRun) {
-        if (m_tests.isEmpty())
-            m_tests = ApiService::getFallbackTests();
-        m_testPackagesFailed = packagesFailed;
-        m_doctorsFailed = doctorsFailed;
-        m_isLoading = false;
+    Catalogue merged = m_catalogue.value();
+    if (got.tests)
+        merged.tests = std::move(*got.tests);
+    if (got.packages)
+        merged.testPackages = std::move(*got.packages);
+    if (got.departments)
+        merged.departments = std::move(*got.departments);
+    // Good when the laboratory's own tests came (or the wizard's whole answer did).
+    const bool good = hasServerTests(merged.tests) && (got.tests || (wizard.ok() && !error));
+    if (good) {
+        if (!m_catalogue.finish(ticket, ApiAnswer<Catalogue>::success(std::move(merged))))
+            co_return;
+    } else {
+        // Shown only when no newer run is under way; what this run did get stays with it.
+        if (!m_catalogue.finish(ticket, ApiAnswer<Catalogue>::failure(kCatalogueNotLoaded)))
+            co_return;
+        m_catalogue.set(std::move(merged));
     }
+    if (got.doctors)
+        m_doctors.set(std::move(*got.doctors));
+    if (m_catalogue.value().tests.isEmpty())
+        m_catalogue.edit().tests = ApiService::getFallbackTests();
+    m_testPackagesFailed = packagesFailed;
+    m_doctorsFailed = doctorsFailed;
     Q_EMIT changed();
 }
 
 void LabProvider::syncWithTestsList(const QList<TestModel> &tests)
 {
-    m_tests = tests;
+    m_catalogue.edit().tests = tests;
     Q_EMIT changed();
 }
 
 void LabProvider::syncWithPackagesList(const QList<TestPackageModel> &packages)
 {
-    m_testPackages = packages;
+    m_catalogue.edit().testPackages = packages;
     Q_EMIT changed();
 }
 
@@ -169,7 +189,7 @@ QList<TestModel> LabProvider::filteredTests() const
     const QString query = m_searchQuery.toLower();
     const bool allCategories = m_selectedCategory == QLatin1String("All");
     QList<TestModel> result;
-    for (const TestModel &test : m_tests) {
+    for (const TestModel &test : tests()) {
         if (!allCategories && categoryOf(test) != m_selectedCategory)
             continue;
         if (!query.isEmpty() && !test.name.toLower().contains(query) && !test.shortName.toLower().contains(query))
@@ -182,7 +202,7 @@ QList<TestModel> LabProvider::filteredTests() const
 QStringList LabProvider::availableCategories() const
 {
     QStringList categories{QStringLiteral("All")};
-    for (const TestModel &test : m_tests) {
+    for (const TestModel &test : tests()) {
         const QString category = categoryOf(test);
         if (!categories.contains(category))
             categories.append(category);
@@ -192,12 +212,13 @@ QStringList LabProvider::availableCategories() const
 
 QList<DepartmentModel> LabProvider::activeDepartments() const
 {
-    if (m_tests.isEmpty())
+    const QList<TestModel> &rows = tests();
+    if (rows.isEmpty())
         return {};
     QList<DepartmentModel> kept;
-    for (const DepartmentModel &master : m_departments) {
+    for (const DepartmentModel &master : departments()) {
         const QString name = master.name.toLower();
-        const bool used = std::any_of(m_tests.cbegin(), m_tests.cend(), [&](const TestModel &test) {
+        const bool used = std::any_of(rows.cbegin(), rows.cend(), [&](const TestModel &test) {
             return (test.departmentId && *test.departmentId == master.id)
                    || (test.departmentName && test.departmentName->toLower() == name);
         });
@@ -214,7 +235,7 @@ QList<DepartmentModel> LabProvider::activeDepartments() const
     };
     QList<DepartmentModel> made;
     QSet<QString> seen;
-    for (const TestModel &test : m_tests) {
+    for (const TestModel &test : tests()) {
         const QString label = labelOf(test);
         const QString key = label.toLower();
         if (seen.contains(key))
@@ -223,7 +244,7 @@ QList<DepartmentModel> LabProvider::activeDepartments() const
         DepartmentModel master;
         master.id = test.departmentId.value_or(made.size() + 1);
         master.name = label;
-        master.testsCount = std::count_if(m_tests.cbegin(), m_tests.cend(),
+        master.testsCount = std::count_if(rows.cbegin(), rows.cend(),
                                           [&](const TestModel &other) { return labelOf(other).toLower() == key; });
         master.profilesCount = 0;
         made.append(master);
@@ -273,12 +294,13 @@ QCoro::Task<void> LabProvider::reloadDoctors()
     const quint64 generation = m_generation;
     const quint64 ticket = m_doctors.begin();
     ApiAnswer<QList<DoctorModel>> answer = co_await ApiService::loadDoctors();
-    if (!self || generation != m_generation || !m_doctors.isCurrent(ticket))
+    if (!self || generation != m_generation)
         co_return;
     const bool ok = answer.ok();
     const QString message = answer.error();
     // A failed reload keeps the rows shown.
-    m_doctors.finish(ticket, std::move(answer));
+    if (!m_doctors.finish(ticket, std::move(answer)))
+        co_return;
     m_doctorsFailed = !ok;
     if (ok)
         Q_EMIT changed();

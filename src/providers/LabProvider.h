@@ -26,11 +26,14 @@ public:
     explicit LabProvider(QObject *parent = nullptr);
     ~LabProvider() override;
 
-    const QList<TestModel> &tests() const { return m_tests; }
-    const QList<TestPackageModel> &testPackages() const { return m_testPackages; }
+    const QList<TestModel> &tests() const { return m_catalogue.value().tests; }
+    const QList<TestPackageModel> &testPackages() const { return m_catalogue.value().testPackages; }
     const QList<DoctorModel> &doctors() const { return m_doctors.value(); }
-    const QList<DepartmentModel> &departments() const { return m_departments; }
-    bool isLoading() const { return m_isLoading; }
+    const QList<DepartmentModel> &departments() const { return m_catalogue.value().departments; }
+    // A catalogue load is under way whose answer would still be shown.
+    bool isLoading() const { return m_catalogue.isLoading(); }
+    // Why the newest catalogue load failed; none once a good one is shown.
+    const std::optional<QString> &catalogueError() const { return m_catalogue.error(); }
     QString selectedCategory() const { return m_selectedCategory; }
     QString searchQuery() const { return m_searchQuery; }
     // True when the newest finished load could not get the list from the server: the
@@ -41,8 +44,11 @@ public:
     bool doctorsFailed() const { return m_doctorsFailed; }
 
     // Loads the four lists: the wizard's answer first, then, side by side, only the lists
-    // still empty. The tests are never empty afterwards (built-in rows at worst). Each run
-    // announces changed() twice, at its start and at its end; only the newest run writes.
+    // still empty. The tests are never empty afterwards (built-in rows at worst). Runs may
+    // overlap: the newest good run's lists are shown, and a run that did not get the
+    // laboratory's tests writes only when no newer run is under way (Loadable's rule), so a
+    // fast failure never costs the lists of a slower good run. A run announces changed()
+    // at its start and, when it writes, at its end.
     QCoro::Task<void> fetchInitialData();
     void syncWithTestsList(const QList<TestModel> &tests);
     void syncWithPackagesList(const QList<TestPackageModel> &packages);
@@ -85,6 +91,8 @@ public:
     // The key of the session now stored.
     static QString currentSessionKey();
 
+    static inline const QString kCatalogueNotLoaded =
+        QStringLiteral("The test catalogue could not be loaded from the server.");
     static inline const QString kProvisionalDoctor =
         QStringLiteral("This doctor is still being saved. Try again once the list shows the saved record.");
     static inline const QString kDoctorNotAdded =
@@ -106,18 +114,19 @@ private:
     QCoro::Task<void> reloadDoctors();
     qsizetype doctorIndex(qint64 id) const;
 
-    QList<TestModel> m_tests;
-    QList<TestPackageModel> m_testPackages;
+    struct Catalogue {
+        QList<TestModel> tests;
+        QList<TestPackageModel> testPackages;
+        QList<DepartmentModel> departments;
+    };
+    Loadable<Catalogue> m_catalogue;
     Loadable<QList<DoctorModel>> m_doctors;
-    QList<DepartmentModel> m_departments;
-    bool m_isLoading = false;
     bool m_testPackagesFailed = false;
     bool m_doctorsFailed = false;
     QString m_selectedCategory = QStringLiteral("All");
     QString m_searchQuery;
     std::optional<QString> m_lastError;
     std::optional<QString> m_loadedFor;
-    quint64 m_generation = 0;   // bumped by reset(): answers of older work are dropped
-    quint64 m_latestRun = 0;
+    quint64 m_generation = 0;   // bumped by reset(): answers of older doctor work are dropped
     qint64 m_lastProvisionalId = 0;
 };

@@ -39,10 +39,8 @@ PatientsProvider::~PatientsProvider() = default;
 void PatientsProvider::reset()
 {
     ++m_generation;
-    m_allPatients.clear();
-    m_isLoading = false;
+    m_patients.reset();
     m_searchQuery.clear();
-    m_loadError.reset();
     m_lastError.reset();
     m_loadedFor.reset();
     Q_EMIT changed();
@@ -51,54 +49,48 @@ void PatientsProvider::reset()
 QCoro::Task<void> PatientsProvider::fetchPatients(std::optional<QString> search)
 {
     QPointer<PatientsProvider> self(this);
-    const quint64 generation = m_generation;
-    const quint64 load = ++m_latestLoad;
+    const quint64 load = m_patients.begin();
     m_loadedFor = LabProvider::currentSessionKey();
-    m_isLoading = true;
     Q_EMIT changed();
 
     ApiAnswer<std::optional<PatientList>> answer = co_await ApiService::getPatients(search);
-    if (!self || generation != m_generation)
+    if (!self || !m_patients.isCurrent(load))
         co_return;
-    if (load != m_latestLoad) {
-        // A newer load writes the list and ends the loading state.
+
+    if (answer.ok() && answer.value()) {
+        PatientList &list = *answer.value();
+        const QString text = list.text;
+        if (!m_patients.finish(load, ApiAnswer<QList<PatientItem>>::success(std::move(list.patients))))
+            co_return;
+        if (!StorageService::cacheCatalog(cacheKey(), text))
+            qCWarning(lcPatients) << "the local copy of the patients could not be written";
         Q_EMIT changed();
         co_return;
     }
-
-    if (answer.ok()) {
-        if (std::optional<PatientList> &list = answer.value()) {
-            m_allPatients = std::move(list->patients);
-            if (!StorageService::cacheCatalog(cacheKey(), list->text))
-                qCWarning(lcPatients) << "the local copy of the patients could not be written";
-            m_loadError.reset();
-        } else {
-            m_loadError = QStringLiteral("The server's answer held no patient list.");
-        }
-    } else {
-        // The user may have changed while the request ran: the key is formed anew.
-        const std::optional<QString> copy = StorageService::getCachedCatalog(cacheKey());
-        const std::optional<PatientList> stored = copy ? ApiService::readPatientsCopy(*copy) : std::nullopt;
-        if (stored) {
-            m_allPatients = stored->patients;
-            m_loadError = kShowingCopy;
-        } else {
-            if (copy)
-                qCWarning(lcPatients) << "the local copy of the patients cannot be read";
-            m_loadError = answer.error();
-        }
-    }
-    m_isLoading = false;
+    // A failure (shown only when no newer load is under way) falls back on the local copy.
+    // The user may have changed while the request ran: the key is formed anew.
+    const std::optional<QString> copy = answer.ok() ? std::nullopt : StorageService::getCachedCatalog(cacheKey());
+    const std::optional<PatientList> stored = copy ? ApiService::readPatientsCopy(*copy) : std::nullopt;
+    if (copy && !stored)
+        qCWarning(lcPatients) << "the local copy of the patients cannot be read";
+    const QString message = stored ? kShowingCopy
+                            : answer.ok() ? QStringLiteral("The server's answer held no patient list.")
+                                          : answer.error();
+    if (!m_patients.finish(load, ApiAnswer<QList<PatientItem>>::failure(message)))
+        co_return;
+    if (stored)
+        m_patients.set(stored->patients);
     Q_EMIT changed();
 }
 
 QList<PatientItem> PatientsProvider::patients() const
 {
+    const QList<PatientItem> &all = allPatients();
     if (m_searchQuery.isEmpty())
-        return m_allPatients;
+        return all;
     const QString query = m_searchQuery.toLower();
     QList<PatientItem> result;
-    for (const PatientItem &patient : m_allPatients) {
+    for (const PatientItem &patient : all) {
         if (patient.name.toLower().contains(query) || patient.patientIdStr.toLower().contains(query)
             || patient.phone.contains(m_searchQuery))
             result.append(patient);
@@ -109,23 +101,24 @@ QList<PatientItem> PatientsProvider::patients() const
 void PatientsProvider::registerNewPatientDynamically(const QString &address, qint64 age, const QString &gender,
                                                      const QString &name, const QString &phone)
 {
+    QList<PatientItem> &rows = m_patients.edit();
     const QString digits = digitsOf(phone);
     const QString wantedName = name.trimmed().toLower();
     // The phone names a person more surely than the name: a namesake listed earlier must
     // not take another patient's visit.
     qsizetype match = -1;
     if (!digits.isEmpty()) {
-        for (qsizetype i = 0; i < m_allPatients.size() && match < 0; ++i)
-            if (digitsOf(m_allPatients.at(i).phone) == digits)
+        for (qsizetype i = 0; i < rows.size() && match < 0; ++i)
+            if (digitsOf(rows.at(i).phone) == digits)
                 match = i;
     }
-    for (qsizetype i = 0; i < m_allPatients.size() && match < 0; ++i)
-        if (m_allPatients.at(i).name.trimmed().toLower() == wantedName)
+    for (qsizetype i = 0; i < rows.size() && match < 0; ++i)
+        if (rows.at(i).name.trimmed().toLower() == wantedName)
             match = i;
 
     if (match < 0) {
         PatientItem added;
-        added.patientIdStr = QStringLiteral("PAT-") + QString::number(m_allPatients.size() + 88217);
+        added.patientIdStr = QStringLiteral("PAT-") + QString::number(rows.size() + 88217);
         added.name = name;
         added.age = age;
         added.gender = gender;
@@ -135,9 +128,9 @@ void PatientsProvider::registerNewPatientDynamically(const QString &address, qin
         added.bloodGroup = QStringLiteral("O+");
         added.totalTests = 1;
         added.history = QStringLiteral("New Patient Booking Registration");
-        m_allPatients.prepend(added);
+        rows.prepend(added);
     } else {
-        PatientItem &p = m_allPatients[match];
+        PatientItem &p = rows[match];
         p.name = name;
         p.age = age;
         p.gender = gender;

@@ -1,5 +1,6 @@
 #pragma once
 #include "models/PatientItem.h"
+#include "providers/Loadable.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -20,16 +21,18 @@ public:
     explicit PatientsProvider(QObject *parent = nullptr);
     ~PatientsProvider() override;
 
-    const QList<PatientItem> &allPatients() const { return m_allPatients; }
-    bool isLoading() const { return m_isLoading; }
+    const QList<PatientItem> &allPatients() const { return m_patients.value(); }
+    bool isLoading() const { return m_patients.isLoading(); }
     QString searchQuery() const { return m_searchQuery; }
     // Why the last load did not come from the server; none after a good load.
-    const std::optional<QString> &loadError() const { return m_loadError; }
+    const std::optional<QString> &loadError() const { return m_patients.error(); }
     // The message of the last refused edit or deletion; cleared when the next starts.
     const std::optional<QString> &lastError() const { return m_lastError; }
 
     // Loads the patients; without the server, the local copy of the signed-in user's
-    // laboratory, and without that, what was shown stays. Only the newest load writes.
+    // laboratory, and without that, what was shown stays. Loads may overlap: the newest
+    // good answer is shown, and a failure only when no newer load is under way (Loadable's
+    // rule), so a newer load that fails fast never costs an older one's good list.
     QCoro::Task<void> fetchPatients(std::optional<QString> search = std::nullopt);
     // allPatients narrowed by the search: name and display id in any letter case, phone
     // as typed.
@@ -62,12 +65,9 @@ private:
     QCoro::Task<bool> changeOnServer(const PatientItem &patient, std::function<QCoro::Task<ApiResult>(QString key)> send,
                                      QString failureText);
 
-    QList<PatientItem> m_allPatients;
-    bool m_isLoading = false;
+    Loadable<QList<PatientItem>> m_patients;
     QString m_searchQuery;
-    std::optional<QString> m_loadError;
     std::optional<QString> m_lastError;
     std::optional<QString> m_loadedFor;
-    quint64 m_generation = 0;
-    quint64 m_latestLoad = 0;
+    quint64 m_generation = 0;   // bumped by reset(): answers of older edits are dropped
 };

@@ -124,6 +124,11 @@ BillingStep::BillingStep(BookingWizardState &state, LabProvider &labs, QWidget *
     paidRow->addWidget(m_paid, 1, 0);
     paidRow->addWidget(m_mode, 1, 1);
     payColumn->addLayout(paidRow);
+    m_submitError = BookingUi::text(QString(), AppTheme::TextRole::error, pay);
+    m_submitError->setObjectName(QStringLiteral("bookingError"));
+    m_submitError->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_submitError->setVisible(false);
+    payColumn->addWidget(m_submitError);
 
     payColumn->addWidget(BookingUi::text(tr("Sample Collection Mode"), AppTheme::TextRole::label, pay));
     auto *tiles = new QHBoxLayout;
@@ -153,8 +158,15 @@ BillingStep::BillingStep(BookingWizardState &state, LabProvider &labs, QWidget *
         m_state.amountPaidText = text;
         m_state.notify();
     });
-    BookingUi::onEnter(m_discount, [this] { Q_EMIT submitRequested(); });
-    BookingUi::onEnter(m_paid, [this] { Q_EMIT submitRequested(); });
+    // Only what the desk types stops the amount paid from following the net amount.
+    connect(m_paid, &QLineEdit::textEdited, this, [this] { m_state.amountPaidTyped = true; });
+    // Enter in an amount moves on: an amount half typed must never send the booking
+    // (only the confirm button or Ctrl+Enter does).
+    BookingUi::onEnter(m_discount, [this] {
+        m_paid->setFocus(Qt::TabFocusReason);
+        m_paid->selectAll();
+    });
+    BookingUi::onEnter(m_paid, [this] { m_mode->setFocus(Qt::TabFocusReason); });
     connect(m_mode, &QComboBox::activated, this, [this](int) {
         const QString value = m_mode->currentData().toString();
         m_state.paymentMode = value.isEmpty() ? QStringLiteral("Cash") : value;
@@ -167,6 +179,14 @@ BillingStep::BillingStep(BookingWizardState &state, LabProvider &labs, QWidget *
     setTabOrder(m_mode, m_lab);
     refresh();
 }
+
+void BillingStep::setSubmitError(const QString &message)
+{
+    m_submitError->setText(message);
+    m_submitError->setVisible(!message.isEmpty());
+}
+
+QString BillingStep::submitError() const { return m_submitError->text(); }
 
 void BillingStep::refresh()
 {

@@ -23,9 +23,9 @@ public:
     static QList<std::pair<QString, QString>> paymentModes();
     // Why the discount cannot be taken; empty when it can.
     static QString discountProblem(double discount, double subtotal);
-
-Q_SIGNALS:
-    void submitRequested();
+    // Why the server did not take the booking; empty hides it.
+    void setSubmitError(const QString &message);
+    QString submitError() const;
 
 private:
     BookingWizardState &m_state;
@@ -40,6 +40,7 @@ private:
     QLabel *m_discountError = nullptr;
     QLabel *m_net = nullptr;
     QLineEdit *m_paid = nullptr;
+    QLabel *m_submitError = nullptr;
     QComboBox *m_mode = nullptr;
     QRadioButton *m_lab = nullptr;
     QRadioButton *m_home = nullptr;

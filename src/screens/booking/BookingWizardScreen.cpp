@@ -18,8 +18,9 @@
 #include "widgets/CustomButton.h"
 #include "widgets/Icons.h"
 #include "widgets/MessageBar.h"
+#include "widgets/StandardDialog.h"
 
-#include <QCoroSignal>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -87,7 +88,6 @@ BookingWizardScreen::BookingWizardScreen(Sources sources, bool ownPage, QWidget 
     centre->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
     connect(m_patientStep, &PatientStep::submitRequested, this, &BookingWizardScreen::next);
-    connect(m_billingStep, &BillingStep::submitRequested, this, &BookingWizardScreen::next);
     connect(m_state, &BookingWizardState::changed, this, &BookingWizardScreen::refresh);
     connect(&m_labs, &LabProvider::changed, this, &BookingWizardScreen::refresh);
     // The main button from anywhere in the wizard, also where Enter means something else.
@@ -193,28 +193,32 @@ void BookingWizardScreen::showEvent(QShowEvent *event)
         return;
     m_started = true;
     // After the first frame: the catalogue is reloaded, and a laboratory whose tests sit in
-    // no test master opens the catalogue on its profiles.
+    // no test master opens the catalogue on its profiles. A reload already under way (the
+    // frame starts one as it opens this page) is waited for rather than asked for a second
+    // time. The wait is a connection the page owns, not a suspended coroutine: a page
+    // closed before the catalogue answers leaves nothing behind.
     QTimer::singleShot(0, this, [this] {
-        QPointer<BookingWizardScreen> self(this);
-        auto load = [](QPointer<BookingWizardScreen> self, LabProvider &labs) -> QCoro::Task<void> {
-            // A reload already under way (the frame starts one as it opens this page) is
-            // awaited rather than asked for a second time.
-            if (labs.isLoading()) {
-                while (labs.isLoading())
-                    co_await qCoro(&labs, &LabProvider::changed);
-            } else {
-                co_await labs.fetchInitialData();
-            }
-            if (!self || !self->isVisible())
-                co_return;
-            if (labs.activeDepartments().isEmpty() && !labs.testPackages().isEmpty()
-                && self->m_state->catalogTab == QLatin1String("departments"))
-                self->m_testStep->setTab(QStringLiteral("profiles"));
-        };
-        auto run = load(self, m_labs);
+        if (!m_labs.isLoading()) {
+            auto reload = m_labs.fetchInitialData();
+        }
+        m_catalogueWait = connect(&m_labs, &LabProvider::changed, this, &BookingWizardScreen::catalogueSettled);
+        catalogueSettled();
     });
     if (m_step == 0)
         m_patientStep->firstField()->setFocus();
+}
+
+void BookingWizardScreen::catalogueSettled()
+{
+    if (m_labs.isLoading() || !m_catalogueWait)
+        return;
+    disconnect(m_catalogueWait);
+    m_catalogueWait = {};
+    if (!isVisible())
+        return;
+    if (m_labs.activeDepartments().isEmpty() && !m_labs.testPackages().isEmpty()
+        && m_state->catalogTab == QLatin1String("departments"))
+        m_testStep->setTab(QStringLiteral("profiles"));
 }
 
 void BookingWizardScreen::openDrawer() { AppDrawer::open(this, Page::bookingWizard); }
@@ -253,11 +257,21 @@ void BookingWizardScreen::refresh()
         AppStyle::setStyleProperty(m_dividers.at(i), "stepState", i < m_step ? QStringLiteral("done") : QStringLiteral("todo"));
     m_prev->setVisible(m_step > 0);
     const bool last = m_step == 2;
+    if (last && !m_mainConfirms)
+        m_confirmShown.start();
+    m_mainConfirms = last;
     m_main->setText(last ? tr("Confirm & Generate Invoice") : tr("Next Step →"));
     m_main->setAccessibleName(last ? tr("Confirm & Generate Invoice") : tr("Next Step"));
     m_main->setColor(last ? AppTheme::success : AppTheme::teal);
     m_main->setLoading(m_submitting);
-    m_lastNet = m_state->netPayable(m_labs);
+    // The amount paid follows the net payable amount, to the paise, until the desk types
+    // one of its own.
+    const double net = m_state->netPayable(m_labs);
+    if (net != m_lastNet) {
+        m_lastNet = net;
+        if (!m_state->amountPaidTyped)
+            m_state->amountPaidText = BookingWizardState::amountText(net);
+    }
     if (m_step == 2)
         m_billingStep->refresh();
     else if (m_step == 1)
@@ -281,10 +295,17 @@ void BookingWizardScreen::previous()
 
 void BookingWizardScreen::next()
 {
-    if (m_submitting || !validateStep(m_step))
+    if (m_submitting || m_askingToConfirm)
+        return;
+    // The second press of a double click on "Next Step" lands on the button just turned
+    // into "Confirm": the billing step must be seen before anything is sent.
+    if (m_step == 2 && m_confirmShown.isValid() && m_confirmShown.elapsed() < QApplication::doubleClickInterval())
+        return;
+    if (!validateStep(m_step))
         return;
     if (m_step < 2) {
-        m_state->amountPaidText = QString::number(m_state->netPayable(m_labs), 'f', 0);
+        if (!m_state->amountPaidTyped)
+            m_state->amountPaidText = BookingWizardState::amountText(m_state->netPayable(m_labs));
         setStep(m_step + 1);
         return;
     }
@@ -320,8 +341,24 @@ bool BookingWizardScreen::validateStep(int step)
 
 QCoro::Task<bool> BookingWizardScreen::confirm()
 {
-    if (m_submitting || !validateStep(2))
+    if (m_submitting || m_askingToConfirm || !validateStep(2))
         co_return false;
+    QPointer<BookingWizardScreen> self(this);
+    m_billingStep->setSubmitError(QString());
+    // More taken than is owed is most often a slip of the keys: asked before it is sent.
+    if (const double owed = m_state->netPayable(m_labs), taken = m_state->amountPaid(); taken > owed + 0.005) {
+        m_askingToConfirm = true;
+        const std::optional<bool> send = co_await StandardDialog::confirm(
+            this, tr("Amount Paid Above Net Payable"),
+            tr("The amount paid (%1) is more than the net payable amount (%2). Send the booking with %1 paid?")
+                .arg(BookingUi::rupees(taken), BookingUi::rupees(owed)),
+            tr("Send Booking"), QStringLiteral("payments"));
+        if (!self)
+            co_return false;
+        m_askingToConfirm = false;
+        if (send != true || m_submitting || !validateStep(2))
+            co_return false;
+    }
     m_submitting = true;
     refresh();
 
@@ -351,21 +388,25 @@ QCoro::Task<bool> BookingWizardScreen::confirm()
 
     const QList<TestPackageModel> &catalogue = m_labs.testPackages();
     const BookingSelection::Pricing pricing = form.selection.price(catalogue);
-    const double discount = form.discount();
-    const double net = std::clamp(form.homeFee() + pricing.subtotal - discount, 0.0, 999999.0);
+    // Money goes out as it was shown: to the paise.
+    const double discount = BookingSelection::toPaise(form.discount());
+    const double net = form.netPayable(m_labs);
     const double paid = form.amountPaid();
     // Only the profiles charged as a whole go with the booking, and only their prices.
     booking.setBilling(pricing.chargedProfiles, form.selection.chargedPrices(catalogue), discount, paid, pricing.subtotal);
     const QStringList samples = form.selection.distinctSampleTypes();
 
-    QPointer<BookingWizardScreen> self(this);
     const bool accepted = co_await booking.submitBooking();
     if (!self)
         co_return false;
     m_submitting = false;
     refresh();
-    if (!accepted)
+    if (!accepted) {
+        // Refused: the booking was neither made nor kept to send later; the server's
+        // reason stays in view beside the amounts the desk may have to correct.
+        m_billingStep->setSubmitError(booking.lastError().value_or(tr("The booking was not accepted.")));
         co_return false;
+    }
 
     const QString stamp = QString::number(Clock::instance().nowMs()).mid(7);
     const QString bookingNo = booking.bookingNo().value_or(QStringLiteral("BK-") + stamp);

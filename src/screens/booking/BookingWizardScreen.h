@@ -1,5 +1,6 @@
 #pragma once
 #include <QCoroTask>
+#include <QElapsedTimer>
 #include <QList>
 #include <QWidget>
 
@@ -61,6 +62,8 @@ private:
     QWidget *buildBottomBar();
     void refresh();
     void setStep(int step);
+    // The catalogue reload the page waits for after it first shows has ended.
+    void catalogueSettled();
 
     LabProvider &m_labs;
     PatientsProvider &m_patients;
@@ -71,7 +74,12 @@ private:
     int m_step = 0;
     bool m_submitting = false;
     bool m_started = false;
+    bool m_askingToConfirm = false;
     double m_lastNet = 0;
+    // When the main button last turned into "Confirm".
+    QElapsedTimer m_confirmShown;
+    bool m_mainConfirms = false;
+    QMetaObject::Connection m_catalogueWait;
 
     QList<QPushButton *> m_indicators;
     QList<QWidget *> m_dividers;

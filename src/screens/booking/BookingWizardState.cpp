@@ -30,12 +30,12 @@ double BookingWizardState::subtotal(const LabProvider &labs) const { return sele
 
 double BookingWizardState::netPayable(const LabProvider &labs) const
 {
-    return std::clamp(subtotal(labs) + homeFee() - discount(), 0.0, 999999.0);
+    return BookingSelection::toPaise(std::clamp(subtotal(labs) + homeFee() - discount(), 0.0, 999999.0));
 }
 
 double BookingWizardState::amountPaid() const
 {
     bool ok = false;
     const double value = amountPaidText.trimmed().toDouble(&ok);
-    return ok && std::isfinite(value) ? std::max(0.0, value) : 0.0;
+    return ok && std::isfinite(value) ? BookingSelection::toPaise(std::max(0.0, value)) : 0.0;
 }

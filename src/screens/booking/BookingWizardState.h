@@ -34,6 +34,8 @@ public:
     // Billing step.
     QString discountText = QStringLiteral("0");
     QString amountPaidText = QStringLiteral("0");
+    // The desk typed the amount paid: it is no longer filled from the net payable amount.
+    bool amountPaidTyped = false;
     QString paymentMode = QStringLiteral("Cash");
     QString visitType = QStringLiteral("visit_lab");
     QDateTime collectionDate;
@@ -44,10 +46,13 @@ public:
     double discount() const;
     double homeFee() const { return visitType == QLatin1String("visit_home") ? 10.0 : 0.0; }
     double subtotal(const LabProvider &labs) const;
-    // subtotal + home fee - discount, within 0 to 999999.
+    // subtotal + home fee - discount, within 0 to 999999, to the paise.
     double netPayable(const LabProvider &labs) const;
-    // What the desk took: the amount-paid text; nothing typed, or not a number, is nothing paid.
+    // What the desk took, to the paise: the amount-paid text; nothing typed, or not a
+    // number, is nothing paid.
     double amountPaid() const;
+    // An amount as the amount-paid field shows it: rupees and paise, no symbol.
+    static QString amountText(double amount) { return QString::number(amount, 'f', 2); }
 
     // Tells the steps to show the values again.
     void notify() { Q_EMIT changed(); }

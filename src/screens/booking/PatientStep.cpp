@@ -182,15 +182,34 @@ void PatientStep::refresh()
     show(m_age, m_state.age);
     show(m_phone, m_state.phone);
     show(m_address, m_state.address);
-    if (m_gender->currentText() != m_state.gender) {
-        const int index = m_gender->findText(m_state.gender);
-        if (index >= 0)
-            m_gender->setCurrentIndex(index);
-    }
+    showGender();
     const bool picked = m_state.patientId.has_value();
     m_clear->setVisible(picked);
     m_picker->setText(picked ? m_state.name + QStringLiteral(" (") + m_state.phone + QLatin1Char(')') : kNoPatient);
     AppStyle::setStyleProperty(m_picker, "picked", picked);
+}
+
+void PatientStep::showGender()
+{
+    // A stored gender is matched in any letter case; one the box does not list is shown
+    // (and sent) as it was stored, in a row of its own, never as another gender.
+    int index = -1;
+    for (int i = 0; i < kGenders && index < 0; ++i)
+        if (m_gender->itemText(i).compare(m_state.gender, Qt::CaseInsensitive) == 0)
+            index = i;
+    if (index >= 0) {
+        m_state.gender = m_gender->itemText(index);
+        while (m_gender->count() > kGenders)
+            m_gender->removeItem(kGenders);
+    } else {
+        if (m_gender->count() == kGenders)
+            m_gender->addItem(m_state.gender);
+        else
+            m_gender->setItemText(kGenders, m_state.gender);
+        index = kGenders;
+    }
+    if (m_gender->currentIndex() != index)
+        m_gender->setCurrentIndex(index);
 }
 
 void PatientStep::clearPatient()

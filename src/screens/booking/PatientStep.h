@@ -40,6 +40,9 @@ Q_SIGNALS:
     void submitRequested();
 
 private:
+    // Male, Female, Other: the genders the box always lists.
+    static constexpr int kGenders = 3;
+    void showGender();
     void fillDoctors();
 
     BookingWizardState &m_state;
