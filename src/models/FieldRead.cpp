@@ -141,7 +141,8 @@ std::optional<qint64> count(const QJsonValue &value)
 
 std::optional<QDateTime> parseIsoTime(const QString &text)
 {
-    static const QRegularExpression pattern(QStringLiteral(
+    // One per thread: large answers are read on worker threads beside the interface's.
+    static thread_local const QRegularExpression pattern(QStringLiteral(
         "^([0-9]{4})-?([0-9][0-9])-?([0-9][0-9])"
         "(?:[ T]([0-9][0-9])(?::?([0-9][0-9])(?::?([0-9][0-9])(?:[.,]([0-9]+))?)?)?"
         "( ?[zZ]| ?([-+])([0-9][0-9])(?::?([0-9][0-9]))?)?)?$"));
