@@ -139,8 +139,8 @@ private Q_SLOTS:
         QTest::newRow("infinity text") << QByteArray(R"({"pending_payments":"inf"})") << pending << 0.0;
         QTest::newRow("amount past the money limit") << QByteArray(R"({"total_revenue":1e300})") << revenue << 0.0;
         QTest::newRow("negative text past the limit") << QByteArray(R"({"net_profit":"-₹1e19"})") << profit << 0.0;
-        QTest::newRow("largest whole amount stays") << QByteArray(R"({"total_revenue":9007199254740992})") << revenue
-                                                    << 9007199254740992.0;
+        QTest::newRow("largest amount stays") << QByteArray(R"({"total_revenue":1000000000000})") << revenue << 1e12;
+        QTest::newRow("just past the largest amount") << QByteArray(R"({"total_revenue":1000000000001})") << revenue << 0.0;
         QTest::newRow("margin with percent") << QByteArray(R"({"profit_margin":"12.5%"})") << margin << 12.5;
         QTest::newRow("margin with spaced percent") << QByteArray(R"({"profit_margin":" 23.5 %"})") << margin << 23.5;
         QTest::newRow("negative margin") << QByteArray(R"({"profitMargin":"-4%"})") << margin << -4.0;

@@ -4,11 +4,16 @@
 #include "services/StorageService.h"
 #include "services/api/WriteOutcome.h"
 
+#include "AwaitAnswer.h"
 #include "LabFixture.h"
 
 #include <QCoroTask>
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QProcess>
+#include <QThread>
 #include <QtTest>
+#include <atomic>
 #include <cstdio>
 
 using Shape = std::function<ApiResult(const HttpReply &)>;
@@ -48,6 +53,30 @@ int endWithRequestInFlight(int argc, char *argv[])
     }
     std::fflush(stdout);
     return 0;
+}
+
+// A list answer whose "data" is the fixture's list under `key`, repeated `times` times.
+QByteArray fixtureList(const char *file, const char *key, int times)
+{
+    QFile f(QStringLiteral(QUILLON_FIXTURES_DIR "/") + QLatin1String(file));
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("no fixture %s", file);
+    const QJsonArray items = QJsonDocument::fromJson(f.readAll()).object().value(QLatin1String(key)).toArray();
+    QJsonArray repeated;
+    for (int i = 0; i < times; ++i)
+        for (const QJsonValue &item : items)
+            repeated.append(item);
+    return QJsonDocument(QJsonObject{{"success", true}, {"data", repeated}}).toJson(QJsonDocument::Compact);
+}
+
+// What a typed list load gave, in a form two loads can be compared by.
+template <typename Record>
+QString loaded(const ApiAnswer<QList<Record>> &answer, QList<Record> &rows)
+{
+    if (!answer)
+        return answer.error();
+    rows = answer.value();
+    return QStringLiteral("%1 rows").arg(rows.size());
 }
 
 } // namespace
@@ -384,6 +413,85 @@ private Q_SLOTS:
         QCOMPARE(outcome.message, message);
         if (outcome.refused() && message.isEmpty())
             QCOMPARE(outcome.refusalText("Payment refused"), QStringLiteral("Payment refused (HTTP %1)").arg(status));
+    }
+
+    // A read above the size limit runs on a worker thread, and the interface's event loop
+    // goes on meanwhile: the read waits for a zero-timer of the interface thread, which
+    // could never fire if the read held that thread.
+    void largeAnswersAreReadBesideTheInterface()
+    {
+        ApiLimits::backgroundReadBytes = 100;
+        std::atomic<bool> timerRan{false};
+        QTimer::singleShot(0, qApp, [&timerRan] { timerRan = true; });
+        QThread *readerThread = nullptr;
+        const bool sawTimer = QCoro::waitFor(ApiService::readAnswer(101, [&] {
+            readerThread = QThread::currentThread();
+            const QDeadlineTimer bound(30'000);
+            while (!timerRan && !bound.hasExpired())
+                QThread::msleep(1);
+            return timerRan.load();
+        }));
+        QVERIFY(sawTimer);
+        QVERIFY(readerThread && readerThread != QThread::currentThread());
+
+        // At or below the limit the read is done at once, on the caller's thread.
+        const auto here = QCoro::waitFor(ApiService::readAnswer(100, [] { return QThread::currentThread(); }));
+        QCOMPARE(here, QThread::currentThread());
+    }
+
+    // The typed list loads read the same records, and the same failures, whether the answer
+    // is read here or beside the interface.
+    void listLoadsReadAlikeBesideTheInterface_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("rows");
+        const QByteArray html("<html>maintenance</html>");
+        const QByteArray deep = QByteArray(R"({"success":true,"data":)") + QByteArray(7000, '[') + QByteArray(7000, ']') + "}";
+        for (const char *route : {"tests", "bookings", "reports", "invoices"}) {
+            const bool catalogue = qstrcmp(route, "tests") == 0;
+            QTest::addRow("%s", route) << route
+                                       << (catalogue ? fixtureList("catalog.json", "tests", 40) : fixtureList("records.json", route, 40))
+                                       << true;
+            QTest::addRow("%s, not JSON", route) << route << html << false;
+            QTest::addRow("%s, nested 7000 deep", route) << route << deep << false;
+        }
+    }
+    void listLoadsReadAlikeBesideTheInterface()
+    {
+        QFETCH(QString, route);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, rows);
+        lab->signIn(QStringLiteral("tok-1"), {{"id", 3}, {"name", "Asha"}, {"pathology_id", 7}});
+        server().on("GET", "/api/pathology/" + route, FakeResponse::raw(200, body, "application/json"));
+
+        const auto load = [&route](auto &tests, auto &bookings, auto &reports, auto &invoices) -> QString {
+            if (route == "tests") {
+                tests = QCoro::waitFor(ApiService::getTests());
+                return QStringLiteral("%1 tests").arg(tests.size());
+            }
+            if (route == "bookings")
+                return loaded(waitForAnswer(ApiService::loadBookings()), bookings);
+            if (route == "reports")
+                return loaded(waitForAnswer(ApiService::loadReports()), reports);
+            return loaded(waitForAnswer(ApiService::loadInvoices()), invoices);
+        };
+        QList<TestModel> tests, testsBeside;
+        QList<BookingModel> bookings, bookingsBeside;
+        QList<ReportModel> reports, reportsBeside;
+        QList<InvoiceModel> invoices, invoicesBeside;
+
+        const QString here = load(tests, bookings, reports, invoices);
+        ApiLimits::backgroundReadBytes = 0;
+        const QString beside = load(testsBeside, bookingsBeside, reportsBeside, invoicesBeside);
+
+        QCOMPARE(beside, here);
+        QVERIFY(testsBeside == tests);
+        QVERIFY(bookingsBeside == bookings);
+        QVERIFY(reportsBeside == reports);
+        QVERIFY(invoicesBeside == invoices);
+        if (rows)
+            QVERIFY2(!tests.isEmpty() || !bookings.isEmpty() || !reports.isEmpty() || !invoices.isEmpty(), qPrintable(here));
     }
 
     void safeJsonDecode()

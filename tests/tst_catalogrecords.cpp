@@ -85,7 +85,8 @@ private Q_SLOTS:
         QTest::newRow("half up") << 1250.5 << qint64(1251);
         QTest::newRow("below half") << 499.4 << qint64(499);
         QTest::newRow("free") << 0.0 << qint64(0);
-        QTest::newRow("the largest amount") << 9007199254740992.0 << qint64(9007199254740992);
+        QTest::newRow("the largest amount") << 1e12 << qint64(1000000000000);
+        QTest::newRow("just past the largest amount") << 1e12 + 1 << qint64(0);
         QTest::newRow("beyond any amount billed") << 1e300 << qint64(0);
         QTest::newRow("not finite") << std::numeric_limits<double>::infinity() << qint64(0);
     }

@@ -205,6 +205,26 @@ void brokenText()
     QTest::newRow("a list, not an object") << QByteArray("[]") << false;
 }
 
+// Lists and objects nested `depth` levels deep, one inside the other.
+QByteArray nested(int depth, bool objects)
+{
+    QByteArray text;
+    text.reserve(depth * 6);
+    for (int i = 0; i < depth; ++i)
+        text += objects ? QByteArray(R"({"a":)") : QByteArray("[");
+    text += "1";
+    for (int i = 0; i < depth; ++i)
+        text += objects ? '}' : ']';
+    return text;
+}
+
+// The text form of a record's field, "-" when it is absent.
+template <typename T>
+QString shown(const std::optional<T> &value)
+{
+    return value ? QString::number(*value, 'g', 15) : QStringLiteral("-");
+}
+
 } // namespace
 
 class TestListTextRead : public QObject {
@@ -344,6 +364,129 @@ private Q_SLOTS:
         QCOMPARE(used.has_value(), usual == Outcome::Rows);
         if (used)
             compareRows(*used, usualRows);
+    }
+    // Answers nested past the walk's limit are refused as unreadable, wherever the nesting
+    // stands; none of them may stop or crash the client.
+    void deepAnswersAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("catalogue");
+        QTest::addColumn<QByteArray>("bookings");
+        QTest::addColumn<QByteArray>("copy");
+        for (const int depth : {300, 7000}) {
+            for (const bool objects : {false, true}) {
+                const QByteArray deep = nested(depth, objects);
+                const QString kind = objects ? QStringLiteral("objects") : QStringLiteral("lists");
+                QTest::addRow("%d levels of %s in a record's field", depth, qPrintable(kind))
+                    << listAnswer(R"([{"id":1,"name":"CBC","extra":)" + deep + "}]")
+                    << listAnswer(R"([{"id":1,"booking_no":"B-1","patient":{"name":"A","x":)" + deep + "}}]")
+                    << R"([{"id":1,"name":"CBC","extra":)" + deep + "}]";
+                QTest::addRow("%d levels of %s under data", depth, qPrintable(kind))
+                    << listAnswer(deep) << listAnswer(deep) << "[" + deep + "]";
+                QTest::addRow("%d levels of %s as the whole answer", depth, qPrintable(kind)) << deep << deep << deep;
+            }
+        }
+    }
+    void deepAnswersAreRefused()
+    {
+        QFETCH(QByteArray, catalogue);
+        QFETCH(QByteArray, bookings);
+        QFETCH(QByteArray, copy);
+
+        QVERIFY(ListTextRead::catalogueTests(catalogue).outcome != Outcome::Rows);
+        QVERIFY(ListTextRead::bookings(bookings).outcome != Outcome::Rows);
+        QVERIFY(ListTextRead::testArray(copy).outcome != Outcome::Rows);
+
+        const ListTextRead::Result<TestModel> tests = ApiService::readTestsAnswer(answered(catalogue));
+        QCOMPARE(int(tests.outcome), int(Outcome::NoList));
+        QVERIFY(tests.rows.isEmpty());
+        QVERIFY(!ApiService::readBookingsAnswer(answered(bookings)));
+        QCOMPARE(int(ApiService::readTestsCopy(copy).outcome), int(Outcome::NoList));
+        // What a bookings page shows for it.
+        QCOMPARE(ApiService::loadFailureText(answered(bookings), QStringLiteral("bookings")),
+                 ApiService::unreadableAnswerText(QStringLiteral("bookings")));
+    }
+
+    // Nesting that records may carry in fields they do not read is still read.
+    void modestNestingIsRead()
+    {
+        const QByteArray text = listAnswer(R"([{"id":1,"name":"CBC","extra":)" + nested(60, true) + "}]");
+        const ListTextRead::Result<TestModel> fast = ListTextRead::catalogueTests(text);
+        QCOMPARE(int(fast.outcome), int(Outcome::Rows));
+        QList<TestModel> usualRows;
+        QCOMPARE(int(usualCatalogue(text, usualRows)), int(Outcome::Rows));
+        compareRows(fast.rows, usualRows);
+    }
+
+    // Figures no one billed or numbered: both readers take them as not known, alike.
+    void hostileNumbers_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QString>("price");        // a test's price
+        QTest::addColumn<QString>("testId");       // "refused": the test is unreadable
+        QTest::addColumn<QString>("sampleIds");    // sample_type_ids [value, 3]
+        QTest::addColumn<qint64>("bookingId");
+        QTest::addColumn<QString>("total");        // a booking's total, "-" not known
+        QTest::addColumn<QString>("age");
+
+        QTest::newRow("1e308") << QByteArray("1e308") << "0" << "refused" << "3" << qint64(0) << "-" << "-";
+        QTest::newRow("-1e308") << QByteArray("-1e308") << "0" << "refused" << "3" << qint64(0) << "-" << "-";
+        QTest::newRow("text 1e400") << QByteArray(R"("1e400")") << "0" << "refused" << "3" << qint64(0) << "-" << "-";
+        QTest::newRow("9.3e18") << QByteArray("9.3e18") << "0" << "refused" << "3" << qint64(0) << "-" << "-";
+        QTest::newRow("-9.3e18") << QByteArray("-9.3e18") << "0" << "refused" << "3" << qint64(0) << "-" << "-";
+        QTest::newRow("text NaN") << QByteArray(R"("NaN")") << "0" << "refused" << "3" << qint64(0) << "-" << "-";
+        QTest::newRow("1.5") << QByteArray("1.5") << "1.5" << "refused" << "3" << qint64(0) << "1.5" << "-";
+        QTest::newRow("text 12abc") << QByteArray(R"("12abc")") << "0" << "refused" << "3" << qint64(0) << "-" << "-";
+        QTest::newRow("past the amount bound") << QByteArray("5e12") << "0" << "5000000000000" << "5000000000000,3"
+                                               << qint64(5000000000000) << "-" << "5000000000000";
+        QTest::newRow("past the id bound") << QByteArray("9007199254740992") << "0" << "refused" << "3" << qint64(0) << "-"
+                                           << "-";
+        QTest::newRow("a negative number") << QByteArray("-4") << "-4" << "0" << "3" << qint64(-4) << "-4" << "-4";
+        QTest::newRow("a good number") << QByteArray("250") << "250" << "250" << "250,3" << qint64(250) << "250" << "250";
+        QTest::newRow("good text") << QByteArray(R"(" 250 ")") << "250" << "refused" << "250,3" << qint64(250) << "250" << "250";
+    }
+    void hostileNumbers()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(QString, price);
+        QFETCH(QString, testId);
+        QFETCH(QString, sampleIds);
+        QFETCH(qint64, bookingId);
+        QFETCH(QString, total);
+        QFETCH(QString, age);
+
+        // The price and the sample types of one test; its id on its own, as an unreadable id
+        // refuses the whole test.
+        const QByteArray priced = listAnswer(R"([{"id":7,"price":)" + value + R"(,"sample_type_ids":[)" + value + ",3]}]");
+        const QByteArray numbered = listAnswer(R"([{"id":)" + value + "}]");
+        const QByteArray booking = listAnswer(R"([{"id":)" + value + R"(,"total_amount":)" + value + R"(,"age":)" + value + "}]");
+
+        QList<TestModel> usualTests;
+        QCOMPARE(int(usualCatalogue(priced, usualTests)), int(Outcome::Rows));
+        const ListTextRead::Result<TestModel> fastTests = ListTextRead::catalogueTests(priced);
+        QCOMPARE(int(fastTests.outcome), int(Outcome::Rows));
+        compareRows(fastTests.rows, usualTests);
+        QCOMPARE(QString::number(usualTests.first().price, 'g', 15), price);
+        QStringList ids;
+        for (const qint64 id : usualTests.first().sampleTypeIds)
+            ids << QString::number(id);
+        QCOMPARE(ids.join(','), sampleIds);
+
+        QList<TestModel> usualNumbered;
+        const Outcome usualId = usualCatalogue(numbered, usualNumbered);
+        const ListTextRead::Result<TestModel> fastNumbered = ListTextRead::catalogueTests(numbered);
+        QCOMPARE(int(fastNumbered.outcome), int(usualId));
+        compareRows(fastNumbered.rows, usualNumbered);
+        QCOMPARE(usualId == Outcome::Rows ? QString::number(usualNumbered.first().id) : QStringLiteral("refused"), testId);
+
+        QList<BookingModel> usualBookingRows;
+        QCOMPARE(int(usualBookings(booking, usualBookingRows)), int(Outcome::Rows));
+        const ListTextRead::Result<BookingModel> fastBookings = ListTextRead::bookings(booking);
+        QCOMPARE(int(fastBookings.outcome), int(Outcome::Rows));
+        compareRows(fastBookings.rows, usualBookingRows);
+        const BookingModel &b = usualBookingRows.first();
+        QCOMPARE(b.id, bookingId);
+        QCOMPARE(b.dueKnown ? QString::number(b.totalAmount, 'g', 15) : QStringLiteral("-"), total);
+        QCOMPARE(shown(b.age), age);
     }
 };
 

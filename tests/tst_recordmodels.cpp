@@ -145,15 +145,19 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("i");
         QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined) << 0.0 << qint64(0);
         QTest::newRow("null") << QJsonValue(QJsonValue::Null) << 0.0 << qint64(0);
-        QTest::newRow("number") << QJsonValue(12.75) << 12.75 << qint64(12);
-        QTest::newRow("negative number truncates toward zero") << QJsonValue(-3.7) << -3.7 << qint64(-3);
+        QTest::newRow("number") << QJsonValue(12.75) << 12.75 << qint64(0);
+        QTest::newRow("whole number") << QJsonValue(42.0) << 42.0 << qint64(42);
+        QTest::newRow("negative fraction is no whole number") << QJsonValue(-3.7) << -3.7 << qint64(0);
+        QTest::newRow("negative whole number") << QJsonValue(-3.0) << -3.0 << qint64(-3);
         QTest::newRow("text with blanks") << QJsonValue(" 450.50 ") << 450.5 << qint64(0);
         QTest::newRow("whole text") << QJsonValue("42") << 42.0 << qint64(42);
         QTest::newRow("not a number") << QJsonValue("N/A") << 0.0 << qint64(0);
         QTest::newRow("boolean") << QJsonValue(true) << 0.0 << qint64(0);
         QTest::newRow("object") << QJsonValue(QJsonObject{{"v", 1}}) << 0.0 << qint64(0);
         QTest::newRow("infinity text") << QJsonValue("inf") << 0.0 << qint64(0);
-        QTest::newRow("amount past the money limit") << QJsonValue(1e300) << 0.0 << qint64(9007199254740992);
+        QTest::newRow("amount past the money limit") << QJsonValue(1e300) << 0.0 << qint64(0);
+        QTest::newRow("the largest amount") << QJsonValue(1e12) << 1e12 << qint64(1000000000000);
+        QTest::newRow("just past the largest amount") << QJsonValue(1.000001e12) << 0.0 << qint64(1000001000000);
         QTest::newRow("text past the money limit") << QJsonValue("-1e19") << 0.0 << qint64(0);
     }
     void readers()
@@ -163,6 +167,59 @@ private Q_SLOTS:
         QFETCH(qint64, i);
         QCOMPARE(FieldRead::Order::parseD(value), d);
         QCOMPARE(FieldRead::Order::parseI(value), i);
+    }
+
+    // The bounded readers of amounts, ids and counts: a value outside its range is not known.
+    void boundedReaders_data()
+    {
+        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<QString>("amount");   // "-": not known
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("count");
+        QTest::newRow("1e308") << QJsonValue(1e308) << "-" << "-" << "-";
+        QTest::newRow("-1e308") << QJsonValue(-1e308) << "-" << "-" << "-";
+        QTest::newRow("text 1e400") << QJsonValue("1e400") << "-" << "-" << "-";
+        QTest::newRow("9.3e18") << QJsonValue(9.3e18) << "-" << "-" << "-";
+        QTest::newRow("-9.3e18") << QJsonValue(-9.3e18) << "-" << "-" << "-";
+        QTest::newRow("text 9.3e18 in digits") << QJsonValue("9300000000000000000") << "-" << "-" << "-";
+        QTest::newRow("text NaN") << QJsonValue("NaN") << "-" << "-" << "-";
+        QTest::newRow("text inf") << QJsonValue("inf") << "-" << "-" << "-";
+        QTest::newRow("1.5") << QJsonValue(1.5) << "1.5" << "-" << "-";
+        QTest::newRow("text 12abc") << QJsonValue("12abc") << "-" << "-" << "-";
+        QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined) << "-" << "-" << "-";
+        QTest::newRow("a flag") << QJsonValue(true) << "-" << "-" << "-";
+        QTest::newRow("zero") << QJsonValue(0) << "0" << "-" << "0";
+        QTest::newRow("negative") << QJsonValue(-5) << "-5" << "-" << "-";
+        QTest::newRow("text with blanks") << QJsonValue(" 42 ") << "42" << "42" << "42";
+        QTest::newRow("the largest amount") << QJsonValue(1e12) << "1000000000000" << "1000000000000" << "-";
+        QTest::newRow("past the largest amount") << QJsonValue("1000000000001") << "-" << "1000000000001" << "-";
+        QTest::newRow("the largest count") << QJsonValue(2147483647) << "2147483647" << "2147483647" << "2147483647";
+        QTest::newRow("past the largest count") << QJsonValue(2147483648.0) << "2147483648" << "2147483648" << "-";
+        QTest::newRow("the largest id") << QJsonValue(9007199254740991.0) << "-" << "9007199254740991" << "-";
+        QTest::newRow("past the largest id, as text") << QJsonValue("9007199254740992") << "-" << "-" << "-";
+    }
+    void boundedReaders()
+    {
+        QFETCH(QJsonValue, value);
+        QFETCH(QString, amount);
+        QFETCH(QString, id);
+        QFETCH(QString, count);
+        const auto show = [](const auto &v) { return v ? QString::number(*v, 'g', 16) : QStringLiteral("-"); };
+        QCOMPARE(show(FieldRead::amount(value)), amount);
+        QCOMPARE(show(FieldRead::Order::knownAmount(value)), amount);
+        QCOMPARE(show(FieldRead::id(value)), id);
+        QCOMPARE(show(FieldRead::count(value)), count);
+
+        // The exact policy takes only numbers; an id or count out of range reads as absent.
+        FieldRead::Exact exact(QJsonObject{{QStringLiteral("n"), value}});
+        const auto exactId = exact.id({"n"});
+        const auto exactCount = exact.count({"n"});
+        if (value.isDouble() && !exact.failed()) {
+            QCOMPARE(show(exactId), id);
+            QCOMPARE(show(exactCount), count);
+        } else {
+            QVERIFY(!exactId && !exactCount);
+        }
     }
 
     void booking_data()

@@ -1,4 +1,5 @@
 #include "models/AgeWiseRangeModel.h"
+#include "models/ListTextRead.h"
 #include "models/TestModel.h"
 #include "services/ApiService.h"
 
@@ -247,6 +248,44 @@ private Q_SLOTS:
         QCOMPARE(single->sampleTypeNames, QStringList{"Swab"});
         QCOMPARE(single->sampleTypeName.value_or("?"), QStringLiteral("Swab"));
         QVERIFY(!single->sampleTypeId);
+    }
+
+    // A test with tens of thousands of sample types reads each id once, in the order first
+    // met, by both readers of the catalogue.
+    void manySampleTypes()
+    {
+        constexpr int kTypes = 80000;
+        QJsonArray listed;
+        for (int i = 0; i < 40; ++i)
+            listed.append(i % 7 + 1);   // ids 1..7, repeated: the list keeps its repeats
+        QJsonArray types;
+        QList<qint64> expected;
+        for (int i = 0; i < 40; ++i)
+            expected.append(i % 7 + 1);
+        QSet<qint64> seen(expected.cbegin(), expected.cend());
+        for (int i = 0; i < kTypes; ++i) {
+            // Every third id comes again later, and the first seven are already listed.
+            const qint64 id = i % 3 == 2 ? i / 2 + 1 : i + 1;
+            types.append(QJsonObject{{"id", id}, {"name", QStringLiteral("Type %1").arg(i)}});
+            if (!seen.contains(id)) {
+                seen.insert(id);
+                expected.append(id);
+            }
+        }
+        const QJsonObject json{{"id", 5}, {"name", "Panel"}, {"sample_type_ids", listed}, {"sample_types", types}};
+
+        const auto t = TestModel::fromJson(json);
+        QVERIFY(t);
+        QCOMPARE(t->sampleTypeIds.size(), expected.size());
+        QCOMPARE(t->sampleTypeIds, expected);
+        QCOMPARE(t->sampleTypeNames.size(), kTypes);
+        QCOMPARE(t->sampleTypeId, std::optional<qint64>(1));
+
+        const QByteArray answer = R"({"success":true,"data":[)" + QJsonDocument(json).toJson(QJsonDocument::Compact) + "]}";
+        const auto fast = ListTextRead::catalogueTests(answer);
+        QCOMPARE(int(fast.outcome), int(ListTextRead::Outcome::Rows));
+        QCOMPARE(fast.rows.size(), 1);
+        QVERIFY(fast.rows.first() == *t);
     }
 
     // Readings of single fields, from a hostile server: wrong kinds, nulls, numbers as text.

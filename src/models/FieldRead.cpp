@@ -39,7 +39,7 @@ QString textOf(const QJsonValue &value)
         return value.toString();
     case QJsonValue::Double: {
         const double d = value.toDouble();
-        if (std::isfinite(d) && std::floor(d) == d && std::fabs(d) < kAmountLimit)
+        if (std::isfinite(d) && std::floor(d) == d && std::fabs(d) < kExactWholeLimit)
             return QString::number(static_cast<qint64>(d));
         return QString::number(d, 'g', 15);
     }
@@ -66,7 +66,7 @@ std::optional<qint64> strictInteger(const QJsonValue &value)
     if (!value.isDouble())
         return std::nullopt;
     const double d = value.toDouble();
-    if (!std::isfinite(d) || std::floor(d) != d || std::fabs(d) >= kAmountLimit)
+    if (!std::isfinite(d) || std::floor(d) != d || std::fabs(d) >= kExactWholeLimit)
         return std::nullopt;
     return static_cast<qint64>(d);
 }
@@ -111,9 +111,38 @@ std::optional<double> amountInRange(double amount)
     return amount;
 }
 
+std::optional<qint64> idInRange(qint64 id)
+{
+    return id > 0 && id <= kIdLimit ? std::optional<qint64>(id) : std::nullopt;
+}
+
+std::optional<qint64> countInRange(qint64 count)
+{
+    return count >= 0 && count <= kCountLimit ? std::optional<qint64>(count) : std::nullopt;
+}
+
+std::optional<double> amount(const QJsonValue &value)
+{
+    const std::optional<double> read = number(value);
+    return read ? amountInRange(*read) : std::nullopt;
+}
+
+std::optional<qint64> id(const QJsonValue &value)
+{
+    const std::optional<qint64> whole = integer(value, Blanks::Any);
+    return whole ? idInRange(*whole) : std::nullopt;
+}
+
+std::optional<qint64> count(const QJsonValue &value)
+{
+    const std::optional<qint64> whole = integer(value, Blanks::Any);
+    return whole ? countInRange(*whole) : std::nullopt;
+}
+
 std::optional<QDateTime> parseIsoTime(const QString &text)
 {
-    static const QRegularExpression pattern(QStringLiteral(
+    // One per thread: large answers are read on worker threads beside the interface's.
+    static thread_local const QRegularExpression pattern(QStringLiteral(
         "^([0-9]{4})-?([0-9][0-9])-?([0-9][0-9])"
         "(?:[ T]([0-9][0-9])(?::?([0-9][0-9])(?::?([0-9][0-9])(?:[.,]([0-9]+))?)?)?"
         "( ?[zZ]| ?([-+])([0-9][0-9])(?::?([0-9][0-9]))?)?)?$"));
@@ -210,6 +239,18 @@ std::optional<qint64> Exact::integer(std::initializer_list<const char *> keys)
     return std::nullopt;
 }
 
+std::optional<qint64> Exact::id(std::initializer_list<const char *> keys)
+{
+    const std::optional<qint64> whole = integer(keys);
+    return whole ? idInRange(*whole) : std::nullopt;
+}
+
+std::optional<qint64> Exact::count(std::initializer_list<const char *> keys)
+{
+    const std::optional<qint64> whole = integer(keys);
+    return whole ? countInRange(*whole) : std::nullopt;
+}
+
 std::optional<QJsonArray> Exact::array(const char *key)
 {
     const QJsonValue value = lookup(key);
@@ -274,12 +315,8 @@ std::optional<QDateTime> optionalTime(const QJsonObject &json, const char *key)
 
 namespace Order {
 
-std::optional<double> knownAmount(const QJsonValue &value)
-{
-    // Booleans, lists and objects have no text form that reads as a number.
-    const std::optional<double> amount = number(value);
-    return amount ? amountInRange(*amount) : std::nullopt;
-}
+// Booleans, lists and objects have no text form that reads as a number.
+std::optional<double> knownAmount(const QJsonValue &value) { return amount(value); }
 
 double parseD(const QJsonValue &value) { return knownAmount(value).value_or(0.0); }
 
@@ -288,11 +325,13 @@ std::optional<qint64> knownWhole(const QJsonValue &value)
     if (isMissing(value))
         return std::nullopt;
     if (value.isDouble()) {
-        const double d = std::trunc(value.toDouble());
-        if (!std::isfinite(d))
+        // A fraction is no id or age anyone wrote (booking 41.5 is not booking 41); past the
+        // exact range a number is no longer the one written. Either is not known, rather
+        // than cut, clamped or converted past the integer range.
+        const double d = value.toDouble();
+        if (!std::isfinite(d) || std::floor(d) != d || std::fabs(d) >= kExactWholeLimit)
             return std::nullopt;
-        // Out-of-range numbers are no ids or ages anyone wrote; clamp rather than overflow.
-        return static_cast<qint64>(std::clamp(d, -kAmountLimit, kAmountLimit));
+        return static_cast<qint64>(d);
     }
     return wholeOfText(textOf(value).trimmed());
 }
@@ -337,10 +376,10 @@ QString cleaned(const QJsonValue &value, bool dropRupee, bool dropPercent)
     return t;
 }
 
-// A number beyond the integer range has no whole value worth showing.
+// A number beyond the exact range has no whole value worth showing.
 std::optional<qint64> truncated(double d)
 {
-    if (!std::isfinite(d) || std::fabs(d) >= 9.2e18)
+    if (!std::isfinite(d) || std::fabs(d) >= kExactWholeLimit)
         return std::nullopt;
     return static_cast<qint64>(std::trunc(d));
 }

@@ -42,7 +42,7 @@ QString textOf(const QJsonValue &value);
 // The text form of a present value; absent when missing or null.
 std::optional<QString> textForm(const QJsonValue &value);
 
-// A JSON number with no fractional part, within the exact integer range of a double.
+// A JSON number with no fractional part, below kExactWholeLimit in magnitude.
 std::optional<qint64> strictInteger(const QJsonValue &value);
 
 // Text read as a whole decimal number. Blanks around it are allowed; Qt skips only the
@@ -59,13 +59,34 @@ enum class Blanks { Ascii, Any };
 // A whole number taken directly, or the decimal integer in the value's text form.
 std::optional<qint64> integer(const QJsonValue &value, Blanks blanks = Blanks::Ascii);
 
-// The largest magnitude an amount of money may have. Past it a double no longer holds
-// every whole rupee, and rounding it to an integer overflows (1e300 would print as a
-// huge negative figure): such a value is no amount anyone billed.
-inline constexpr double kAmountLimit = 9007199254740992.0;
+// What a figure read from an answer may be. Past these bounds a value is no amount anyone
+// billed, no id a record has and no count of anything, and converting it blindly would
+// overflow (1e308 shows as "inf" and is sent as null; 9.3e18 becomes a huge negative
+// count): such a value reads as not known.
+//
+// Whole numbers a double holds exactly; a JSON number past this is no longer the one
+// written.
+inline constexpr double kExactWholeLimit = 9007199254740992.0;   // 2^53
+// Amounts of money, in rupees (one lakh crore).
+inline constexpr double kAmountLimit = 1e12;
+// Ids: positive, and small enough that every one survives a trip through a JSON double.
+inline constexpr qint64 kIdLimit = 9007199254740991;   // 2^53 - 1
+// Counts: never negative, and within a 32-bit integer.
+inline constexpr qint64 kCountLimit = 2147483647;
 
 // The amount when it is finite and within kAmountLimit; absent otherwise.
 std::optional<double> amountInRange(double amount);
+// The id when it is within 1..kIdLimit; absent otherwise.
+std::optional<qint64> idInRange(qint64 id);
+// The count when it is within 0..kCountLimit; absent otherwise.
+std::optional<qint64> countInRange(qint64 count);
+
+// An amount: a number, or text that reads as one (trimmed), within kAmountLimit.
+std::optional<double> amount(const QJsonValue &value);
+// An id or a count: a whole number, or the decimal integer of the value's text (any
+// blanks around it), within its range.
+std::optional<qint64> id(const QJsonValue &value);
+std::optional<qint64> count(const QJsonValue &value);
 
 // "2024-03-05", "2024-03-05 14:30", "2024-03-05T14:30:15.250Z", "20240305T1430+05:30".
 // A blank may stand for the "T". "Z" or an offset gives a time in UTC; no zone means
@@ -91,6 +112,9 @@ public:
 
     std::optional<QString> text(std::initializer_list<const char *> keys);
     std::optional<qint64> integer(std::initializer_list<const char *> keys);
+    // As integer, and a whole number outside the id's (count's) range reads as absent.
+    std::optional<qint64> id(std::initializer_list<const char *> keys);
+    std::optional<qint64> count(std::initializer_list<const char *> keys);
     // An array, or absent; another present kind fails.
     std::optional<QJsonArray> array(const char *key);
 
@@ -139,15 +163,15 @@ namespace Order {
 
 // Missing or null: 0.0. What knownAmount reads, else 0.0.
 double parseD(const QJsonValue &value);
-// Missing or null: 0. A number truncated toward zero; anything else read from its text
-// form as a decimal whole number, 0 when that fails.
+// Missing or null: 0. What knownWhole reads, else 0.
 qint64 parseI(const QJsonValue &value);
 
 // The amount when the value holds one (a number, or text that reads as one); absent when
 // it is missing, null, unreadable or beyond kAmountLimit. Used where a made-up 0 would
 // read as "settled".
 std::optional<double> knownAmount(const QJsonValue &value);
-// The whole number when the value holds one; absent when missing, null or unreadable.
+// The whole number when the value holds one: a number with no fraction below
+// kExactWholeLimit, or text that reads as a decimal whole number; absent otherwise.
 std::optional<qint64> knownWhole(const QJsonValue &value);
 
 // The text form of the first present key (dotted keys look into a sub-object).

@@ -22,8 +22,14 @@ namespace {
 
 namespace od = simdjson::ondemand;
 
-// Deeper text is left to QJsonDocument, whose own limit is higher.
-constexpr size_t kMaxDepth = 256;
+// How deep the answer's lists and objects may nest. The walk goes down one call per level,
+// and the parser keeps its own limit (kParserDepth), which must never be reached: past it a
+// debug build stops on an assertion and an optimised one goes on unchecked until the stack
+// runs out. A deeper answer is refused as unreadable, as QJsonDocument refuses text past its
+// own limit; records nest a few levels, and no answer of the server comes near.
+constexpr int kDepthLimit = 128;
+constexpr size_t kParserDepth = 256;
+static_assert(size_t(kDepthLimit) + 8 < kParserDepth);
 
 // One value as the record rules see it. Strings point into the parser's string buffer,
 // which lives as long as the document being read.
@@ -97,13 +103,25 @@ QString numberText(double d)
     return slot.text;
 }
 
-// The state of one walk. `undecided` stops it: the answer is then read the usual way.
+// The state of one walk. `undecided` stops it: the answer is then read the usual way,
+// unless `tooDeep` says it nests past kDepthLimit and cannot be read at all.
 struct Walk {
+    explicit Walk(const od::document &document) : doc(document) {}
+    const od::document &doc;
     bool undecided = false;
+    bool tooDeep = false;
     bool stop()
     {
         undecided = true;
         return false;
+    }
+    // Called before a list or object is entered.
+    bool roomBelow()
+    {
+        if (doc.current_depth() < kDepthLimit)
+            return true;
+        tooDeep = true;
+        return stop();
     }
 };
 
@@ -182,10 +200,14 @@ bool skip(od::value v, Walk &w)
     switch (type) {
     case od::json_type::object: {
         od::object object;
+        if (!w.roomBelow())
+            return false;
         return !v.get_object().get(object) ? skipObject(object, w) : w.stop();
     }
     case od::json_type::array: {
         od::array array;
+        if (!w.roomBelow())
+            return false;
         return !v.get_array().get(array) ? skipArray(array, w) : w.stop();
     }
     case od::json_type::string: {
@@ -272,7 +294,7 @@ bool objectOr(od::value v, Scalar::Kind &kind, Walk &w, OnField onField, Scalar 
     }
     kind = Scalar::Object;
     od::object object;
-    if (v.get_object().get(object))
+    if (!w.roomBelow() || v.get_object().get(object))
         return w.stop();
     return members(object, w, onField);
 }
@@ -293,7 +315,7 @@ bool arrayOr(od::value v, Scalar::Kind &kind, Walk &w, OnElement onElement, size
     }
     kind = Scalar::Array;
     od::array array;
-    if (v.get_array().get(array))
+    if (!w.roomBelow() || v.get_array().get(array))
         return w.stop();
     if (count && array.count_elements().get(*count))
         return w.stop();
@@ -414,14 +436,15 @@ std::optional<qint64> looseInteger(const Scalar &s)
     return FieldRead::wholeOfText(qstr(s.text));
 }
 
-// FieldRead::integer with any blanks around the text.
-std::optional<qint64> parsedInteger(const Scalar &s)
+// FieldRead::id: FieldRead::integer with any blanks around the text, within the ids' range.
+std::optional<qint64> looseId(const Scalar &s)
 {
+    std::optional<qint64> whole;
     if (s.kind == Scalar::Number)
-        return FieldRead::integer(QJsonValue(s.number), FieldRead::Blanks::Any);
-    if (s.kind != Scalar::String)
-        return std::nullopt;
-    return FieldRead::wholeOfText(qstr(s.text).trimmed());
+        whole = FieldRead::integer(QJsonValue(s.number), FieldRead::Blanks::Any);
+    else if (s.kind == Scalar::String)
+        whole = FieldRead::wholeOfText(qstr(s.text).trimmed());
+    return whole ? FieldRead::idInRange(*whole) : std::nullopt;
 }
 
 bool flagOf(const Scalar &s)
@@ -467,6 +490,11 @@ struct Exact {
         if (!whole)
             failed = true;
         return whole;
+    }
+    std::optional<qint64> id(const Scalar &s)
+    {
+        const auto whole = integer(s);
+        return whole ? FieldRead::idInRange(*whole) : std::nullopt;
     }
     // A dotted key: the outer value, when present, must be an object.
     const Scalar *inner(Scalar::Kind outer, const Scalar &value)
@@ -625,7 +653,7 @@ bool readTest(od::object object, TestModel &t, bool &readable, Walk &w)
                 Scalar s;
                 if (!scalar(element, s, w))
                     return false;
-                if (const auto id = parsedInteger(s))
+                if (const auto id = looseId(s))
                     ids.append(*id);
                 return true;
             });
@@ -664,10 +692,10 @@ bool readTest(od::object object, TestModel &t, bool &readable, Walk &w)
 
     Exact r;
     readable = true;
-    t.id = r.integer(f[Id]).value_or(0);
+    t.id = r.id(f[Id]).value_or(0);
     t.name = r.text({&f[Name]}).value_or(QStringLiteral("Diagnostic Test"));
     t.shortName = r.text({&f[ShortName], &f[Code]}).value_or(QStringLiteral("TEST"));
-    t.price = looseNumber(f[Price]).value_or(0);
+    t.price = knownAmount(f[Price]).value_or(0);
     t.unit = r.text({&f[Unit]}).value_or(QString());
     t.normalRange = r.text({&f[NormalRange]}).value_or(QString());
     if (rulesKind == Scalar::Array) {
@@ -678,24 +706,25 @@ bool readTest(od::object object, TestModel &t, bool &readable, Walk &w)
         t.ageWiseRanges = std::move(rules);
     }
 
-    t.departmentId = r.integer(f[DepartmentId]);
+    t.departmentId = r.id(f[DepartmentId]);
     t.departmentName = r.text({{&department.value, department.kind}});
 
     if (idsKind == Scalar::Array) {
         t.sampleTypeIds = std::move(ids);
     } else if (!f[SampleTypeId].missing()) {
-        if (const auto id = parsedInteger(f[SampleTypeId]))
+        if (const auto id = looseId(f[SampleTypeId]))
             t.sampleTypeIds.append(*id);
     }
     if (typesKind == Scalar::Array) {
+        QList<qint64> typeIds;
         for (const SampleTypeEntry &type : types) {
             if (type.name.missing())
                 continue;
             t.sampleTypeNames.append(textOf(type.name, w));
-            const auto id = parsedInteger(type.id);
-            if (id && !t.sampleTypeIds.contains(*id))
-                t.sampleTypeIds.append(*id);
+            if (const auto id = looseId(type.id))
+                typeIds.append(*id);
         }
+        TestModel::_addSampleTypeIds(t.sampleTypeIds, typeIds);
     }
     if (t.sampleTypeNames.isEmpty()) {
         for (const Holder *h : {&sampleType, &sampleTypeCamel}) {
@@ -707,7 +736,7 @@ bool readTest(od::object object, TestModel &t, bool &readable, Walk &w)
             }
         }
     }
-    t.sampleTypeId = r.integer(f[SampleTypeId]);
+    t.sampleTypeId = r.id(f[SampleTypeId]);
     if (!t.sampleTypeId && !t.sampleTypeIds.isEmpty())
         t.sampleTypeId = t.sampleTypeIds.first();
     t.sampleTypeName = r.text({{&sampleType.value, sampleType.kind}, {&sampleTypeCamel.value, sampleTypeCamel.kind}});
@@ -729,11 +758,13 @@ bool readTest(od::object object, TestModel &t, bool &readable, Walk &w)
     t.notes = r.text({&f[NotesComments], &f[Notes]});
     t.interpretation = r.text({&f[Interpretation]});
 
-    t.testPackageId = r.integer(f[TestPackageId]);
+    t.testPackageId = r.id(f[TestPackageId]);
     if (!t.testPackageId && packageIdsKind == Scalar::Array && !packageIdsEmpty && !packageIdsHead.missing()) {
-        t.testPackageId = strictInteger(packageIdsHead);
-        if (!t.testPackageId)
+        const auto whole = strictInteger(packageIdsHead);
+        if (!whole)
             r.failed = true;
+        else
+            t.testPackageId = FieldRead::idInRange(*whole);
     }
     t.testPackageName = r.text({{&testPackage.value, testPackage.kind},
                                 {&testPackageCamel.value, testPackageCamel.kind}, &f[TestPackageName]});
@@ -1139,7 +1170,7 @@ struct Buffers {
         }
         std::memcpy(copy.get(), bytes.constData(), size);
         std::memset(copy.get() + size, 0, simdjson::SIMDJSON_PADDING);
-        return size > parser.capacity() ? !parser.allocate(size, kMaxDepth) : true;
+        return size > parser.capacity() ? !parser.allocate(size, kParserDepth) : true;
     }
 };
 
@@ -1272,7 +1303,7 @@ Result<TestModel> catalogueTests(const QByteArray &answer)
     od::object top;
     if (!text.ok || text.doc.get_object().get(top))
         return result;
-    Walk w;
+    Walk w(text.doc);
     bool success = false;
     bool list = false;
     bool spoilt = false;
@@ -1291,6 +1322,10 @@ Result<TestModel> catalogueTests(const QByteArray &answer)
             return catalogueData(v, text, list, rows, spoilt, listFrom, listSize, w);
         return skip(v, w);
     });
+    if (w.tooDeep) {
+        result.outcome = Outcome::NoList;
+        return result;
+    }
     if (!walked || w.undecided || !text.atEnd())
         return result;
     if (!success || !list) {
@@ -1313,10 +1348,15 @@ Result<TestModel> testArray(const QByteArray &bytes)
     od::array array;
     if (!text.ok || text.doc.get_array().get(array))
         return result;
-    Walk w;
+    Walk w(text.doc);
     bool spoilt = false;
     QList<TestModel> rows;
-    if (!testsList(array, rows, spoilt, w) || w.undecided || !text.atEnd())
+    const bool walked = testsList(array, rows, spoilt, w);
+    if (w.tooDeep) {
+        result.outcome = Outcome::NoList;
+        return result;
+    }
+    if (!walked || w.undecided || !text.atEnd())
         return result;
     result.outcome = spoilt ? Outcome::UnreadableElement : Outcome::Rows;
     if (!spoilt)
@@ -1331,7 +1371,7 @@ Result<BookingModel> bookings(const QByteArray &answer)
     od::object top;
     if (!text.ok || text.doc.get_object().get(top))
         return result;
-    Walk w;
+    Walk w(text.doc);
     bool list = false;
     QList<BookingModel> rows;
     const bool walked = members(top, w, [&](std::string_view key, od::value v) -> bool {
@@ -1370,6 +1410,10 @@ Result<BookingModel> bookings(const QByteArray &answer)
         }
         return true;
     });
+    if (w.tooDeep) {
+        result.outcome = Outcome::NoList;
+        return result;
+    }
     if (!walked || w.undecided || !text.atEnd())
         return result;
     result.outcome = list ? Outcome::Rows : Outcome::NoList;

@@ -18,7 +18,8 @@ namespace ListTextRead {
 
 enum class Outcome {
     Rows,               // the rows of a list answer
-    NoList,             // not a list answer: not JSON, not an object, no list under "data"
+    NoList,             // not a list answer: not JSON, not an object, no list under "data";
+                        // also an answer that nests too deep to be read (see ListTextRead.cpp)
     UnreadableElement,  // a list with an element that is no readable record
     Undecided,          // read it through QJsonDocument
 };

@@ -6,7 +6,7 @@ std::optional<SampleTypeModel> SampleTypeModel::fromJson(const QJsonObject &json
 {
     FieldRead::Exact r(json);
     SampleTypeModel s;
-    s.id = r.integer({"id"}).value_or(0);
+    s.id = r.id({"id"}).value_or(0);
     s.name = r.text({"name"}).value_or(QString());
 
     // The editor stores one container guide under "description"; older rows keep the

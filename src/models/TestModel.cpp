@@ -3,6 +3,7 @@
 #include "models/FieldRead.h"
 
 #include <QJsonArray>
+#include <QSet>
 #include <array>
 #include <string>
 #include <string_view>
@@ -101,6 +102,27 @@ QString TestModel::_getCategoryIcon(const QString &category)
     return QString::fromLatin1(kGeneralIcon);
 }
 
+void TestModel::_addSampleTypeIds(QList<qint64> &ids, const QList<qint64> &more)
+{
+    // An answer may list tens of thousands of sample types: a set beside the list keeps
+    // the look-ups from growing with the list. Short lists are searched as they are.
+    constexpr qsizetype kScanned = 16;
+    QSet<qint64> seen;
+    for (const qint64 id : more) {
+        if (ids.size() < kScanned) {
+            if (!ids.contains(id))
+                ids.append(id);
+            continue;
+        }
+        if (seen.isEmpty())
+            seen = QSet<qint64>(ids.cbegin(), ids.cend());
+        if (!seen.contains(id)) {
+            seen.insert(id);
+            ids.append(id);
+        }
+    }
+}
+
 double TestModel::_convertToDays(const QString &unit, double value)
 {
     const QString u = unit.trimmed().toLower();
@@ -115,10 +137,10 @@ std::optional<TestModel> TestModel::fromJson(const QJsonObject &json)
 {
     FieldRead::Exact r(json);
     TestModel t;
-    t.id = r.integer({"id"}).value_or(0);
+    t.id = r.id({"id"}).value_or(0);
     t.name = r.text({"name"}).value_or(QStringLiteral("Diagnostic Test"));
     t.shortName = r.text({"short_name", "code"}).value_or(QStringLiteral("TEST"));
-    t.price = FieldRead::number(r.value("price")).value_or(0);
+    t.price = FieldRead::amount(r.value("price")).value_or(0);
     t.unit = r.text({"unit"}).value_or(QString());
     t.normalRange = r.text({"normal_range"}).value_or(QString());
 
@@ -134,7 +156,7 @@ std::optional<TestModel> TestModel::fromJson(const QJsonObject &json)
         }
     }
 
-    t.departmentId = r.integer({"department_id"});
+    t.departmentId = r.id({"department_id"});
     t.departmentName = r.text({"department.name"});
 
     // Sample types arrive as an id list, a list of objects, or a single object; the lists
@@ -142,14 +164,15 @@ std::optional<TestModel> TestModel::fromJson(const QJsonObject &json)
     const QJsonValue ids = r.value("sample_type_ids");
     if (ids.isArray()) {
         for (const QJsonValue &element : ids.toArray())
-            if (const auto id = FieldRead::integer(element, FieldRead::Blanks::Any))
+            if (const auto id = FieldRead::id(element))
                 t.sampleTypeIds.append(*id);
     } else if (const QJsonValue single = r.value("sample_type_id"); !FieldRead::isMissing(single)) {
-        if (const auto id = FieldRead::integer(single, FieldRead::Blanks::Any))
+        if (const auto id = FieldRead::id(single))
             t.sampleTypeIds.append(*id);
     }
     const QJsonValue types = r.value("sample_types");
     if (types.isArray()) {
+        QList<qint64> typeIds;
         for (const QJsonValue &element : types.toArray()) {
             if (!element.isObject())
                 continue;
@@ -158,10 +181,10 @@ std::optional<TestModel> TestModel::fromJson(const QJsonObject &json)
             if (FieldRead::isMissing(typeName))
                 continue;
             t.sampleTypeNames.append(FieldRead::textOf(typeName));
-            const auto id = FieldRead::integer(type.value(QLatin1String("id")), FieldRead::Blanks::Any);
-            if (id && !t.sampleTypeIds.contains(*id))
-                t.sampleTypeIds.append(*id);
+            if (const auto id = FieldRead::id(type.value(QLatin1String("id"))))
+                typeIds.append(*id);
         }
+        _addSampleTypeIds(t.sampleTypeIds, typeIds);
     }
     if (t.sampleTypeNames.isEmpty()) {
         for (const char *key : {"sample_type", "sampleType"}) {
@@ -175,7 +198,7 @@ std::optional<TestModel> TestModel::fromJson(const QJsonObject &json)
             }
         }
     }
-    t.sampleTypeId = r.integer({"sample_type_id"});
+    t.sampleTypeId = r.id({"sample_type_id"});
     if (!t.sampleTypeId && !t.sampleTypeIds.isEmpty())
         t.sampleTypeId = t.sampleTypeIds.first();
     t.sampleTypeName = r.text({"sample_type.name", "sampleType.name"});
@@ -195,15 +218,17 @@ std::optional<TestModel> TestModel::fromJson(const QJsonObject &json)
     t.notes = r.text({"notes_comments", "notes"});
     t.interpretation = r.text({"interpretation"});
 
-    t.testPackageId = r.integer({"test_package_id"});
+    t.testPackageId = r.id({"test_package_id"});
     if (!t.testPackageId) {
         const QJsonValue packageIds = r.value("test_package_ids");
         if (packageIds.isArray() && !packageIds.toArray().isEmpty()) {
             const QJsonValue head = packageIds.toArray().first();
             if (!FieldRead::isMissing(head)) {
-                t.testPackageId = FieldRead::strictInteger(head);
-                if (!t.testPackageId)
+                const auto whole = FieldRead::strictInteger(head);
+                if (!whole)
                     r.fail();
+                else
+                    t.testPackageId = FieldRead::idInRange(*whole);
             }
         }
     }

@@ -59,6 +59,8 @@ struct TestModel {
     static QColor _getCategoryColor(const QString &category);
     static QString _getCategoryIcon(const QString &category);
     static double _convertToDays(const QString &unit, double value);
+    // Appends to `ids` each of `more` that it does not hold yet, in order.
+    static void _addSampleTypeIds(QList<qint64> &ids, const QList<qint64> &more);
 
     bool operator==(const TestModel &) const = default;
 };

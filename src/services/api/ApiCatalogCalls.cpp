@@ -287,19 +287,33 @@ QCoro::Task<QList<TestModel>> ApiCatalogCalls::getTests()
 {
     using ListTextRead::Outcome;
     const HttpReply reply = co_await ApiRequest::sendStandard("GET", ApiRequest::apiUrl(QStringLiteral("/pathology/tests")));
-    QByteArray listText;
-    ListTextRead::Result<TestModel> answer = readTestsAnswer(reply, &listText);
+    struct Read {
+        ListTextRead::Result<TestModel> answer;
+        QString listText;
+    };
+    // The reading is made before it is awaited: GCC 12 destroys a closure that stands in the
+    // co_await expression itself twice.
+    auto reading = ApiRequest::readAnswer(reply.body.size(), [reply] {
+        Read r;
+        QByteArray listText;
+        r.answer = readTestsAnswer(reply, &listText);
+        r.listText = QString::fromUtf8(listText);
+        return r;
+    });
+    Read read = co_await std::move(reading);
+    ListTextRead::Result<TestModel> &answer = read.answer;
     if (answer.outcome == Outcome::Rows) {
         // The copy is replaced only once every element has been read, so an answer that
         // cannot be used never costs the last good catalogue.
-        StorageService::cacheCatalog(StorageService::kCachedTests, QString::fromUtf8(listText));
+        StorageService::cacheCatalog(StorageService::kCachedTests, read.listText);
         co_return std::move(answer.rows);
     }
     if (answer.outcome == Outcome::UnreadableElement)
         qCWarning(lcCatalog) << "the tests list held an unreadable element; the local copy is kept";
 
     if (const auto copy = StorageService::getCachedCatalog(StorageService::kCachedTests)) {
-        ListTextRead::Result<TestModel> stored = readTestsCopy(copy->toUtf8());
+        auto readingCopy = ApiRequest::readAnswer(copy->size(), [text = *copy] { return readTestsCopy(text.toUtf8()); });
+        ListTextRead::Result<TestModel> stored = co_await std::move(readingCopy);
         if (stored.outcome == Outcome::Rows)
             co_return std::move(stored.rows);
         qCWarning(lcCatalog) << "the local copy of the tests cannot be read";

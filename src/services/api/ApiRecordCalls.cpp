@@ -143,15 +143,20 @@ QCoro::Task<ApiResult> ApiRecordCalls::fetchBookings(QString search)
 QCoro::Task<std::optional<QList<BookingModel>>> ApiRecordCalls::getBookings(QString search)
 {
     const HttpReply reply = co_await requestBookings(search);
-    co_return readBookingsAnswer(reply);
+    // Made before it is awaited: GCC 12 destroys a closure in the co_await expression twice.
+    auto reading = ApiRequest::readAnswer(reply.body.size(), [reply] { return readBookingsAnswer(reply); });
+    co_return co_await std::move(reading);
 }
 
 QCoro::Task<ApiAnswer<QList<BookingModel>>> ApiRecordCalls::loadBookings(QString search)
 {
     const HttpReply reply = co_await requestBookings(search);
-    if (auto rows = readBookingsAnswer(reply))
-        co_return ApiAnswer<QList<BookingModel>>::success(std::move(*rows));
-    co_return ApiAnswer<QList<BookingModel>>::failure(ApiRequest::loadFailureText(reply, QStringLiteral("bookings")));
+    auto reading = ApiRequest::readAnswer(reply.body.size(), [reply] {
+        if (auto rows = readBookingsAnswer(reply))
+            return ApiAnswer<QList<BookingModel>>::success(std::move(*rows));
+        return ApiAnswer<QList<BookingModel>>::failure(ApiRequest::loadFailureText(reply, QStringLiteral("bookings")));
+    });
+    co_return co_await std::move(reading);
 }
 
 std::optional<QList<BookingModel>> ApiRecordCalls::readBookingsAnswer(const HttpReply &reply)
@@ -227,7 +232,8 @@ QCoro::Task<ApiResult> ApiRecordCalls::fetchReports(QString search, QString stat
 QCoro::Task<ApiAnswer<QList<ReportModel>>> ApiRecordCalls::loadReports(QString search, QString status)
 {
     const HttpReply reply = co_await requestReports(search, status);
-    co_return listAnswer<ReportModel>(reply, QStringLiteral("reports"));
+    auto reading = ApiRequest::readAnswer(reply.body.size(), [reply] { return listAnswer<ReportModel>(reply, QStringLiteral("reports")); });
+    co_return co_await std::move(reading);
 }
 
 QCoro::Task<ApiResult> ApiRecordCalls::fetchReportDetail(qint64 reportId)
@@ -298,7 +304,8 @@ QCoro::Task<ApiResult> ApiRecordCalls::fetchInvoices(QString search, QString sta
 QCoro::Task<ApiAnswer<QList<InvoiceModel>>> ApiRecordCalls::loadInvoices(QString search, QString status)
 {
     const HttpReply reply = co_await requestInvoices(search, status);
-    co_return listAnswer<InvoiceModel>(reply, QStringLiteral("invoices"));
+    auto reading = ApiRequest::readAnswer(reply.body.size(), [reply] { return listAnswer<InvoiceModel>(reply, QStringLiteral("invoices")); });
+    co_return co_await std::move(reading);
 }
 
 QCoro::Task<ApiResult> ApiRecordCalls::fetchInvoiceDetail(qint64 invoiceId)

@@ -30,6 +30,7 @@ void ApiLimits::reset()
     queuedMs = 10000;
     longMs = 45000;
     lateAnswerMs = 120000;
+    backgroundReadBytes = qsizetype(1) << 20;
 }
 
 bool HttpReply::statusIn(std::initializer_list<int> statuses) const
@@ -258,6 +259,21 @@ void RequestOwner::cancelAll()
 
 QNetworkAccessManager &ApiRequest::network() { return RequestOwner::instance().network(); }
 
+namespace {
+// The readers run at most two at once beside the interface, each with room on its stack for
+// the decoder's deepest nesting whatever the platform's default for a thread.
+struct ReaderPool : QThreadPool {
+    ReaderPool()
+    {
+        setMaxThreadCount(2);
+        setStackSize(8u << 20);
+    }
+};
+Q_GLOBAL_STATIC(ReaderPool, readers)
+} // namespace
+
+QThreadPool &ApiRequest::readerPool() { return *readers(); }
+
 QByteArray ApiRequest::jsonBody(const QJsonObject &payload)
 {
     return QJsonDocument(payload).toJson(QJsonDocument::Compact);
@@ -305,8 +321,15 @@ QCoro::Task<HttpReply> ApiRequest::send(QByteArray verb, QUrl url, HeaderList he
         QObject::connect(raw, &QNetworkReply::metaDataChanged, &limit, &QTimer::stop);
     limit.start(timeoutMs);
 
+    // The body is taken as it arrives, a piece per event, rather than in one copy of a
+    // large answer at the end.
+    QByteArray received;
+    const QMetaObject::Connection receiving =
+        QObject::connect(raw, &QIODevice::readyRead, raw, [&received, raw] { received.append(raw->readAll()); });
+
     const bool cancelled = co_await ReplyFinished(raw);
     limit.stop();
+    QObject::disconnect(receiving);
 
     HttpReply result;
     result.timedOut = timedOut;
@@ -321,7 +344,8 @@ QCoro::Task<HttpReply> ApiRequest::send(QByteArray verb, QUrl url, HeaderList he
     } else {
         result.answered = true;
         result.status = status.toInt();
-        result.body = raw->readAll();
+        received.append(raw->readAll());
+        result.body = std::move(received);
         result.headers = raw->rawHeaderPairs();
     }
     qCDebug(lcApi).noquote() << verb << url.path() << (result.answered ? QString::number(result.status) : result.errorText);

@@ -2,7 +2,11 @@
 #include "services/api/ApiResult.h"
 
 #include <QByteArray>
+#include <QCoroFuture>
 #include <QCoroTask>
+#include <QFuture>
+#include <QPromise>
+#include <QThreadPool>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
@@ -10,7 +14,9 @@
 #include <QString>
 #include <QUrl>
 #include <initializer_list>
+#include <memory>
 #include <optional>
+#include <type_traits>
 
 class QHttpMultiPart;
 class QNetworkAccessManager;
@@ -30,6 +36,11 @@ struct ApiLimits {
     // A booking request whose answer is late goes on this long before it is given up: a
     // late answer must still settle the queued copy, or the booking would be sent twice.
     static inline int lateAnswerMs = 120000;
+
+    // Answers longer than this many bytes are read into records on a worker thread (see
+    // ApiRequest::readAnswer), so that the interface keeps running while a list of tens
+    // of megabytes is parsed. Tests lower it.
+    static inline qsizetype backgroundReadBytes = qsizetype(1) << 20;
 
     static void reset();
 };
@@ -105,4 +116,27 @@ public:
     static QString unreadableAnswerText(const QString &what);
 
     static QNetworkAccessManager &network();
+
+    // `read()` (reading an answer of `size` bytes into records) on a worker thread when the
+    // answer is longer than ApiLimits::backgroundReadBytes, else at once; the awaiting
+    // coroutine goes on with its result on its own thread. `read` owns what it reads (copies
+    // of the implicitly shared reply) and touches nothing of the interface.
+    template <typename Read>
+    static QCoro::Task<std::invoke_result_t<Read>> readAnswer(qsizetype size, Read read)
+    {
+        using Result = std::invoke_result_t<Read>;
+        if (size <= ApiLimits::backgroundReadBytes)
+            co_return read();
+        auto promise = std::make_shared<QPromise<Result>>();
+        const QFuture<Result> future = promise->future();
+        promise->start();
+        readerPool().start([promise, read = std::move(read)]() mutable {
+            promise->addResult(read());
+            promise->finish();
+        });
+        co_return co_await future;
+    }
+
+    // The threads that read large answers.
+    static QThreadPool &readerPool();
 };
