@@ -149,6 +149,11 @@ private Q_SLOTS:
         QTest::newRow("master: all null") << "master" << QByteArray(R"({"id":null,"name":null,"profiles":null,"tests_count":null})") << true;
         QTest::newRow("master: id as text") << "master" << QByteArray(R"({"id":"3"})") << false;
         QTest::newRow("master: count as text") << "master" << QByteArray(R"({"tests_count":"4"})") << false;
+        QTest::newRow("master: count 9.3e18") << "master" << QByteArray(R"({"tests_count":9.3e18})") << false;
+        QTest::newRow("master: count -9.3e18") << "master" << QByteArray(R"({"profiles_count":-9.3e18})") << false;
+        QTest::newRow("master: count 1e308") << "master" << QByteArray(R"({"tests_count":1e308})") << false;
+        QTest::newRow("master: count 1.5") << "master" << QByteArray(R"({"profiles_count":1.5})") << false;
+        QTest::newRow("master: count negative") << "master" << QByteArray(R"({"tests_count":-4})") << true;
         QTest::newRow("master: profiles as text") << "master" << QByteArray(R"({"profiles":"[]"})") << false;
         QTest::newRow("master: a profile not an object") << "master" << QByteArray(R"({"profiles":[{"id":1},2]})") << false;
 
@@ -179,6 +184,37 @@ private Q_SLOTS:
         else
             read = CalculationModel::fromJson(o).has_value();
         QCOMPARE(read, readable);
+    }
+
+    // A count no department has (below 0, past 2^31 - 1) is not known: the lists sent with
+    // it are counted instead, as when no count is sent.
+    void departmentCountsInRange_data()
+    {
+        QTest::addColumn<QJsonValue>("count");
+        QTest::addColumn<qint64>("tests");
+        QTest::addColumn<qint64>("profiles");
+        QTest::newRow("absent") << QJsonValue(QJsonValue::Undefined) << qint64(3) << qint64(1);
+        QTest::newRow("zero") << QJsonValue(0) << qint64(0) << qint64(0);
+        QTest::newRow("largest") << QJsonValue(2147483647.0) << qint64(2147483647) << qint64(2147483647);
+        QTest::newRow("negative") << QJsonValue(-4) << qint64(3) << qint64(1);
+        QTest::newRow("past 2^31 - 1") << QJsonValue(2147483648.0) << qint64(3) << qint64(1);
+        QTest::newRow("1e15") << QJsonValue(1e15) << qint64(3) << qint64(1);
+    }
+    void departmentCountsInRange()
+    {
+        QFETCH(QJsonValue, count);
+        QFETCH(qint64, tests);
+        QFETCH(qint64, profiles);
+        QJsonObject json{{"tests", QJsonArray{QJsonObject(), QJsonObject(), QJsonObject()}},
+                         {"profiles", QJsonArray{QJsonObject{{"id", 1}}}}};
+        if (!count.isUndefined()) {
+            json.insert("tests_count", count);
+            json.insert("profiles_count", count);
+        }
+        const auto d = DepartmentModel::fromJson(json);
+        QVERIFY(d);
+        QCOMPARE(d->testsCount, tests);
+        QCOMPARE(d->profilesCount, profiles);
     }
 
     void departmentFromServer()

@@ -255,6 +255,12 @@ private Q_SLOTS:
         QTest::newRow("bookings count as text") << QByteArray(R"({"bookings_count": "4"})") << false;
         QTest::newRow("commissions count as text") << QByteArray(R"({"commissions_count": "4"})") << false;
         QTest::newRow("experience as text") << QByteArray(R"({"experience_years": "8"})") << false;
+        // Past 2^53 a number is no longer the one written, and a fraction is no count: the
+        // record cannot be read, as for a count of the wrong kind.
+        QTest::newRow("bookings count 9.3e18") << QByteArray(R"({"bookings_count": 9.3e18})") << false;
+        QTest::newRow("bookings count -9.3e18") << QByteArray(R"({"bookings_count": -9.3e18})") << false;
+        QTest::newRow("commissions count 1e308") << QByteArray(R"({"commissions_count": 1e308})") << false;
+        QTest::newRow("bookings count 1.5") << QByteArray(R"({"bookings_count": 1.5})") << false;
         // The lenient number fields take the default instead of failing.
         QTest::newRow("commission value as text") << QByteArray(R"({"commission_value": "15"})") << true;
         QTest::newRow("rating as text") << QByteArray(R"({"rating": "4.2", "consultation_fee": "300"})") << true;
@@ -291,6 +297,10 @@ private Q_SLOTS:
                                         << 10.0 << 0.0 << qint64(3);
         QTest::newRow("null count falls to second") << QByteArray(R"({"bookings_count": null, "commissions_count": 7})")
                                                     << 0.0 << 0.0 << qint64(7);
+        // A whole number that is no count of anything is not known: none shown.
+        QTest::newRow("negative count") << QByteArray(R"({"bookings_count": -4})") << 0.0 << 0.0 << qint64(0);
+        QTest::newRow("count past 2^31 - 1") << QByteArray(R"({"bookings_count": 2147483648})") << 0.0 << 0.0 << qint64(0);
+        QTest::newRow("count 1e15") << QByteArray(R"({"commissions_count": 1e15})") << 0.0 << 0.0 << qint64(0);
     }
     void doctorCommissionKeys()
     {

@@ -154,6 +154,12 @@ private Q_SLOTS:
                                        << "\"price\" is not a number";
         QTest::newRow("id as text") << obj(R"({"packages": [{"id": "3"}]})") << "\"id\" is not a whole number";
         QTest::newRow("paid as text") << obj(R"({"paid_amount": "200"})") << "\"paid_amount\" is not a number";
+        // Prices are saved by id: one that no record has is no id at all.
+        for (const char *id : {"9.3e18", "-9.3e18", "1e308", "1.5", "0", "-3", "9007199254740993"})
+            QTest::addRow("package id %s", id) << obj((QByteArray(R"({"packages": [{"id": )") + id + "}]}").constData())
+                                               << "\"id\" is not a whole number";
+        QTest::newRow("test id 9.3e18") << obj(R"({"unassigned_tests": [{"id": 9.3e18, "price": 150}]})")
+                                        << "\"id\" is not a whole number";
     }
     void detailsReadNumbersOnlyAsNumbers()
     {
@@ -174,6 +180,37 @@ private Q_SLOTS:
         QCOMPARE(d.paidAmount, 200.0);
         QCOMPARE(d.payments[0].paymentMode, "Cash");
         QCOMPARE(d.payments[0].transactionId, "77");
+    }
+
+    // The count of a package's tests is shown only: one that is no count of anything reads
+    // as the default 1, as one that is no number does.
+    void packageTestsCount_data()
+    {
+        QTest::addColumn<QJsonValue>("count");
+        QTest::addColumn<qint64>("shown");
+        QTest::newRow("absent") << QJsonValue(QJsonValue::Undefined) << qint64(1);
+        QTest::newRow("whole") << QJsonValue(12) << qint64(12);
+        QTest::newRow("zero") << QJsonValue(0) << qint64(0);
+        QTest::newRow("largest") << QJsonValue(2147483647.0) << qint64(2147483647);
+        QTest::newRow("text") << QJsonValue("12") << qint64(1);
+        QTest::newRow("past 2^31 - 1") << QJsonValue(2147483648.0) << qint64(1);
+        QTest::newRow("negative") << QJsonValue(-4) << qint64(1);
+        QTest::newRow("9.3e18") << QJsonValue(9.3e18) << qint64(1);
+        QTest::newRow("-9.3e18") << QJsonValue(-9.3e18) << qint64(1);
+        QTest::newRow("1e308") << QJsonValue(1e308) << qint64(1);
+    }
+    void packageTestsCount()
+    {
+        QFETCH(QJsonValue, count);
+        QFETCH(qint64, shown);
+        QJsonObject package{{"id", 3}, {"name", "Lipid"}};
+        if (!count.isUndefined())
+            package.insert("tests_count", count);
+        const auto details = ReportPaymentDetails::fromJson(QJsonObject{{"packages", QJsonArray{package}}});
+        QVERIFY(std::holds_alternative<ReportPaymentDetails>(details));
+        const auto &d = std::get<ReportPaymentDetails>(details);
+        QCOMPARE(d.packages.size(), 1);
+        QCOMPARE(d.packages[0].testsCount, shown);
     }
 
     // Prices are sent by id: an id listed twice is one row, in its first place, with the

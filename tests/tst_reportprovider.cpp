@@ -99,6 +99,17 @@ private Q_SLOTS:
         QTest::newRow("unreadable items left out")
             << listBody({report(6, "pending"), QJsonValue(7), QJsonObject{{"id", "x"}}, report(8, "in_process")})
             << QList<qint64>{6, 8} << qint64(1);
+        // A chip's count as text still counts; one that is no count of anything is not known
+        // and the chip shows none, as for a count that cannot be read.
+        QTest::newRow("count as text") << listBody({report(1, "pending")}, QJsonObject{{"pending", " 7 "}})
+                                       << QList<qint64>{1} << qint64(7);
+        QTest::newRow("count unreadable") << listBody({report(1, "pending")}, QJsonObject{{"pending", "many"}})
+                                          << QList<qint64>{1} << qint64(0);
+        const QList<QPair<const char *, QJsonValue>> hostile{{"9.3e18", 9.3e18}, {"-9.3e18", -9.3e18}, {"1e308", 1e308},
+                                                             {"-4", -4}, {"2^31", 2147483648.0}, {"text 1e308", "1e308"}};
+        for (const auto &[name, count] : hostile)
+            QTest::addRow("count %s", name) << listBody({report(1, "pending")}, QJsonObject{{"pending", count}})
+                                            << QList<qint64>{1} << qint64(0);
     }
     void readsListAndCounts()
     {

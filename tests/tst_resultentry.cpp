@@ -83,6 +83,35 @@ private Q_SLOTS:
         QVERIFY(!model->offlineCopy);
     }
 
+    // A booked test whose id is no id a record has (past 2^53 - 1, not positive, with a
+    // fraction) is no row, as one without an id; an id written as text still is.
+    void bookedTestIds_data()
+    {
+        QTest::addColumn<QJsonValue>("id");
+        QTest::addColumn<QList<qint64>>("rows");
+        QTest::newRow("a number") << QJsonValue(2) << QList<qint64>{1, 2};
+        QTest::newRow("text with blanks") << QJsonValue(" 2 ") << QList<qint64>{1, 2};
+        QTest::newRow("9.3e18") << QJsonValue(9.3e18) << QList<qint64>{1};
+        QTest::newRow("-9.3e18") << QJsonValue(-9.3e18) << QList<qint64>{1};
+        QTest::newRow("1e308") << QJsonValue(1e308) << QList<qint64>{1};
+        QTest::newRow("1.5") << QJsonValue(1.5) << QList<qint64>{1};
+        QTest::newRow("negative") << QJsonValue(-2) << QList<qint64>{1};
+        QTest::newRow("text past 2^63") << QJsonValue("9300000000000000000") << QList<qint64>{1};
+        QTest::newRow("text past 2^53") << QJsonValue("9007199254740993") << QList<qint64>{1};
+    }
+    void bookedTestIds()
+    {
+        QFETCH(QJsonValue, id);
+        QFETCH(QList<qint64>, rows);
+        const QJsonArray tests{testRow(1, "Hb"), QJsonObject{{"id", id}, {"name", "WBC"}}};
+        const auto model = ResultEntryModel::fromDetail(detail(tests, {}), std::nullopt, std::nullopt);
+        QVERIFY(model);
+        QList<qint64> read;
+        for (const ResultEntryRow &row : model->rows)
+            read << row.testId;
+        QCOMPARE(read, rows);
+    }
+
     // Stored results that cannot be read prefill nothing and mark the entry, so that no
     // save sends blanks over them; none stored (absent, null, an empty list) is no fault.
     void unreadableResults_data()
@@ -98,6 +127,15 @@ private Q_SLOTS:
         QTest::newRow("text") << QJsonValue("12") << true << "";
         QTest::newRow("an item that is no object") << QJsonValue(QJsonArray{stored(1, "12"), 5}) << true << "";
         QTest::newRow("an item naming no test") << QJsonValue(QJsonArray{stored(1, "12"), stored("Hb", "9")}) << true << "";
+        // A test id past the ids any record has, or with a fraction, names no test either.
+        QTest::newRow("test id 9.3e18") << QJsonValue(QJsonArray{stored(1, "12"), stored(9.3e18, "9")}) << true << "";
+        QTest::newRow("test id -9.3e18") << QJsonValue(QJsonArray{stored(1, "12"), stored(-9.3e18, "9")}) << true << "";
+        QTest::newRow("test id 1e308") << QJsonValue(QJsonArray{stored(1, "12"), stored(1e308, "9")}) << true << "";
+        QTest::newRow("test id 1.5") << QJsonValue(QJsonArray{stored(1, "12"), stored(1.5, "9")}) << true << "";
+        QTest::newRow("test id as text past 2^63")
+            << QJsonValue(QJsonArray{stored(1, "12"), stored("9300000000000000000", "9")}) << true << "";
+        QTest::newRow("test id as text past 2^53")
+            << QJsonValue(QJsonArray{stored(1, "12"), stored("9007199254740993", "9")}) << true << "";
     }
     void unreadableResults()
     {

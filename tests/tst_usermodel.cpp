@@ -45,6 +45,40 @@ private Q_SLOTS:
         QCOMPARE(user->pathologyName.value_or(QString()), labName);
     }
 
+    // Counts shown on the profile. A whole number that is no count of anything (below 0,
+    // past 2^31 - 1) is not known and shows none; past 2^53 or with a fraction the value is
+    // no whole number and the record cannot be read, as for a count sent as text.
+    void counts_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("readable");
+        QTest::addColumn<qint64>("bookings");
+        QTest::addColumn<qint64>("verified");
+        QTest::newRow("counts") << QByteArray(R"({"bookings_count":3,"verified_reports_count":5})") << true << qint64(3) << qint64(5);
+        QTest::newRow("largest") << QByteArray(R"({"bookings_count":2147483647})") << true << qint64(2147483647) << qint64(0);
+        QTest::newRow("negative") << QByteArray(R"({"bookings_count":-4,"verified_reports_count":5})") << true << qint64(0) << qint64(5);
+        QTest::newRow("past 2^31 - 1") << QByteArray(R"({"verified_reports_count":2147483648})") << true << qint64(0) << qint64(0);
+        QTest::newRow("1e15") << QByteArray(R"({"bookings_count":1e15})") << true << qint64(0) << qint64(0);
+        QTest::newRow("9.3e18") << QByteArray(R"({"bookings_count":9.3e18})") << false << qint64(0) << qint64(0);
+        QTest::newRow("-9.3e18") << QByteArray(R"({"verified_reports_count":-9.3e18})") << false << qint64(0) << qint64(0);
+        QTest::newRow("1e308") << QByteArray(R"({"bookings_count":1e308})") << false << qint64(0) << qint64(0);
+        QTest::newRow("1.5") << QByteArray(R"({"verified_reports_count":1.5})") << false << qint64(0) << qint64(0);
+        QTest::newRow("as text") << QByteArray(R"({"bookings_count":"3"})") << false << qint64(0) << qint64(0);
+    }
+    void counts()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, readable);
+        QFETCH(qint64, bookings);
+        QFETCH(qint64, verified);
+        const auto user = UserModel::fromJson(QJsonDocument::fromJson(json).object());
+        QCOMPARE(bool(user), readable);
+        if (!user)
+            return;
+        QCOMPARE(user->bookingsCount, bookings);
+        QCOMPARE(user->verifiedReportsCount, verified);
+    }
+
     void defaultsAndRoundTrip()
     {
         const auto user = UserModel::fromJson(QJsonDocument::fromJson(

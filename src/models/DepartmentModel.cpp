@@ -19,8 +19,8 @@ std::optional<DepartmentModel> DepartmentModel::fromJson(const QJsonObject &json
     }
 
     const QJsonValue tests = r.value("tests");
-    d.testsCount = r.integer({"tests_count"}).value_or(tests.isArray() ? tests.toArray().size() : 0);
-    d.profilesCount = r.integer({"profiles_count"}).value_or(d.profiles.size());
+    d.testsCount = r.count({"tests_count"}).value_or(tests.isArray() ? tests.toArray().size() : 0);
+    d.profilesCount = r.count({"profiles_count"}).value_or(d.profiles.size());
 
     if (r.failed())
         return std::nullopt;

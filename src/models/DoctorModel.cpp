@@ -42,7 +42,7 @@ std::optional<DoctorModel> DoctorModel::fromJson(const QJsonObject &json)
     doctor.commissionValue = numberOr(json, "commission_value", doctor.commissionValue);
     doctor.unpaidCommission = firstNumber(json, "unpaid_commission", "commissions_unpaid_sum_commission_amount");
     doctor.paidCommission = firstNumber(json, "paid_commission", "commissions_paid_sum_commission_amount");
-    doctor.bookingsCount = r.integer({"bookings_count", "commissions_count"}).value_or(0);
+    doctor.bookingsCount = r.count({"bookings_count", "commissions_count"}).value_or(0);
     doctor.rating = numberOr(json, "rating", doctor.rating);
     doctor.ratingGiven = json.value(QLatin1String("rating")).isDouble();
     doctor.experienceYears = r.integer({"experience_years"}).value_or(doctor.experienceYears);

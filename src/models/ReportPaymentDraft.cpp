@@ -1,5 +1,7 @@
 #include "models/ReportPaymentDraft.h"
 
+#include "models/FieldRead.h"
+
 #include <QHash>
 #include <QJsonArray>
 #include <cmath>
@@ -25,12 +27,15 @@ bool readId(const QJsonObject &o, qint64 &out, QString &error)
     const QJsonValue v = o.value(QLatin1String("id"));
     if (v.isUndefined() || v.isNull())
         return true;
-    const double d = v.toDouble();
-    if (!v.isDouble() || d != std::trunc(d) || std::abs(d) > 9.0e15) {
+    // Prices are saved by id: one no record can have (not positive, past 2^53 - 1) would
+    // save against nothing, so it fails the details as text or a fraction does.
+    const std::optional<qint64> id = FieldRead::strictInteger(v);
+    const std::optional<qint64> inRange = id ? FieldRead::idInRange(*id) : std::nullopt;
+    if (!inRange) {
         error = QStringLiteral("\"id\" is not a whole number");
         return false;
     }
-    out = qint64(d);
+    out = *inRange;
     return true;
 }
 
@@ -82,10 +87,13 @@ std::variant<ReportPaymentDetails, QString> ReportPaymentDetails::fromJson(const
         if (!readId(o, p.id, error) || !readNumber(o, "current_price", p.currentPrice, error)
             || !readNumber(o, "catalog_price", p.catalogPrice, error))
             return error;
-        // Shown only; a count that is no number reads as the default.
+        // Shown only; a count that is no number, or no count of anything (below 0, past
+        // kCountLimit), reads as the default. A fraction is dropped.
         QString ignored;
-        if (readNumber(o, "tests_count", count, ignored))
-            p.testsCount = qint64(std::trunc(count));
+        if (readNumber(o, "tests_count", count, ignored) && std::abs(count) < FieldRead::kExactWholeLimit) {
+            if (const auto tests = FieldRead::countInRange(qint64(std::trunc(count))))
+                p.testsCount = *tests;
+        }
         p.name = shown(o.value(QLatin1String("name")), p.name);
         keepOnePerId(d.packages, packageAt, std::move(p));
     }

@@ -26,22 +26,6 @@ QString rangeOf(const QJsonObject &test, const std::optional<QString> &gender, s
     return resolved.isEmpty() ? fallback : resolved;
 }
 
-std::optional<qint64> wholeNumber(const QJsonValue &value)
-{
-    if (value.isDouble()) {
-        const double d = value.toDouble();
-        if (d == double(qint64(d)))
-            return qint64(d);
-        return std::nullopt;
-    }
-    if (value.isString()) {
-        bool ok = false;
-        const qint64 n = value.toString().trimmed().toLongLong(&ok);
-        return ok ? std::optional<qint64>(n) : std::nullopt;
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 std::optional<ResultEntryModel> ResultEntryModel::fromDetail(const QJsonObject &detail, const std::optional<QString> &gender,
@@ -62,7 +46,7 @@ std::optional<ResultEntryModel> ResultEntryModel::fromDetail(const QJsonObject &
         model.resultsUnreadable = true;
     for (const QJsonValue &item : results.toArray()) {
         const QJsonObject result = item.toObject();
-        const std::optional<qint64> id = wholeNumber(result.value(QLatin1String("test_id")));
+        const std::optional<qint64> id = FieldRead::id(result.value(QLatin1String("test_id")));
         if (!item.isObject() || !id) {
             model.resultsUnreadable = true;
             continue;
@@ -77,7 +61,7 @@ std::optional<ResultEntryModel> ResultEntryModel::fromDetail(const QJsonObject &
     QMap<qint64, qsizetype> position;
     for (const QJsonValue &item : report.value(QLatin1String("booking")).toObject().value(QLatin1String("tests")).toArray()) {
         const QJsonObject test = item.toObject();
-        const std::optional<qint64> id = wholeNumber(test.value(QLatin1String("id")));
+        const std::optional<qint64> id = FieldRead::id(test.value(QLatin1String("id")));
         if (!id)
             continue;
         ResultEntryRow row;

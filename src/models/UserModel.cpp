@@ -46,8 +46,8 @@ std::optional<UserModel> UserModel::fromJson(const QJsonObject &json)
     user.bloodGroup = json.contains(QLatin1String("blood_group")) && !json.value(QLatin1String("blood_group")).isNull()
         ? r.text({"blood_group"}) : std::optional<QString>(QStringLiteral("A+"));
     user.address = r.text({"address"});
-    user.bookingsCount = r.integer({"bookings_count"}).value_or(0);
-    user.verifiedReportsCount = r.integer({"verified_reports_count"}).value_or(0);
+    user.bookingsCount = r.count({"bookings_count"}).value_or(0);
+    user.verifiedReportsCount = r.count({"verified_reports_count"}).value_or(0);
 
     const QJsonValue permissions = json.value(QLatin1String("permissions"));
     if (permissions.isArray()) {

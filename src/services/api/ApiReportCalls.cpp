@@ -5,6 +5,7 @@
 #include "services/api/ApiRequest.h"
 
 #include <QJsonArray>
+#include <cmath>
 
 ApiAnswer<ReportListPage> ApiReportCalls::readReportList(const ApiResult &result)
 {
@@ -34,12 +35,14 @@ ApiAnswer<ReportListPage> ApiReportCalls::readReportList(const ApiResult &result
         QMap<QString, qint64> counts;
         const QJsonObject object = stats.toObject();
         for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
-            // Counts are whole numbers; one sent as text or with a fraction still counts.
-            bool ok = false;
-            const double n = it.value().isString() ? it.value().toString().toDouble(&ok) : it.value().toDouble();
-            ok = ok || it.value().isDouble();
-            if (ok)
-                counts.insert(it.key(), qint64(n));
+            // Counts are whole numbers; one sent as text or with a fraction still counts. One
+            // that is no count of anything (below 0, past kCountLimit) is left out, as text
+            // that is no number is.
+            const std::optional<double> n = FieldRead::number(it.value());
+            if (!n || std::abs(*n) >= FieldRead::kExactWholeLimit)
+                continue;
+            if (const std::optional<qint64> count = FieldRead::countInRange(qint64(std::trunc(*n))))
+                counts.insert(it.key(), *count);
         }
         page.stats = counts;
     }
