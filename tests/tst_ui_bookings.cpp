@@ -356,6 +356,8 @@ private Q_SLOTS:
         QVERIFY(add && add->isVisible());
         QTRY_VERIFY(table()->verticalScrollBar()->maximum() > 0);
         table()->verticalScrollBar()->setValue(table()->verticalScrollBar()->maximum());
+        // The columns fit beside the vertical scroll bar: no sideways scroll at 1366.
+        QTRY_COMPARE(table()->horizontalScrollBar()->maximum(), 0);
         const int last = table()->model()->rowCount() - 1;
         QRect actions = table()->visualRect(table()->model()->index(last, BookingsTableModel::Actions));
         actions.moveTopLeft(table()->viewport()->mapToGlobal(actions.topLeft()));
