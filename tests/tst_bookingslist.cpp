@@ -181,18 +181,18 @@ private Q_SLOTS:
         due["created_at"] = "2026-03-05T15:07:00";
         QTest::newRow("due") << due
                              << QStringList{"BK-7", "05 Mar 2026, 3:07 PM", "Patient 7", "9876500000", "Dr. Mehta", "₹1000.00", "Due: ₹12",
-                                            "DUE", "IN_PROCESS"};
+                                            "Due", "In process"};
         QJsonObject bare{{"id", 8}, {"booking_no", "BK-8"}, {"patient_name", ""}, {"doctor_name", ""}, {"net_amount", 50.5},
                          {"payment_status", "paid"}, {"report_status", "approved"}};
         QTest::newRow("no phone, no doctor, paid")
-            << bare << QStringList{"BK-8", "---", "", "No phone", "Self / Walk-in", "₹50.50", "✓ Paid", "PAID", "APPROVED"};
+            << bare << QStringList{"BK-8", "---", "", "No phone", "Self / Walk-in", "₹50.50", "✓ Paid", "Paid", "Approved"};
         // Nothing owed can be told from a booking whose amounts could not be read.
         QJsonObject unreadable = booking(9, "unpaid");
         unreadable.remove("due_amount");
         unreadable["net_amount"] = "n/a";
         QTest::newRow("no readable amounts")
             << unreadable
-            << QStringList{"BK-9", "---", "Patient 9", "9876500000", "Dr. Mehta", "---", "Payment not known", "UNPAID", "PENDING"};
+            << QStringList{"BK-9", "---", "Patient 9", "9876500000", "Dr. Mehta", "---", "Payment not known", "Unpaid", "Pending"};
     }
     void cellsOfARow()
     {
@@ -219,25 +219,29 @@ private Q_SLOTS:
         QTest::addColumn<QString>("status");
         QTest::addColumn<bool>("payment");
         QTest::addColumn<QColor>("text");
+        QTest::addColumn<QString>("word");
         const QColor green = BookingsTableModel::paymentPill("paid").text;
         const QColor amber = BookingsTableModel::paymentPill("partial").text;
         const QColor red = BookingsTableModel::paymentPill("unpaid").text;
         QVERIFY(green != amber && amber != red && green != red);
-        QTest::newRow("payment paid") << "Paid" << true << green;
-        QTest::newRow("payment partial") << "partial" << true << amber;
-        QTest::newRow("payment due") << "due" << true << red;
-        QTest::newRow("payment unknown") << "refunded" << true << red;
-        QTest::newRow("report approved") << "APPROVED" << false << green;
-        QTest::newRow("report in process") << "in_process" << false << amber;
+        QTest::newRow("payment paid") << "Paid" << true << green << "Paid";
+        QTest::newRow("payment partial") << "partial" << true << amber << "Partial";
+        QTest::newRow("payment due") << "due" << true << red << "Due";
+        QTest::newRow("payment unknown") << "refunded" << true << red << "Refunded";
+        QTest::newRow("report approved") << "APPROVED" << false << green << "Approved";
+        QTest::newRow("report in process") << "in_process" << false << amber << "In process";
+        QTest::newRow("report key in capitals") << "IN_PROCESS" << false << amber << "In process";
+        QTest::newRow("report key with a dash, spaced") << " in-review " << false << amber << "In review";
     }
     void pillColours()
     {
         QFETCH(QString, status);
         QFETCH(bool, payment);
         QFETCH(QColor, text);
+        QFETCH(QString, word);
         const auto pill = payment ? BookingsTableModel::paymentPill(status) : BookingsTableModel::reportPill(status);
         QCOMPARE(pill.text, text);
-        QCOMPARE(pill.word, status.toUpper());
+        QCOMPARE(pill.word, word);
     }
 
     void testTagsGroupProfilesAndCategories()

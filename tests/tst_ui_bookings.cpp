@@ -2,6 +2,7 @@
 #include "models/ListRoles.h"
 #include "providers/BookingsListProvider.h"
 #include "providers/StateRegistry.h"
+#include "frame/AppDrawer.h"
 #include "screens/bookings/AllBookingsScreen.h"
 #include "screens/bookings/BookingCard.h"
 #include "screens/bookings/BookingDispatch.h"
@@ -25,6 +26,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -103,6 +106,26 @@ bool sawMessage(QWidget *window, const QString &text, int timeoutMs = 8000)
     return false;
 }
 
+// Buttons laid side by side: those on one line must share their top and every one the
+// same height, so their labels stand on one baseline.
+void verifyOneLine(const QList<QWidget *> &buttons)
+{
+    QVERIFY(buttons.size() > 1);
+    const int height = buttons.first()->height();
+    for (QWidget *a : buttons) {
+        QVERIFY2(a->height() == height, qPrintable(a->objectName()));
+        for (QWidget *b : buttons) {
+            const QRect ra(a->mapToGlobal(QPoint(0, 0)), a->size());
+            const QRect rb(b->mapToGlobal(QPoint(0, 0)), b->size());
+            if (ra.top() <= rb.bottom() && rb.top() <= ra.bottom())
+                QVERIFY2(ra.top() == rb.top(), qPrintable(a->objectName() + QStringLiteral(" / ") + b->objectName()));
+        }
+    }
+}
+
+// A widget's box in global coordinates.
+QRect globalBox(const QWidget *w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
+
 template <typename T>
 T *inOverlay(QWidget *window, const QString &name = QString())
 {
@@ -173,7 +196,7 @@ private Q_SLOTS:
         const QModelIndex first = table()->model()->index(0, BookingsTableModel::Booking);
         QCOMPARE(first.data().toString(), QStringLiteral("BK-1"));
         QCOMPARE(first.data(ListRoles::Detail).toString(), QStringLiteral("05 Mar 2026, 3:07 PM"));
-        QCOMPARE(table()->model()->index(2, BookingsTableModel::Payment).data(ListRoles::PillText).toString(), QStringLiteral("PARTIAL"));
+        QCOMPARE(table()->model()->index(2, BookingsTableModel::Payment).data(ListRoles::PillText).toString(), QStringLiteral("Partial"));
         QCOMPARE(table()->model()->headerData(BookingsTableModel::Actions, Qt::Horizontal).toString(), QStringLiteral("ACTIONS"));
     }
 
@@ -248,13 +271,136 @@ private Q_SLOTS:
 
     void tableColumnWidths()
     {
-        const QList<qreal> wide = BookingsTableViews::columnWidths(1000);
-        const QList<qreal> expected{38, 134.325, 194.025, 149.25, 119.4, 80, 85, 200};
+        // Wide: the shared columns split what the fixed ones leave.
+        const QList<qreal> wide = BookingsTableViews::columnWidths(1400);
+        const QList<qreal> expected{38, 224.325, 324.025, 249.25, 199.4, 80, 85, 200};
         QCOMPARE(wide.size(), expected.size());
         for (int i = 0; i < expected.size(); ++i)
             QVERIFY2(qFuzzyCompare(wide[i], expected[i]), qPrintable(QString::number(i)));
+
+        // Narrower: the booking column keeps the room its time needs, the other three share
+        // the rest in their proportions, and the whole still fills the width.
+        const int timeRoom = BookingsTableViews::bookingColumnMinWidth();
+        QVERIFY(timeRoom > 0.225 * (1000 - BookingsTableViews::fixedColumnsWidth));
+        const QList<qreal> middle = BookingsTableViews::columnWidths(1000);
+        QCOMPARE(middle[1], qreal(timeRoom));
+        QVERIFY(qFuzzyCompare(std::accumulate(middle.begin(), middle.end(), 0.0), 1000.0));
+        QVERIFY(qFuzzyCompare(middle[2] / middle[4], 0.325 / 0.2));
+
+        // Narrowest: at least 780, wider when the time and the others' floor need it; it
+        // scrolls sideways.
         const QList<qreal> narrow = BookingsTableViews::columnWidths(600);
-        QVERIFY(qFuzzyCompare(std::accumulate(narrow.begin(), narrow.end(), 0.0), 780.0));
+        const qreal floor = BookingsTableViews::fixedColumnsWidth + timeRoom + 0.775 * (780 - BookingsTableViews::fixedColumnsWidth);
+        QVERIFY(qFuzzyCompare(std::accumulate(narrow.begin(), narrow.end(), 0.0), std::max<qreal>(780, floor)));
+        QCOMPARE(narrow[1], qreal(timeRoom));
+    }
+
+    // At the desk's common sizes (the page beside the drawer) the booking time fits its
+    // column whole.
+    void bookingTimeFitsItsColumn_data()
+    {
+        QTest::addColumn<int>("screenWidth");
+        QTest::newRow("1366") << 1366;
+        QTest::newRow("1920") << 1920;
+    }
+    void bookingTimeFitsItsColumn()
+    {
+        QFETCH(int, screenWidth);
+        QJsonArray rows;
+        const QStringList times{"2026-09-28T12:59:00", "2026-05-08T08:05:00", "2026-03-14T09:30:00", "2026-12-30T23:48:00"};
+        for (int i = 0; i < times.size(); ++i) {
+            QJsonObject b = booking(i + 1);
+            b["created_at"] = times[i];
+            rows << b;
+        }
+        show(rows, QSize(screenWidth - AppDrawer::drawerWidth, 768));
+        QTRY_VERIFY(table()->columnWidth(BookingsTableModel::Booking) > 0);
+        QTest::qWait(50);
+        const QFontMetrics metrics(BookingsTableViews::timeFont());
+        int longest = 0;
+        for (int row = 0; row < table()->model()->rowCount(); ++row)
+            longest = std::max(longest, metrics.horizontalAdvance(
+                                            table()->model()->index(row, BookingsTableModel::Booking).data(ListRoles::Detail).toString()));
+        const int room = table()->columnWidth(BookingsTableModel::Booking) - 2 * RecordItemDelegate::cellPadding
+                         - BookingsTableViews::timeIndent;
+        QVERIFY2(room >= longest, qPrintable(QStringLiteral("%1 < %2").arg(room).arg(longest)));
+        // Every column is in view: the time's room was not bought with a sideways scroll.
+        int columns = 0;
+        for (int c = 0; c < BookingsTableModel::ColumnCount; ++c)
+            columns += table()->columnWidth(c);
+        QVERIFY2(columns <= table()->viewport()->width(), qPrintable(QStringLiteral("%1 > %2").arg(columns).arg(table()->viewport()->width())));
+    }
+
+    void statusesReadAsWords()
+    {
+        show({booking(1, "partial", "IN_PROCESS")});
+        const QModelIndex report = table()->model()->index(0, BookingsTableModel::Report);
+        QCOMPARE(report.data(ListRoles::PillText).toString(), QStringLiteral("In process"));
+        QCOMPARE(report.data(Qt::AccessibleTextRole).toString(), QStringLiteral("Report In process"));
+        screen->setViewMode(QStringLiteral("cards"));
+        auto *grid = screen->findChild<BookingCardGrid *>("bookingCards");
+        QTRY_COMPARE(grid->cards().size(), 1);
+        QCOMPARE(grid->cards().first()->findChild<QLabel *>("reportBadge")->text(), QStringLiteral("In process"));
+        QCOMPARE(grid->cards().first()->findChild<QPushButton *>("paymentBadge")->text(), QStringLiteral("Partial"));
+    }
+
+    // Scrolled to the end, the last row's actions and the last card's figures and buttons
+    // stand clear of "+".
+    void newBookingButtonCoversNothing()
+    {
+        QJsonArray rows;
+        for (int i = 1; i <= 20; ++i)
+            rows << booking(i);
+        show(rows, QSize(1366 - AppDrawer::drawerWidth, 768));
+        auto *add = screen->findChild<QToolButton *>("addBookingButton");
+        QVERIFY(add && add->isVisible());
+        QTRY_VERIFY(table()->verticalScrollBar()->maximum() > 0);
+        table()->verticalScrollBar()->setValue(table()->verticalScrollBar()->maximum());
+        // The columns fit beside the vertical scroll bar: no sideways scroll at 1366.
+        QTRY_COMPARE(table()->horizontalScrollBar()->maximum(), 0);
+        const int last = table()->model()->rowCount() - 1;
+        QRect actions = table()->visualRect(table()->model()->index(last, BookingsTableModel::Actions));
+        actions.moveTopLeft(table()->viewport()->mapToGlobal(actions.topLeft()));
+        QVERIFY(table()->viewport()->rect().intersects(table()->visualRect(table()->model()->index(last, 0))));
+        QVERIFY(!globalBox(add).intersects(actions));
+
+        screen->setViewMode(QStringLiteral("cards"));
+        auto *grid = screen->findChild<BookingCardGrid *>("bookingCards");
+        QTRY_COMPARE(grid->cards().size(), 20);
+        auto *scroll = screen->findChild<QScrollArea *>("bookingCardsScroll");
+        QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        QTest::qWait(20);
+        BookingCard *card = grid->cards().last();
+        QList<QWidget *> figures{card->findChild<QLabel *>("netAmount"), card->findChild<QLabel *>("dueAmount")};
+        for (QPushButton *button : card->findChildren<QPushButton *>())
+            if (button->objectName().startsWith(QStringLiteral("cardAction_")))
+                figures << button;
+        for (QWidget *figure : figures) {
+            QVERIFY(figure->isVisible());
+            QVERIFY2(!globalBox(add).intersects(globalBox(figure)), qPrintable(figure->objectName()));
+        }
+    }
+
+    void cardButtonsShareOneHeightAndTop_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("three cards a row") << 1600;
+        QTest::newRow("two cards a row, at 1366") << 1366 - AppDrawer::drawerWidth;
+        QTest::newRow("one card a row") << 600;
+    }
+    void cardButtonsShareOneHeightAndTop()
+    {
+        QFETCH(int, width);
+        show({booking(1), booking(2)}, QSize(width, 768));
+        screen->setViewMode(QStringLiteral("cards"));
+        auto *grid = screen->findChild<BookingCardGrid *>("bookingCards");
+        QTRY_COMPARE(grid->cards().size(), 2);
+        QTest::qWait(20);
+        QList<QWidget *> buttons;
+        for (const auto &[key, label] : BookingCard::buttons())
+            buttons << grid->cards().first()->findChild<QPushButton *>(QStringLiteral("cardAction_") + key);
+        verifyOneLine(buttons);
     }
 
     void cardsPerRow_data()
@@ -288,6 +434,7 @@ private Q_SLOTS:
         QCOMPARE(card->findChild<QLabel *>("dueAmount")->text(), QStringLiteral("Due: ₹12.40"));
         QCOMPARE(card->findChild<ElidedLabel *>("patientPhone")->text(), QStringLiteral("No phone recorded"));
         QCOMPARE(card->findChild<QWidget *>("sampleChip")->accessibleName(), QStringLiteral("Serum: S-1"));
+        QCOMPARE(card->findChild<ElidedLabel *>("doctorName")->text(), QStringLiteral("Dr. Mehta"));
         QCOMPARE(grid->cards().at(1)->findChild<QLabel *>("dueAmount")->text(), QStringLiteral("Due: ₹750.00"));
 
         // Its payment button opens the payment dialog of its booking.
@@ -620,6 +767,15 @@ private Q_SLOTS:
         QVERIFY(!inOverlay<QLabel>(screen.get(), "summaryTestsHeading"));
         QVERIFY(!inOverlay<QLabel>(screen.get(), "summaryDue"));
         QVERIFY(!inOverlay<QLabel>(screen.get(), "summaryAddress"));
+
+        // Its actions stand on one line, one height and one top.
+        QList<QWidget *> actions;
+        for (const QString key : {"report", "invoice", "payment", "whatsapp", "email"})
+            actions << inOverlay<QWidget>(screen.get(), "summaryAction_" + key);
+        QTest::qWait(20);
+        verifyOneLine(actions);
+        if (QTest::currentTestFailed())
+            return;
 
         // "Payment" closes the summary, then opens the payment dialog.
         inOverlay<QPushButton>(screen.get(), "summaryAction_payment")->click();

@@ -17,6 +17,18 @@ const QColor redGround(0xFE, 0xE2, 0xE2);
 
 QString lowered(const QString &text) { return text.trimmed().toLower(); }
 
+// The server's status keys ("IN_PROCESS", "partial") in words a person reads: "In process",
+// "Partial".
+QString statusWords(const QString &key)
+{
+    QString words = lowered(key);
+    words.replace(QLatin1Char('_'), QLatin1Char(' ')).replace(QLatin1Char('-'), QLatin1Char(' '));
+    words = words.simplified();
+    if (!words.isEmpty())
+        words[0] = words[0].toUpper();
+    return words;
+}
+
 } // namespace
 
 // ---- BookingsTableModel ----------------------------------------------------------------
@@ -24,7 +36,7 @@ QString lowered(const QString &text) { return text.trimmed().toLower(); }
 BookingsTableModel::Pill BookingsTableModel::paymentPill(const QString &paymentStatus)
 {
     const QString status = lowered(paymentStatus);
-    const QString word = paymentStatus.trimmed().toUpper();
+    const QString word = statusWords(paymentStatus);
     if (status == QLatin1String("paid"))
         return {word, greenGround, green};
     if (status == QLatin1String("partial"))
@@ -34,7 +46,7 @@ BookingsTableModel::Pill BookingsTableModel::paymentPill(const QString &paymentS
 
 BookingsTableModel::Pill BookingsTableModel::reportPill(const QString &reportStatus)
 {
-    const QString word = reportStatus.trimmed().toUpper();
+    const QString word = statusWords(reportStatus);
     if (lowered(reportStatus) == QLatin1String("approved"))
         return {word, greenGround, green};
     return {word, amberGround, amber};

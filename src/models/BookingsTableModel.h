@@ -21,6 +21,7 @@ public:
         Initial,
     };
 
+    // A pill's word is the status in words ("In process"), never the server's key.
     struct Pill {
         QString word;
         QColor background;

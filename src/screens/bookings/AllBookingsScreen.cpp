@@ -124,16 +124,6 @@ AllBookingsScreen::AllBookingsScreen(BookingsListProvider &bookings, QWidget *pa
     outer->addWidget(column, 1);
     outer->addStretch(0);
 
-    m_add = new QToolButton(this);
-    m_add->setObjectName(QStringLiteral("addBookingButton"));
-    m_add->setAccessibleName(QStringLiteral("New Booking"));
-    m_add->setToolTip(QStringLiteral("New Booking"));
-    m_add->setIcon(Icons::icon(QStringLiteral("add_circle"), Qt::white));
-    m_add->setIconSize(QSize(28, 28));
-    m_add->setFixedSize(56, 56);
-    m_add->setCursor(Qt::PointingHandCursor);
-    connect(m_add, &QToolButton::clicked, this, [this] { Router::go(this, Page::bookingWizard); });
-
     connect(&m_bookings, &BookingsListProvider::changed, this, &AllBookingsScreen::refresh);
     connect(&m_bookings, &BookingsListProvider::paymentSettled, this, &AllBookingsScreen::showPaymentSettled);
     connect(m_page, &BookingsPageModel::pageChanged, this, &AllBookingsScreen::refreshPage);
@@ -216,7 +206,22 @@ QWidget *AllBookingsScreen::buildCountLine()
         if (on)
             setViewMode(QStringLiteral("cards"));
     });
-    row->addWidget(toggle);
+    row->addWidget(toggle, 0, Qt::AlignVCenter);
+
+    // "+" stands in the banner beside the view switch rather than floating over the list:
+    // at the desk's common sizes a floating button hid the last row's actions and the
+    // amounts of the cards under it.
+    m_add = new QToolButton(line);
+    m_add->setObjectName(QStringLiteral("addBookingButton"));
+    m_add->setAccessibleName(QStringLiteral("New Booking"));
+    m_add->setToolTip(QStringLiteral("New Booking"));
+    m_add->setIcon(Icons::icon(QStringLiteral("add_circle"), Qt::white));
+    m_add->setIconSize(QSize(28, 28));
+    m_add->setFixedSize(56, 56);
+    m_add->setCursor(Qt::PointingHandCursor);
+    connect(m_add, &QToolButton::clicked, this, [this] { Router::go(this, Page::bookingWizard); });
+    row->addSpacing(4);
+    row->addWidget(m_add);
     return line;
 }
 
@@ -306,20 +311,6 @@ void AllBookingsScreen::showEvent(QShowEvent *event)
         if (!m_bookings.bookings().hasValue() && !m_bookings.isLoading())
             auto load = m_bookings.fetchBookings();
     }
-    placeAddButton();
-}
-
-void AllBookingsScreen::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    placeAddButton();
-}
-
-void AllBookingsScreen::placeAddButton()
-{
-    const int bottom = m_pager && m_pager->isVisible() ? 84 : 24;
-    m_add->move(width() - m_add->width() - 24, height() - m_add->height() - bottom);
-    m_add->raise();
 }
 
 void AllBookingsScreen::setViewMode(const QString &mode)
@@ -392,7 +383,6 @@ void AllBookingsScreen::refreshPage()
     } else {
         m_cardsStale = true;
     }
-    placeAddButton();
 }
 
 QList<BookingModel> AllBookingsScreen::pageBookings() const

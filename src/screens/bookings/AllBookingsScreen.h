@@ -48,12 +48,10 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void refresh();
     void refreshPage();
-    void placeAddButton();
     void openPayment(const BookingModel &booking);
     void showPaymentSettled(const BookingsListProvider::PaymentSettled &settled);
     QList<BookingModel> pageBookings() const;

@@ -141,7 +141,11 @@ BookingCard::BookingCard(const BookingModel &booking, ActionHandler handler, QWi
     phone->setFont(AppTheme::font(12, QFont::Normal));
     phone->setColor(AppTheme::muted);
     who->addWidget(iconLine(QStringLiteral("call"), AppTheme::muted, phone, this));
-    auto *doctor = new ElidedLabel(QStringLiteral("Dr: ") + booking.doctorName, this);
+    // Names are mostly stored with their title ("Dr. Mehta"); "Dr: Dr. Mehta" read as a slip.
+    const QString doctorName = booking.doctorName.trimmed();
+    const bool titled = doctorName.startsWith(QLatin1String("dr."), Qt::CaseInsensitive)
+                        || doctorName.startsWith(QLatin1String("dr "), Qt::CaseInsensitive);
+    auto *doctor = new ElidedLabel(titled ? doctorName : QStringLiteral("Dr: ") + (doctorName.isEmpty() ? QStringLiteral("Self / Walk-in") : doctorName), this);
     doctor->setObjectName(QStringLiteral("doctorName"));
     QFont italic = AppTheme::font(12, QFont::Normal);
     italic.setItalic(true);
@@ -204,6 +208,9 @@ BookingCard::BookingCard(const BookingModel &booking, ActionHandler handler, QWi
         button->setCursor(Qt::PointingHandCursor);
         button->setFont(AppTheme::font(12, QFont::Bold));
         AppStyle::setStyleProperty(button, "variant", key == QLatin1String("payment") ? QStringLiteral("primary") : QStringLiteral("rowAction"));
+        // The filled and the outlined look pad differently: one height keeps the row on one
+        // top and one baseline.
+        button->setFixedHeight(actionHeight);
         const QString actionKey = key;
         connect(button, &QPushButton::clicked, this, [this, handler, actionKey] { handler(actionKey, m_booking); });
         actions->addChip(button);

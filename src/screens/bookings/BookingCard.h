@@ -18,6 +18,9 @@ public:
     BookingCard(const BookingModel &booking, ActionHandler handler, QWidget *parent = nullptr);
     const BookingModel &booking() const { return m_booking; }
 
+    // The height of every action button of a card.
+    static constexpr int actionHeight = 34;
+
     // The card buttons: key and text, left to right.
     static const QList<QPair<QString, QString>> &buttons();
 

@@ -17,6 +17,8 @@
 
 namespace {
 
+constexpr int actionHeight = 36;
+
 QLabel *text(const QString &value, AppTheme::TextRole role, qreal size, QFont::Weight weight, QWidget *parent,
              const QString &objectName = QString())
 {
@@ -166,6 +168,9 @@ ModalOverlay *open(QWidget *context, const BookingModel &booking, ActionHandler 
         button->setCursor(Qt::PointingHandCursor);
         button->setFont(AppTheme::font(12.5, QFont::Bold));
         AppStyle::setStyleProperty(button, "variant", variant);
+        // Outlined, plain and round buttons pad differently: one height for the whole row
+        // keeps one top and one baseline.
+        button->setFixedHeight(actionHeight);
         QObject::connect(button, &QPushButton::clicked, button, [button, key, closesFirst, booking, handler] {
             if (closesFirst)
                 StandardDialog::closeWith(button, QVariant());
@@ -184,7 +189,7 @@ ModalOverlay *open(QWidget *context, const BookingModel &booking, ActionHandler 
         button->setCursor(Qt::PointingHandCursor);
         button->setIcon(Icons::icon(icon, color));
         button->setIconSize(QSize(20, 20));
-        button->setFixedSize(36, 36);
+        button->setFixedSize(actionHeight, actionHeight);
         AppStyle::setStyleProperty(button, "variant", QStringLiteral("round"));
         QObject::connect(button, &QToolButton::clicked, button, [key, booking, handler] { handler(key, booking); });
         actions->addChip(button);

@@ -9,6 +9,7 @@
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -30,11 +31,35 @@ void drawIcon(QPainter *painter, const QString &name, const QColor &color, const
 
 namespace BookingsTableViews {
 
+QFont timeFont() { return AppTheme::font(11.5, QFont::Normal); }
+
+int bookingColumnMinWidth()
+{
+    const QFontMetrics metrics(timeFont());
+    QChar digit = QLatin1Char('0');
+    for (char c = '1'; c <= '9'; ++c)
+        if (metrics.horizontalAdvance(QLatin1Char(c)) > metrics.horizontalAdvance(digit))
+            digit = QLatin1Char(c);
+    const QString d(digit);
+    int widest = 0;
+    for (int month = 1; month <= 12; ++month)
+        for (const QString &meridiem : {QStringLiteral("AM"), QStringLiteral("PM")})
+            widest = std::max(widest, metrics.horizontalAdvance(QStringLiteral("%1%1 %2 %1%1%1%1, %1%1:%1%1 %3")
+                                                                   .arg(d, QLocale::c().monthName(month, QLocale::ShortFormat), meridiem)));
+    // The clock and its gap, the cell's padding both sides, and a pixel for rounding.
+    return widest + timeIndent + 2 * RecordItemDelegate::cellPadding + 1;
+}
+
 QList<qreal> columnWidths(qreal availableWidth)
 {
-    const qreal w = std::max<qreal>(minTableWidth, availableWidth);
+    const qreal booking = bookingColumnMinWidth();
+    // The other three shared columns never get less than their share of the narrowest table.
+    const qreal othersFloor = 0.775 * (minTableWidth - fixedColumnsWidth);
+    const qreal w = std::max({qreal(minTableWidth), availableWidth, fixedColumnsWidth + booking + othersFloor});
     const qreal r = w - fixedColumnsWidth;
-    return {38, 0.225 * r, 0.325 * r, 0.25 * r, 0.2 * r, 80, 85, 200};
+    const qreal first = std::max(0.225 * r, booking);
+    const qreal rest = (r - first) / 0.775;
+    return {38, first, 0.325 * rest, 0.25 * rest, 0.2 * rest, 80, 85, 200};
 }
 
 const QList<RowAction> &rowActions()
@@ -96,7 +121,7 @@ void BookingCellDelegate::paintContent(QPainter *painter, const QStyleOptionView
     const QString text = index.data(Qt::DisplayRole).toString();
     const QString detail = index.data(ListRoles::Detail).toString();
     const QFont titleFont = AppTheme::font(13, QFont::Bold);
-    const QFont detailFont = AppTheme::font(11.5, QFont::Normal);
+    const QFont detailFont = BookingsTableViews::timeFont();
     const QFontMetrics titleMetrics(titleFont);
     const QFontMetrics detailMetrics(detailFont);
     painter->setRenderHint(QPainter::Antialiasing);
@@ -117,7 +142,8 @@ void BookingCellDelegate::paintContent(QPainter *painter, const QStyleOptionView
         drawIcon(painter, QStringLiteral("schedule"), AppTheme::muted, clock);
         painter->setFont(detailFont);
         painter->setPen(AppTheme::muted);
-        const QRect line(clock.right() + 4, tagBox.bottom() + 4, r.width() - 16, detailMetrics.height());
+        const QRect line(r.left() + BookingsTableViews::timeIndent, tagBox.bottom() + 4, r.width() - BookingsTableViews::timeIndent,
+                         detailMetrics.height());
         painter->drawText(line, Qt::AlignLeft | Qt::AlignVCenter, detailMetrics.elidedText(detail, Qt::ElideRight, line.width()));
         return;
     }

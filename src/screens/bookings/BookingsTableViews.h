@@ -1,6 +1,7 @@
 #pragma once
 #include "widgets/list/RecordItemDelegate.h"
 
+#include <QFont>
 #include <QList>
 #include <QString>
 
@@ -15,11 +16,23 @@ namespace BookingsTableViews {
 constexpr int minTableWidth = 780;
 constexpr int fixedColumnsWidth = 403;
 constexpr int rowHeight = 60;
+// Where the booking cell's time starts: after the clock and its gap.
+constexpr int timeIndent = 16;
 
 // The eight widths for the width the table has: below 780 the table stays 780 wide and
 // scrolls sideways; the four shared columns split what the fixed ones leave
-// (22.5 %, 32.5 %, 25 %, 20 %).
+// (22.5 %, 32.5 %, 25 %, 20 %), except that the booking column is never narrower than
+// its time needs (bookingColumnMinWidth): it takes the rest from the other three, and
+// where they would fall below their share of the narrowest table, the table widens and
+// scrolls sideways instead.
 QList<qreal> columnWidths(qreal availableWidth);
+
+// The booking column's width for the longest creation time a row can show
+// ("28 Sep 2026, 12:00 PM" in the widest digits), with the clock before it and the cell's
+// padding.
+int bookingColumnMinWidth();
+// The font of the booking cell's second line (its time).
+QFont timeFont();
 
 struct RowAction {
     QString key;

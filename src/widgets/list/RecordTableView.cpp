@@ -80,6 +80,8 @@ RecordTableView::RecordTableView(QWidget *parent) : QTableView(parent)
     // The rule of QTableView[surface="records"] draws the frame with corners of cornerRadius.
     AppStyle::setStyleProperty(this, "surface", QStringLiteral("records"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // The vertical scroll bar comes and goes with the rows: the columns follow it.
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &RecordTableView::scheduleFit);
 }
 
 void RecordTableView::setColumnWidthRule(WidthRule rule)
@@ -152,7 +154,11 @@ void RecordTableView::scheduleFit()
 void RecordTableView::fit()
 {
     const int frame = 1;
-    const int inner = std::max(0, width() - 2 * frame);
+    int inner = std::max(0, width() - 2 * frame);
+    // Beside the vertical scroll bar the columns have its width less; taking it too added
+    // a sideways scroll of just that much.
+    if (!m_fitsRows && verticalScrollBar()->isVisibleTo(this))
+        inner = std::max(0, inner - verticalScrollBar()->width());
     if (m_widthRule && model()) {
         const QList<qreal> widths = m_widthRule(inner);
         // Rounded edges, so that the columns end exactly where the rule's sum does.

@@ -774,6 +774,22 @@ std::map<QString, Renderer> registry()
     r["invoice-receipt"] = {QSize(1100, 900), [invoicesPage](QSize s) { return invoicesPage(s, QStringLiteral("receipt"), false); }};
     r["invoice-receipt-compact"] = {QSize(500, 900), [invoicesPage](QSize s) { return invoicesPage(s, QStringLiteral("receipt"), false); }};
 
+    // Bookings at the desk's common size, scrolled to the end, where the "+" stands over
+    // the last row and the last card.
+    const auto bookingsAtEnd = [bookingsPage](QSize s, const QString &mode) {
+        auto [w, screen] = bookingsPage(s, mode);
+        if (screen) {
+            for (auto *area : screen->findChildren<QAbstractScrollArea *>())
+                if (area->isVisible())
+                    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        }
+        settle(300);
+        return w;
+    };
+    r["bookings-table-1366"] = {QSize(1366, 768), [bookingsAtEnd](QSize s) { return bookingsAtEnd(s, QStringLiteral("table")); }};
+    r["bookings-cards-1366"] = {QSize(1366, 768), [bookingsAtEnd](QSize s) { return bookingsAtEnd(s, QStringLiteral("cards")); }};
+    r["bookings-summary-1366"] = {QSize(1366, 768), [bookingsAction](QSize s) { return bookingsAction(s, QStringLiteral("view")); }};
+
     return r;
 }
 
