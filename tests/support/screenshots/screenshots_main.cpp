@@ -774,6 +774,18 @@ std::map<QString, Renderer> registry()
     r["invoice-receipt"] = {QSize(1100, 900), [invoicesPage](QSize s) { return invoicesPage(s, QStringLiteral("receipt"), false); }};
     r["invoice-receipt-compact"] = {QSize(500, 900), [invoicesPage](QSize s) { return invoicesPage(s, QStringLiteral("receipt"), false); }};
 
+    // Booking wizard at the desk's common size
+    r["booking-step1-1366"] = {QSize(1366, 768), [wizardAt](QSize s) { return wizardAt(s, 0, false); }};
+    r["booking-step1-picker-1366"] = {QSize(1366, 768), [wizardAt](QSize s) {
+        QWidget *w = wizardAt(s, 0, false);
+        if (auto *wizard = w->findChild<BookingWizardScreen *>())
+            wizard->patientStep()->openPatientPicker();
+        settle(500);
+        return w;
+    }};
+    r["booking-step2-1366"] = {QSize(1366, 768), [wizardAt](QSize s) { return wizardAt(s, 1, true); }};
+    r["booking-step3-1366"] = {QSize(1366, 768), [wizardAt](QSize s) { return wizardAt(s, 2, true); }};
+
     return r;
 }
 
