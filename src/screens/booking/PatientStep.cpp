@@ -99,6 +99,9 @@ PatientStep::PatientStep(BookingWizardState &state, LabProvider &labs, PatientsP
 
     auto *ageGender = new QGridLayout;
     ageGender->setHorizontalSpacing(12);
+    // Age and gender share the row evenly, so the gender box is not squeezed to its text.
+    ageGender->setColumnStretch(0, 1);
+    ageGender->setColumnStretch(1, 1);
     m_age = lineEdit(QStringLiteral("patientAge"), QString(), QStringLiteral("35"));
     m_age->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), m_age));
     m_gender = new QComboBox(formCard);
