@@ -11,8 +11,10 @@
 #include "screens/booking/BookingSuccessScreen.h"
 #include "screens/booking/BookingWizardScreen.h"
 #include "screens/booking/BookingWizardState.h"
+#include "screens/booking/PatientPickerDelegate.h"
 #include "screens/booking/PatientStep.h"
 #include "screens/booking/TestSelectionStep.h"
+#include "screens/bookings/BookingPaymentSheet.h"
 #include "services/StorageService.h"
 #include "services/api/ApiRequest.h"
 #include "widgets/AppStyle.h"
@@ -24,12 +26,12 @@
 #include "LabFixture.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
@@ -261,10 +263,12 @@ private Q_SLOTS:
         QTRY_COMPARE(StateRegistry::instance().patients().allPatients().size(), 1);
         buttonNamed(wizard, "Select Existing (Old) Patient (Optional)")->click();
         QTRY_VERIFY(wizard->patientStep()->pickerSheet());
-        auto *list = wizard->patientStep()->pickerSheet()->findChild<QListWidget *>("patientList");
+        auto *list = wizard->patientStep()->pickerSheet()->findChild<QListView *>("patientList");
         QVERIFY(list);
         QTest::keyClicks(wizard->patientStep()->pickerSheet()->findChild<QLineEdit *>("patientSearch"), "pat-0041");
-        QCOMPARE(list->count(), 1);
+        QCOMPARE(list->model()->rowCount(), 1);
+        // Enter with no row moved to takes the one patient the search left.
+        QVERIFY(!list->currentIndex().isValid());
         QTest::keyClick(wizard->patientStep()->pickerSheet()->findChild<QLineEdit *>("patientSearch"), Qt::Key_Return);
 
         QCOMPARE(wizard->findChild<QLineEdit *>("patientName")->text(), "Asha Rao");
@@ -278,6 +282,112 @@ private Q_SLOTS:
         QCOMPARE(wizard->findChild<QLineEdit *>("patientName")->text(), "");
         QCOMPARE(wizard->findChild<QComboBox *>("patientGender")->currentText(), "Female");
         QVERIFY(!wizard->state().patientId);
+    }
+
+    void pickerShowsNoChoiceUntilTheUserMoves()
+    {
+        QJsonObject body = patientsBody();
+        QJsonArray rows = body.value("data").toArray();
+        rows.append(QJsonObject{{"id", 42}, {"patient_id_str", "PAT-0042"}, {"name", "Vikram Sethi"}, {"age", 58},
+                                {"gender", "Male"}, {"phone", "9811122233"}});
+        body.insert("data", rows);
+        server().onJson("GET", "/api/pathology/patients", 200, body);
+        NavigationStack stack;
+        BookingWizardScreen *wizard = openWizard(stack);
+        QVERIFY(wizard);
+        QTRY_COMPARE(StateRegistry::instance().patients().allPatients().size(), 2);
+        buttonNamed(wizard, "Select Existing (Old) Patient (Optional)")->click();
+        QTRY_VERIFY(wizard->patientStep()->pickerSheet());
+        auto *list = wizard->patientStep()->pickerSheet()->findChild<QListView *>("patientList");
+        auto *search = wizard->patientStep()->pickerSheet()->findChild<QLineEdit *>("patientSearch");
+        QVERIFY(list && search);
+        QCOMPARE(list->model()->rowCount(), 2);
+        QVERIFY(!list->currentIndex().isValid());
+        QVERIFY(list->selectionModel()->selectedIndexes().isEmpty());
+        // Enter with two patients and none moved to picks nobody.
+        QTest::keyClick(search, Qt::Key_Return);
+        QVERIFY(wizard->patientStep()->pickerSheet());
+        QCOMPARE(wizard->findChild<QLineEdit *>("patientName")->text(), "");
+
+        const QStringList first = PatientPickerDelegate::rowText(list->model()->index(0, 0));
+        QCOMPARE(first.value(0), "Asha Rao");
+        QVERIFY2(first.value(1).contains("9845012345") && first.value(1).contains("PAT-0041"), qPrintable(first.value(1)));
+        const QString spoken = list->model()->index(1, 0).data(Qt::AccessibleTextRole).toString();
+        QVERIFY2(spoken.contains("Vikram Sethi") && spoken.contains("9811122233") && spoken.contains("PAT-0042"), qPrintable(spoken));
+
+        // Down from the search field moves to the first row; typing goes on in the field.
+        QTest::keyClick(search, Qt::Key_Down);
+        QCOMPARE(list->currentIndex().row(), 0);
+        QCOMPARE(list->selectionModel()->selectedIndexes().size(), 1);
+        QVERIFY(list->selectionModel()->isRowSelected(0, QModelIndex()));
+        QTest::keyClick(search, Qt::Key_Down);
+        QVERIFY(list->selectionModel()->isRowSelected(1, QModelIndex()));
+        QTest::keyClick(search, Qt::Key_Return);
+        QCOMPARE(wizard->findChild<QLineEdit *>("patientName")->text(), "Vikram Sethi");
+        QCOMPARE(wizard->state().patientId, std::optional<QString>("42"));
+    }
+
+    void dropDownsAreNamedByTheirLabels_data()
+    {
+        QTest::addColumn<QString>("objectName");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("gender") << "patientGender" << "Gender";
+        QTest::newRow("referring doctor") << "referringDoctor" << "Referring Doctor (Optional)";
+        QTest::newRow("payment mode") << "paymentMode" << "Payment Mode";
+        QTest::newRow("bookings: payment status") << "paymentStatus" << "Payment Status";
+    }
+    void dropDownsAreNamedByTheirLabels()
+    {
+        QFETCH(QString, objectName);
+        QFETCH(QString, name);
+        NavigationStack stack;
+        BookingWizardScreen *wizard = openWizard(stack);
+        QVERIFY(wizard);
+        BookingModel booking;
+        booking.paymentStatus = "partial";
+        BookingPaymentSheet sheet(StateRegistry::instance().bookingsList(), booking);
+        auto *box = wizard->findChild<QComboBox *>(objectName);
+        if (!box)
+            box = sheet.findChild<QComboBox *>(objectName);
+        QVERIFY(box);
+        QAccessibleInterface *access = QAccessible::queryAccessibleInterface(box);
+        QVERIFY(access);
+        QCOMPARE(access->role(), QAccessible::ComboBox);
+        QCOMPARE(access->text(QAccessible::Name), name);
+        QCOMPARE(access->text(QAccessible::Value), box->currentText());
+        QVERIFY(!box->currentText().isEmpty());
+    }
+
+    void dropDownEntriesAreChosenByKeyboardAndInterface()
+    {
+        NavigationStack stack;
+        BookingWizardScreen *wizard = openWizard(stack);
+        QVERIFY(wizard);
+        auto *gender = wizard->findChild<QComboBox *>("patientGender");
+        auto *doctor = wizard->findChild<QComboBox *>("referringDoctor");
+        QTRY_COMPARE(doctor->count(), 2);
+        gender->setFocus();
+        QTest::keyClick(gender, Qt::Key_Up);
+        QCOMPARE(wizard->state().gender, "Male");
+
+        QAccessibleInterface *genderAccess = QAccessible::queryAccessibleInterface(gender);
+        genderAccess->setText(QAccessible::Value, "other");
+        QCOMPARE(gender->currentText(), "Other");
+        QCOMPARE(wizard->state().gender, "Other");
+        QCOMPARE(genderAccess->text(QAccessible::Value), "Other");
+
+        QAccessibleInterface *doctorAccess = QAccessible::queryAccessibleInterface(doctor);
+        QVERIFY(doctorAccess->actionInterface());
+        QVERIFY(doctorAccess->actionInterface()->actionNames().contains(QAccessibleActionInterface::increaseAction()));
+        doctorAccess->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+        QVERIFY(wizard->state().doctor);
+        QCOMPARE(wizard->state().doctor->name, "Dr. Rao");
+        QCOMPARE(doctorAccess->text(QAccessible::Name), "Referring Doctor (Optional)");
+        doctorAccess->actionInterface()->doAction(QAccessibleActionInterface::decreaseAction());
+        QVERIFY(!wizard->state().doctor);
+        // The entries are reachable as the drop-down's child list.
+        QCOMPARE(doctorAccess->childCount(), 1);
+        QCOMPARE(doctorAccess->child(0)->childCount(), 2);
     }
 
     void mixedSelectionIsSentAsPriced()

@@ -114,6 +114,9 @@ BillingStep::BillingStep(BookingWizardState &state, LabProvider &labs, QWidget *
 
     auto *paidRow = new QGridLayout;
     paidRow->setHorizontalSpacing(12);
+    // The amount and the mode share the row evenly, so the mode's longest entry shows whole.
+    paidRow->setColumnStretch(0, 1);
+    paidRow->setColumnStretch(1, 1);
     m_paid = amountField(QStringLiteral("amountPaidField"), pay);
     m_mode = new QComboBox(pay);
     m_mode->setObjectName(QStringLiteral("paymentMode"));

@@ -1,5 +1,6 @@
 #include "screens/booking/BookingUi.h"
 
+#include "screens/booking/DropDownAccessible.h"
 #include "widgets/AppStyle.h"
 
 #include <QFrame>
@@ -41,6 +42,8 @@ QLabel *fieldLabel(const QString &value, QWidget *field, QWidget *parent)
     QString name = value;
     name.remove(QLatin1Char('*'));
     field->setAccessibleName(name.trimmed());
+    // Without it a drop-down is heard by its current entry, not by this name.
+    DropDownAccessible::install();
     return label;
 }
 

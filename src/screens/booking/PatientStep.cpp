@@ -4,6 +4,7 @@
 #include "providers/PatientsProvider.h"
 #include "screens/booking/BookingUi.h"
 #include "screens/booking/BookingWizardState.h"
+#include "screens/booking/PatientPickerDelegate.h"
 #include "widgets/AppStyle.h"
 #include "widgets/BottomSheet.h"
 #include "widgets/Icons.h"
@@ -13,10 +14,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QPainter>
+#include <QKeyEvent>
+#include <QListView>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QStandardItemModel>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -24,21 +26,30 @@ namespace {
 const QString kNoPatient = QStringLiteral("-- Create New Patient (Or Tap to Select) --");
 const QString kWalkIn = QStringLiteral("Self / Direct Walk-in Patient (No Referral)");
 
-QIcon avatarFor(const QString &name)
-{
-    QPixmap pixmap(64, 64);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(AppTheme::tealSoft);
-    painter.drawEllipse(pixmap.rect());
-    painter.setPen(AppTheme::tealInk);
-    painter.setFont(AppTheme::font(28, QFont::Bold));
-    const QString trimmed = name.trimmed();
-    painter.drawText(pixmap.rect(), Qt::AlignCenter, trimmed.isEmpty() ? QStringLiteral("?") : trimmed.left(1).toUpper());
-    return QIcon(pixmap);
-}
+// Up and Down in the search field move through the list while typing goes on; the list has
+// no row until then, so nothing looks chosen before the user moves.
+class ListKeys : public QObject {
+public:
+    ListKeys(QListView *list, QObject *parent) : QObject(parent), m_list(list) {}
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const int rows = m_list->model()->rowCount();
+        if ((key != Qt::Key_Down && key != Qt::Key_Up) || rows == 0)
+            return false;
+        const QModelIndex current = m_list->currentIndex();
+        int row = key == Qt::Key_Down ? 0 : rows - 1;
+        if (current.isValid())
+            row = qBound(0, current.row() + (key == Qt::Key_Down ? 1 : -1), rows - 1);
+        m_list->setCurrentIndex(m_list->model()->index(row, 0));
+        return true;
+    }
+
+private:
+    QListView *m_list;
+};
 } // namespace
 
 PatientStep::PatientStep(BookingWizardState &state, LabProvider &labs, PatientsProvider &patients, QWidget *parent)
@@ -88,6 +99,9 @@ PatientStep::PatientStep(BookingWizardState &state, LabProvider &labs, PatientsP
 
     auto *ageGender = new QGridLayout;
     ageGender->setHorizontalSpacing(12);
+    // Age and gender share the row evenly, so the gender box is not squeezed to its text.
+    ageGender->setColumnStretch(0, 1);
+    ageGender->setColumnStretch(1, 1);
     m_age = lineEdit(QStringLiteral("patientAge"), QString(), QStringLiteral("35"));
     m_age->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), m_age));
     m_gender = new QComboBox(formCard);
@@ -278,30 +292,33 @@ void PatientStep::openPatientPicker()
     search->setAccessibleName(tr("Search patients"));
     search->addAction(Icons::icon(QStringLiteral("search"), AppTheme::muted), QLineEdit::LeadingPosition);
     column->addWidget(search);
-    auto *list = new QListWidget(content);
+    auto *list = new QListView(content);
     list->setObjectName(QStringLiteral("patientList"));
     list->setAccessibleName(tr("Registered patients"));
-    list->setIconSize(QSize(36, 36));
+    auto *model = new QStandardItemModel(list);
+    list->setModel(model);
+    list->setItemDelegate(new PatientPickerDelegate(list));
+    list->setUniformItemSizes(true);
+    list->setMouseTracking(true);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setMinimumHeight(qMax(240, int(window()->height() * 0.7) - 160));
     column->addWidget(list, 1);
+    search->installEventFilter(new ListKeys(list, search));
     auto *none = BookingUi::text(tr("No registered patients found."), AppTheme::TextRole::caption, content);
     none->setObjectName(QStringLiteral("noPatients"));
     none->setAlignment(Qt::AlignCenter);
     column->addWidget(none);
 
     auto rows = std::make_shared<QList<PatientItem>>();
-    auto fill = [this, list, none, rows](const QString &text) {
+    auto fill = [this, list, model, none, rows](const QString &text) {
         *rows = matching(m_patients.patients(), text);
-        list->clear();
-        for (const PatientItem &p : std::as_const(*rows)) {
-            auto *item = new QListWidgetItem(avatarFor(p.name), p.name + QLatin1Char('\n') + p.phone + QStringLiteral(" • ")
-                                                                     + QString::number(p.age) + QStringLiteral(" Yrs / ") + p.gender);
-            list->addItem(item);
-        }
+        model->clear();
+        for (const PatientItem &p : std::as_const(*rows))
+            model->appendRow(PatientPickerDelegate::itemFor(p));
         none->setVisible(rows->isEmpty());
         list->setVisible(!rows->isEmpty());
-        if (!rows->isEmpty())
-            list->setCurrentRow(0);
     };
     fill(QString());
     connect(search, &QLineEdit::textChanged, list, fill);
@@ -317,9 +334,13 @@ void PatientStep::openPatientPicker()
             guard->dismiss();
         m_phone->setFocus();
     };
-    connect(list, &QListWidget::itemActivated, this, [list, choose](QListWidgetItem *item) { choose(list->row(item)); });
-    connect(list, &QListWidget::itemClicked, this, [list, choose](QListWidgetItem *item) { choose(list->row(item)); });
-    connect(search, &QLineEdit::returnPressed, this, [list, choose] { choose(list->currentRow()); });
+    connect(list, &QListView::activated, this, [choose](const QModelIndex &index) { choose(index.row()); });
+    connect(list, &QListView::clicked, this, [choose](const QModelIndex &index) { choose(index.row()); });
+    // Enter takes the row moved to, or the one patient the search left.
+    connect(search, &QLineEdit::returnPressed, this, [list, rows, choose] {
+        const QModelIndex current = list->currentIndex();
+        choose(current.isValid() ? current.row() : rows->size() == 1 ? 0 : -1);
+    });
     connect(close, &QToolButton::clicked, sheet, &BottomSheet::dismiss);
     search->setFocus();
 }

@@ -336,10 +336,11 @@ QWidget *TestSelectionStep::buildFinalCard()
     header->setSectionResizeMode(QHeaderView::Fixed);
     header->setSectionResizeMode(SelectedTestsTableModel::Name, QHeaderView::Stretch);
     m_finalTable->setColumnWidth(SelectedTestsTableModel::Position, 32);
-    m_finalTable->setColumnWidth(SelectedTestsTableModel::SubGroup, 100);
+    m_finalTable->setColumnWidth(SelectedTestsTableModel::SubGroup, 88);
     // Wide enough for the headings in the application's typeface.
     m_finalTable->setColumnWidth(SelectedTestsTableModel::Range, 115);
-    m_finalTable->setColumnWidth(SelectedTestsTableModel::Unit, 64);
+    // Units such as "cells/cumm" whole at 1366 wide.
+    m_finalTable->setColumnWidth(SelectedTestsTableModel::Unit, 86);
     m_finalTable->setColumnWidth(SelectedTestsTableModel::Action, 64);
     m_finalTable->setMinimumHeight(240);
     m_finalTable->setMaximumHeight(480);

@@ -52,6 +52,7 @@ BookingPaymentSheet::BookingPaymentSheet(BookingsListProvider &bookings, Booking
     m_status->addItem(QStringLiteral("Unpaid / Pending"), QStringLiteral("unpaid"));
     m_status->setCurrentIndex(m_status->findData(initialStatus(m_booking.paymentStatus)));
     addField(column, QStringLiteral("Payment Status *"), m_status);
+    m_status->setAccessibleName(QStringLiteral("Payment Status"));
     addBusyControl(m_status);
 
     m_amountBlock = new QWidget(this);

@@ -790,6 +790,18 @@ std::map<QString, Renderer> registry()
     r["bookings-cards-1366"] = {QSize(1366, 768), [bookingsAtEnd](QSize s) { return bookingsAtEnd(s, QStringLiteral("cards")); }};
     r["bookings-summary-1366"] = {QSize(1366, 768), [bookingsAction](QSize s) { return bookingsAction(s, QStringLiteral("view")); }};
 
+    // Booking wizard at the desk's common size
+    r["booking-step1-1366"] = {QSize(1366, 768), [wizardAt](QSize s) { return wizardAt(s, 0, false); }};
+    r["booking-step1-picker-1366"] = {QSize(1366, 768), [wizardAt](QSize s) {
+        QWidget *w = wizardAt(s, 0, false);
+        if (auto *wizard = w->findChild<BookingWizardScreen *>())
+            wizard->patientStep()->openPatientPicker();
+        settle(500);
+        return w;
+    }};
+    r["booking-step2-1366"] = {QSize(1366, 768), [wizardAt](QSize s) { return wizardAt(s, 1, true); }};
+    r["booking-step3-1366"] = {QSize(1366, 768), [wizardAt](QSize s) { return wizardAt(s, 2, true); }};
+
     return r;
 }
 
