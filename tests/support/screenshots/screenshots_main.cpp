@@ -774,6 +774,13 @@ std::map<QString, Renderer> registry()
     r["invoice-receipt"] = {QSize(1100, 900), [invoicesPage](QSize s) { return invoicesPage(s, QStringLiteral("receipt"), false); }};
     r["invoice-receipt-compact"] = {QSize(500, 900), [invoicesPage](QSize s) { return invoicesPage(s, QStringLiteral("receipt"), false); }};
 
+    // Report detail and receipt at the desk's common size
+    r["report-detail-1366"] = {QSize(1366, 768), [reportDetail](QSize s) { return reportDetail(s, false, 330, false); }};
+    // A 1366 window draws the receipt at its full width; its compact form appears only in a
+    // window narrower than the receipt, drawn here at the desk's height.
+    r["receipt-1366-wide"] = {QSize(1366, 768), [invoicesPage](QSize s) { return invoicesPage(s, QStringLiteral("receipt"), false); }};
+    r["receipt-1366-compact"] = {QSize(500, 768), [invoicesPage](QSize s) { return invoicesPage(s, QStringLiteral("receipt"), false); }};
+
     return r;
 }
 
