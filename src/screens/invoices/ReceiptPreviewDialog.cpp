@@ -130,6 +130,20 @@ void ReceiptPreviewDialog::layoutFor(int contentWidth)
     rebuild();
 }
 
+QSize ReceiptPreviewDialog::sizeHint() const
+{
+    // A scroll area asks for a small fixed height whatever it holds; the receipt's own
+    // height counts here, and the placement caps it at the window's room.
+    QSize hint = QFrame::sizeHint();
+    QWidget *page = m_scroll->widget();
+    if (!page || !m_titleBar || !m_actions)
+        return hint;
+    const int width = this->width() > 0 ? this->width() : hint.width();
+    const int pageHeight = page->hasHeightForWidth() ? page->heightForWidth(width) : page->sizeHint().height();
+    hint.setHeight(m_titleBar->sizeHint().height() + pageHeight + m_actions->sizeHint().height());
+    return hint;
+}
+
 void ReceiptPreviewDialog::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
