@@ -24,6 +24,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSemaphore>
 #include <QtTest>
 
@@ -504,6 +506,22 @@ private Q_SLOTS:
         QCOMPARE(receipt->findChild<ElidedLabel *>("receiptPhone")->accessibleName(), QStringLiteral("Mobile No.: 9876543210"));
         QCOMPARE(receipt->findChild<ElidedLabel *>("receiptInvoiceNo")->accessibleName(), QStringLiteral("Invoice No: INV-2"));
         QCOMPARE(receipt->findChild<ElidedLabel *>("receiptStatus")->accessibleName(), QStringLiteral("Status: UNPAID"));
+    }
+
+    // A window with room for the whole receipt shows it whole: the dialog asks for the
+    // receipt's height, not the scroll area's small default.
+    void receiptUsesTheWindowsHeight()
+    {
+        auto screen = showScreen(1366);
+        screen->resize(1366, 900);
+        screen->runAction(QStringLiteral("receipt"), 2);
+        ReceiptPreviewDialog *receipt = nullptr;
+        QTRY_VERIFY((receipt = screen->findChild<ReceiptPreviewDialog *>()));
+        auto *scroll = receipt->findChild<QScrollArea *>("receiptScroll");
+        QVERIFY(scroll);
+        QTRY_VERIFY(scroll->widget() && scroll->widget()->height() > 0);
+        QTRY_COMPARE(scroll->verticalScrollBar()->maximum(), 0);
+        QVERIFY(receipt->height() <= 900 - 2 * ReceiptPreviewDialog::verticalInset);
     }
 
     void receiptLeavesOutWhatTheInvoiceLacks()
