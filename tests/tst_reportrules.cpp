@@ -1,8 +1,11 @@
+#include "models/DateText.h"
+#include "models/FieldRead.h"
 #include "models/ReportListRules.h"
 #include "models/ReportModel.h"
 #include "models/ReportsTableModel.h"
 
 #include <QJsonArray>
+#include <ctime>
 #include <QtTest>
 
 using namespace ReportListRules;
@@ -41,6 +44,17 @@ class TestReportRules : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // A desk in India (UTC+05:30, no summer time): a zoned time and its day here differ
+    // from UTC, so the cases show which clock is read.
+    void initTestCase()
+    {
+        qputenv("TZ", "IST-5:30");
+#ifdef Q_OS_WIN
+        _tzset();
+#else
+        tzset();
+#endif
+    }
     // A booking's or report's id is never taken for an invoice id.
     void invoiceTarget_data()
     {
@@ -161,11 +175,16 @@ private Q_SLOTS:
         QTest::newRow("zone given") << QJsonObject{{"id", 1}, {"booking_id", 2}, {"status", "approved"},
                                                    {"approved_at", "2026-03-05T10:15:00Z"},
                                                    {"booking", QJsonObject{{"created_at", "2026-03-04T23:30:00+05:30"}}}}
-                                    << "04 Mar 2026" << "05 Mar";
+                                    << "04 Mar 2026" << "05 Mar 2026";
         QTest::newRow("no zone") << QJsonObject{{"id", 1}, {"booking_id", 2}, {"status", "approved"},
                                                 {"approved_at", "2026-03-09 17:45:00"},
                                                 {"booking", QJsonObject{{"created_at", "2026-12-31T23:59:00"}}}}
-                                 << "31 Dec 2026" << "09 Mar";
+                                 << "31 Dec 2026" << "09 Mar 2026";
+        // Past midnight here, still the day before in UTC: the desk's calendar is shown.
+        QTest::newRow("zoned, a day apart") << QJsonObject{{"id", 1}, {"booking_id", 2}, {"status", "approved"},
+                                                           {"approved_at", "2026-03-09T19:00:00Z"},
+                                                           {"booking", QJsonObject{{"created_at", "2026-03-04T20:00:00Z"}}}}
+                                            << "05 Mar 2026" << "10 Mar 2026";
         QTest::newRow("unreadable") << QJsonObject{{"id", 1}, {"booking_id", 2}, {"status", "approved"}, {"approved_at", "soon"}}
                                     << "---" << "Verified";
     }
@@ -177,6 +196,33 @@ private Q_SLOTS:
         const ReportModel r = read(json);
         QCOMPARE(bookingDate(r), booked);
         QCOMPARE(approvalDate(r), approved);
+    }
+
+    // The one date form of the pages, from what the server writes.
+    void dateText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("day");
+        QTest::addColumn<QString>("dayAndTime");
+        QTest::newRow("date only") << "2026-03-09" << "09 Mar 2026" << "09 Mar 2026";
+        QTest::newRow("zoned, UTC") << "2026-03-09T09:15:00Z" << "09 Mar 2026" << "09 Mar 2026, 2:45 PM";
+        QTest::newRow("zoned, next day here") << "2026-03-09T20:15:00.250Z" << "10 Mar 2026" << "10 Mar 2026, 1:45 AM";
+        QTest::newRow("zoned, an offset") << "2026-03-09T23:30:00+05:30" << "09 Mar 2026" << "09 Mar 2026, 11:30 PM";
+        QTest::newRow("unzoned, as written") << "2026-03-09 17:45:00" << "09 Mar 2026" << "09 Mar 2026, 5:45 PM";
+        QTest::newRow("unzoned, midnight") << "2026-03-09T00:05" << "09 Mar 2026" << "09 Mar 2026, 12:05 AM";
+        QTest::newRow("garbage") << "soon" << "---" << "---";
+        QTest::newRow("no such day") << "2026-02-30" << "---" << "---";
+        QTest::newRow("empty") << "" << "---" << "---";
+    }
+    void dateText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, day);
+        QFETCH(QString, dayAndTime);
+        QCOMPARE(DateText::day(text), day);
+        QCOMPARE(DateText::dayAndTime(text), dayAndTime);
+        const std::optional<QDateTime> when = FieldRead::parseIsoTime(text);
+        QCOMPARE(DateText::day(when.value_or(QDateTime())), day);
     }
 
     void localFilter_data()

@@ -254,7 +254,7 @@ private Q_SLOTS:
         QTest::newRow("age and gender known") << obj(R"({"booking": {"patient": {"age": 41, "gender": "Female"}}})")
                                               << none << "ageGender" << "41 Yrs | Female";
         QTest::newRow("empty phone") << obj(R"({"booking": {"patient": {"phone": ""}}})") << none << "contact" << "---";
-        QTest::newRow("approved without approver") << obj(R"({"status": "Approved"})") << none << "pathologist" << "---";
+        QTest::newRow("approved without approver") << obj(R"({"status": "Approved"})") << none << "pathologist" << "Approved";
         QTest::newRow("approver named") << obj(R"({"status": "approved", "approver": {"name": "Dr. Rao"}})") << none
                                         << "pathologist" << "Dr. Rao";
         QTest::newRow("pending") << obj(R"({"status": "in_process"})") << none << "pathologist" << "Pending Verification";
@@ -280,6 +280,66 @@ private Q_SLOTS:
             {"ageGender", l.ageGender},   {"contact", l.contact}, {"pathologist", l.pathologist}, {"labName", l.labName},
             {"tagline", l.tagline},       {"bookingNo", l.bookingNo}, {"technician", l.technician}, {"phoneLine", l.phoneLine}};
         QCOMPARE(fields.value(field), value);
+    }
+
+    // A signature is claimed only for an approved report whose approver is named; without
+    // a name the sheet says when it was approved (the detail's time, else the list's).
+    void onlyANamedApproverSigns_data()
+    {
+        QTest::addColumn<QJsonObject>("report");
+        QTest::addColumn<QString>("listedApprovedAt");
+        QTest::addColumn<QString>("pathologist");
+        QTest::addColumn<bool>("signedByName");
+        QTest::newRow("named") << obj(R"({"status": "approved", "approver": {"name": "Dr. Rao"}})") << "" << "Dr. Rao" << true;
+        QTest::newRow("the detail's time") << obj(R"({"status": "APPROVED", "approved_at": "2026-03-09T11:15:00"})")
+                                           << "2026-01-01" << "Approved on 09 Mar 2026" << false;
+        QTest::newRow("the list's time") << obj(R"({"status": "approved"})") << "2026-03-12 17:45:00"
+                                         << "Approved on 12 Mar 2026" << false;
+        QTest::newRow("an unreadable time") << obj(R"({"status": "approved", "approved_at": "soon"})") << ""
+                                            << "Approved" << false;
+        QTest::newRow("an empty name") << obj(R"({"status": "approved", "approver": {"name": ""}})") << "" << "Approved" << false;
+        QTest::newRow("named but pending") << obj(R"({"status": "pending", "approver": {"name": "Dr. Rao"}})") << ""
+                                           << "Dr. Rao" << false;
+        QTest::newRow("pending") << obj(R"({"status": "in_process"})") << "" << "Pending Verification" << false;
+    }
+    void onlyANamedApproverSigns()
+    {
+        QFETCH(QJsonObject, report);
+        QFETCH(QString, listedApprovedAt);
+        QFETCH(QString, pathologist);
+        QFETCH(bool, signedByName);
+        ReportModel listed = listedReport();
+        if (!listedApprovedAt.isEmpty())
+            listed.approvedAt = listedApprovedAt;
+        const ReportSheet::Letterhead l =
+            ReportSheet::letterhead(report, listed, QJsonObject(), QString::fromLatin1(ReportSheet::withHeaderFooter));
+        QCOMPARE(l.pathologist, pathologist);
+        QCOMPARE(l.signedByName, signedByName);
+    }
+
+    // The reporting date in the pages' form, from the booking's time, else the list's text.
+    void theReportingDateReadsLikeTheTables_data()
+    {
+        QTest::addColumn<QDateTime>("bookedAt");
+        QTest::addColumn<QString>("reportDate");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("booking time") << QDateTime(QDate(2026, 3, 9), QTime(9, 15), Qt::LocalTime) << "2026-03-09" << "09 Mar 2026";
+        QTest::newRow("text only") << QDateTime() << "2026-03-14" << "14 Mar 2026";
+        QTest::newRow("nothing") << QDateTime() << "" << "---";
+        QTest::newRow("unreadable") << QDateTime() << "n/a" << "---";
+    }
+    void theReportingDateReadsLikeTheTables()
+    {
+        QFETCH(QDateTime, bookedAt);
+        QFETCH(QString, reportDate);
+        QFETCH(QString, shown);
+        ReportModel listed = listedReport();
+        if (bookedAt.isValid()) {
+            listed.booking = BookingModel();
+            listed.booking->createdAt = bookedAt;
+        }
+        listed.reportDate = reportDate;
+        QCOMPARE(ReportSheet::letterhead(std::nullopt, listed, std::nullopt, QString()).reportingDate, shown);
     }
 
     void signatureRowAndFooterFollowTheFormat_data()

@@ -24,6 +24,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSemaphore>
 #include <QtTest>
 
@@ -431,7 +433,7 @@ private Q_SLOTS:
         ReceiptPreviewDialog *receipt = nullptr;
         QTRY_VERIFY((receipt = screen->findChild<ReceiptPreviewDialog *>()));
         QCOMPARE(receipt->findChild<ElidedLabel *>("receiptStatus")->text(), QStringLiteral("NOT KNOWN"));
-        QCOMPARE(receipt->findChild<QWidget *>("totalDue")->accessibleName(), QStringLiteral("Balance Due ---"));
+        QCOMPARE(receipt->findChild<QWidget *>("totalDue")->accessibleName(), QStringLiteral("Balance Due: ---"));
     }
 
     // The receipt's width is the window's less 20, at most 680.
@@ -471,6 +473,57 @@ private Q_SLOTS:
         QCOMPARE((QList<int>{bar->stretch(0), bar->stretch(1), bar->stretch(2)}), compact ? (QList<int>{1, 2, 2}) : (QList<int>{1, 1, 1}));
     }
 
+    // Every caption of the patient and invoice block is drawn whole, in the compact form
+    // too; the values are read with their captions.
+    void receiptCaptionsAreWhole_data()
+    {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<bool>("compact");
+        QTest::newRow("phone-sized") << 380 << true;
+        QTest::newRow("just compact") << 539 << true;
+        QTest::newRow("just wide") << 540 << false;
+        QTest::newRow("full width") << 1366 << false;
+    }
+    void receiptCaptionsAreWhole()
+    {
+        QFETCH(int, windowWidth);
+        QFETCH(bool, compact);
+        auto screen = showScreen(windowWidth);
+        screen->runAction(QStringLiteral("receipt"), 2);
+        ReceiptPreviewDialog *receipt = nullptr;
+        QTRY_VERIFY((receipt = screen->findChild<ReceiptPreviewDialog *>()));
+        QTRY_COMPARE(receipt->width(), std::min(680, windowWidth - 20));
+        QCOMPARE(receipt->isCompact(), compact);
+        QTRY_VERIFY(receipt->findChild<QWidget *>("receiptDemographics")->width() > 0);
+        const QList<ElidedLabel *> captions = receipt->findChildren<ElidedLabel *>("receiptCaption");
+        QCOMPARE(captions.size(), 8);
+        for (ElidedLabel *caption : captions) {
+            QVERIFY2(!caption->isElided(), qPrintable(caption->text() + " is cut to " + caption->displayedText()));
+            QVERIFY2(caption->fontMetrics().horizontalAdvance(caption->text()) <= caption->contentsRect().width(),
+                     qPrintable(caption->text()));
+        }
+        QCOMPARE(receipt->findChild<ElidedLabel *>("receiptPatientName")->accessibleName(), QStringLiteral("Patient Name: RAVI KUMAR"));
+        QCOMPARE(receipt->findChild<ElidedLabel *>("receiptPhone")->accessibleName(), QStringLiteral("Mobile No.: 9876543210"));
+        QCOMPARE(receipt->findChild<ElidedLabel *>("receiptInvoiceNo")->accessibleName(), QStringLiteral("Invoice No: INV-2"));
+        QCOMPARE(receipt->findChild<ElidedLabel *>("receiptStatus")->accessibleName(), QStringLiteral("Status: UNPAID"));
+    }
+
+    // A window with room for the whole receipt shows it whole: the dialog asks for the
+    // receipt's height, not the scroll area's small default.
+    void receiptUsesTheWindowsHeight()
+    {
+        auto screen = showScreen(1366);
+        screen->resize(1366, 900);
+        screen->runAction(QStringLiteral("receipt"), 2);
+        ReceiptPreviewDialog *receipt = nullptr;
+        QTRY_VERIFY((receipt = screen->findChild<ReceiptPreviewDialog *>()));
+        auto *scroll = receipt->findChild<QScrollArea *>("receiptScroll");
+        QVERIFY(scroll);
+        QTRY_VERIFY(scroll->widget() && scroll->widget()->height() > 0);
+        QTRY_COMPARE(scroll->verticalScrollBar()->maximum(), 0);
+        QVERIFY(receipt->height() <= 900 - 2 * ReceiptPreviewDialog::verticalInset);
+    }
+
     void receiptLeavesOutWhatTheInvoiceLacks()
     {
         auto screen = showScreen();
@@ -487,7 +540,7 @@ private Q_SLOTS:
         QVERIFY(!receipt->findChild<QWidget *>("receiptStoredCopy"));
         QCOMPARE(receipt->findChild<ElidedLabel *>("receiptAgeSex")->text(), QStringLiteral("---"));
         QCOMPARE(receipt->findChild<ElidedLabel *>("receiptStatus")->text(), QStringLiteral("UNPAID"));
-        QCOMPARE(receipt->findChild<QWidget *>("totalDue")->accessibleName(), QStringLiteral("Balance Due INR 300.00"));
+        QCOMPARE(receipt->findChild<QWidget *>("totalDue")->accessibleName(), QStringLiteral("Balance Due: INR 300.00"));
     }
 
     void receiptTakesTheFreshDetail()
@@ -508,7 +561,7 @@ private Q_SLOTS:
         QCOMPARE(receipt->findChild<ElidedLabel *>("receiptStatus")->text(), QStringLiteral("FULL PAID"));
         // Overpaid: a credit, not a balance due.
         QVERIFY(!receipt->findChild<QWidget *>("totalDue"));
-        QCOMPARE(receipt->findChild<QWidget *>("totalCredit")->accessibleName(), QStringLiteral("Credit (Overpaid) INR 20.00"));
+        QCOMPARE(receipt->findChild<QWidget *>("totalCredit")->accessibleName(), QStringLiteral("Credit (Overpaid): INR 20.00"));
     }
     void receiptSaysWhenItShowsAStoredCopy()
     {

@@ -189,7 +189,7 @@ private Q_SLOTS:
         QCOMPARE(label(screen.get(), "demographic3"), "9876501234");
         QCOMPARE(label(screen.get(), "demographic4"), "Dr. Kavita Rao");
         QCOMPARE(label(screen.get(), "demographic6"), "Sneha Patil");
-        QCOMPARE(label(screen.get(), "demographic7"), "---");
+        QCOMPARE(label(screen.get(), "demographic7"), "Approved");
         QCOMPARE(label(screen.get(), "letterheadName"), "CITY LAB");
         QVERIFY(!child(screen.get(), "letterheadTagline")->isVisibleTo(screen.get()));
         QCOMPARE(label(screen.get(), "reportFooterText"), "Results relate to the sample.");
@@ -208,6 +208,93 @@ private Q_SLOTS:
         QCOMPARE(label(screen.get(), "billingTotal"), "₹1000.00");
         QCOMPARE(label(screen.get(), "billingPaid"), "₹400.00");
         QCOMPARE(label(screen.get(), "billingDue"), "₹600.00");
+    }
+
+    // Only a named approver signs: without a name the sheet says when the report was
+    // approved and shows neither the stamp nor "Digitally Signed".
+    void theApproverDecidesTheSignature_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QJsonValue>("approver");
+        QTest::addColumn<QJsonValue>("approvedAt");
+        QTest::addColumn<QString>("pathologist");
+        QTest::addColumn<bool>("signedTag");
+        const QJsonValue none = QJsonValue::Undefined;
+        QTest::newRow("approver named") << "approved" << QJsonValue(QJsonObject{{"name", "Dr. Meera Iyer"}})
+                                        << QJsonValue("2026-03-09 17:45:00") << "Dr. Meera Iyer" << true;
+        QTest::newRow("no approver, approval time") << "approved" << none << QJsonValue("2026-03-09 17:45:00")
+                                                    << "Approved on 09 Mar 2026" << false;
+        QTest::newRow("blank approver name") << "Approved" << QJsonValue(QJsonObject{{"name", " "}})
+                                             << QJsonValue("2026-03-10") << "Approved on 10 Mar 2026" << false;
+        QTest::newRow("no approver, no time") << "approved" << QJsonValue(QJsonValue::Null) << none << "Approved" << false;
+        QTest::newRow("pending") << "pending" << none << none << "Pending Verification" << false;
+    }
+    void theApproverDecidesTheSignature()
+    {
+        QFETCH(QString, status);
+        QFETCH(QJsonValue, approver);
+        QFETCH(QJsonValue, approvedAt);
+        QFETCH(QString, pathologist);
+        QFETCH(bool, signedTag);
+        QJsonObject body = obj(kDetail);
+        QJsonObject report = body.value("report").toObject();
+        report.insert("status", status);
+        if (!approver.isUndefined())
+            report.insert("approver", approver);
+        if (!approvedAt.isUndefined())
+            report.insert("approved_at", approvedAt);
+        body.insert("report", report);
+        // A stamp in the branding is the laboratory's, not a signature of this report.
+        QJsonObject pathology = body.value("pathology").toObject();
+        pathology.insert("signature_stamp_url", "storage/stamp.png");
+        body.insert("pathology", pathology);
+        server().onJson("GET", "/api/pathology/reports/7", 200, body);
+        auto screen = openPage();
+        QVERIFY(screen);
+        QCOMPARE(label(screen.get(), "demographic7"), pathologist);
+        QCOMPARE(label(screen.get(), "pathologistName"), pathologist);
+        QLabel *tag = nullptr;
+        for (QLabel *l : screen->findChildren<QLabel *>("signatureTag"))
+            if (l->text() == QLatin1String("Digitally Signed"))
+                tag = l;
+        QVERIFY(tag);
+        QVERIFY(!tag->isVisibleTo(screen.get()));   // a stamp stands in for the tag
+        QCOMPARE(child(screen.get(), "pathologistImage")->property("imageRef").toString().isEmpty(), !signedTag);
+
+        // Without a stamp, the tag speaks for the named approver alone.
+        pathology.remove("signature_stamp_url");
+        body.insert("pathology", pathology);
+        server().onJson("GET", "/api/pathology/reports/7", 200, body);
+        auto reload = screen->state().load();
+        QTRY_VERIFY(!screen->state().isLoading());
+        QCOMPARE(tag->isVisibleTo(screen.get()), signedTag);
+        QCOMPARE(label(screen.get(), "pathologistName"), pathologist);
+    }
+
+    // A value is read with its caption: "Patient Name: Asha Rao", never the caption alone.
+    void valuesAreReadWithTheirCaptions()
+    {
+        server().on("GET", "/api/pathology/reports/7/payment-details", FakeResponse::raw(200, kPaymentDetails, "application/json"));
+        ReportModel report = listed();
+        report.booking->createdAt = QDateTime(QDate(2026, 3, 9), QTime(9, 15), Qt::LocalTime);
+        report.reportDate = QStringLiteral("2026-03-09");
+        auto screen = openPage(report);
+        QVERIFY(screen);
+        const auto spoken = [&](const QString &name) { return child(screen.get(), name)->accessibleName(); };
+        QCOMPARE(spoken("demographic0"), "Patient Name: Asha Rao");
+        QCOMPARE(spoken("demographic3"), "Contact: 9876501234");
+        QCOMPARE(spoken("demographic5"), "Reporting Date: 09 Mar 2026");
+        QCOMPARE(spoken("demographic7"), "Pathologist: Approved");
+        QCOMPARE(spoken("billingTotal"), "Total Bill: ₹1000.00");
+        QCOMPARE(spoken("billingDue"), "Due: ₹600.00");
+        QCOMPARE(spoken("technicianName"), "Lab Technician / Incharge: Sneha Patil");
+        QCOMPARE(spoken("pathologistName"), "Consultant Pathologist, MD: Approved");
+
+        // The payment editor's figures likewise, and its history in the pages' date form.
+        ReportPaymentEditorSheet *sheet = openEditor(screen.get());
+        QVERIFY(sheet);
+        QCOMPARE(sheet->findChild<QLabel *>("figure_due")->accessibleName(), "DUE: ₹600.00");
+        QCOMPARE(sheet->findChild<QLabel *>("paymentHistoryDate")->text(), "09 Mar 2026, 10:00 AM");
     }
 
     void aFailedLoadShowsTheListRecordAndNoFigures()

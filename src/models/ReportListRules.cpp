@@ -1,5 +1,8 @@
 #include "models/ReportListRules.h"
 
+#include "models/DateText.h"
+#include "models/FieldRead.h"
+
 #include <QDateTime>
 #include <QLocale>
 #include <QSet>
@@ -15,22 +18,6 @@ const QColor amber(0x92, 0x40, 0x0E), amberGround(0xFE, 0xF3, 0xC7);
 const QColor red(0x99, 0x1B, 0x1B), redGround(0xFE, 0xE2, 0xE2);
 const QColor slate(0x47, 0x55, 0x69), slateGround(0xF1, 0xF5, 0xF9);
 const QString unknownAmount = QStringLiteral("---");
-
-const char *const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
-// The calendar fields as the server wrote them: a time with a zone is read in UTC, one
-// without keeps its own fields; never the local zone of this machine.
-QDate shownDate(const QDateTime &time)
-{
-    if (!time.isValid())
-        return {};
-    return time.timeSpec() == Qt::LocalTime ? time.date() : time.toUTC().date();
-}
-
-QString dayMonth(const QDate &date)
-{
-    return QStringLiteral("%1 %2").arg(date.day(), 2, 10, QLatin1Char('0')).arg(QLatin1String(months[date.month() - 1]));
-}
 
 // Whole rupees, halves away from zero, no thousands separators.
 QString rupees(double amount) { return QString::number(qint64(std::round(amount))); }
@@ -53,10 +40,7 @@ QString patientPhone(const ReportModel &report) { return report.booking ? report
 
 QString bookingDate(const ReportModel &report)
 {
-    const QDate date = report.booking ? shownDate(report.booking->createdAt) : QDate();
-    if (!date.isValid())
-        return QStringLiteral("---");
-    return dayMonth(date) + QLatin1Char(' ') + QString::number(date.year());
+    return report.booking ? DateText::day(report.booking->createdAt) : QStringLiteral("---");
 }
 
 QString patientDetail(const ReportModel &report)
@@ -74,14 +58,8 @@ QString patientDetail(const ReportModel &report)
 
 QString approvalDate(const ReportModel &report)
 {
-    if (!report.approvedAt)
-        return QStringLiteral("Verified");
-    QString text = report.approvedAt->trimmed();
-    if (text.size() > 10 && text.at(10) == QLatin1Char(' '))
-        text[10] = QLatin1Char('T');
-    const QDateTime time = QDateTime::fromString(text, Qt::ISODateWithMs);
-    const QDate date = time.isValid() ? shownDate(time) : QDate::fromString(text, Qt::ISODate);
-    return date.isValid() ? dayMonth(date) : QStringLiteral("Verified");
+    const std::optional<QDateTime> when = report.approvedAt ? FieldRead::parseIsoTime(*report.approvedAt) : std::nullopt;
+    return when ? DateText::day(*when) : QStringLiteral("Verified");
 }
 
 bool isApproved(const ReportModel &report) { return lower(report.status) == QLatin1String("approved"); }

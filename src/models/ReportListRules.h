@@ -22,11 +22,11 @@ struct Pill {
 QString bookingLabel(const ReportModel &report);
 QString patientName(const ReportModel &report);
 QString patientPhone(const ReportModel &report);
-// "05 Mar 2026" from the booking's time as the server wrote it; "---" without a booking.
+// "05 Mar 2026", the booking's day (DateText); "---" without a booking or a readable time.
 QString bookingDate(const ReportModel &report);
 // "32 Yrs / Female | 98765…" under the patient's name.
 QString patientDetail(const ReportModel &report);
-// "05 Mar" of the approval; "Verified" when it has no readable time.
+// "05 Mar 2026", the approval's day (DateText); "Verified" when it has no readable time.
 QString approvalDate(const ReportModel &report);
 bool isApproved(const ReportModel &report);
 // Result entry is offered as first entry only for a report whose status is exactly "pending".

@@ -1,5 +1,6 @@
 #include "models/ReportSheet.h"
 
+#include "models/DateText.h"
 #include "models/FieldRead.h"
 
 #include <QHash>
@@ -189,11 +190,21 @@ Letterhead letterhead(const std::optional<QJsonObject> &report, const ReportMode
     l.bookingNo = bookingNumber(report, listed);
     l.status = textOf(at(report, {"status"})).value_or(listed.status);
     l.approved = l.status.toUpper() == QLatin1String("APPROVED");
-    if (auto approver = textOf(at(report, {"approver", "name"})))
+    const std::optional<QString> approver = textOf(at(report, {"approver", "name"}));
+    if (approver && !approver->trimmed().isEmpty()) {
         l.pathologist = *approver;
-    else
-        l.pathologist = l.approved ? kUnknown : QStringLiteral("Pending Verification");
-    l.reportingDate = listed.reportDate.isEmpty() ? kUnknown : listed.reportDate;
+        l.signedByName = l.approved;
+    } else if (l.approved) {
+        // Nobody is named: the sheet says that and when it was approved, and claims no
+        // signature.
+        const std::optional<QString> approvedAt = textOf(at(report, {"approved_at"}));
+        const QString day = DateText::day(approvedAt.value_or(listed.approvedAt.value_or(QString())));
+        l.pathologist = day == kUnknown ? QStringLiteral("Approved") : QStringLiteral("Approved on ") + day;
+    } else {
+        l.pathologist = QStringLiteral("Pending Verification");
+    }
+    l.reportingDate = listed.booking && listed.booking->createdAt.isValid() ? DateText::day(listed.booking->createdAt)
+                                                                            : DateText::day(listed.reportDate);
 
     if (auto name = textOf(at(report, {"technician_name"})))
         l.technician = *name;

@@ -42,8 +42,13 @@ struct Letterhead {
     QString bookingNo;
     QString status;
     bool approved = false;
+    // The approver's name; without one, "Approved on 09 Mar 2026" (or "Approved" when the
+    // approval has no readable time); "Pending Verification" before approval.
     QString pathologist;
-    QString reportingDate;
+    // Approved with the approver named: only then does the sheet show the stamp or the
+    // "Digitally Signed" tag.
+    bool signedByName = false;
+    QString reportingDate;    // "09 Mar 2026" (DateText), "---" without a readable date
     QString technician;
     std::optional<QString> technicianSignature;
     std::optional<QString> headerImage;   // only in the complete format

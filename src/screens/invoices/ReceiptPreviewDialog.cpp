@@ -53,6 +53,15 @@ QString ageAndSex(const InvoiceModel &inv)
 
 QString orDashes(const QString &text) { return text.trimmed().isEmpty() ? QStringLiteral("---") : text; }
 
+// "Patient Name" of the printed "Patient Name :".
+QString spokenCaption(const QString &caption)
+{
+    QString text = caption.trimmed();
+    if (text.endsWith(QLatin1Char(':')))
+        text.chop(1);
+    return text.trimmed();
+}
+
 } // namespace
 
 ReceiptPreviewDialog::ReceiptPreviewDialog(InvoiceModel invoice, std::optional<LabSettingsModel> settings, QWidget *parent)
@@ -119,6 +128,20 @@ void ReceiptPreviewDialog::layoutFor(int contentWidth)
     }
     m_compact = compact;
     rebuild();
+}
+
+QSize ReceiptPreviewDialog::sizeHint() const
+{
+    // A scroll area asks for a small fixed height whatever it holds; the receipt's own
+    // height counts here, and the placement caps it at the window's room.
+    QSize hint = QFrame::sizeHint();
+    QWidget *page = m_scroll->widget();
+    if (!page || !m_titleBar || !m_actions)
+        return hint;
+    const int width = this->width() > 0 ? this->width() : hint.width();
+    const int pageHeight = page->hasHeightForWidth() ? page->heightForWidth(width) : page->sizeHint().height();
+    hint.setHeight(m_titleBar->sizeHint().height() + pageHeight + m_actions->sizeHint().height());
+    return hint;
 }
 
 void ReceiptPreviewDialog::paintEvent(QPaintEvent *)
@@ -417,16 +440,25 @@ QWidget *ReceiptPreviewDialog::buildDemographics()
         {QStringLiteral("Invoice Date :"), InvoiceRules::dateTime12(m_inv.createdAt), QStringLiteral("receiptDate"), std::nullopt, false},
         {QStringLiteral("Referred By :"), orDashes(m_inv.doctorName), QStringLiteral("receiptDoctor"), std::nullopt, false},
     };
+    // Two pairs a row on the full receipt, one in the compact form: there is no room for
+    // four columns there. A caption is never cut: its column is as wide as its longest
+    // caption, and the values share what is left.
+    const int perRow = m_compact ? 1 : 2;
     for (int i = 0; i < pairs.size(); ++i) {
-        const int r = i / 2;
-        const int c = (i % 2) * 2;
-        grid->addWidget(cell(pairs[i].label, true), r, c);
+        const int r = i / perRow;
+        const int c = (i % perRow) * 2;
+        ElidedLabel *caption = cell(pairs[i].label, true);
+        caption->setObjectName(QStringLiteral("receiptCaption"));
+        caption->setMinimumWidth(caption->sizeHint().width());
+        caption->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        grid->addWidget(caption, r, c);
         auto *value = cell(pairs[i].value, false, pairs[i].colour, pairs[i].bold);
         value->setObjectName(pairs[i].name);
+        value->setAccessibleName(spokenCaption(pairs[i].label) + QStringLiteral(": ") + pairs[i].value);
         grid->addWidget(value, r, c + 1);
     }
-    for (int c = 0; c < 4; ++c)
-        grid->setColumnStretch(c, c % 2 == 0 ? 3 : 5);
+    for (int c = 0; c < 2 * perRow; ++c)
+        grid->setColumnStretch(c, c % 2 == 0 ? 0 : 1);
     row->addLayout(grid, 1);
 
     const InvoiceRules::Status status = InvoiceRules::receiptStatus(m_inv);
@@ -440,6 +472,8 @@ QWidget *ReceiptPreviewDialog::buildDemographics()
     statusColumn->addWidget(caption);
     auto *word = InvoiceKit::line(status.word, m_compact ? 11 : 13, QFont::Black, status.text, statusBox);
     word->setObjectName(QStringLiteral("receiptStatus"));
+    word->setAccessibleName(QStringLiteral("Status: ") + status.word);
+
     word->setAlignment(Qt::AlignCenter);
     statusColumn->addWidget(word);
     statusBox->setMinimumWidth(m_compact ? 70 : 92);
@@ -517,8 +551,10 @@ QWidget *ReceiptPreviewDialog::buildPayments()
     column->setContentsMargins(1, 1, 1, 1);
     column->setSpacing(0);
     const qreal size = m_compact ? 10 : 11.5;
-    auto addRow = [table, column](const QStringList &texts, const QList<QColor> &colours, QFont::Weight weight, qreal size,
-                                  const QColor &ground) {
+    const QStringList headings{QStringLiteral("DATE"), QStringLiteral("MODE"), QStringLiteral("PAID (INR)")};
+    const QStringList spoken{QStringLiteral("Date"), QStringLiteral("Mode"), QStringLiteral("Paid (INR)")};
+    auto addRow = [table, column, &headings, &spoken](const QStringList &texts, const QList<QColor> &colours, QFont::Weight weight,
+                                             qreal size, const QColor &ground) {
         auto *line = new InvoiceKit::Box(ground, QColor(), 0, table);
         auto *row = new QHBoxLayout(line);
         row->setContentsMargins(6, 4, 6, 4);
@@ -527,12 +563,15 @@ QWidget *ReceiptPreviewDialog::buildPayments()
             auto *cell = InvoiceKit::line(texts[i], size, i == 0 ? QFont::Normal : weight, colours[i], line);
             if (i == 2)
                 cell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            // A payment's cells are read with their column's heading.
+            if (texts != headings)
+                cell->setAccessibleName(spoken[i] + QStringLiteral(": ") + texts[i]);
             row->addWidget(cell, shares[i]);
         }
         column->addWidget(line);
         return line;
     };
-    addRow({QStringLiteral("DATE"), QStringLiteral("MODE"), QStringLiteral("PAID (INR)")}, {AppTheme::slate, AppTheme::slate, AppTheme::slate},
+    addRow(headings, {AppTheme::slate, AppTheme::slate, AppTheme::slate},
            QFont::Bold, size - 1, AppTheme::mutedGround);
     if (m_inv.payments.isEmpty()) {
         // A receipt states only payments the server recorded.
@@ -572,7 +611,7 @@ QWidget *ReceiptPreviewDialog::buildSummary()
         auto *v = InvoiceKit::line(figure, size, bold ? QFont::Bold : QFont::DemiBold, valueColour, line);
         v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         row->addWidget(v);
-        line->setAccessibleName(label + QStringLiteral(" ") + figure);
+        line->setAccessibleName(label + QStringLiteral(": ") + figure);
         column->addWidget(line);
         column->addWidget(hRule(table, AppTheme::divider, 1));
     };

@@ -51,6 +51,9 @@ public:
     // The image choice: the invoice's value unless blank, else the settings' value.
     static std::optional<QString> chooseImage(const std::optional<QString> &own, const std::optional<QString> &fromSettings);
 
+    // As tall as the whole receipt, so that the window's height is used before it scrolls.
+    QSize sizeHint() const override;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 

@@ -128,6 +128,14 @@ QCoro::Task<void> nothingToDo()
     co_return;
 }
 
+// A value label shows only the value; a screen reader hears its caption with it
+// ("Patient Name: Anil Kumar"), not the caption alone.
+void setCaptionedText(QLabel *value, const QString &text)
+{
+    value->setText(text);
+    value->setAccessibleName(value->property("caption").toString() + QStringLiteral(": ") + text);
+}
+
 QString normalisedFormat(const QString &format)
 {
     return format == QLatin1String(ReportSheet::withHeaderFooter) ? QString::fromLatin1(ReportSheet::withHeaderFooter)
@@ -301,20 +309,21 @@ QWidget *ReportDetailScreen::buildBillingCard()
     column->addLayout(header);
 
     auto *figures = new QHBoxLayout();
-    const auto figure = [&](const QString &caption, QLabel **value, const QString &name) {
+    const auto figure = [&](const QString &caption, const QString &spoken, QLabel **value, const QString &name) {
         auto *box = new QVBoxLayout();
         box->setSpacing(2);
         box->addWidget(textLabel(caption, AppTheme::TextRole::caption, inner, 11, QFont::Bold));
         *value = new QLabel(inner);
         (*value)->setObjectName(name);
-        (*value)->setAccessibleName(caption);
+        // Read out with its figure once the figure is known (refresh).
+        (*value)->setProperty("caption", spoken);
         AppStyle::setTextRole(*value, AppTheme::TextRole::body, 17, QFont::Bold);
         box->addWidget(*value);
         figures->addLayout(box, 1);
     };
-    figure(tr("TOTAL BILL"), &m_total, QStringLiteral("billingTotal"));
-    figure(tr("PAID"), &m_paid, QStringLiteral("billingPaid"));
-    figure(tr("DUE"), &m_due, QStringLiteral("billingDue"));
+    figure(tr("TOTAL BILL"), tr("Total Bill"), &m_total, QStringLiteral("billingTotal"));
+    figure(tr("PAID"), tr("Paid"), &m_paid, QStringLiteral("billingPaid"));
+    figure(tr("DUE"), tr("Due"), &m_due, QStringLiteral("billingDue"));
     column->addLayout(figures);
 
     auto *edit = new CustomButton(tr("Edit Pricing / Record Payment"), inner);
@@ -400,6 +409,7 @@ QWidget *ReportDetailScreen::buildSignatureRow()
         col->addWidget(line, 0, align);
         *name = textLabel(QString(), AppTheme::TextRole::body, rowWidget, 13, QFont::Bold);
         (*name)->setObjectName(prefix + QStringLiteral("Name"));
+        (*name)->setProperty("caption", caption);
         col->addWidget(*name, 0, align);
         auto *cap = new QLabel(caption, rowWidget);
         cap->setFont(AppTheme::font(11, QFont::DemiBold));
@@ -468,7 +478,7 @@ QWidget *ReportDetailScreen::buildSheet()
         cell->setSpacing(2);
         cell->addWidget(textLabel(labels[i].toUpper(), AppTheme::TextRole::caption, grid, 10.5, QFont::Bold));
         auto *value = new QLabel(grid);
-        value->setAccessibleName(labels[i]);
+        value->setProperty("caption", labels[i]);
         value->setObjectName(QStringLiteral("demographic%1").arg(i));
         value->setWordWrap(true);
         const bool highlight = i == 0 || i == 6;
@@ -633,9 +643,9 @@ void ReportDetailScreen::refresh()
 
     // Billing.
     const ReportSheet::Billing bill = ReportSheet::billing(report);
-    m_total->setText(ReportSheet::money(bill.total));
-    m_paid->setText(ReportSheet::money(bill.paid));
-    m_due->setText(ReportSheet::money(bill.due));
+    setCaptionedText(m_total, ReportSheet::money(bill.total));
+    setCaptionedText(m_paid, ReportSheet::money(bill.paid));
+    setCaptionedText(m_due, ReportSheet::money(bill.due));
     m_pill->setText(ReportSheet::pillText(bill.pill));
     m_pill->setAccessibleName(ReportSheet::pillText(bill.pill));
     const char *pillTone = bill.pill == ReportSheet::Billing::Pill::fullPaid  ? "paid"
@@ -676,7 +686,7 @@ void ReportDetailScreen::refresh()
     const QStringList values = {l.patientName, l.ageGender, l.bookingNo, l.contact,
                                 l.referredBy, l.reportingDate, l.technician, l.pathologist};
     for (int i = 0; i < values.size(); ++i)
-        m_demographicValues[i]->setText(values[i]);
+        setCaptionedText(m_demographicValues[i], values[i]);
 
     // Results.
     m_resultsModel->setGroups(ReportSheet::groupResults(m_state->results(), m_state->tests()));
@@ -697,10 +707,16 @@ void ReportDetailScreen::refresh()
     m_signatureRow->setVisible(l.signatureRowShown);
     showImage(m_technicianSignature, l.technicianSignature, 38, false);
     m_verifiedTag->setVisible(!l.technicianSignature);
-    m_technicianName->setText(l.technician);
-    showImage(m_stamp, l.stamp, 38, false);
-    m_signedTag->setVisible(!l.stamp);
-    m_pathologistName->setText(l.pathologist);
+    setCaptionedText(m_technicianName, l.technician);
+    // The stamp and the "Digitally Signed" tag stand for a named approver's signature:
+    // without one the sheet claims none.
+    showImage(m_stamp, l.signedByName ? l.stamp : std::nullopt, 38, false);
+    m_signedTag->setVisible(l.signedByName && !l.stamp);
+    // Without a stamp the tag's room stays, so both signature lines stand level.
+    QSizePolicy tagPolicy = m_signedTag->sizePolicy();
+    tagPolicy.setRetainSizeWhenHidden(!(l.signedByName && l.stamp));
+    m_signedTag->setSizePolicy(tagPolicy);
+    setCaptionedText(m_pathologistName, l.pathologist);
     m_footerText->setText(l.footerText);
     m_footerText->setVisible(!l.footerText.isEmpty());
     showImage(m_footerImage, l.footerImage, 0, true);

@@ -1,6 +1,7 @@
 #include "screens/reports/ReportPaymentEditorSheet.h"
 
 #include "config/AppTheme.h"
+#include "models/DateText.h"
 #include "models/FieldRead.h"
 #include "models/ReportSheet.h"
 #include "services/ApiService.h"
@@ -221,7 +222,8 @@ QWidget *ReportPaymentEditorSheet::buildLoaded()
         box->addWidget(label(caption, AppTheme::TextRole::caption, card, 10.5, QFont::Bold));
         auto *value = label(QString(), AppTheme::TextRole::body, card, 16, QFont::Bold);
         value->setObjectName(QStringLiteral("figure_") + caption.toLower().replace(QLatin1Char(' '), QLatin1Char('_')));
-        value->setAccessibleName(caption);
+        // Read out with its figure, set with the figure (recalculate).
+        value->setProperty("caption", caption);
         box->addWidget(value);
         cards->addWidget(card, 1);
         m_figureValues.append(value);
@@ -395,7 +397,9 @@ void ReportPaymentEditorSheet::applyDetails(const ReportPaymentDetails &details)
             texts->setSpacing(1);
             texts->addWidget(label(rupees(p.amount) + tr(" via ") + p.paymentMode, AppTheme::TextRole::body, row, 13,
                                    QFont::DemiBold));
-            texts->addWidget(label(p.createdAt, AppTheme::TextRole::caption, row, 11.5));
+            auto *when = label(DateText::dayAndTime(p.createdAt), AppTheme::TextRole::caption, row, 11.5);
+            when->setObjectName(QStringLiteral("paymentHistoryDate"));
+            texts->addWidget(when);
             line->addLayout(texts, 1);
             line->addWidget(label(p.transactionId, AppTheme::TextRole::caption, row, 11.5));
             m_historyLayout->addWidget(row);
@@ -420,8 +424,11 @@ void ReportPaymentEditorSheet::recalculate()
     const double paidBefore = m_details ? m_details->paidAmount : 0;
     m_figures = ReportPaymentDraft::figures(priceTexts(), m_discount->text(), m_tax->text(), paidBefore, m_amount->text());
     const QList<double> values = {m_figures.subtotal, m_figures.netPayable, m_figures.totalPaid, m_figures.due};
-    for (int i = 0; i < values.size(); ++i)
+    for (int i = 0; i < values.size(); ++i) {
         m_figureValues[i]->setText(rupees(values[i]));
+        m_figureValues[i]->setAccessibleName(m_figureValues[i]->property("caption").toString() + QStringLiteral(": ") +
+                                             m_figureValues[i]->text());
+    }
     AppStyle::setStyleProperty(m_figureValues[3], "tone", m_figures.due > 0.01 ? QStringLiteral("red") : QStringLiteral("green"));
 }
 

@@ -802,6 +802,13 @@ std::map<QString, Renderer> registry()
     r["booking-step2-1366"] = {QSize(1366, 768), [wizardAt](QSize s) { return wizardAt(s, 1, true); }};
     r["booking-step3-1366"] = {QSize(1366, 768), [wizardAt](QSize s) { return wizardAt(s, 2, true); }};
 
+    // Report detail and receipt at the desk's common size
+    r["report-detail-1366"] = {QSize(1366, 768), [reportDetail](QSize s) { return reportDetail(s, false, 330, false); }};
+    // A 1366 window draws the receipt at its full width; its compact form appears only in a
+    // window narrower than the receipt, drawn here at the desk's height.
+    r["receipt-1366-wide"] = {QSize(1366, 768), [invoicesPage](QSize s) { return invoicesPage(s, QStringLiteral("receipt"), false); }};
+    r["receipt-1366-compact"] = {QSize(500, 768), [invoicesPage](QSize s) { return invoicesPage(s, QStringLiteral("receipt"), false); }};
+
     return r;
 }
 
