@@ -20,6 +20,7 @@
 
 #include "LabFixture.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QJsonArray>
 #include <QLabel>
@@ -463,6 +464,10 @@ private Q_SLOTS:
         QTRY_VERIFY(inOverlay<QComboBox>(screen.get(), "paymentStatus"));
         QCOMPARE(inOverlay<QComboBox>(screen.get(), "paymentStatus")->currentData().toString(), chosen);
         QCOMPARE(inOverlay<QLineEdit>(screen.get(), "paymentAmount")->text(), QStringLiteral("250.00"));
+        // Heard by its label, not by the entry it shows, though no booking wizard was built.
+        QAccessibleInterface *heard = QAccessible::queryAccessibleInterface(inOverlay<QComboBox>(screen.get(), "paymentStatus"));
+        QVERIFY(heard);
+        QCOMPARE(heard->text(QAccessible::Name), QStringLiteral("Payment Status"));
     }
 
     void partialPaymentSendsItsBodyThenReloads()

@@ -174,7 +174,7 @@ private Q_SLOTS:
         QCOMPARE(m->index(1, ReportsTableModel::Actions).data(ReportsTableModel::ActionTextsRole).toStringList().value(1),
                  QStringLiteral("Edit Report"));
         QVERIFY(!m->index(2, ReportsTableModel::Actions).data(ReportsTableModel::ActionKeysRole).toStringList().contains("approve"));
-        QCOMPARE(m->index(2, ReportsTableModel::ApprovedBy).data().toString(), QStringLiteral("Dr. Pathologist"));
+        QCOMPARE(m->index(2, ReportsTableModel::ApprovedBy).data().toString(), QStringLiteral("Approved"));
         QCOMPARE(screen->findChild<QLabel *>("reportsCount")->text(), QStringLiteral("3 Reports"));
         // The chips count what the server counted; "All Reports" what was loaded.
         QCOMPARE(screen->findChild<QPushButton *>("reportChip_all")->accessibleName(), QStringLiteral("All Reports, 3"));

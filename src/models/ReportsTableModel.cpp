@@ -149,12 +149,13 @@ QVariant ReportsTableModel::data(const QModelIndex &index, int role) const
     }
     case ApprovedBy: {
         const bool approved = isApproved(r);
+        // The list carries no approver's name: saying who signed would invent a person.
         if (role == Qt::DisplayRole)
-            return approved ? QStringLiteral("Dr. Pathologist") : QStringLiteral("Pending");
+            return approved ? QStringLiteral("Approved") : QStringLiteral("Pending");
         if (role == ListRoles::Detail)
             return approved ? approvalDate(r) : QString();
         if (role == Qt::AccessibleTextRole)
-            return approved ? QStringLiteral("Dr. Pathologist, ") + approvalDate(r) : QStringLiteral("Pending");
+            return approved ? QStringLiteral("Approved, ") + approvalDate(r) : QStringLiteral("Pending");
         if (role == MutedRole)
             return !approved;
         return {};

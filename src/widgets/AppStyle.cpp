@@ -1,6 +1,7 @@
 #include "widgets/AppStyle.h"
 
 #include "config/AppTheme.h"
+#include "widgets/DropDownAccessible.h"
 #include "widgets/Icons.h"
 
 #include <QApplication>
@@ -57,6 +58,8 @@ void AppStyle::apply(QApplication &app)
     QApplication::setPalette(theme.palette);
     QApplication::setFont(theme.font);
     app.setStyleSheet(theme.styleSheet);
+    // Every drop-down is heard by its label, whichever page builds the first one.
+    DropDownAccessible::install();
 }
 
 void AppStyle::setTextRole(QLabel *label, AppTheme::TextRole role)

@@ -1,6 +1,6 @@
 #include "screens/booking/BookingUi.h"
 
-#include "screens/booking/DropDownAccessible.h"
+#include "widgets/DropDownAccessible.h"
 #include "widgets/AppStyle.h"
 
 #include <QFrame>

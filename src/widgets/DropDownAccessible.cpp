@@ -1,4 +1,4 @@
-#include "screens/booking/DropDownAccessible.h"
+#include "widgets/DropDownAccessible.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
