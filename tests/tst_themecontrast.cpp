@@ -35,6 +35,12 @@ private Q_SLOTS:
         QTest::newRow("number prompt's send button") << AppTheme::onWhatsApp << AppTheme::whatsApp << 4.5;
         QTest::newRow("send button under the pointer") << AppTheme::onWhatsApp << AppTheme::whatsAppHover << 4.5;
         QTest::newRow("failure message bar") << AppTheme::onError << AppTheme::error << 4.5;
+        // Filled buttons: "Pair Phone", "Change Number", the cards' green and amber actions.
+        for (const auto &[name, ground] : {std::pair{"messaging green", AppTheme::whatsApp}, std::pair{"green", AppTheme::success},
+                                           std::pair{"error red", AppTheme::error}, std::pair{"danger red", AppTheme::danger},
+                                           std::pair{"amber", AppTheme::warningIcon}}) {
+            QTest::addRow("filled button on %s: label", name) << AppTheme::labelOnFill(ground) << ground << 4.5;
+        }
         for (const AppTheme::ChipColours &chip : AppTheme::supportChipColours()) {
             QTest::addRow("support chip %s: label", chip.name) << chip.text << chip.ground << 4.5;
             QTest::addRow("support chip %s: under the pointer", chip.name) << chip.text << chip.ground.lighter(115) << 4.5;

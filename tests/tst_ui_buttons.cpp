@@ -95,9 +95,62 @@ private Q_SLOTS:
 
         CustomButton outlined("Cancel");
         outlined.setOutlined(true);
-        outlined.setColor(AppTheme::teal);
-        // A teal border, but the label stays violet.
         QCOMPARE(outlined.labelColor(), AppTheme::primary);
+        outlined.setColor(AppTheme::teal);
+        QCOMPARE(outlined.labelColor(), AppTheme::teal);
+    }
+
+    // An outlined button writes in its outline's colour, whatever that colour is; a filled
+    // one writes in white, or in the ink where white would not read on its colour.
+    void labelTakesTheButtonsColour_data()
+    {
+        QTest::addColumn<bool>("outlined");
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<QColor>("label");
+        QTest::newRow("outlined violet") << true << AppTheme::primary << AppTheme::primary;
+        QTest::newRow("outlined red") << true << AppTheme::danger << AppTheme::danger;
+        QTest::newRow("outlined amber") << true << AppTheme::warningIcon << AppTheme::warningIcon;
+        QTest::newRow("outlined blue") << true << AppTheme::blue << AppTheme::blue;
+        QTest::newRow("outlined teal") << true << AppTheme::teal << AppTheme::teal;
+        QTest::newRow("filled messaging green") << false << AppTheme::whatsApp << AppTheme::onWhatsApp;
+        QTest::newRow("filled green") << false << AppTheme::success << AppTheme::onWhatsApp;
+        QTest::newRow("filled error red") << false << AppTheme::error << AppTheme::onError;
+        QTest::newRow("filled amber") << false << AppTheme::warningIcon << AppTheme::ink;
+        QTest::newRow("filled danger red") << false << AppTheme::danger << QColor(Qt::white);
+        QTest::newRow("filled teal") << false << AppTheme::teal << QColor(Qt::white);
+    }
+    void labelTakesTheButtonsColour()
+    {
+        QFETCH(bool, outlined);
+        QFETCH(QColor, colour);
+        QFETCH(QColor, label);
+        QWidget window;
+        auto *button = new CustomButton("Record Payment", &window);
+        button->setOutlined(outlined);
+        button->setColor(colour);
+        button->setGeometry(0, 0, 260, 46);
+        button->setFocusPolicy(Qt::NoFocus);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(button->labelColor(), label);
+
+        // Inside the outline and the shadow only the ground and the words are drawn: the
+        // words' solid strokes are the label colour, and no stroke is violet unless it is.
+        const QImage image = button->grab().toImage();
+        const auto near = [](const QColor &a, const QColor &b) {
+            return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) <= 12;
+        };
+        int inLabel = 0, violet = 0;
+        for (int y = 6; y < button->height() - 6; ++y) {
+            for (int x = 20; x < button->width() - 20; ++x) {
+                const QColor c = image.pixelColor(x, y);
+                inLabel += near(c, label);
+                violet += near(c, AppTheme::primary);
+            }
+        }
+        QVERIFY2(inLabel > 40, qPrintable(QString::number(inLabel)));
+        if (colour != AppTheme::primary)
+            QCOMPARE(violet, 0);
     }
 
     // An icon stands before the label, the two centred together.
@@ -106,7 +159,8 @@ private Q_SLOTS:
         QWidget window;
         auto *button = new CustomButton("Print A4", &window);
         button->setOutlined(true);
-        button->setColor(AppTheme::teal); // the border, so that only the label is violet
+        // The border, and with it the label, teal.
+        button->setColor(AppTheme::teal);
         QPixmap red(20, 20);
         red.fill(Qt::red);
         button->setIcon(QIcon(red));
@@ -123,7 +177,8 @@ private Q_SLOTS:
                 const QColor c = image.pixelColor(x, y);
                 if (c.red() > 200 && c.green() < 60 && c.blue() < 60)
                     icon |= QRect(x, y, 1, 1);
-                else if (c.blue() > 240 && c.blue() - c.green() > 50) // the violet of the label
+                else if (x > 3 && y > 10 && x < image.width() - 4 && y < image.height() - 10 && c.red() < 160
+                         && c.green() - c.red() > 40) // the teal of the label, inside the outline
                     label |= QRect(x, y, 1, 1);
             }
         }

@@ -10,6 +10,7 @@
 #include "screens/invoices/ReceiptPreviewDialog.h"
 #include "screens/invoices/RecordPaymentSheet.h"
 #include "widgets/AppStyle.h"
+#include "widgets/CustomButton.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/MessageBar.h"
 #include "widgets/ModalOverlay.h"
@@ -437,6 +438,39 @@ private Q_SLOTS:
     }
 
     // The receipt's width is the window's less 20, at most 680.
+    // The card's actions, outlined and filled, stand on one line: one height, one top, one
+    // font (so one baseline); the outlined one writes in its own colour and the filled
+    // green and amber ones in a label colour that reads on them.
+    void cardActionsShareOneRow()
+    {
+        auto screen = showScreen();
+        screen->findChild<QPushButton *>("viewMode_cards")->click();
+        InvoiceCard *card = nullptr;
+        for (InvoiceCard *c : screen->findChildren<InvoiceCard *>())
+            if (c->isVisible() && c->invoiceId() == 2)
+                card = c;
+        QVERIFY(card);
+        QTRY_VERIFY(card->findChild<QAbstractButton *>("cardAction_pay") && card->findChild<QAbstractButton *>("cardAction_pay")->isVisible());
+        const QList<QAbstractButton *> row{card->findChild<QAbstractButton *>("cardAction_print"),
+                                           card->findChild<QAbstractButton *>("cardAction_whatsapp"),
+                                           card->findChild<QAbstractButton *>("cardAction_pay")};
+        for (QAbstractButton *button : row) {
+            QVERIFY(button);
+            QCOMPARE(button->height(), row.first()->height());
+            QCOMPARE(button->mapTo(card, QPoint()).y(), row.first()->mapTo(card, QPoint()).y());
+            QCOMPARE(button->font(), row.first()->font());
+        }
+        QVERIFY(row[0]->geometry().right() < row[1]->geometry().left());
+        auto *print = qobject_cast<CustomButton *>(row[0]);
+        QVERIFY(print && print->isOutlined());
+        QCOMPARE(print->labelColor(), AppTheme::slate);
+        for (QAbstractButton *filled : {row[1], row[2]}) {
+            auto *button = qobject_cast<CustomButton *>(filled);
+            QVERIFY(button && button->color());
+            QVERIFY2(AppTheme::contrastRatio(button->labelColor(), *button->color()) >= 4.5, qPrintable(button->text()));
+        }
+    }
+
     void receiptCompactBelow520_data()
     {
         QTest::addColumn<int>("windowWidth");

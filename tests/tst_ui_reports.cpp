@@ -242,6 +242,25 @@ private Q_SLOTS:
         QCOMPARE(unknown->findChild<QLabel *>("paymentPill")->text(), QStringLiteral("NOT KNOWN"));
         QCOMPARE(ReportsListScreen::cardColumns(1099), 1);
         QCOMPARE(ReportsListScreen::cardColumns(1100), 2);
+
+        // Filled and outlined actions side by side share one height, top and font (so one
+        // baseline), on every line of the card's buttons.
+        QTRY_VERIFY(pending->findChild<QPushButton *>("cardAction_view")->isVisible());
+        QList<QPushButton *> actions;
+        for (QPushButton *b : pending->findChildren<QPushButton *>())
+            if (b->objectName().startsWith(QLatin1String("cardAction_")))
+                actions << b;
+        QVERIFY(actions.size() >= 6);
+        QHash<int, int> perLine;
+        for (QPushButton *b : std::as_const(actions)) {
+            QCOMPARE(b->height(), actions.first()->height());
+            QCOMPARE(b->font(), actions.first()->font());
+            ++perLine[b->y()];
+        }
+        QVERIFY(perLine.value(actions.first()->y()) >= 2); // "Enter Values" has an outlined neighbour
+        // The approve button is filled, the view button outlined.
+        QCOMPARE(pending->findChild<QPushButton *>("cardAction_approve")->property("variant").toString(), QStringLiteral("primary"));
+        QCOMPARE(pending->findChild<QPushButton *>("cardAction_view")->property("variant").toString(), QStringLiteral("outline"));
     }
 
     // Typed into all day: Enter moves on, a failed save keeps every value, a good one sends

@@ -529,6 +529,20 @@ QList<AppTheme::ChipColours> AppTheme::supportChipColours()
     return {{"tutorialButton", error, onError}, {"supportPhoneChip", slateDeep, surface}, {"whatsAppSupportChip", whatsAppDeep, onWhatsApp}};
 }
 
+QColor AppTheme::labelOnFill(const QColor &ground)
+{
+    const QRgb rgb = ground.rgb();
+    for (const QColor &green : {whatsApp, whatsAppHover, whatsAppDeep, success})
+        if (green.rgb() == rgb)
+            return onWhatsApp;
+    if (error.rgb() == rgb)
+        return onError;
+    // The amber of payment actions: white reads at 3.2:1 there.
+    if (warningIcon.rgb() == rgb)
+        return ink;
+    return surface;
+}
+
 qreal AppTheme::contrastRatio(const QColor &a, const QColor &b)
 {
     const auto luminance = [](const QColor &c) {

@@ -63,6 +63,10 @@ public:
     // under 2:1 on the green and under 3.5:1 on the red; the ink reaches 4.5:1 on both.
     static inline const QColor onWhatsApp = ink;
     static inline const QColor onError = ink;
+    // What a filled button writes and draws on its own colour: the ink on the messaging
+    // greens, the error red and the amber (where white reads under 4.5:1), white on every
+    // other ground.
+    static QColor labelOnFill(const QColor &ground);
     // The support strip's chips (on the ink strip): a ground and what is written on it.
     struct ChipColours {
         const char *name;

@@ -116,7 +116,12 @@ void CustomButton::setColor(std::optional<QColor> color)
     refresh();
 }
 
-QColor CustomButton::labelColor() const { return m_outlined ? AppTheme::primary : QColor(Qt::white); }
+QColor CustomButton::labelColor() const
+{
+    if (m_outlined)
+        return m_color.value_or(AppTheme::primary);
+    return m_color ? AppTheme::labelOnFill(*m_color) : QColor(Qt::white);
+}
 
 QColor CustomButton::shadowColor() const
 {
@@ -184,7 +189,7 @@ void CustomButton::paintEvent(QPaintEvent *)
         painter.fillPath(shape, gradient);
     }
 
-    QColor rippleColor = m_outlined ? AppTheme::primary : QColor(Qt::white);
+    QColor rippleColor = m_outlined ? labelColor() : QColor(Qt::white);
     rippleColor.setAlphaF(m_outlined ? 0.12f : 0.22f);
     m_ripple->paint(painter, shape, rippleColor);
 
@@ -192,7 +197,7 @@ void CustomButton::paintEvent(QPaintEvent *)
         QPainterPath ring;
         const QRectF inner = box.adjusted(2.5, 2.5, -2.5, -2.5);
         ring.addRoundedRect(inner, r - 2.5, r - 2.5);
-        QColor ringColor = m_outlined ? AppTheme::primary : QColor(Qt::white);
+        QColor ringColor = labelColor();
         ringColor.setAlphaF(0.85f);
         painter.setPen(QPen(ringColor, 1.5));
         painter.setBrush(Qt::NoBrush);

@@ -36,11 +36,13 @@ public:
     void setButtonWidth(std::optional<int> width);
     void setButtonHeight(int height);
     // Replaces the violet of the filled variant (then without gradient) or the border of
-    // the outlined one. The outlined label stays violet.
+    // the outlined one, whose label takes the same colour.
     void setColor(std::optional<QColor> color);
     std::optional<QColor> color() const { return m_color; }
 
-    // What the variant draws its label and spinner in.
+    // What the variant draws its label, spinner and focus ring in: the outline's colour when
+    // outlined; on a fill, white, or the ink where white would not read (AppTheme::labelOnFill).
+    // An icon given to a button is tinted by its caller, in this colour.
     QColor labelColor() const;
     // What the filled variant's shadow is drawn in: the button's colour at 30 % opacity.
     QColor shadowColor() const;

@@ -9,7 +9,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -37,21 +36,21 @@ QWidget *amountColumn(const QString &label, const QString &value, const QColor &
     return column;
 }
 
+// The card's actions stand in one row: one kind of button, one height and one font, so
+// that the row shares its top and its baseline whichever of them are filled.
+constexpr int cardButtonHeight = 36;
+
 QAbstractButton *cardButton(const QString &text, const QString &icon, const QColor &colour, bool filled, QWidget *parent)
 {
-    if (filled) {
-        auto *button = new CustomButton(text, parent);
-        button->setAccessibleName(text);
-        button->setColor(colour);
-        button->setButtonHeight(36);
-        button->setIcon(Icons::icon(icon, Qt::white));
-        return button;
-    }
-    auto *button = new QPushButton(text, parent);
+    auto *button = new CustomButton(text, parent);
     button->setAccessibleName(text);
-    button->setCursor(Qt::PointingHandCursor);
+    button->setColor(colour);
+    button->setOutlined(!filled);
+    button->setButtonHeight(cardButtonHeight);
     button->setFont(AppTheme::font(12.5, QFont::Bold));
-    button->setIcon(Icons::icon(icon, colour));
+    button->setIcon(Icons::icon(icon, button->labelColor()));
+    // As wide as its words: the stretch before the row keeps the buttons to the right.
+    button->setButtonWidth(button->sizeHint().width());
     return button;
 }
 

@@ -39,7 +39,7 @@ CustomButton *actionButton(const QString &text, const QString &icon, const QColo
     button->setButtonHeight(44);
     button->setColor(colour);
     button->setOutlined(outlined);
-    button->setIcon(Icons::icon(icon, outlined ? colour : AppTheme::surface));
+    button->setIcon(Icons::icon(icon, button->labelColor()));
     return button;
 }
 } // namespace

@@ -34,7 +34,7 @@ CustomButton *smallButton(const QString &text, const QString &icon, const QColor
     button->setButtonHeight(38);
     button->setColor(colour);
     button->setOutlined(outlined);
-    button->setIcon(Icons::icon(icon, outlined ? colour : AppTheme::surface));
+    button->setIcon(Icons::icon(icon, button->labelColor()));
     return button;
 }
 } // namespace

@@ -35,6 +35,8 @@ QLabel *textLabel(const QString &text, AppTheme::TextRole role, qreal size, QFon
     return label;
 }
 
+constexpr int cardButtonHeight = 36;
+
 QFrame *rule(QWidget *parent)
 {
     auto *line = new QFrame(parent);
@@ -169,6 +171,9 @@ void ReportCard::rebuild()
         b->setAccessibleName(text);
         b->setAccessibleDescription(accessibleName());
         b->setCursor(Qt::PointingHandCursor);
+        // The outlined variant's border would make it taller than the filled one: one height
+        // for every action, so that a row shares its top and its baseline.
+        b->setFixedHeight(cardButtonHeight);
         AppStyle::setStyleProperty(b, "variant", key == QLatin1String("results") || key == QLatin1String("approve")
                                                      ? QStringLiteral("primary")
                                                      : QStringLiteral("outline"));

@@ -809,6 +809,23 @@ std::map<QString, Renderer> registry()
     r["receipt-1366-wide"] = {QSize(1366, 768), [invoicesPage](QSize s) { return invoicesPage(s, QStringLiteral("receipt"), false); }};
     r["receipt-1366-compact"] = {QSize(500, 768), [invoicesPage](QSize s) { return invoicesPage(s, QStringLiteral("receipt"), false); }};
 
+    // Buttons and cards
+    r["report-cards-1366"] = {QSize(1366, 768), [reportsPage](QSize s) {
+        QWidget *w = reportsPage(s);
+        if (auto *cards = w->findChild<QPushButton *>(QStringLiteral("viewMode_cards")))
+            cards->click();
+        settle(400);
+        return w;
+    }};
+    r["invoices-1366"] = {QSize(1366, 768), [invoicesPage](QSize s) { return invoicesPage(s, QString(), false); }};
+    r["invoice-cards-1366"] = {QSize(1366, 768), [invoicesPage](QSize s) {
+        QWidget *w = invoicesPage(s, QString(), false);
+        if (auto *cards = w->findChild<QPushButton *>(QStringLiteral("viewMode_cards")))
+            cards->click();
+        settle(400);
+        return w;
+    }};
+
     return r;
 }
 
