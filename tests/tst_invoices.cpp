@@ -10,6 +10,7 @@
 
 #include <QJsonArray>
 #include <QtTest>
+#include <ctime>
 
 namespace {
 
@@ -308,6 +309,28 @@ private Q_SLOTS:
         QCOMPARE(InvoiceRules::cardDate(when), card);
         QCOMPARE(InvoiceRules::dateTime12(when), receipt);
         QCOMPARE(InvoiceRules::shortDate(when), shortDate);
+    }
+
+    // A desk in India (UTC+05:30): 20:00 UTC is already the next day there.
+    void zonedTimesReadOnThisClock()
+    {
+        const QByteArray zone = qgetenv("TZ");
+        qputenv("TZ", "IST-5:30");
+        tzset();
+        const QDateTime utc(QDate(2025, 3, 4), QTime(20, 0), Qt::UTC);
+        const QString table = InvoiceRules::tableDate(utc), card = InvoiceRules::cardDate(utc),
+                      receipt = InvoiceRules::dateTime12(utc), shortDate = InvoiceRules::shortDate(utc);
+        const QString unzoned = InvoiceRules::dateTime12(QDateTime(QDate(2025, 3, 4), QTime(20, 0)));
+        if (zone.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", zone);
+        tzset();
+        QCOMPARE(table, QStringLiteral("05 Mar 2025"));
+        QCOMPARE(card, QStringLiteral("5 Mar 2025"));
+        QCOMPARE(receipt, QStringLiteral("05 Mar 2025, 1:30 AM"));
+        QCOMPARE(shortDate, QStringLiteral("05/03/2025"));
+        QCOMPARE(unzoned, QStringLiteral("04 Mar 2025, 8:00 PM"));
     }
 
     void moneyTexts()

@@ -226,11 +226,17 @@ private Q_SLOTS:
         QJsonObject bill = unknownBill.value("booking").toObject();
         bill.remove("total_amount");
         unknownBill.insert("booking", bill);
-        auto screen = showScreen({report(201, "pending"), report(203, "APPROVED"), unknownBill});
+        QJsonObject dated = report(203, "APPROVED");
+        QJsonObject datedBooking = dated.value("booking").toObject();
+        datedBooking.insert("created_at", "2026-03-14T10:00:00");
+        dated.insert("booking", datedBooking);
+        auto screen = showScreen({report(201, "pending"), dated, unknownBill});
         screen->findChild<QPushButton *>("viewMode_cards")->click();
         QWidget *card = nullptr;
         QTRY_VERIFY((card = screen->findChild<QWidget *>("reportCard_203")));
         QCOMPARE(card->findChild<QLabel *>("statusPill")->text(), QStringLiteral("APPROVED"));
+        // Dated as the tables are, not in the server's ISO form.
+        QCOMPARE(card->findChild<QLabel *>("reportDate")->text(), QStringLiteral("14 Mar 2026"));
         QVERIFY(card->findChild<QPushButton *>("cardAction_results"));
         QCOMPARE(card->findChild<QPushButton *>("cardAction_results")->text(), QStringLiteral("Edit Values"));
         QVERIFY(!card->findChild<QPushButton *>("cardAction_approve"));

@@ -22,7 +22,8 @@ QString inr(double amount);
 QString money(double amount, bool known);
 QString inr(double amount, bool known);
 // "05 Mar 2025" (table), "5 Mar 2025" (cards, breakdown), "05 Mar 2025, 3:07 PM" and
-// "05/03/2025" (receipt); the calendar fields as read, "---" for an unknown date.
+// "05/03/2025" (receipt); a zoned time on this computer's clock, one without a zone as
+// written, "---" for an unknown date.
 QString tableDate(const QDateTime &when);
 QString cardDate(const QDateTime &when);
 QString dateTime12(const QDateTime &when);

@@ -90,7 +90,7 @@ void ReportCard::rebuild()
     tag->setObjectName(QStringLiteral("bookingTag"));
     tag->setFont(AppTheme::font(11.5, QFont::Bold));
     top->addWidget(tag);
-    auto *date = textLabel(r.reportDate, AppTheme::TextRole::caption, 11.5, QFont::Medium, m_body);
+    auto *date = textLabel(ReportListRules::bookingDate(r), AppTheme::TextRole::caption, 11.5, QFont::Medium, m_body);
     date->setObjectName(QStringLiteral("reportDate"));
     top->addWidget(date);
     top->addStretch(1);
