@@ -721,6 +721,7 @@ std::map<QString, Renderer> registry()
     };
     r["reports-table"] = {QSize(1400, 900), reportsPage};
     r["reports-table-narrow"] = {QSize(800, 900), reportsPage};
+    r["reports-table-1366"] = {QSize(1366, 768), reportsPage};
     r["reports-cards"] = {QSize(1400, 900), [reportsPage](QSize s) {
         QWidget *w = reportsPage(s);
         if (auto *cards = w->findChild<QPushButton *>(QStringLiteral("viewMode_cards")))
