@@ -422,7 +422,7 @@ private Q_SLOTS:
     {
         ApiLimits::backgroundReadBytes = 100;
         std::atomic<bool> timerRan{false};
-        QTimer::singleShot(0, qApp, [&timerRan] { timerRan = true; });
+        QTimer::singleShot(0, QCoreApplication::instance(), [&timerRan] { timerRan = true; });
         QThread *readerThread = nullptr;
         const bool sawTimer = QCoro::waitFor(ApiService::readAnswer(101, [&] {
             readerThread = QThread::currentThread();

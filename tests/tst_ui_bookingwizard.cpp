@@ -757,7 +757,8 @@ private Q_SLOTS:
     void catalogueWaitEndsWithThePage()
     {
         QFETCH(QString, closed);
-        server().on("GET", "/api/pathology/bookings/wizard-data", FakeResponse::json(200, wizardData(), 600));
+        // Slow enough that the page is shown well before the answer, in a sanitizer build too.
+        server().on("GET", "/api/pathology/bookings/wizard-data", FakeResponse::json(200, wizardData(), 2000));
         LabProvider &labs = StateRegistry::instance().labs();
         NavigationStack stack;
         auto *wizard = new BookingWizardScreen(sources(), true);
@@ -768,11 +769,11 @@ private Q_SLOTS:
         QTest::qWait(20);   // the page's wait starts after its first frame
         QVERIFY(labs.isLoading());
         if (closed == "after")
-            QTRY_VERIFY_WITH_TIMEOUT(!labs.isLoading(), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(!labs.isLoading(), 15000);
         delete wizard;
         if (closed == "disposed")
             return;
-        QTRY_VERIFY_WITH_TIMEOUT(!labs.isLoading(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!labs.isLoading(), 15000);
         QCOMPARE(labs.tests().size(), 6);
         // The page asked for no reload of its own: it waited for the one under way.
         QCOMPARE(server().requests("GET", "/api/pathology/bookings/wizard-data").size(), 1);
