@@ -11,9 +11,6 @@ namespace {
 const char *const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 const QString unknown = QStringLiteral("---");
 
-// A zoned time on this computer's clock; a time without a zone as it was written.
-QDateTime onThisClock(const QDateTime &when) { return when.timeSpec() == Qt::LocalTime ? when : when.toLocalTime(); }
-
 QString dayOf(const QDate &date)
 {
     return QStringLiteral("%1 %2 %3")
@@ -29,6 +26,8 @@ bool dateAlone(const QString &text)
 }
 
 } // namespace
+
+QDateTime onThisClock(const QDateTime &when) { return when.timeSpec() == Qt::LocalTime ? when : when.toLocalTime(); }
 
 QString day(const QDateTime &when)
 {

@@ -8,6 +8,9 @@
 // "---", never a made-up date.
 namespace DateText {
 
+// A zoned time on this computer's clock; a time without a zone as it was written.
+QDateTime onThisClock(const QDateTime &when);
+
 QString day(const QDateTime &when);
 QString dayAndTime(const QDateTime &when);
 

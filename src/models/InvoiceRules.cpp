@@ -1,5 +1,6 @@
 #include "models/InvoiceRules.h"
 
+#include "models/DateText.h"
 #include "models/FieldRead.h"
 
 #include <QJsonArray>
@@ -49,18 +50,11 @@ QString money(double amount, bool known) { return known ? money(amount) : QStrin
 
 QString inr(double amount, bool known) { return known ? inr(amount) : QStringLiteral("---"); }
 
-// A time the server wrote with a zone is shown on this computer's clock, as on every other
-// page; one written without a zone keeps the fields it was written with.
-static QDateTime onThisClock(const QDateTime &when)
-{
-    return when.timeSpec() == Qt::LocalTime ? when : when.toLocalTime();
-}
-
 QString tableDate(const QDateTime &when)
 {
     if (!when.isValid())
         return QStringLiteral("---");
-    const QDate d = onThisClock(when).date();
+    const QDate d = DateText::onThisClock(when).date();
     return QStringLiteral("%1 %2 %3").arg(d.day(), 2, 10, QLatin1Char('0')).arg(monthOf(d)).arg(d.year());
 }
 
@@ -68,7 +62,7 @@ QString cardDate(const QDateTime &when)
 {
     if (!when.isValid())
         return QStringLiteral("---");
-    const QDate d = onThisClock(when).date();
+    const QDate d = DateText::onThisClock(when).date();
     return QStringLiteral("%1 %2 %3").arg(d.day()).arg(monthOf(d)).arg(d.year());
 }
 
@@ -76,7 +70,7 @@ QString dateTime12(const QDateTime &when)
 {
     if (!when.isValid())
         return QStringLiteral("---");
-    const QTime t = onThisClock(when).time();
+    const QTime t = DateText::onThisClock(when).time();
     const int hour = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
     return QStringLiteral("%1, %2:%3 %4")
         .arg(tableDate(when))
@@ -89,7 +83,7 @@ QString shortDate(const QDateTime &when)
 {
     if (!when.isValid())
         return QStringLiteral("---");
-    const QDate d = onThisClock(when).date();
+    const QDate d = DateText::onThisClock(when).date();
     return QStringLiteral("%1/%2/%3").arg(d.day(), 2, 10, QLatin1Char('0')).arg(d.month(), 2, 10, QLatin1Char('0')).arg(d.year());
 }
 

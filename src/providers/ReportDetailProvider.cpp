@@ -32,7 +32,7 @@ QCoro::Task<void> ReportDetailProvider::load()
         else if (auto nested = ReportSheet::at(r, {"booking", "pathology"}); nested && nested->isObject())
             branding = nested->toObject();
         m_report = r;
-        m_storedCopy = answer.value(QStringLiteral("is_offline_cached")).toBool();
+        m_storedCopy = answer.isStoredCopy();
         const auto tests = ReportSheet::at(r, {"booking", "tests"});
         m_tests = tests && tests->isArray() ? tests->toArray() : QJsonArray();
         const QJsonValue results = r.value(QStringLiteral("results"));

@@ -25,6 +25,9 @@ public:
     // The text under the key when it is a non-empty string.
     std::optional<QString> text(const QString &key) const;
     bool contains(const QString &key) const { return m_map.contains(key); }
+    // A detail answered from the copy stored at the last good load, the server being out of
+    // reach: what it holds may be out of date.
+    bool isStoredCopy() const { return m_map.value(QLatin1String("is_offline_cached")) == QJsonValue(true); }
     const QJsonObject &map() const { return m_map; }
     QJsonObject &map() { return m_map; }
 
