@@ -214,12 +214,12 @@ void ListPage::setSearchHint(const QString &placeholder, const QString &accessib
     m_search->setAccessibleName(accessibleName);
 }
 
-void ListPage::setChips(const QList<Chip> &chips, const QString &name)
+void ListPage::setChips(const QList<Chip> &chips, const QString &name, const QString &namePrefix)
 {
     m_chipStrip->setAccessibleName(name);
     auto *row = static_cast<QHBoxLayout *>(m_chipStrip->layout());
     for (const Chip &chip : chips) {
-        QRadioButton *button = choice(chip.label, QStringLiteral("listChip_") + chip.key, "statusChip", m_chipStrip);
+        QRadioButton *button = choice(chip.label, namePrefix + chip.key, "statusChip", m_chipStrip);
         button->setProperty("chipKey", chip.key);
         m_chips->addButton(button);
         row->addWidget(button);
@@ -275,6 +275,8 @@ void ListPage::setRowActions(RowActions *actions, int actionColumn, RowActions::
 {
     m_actions = actions;
     actions->attachTo(m_table, click);
+    if (actionColumn >= 0)
+        actions->setInertColumns({actionColumn});
     if (actionColumn >= 0)
         m_table->setItemDelegateForColumn(actionColumn, new ActionsDelegate(*actions, m_table));
 }

@@ -50,8 +50,9 @@ public:
     // ---- What the page supplies (in its constructor).
     void setBanner(const QString &title, const QString &line = QString());
     void setSearchHint(const QString &placeholder, const QString &accessibleName);
-    // The chips, the first chosen; `name` names the strip to a screen reader.
-    void setChips(const QList<Chip> &chips, const QString &name);
+    // The chips, the first chosen; `name` names the strip to a screen reader. Each chip's
+    // object name is `namePrefix` and its key.
+    void setChips(const QList<Chip> &chips, const QString &name, const QString &namePrefix = QStringLiteral("listChip_"));
     void setChipText(const QString &key, const QString &text);
     // The rows (column 0 answers ListRoles::RowKey, Filter and ChipKeys); the position
     // column numbers the rows across pages.
@@ -61,6 +62,7 @@ public:
     // The row actions: the table's context menu, Enter and shortcuts, the icons of
     // `actionColumn` (when given), and the cards' buttons through RowActions itself.
     void setRowActions(RowActions *actions, int actionColumn = -1, RowActions::Click click = RowActions::Click::selects);
+    // The index of the page supplied model for an index of the table or a card.
     // What refresh, F5 and "Retry" do; `firstShow` what the page's first showing does (by
     // default the same).
     void setLoader(std::function<void()> load, std::function<void()> firstShow = {});
@@ -100,7 +102,6 @@ public:
     void setViewMode(const QString &mode);
     QString chip() const;
     void setChip(const QString &key);
-    // The index of the page supplied model for an index of the table or a card.
     QModelIndex sourceIndex(const QModelIndex &index) const;
     // Runs the loader.
     void reload();

@@ -62,11 +62,14 @@ void RowActions::attachTo(QAbstractItemView *view, Click click)
     m_view = view;
     const QString primary = m_actions.first().key;
     if (click == Click::acts)
-        connect(view, &QAbstractItemView::clicked, this, [this, primary](const QModelIndex &index) { trigger(primary, index); });
+        connect(view, &QAbstractItemView::clicked, this, [this, primary](const QModelIndex &index) {
+            if (!m_inertColumns.contains(index.column()))
+                trigger(primary, index);
+        });
     // Where the style activates on a single click, the click above has already acted.
     const bool clickActivates = view->style()->styleHint(QStyle::SH_ItemView_ActivateItemOnSingleClick, nullptr, view) != 0;
     connect(view, &QAbstractItemView::activated, this, [this, primary, click, clickActivates](const QModelIndex &index) {
-        if (click == Click::acts && clickActivates)
+        if ((click == Click::acts && clickActivates) || m_inertColumns.contains(index.column()))
             return;
         trigger(primary, index);
     });

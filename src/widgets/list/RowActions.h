@@ -49,6 +49,9 @@ public:
     // offers them all; the shortcuts act on the view's current row.
     enum class Click { acts, selects };
     void attachTo(QAbstractItemView *view, Click click = Click::acts);
+    // Columns whose clicks and activation do not run the first action (a cell that acts
+    // on its own, such as the action column or a pill that opens its editor).
+    void setInertColumns(QList<int> columns) { m_inertColumns = std::move(columns); }
     // The menu of the row's actions, each enabled as the row allows.
     QMenu *makeMenu(const QModelIndex &row, QWidget *parent) const;
     // One button per action for the card of `row`; the row is read again on each click,
@@ -66,4 +69,5 @@ private:
     Handler m_handler;
     EnabledRule m_enabled;
     QAbstractItemView *m_view = nullptr;
+    QList<int> m_inertColumns;
 };
