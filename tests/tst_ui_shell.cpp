@@ -1,3 +1,4 @@
+#include "app/Pages.h"
 #include "app/QuillonApp.h"
 #include "frame/NavigationShell.h"
 #include "frame/NavigationStack.h"
@@ -75,6 +76,8 @@ class TestUiShell : public QObject {
     }
 
 private Q_SLOTS:
+    // The switch makes the sign-in screen through the factory the pages register.
+    void initTestCase() { registerPages(); }
     void init()
     {
         lab.emplace(LabFixture::Options{.manualClock = true});
