@@ -683,7 +683,9 @@ AppTheme::Theme AppTheme::lightTheme()
         p.setColor(group, QPalette::Dark, muted);
         p.setColor(group, QPalette::Shadow, QColor(0x0F, 0x17, 0x2A));
     }
-    theme.styleSheet = styleSheetText();
+    // The sheet is long and its colours are filled in by pattern: worked out once per run.
+    static const QString sheet = styleSheetText();
+    theme.styleSheet = sheet;
     theme.font = font(bodyPixelSize);
     return theme;
 }
