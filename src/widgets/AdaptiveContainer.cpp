@@ -21,9 +21,13 @@ void AdaptiveContainer::setChild(QWidget *child)
     if (child) {
         // Content made as this container's child is already in place; moving a loose tree
         // in would have the style sheet polish all of it again.
-        if (child->parentWidget() != this)
+        const bool moved = child->parentWidget() != this;
+        if (moved)
             child->setParent(this);
-        child->show();
+        // Content made inside a container not shown yet appears with it. Shown now, it
+        // would be polished and laid out at once, before the page around it is complete.
+        if (moved || isVisible() || child->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            child->show();
     }
     updateGeometry();
     // Until shown there is nothing to place, and asking the content for its size now

@@ -57,8 +57,8 @@ SyncStatusBadge::SyncStatusBadge(bool compact, QWidget *parent)
     m_setAside = sync.setAsideCount();
     m_unreadable = !sync.queueReadable();
     m_to = m_from = lookFor(m_status, m_pending, m_setAside, m_unreadable);
+    // Sizes the badge too.
     refresh();
-    setFixedSize(targetSize());
 }
 
 SyncStatusBadge::Look SyncStatusBadge::lookFor(SyncStatus status, int n, int setAside, bool unreadable)
