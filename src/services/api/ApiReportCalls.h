@@ -1,5 +1,8 @@
 #pragma once
+#include "models/LabSettingsModel.h"
+#include "models/ReportDetailModel.h"
 #include "models/ReportModel.h"
+#include "models/ReportPaymentDraft.h"
 #include "models/ResultEntryModel.h"
 #include "services/api/ApiAnswer.h"
 #include "services/api/ApiResult.h"
@@ -27,6 +30,16 @@ public:
     // failed request, or an answer without a list, is a failure with the text to show.
     static QCoro::Task<ApiAnswer<ReportListPage>> loadReportList(QString search = QString(), QString status = QString());
     static ApiAnswer<ReportListPage> readReportList(const ApiResult &result);
+
+    // One report's detail (fetchReportDetail, the stored copy included, marked as such),
+    // its letterhead merged with the laboratory's settings; the message to show when
+    // there is none or it cannot be read.
+    static QCoro::Task<ApiAnswer<ReportDetailModel>> loadReportDetail(qint64 reportId,
+                                                                      std::optional<LabSettingsModel> settings = std::nullopt);
+    static ApiAnswer<ReportDetailModel> readReportDetail(const ApiResult &result, const std::optional<LabSettingsModel> &settings);
+
+    // The billing of a report for the payment editor, or the message to show.
+    static QCoro::Task<ApiAnswer<ReportPaymentDetails>> loadReportPaymentDetails(qint64 reportId);
 
     // The booked tests and stored values of a report, with each test's reference range
     // for the patient of the report's booking.
