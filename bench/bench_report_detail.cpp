@@ -1,0 +1,228 @@
+// The report detail page: an answer of 10, 100 and 400 result rows until the page is
+// painted, against the same answer fetched, decoded with QJsonDocument, put into a
+// QStandardItemModel and painted by a bare QTableView; and a report PDF fetched and saved
+// where the save dialog points, against a bare GET of the same document and a plain file
+// write. Each figure is the median of several rounds, both sides over the same fake server.
+#include "models/ReportModel.h"
+#include "models/ReportSheet.h"
+#include "providers/ReportDetailProvider.h"
+#include "providers/StateRegistry.h"
+#include "screens/reports/ReportDetailScreen.h"
+#include "services/ApiService.h"
+#include "services/FileDialogs.h"
+#include "services/StorageService.h"
+#include "widgets/AppStyle.h"
+
+#include "LabFixture.h"
+
+#include <QApplication>
+#include <QCoroTask>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSaveFile>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr int kRounds = 9;
+constexpr double kPaintAim = 2.0;
+constexpr double kPdfAim = 1.3;
+
+QByteArray detailAnswer(int rows)
+{
+    QJsonArray results;
+    for (int i = 0; i < rows; ++i)
+        results.append(QJsonObject{
+            {"test_id", i + 1},
+            {"test", QJsonObject{{"name", QStringLiteral("Parameter %1").arg(i + 1)},
+                                 {"package_name", QStringLiteral("Profile %1").arg(i / 8)},
+                                 {"unit", "mg/dL"}, {"normal_range", "70 - 110"}}},
+            {"result_value", QString::number(80 + i % 40)},
+            {"flag", i % 9 ? "normal" : "high"}});
+    const QJsonObject report{
+        {"id", 7}, {"booking_id", 41}, {"status", "approved"}, {"approver", QJsonObject{{"name", "Dr. Iyer"}}},
+        {"technician_name", "Sneha Patil"},
+        {"booking", QJsonObject{{"id", 41}, {"booking_no", "BK-1042"}, {"created_at", "2026-03-14T09:30:00Z"},
+                                {"patient", QJsonObject{{"name", "Asha Rao"}, {"age", 52}, {"gender", "Female"}, {"phone", "9876501234"}}},
+                                {"doctor", QJsonObject{{"name", "Dr. Kavita Rao"}}},
+                                {"invoice", QJsonObject{{"total_amount", 1250}, {"paid_amount", 500}, {"due_amount", 750}}}}},
+        {"results", results}};
+    return QJsonDocument(QJsonObject{{"success", true}, {"report", report},
+                                     {"pathology", QJsonObject{{"name", "City Lab"}, {"address", "12 MG Road, Pune"}}}})
+        .toJson(QJsonDocument::Compact);
+}
+
+QByteArray pdfBytes(int size)
+{
+    QByteArray pdf("%PDF-1.7\n");
+    pdf.reserve(size);
+    while (pdf.size() < size)
+        pdf.append(char('a' + pdf.size() % 26));
+    return pdf;
+}
+
+double medianMs(const std::function<double()> &round)
+{
+    QList<double> times;
+    for (int r = 0; r < kRounds; ++r)
+        times << round();
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+template <typename Work>
+double timed(Work work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+void report(const char *what, double client, double baseline, double aim, bool &ok)
+{
+    const double ratio = client / baseline;
+    std::printf("%-30s | client %8.2f ms | baseline %8.2f ms | ratio %5.2f, aim <= %.1f: %s\n", what, client, baseline, ratio, aim,
+                ratio <= aim ? "met" : "MISSED");
+    ok = ok && ratio <= aim;
+}
+
+ReportModel listed()
+{
+    ReportModel r;
+    r.id = 7;
+    r.bookingId = 41;
+    r.status = QStringLiteral("approved");
+    return r;
+}
+
+// The save dialog points at a file of the bench's folder.
+class PointingDialogs final : public FileDialogs {
+public:
+    QString folder;
+    int asked = 0;
+    // A new file each time, as a user saving a report does.
+    QCoro::Task<std::optional<QString>> saveFile(QString, QString, QStringList) override
+    {
+        co_return QStringLiteral("%1/report-%2.pdf").arg(folder).arg(++asked);
+    }
+    QCoro::Task<std::optional<QString>> openFile(QString, QStringList) override { co_return std::nullopt; }
+    QCoro::Task<std::optional<QString>> pickImage(QString) override { co_return std::nullopt; }
+};
+
+// The baseline: the same answer fetched, decoded, one row per result in a plain model,
+// painted by a bare table.
+struct Baseline {
+    QStandardItemModel model;
+    QTableView view;
+
+    Baseline()
+    {
+        view.setModel(&model);
+        view.resize(1000, 900);
+        view.show();
+    }
+
+    void load(const QUrl &url)
+    {
+        const HttpReply reply = QCoro::waitFor(ApiRequest::sendStandard("GET", url));
+        const QJsonObject body = QJsonDocument::fromJson(reply.body).object();
+        const QJsonArray results = body.value("report").toObject().value("results").toArray();
+        model.clear();
+        model.setColumnCount(4);
+        for (const QJsonValue &v : results) {
+            const QJsonObject row = v.toObject();
+            const QJsonObject test = row.value("test").toObject();
+            model.appendRow({new QStandardItem(test.value("name").toString()), new QStandardItem(row.value("result_value").toString()),
+                             new QStandardItem(test.value("unit").toString()), new QStandardItem(test.value("normal_range").toString())});
+        }
+        QCoreApplication::processEvents();
+        view.grab();
+    }
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    AppStyle::apply(app);
+    bool ok = true;
+    LabFixture lab;
+    lab.signIn();
+    std::printf("report detail, medians of %d rounds\n", kRounds);
+
+    for (const int rows : {10, 100, 400}) {
+        lab.server().on("GET", "/api/pathology/reports/7", FakeResponse::raw(200, detailAnswer(rows), "application/json"));
+        ReportDetailScreen page(new ReportDetailProvider(listed(), StateRegistry::instance().settings()));
+        page.resize(1100, 900);
+        page.show();
+        QCoreApplication::processEvents();
+        if (!QTest::qWaitFor([&] { return !page.state().isLoading() && page.state().detail(); }, 5000)) {
+            std::printf("the report did not load\n");
+            return 1;
+        }
+        // Answer to painted: a reload of the open page, the answer read, the page painted.
+        const double client = medianMs([&] {
+            return timed([&] {
+                QCoro::waitFor(page.state().load());
+                QCoreApplication::processEvents();
+                page.grab();
+            });
+        });
+        Baseline bare;
+        const QUrl url = ApiRequest::apiUrl(QStringLiteral("/pathology/reports/7"));
+        const double baseline = medianMs([&] { return timed([&] { bare.load(url); }); });
+        const QByteArray what = QByteArray("answer -> painted, ") + QByteArray::number(rows) + " rows";
+        report(what.constData(), client, baseline, kPaintAim, ok);
+    }
+
+    // The PDF: fetched and written where the save dialog points.
+    QTemporaryDir dir;
+    PointingDialogs dialogs;
+    dialogs.folder = dir.path();
+    FileDialogs::setInstance(&dialogs);
+    const QByteArray pdf = pdfBytes(600 * 1024);
+    const QUrl route = ApiService::reportPdfRoutes(7, "with_header_footer", "a4").first();
+    lab.server().on("GET", route.path(), FakeResponse::raw(200, pdf, "application/pdf"));
+    const double client = medianMs([&] {
+        return timed([&] {
+            const auto path = QCoro::waitFor(ApiService::saveReportPdfWithPicker(7, "Report.pdf", "with_header_footer", "a4"));
+            if (!path)
+                std::printf("the PDF was not saved\n");
+        });
+    });
+    int bareFiles = 0;
+    const double baseline = medianMs([&] {
+        return timed([&] {
+            const HttpReply reply = QCoro::waitFor(ApiRequest::sendStandard("GET", route));
+            QFile file(dir.filePath(QStringLiteral("bare-%1.pdf").arg(++bareFiles)));
+            if (file.open(QIODevice::WriteOnly))
+                file.write(reply.body);
+        });
+    });
+    report("PDF download -> file written", client, baseline, kPdfAim, ok);
+    // What is left: the user's own file is written through QSaveFile, which syncs it to
+    // disk (kept on purpose: it is the user's document, not a cache).
+    const double synced = medianMs([&] {
+        return timed([&] {
+            const HttpReply reply = QCoro::waitFor(ApiRequest::sendStandard("GET", route));
+            QSaveFile file(dir.filePath(QStringLiteral("bare-%1.pdf").arg(++bareFiles)));
+            if (file.open(QIODevice::WriteOnly) && file.write(reply.body) == reply.body.size())
+                file.commit();
+        });
+    });
+    std::printf("%-30s | bare GET + QSaveFile (synced) %8.2f ms: the sync accounts for %.2f ms of the gap\n", "", synced,
+                synced - baseline);
+    StorageService::waitForCacheWrites();
+    FileDialogs::setInstance(nullptr);
+    return ok ? 0 : 1;
+}
