@@ -1,7 +1,11 @@
 #include "providers/TestManagementState.h"
 
 #include "providers/LabProvider.h"
+#include "models/TestsTableModel.h"
 #include "services/api/ApiCatalogCalls.h"
+
+#include <QHash>
+#include <QSet>
 
 TestManagementState::TestManagementState(LabProvider *labs, QObject *parent)
     : QObject(parent)
@@ -124,5 +128,95 @@ QCoro::Task<WriteOutcome> TestManagementState::pullFromMaster()
         auto reload = loadAll();
         co_await std::move(reload);
     }
+    co_return outcome;
+}
+
+QList<TestModel> TestManagementState::selectedShownTests() const
+{
+    const TestsView &v = testsView;
+    const TestsFilterProxy::Filter filter{v.search, v.departmentFilter, v.packageFilter, v.sampleTypeFilter};
+    QSet<qint64> profileTests;
+    if (v.packageFilter)
+        for (const TestPackageModel &p : packages())
+            if (p.id == *v.packageFilter)
+                for (const TestModel &t : p.tests)
+                    profileTests.insert(t.id);
+    QHash<qint64, const TestModel *> shown;
+    for (const TestModel &t : tests())
+        if (TestsFilterProxy::accepts(t, filter, profileTests))
+            shown.insert(t.id, &t);
+    QList<TestModel> picked;
+    for (qint64 id : v.selectedIds)
+        if (const TestModel *t = shown.value(id))
+            picked.append(*t);
+    return picked;
+}
+
+void TestManagementState::reloadAfter(const WriteOutcome &outcome)
+{
+    if (!outcome.refused())
+        auto reload = fetchTests();
+}
+
+QCoro::Task<TestManagementState::BulkDeleteResult> TestManagementState::deleteTests(QList<TestModel> tests)
+{
+    QPointer<TestManagementState> self(this);
+    BulkDeleteResult result;
+    for (const TestModel &test : tests) {
+        auto deleting = ApiCatalogCalls::removeTest(test.id);
+        const WriteOutcome outcome = co_await std::move(deleting);
+        if (outcome.done())
+            ++result.deleted;
+        else if (outcome.refused())
+            result.refused.append(test.name + QStringLiteral(": ") + outcome.refusalText(QStringLiteral("refused")));
+        else
+            result.unknown.append(test.name);
+    }
+    if (!self)
+        co_return result;
+    testsView.selectedIds.clear();
+    auto reload = fetchTests();
+    Q_EMIT changed();
+    co_return result;
+}
+
+QCoro::Task<WriteOutcome> TestManagementState::deleteTest(qint64 id)
+{
+    QPointer<TestManagementState> self(this);
+    auto deleting = ApiCatalogCalls::removeTest(id);
+    const WriteOutcome outcome = co_await std::move(deleting);
+    if (self)
+        reloadAfter(outcome);
+    co_return outcome;
+}
+
+QCoro::Task<WriteOutcome> TestManagementState::saveTest(TestEditorDraft draft)
+{
+    QPointer<TestManagementState> self(this);
+    const QJsonObject body = draft.toBody();
+    auto saving = draft.editedId ? ApiCatalogCalls::changeTest(*draft.editedId, body) : ApiCatalogCalls::addTest(body);
+    const WriteOutcome outcome = co_await std::move(saving);
+    if (self)
+        reloadAfter(outcome);
+    co_return outcome;
+}
+
+QCoro::Task<WriteOutcome> TestManagementState::importRows(QList<TestCatalogCsv::ImportRow> rows)
+{
+    QPointer<TestManagementState> self(this);
+    auto importing = ApiCatalogCalls::importTestRows(TestCatalogCsv::toJson(rows));
+    const WriteOutcome outcome = co_await std::move(importing);
+    if (self)
+        reloadAfter(outcome);
+    co_return outcome;
+}
+
+QCoro::Task<WriteOutcome> TestManagementState::uploadSpreadsheet(QByteArray bytes, QString fileName)
+{
+    QPointer<TestManagementState> self(this);
+    auto uploading = ApiCatalogCalls::uploadTestsSpreadsheet(bytes, fileName);
+    const WriteOutcome outcome = co_await std::move(uploading);
+    if (self)
+        reloadAfter(outcome);
     co_return outcome;
 }

@@ -2,6 +2,8 @@
 #include "models/CalculationModel.h"
 #include "models/DepartmentModel.h"
 #include "models/SampleTypeModel.h"
+#include "models/TestCatalogCsv.h"
+#include "models/TestEditorDraft.h"
 #include "models/TestModel.h"
 #include "models/TestPackageModel.h"
 #include "providers/Loadable.h"
@@ -91,6 +93,29 @@ public:
     // says it was done, reloads every list before answering.
     QCoro::Task<WriteOutcome> pullFromMaster();
 
+    // The selected tests the tests view shows: selected ids that are in the list and pass
+    // its search and filters, in the order selected. Ids hidden by a filter or gone from
+    // the list are not among them.
+    QList<TestModel> selectedShownTests() const;
+
+    // What became of a bulk delete.
+    struct BulkDeleteResult {
+        int deleted = 0;
+        QStringList refused;   // "<name>: <server's words>"
+        QStringList unknown;   // names whose answer never came
+    };
+    // Deletes the tests one after the other, each awaited, then empties the selection and
+    // reloads the tests. A failure does not stop the run.
+    QCoro::Task<BulkDeleteResult> deleteTests(QList<TestModel> tests);
+    // One delete; the tests are reloaded unless the server refused.
+    QCoro::Task<WriteOutcome> deleteTest(qint64 id);
+    // The editor's save: create or update; the tests are reloaded unless refused.
+    QCoro::Task<WriteOutcome> saveTest(TestEditorDraft draft);
+    // The import of parsed rows (only valid ones may be handed in) or of a spreadsheet's
+    // bytes; the tests are reloaded unless refused.
+    QCoro::Task<WriteOutcome> importRows(QList<TestCatalogCsv::ImportRow> rows);
+    QCoro::Task<WriteOutcome> uploadSpreadsheet(QByteArray bytes, QString fileName);
+
     // Sets the tests list directly (benchmarks and tests that need many rows).
     void setTestsForTesting(QList<TestModel> tests);
 
@@ -102,6 +127,8 @@ Q_SIGNALS:
 
 private:
     void setLoading(bool loading);
+    // Reloads the tests unless the write was refused (a lost answer may hide a change).
+    void reloadAfter(const WriteOutcome &outcome);
     template <typename T, typename Load>
     QCoro::Task<void> fetchInto(Loadable<QList<T>> &list, Load load);
 
