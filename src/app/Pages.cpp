@@ -17,6 +17,7 @@
 #include "screens/reports/ReportPaymentEditorSheet.h"
 #include "screens/reports/ReportsListScreen.h"
 #include "screens/testmanagement/TestManagementScreen.h"
+#include "screens/testmanagement/TestsView.h"
 #include "screens/tracking/SampleTrackingScreen.h"
 
 void registerPages()
@@ -63,5 +64,9 @@ void registerPages()
     // The test management page holds its own state: each sub-tab shown starts afresh.
     NavigationShell::setTestManagementFactory([](int subTab) -> QWidget * {
         return new TestManagementScreen(new TestManagementState(&StateRegistry::instance().labs()), subTab);
+    });
+    TestManagementScreen::setTabFactory(2, [](TestManagementScreen &screen, QWidget *parent) {
+        auto *view = new TestsView(screen, parent);
+        return TestManagementScreen::Tab{view, [view] { view->openAdd(); }};
     });
 }
