@@ -399,6 +399,7 @@ QPushButton[tm="amber"]:hover, QPushButton[tm="amber"]:focus { background-color:
 QPushButton[tm="teal"] { color: @surface; background-color: @teal; border: none; border-radius: 10px; padding: 8px 14px; }
 QPushButton[tm="teal"]:hover { background-color: @tealInk; }
 QPushButton[tm="teal"]:focus { border: 2px solid @tealInk; }
+QPushButton[tm="teal"]:disabled, QPushButton[tm="danger"]:disabled { background-color: @mutedGround; color: @hint; }
 QPushButton[tm="outline"] { color: @slate; background: @surface; border: 1px solid @inputBorder; border-radius: 10px; padding: 8px 14px; }
 QPushButton[tm="outline"]:hover, QPushButton[tm="outline"]:focus { border-color: @teal; color: @tealInk; }
 QPushButton[tm="green"] { color: @successInk; background: @surface; border: 1.5px solid @success; border-radius: 10px; padding: 8px 14px; }
@@ -417,6 +418,9 @@ QToolButton[tm="fab"] { background-color: @teal; border: none; border-radius: 28
 QToolButton[tm="fab"]:hover { background-color: @tealInk; }
 QToolButton[tm="fab"]:focus { border: 2px solid @ink; }
 QFrame[tm="panel"] { background-color: @surface; border: 1px solid @cardBorder; border-radius: 12px; }
+QWidget#ageWiseRangeDialog QComboBox { padding: 4px 4px 4px 8px; }
+QWidget#ageWiseRangeDialog QLineEdit { padding: 4px 4px; }
+QFrame#editorDivider { background-color: @divider; border: none; }
 QFrame#testEditorError { background-color: @dangerSoft; border: 1px solid @dangerLine; border-radius: 8px; }
 QPlainTextEdit#exportPreview { background-color: @slateDeep; color: @surface; border-radius: 8px; font-family: monospace; }
 )";

@@ -113,7 +113,8 @@ TestEditorForm::TestEditorForm(TestManagementState &state, TestEditorDraft draft
     }
 
     auto *divider = new QFrame(this);
-    divider->setFrameShape(QFrame::HLine);
+    divider->setObjectName(QStringLiteral("editorDivider"));
+    divider->setFixedHeight(1);
     column->addWidget(divider);
 
     row = pair(column);

@@ -215,10 +215,12 @@ void TestImportDialog::refresh()
         }
     }
 
-    m_confirm->setText(m_importing ? QStringLiteral("Importing...")
-                       : sheet     ? QStringLiteral("Confirm & Import Excel File")
-                                   : QStringLiteral("Confirm & Import (%1)").arg(valid));
-    m_confirm->setAccessibleName(m_confirm->text());
+    const QString confirmText = m_importing ? QStringLiteral("Importing...")
+                                : sheet     ? QStringLiteral("Confirm & Import Excel File")
+                                            : QStringLiteral("Confirm & Import (%1)").arg(valid);
+    // A single ampersand on a button marks its shortcut letter.
+    m_confirm->setText(QString(confirmText).replace(QLatin1Char('&'), QLatin1String("&&")));
+    m_confirm->setAccessibleName(confirmText);
     const bool anything = m_hasFile || !m_rows.isEmpty();
     m_confirm->setEnabled(!m_importing && anything && (sheet || invalid == 0));
     m_cancel->setEnabled(!m_importing);

@@ -29,6 +29,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QToolButton>
@@ -115,7 +116,10 @@ QList<qreal> columnWidths(qreal available)
 {
     const qreal w = std::max<qreal>(800, available);
     const qreal rest = w - 44 - 48 - 100;
-    return {44, 48, std::min<qreal>(0.34 * rest, 260), std::min<qreal>(0.26 * rest, 200), 0.22 * rest, 0.18 * rest, 100};
+    const qreal name = std::min<qreal>(0.34 * rest, 260);
+    const qreal master = std::min<qreal>(0.26 * rest, 200);
+    const qreal left = rest - name - master;
+    return {44, 48, name, master, 0.55 * left, 0.45 * left, 100};
 }
 
 QPushButton *button(const QString &text, const char *variant, const char *name, QWidget *parent, const QString &icon = QString(),
@@ -162,7 +166,8 @@ TestsView::TestsView(TestManagementScreen &screen, QWidget *parent)
     m_page->setSourceModel(m_filter);
 
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 16, 20, 16);
+    // Room at the foot for the page's floating add button.
+    column->setContentsMargins(20, 16, 20, 80);
     column->setSpacing(12);
 
     auto *bar = new QFrame(this);
@@ -218,6 +223,7 @@ TestsView::TestsView(TestManagementScreen &screen, QWidget *parent)
     m_body->addWidget(m_screen.makeEmptyState(QStringLiteral("No diagnostic tests found matching criteria."), m_body));
 
     m_table = new RecordTableView(m_body);
+    m_table->setFitsRows(false);
     m_table->setObjectName(QStringLiteral("testsTable"));
     m_table->setAccessibleName(QStringLiteral("Diagnostic tests"));
     QFont heading = AppTheme::font(11, QFont::Bold);
@@ -233,6 +239,9 @@ TestsView::TestsView(TestManagementScreen &screen, QWidget *parent)
     m_table->setModel(m_page);
     m_table->setColumnWidthRule(&columnWidths);
     m_table->setFitsRows(false);
+    // The table scrolls inside the view, whatever height an earlier fit gave it.
+    m_table->setMinimumHeight(RecordTableView::headerHeight * 2);
+    m_table->setMaximumHeight(QWIDGETSIZE_MAX);
     m_table->setMouseTracking(true);
     m_table->setContextMenuPolicy(Qt::CustomContextMenu);
     m_body->addWidget(m_table);
@@ -327,9 +336,15 @@ TestsView::TestsView(TestManagementScreen &screen, QWidget *parent)
             connect(card->findChild<QPushButton *>(QStringLiteral("cardDelete")), &QPushButton::clicked, this,
                     [this, t] { auto run = confirmDelete(t); });
         },
-        m_body);
+        nullptr);
     m_cards->setModel(m_page);
-    m_body->addWidget(m_cards);
+    // The cards of a page are taller than the view: they scroll on their own.
+    auto *cardScroll = new QScrollArea(m_body);
+    cardScroll->setObjectName(QStringLiteral("testsCardsScroll"));
+    cardScroll->setWidgetResizable(true);
+    cardScroll->setFrameShape(QFrame::NoFrame);
+    cardScroll->setWidget(m_cards);
+    m_body->addWidget(cardScroll);
 
     m_pager = new TablePaginationBar(panel);
     m_pager->setObjectName(QStringLiteral("testsPager"));
