@@ -482,8 +482,10 @@ void TestsView::refreshCounts()
     const int n = m_filter->rowCount();
     m_total->setText(QStringLiteral("Individual Diagnostic Tests & Parameters (Total: %1)").arg(n));
     const int selected = int(v.selectedIds.size());
-    m_bulkDelete->setVisible(selected > 0);
-    m_bulkDelete->setText(QStringLiteral("Delete Selected (%1)").arg(selected));
+    // The bulk delete counts only what it would delete: the selected tests the view shows.
+    const int deletable = selected > 0 ? int(m_state.selectedShownTests().size()) : 0;
+    m_bulkDelete->setVisible(deletable > 0);
+    m_bulkDelete->setText(QStringLiteral("Delete Selected (%1)").arg(deletable));
     m_bulkDelete->setAccessibleName(m_bulkDelete->text());
     m_pageBox->setChecked(m_page->rowCount() > 0 && selected == m_page->rowCount());
     const QString tip = v.tableView ? QStringLiteral("Switch to Card View") : QStringLiteral("Switch to Table View");
