@@ -1,6 +1,5 @@
 #include "models/TestCatalogCsv.h"
 
-#include <QRegularExpression>
 
 namespace TestCatalogCsv {
 
@@ -19,17 +18,38 @@ QString sampleTemplate()
         "Serology,Fever & Widal Profile,Widal Slide Test,WIDAL,WIDAL AGGLUTINATION,WIDAL01,150.00,Titre,Negative,Negative,,,Slide assay,Yes,Typhoid screen,Titre >= 1:80 positive");
 }
 
+namespace {
+
+bool startsFormula(const QString &value)
+{
+    if (value.isEmpty())
+        return false;
+    const QChar first = value.front();
+    return first == QLatin1Char('=') || first == QLatin1Char('+') || first == QLatin1Char('-') || first == QLatin1Char('@')
+           || first == QLatin1Char('\'');
+}
+
+// Appends the cell as escapeCell writes it, without a copy of the value when it holds no
+// quote.
+void appendCell(QString &out, const QString &value)
+{
+    out += QLatin1Char('"');
+    if (startsFormula(value))
+        out += QLatin1Char('\'');
+    if (value.contains(QLatin1Char('"')))
+        out += QString(value).replace(QLatin1Char('"'), QLatin1String("\"\""));
+    else
+        out += value;
+    out += QLatin1Char('"');
+}
+
+} // namespace
+
 QString escapeCell(const QString &value)
 {
-    QString text = value;
-    if (!text.isEmpty()) {
-        const QChar first = text.front();
-        if (first == QLatin1Char('=') || first == QLatin1Char('+') || first == QLatin1Char('-')
-            || first == QLatin1Char('@') || first == QLatin1Char('\''))
-            text.prepend(QLatin1Char('\''));
-    }
-    text.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + text + QLatin1Char('"');
+    QString out;
+    appendCell(out, value);
+    return out;
 }
 
 QString exportText(const QList<TestModel> &tests)
@@ -48,7 +68,7 @@ QString exportText(const QList<TestModel> &tests)
             t.shortName,
         };
         for (const QString &cell : cells) {
-            out += escapeCell(cell);
+            appendCell(out, cell);
             out += QLatin1Char(',');
         }
         // A number the client formats itself; it cannot start a formula.
@@ -66,7 +86,7 @@ QString exportText(const QList<TestModel> &tests)
         };
         for (const QString &cell : rest) {
             out += QLatin1Char(',');
-            out += escapeCell(cell);
+            appendCell(out, cell);
         }
         out += QLatin1Char('\n');
     }
@@ -76,30 +96,41 @@ QString exportText(const QList<TestModel> &tests)
 QStringList records(const QString &text)
 {
     QStringList out;
-    QString current;
+    const QChar *data = text.constData();
+    const qsizetype size = text.size();
     bool quoted = false;
-    const auto finish = [&] {
-        if (current.endsWith(QLatin1Char('\r')))
-            current.chop(1);
-        if (!current.trimmed().isEmpty())
-            out.append(current);
-        current.clear();
+    qsizetype from = 0;
+    const auto finish = [&](qsizetype to) {
+        qsizetype end = to;
+        if (end > from && data[end - 1] == QLatin1Char('\r'))
+            --end;
+        bool blank = true;
+        for (qsizetype i = from; i < end && blank; ++i)
+            blank = data[i].isSpace();
+        if (!blank)
+            out.append(text.mid(from, end - from));
     };
-    for (const QChar c : text) {
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = data[i];
         if (c == QLatin1Char('"'))
             quoted = !quoted;
-        if (c == QLatin1Char('\n') && !quoted) {
-            finish();
-            continue;
+        else if (c == QLatin1Char('\n') && !quoted) {
+            finish(i);
+            from = i + 1;
         }
-        current += c;
     }
-    finish();
+    finish(size);
     return out;
 }
 
 QStringList splitRecord(const QString &record)
 {
+    if (!record.contains(QLatin1Char('"'))) {
+        QStringList cells = record.split(QLatin1Char(','));
+        for (QString &cell : cells)
+            cell = cell.trimmed();
+        return cells;
+    }
     QStringList cells;
     QString cell;
     bool inQuotes = false;
@@ -159,17 +190,34 @@ QStringList splitRecord(const QString &record)
 
 std::optional<double> readPrice(const QString &text)
 {
-    QString t = text.trimmed();
-    static const QRegularExpression currency(QStringLiteral("^(\u20B9|rs\\.?|inr)"), QRegularExpression::CaseInsensitiveOption);
-    t.remove(currency);
-    t.remove(QLatin1Char(' '));
-    t.remove(QLatin1Char(','));
+    QStringView t = QStringView(text).trimmed();
     if (t.isEmpty())
-        return text.trimmed().isEmpty() ? std::optional<double>(0) : std::nullopt;
-    static const QRegularExpression number(QStringLiteral("^(\\d+(\\.\\d*)?|\\.\\d+)$"));
-    if (!number.match(t).hasMatch())
+        return 0.0;
+    // A currency word or sign before the number.
+    for (const QStringView prefix : {QStringView(u"\u20B9"), QStringView(u"rs."), QStringView(u"rs"), QStringView(u"inr")}) {
+        if (t.startsWith(prefix, Qt::CaseInsensitive)) {
+            t = t.mid(prefix.size());
+            break;
+        }
+    }
+    QString number;
+    number.reserve(t.size());
+    int dots = 0;
+    int digits = 0;
+    for (const QChar c : t) {
+        if (c == QLatin1Char(' ') || c == QLatin1Char(','))
+            continue;
+        if (c == QLatin1Char('.'))
+            ++dots;
+        else if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            ++digits;
+        else
+            return std::nullopt;
+        number += c;
+    }
+    if (digits == 0 || dots > 1)
         return std::nullopt;
-    return t.toDouble();
+    return number.toDouble();
 }
 
 QList<ImportRow> parse(const QString &text)

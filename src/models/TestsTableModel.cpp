@@ -205,30 +205,50 @@ bool TestsFilterProxy::filterAcceptsRow(int sourceRow, const QModelIndex &) cons
         if (!hit)
             return false;
     }
-    Filter rest = m_filter;
-    rest.search.clear();
-    return accepts(t, rest, m_profileTests);
+    const Filter &f = m_filter;
+    if (f.departmentId && t.departmentId != f.departmentId)
+        return false;
+    if (f.packageId && t.testPackageId != f.packageId && !m_profileTests.contains(t.id))
+        return false;
+    if (f.sampleTypeId && t.sampleTypeId != f.sampleTypeId && !t.sampleTypeIds.contains(*f.sampleTypeId))
+        return false;
+    return true;
 }
 
 // ---- page
 
 TestsPageProxy::TestsPageProxy(QObject *parent) : QSortFilterProxyModel(parent)
 {
-    // The page's bounds move with the number of rows the filter lets through.
-    const auto refilter = [this] { invalidateRowsFilter(); };
+    // The page's bounds move with the number of rows the filter lets through; the changes
+    // of one turn of the event loop are taken together.
+    const auto refilter = [this] {
+        if (m_refilterQueued)
+            return;
+        m_refilterQueued = true;
+        const quint64 ticket = m_refilterTicket;
+        QMetaObject::invokeMethod(this, [this, ticket] {
+            // A setPage since then has filtered already.
+            if (!m_refilterQueued || ticket != m_refilterTicket)
+                return;
+            m_refilterQueued = false;
+            invalidateRowsFilter();
+        }, Qt::QueuedConnection);
+    };
     connect(this, &QSortFilterProxyModel::sourceModelChanged, this, [this, refilter] {
         if (!sourceModel())
             return;
-        connect(sourceModel(), &QAbstractItemModel::rowsInserted, this, refilter, Qt::QueuedConnection);
-        connect(sourceModel(), &QAbstractItemModel::rowsRemoved, this, refilter, Qt::QueuedConnection);
-        connect(sourceModel(), &QAbstractItemModel::modelReset, this, refilter, Qt::QueuedConnection);
-        connect(sourceModel(), &QAbstractItemModel::layoutChanged, this, refilter, Qt::QueuedConnection);
+        connect(sourceModel(), &QAbstractItemModel::rowsInserted, this, refilter);
+        connect(sourceModel(), &QAbstractItemModel::rowsRemoved, this, refilter);
+        connect(sourceModel(), &QAbstractItemModel::modelReset, this, refilter);
+        connect(sourceModel(), &QAbstractItemModel::layoutChanged, this, refilter);
     });
 }
 
 void TestsPageProxy::setPage(int page)
 {
     m_page = page;
+    m_refilterQueued = false;
+    ++m_refilterTicket;
     invalidateRowsFilter();
 }
 

@@ -107,4 +107,6 @@ protected:
 
 private:
     int m_page = 1;
+    bool m_refilterQueued = false;
+    quint64 m_refilterTicket = 0;
 };

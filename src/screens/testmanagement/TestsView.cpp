@@ -337,7 +337,6 @@ TestsView::TestsView(TestManagementScreen &screen, QWidget *parent)
                     [this, t] { auto run = confirmDelete(t); });
         },
         nullptr);
-    m_cards->setModel(m_page);
     // The cards of a page are taller than the view: they scroll on their own.
     auto *cardScroll = new QScrollArea(m_body);
     cardScroll->setObjectName(QStringLiteral("testsCardsScroll"));
@@ -492,6 +491,9 @@ void TestsView::refreshCounts()
     m_display->setIcon(Icons::icon(v.tableView ? QStringLiteral("grid_view") : QStringLiteral("table_rows"), AppTheme::teal));
     m_display->setToolTip(tip);
     m_display->setAccessibleName(tip);
+    // The cards are filled only once they are shown.
+    if (!v.tableView && !m_cards->model())
+        m_cards->setModel(m_page);
     m_body->setCurrentIndex(n == 0 ? 0 : v.tableView ? 1 : 2);
     m_pager->setVisible(n > 0);
     m_pager->setState(n, m_page->shownPage(), TestsPageProxy::pageSize);
