@@ -135,14 +135,26 @@ QString plainExport(const QList<TestModel> &rows)
     return out;
 }
 
+// The same eight fields read with a plain loop: a line each, cells split at commas, the
+// quotes taken off.
 qsizetype plainImport(QString text)
 {
     QTextStream stream(&text);
-    qsizetype cells = 0;
+    QList<TestCatalogCsv::ImportRow> rows;
     QString line;
-    while (stream.readLineInto(&line))
-        cells += line.split(QLatin1Char(',')).size();
-    return cells;
+    while (stream.readLineInto(&line)) {
+        QStringList cells = line.split(QLatin1Char(','));
+        for (QString &cell : cells) {
+            cell = cell.trimmed();
+            if (cell.startsWith(QLatin1Char('"')) && cell.endsWith(QLatin1Char('"')))
+                cell = cell.mid(1, cell.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\""));
+        }
+        if (cells.size() < 10)
+            continue;
+        TestCatalogCsv::ImportRow row{cells[0], cells[1], cells[2], cells[3], cells[5], cells[6], cells[6].toDouble(), cells[7], cells[9]};
+        rows.append(row);
+    }
+    return rows.size();
 }
 
 } // namespace

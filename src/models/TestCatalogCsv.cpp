@@ -1,5 +1,7 @@
 #include "models/TestCatalogCsv.h"
 
+#include <QVarLengthArray>
+
 
 namespace TestCatalogCsv {
 
@@ -93,38 +95,181 @@ QString exportText(const QList<TestModel> &tests)
     return out;
 }
 
+namespace {
+
+// Calls `take` with each record of the text, as a view into it.
+template <typename Take>
+void forEachRecord(QStringView all, Take take)
+{
+    qsizetype from = 0;
+    qsizetype scan = 0;
+    qsizetype quotes = 0;   // quotes seen in the record so far
+    const auto finish = [&](qsizetype to) {
+        QStringView record = all.mid(from, to - from);
+        if (record.endsWith(QLatin1Char('\r')))
+            record.chop(1);
+        if (!record.trimmed().isEmpty())
+            take(record);
+    };
+    while (true) {
+        const qsizetype feed = all.indexOf(QLatin1Char('\n'), scan);
+        const qsizetype to = feed < 0 ? all.size() : feed;
+        quotes += all.mid(scan, to - scan).count(QLatin1Char('"'));
+        if (feed < 0) {
+            finish(to);
+            return;
+        }
+        scan = feed + 1;
+        // A line feed inside quotes belongs to the cell.
+        if (quotes % 2 == 0) {
+            finish(to);
+            from = scan;
+            quotes = 0;
+        }
+    }
+}
+
+} // namespace
+
 QStringList records(const QString &text)
 {
     QStringList out;
-    const QChar *data = text.constData();
-    const qsizetype size = text.size();
-    bool quoted = false;
-    qsizetype from = 0;
-    const auto finish = [&](qsizetype to) {
-        qsizetype end = to;
-        if (end > from && data[end - 1] == QLatin1Char('\r'))
-            --end;
-        bool blank = true;
-        for (qsizetype i = from; i < end && blank; ++i)
-            blank = data[i].isSpace();
-        if (!blank)
-            out.append(text.mid(from, end - from));
-    };
-    for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = data[i];
-        if (c == QLatin1Char('"'))
-            quoted = !quoted;
-        else if (c == QLatin1Char('\n') && !quoted) {
-            finish(i);
-            from = i + 1;
-        }
-    }
-    finish(size);
+    forEachRecord(text, [&out](QStringView record) { out.append(record.toString()); });
     return out;
 }
 
+namespace {
+
+// Takes off the apostrophe the export put before a value a spreadsheet would run.
+void unguard(QString &value)
+{
+    if (value.size() > 1 && value.front() == QLatin1Char('\'') && startsFormula(value.mid(1, 1)))
+        value.remove(0, 1);
+}
+
+// The usual shape, read in slices: every cell either holds no quote or is one quoted
+// part with blanks around it. None for anything else, which the general reading takes.
+std::optional<QStringList> splitRegular(const QString &record)
+{
+    QStringList cells;
+    cells.reserve(16);
+    const QChar *d = record.constData();
+    const qsizetype n = record.size();
+    qsizetype i = 0;
+    while (true) {
+        qsizetype j = i;
+        while (j < n && (d[j] == QLatin1Char(' ') || d[j] == QLatin1Char('\t')))
+            ++j;
+        if (j < n && d[j] == QLatin1Char('"')) {
+            QString value;
+            ++j;
+            bool closed = false;
+            while (j < n) {
+                qsizetype k = j;
+                while (k < n && d[k] != QLatin1Char('"'))
+                    ++k;
+                value.append(d + j, k - j);
+                if (k >= n) {
+                    j = n;
+                    break;
+                }
+                if (k + 1 < n && d[k + 1] == QLatin1Char('"')) {
+                    value.append(QLatin1Char('"'));
+                    j = k + 2;
+                    continue;
+                }
+                j = k + 1;
+                closed = true;
+                break;
+            }
+            if (!closed)
+                return std::nullopt;
+            while (j < n && (d[j] == QLatin1Char(' ') || d[j] == QLatin1Char('\t')))
+                ++j;
+            if (j < n && d[j] != QLatin1Char(','))
+                return std::nullopt;
+            unguard(value);
+            cells.append(value);
+            i = j;
+        } else {
+            qsizetype k = j;
+            while (k < n && d[k] != QLatin1Char(',') && d[k] != QLatin1Char('"'))
+                ++k;
+            if (k < n && d[k] == QLatin1Char('"'))
+                return std::nullopt;
+            cells.append(QStringView(d + i, k - i).trimmed().toString());
+            i = k;
+        }
+        if (i >= n)
+            return cells;
+        ++i;   // the comma
+    }
+}
+
+// The usual shape, as views into the record; a cell with doubled quotes is written out
+// once into `owned` (a QString's characters do not move when the list grows). False for
+// anything else, which the general reading takes.
+bool splitViews(QStringView record, QVarLengthArray<QStringView, 20> &cells, QList<QString> &owned)
+{
+    const qsizetype n = record.size();
+    qsizetype i = 0;
+    const auto skipBlanks = [&record, n](qsizetype j) {
+        while (j < n && (record[j] == QLatin1Char(' ') || record[j] == QLatin1Char('\t')))
+            ++j;
+        return j;
+    };
+    while (true) {
+        qsizetype j = skipBlanks(i);
+        if (j < n && record[j] == QLatin1Char('"')) {
+            const qsizetype from = j + 1;
+            QString *written = nullptr;
+            qsizetype runFrom = from;
+            qsizetype quote = record.indexOf(QLatin1Char('"'), from);
+            while (quote >= 0 && quote + 1 < n && record[quote + 1] == QLatin1Char('"')) {
+                if (!written) {
+                    owned.append(QString());
+                    written = &owned.last();
+                }
+                written->append(record.mid(runFrom, quote + 1 - runFrom));
+                runFrom = quote + 2;
+                quote = record.indexOf(QLatin1Char('"'), runFrom);
+            }
+            if (quote < 0)
+                return false;
+            QStringView value = record.mid(from, quote - from);
+            if (written) {
+                written->append(record.mid(runFrom, quote - runFrom));
+                value = *written;
+            }
+            j = skipBlanks(quote + 1);
+            if (j < n && record[j] != QLatin1Char(','))
+                return false;
+            if (value.size() > 1 && value.front() == QLatin1Char('\'') && startsFormula(value.mid(1, 1).toString()))
+                value = value.mid(1);
+            cells.append(value);
+            i = j;
+        } else {
+            qsizetype k = record.indexOf(QLatin1Char(','), j);
+            if (k < 0)
+                k = n;
+            const QStringView cell = record.mid(i, k - i);
+            if (cell.contains(QLatin1Char('"')))
+                return false;
+            cells.append(cell.trimmed());
+            i = k;
+        }
+        if (i >= n)
+            return true;
+        ++i;
+    }
+}
+
+} // namespace
+
 QStringList splitRecord(const QString &record)
 {
+    if (auto regular = splitRegular(record))
+        return std::move(*regular);
     if (!record.contains(QLatin1Char('"'))) {
         QStringList cells = record.split(QLatin1Char(','));
         for (QString &cell : cells)
@@ -147,12 +292,8 @@ QStringList splitRecord(const QString &record)
             const QString inside = cell.mid(quotedFrom, quotedTo - quotedFrom);
             const QString after = cell.mid(quotedTo).trimmed();
             value = before + inside + after;
-            if (before.isEmpty() && value.startsWith(QLatin1Char('\'')) && value.size() > 1) {
-                const QChar next = value.at(1);
-                if (next == QLatin1Char('=') || next == QLatin1Char('+') || next == QLatin1Char('-')
-                    || next == QLatin1Char('@') || next == QLatin1Char('\''))
-                    value.remove(0, 1);
-            }
+            if (before.isEmpty())
+                unguard(value);
         }
         cells.append(value);
         cell.clear();
@@ -223,25 +364,39 @@ std::optional<double> readPrice(const QString &text)
 QList<ImportRow> parse(const QString &text)
 {
     QList<ImportRow> rows;
-    for (const QString &record : records(text)) {
-        const QStringList c = splitRecord(record.trimmed());
-        const qsizetype n = c.size();
-        if (n >= 3 && c[0].toLower().contains(QLatin1String("test master")) && c[2].toLower().contains(QLatin1String("test name")))
-            continue;
-        if (c[0].isEmpty())
-            continue;
+    rows.reserve(text.count(QLatin1Char('\n')) + 1);
+    QVarLengthArray<QStringView, 20> views;
+    QStringList owned;
+    forEachRecord(text, [&](QStringView record) {
+        const QStringView trimmed = record.trimmed();
+        views.clear();
+        owned.clear();
+        if (!splitViews(trimmed, views, owned)) {
+            // Doubled quotes and other rare shapes: the general reading, kept alive here.
+            owned = splitRecord(trimmed.toString());
+            views.clear();
+            for (const QString &cell : std::as_const(owned))
+                views.append(cell);
+        }
+        const qsizetype n = views.size();
+        const auto cell = [&views](qsizetype i) { return views[i].toString(); };
+        if (n >= 3 && views[0].contains(QLatin1String("test master"), Qt::CaseInsensitive)
+            && views[2].contains(QLatin1String("test name"), Qt::CaseInsensitive))
+            return;
+        if (views[0].isEmpty())
+            return;
         ImportRow row;
-        row.department = c[0];
-        row.testProfile = n >= 2 ? c[1] : QString();
-        row.name = n >= 3 ? c[2] : c[0];
-        row.shortName = n >= 4 ? c[3] : QString();
-        row.code = n >= 6 ? c[5] : QString();
-        row.priceText = n >= 7 ? c[6] : n >= 5 ? c[4] : QString();
+        row.department = cell(0);
+        row.testProfile = n >= 2 ? cell(1) : QString();
+        row.name = n >= 3 ? cell(2) : row.department;
+        row.shortName = n >= 4 ? cell(3) : QString();
+        row.code = n >= 6 ? cell(5) : QString();
+        row.priceText = n >= 7 ? cell(6) : n >= 5 ? cell(4) : QString();
         row.price = readPrice(row.priceText);
-        row.unit = n >= 8 ? c[7] : n >= 6 ? c[5] : QString();
-        row.normalRange = n >= 10 ? c[9] : n >= 7 ? c[6] : QString();
-        rows.append(row);
-    }
+        row.unit = n >= 8 ? cell(7) : n >= 6 ? cell(5) : QString();
+        row.normalRange = n >= 10 ? cell(9) : n >= 7 ? cell(6) : QString();
+        rows.append(std::move(row));
+    });
     return rows;
 }
 

@@ -488,15 +488,22 @@ void TestsView::refreshCounts()
     m_bulkDelete->setAccessibleName(m_bulkDelete->text());
     m_pageBox->setChecked(m_page->rowCount() > 0 && selected == m_page->rowCount());
     const QString tip = v.tableView ? QStringLiteral("Switch to Card View") : QStringLiteral("Switch to Table View");
-    m_display->setIcon(Icons::icon(v.tableView ? QStringLiteral("grid_view") : QStringLiteral("table_rows"), AppTheme::teal));
-    m_display->setToolTip(tip);
-    m_display->setAccessibleName(tip);
+    if (m_display->toolTip() != tip) {
+        m_display->setIcon(Icons::icon(v.tableView ? QStringLiteral("grid_view") : QStringLiteral("table_rows"), AppTheme::teal));
+        m_display->setToolTip(tip);
+        m_display->setAccessibleName(tip);
+    }
     // The cards are filled only once they are shown.
     if (!v.tableView && !m_cards->model())
         m_cards->setModel(m_page);
     m_body->setCurrentIndex(n == 0 ? 0 : v.tableView ? 1 : 2);
     m_pager->setVisible(n > 0);
-    m_pager->setState(n, m_page->shownPage(), TestsPageProxy::pageSize);
+    // The pager rebuilds its buttons on every state it is given.
+    const std::pair<int, int> pager{n, m_page->shownPage()};
+    if (pager != m_pagerShown) {
+        m_pagerShown = pager;
+        m_pager->setState(n, pager.second, TestsPageProxy::pageSize);
+    }
     m_table->viewport()->update();
 }
 

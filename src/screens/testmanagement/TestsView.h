@@ -3,6 +3,7 @@
 
 #include <QCoroTask>
 #include <QWidget>
+#include <utility>
 
 class CardListView;
 class QCheckBox;
@@ -73,4 +74,5 @@ private:
     RecordTableView *m_table = nullptr;
     CardListView *m_cards = nullptr;
     TablePaginationBar *m_pager = nullptr;
+    std::pair<int, int> m_pagerShown{-1, -1};
 };
