@@ -7,6 +7,7 @@
 #include "providers/ReportDetailProvider.h"
 #include "providers/ReportProvider.h"
 #include "providers/StateRegistry.h"
+#include "providers/TestManagementState.h"
 #include "screens/auth/LoginScreen.h"
 #include "screens/booking/BookingWizardScreen.h"
 #include "screens/bookings/AllBookingsScreen.h"
@@ -17,6 +18,8 @@
 #include "screens/reports/ReportDetailScreen.h"
 #include "screens/reports/ReportPaymentEditorSheet.h"
 #include "screens/reports/ReportsListScreen.h"
+#include "screens/testmanagement/TestManagementScreen.h"
+#include "screens/testmanagement/TestsView.h"
 #include "screens/tracking/SampleTrackingScreen.h"
 
 void registerPages()
@@ -68,5 +71,13 @@ void registerPages()
     NavigationShell::setPageFactory(Page::invoices, [](QWidget *parent) {
         StateRegistry &registry = StateRegistry::instance();
         return new InvoicesScreen(registry.invoices(), registry.settings(), parent);
+    });
+    // The test management page holds its own state: each sub-tab shown starts afresh.
+    NavigationShell::setTestManagementFactory([](int subTab, QWidget *parent) -> QWidget * {
+        return new TestManagementScreen(new TestManagementState(&StateRegistry::instance().labs()), subTab, parent);
+    });
+    TestManagementScreen::setTabFactory(2, [](TestManagementScreen &screen, QWidget *parent) {
+        auto *view = new TestsView(screen, parent);
+        return TestManagementScreen::Tab{view, [view] { view->openAdd(); }};
     });
 }

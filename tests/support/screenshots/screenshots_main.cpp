@@ -46,6 +46,14 @@
 #include "screens/tracking/SampleTrackingScreen.h"
 #include "screens/dashboard/PathologyDashboardScreen.h"
 #include "widgets/list/RowActions.h"
+#include "screens/testmanagement/TestManagementScreen.h"
+#include "screens/testmanagement/TestsView.h"
+#include "models/TestsTableModel.h"
+#include "screens/testmanagement/TestEditorForm.h"
+#include "screens/testmanagement/TestImportDialog.h"
+#include "screens/testmanagement/TestExportDialog.h"
+#include "screens/testmanagement/AgeWiseRangeDialog.h"
+#include "providers/TestManagementState.h"
 #include <QAbstractItemView>
 #include "services/ApiService.h"
 #include <QRadioButton>
@@ -65,6 +73,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSortFilterProxyModel>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <functional>
 #include <map>
@@ -825,6 +834,64 @@ std::map<QString, Renderer> registry()
         if (auto *cards = w->findChild<QPushButton *>(QStringLiteral("viewMode_cards")))
             cards->click();
         settle(400);
+        return w;
+    }};
+
+    // Test management: the tests view of the sample laboratory and its dialogs.
+    auto testsPage = [](QSize s, int subTab) -> QWidget * {
+        auto *root = static_cast<QuillonApp *>(application(s, true));
+        if (auto *shell = qobject_cast<NavigationShell *>(root->navigationStack()->top()))
+            shell->openTestManagementTab(subTab);
+        settle(300);
+        if (auto *screen = root->findChild<TestManagementScreen *>())
+            waitUntil([screen] { return !screen->state().isLoading(); }, 5000);
+        settle(600);
+        return root;
+    };
+    const auto testsDialog = [testsPage](std::function<void(TestsView *)> open) {
+        return [testsPage, open](QSize s) {
+            QWidget *w = testsPage(s, 2);
+            if (auto *view = w->findChild<TestsView *>())
+                open(view);
+            settle(700);
+            return w;
+        };
+    };
+    r["tests-wide"] = {QSize(1400, 900), [testsPage](QSize s) { return testsPage(s, 2); }};
+    r["tests-1366"] = {QSize(1366, 768), [testsPage](QSize s) { return testsPage(s, 2); }};
+    r["tests-cards"] = {QSize(1400, 900), [testsPage](QSize s) {
+        QWidget *w = testsPage(s, 2);
+        if (auto *toggle = w->findChild<QToolButton *>(QStringLiteral("testsDisplaySwitch")))
+            toggle->click();
+        settle(500);
+        return w;
+    }};
+    r["tests-masters-standin"] = {QSize(1366, 768), [testsPage](QSize s) { return testsPage(s, 0); }};
+    r["tests-editor-add"] = {QSize(1400, 900), testsDialog([](TestsView *v) { v->openAdd(); })};
+    r["tests-editor-edit"] = {QSize(1366, 768), testsDialog([](TestsView *v) {
+        if (v->model()->rowCount() > 0)
+            v->openEdit(v->model()->rows().first());
+    })};
+    r["tests-range-rules"] = {QSize(1400, 900), testsDialog([](TestsView *v) {
+        AgeWiseRangeModel male;
+        male.gender = QStringLiteral("Male");
+        male.normalRange = QStringLiteral("13.5 - 17.5");
+        AgeWiseRangeModel female;
+        female.gender = QStringLiteral("Female");
+        female.normalRange = QStringLiteral("12.0 - 15.5");
+        auto run = AgeWiseRangeDialog::ask(v, {male, female}, QString());
+    })};
+    r["tests-import"] = {QSize(1400, 900), testsDialog([](TestsView *v) {
+        v->openImport();
+        if (auto *dialog = v->window()->findChild<TestImportDialog *>())
+            dialog->setText(TestCatalogCsv::sampleTemplate() + QStringLiteral("\nSerology,,Dengue NS1,NS1,,NS1,abc,Index,,Negative"));
+    })};
+    r["tests-export"] = {QSize(1366, 768), testsDialog([](TestsView *v) { v->openExport(); })};
+    r["tests-pull-confirm"] = {QSize(1366, 768), [testsPage](QSize s) {
+        QWidget *w = testsPage(s, 2);
+        if (auto *screen = w->findChild<TestManagementScreen *>())
+            auto run = screen->pullFromMaster();
+        settle(600);
         return w;
     }};
 

@@ -1,0 +1,273 @@
+#include "models/TestsTableModel.h"
+
+#include "models/ListRoles.h"
+
+#include <QStringList>
+#include <algorithm>
+
+namespace {
+const QString kDash = QStringLiteral("\u2013");
+}
+
+TestsTableModel::TestsTableModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+std::optional<QString> TestsTableModel::profileName(const TestModel &test, const QList<TestPackageModel> &packages)
+{
+    if (test.testPackageName && !test.testPackageName->isEmpty())
+        return test.testPackageName;
+    for (const TestPackageModel &p : packages) {
+        if (test.testPackageId && p.id == *test.testPackageId)
+            return p.name;
+        if (std::any_of(p.tests.cbegin(), p.tests.cend(), [&](const TestModel &t) { return t.id == test.id; }))
+            return p.name;
+    }
+    return std::nullopt;
+}
+
+QStringList TestsTableModel::sampleTypeLabels(const TestModel &test)
+{
+    if (!test.sampleTypeNames.isEmpty())
+        return test.sampleTypeNames;
+    if (test.sampleTypeName && !test.sampleTypeName->isEmpty())
+        return {*test.sampleTypeName};
+    return {};
+}
+
+QString TestsTableModel::masterLabel(const TestModel &test)
+{
+    return test.departmentName ? test.departmentName->toUpper() : QStringLiteral("GENERAL");
+}
+
+void TestsTableModel::setRows(const QList<TestModel> &tests, const QList<TestPackageModel> &packages)
+{
+    beginResetModel();
+    m_rows = tests;
+    m_packages = packages;
+    endResetModel();
+}
+
+void TestsTableModel::setSelectedIds(const QList<qint64> &ids)
+{
+    m_selected = ids;
+    m_selectedSet = QSet<qint64>(ids.cbegin(), ids.cend());
+    announceSelection();
+}
+
+void TestsTableModel::setSelected(qint64 id, bool selected)
+{
+    if (selected == m_selectedSet.contains(id))
+        return;
+    if (selected) {
+        m_selected.append(id);
+        m_selectedSet.insert(id);
+    } else {
+        m_selected.removeAll(id);
+        m_selectedSet.remove(id);
+    }
+    announceSelection();
+}
+
+void TestsTableModel::announceSelection()
+{
+    if (!m_rows.isEmpty())
+        Q_EMIT dataChanged(index(0, Select), index(rowCount() - 1, Select), {Qt::CheckStateRole});
+    Q_EMIT selectionEdited();
+}
+
+int TestsTableModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+int TestsTableModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : ColumnCount; }
+
+Qt::ItemFlags TestsTableModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    if (index.column() == Select)
+        f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
+QVariant TestsTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    static const QStringList headings{QString(), QStringLiteral("#"), QStringLiteral("Test Name"),
+                                      QStringLiteral("Test Master"), QStringLiteral("Test Profile"),
+                                      QStringLiteral("Method"), QStringLiteral("Actions")};
+    return headings.value(section);
+}
+
+QVariant TestsTableModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    const TestModel &t = m_rows.at(index.row());
+    if (role == TestIdRole)
+        return t.id;
+    if (role == ListRoles::RowKey)
+        return QString::number(t.id);
+    const int column = index.column();
+    if (column == Select && role == Qt::CheckStateRole)
+        return m_selectedSet.contains(t.id) ? Qt::Checked : Qt::Unchecked;
+    const auto text = [&]() -> QString {
+        switch (column) {
+        case Position: return QString::number(index.row() + 1);
+        case Name: return t.shortName.isEmpty() ? t.name : t.name + QStringLiteral(" (") + t.shortName + QLatin1Char(')');
+        case Master: return masterLabel(t);
+        case Profile: {
+            const std::optional<QString> name = profileName(t, m_packages);
+            return name && !name->isEmpty() ? *name : kDash;
+        }
+        case Method: return t.testMethod && !t.testMethod->isEmpty() ? *t.testMethod : kDash;
+        case Actions: return QStringLiteral("Edit Test, Delete Test");
+        default: return QString();
+        }
+    };
+    switch (role) {
+    case Qt::DisplayRole:
+        return column == Select || column == Actions ? QVariant() : QVariant(text());
+    case Qt::AccessibleTextRole:
+        if (column == Select)
+            return (m_selectedSet.contains(t.id) ? QStringLiteral("Selected: ") : QStringLiteral("Not selected: ")) + t.name;
+        return text();
+    case ListRoles::Detail:
+        if (column == Name && t.printHeading && !t.printHeading->isEmpty())
+            return QStringLiteral("Heading: ") + *t.printHeading;
+        return {};
+    case ListRoles::Chips:
+        if (column == Master)
+            return sampleTypeLabels(t);
+        return {};
+    default:
+        return {};
+    }
+}
+
+bool TestsTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || index.column() != Select || role != Qt::CheckStateRole)
+        return false;
+    setSelected(m_rows.at(index.row()).id, value.toInt() == Qt::Checked);
+    return true;
+}
+
+// ---- filter
+
+TestsFilterProxy::TestsFilterProxy(QObject *parent) : QSortFilterProxyModel(parent) {}
+
+void TestsFilterProxy::rebuildProfileTests()
+{
+    m_profileTests.clear();
+    const auto *source = qobject_cast<const TestsTableModel *>(sourceModel());
+    if (!source || !m_filter.packageId)
+        return;
+    for (const TestPackageModel &p : source->packages())
+        if (p.id == *m_filter.packageId)
+            for (const TestModel &t : p.tests)
+                m_profileTests.insert(t.id);
+}
+
+void TestsFilterProxy::setFilter(const Filter &filter)
+{
+    m_filter = filter;
+    m_searchLower = filter.search.toLower();
+    rebuildProfileTests();
+    invalidateRowsFilter();
+}
+
+bool TestsFilterProxy::accepts(const TestModel &t, const Filter &f, const QSet<qint64> &profileTestIds)
+{
+    if (!f.search.isEmpty()) {
+        const QString s = f.search.toLower();
+        const bool hit = t.name.toLower().contains(s) || t.shortName.toLower().contains(s)
+                         || (t.printHeading && t.printHeading->toLower().contains(s));
+        if (!hit)
+            return false;
+    }
+    if (f.departmentId && t.departmentId != f.departmentId)
+        return false;
+    if (f.packageId && t.testPackageId != f.packageId && !profileTestIds.contains(t.id))
+        return false;
+    if (f.sampleTypeId && t.sampleTypeId != f.sampleTypeId && !t.sampleTypeIds.contains(*f.sampleTypeId))
+        return false;
+    return true;
+}
+
+bool TestsFilterProxy::filterAcceptsRow(int sourceRow, const QModelIndex &) const
+{
+    const auto *source = qobject_cast<const TestsTableModel *>(sourceModel());
+    if (!source)
+        return true;
+    const TestModel &t = source->rows().at(sourceRow);
+    if (!m_searchLower.isEmpty()) {
+        const bool hit = t.name.contains(m_searchLower, Qt::CaseInsensitive) || t.shortName.contains(m_searchLower, Qt::CaseInsensitive)
+                         || (t.printHeading && t.printHeading->contains(m_searchLower, Qt::CaseInsensitive));
+        if (!hit)
+            return false;
+    }
+    const Filter &f = m_filter;
+    if (f.departmentId && t.departmentId != f.departmentId)
+        return false;
+    if (f.packageId && t.testPackageId != f.packageId && !m_profileTests.contains(t.id))
+        return false;
+    if (f.sampleTypeId && t.sampleTypeId != f.sampleTypeId && !t.sampleTypeIds.contains(*f.sampleTypeId))
+        return false;
+    return true;
+}
+
+// ---- page
+
+TestsPageProxy::TestsPageProxy(QObject *parent) : QSortFilterProxyModel(parent)
+{
+    // The page's bounds move with the number of rows the filter lets through; the changes
+    // of one turn of the event loop are taken together.
+    const auto refilter = [this] {
+        if (m_refilterQueued)
+            return;
+        m_refilterQueued = true;
+        const quint64 ticket = m_refilterTicket;
+        QMetaObject::invokeMethod(this, [this, ticket] {
+            // A setPage since then has filtered already.
+            if (!m_refilterQueued || ticket != m_refilterTicket)
+                return;
+            m_refilterQueued = false;
+            invalidateRowsFilter();
+        }, Qt::QueuedConnection);
+    };
+    connect(this, &QSortFilterProxyModel::sourceModelChanged, this, [this, refilter] {
+        if (!sourceModel())
+            return;
+        connect(sourceModel(), &QAbstractItemModel::rowsInserted, this, refilter);
+        connect(sourceModel(), &QAbstractItemModel::rowsRemoved, this, refilter);
+        connect(sourceModel(), &QAbstractItemModel::modelReset, this, refilter);
+        connect(sourceModel(), &QAbstractItemModel::layoutChanged, this, refilter);
+    });
+}
+
+void TestsPageProxy::setPage(int page)
+{
+    m_page = page;
+    m_refilterQueued = false;
+    ++m_refilterTicket;
+    invalidateRowsFilter();
+}
+
+int TestsPageProxy::totalRows() const { return sourceModel() ? sourceModel()->rowCount() : 0; }
+
+int TestsPageProxy::pageCount() const { return std::clamp((totalRows() + pageSize - 1) / pageSize, 1, 999999); }
+
+int TestsPageProxy::shownPage() const { return std::clamp(m_page, 1, pageCount()); }
+
+bool TestsPageProxy::filterAcceptsRow(int sourceRow, const QModelIndex &) const
+{
+    const int first = (shownPage() - 1) * pageSize;
+    return sourceRow >= first && sourceRow < std::min(first + pageSize, totalRows());
+}
+
+QVariant TestsPageProxy::data(const QModelIndex &index, int role) const
+{
+    if (index.isValid() && index.column() == TestsTableModel::Position
+        && (role == Qt::DisplayRole || role == Qt::AccessibleTextRole))
+        return QString::number(mapToSource(index).row() + 1);
+    return QSortFilterProxyModel::data(index, role);
+}

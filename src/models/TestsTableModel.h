@@ -1,0 +1,112 @@
+#pragma once
+#include "models/TestModel.h"
+#include "models/TestPackageModel.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QSortFilterProxyModel>
+#include <optional>
+
+// The tests of the test management page as a table: a selection box, "#", name (with its
+// short name and print heading), test master (with sample-type chips), profile, method
+// and the row actions. The selection is kept here by test id, in the order ticked.
+class TestsTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column { Select, Position, Name, Master, Profile, Method, Actions, ColumnCount };
+    enum Role { TestIdRole = Qt::UserRole + 70 };
+
+    explicit TestsTableModel(QObject *parent = nullptr);
+
+    // New rows and the profiles their profile names come from; the selection stays.
+    void setRows(const QList<TestModel> &tests, const QList<TestPackageModel> &packages);
+    const QList<TestModel> &rows() const { return m_rows; }
+    const QList<TestPackageModel> &packages() const { return m_packages; }
+
+    // Selection by test id, in the order ticked.
+    const QList<qint64> &selectedIds() const { return m_selected; }
+    bool isSelected(qint64 id) const { return m_selectedSet.contains(id); }
+    void setSelectedIds(const QList<qint64> &ids);
+    void setSelected(qint64 id, bool selected);
+
+    // Derived texts of a test.
+    // The profile's name: the test's own, else the first profile whose id is the test's
+    // or which lists the test; none when no profile fits.
+    static std::optional<QString> profileName(const TestModel &test, const QList<TestPackageModel> &packages);
+    static QStringList sampleTypeLabels(const TestModel &test);
+    // The test master's name in capitals, "GENERAL" without one.
+    static QString masterLabel(const TestModel &test);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+Q_SIGNALS:
+    // A box was ticked or unticked (by the user or by setSelected).
+    void selectionEdited();
+
+private:
+    void announceSelection();
+
+    QList<TestModel> m_rows;
+    QList<TestPackageModel> m_packages;
+    QList<qint64> m_selected;
+    QSet<qint64> m_selectedSet;
+};
+
+// The tests that pass the search (name, short name, print heading, any case), the test
+// master, the profile (the test's own, or a profile listing it) and the sample type (the
+// primary one or any of its list), in the loaded order.
+class TestsFilterProxy : public QSortFilterProxyModel {
+    Q_OBJECT
+public:
+    struct Filter {
+        QString search;
+        std::optional<qint64> departmentId;
+        std::optional<qint64> packageId;
+        std::optional<qint64> sampleTypeId;
+        bool operator==(const Filter &) const = default;
+    };
+    explicit TestsFilterProxy(QObject *parent = nullptr);
+    // Set again after new rows: the profile filter reads the profiles of the source.
+    void setFilter(const Filter &filter);
+    const Filter &filter() const { return m_filter; }
+    // The rule itself, for one test.
+    static bool accepts(const TestModel &test, const Filter &filter, const QSet<qint64> &profileTestIds);
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
+
+private:
+    void rebuildProfileTests();
+    Filter m_filter;
+    QString m_searchLower;
+    QSet<qint64> m_profileTests;   // ids the filtered profile lists
+};
+
+// One page (50 rows) of the filtered tests. "#" counts in the filtered list, so page 2
+// begins at 51; the page asked for is kept and the shown one brought into range.
+class TestsPageProxy : public QSortFilterProxyModel {
+    Q_OBJECT
+public:
+    static constexpr int pageSize = 50;
+    explicit TestsPageProxy(QObject *parent = nullptr);
+    void setPage(int page);
+    int shownPage() const;
+    int pageCount() const;
+    int totalRows() const;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
+
+private:
+    int m_page = 1;
+    bool m_refilterQueued = false;
+    quint64 m_refilterTicket = 0;
+};

@@ -1,0 +1,222 @@
+#include "providers/TestManagementState.h"
+
+#include "providers/LabProvider.h"
+#include "models/TestsTableModel.h"
+#include "services/api/ApiCatalogCalls.h"
+
+#include <QHash>
+#include <QSet>
+
+TestManagementState::TestManagementState(LabProvider *labs, QObject *parent)
+    : QObject(parent)
+    , m_labs(labs)
+{
+}
+
+TestManagementState::~TestManagementState() = default;
+
+void TestManagementState::setLoading(bool loading)
+{
+    if (m_loading == loading)
+        return;
+    m_loading = loading;
+    Q_EMIT changed();
+}
+
+void TestManagementState::setTestsForTesting(QList<TestModel> tests)
+{
+    m_tests.set(std::move(tests));
+    Q_EMIT testsChanged();
+    Q_EMIT changed();
+}
+
+QCoro::Task<void> TestManagementState::loadAll()
+{
+    QPointer<TestManagementState> self(this);
+    setLoading(true);
+    // Started together; each answers into its own list.
+    auto tests = fetchTests();
+    auto packages = fetchPackages();
+    auto sampleTypes = fetchSampleTypes();
+    auto calculations = fetchCalculations();
+    auto departments = fetchDepartments();
+    co_await std::move(tests);
+    co_await std::move(packages);
+    co_await std::move(sampleTypes);
+    co_await std::move(calculations);
+    co_await std::move(departments);
+    if (self)
+        setLoading(false);
+}
+
+QCoro::Task<void> TestManagementState::fetchTests()
+{
+    QPointer<TestManagementState> self(this);
+    const TestsView asked = testsView;
+    const bool unfiltered = asked.search.isEmpty() && !asked.departmentFilter && !asked.sampleTypeFilter;
+    const quint64 ticket = m_tests.begin();
+    auto loading = ApiCatalogCalls::loadTestsList(asked.search, asked.departmentFilter, asked.sampleTypeFilter);
+    ApiAnswer<QList<TestModel>> answer = co_await std::move(loading);
+    if (!self)
+        co_return;
+    const bool good = answer.ok();
+    const bool applied = m_tests.finish(ticket, std::move(answer));
+    // Something to show when the server never gave a list; a list once shown stays.
+    if (!good && !m_tests.hasValue())
+        m_tests.set(ApiCatalogCalls::getFallbackTests());
+    if (good && applied && unfiltered && m_labs)
+        m_labs->syncWithTestsList(m_tests.value());
+    Q_EMIT testsChanged();
+    Q_EMIT changed();
+}
+
+template <typename T, typename Load>
+QCoro::Task<void> TestManagementState::fetchInto(Loadable<QList<T>> &list, Load load)
+{
+    QPointer<TestManagementState> self(this);
+    const quint64 ticket = list.begin();
+    auto loading = load();
+    ApiAnswer<QList<T>> answer = co_await std::move(loading);
+    if (!self)
+        co_return;
+    if (list.finish(ticket, std::move(answer)))
+        Q_EMIT changed();
+}
+
+QCoro::Task<void> TestManagementState::fetchPackages()
+{
+    QPointer<TestManagementState> self(this);
+    const quint64 ticket = m_packages.begin();
+    auto loading = ApiCatalogCalls::loadTestPackages();
+    ApiAnswer<QList<TestPackageModel>> answer = co_await std::move(loading);
+    if (!self)
+        co_return;
+    const bool good = answer.ok();
+    if (!m_packages.finish(ticket, std::move(answer)))
+        co_return;
+    if (good && m_labs)
+        m_labs->syncWithPackagesList(m_packages.value());
+    Q_EMIT changed();
+}
+
+QCoro::Task<void> TestManagementState::fetchSampleTypes()
+{
+    co_await fetchInto(m_sampleTypes, [] { return ApiCatalogCalls::loadSampleTypes(); });
+}
+
+QCoro::Task<void> TestManagementState::fetchCalculations()
+{
+    co_await fetchInto(m_calculations, [] { return ApiCatalogCalls::loadCalculations(); });
+}
+
+QCoro::Task<void> TestManagementState::fetchDepartments()
+{
+    co_await fetchInto(m_departments, [] { return ApiCatalogCalls::loadDepartments(); });
+}
+
+QCoro::Task<WriteOutcome> TestManagementState::pullFromMaster()
+{
+    QPointer<TestManagementState> self(this);
+    setLoading(true);
+    auto pulling = ApiCatalogCalls::pullMasterCatalogue();
+    WriteOutcome outcome = co_await std::move(pulling);
+    if (!self)
+        co_return outcome;
+    setLoading(false);
+    // A pull whose answer was lost may still have changed the catalogue: reload then too.
+    if (!outcome.refused()) {
+        auto reload = loadAll();
+        co_await std::move(reload);
+    }
+    co_return outcome;
+}
+
+QList<TestModel> TestManagementState::selectedShownTests() const
+{
+    const TestsView &v = testsView;
+    const TestsFilterProxy::Filter filter{v.search, v.departmentFilter, v.packageFilter, v.sampleTypeFilter};
+    QSet<qint64> profileTests;
+    if (v.packageFilter)
+        for (const TestPackageModel &p : packages())
+            if (p.id == *v.packageFilter)
+                for (const TestModel &t : p.tests)
+                    profileTests.insert(t.id);
+    QHash<qint64, const TestModel *> shown;
+    for (const TestModel &t : tests())
+        if (TestsFilterProxy::accepts(t, filter, profileTests))
+            shown.insert(t.id, &t);
+    QList<TestModel> picked;
+    for (qint64 id : v.selectedIds)
+        if (const TestModel *t = shown.value(id))
+            picked.append(*t);
+    return picked;
+}
+
+void TestManagementState::reloadAfter(const WriteOutcome &outcome)
+{
+    if (!outcome.refused())
+        auto reload = fetchTests();
+}
+
+QCoro::Task<TestManagementState::BulkDeleteResult> TestManagementState::deleteTests(QList<TestModel> tests)
+{
+    QPointer<TestManagementState> self(this);
+    BulkDeleteResult result;
+    for (const TestModel &test : tests) {
+        auto deleting = ApiCatalogCalls::removeTest(test.id);
+        const WriteOutcome outcome = co_await std::move(deleting);
+        if (outcome.done())
+            ++result.deleted;
+        else if (outcome.refused())
+            result.refused.append(test.name + QStringLiteral(": ") + outcome.refusalText(QStringLiteral("refused")));
+        else
+            result.unknown.append(test.name);
+    }
+    if (!self)
+        co_return result;
+    testsView.selectedIds.clear();
+    auto reload = fetchTests();
+    Q_EMIT changed();
+    co_return result;
+}
+
+QCoro::Task<WriteOutcome> TestManagementState::deleteTest(qint64 id)
+{
+    QPointer<TestManagementState> self(this);
+    auto deleting = ApiCatalogCalls::removeTest(id);
+    const WriteOutcome outcome = co_await std::move(deleting);
+    if (self)
+        reloadAfter(outcome);
+    co_return outcome;
+}
+
+QCoro::Task<WriteOutcome> TestManagementState::saveTest(TestEditorDraft draft)
+{
+    QPointer<TestManagementState> self(this);
+    const QJsonObject body = draft.toBody();
+    auto saving = draft.editedId ? ApiCatalogCalls::changeTest(*draft.editedId, body) : ApiCatalogCalls::addTest(body);
+    const WriteOutcome outcome = co_await std::move(saving);
+    if (self)
+        reloadAfter(outcome);
+    co_return outcome;
+}
+
+QCoro::Task<WriteOutcome> TestManagementState::importRows(QList<TestCatalogCsv::ImportRow> rows)
+{
+    QPointer<TestManagementState> self(this);
+    auto importing = ApiCatalogCalls::importTestRows(TestCatalogCsv::toJson(rows));
+    const WriteOutcome outcome = co_await std::move(importing);
+    if (self)
+        reloadAfter(outcome);
+    co_return outcome;
+}
+
+QCoro::Task<WriteOutcome> TestManagementState::uploadSpreadsheet(QByteArray bytes, QString fileName)
+{
+    QPointer<TestManagementState> self(this);
+    auto uploading = ApiCatalogCalls::uploadTestsSpreadsheet(bytes, fileName);
+    const WriteOutcome outcome = co_await std::move(uploading);
+    if (self)
+        reloadAfter(outcome);
+    co_return outcome;
+}

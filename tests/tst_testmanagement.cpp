@@ -1,0 +1,578 @@
+#include "models/AgeWiseRangeRules.h"
+#include "models/MasterPullSummary.h"
+#include "models/TestCatalogCsv.h"
+#include "models/TestEditorDraft.h"
+#include "models/TestsTableModel.h"
+#include "providers/TestManagementState.h"
+#include "services/api/ApiRequest.h"
+
+#include "LabFixture.h"
+
+#include <QCoroTask>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QtTest>
+
+using Query = QList<QPair<QString, QString>>;
+using Rules = QList<AgeWiseRangeModel>;
+using Lines = QList<MasterPullSummary::Line>;
+Q_DECLARE_METATYPE(TestEditorDraft)
+Q_DECLARE_METATYPE(Rules)
+Q_DECLARE_METATYPE(Lines)
+Q_DECLARE_METATYPE(TestCatalogCsv::ImportRow)
+
+namespace {
+
+QJsonObject object(const QByteArray &json) { return QJsonDocument::fromJson(json).object(); }
+
+AgeWiseRangeModel rule(const QString &gender, const QString &range)
+{
+    AgeWiseRangeModel r;
+    r.gender = gender;
+    r.normalRange = range;
+    return r;
+}
+
+TestModel test(qint64 id, const QString &name)
+{
+    TestModel t;
+    t.id = id;
+    t.name = name;
+    return t;
+}
+
+QList<DepartmentModel> masters()
+{
+    DepartmentModel a;
+    a.id = 4;
+    a.name = QStringLiteral("Haematology");
+    DepartmentModel b;
+    b.id = 9;
+    b.name = QStringLiteral("Biochemistry");
+    return {a, b};
+}
+
+QList<TestPackageModel> profiles()
+{
+    TestPackageModel p;
+    p.id = 21;
+    p.name = QStringLiteral("Anaemia Profile");
+    p.tests = {test(77, QStringLiteral("Serum Iron"))};
+    return {p};
+}
+
+QList<SampleTypeModel> sampleTypes()
+{
+    SampleTypeModel s;
+    s.id = 5;
+    s.name = QStringLiteral("Serum");
+    return {s};
+}
+
+TestCatalogCsv::ImportRow importRow(const QString &department, const QString &profile, const QString &name,
+                                    const QString &shortName, const QString &code, const QString &priceText,
+                                    std::optional<double> price, const QString &unit, const QString &range)
+{
+    return {department, profile, name, shortName, code, priceText, price, unit, range};
+}
+
+} // namespace
+
+class TestTestManagement : public QObject {
+    Q_OBJECT
+
+    std::optional<LabFixture> lab;
+    FakeLabServer &server() const { return lab->server(); }
+
+private Q_SLOTS:
+    void init()
+    {
+        lab.emplace();
+        QVERIFY(lab->isRunning());
+        QVERIFY(lab->signIn());
+        ApiLimits::defaultMs = 1500;
+        ApiLimits::longMs = 1500;
+    }
+    void cleanup()
+    {
+        lab.reset();
+        ApiLimits::reset();
+    }
+
+    // The tests list asks the server for the search, master and sample type that are set,
+    // never the profile.
+    void testsQueryKeys_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<qint64>("department");
+        QTest::addColumn<qint64>("sampleType");
+        QTest::addColumn<qint64>("package");
+        QTest::addColumn<Query>("expected");
+        QTest::newRow("nothing set") << "" << qint64(0) << qint64(0) << qint64(0) << Query{};
+        QTest::newRow("profile alone is local") << "" << qint64(0) << qint64(0) << qint64(21) << Query{};
+        QTest::newRow("search untrimmed") << " hb " << qint64(0) << qint64(0) << qint64(0) << Query{{"search", " hb "}};
+        QTest::newRow("all three") << "iron & folate" << qint64(4) << qint64(5) << qint64(21)
+                                   << Query{{"search", "iron & folate"}, {"department_id", "4"}, {"sample_type_id", "5"}};
+    }
+    void testsQueryKeys()
+    {
+        QFETCH(QString, search);
+        QFETCH(qint64, department);
+        QFETCH(qint64, sampleType);
+        QFETCH(qint64, package);
+        QFETCH(Query, expected);
+        server().onJson("GET", "/api/pathology/tests", 200, QJsonObject{{"success", true}, {"data", QJsonArray{}}});
+        TestManagementState state;
+        state.testsView.search = search;
+        if (department)
+            state.testsView.departmentFilter = department;
+        if (sampleType)
+            state.testsView.sampleTypeFilter = sampleType;
+        if (package)
+            state.testsView.packageFilter = package;
+        QCoro::waitFor(state.fetchTests());
+        const auto sent = server().requests("GET", "/api/pathology/tests");
+        QCOMPARE(sent.size(), 1);
+        Query got;
+        for (const auto &item : sent.first().queryItems().queryItems(QUrl::FullyDecoded))
+            got.append({item.first, QString(item.second).replace(QLatin1Char('+'), QLatin1Char(' '))});
+        QCOMPARE(got, expected);
+        QVERIFY(state.tests().isEmpty());
+    }
+
+    // A failed reload keeps the tests shown; only a first load that fails shows the
+    // built-in tests.
+    void failedReloadKeepsTests()
+    {
+        server().onSequence("GET", "/api/pathology/tests",
+                            {FakeResponse::json(200, QJsonObject{{"success", true}, {"data", QJsonArray{QJsonObject{{"id", 8}, {"name", "ESR"}}}}}),
+                             FakeResponse::json(500, QJsonObject{{"message", "down"}})});
+        TestManagementState state;
+        QCoro::waitFor(state.fetchTests());
+        QCOMPARE(state.tests().size(), 1);
+        QCoro::waitFor(state.fetchTests());
+        QCOMPARE(state.tests().size(), 1);
+        QCOMPARE(state.tests().first().name, QStringLiteral("ESR"));
+        QVERIFY(state.testsError().has_value());
+
+        server().onJson("GET", "/api/pathology/tests", 500, QJsonObject{});
+        TestManagementState fresh;
+        QCoro::waitFor(fresh.fetchTests());
+        QCOMPARE(fresh.tests().size(), 12);
+        QVERIFY(fresh.tests().first().isBuiltIn);
+    }
+
+    // Three deletes, one after the other in selection order; one refused. Two are counted,
+    // the refusal keeps the server's words, the selection is emptied and the list reloaded.
+    void bulkDeleteOfThreeWithOneFailure()
+    {
+        server().onJson("GET", "/api/pathology/tests", 200, QJsonObject{{"success", true}, {"data", QJsonArray{}}});
+        server().onJson("DELETE", "/api/pathology/tests/{id}", 200, QJsonObject{{"success", true}});
+        server().onJson("DELETE", "/api/pathology/tests/12", 422, QJsonObject{{"message", "Test is used in bookings."}});
+        TestManagementState state;
+        state.setTestsForTesting({test(11, "ESR"), test(12, "CRP"), test(13, "LDH")});
+        state.testsView.selectedIds = {13, 12, 11};
+        const auto result = QCoro::waitFor(state.deleteTests(state.selectedShownTests()));
+        QCOMPARE(result.deleted, 2);
+        QCOMPARE(result.refused, QStringList{QStringLiteral("CRP: Test is used in bookings.")});
+        QVERIFY(result.unknown.isEmpty());
+        QStringList paths;
+        for (const RecordedRequest &r : server().requests())
+            if (r.method == QLatin1String("DELETE"))
+                paths << r.path;
+        QCOMPARE(paths, (QStringList{"/api/pathology/tests/13", "/api/pathology/tests/12", "/api/pathology/tests/11"}));
+        QVERIFY(state.testsView.selectedIds.isEmpty());
+        QTRY_COMPARE(server().requests("GET", "/api/pathology/tests").size(), 1);
+    }
+
+    // Only selected rows the view shows are deleted: an id hidden by the search or gone
+    // from the list stays out.
+    void bulkDeleteTakesOnlyShownSelection()
+    {
+        TestManagementState state;
+        state.setTestsForTesting({test(11, "ESR"), test(12, "CRP"), test(13, "Serum LDH")});
+        state.testsView.selectedIds = {13, 99, 12, 11};
+        state.testsView.search = QStringLiteral("r");
+        QList<qint64> ids;
+        for (const TestModel &t : state.selectedShownTests())
+            ids << t.id;
+        QCOMPARE(ids, (QList<qint64>{13, 12, 11}));
+        state.testsView.search = QStringLiteral("serum");
+        ids.clear();
+        for (const TestModel &t : state.selectedShownTests())
+            ids << t.id;
+        QCOMPARE(ids, QList<qint64>{13});
+    }
+
+    // The editor's payload: add and edit.
+    void editorPayload_data()
+    {
+        QTest::addColumn<TestEditorDraft>("draft");
+        QTest::addColumn<QJsonObject>("expected");
+
+        const QJsonObject base = object(R"({"name":"","code":"TEST","short_name":"","print_heading":"",
+            "sample_type_ids":[],"sample_type_id":null,"unit":"","default_value":"","test_method":"","normal_range":"",
+            "age_wise_ranges":[],"min_range":"","max_range":"","machine_keyword":"","notes_comments":"","interpretation":"",
+            "department_id":4,"test_package_id":21,"is_widal":false,"is_title_bold":false,"is_underline":false,"is_dlc_formula":false})");
+        QCOMPARE(base.size(), 22);
+
+        TestEditorDraft add = TestEditorDraft::forNew(masters(), profiles());
+        add.name = QStringLiteral("  Serum Iron ");
+        add.notes = QStringLiteral(" line one\nline two ");
+        QJsonObject addBody = base;
+        addBody["name"] = "Serum Iron";
+        addBody["notes_comments"] = "line one\nline two";
+        QTest::newRow("add: first master and profile, code TEST") << add << addBody;
+
+        TestEditorDraft picked = add;
+        picked.setSampleTypes({7, 5});
+        picked.removeSampleType(7);
+        picked.shortName = QStringLiteral(" FE ");
+        picked.isWidal = true;
+        QJsonObject pickedBody = addBody;
+        pickedBody["sample_type_ids"] = QJsonArray{5};
+        pickedBody["sample_type_id"] = 5;
+        pickedBody["code"] = "FE";
+        pickedBody["short_name"] = "FE";
+        pickedBody["is_widal"] = true;
+        QTest::newRow("add: chips and flags") << picked << pickedBody;
+
+        TestEditorDraft none = TestEditorDraft::forNew({}, {});
+        none.name = QStringLiteral("X");
+        QJsonObject noneBody = base;
+        noneBody["name"] = "X";
+        noneBody["department_id"] = QJsonValue::Null;
+        noneBody["test_package_id"] = QJsonValue::Null;
+        QTest::newRow("add: no masters or profiles") << none << noneBody;
+
+        TestModel stored = test(31, QStringLiteral("Haemoglobin"));
+        stored.shortName = QStringLiteral("HB");
+        stored.sampleTypeIds = {3, 5};
+        stored.sampleTypeId = 3;
+        stored.departmentId = 9;
+        stored.unit = QStringLiteral("g/dL");
+        stored.ageWiseRanges = {rule("Male", "13 - 17")};
+        stored.isDlcFormula = true;
+        TestEditorDraft edit = TestEditorDraft::forEdit(stored, masters(), profiles(), sampleTypes());
+        edit.shortName.clear();
+        QJsonObject editBody = base;
+        editBody["name"] = "Haemoglobin";
+        editBody["code"] = "HB";
+        editBody["short_name"] = "";
+        editBody["unit"] = "g/dL";
+        editBody["sample_type_ids"] = QJsonArray{3, 5};
+        editBody["sample_type_id"] = 3;
+        editBody["department_id"] = 9;
+        editBody["age_wise_ranges"] = QJsonArray{rule("Male", "13 - 17").toJson()};
+        editBody["is_dlc_formula"] = true;
+        QTest::newRow("edit: loaded values, code keeps the loaded short name") << edit << editBody;
+
+        TestEditorDraft cleared = edit;
+        cleared.chooseSampleType(std::nullopt);
+        QJsonObject clearedBody = editBody;
+        clearedBody["sample_type_ids"] = QJsonArray{};
+        clearedBody["sample_type_id"] = QJsonValue::Null;
+        QTest::newRow("edit: none chosen") << cleared << clearedBody;
+
+        TestEditorDraft ranged = add;
+        ranged.setAgeWiseRanges({rule("Male", "13.5 - 17.5"), rule("Female", "12.0 - 15.5")});
+        QJsonObject rangedBody = addBody;
+        rangedBody["normal_range"] = "M: 13.5 - 17.5 | F: 12.0 - 15.5";
+        rangedBody["age_wise_ranges"] = QJsonArray{rule("Male", "13.5 - 17.5").toJson(), rule("Female", "12.0 - 15.5").toJson()};
+        QTest::newRow("add: rules fill an empty range") << ranged << rangedBody;
+    }
+    void editorPayload()
+    {
+        QFETCH(TestEditorDraft, draft);
+        QFETCH(QJsonObject, expected);
+        QCOMPARE(draft.toBody(), expected);
+    }
+
+    // What keeps a form from being sent.
+    void editorChecks()
+    {
+        TestEditorDraft add = TestEditorDraft::forNew({}, profiles());
+        add.name = QStringLiteral("   ");
+        QCOMPARE(add.missing(), QStringLiteral("Please enter Test Parameter Name and Select Test Master"));
+        add.name = QStringLiteral("ESR");
+        QVERIFY(!add.canSend());
+        TestEditorDraft edit = TestEditorDraft::forEdit(test(3, "  "), {}, {}, {});
+        QVERIFY(!edit.canSend());
+        QVERIFY(edit.missing().isEmpty());
+    }
+
+    // A refused save answers the server's words; a save whose answer is lost is not known.
+    void saveOutcomes()
+    {
+        server().onJson("POST", "/api/pathology/tests", 422, QJsonObject{{"message", "The code has already been taken."}});
+        server().on("PUT", "/api/pathology/tests/{id}", FakeResponse::raw(502, "bad gateway"));
+        TestManagementState state;
+        TestEditorDraft add = TestEditorDraft::forNew(masters(), {});
+        add.name = QStringLiteral("ESR");
+        const WriteOutcome refused = QCoro::waitFor(state.saveTest(add));
+        QVERIFY(refused.refused());
+        QCOMPARE(refused.message, QStringLiteral("The code has already been taken."));
+        const WriteOutcome unknown = QCoro::waitFor(state.saveTest(TestEditorDraft::forEdit(test(3, "ESR"), {}, {}, {})));
+        QVERIFY(unknown.unknown());
+        QCOMPARE(server().requests("PUT", "/api/pathology/tests/3").size(), 1);
+    }
+
+    void rangeSummary_data()
+    {
+        QTest::addColumn<Rules>("rules");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("male, female, both") << Rules{rule("Male", "a"), rule("Female", "b"), rule("Both", "c")} << "M: a | F: b | c";
+        QTest::newRow("both alone") << Rules{rule("Both", "4.0 - 11.0")} << "4.0 - 11.0";
+        QTest::newRow("untrimmed ranges") << Rules{rule("Male", " 1 "), rule("Both", "2 ")} << "M:  1  | 2 ";
+        QTest::newRow("lower-case both is a gender") << Rules{rule("both", "x")} << "b: x";
+        QTest::newRow("none") << Rules{} << "";
+    }
+    void rangeSummary()
+    {
+        QFETCH(Rules, rules);
+        QFETCH(QString, expected);
+        QCOMPARE(AgeWiseRangeRules::summary(rules), expected);
+    }
+
+    // The range dialog's rows: what it starts with and what Save hands back.
+    void rangeRows()
+    {
+        const Rules start = AgeWiseRangeRules::startingRows({}, QStringLiteral("13.5 - 17.5 g/dL"));
+        QCOMPARE(start.size(), 1);
+        QCOMPARE(start.first().gender, QStringLiteral("Both"));
+        QCOMPARE(start.first().ageTo, 100.0);
+        QCOMPARE(AgeWiseRangeRules::keptRows(start), start);
+        QVERIFY(AgeWiseRangeRules::keptRows(AgeWiseRangeRules::startingRows({}, QString())).isEmpty());
+        AgeWiseRangeModel onlyMin = AgeWiseRangeRules::freshRow();
+        onlyMin.min = QStringLiteral(" ");
+        AgeWiseRangeModel blank = AgeWiseRangeRules::freshRow();
+        blank.normalRange = QStringLiteral("   ");
+        QCOMPARE(AgeWiseRangeRules::keptRows({blank, onlyMin}), Rules{onlyMin});
+        QCOMPARE(AgeWiseRangeRules::readAgeFrom(QStringLiteral("abc")), 0.0);
+        QCOMPARE(AgeWiseRangeRules::readAgeTo(QString()), 100.0);
+        QCOMPARE(AgeWiseRangeRules::ageText(1.5), QStringLiteral("1"));
+    }
+
+    // The import's reading of pasted text.
+    void csvParsing_data()
+    {
+        using TestCatalogCsv::ImportRow;
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<ImportRow>>("expected");
+        QTest::newRow("sample template, three rows")
+            << TestCatalogCsv::sampleTemplate()
+            << QList<ImportRow>{importRow("Hematology", "Complete Hemogram Profile", "Hemoglobin (Hb)", "Hb", "HB01", "50.00", 50, "g/dL", "13.5 - 17.5 g/dL"),
+                                importRow("Biochemistry", "Liver Function Test (LFT)", "Serum Bilirubin (Total)", "BIL-T", "BILT01", "40.00", 40, "mg/dL", "0.2 - 1.2 mg/dL"),
+                                importRow("Serology", "Fever & Widal Profile", "Widal Slide Test", "WIDAL", "WIDAL01", "150.00", 150, "Titre", "Negative")};
+        QTest::newRow("heading row skipped, quoted commas kept")
+            << TestCatalogCsv::headingLine() + "\nBio,,\"Iron, Serum\",FE,,FE01,\"1,250.00\",ug/dL,,60 - 170\n"
+            << QList<ImportRow>{importRow("Bio", "", "Iron, Serum", "FE", "FE01", "1,250.00", 1250, "ug/dL", "60 - 170")};
+        QTest::newRow("doubled quote is one quote")
+            << "Bio,,\"Tube 5\"\" long\""
+            << QList<ImportRow>{importRow("Bio", "", "Tube 5\" long", "", "", "", 0, "", "")};
+        QTest::newRow("empty first cell skipped, blank lines and CR ignored")
+            << ",x,y\r\n\r\n   \n  Bio , P , ESR  \r\n"
+            << QList<ImportRow>{importRow("Bio", "P", "ESR", "", "", "", 0, "", "")};
+        QTest::newRow("single word is master and name") << "Urine"
+            << QList<ImportRow>{importRow("Urine", "", "Urine", "", "", "", 0, "", "")};
+        QTest::newRow("five cells: price from cell 4")
+            << "Bio,P,ESR,E,\u20B9 450"
+            << QList<ImportRow>{importRow("Bio", "P", "ESR", "E", "", "\u20B9 450", 450, "", "")};
+        QTest::newRow("six cells: code and unit from cell 5")
+            << "Bio,P,ESR,E,90,mm/hr"
+            << QList<ImportRow>{importRow("Bio", "P", "ESR", "E", "mm/hr", "90", 90, "mm/hr", "")};
+        QTest::newRow("seven cells: range from cell 6")
+            << "Bio,P,ESR,E,,C1,0 - 20"
+            << QList<ImportRow>{importRow("Bio", "P", "ESR", "E", "C1", "0 - 20", std::nullopt, "C1", "0 - 20")};
+        QTest::newRow("unreadable prices are refused")
+            << "Bio,,A,,,,1.2.3\nBio,,B,,,,abc\nBio,,C,,,,12kg"
+            << QList<ImportRow>{importRow("Bio", "", "A", "", "", "1.2.3", std::nullopt, "", "1.2.3"),
+                                importRow("Bio", "", "B", "", "", "abc", std::nullopt, "", "abc"),
+                                importRow("Bio", "", "C", "", "", "12kg", std::nullopt, "", "12kg")};
+        QTest::newRow("quoted line break stays in the cell")
+            << "Bio,,\"Line one\nline two\",,,,5"
+            << QList<ImportRow>{importRow("Bio", "", "Line one\nline two", "", "", "5", 5, "", "5")};
+    }
+    void csvParsing()
+    {
+        QFETCH(QString, text);
+        QFETCH(QList<TestCatalogCsv::ImportRow>, expected);
+        QCOMPARE(TestCatalogCsv::parse(text), expected);
+    }
+
+    // Every exported cell is quoted, quotes doubled, a formula's first sign guarded.
+    void exportEscapes_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("cell");
+        QTest::newRow("plain") << "ESR" << "\"ESR\"";
+        QTest::newRow("quote") << "5\" tube" << "\"5\"\" tube\"";
+        QTest::newRow("comma and line break") << "a, b\nc" << "\"a, b\nc\"";
+        QTest::newRow("equals") << "=HYPERLINK(1)" << "\"'=HYPERLINK(1)\"";
+        QTest::newRow("plus") << "+91" << "\"'+91\"";
+        QTest::newRow("minus") << "-5" << "\"'-5\"";
+        QTest::newRow("at") << "@SUM(A1)" << "\"'@SUM(A1)\"";
+        QTest::newRow("apostrophe") << "'quoted" << "\"''quoted\"";
+        QTest::newRow("empty") << "" << "\"\"";
+    }
+    void exportEscapes()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, cell);
+        QCOMPARE(TestCatalogCsv::escapeCell(value), cell);
+        QCOMPARE(TestCatalogCsv::splitRecord(cell), QStringList{value});
+    }
+
+    // An export imports back with the tests' own values.
+    void exportImportRoundTrip()
+    {
+        TestModel a = test(1, QStringLiteral("Tube 5\" long, \"special\""));
+        a.departmentName = QStringLiteral("=Bio \"Chem\"");
+        a.testPackageName = QStringLiteral("-Liver, Kidney");
+        a.shortName = QStringLiteral("@T1");
+        a.price = 1250.5;
+        a.unit = QStringLiteral("+mg\n/dL");
+        a.normalRange = QStringLiteral("'70 - 110'");
+        a.notes = QStringLiteral("two\nlines");
+        TestModel b = test(2, QStringLiteral("ESR"));
+        b.isWidal = true;
+        const QString text = TestCatalogCsv::exportText({a, b});
+        QVERIFY(text.startsWith(TestCatalogCsv::headingLine() + QLatin1Char('\n')));
+        QVERIFY(text.endsWith(QLatin1Char('\n')));
+        QCOMPARE(TestCatalogCsv::records(text).size(), 3);
+
+        const QList<TestCatalogCsv::ImportRow> rows = TestCatalogCsv::parse(text);
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0], importRow(*a.departmentName, *a.testPackageName, a.name, a.shortName, a.shortName, "1250.50", 1250.5,
+                                    *a.unit, *a.normalRange));
+        QCOMPARE(rows[1], importRow("General", "", "ESR", "", "", "0.00", 0, "", ""));
+        QCOMPARE(TestCatalogCsv::splitRecord(TestCatalogCsv::records(text).at(2)).at(13), QStringLiteral("Yes"));
+        QCOMPARE(TestCatalogCsv::exportText({}), TestCatalogCsv::headingLine() + QLatin1Char('\n'));
+    }
+
+    // The import sends only what it parsed, as the route takes it.
+    void importSendsRows()
+    {
+        server().onJson("POST", "/api/pathology/tests/import-json", 200, QJsonObject{{"success", true}, {"message", "2 imported"}});
+        server().onJson("GET", "/api/pathology/tests", 200, QJsonObject{{"success", true}, {"data", QJsonArray{}}});
+        TestManagementState state;
+        const WriteOutcome outcome = QCoro::waitFor(state.importRows(TestCatalogCsv::parse(QStringLiteral("Bio,P,ESR,E,,C1,\"1,250\",mm/hr"))));
+        QVERIFY(outcome.done());
+        const auto sent = server().requests("POST", "/api/pathology/tests/import-json");
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().json(), object(R"({"tests":[{"department":"Bio","test_profile":"P","name":"ESR","short_name":"E",
+            "code":"C1","price":1250,"unit":"mm/hr","normal_range":"1,250"}]})"));
+        QTRY_COMPARE(server().requests("GET", "/api/pathology/tests").size(), 1);
+    }
+
+    // The result dialog's message and lines.
+    void pullDialogLines_data()
+    {
+        QTest::addColumn<QJsonObject>("answer");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<Lines>("lines");
+        const auto line = [](const char *label, const char *counts) {
+            return MasterPullSummary::Line{QString::fromLatin1(label), QString::fromLatin1(counts)};
+        };
+        QTest::newRow("no message, no stats") << object(R"({"success":true})")
+                                              << "All Test Management data refreshed successfully from Super Admin!" << Lines{};
+        QTest::newRow("only test counts")
+            << object(R"({"success":true,"message":"Synced.","stats":{"tests_added":3,"tests_updated":"12"}})") << "Synced."
+            << Lines{line("Tests", "3 added, 12 refreshed"), line("Profiles", "0 added, 0 refreshed"),
+                     line("Test Masters", "0 added, 0 refreshed"), line("Formulas", "0 added, 0 refreshed")};
+        QTest::newRow("all counts")
+            << object(R"({"success":true,"message":"Done","stats":{"tests_added":1,"tests_updated":2,"profiles_added":3,
+                "profiles_updated":4,"departments_added":5,"departments_updated":6,"calculations_added":7,"calculations_updated":8}})")
+            << "Done"
+            << Lines{line("Tests", "1 added, 2 refreshed"), line("Profiles", "3 added, 4 refreshed"),
+                     line("Test Masters", "5 added, 6 refreshed"), line("Formulas", "7 added, 8 refreshed")};
+        QTest::newRow("stats not an object") << object(R"({"message":"ok","stats":[1]})") << "ok" << Lines{};
+    }
+    void pullDialogLines()
+    {
+        QFETCH(QJsonObject, answer);
+        QFETCH(QString, message);
+        QFETCH(Lines, lines);
+        const MasterPullSummary summary = MasterPullSummary::fromAnswer(answer);
+        QCOMPARE(summary.message, message);
+        QCOMPARE(summary.lines, lines);
+    }
+
+    // A pull the server confirms reloads every list before it answers.
+    void pullReloadsAllLists()
+    {
+        server().onJson("POST", "/api/pathology/tests/fetch-from-super-admin", 200,
+                        QJsonObject{{"success", true}, {"stats", QJsonObject{{"tests_added", 2}}}});
+        for (const char *path : {"/api/pathology/tests", "/api/pathology/test-packages", "/api/pathology/sample-types",
+                                 "/api/pathology/calculations", "/api/pathology/departments"})
+            server().onJson("GET", path, 200, QJsonObject{{"success", true}, {"data", QJsonArray{}}});
+        server().onJson("GET", "/api/pathology/departments", 200,
+                        QJsonObject{{"success", true}, {"data", QJsonArray{QJsonObject{{"id", 1}, {"name", "Bio"}}}}});
+        TestManagementState state;
+        const WriteOutcome outcome = QCoro::waitFor(state.pullFromMaster());
+        QVERIFY(outcome.done());
+        QCOMPARE(state.departments().size(), 1);
+        QVERIFY(!state.isLoading());
+        QCOMPARE(server().requests("GET", "/api/pathology/calculations").size(), 1);
+
+        server().onJson("POST", "/api/pathology/tests/fetch-from-super-admin", 403, QJsonObject{{"message", "Not allowed"}});
+        const WriteOutcome refused = QCoro::waitFor(state.pullFromMaster());
+        QCOMPARE(refused.message, QStringLiteral("Not allowed"));
+        QCOMPARE(server().requests("GET", "/api/pathology/calculations").size(), 1);
+    }
+
+    // The tests table: filter, pages and the derived texts.
+    void filterAndPages()
+    {
+        QList<TestModel> tests;
+        for (int i = 1; i <= 120; ++i) {
+            TestModel t = test(i, QStringLiteral("Test %1").arg(i));
+            if (i > 90)
+                t.shortName = QStringLiteral("ZQ%1").arg(i);
+            if (i == 5) {
+                t.printHeading = QStringLiteral("zq heading");
+                t.sampleTypeIds = {3, 5};
+                t.sampleTypeId = 3;
+            }
+            tests << t;
+        }
+        TestsTableModel model;
+        model.setRows(tests, profiles());
+        TestsFilterProxy filter;
+        filter.setSourceModel(&model);
+        TestsPageProxy page;
+        page.setSourceModel(&filter);
+        page.setPage(3);
+        QCOMPARE(page.rowCount(), 20);
+        QCOMPARE(page.index(0, TestsTableModel::Position).data().toString(), QStringLiteral("101"));
+
+        filter.setFilter({QStringLiteral("zq"), {}, {}, {}});
+        page.setPage(3);
+        QCOMPARE(filter.rowCount(), 31);
+        QCOMPARE(page.shownPage(), 1);
+        QCOMPARE(page.rowCount(), 31);
+        filter.setFilter({});
+        page.setPage(3);
+        QCOMPARE(page.shownPage(), 3);
+
+        filter.setFilter({{}, {}, {}, qint64(5)});
+        QCOMPARE(filter.rowCount(), 1);
+        filter.setFilter({{}, {}, qint64(21), {}});
+        QCOMPARE(filter.rowCount(), 1);   // test 77, which the profile lists
+    }
+
+    void derivedTexts()
+    {
+        TestModel t = test(77, QStringLiteral("Serum Iron"));
+        QCOMPARE(TestsTableModel::masterLabel(t), QStringLiteral("GENERAL"));
+        t.departmentName = QStringLiteral("Bio chem");
+        QCOMPARE(TestsTableModel::masterLabel(t), QStringLiteral("BIO CHEM"));
+        QCOMPARE(TestsTableModel::profileName(t, profiles()), std::optional<QString>(QStringLiteral("Anaemia Profile")));
+        QCOMPARE(TestsTableModel::profileName(test(1, "x"), profiles()), std::nullopt);
+        t.sampleTypeName = QStringLiteral("Serum");
+        QCOMPARE(TestsTableModel::sampleTypeLabels(t), QStringList{QStringLiteral("Serum")});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTestManagement)
+#include "tst_testmanagement.moc"
