@@ -136,15 +136,16 @@ private Q_SLOTS:
         QCOMPARE(keyOf(selection.selectedRows().first()), expected);
     }
 
-    // Records that cannot be told apart are taken afresh, as is a list that empties.
+    // Records that cannot be told apart are taken afresh; a list that empties or fills
+    // loses or gains its rows as one range.
     void resetsWithoutDistinctKeys_data()
     {
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("after");
         QTest::addColumn<int>("resets");
         QTest::newRow("a key twice") << "a b" << "a a:2 b" << 1;
-        QTest::newRow("emptied") << "a b" << "" << 1;
-        QTest::newRow("first rows") << "" << "a b" << 1;
+        QTest::newRow("emptied") << "a b" << "" << 0;
+        QTest::newRow("first rows") << "" << "a b" << 0;
         QTest::newRow("the same rows") << "a b" << "a b" << 0;
     }
     void resetsWithoutDistinctKeys()

@@ -98,10 +98,16 @@ void KeyedTableModel<Record>::setRows(QList<Record> rows)
         return;
     }
     if (m_rows.isEmpty() || rows.isEmpty()) {
-        if (m_rows.isEmpty() && rows.isEmpty())
-            return;
-        // Nothing to keep: one signal rather than a row range each.
-        reset(std::move(rows));
+        // Nothing to keep: the rows go or come as one range.
+        if (!m_rows.isEmpty()) {
+            beginRemoveRows(QModelIndex(), 0, int(m_rows.size()) - 1);
+            m_rows.clear();
+            endRemoveRows();
+        } else if (!rows.isEmpty()) {
+            beginInsertRows(QModelIndex(), 0, int(rows.size()) - 1);
+            m_rows = std::move(rows);
+            endInsertRows();
+        }
         return;
     }
 
