@@ -18,19 +18,19 @@ struct Row {
     bool operator==(const Row &) const = default;
 };
 
-Row row(const QString &spec)
+Row row(const QString &text)
 {
-    const QString keyAndName = spec.section(QLatin1Char('/'), 0, 0);
-    const QString chips = spec.section(QLatin1Char('/'), 1);
+    const QString keyAndName = text.section(QLatin1Char('/'), 0, 0);
+    const QString chips = text.section(QLatin1Char('/'), 1);
     return Row{keyAndName.section(QLatin1Char(':'), 0, 0), keyAndName,
                chips.isEmpty() ? QStringList() : chips.split(QLatin1Char(','))};
 }
 
-QList<Row> rows(const QString &specs)
+QList<Row> rows(const QString &texts)
 {
     QList<Row> list;
-    for (const QString &spec : specs.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        list << row(spec);
+    for (const QString &one : texts.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        list << row(one);
     return list;
 }
 

@@ -23,6 +23,8 @@ public:
     virtual QString keyOf(const Record &record) const = 0;
 
     void setRows(QList<Record> rows);
+    // Takes the rows as a new list, keeping nothing: views lose their selection and scroll.
+    void replaceRows(QList<Record> rows) { reset(std::move(rows)); }
     const QList<Record> &rows() const { return m_rows; }
     const Record &record(int row) const { return m_rows.at(row); }
     // The record of a row, none outside the rows.

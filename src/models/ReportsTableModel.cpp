@@ -88,7 +88,11 @@ QVariant ReportsTableModel::data(const QModelIndex &index, int role) const
     const ReportModel &r = *report;
     const int column = index.column();
     if (role == ListRoles::RowKey)
-        return QString::number(r.id);
+        return keyOf(r);
+    if (role == ListRoles::Filter)
+        return QStringList{bookingLabel(r), patientName(r), patientDetail(r)}.join(QLatin1Char('\n'));
+    if (role == ListRoles::ChipKeys)
+        return QStringList{r.status.trimmed().toLower()};
     if (role == Qt::TextAlignmentRole) {
         const bool centred = column == Position || column == Status || column == Actions;
         return QVariant::fromValue(Qt::Alignment((centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter));
