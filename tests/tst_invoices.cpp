@@ -1,5 +1,7 @@
 #include "models/InvoiceRules.h"
 #include "models/InvoicesTableModel.h"
+#include "models/ListFilterProxy.h"
+#include "models/ListPageProxy.h"
 #include "models/ListRoles.h"
 #include "providers/InvoicesProvider.h"
 #include "providers/StateRegistry.h"
@@ -413,7 +415,7 @@ private Q_SLOTS:
         QTEST(model.index(0, InvoicesTableModel::Paid).data().toString(), "paid");
         QVERIFY(model.index(0, 0).data(InvoicesTableModel::ActionsRole).toStringList().contains(QStringLiteral("pay")));
 
-        InvoiceFilterProxy filter;
+        ListFilterProxy filter;
         filter.setSourceModel(&model);
         for (const auto &[tab, rows] : {std::pair{"all", 1}, std::pair{"due", 0}, std::pair{"paid", 0}}) {
             filter.setFilter(QString(), QString::fromLatin1(tab));
@@ -463,7 +465,7 @@ private Q_SLOTS:
         model.setRows({*InvoiceModel::fromJson(invoiceJson(1, 100, 0, 100, "due", "Asha Rao", "9000054321")),
                        *InvoiceModel::fromJson(invoiceJson(2, 100, 100, 0, "paid", "Ravi Kumar", "9111111111")),
                        *InvoiceModel::fromJson(invoiceJson(3, 100, 50, 50, "partial", "meera nair", "9222222222"))});
-        InvoiceFilterProxy filter;
+        ListFilterProxy filter;
         filter.setSourceModel(&model);
         filter.setFilter(search, status);
         QStringList numbers;
@@ -479,22 +481,23 @@ private Q_SLOTS:
             rows << *InvoiceModel::fromJson(invoiceJson(i, 100, 0, 100, "due"));
         InvoicesTableModel model;
         model.setRows(rows);
-        InvoiceFilterProxy filter;
+        ListFilterProxy filter;
         filter.setSourceModel(&model);
-        InvoicePageProxy page;
+        ListPageProxy page;
+        page.setPositionColumn(InvoicesTableModel::Position);
         page.setSourceModel(&filter);
-        page.setPage(3);
+        page.setRequestedPage(3);
         QCOMPARE(page.pageCount(), 3);
         QCOMPARE(page.rowCount(), 20);
         QCOMPARE(page.index(0, InvoicesTableModel::Position).data().toInt(), 101);
         QCOMPARE(page.index(19, InvoicesTableModel::Position).data().toInt(), 120);
         // A page beyond the last shows the last.
-        page.setPage(9);
+        page.setRequestedPage(9);
         QCOMPARE(page.shownPage(), 3);
         QCOMPARE(page.index(0, InvoicesTableModel::Position).data().toInt(), 101);
         // The numbers count in the filtered list.
         filter.setFilter(QStringLiteral("INV-11"), QStringLiteral("all"));   // 11, 110..119
-        page.setPage(1);
+        page.setRequestedPage(1);
         QCOMPARE(page.rowCount(), 11);
         QCOMPARE(page.index(1, InvoicesTableModel::Position).data().toInt(), 2);
         QCOMPARE(page.index(1, 0).data(InvoicesTableModel::InvoiceIdRole).toLongLong(), 110);

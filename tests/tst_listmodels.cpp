@@ -18,19 +18,19 @@ struct Row {
     bool operator==(const Row &) const = default;
 };
 
-Row row(const QString &spec)
+Row row(const QString &text)
 {
-    const QString keyAndName = spec.section(QLatin1Char('/'), 0, 0);
-    const QString chips = spec.section(QLatin1Char('/'), 1);
+    const QString keyAndName = text.section(QLatin1Char('/'), 0, 0);
+    const QString chips = text.section(QLatin1Char('/'), 1);
     return Row{keyAndName.section(QLatin1Char(':'), 0, 0), keyAndName,
                chips.isEmpty() ? QStringList() : chips.split(QLatin1Char(','))};
 }
 
-QList<Row> rows(const QString &specs)
+QList<Row> rows(const QString &texts)
 {
     QList<Row> list;
-    for (const QString &spec : specs.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        list << row(spec);
+    for (const QString &one : texts.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        list << row(one);
     return list;
 }
 
@@ -136,15 +136,16 @@ private Q_SLOTS:
         QCOMPARE(keyOf(selection.selectedRows().first()), expected);
     }
 
-    // Records that cannot be told apart are taken afresh, as is a list that empties.
+    // Records that cannot be told apart are taken afresh; a list that empties or fills
+    // loses or gains its rows as one range.
     void resetsWithoutDistinctKeys_data()
     {
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("after");
         QTest::addColumn<int>("resets");
         QTest::newRow("a key twice") << "a b" << "a a:2 b" << 1;
-        QTest::newRow("emptied") << "a b" << "" << 1;
-        QTest::newRow("first rows") << "" << "a b" << 1;
+        QTest::newRow("emptied") << "a b" << "" << 0;
+        QTest::newRow("first rows") << "" << "a b" << 0;
         QTest::newRow("the same rows") << "a b" << "a b" << 0;
     }
     void resetsWithoutDistinctKeys()

@@ -102,28 +102,24 @@ private Q_SLOTS:
         QTest::addColumn<int>("column");
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("word");
-        QTest::addColumn<QColor>("ground");
-        QTest::addColumn<QColor>("text");
-        const QColor green(0xD1, 0xFA, 0xE5), greenText(0x06, 0x5F, 0x46);
-        const QColor yellow(0xFE, 0xF0, 0x8A), yellowText(0x85, 0x4D, 0x0E);
-        const QColor red(0xFE, 0xE2, 0xE2), redText(0x99, 0x1B, 0x1B);
+        QTest::addColumn<int>("tone");
+        const int green = int(Tone::success), yellow = int(Tone::warning), red = int(Tone::danger);
         const int payment = RecentBookingsTableModel::Payment, report = RecentBookingsTableModel::Report;
-        QTest::newRow("paid") << payment << "paid" << "Paid" << green << greenText;
-        QTest::newRow("partial") << payment << "partial" << "Partial" << yellow << yellowText;
-        QTest::newRow("unpaid") << payment << "unpaid" << "Unpaid" << red << redText;
-        QTest::newRow("any other payment word") << payment << "due" << "Unpaid" << red << redText;
-        QTest::newRow("approved") << report << "approved" << "Approved" << green << greenText;
-        QTest::newRow("released") << report << "released" << "Approved" << green << greenText;
-        QTest::newRow("pending") << report << "pending" << "Pending" << yellow << yellowText;
-        QTest::newRow("in process") << report << "in_process" << "Pending" << yellow << yellowText;
+        QTest::newRow("paid") << payment << "paid" << "Paid" << green;
+        QTest::newRow("partial") << payment << "partial" << "Partial" << yellow;
+        QTest::newRow("unpaid") << payment << "unpaid" << "Unpaid" << red;
+        QTest::newRow("any other payment word") << payment << "due" << "Unpaid" << red;
+        QTest::newRow("approved") << report << "approved" << "Approved" << green;
+        QTest::newRow("released") << report << "released" << "Approved" << green;
+        QTest::newRow("pending") << report << "pending" << "Pending" << yellow;
+        QTest::newRow("in process") << report << "in_process" << "Pending" << yellow;
     }
     void pills()
     {
         QFETCH(int, column);
         QFETCH(QString, status);
         QFETCH(QString, word);
-        QFETCH(QColor, ground);
-        QFETCH(QColor, text);
+        QFETCH(int, tone);
         RecentBookingModel b = booking("1");
         (column == RecentBookingsTableModel::Payment ? b.paymentStatus : b.reportStatus) = status;
         RecentBookingsTableModel model;
@@ -131,8 +127,7 @@ private Q_SLOTS:
         const QModelIndex cell = model.index(0, column);
         QCOMPARE(cell.data().toString(), word);
         QCOMPARE(cell.data(ListRoles::PillText).toString(), word);
-        QCOMPARE(cell.data(ListRoles::PillBackground).value<QColor>(), ground);
-        QCOMPARE(cell.data(ListRoles::PillForeground).value<QColor>(), text);
+        QCOMPARE(int(cell.data(ListRoles::PillTone).value<Tone>()), tone);
     }
 
     // A reload writes new rows; the selected booking stays selected wherever it moved, and

@@ -1,3 +1,4 @@
+#include "models/ListRoles.h"
 #include "config/AppTheme.h"
 #include "models/InvoicesTableModel.h"
 #include "providers/InvoicesProvider.h"
@@ -155,6 +156,40 @@ private Q_SLOTS:
         QTest::mouseClick(screen->findChild<QPushButton *>("invoiceTab_all"), Qt::LeftButton);
         QTRY_COMPARE(server().requests("GET", listPath).size(), 3);
         QVERIFY(!server().requests("GET", listPath).last().queryItems().hasQueryItem("status"));
+    }
+
+    // A reload keeps the selected invoice selected, wherever it stands in the new rows.
+    void reloadKeepsTheSelectedInvoice_data()
+    {
+        QTest::addColumn<QList<int>>("after");
+        QTest::addColumn<int>("row");
+        QTest::newRow("one on top") << QList<int>{9, 1, 2} << 2;
+        QTest::newRow("one on top, one gone") << QList<int>{9, 2} << 1;
+        QTest::newRow("order turned") << QList<int>{2, 1} << 0;
+    }
+    void reloadKeepsTheSelectedInvoice()
+    {
+        QFETCH(QList<int>, after);
+        QFETCH(int, row);
+        auto screen = showScreen();
+        auto *table = screen->findChild<RecordTableView *>("invoicesTable");
+        QTRY_COMPARE(table->model()->rowCount(), 2);
+        table->setCurrentIndex(table->model()->index(1, InvoicesTableModel::Patient));
+        QCOMPARE(table->currentIndex().data(ListRoles::RowKey).toString(), QStringLiteral("2"));
+
+        QJsonArray rows;
+        for (int id : after)
+            rows << invoiceJson(id, 300, 0, 300, "due", QStringLiteral("Patient %1").arg(id));
+        server().onJson("GET", listPath, 200, listBody(rows));
+        auto load = StateRegistry::instance().invoices().fetchInvoices(QString(), QStringLiteral("all"));
+        QTRY_COMPARE(server().requests("GET", listPath).size(), 2);
+        QTRY_COMPARE(table->model()->rowCount(), int(after.size()));
+        QTRY_COMPARE(table->model()->index(0, 0).data(ListRoles::RowKey).toString(), QString::number(after.first()));
+        QCOMPARE(table->currentIndex().data(ListRoles::RowKey).toString(), QStringLiteral("2"));
+        QCOMPARE(table->currentIndex().row(), row);
+        const QModelIndexList selected = table->selectionModel()->selectedRows();
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(selected.first().data(ListRoles::RowKey).toString(), QStringLiteral("2"));
     }
 
     void failedReloadKeepsTheRowsAndSaysSo()

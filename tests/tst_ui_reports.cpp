@@ -193,6 +193,41 @@ private Q_SLOTS:
         QCOMPARE(listRequests().last().query, QStringLiteral("search=bk-2&status=pending"));
     }
 
+    // A reload keeps the selection and the current row on the report chosen, even when
+    // another report stands in its place now (the list's count unchanged).
+    void reloadKeepsTheSelectedReport_data()
+    {
+        QTest::addColumn<QList<int>>("after");
+        QTest::addColumn<int>("row");
+        QTest::newRow("one on top, the last gone") << QList<int>{210, 201, 202} << 2;
+        QTest::newRow("the report now first") << QList<int>{202, 201, 203} << 0;
+        QTest::newRow("same reports") << QList<int>{201, 202, 203} << 1;
+    }
+    void reloadKeepsTheSelectedReport()
+    {
+        QFETCH(QList<int>, after);
+        QFETCH(int, row);
+        auto screen = showScreen({report(201, "pending"), report(202, "pending"), report(203, "approved")});
+        auto *table = screen->findChild<RecordTableView *>("reportsTable");
+        QTRY_COMPARE(table->model()->rowCount(), 3);
+        table->setCurrentIndex(table->model()->index(1, ReportsTableModel::Patient));
+        QCOMPARE(table->currentIndex().data(ListRoles::RowKey).toString(), QStringLiteral("202"));
+
+        QJsonArray rows;
+        for (int id : after)
+            rows << report(id, "pending");
+        server().onJson("GET", "/api/pathology/reports", 200, listBody(rows));
+        auto load = StateRegistry::instance().reports().fetchReports();
+        QTRY_VERIFY(listRequests().size() == 2 && !StateRegistry::instance().reports().isLoading());
+        QTRY_COMPARE(table->model()->index(0, 0).data(ListRoles::RowKey).toString(), QString::number(after.first()));
+        QCOMPARE(table->currentIndex().data(ListRoles::RowKey).toString(), QStringLiteral("202"));
+        QCOMPARE(table->currentIndex().row(), row);
+        QCOMPARE(table->currentIndex().column(), int(ReportsTableModel::Patient));
+        const QModelIndexList selected = table->selectionModel()->selectedRows();
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(selected.first().data(ListRoles::RowKey).toString(), QStringLiteral("202"));
+    }
+
     // While a chip's load runs, what was loaded before says nothing of the reports of the
     // chip chosen: the page shows loading until the answer, and only an answer with none
     // is an empty list.

@@ -27,16 +27,16 @@ const QColor green(0x16, 0xA3, 0x4A);
 const QColor amber(0xD9, 0x77, 0x06);
 const QColor red(0xDC, 0x26, 0x26);
 
-InvoiceRules::Status pill(const QString &word, const QColor &text)
+InvoiceRules::Status pill(const QString &word, const QColor &text, Tone tone)
 {
     QColor ground = text;
     ground.setAlpha(36);
-    return {word, text, ground, text};
+    return {word, text, ground, text, tone};
 }
 
 const QColor slate(0x64, 0x74, 0x8B);
 
-InvoiceRules::Status notKnown() { return pill(QStringLiteral("NOT KNOWN"), slate); }
+InvoiceRules::Status notKnown() { return pill(QStringLiteral("NOT KNOWN"), slate, Tone::neutral); }
 
 } // namespace
 
@@ -107,10 +107,10 @@ Status tableStatus(const InvoiceModel &inv)
     if (!inv.dueKnown)
         return notKnown();
     if (inv.status == QLatin1String("paid") || inv.dueAmount <= 0.01)
-        return pill(QStringLiteral("PAID"), green);
+        return pill(QStringLiteral("PAID"), green, Tone::success);
     if (inv.status == QLatin1String("partial") || (inv.paidAmount > 0 && inv.dueAmount > 0.01))
-        return pill(QStringLiteral("PARTIAL"), amber);
-    return pill(QStringLiteral("UNPAID"), red);
+        return pill(QStringLiteral("PARTIAL"), amber, Tone::warning);
+    return pill(QStringLiteral("UNPAID"), red, Tone::danger);
 }
 
 Status cardStatus(const InvoiceModel &inv)
@@ -118,10 +118,10 @@ Status cardStatus(const InvoiceModel &inv)
     if (!inv.dueKnown)
         return notKnown();
     if (inv.isPaid())
-        return pill(QStringLiteral("PAID"), green);
+        return pill(QStringLiteral("PAID"), green, Tone::success);
     if (inv.isPartial())
-        return pill(QStringLiteral("PARTIAL"), amber);
-    return pill(QStringLiteral("DUE"), red);
+        return pill(QStringLiteral("PARTIAL"), amber, Tone::warning);
+    return pill(QStringLiteral("DUE"), red, Tone::danger);
 }
 
 Status breakdownStatus(const InvoiceModel &inv)
@@ -129,10 +129,10 @@ Status breakdownStatus(const InvoiceModel &inv)
     if (!inv.dueKnown)
         return notKnown();
     if (inv.status == QLatin1String("paid") || inv.dueAmount <= 0.01)
-        return pill(QStringLiteral("PAID"), green);
+        return pill(QStringLiteral("PAID"), green, Tone::success);
     if (inv.paidAmount > 0 && inv.dueAmount > 0.01)
-        return pill(QStringLiteral("PARTIAL"), amber);
-    return pill(QStringLiteral("DUE"), red);
+        return pill(QStringLiteral("PARTIAL"), amber, Tone::warning);
+    return pill(QStringLiteral("DUE"), red, Tone::danger);
 }
 
 Status receiptStatus(const InvoiceModel &inv)

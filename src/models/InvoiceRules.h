@@ -1,5 +1,6 @@
 #pragma once
 #include "models/InvoiceModel.h"
+#include "models/ListRoles.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -40,6 +41,8 @@ struct Status {
     QColor text;
     QColor ground;
     QColor border;
+    // What the colours say, for the tables and the status pills.
+    Tone tone = Tone::neutral;
 };
 // Every view: NOT KNOWN, in grey, while the invoice's due could not be read, whatever
 // the amounts read as 0 and whatever status the server gave.

@@ -46,30 +46,21 @@ QList<QPair<QString, QString>> InvoicesTableModel::actionsFor(const InvoiceModel
     return actions;
 }
 
-InvoicesTableModel::InvoicesTableModel(QObject *parent) : QAbstractTableModel(parent) {}
+InvoicesTableModel::InvoicesTableModel(QObject *parent) : KeyedTableModel<InvoiceModel>(parent) {}
+
+QStringList InvoicesTableModel::chipKeys(const InvoiceModel &invoice)
+{
+    QStringList keys;
+    for (const char *tab : {"due", "paid"})
+        if (InvoiceRules::matchesStatus(invoice, QLatin1String(tab)))
+            keys << QLatin1String(tab);
+    return keys;
+}
 
 QString InvoicesTableModel::rowName(const InvoiceModel &inv)
 {
     return QStringLiteral("Invoice %1, %2").arg(inv.invoiceNo, inv.patientName);
 }
-
-void InvoicesTableModel::setRows(const QList<InvoiceModel> &rows)
-{
-    bool sameKeys = rows.size() == m_rows.size();
-    for (qsizetype i = 0; sameKeys && i < rows.size(); ++i)
-        sameKeys = rows[i].id == m_rows[i].id;
-    if (!sameKeys) {
-        beginResetModel();
-        m_rows = rows;
-        endResetModel();
-        return;
-    }
-    m_rows = rows;
-    if (!m_rows.isEmpty())
-        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
-}
-
-int InvoicesTableModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
 
 int InvoicesTableModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : ColumnCount; }
 
@@ -103,14 +94,19 @@ QVariant InvoicesTableModel::headerData(int section, Qt::Orientation orientation
 
 QVariant InvoicesTableModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size())
+    const InvoiceModel *row = index.isValid() ? recordAt(index.row()) : nullptr;
+    if (!row)
         return {};
-    const InvoiceModel &inv = m_rows[index.row()];
+    const InvoiceModel &inv = *row;
     const int column = index.column();
 
     switch (role) {
     case ListRoles::RowKey:
-        return QString::number(inv.id);
+        return keyOf(inv);
+    case ListRoles::Filter:
+        return QStringList{inv.invoiceNo, inv.patientName, inv.patientPhone}.join(QLatin1Char('\n'));
+    case ListRoles::ChipKeys:
+        return chipKeys(inv);
     case InvoiceIdRole:
         return inv.id;
     case ActionsRole: {
@@ -163,10 +159,8 @@ QVariant InvoicesTableModel::data(const QModelIndex &index, int role) const
         const InvoiceRules::Status status = InvoiceRules::tableStatus(inv);
         if (text || role == ListRoles::PillText)
             return status.word;
-        if (role == ListRoles::PillBackground)
-            return status.ground;
-        if (role == ListRoles::PillForeground)
-            return status.text;
+        if (role == ListRoles::PillTone)
+            return QVariant::fromValue(status.tone);
         return {};
     }
     case Date:
@@ -182,72 +176,4 @@ QVariant InvoicesTableModel::data(const QModelIndex &index, int role) const
     default:
         return {};
     }
-}
-
-// ---- Filter ---------------------------------------------------------------------------
-
-InvoiceFilterProxy::InvoiceFilterProxy(QObject *parent) : QSortFilterProxyModel(parent) {}
-
-void InvoiceFilterProxy::setFilter(const QString &search, const QString &status)
-{
-    if (search == m_search && status == m_status)
-        return;
-    m_search = search;
-    m_status = status;
-    invalidateRowsFilter();
-}
-
-bool InvoiceFilterProxy::filterAcceptsRow(int sourceRow, const QModelIndex &) const
-{
-    const auto *model = qobject_cast<const InvoicesTableModel *>(sourceModel());
-    if (!model || sourceRow >= model->rows().size())
-        return false;
-    const InvoiceModel &inv = model->rows()[sourceRow];
-    return InvoiceRules::matchesSearch(inv, m_search) && InvoiceRules::matchesStatus(inv, m_status);
-}
-
-// ---- Page -----------------------------------------------------------------------------
-
-InvoicePageProxy::InvoicePageProxy(QObject *parent) : QSortFilterProxyModel(parent)
-{
-    // The page's bounds depend on how many rows the filter lets through.
-    const auto refilter = [this] { invalidateRowsFilter(); };
-    connect(this, &QSortFilterProxyModel::sourceModelChanged, this, [this, refilter] {
-        if (!sourceModel())
-            return;
-        connect(sourceModel(), &QAbstractItemModel::rowsInserted, this, refilter, Qt::QueuedConnection);
-        connect(sourceModel(), &QAbstractItemModel::rowsRemoved, this, refilter, Qt::QueuedConnection);
-        connect(sourceModel(), &QAbstractItemModel::modelReset, this, refilter, Qt::QueuedConnection);
-        connect(sourceModel(), &QAbstractItemModel::layoutChanged, this, refilter, Qt::QueuedConnection);
-    });
-}
-
-void InvoicePageProxy::setPage(int page)
-{
-    m_page = page;
-    invalidateRowsFilter();
-}
-
-int InvoicePageProxy::totalRows() const { return sourceModel() ? sourceModel()->rowCount() : 0; }
-
-int InvoicePageProxy::pageCount() const
-{
-    const int pages = (totalRows() + pageSize - 1) / pageSize;
-    return std::clamp(pages, 1, 999999);
-}
-
-int InvoicePageProxy::shownPage() const { return std::clamp(m_page, 1, pageCount()); }
-
-bool InvoicePageProxy::filterAcceptsRow(int sourceRow, const QModelIndex &) const
-{
-    const int first = (shownPage() - 1) * pageSize;
-    return sourceRow >= first && sourceRow < std::min(first + pageSize, totalRows());
-}
-
-QVariant InvoicePageProxy::data(const QModelIndex &index, int role) const
-{
-    if (index.isValid() && index.column() == InvoicesTableModel::Position
-        && (role == Qt::DisplayRole || role == Qt::AccessibleTextRole))
-        return mapToSource(index).row() + 1;
-    return QSortFilterProxyModel::data(index, role);
 }

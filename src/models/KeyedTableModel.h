@@ -23,6 +23,8 @@ public:
     virtual QString keyOf(const Record &record) const = 0;
 
     void setRows(QList<Record> rows);
+    // Takes the rows as a new list, keeping nothing: views lose their selection and scroll.
+    void replaceRows(QList<Record> rows) { reset(std::move(rows)); }
     const QList<Record> &rows() const { return m_rows; }
     const Record &record(int row) const { return m_rows.at(row); }
     // The record of a row, none outside the rows.
@@ -98,10 +100,16 @@ void KeyedTableModel<Record>::setRows(QList<Record> rows)
         return;
     }
     if (m_rows.isEmpty() || rows.isEmpty()) {
-        if (m_rows.isEmpty() && rows.isEmpty())
-            return;
-        // Nothing to keep: one signal rather than a row range each.
-        reset(std::move(rows));
+        // Nothing to keep: the rows go or come as one range.
+        if (!m_rows.isEmpty()) {
+            beginRemoveRows(QModelIndex(), 0, int(m_rows.size()) - 1);
+            m_rows.clear();
+            endRemoveRows();
+        } else if (!rows.isEmpty()) {
+            beginInsertRows(QModelIndex(), 0, int(rows.size()) - 1);
+            m_rows = std::move(rows);
+            endInsertRows();
+        }
         return;
     }
 

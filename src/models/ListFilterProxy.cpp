@@ -22,9 +22,10 @@ void ListFilterProxy::setFilter(const QString &search, const QString &chip)
         return;
     m_search = trimmed;
     m_chip = chip;
-    // One change of the rows rather than a signal per range that came or went: a chip over
-    // thousands of rows would otherwise send thousands.
-    invalidateRowsFilter();
+    // One layout change rather than a signal per range of rows that came or went: a chip
+    // over thousands of rows would otherwise send thousands, and the page proxy above would
+    // work out its window again for each.
+    invalidate();
 }
 
 bool ListFilterProxy::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const

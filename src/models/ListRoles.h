@@ -18,8 +18,6 @@ enum Role {
     // theme's, never the model's.
     PillText,
     PillTone,
-    PillBackground,
-    PillForeground,
     // The quieter text after a cell's main text ("(Female, 41 yrs)").
     Detail,
     // The chips of a cell (QStringList).

@@ -26,107 +26,29 @@ QString barcodesText(const RecentBookingModel &b)
     return b.barcode.isEmpty() ? QStringLiteral("-") : b.barcode;
 }
 
-bool uniqueKeys(const QList<RecentBookingModel> &rows)
-{
-    QSet<QString> seen;
-    for (const RecentBookingModel &b : rows) {
-        if (b.id.isEmpty() || seen.contains(b.id))
-            return false;
-        seen.insert(b.id);
-    }
-    return true;
-}
-
 } // namespace
 
-RecentBookingsTableModel::RecentBookingsTableModel(QObject *parent) : QAbstractTableModel(parent) {}
+RecentBookingsTableModel::RecentBookingsTableModel(QObject *parent) : KeyedTableModel<RecentBookingModel>(parent) {}
 
 RecentBookingsTableModel::Pill RecentBookingsTableModel::paymentPill(const QString &status)
 {
     if (status == QLatin1String("paid"))
-        return {QStringLiteral("Paid"), QColor(0xD1, 0xFA, 0xE5), QColor(0x06, 0x5F, 0x46)};
+        return {QStringLiteral("Paid"), Tone::success};
     if (status == QLatin1String("partial"))
-        return {QStringLiteral("Partial"), QColor(0xFE, 0xF0, 0x8A), QColor(0x85, 0x4D, 0x0E)};
-    return {QStringLiteral("Unpaid"), QColor(0xFE, 0xE2, 0xE2), QColor(0x99, 0x1B, 0x1B)};
+        return {QStringLiteral("Partial"), Tone::warning};
+    return {QStringLiteral("Unpaid"), Tone::danger};
 }
 
 RecentBookingsTableModel::Pill RecentBookingsTableModel::reportPill(const QString &status)
 {
     if (status == QLatin1String("approved") || status == QLatin1String("released"))
-        return {QStringLiteral("Approved"), QColor(0xD1, 0xFA, 0xE5), QColor(0x06, 0x5F, 0x46)};
-    return {QStringLiteral("Pending"), QColor(0xFE, 0xF0, 0x8A), QColor(0x85, 0x4D, 0x0E)};
+        return {QStringLiteral("Approved"), Tone::success};
+    return {QStringLiteral("Pending"), Tone::warning};
 }
 
 QString RecentBookingsTableModel::rowName(const RecentBookingModel &b)
 {
     return QStringLiteral("Booking %1, %2").arg(b.bookingNo, b.patientName);
-}
-
-void RecentBookingsTableModel::setRows(const QList<RecentBookingModel> &rows)
-{
-    // Without one key per row there is nothing to keep a row by.
-    if (!uniqueKeys(rows) || !uniqueKeys(m_rows)) {
-        beginResetModel();
-        m_rows = rows;
-        endResetModel();
-        return;
-    }
-    QSet<QString> incoming;
-    for (const RecentBookingModel &b : rows)
-        incoming.insert(b.id);
-
-    // 1. Rows whose booking is gone.
-    for (int i = int(m_rows.size()) - 1; i >= 0; --i) {
-        if (incoming.contains(m_rows[i].id))
-            continue;
-        beginRemoveRows(QModelIndex(), i, i);
-        m_rows.removeAt(i);
-        endRemoveRows();
-    }
-
-    // 2. The rows that stay, in their new order.
-    QSet<QString> staying;
-    for (const RecentBookingModel &b : std::as_const(m_rows))
-        staying.insert(b.id);
-    QList<RecentBookingModel> ordered;
-    for (const RecentBookingModel &b : rows)
-        if (staying.contains(b.id))
-            ordered << b;
-    bool moved = false;
-    for (int i = 0; i < ordered.size() && !moved; ++i)
-        moved = ordered[i].id != m_rows[i].id;
-    if (moved) {
-        Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-        QHash<QString, int> newRow;
-        for (int i = 0; i < ordered.size(); ++i)
-            newRow.insert(ordered[i].id, i);
-        const QModelIndexList before = persistentIndexList();
-        QModelIndexList after;
-        for (const QModelIndex &index : before)
-            after << this->index(newRow.value(m_rows[index.row()].id), index.column());
-        m_rows = ordered;
-        changePersistentIndexList(before, after);
-        Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
-    }
-
-    // 3. New bookings where they stand.
-    for (int i = 0; i < rows.size(); ++i) {
-        if (i < m_rows.size() && m_rows[i].id == rows[i].id)
-            continue;
-        beginInsertRows(QModelIndex(), i, i);
-        m_rows.insert(i, rows[i]);
-        endInsertRows();
-    }
-
-    // 4. What the kept rows show.
-    m_rows = rows;
-    if (!m_rows.isEmpty())
-        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
-}
-
-int RecentBookingsTableModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
 }
 
 int RecentBookingsTableModel::columnCount(const QModelIndex &parent) const
@@ -164,9 +86,10 @@ QVariant RecentBookingsTableModel::headerData(int section, Qt::Orientation orien
 
 QVariant RecentBookingsTableModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size())
+    const RecentBookingModel *row = index.isValid() ? recordAt(index.row()) : nullptr;
+    if (!row)
         return {};
-    const RecentBookingModel &b = m_rows[index.row()];
+    const RecentBookingModel &b = *row;
     const int column = index.column();
 
     switch (role) {
@@ -222,10 +145,8 @@ QVariant RecentBookingsTableModel::data(const QModelIndex &index, int role) cons
             return pill.word;
         case ListRoles::Sort:
             return column == Payment ? b.paymentStatus : b.reportStatus;
-        case ListRoles::PillBackground:
-            return pill.background;
-        case ListRoles::PillForeground:
-            return pill.text;
+        case ListRoles::PillTone:
+            return QVariant::fromValue(pill.tone);
         default:
             return {};
         }

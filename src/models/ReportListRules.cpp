@@ -78,10 +78,10 @@ Pill statusPill(const ReportModel &report)
 {
     const QString s = lower(report.status);
     if (s == QLatin1String("approved"))
-        return {QStringLiteral("Approved"), green, greenGround, QStringLiteral("check_circle")};
+        return {QStringLiteral("Approved"), green, greenGround, QStringLiteral("check_circle"), Tone::success};
     if (s == QLatin1String("in_process"))
-        return {QStringLiteral("In Process"), blue, blueGround, QStringLiteral("hourglass_empty")};
-    return {QStringLiteral("Pending"), amber, amberGround, QStringLiteral("schedule")};
+        return {QStringLiteral("In Process"), blue, blueGround, QStringLiteral("hourglass_empty"), Tone::info};
+    return {QStringLiteral("Pending"), amber, amberGround, QStringLiteral("schedule"), Tone::warning};
 }
 
 Pill paymentPill(const ReportModel &report)
@@ -93,27 +93,27 @@ Pill paymentPill(const ReportModel &report)
     const bool known = b && b->dueKnown;
     if (status == QLatin1String("paid"))
         return {QStringLiteral("Paid (\u20B9") + (known ? rupees(b->totalAmount) : unknownAmount) + QLatin1Char(')'), green,
-                greenGround, {}};
+                greenGround, {}, Tone::success};
     if (!known)
-        return {QStringLiteral("Not known"), slate, slateGround, {}};
+        return {QStringLiteral("Not known"), slate, slateGround, {}, Tone::neutral};
     const double total = b->totalAmount;
     const double paid = b->paidAmount;
     const double due = b->dueAmount;
     if (total > 0 && due <= 0.01)
-        return {QStringLiteral("Paid (\u20B9") + rupees(total) + QLatin1Char(')'), green, greenGround, {}};
+        return {QStringLiteral("Paid (\u20B9") + rupees(total) + QLatin1Char(')'), green, greenGround, {}, Tone::success};
     if (status == QLatin1String("partial") || (paid > 0 && due > 0.01))
-        return {QStringLiteral("Due \u20B9") + rupees(due), amber, amberGround, {}};
-    return {QStringLiteral("Unpaid \u20B9") + rupees(total), red, redGround, {}};
+        return {QStringLiteral("Due \u20B9") + rupees(due), amber, amberGround, {}, Tone::warning};
+    return {QStringLiteral("Unpaid \u20B9") + rupees(total), red, redGround, {}, Tone::danger};
 }
 
 Pill cardStatusPill(const ReportModel &report)
 {
     const QString s = lower(report.status);
     if (s == QLatin1String("approved"))
-        return {QStringLiteral("APPROVED"), QColor(0x05, 0x96, 0x69), greenGround, QStringLiteral("check_circle")};
+        return {QStringLiteral("APPROVED"), QColor(0x05, 0x96, 0x69), greenGround, QStringLiteral("check_circle"), Tone::success};
     if (s == QLatin1String("in_process"))
-        return {QStringLiteral("IN PROCESS"), QColor(0x02, 0x84, 0xC7), blueGround, QStringLiteral("science")};
-    return {QStringLiteral("PENDING"), QColor(0xD9, 0x77, 0x06), amberGround, QStringLiteral("hourglass_empty")};
+        return {QStringLiteral("IN PROCESS"), QColor(0x02, 0x84, 0xC7), blueGround, QStringLiteral("science"), Tone::info};
+    return {QStringLiteral("PENDING"), QColor(0xD9, 0x77, 0x06), amberGround, QStringLiteral("hourglass_empty"), Tone::warning};
 }
 
 Pill cardPaymentPill(const ReportModel &report)
@@ -121,15 +121,15 @@ Pill cardPaymentPill(const ReportModel &report)
     const std::optional<BookingModel> &b = report.booking;
     const QString status = b ? lower(b->paymentStatus) : QString();
     if (status == QLatin1String("paid"))
-        return {QStringLiteral("PAID"), QColor(0x05, 0x96, 0x69), greenGround, {}};
+        return {QStringLiteral("PAID"), QColor(0x05, 0x96, 0x69), greenGround, {}, Tone::success};
     // A due that could not be read is no due of 0: the card never calls it paid.
     if (!b || !b->dueKnown)
-        return {QStringLiteral("NOT KNOWN"), slate, slateGround, {}};
+        return {QStringLiteral("NOT KNOWN"), slate, slateGround, {}, Tone::neutral};
     if (b->dueAmount <= 0.01)
-        return {QStringLiteral("PAID"), QColor(0x05, 0x96, 0x69), greenGround, {}};
+        return {QStringLiteral("PAID"), QColor(0x05, 0x96, 0x69), greenGround, {}, Tone::success};
     if (status == QLatin1String("partial") || (b->paidAmount > 0 && b->dueAmount > 0.01))
-        return {QStringLiteral("DUE \u20B9") + rupees(b->dueAmount), QColor(0xD9, 0x77, 0x06), amberGround, {}};
-    return {QStringLiteral("UNPAID"), QColor(0xDC, 0x26, 0x26), redGround, {}};
+        return {QStringLiteral("DUE \u20B9") + rupees(b->dueAmount), QColor(0xD9, 0x77, 0x06), amberGround, {}, Tone::warning};
+    return {QStringLiteral("UNPAID"), QColor(0xDC, 0x26, 0x26), redGround, {}, Tone::danger};
 }
 
 bool passes(const ReportModel &report, const QString &search, const QString &status)

@@ -1,4 +1,5 @@
 #pragma once
+#include "models/ListRoles.h"
 #include "models/ReportModel.h"
 
 #include <QColor>
@@ -15,6 +16,8 @@ struct Pill {
     QColor text;
     QColor ground;
     QString icon;
+    // What the colours say, for the tables and the status pills.
+    Tone tone = Tone::neutral;
     bool operator==(const Pill &) const = default;
 };
 

@@ -5,29 +5,17 @@
 
 using namespace ReportListRules;
 
-ReportsTableModel::ReportsTableModel(QObject *parent) : QAbstractTableModel(parent) {}
+ReportsTableModel::ReportsTableModel(QObject *parent) : KeyedTableModel<ReportModel>(parent) {}
 
 void ReportsTableModel::setRows(const QList<ReportModel> &rows, int firstPosition)
 {
-    if (rows == m_rows && firstPosition == m_first)
-        return;
-    if (rows.size() == m_rows.size()) {
-        // Same number of rows: values change in place, so the view keeps its current row.
-        m_rows = rows;
-        m_first = firstPosition;
-        if (!m_rows.isEmpty())
-            Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
-        return;
-    }
-    beginResetModel();
-    m_rows = rows;
+    // The rows are matched by report, not by place: a reload that shifts the reports keeps
+    // the selection on the report chosen, never on its neighbour.
+    const bool moved = firstPosition != m_first;
     m_first = firstPosition;
-    endResetModel();
-}
-
-const ReportModel *ReportsTableModel::reportAt(int row) const
-{
-    return row >= 0 && row < m_rows.size() ? &m_rows[row] : nullptr;
+    KeyedTableModel<ReportModel>::setRows(rows);
+    if (moved && rowCount() > 0)
+        Q_EMIT dataChanged(index(0, Position), index(rowCount() - 1, Position));
 }
 
 QStringList ReportsTableModel::actionKeys(const ReportModel &report, bool offersPayment)
@@ -62,8 +50,6 @@ QString ReportsTableModel::actionText(const ReportModel &report, const QString &
         return QStringLiteral("Delete Report");
     return {};
 }
-
-int ReportsTableModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
 
 int ReportsTableModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : ColumnCount; }
 
@@ -102,7 +88,11 @@ QVariant ReportsTableModel::data(const QModelIndex &index, int role) const
     const ReportModel &r = *report;
     const int column = index.column();
     if (role == ListRoles::RowKey)
-        return QString::number(r.id);
+        return keyOf(r);
+    if (role == ListRoles::Filter)
+        return QStringList{bookingLabel(r), patientName(r), patientDetail(r)}.join(QLatin1Char('\n'));
+    if (role == ListRoles::ChipKeys)
+        return QStringList{r.status.trimmed().toLower()};
     if (role == Qt::TextAlignmentRole) {
         const bool centred = column == Position || column == Status || column == Actions;
         return QVariant::fromValue(Qt::Alignment((centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter));
@@ -139,10 +129,8 @@ QVariant ReportsTableModel::data(const QModelIndex &index, int role) const
         case Qt::AccessibleTextRole:
         case ListRoles::PillText:
             return pill.word;
-        case ListRoles::PillBackground:
-            return pill.ground;
-        case ListRoles::PillForeground:
-            return pill.text;
+        case ListRoles::PillTone:
+            return QVariant::fromValue(pill.tone);
         default:
             return {};
         }

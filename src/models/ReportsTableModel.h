@@ -1,14 +1,15 @@
 #pragma once
+#include "models/KeyedTableModel.h"
 #include "models/ReportModel.h"
 
-#include <QAbstractTableModel>
 #include <QList>
 #include <QStringList>
 
 // One page of the reports list as a table: position, booking and date, patient, report
 // status, payment, approver and the row's actions. Display text and an accessible text
-// per cell, the pills through ListRoles, the actions as keys and their labels.
-class ReportsTableModel : public QAbstractTableModel {
+// per cell, the pills through ListRoles, the actions as keys and their labels. Rows are
+// kept by report across a reload, so the selection stays on the same report.
+class ReportsTableModel : public KeyedTableModel<ReportModel> {
     Q_OBJECT
 public:
     enum Column { Position, Booking, Patient, Status, Payment, ApprovedBy, Actions, ColumnCount };
@@ -25,8 +26,8 @@ public:
     // The reports of the page; `firstPosition` is the 0-based place of the first one in the
     // filtered list, for the "#" column.
     void setRows(const QList<ReportModel> &rows, int firstPosition);
-    const QList<ReportModel> &rows() const { return m_rows; }
-    const ReportModel *reportAt(int row) const;
+    const ReportModel *reportAt(int row) const { return recordAt(row); }
+    QString keyOf(const ReportModel &report) const override { return QString::number(report.id); }
     void setOffersPayment(bool offers) { m_offersPayment = offers; }
 
     // The actions a table row offers for a report, in order, and the label of each. The
@@ -34,14 +35,12 @@ public:
     static QStringList actionKeys(const ReportModel &report, bool offersPayment = true);
     static QString actionText(const ReportModel &report, const QString &key);
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:
-    QList<ReportModel> m_rows;
     int m_first = 0;
     bool m_offersPayment = true;
 };

@@ -7,6 +7,7 @@
 #include "screens/dashboard/RecentBookingsViews.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/Icons.h"
+#include "widgets/StatusPill.h"
 #include "widgets/list/ChipFlow.h"
 #include "widgets/list/RowActions.h"
 
@@ -24,9 +25,9 @@ QVariant cell(const QModelIndex &row, int column, int role = Qt::DisplayRole)
     return row.sibling(row.row(), column).data(role);
 }
 
-QLabel *pillLabel(const QString &objectName, QWidget *parent)
+StatusPill *pillLabel(const QString &objectName, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new StatusPill(parent);
     label->setObjectName(objectName);
     label->setFont(AppTheme::font(9.5, QFont::ExtraBold));
     label->setAlignment(Qt::AlignCenter);
@@ -34,15 +35,9 @@ QLabel *pillLabel(const QString &objectName, QWidget *parent)
     return label;
 }
 
-// The style is only replaced when it changes, as each replacement polishes the label again.
-void setPill(QLabel *label, const QModelIndex &row, int column)
+void setPill(StatusPill *label, const QModelIndex &row, int column)
 {
-    label->setText(cell(row, column, ListRoles::PillText).toString().toUpper());
-    const QString style = QStringLiteral("QLabel { color: %1; background-color: %2; border-radius: 4px; padding: 3px 8px; }")
-                              .arg(AppTheme::css(cell(row, column, ListRoles::PillForeground).value<QColor>()),
-                                   AppTheme::css(cell(row, column, ListRoles::PillBackground).value<QColor>()));
-    if (label->styleSheet() != style)
-        label->setStyleSheet(style);
+    label->setPill(cell(row, column, ListRoles::PillText).toString().toUpper(), cell(row, column, ListRoles::PillTone).value<Tone>());
 }
 
 QLabel *plainLabel(const QString &objectName, qreal size, QFont::Weight weight, AppTheme::TextRole role, QWidget *parent)

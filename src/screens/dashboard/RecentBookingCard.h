@@ -10,6 +10,7 @@ class QVBoxLayout;
 class QLabel;
 class QPushButton;
 class RowActions;
+class StatusPill;
 
 // One recent booking as a card: number, statuses, patient, amount, time, the sample chips
 // and the row's actions. Filled from a row of RecentBookingsTableModel; a tap on the card
@@ -25,8 +26,8 @@ public:
 private:
     QPersistentModelIndex m_row;
     QLabel *m_number;
-    QLabel *m_payment;
-    QLabel *m_report;
+    StatusPill *m_payment;
+    StatusPill *m_report;
     ElidedLabel *m_name;
     ElidedLabel *m_detail;
     QLabel *m_amount;

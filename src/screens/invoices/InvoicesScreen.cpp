@@ -4,6 +4,8 @@
 #include "frame/Router.h"
 #include "models/InvoiceRules.h"
 #include "models/InvoicesTableModel.h"
+#include "models/ListFilterProxy.h"
+#include "models/ListPageProxy.h"
 #include "providers/InvoicesProvider.h"
 #include "providers/SettingsProvider.h"
 #include "screens/invoices/InvoiceBreakdownDialog.h"
@@ -68,7 +70,7 @@ void setSegmentLook(QPushButton *button, bool on)
 // the page changes.
 class InvoiceCardGrid : public QWidget {
 public:
-    InvoiceCardGrid(InvoicePageProxy *page, InvoicesTableModel *model, InvoiceCard::Handler handler, QWidget *parent)
+    InvoiceCardGrid(ListPageProxy *page, InvoicesTableModel *model, InvoiceCard::Handler handler, QWidget *parent)
         : QWidget(parent), m_page(page), m_model(model), m_handler(std::move(handler))
     {
         setObjectName(QStringLiteral("invoiceCards"));
@@ -114,7 +116,7 @@ public:
     }
 
 private:
-    InvoicePageProxy *m_page;
+    ListPageProxy *m_page;
     InvoicesTableModel *m_model;
     InvoiceCard::Handler m_handler;
     QGridLayout *m_grid;
@@ -155,9 +157,10 @@ InvoicesScreen::InvoicesScreen(InvoicesProvider &invoices, SettingsProvider &set
     m_scroll->setWidget(page);
 
     m_model = new InvoicesTableModel(this);
-    m_filter = new InvoiceFilterProxy(this);
+    m_filter = new ListFilterProxy(this);
     m_filter->setSourceModel(m_model);
-    m_page = new InvoicePageProxy(this);
+    m_page = new ListPageProxy(this);
+    m_page->setPositionColumn(InvoicesTableModel::Position);
     m_page->setSourceModel(m_filter);
 
     blocks->addWidget(buildMetrics());
@@ -309,7 +312,7 @@ void InvoicesScreen::refreshContent()
     if (m_model->rows() != m_invoices.invoices())
         m_model->setRows(m_invoices.invoices());
     m_filter->setFilter(m_searchQuery, m_statusFilter);
-    m_page->setPage(m_currentPage);
+    m_page->setRequestedPage(m_currentPage);
     const int n = m_filter->rowCount();
     m_count->setText(QStringLiteral("%1 %2").arg(n).arg(n == 1 ? QStringLiteral("Invoice") : QStringLiteral("Invoices")));
 
@@ -322,7 +325,7 @@ void InvoicesScreen::refreshContent()
         m_cards->refresh();
     m_pager->setVisible(rows);
     if (rows)
-        m_pager->setState(n, m_page->shownPage(), InvoicePageProxy::pageSize);
+        m_pager->setState(n, m_page->shownPage(), m_page->pageSize());
     const bool empty = !firstLoad && n == 0;
     m_empty->setVisible(empty);
     if (empty) {

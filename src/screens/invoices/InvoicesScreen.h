@@ -7,8 +7,8 @@
 
 class ElidedLabel;
 class InvoiceCardGrid;
-class InvoiceFilterProxy;
-class InvoicePageProxy;
+class ListFilterProxy;
+class ListPageProxy;
 class InvoicesProvider;
 class InvoicesTableModel;
 class QFrame;
@@ -97,8 +97,8 @@ private:
     QLabel *m_loadErrorText = nullptr;
     QWidget *m_loadingCard = nullptr;
     InvoicesTableModel *m_model = nullptr;
-    InvoiceFilterProxy *m_filter = nullptr;
-    InvoicePageProxy *m_page = nullptr;
+    ListFilterProxy *m_filter = nullptr;
+    ListPageProxy *m_page = nullptr;
     RecordTableView *m_table = nullptr;
     InvoiceCardGrid *m_cards = nullptr;
     QWidget *m_empty = nullptr;

@@ -26,12 +26,10 @@ void PillDelegate::paintContent(QPainter *painter, const QStyleOptionViewItem &o
     painter->setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(pill), 4, 4);
-    // The tone's colours where the model says a tone, else the colours it gives.
-    const QVariant tone = index.data(ListRoles::PillTone);
-    const Tone t = tone.isValid() ? tone.value<Tone>() : Tone::neutral;
-    painter->fillPath(shape, tone.isValid() ? StatusPill::ground(t) : index.data(ListRoles::PillBackground).value<QColor>());
+    const Tone tone = index.data(ListRoles::PillTone).value<Tone>();
+    painter->fillPath(shape, StatusPill::ground(tone));
     painter->setFont(m_font);
-    painter->setPen(tone.isValid() ? StatusPill::text(t) : index.data(ListRoles::PillForeground).value<QColor>());
+    painter->setPen(StatusPill::text(tone));
     painter->drawText(pill, Qt::AlignCenter, QFontMetrics(m_font).elidedText(word, Qt::ElideRight, pill.width() - 4));
 }
 

@@ -9,12 +9,12 @@
 RowActions::RowActions(QList<Action> actions, Handler handler, QObject *parent)
     : QObject(parent), m_actions(std::move(actions)), m_handler(std::move(handler))
 {
-    for (const Action &spec : std::as_const(m_actions)) {
-        auto *action = new QAction(spec.text, this);
-        action->setObjectName(QStringLiteral("rowAction_") + spec.key);
-        action->setShortcut(spec.shortcut);
+    for (const Action &entry : std::as_const(m_actions)) {
+        auto *action = new QAction(entry.text, this);
+        action->setObjectName(QStringLiteral("rowAction_") + entry.key);
+        action->setShortcut(entry.shortcut);
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        const QString key = spec.key;
+        const QString key = entry.key;
         connect(action, &QAction::triggered, this, [this, key] {
             if (m_view)
                 trigger(key, m_view->currentIndex());
@@ -103,12 +103,12 @@ QMenu *RowActions::makeMenu(const QModelIndex &row, QWidget *parent) const
     auto *menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("rowActionsMenu"));
     const QPersistentModelIndex target(row);
-    for (const Action &spec : m_actions) {
-        QAction *item = menu->addAction(spec.text);
-        item->setObjectName(QStringLiteral("rowAction_") + spec.key);
-        item->setShortcut(spec.shortcut);
-        item->setEnabled(isEnabled(spec.key, row));
-        const QString key = spec.key;
+    for (const Action &entry : m_actions) {
+        QAction *item = menu->addAction(entry.text);
+        item->setObjectName(QStringLiteral("rowAction_") + entry.key);
+        item->setShortcut(entry.shortcut);
+        item->setEnabled(isEnabled(entry.key, row));
+        const QString key = entry.key;
         connect(item, &QAction::triggered, this, [this, key, target] { trigger(key, target); });
     }
     return menu;
