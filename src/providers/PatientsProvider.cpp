@@ -182,6 +182,42 @@ QCoro::Task<bool> PatientsProvider::deletePatient(const PatientItem &patient)
         QStringLiteral("Failed to delete patient"));
 }
 
+QCoro::Task<WriteOutcome> PatientsProvider::changePatient(PatientItem patient, PatientChanges changes)
+{
+    return writeOnServer(std::move(patient), false, std::move(changes));
+}
+
+QCoro::Task<WriteOutcome> PatientsProvider::removePatient(PatientItem patient)
+{
+    return writeOnServer(std::move(patient), true, {});
+}
+
+QCoro::Task<WriteOutcome> PatientsProvider::writeOnServer(PatientItem patient, bool remove, PatientChanges changes)
+{
+    QPointer<PatientsProvider> self(this);
+    const quint64 generation = m_generation;
+    m_lastError.reset();
+    // A display id made on this computer names no record on the server.
+    const std::optional<QString> key = patient.serverKey();
+    if (!key)
+        co_return WriteOutcome::refusedWith(kNotOnServer);
+    WriteOutcome outcome;
+    if (remove)
+        outcome = co_await ApiService::removePatient(*key);
+    else
+        outcome = co_await ApiService::changePatient(*key, changes);
+    if (!self || generation != m_generation)
+        co_return outcome;
+    if (outcome.refused()) {
+        m_lastError = outcome.refusalText(remove ? QStringLiteral("Failed to delete patient record.")
+                                                 : QStringLiteral("Failed to update patient"));
+        Q_EMIT changed();
+        co_return outcome;
+    }
+    co_await fetchPatients();
+    co_return outcome;
+}
+
 void PatientsProvider::setSearchQuery(const QString &text)
 {
     m_searchQuery = text;

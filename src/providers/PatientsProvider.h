@@ -1,6 +1,7 @@
 #pragma once
 #include "models/PatientItem.h"
 #include "providers/Loadable.h"
+#include "services/api/WriteOutcome.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -46,6 +47,11 @@ public:
     QCoro::Task<bool> updatePatient(const PatientItem &patient, const PatientChanges &changes);
     QCoro::Task<bool> deletePatient(const PatientItem &patient);
     void setSearchQuery(const QString &text);
+    // The edit and the deletion answering what became of them, for pages that say so only
+    // once the server has answered. Done reloads the directory before answering; not known
+    // reloads it too (the change may have been made); a refusal leaves it as it was.
+    QCoro::Task<WriteOutcome> changePatient(PatientItem patient, PatientChanges changes);
+    QCoro::Task<WriteOutcome> removePatient(PatientItem patient);
 
     // Back to a new object's state, loads under way ignored (end of a session). The
     // local copies stay on disk, each under its own laboratory.
@@ -61,6 +67,7 @@ Q_SIGNALS:
     void changed();
 
 private:
+    QCoro::Task<WriteOutcome> writeOnServer(PatientItem patient, bool remove, PatientChanges changes);
     // Sends one change of a server record (`send` gets its route key); reloads after a yes.
     QCoro::Task<bool> changeOnServer(const PatientItem &patient, std::function<QCoro::Task<ApiResult>(QString key)> send,
                                      QString failureText);

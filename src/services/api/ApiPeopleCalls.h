@@ -1,8 +1,10 @@
 #pragma once
+#include "models/DoctorDraft.h"
 #include "models/DoctorModel.h"
 #include "models/PatientItem.h"
 #include "services/api/ApiAnswer.h"
 #include "services/api/ApiRequest.h"
+#include "services/api/WriteOutcome.h"
 
 #include <QList>
 #include <QString>
@@ -48,12 +50,30 @@ public:
     static inline const QString kPayoutRemarks =
         QStringLiteral("Commission payout settled through the Quillon mobile app.");
 
+    // The referring doctors page's writes, each answering what became of it. A doctor
+    // saved answers the server's record beside a done outcome when it sent one. A picked
+    // photo that cannot be read is refused here and nothing is sent.
+    struct DoctorWrite {
+        WriteOutcome outcome;
+        std::optional<DoctorModel> doctor;
+    };
+    // Adds the doctor without an id, else changes the doctor with that id.
+    static QCoro::Task<DoctorWrite> saveDoctor(std::optional<qint64> id, DoctorDraft draft);
+    static QCoro::Task<WriteOutcome> removeDoctor(qint64 id);
+    // Only a route that does not exist (404) sends the payout on to the second route.
+    static QCoro::Task<WriteOutcome> payDoctorCommission(qint64 id, QString paymentMode, double amount);
+    static inline const QString kPhotoUnreadable =
+        QStringLiteral("The chosen photo could not be read. Choose it again or save without it.");
+
     // Patients. `key` is the server id or, for a patient without one, its patient-id text.
     static QCoro::Task<ApiResult> fetchPatients(std::optional<QString> search = std::nullopt);
     static QCoro::Task<ApiResult> updatePatient(QString key, QJsonObject body);
     // The edit form's change, as the body above.
     static QCoro::Task<ApiResult> updatePatient(QString key, PatientChanges changes);
     static QCoro::Task<ApiResult> deletePatient(QString key);
+    // The same two writes answering what became of them.
+    static QCoro::Task<WriteOutcome> changePatient(QString key, PatientChanges changes);
+    static QCoro::Task<WriteOutcome> removePatient(QString key);
 
     // The patients of fetchPatients read into records. A failure when the server gave no
     // answer or a list with an unreadable patient; an absent list when it answered
