@@ -9,6 +9,7 @@
 #include "screens/booking/BookingWizardScreen.h"
 #include "screens/bookings/AllBookingsScreen.h"
 #include "screens/dashboard/PathologyDashboardScreen.h"
+#include "screens/doctors/DoctorsScreen.h"
 #include "screens/home/HomeScreen.h"
 #include "screens/invoices/InvoicesScreen.h"
 #include "screens/messaging/WhatsAppConnectScreen.h"
@@ -54,6 +55,13 @@ void registerPages()
         ReportPaymentEditorSheet::show(context, report.id, ReportListRules::bookingLabel(report),
                                        ReportListRules::patientName(report), std::move(onUpdated));
     });
+    // Referring doctors: page 7, and the home portal's doctor pages push the same page.
+    NavigationShell::setPageFactory(Page::doctors, [] { return new DoctorsScreen(StateRegistry::instance().labs()); });
+    HomeScreen::destinations().doctors = [] {
+        auto *page = new DoctorsScreen(StateRegistry::instance().labs());
+        page->setPushed(true);
+        return page;
+    };
     NavigationShell::setPageFactory(Page::invoices, [] {
         StateRegistry &registry = StateRegistry::instance();
         return new InvoicesScreen(registry.invoices(), registry.settings());

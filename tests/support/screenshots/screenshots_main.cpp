@@ -8,6 +8,7 @@
 #include "models/BookingsTableModel.h"
 #include "screens/bookings/AllBookingsScreen.h"
 #include "screens/invoices/InvoicesScreen.h"
+#include "screens/doctors/DoctorsScreen.h"
 #include "providers/InvoicesProvider.h"
 #include "widgets/AppStyle.h"
 #include "widgets/BottomSheet.h"
@@ -761,6 +762,35 @@ std::map<QString, Renderer> registry()
         }
         return w;
     };
+    // Referring doctors of the sample laboratory, then a sheet for the first doctor owed.
+    auto doctorsPage = [](QSize s, const QString &action) {
+        QWidget *w = applicationOnPage(s, Page::doctors);
+        auto *screen = w->findChild<DoctorsScreen *>();
+        LabProvider &labs = StateRegistry::instance().labs();
+        waitUntil([&labs] { return !labs.doctors().isEmpty(); }, 5000);
+        settle(300);
+        if (screen && action == QLatin1String("add")) {
+            screen->openAddForm();
+            settle(900);
+        } else if (screen && !action.isEmpty()) {
+            for (const DoctorModel &d : labs.doctors()) {
+                if (d.unpaidCommission > 0.01) {
+                    screen->runAction(action, d);
+                    break;
+                }
+            }
+            settle(900);
+        }
+        return w;
+    };
+    r["doctors-wide"] = {QSize(1400, 900), [doctorsPage](QSize s) { return doctorsPage(s, QString()); }};
+    r["doctors-1366"] = {QSize(1366, 768), [doctorsPage](QSize s) { return doctorsPage(s, QString()); }};
+    r["doctors-narrow"] = {QSize(760, 900), [doctorsPage](QSize s) { return doctorsPage(s, QString()); }};
+    r["doctor-form-add"] = {QSize(1200, 900), [doctorsPage](QSize s) { return doctorsPage(s, QStringLiteral("add")); }};
+    r["doctor-form-edit"] = {QSize(1200, 900), [doctorsPage](QSize s) { return doctorsPage(s, QStringLiteral("edit")); }};
+    r["doctor-profile"] = {QSize(1200, 900), [doctorsPage](QSize s) { return doctorsPage(s, QStringLiteral("view")); }};
+    r["doctor-payout"] = {QSize(1200, 900), [doctorsPage](QSize s) { return doctorsPage(s, QStringLiteral("pay")); }};
+    r["doctor-delete"] = {QSize(1200, 900), [doctorsPage](QSize s) { return doctorsPage(s, QStringLiteral("delete")); }};
     r["invoices-wide"] = {QSize(1400, 900), [invoicesPage](QSize s) { return invoicesPage(s, QString(), false); }};
     r["invoices-narrow"] = {QSize(760, 900), [invoicesPage](QSize s) { return invoicesPage(s, QString(), false); }};
     r["invoices-cards"] = {QSize(1400, 900), [invoicesPage](QSize s) {
