@@ -12,6 +12,7 @@
 #include "screens/doctors/DoctorsScreen.h"
 #include "screens/home/HomeScreen.h"
 #include "screens/invoices/InvoicesScreen.h"
+#include "screens/patients/PatientsDirectoryScreen.h"
 #include "screens/messaging/WhatsAppConnectScreen.h"
 #include "screens/reports/ReportDetailScreen.h"
 #include "screens/reports/ReportPaymentEditorSheet.h"
@@ -62,6 +63,9 @@ void registerPages()
         page->setPushed(true);
         return page;
     };
+    NavigationShell::setPageFactory(Page::patients, [] {
+        return new PatientsDirectoryScreen(StateRegistry::instance().patients());
+    });
     NavigationShell::setPageFactory(Page::invoices, [] {
         StateRegistry &registry = StateRegistry::instance();
         return new InvoicesScreen(registry.invoices(), registry.settings());
