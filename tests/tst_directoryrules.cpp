@@ -1,5 +1,7 @@
 #include "models/DoctorRules.h"
 #include "models/PatientRules.h"
+#include "providers/LabProvider.h"
+#include "providers/StateRegistry.h"
 #include "services/ApiService.h"
 
 #include "LabFixture.h"
@@ -193,6 +195,64 @@ private Q_SLOTS:
         const QJsonObject body = QJsonDocument::fromJson(sent.first().body).object();
         QCOMPARE(body.value("amount").toDouble(), *check.amount);
         QCOMPARE(body.value("payment_mode").toString(), QStringLiteral("upi"));
+    }
+
+    // ---- What the catalogue state shows after each outcome ------------------------------
+
+    void doctorWriteOutcomes_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("listed");   // the names once the outcome has come
+        QTest::addColumn<int>("reloads");          // list loads after the write
+
+        const int refused = 422;
+        const int unknown = 503;
+        QTest::newRow("add refused takes the new row away") << "add" << refused << QStringList{"Dr. One", "Dr. Two"} << 0;
+        QTest::newRow("add not known reloads") << "add" << unknown << QStringList{"Dr. One", "Dr. Two", "Dr. Three"} << 1;
+        QTest::newRow("delete refused puts the doctor back") << "delete" << refused << QStringList{"Dr. One", "Dr. Two"} << 0;
+        QTest::newRow("delete not known reloads") << "delete" << unknown << QStringList{"Dr. One", "Dr. Two", "Dr. Three"} << 1;
+        QTest::newRow("payout refused restores the balance and reloads") << "pay" << refused << QStringList{"Dr. One", "Dr. Two", "Dr. Three"} << 1;
+    }
+    void doctorWriteOutcomes()
+    {
+        QFETCH(QString, write);
+        QFETCH(int, status);
+        QFETCH(QStringList, listed);
+        QFETCH(int, reloads);
+
+        // The catalogue's own first load is over before the doctors' routes are set.
+        LabProvider &labs = StateRegistry::instance().labs();
+        QTRY_VERIFY(!labs.isLoading());
+        const auto row = [](qint64 id, const QString &name) {
+            return QJsonObject{{"id", id}, {"name", name}, {"specialization", "Pathologist"}, {"unpaid_commission", 500}};
+        };
+        server().onSequence("GET", "/api/pathology/doctors",
+                            {FakeResponse::json(200, QJsonObject{{"success", true}, {"data", QJsonArray{row(1, "Dr. One"), row(2, "Dr. Two")}}}),
+                             FakeResponse::json(200, QJsonObject{{"success", true}, {"data", QJsonArray{row(1, "Dr. One"), row(2, "Dr. Two"), row(3, "Dr. Three")}}})});
+        server().on("POST", "/api/pathology/doctors", FakeResponse::json(status, QJsonObject{{"message", "No"}}));
+        server().on("DELETE", "/api/pathology/doctors/2", FakeResponse::json(status, QJsonObject{{"message", "No"}}));
+        server().on("POST", "/api/pathology/doctors/2/payout", FakeResponse::json(status, QJsonObject{{"message", "No"}}));
+
+        QCoro::waitFor(labs.fetchDoctors());
+        QCOMPARE(names(labs.doctors()), (QStringList{"Dr. One", "Dr. Two"}));
+        const int before = int(server().requests("GET", "/api/pathology/doctors").size());
+        WriteOutcome outcome;
+        if (write == "add") {
+            DoctorDraft draft;
+            draft.name = "Dr. New";
+            outcome = QCoro::waitFor(labs.saveDoctor(std::nullopt, draft));
+        } else if (write == "delete") {
+            outcome = QCoro::waitFor(labs.removeDoctor(2));
+        } else {
+            outcome = QCoro::waitFor(labs.payCommission(2, "cash", 200));
+        }
+        QCOMPARE(outcome.refused(), status == 422);
+        QCOMPARE(outcome.unknown(), status == 503);
+        QCOMPARE(names(labs.doctors()), listed);
+        QCOMPARE(int(server().requests("GET", "/api/pathology/doctors").size()) - before, reloads);
+        if (write == "pay")
+            QCOMPARE(labs.doctors().at(1).unpaidCommission, 500.0);
     }
 
     // ---- Doctor photo and body ---------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "models/PatientRules.h"
 
 #include <QColor>
+#include <algorithm>
 
 PatientsTableModel::PatientsTableModel(QObject *parent) : QAbstractTableModel(parent) {}
 
@@ -18,10 +19,59 @@ void PatientsTableModel::setRows(const QList<PatientItem> &rows)
     m_folded.reserve(m_rows.size());
     for (const PatientItem &p : std::as_const(m_rows))
         m_folded.append({p.name.toLower(), p.patientIdStr.toLower()});
+    match();
     endResetModel();
 }
 
-int PatientsTableModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+void PatientsTableModel::setSearch(const QString &text)
+{
+    if (text == m_search)
+        return;
+    beginResetModel();
+    m_search = text;
+    m_foldedSearch = text.toLower();
+    match();
+    endResetModel();
+}
+
+void PatientsTableModel::match()
+{
+    m_matches.clear();
+    m_matches.reserve(m_rows.size());
+    for (int i = 0; i < m_rows.size(); ++i) {
+        if (m_search.isEmpty() || m_folded.at(i).name.contains(m_foldedSearch) || m_folded.at(i).id.contains(m_foldedSearch)
+            || m_rows.at(i).phone.contains(m_search))
+            m_matches.append(i);
+    }
+}
+
+void PatientsTableModel::setPage(int page)
+{
+    if (page == m_page)
+        return;
+    const int before = shownPage();
+    m_page = page;
+    if (shownPage() == before)
+        return;
+    beginResetModel();
+    endResetModel();
+}
+
+int PatientsTableModel::pageCount() const { return std::max(1, (matchCount() + pageSize - 1) / pageSize); }
+int PatientsTableModel::shownPage() const { return std::clamp(m_page, 1, pageCount()); }
+
+const PatientItem *PatientsTableModel::patientAt(int row) const
+{
+    const int at = first() + row;
+    if (row < 0 || at >= m_matches.size())
+        return nullptr;
+    return &m_rows.at(m_matches.at(at));
+}
+
+int PatientsTableModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : std::clamp(matchCount() - first(), 0, int(pageSize));
+}
 int PatientsTableModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : ColumnCount; }
 
 QVariant PatientsTableModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -39,16 +89,17 @@ QVariant PatientsTableModel::headerData(int section, Qt::Orientation orientation
 
 QVariant PatientsTableModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size())
+    const PatientItem *shown = index.isValid() ? patientAt(index.row()) : nullptr;
+    if (!shown)
         return {};
-    const PatientItem &p = m_rows.at(index.row());
+    const PatientItem &p = *shown;
     if (role == ListRoles::RowKey)
         return p.patientIdStr;
     const bool text = role == Qt::DisplayRole || role == Qt::AccessibleTextRole;
     switch (index.column()) {
     case Position:
         if (text)
-            return QString::number(index.row() + 1);
+            return QString::number(first() + index.row() + 1);
         return role == Qt::TextAlignmentRole ? QVariant(int(Qt::AlignCenter)) : QVariant();
     case PatientId:
         return text ? QVariant(p.patientIdStr) : QVariant();
@@ -73,26 +124,4 @@ QVariant PatientsTableModel::data(const QModelIndex &index, int role) const
     default:
         return {};
     }
-}
-
-PatientFilterProxy::PatientFilterProxy(QObject *parent) : QSortFilterProxyModel(parent) {}
-
-void PatientFilterProxy::setSearch(const QString &text)
-{
-    if (text == m_search)
-        return;
-    m_search = text;
-    m_folded = text.toLower();
-    invalidateRowsFilter();
-}
-
-bool PatientFilterProxy::filterAcceptsRow(int sourceRow, const QModelIndex &) const
-{
-    if (m_search.isEmpty())
-        return true;
-    const auto *model = static_cast<const PatientsTableModel *>(sourceModel());
-    if (sourceRow >= model->rows().size())
-        return false;
-    return model->foldedName(sourceRow).contains(m_folded) || model->foldedId(sourceRow).contains(m_folded)
-        || model->rows().at(sourceRow).phone.contains(m_search);
 }

@@ -3,24 +3,34 @@
 
 #include <QAbstractTableModel>
 #include <QList>
-#include <QSortFilterProxyModel>
 
-// The patient directory as a table, eight columns: display text per cell, the visits pill
-// through ListRoles, an accessible text per cell and the display id as the row key.
+// The patient directory as a table of one page, eight columns: display text per cell, the
+// visits pill through ListRoles, an accessible text per cell and the display id as the
+// row key. It holds every patient, finds the ones the search lets through in one walk
+// (the name and the display id in any letter case, the phone as typed), and shows fifty
+// of them: a keystroke costs one pass over the directory and a page of rows, never a
+// model of the whole directory rebuilt.
 class PatientsTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum Column { Position, PatientId, Name, AgeGender, Phone, Visits, Registered, Actions, ColumnCount };
+    static constexpr int pageSize = 50;
 
     explicit PatientsTableModel(QObject *parent = nullptr);
 
-    // New rows. A list that is the one shown already (shared, unchanged) costs nothing, so
-    // a change of the search alone does not rebuild the model.
+    // Every patient. A list that is the one held already (shared, unchanged) costs nothing.
     void setRows(const QList<PatientItem> &rows);
     const QList<PatientItem> &rows() const { return m_rows; }
-    // The lower-cased name and display id of a row, for the search.
-    const QString &foldedName(int row) const { return m_folded.at(row).name; }
-    const QString &foldedId(int row) const { return m_folded.at(row).id; }
+    void setSearch(const QString &text);
+    QString search() const { return m_search; }
+    // The page (from 1) to show; held to 1 .. pageCount().
+    void setPage(int page);
+    int shownPage() const;
+    int pageCount() const;
+    // How many patients the search lets through.
+    int matchCount() const { return int(m_matches.size()); }
+    // The patient of a row of the page.
+    const PatientItem *patientAt(int row) const;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -32,23 +42,13 @@ private:
         QString name;
         QString id;
     };
+    void match();
+    int first() const { return (shownPage() - 1) * pageSize; }
+
     QList<PatientItem> m_rows;
     QList<Folded> m_folded;
-};
-
-// The patients the search lets through, in the loaded order: the name and the display id
-// in any letter case, the phone as typed.
-class PatientFilterProxy : public QSortFilterProxyModel {
-    Q_OBJECT
-public:
-    explicit PatientFilterProxy(QObject *parent = nullptr);
-    void setSearch(const QString &text);
-    QString search() const { return m_search; }
-
-protected:
-    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
-
-private:
+    QList<int> m_matches;
     QString m_search;
-    QString m_folded;
+    QString m_foldedSearch;
+    int m_page = 1;
 };

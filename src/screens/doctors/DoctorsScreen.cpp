@@ -196,6 +196,11 @@ DoctorsScreen::DoctorsScreen(LabProvider &labs, QWidget *parent) : QWidget(paren
     connect(m_fab, &QToolButton::clicked, this, &DoctorsScreen::openAddForm);
 
     connect(&m_labs, &LabProvider::changed, this, &DoctorsScreen::refresh);
+    // A reload that failed keeps the rows shown and says so.
+    connect(&m_labs, &LabProvider::failed, this, [this](const QString &message) {
+        if (isVisible())
+            MessageBar::show(this, message, MessageBar::Kind::failure);
+    });
     refresh();
 }
 

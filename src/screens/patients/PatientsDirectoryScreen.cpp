@@ -3,7 +3,6 @@
 #include "config/AppTheme.h"
 #include "frame/Router.h"
 #include "models/ListRoles.h"
-#include "models/PageRowsProxy.h"
 #include "models/PatientsTableModel.h"
 #include "providers/PatientsProvider.h"
 #include "screens/patients/PatientCard.h"
@@ -123,11 +122,7 @@ PatientsDirectoryScreen::PatientsDirectoryScreen(PatientsProvider &patients, QWi
     column->addWidget(buildEmpty(content));
 
     m_model = new PatientsTableModel(this);
-    m_filter = new PatientFilterProxy(this);
-    m_filter->setSourceModel(m_model);
-    m_filter->setSearch(m_patients.searchQuery());
-    m_page = new PageRowsProxy(PatientsTableModel::Position, this);
-    m_page->setSourceModel(m_filter);
+    m_model->setSearch(m_patients.searchQuery());
 
     m_table = new RecordTableView(content);
     m_table->setObjectName(QStringLiteral("patientsTable"));
@@ -142,7 +137,7 @@ PatientsDirectoryScreen::PatientsDirectoryScreen(PatientsProvider &patients, QWi
     m_table->setItemDelegateForColumn(PatientsTableModel::Visits, new PillDelegate(AppTheme::font(11, QFont::Bold), m_table));
     auto *actions = new IconActionsDelegate(rowButtons(), m_table);
     m_table->setItemDelegateForColumn(PatientsTableModel::Actions, actions);
-    m_table->setModel(m_page);
+    m_table->setModel(m_model);
     m_table->setColumnWidthRule(&PatientsDirectoryScreen::columnWidths);
     m_table->setMouseTracking(true);
     connect(actions, &IconActionsDelegate::actionClicked, this, [this](const QString &key, const QModelIndex &index) {
@@ -183,14 +178,12 @@ PatientsDirectoryScreen::PatientsDirectoryScreen(PatientsProvider &patients, QWi
             return new PatientCard([this](const QString &key, const PatientItem &patient) { runAction(key, patient); }, parent);
         },
         [this](QWidget *card, const QModelIndex &index) {
-            const int row = m_filter->mapToSource(index).row();
-            if (row >= 0 && row < m_model->rows().size())
-                static_cast<PatientCard *>(card)->setPatient(m_model->rows().at(row));
+            if (const PatientItem *patient = m_model->patientAt(index.row()))
+                static_cast<PatientCard *>(card)->setPatient(*patient);
         },
         content);
     m_cards->setObjectName(QStringLiteral("patientsCards"));
     m_cards->setSpacing(10);
-    m_cards->setModel(m_filter);
     column->addWidget(m_cards);
 
     m_pager = new TablePaginationBar(content);
@@ -232,14 +225,12 @@ QList<qreal> PatientsDirectoryScreen::columnWidths(qreal available)
     return {38, 0.14 * r, 0.24 * r, 0.16 * r, 0.16 * r, 0.14 * r, 0.16 * r, 140};
 }
 
-int PatientsDirectoryScreen::shownRows() const { return m_page->rowCount(); }
+int PatientsDirectoryScreen::shownRows() const { return m_model->rowCount(); }
 
 std::optional<PatientItem> PatientsDirectoryScreen::patientAt(const QModelIndex &pageIndex) const
 {
-    const int row = m_filter->mapToSource(m_page->mapToSource(pageIndex)).row();
-    if (row < 0 || row >= m_model->rows().size())
-        return std::nullopt;
-    return m_model->rows().at(row);
+    const PatientItem *patient = m_model->patientAt(pageIndex.row());
+    return patient ? std::optional<PatientItem>(*patient) : std::nullopt;
 }
 
 QWidget *PatientsDirectoryScreen::buildHeader(QWidget *parent)
@@ -329,11 +320,14 @@ void PatientsDirectoryScreen::refresh()
     m_model->setRows(m_patients.allPatients());
     if (m_search->text() != m_patients.searchQuery())
         m_search->setText(m_patients.searchQuery());
-    m_filter->setSearch(m_patients.searchQuery());
-    const int n = m_filter->rowCount();
+    m_model->setSearch(m_patients.searchQuery());
+    const int n = m_model->matchCount();
     const PatientRules::PageSlice slice = PatientRules::pageOf(n, m_currentPage);
-    m_page->setPage(slice.shownPage);
-    m_cards->setPage(slice.shownPage - 1);
+    m_model->setPage(slice.shownPage);
+    // The cards follow the model only while they are shown: hidden, they cost nothing.
+    const bool cards = m_viewMode != QLatin1String("table");
+    if (cards != (m_cards->model() != nullptr))
+        m_cards->setModel(cards ? m_model : nullptr);
     m_status->setText(PatientRules::countLine(n, slice.shownPage, slice.pageCount));
     for (QPushButton *button : std::as_const(m_modeButtons)) {
         const bool on = button->objectName() == QStringLiteral("viewMode_") + m_viewMode;

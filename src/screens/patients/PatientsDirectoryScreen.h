@@ -6,8 +6,6 @@
 #include <optional>
 
 class CardListView;
-class PageRowsProxy;
-class PatientFilterProxy;
 class PatientsProvider;
 class PatientsTableModel;
 class QLabel;
@@ -22,8 +20,8 @@ class TablePaginationBar;
 // table or cards, fifty to a page, and per patient the summary, the test history, the
 // edit form and the deletion; "New Booking Wizard" switches to page 1.
 //
-// The search runs on the loaded list through a filter over one item model, so a keystroke
-// neither copies the directory nor rebuilds the rows.
+// The search runs on the loaded list inside the one item model, which shows only the page:
+// a keystroke neither copies the directory nor builds more than fifty rows.
 class PatientsDirectoryScreen : public QWidget {
     Q_OBJECT
 public:
@@ -73,8 +71,6 @@ private:
     QWidget *m_loading = nullptr;
     QWidget *m_empty = nullptr;
     PatientsTableModel *m_model = nullptr;
-    PatientFilterProxy *m_filter = nullptr;
-    PageRowsProxy *m_page = nullptr;
     RecordTableView *m_table = nullptr;
     CardListView *m_cards = nullptr;
     TablePaginationBar *m_pager = nullptr;

@@ -41,6 +41,18 @@ QString IconActionsDelegate::keyAt(const QRect &cell, const QPoint &pos) const
     return {};
 }
 
+QPixmap IconActionsDelegate::icon(int button, int size, qreal ratio) const
+{
+    // Drawn from its SVG once per size: every row paints the same few icons.
+    const QString key = m_buttons[button].key + QLatin1Char('/') + QString::number(size) + QLatin1Char('/') + QString::number(ratio);
+    auto found = m_icons.constFind(key);
+    if (found != m_icons.cend())
+        return *found;
+    const QPixmap drawn = Icons::pixmap(m_buttons[button].icon, m_buttons[button].colour, size, ratio);
+    m_icons.insert(key, drawn);
+    return drawn;
+}
+
 void IconActionsDelegate::paintContent(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &) const
 {
     const QList<QRect> rects = buttonRects(option.rect, int(m_buttons.size()));
@@ -55,7 +67,7 @@ void IconActionsDelegate::paintContent(QPainter *painter, const QStyleOptionView
         painter->setBrush(ground);
         painter->drawRoundedRect(rects[i], 6, 6);
         const int iconSize = std::max(8, rects[i].width() * 16 / buttonSize);
-        const QPixmap pixmap = Icons::pixmap(m_buttons[i].icon, colour, iconSize, painter->device()->devicePixelRatioF());
+        const QPixmap pixmap = icon(i, iconSize, painter->device()->devicePixelRatioF());
         painter->drawPixmap(rects[i].center().x() - iconSize / 2 + 1, rects[i].center().y() - iconSize / 2 + 1, pixmap);
     }
 }

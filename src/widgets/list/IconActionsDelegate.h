@@ -2,6 +2,8 @@
 #include "widgets/list/RecordItemDelegate.h"
 
 #include <QColor>
+#include <QHash>
+#include <QPixmap>
 #include <QList>
 #include <QString>
 
@@ -43,5 +45,8 @@ protected:
     int contentHeight(const QStyleOptionViewItem &option, const QModelIndex &index, int width) const override;
 
 private:
+    QPixmap icon(int button, int size, qreal ratio) const;
+
     QList<Button> m_buttons;
+    mutable QHash<QString, QPixmap> m_icons;
 };
