@@ -58,11 +58,14 @@ void registerPages()
     });
     // Referring doctors: page 7, and the home portal's doctor pages push the same page.
     NavigationShell::setPageFactory(Page::doctors, [] { return new DoctorsScreen(StateRegistry::instance().labs()); });
-    HomeScreen::destinations().doctors = [] {
-        auto *page = new DoctorsScreen(StateRegistry::instance().labs());
-        page->setPushed(true);
-        return page;
-    };
+    // A destination set before the root was made (a test's own) is kept.
+    if (!HomeScreen::destinations().doctors) {
+        HomeScreen::destinations().doctors = [] {
+            auto *page = new DoctorsScreen(StateRegistry::instance().labs());
+            page->setPushed(true);
+            return page;
+        };
+    }
     NavigationShell::setPageFactory(Page::patients, [] {
         return new PatientsDirectoryScreen(StateRegistry::instance().patients());
     });
