@@ -12,8 +12,10 @@
 #include "screens/booking/BookingWizardScreen.h"
 #include "screens/bookings/AllBookingsScreen.h"
 #include "screens/dashboard/PathologyDashboardScreen.h"
+#include "screens/doctors/DoctorsScreen.h"
 #include "screens/home/HomeScreen.h"
 #include "screens/invoices/InvoicesScreen.h"
+#include "screens/patients/PatientsDirectoryScreen.h"
 #include "screens/messaging/WhatsAppConnectScreen.h"
 #include "screens/reports/ReportDetailScreen.h"
 #include "screens/reports/ReportPaymentEditorSheet.h"
@@ -67,6 +69,19 @@ void registerPages()
                                                  std::function<void()> onUpdated) {
         ReportPaymentEditorSheet::show(context, report.id, ReportListRules::bookingLabel(report),
                                        ReportListRules::patientName(report), std::move(onUpdated));
+    });
+    // Referring doctors: page 7, and the home portal's doctor pages push the same page.
+    NavigationShell::setPageFactory(Page::doctors, [] { return new DoctorsScreen(StateRegistry::instance().labs()); });
+    // A destination set before the root was made (a test's own) is kept.
+    if (!HomeScreen::destinations().doctors) {
+        HomeScreen::destinations().doctors = [] {
+            auto *page = new DoctorsScreen(StateRegistry::instance().labs());
+            page->setPushed(true);
+            return page;
+        };
+    }
+    NavigationShell::setPageFactory(Page::patients, [] {
+        return new PatientsDirectoryScreen(StateRegistry::instance().patients());
     });
     NavigationShell::setPageFactory(Page::invoices, [](QWidget *parent) {
         StateRegistry &registry = StateRegistry::instance();

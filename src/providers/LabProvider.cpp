@@ -466,6 +466,145 @@ QCoro::Task<bool> LabProvider::settleDoctorPayout(qint64 id, QString paymentMode
     co_return paid;
 }
 
+QCoro::Task<WriteOutcome> LabProvider::saveDoctor(std::optional<qint64> id, DoctorDraft draft)
+{
+    QPointer<LabProvider> self(this);
+    const quint64 generation = m_generation;
+    m_lastError.reset();
+    if (id && *id < 0)
+        co_return WriteOutcome::refusedWith(kProvisionalDoctor);
+
+    DoctorModel local;
+    std::optional<DoctorModel> before;
+    if (id) {
+        const qsizetype index = doctorIndex(*id);
+        if (index >= 0) {
+            before = doctors().at(index);
+            local = *before;
+        }
+        local.id = *id;
+    } else {
+        local.id = --m_lastProvisionalId;
+        local.unpaidCommission = 0;
+        local.paidCommission = 0;
+        local.bookingsCount = 0;
+    }
+    local.name = draft.name;
+    local.specialization = draft.specialization;
+    local.clinic = draft.clinic;
+    local.phone = draft.phone;
+    local.email = draft.email;
+    local.image = draft.image;
+    local.commissionType = draft.commissionType;
+    local.commissionValue = draft.commissionValue;
+    const qint64 localId = *local.id;
+    if (!id)
+        m_doctors.edit().prepend(local);
+    else if (before)
+        m_doctors.edit()[doctorIndex(*id)] = local;
+    Q_EMIT changed();
+
+    const ApiService::DoctorWrite write = co_await ApiService::saveDoctor(id, draft);
+    if (!self || generation != m_generation)
+        co_return write.outcome;
+    QList<DoctorModel> &rows = m_doctors.edit();
+    const qsizetype now = doctorIndex(localId);
+    if (write.outcome.done() && write.doctor) {
+        if (!id) {
+            rows.removeIf([&](const DoctorModel &d) {
+                return d.id == localId || (d.name == draft.name && d.phone == draft.phone)
+                    || (write.doctor->id && d.id == write.doctor->id);
+            });
+            rows.prepend(*write.doctor);
+        } else if (now >= 0) {
+            rows[now] = *write.doctor;
+        }
+        Q_EMIT changed();
+        co_return write.outcome;
+    }
+    if (write.outcome.refused()) {
+        // Nothing was saved: the list goes back to what the server holds.
+        if (!id)
+            rows.removeIf([&](const DoctorModel &d) { return d.id == localId; });
+        else if (now >= 0 && before && rows.at(now) == local)
+            rows[now] = *before;
+        m_lastError = write.outcome.refusalText(id ? kDoctorNotUpdated : kDoctorNotAdded);
+        Q_EMIT changed();
+        co_return write.outcome;
+    }
+    // Done without a readable record, or not known: the server's list tells.
+    if (!id)
+        rows.removeIf([&](const DoctorModel &d) { return d.id == localId; });
+    Q_EMIT changed();
+    co_await reloadDoctors();
+    co_return write.outcome;
+}
+
+QCoro::Task<WriteOutcome> LabProvider::removeDoctor(qint64 id)
+{
+    QPointer<LabProvider> self(this);
+    const quint64 generation = m_generation;
+    m_lastError.reset();
+    if (id < 0)
+        co_return WriteOutcome::refusedWith(kProvisionalDoctor);
+    QList<QPair<qsizetype, DoctorModel>> removed;
+    QList<DoctorModel> &rows = m_doctors.edit();
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        if (rows.at(i).id == id)
+            removed.append({i, rows.at(i)});
+    rows.removeIf([&](const DoctorModel &d) { return d.id == id; });
+    Q_EMIT changed();
+
+    const WriteOutcome outcome = co_await ApiService::removeDoctor(id);
+    if (!self || generation != m_generation || outcome.done())
+        co_return outcome;
+    if (outcome.refused()) {
+        if (doctorIndex(id) < 0) {
+            QList<DoctorModel> &now = m_doctors.edit();
+            for (const auto &[position, doctor] : removed)
+                now.insert(std::min(position, now.size()), doctor);
+        }
+        m_lastError = outcome.refusalText(kDoctorNotDeleted);
+        Q_EMIT changed();
+        co_return outcome;
+    }
+    co_await reloadDoctors();
+    co_return outcome;
+}
+
+QCoro::Task<WriteOutcome> LabProvider::payCommission(qint64 id, QString paymentMode, double amount)
+{
+    QPointer<LabProvider> self(this);
+    const quint64 generation = m_generation;
+    m_lastError.reset();
+    if (id < 0)
+        co_return WriteOutcome::refusedWith(kProvisionalDoctor);
+    std::optional<DoctorModel> before;
+    std::optional<DoctorModel> estimate;
+    if (const qsizetype index = doctorIndex(id); index >= 0) {
+        before = doctors().at(index);
+        estimate = *before;
+        estimate->unpaidCommission = std::max(0.0, before->unpaidCommission - amount);
+        estimate->paidCommission = before->paidCommission + amount;
+        m_doctors.edit()[index] = *estimate;
+        Q_EMIT changed();
+    }
+
+    const WriteOutcome outcome = co_await ApiService::payDoctorCommission(id, paymentMode, amount);
+    if (!self || generation != m_generation)
+        co_return outcome;
+    if (!outcome.done()) {
+        // Money not known to be recorded is never shown as paid, even when the reload fails.
+        const qsizetype now = doctorIndex(id);
+        if (now >= 0 && estimate && doctors().at(now) == *estimate)
+            m_doctors.edit()[now] = *before;
+        m_lastError = outcome.refused() ? outcome.refusalText(kPayoutNotRecorded) : kPayoutNotRecorded;
+        Q_EMIT changed();
+    }
+    co_await reloadDoctors();
+    co_return outcome;
+}
+
 QStringList LabProvider::availableSpecializations() const
 {
     QStringList result{QStringLiteral("All")};

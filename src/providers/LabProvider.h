@@ -1,9 +1,11 @@
 #pragma once
 #include "models/DepartmentModel.h"
+#include "models/DoctorDraft.h"
 #include "models/DoctorModel.h"
 #include "models/TestModel.h"
 #include "models/TestPackageModel.h"
 #include "providers/Loadable.h"
+#include "services/api/WriteOutcome.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -77,6 +79,15 @@ public:
     // True when the server recorded the payout.
     QCoro::Task<bool> settleDoctorPayout(qint64 id, QString paymentMode, double amount);
     QStringList availableSpecializations() const;
+
+    // The same writes answering what became of them, for pages that say so only once the
+    // server has answered. Each shows its change at once; a refusal undoes it, and an
+    // outcome not known reloads the list, since the change may have been made. A row the
+    // client made itself (provisional) is refused before anything is sent.
+    QCoro::Task<WriteOutcome> saveDoctor(std::optional<qint64> id, DoctorDraft draft);
+    QCoro::Task<WriteOutcome> removeDoctor(qint64 id);
+    // The list is reloaded afterwards whatever the outcome, for the server's figures.
+    QCoro::Task<WriteOutcome> payCommission(qint64 id, QString paymentMode, double amount);
 
     // A doctor row the client made that the server has not confirmed yet.
     static bool isProvisional(const DoctorModel &doctor) { return doctor.id && *doctor.id < 0; }

@@ -47,7 +47,6 @@ public:
     QCoro::Task<WriteOutcome> updatePatient(const PatientItem &patient, const PatientChanges &changes);
     QCoro::Task<WriteOutcome> deletePatient(const PatientItem &patient);
     void setSearchQuery(const QString &text);
-
     // Back to a new object's state, loads under way ignored (end of a session). The
     // local copies stay on disk, each under its own laboratory.
     void reset();

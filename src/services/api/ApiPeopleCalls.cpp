@@ -208,6 +208,40 @@ QCoro::Task<bool> ApiPeopleCalls::settleDoctorCommissionPayout(qint64 id, QStrin
     co_return second.statusIn({200, 201});
 }
 
+QCoro::Task<ApiPeopleCalls::DoctorWrite> ApiPeopleCalls::saveDoctor(std::optional<qint64> id, DoctorDraft draft)
+{
+    const std::optional<QJsonObject> payload = doctorPayload(draft.toBody(), draft.pickedImagePath);
+    if (!payload)
+        co_return DoctorWrite{WriteOutcome::refusedWith(kPhotoUnreadable), std::nullopt};
+    const QUrl url = ApiRequest::apiUrl(id ? doctorPath(*id) : QStringLiteral("/pathology/doctors"));
+    const HttpReply reply = co_await ApiRequest::sendStandard(id ? "PUT" : "POST", url, payload);
+    DoctorWrite write{WriteOutcome::read(reply), std::nullopt};
+    if (write.outcome.done())
+        write.doctor = doctorFrom(reply, {200, 201});
+    co_return write;
+}
+
+QCoro::Task<WriteOutcome> ApiPeopleCalls::removeDoctor(qint64 id)
+{
+    const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(doctorPath(id)));
+    co_return WriteOutcome::read(reply);
+}
+
+QCoro::Task<WriteOutcome> ApiPeopleCalls::payDoctorCommission(qint64 id, QString paymentMode, double amount)
+{
+    const QJsonObject payload{{QStringLiteral("amount"), amount},
+                              {QStringLiteral("payment_mode"), paymentMode},
+                              {QStringLiteral("remarks"), kPayoutRemarks}};
+    const HttpReply first = co_await ApiRequest::sendStandard(
+        "POST", ApiRequest::apiUrl(doctorPath(id) + QStringLiteral("/payout")), payload);
+    // After a server error or a lost answer the first route may already have paid.
+    if (!first.statusIn({404}))
+        co_return WriteOutcome::read(first);
+    const HttpReply second = co_await ApiRequest::sendStandard(
+        "POST", ApiRequest::apiUrl(QStringLiteral("/doctors/") + QString::number(id) + QStringLiteral("/payout")), payload);
+    co_return WriteOutcome::read(second);
+}
+
 // ---- Patients ----------------------------------------------------------------------
 
 QCoro::Task<ApiResult> ApiPeopleCalls::fetchPatients(std::optional<QString> search)

@@ -1,4 +1,5 @@
 #pragma once
+#include "models/DoctorDraft.h"
 #include "models/DoctorModel.h"
 #include "models/PatientItem.h"
 #include "services/api/ApiAnswer.h"
@@ -48,6 +49,21 @@ public:
     static QCoro::Task<bool> settleDoctorCommissionPayout(qint64 id, QString paymentMode, double amount);
     static inline const QString kPayoutRemarks =
         QStringLiteral("Commission payout settled through the Quillon mobile app.");
+
+    // The referring doctors page's writes, each answering what became of it. A doctor
+    // saved answers the server's record beside a done outcome when it sent one. A picked
+    // photo that cannot be read is refused here and nothing is sent.
+    struct DoctorWrite {
+        WriteOutcome outcome;
+        std::optional<DoctorModel> doctor;
+    };
+    // Adds the doctor without an id, else changes the doctor with that id.
+    static QCoro::Task<DoctorWrite> saveDoctor(std::optional<qint64> id, DoctorDraft draft);
+    static QCoro::Task<WriteOutcome> removeDoctor(qint64 id);
+    // Only a route that does not exist (404) sends the payout on to the second route.
+    static QCoro::Task<WriteOutcome> payDoctorCommission(qint64 id, QString paymentMode, double amount);
+    static inline const QString kPhotoUnreadable =
+        QStringLiteral("The chosen photo could not be read. Choose it again or save without it.");
 
     // Patients. `key` is the server id or, for a patient without one, its patient-id text.
     static QCoro::Task<ApiResult> fetchPatients(std::optional<QString> search = std::nullopt);

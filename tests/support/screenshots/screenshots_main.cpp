@@ -9,6 +9,9 @@
 #include "models/ListPageProxy.h"
 #include "screens/bookings/AllBookingsScreen.h"
 #include "screens/invoices/InvoicesScreen.h"
+#include "screens/doctors/DoctorsScreen.h"
+#include "screens/patients/PatientsDirectoryScreen.h"
+#include "providers/PatientsProvider.h"
 #include "providers/InvoicesProvider.h"
 #include "widgets/AppStyle.h"
 #include "widgets/BottomSheet.h"
@@ -771,6 +774,58 @@ std::map<QString, Renderer> registry()
         }
         return w;
     };
+    // Referring doctors of the sample laboratory, then a sheet for the first doctor owed.
+    auto doctorsPage = [](QSize s, const QString &action) {
+        QWidget *w = applicationOnPage(s, Page::doctors);
+        auto *screen = w->findChild<DoctorsScreen *>();
+        LabProvider &labs = StateRegistry::instance().labs();
+        waitUntil([&labs] { return !labs.doctors().isEmpty(); }, 5000);
+        settle(300);
+        if (screen && action == QLatin1String("add")) {
+            screen->openAddForm();
+            settle(900);
+        } else if (screen && !action.isEmpty()) {
+            for (const DoctorModel &d : labs.doctors()) {
+                if (d.unpaidCommission > 0.01) {
+                    screen->runAction(action, d);
+                    break;
+                }
+            }
+            settle(900);
+        }
+        return w;
+    };
+    r["doctors-wide"] = {QSize(1400, 900), [doctorsPage](QSize s) { return doctorsPage(s, QString()); }};
+    r["doctors-1366"] = {QSize(1366, 768), [doctorsPage](QSize s) { return doctorsPage(s, QString()); }};
+    r["doctors-narrow"] = {QSize(760, 900), [doctorsPage](QSize s) { return doctorsPage(s, QString()); }};
+    r["doctor-form-add"] = {QSize(1200, 900), [doctorsPage](QSize s) { return doctorsPage(s, QStringLiteral("add")); }};
+    r["doctor-form-edit"] = {QSize(1200, 900), [doctorsPage](QSize s) { return doctorsPage(s, QStringLiteral("edit")); }};
+    r["doctor-profile"] = {QSize(1200, 900), [doctorsPage](QSize s) { return doctorsPage(s, QStringLiteral("view")); }};
+    r["doctor-payout"] = {QSize(1200, 900), [doctorsPage](QSize s) { return doctorsPage(s, QStringLiteral("pay")); }};
+    r["doctor-delete"] = {QSize(1200, 900), [doctorsPage](QSize s) { return doctorsPage(s, QStringLiteral("delete")); }};
+    // The patient directory of the sample laboratory, then a dialog for its first patient.
+    auto patientsPage = [](QSize s, const QString &action) {
+        QWidget *w = applicationOnPage(s, Page::patients);
+        auto *screen = w->findChild<PatientsDirectoryScreen *>();
+        PatientsProvider &patients = StateRegistry::instance().patients();
+        waitUntil([&patients] { return !patients.isLoading() && !patients.allPatients().isEmpty(); }, 5000);
+        settle(300);
+        if (screen && action == QLatin1String("cards")) {
+            screen->setViewMode(action);
+            settle(400);
+        } else if (screen && !action.isEmpty() && !patients.allPatients().isEmpty()) {
+            screen->runAction(action, patients.allPatients().first());
+            settle(900);
+        }
+        return w;
+    };
+    r["patients-wide"] = {QSize(1400, 900), [patientsPage](QSize s) { return patientsPage(s, QString()); }};
+    r["patients-1366"] = {QSize(1366, 768), [patientsPage](QSize s) { return patientsPage(s, QString()); }};
+    r["patients-cards"] = {QSize(1000, 900), [patientsPage](QSize s) { return patientsPage(s, QStringLiteral("cards")); }};
+    r["patient-edit"] = {QSize(1200, 900), [patientsPage](QSize s) { return patientsPage(s, QStringLiteral("edit")); }};
+    r["patient-summary"] = {QSize(1200, 900), [patientsPage](QSize s) { return patientsPage(s, QStringLiteral("view")); }};
+    r["patient-history"] = {QSize(1200, 900), [patientsPage](QSize s) { return patientsPage(s, QStringLiteral("history")); }};
+    r["patient-delete"] = {QSize(1200, 900), [patientsPage](QSize s) { return patientsPage(s, QStringLiteral("delete")); }};
     r["invoices-wide"] = {QSize(1400, 900), [invoicesPage](QSize s) { return invoicesPage(s, QString(), false); }};
     r["invoices-narrow"] = {QSize(760, 900), [invoicesPage](QSize s) { return invoicesPage(s, QString(), false); }};
     r["invoices-cards"] = {QSize(1400, 900), [invoicesPage](QSize s) {

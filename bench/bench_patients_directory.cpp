@@ -1,0 +1,213 @@
+// The patient directory over 20,000 patients, against a bare QTableView over a
+// QStandardItemModel holding the same rows and columns: the first page drawn, and a search
+// keystroke against a plain QSortFilterProxyModel. Each figure is the median of several
+// rounds.
+#include "models/PatientsTableModel.h"
+#include "providers/PatientsProvider.h"
+#include "providers/StateRegistry.h"
+#include "services/api/ApiRequest.h"
+#include "screens/patients/PatientsDirectoryScreen.h"
+#include "widgets/AppStyle.h"
+#include "widgets/list/RecordTableView.h"
+
+#include "LabFixture.h"
+
+#include <QApplication>
+#include <QCoroTask>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLineEdit>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr int kPatients = 20000;
+constexpr int kRounds = 7;
+// The page may take at most this multiple of the bare table's time for each step.
+constexpr double kAim = 1.5;
+// A keystroke must be answered within one frame.
+constexpr double kKeystrokeMs = 16.0;
+
+QJsonArray patients(int count)
+{
+    const char *first[] = {"Anil", "Priya", "Rohan", "Farida", "Vikram", "Lakshmi", "Meera", "Kiran"};
+    const char *last[] = {"Kumar", "Nair", "Mehta", "Begum", "Singh", "Iyer", "Rao", "Shah"};
+    QJsonArray rows;
+    for (int i = 1; i <= count; ++i)
+        rows.append(QJsonObject{{"id", i},
+                                {"patient_id_str", QStringLiteral("PAT-%1").arg(i, 5, 10, QLatin1Char('0'))},
+                                {"name", QStringLiteral("%1 %2 %3").arg(first[i % 8], last[(i / 8) % 8]).arg(i)},
+                                {"age", 20 + i % 60},
+                                {"gender", i % 2 ? "Male" : "Female"},
+                                {"phone", "98" + QString::number(10000000 + i)},
+                                {"total_tests", 1 + i % 9},
+                                {"address", "Baner Road, Pune"},
+                                {"created_at", "2025-03-07T23:30:00Z"}});
+    return rows;
+}
+
+double medianMs(const std::function<double()> &round)
+{
+    QList<double> times;
+    for (int r = 0; r < kRounds; ++r)
+        times << round();
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+template <typename Work>
+double timed(Work work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+void draw(QWidget *widget)
+{
+    QCoreApplication::processEvents();
+    widget->grab();
+}
+
+// The bare table: the same rows and columns, the same texts, searched by name.
+struct Baseline {
+    QStandardItemModel model;
+    QSortFilterProxyModel filter;
+    QTableView view;
+
+    explicit Baseline(const QList<PatientItem> &rows)
+    {
+        PatientsTableModel texts;
+        texts.setRows(rows);
+        model.setColumnCount(PatientsTableModel::ColumnCount);
+        for (int r = 0; r < texts.rowCount(); ++r) {
+            QList<QStandardItem *> items;
+            for (int c = 0; c < PatientsTableModel::ColumnCount; ++c)
+                items << new QStandardItem(texts.index(r, c).data().toString());
+            model.appendRow(items);
+        }
+        filter.setSourceModel(&model);
+        filter.setFilterKeyColumn(PatientsTableModel::Name);
+        filter.setFilterCaseSensitivity(Qt::CaseInsensitive);
+        view.setModel(&filter);
+        view.resize(1300, 800);
+    }
+};
+
+void report(const char *what, double client, double baseline, bool &ok)
+{
+    const double ratio = client / baseline;
+    std::printf("%-22s | client %8.2f ms | bare QTableView %8.2f ms | ratio %5.2f, aim <= %.2f: %s\n", what, client, baseline,
+                ratio, kAim, ratio <= kAim ? "met" : "MISSED");
+    ok = ok && ratio <= kAim;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    AppStyle::apply(app);
+    bool ok = true;
+    {
+        LabFixture lab;
+        lab.signIn();
+        const QByteArray body = QJsonDocument(QJsonObject{{"success", true}, {"data", patients(kPatients)}}).toJson(QJsonDocument::Compact);
+        lab.server().on("GET", "/api/pathology/patients", FakeResponse::raw(200, body, "application/json"));
+        // Serving four megabytes takes the fake server longer than the usual time limit.
+        ApiLimits::defaultMs = 120000;
+        QElapsedTimer loading;
+        loading.start();
+        PatientsProvider &provider = StateRegistry::instance().patients();
+        QCoro::waitFor(provider.fetchPatients());
+        const QList<PatientItem> rows = provider.allPatients();
+        std::printf("loaded in %lld ms\n", qlonglong(loading.elapsed()));
+        std::printf("patient directory over %lld patients, medians of %d rounds\n", qlonglong(rows.size()), kRounds);
+        if (rows.size() != kPatients) {
+            std::printf("the list did not load: %s\n", qPrintable(provider.loadError().value_or(QString())));
+            return 1;
+        }
+
+        // First page drawn: the page made and shown over patients already loaded.
+        const double clientFirst = medianMs([&] {
+            return timed([&] {
+                PatientsDirectoryScreen screen(provider);
+                screen.resize(1300, 800);
+                screen.show();
+                draw(&screen);
+            });
+        });
+        const double bareFirst = medianMs([&] {
+            return timed([&] {
+                Baseline bare(rows);
+                bare.view.show();
+                draw(&bare.view);
+            });
+        });
+        report("first page drawn", clientFirst, bareFirst, ok);
+
+        PatientsDirectoryScreen screen(provider);
+        screen.resize(1300, 800);
+        screen.show();
+        draw(&screen);
+        // Each page shown loads the directory once; those loads end before the typing.
+        QElapsedTimer settling;
+        settling.start();
+        while (provider.isLoading() && settling.elapsed() < 600000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        draw(&screen);
+        Baseline bare(rows);
+        bare.view.show();
+        draw(&bare.view);
+        QWidget *list = screen.findChild<RecordTableView *>(QStringLiteral("patientsTable"));
+        if (!list) {
+            std::printf("the page has no table\n");
+            return 1;
+        }
+
+        // One keystroke at a time, typing a name and clearing it again.
+        const QStringList typed{"k", "ku", "kum", "kuma", "kumar", "kuma", "kum", "ku", "k", ""};
+        int key = 0;
+        const double clientKey = medianMs([&] {
+            const QString text = typed[key++ % typed.size()];
+            return timed([&] {
+                screen.searchField()->setText(text);
+                draw(list);
+            });
+        });
+        key = 0;
+        const double bareKey = medianMs([&] {
+            const QString text = typed[key++ % typed.size()];
+            return timed([&] {
+                bare.filter.setFilterFixedString(text);
+                draw(&bare.view);
+            });
+        });
+        report("search keystroke", clientKey, bareKey, ok);
+        if (qEnvironmentVariableIsSet("BENCH_SPLIT")) {
+            for (const QString &text : typed) {
+                QElapsedTimer t;
+                t.start();
+                screen.searchField()->setText(text);
+                const double set = t.nsecsElapsed() / 1e6;
+                QCoreApplication::processEvents();
+                const double events = t.nsecsElapsed() / 1e6;
+                list->grab();
+                std::printf("split '%s': set %.2f, events %.2f, grab %.2f ms\n", qPrintable(text), set, events, t.nsecsElapsed() / 1e6);
+            }
+        }
+        std::printf("%-22s | client %8.2f ms | aim <= %.0f ms: %s\n", "search keystroke", clientKey, kKeystrokeMs,
+                    clientKey <= kKeystrokeMs ? "met" : "MISSED");
+        ok = ok && clientKey <= kKeystrokeMs;
+        provider.setSearchQuery(QString());
+    }
+    StateRegistry::resetInstance();
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,31 @@
+#pragma once
+#include <QJsonObject>
+#include <QString>
+#include <optional>
+
+// What the doctor form sends to add or change a referring doctor.
+//
+// The stored photo value goes back to the server as it came. Only `pickedImagePath`, a
+// file the person chose in this form, is ever read from disk and uploaded: a path that
+// came from the server names nothing on this computer that may be sent.
+struct DoctorDraft {
+    QString name;
+    QString specialization;
+    QString clinic;
+    QString phone;
+    QString email;                        // "" when none was typed
+    std::optional<QString> image;         // the stored photo value, unchanged
+    std::optional<QString> pickedImagePath;
+    QString commissionType = QStringLiteral("percentage");
+    double commissionValue = 15;
+
+    // The doctor body, keys in the server's order; "image" is the stored value or null.
+    QJsonObject toBody() const;
+
+    // From the form's texts: trimmed, the commission read as a number (10 when it does not
+    // read as one). None when the trimmed name is empty.
+    static std::optional<DoctorDraft> fromForm(const QString &name, const QString &specialization,
+                                               const QString &clinic, const QString &phone, const QString &email,
+                                               const QString &commissionType, const QString &commissionText,
+                                               std::optional<QString> image, std::optional<QString> pickedImagePath);
+};

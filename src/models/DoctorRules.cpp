@@ -1,0 +1,197 @@
+#include "models/DoctorRules.h"
+
+#include "config/ApiConfig.h"
+#include "services/api/WriteOutcome.h"
+
+#include <cmath>
+
+namespace DoctorRules {
+
+namespace {
+const QString kRupee = QStringLiteral("\u20B9");
+
+bool isPercentage(const DoctorModel &doctor) { return doctor.commissionType == QLatin1String("percentage"); }
+QString whole(double value) { return QString::number(std::round(value), 'f', 0); }
+} // namespace
+
+bool matchesChip(const DoctorModel &doctor, const QString &chip)
+{
+    return chip == QLatin1String("All") || doctor.specialization.contains(chip, Qt::CaseInsensitive);
+}
+
+bool matchesSearch(const DoctorModel &doctor, const QString &query)
+{
+    if (query.isEmpty())
+        return true;
+    return doctor.name.contains(query, Qt::CaseInsensitive)
+        || doctor.specialization.contains(query, Qt::CaseInsensitive)
+        || doctor.clinic.value_or(QString()).contains(query, Qt::CaseInsensitive) || doctor.phone.contains(query);
+}
+
+QList<DoctorModel> filtered(const QList<DoctorModel> &doctors, const QString &chip, const QString &query)
+{
+    QList<DoctorModel> rows;
+    for (const DoctorModel &doctor : doctors)
+        if (matchesChip(doctor, chip) && matchesSearch(doctor, query))
+            rows.append(doctor);
+    return rows;
+}
+
+Totals totals(const QList<DoctorModel> &doctors)
+{
+    Totals sum;
+    sum.doctors = doctors.size();
+    for (const DoctorModel &doctor : doctors) {
+        sum.referrals += doctor.bookingsCount;
+        sum.unpaid += doctor.unpaidCommission;
+        sum.paid += doctor.paidCommission;
+    }
+    return sum;
+}
+
+QString countLine(qsizetype count)
+{
+    return QString::number(count) + (count == 1 ? QStringLiteral(" Doctor") : QStringLiteral(" Doctors"))
+         + QStringLiteral(" Registered");
+}
+
+bool isDue(const DoctorModel &doctor) { return doctor.unpaidCommission > 0.01; }
+
+QString rupees(double amount, int decimals) { return kRupee + QString::number(amount, 'f', decimals); }
+
+QString commissionText(const DoctorModel &doctor)
+{
+    return isPercentage(doctor) ? QStringLiteral("Percentage: ") + whole(doctor.commissionValue) + QLatin1Char('%')
+                                : QStringLiteral("Flat: ") + whole(doctor.commissionValue) + QStringLiteral(" INR");
+}
+
+QString unpaidText(const DoctorModel &doctor)
+{
+    return isDue(doctor) ? rupees(doctor.unpaidCommission, 2) + QStringLiteral(" Due") : QStringLiteral("Settled");
+}
+
+QString cardCommission(const DoctorModel &doctor)
+{
+    return isPercentage(doctor) ? whole(doctor.commissionValue) + QStringLiteral("% Comm.")
+                                : kRupee + whole(doctor.commissionValue) + QStringLiteral(" Flat");
+}
+
+QString profileRate(const DoctorModel &doctor)
+{
+    return isPercentage(doctor) ? whole(doctor.commissionValue) + QLatin1Char('%')
+                                : kRupee + whole(doctor.commissionValue) + QStringLiteral(" Flat");
+}
+
+std::optional<QString> payButtonText(const DoctorModel &doctor)
+{
+    if (!(doctor.unpaidCommission > 0))
+        return std::nullopt;
+    return QStringLiteral("Pay Commission (") + kRupee + whole(doctor.unpaidCommission) + QLatin1Char(')');
+}
+
+PhotoSource photoSource(const std::optional<QString> &value)
+{
+    PhotoSource source;
+    const QString text = value.value_or(QString()).trimmed();
+    if (text.isEmpty())
+        return source;
+    if (text.startsWith(QLatin1String("http://")) || text.startsWith(QLatin1String("https://"))) {
+        source.kind = PhotoSource::Kind::web;
+        source.url = QUrl(text);
+        return source;
+    }
+    if (text.startsWith(QLatin1String("data:image"))) {
+        const QByteArray encoded = text.mid(text.lastIndexOf(QLatin1Char(',')) + 1).toLatin1();
+        auto decoded = QByteArray::fromBase64Encoding(encoded, QByteArray::AbortOnBase64DecodingErrors);
+        if (decoded && !decoded.decoded.isEmpty()) {
+            source.kind = PhotoSource::Kind::inlineImage;
+            source.bytes = decoded.decoded;
+            return source;
+        }
+    }
+    const QString address = ApiConfig::resolveMediaUrl(text);
+    if (!address.isEmpty()) {
+        source.kind = PhotoSource::Kind::web;
+        source.url = QUrl(address);
+    }
+    return source;
+}
+
+QString saveButtonText(bool editing)
+{
+    return editing ? QStringLiteral("Update Doctor") : QStringLiteral("Save Referring Doctor");
+}
+
+Bar saveBar(const WriteOutcome &outcome, const QString &name, bool editing)
+{
+    if (outcome.done())
+        return {QStringLiteral("Doctor ") + name + (editing ? QStringLiteral(" updated") : QStringLiteral(" added"))
+                    + QStringLiteral(" successfully."),
+                Tone::success};
+    if (outcome.refused())
+        return {outcome.refusalText(editing ? QStringLiteral("The changes to the doctor were refused.")
+                                            : QStringLiteral("The doctor was not added.")),
+                Tone::failure};
+    return {QStringLiteral("No answer came for doctor ") + name
+                + QStringLiteral(": the change may have been saved. The list is reloaded; check it before saving again."),
+            Tone::notice};
+}
+
+Bar deleteBar(const WriteOutcome &outcome, const QString &name)
+{
+    if (outcome.done())
+        return {name + QStringLiteral(" deleted successfully."), Tone::success};
+    if (outcome.refused())
+        return {outcome.refusalText(QStringLiteral("The doctor was not deleted.")), Tone::failure};
+    return {QStringLiteral("No answer came: ") + name
+                + QStringLiteral(" may have been deleted. The list is reloaded to show the server's copy."),
+            Tone::notice};
+}
+
+const QList<PaymentMethod> &paymentMethods()
+{
+    static const QList<PaymentMethod> methods{
+        {QStringLiteral("Cash Payment"), QStringLiteral("cash")},
+        {QStringLiteral("UPI / Online Gateway"), QStringLiteral("upi")},
+        {QStringLiteral("Bank Transfer / NEFT / IMPS"), QStringLiteral("bank_transfer")},
+        {QStringLiteral("Cheque"), QStringLiteral("cheque")},
+    };
+    return methods;
+}
+
+QString prefillAmount(double unpaid) { return unpaid > 0 ? QString::number(unpaid, 'f', 2) : QString(); }
+
+PayoutCheck checkPayout(const QString &amountText, double unpaid)
+{
+    bool ok = false;
+    const double typed = amountText.trimmed().toDouble(&ok);
+    // Money goes out in paise, and is checked and shown as it goes out. The nudge keeps a
+    // typed half paisa (999.995) from rounding down through its binary form.
+    const double amount = ok && std::isfinite(typed) ? std::round(typed * 100.0 + (typed >= 0 ? 1e-6 : -1e-6)) / 100.0 : 0;
+    if (!ok || !std::isfinite(typed) || amount <= 0)
+        return {std::nullopt, QStringLiteral("Please enter a valid payout amount.")};
+    if (amount > unpaid)
+        return {std::nullopt, QStringLiteral("Payout amount cannot exceed unpaid balance of ") + rupees(unpaid, 2)
+                                  + QLatin1Char('.')};
+    return {amount, QString()};
+}
+
+Bar payoutBar(const WriteOutcome &outcome, double unpaid, double amount, const QString &name)
+{
+    if (outcome.refused())
+        return {outcome.refusalText(QStringLiteral("Failed to record payout. Please try again.")), Tone::failure};
+    if (outcome.unknown())
+        return {QStringLiteral("No answer came: the payout of ") + rupees(amount, 2)
+                    + QStringLiteral(" may have been recorded. The list is reloaded; check the balance before paying again."),
+                Tone::notice};
+    const double remaining = unpaid - amount;
+    if (remaining > 0.009)
+        return {QStringLiteral("Partial payout of ") + rupees(amount, 2) + QStringLiteral(" processed. Remaining balance: ")
+                    + rupees(remaining, 2) + QLatin1Char('.'),
+                Tone::partial};
+    return {QStringLiteral("Full payout of ") + rupees(amount, 2) + QStringLiteral(" settled for ") + name
+                + QLatin1Char('.'),
+            Tone::success};
+}
+
+} // namespace DoctorRules

@@ -1,0 +1,94 @@
+#pragma once
+#include "models/DoctorModel.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <optional>
+
+struct WriteOutcome;
+
+// What the referring doctors page, its form, profile and payout sheets show, worked out
+// from the records without a window.
+namespace DoctorRules {
+
+// The tone of a message bar.
+enum class Tone { success, partial, failure, notice };
+struct Bar {
+    QString text;
+    Tone tone = Tone::notice;
+};
+
+// ---- List ------------------------------------------------------------------------------
+
+// "All", or the specialization containing the chip's text in any letter case.
+bool matchesChip(const DoctorModel &doctor, const QString &chip);
+// Empty, or in the name, specialization or clinic in any letter case, or in the phone as
+// typed.
+bool matchesSearch(const DoctorModel &doctor, const QString &query);
+QList<DoctorModel> filtered(const QList<DoctorModel> &doctors, const QString &chip, const QString &query);
+
+struct Totals {
+    qsizetype doctors = 0;
+    qint64 referrals = 0;
+    double unpaid = 0;
+    double paid = 0;
+};
+Totals totals(const QList<DoctorModel> &doctors);
+
+// "1 Doctor Registered", "3 Doctors Registered".
+QString countLine(qsizetype count);
+// More than a paisa is owed.
+bool isDue(const DoctorModel &doctor);
+// "Percentage: 15%" or "Flat: 200 INR".
+QString commissionText(const DoctorModel &doctor);
+// "₹1234.50 Due" or "Settled".
+QString unpaidText(const DoctorModel &doctor);
+// The cards' badge: "15% Comm." or "₹200 Flat".
+QString cardCommission(const DoctorModel &doctor);
+// The profile's rate: "15%" or "₹200 Flat".
+QString profileRate(const DoctorModel &doctor);
+// "Pay Commission (₹1234)"; none when nothing is owed.
+std::optional<QString> payButtonText(const DoctorModel &doctor);
+QString rupees(double amount, int decimals);
+
+// ---- Photo -----------------------------------------------------------------------------
+
+// Where a stored photo value is shown from. A stored value is never read as a local
+// file: it came from the server, and only a file picked in the form is this computer's.
+struct PhotoSource {
+    enum class Kind { none, web, inlineImage };
+    Kind kind = Kind::none;
+    QUrl url;          // web
+    QByteArray bytes;  // inlineImage
+};
+PhotoSource photoSource(const std::optional<QString> &value);
+
+// ---- Form and writes -------------------------------------------------------------------
+
+QString saveButtonText(bool editing);
+Bar saveBar(const WriteOutcome &outcome, const QString &name, bool editing);
+Bar deleteBar(const WriteOutcome &outcome, const QString &name);
+
+// ---- Payout ----------------------------------------------------------------------------
+
+struct PaymentMethod {
+    QString label;
+    QString value;
+};
+const QList<PaymentMethod> &paymentMethods();
+
+// The amount field when the sheet opens: the unpaid commission with 2 decimals, or "".
+QString prefillAmount(double unpaid);
+// The amount to send, or the message that refuses the text.
+struct PayoutCheck {
+    std::optional<double> amount;
+    QString message;
+};
+PayoutCheck checkPayout(const QString &amountText, double unpaid);
+// What the payout's outcome says, against the unpaid commission shown when the sheet opened.
+Bar payoutBar(const WriteOutcome &outcome, double unpaid, double amount, const QString &name);
+
+} // namespace DoctorRules

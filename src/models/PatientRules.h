@@ -1,0 +1,70 @@
+#pragma once
+#include "models/PatientItem.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+struct WriteOutcome;
+
+// What the patient directory and its dialogs show and send, worked out without a window.
+namespace PatientRules {
+
+enum class Tone { success, failure, notice };
+struct Bar {
+    QString text;
+    Tone tone = Tone::notice;
+};
+
+// ---- Directory -------------------------------------------------------------------------
+
+struct PageSlice {
+    int pageCount = 1;   // at least 1
+    int shownPage = 1;   // the chosen page held to 1 .. pageCount
+    int first = 0;       // the page's first row in the filtered list
+    int end = 0;         // one past its last row
+};
+PageSlice pageOf(int rowCount, int chosenPage, int pageSize = 50);
+// The pager shows only above one page of 50.
+bool showsPager(int rowCount);
+// "51 Patients Registered (Page 2 of 2)".
+QString countLine(int rowCount, int shownPage, int pageCount);
+
+// The registration date: "07 Mar 2025". A time with a zone mark ("Z", "+05:30") gives its
+// universal date, one without a zone the date as written; neither moves to this
+// computer's clock. "---" for none; a text that is no date is shown as it is.
+QString registeredOn(const std::optional<QString> &createdAt);
+
+QString ageGender(const PatientItem &patient);       // "35 Yrs / Female"
+QString visitsPill(const PatientItem &patient);      // "4 Bookings"
+QString visitsCard(const PatientItem &patient);      // "1 Visit", "4 Visits"
+QString initial(const PatientItem &patient);         // the name's first letter, "P" for none
+QString deleteQuestion(const PatientItem &patient);
+QString historyIntro(const PatientItem &patient);
+QString historyNotes(const PatientItem &patient);
+
+// ---- Edit ------------------------------------------------------------------------------
+
+// The three genders the form offers, then the patient's own value when it is none of them
+// in any letter case: an unknown value is kept, never replaced by another.
+QStringList genderChoices(const QString &stored);
+// The entry chosen when the form opens: the offered gender matching the stored one in any
+// letter case, else the stored value itself.
+QString genderChoice(const QString &stored);
+
+struct EditCheck {
+    std::optional<PatientChanges> changes;   // none while a check fails
+    QString nameError;
+    QString ageError;
+    QString phoneError;
+    QString genderError;
+};
+// The form's texts checked and made into the change; an e-mail cleared to nothing is left
+// out of the change.
+EditCheck checkEdit(const PatientItem &patient, const QString &name, const QString &ageText, const QString &gender,
+                    const QString &phone, const QString &email, const QString &address);
+
+Bar updateBar(const WriteOutcome &outcome);
+Bar deleteBar(const WriteOutcome &outcome);
+
+} // namespace PatientRules

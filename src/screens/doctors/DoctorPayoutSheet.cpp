@@ -1,0 +1,153 @@
+#include "screens/doctors/DoctorPayoutSheet.h"
+
+#include "config/AppTheme.h"
+#include "models/DoctorRules.h"
+#include "providers/LabProvider.h"
+#include "screens/doctors/DoctorsScreen.h"
+#include "widgets/AppStyle.h"
+#include "widgets/BottomSheet.h"
+#include "widgets/CustomButton.h"
+#include "widgets/Icons.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The payout, telling the page what became of it when the sheet has gone meanwhile.
+QCoro::Task<WriteOutcome> payAndTell(LabProvider &labs, DoctorModel doctor, QString mode, double amount,
+                                     QPointer<QWidget> page, QPointer<FormSheet> form)
+{
+    const WriteOutcome outcome = co_await labs.payCommission(doctor.id.value_or(0), mode, amount);
+    if ((!form || form->isClosed()) && page)
+        DoctorsScreen::announce(page, DoctorRules::payoutBar(outcome, doctor.unpaidCommission, amount, doctor.name));
+    co_return outcome;
+}
+
+} // namespace
+
+DoctorPayoutSheet::DoctorPayoutSheet(LabProvider &labs, DoctorModel doctor, QWidget *parent)
+    : FormSheet(parent), m_labs(labs), m_doctor(std::move(doctor))
+{
+    setObjectName(QStringLiteral("doctorPayoutSheet"));
+    setAccessibleName(QStringLiteral("Pay Doctor Commission"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 4, 24, 24);
+    layout->setSpacing(12);
+
+    auto *top = new QHBoxLayout();
+    auto *title = new QLabel(QStringLiteral("Pay Doctor Commission"), this);
+    AppStyle::setTextRole(title, AppTheme::TextRole::title, 19, QFont::Bold);
+    top->addWidget(title, 1);
+    auto *close = new QToolButton(this);
+    close->setObjectName(QStringLiteral("closeButton"));
+    close->setAccessibleName(QStringLiteral("Close"));
+    close->setToolTip(QStringLiteral("Close"));
+    close->setProperty("skipInitialFocus", true);
+    close->setIcon(Icons::icon(QStringLiteral("close"), AppTheme::slate));
+    close->setIconSize(QSize(20, 20));
+    // Closing never stops a payout under way; its outcome still reaches the page.
+    connect(close, &QToolButton::clicked, this, &FormSheet::closeSheet);
+    top->addWidget(close);
+    layout->addLayout(top);
+
+    auto *who = new QFrame(this);
+    AppStyle::setStyleProperty(who, "surface", QStringLiteral("summaryBox"));
+    auto *whoColumn = new QVBoxLayout(who);
+    whoColumn->setContentsMargins(14, 10, 14, 10);
+    auto *name = new QLabel(m_doctor.name, who);
+    AppStyle::setTextRole(name, AppTheme::TextRole::title);
+    auto *clinic = new QLabel(m_doctor.clinic.value_or(QString()), who);
+    AppStyle::setTextRole(clinic, AppTheme::TextRole::caption);
+    whoColumn->addWidget(name);
+    whoColumn->addWidget(clinic);
+    layout->addWidget(who);
+
+    auto *band = new QFrame(this);
+    band->setObjectName(QStringLiteral("unpaidBand"));
+    AppStyle::setStyleProperty(band, "surface", QStringLiteral("directoryBand"));
+    auto *bandRow = new QHBoxLayout(band);
+    bandRow->setContentsMargins(14, 10, 14, 10);
+    auto *bandLabel = new QLabel(QStringLiteral("Unpaid Commission Balance:"), band);
+    AppStyle::setTextRole(bandLabel, AppTheme::TextRole::warning);
+    auto *balance = new QLabel(DoctorRules::rupees(m_doctor.unpaidCommission, 2), band);
+    balance->setObjectName(QStringLiteral("unpaidBalance"));
+    AppStyle::setTextRole(balance, AppTheme::TextRole::warningTitle);
+    bandRow->addWidget(bandLabel, 1);
+    bandRow->addWidget(balance);
+    layout->addWidget(band);
+
+    layout->addWidget(errorBox());
+
+    m_amount = new QLineEdit(DoctorRules::prefillAmount(m_doctor.unpaidCommission), this);
+    m_amount->setObjectName(QStringLiteral("payoutAmount"));
+    m_amount->setPlaceholderText(QStringLiteral("Enter payout amount..."));
+    m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    markSheetInput(m_amount);
+    addBusyControl(m_amount);
+    addField(layout, QStringLiteral("Payout Amount (\u20B9) *"), m_amount);
+    connect(m_amount, &QLineEdit::returnPressed, this, [this] { confirm(); });
+
+    m_method = new QComboBox(this);
+    m_method->setObjectName(QStringLiteral("payoutMethod"));
+    for (const DoctorRules::PaymentMethod &method : DoctorRules::paymentMethods())
+        m_method->addItem(method.label, method.value);
+    addBusyControl(m_method);
+    addField(layout, QStringLiteral("Payment Method *"), m_method);
+
+    auto *buttons = new QHBoxLayout();
+    buttons->setSpacing(10);
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("payoutCancel"));
+    AppStyle::setStyleProperty(cancel, "variant", QStringLiteral("outline"));
+    connect(cancel, &QPushButton::clicked, this, &FormSheet::closeSheet);
+    addBusyControl(cancel);
+    buttons->addWidget(cancel, 1);
+    m_confirm = new CustomButton(QStringLiteral("Generate Voucher & Mark Paid"), this);
+    m_confirm->setObjectName(QStringLiteral("confirmPayout"));
+    m_confirm->setAccessibleName(QStringLiteral("Generate Voucher & Mark Paid"));
+    m_confirm->setIcon(Icons::icon(QStringLiteral("check_circle"), AppTheme::surface));
+    addBusyButton(m_confirm, QStringLiteral("Processing..."));
+    connect(m_confirm, &QAbstractButton::clicked, this, [this] { confirm(); });
+    buttons->addWidget(m_confirm, 2);
+    layout->addLayout(buttons);
+}
+
+BottomSheet *DoctorPayoutSheet::open(QWidget *page, LabProvider &labs, const DoctorModel &doctor)
+{
+    auto *sheet = new DoctorPayoutSheet(labs, doctor);
+    sheet->m_page = page;
+    return openInSheet(page, sheet);
+}
+
+QCoro::Task<void> DoctorPayoutSheet::pay()
+{
+    if (isBusy())
+        co_return;
+    const DoctorRules::PayoutCheck check = DoctorRules::checkPayout(m_amount->text(), m_doctor.unpaidCommission);
+    if (!check.amount) {
+        setError(check.message);
+        DoctorsScreen::announce(this, {check.message, DoctorRules::Tone::failure});
+        co_return;
+    }
+    setError(std::nullopt);
+    const double amount = *check.amount;
+    const QPointer<QWidget> page = m_page;
+    const std::optional<WriteOutcome> outcome = co_await submit(
+        payAndTell(m_labs, m_doctor, m_method->currentData().toString(), amount, page, QPointer<FormSheet>(this)));
+    if (!outcome)
+        co_return;   // closed while it ran: the page has said what became of it
+    const DoctorRules::Bar bar = DoctorRules::payoutBar(*outcome, m_doctor.unpaidCommission, amount, m_doctor.name);
+    DoctorsScreen::announce(page ? page.data() : this, bar);
+    if (outcome->refused()) {
+        setError(bar.text);
+        co_return;
+    }
+    closeSheet();
+}

@@ -1,0 +1,39 @@
+#pragma once
+#include "models/DoctorModel.h"
+#include "widgets/FormSheet.h"
+
+#include <QCoroTask>
+#include <QPointer>
+
+class BottomSheet;
+class CustomButton;
+class LabProvider;
+class QComboBox;
+class QLineEdit;
+
+// Records a payout of a doctor's unpaid commission: the amount (the unpaid balance to
+// start with) and how it was paid. Amounts that are no number, nothing or above the
+// balance are refused before anything is sent. The outcome shows on the page when the
+// server has answered, also when the sheet was closed meanwhile: a payout done (full or
+// partial), refused (red, the server's words) or not known (the list reloads; no second
+// payout is invited).
+class DoctorPayoutSheet : public FormSheet {
+    Q_OBJECT
+public:
+    DoctorPayoutSheet(LabProvider &labs, DoctorModel doctor, QWidget *parent = nullptr);
+    static BottomSheet *open(QWidget *page, LabProvider &labs, const DoctorModel &doctor);
+
+    QLineEdit *amountField() const { return m_amount; }
+    QComboBox *methodField() const { return m_method; }
+    void confirm() { auto run = pay(); }
+
+private:
+    QCoro::Task<void> pay();
+
+    LabProvider &m_labs;
+    DoctorModel m_doctor;
+    QPointer<QWidget> m_page;
+    QLineEdit *m_amount = nullptr;
+    QComboBox *m_method = nullptr;
+    CustomButton *m_confirm = nullptr;
+};

@@ -1,0 +1,90 @@
+#include "screens/patients/PatientCard.h"
+
+#include "config/AppTheme.h"
+#include "models/PatientRules.h"
+#include "widgets/AppStyle.h"
+#include "widgets/Icons.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+PatientCard::PatientCard(Handler handler, QWidget *parent)
+    : QFrame(parent), m_handler(std::move(handler)), m_name(new QLabel(this)), m_line(new QLabel(this)),
+      m_visits(new QLabel(this)), m_phone(new QLabel(this)), m_address(new QLabel(this))
+{
+    setObjectName(QStringLiteral("patientCard"));
+    AppStyle::setStyleProperty(this, "surface", QStringLiteral("directoryCard"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(14, 12, 14, 12);
+    column->setSpacing(8);
+    auto *top = new QHBoxLayout();
+    top->setSpacing(12);
+    auto *avatar = new QLabel(this);
+    avatar->setPixmap(Icons::pixmap(QStringLiteral("account_circle"), AppTheme::teal, 40, devicePixelRatioF()));
+    top->addWidget(avatar, 0, Qt::AlignTop);
+    auto *texts = new QVBoxLayout();
+    texts->setSpacing(2);
+    AppStyle::setTextRole(m_name, AppTheme::TextRole::title, 17, QFont::Bold);
+    AppStyle::setTextRole(m_line, AppTheme::TextRole::caption);
+    texts->addWidget(m_name);
+    texts->addWidget(m_line);
+    top->addLayout(texts, 1);
+    AppStyle::setStyleProperty(m_visits, "directoryBadge", QStringLiteral("teal"));
+    m_visits->setFont(AppTheme::font(11.5, QFont::Bold));
+    top->addWidget(m_visits, 0, Qt::AlignTop);
+    const QList<std::tuple<QString, QString, QString>> actions{
+        {QStringLiteral("view"), QStringLiteral("View Details"), QStringLiteral("visibility")},
+        {QStringLiteral("edit"), QStringLiteral("Edit Patient"), QStringLiteral("edit")},
+        {QStringLiteral("delete"), QStringLiteral("Delete Patient"), QStringLiteral("delete")}};
+    for (const auto &[key, label, icon] : actions) {
+        auto *button = new QToolButton(this);
+        button->setObjectName(QStringLiteral("card_") + key);
+        button->setToolTip(label);
+        button->setAccessibleName(label);
+        button->setFixedSize(32, 32);
+        button->setIconSize(QSize(18, 18));
+        button->setIcon(Icons::icon(icon, key == QLatin1String("delete") ? AppTheme::danger : AppTheme::primary));
+        AppStyle::setStyleProperty(button, "directoryAction", true);
+        const QString k = key;
+        connect(button, &QToolButton::clicked, this, [this, k] { m_handler(k, m_patient); });
+        top->addWidget(button, 0, Qt::AlignTop);
+        m_actions << button;
+    }
+    column->addLayout(top);
+    auto *rule = new QFrame(this);
+    rule->setFixedHeight(1);
+    AppStyle::setStyleProperty(rule, "surface", QStringLiteral("rule"));
+    column->addWidget(rule);
+    auto *bottom = new QHBoxLayout();
+    auto *phoneMark = new QLabel(this);
+    phoneMark->setPixmap(Icons::pixmap(QStringLiteral("call"), AppTheme::muted, 16, devicePixelRatioF()));
+    bottom->addWidget(phoneMark);
+    AppStyle::setTextRole(m_phone, AppTheme::TextRole::caption);
+    bottom->addWidget(m_phone);
+    bottom->addSpacing(16);
+    auto *placeMark = new QLabel(this);
+    placeMark->setPixmap(Icons::pixmap(QStringLiteral("location_on"), AppTheme::muted, 16, devicePixelRatioF()));
+    bottom->addWidget(placeMark);
+    AppStyle::setTextRole(m_address, AppTheme::TextRole::caption);
+    m_address->setMinimumWidth(40);
+    m_address->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    bottom->addWidget(m_address, 1);
+    column->addLayout(bottom);
+}
+
+void PatientCard::setPatient(const PatientItem &patient)
+{
+    m_patient = patient;
+    setAccessibleName(patient.name);
+    m_name->setText(patient.name);
+    m_line->setText(patient.patientIdStr + QStringLiteral(" \u2022 ") + QString::number(patient.age) + QStringLiteral(" yrs \u2022 ")
+                    + patient.gender);
+    m_visits->setText(PatientRules::visitsCard(patient));
+    m_phone->setText(patient.phone.isEmpty() ? QStringLiteral("No Phone Recorded") : patient.phone);
+    m_address->setText(patient.address);
+    m_address->setToolTip(patient.address);
+    for (QToolButton *button : std::as_const(m_actions))
+        button->setAccessibleName(button->toolTip() + QStringLiteral(", ") + patient.name);
+}

@@ -1,0 +1,261 @@
+#include "frame/NavigationShell.h"
+#include "models/DoctorRules.h"
+#include "providers/LabProvider.h"
+#include "providers/PatientsProvider.h"
+#include "providers/StateRegistry.h"
+#include "screens/doctors/DoctorFormSheet.h"
+#include "screens/doctors/DoctorPayoutSheet.h"
+#include "screens/doctors/DoctorsScreen.h"
+#include "screens/patients/PatientEditDialog.h"
+#include "screens/patients/PatientsDirectoryScreen.h"
+#include "widgets/AppStyle.h"
+#include "widgets/MessageBar.h"
+#include "widgets/StandardDialog.h"
+
+#include "LabFixture.h"
+
+#include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(MessageBar::Kind)
+
+namespace {
+
+const QString doctorsPath = QStringLiteral("/api/pathology/doctors");
+
+QJsonObject doctorJson(qint64 id, const QString &name, double unpaid, const QString &image = QString())
+{
+    QJsonObject d{{"id", id},
+                  {"name", name},
+                  {"specialization", "Pathologist"},
+                  {"clinic", "City Care"},
+                  {"phone", "+91 98450 11223"},
+                  {"commission_type", "percentage"},
+                  {"commission_value", 15},
+                  {"unpaid_commission", unpaid},
+                  {"paid_commission", 200},
+                  {"bookings_count", 4}};
+    if (!image.isEmpty())
+        d.insert("image", image);
+    return d;
+}
+
+QString barText(QWidget *window)
+{
+    MessageBar *bar = MessageBar::forWindow(window, false);
+    return bar ? bar->currentText() : QString();
+}
+
+MessageBar::Kind barKind(QWidget *window)
+{
+    MessageBar *bar = MessageBar::forWindow(window, false);
+    return bar ? bar->currentKind() : MessageBar::Kind::plain;
+}
+
+} // namespace
+
+class TestUiDirectory : public QObject {
+    Q_OBJECT
+
+    std::optional<LabFixture> lab;
+    FakeLabServer &server() const { return lab->server(); }
+
+    std::unique_ptr<DoctorsScreen> showDoctors(const QJsonArray &doctors)
+    {
+        server().onJson("GET", doctorsPath, 200, QJsonObject{{"success", true}, {"data", doctors}});
+        LabProvider &labs = StateRegistry::instance().labs();
+        auto load = labs.fetchDoctors();
+        [&] { QTRY_COMPARE(labs.doctors().size(), doctors.size()); }();
+        auto screen = std::make_unique<DoctorsScreen>(labs);
+        screen->resize(1300, 900);
+        screen->show();
+        return screen;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { AppStyle::apply(*qobject_cast<QApplication *>(QCoreApplication::instance())); }
+    void init()
+    {
+        lab.emplace();
+        QVERIFY(lab->isRunning());
+        QVERIFY(lab->signIn());
+    }
+    void cleanup() { lab.reset(); }
+
+    // The bar waits for the server's answer; a refusal is red and keeps the sheet open.
+    void payoutBarWaitsForTheAnswer_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QJsonObject>("answer");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("bar");
+        QTest::addColumn<MessageBar::Kind>("kind");
+        QTest::addColumn<bool>("staysOpen");
+        const QJsonObject ok{{"success", true}};
+        QTest::newRow("full") << 201 << ok << "1000" << "Full payout of ₹1000.00 settled for Dr. Asha Rao."
+                              << MessageBar::Kind::success << false;
+        QTest::newRow("partial") << 201 << ok << "999.99"
+                                 << "Partial payout of ₹999.99 processed. Remaining balance: ₹0.01."
+                                 << MessageBar::Kind::plain << false;
+        QTest::newRow("refused") << 422 << QJsonObject{{"message", "Ledger is closed for the month"}} << "1000"
+                                 << "Ledger is closed for the month" << MessageBar::Kind::failure << true;
+        QTest::newRow("not known") << 503 << QJsonObject{} << "1000"
+                                   << "No answer came: the payout of ₹1000.00 may have been recorded. The list is "
+                                      "reloaded; check the balance before paying again."
+                                   << MessageBar::Kind::plain << false;
+    }
+    void payoutBarWaitsForTheAnswer()
+    {
+        QFETCH(int, status);
+        QFETCH(QJsonObject, answer);
+        QFETCH(QString, amount);
+        QFETCH(QString, bar);
+        QFETCH(MessageBar::Kind, kind);
+        QFETCH(bool, staysOpen);
+
+        auto screen = showDoctors({doctorJson(7, "Dr. Asha Rao", 1000)});
+        server().on("POST", doctorsPath + "/7/payout", FakeResponse::json(status, answer, 400));
+        DoctorPayoutSheet::open(screen.get(), StateRegistry::instance().labs(), StateRegistry::instance().labs().doctors().first());
+        auto *sheet = screen->window()->findChild<DoctorPayoutSheet *>();
+        QVERIFY(sheet);
+        QCOMPARE(sheet->amountField()->text(), QStringLiteral("1000.00"));
+        sheet->methodField()->setCurrentIndex(1);
+        sheet->amountField()->setText(amount);
+        sheet->confirm();
+        QVERIFY(sheet->isBusy());
+        sheet->confirm();   // a second press sends nothing
+        QCOMPARE(barText(screen->window()), QString());
+        QTRY_COMPARE(barText(screen->window()), bar);
+        QCOMPARE(barKind(screen->window()), kind);
+        QCOMPARE(server().requests("POST", doctorsPath + "/7/payout").size(), 1);
+        const QJsonObject sent = QJsonDocument::fromJson(server().requests("POST", doctorsPath + "/7/payout").first().body).object();
+        QCOMPARE(sent.value("payment_mode").toString(), QStringLiteral("upi"));
+        QTRY_COMPARE(bool(screen->window()->findChild<DoctorPayoutSheet *>()), staysOpen);
+    }
+
+    void payoutChecksRefuseBeforeSending()
+    {
+        auto screen = showDoctors({doctorJson(7, "Dr. Asha Rao", 0)});
+        DoctorPayoutSheet::open(screen.get(), StateRegistry::instance().labs(), StateRegistry::instance().labs().doctors().first());
+        auto *sheet = screen->window()->findChild<DoctorPayoutSheet *>();
+        QCOMPARE(sheet->amountField()->text(), QString());
+        sheet->amountField()->setText("5");
+        sheet->confirm();
+        QCOMPARE(sheet->errorText(), std::optional<QString>(QStringLiteral("Payout amount cannot exceed unpaid balance of ₹0.00.")));
+        QVERIFY(server().requests("POST", doctorsPath + "/7/payout").isEmpty());
+    }
+
+    // A stored photo path is sent back as text; only a picked file is read and uploaded.
+    void doctorSaveSendsNoFileItWasNotGiven()
+    {
+        auto screen = showDoctors({doctorJson(7, "Dr. Asha Rao", 0, "/etc/hostname")});
+        server().on("PUT", doctorsPath + "/7", FakeResponse::json(200, QJsonObject{{"success", true}, {"data", doctorJson(7, "Dr. Asha Rao", 0)}}, 300));
+        DoctorFormSheet::open(screen.get(), StateRegistry::instance().labs(), StateRegistry::instance().labs().doctors().first());
+        auto *form = screen->window()->findChild<DoctorFormSheet *>();
+        QVERIFY(form);
+        QCOMPARE(form->valueLabel()->text(), QStringLiteral("Rate (%)"));
+        form->typeField()->setCurrentIndex(1);
+        QCOMPARE(form->valueLabel()->text(), QStringLiteral("Amount (₹)"));
+        QCOMPARE(form->valueField()->text(), QStringLiteral("15"));
+        form->findChild<QAbstractButton *>("saveDoctor")->click();
+        QVERIFY(form->isBusy());
+        QCOMPARE(barText(screen->window()), QString());
+        QTRY_COMPARE(barText(screen->window()), QStringLiteral("Doctor Dr. Asha Rao updated successfully."));
+        const QJsonObject sent = QJsonDocument::fromJson(server().requests("PUT", doctorsPath + "/7").first().body).object();
+        QCOMPARE(sent.value("image").toString(), QStringLiteral("/etc/hostname"));
+        QVERIFY(!sent.contains("image_base64"));
+        QCOMPARE(sent.value("commission_type").toString(), QStringLiteral("flat"));
+    }
+
+    void doctorRefusalIsRedAndKeepsTheForm()
+    {
+        auto screen = showDoctors({doctorJson(7, "Dr. Asha Rao", 0)});
+        server().onJson("POST", doctorsPath, 422, QJsonObject{{"success", false}, {"message", "Phone already registered"}});
+        screen->openAddForm();
+        auto *form = screen->window()->findChild<DoctorFormSheet *>();
+        form->nameField()->setText("Dr. New");
+        form->findChild<QAbstractButton *>("saveDoctor")->click();
+        QTRY_COMPARE(barText(screen->window()), QStringLiteral("Phone already registered"));
+        QCOMPARE(barKind(screen->window()), MessageBar::Kind::failure);
+        QVERIFY(screen->window()->findChild<DoctorFormSheet *>());
+        // The optimistic row is gone again: nothing was added.
+        QCOMPARE(StateRegistry::instance().labs().doctors().size(), 1);
+    }
+
+    void doctorChipsFilterTheTable()
+    {
+        auto screen = showDoctors({doctorJson(1, "Dr. A", 0), doctorJson(2, "Dr. B", 0)});
+        QCOMPARE(screen->shownDoctors().size(), 2);
+        screen->selectChip("Cardiologist");
+        QCOMPARE(screen->shownDoctors().size(), 0);
+        QVERIFY(screen->findChild<QWidget *>("doctorsEmpty")->isVisible());
+        QCOMPARE(screen->findChild<QLabel *>("doctorsCount")->text(), QStringLiteral("0 Doctors Registered"));
+    }
+
+    // ---- Patients ------------------------------------------------------------------
+
+    void patientGenderIsKept_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("choices");
+        QTest::newRow("small letters") << "female" << "Female" << 3;
+        QTest::newRow("unknown kept") << "Transgender" << "Transgender" << 4;
+    }
+    void patientGenderIsKept()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        QFETCH(int, choices);
+        server().onJson("PUT", "/api/pathology/patients/41", 200, QJsonObject{{"success", true}});
+        QWidget page;
+        page.resize(1200, 900);
+        page.show();
+        PatientItem patient;
+        patient.id = 41;
+        patient.gender = stored;
+        patient.phone = QStringLiteral("9876543210");
+        patient.email = QStringLiteral("old@lab.in");
+        PatientEditDialog::open(&page, StateRegistry::instance().patients(), patient);
+        auto *form = page.window()->findChild<PatientEditDialog *>();
+        QVERIFY(form);
+        QCOMPARE(form->genderField()->currentText(), shown);
+        QCOMPARE(form->genderField()->count(), choices);
+        form->emailField()->clear();
+        StandardDialog *dialog = page.window()->findChild<StandardDialog *>();
+        QVERIFY(dialog);
+        dialog->findChild<QPushButton *>("dialogPrimary")->click();
+        QTRY_COMPARE(barText(&page), QStringLiteral("Patient record updated successfully!"));
+        const QJsonObject sent = QJsonDocument::fromJson(server().requests("PUT", "/api/pathology/patients/41").first().body).object();
+        QCOMPARE(sent.value("gender").toString(), shown);
+        QVERIFY(!sent.contains("email"));
+    }
+
+    void newTestBookingSwitchesToTheWizard()
+    {
+        server().onJson("GET", "/api/pathology/patients", 200,
+                        QJsonObject{{"success", true}, {"data", QJsonArray{QJsonObject{{"id", 41}, {"name", "Anil Kumar"}, {"patient_id_str", "PAT-0041"}}}}});
+        NavigationShell::setPageFactory(Page::patients, [] { return new PatientsDirectoryScreen(StateRegistry::instance().patients()); });
+        NavigationShell shell;
+        shell.resize(1300, 900);
+        shell.show();
+        shell.selectPage(Page::patients);
+        auto *screen = qobject_cast<PatientsDirectoryScreen *>(shell.currentPage());
+        QVERIFY(screen);
+        QTRY_COMPARE(screen->shownRows(), 1);
+        screen->runAction("history", StateRegistry::instance().patients().allPatients().first());
+        auto *dialog = shell.window()->findChild<StandardDialog *>();
+        QVERIFY(dialog);
+        dialog->findChild<QPushButton *>("dialogPrimary")->click();
+        QCOMPARE(shell.currentTab(), Page::bookingWizard);
+        QTRY_VERIFY(!shell.window()->findChild<StandardDialog *>());
+    }
+};
+
+QTEST_MAIN(TestUiDirectory)
+#include "tst_ui_directory.moc"
