@@ -9,6 +9,7 @@
 #include "screens/booking/BookingWizardScreen.h"
 #include "screens/bookings/AllBookingsScreen.h"
 #include "screens/dashboard/PathologyDashboardScreen.h"
+#include "screens/financials/FinancialsScreen.h"
 #include "screens/home/HomeScreen.h"
 #include "screens/invoices/InvoicesScreen.h"
 #include "screens/messaging/WhatsAppConnectScreen.h"
@@ -57,5 +58,8 @@ void registerPages()
     NavigationShell::setPageFactory(Page::invoices, [] {
         StateRegistry &registry = StateRegistry::instance();
         return new InvoicesScreen(registry.invoices(), registry.settings());
+    });
+    NavigationShell::setPageFactory(Page::financials, [] {
+        return new FinancialsScreen(StateRegistry::instance().financials());
     });
 }
