@@ -8,6 +8,9 @@
 #include "models/BookingsTableModel.h"
 #include "screens/bookings/AllBookingsScreen.h"
 #include "screens/invoices/InvoicesScreen.h"
+#include "screens/financials/FinanceEntrySheet.h"
+#include "screens/financials/FinancialsScreen.h"
+#include "providers/FinancialsProvider.h"
 #include "providers/InvoicesProvider.h"
 #include "widgets/AppStyle.h"
 #include "widgets/BottomSheet.h"
@@ -826,6 +829,44 @@ std::map<QString, Renderer> registry()
         settle(400);
         return w;
     }};
+
+
+    // Income and expenses of the sample laboratory, then one of its dialogs.
+    auto financialsPage = [](QSize s, const QString &mode, int ledger, const QString &dialog) {
+        QWidget *w = applicationOnPage(s, Page::financials);
+        auto *screen = w->findChild<FinancialsScreen *>();
+        FinancialsProvider &financials = StateRegistry::instance().financials();
+        waitUntil([&financials] { return financials.hasLoaded() && !financials.isLoading(); }, 5000);
+        if (!screen)
+            return w;
+        screen->selectLedger(ledger);
+        if (!mode.isEmpty())
+            screen->setViewMode(mode);
+        const auto kind = ledger == 0 ? FinancialsScreen::Kind::income : FinancialsScreen::Kind::expense;
+        const LedgerEntry *editable = nullptr;
+        for (const LedgerEntry &entry : screen->model(kind)->entries())
+            if (!entry.locked && !editable)
+                editable = &entry;
+        if (dialog == QLatin1String("choice"))
+            screen->openAddChoice();
+        else if (dialog == QLatin1String("add"))
+            FinanceEntrySheet::openAdd(screen, financials, ledger == 0 ? FinancialsProvider::Ledger::income : FinancialsProvider::Ledger::expense);
+        else if (editable && (dialog == QLatin1String("edit") || dialog == QLatin1String("delete")))
+            screen->runAction(kind, dialog, editable->id);
+        settle(700);
+        return w;
+    };
+    r["financials-wide"] = {QSize(1400, 900), [financialsPage](QSize s) { return financialsPage(s, QString(), 0, QString()); }};
+    r["financials-1366"] = {QSize(1366, 768), [financialsPage](QSize s) { return financialsPage(s, QString(), 0, QString()); }};
+    r["financials-expenses-1366"] = {QSize(1366, 768), [financialsPage](QSize s) { return financialsPage(s, QString(), 1, QString()); }};
+    r["financials-cards-1366"] = {QSize(1366, 768), [financialsPage](QSize s) { return financialsPage(s, QStringLiteral("cards"), 0, QString()); }};
+    r["financials-narrow"] = {QSize(700, 900), [financialsPage](QSize s) { return financialsPage(s, QString(), 1, QString()); }};
+    r["financials-add-choice"] = {QSize(1366, 768), [financialsPage](QSize s) { return financialsPage(s, QString(), 0, QStringLiteral("choice")); }};
+    r["financials-add-income"] = {QSize(1366, 768), [financialsPage](QSize s) { return financialsPage(s, QString(), 0, QStringLiteral("add")); }};
+    r["financials-add-expense"] = {QSize(1366, 768), [financialsPage](QSize s) { return financialsPage(s, QString(), 1, QStringLiteral("add")); }};
+    r["financials-edit-expense"] = {QSize(1366, 768), [financialsPage](QSize s) { return financialsPage(s, QString(), 1, QStringLiteral("edit")); }};
+    r["financials-edit-income"] = {QSize(1366, 768), [financialsPage](QSize s) { return financialsPage(s, QString(), 0, QStringLiteral("edit")); }};
+    r["financials-delete"] = {QSize(1366, 768), [financialsPage](QSize s) { return financialsPage(s, QString(), 1, QStringLiteral("delete")); }};
 
     return r;
 }
