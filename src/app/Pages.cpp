@@ -6,7 +6,11 @@
 #include "providers/ReportDetailProvider.h"
 #include "providers/ReportProvider.h"
 #include "providers/StateRegistry.h"
+#include "screens/booking/BookingSuccessScreen.h"
 #include "screens/booking/BookingWizardScreen.h"
+#include "screens/checkout/PaymentMethodScreen.h"
+#include "screens/checkout/TestDetailScreen.h"
+#include "screens/checkout/TestsGridScreen.h"
 #include "screens/bookings/AllBookingsScreen.h"
 #include "screens/dashboard/PathologyDashboardScreen.h"
 #include "screens/financials/FinancialsScreen.h"
@@ -61,5 +65,18 @@ void registerPages()
     });
     NavigationShell::setPageFactory(Page::financials, [] {
         return new FinancialsScreen(StateRegistry::instance().financials());
+    });
+    // The catalogue checkout, opened from the home portal; a booking it sends ends on the
+    // booking's success page.
+    HomeScreen::destinations().testsGrid = [] {
+        StateRegistry &registry = StateRegistry::instance();
+        return new TestsGridScreen(registry.labs(), registry.booking());
+    };
+    HomeScreen::destinations().testDetail = [](TestModel test) {
+        StateRegistry &registry = StateRegistry::instance();
+        return new TestDetailScreen(registry.labs(), registry.booking(), std::move(test));
+    };
+    PaymentMethodScreen::setSuccessFactory([](BookingProvider &booking, const QString &bookingNo) -> QWidget * {
+        return new BookingSuccessScreen(booking, bookingNo);
     });
 }

@@ -412,6 +412,20 @@ QPushButton[variant="choice"]:hover, QPushButton[variant="choice"]:focus { borde
 QTabBar#ledgerTabs::tab { padding: 8px 16px; color: @muted; border: none; border-bottom: 2px solid transparent; }
 QTabBar#ledgerTabs::tab:selected { color: @ink; border-bottom: 2px solid @teal; }
 QTabBar#ledgerTabs::tab:focus { color: @tealInk; }
+/* Catalogue and checkout */
+QWidget[checkoutPage="true"] { background-color: @background; }
+QWidget#checkoutBottomBar { background-color: @surface; border-top: 1px solid @divider; }
+QFrame[checkoutCard="true"] { background-color: @surface; border: 1px solid @cardBorder; border-radius: 14px; }
+QFrame[checkoutCard="true"] QLabel { border: none; background: transparent; }
+QFrame#ageRangesTable { border: 1px solid @inputBorder; border-radius: 8px; }
+QLabel#detailIcon, QLabel#reviewTestIcon { background-color: @primarySoft; border-radius: 12px; }
+QLabel[gender="male"] { color: @blue; }
+QLabel[gender="female"] { color: @danger; }
+QLabel[gender="other"] { color: @teal; }
+QRadioButton[checkoutChoice="true"] { background-color: @surface; border: 1.5px solid @cardBorder; border-radius: 12px; padding: 8px 14px; font-weight: 600; }
+QRadioButton[checkoutChoice="true"]:checked { border-color: @primary; }
+QRadioButton[checkoutChoice="true"]:focus { border-color: @primaryLight; background-color: @primarySoft; }
+QListView#catalogueList { background: transparent; border: none; }
 )";
 
 QString styleSheetText()
