@@ -68,14 +68,18 @@ void registerPages()
     });
     // The catalogue checkout, opened from the home portal; a booking it sends ends on the
     // booking's success page.
-    HomeScreen::destinations().testsGrid = [] {
-        StateRegistry &registry = StateRegistry::instance();
-        return new TestsGridScreen(registry.labs(), registry.booking());
-    };
-    HomeScreen::destinations().testDetail = [](TestModel test) {
-        StateRegistry &registry = StateRegistry::instance();
-        return new TestDetailScreen(registry.labs(), registry.booking(), std::move(test));
-    };
+    // Entries already supplied (a test's own pages) stay.
+    HomeScreen::Destinations &portal = HomeScreen::destinations();
+    if (!portal.testsGrid)
+        portal.testsGrid = [] {
+            StateRegistry &registry = StateRegistry::instance();
+            return new TestsGridScreen(registry.labs(), registry.booking());
+        };
+    if (!portal.testDetail)
+        portal.testDetail = [](TestModel test) {
+            StateRegistry &registry = StateRegistry::instance();
+            return new TestDetailScreen(registry.labs(), registry.booking(), std::move(test));
+        };
     PaymentMethodScreen::setSuccessFactory([](BookingProvider &booking, const QString &bookingNo) -> QWidget * {
         return new BookingSuccessScreen(booking, bookingNo);
     });
