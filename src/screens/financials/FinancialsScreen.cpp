@@ -187,6 +187,7 @@ FinancialsScreen::~FinancialsScreen() = default;
 void FinancialsScreen::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    refreshLedger();
     if (m_firstShown)
         return;
     m_firstShown = true;
@@ -356,6 +357,15 @@ void FinancialsScreen::refreshLedger()
     m_expenseTable->setVisible(rows && !income && table);
     m_incomeCards->setVisible(rows && income && !table);
     m_expenseCards->setVisible(rows && !income && !table);
+    // Cards are made only for the ledger shown as cards on a page on screen: fifty card
+    // widgets cost far more than a table's rows.
+    const auto attach = [this](CardListView *cards, LedgerTableModel *ledger) {
+        const bool shown = isVisible() && cards->isVisibleTo(this);
+        if (shown != (cards->model() == ledger))
+            cards->setModel(shown ? ledger : nullptr);
+    };
+    attach(m_incomeCards, m_incomeModel);
+    attach(m_expenseCards, m_expenseModel);
     m_pager->setVisible(rows);
     if (rows)
         m_pager->setState(n, model->shownPage(), LedgerTableModel::pageSize);
@@ -580,7 +590,6 @@ QWidget *FinancialsScreen::buildContent()
             holder);
         cards->setObjectName(kind == Kind::income ? QStringLiteral("incomeCards") : QStringLiteral("expenseCards"));
         cards->setSpacing(8);
-        cards->setModel(model);
         column->addWidget(cards);
         (kind == Kind::income ? m_incomeCards : m_expenseCards) = cards;
     }
