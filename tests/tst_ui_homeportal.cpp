@@ -6,6 +6,8 @@
 #include "providers/LabProvider.h"
 #include "providers/StateRegistry.h"
 #include "screens/home/HomeScreen.h"
+#include "screens/checkout/TestDetailScreen.h"
+#include "screens/checkout/TestsGridScreen.h"
 #include "screens/home/PortalStandInPage.h"
 #include "screens/home/SpecialistCard.h"
 #include "services/StorageService.h"
@@ -375,6 +377,25 @@ private Q_SLOTS:
 
     void missingAreaOpensAPlainStandIn()
     {
+        HomeScreen::destinations().notifications = nullptr;
+        serveCatalog(fiveProfiles(), {});
+        HomeScreen *home = openPortal();
+        QVERIFY(home);
+        NavigationStack *stack = root->navigationStack();
+        QWidget *frame = stack->top();
+        click(home->findChild<QToolButton *>("notificationsButton"));
+        auto *standIn = qobject_cast<PortalStandInPage *>(stack->top());
+        QVERIFY(standIn);
+        QCOMPARE(standIn->findChild<ElidedLabel *>("standInTitle")->text(), QStringLiteral("Notifications"));
+        QVERIFY(standIn->findChild<QLabel *>("standInText")->text().contains(QStringLiteral("not available")));
+        click(standIn->findChild<QToolButton *>("standInBack"));
+        QTRY_COMPARE(stack->top(), frame);
+    }
+
+    // The catalogue's own pages stand behind the portal's catalogue controls.
+    void catalogueControlsOpenTheCatalogue()
+    {
+        HomeScreen::destinations().testsGrid = nullptr;
         HomeScreen::destinations().testDetail = nullptr;
         serveCatalog(fiveProfiles(), {});
         HomeScreen *home = openPortal();
@@ -382,12 +403,13 @@ private Q_SLOTS:
         NavigationStack *stack = root->navigationStack();
         QWidget *frame = stack->top();
         click(home->findChild<CustomCard *>("panelCard_0"));
-        auto *standIn = qobject_cast<PortalStandInPage *>(stack->top());
-        QVERIFY(standIn);
-        QCOMPARE(standIn->findChild<ElidedLabel *>("standInTitle")->text(), QStringLiteral("Haemoglobin"));
-        QVERIFY(standIn->findChild<QLabel *>("standInText")->text().contains(QStringLiteral("not available")));
-        click(standIn->findChild<QToolButton *>("standInBack"));
+        auto *detail = qobject_cast<TestDetailScreen *>(stack->top());
+        QVERIFY(detail);
+        QCOMPARE(detail->test().name, QStringLiteral("Haemoglobin"));
+        QVERIFY(Router::pop(detail));
         QTRY_COMPARE(stack->top(), frame);
+        click(home->findChild<QToolButton *>("searchButton"));
+        QVERIFY(qobject_cast<TestsGridScreen *>(stack->top()));
     }
 
     void controlsOpenTheirPages_data()

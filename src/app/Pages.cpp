@@ -9,10 +9,15 @@
 #include "providers/StateRegistry.h"
 #include "providers/TestManagementState.h"
 #include "screens/auth/LoginScreen.h"
+#include "screens/booking/BookingSuccessScreen.h"
 #include "screens/booking/BookingWizardScreen.h"
+#include "screens/checkout/PaymentMethodScreen.h"
+#include "screens/checkout/TestDetailScreen.h"
+#include "screens/checkout/TestsGridScreen.h"
 #include "screens/bookings/AllBookingsScreen.h"
 #include "screens/dashboard/PathologyDashboardScreen.h"
 #include "screens/doctors/DoctorsScreen.h"
+#include "screens/financials/FinancialsScreen.h"
 #include "screens/home/HomeScreen.h"
 #include "screens/invoices/InvoicesScreen.h"
 #include "screens/patients/PatientsDirectoryScreen.h"
@@ -94,5 +99,25 @@ void registerPages()
     TestManagementScreen::setTabFactory(2, [](TestManagementScreen &screen, QWidget *parent) {
         auto *view = new TestsView(screen, parent);
         return TestManagementScreen::Tab{view, [view] { view->openAdd(); }};
+    });
+    NavigationShell::setPageFactory(Page::financials, [] {
+        return new FinancialsScreen(StateRegistry::instance().financials());
+    });
+    // The catalogue checkout, opened from the home portal; a booking it sends ends on the
+    // booking's success page.
+    // Entries already supplied (a test's own pages) stay.
+    HomeScreen::Destinations &portal = HomeScreen::destinations();
+    if (!portal.testsGrid)
+        portal.testsGrid = [] {
+            StateRegistry &registry = StateRegistry::instance();
+            return new TestsGridScreen(registry.labs(), registry.booking());
+        };
+    if (!portal.testDetail)
+        portal.testDetail = [](TestModel test) {
+            StateRegistry &registry = StateRegistry::instance();
+            return new TestDetailScreen(registry.labs(), registry.booking(), std::move(test));
+        };
+    PaymentMethodScreen::setSuccessFactory([](BookingProvider &booking, const QString &bookingNo) -> QWidget * {
+        return new BookingSuccessScreen(booking, bookingNo);
     });
 }

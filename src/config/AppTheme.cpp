@@ -455,6 +455,44 @@ QToolButton[directoryAction="true"] { background-color: @subtleGround; border: 1
 QToolButton[directoryAction="true"]:hover, QToolButton[directoryAction="true"]:focus { border-color: @primary; background-color: @primarySoft; }
 QToolButton#doctorsFab, QToolButton#patientsFab { background-color: @primary; border: none; border-radius: 28px; }
 QToolButton#doctorsFab:focus, QToolButton#patientsFab:focus { border: 3px solid @primaryDeep; }
+/* Income and expenses */
+QPushButton#fab_add_financial { background-color: @teal; border: none; border-radius: 28px; }
+QPushButton#fab_add_financial:hover, QPushButton#fab_add_financial:focus { background-color: @tealInk; }
+QFrame#financialsLoadError { background-color: @dangerSoft; border: 1px solid @dangerLine; border-radius: 12px; }
+QFrame#financialsSkipped { background-color: @warningGround; border: 1px solid @warningLine; border-radius: 12px; }
+QFrame#ledgerEmpty, QFrame#ledgerCard { background-color: @surface; border: 1px solid @cardBorder; border-radius: 14px; }
+QFrame#ledgerCard QLabel { border: none; }
+QLabel#summaryIcon { background: transparent; }
+QLabel#ledgerCardNumber { color: @slate; background-color: @mutedGround; border-radius: 8px; }
+QLabel#ledgerKindPill, QLabel#ledgerModePill, QLabel#autoSyncedBadge { border-radius: 6px; padding: 2px 8px; font-size: 11px; font-weight: 700; }
+QLabel#ledgerKindPill[tone="success"] { color: @successInk; background-color: @successWash; }
+QLabel#ledgerKindPill[tone="info"] { color: @blueInk; background-color: @blueWash; }
+QLabel#ledgerModePill, QLabel#autoSyncedBadge { color: @slate; background-color: @mutedGround; }
+QLabel#ledgerCardAmount { font-size: 16px; font-weight: 800; }
+QLabel#ledgerCardAmount[tone="success"] { color: @success; }
+QLabel#ledgerCardAmount[tone="danger"] { color: @danger; }
+QLabel#ledgerCardAmount[tone="muted"] { color: @muted; }
+QPushButton#ledgerCard_edit { background-color: @blueWash; border: 1px solid @blue; border-radius: 6px; }
+QPushButton#ledgerCard_delete { background-color: @dangerSoft; border: 1px solid @dangerLine; border-radius: 6px; }
+QPushButton[variant="choice"] { text-align: left; color: @ink; background-color: @surface; border: 1px solid @inputBorder; border-radius: 12px; padding: 12px 14px; font-weight: 600; }
+QPushButton[variant="choice"]:hover, QPushButton[variant="choice"]:focus { border-color: @teal; background-color: @tealWash; }
+QTabBar#ledgerTabs::tab { padding: 8px 16px; color: @muted; border: none; border-bottom: 2px solid transparent; }
+QTabBar#ledgerTabs::tab:selected { color: @ink; border-bottom: 2px solid @teal; }
+QTabBar#ledgerTabs::tab:focus { color: @tealInk; }
+/* Catalogue and checkout */
+QWidget[checkoutPage="true"] { background-color: @background; }
+QWidget#checkoutBottomBar { background-color: @surface; border-top: 1px solid @divider; }
+QFrame[checkoutCard="true"] { background-color: @surface; border: 1px solid @cardBorder; border-radius: 14px; }
+QFrame[checkoutCard="true"] QLabel { border: none; background: transparent; }
+QFrame#ageRangesTable { border: 1px solid @inputBorder; border-radius: 8px; }
+QLabel#detailIcon, QLabel#reviewTestIcon { background-color: @primarySoft; border-radius: 12px; }
+QLabel[gender="male"] { color: @blue; }
+QLabel[gender="female"] { color: @danger; }
+QLabel[gender="other"] { color: @teal; }
+QRadioButton[checkoutChoice="true"] { background-color: @surface; border: 1.5px solid @cardBorder; border-radius: 12px; padding: 8px 14px; font-weight: 600; }
+QRadioButton[checkoutChoice="true"]:checked { border-color: @primary; }
+QRadioButton[checkoutChoice="true"]:focus { border-color: @primaryLight; background-color: @primarySoft; }
+QListView#catalogueList { background: transparent; border: none; }
 )";
 
 QString styleSheetText()

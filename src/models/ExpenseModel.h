@@ -9,6 +9,8 @@ struct ExpenseModel {
     qint64 id = 0;
     QString category = QStringLiteral("General Expense");
     double amount = 0;   // rupees
+    // False when the server's amount could not be read: shown as not known, never as 0.
+    bool amountKnown = true;
     std::optional<QDateTime> date;
     std::optional<QString> description;
     std::optional<QString> paymentMode;

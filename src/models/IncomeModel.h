@@ -11,6 +11,8 @@ struct IncomeModel {
     QString type = QStringLiteral("custom");   // "test_payment" or "custom"
     QString category = QStringLiteral("General Income");
     double amount = 0;                         // rupees
+    // False when the server's amount could not be read: shown as not known, never as 0.
+    bool amountKnown = true;
     std::optional<QDateTime> date;
     std::optional<QString> description;
 

@@ -139,6 +139,12 @@ void BookingProvider::clearTests()
     Q_EMIT changed();
 }
 
+void BookingProvider::setUnpaid()
+{
+    m_paidOverride = 0.0;
+    Q_EMIT changed();
+}
+
 void BookingProvider::setBilling(const QList<qint64> &packageIds, const QMap<qint64, double> &packagePrices,
                                  double discount, double amountPaid, double subtotal)
 {

@@ -70,6 +70,9 @@ public:
     bool isTestSelected(qint64 testId) const;
     // Empties the tests, profiles and billing; the beneficiary and the rest stay.
     void clearTests();
+    // The booking takes no money here (the catalogue checkout): it is sent as unpaid, with
+    // the chosen method as its payment mode. A later setBilling or clearTests replaces this.
+    void setUnpaid();
     // `amountPaid` is what the desk took: 0 (or less) books the booking as unpaid.
     void setBilling(const QList<qint64> &packageIds, const QMap<qint64, double> &packagePrices, double discount,
                     double amountPaid, double subtotal);

@@ -4,6 +4,7 @@
 #include "providers/BookingProvider.h"
 #include "providers/BookingsListProvider.h"
 #include "providers/DashboardProvider.h"
+#include "providers/FinancialsProvider.h"
 #include "providers/InvoicesProvider.h"
 #include "providers/LabProvider.h"
 #include "providers/PatientsProvider.h"
@@ -177,4 +178,15 @@ InvoicesProvider &StateRegistry::invoices()
         onSessionEnded([this] { m_invoices->reset(); });
     }
     return *m_invoices;
+}
+
+FinancialsProvider &StateRegistry::financials()
+{
+    if (!m_financials) {
+        m_financials = std::make_unique<FinancialsProvider>();
+        m_financials->installAsReload();
+        m_made << QStringLiteral("FinancialsProvider");
+        onSessionEnded([this] { m_financials->reset(); });
+    }
+    return *m_financials;
 }

@@ -8,6 +8,7 @@ class AuthProvider;
 class BookingProvider;
 class BookingsListProvider;
 class DashboardProvider;
+class FinancialsProvider;
 class InvoicesProvider;
 class LabProvider;
 class PatientsProvider;
@@ -95,4 +96,12 @@ public:
 
 private:
     std::unique_ptr<InvoicesProvider> m_invoices;
+
+public:
+    // The income and expense ledgers with their totals; a booking made in the wizard asks
+    // them to reload (FinancialsReload) once they are made.
+    FinancialsProvider &financials();
+
+private:
+    std::unique_ptr<FinancialsProvider> m_financials;
 };

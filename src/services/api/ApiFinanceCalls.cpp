@@ -50,3 +50,42 @@ QCoro::Task<bool> ApiFinanceCalls::deleteExpense(qint64 id)
     const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(entryPath("expense", id)));
     co_return ApiRequest::flagResult(reply, {200});
 }
+
+QCoro::Task<ApiAnswer<FinancialsModel>> ApiFinanceCalls::loadFinancials()
+{
+    const HttpReply reply = co_await ApiRequest::sendStandard("GET", ApiRequest::apiUrl(QStringLiteral("/pathology/financials")));
+    co_return readFinancials(reply);
+}
+
+ApiAnswer<FinancialsModel> ApiFinanceCalls::readFinancials(const HttpReply &reply)
+{
+    const QString what = QStringLiteral("income and expenses");
+    const auto body = reply.statusIn({200}) ? ApiRequest::decodeObject(reply.body) : std::nullopt;
+    if (!body || body->value(QLatin1String("success")) == QJsonValue(false))
+        return ApiAnswer<FinancialsModel>::failure(ApiRequest::loadFailureText(reply, what));
+    if (auto model = FinancialsModel::fromBody(*body))
+        return ApiAnswer<FinancialsModel>::success(std::move(*model));
+    return ApiAnswer<FinancialsModel>::failure(ApiRequest::unreadableAnswerText(what));
+}
+
+namespace {
+const char *ledgerName(ApiFinanceCalls::Ledger ledger)
+{
+    return ledger == ApiFinanceCalls::Ledger::income ? "income" : "expense";
+}
+} // namespace
+
+QCoro::Task<WriteOutcome> ApiFinanceCalls::saveEntry(Ledger ledger, std::optional<qint64> id, FinanceEntryDraft draft)
+{
+    const QJsonObject body = draft.toBody();
+    const QString path = id ? entryPath(ledgerName(ledger), *id)
+                            : QStringLiteral("/pathology/financials/") + QLatin1String(ledgerName(ledger));
+    const HttpReply reply = co_await ApiRequest::sendStandard(id ? "PUT" : "POST", ApiRequest::apiUrl(path), body);
+    co_return WriteOutcome::read(reply);
+}
+
+QCoro::Task<WriteOutcome> ApiFinanceCalls::deleteEntry(Ledger ledger, qint64 id)
+{
+    const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(entryPath(ledgerName(ledger), id)));
+    co_return WriteOutcome::read(reply);
+}

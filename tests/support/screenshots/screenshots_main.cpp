@@ -12,6 +12,13 @@
 #include "screens/doctors/DoctorsScreen.h"
 #include "screens/patients/PatientsDirectoryScreen.h"
 #include "providers/PatientsProvider.h"
+#include "screens/checkout/PaymentMethodScreen.h"
+#include "screens/checkout/ReviewOrderScreen.h"
+#include "screens/checkout/TestsGridScreen.h"
+#include "screens/home/HomeScreen.h"
+#include "screens/financials/FinanceEntrySheet.h"
+#include "screens/financials/FinancialsScreen.h"
+#include "providers/FinancialsProvider.h"
 #include "providers/InvoicesProvider.h"
 #include "widgets/AppStyle.h"
 #include "widgets/BottomSheet.h"
@@ -949,6 +956,92 @@ std::map<QString, Renderer> registry()
         settle(600);
         return w;
     }};
+
+    // Income and expenses of the sample laboratory, then one of its dialogs.
+    auto financialsPage = [](QSize s, const QString &mode, int ledger, const QString &dialog) {
+        QWidget *w = applicationOnPage(s, Page::financials);
+        auto *screen = w->findChild<FinancialsScreen *>();
+        FinancialsProvider &financials = StateRegistry::instance().financials();
+        waitUntil([&financials] { return financials.hasLoaded() && !financials.isLoading(); }, 5000);
+        if (!screen)
+            return w;
+        screen->selectLedger(ledger);
+        if (!mode.isEmpty())
+            screen->setViewMode(mode);
+        const auto kind = ledger == 0 ? FinancialsScreen::Kind::income : FinancialsScreen::Kind::expense;
+        const LedgerEntry *editable = nullptr;
+        for (const LedgerEntry &entry : screen->model(kind)->entries())
+            if (!entry.locked && !editable)
+                editable = &entry;
+        if (dialog == QLatin1String("choice"))
+            screen->openAddChoice();
+        else if (dialog == QLatin1String("add"))
+            FinanceEntrySheet::openAdd(screen, financials, ledger == 0 ? FinancialsProvider::Ledger::income : FinancialsProvider::Ledger::expense);
+        else if (editable && (dialog == QLatin1String("edit") || dialog == QLatin1String("delete")))
+            screen->runAction(kind, dialog, editable->id);
+        settle(700);
+        return w;
+    };
+    r["financials-wide"] = {QSize(1400, 900), [financialsPage](QSize s) { return financialsPage(s, QString(), 0, QString()); }};
+    r["financials-1366"] = {QSize(1366, 768), [financialsPage](QSize s) { return financialsPage(s, QString(), 0, QString()); }};
+    r["financials-expenses-1366"] = {QSize(1366, 768), [financialsPage](QSize s) { return financialsPage(s, QString(), 1, QString()); }};
+    r["financials-cards-1366"] = {QSize(1366, 768), [financialsPage](QSize s) { return financialsPage(s, QStringLiteral("cards"), 0, QString()); }};
+    r["financials-narrow"] = {QSize(700, 900), [financialsPage](QSize s) { return financialsPage(s, QString(), 1, QString()); }};
+    r["financials-add-choice"] = {QSize(1366, 768), [financialsPage](QSize s) { return financialsPage(s, QString(), 0, QStringLiteral("choice")); }};
+    r["financials-add-income"] = {QSize(1366, 768), [financialsPage](QSize s) { return financialsPage(s, QString(), 0, QStringLiteral("add")); }};
+    r["financials-add-expense"] = {QSize(1366, 768), [financialsPage](QSize s) { return financialsPage(s, QString(), 1, QStringLiteral("add")); }};
+    r["financials-edit-expense"] = {QSize(1366, 768), [financialsPage](QSize s) { return financialsPage(s, QString(), 1, QStringLiteral("edit")); }};
+    r["financials-edit-income"] = {QSize(1366, 768), [financialsPage](QSize s) { return financialsPage(s, QString(), 0, QStringLiteral("edit")); }};
+    r["financials-delete"] = {QSize(1366, 768), [financialsPage](QSize s) { return financialsPage(s, QString(), 1, QStringLiteral("delete")); }};
+
+
+    // The catalogue checkout of the sample laboratory, from the home portal: the grid (its
+    // tiles, or the rows of a search with two tests added), a test's detail, the review and
+    // the payment method.
+    auto checkoutAt = [](QSize s, const QString &step, const QString &search) {
+        QWidget *w = applicationOnPage(s, Page::homePortal);
+        auto *home = w->findChild<HomeScreen *>();
+        LabProvider &labs = StateRegistry::instance().labs();
+        BookingProvider &booking = StateRegistry::instance().booking();
+        waitUntil([&labs] { return !labs.tests().isEmpty() && !labs.isLoading(); }, 5000);
+        labs.setSearchQuery(QString());
+        labs.setCategory(QStringLiteral("All"));
+        if (!home)
+            return w;
+        if (step != QLatin1String("grid") || !search.isEmpty()) {
+            booking.clearTests();
+            for (int i = 0; i < std::min<qsizetype>(2, labs.tests().size()); ++i)
+                booking.toggleTest(labs.tests()[i]);
+        }
+        if (step == QLatin1String("detail") && !labs.tests().isEmpty()) {
+            home->openTestDetail(labs.tests().first());
+        } else {
+            home->openTestsGrid();
+            if (!search.isEmpty())
+                if (auto *field = w->findChild<QLineEdit *>(QStringLiteral("catalogueSearch")))
+                    field->setText(search);
+            settle(300);
+            if (step == QLatin1String("review") || step == QLatin1String("payment"))
+                if (auto *grid = w->findChild<TestsGridScreen *>())
+                    grid->openReview();
+            settle(300);
+            if (step == QLatin1String("payment"))
+                if (auto *review = w->findChild<ReviewOrderScreen *>())
+                    review->placeOrder();
+        }
+        settle(600);
+        return w;
+    };
+    r["checkout-grid"] = {QSize(1400, 900), [checkoutAt](QSize s) { return checkoutAt(s, QStringLiteral("grid"), QString()); }};
+    r["checkout-grid-1366"] = {QSize(1366, 768), [checkoutAt](QSize s) { return checkoutAt(s, QStringLiteral("grid"), QString()); }};
+    r["checkout-grid-search-1366"] = {QSize(1366, 768), [checkoutAt](QSize s) { return checkoutAt(s, QStringLiteral("grid"), QStringLiteral("a")); }};
+    r["checkout-grid-narrow"] = {QSize(700, 900), [checkoutAt](QSize s) { return checkoutAt(s, QStringLiteral("grid"), QString()); }};
+    r["checkout-detail"] = {QSize(1400, 900), [checkoutAt](QSize s) { return checkoutAt(s, QStringLiteral("detail"), QString()); }};
+    r["checkout-detail-1366"] = {QSize(1366, 768), [checkoutAt](QSize s) { return checkoutAt(s, QStringLiteral("detail"), QString()); }};
+    r["checkout-review"] = {QSize(1400, 900), [checkoutAt](QSize s) { return checkoutAt(s, QStringLiteral("review"), QString()); }};
+    r["checkout-review-1366"] = {QSize(1366, 768), [checkoutAt](QSize s) { return checkoutAt(s, QStringLiteral("review"), QString()); }};
+    r["checkout-payment"] = {QSize(1400, 900), [checkoutAt](QSize s) { return checkoutAt(s, QStringLiteral("payment"), QString()); }};
+    r["checkout-payment-1366"] = {QSize(1366, 768), [checkoutAt](QSize s) { return checkoutAt(s, QStringLiteral("payment"), QString()); }};
 
     return r;
 }

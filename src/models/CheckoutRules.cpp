@@ -1,0 +1,85 @@
+#include "models/CheckoutRules.h"
+
+#include "models/TestModel.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace CheckoutRules {
+
+const QList<PaymentMethod> &paymentMethods()
+{
+    static const QList<PaymentMethod> methods{
+        {QStringLiteral("E-Wallet"), QStringLiteral("account_balance_wallet"), QStringLiteral("card")},
+        {cardMethod, QStringLiteral("payments"), QStringLiteral("card")},
+        {QStringLiteral("Net Banking"), QStringLiteral("apartment"), QStringLiteral("card")},
+        {QStringLiteral("Other UPI Apps"), QStringLiteral("barcode"), QStringLiteral("card")},
+        {QStringLiteral("Cash on Sample Collection"), QStringLiteral("paid"), QStringLiteral("cash")},
+    };
+    return methods;
+}
+
+QString paymentModeFor(const QString &label)
+{
+    for (const PaymentMethod &method : paymentMethods())
+        if (method.label == label)
+            return method.mode;
+    return QStringLiteral("card");
+}
+
+const QStringList &cardBrands()
+{
+    static const QStringList brands{QStringLiteral("PayPal"), QStringLiteral("MasterCard"), QStringLiteral("Visa")};
+    return brands;
+}
+
+const QList<CategoryTile> &categoryTiles()
+{
+    static const QList<CategoryTile> tiles{
+        {QStringLiteral("Cardiac"), QStringLiteral("favorite")},
+        {QStringLiteral("Lungs"), QStringLiteral("air")},
+        {QStringLiteral("Thyroid"), QStringLiteral("bubble_chart")},
+        {QStringLiteral("Child"), QStringLiteral("child_care")},
+        {QStringLiteral("Hormonal"), QStringLiteral("biotech")},
+        {QStringLiteral("Liver"), QStringLiteral("medication_liquid")},
+        {QStringLiteral("Kidneys"), QStringLiteral("water_drop")},
+        {QStringLiteral("Diabetes"), QStringLiteral("bloodtype")},
+        {QStringLiteral("Pregnancy"), QStringLiteral("pregnant_woman")},
+        {QStringLiteral("Bones"), QStringLiteral("accessibility_new")},
+        {QStringLiteral("Widal / Fever"), QStringLiteral("thermostat")},
+        {QStringLiteral("Covid-19"), QStringLiteral("coronavirus")},
+    };
+    return tiles;
+}
+
+QString rupees(double amount) { return QStringLiteral("\u20B9") + QString::number(amount, 'f', 0); }
+
+QString rupeesPaise(double amount) { return QStringLiteral("\u20B9") + QString::number(amount, 'f', 2); }
+
+double detailSubTotal(double price) { return price + detailTax + detailGst; }
+
+QString ageText(double age)
+{
+    if (std::floor(age) == age)
+        return QString::number(age, 'f', 0);
+    return QString::number(age, 'f', 1);
+}
+
+QDate firstCollectionDate(const QDate &today) { return today; }
+
+QDate lastCollectionDate(const QDate &today) { return today.addDays(30); }
+
+QString collectionDateLabel(const QDate &date)
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(date, QStringLiteral("dd MMM, yyyy"));
+}
+
+QString testSubtitle(const TestModel &test)
+{
+    const QString category = test.category.value_or(QString()).isEmpty() ? QStringLiteral("General") : *test.category;
+    const QString sample =
+        test.sampleTypeName.value_or(QString()).isEmpty() ? QStringLiteral("Blood") : *test.sampleTypeName;
+    return category + QStringLiteral(" \u2022 Sample: ") + sample;
+}
+
+} // namespace CheckoutRules

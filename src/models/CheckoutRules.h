@@ -1,0 +1,55 @@
+#pragma once
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct TestModel;
+
+// What the patient-facing catalogue and checkout show and choose, as plain rules.
+namespace CheckoutRules {
+
+// One way the patient says they will pay. No money is taken in the client: only the mode
+// reaches the server, with the booking sent as unpaid.
+struct PaymentMethod {
+    QString label;   // the value kept as the booking's payment method
+    QString icon;
+    QString mode;    // "card" or "cash"
+};
+const QList<PaymentMethod> &paymentMethods();
+// The mode sent for a method's label: "cash" for cash on collection, else "card".
+QString paymentModeFor(const QString &label);
+// The card brands offered under "Credit / Debit Card".
+const QStringList &cardBrands();
+inline const QString cardMethod = QStringLiteral("Credit / Debit Card");
+
+// The category tiles of the catalogue: name (the category it selects) and icon.
+struct CategoryTile {
+    QString name;
+    QString icon;
+};
+const QList<CategoryTile> &categoryTiles();
+
+// "₹" and the amount without decimals; "₹" and two decimals.
+QString rupees(double amount);
+QString rupeesPaise(double amount);
+
+// The charges the detail page shows beside a test's price, and the sum with them. They
+// are shown only: the booking carries no tax.
+inline constexpr double detailTax = 1.50;
+inline constexpr double detailGst = 2.50;
+double detailSubTotal(double price);
+
+// An age bound: whole numbers without decimals, others with one ("0.5", "12").
+QString ageText(double age);
+
+// The collection dates the review offers: today to 30 days ahead.
+QDate firstCollectionDate(const QDate &today);
+QDate lastCollectionDate(const QDate &today);
+// "05 Jan, 2027", in English whatever the locale.
+QString collectionDateLabel(const QDate &date);
+
+// The line under a test in the catalogue: "<category> • Sample: <sample type>".
+QString testSubtitle(const TestModel &test);
+
+} // namespace CheckoutRules

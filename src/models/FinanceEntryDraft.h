@@ -1,0 +1,31 @@
+#pragma once
+#include "models/ExpenseModel.h"
+#include "models/IncomeModel.h"
+
+#include <QJsonObject>
+#include <QString>
+#include <optional>
+
+// What an income or expense entry form holds, as typed. It checks itself and builds the
+// body the server takes: {"category", "amount", "description"}.
+struct FinanceEntryDraft {
+    QString category;
+    QString amountText;
+    QString description;
+
+    // A form filled from a ledger row: the amount with two decimals (1500 -> "1500.00").
+    static FinanceEntryDraft fromIncome(const IncomeModel &row);
+    static FinanceEntryDraft fromExpense(const ExpenseModel &row);
+
+    // The amount typed, without blanks around it, rounded to paise; none when it is no
+    // plain decimal number above zero ("1,500", "0", "-5" and "" are not).
+    std::optional<double> amount() const;
+    // A category that is not blank and an amount above zero.
+    bool isValid() const;
+
+    // Only for a valid draft: the trimmed category, the amount as a JSON number and the
+    // trimmed description (empty text when none was typed).
+    QJsonObject toBody() const;
+
+    bool operator==(const FinanceEntryDraft &) const = default;
+};

@@ -1,0 +1,72 @@
+#include "providers/FinancialsProvider.h"
+
+#include "providers/FinancialsReload.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+
+Q_LOGGING_CATEGORY(lcFinancials, "quillon.financials")
+
+FinancialsProvider::FinancialsProvider(QObject *parent) : QObject(parent) {}
+
+FinancialsProvider::~FinancialsProvider()
+{
+    if (m_installed)
+        FinancialsReload::setHandler({});
+}
+
+QCoro::Task<void> FinancialsProvider::fetchFinancials()
+{
+    const quint64 ticket = m_state.begin();
+    Q_EMIT changed();
+    QPointer<FinancialsProvider> self(this);
+    ApiAnswer<FinancialsModel> answer = co_await ApiFinanceCalls::loadFinancials();
+    if (!self || !m_state.isCurrent(ticket))
+        co_return;
+    if (!answer.ok())
+        qCWarning(lcFinancials).noquote() << "Financials load failed:" << answer.error();
+    else if (answer.value().skippedRows > 0)
+        qCWarning(lcFinancials) << "Financials: ledger entries left out as unreadable:" << answer.value().skippedRows;
+    m_state.finish(ticket, std::move(answer));
+    Q_EMIT changed();
+}
+
+void FinancialsProvider::requestReload()
+{
+    auto load = fetchFinancials();
+    Q_UNUSED(load);
+}
+
+QCoro::Task<WriteOutcome> FinancialsProvider::saveEntry(Ledger ledger, std::optional<qint64> id, FinanceEntryDraft draft)
+{
+    QPointer<FinancialsProvider> self(this);
+    const WriteOutcome outcome = co_await ApiFinanceCalls::saveEntry(ledger, id, std::move(draft));
+    if (self && !outcome.refused())
+        co_await self->fetchFinancials();
+    co_return outcome;
+}
+
+QCoro::Task<WriteOutcome> FinancialsProvider::deleteEntry(Ledger ledger, qint64 id)
+{
+    QPointer<FinancialsProvider> self(this);
+    const WriteOutcome outcome = co_await ApiFinanceCalls::deleteEntry(ledger, id);
+    if (self && !outcome.refused())
+        co_await self->fetchFinancials();
+    co_return outcome;
+}
+
+void FinancialsProvider::installAsReload()
+{
+    m_installed = true;
+    QPointer<FinancialsProvider> self(this);
+    FinancialsReload::setHandler([self] {
+        if (self)
+            self->requestReload();
+    });
+}
+
+void FinancialsProvider::reset()
+{
+    m_state.reset();
+    Q_EMIT changed();
+}

@@ -1,0 +1,59 @@
+#pragma once
+#include "models/FinanceEntryDraft.h"
+#include "models/FinancialsModel.h"
+#include "providers/Loadable.h"
+#include "services/api/ApiFinanceCalls.h"
+#include "services/api/WriteOutcome.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <optional>
+
+// The laboratory's profit-and-loss view: the totals the server computes and both ledgers.
+// It loads nothing when made; the financials page loads it when first shown and on
+// refresh, and anything else may ask for a reload without waiting (requestReload).
+//
+// Only the newest load's good answer is shown; a failed load keeps what was shown and says
+// why (loadError). Every change that was made, or may have been made (no clear answer),
+// is followed by a reload; a refused one changes nothing.
+class FinancialsProvider : public QObject {
+    Q_OBJECT
+public:
+    using Ledger = ApiFinanceCalls::Ledger;
+
+    explicit FinancialsProvider(QObject *parent = nullptr);
+    ~FinancialsProvider() override;
+
+    const Loadable<FinancialsModel> &state() const { return m_state; }
+    bool isLoading() const { return m_state.isLoading(); }
+    bool hasLoaded() const { return m_state.hasValue(); }
+    std::optional<QString> loadError() const { return m_state.error(); }
+    const FinancialsTotals &totals() const { return m_state.value().totals; }
+    const QList<IncomeModel> &incomes() const { return m_state.value().incomes; }
+    const QList<ExpenseModel> &expenses() const { return m_state.value().expenses; }
+    int skippedRows() const { return m_state.value().skippedRows; }
+
+    // Loads both ledgers and the totals; never fails to its caller.
+    QCoro::Task<void> fetchFinancials();
+    // Starts a load and returns at once.
+    void requestReload();
+
+    // Adds an entry (no id) or changes one; reloads unless refused, and answers after the
+    // reload.
+    QCoro::Task<WriteOutcome> saveEntry(Ledger ledger, std::optional<qint64> id, FinanceEntryDraft draft);
+    QCoro::Task<WriteOutcome> deleteEntry(Ledger ledger, qint64 id);
+
+    // Makes this object the one that answers FinancialsReload::request() (a booking made in
+    // the wizard), until it is destroyed.
+    void installAsReload();
+
+    // Back to the state of a new object (end of a session).
+    void reset();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    Loadable<FinancialsModel> m_state;
+    bool m_installed = false;
+};

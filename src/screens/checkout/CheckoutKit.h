@@ -1,0 +1,39 @@
+#pragma once
+#include <QString>
+#include <QWidget>
+
+class QBoxLayout;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+
+// What the catalogue and checkout pages share: the title bar with its way back, a
+// scrolling column of a given width, headings, and the bottom bar with the amount and the
+// page's main button.
+namespace CheckoutKit {
+
+// A full page pushed over the frame: title bar, a scrolling column at most `maxWidth`
+// wide (returned through `column`), and room for a bottom bar (`bottom`, empty until
+// filled). Escape and the back button go back.
+struct Page {
+    QWidget *page = nullptr;
+    QScrollArea *scroll = nullptr;
+    QVBoxLayout *column = nullptr;
+    QWidget *bottom = nullptr;
+};
+// `fillHeight`: the column takes the page's height (a list that scrolls by itself).
+Page makePage(QWidget *page, const QString &title, int maxWidth, QWidget *trailing = nullptr, bool fillHeight = false);
+
+QLabel *heading(const QString &text, QWidget *parent);
+QLabel *text(const QString &text, QWidget *parent, int role, qreal size = 0, int weight = -1);
+
+// "Total Amount Payable" (or `caption`) over the amount, and the main button at the right.
+struct Bar {
+    QLabel *caption = nullptr;
+    QLabel *amount = nullptr;
+    QPushButton *button = nullptr;
+};
+Bar fillBottomBar(QWidget *bottom, const QString &caption, const QString &buttonText, const QString &buttonName);
+
+} // namespace CheckoutKit

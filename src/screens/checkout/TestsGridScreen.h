@@ -1,0 +1,63 @@
+#pragma once
+#include <QList>
+#include <QStringList>
+#include <QWidget>
+
+class BookingProvider;
+class CatalogueListModel;
+class LabProvider;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QPushButton;
+class QStackedWidget;
+class QGridLayout;
+class TestCategoryCard;
+struct TestModel;
+
+// The patient-facing catalogue: category tiles while nothing narrows the list, else the
+// matching tests with "+ Add" / "Added ✓", and a bottom bar with the order's count and
+// total that leads to the review. The search text and category live in the catalogue
+// state; the field shows the stored search.
+class TestsGridScreen : public QWidget {
+    Q_OBJECT
+public:
+    TestsGridScreen(LabProvider &labs, BookingProvider &booking, QWidget *parent = nullptr);
+
+    // "tiles", "list" or "empty".
+    QString bodyFace() const;
+    CatalogueListModel *listModel() const { return m_model; }
+    QListView *listView() const { return m_list; }
+
+    void toggleRow(int row);
+    void openRow(int row);
+    void openReview();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void refresh();
+    void rebuildChips(const QStringList &categories);
+    void placeTiles();
+
+    LabProvider &m_labs;
+    BookingProvider &m_booking;
+    QLineEdit *m_search = nullptr;
+    QWidget *m_chips = nullptr;
+    QHBoxLayout *m_chipRow = nullptr;
+    QList<QPushButton *> m_chipButtons;
+    QStringList m_chipNames;
+    QStackedWidget *m_body = nullptr;
+    QWidget *m_tilesPage = nullptr;
+    QGridLayout *m_tileGrid = nullptr;
+    QList<TestCategoryCard *> m_tiles;
+    int m_tileColumns = 0;
+    QListView *m_list = nullptr;
+    CatalogueListModel *m_model = nullptr;
+    QLabel *m_empty = nullptr;
+    QWidget *m_bottom = nullptr;
+    QLabel *m_count = nullptr;
+    QLabel *m_total = nullptr;
+};

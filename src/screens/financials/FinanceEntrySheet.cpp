@@ -1,0 +1,181 @@
+#include "screens/financials/FinanceEntrySheet.h"
+
+#include "config/AppTheme.h"
+#include "widgets/MessageBar.h"
+#include "widgets/ModalOverlay.h"
+
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+bool isIncome(FinanceEntrySheet::Ledger ledger) { return ledger == FinanceEntrySheet::Ledger::income; }
+
+QLineEdit *field(QWidget *parent, const QString &objectName, const QString &hint)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(objectName);
+    edit->setPlaceholderText(hint);
+    FormSheet::markSheetInput(edit);
+    return edit;
+}
+
+// The page's bar, also when the form has gone by the time the outcome comes.
+void announce(QWidget *page, const WriteOutcome &outcome, const QString &success, bool adding, FinanceEntrySheet::Ledger ledger)
+{
+    if (!page)
+        return;
+    if (outcome.done())
+        MessageBar::show(page, success, MessageBar::Kind::success);
+    else
+        MessageBar::show(page, FinanceEntrySheet::outcomeText(outcome, adding, ledger), MessageBar::Kind::failure,
+                         outcome.unknown() ? 8000 : MessageBar::defaultDurationMs);
+}
+
+} // namespace
+
+FinanceEntrySheet::FinanceEntrySheet(FinancialsProvider &financials, Ledger ledger, std::optional<qint64> id,
+                                     FinanceEntryDraft draft, QWidget *parent)
+    : FormSheet(parent), m_financials(financials), m_ledger(ledger), m_id(id)
+{
+    setObjectName(QStringLiteral("financeEntrySheet"));
+    const bool adding = !m_id;
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    column->addWidget(errorBox());
+    column->addWidget(noticeBox());
+
+    const bool income = isIncome(ledger);
+    m_category = field(this, QStringLiteral("entryCategory"),
+                       !adding ? QString()
+                       : income ? QStringLiteral("e.g. Doctor Consultation / Direct Billing / Misc")
+                                : QStringLiteral("e.g. Reagents / Consumables / Rent / Salaries / Electricity"));
+    addField(column, income ? QStringLiteral("Income Category *") : QStringLiteral("Expense Category *"), m_category);
+    m_amount = field(this, QStringLiteral("entryAmount"),
+                     !adding ? QString() : income ? QStringLiteral("e.g. 1500.00") : QStringLiteral("e.g. 850.00"));
+    m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    addField(column, QStringLiteral("Amount (\u20B9) *"), m_amount);
+    m_description = field(this, QStringLiteral("entryDescription"),
+                          !adding ? QString()
+                          : income ? QStringLiteral("Optional remarks or invoice reference...")
+                                   : QStringLiteral("Optional vendor name or bill details..."));
+    addField(column, income ? QStringLiteral("Description / Reference Notes") : QStringLiteral("Description / Notes"), m_description);
+
+    m_category->setText(draft.category);
+    m_amount->setText(draft.amountText);
+    m_description->setText(draft.description);
+    for (QLineEdit *edit : {m_category, m_amount, m_description}) {
+        addBusyControl(edit);
+        connect(edit, &QLineEdit::returnPressed, this, &FinanceEntrySheet::save);
+    }
+}
+
+StandardDialog::Options FinanceEntrySheet::dialogOptions(Ledger ledger, bool adding)
+{
+    StandardDialog::Options options;
+    const bool income = isIncome(ledger);
+    if (adding) {
+        options.title = income ? QStringLiteral("Add Custom Income Entry") : QStringLiteral("Add New Lab Expense");
+        options.icon = income ? QStringLiteral("add_circle") : QStringLiteral("receipt_long");
+        options.iconColor = income ? AppTheme::teal : AppTheme::danger;
+        options.iconBackground = income ? AppTheme::tealSoft : AppTheme::dangerSoft;
+        options.primaryActionText = income ? QStringLiteral("Save Income") : QStringLiteral("Record Expense");
+    } else {
+        options.title = income ? QStringLiteral("Edit Income Entry") : QStringLiteral("Edit Expense Entry");
+        options.icon = QStringLiteral("notes");
+        options.iconColor = AppTheme::blue;
+        options.iconBackground = AppTheme::blueWash;
+        options.primaryActionText = QStringLiteral("Save Changes");
+    }
+    options.isPrimaryDestructive = adding && !income;
+    options.secondaryActionText = QStringLiteral("Cancel");
+    options.size = StandardDialogSize{480};
+    return options;
+}
+
+ModalOverlay *FinanceEntrySheet::openAdd(QWidget *page, FinancialsProvider &financials, Ledger ledger)
+{
+    auto *form = new FinanceEntrySheet(financials, ledger, std::nullopt, FinanceEntryDraft{});
+    form->m_page = page;
+    return openInDialog(page, form, dialogOptions(ledger, true));
+}
+
+ModalOverlay *FinanceEntrySheet::openEdit(QWidget *page, FinancialsProvider &financials, Ledger ledger, qint64 id,
+                                          FinanceEntryDraft draft)
+{
+    auto *form = new FinanceEntrySheet(financials, ledger, id, std::move(draft));
+    form->m_page = page;
+    return openInDialog(page, form, dialogOptions(ledger, false));
+}
+
+FinanceEntryDraft FinanceEntrySheet::draft() const
+{
+    return FinanceEntryDraft{m_category->text(), m_amount->text(), m_description->text()};
+}
+
+QString FinanceEntrySheet::successText() const
+{
+    const bool income = isIncome(m_ledger);
+    if (m_id)
+        return income ? QStringLiteral("Income updated successfully!") : QStringLiteral("Expense updated successfully!");
+    return income ? QStringLiteral("Income saved successfully!") : QStringLiteral("Expense recorded successfully!");
+}
+
+QString FinanceEntrySheet::outcomeText(const WriteOutcome &outcome, bool adding, Ledger ledger)
+{
+    const QString what = isIncome(ledger) ? QStringLiteral("income") : QStringLiteral("expense");
+    const QString verb = adding ? QStringLiteral("saved") : QStringLiteral("updated");
+    if (outcome.refused())
+        return QStringLiteral("The %1 was not %2: ").arg(what, verb)
+               + outcome.refusalText(QStringLiteral("the server refused it"));
+    return QStringLiteral("No clear answer from the server: the %1 may have been %2. The ledgers are reloaded; "
+                          "check them before entering it again.")
+        .arg(what, verb);
+}
+
+void FinanceEntrySheet::save() { auto run = _save(); }
+
+QCoro::Task<void> FinanceEntrySheet::_save()
+{
+    if (isBusy() || isClosed())
+        co_return;
+    const FinanceEntryDraft entry = draft();
+    if (!entry.isValid()) {
+        setError(QStringLiteral("Please fill valid category and amount"));
+        co_return;
+    }
+    setError(std::nullopt);
+
+    const bool adding = !m_id;
+    const Ledger ledger = m_ledger;
+    const QString success = successText();
+    QPointer<QWidget> page = m_page;
+    QPointer<FinanceEntrySheet> self(this);
+    // Closed while the save runs, the form is gone when the answer comes: the page says it.
+    auto announced = [](QPointer<FinanceEntrySheet> form, QPointer<QWidget> page, QCoro::Task<WriteOutcome> write,
+                        QString success, bool adding, Ledger ledger) -> QCoro::Task<WriteOutcome> {
+        const WriteOutcome outcome = co_await std::move(write);
+        if (!form || form->isClosed())
+            announce(page, outcome, success, adding, ledger);
+        co_return outcome;
+    };
+    auto write = m_financials.saveEntry(ledger, m_id, entry);
+    auto watched = announced(self, page, std::move(write), success, adding, ledger);
+    const std::optional<WriteOutcome> outcome = co_await submit(std::move(watched));
+    if (!outcome || !self)
+        co_return;
+    switch (outcome->kind) {
+    case WriteOutcome::Kind::Done:
+        announce(page, *outcome, success, adding, ledger);
+        accept(QVariant(true));
+        break;
+    case WriteOutcome::Kind::Refused:
+        setError(outcomeText(*outcome, adding, ledger));
+        break;
+    case WriteOutcome::Kind::Unknown:
+        announce(page, *outcome, success, adding, ledger);
+        closeSheet();
+        break;
+    }
+}

@@ -1,0 +1,118 @@
+#pragma once
+#include "models/LedgerTableModel.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QWidget>
+
+class CardListView;
+class ElidedLabel;
+class FinancialsProvider;
+class QFrame;
+class QGridLayout;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QScrollArea;
+class QTabBar;
+class RecordTableView;
+class TablePaginationBar;
+
+// Page 9 of the main frame: the profit-and-loss summary the server computes and the
+// income and expense ledgers, fifty entries a page, as a table or as cards. Custom income
+// and laboratory expenses are added, changed and deleted here; test payments are shown
+// only.
+//
+// The page loads when it is first shown, and again on "Refresh" or F5. A failed reload
+// keeps what was shown and says so; ledger entries the client could not read are left out
+// with a notice.
+class FinancialsScreen : public QWidget {
+    Q_OBJECT
+public:
+    using Kind = LedgerTableModel::Kind;
+    static constexpr int maxContentWidth = 1400;
+
+    explicit FinancialsScreen(FinancialsProvider &financials, QWidget *parent = nullptr);
+    ~FinancialsScreen() override;
+
+    // The tab shown: 0 income, 1 expenses.
+    int currentLedger() const;
+    void selectLedger(int ledger);
+    // "table" or "cards" as chosen; empty until chosen, when the width decides.
+    QString chosenViewMode() const { return m_viewMode; }
+    QString effectiveViewMode() const;
+    void setViewMode(const QString &mode);
+    LedgerTableModel *model(Kind kind) const { return kind == Kind::income ? m_incomeModel : m_expenseModel; }
+
+    // Money as the summary shows it: "₹" and two decimals, "---" when not known.
+    static QString summaryMoney(const std::optional<double> &amount);
+    // "Test: ₹1235 | Custom: ₹0", whole rupees.
+    static QString splitLine(const std::optional<double> &test, const std::optional<double> &custom);
+    // The delete question: ... "Rent" (₹12000.00)?
+    static QString deleteQuestion(const LedgerEntry &entry);
+
+    void reload();
+    // The add choice, then the entry form chosen.
+    void openAddChoice();
+    // A row action on the entry with `id` of a ledger: "edit" or "delete".
+    void runAction(Kind kind, const QString &key, qint64 id);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *buildHeader();
+    QWidget *buildSummary();
+    QWidget *buildLoadError();
+    QWidget *buildTabs();
+    QWidget *buildCountLine();
+    QWidget *buildContent();
+    void arrange();
+    void refresh();
+    void refreshLedger();
+    QCoro::Task<void> _chooseEntry();
+    QCoro::Task<void> _confirmDelete(Kind kind, LedgerEntry entry);
+
+    FinancialsProvider &m_financials;
+    QString m_viewMode;
+    bool m_firstShown = false;
+    bool m_arrangeScheduled = false;
+    int m_summaryColumns = 0;
+    QString m_reportedError;
+    QSet<QString> m_deletesUnderWay;
+
+    QScrollArea *m_scroll = nullptr;
+    QWidget *m_column = nullptr;
+    QGridLayout *m_summaryGrid = nullptr;
+    QList<QWidget *> m_summaryCards;
+    QLabel *m_incomeValue = nullptr;
+    QLabel *m_incomeSplit = nullptr;
+    QLabel *m_expenseValue = nullptr;
+    QLabel *m_expenseSubtitle = nullptr;
+    QLabel *m_netValue = nullptr;
+    QLabel *m_netSubtitle = nullptr;
+    QProgressBar *m_loadingBar = nullptr;
+    QFrame *m_loadError = nullptr;
+    QLabel *m_loadErrorText = nullptr;
+    QFrame *m_skipped = nullptr;
+    QLabel *m_skippedText = nullptr;
+    QTabBar *m_tabs = nullptr;
+    QLabel *m_count = nullptr;
+    QList<QPushButton *> m_modeButtons;
+    QWidget *m_loadingCard = nullptr;
+    LedgerTableModel *m_incomeModel = nullptr;
+    LedgerTableModel *m_expenseModel = nullptr;
+    RecordTableView *m_incomeTable = nullptr;
+    RecordTableView *m_expenseTable = nullptr;
+    CardListView *m_incomeCards = nullptr;
+    CardListView *m_expenseCards = nullptr;
+    QFrame *m_empty = nullptr;
+    QLabel *m_emptyIcon = nullptr;
+    QLabel *m_emptyText = nullptr;
+    TablePaginationBar *m_pager = nullptr;
+    QPushButton *m_add = nullptr;
+};

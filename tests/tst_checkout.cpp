@@ -1,0 +1,96 @@
+#include "models/CheckoutRules.h"
+#include "providers/BookingProvider.h"
+#include "providers/CheckoutFlow.h"
+#include "providers/StateRegistry.h"
+
+#include "LabFixture.h"
+
+#include <QJsonArray>
+#include <QtTest>
+
+namespace {
+
+const QString bookingsPath = QStringLiteral("/api/pathology/bookings");
+
+TestModel test(qint64 id, double price)
+{
+    TestModel t;
+    t.id = id;
+    t.name = QStringLiteral("Test %1").arg(id);
+    t.price = price;
+    return t;
+}
+
+} // namespace
+
+class TestCheckout : public QObject {
+    Q_OBJECT
+
+    std::optional<LabFixture> lab;
+    FakeLabServer &server() const { return lab->server(); }
+
+private Q_SLOTS:
+    void init()
+    {
+        lab.emplace();
+        QVERIFY(lab->isRunning());
+        QVERIFY(lab->signIn());
+        server().onJson("POST", bookingsPath, 201,
+                        QJsonObject{{"success", true}, {"data", QJsonObject{{"id", 9}, {"booking_no", "BK-1001"}}}});
+    }
+    void cleanup() { lab.reset(); }
+
+    // The checkout takes no money: whatever the method, the booking goes as unpaid with the
+    // method's mode, for the beneficiary typed in the review and no registered patient.
+    void paysNothingAndSendsTheMode_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("mode");
+        for (const CheckoutRules::PaymentMethod &method : CheckoutRules::paymentMethods())
+            QTest::newRow(qPrintable(method.label)) << method.label << method.mode;
+    }
+    void paysNothingAndSendsTheMode()
+    {
+        QFETCH(QString, method);
+        QFETCH(QString, mode);
+        BookingProvider &booking = StateRegistry::instance().booking();
+        booking.toggleTest(test(101, 120));
+        // A patient picked in the wizard earlier; the review books for whoever it names.
+        booking.setBeneficiary("Old Road", 40, "Male", "Wizard Patient", "9000011111", 41);
+        CheckoutFlow::placeOrder(booking, QStringLiteral("  Asha Rao "), QStringLiteral(" 12 MG Road "), QStringLiteral(" 98450 12345 "));
+        booking.setPaymentMethod(method);
+        QVERIFY(QCoro::waitFor(CheckoutFlow::payNow(booking)));
+
+        const auto sent = server().requests("POST", bookingsPath);
+        QCOMPARE(sent.size(), 1);
+        const QJsonObject body = sent.first().json();
+        QCOMPARE(body.value("payment_mode").toString(), mode);
+        QVERIFY(!body.contains("patient_id"));
+        QCOMPARE(body.value("paid_amount").toDouble(), 0.0);
+        QCOMPARE(body.value("patient_name").toString(), QStringLiteral("Asha Rao"));
+        QCOMPARE(body.value("address").toString(), QStringLiteral("12 MG Road"));
+        QCOMPARE(body.value("patient_phone").toString(), QStringLiteral("98450 12345"));
+        QCOMPARE(body.value("patient_age").toInt(), 40);
+    }
+
+    void rules_data()
+    {
+        QTest::addColumn<QString>("actual");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole age") << CheckoutRules::ageText(12) << "12";
+        QTest::newRow("half age") << CheckoutRules::ageText(0.5) << "0.5";
+        QTest::newRow("detail sub total") << CheckoutRules::rupeesPaise(CheckoutRules::detailSubTotal(100)) << "\u20B9104.00";
+        QTest::newRow("rupees without paise") << CheckoutRules::rupees(1234.6) << "\u20B91235";
+        QTest::newRow("date label") << CheckoutRules::collectionDateLabel(QDate(2027, 1, 5)) << "05 Jan, 2027";
+        QTest::newRow("last date") << CheckoutRules::lastCollectionDate(QDate(2027, 1, 5)).toString(Qt::ISODate) << "2027-02-04";
+    }
+    void rules()
+    {
+        QFETCH(QString, actual);
+        QFETCH(QString, expected);
+        QCOMPARE(actual, expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCheckout)
+#include "tst_checkout.moc"

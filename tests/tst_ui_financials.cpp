@@ -1,0 +1,287 @@
+#include "models/LedgerTableModel.h"
+#include "providers/FinancialsProvider.h"
+#include "providers/StateRegistry.h"
+#include "screens/financials/FinanceEntrySheet.h"
+#include "screens/financials/FinancialsScreen.h"
+#include "screens/financials/LedgerViews.h"
+#include "widgets/MessageBar.h"
+#include "widgets/StandardDialog.h"
+#include "widgets/TablePaginationBar.h"
+#include "widgets/list/RecordTableView.h"
+
+#include "LabFixture.h"
+
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QtTest>
+
+namespace {
+
+const QString ledgerPath = QStringLiteral("/api/pathology/financials");
+
+QJsonObject body(int incomes, int expenses, const QJsonValue &totalIncome = QJsonValue(QStringLiteral("12.50")))
+{
+    QJsonArray in, out;
+    for (int i = 1; i <= incomes; ++i)
+        in.append(QJsonObject{{"id", i},
+                              {"type", i == 1 ? "test_payment" : "custom"},
+                              {"category", QStringLiteral("Income %1").arg(i)},
+                              {"amount", 100 + i},
+                              {"date", "2025-03-05T10:00:00"}});
+    for (int i = 1; i <= expenses; ++i)
+        out.append(QJsonObject{{"id", 100 + i}, {"category", i == 1 ? "Rent" : "Reagents"}, {"amount", i == 1 ? 12000 : 50},
+                               {"payment_mode", "bank_transfer"}});
+    return QJsonObject{{"success", true},
+                       {"data", QJsonObject{{"total_income", totalIncome},
+                                            {"total_test_income", 1234.6},
+                                            {"total_custom_income", 0},
+                                            {"total_expense", 4},
+                                            {"net_profit", -250.5},
+                                            {"incomes", in},
+                                            {"expenses", out}}}};
+}
+
+QString text(QWidget *root, const char *name) { return root->findChild<QLabel *>(name)->text(); }
+
+QString barText(QWidget *window)
+{
+    MessageBar *bar = MessageBar::forWindow(window, false);
+    return bar ? bar->currentText() : QString();
+}
+
+} // namespace
+
+class TestUiFinancials : public QObject {
+    Q_OBJECT
+
+    std::optional<LabFixture> lab;
+    FakeLabServer &server() const { return lab->server(); }
+
+    std::unique_ptr<FinancialsScreen> showScreen(int width = 1300)
+    {
+        auto screen = std::make_unique<FinancialsScreen>(StateRegistry::instance().financials());
+        screen->resize(width, 900);
+        screen->show();
+        [&] { QTRY_VERIFY(StateRegistry::instance().financials().hasLoaded() || StateRegistry::instance().financials().loadError()); }();
+        return screen;
+    }
+
+    // The add choice, then the form of the kind chosen.
+    FinanceEntrySheet *openAdd(FinancialsScreen *screen, const char *kind)
+    {
+        QTest::mouseClick(screen->findChild<QPushButton *>("fab_add_financial"), Qt::LeftButton);
+        QPushButton *choice = nullptr;
+        [&] { QTRY_VERIFY((choice = screen->findChild<QPushButton *>(QStringLiteral("entryChoice_") + kind))); }();
+        if (!choice)
+            return nullptr;
+        QTest::mouseClick(choice, Qt::LeftButton);
+        FinanceEntrySheet *sheet = nullptr;
+        [&] { QTRY_VERIFY((sheet = screen->findChild<FinanceEntrySheet *>())); }();
+        return sheet;
+    }
+
+
+private Q_SLOTS:
+    void init()
+    {
+        lab.emplace();
+        QVERIFY(lab->isRunning());
+        QVERIFY(lab->signIn());
+        server().onJson("GET", ledgerPath, 200, body(3, 2));
+    }
+    void cleanup() { lab.reset(); }
+
+    // The page loads its figures when first shown, not only on a refresh.
+    void loadsWhenFirstShown()
+    {
+        auto screen = showScreen();
+        QCOMPARE(server().requests("GET", ledgerPath).size(), 1);
+        QCOMPARE(text(screen.get(), "summaryValue_income"), QStringLiteral("\u20B912.50"));
+        QCOMPARE(text(screen.get(), "summarySplit"), QStringLiteral("Test: \u20B91235 | Custom: \u20B90"));
+        QCOMPARE(text(screen.get(), "summaryValue_net"), QStringLiteral("\u20B9-250.50"));
+        QCOMPARE(text(screen.get(), "summaryNetSubtitle"), QStringLiteral("Net Deficit (Loss)"));
+        auto *tabs = screen->findChild<QTabBar *>("ledgerTabs");
+        QCOMPARE(tabs->tabText(0), QStringLiteral("Income Ledger (3)"));
+        QCOMPARE(tabs->tabText(1), QStringLiteral("Expense Ledger (2)"));
+        QVERIFY(screen->findChild<RecordTableView *>("incomeTable")->isVisible());
+
+        QTest::mouseClick(screen->findChild<QPushButton *>("financialsRefresh"), Qt::LeftButton);
+        QTRY_COMPARE(server().requests("GET", ledgerPath).size(), 2);
+    }
+
+    // A total the client cannot read shows as not known, and a failed reload keeps the
+    // figures shown and says so.
+    void unreadableAndFailedReload()
+    {
+        server().onSequence("GET", ledgerPath, {FakeResponse::json(200, body(1, 1, QStringLiteral("n/a"))),
+                                                FakeResponse::json(500, QJsonObject{{"message", "down"}})});
+        auto screen = showScreen();
+        QCOMPARE(text(screen.get(), "summaryValue_income"), QStringLiteral("---"));
+        QCOMPARE(text(screen.get(), "summaryValue_expense"), QStringLiteral("\u20B94.00"));
+        screen->reload();
+        QTRY_VERIFY(screen->findChild<QFrame *>("financialsLoadError")->isVisible());
+        QCOMPARE(text(screen.get(), "summaryValue_expense"), QStringLiteral("\u20B94.00"));
+        QCOMPARE(screen->findChild<QTabBar *>("ledgerTabs")->tabText(0), QStringLiteral("Income Ledger (1)"));
+    }
+
+    void malformedRowIsSkippedWithANotice()
+    {
+        QJsonObject answer = body(2, 1);
+        QJsonObject data = answer.value("data").toObject();
+        QJsonArray expenses = data.value("expenses").toArray();
+        expenses.append(5);
+        data.insert("expenses", expenses);
+        answer.insert("data", data);
+        server().onJson("GET", ledgerPath, 200, answer);
+        auto screen = showScreen();
+        QVERIFY(screen->findChild<QFrame *>("financialsSkipped")->isVisible());
+        QVERIFY(text(screen.get(), "financialsSkippedText").startsWith(QStringLiteral("1 ledger entry could not be read")));
+        QCOMPARE(text(screen.get(), "summaryValue_income"), QStringLiteral("\u20B912.50"));
+        QCOMPARE(screen->findChild<QTabBar *>("ledgerTabs")->tabText(1), QStringLiteral("Expense Ledger (1)"));
+    }
+
+    // The add sends the form's body and the page reloads; a refusal keeps the form open
+    // with the server's words and the typed values.
+    void addEntry_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QJsonObject>("answer");
+        QTest::addColumn<bool>("staysOpen");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("reloads");
+        QTest::newRow("saved") << 201 << QJsonObject{{"id", 77}} << false << "Expense recorded successfully!" << 1;
+        QTest::newRow("refused") << 422 << QJsonObject{{"message", "Category is not allowed"}} << true
+                                 << "The expense was not saved: Category is not allowed" << 0;
+        QTest::newRow("no clear answer") << 503 << QJsonObject{} << false
+                                         << "No clear answer from the server: the expense may have been saved." << 1;
+    }
+    void addEntry()
+    {
+        QFETCH(int, status);
+        QFETCH(QJsonObject, answer);
+        QFETCH(bool, staysOpen);
+        QFETCH(QString, shown);
+        QFETCH(int, reloads);
+        server().onJson("POST", ledgerPath + "/expense", status, answer, 150);
+        auto screen = showScreen();
+        FinanceEntrySheet *sheet = openAdd(screen.get(), "expense");
+        QVERIFY(sheet);
+        QCOMPARE(sheet->categoryField()->accessibleName(), QStringLiteral("Expense Category *"));
+        sheet->categoryField()->setText(QStringLiteral(" Electricity "));
+        sheet->amountField()->setText(QStringLiteral("850"));
+        QPushButton *save = sheet->window()->findChild<QPushButton *>("dialogPrimary");
+        QVERIFY(save);
+        QCOMPARE(save->text(), QStringLiteral("Record Expense"));
+        QTest::mouseClick(save, Qt::LeftButton);
+        // A second press while the first runs sends nothing more.
+        QTest::mouseClick(save, Qt::LeftButton);
+        sheet->save();
+        QTRY_COMPARE(server().requests("POST", ledgerPath + "/expense").size(), 1);
+        QCOMPARE(server().requests("POST", ledgerPath + "/expense").first().json(),
+                 (QJsonObject{{"category", "Electricity"}, {"amount", 850}, {"description", ""}}));
+        QTRY_VERIFY(staysOpen ? !sheet->isBusy() : !screen->findChild<FinanceEntrySheet *>());
+        if (staysOpen) {
+            QCOMPARE(sheet->errorText().value_or(QString()), shown);
+            QCOMPARE(sheet->categoryField()->text(), QStringLiteral(" Electricity "));
+        } else {
+            QTRY_VERIFY(barText(screen.get()).startsWith(shown));
+        }
+        QTRY_COMPARE(server().requests("GET", ledgerPath).size(), 1 + reloads);
+        QCOMPARE(server().requests("POST", ledgerPath + "/expense").size(), 1);
+    }
+
+    void invalidEntryIsNotSent()
+    {
+        auto screen = showScreen();
+        FinanceEntrySheet *sheet = openAdd(screen.get(), "income");
+        QVERIFY(sheet);
+        sheet->categoryField()->setText(QStringLiteral("   "));
+        sheet->amountField()->setText(QStringLiteral("100"));
+        sheet->save();
+        QCOMPARE(sheet->errorText().value_or(QString()), QStringLiteral("Please fill valid category and amount"));
+        QTest::qWait(50);
+        QCOMPARE(server().requests("POST", ledgerPath + "/income").size(), 0);
+    }
+
+    // Editing starts from the row: the amount with two decimals.
+    void editFillsFromTheRow()
+    {
+        server().onJson("PUT", ledgerPath + "/expense/101", 200, QJsonObject{{"success", true}});
+        auto screen = showScreen();
+        screen->selectLedger(1);
+        screen->runAction(FinancialsScreen::Kind::expense, QStringLiteral("edit"), 101);
+        FinanceEntrySheet *sheet = nullptr;
+        QTRY_VERIFY((sheet = screen->findChild<FinanceEntrySheet *>()));
+        QCOMPARE(sheet->amountField()->text(), QStringLiteral("12000.00"));
+        sheet->save();
+        QTRY_COMPARE(server().requests("PUT", ledgerPath + "/expense/101").size(), 1);
+        QCOMPARE(server().requests("PUT", ledgerPath + "/expense/101").first().json().value("amount").toDouble(), 12000.0);
+        QTRY_VERIFY(barText(screen.get()).startsWith(QStringLiteral("Expense updated successfully!")));
+    }
+
+    // The delete question names the row and its amount; the outcome is said either way.
+    void deleteAsksAndSays_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("deleted") << 204 << "The expense record \"Rent\" was deleted.";
+        QTest::newRow("refused") << 404 << "The expense record was not deleted:";
+    }
+    void deleteAsksAndSays()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, shown);
+        server().on("DELETE", ledgerPath + "/expense/101", FakeResponse::raw(status, QByteArray(), "application/json"));
+        auto screen = showScreen();
+        screen->selectLedger(1);
+        screen->runAction(FinancialsScreen::Kind::expense, QStringLiteral("delete"), 101);
+        StandardDialog *question = nullptr;
+        QTRY_VERIFY((question = screen->findChild<StandardDialog *>()));
+        QVERIFY(question->findChild<QLabel *>("dialogMessage")->accessibleName().endsWith(QStringLiteral("\"Rent\" (\u20B912000.00)?")));
+        QTest::mouseClick(question->findChild<QPushButton *>("dialogPrimary"), Qt::LeftButton);
+        QTRY_VERIFY(barText(screen.get()).startsWith(shown));
+        QCOMPARE(server().requests("DELETE", ledgerPath + "/expense/101").size(), 1);
+    }
+
+    // Test payments are shown only: no edit, no delete.
+    void testPaymentsAreLocked()
+    {
+        auto screen = showScreen();
+        screen->runAction(FinancialsScreen::Kind::income, QStringLiteral("delete"), 1);
+        QTest::qWait(50);
+        QVERIFY(!screen->findChild<StandardDialog *>());
+        screen->setViewMode(QStringLiteral("cards"));
+        QList<LedgerCard *> cards;
+        for (LedgerCard *card : screen->findChildren<LedgerCard *>())
+            if (card->isVisible())
+                cards << card;
+        QCOMPARE(cards.size(), 3);
+        QVERIFY(!cards.first()->editButton()->isVisible());
+        QVERIFY(cards.first()->findChild<QLabel *>("autoSyncedBadge")->isVisible());
+        QVERIFY(cards.last()->editButton()->isVisible());
+    }
+
+    // Fifty a page; the page asked for comes back when the rows do.
+    void pagesKeepTheirPlace()
+    {
+        server().onSequence("GET", ledgerPath, {FakeResponse::json(200, body(120, 0)), FakeResponse::json(200, body(60, 0)),
+                                                FakeResponse::json(200, body(120, 0))});
+        auto screen = showScreen();
+        LedgerTableModel *model = screen->model(FinancialsScreen::Kind::income);
+        auto *pager = screen->findChild<TablePaginationBar *>("ledgerPager");
+        Q_EMIT pager->pageChanged(3);
+        QCOMPARE(model->rowCount(), 20);
+        QCOMPARE(model->index(0, 0).data().toString(), QStringLiteral("101"));
+        QCoro::waitFor(StateRegistry::instance().financials().fetchFinancials());
+        QCOMPARE(model->shownPage(), 2);
+        QCOMPARE(pager->currentPage(), 2);
+        QCoro::waitFor(StateRegistry::instance().financials().fetchFinancials());
+        QCOMPARE(model->shownPage(), 3);
+    }
+};
+
+QTEST_MAIN(TestUiFinancials)
+#include "tst_ui_financials.moc"
