@@ -4,7 +4,9 @@
 #include "providers/BookingProvider.h"
 #include "providers/BookingsListProvider.h"
 #include "providers/DashboardProvider.h"
+#include "providers/InventoryProvider.h"
 #include "providers/InvoicesProvider.h"
+#include "providers/StaffProvider.h"
 #include "providers/LabProvider.h"
 #include "providers/PatientsProvider.h"
 #include "providers/ReportProvider.h"
@@ -177,4 +179,24 @@ InvoicesProvider &StateRegistry::invoices()
         onSessionEnded([this] { m_invoices->reset(); });
     }
     return *m_invoices;
+}
+
+StaffProvider &StateRegistry::staff()
+{
+    if (!m_staff) {
+        m_staff = std::make_unique<StaffProvider>();
+        m_made << QStringLiteral("StaffProvider");
+        onSessionEnded([this] { m_staff->reset(); });
+    }
+    return *m_staff;
+}
+
+InventoryProvider &StateRegistry::inventory()
+{
+    if (!m_inventory) {
+        m_inventory = std::make_unique<InventoryProvider>();
+        m_made << QStringLiteral("InventoryProvider");
+        onSessionEnded([this] { m_inventory->reset(); });
+    }
+    return *m_inventory;
 }

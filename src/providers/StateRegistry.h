@@ -9,11 +9,13 @@ class BookingProvider;
 class BookingsListProvider;
 class DashboardProvider;
 class InvoicesProvider;
+class InventoryProvider;
 class LabProvider;
 class PatientsProvider;
 class ReportProvider;
 class OfflineSyncService;
 class SettingsProvider;
+class StaffProvider;
 class WhatsAppSessionProvider;
 
 // The application-wide state objects, each made the first time something asks for it and
@@ -95,4 +97,13 @@ public:
 
 private:
     std::unique_ptr<InvoicesProvider> m_invoices;
+
+public:
+    // The staff accounts page and the stock page; emptied when a session ends.
+    StaffProvider &staff();
+    InventoryProvider &inventory();
+
+private:
+    std::unique_ptr<StaffProvider> m_staff;
+    std::unique_ptr<InventoryProvider> m_inventory;
 };
