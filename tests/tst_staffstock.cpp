@@ -291,7 +291,7 @@ private Q_SLOTS:
         QTest::newRow("the server's \"7\" wins") << QJsonValue(QJsonObject{{"low_stock_count", "7"}}) << qint64(7);
         QTest::newRow("0 falls back") << QJsonValue(QJsonObject{{"low_stock_count", 0}}) << qint64(2);
         QTest::newRow("\"0\" falls back") << QJsonValue(QJsonObject{{"low_stock_count", "0"}}) << qint64(2);
-        QTest::newRow("3.0 reads as 0") << QJsonValue(QJsonObject{{"low_stock_count", 3.0}}) << qint64(2);
+        QTest::newRow("\"3.0\" reads as 0") << QJsonValue(QJsonObject{{"low_stock_count", "3.0"}}) << qint64(2);
         QTest::newRow("a word reads as 0") << QJsonValue(QJsonObject{{"low_stock_count", "many"}}) << qint64(2);
         QTest::newRow("null: the items' count") << QJsonValue(QJsonObject{{"low_stock_count", QJsonValue::Null}}) << qint64(2);
     }
