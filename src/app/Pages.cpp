@@ -15,6 +15,7 @@
 #include "screens/reports/ReportDetailScreen.h"
 #include "screens/reports/ReportPaymentEditorSheet.h"
 #include "screens/reports/ReportsListScreen.h"
+#include "screens/staff/StaffManagementScreen.h"
 #include "screens/tracking/SampleTrackingScreen.h"
 
 void registerPages()
@@ -58,4 +59,5 @@ void registerPages()
         StateRegistry &registry = StateRegistry::instance();
         return new InvoicesScreen(registry.invoices(), registry.settings());
     });
+    NavigationShell::setPageFactory(Page::staff, [] { return new StaffManagementScreen(StateRegistry::instance().staff()); });
 }

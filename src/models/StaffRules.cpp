@@ -81,25 +81,25 @@ QString permissionIcon(const QString &permissionName)
         const char *icon;
     };
     static const QList<Rule> rules{
-        {{"staff", "user", "employee"}, "badge"},
+        {{"staff", "user", "employee"}, "manage_accounts"},
         {{"patient"}, "groups"},
         {{"test"}, "science"},
         {{"sample"}, "biotech"},
-        {{"sms"}, "sms"},
+        {{"sms"}, "chat"},
         {{"email", "mail"}, "mail"},
         {{"analytics", "report"}, "analytics"},
-        {{"api"}, "api"},
+        {{"api"}, "account_tree"},
         {{"invoice", "bill"}, "receipt_long"},
         {{"doctor"}, "medical_services"},
         {{"stock", "inventory", "reagent"}, "inventory_2"},
-        {{"setting"}, "settings"},
+        {{"setting"}, "tune"},
     };
     const QString lower = permissionName.toLower();
     for (const Rule &rule : rules)
         for (const QString &word : rule.words)
             if (lower.contains(word))
                 return QString::fromLatin1(rule.icon);
-    return QStringLiteral("verified_user");
+    return QStringLiteral("verified");
 }
 
 QString permissionDetail(const PermissionModel &permission)
