@@ -10,6 +10,7 @@
 #include "screens/bookings/AllBookingsScreen.h"
 #include "screens/dashboard/PathologyDashboardScreen.h"
 #include "screens/home/HomeScreen.h"
+#include "screens/inventory/InventoryScreen.h"
 #include "screens/invoices/InvoicesScreen.h"
 #include "screens/messaging/WhatsAppConnectScreen.h"
 #include "screens/reports/ReportDetailScreen.h"
@@ -60,4 +61,5 @@ void registerPages()
         return new InvoicesScreen(registry.invoices(), registry.settings());
     });
     NavigationShell::setPageFactory(Page::staff, [] { return new StaffManagementScreen(StateRegistry::instance().staff()); });
+    NavigationShell::setPageFactory(Page::stock, [] { return new InventoryScreen(StateRegistry::instance().inventory()); });
 }

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QTimer>
@@ -33,23 +34,22 @@
 
 namespace {
 
-QPushButton *segmentButton(const QString &text, const QString &objectName, QWidget *parent)
+// A choice among a few: a radio button drawn as a chip (`kind` "statusChip") or as a part
+// of the view switch ("viewMode").
+QRadioButton *choiceButton(const QString &text, const QString &objectName, const char *kind, QWidget *parent)
 {
-    auto *button = new QPushButton(text, parent);
+    auto *button = new QRadioButton(text, parent);
     button->setObjectName(objectName);
     button->setAccessibleName(text);
-    button->setCheckable(true);
     button->setCursor(Qt::PointingHandCursor);
-    AppStyle::setStyleProperty(button, "segment", QStringLiteral("off"));
+    AppStyle::setStyleProperty(button, kind, true);
     return button;
 }
 
-void setSegment(QPushButton *button, bool on)
+void setSegment(QAbstractButton *button, bool on)
 {
-    button->setChecked(on);
-    const QString look = on ? QStringLiteral("on") : QStringLiteral("off");
-    if (button->property("segment").toString() != look)
-        AppStyle::setStyleProperty(button, "segment", look);
+    if (button->isChecked() != on)
+        button->setChecked(on);
 }
 
 QList<qreal> staffColumnWidths(qreal available)
@@ -216,10 +216,10 @@ QWidget *StaffManagementScreen::buildFilters()
     chips->setSpacing(8);
     auto *group = new QButtonGroup(block);
     for (const QString &value : {QStringLiteral("all"), QStringLiteral("active"), QStringLiteral("deactivated")}) {
-        auto *chip = segmentButton(QString(), QStringLiteral("staffChip_") + value, block);
+        auto *chip = choiceButton(QString(), QStringLiteral("staffChip_") + value, "statusChip", block);
         chip->setProperty("value", value);
         group->addButton(chip);
-        connect(chip, &QPushButton::clicked, this, [this, value] {
+        connect(chip, &QAbstractButton::clicked, this, [this, value] {
             m_page = 1;
             m_staff.setStatusFilter(value);
         });
@@ -237,12 +237,12 @@ QWidget *StaffManagementScreen::buildFilters()
     auto *modes = new QButtonGroup(block);
     for (const auto &[mode, text, icon] : {std::tuple{QStringLiteral("table"), QStringLiteral("Table View"), QStringLiteral("table_rows")},
                                             std::tuple{QStringLiteral("cards"), QStringLiteral("Cards View"), QStringLiteral("grid_view")}}) {
-        auto *button = segmentButton(text, QStringLiteral("staffView_") + mode, block);
+        auto *button = choiceButton(text, QStringLiteral("staffView_") + mode, "viewMode", block);
         button->setProperty("mode", mode);
         button->setIcon(Icons::icon(icon, AppTheme::slate));
         modes->addButton(button);
         const QString chosen = mode;
-        connect(button, &QPushButton::clicked, this, [this, chosen] { setViewMode(chosen); });
+        connect(button, &QAbstractButton::clicked, this, [this, chosen] { setViewMode(chosen); });
         line->addWidget(button);
         m_modeButtons << button;
     }
@@ -312,7 +312,7 @@ void StaffManagementScreen::refresh()
     const int n = int(filtered.size());
     m_count->setText(StaffRules::countLine(n));
     const QString view = viewInEffect();
-    for (QPushButton *button : std::as_const(m_modeButtons))
+    for (QAbstractButton *button : std::as_const(m_modeButtons))
         setSegment(button, button->property("mode").toString() == view);
 
     const int shown = StaffRules::shownPage(m_page, n);

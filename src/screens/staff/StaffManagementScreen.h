@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class CardListView;
+class QAbstractButton;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -61,9 +62,9 @@ private:
 
     QScrollArea *m_scroll = nullptr;
     QLineEdit *m_search = nullptr;
-    QList<QPushButton *> m_chips;
+    QList<QAbstractButton *> m_chips;
     QLabel *m_count = nullptr;
-    QList<QPushButton *> m_modeButtons;
+    QList<QAbstractButton *> m_modeButtons;
     QLabel *m_loadError = nullptr;
     StateView *m_state = nullptr;
     StaffTableModel *m_model = nullptr;
