@@ -124,8 +124,9 @@ InventoryScreen::InventoryScreen(InventoryProvider &inventory, QWidget *parent) 
 QWidget *InventoryScreen::buildHeader()
 {
     auto *header = new QWidget(this);
-    auto *row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
+    auto *headerColumn = new QVBoxLayout(header);
+    headerColumn->setContentsMargins(0, 0, 0, 0);
+    auto *row = new QHBoxLayout();
     row->setSpacing(12);
     row->addWidget(Icons::label(QStringLiteral("inventory_2"), AppTheme::teal, 32, header));
     auto *titles = new QVBoxLayout();
@@ -137,6 +138,14 @@ QWidget *InventoryScreen::buildHeader()
     AppStyle::setTextRole(subtitle, AppTheme::TextRole::caption);
     titles->addWidget(subtitle);
     row->addLayout(titles, 1);
+    auto *actions = new QWidget(header);
+    auto *buttons = new QHBoxLayout(actions);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(8);
+    m_headerLayout = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_headerLayout->setSpacing(10);
+    m_headerLayout->addLayout(row, 1);
+    m_headerLayout->addWidget(actions, 0, Qt::AlignLeft | Qt::AlignVCenter);
 
     m_refresh = new QPushButton(header);
     m_refresh->setObjectName(QStringLiteral("refreshInventory"));
@@ -145,7 +154,7 @@ QWidget *InventoryScreen::buildHeader()
     m_refresh->setIcon(Icons::icon(QStringLiteral("refresh"), AppTheme::teal));
     AppStyle::setStyleProperty(m_refresh, "variant", QStringLiteral("outline"));
     connect(m_refresh, &QPushButton::clicked, this, &InventoryScreen::fetchStock);
-    row->addWidget(m_refresh);
+    buttons->addWidget(m_refresh);
     auto *report = new QPushButton(QStringLiteral("Stock Report (PDF)"), header);
     report->setObjectName(QStringLiteral("stockReportButton"));
     report->setAccessibleName(report->text());
@@ -154,14 +163,15 @@ QWidget *InventoryScreen::buildHeader()
     connect(report, &QPushButton::clicked, this, [this] {
         StockReportDialog::open(this, m_inventory.items(), m_inventory.lowStockCount());
     });
-    row->addWidget(report);
+    buttons->addWidget(report);
     auto *add = new QPushButton(QStringLiteral("Add Stock Item"), header);
     add->setObjectName(QStringLiteral("addStockItemButton"));
     add->setAccessibleName(add->text());
     add->setIcon(Icons::icon(QStringLiteral("add_circle"), AppTheme::surface));
     AppStyle::setStyleProperty(add, "variant", QStringLiteral("teal"));
     connect(add, &QPushButton::clicked, this, [this] { StockItemSheet::openAdd(this, m_inventory); });
-    row->addWidget(add);
+    buttons->addWidget(add);
+    headerColumn->addLayout(m_headerLayout);
     return header;
 }
 
@@ -195,6 +205,8 @@ QWidget *InventoryScreen::buildToolbar()
     column->setSpacing(10);
     auto *row = new QHBoxLayout();
     row->setSpacing(8);
+    m_toolbarLayout = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_toolbarLayout->setSpacing(8);
     m_search = new QLineEdit(box);
     m_search->setObjectName(QStringLiteral("stockSearch"));
     m_search->setPlaceholderText(QStringLiteral("Search item name or category..."));
@@ -206,17 +218,18 @@ QWidget *InventoryScreen::buildToolbar()
         m_stockPage = 1;
         refresh();
     });
-    row->addWidget(m_search, 1);
+    m_toolbarLayout->addWidget(m_search, 1);
     auto *chips = new QButtonGroup(box);
     m_allChip = choiceButton(QStringLiteral("All Items"), QStringLiteral("stockChip_all"), "statusChip", box);
     m_lowChip = choiceButton(QStringLiteral("Low Stock Alerts"), QStringLiteral("stockChip_low"), "statusChip", box);
     for (QAbstractButton *chip : {m_allChip, m_lowChip}) {
         chips->addButton(chip);
-        row->addWidget(chip);
+        row->addWidget(chip, 1);
     }
+    m_toolbarLayout->addLayout(row);
     connect(m_allChip, &QAbstractButton::clicked, this, [this] { setStockFilter(QStringLiteral("all")); });
     connect(m_lowChip, &QAbstractButton::clicked, this, [this] { setStockFilter(QStringLiteral("low_stock")); });
-    column->addLayout(row);
+    column->addLayout(m_toolbarLayout);
 
     auto *line = new QHBoxLayout();
     m_showing = new QLabel(box);
@@ -390,6 +403,10 @@ void InventoryScreen::showEvent(QShowEvent *event)
 void InventoryScreen::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    // The header's actions go under the title, and the chips under the search, when narrow.
+    const int content = std::min(width(), maxContentWidth) - 32;
+    m_headerLayout->setDirection(content >= 900 ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    m_toolbarLayout->setDirection(content - 28 >= 650 ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     if (m_viewMode.isEmpty())
         refresh();
 }

@@ -10,6 +10,7 @@ class CardListView;
 class InventoryProvider;
 class MovementsTableModel;
 class QAbstractButton;
+class QBoxLayout;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -69,6 +70,8 @@ private:
     bool m_firstShown = false;
 
     QScrollArea *m_scroll = nullptr;
+    QBoxLayout *m_headerLayout = nullptr;
+    QBoxLayout *m_toolbarLayout = nullptr;
     QPushButton *m_refresh = nullptr;
     QFrame *m_banner = nullptr;
     QLabel *m_bannerText = nullptr;
