@@ -42,6 +42,18 @@ QList<StockItemModel> visible(const QList<StockItemModel> &items, const QString 
     return rows;
 }
 
+QList<qsizetype> visibleIndexes(const QList<StockItemModel> &items, const QString &query, const QString &filter)
+{
+    const QString lower = query.trimmed().toLower();
+    const bool lowOnly = filter == QLatin1String("low_stock");
+    QList<qsizetype> rows;
+    rows.reserve(items.size());
+    for (qsizetype i = 0; i < items.size(); ++i)
+        if (isVisible(items[i], lower, lowOnly))
+            rows.append(i);
+    return rows;
+}
+
 int pageCount(int rows)
 {
     return std::max(1, (rows + pageSize - 1) / pageSize);

@@ -20,6 +20,8 @@ qint64 lowStockCount(qint64 loadedCount, const QList<StockItemModel> &items);
 // category or vendor in any case), in the loaded order.
 bool isVisible(const StockItemModel &item, const QString &lowerQuery, bool lowOnly);
 QList<StockItemModel> visible(const QList<StockItemModel> &items, const QString &query, const QString &filter);
+// The same as positions in `items`.
+QList<qsizetype> visibleIndexes(const QList<StockItemModel> &items, const QString &query, const QString &filter);
 
 int pageCount(int rows);
 int shownPage(int wanted, int rows);

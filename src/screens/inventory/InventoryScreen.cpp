@@ -295,7 +295,6 @@ QWidget *InventoryScreen::buildStockList()
         content);
     m_cards->setObjectName(QStringLiteral("stockCards"));
     m_cards->setSpacing(10);
-    m_cards->setModel(m_model);
     column->addWidget(m_cards);
     m_pager = new TablePaginationBar(content);
     m_pager->setObjectName(QStringLiteral("stockPager"));
@@ -373,7 +372,6 @@ QWidget *InventoryScreen::buildMovements()
         [](QWidget *card, const QModelIndex &row) { static_cast<ColumnCard *>(card)->setRow(row); }, box);
     m_logCards->setObjectName(QStringLiteral("movementCards"));
     m_logCards->setSpacing(6);
-    m_logCards->setModel(m_logModel);
     column->addWidget(m_logCards);
     m_logEmpty = new QLabel(QStringLiteral("No recent stock movements recorded yet."), box);
     m_logEmpty->setObjectName(QStringLiteral("movementEmpty"));
@@ -390,6 +388,7 @@ QWidget *InventoryScreen::buildMovements()
 void InventoryScreen::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    refresh();
     if (m_firstShown)
         return;
     m_firstShown = true;
@@ -440,7 +439,7 @@ void InventoryScreen::setStockPage(int page)
 void InventoryScreen::setMovementsPage(int page)
 {
     m_movementsPage = page;
-    refresh();
+    refreshLog(viewInEffect() == QLatin1String("table"));
 }
 
 void InventoryScreen::fetchStock()
@@ -459,8 +458,14 @@ void InventoryScreen::refresh()
     setSegment(m_allChip, m_stockFilter == QLatin1String("all"));
     setSegment(m_lowChip, m_stockFilter == QLatin1String("low_stock"));
 
-    const QList<StockItemModel> visible = StockRules::visible(m_inventory.items(), m_searchQuery, m_stockFilter);
-    const int n = int(visible.size());
+    // The visible rows are worked out again only when the stock, the search or the filter changed.
+    const QList<StockItemModel> &items = m_inventory.items();
+    if (m_visibleFor.data != items.constData() || m_visibleFor.size != items.size() || m_visibleFor.query != m_searchQuery
+        || m_visibleFor.filter != m_stockFilter) {
+        m_visibleFor = {items.constData(), items.size(), m_searchQuery, m_stockFilter};
+        m_visible = StockRules::visibleIndexes(items, m_searchQuery, m_stockFilter);
+    }
+    const int n = int(m_visible.size());
     const int pages = StockRules::pageCount(n);
     const int shown = StockRules::shownPage(m_stockPage, n);
     m_showing->setText(StockRules::showingLine(n, shown, pages));
@@ -468,10 +473,17 @@ void InventoryScreen::refresh()
     for (QAbstractButton *button : std::as_const(m_modeButtons))
         setSegment(button, button->property("mode").toString() == view);
     const int first = (shown - 1) * StockRules::pageSize;
-    m_model->setRows(visible.mid(first, StockRules::pageSize), first + 1);
+    QList<StockItemModel> pageRows;
+    pageRows.reserve(StockRules::pageSize);
+    for (int i = first; i < std::min(n, first + StockRules::pageSize); ++i)
+        pageRows.append(items[m_visible[i]]);
+    m_model->setRows(pageRows, first + 1);
     const bool table = view == QLatin1String("table");
     m_table->setVisible(table);
     m_cards->setVisible(!table);
+    // Cards are made only while they are in use: a page drawn as a table builds none.
+    if (QAbstractItemModel *cardRows = table || !isVisible() ? nullptr : m_model; m_cards->model() != cardRows)
+        m_cards->setModel(cardRows);
     m_pager->setVisible(n > StockRules::pageSize);
     m_pager->setState(n, shown, StockRules::pageSize);
     const Loadable<StockSnapshot> &stock = m_inventory.stock();
@@ -483,7 +495,11 @@ void InventoryScreen::refresh()
     m_loadError->setVisible(staleShown);
     if (staleShown)
         m_loadError->setText(QStringLiteral("The stock could not be refreshed; what is shown is from the last good load. ") + *error);
+    refreshLog(table);
+}
 
+void InventoryScreen::refreshLog(bool table)
+{
     const QList<StockMovementModel> &log = m_inventory.recentMovements();
     const int total = int(log.size());
     const int logShown = StockRules::shownPage(m_movementsPage, total);
@@ -493,6 +509,8 @@ void InventoryScreen::refresh()
     m_logEmpty->setVisible(total == 0);
     m_logTable->setVisible(total > 0 && table);
     m_logCards->setVisible(total > 0 && !table);
+    if (QAbstractItemModel *cardRows = table || !isVisible() ? nullptr : m_logModel; m_logCards->model() != cardRows)
+        m_logCards->setModel(cardRows);
     m_logPager->setVisible(total > StockRules::pageSize);
     m_logPager->setState(total, logShown, StockRules::pageSize);
 }

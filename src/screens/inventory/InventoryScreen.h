@@ -55,6 +55,7 @@ protected:
 
 private:
     void refresh();
+    void refreshLog(bool table);
     QWidget *buildHeader();
     QWidget *buildBanner();
     QWidget *buildToolbar();
@@ -68,6 +69,13 @@ private:
     int m_stockPage = 1;
     int m_movementsPage = 1;
     bool m_firstShown = false;
+    struct VisibleKey {
+        const void *data = nullptr;
+        qsizetype size = -1;
+        QString query;
+        QString filter;
+    } m_visibleFor;
+    QList<qsizetype> m_visible;   // positions in the stock's items
 
     QScrollArea *m_scroll = nullptr;
     QBoxLayout *m_headerLayout = nullptr;

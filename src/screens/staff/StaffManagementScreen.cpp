@@ -138,7 +138,6 @@ StaffManagementScreen::StaffManagementScreen(StaffProvider &staff, QWidget *pare
         content);
     m_cards->setObjectName(QStringLiteral("staffCards"));
     m_cards->setSpacing(10);
-    m_cards->setModel(m_model);
     contentColumn->addWidget(m_cards);
     m_pager = new TablePaginationBar(content);
     m_pager->setObjectName(QStringLiteral("staffPager"));
@@ -253,6 +252,7 @@ QWidget *StaffManagementScreen::buildFilters()
 void StaffManagementScreen::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    refresh();
     if (m_firstShown)
         return;
     m_firstShown = true;
@@ -320,6 +320,9 @@ void StaffManagementScreen::refresh()
     m_model->setRows(filtered.mid(first, StaffRules::pageSize), first + 1);
     m_table->setVisible(view == QLatin1String("table"));
     m_cards->setVisible(view != QLatin1String("table"));
+    // Cards are made only while they are in use: a page drawn as a table builds none.
+    if (QAbstractItemModel *cardRows = view == QLatin1String("table") || !isVisible() ? nullptr : m_model; m_cards->model() != cardRows)
+        m_cards->setModel(cardRows);
     m_pager->setState(n, shown, StaffRules::pageSize);
     m_pager->setVisible(n > StaffRules::pageSize);
 
