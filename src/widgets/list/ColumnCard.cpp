@@ -5,7 +5,7 @@
 #include "widgets/list/RowActions.h"
 
 #include <QAbstractItemModel>
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -36,16 +36,19 @@ ColumnCard::ColumnCard(int titleColumn, QList<int> lineColumns, const RowActions
         rule->setFixedHeight(1);
         AppStyle::setStyleProperty(rule, "surface", QStringLiteral("divider"));
         column->addWidget(rule);
-        auto *row = new QHBoxLayout();
-        row->setSpacing(6);
+        // Three to a line, so that every word stays whole in a narrow window.
+        auto *grid = new QGridLayout();
+        grid->setHorizontalSpacing(6);
+        grid->setVerticalSpacing(6);
         m_buttons = actions->makeButtons(this, [this] { return QModelIndex(m_row); });
-        for (QPushButton *button : std::as_const(m_buttons)) {
+        for (int i = 0; i < m_buttons.size(); ++i) {
+            QPushButton *button = m_buttons[i];
             button->setFont(AppTheme::font(11.5, QFont::DemiBold));
             AppStyle::setStyleProperty(button, "variant", QStringLiteral("rowAction"));
-            row->addWidget(button);
+            grid->addWidget(button, i / 3, i % 3);
         }
-        row->addStretch(1);
-        column->addLayout(row);
+        grid->setColumnStretch(3, 1);
+        column->addLayout(grid);
     }
 }
 
