@@ -162,8 +162,9 @@ StaffManagementScreen::StaffManagementScreen(StaffProvider &staff, QWidget *pare
 QWidget *StaffManagementScreen::buildHeader()
 {
     auto *header = new QWidget(this);
-    auto *row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
+    auto *headerColumn = new QVBoxLayout(header);
+    headerColumn->setContentsMargins(0, 0, 0, 0);
+    auto *row = new QHBoxLayout();
     row->setSpacing(12);
     row->addWidget(Icons::label(QStringLiteral("manage_accounts"), AppTheme::teal, 32, header));
     auto *titles = new QVBoxLayout();
@@ -175,6 +176,13 @@ QWidget *StaffManagementScreen::buildHeader()
     AppStyle::setTextRole(subtitle, AppTheme::TextRole::caption);
     titles->addWidget(subtitle);
     row->addLayout(titles, 1);
+    auto *actions = new QHBoxLayout();
+    actions->setSpacing(8);
+    m_headerLayout = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_headerLayout->setSpacing(10);
+    m_headerLayout->addLayout(row, 1);
+    m_headerLayout->addLayout(actions);
+    headerColumn->addLayout(m_headerLayout);
     auto *reload = new QPushButton(QStringLiteral("Refresh"), header);
     reload->setObjectName(QStringLiteral("refreshStaff"));
     reload->setAccessibleName(QStringLiteral("Refresh"));
@@ -182,14 +190,15 @@ QWidget *StaffManagementScreen::buildHeader()
     reload->setIcon(Icons::icon(QStringLiteral("refresh"), AppTheme::teal));
     AppStyle::setStyleProperty(reload, "variant", QStringLiteral("outline"));
     connect(reload, &QPushButton::clicked, this, &StaffManagementScreen::fetchStaff);
-    row->addWidget(reload);
+    actions->addWidget(reload);
     auto *add = new QPushButton(QStringLiteral("Add Staff Account"), header);
     add->setObjectName(QStringLiteral("addStaffButton"));
     add->setAccessibleName(QStringLiteral("Add Staff Account"));
     add->setIcon(Icons::icon(QStringLiteral("person_add"), AppTheme::surface));
     AppStyle::setStyleProperty(add, "variant", QStringLiteral("teal"));
     connect(add, &QPushButton::clicked, this, [this] { StaffAccountSheet::openAdd(this, m_staff); });
-    row->addWidget(add);
+    actions->addWidget(add);
+    actions->addStretch(1);
     return header;
 }
 
@@ -266,6 +275,8 @@ void StaffManagementScreen::showEvent(QShowEvent *event)
 void StaffManagementScreen::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    // The header's buttons go under the title when the page is narrow.
+    m_headerLayout->setDirection(std::min(width(), maxContentWidth) - 48 >= 760 ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     if (m_viewMode.isEmpty())
         refresh();
 }

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class CardListView;
+class QBoxLayout;
 class QAbstractButton;
 class QLabel;
 class QLineEdit;
@@ -61,6 +62,7 @@ private:
     QString m_reportedError;
 
     QScrollArea *m_scroll = nullptr;
+    QBoxLayout *m_headerLayout = nullptr;
     QLineEdit *m_search = nullptr;
     QList<QAbstractButton *> m_chips;
     QLabel *m_count = nullptr;
