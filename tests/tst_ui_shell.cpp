@@ -165,7 +165,9 @@ private Q_SLOTS:
         QPointer<QWidget> stock = shell->builtPage(Page::stock);
         QVERIFY(stock);
         QCOMPARE(shell->currentPage(), stock.data());
-        QVERIFY(stock->findChild<QLabel *>("standInText")->text().startsWith("Stock — "));
+        // The stock page is registered by its area, so the frame builds it, not a stand-in.
+        QVERIFY(stock->objectName() == QLatin1String("inventoryScreen") || stock->findChild<QWidget *>("inventoryScreen"));
+        QVERIFY(!stock->findChild<QLabel *>("standInText"));
 
         Router::go(stock, Page::dashboard);
         Router::go(shell->currentPage(), Page::stock);
@@ -366,8 +368,8 @@ private Q_SLOTS:
         NavigationStack *stack = root->navigationStack();
         Router::go(shell->currentPage(), Page::stock);
         QPointer<QWidget> stock = shell->currentPage();
-        QCOMPARE(stock->objectName(), QStringLiteral("page_8"));
-        QVERIFY(stock->findChild<QLabel *>("standInText")->text().startsWith(QString::fromUtf8("Stock — ")));
+        QVERIFY(stock);
+        QCOMPARE(stock.data(), shell->builtPage(Page::stock));
 
         auto *over = new QLabel("a full page");
         QVERIFY(Router::push(stock, over));

@@ -19,6 +19,7 @@
 #include "screens/doctors/DoctorsScreen.h"
 #include "screens/financials/FinancialsScreen.h"
 #include "screens/home/HomeScreen.h"
+#include "screens/inventory/InventoryScreen.h"
 #include "screens/invoices/InvoicesScreen.h"
 #include "screens/patients/PatientsDirectoryScreen.h"
 #include "screens/messaging/WhatsAppConnectScreen.h"
@@ -27,6 +28,7 @@
 #include "screens/reports/ReportsListScreen.h"
 #include "screens/testmanagement/TestManagementScreen.h"
 #include "screens/testmanagement/TestsView.h"
+#include "screens/staff/StaffManagementScreen.h"
 #include "screens/tracking/SampleTrackingScreen.h"
 
 void registerPages()
@@ -120,4 +122,6 @@ void registerPages()
     PaymentMethodScreen::setSuccessFactory([](BookingProvider &booking, const QString &bookingNo) -> QWidget * {
         return new BookingSuccessScreen(booking, bookingNo);
     });
+    NavigationShell::setPageFactory(Page::staff, [] { return new StaffManagementScreen(StateRegistry::instance().staff()); });
+    NavigationShell::setPageFactory(Page::stock, [] { return new InventoryScreen(StateRegistry::instance().inventory()); });
 }

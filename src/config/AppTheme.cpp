@@ -493,6 +493,15 @@ QRadioButton[checkoutChoice="true"] { background-color: @surface; border: 1.5px 
 QRadioButton[checkoutChoice="true"]:checked { border-color: @primary; }
 QRadioButton[checkoutChoice="true"]:focus { border-color: @primaryLight; background-color: @primarySoft; }
 QListView#catalogueList { background: transparent; border: none; }
+/* Staff accounts and stock */
+QFrame[surface="recordCard"] { background-color: @surface; border: 1px solid @inputBorder; border-radius: 12px; }
+QFrame[surface="recordCard"][tone="low"] { border: 2px solid @dangerLine; }
+QFrame#lowStockBanner { background-color: @warningGround; border: 1px solid @warningLine; border-radius: 12px; }
+QPushButton[variant="dark"] { color: @surface; background-color: @slateDeep; border: none; border-radius: 10px; padding: 6px 12px; font-weight: 600; }
+QPushButton[variant="dark"]:hover, QPushButton[variant="dark"]:focus { background-color: @ink; }
+QCheckBox[surface="permissionRow"] { background-color: @surface; border: 1px solid @inputBorder; border-radius: 8px; padding: 6px 8px; }
+QCheckBox[surface="permissionRow"]:checked { background-color: @tealWash; border: 1.5px solid @teal; }
+QCheckBox[surface="permissionRow"]:focus { border: 2px solid @primary; }
 )";
 
 QString styleSheetText()

@@ -5,7 +5,9 @@
 #include "providers/BookingsListProvider.h"
 #include "providers/DashboardProvider.h"
 #include "providers/FinancialsProvider.h"
+#include "providers/InventoryProvider.h"
 #include "providers/InvoicesProvider.h"
+#include "providers/StaffProvider.h"
 #include "providers/LabProvider.h"
 #include "providers/PatientsProvider.h"
 #include "providers/ReportProvider.h"
@@ -189,4 +191,24 @@ FinancialsProvider &StateRegistry::financials()
         onSessionEnded([this] { m_financials->reset(); });
     }
     return *m_financials;
+}
+
+StaffProvider &StateRegistry::staff()
+{
+    if (!m_staff) {
+        m_staff = std::make_unique<StaffProvider>();
+        m_made << QStringLiteral("StaffProvider");
+        onSessionEnded([this] { m_staff->reset(); });
+    }
+    return *m_staff;
+}
+
+InventoryProvider &StateRegistry::inventory()
+{
+    if (!m_inventory) {
+        m_inventory = std::make_unique<InventoryProvider>();
+        m_made << QStringLiteral("InventoryProvider");
+        onSessionEnded([this] { m_inventory->reset(); });
+    }
+    return *m_inventory;
 }

@@ -10,11 +10,13 @@ class BookingsListProvider;
 class DashboardProvider;
 class FinancialsProvider;
 class InvoicesProvider;
+class InventoryProvider;
 class LabProvider;
 class PatientsProvider;
 class ReportProvider;
 class OfflineSyncService;
 class SettingsProvider;
+class StaffProvider;
 class WhatsAppSessionProvider;
 
 // The application-wide state objects, each made the first time something asks for it and
@@ -104,4 +106,11 @@ public:
 
 private:
     std::unique_ptr<FinancialsProvider> m_financials;
+    // The staff accounts page and the stock page; emptied when a session ends.
+    StaffProvider &staff();
+    InventoryProvider &inventory();
+
+private:
+    std::unique_ptr<StaffProvider> m_staff;
+    std::unique_ptr<InventoryProvider> m_inventory;
 };

@@ -334,3 +334,68 @@ QCoro::Task<WriteOutcome> ApiPeopleCalls::removePatient(QString key)
     const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(*path));
     co_return WriteOutcome::read(reply);
 }
+
+// ---- Staff accounts, read and written for the staff page -----------------------------
+
+QCoro::Task<ApiAnswer<StaffDirectory::Part>> ApiPeopleCalls::loadStaff()
+{
+    const HttpReply first = co_await ApiRequest::sendStandard("GET", ApiRequest::apiUrl(QStringLiteral("/pathology/staff")));
+    if (first.statusIn({200}) && ApiRequest::decodeObject(first.body))
+        co_return readStaff(first);
+    const HttpReply second = co_await ApiRequest::sendStandard("GET", ApiRequest::apiUrl(QStringLiteral("/staff")));
+    co_return readStaff(second);
+}
+
+ApiAnswer<StaffDirectory::Part> ApiPeopleCalls::readStaff(const HttpReply &reply)
+{
+    const QString what = QStringLiteral("staff accounts");
+    const auto body = reply.statusIn({200}) ? ApiRequest::decodeObject(reply.body) : std::nullopt;
+    if (!body || body->value(QLatin1String("success")) != QJsonValue(true))
+        return ApiAnswer<StaffDirectory::Part>::failure(ApiRequest::loadFailureText(reply, what));
+    if (auto part = StaffDirectory::readBody(*body))
+        return ApiAnswer<StaffDirectory::Part>::success(std::move(*part));
+    return ApiAnswer<StaffDirectory::Part>::failure(ApiRequest::unreadableAnswerText(what));
+}
+
+QCoro::Task<WriteOutcome> ApiPeopleCalls::addStaff(QJsonObject body)
+{
+    const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(QStringLiteral("/pathology/staff")), body);
+    co_return WriteOutcome::read(reply);
+}
+
+QCoro::Task<WriteOutcome> ApiPeopleCalls::changeStaff(qint64 id, QJsonObject body)
+{
+    const HttpReply reply = co_await ApiRequest::sendStandard("PUT", ApiRequest::apiUrl(staffPath(id)), body);
+    co_return WriteOutcome::read(reply);
+}
+
+QCoro::Task<WriteOutcome> ApiPeopleCalls::removeStaff(qint64 id)
+{
+    const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(staffPath(id)));
+    co_return WriteOutcome::read(reply);
+}
+
+QCoro::Task<WriteOutcome> ApiPeopleCalls::switchStaffStatus(qint64 id)
+{
+    const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(staffPath(id, QStringLiteral("/toggle"))));
+    co_return WriteOutcome::read(reply);
+}
+
+QCoro::Task<WriteOutcome> ApiPeopleCalls::setStaffPassword(qint64 id, QString password)
+{
+    const QJsonObject payload{{QStringLiteral("password"), password}};
+    const HttpReply reply = co_await ApiRequest::sendStandard(
+        "POST", ApiRequest::apiUrl(staffPath(id, QStringLiteral("/reset-password"))), payload);
+    co_return WriteOutcome::read(reply);
+}
+
+QCoro::Task<WriteOutcome> ApiPeopleCalls::setStaffPermissions(qint64 id, QList<qint64> permissionIds)
+{
+    QJsonArray ids;
+    for (qint64 permission : permissionIds)
+        ids.append(permission);
+    const QJsonObject payload{{QStringLiteral("permissions"), ids}};
+    const HttpReply reply = co_await ApiRequest::sendStandard(
+        "PUT", ApiRequest::apiUrl(staffPath(id, QStringLiteral("/permissions"))), payload);
+    co_return WriteOutcome::read(reply);
+}

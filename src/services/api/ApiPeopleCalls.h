@@ -2,6 +2,7 @@
 #include "models/DoctorDraft.h"
 #include "models/DoctorModel.h"
 #include "models/PatientItem.h"
+#include "models/StaffDirectory.h"
 #include "services/api/ApiAnswer.h"
 #include "services/api/ApiRequest.h"
 #include "services/api/WriteOutcome.h"
@@ -23,6 +24,18 @@ public:
     static QCoro::Task<ApiResult> toggleStaffStatus(qint64 id);
     static QCoro::Task<ApiResult> resetStaffPassword(qint64 id, QString newPassword);
     static QCoro::Task<ApiResult> updateStaffPermissions(qint64 id, QList<qint64> permissionIds);
+
+    // The staff list read into records (fetchStaff's routes), or the message to show.
+    static QCoro::Task<ApiAnswer<StaffDirectory::Part>> loadStaff();
+    static ApiAnswer<StaffDirectory::Part> readStaff(const HttpReply &reply);
+    // The writes of the staff page, each with what became of it. Bodies are the forms'; a
+    // password travels only in the body, never in a log line.
+    static QCoro::Task<WriteOutcome> addStaff(QJsonObject body);
+    static QCoro::Task<WriteOutcome> changeStaff(qint64 id, QJsonObject body);
+    static QCoro::Task<WriteOutcome> removeStaff(qint64 id);
+    static QCoro::Task<WriteOutcome> switchStaffStatus(qint64 id);
+    static QCoro::Task<WriteOutcome> setStaffPassword(qint64 id, QString password);
+    static QCoro::Task<WriteOutcome> setStaffPermissions(qint64 id, QList<qint64> permissionIds);
 
     // Referring doctors. `pickedImagePath` is an image file the user chose in the doctor
     // form; only that file is ever read and uploaded, never a path found in `body`. When

@@ -66,3 +66,55 @@ QCoro::Task<bool> ApiStockCalls::deleteStockMovement(qint64 movementId)
         "DELETE", ApiRequest::apiUrl(QStringLiteral("/pathology/stock/movements/") + QString::number(movementId)));
     co_return ApiRequest::flagResult(reply, {200});
 }
+
+QCoro::Task<ApiAnswer<StockSnapshot>> ApiStockCalls::loadStock()
+{
+    const HttpReply reply = co_await ApiRequest::sendStandard("GET", ApiRequest::apiUrl(QStringLiteral("/pathology/stock")));
+    co_return readStock(reply);
+}
+
+ApiAnswer<StockSnapshot> ApiStockCalls::readStock(const HttpReply &reply)
+{
+    const QString what = QStringLiteral("the stock");
+    const auto body = reply.statusIn({200}) ? ApiRequest::decodeObject(reply.body) : std::nullopt;
+    if (!body || body->value(QLatin1String("success")) != QJsonValue(true))
+        return ApiAnswer<StockSnapshot>::failure(ApiRequest::loadFailureText(reply, what));
+    const QJsonValue data = body->value(QLatin1String("data"));
+    if (data.isUndefined() || data.isNull())
+        return ApiAnswer<StockSnapshot>::failure(ApiRequest::unreadableAnswerText(what));
+    if (auto snapshot = StockSnapshot::fromBody(*body))
+        return ApiAnswer<StockSnapshot>::success(std::move(*snapshot));
+    return ApiAnswer<StockSnapshot>::failure(ApiRequest::unreadableAnswerText(what));
+}
+
+QCoro::Task<WriteOutcome> ApiStockCalls::addItem(QJsonObject body)
+{
+    const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(QStringLiteral("/pathology/stock")), body);
+    co_return WriteOutcome::read(reply);
+}
+
+QCoro::Task<WriteOutcome> ApiStockCalls::changeItem(qint64 id, QJsonObject body)
+{
+    const HttpReply reply = co_await ApiRequest::sendStandard("PUT", ApiRequest::apiUrl(itemPath(id)), body);
+    co_return WriteOutcome::read(reply);
+}
+
+QCoro::Task<WriteOutcome> ApiStockCalls::removeItem(qint64 id)
+{
+    const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(itemPath(id)));
+    co_return WriteOutcome::read(reply);
+}
+
+QCoro::Task<WriteOutcome> ApiStockCalls::addMovement(qint64 itemId, bool stockIn, QJsonObject body)
+{
+    const QString tail = stockIn ? QStringLiteral("/in") : QStringLiteral("/out");
+    const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(itemPath(itemId, tail)), body);
+    co_return WriteOutcome::read(reply);
+}
+
+QCoro::Task<WriteOutcome> ApiStockCalls::removeMovement(qint64 movementId)
+{
+    const HttpReply reply = co_await ApiRequest::sendStandard(
+        "DELETE", ApiRequest::apiUrl(QStringLiteral("/pathology/stock/movements/") + QString::number(movementId)));
+    co_return WriteOutcome::read(reply);
+}

@@ -67,6 +67,10 @@
 #include <QAbstractItemView>
 #include "services/ApiService.h"
 #include <QRadioButton>
+#include "providers/InventoryProvider.h"
+#include "providers/StaffProvider.h"
+#include "screens/inventory/InventoryScreen.h"
+#include "screens/staff/StaffManagementScreen.h"
 
 #include "FakeLabServer.h"
 #include "SampleLab.h"
@@ -846,6 +850,58 @@ std::map<QString, Renderer> registry()
     r["invoice-record-payment"] = {QSize(1200, 900), [invoicesPage](QSize s) { return invoicesPage(s, QStringLiteral("pay"), true); }};
     r["invoice-receipt"] = {QSize(1100, 900), [invoicesPage](QSize s) { return invoicesPage(s, QStringLiteral("receipt"), false); }};
     r["invoice-receipt-compact"] = {QSize(500, 900), [invoicesPage](QSize s) { return invoicesPage(s, QStringLiteral("receipt"), false); }};
+
+    // Staff accounts of the sample laboratory, then a dialog for the first account.
+    auto staffPage = [](QSize s, const QString &action) {
+        QWidget *w = applicationOnPage(s, Page::staff);
+        StaffProvider &staff = StateRegistry::instance().staff();
+        waitUntil([&staff] { return staff.directory().hasValue() && !staff.isLoading(); }, 5000);
+        auto *screen = w->findChild<StaffManagementScreen *>();
+        if (screen && action == QLatin1String("add")) {
+            if (auto *add = w->findChild<QPushButton *>(QStringLiteral("addStaffButton")))
+                add->click();
+        } else if (screen && !action.isEmpty() && !staff.staff().isEmpty()) {
+            screen->runAction(action, staff.staff().first());
+        }
+        settle(900);
+        return w;
+    };
+    r["staff-wide"] = {QSize(1400, 900), [staffPage](QSize s) { return staffPage(s, QString()); }};
+    r["staff-1366"] = {QSize(1366, 768), [staffPage](QSize s) { return staffPage(s, QString()); }};
+    r["staff-cards"] = {QSize(760, 900), [staffPage](QSize s) { return staffPage(s, QString()); }};
+    for (const char *action : {"add", "edit", "reset", "permissions", "view", "toggle", "delete"}) {
+        const QString key = QString::fromLatin1(action);
+        r["staff-" + key] = {QSize(1366, 768), [staffPage, key](QSize s) { return staffPage(s, key); }};
+    }
+    // The stock page of the sample laboratory, then a dialog for the first item.
+    auto stockPage = [](QSize s, const QString &action) {
+        QWidget *w = applicationOnPage(s, Page::stock);
+        InventoryProvider &inventory = StateRegistry::instance().inventory();
+        waitUntil([&inventory] { return inventory.stock().hasValue() && !inventory.isLoading(); }, 5000);
+        auto *screen = w->findChild<InventoryScreen *>();
+        const QStringList buttons{QStringLiteral("add"), QStringLiteral("report")};
+        if (screen && buttons.contains(action)) {
+            const QString name = action == QLatin1String("add") ? QStringLiteral("addStockItemButton") : QStringLiteral("stockReportButton");
+            if (auto *button = w->findChild<QPushButton *>(name))
+                button->click();
+        } else if (screen && action == QLatin1String("log")) {
+            for (auto *area : screen->findChildren<QAbstractScrollArea *>())
+                if (area->isVisible())
+                    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        } else if (screen && !action.isEmpty() && !inventory.items().isEmpty()) {
+            screen->runAction(action, inventory.items().first());
+        }
+        settle(900);
+        return w;
+    };
+    r["stock-wide"] = {QSize(1400, 900), [stockPage](QSize s) { return stockPage(s, QString()); }};
+    r["stock-1366"] = {QSize(1366, 768), [stockPage](QSize s) { return stockPage(s, QString()); }};
+    r["stock-cards"] = {QSize(760, 900), [stockPage](QSize s) { return stockPage(s, QString()); }};
+    r["stock-log-1366"] = {QSize(1366, 768), [stockPage](QSize s) { return stockPage(s, QStringLiteral("log")); }};
+    for (const char *action : {"add", "report", "edit", "in", "out", "delete"}) {
+        const QString key = QString::fromLatin1(action);
+        r["stock-" + key] = {QSize(1366, 768), [stockPage, key](QSize s) { return stockPage(s, key); }};
+    }
 
     // Bookings at the desk's common size, scrolled to the end, where the "+" stands over
     // the last row and the last card.

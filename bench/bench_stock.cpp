@@ -1,0 +1,228 @@
+// The stock page over 5,000 items and 20,000 movements, against a bare QTableView over a
+// QStandardItemModel holding the same rows and columns: the first page drawn, a keystroke
+// in the search and a page of the movement log. Each figure is the median of several rounds.
+#include "models/MovementsTableModel.h"
+#include "models/StockTableModel.h"
+#include "providers/InventoryProvider.h"
+#include "providers/StateRegistry.h"
+#include "services/api/ApiRequest.h"
+#include "screens/inventory/InventoryScreen.h"
+#include "widgets/AppStyle.h"
+#include "widgets/list/RecordTableView.h"
+
+#include "LabFixture.h"
+
+#include <QApplication>
+#include <QCoroTask>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr int kItems = 5000;
+constexpr int kMovements = 20000;
+constexpr int kRounds = 7;
+// The page may take at most this multiple of the bare table's time for each step.
+constexpr double kAim = 1.5;
+
+QJsonObject stockAnswer()
+{
+    QJsonArray items;
+    const char *categories[] = {"Reagents", "Consumables", "Chemicals", "Kits"};
+    for (int i = 1; i <= kItems; ++i)
+        items.append(QJsonObject{{"id", i},
+                                 {"name", QStringLiteral("Item %1 %2").arg(i).arg(i % 7 ? "reagent" : "kit")},
+                                 {"category", categories[i % 4]},
+                                 {"unit", "Kits"},
+                                 {"current_stock", i % 40},
+                                 {"reorder_level", 10},
+                                 {"vendor", i % 5 ? QJsonValue(QStringLiteral("Vendor %1").arg(i % 50)) : QJsonValue()}});
+    QJsonArray movements;
+    for (int i = 1; i <= kMovements; ++i)
+        movements.append(QJsonObject{{"id", i},
+                                     {"stock_item_id", 1 + i % kItems},
+                                     {"stock_item", QJsonObject{{"name", QStringLiteral("Item %1").arg(1 + i % kItems)}, {"unit", "Kits"}}},
+                                     {"type", i % 3 ? "out" : "in"},
+                                     {"quantity", 1 + i % 9},
+                                     {"unit_price", i % 3 ? QJsonValue() : QJsonValue(125.5)},
+                                     {"reason", "Routine Lab Consumption"},
+                                     {"created_at", "2026-03-14T09:30:00Z"}});
+    return QJsonObject{{"success", true}, {"data", items}, {"recent_movements", movements}};
+}
+
+double medianMs(const std::function<double()> &round)
+{
+    QList<double> times;
+    for (int r = 0; r < kRounds; ++r)
+        times << round();
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+template <typename Work>
+double timed(Work work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+void draw(QWidget *widget)
+{
+    QCoreApplication::processEvents();
+    widget->grab();
+}
+
+// The bare table over every row of a model's texts.
+struct Baseline {
+    QStandardItemModel model;
+    QSortFilterProxyModel filter;
+    QTableView view;
+
+    explicit Baseline(const QAbstractItemModel &texts)
+    {
+        model.setColumnCount(texts.columnCount());
+        for (int r = 0; r < texts.rowCount(); ++r) {
+            QList<QStandardItem *> items;
+            for (int c = 0; c < texts.columnCount(); ++c)
+                items << new QStandardItem(texts.index(r, c).data().toString());
+            model.appendRow(items);
+        }
+        filter.setSourceModel(&model);
+        filter.setFilterKeyColumn(StockTableModel::Name);
+        filter.setFilterCaseSensitivity(Qt::CaseInsensitive);
+        view.setModel(&filter);
+        view.resize(1300, 800);
+    }
+};
+
+void report(const char *what, double client, double baseline, bool &ok)
+{
+    const double ratio = client / baseline;
+    std::printf("%-22s | client %8.2f ms | bare QTableView %8.2f ms | ratio %5.2f, aim <= %.2f: %s\n", what, client, baseline, ratio, kAim,
+                ratio <= kAim ? "met" : "MISSED");
+    ok = ok && ratio <= kAim;
+}
+
+// Lets a reload the page started on being shown end outside the timed work.
+void settleLoads(InventoryProvider &provider)
+{
+    QElapsedTimer t;
+    t.start();
+    do
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while ((provider.isLoading() || t.elapsed() < 30) && t.elapsed() < 5000);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    AppStyle::apply(app);
+    bool ok = true;
+    {
+        LabFixture lab;
+        lab.signIn();
+        lab.server().onJson("GET", "/api/pathology/stock", 200, stockAnswer());
+        InventoryProvider &provider = StateRegistry::instance().inventory();
+        // The answer is large; its load is not what is measured here.
+        ApiLimits::defaultMs = 120000;
+        QElapsedTimer loading;
+        loading.start();
+        QCoro::waitFor(provider.fetchStock());
+        std::printf("stock loaded in %lld ms\n", qlonglong(loading.elapsed()));
+        if (provider.items().size() != kItems || provider.recentMovements().size() != kMovements) {
+            std::printf("the stock did not load: %s\n", qPrintable(provider.loadError().value_or(QString())));
+            return 1;
+        }
+        // The page reloads when first shown; those reloads answer at once and keep the stock.
+        lab.server().onJson("GET", "/api/pathology/stock", 503, QJsonObject{{"message", "busy"}});
+        std::printf("stock page over %d items and %d movements, medians of %d rounds\n", kItems, kMovements, kRounds);
+
+        StockTableModel itemTexts;
+        itemTexts.setRows(provider.items(), 1);
+        MovementsTableModel logTexts;
+        logTexts.setRows(provider.recentMovements(), 1);
+
+        const double clientFirst = medianMs([&] {
+            settleLoads(provider);
+            return timed([&] {
+                InventoryScreen screen(provider);
+                screen.resize(1300, 800);
+                screen.show();
+                draw(&screen);
+            });
+        });
+        const double bareFirst = medianMs([&] {
+            return timed([&] {
+                Baseline bare(itemTexts);
+                bare.view.show();
+                draw(&bare.view);
+            });
+        });
+        report("first page drawn", clientFirst, bareFirst, ok);
+
+        InventoryScreen screen(provider);
+        screen.resize(1300, 800);
+        screen.show();
+        draw(&screen);
+        settleLoads(provider);
+        Baseline bareItems(itemTexts);
+        bareItems.view.show();
+        draw(&bareItems.view);
+
+        auto *search = screen.findChild<QLineEdit *>(QStringLiteral("stockSearch"));
+        QWidget *table = screen.findChild<RecordTableView *>(QStringLiteral("stockTable"));
+        const QStringList typed{"k", "ki", "kit", "kit ", "kit", "ki", "k", ""};
+        int key = 0;
+        const double clientKey = medianMs([&] {
+            const QString text = typed[key++ % typed.size()];
+            return timed([&] {
+                search->setText(text);
+                draw(table);
+            });
+        });
+        key = 0;
+        const double bareKey = medianMs([&] {
+            const QString text = typed[key++ % typed.size()];
+            return timed([&] {
+                bareItems.filter.setFilterFixedString(text.trimmed());
+                draw(&bareItems.view);
+            });
+        });
+        report("search keystroke", clientKey, bareKey, ok);
+
+        Baseline bareLog(logTexts);
+        bareLog.view.show();
+        draw(&bareLog.view);
+        QWidget *log = screen.findChild<RecordTableView *>(QStringLiteral("movementTable"));
+        int page = 1;
+        const double clientLog = medianMs([&] {
+            page = page % 400 + 1;
+            return timed([&] {
+                screen.setMovementsPage(page);
+                draw(log);
+            });
+        });
+        int top = 0;
+        const double bareLogPage = medianMs([&] {
+            top = (top + 50) % kMovements;
+            return timed([&] {
+                bareLog.view.scrollTo(bareLog.filter.index(top, 0), QAbstractItemView::PositionAtTop);
+                draw(&bareLog.view);
+            });
+        });
+        report("movement log page", clientLog, bareLogPage, ok);
+    }
+    StateRegistry::resetInstance();
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,46 @@
+#pragma once
+#include "models/StaffModel.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+// What the add and edit forms of a staff account hold, checked and turned into the body
+// the server takes. Passwords go as typed: blanks a person typed are part of the password.
+struct StaffDraft {
+    enum class Mode { add, edit };
+    enum class Field { name, email, password, phone };
+
+    Mode mode = Mode::add;
+    QString name;
+    QString email;
+    QString password;
+    QString phone;
+    // The ticked permission ids in the order they were ticked.
+    QList<qint64> permissions;
+
+    // A new account starts with nothing ticked: access is granted on purpose, never by default.
+    static StaffDraft forNew();
+    // The account's values; the password empty (kept unless one is typed).
+    static StaffDraft forEdit(const StaffModel &account);
+
+    // The first failing check of each field, in form order; empty when all pass.
+    QMap<Field, QString> fieldErrors() const;
+    // Shown when nothing is ticked.
+    static inline const QString kNoPermissions =
+        QStringLiteral("Please select at least 1 permission for this staff account");
+    // Whether the edit carries a new password (one that is not blank).
+    bool changesPassword() const;
+
+    void tick(qint64 id, bool on);
+    // Every id of the catalogue ticked; ids outside it stay.
+    void tickAll(const QList<PermissionModel> &catalogue);
+
+    // Add: name, email, password, phone (null when blank), role, permissions. Edit: name,
+    // email, phone, password only when one was typed, permissions; no role.
+    QJsonObject toBody() const;
+};
+
+// The reset form's check of a new password; empty when it passes.
+QString resetPasswordError(const QString &password);

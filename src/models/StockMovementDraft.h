@@ -1,0 +1,37 @@
+#pragma once
+#include "models/StockItemModel.h"
+
+#include <QJsonObject>
+#include <QString>
+#include <optional>
+
+// What the stock-in and stock-out forms hold for one item, checked and turned into the
+// movement's body. The bound of a stock out is the stock the form was opened with.
+struct StockMovementDraft {
+    enum class Direction { in, out };
+
+    Direction direction = Direction::in;
+    qint64 itemId = 0;
+    QString itemName;
+    QString unit;
+    qint64 available = 0;
+    QString quantity;
+    QString unitPrice;   // stock in only
+    QString note;        // the note of a stock in, the reason of a stock out
+
+    static StockMovementDraft forItem(const StockItemModel &item, Direction direction);
+
+    // The message that stops the send; empty when it may be sent.
+    QString problem() const;
+    static inline const QString kInvalidQuantity = QStringLiteral("Please enter a valid quantity (minimum 1)");
+
+    std::optional<qint64> quantityValue() const;
+    std::optional<double> unitPriceValue() const;
+    // The note as trimmed, or the default reason of the direction.
+    QString reason() const;
+
+    // quantity, unit_price (stock in, when one reads), reason.
+    QJsonObject toBody() const;
+    // "Added 5 Kits to CBC Kit!" / "Deducted 5 Kits from CBC Kit!"
+    QString successText() const;
+};

@@ -1,0 +1,82 @@
+#include "providers/InventoryProvider.h"
+
+#include "models/StockRules.h"
+#include "services/api/ApiStockCalls.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+
+Q_LOGGING_CATEGORY(lcStock, "quillon.stock")
+
+InventoryProvider::InventoryProvider(QObject *parent) : QObject(parent) {}
+
+qint64 InventoryProvider::lowStockCount() const
+{
+    return StockRules::lowStockCount(m_stock.value().loadedLowStockCount, items());
+}
+
+QCoro::Task<void> InventoryProvider::fetchStock()
+{
+    const quint64 ticket = m_stock.begin();
+    Q_EMIT changed();
+    QPointer<InventoryProvider> self(this);
+    ApiAnswer<StockSnapshot> answer = co_await ApiStockCalls::loadStock();
+    if (!self || !m_stock.isCurrent(ticket))
+        co_return;
+    if (!answer.ok())
+        qCWarning(lcStock).noquote() << "Stock load failed:" << answer.error();
+    m_stock.finish(ticket, std::move(answer));
+    Q_EMIT changed();
+}
+
+QCoro::Task<WriteOutcome> InventoryProvider::settle(WriteOutcome outcome)
+{
+    if (!outcome.refused())
+        co_await fetchStock();
+    co_return outcome;
+}
+
+QCoro::Task<WriteOutcome> InventoryProvider::createItem(StockItemDraft draft)
+{
+    draft.mode = StockItemDraft::Mode::add;
+    if (const QString problem = draft.problem(); !problem.isEmpty())
+        co_return WriteOutcome::refusedWith(problem);
+    WriteOutcome outcome = co_await ApiStockCalls::addItem(draft.toBody());
+    co_return co_await settle(std::move(outcome));
+}
+
+QCoro::Task<WriteOutcome> InventoryProvider::updateItem(StockItemDraft draft)
+{
+    draft.mode = StockItemDraft::Mode::edit;
+    if (const QString problem = draft.problem(); !problem.isEmpty())
+        co_return WriteOutcome::refusedWith(problem);
+    WriteOutcome outcome = co_await ApiStockCalls::changeItem(draft.itemId, draft.toBody());
+    co_return co_await settle(std::move(outcome));
+}
+
+QCoro::Task<WriteOutcome> InventoryProvider::deleteItem(qint64 id)
+{
+    WriteOutcome outcome = co_await ApiStockCalls::removeItem(id);
+    co_return co_await settle(std::move(outcome));
+}
+
+QCoro::Task<WriteOutcome> InventoryProvider::recordMovement(StockMovementDraft draft)
+{
+    if (const QString problem = draft.problem(); !problem.isEmpty())
+        co_return WriteOutcome::refusedWith(problem);
+    const bool stockIn = draft.direction == StockMovementDraft::Direction::in;
+    WriteOutcome outcome = co_await ApiStockCalls::addMovement(draft.itemId, stockIn, draft.toBody());
+    co_return co_await settle(std::move(outcome));
+}
+
+QCoro::Task<WriteOutcome> InventoryProvider::deleteMovement(qint64 id)
+{
+    WriteOutcome outcome = co_await ApiStockCalls::removeMovement(id);
+    co_return co_await settle(std::move(outcome));
+}
+
+void InventoryProvider::reset()
+{
+    m_stock.reset();
+    Q_EMIT changed();
+}

@@ -1,0 +1,123 @@
+#include "providers/StaffProvider.h"
+
+#include "models/StaffRules.h"
+#include "services/api/ApiPeopleCalls.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+
+Q_LOGGING_CATEGORY(lcStaff, "quillon.staff")
+
+StaffProvider::StaffProvider(QObject *parent) : QObject(parent) {}
+
+std::optional<StaffModel> StaffProvider::account(qint64 id) const
+{
+    for (const StaffModel &s : staff())
+        if (s.id == id)
+            return s;
+    return std::nullopt;
+}
+
+void StaffProvider::setSearchQuery(const QString &text)
+{
+    m_search = text;
+    Q_EMIT changed();
+}
+
+void StaffProvider::setStatusFilter(const QString &filter)
+{
+    m_statusFilter = filter;
+    Q_EMIT changed();
+}
+
+QList<StaffModel> StaffProvider::filteredStaff() const
+{
+    return StaffRules::filtered(staff(), m_search, m_statusFilter);
+}
+
+QCoro::Task<void> StaffProvider::fetchStaff()
+{
+    const quint64 ticket = m_directory.begin();
+    Q_EMIT changed();
+    QPointer<StaffProvider> self(this);
+    ApiAnswer<StaffDirectory::Part> answer = co_await ApiPeopleCalls::loadStaff();
+    if (!self || !m_directory.isCurrent(ticket))
+        co_return;
+    if (answer.ok()) {
+        m_directory.finish(ticket, ApiAnswer<StaffDirectory>::success(m_directory.value().with(answer.value())));
+    } else {
+        qCWarning(lcStaff).noquote() << "Staff load failed:" << answer.error();
+        m_directory.finish(ticket, ApiAnswer<StaffDirectory>::failure(answer.error()));
+    }
+    Q_EMIT changed();
+}
+
+QCoro::Task<WriteOutcome> StaffProvider::settle(WriteOutcome outcome)
+{
+    if (!outcome.refused()) {
+        QPointer<StaffProvider> self(this);
+        co_await fetchStaff();
+        if (!self)
+            co_return outcome;
+    }
+    co_return outcome;
+}
+
+QCoro::Task<WriteOutcome> StaffProvider::createStaff(StaffDraft draft)
+{
+    draft.mode = StaffDraft::Mode::add;
+    WriteOutcome outcome = co_await ApiPeopleCalls::addStaff(draft.toBody());
+    co_return co_await settle(std::move(outcome));
+}
+
+QCoro::Task<WriteOutcome> StaffProvider::updateStaff(qint64 id, StaffDraft draft)
+{
+    draft.mode = StaffDraft::Mode::edit;
+    WriteOutcome outcome = co_await ApiPeopleCalls::changeStaff(id, draft.toBody());
+    co_return co_await settle(std::move(outcome));
+}
+
+QCoro::Task<WriteOutcome> StaffProvider::deleteStaff(qint64 id)
+{
+    WriteOutcome outcome = co_await ApiPeopleCalls::removeStaff(id);
+    co_return co_await settle(std::move(outcome));
+}
+
+QCoro::Task<WriteOutcome> StaffProvider::toggleStatus(qint64 id)
+{
+    QPointer<StaffProvider> self(this);
+    WriteOutcome outcome = co_await ApiPeopleCalls::switchStaffStatus(id);
+    if (!self)
+        co_return outcome;
+    if (outcome.done()) {
+        QList<StaffModel> &rows = m_directory.edit().staff;
+        for (StaffModel &s : rows) {
+            if (s.id == id) {
+                s = s.copyWith(s.isActive() ? QStringLiteral("deactivated") : QStringLiteral("active"));
+                Q_EMIT changed();
+                break;
+            }
+        }
+    }
+    co_return co_await settle(std::move(outcome));
+}
+
+QCoro::Task<WriteOutcome> StaffProvider::resetPassword(qint64 id, QString password)
+{
+    // Nothing of the list changes, so there is nothing to reload.
+    co_return co_await ApiPeopleCalls::setStaffPassword(id, password);
+}
+
+QCoro::Task<WriteOutcome> StaffProvider::updatePermissions(qint64 id, QList<qint64> permissionIds)
+{
+    WriteOutcome outcome = co_await ApiPeopleCalls::setStaffPermissions(id, permissionIds);
+    co_return co_await settle(std::move(outcome));
+}
+
+void StaffProvider::reset()
+{
+    m_directory.reset();
+    m_search.clear();
+    m_statusFilter = QStringLiteral("all");
+    Q_EMIT changed();
+}

@@ -1,0 +1,40 @@
+#pragma once
+#include "models/StaffModel.h"
+#include "widgets/FormSheet.h"
+
+#include <QCoroTask>
+#include <QPointer>
+
+class ModalOverlay;
+class QCheckBox;
+class QLabel;
+class StaffProvider;
+
+// The checklist of the laboratory's permissions for one account. Ids the account holds
+// outside the catalogue are counted and saved back unless cleared. A refused save keeps the
+// editor open with the server's words.
+class StaffPermissionsEditor : public FormSheet {
+    Q_OBJECT
+public:
+    StaffPermissionsEditor(StaffProvider &staff, StaffModel account, QWidget *parent = nullptr);
+    static ModalOverlay *open(QWidget *context, StaffProvider &staff, const StaffModel &account);
+
+    QList<qint64> selection() const { return m_selection; }
+    QList<QCheckBox *> boxes() const { return m_boxes; }
+    QString badgeText() const;
+
+protected:
+    void primaryAction() override;
+
+private:
+    QCoro::Task<void> save();
+    void refreshBadge();
+
+    StaffProvider &m_staff;
+    StaffModel m_account;
+    QPointer<QWidget> m_page;
+    QList<qint64> m_selection;
+    QList<QCheckBox *> m_boxes;
+    QLabel *m_badge = nullptr;
+    int m_catalogueSize = 0;
+};

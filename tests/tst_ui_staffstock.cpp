@@ -1,0 +1,264 @@
+#include "providers/InventoryProvider.h"
+#include "providers/StaffProvider.h"
+#include "providers/StateRegistry.h"
+#include "screens/inventory/InventoryScreen.h"
+#include "screens/inventory/StockItemSheet.h"
+#include "screens/inventory/StockMovementSheet.h"
+#include "screens/staff/StaffAccountSheet.h"
+#include "screens/staff/StaffManagementScreen.h"
+#include "widgets/AppStyle.h"
+#include "widgets/MessageBar.h"
+#include "widgets/StandardDialog.h"
+#include "widgets/list/RecordTableView.h"
+
+#include "LabFixture.h"
+
+#include <QCheckBox>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+const QJsonObject permission{{"id", 4}, {"name", "Bookings"}};
+const QJsonObject account{{"id", 7}, {"name", "Meera Iyer"}, {"email", "meera@lab.in"}, {"status", "active"},
+                          {"staff_permissions", QJsonArray{permission}}};
+const QJsonObject staffBody{{"success", true}, {"data", QJsonArray{account}}, {"all_permissions", QJsonArray{permission}}};
+
+const QJsonObject kit{{"id", 3}, {"name", "CBC Kit"}, {"category", "Reagents"}, {"unit", "Kits"}, {"current_stock", 2},
+                      {"reorder_level", 5}};
+const QJsonObject stockBody{{"success", true}, {"data", QJsonArray{kit}},
+                            {"recent_movements", QJsonArray{QJsonObject{{"id", 9}, {"stock_item_id", 3}, {"type", "out"}, {"quantity", 1}}}}};
+
+QString barText(QWidget *window)
+{
+    MessageBar *bar = MessageBar::forWindow(window, false);
+    return bar ? bar->currentText() : QString();
+}
+
+void pressPrimary(QWidget *form)
+{
+    auto *dialog = qobject_cast<StandardDialog *>(form->parentWidget());
+    for (QWidget *w = form; w && !dialog; w = w->parentWidget())
+        dialog = qobject_cast<StandardDialog *>(w);
+    QVERIFY(dialog);
+    QTest::mouseClick(dialog->findChild<QPushButton *>("dialogPrimary"), Qt::LeftButton);
+}
+
+} // namespace
+
+class TestUiStaffStock : public QObject {
+    Q_OBJECT
+
+    std::optional<LabFixture> lab;
+    FakeLabServer &server() const { return lab->server(); }
+
+    std::unique_ptr<StaffManagementScreen> staffScreen()
+    {
+        auto screen = std::make_unique<StaffManagementScreen>(StateRegistry::instance().staff());
+        screen->resize(1300, 900);
+        screen->show();
+        [&] { QTRY_VERIFY(StateRegistry::instance().staff().directory().hasValue()); }();
+        return screen;
+    }
+    std::unique_ptr<InventoryScreen> stockScreen()
+    {
+        auto screen = std::make_unique<InventoryScreen>(StateRegistry::instance().inventory());
+        screen->resize(1300, 900);
+        screen->show();
+        [&] { QTRY_VERIFY(StateRegistry::instance().inventory().stock().hasValue()); }();
+        return screen;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { AppStyle::apply(*qobject_cast<QApplication *>(QCoreApplication::instance())); }
+    void init()
+    {
+        lab.emplace();
+        QVERIFY(lab->isRunning());
+        QVERIFY(lab->signIn());
+        server().onJson("GET", "/api/pathology/staff", 200, staffBody);
+        server().onJson("GET", "/api/pathology/stock", 200, stockBody);
+    }
+    void cleanup() { lab.reset(); }
+
+    // A save the server refuses keeps its dialog open with what was typed and its words.
+    void refusedSaveKeepsDialogOpen_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::newRow("new staff account") << "staffAdd";
+        QTest::newRow("staff account edit") << "staffEdit";
+        QTest::newRow("new stock item") << "itemAdd";
+        QTest::newRow("stock in") << "stockIn";
+    }
+    void refusedSaveKeepsDialogOpen()
+    {
+        QFETCH(QString, form);
+        const QJsonObject refusal{{"success", false}, {"message", "Not allowed here"}};
+        server().onJson("POST", "/api/pathology/staff", 422, refusal);
+        server().onJson("PUT", "/api/pathology/staff/7", 403, refusal);
+        server().onJson("POST", "/api/pathology/stock", 422, refusal);
+        server().onJson("POST", "/api/pathology/stock/3/in", 200, refusal);
+
+        std::unique_ptr<QWidget> screen;
+        FormSheet *sheet = nullptr;
+        QLineEdit *typed = nullptr;
+        if (form.startsWith("staff")) {
+            auto page = staffScreen();
+            if (form == "staffAdd") {
+                QTest::mouseClick(page->findChild<QPushButton *>("addStaffButton"), Qt::LeftButton);
+                auto *add = page->findChild<StaffAccountSheet *>();
+                QVERIFY(add);
+                // A new account grants nothing until someone ticks it.
+                for (QCheckBox *box : add->permissionBoxes())
+                    QVERIFY(!box->isChecked());
+                add->field(StaffDraft::Field::name)->setText("Asha Rao");
+                add->field(StaffDraft::Field::email)->setText("asha@lab.in");
+                add->field(StaffDraft::Field::password)->setText("secret12");
+                add->permissionBoxes().first()->click();
+                sheet = add;
+                typed = add->field(StaffDraft::Field::name);
+            } else {
+                page->runAction("edit", *StateRegistry::instance().staff().account(7));
+                auto *edit = page->findChild<StaffAccountSheet *>();
+                QVERIFY(edit);
+                edit->field(StaffDraft::Field::name)->setText("Meera R. Iyer");
+                sheet = edit;
+                typed = edit->field(StaffDraft::Field::name);
+            }
+            screen = std::move(page);
+        } else {
+            auto page = stockScreen();
+            if (form == "itemAdd") {
+                QTest::mouseClick(page->findChild<QPushButton *>("addStockItemButton"), Qt::LeftButton);
+                auto *add = page->findChild<StockItemSheet *>();
+                QVERIFY(add);
+                add->field(StockItemSheet::Field::name)->setText("Urine containers");
+                add->field(StockItemSheet::Field::category)->setText("Consumables");
+                add->field(StockItemSheet::Field::unit)->setText("Pack");
+                sheet = add;
+                typed = add->field(StockItemSheet::Field::name);
+            } else {
+                page->runAction("in", StateRegistry::instance().inventory().items().first());
+                auto *in = page->findChild<StockMovementSheet *>();
+                QVERIFY(in);
+                in->quantityField()->setText("4");
+                sheet = in;
+                typed = in->quantityField();
+            }
+            screen = std::move(page);
+        }
+        const QString before = typed->text();
+        const int sent = server().requestCount();
+        pressPrimary(sheet);
+        QTRY_VERIFY(server().requestCount() > sent);
+        QTRY_VERIFY(sheet->errorText().has_value());
+        QVERIFY2(sheet->errorText()->contains("Not allowed here"), qPrintable(*sheet->errorText()));
+        QVERIFY(!sheet->isClosed());
+        QVERIFY(!sheet->isBusy());
+        QCOMPARE(typed->text(), before);
+        QVERIFY(barText(screen.get()).contains("Not allowed here"));
+    }
+
+    // Stock out above what the dialog was opened with sends nothing and says why.
+    void stockOutAboveStockSendsNothing()
+    {
+        auto screen = stockScreen();
+        screen->runAction("out", StateRegistry::instance().inventory().items().first());
+        auto *out = screen->findChild<StockMovementSheet *>();
+        QVERIFY(out);
+        out->quantityField()->setText("3");
+        pressPrimary(out);
+        QTRY_VERIFY(out->errorText().has_value());
+        QCOMPARE(*out->errorText(), QStringLiteral("Insufficient stock! Current available stock is 2 Kits."));
+        QCOMPARE(server().requests("POST", "/api/pathology/stock/3/out").size(), 0);
+        QVERIFY(!out->isClosed());
+    }
+
+    // A delete the server refuses says so, with its words.
+    void refusedDeleteSaysSo_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("staff account") << "staff" << "/api/pathology/staff/7" << "Failed to delete staff account: Owner only";
+        QTest::newRow("stock item") << "stock" << "/api/pathology/stock/3" << "Failed to delete stock item: Owner only";
+    }
+    void refusedDeleteSaysSo()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, path);
+        QFETCH(QString, expected);
+        server().onJson("DELETE", path, 403, QJsonObject{{"success", false}, {"message", "Owner only"}});
+        std::unique_ptr<QWidget> screen;
+        if (page == "staff") {
+            auto s = staffScreen();
+            s->runAction("delete", *StateRegistry::instance().staff().account(7));
+            screen = std::move(s);
+        } else {
+            auto s = stockScreen();
+            s->runAction("delete", StateRegistry::instance().inventory().items().first());
+            screen = std::move(s);
+        }
+        StandardDialog *question = nullptr;
+        QTRY_VERIFY((question = screen->findChild<StandardDialog *>()));
+        QTest::mouseClick(question->findChild<QPushButton *>("dialogPrimary"), Qt::LeftButton);
+        QTRY_COMPARE(server().requests("DELETE", path).size(), 1);
+        QTRY_COMPARE(barText(screen.get()), expected);
+    }
+
+    // An outage keeps the items, the log and the low-stock warning on the page, and says so.
+    void failedReloadKeepsStockAndWarning()
+    {
+        auto screen = stockScreen();
+        auto *banner = screen->findChild<QWidget *>("lowStockBanner");
+        QVERIFY(banner->isVisible());
+        server().onJson("GET", "/api/pathology/stock", 503, QJsonObject{{"message", "Maintenance"}});
+        screen->fetchStock();
+        QTRY_VERIFY(!StateRegistry::instance().inventory().isLoading());
+        QTRY_VERIFY(screen->findChild<QLabel *>("stockLoadError")->isVisible());
+        QVERIFY(screen->findChild<QLabel *>("stockLoadError")->text().contains("Maintenance"));
+        QVERIFY(banner->isVisible());
+        auto *table = screen->findChild<RecordTableView *>("stockTable");
+        QVERIFY(table->isVisible());
+        QCOMPARE(table->model()->rowCount(), 1);
+        QCOMPARE(screen->findChild<QLabel *>("movementCount")->text(), QStringLiteral("1 logs"));
+    }
+
+    // The window's width picks the table or the cards until the person chooses.
+    void viewFollowsWidth_data()
+    {
+        QTest::addColumn<bool>("staff");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("staff 899") << true << 899 << "cards";
+        QTest::newRow("staff 900") << true << 900 << "table";
+        QTest::newRow("stock 849") << false << 849 << "cards";
+        QTest::newRow("stock 850") << false << 850 << "table";
+    }
+    void viewFollowsWidth()
+    {
+        QFETCH(bool, staff);
+        QFETCH(int, width);
+        QFETCH(QString, expected);
+        std::unique_ptr<QWidget> screen = staff ? std::unique_ptr<QWidget>(staffScreen()) : std::unique_ptr<QWidget>(stockScreen());
+        screen->resize(width, 800);
+        auto view = [&] {
+            return staff ? static_cast<StaffManagementScreen *>(screen.get())->viewInEffect()
+                         : static_cast<InventoryScreen *>(screen.get())->viewInEffect();
+        };
+        QTRY_COMPARE(view(), expected);
+        if (staff)
+            static_cast<StaffManagementScreen *>(screen.get())->setViewMode("cards");
+        else
+            static_cast<InventoryScreen *>(screen.get())->setViewMode("cards");
+        screen->resize(1400, 800);
+        QTRY_COMPARE(screen->width(), 1400);
+        QCOMPARE(view(), QStringLiteral("cards"));
+    }
+};
+
+QTEST_MAIN(TestUiStaffStock)
+#include "tst_ui_staffstock.moc"
