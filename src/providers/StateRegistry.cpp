@@ -1,5 +1,6 @@
 #include "providers/StateRegistry.h"
 
+#include "providers/AnalyticsProvider.h"
 #include "providers/AuthProvider.h"
 #include "providers/BookingProvider.h"
 #include "providers/BookingsListProvider.h"
@@ -177,4 +178,14 @@ InvoicesProvider &StateRegistry::invoices()
         onSessionEnded([this] { m_invoices->reset(); });
     }
     return *m_invoices;
+}
+
+AnalyticsProvider &StateRegistry::analytics()
+{
+    if (!m_analytics) {
+        m_analytics = std::make_unique<AnalyticsProvider>();
+        m_made << QStringLiteral("AnalyticsProvider");
+        onSessionEnded([this] { m_analytics->reset(); });
+    }
+    return *m_analytics;
 }

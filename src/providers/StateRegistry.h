@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+class AnalyticsProvider;
 class AuthProvider;
 class BookingProvider;
 class BookingsListProvider;
@@ -95,4 +96,12 @@ public:
 
 private:
     std::unique_ptr<InvoicesProvider> m_invoices;
+
+public:
+    // The analytics page's period and figures; kept across page visits, reset when a
+    // session ends.
+    AnalyticsProvider &analytics();
+
+private:
+    std::unique_ptr<AnalyticsProvider> m_analytics;
 };
