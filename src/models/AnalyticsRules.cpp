@@ -23,7 +23,7 @@ QString twoDecimals(double value)
     // A hair towards the half's side first, so a decimal half the binary form holds just
     // under it still rounds away from zero.
     const double hundredths = value * 100.0;
-    const double scaled = std::round(hundredths + std::copysign(1e-9 * std::max(1.0, std::fabs(hundredths)), hundredths));
+    const double scaled = std::round(hundredths + std::copysign(std::max(1e-9, std::fabs(hundredths) * 1e-12), hundredths));
     const double rounded = scaled / 100.0;
     return QString::number(rounded == 0.0 ? 0.0 : rounded, 'f', 2);
 }
