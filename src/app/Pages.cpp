@@ -4,8 +4,10 @@
 #include "frame/Router.h"
 #include "models/ReportListRules.h"
 #include "providers/ReportDetailProvider.h"
+#include "providers/AnalyticsProvider.h"
 #include "providers/ReportProvider.h"
 #include "providers/StateRegistry.h"
+#include "screens/analytics/AnalyticsScreen.h"
 #include "screens/booking/BookingWizardScreen.h"
 #include "screens/bookings/AllBookingsScreen.h"
 #include "screens/dashboard/PathologyDashboardScreen.h"
@@ -58,4 +60,5 @@ void registerPages()
         StateRegistry &registry = StateRegistry::instance();
         return new InvoicesScreen(registry.invoices(), registry.settings());
     });
+    NavigationShell::setPageFactory(Page::analytics, [] { return new AnalyticsScreen(StateRegistry::instance().analytics()); });
 }

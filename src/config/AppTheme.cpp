@@ -388,6 +388,33 @@ QPushButton[reportChip]:focus { border-width: 2px; }
 QFrame#reportsTablePanel { background-color: @surface; border: 1px solid @cardBorder; border-radius: 12px; }
 QLineEdit#reportsSearch { background-color: @surface; border: 1px solid @inputBorder; border-radius: 10px; padding: 6px 10px; }
 QLineEdit#reportsSearch:focus { border: 1px solid @primary; }
+/* Analytics */
+QWidget#analyticsPage { background-color: @background; }
+QFrame#analyticsPanel { background-color: @surface; border: 1px solid @cardBorder; border-radius: 14px; }
+QFrame#indicatorCard { background-color: @surface; border: 1px solid @cardBorder; border-left: 4px solid @teal; border-radius: 12px; }
+QFrame#indicatorCard[accent="totalBookings"] { border-left-color: @sky; }
+QFrame#indicatorCard[accent="avgBookingValue"] { border-left-color: @blue; }
+QFrame#indicatorCard[accent="totalIncome"], QFrame#indicatorCard[accent="netProfit"] { border-left-color: @success; }
+QFrame#indicatorCard[accent="loss"] { border-left-color: @danger; }
+QFrame#indicatorCard[accent="pendingPayments"] { border-left-color: @amber; }
+QFrame#indicatorCard:focus { border-color: @teal; }
+QPushButton#analyticsReportButton { color: @danger; background-color: @surface; border: 1.5px solid @danger; border-radius: 10px; padding: 8px 14px; font-weight: 700; }
+QPushButton#analyticsReportButton:hover, QPushButton#analyticsReportButton:focus { background-color: @dangerSoft; }
+QPushButton#analyticsPeriodBox { color: @ink; background-color: @subtleGround; border: 1px solid @inputBorder; border-radius: 8px; padding: 6px 10px; font-weight: 600; }
+QPushButton#analyticsPeriodBox:focus, QPushButton#analyticsPeriodBox:hover { border-color: @teal; }
+QPushButton#analyticsPreset { color: @slate; background-color: @surface; border: 1px solid @inputBorder; border-radius: 14px; padding: 5px 12px; }
+QPushButton#analyticsPreset:hover, QPushButton#analyticsPreset:focus { border-color: @teal; }
+QPushButton#analyticsPreset[selected="true"] { color: @surface; background-color: @teal; border-color: @teal; font-weight: 700; }
+QFrame#analyticsStaleBar { background-color: @dangerSoft; border: 1px solid @dangerLine; border-radius: 10px; }
+QLabel#chartNote { color: @tealInk; background-color: @tealWash; border-radius: 8px; padding: 2px 8px; }
+QTabBar#auditTabBar::tab { color: @slate; background: transparent; border: none; border-radius: 14px; padding: 6px 12px; margin-right: 4px; }
+QTabBar#auditTabBar::tab:selected { color: @surface; background-color: @teal; font-weight: 700; }
+QTabBar#auditTabBar::tab:hover:!selected { background-color: @tealWash; }
+QFrame#auditViewSwitch { background-color: @subtleGround; border: 1px solid @inputBorder; border-radius: 8px; }
+QPushButton#auditViewButton { color: @slate; background: transparent; border: none; border-radius: 6px; padding: 4px 10px; }
+QPushButton#auditViewButton[segment="on"] { color: @surface; background-color: @teal; font-weight: 700; }
+QFrame#reportSummaryBox { background-color: @subtleGround; border: 1px solid @inputBorder; border-radius: 10px; }
+
 )";
 
 QString styleSheetText()
@@ -428,6 +455,10 @@ QString styleSheetText()
         {QStringLiteral("tealInk"), AppTheme::tealInk},
         {QStringLiteral("successSoft"), AppTheme::successSoft},
         {QStringLiteral("teal"), AppTheme::teal},
+        {QStringLiteral("sky"), AppTheme::sky},
+        {QStringLiteral("skySoft"), AppTheme::skySoft},
+        {QStringLiteral("amber"), AppTheme::amber},
+        {QStringLiteral("night"), AppTheme::night},
         {QStringLiteral("tealSoft"), AppTheme::tealSoft},
         {QStringLiteral("tealWash"), AppTheme::tealWash},
         {QStringLiteral("warningIcon"), AppTheme::warningIcon},

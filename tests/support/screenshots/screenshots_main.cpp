@@ -28,6 +28,8 @@
 #include <QTabBar>
 #include "screens/reports/ReportsListScreen.h"
 #include "providers/ReportProvider.h"
+#include "providers/AnalyticsProvider.h"
+#include "screens/analytics/AnalyticsScreen.h"
 
 #include "app/QuillonApp.h"
 #include "providers/AuthProvider.h"
@@ -827,6 +829,40 @@ std::map<QString, Renderer> registry()
         return w;
     }};
 
+    // The analytics page of the sample laboratory, loaded for its default period.
+    auto analyticsPage = [](QSize s, const QString &then) {
+        QWidget *w = applicationOnPage(s, Page::analytics);
+        AnalyticsProvider &analytics = StateRegistry::instance().analytics();
+        auto load = analytics.fetchAnalytics();
+        waitUntil([&analytics] { return analytics.data() && !analytics.isLoading(); }, 5000);
+        settle(400);
+        auto *screen = w->findChild<AnalyticsScreen *>();
+        if (screen && then == QLatin1String("report"))
+            screen->openReportDialog();
+        else if (screen && then == QLatin1String("range"))
+            screen->openRangePicker();
+        else if (then == QLatin1String("cards")) {
+            if (auto *cards = w->findChild<QPushButton *>(QStringLiteral("auditViewButton"), Qt::FindChildrenRecursively);
+                cards && cards->text() != QLatin1String("Cards")) {
+                for (auto *b : w->findChildren<QPushButton *>(QStringLiteral("auditViewButton")))
+                    if (b->text() == QLatin1String("Cards"))
+                        b->click();
+            }
+        }
+        if (then == QLatin1String("cards") || then == QLatin1String("audit")) {
+            if (auto *scroll = w->findChild<QScrollArea *>(QStringLiteral("analyticsScroll")))
+                scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        }
+        settle(600);
+        return w;
+    };
+    r["analytics-audit"] = {QSize(1400, 900), [analyticsPage](QSize s) { return analyticsPage(s, QStringLiteral("audit")); }};
+    r["analytics-wide"] = {QSize(1400, 900), [analyticsPage](QSize s) { return analyticsPage(s, QString()); }};
+    r["analytics-1366"] = {QSize(1366, 768), [analyticsPage](QSize s) { return analyticsPage(s, QString()); }};
+    r["analytics-narrow"] = {QSize(760, 900), [analyticsPage](QSize s) { return analyticsPage(s, QString()); }};
+    r["analytics-cards"] = {QSize(1400, 900), [analyticsPage](QSize s) { return analyticsPage(s, QStringLiteral("cards")); }};
+    r["analytics-report"] = {QSize(1400, 900), [analyticsPage](QSize s) { return analyticsPage(s, QStringLiteral("report")); }};
+    r["analytics-range"] = {QSize(1400, 900), [analyticsPage](QSize s) { return analyticsPage(s, QStringLiteral("range")); }};
     return r;
 }
 
