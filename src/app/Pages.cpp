@@ -3,11 +3,16 @@
 #include "frame/NavigationShell.h"
 #include "frame/Router.h"
 #include "models/ReportListRules.h"
+#include "providers/AuthProvider.h"
 #include "providers/ReportDetailProvider.h"
 #include "providers/AnalyticsProvider.h"
 #include "providers/ReportProvider.h"
 #include "providers/StateRegistry.h"
 #include "screens/analytics/AnalyticsScreen.h"
+#include "screens/auth/LoginScreen.h"
+#include "screens/notifications/NotificationsScreen.h"
+#include "screens/profile/ProfileScreen.h"
+#include "providers/ProfileState.h"
 #include "screens/booking/BookingWizardScreen.h"
 #include "screens/bookings/AllBookingsScreen.h"
 #include "screens/dashboard/PathologyDashboardScreen.h"
@@ -61,4 +66,16 @@ void registerPages()
         return new InvoicesScreen(registry.invoices(), registry.settings());
     });
     NavigationShell::setPageFactory(Page::analytics, [] { return new AnalyticsScreen(StateRegistry::instance().analytics()); });
+    NavigationShell::setPageFactory(Page::profile, [] {
+        AuthProvider &auth = StateRegistry::instance().auth();
+        return new ProfileScreen(auth, new ProfileState(auth));
+    });
+    // Switching account signs in over the frame; the session in use stays until the new
+    // sign-in succeeds, which then opens a fresh frame in the window's place.
+    ProfileScreen::setSignInOpener([](QWidget *context) {
+        auto *login = new LoginScreen();
+        QObject::connect(login, &LoginScreen::sessionStarted, login, [login] { Router::openFreshFrame(login); });
+        Router::push(context, login);
+    });
+    HomeScreen::destinations().notifications = [] { return new NotificationsScreen(); };
 }

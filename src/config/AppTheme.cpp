@@ -415,6 +415,29 @@ QPushButton#auditViewButton { color: @slate; background: transparent; border: no
 QPushButton#auditViewButton[segment="on"] { color: @surface; background-color: @teal; font-weight: 700; }
 QFrame#reportSummaryBox { background-color: @subtleGround; border: 1px solid @inputBorder; border-radius: 10px; }
 
+/* Profile and notifications */
+QWidget#profilePage, QWidget#notificationsPage { background-color: @background; }
+QFrame#profilePanel { background-color: @surface; border: 1px solid @cardBorder; border-radius: 16px; }
+QLabel#profileChip { color: @slate; background-color: @mutedGround; border-radius: 8px; padding: 3px 8px; font-size: 12px; }
+QLabel#profileRoleChip { color: @primary; background-color: @primarySoft; border-radius: 12px; padding: 6px 12px; font-weight: 700; }
+QLabel#profileHeaderIcon { background-color: @primarySoft; border-radius: 24px; }
+QLabel#profileAvatar { background-color: @primarySoft; border: 3px solid @primary; border-radius: 48px; }
+QToolButton#profilePhotoButton { background-color: @primary; border: 2px solid @surface; border-radius: 15px; }
+QLabel#passwordAdvice { background-color: @warningGround; border: 1px solid @warningLine; border-radius: 10px; padding: 10px; }
+QPushButton#profileUpdateButton { color: @surface; background-color: @primary; border: none; border-radius: 10px; font-weight: 700; }
+QPushButton#profileUpdateButton:disabled { background-color: @secondary; }
+QPushButton#changePasswordButton { color: @ink; background-color: @star; border: none; border-radius: 10px; font-weight: 700; }
+QPushButton#changePasswordButton:disabled { background-color: @starSoft; }
+QPushButton#refreshHistoryButton, QPushButton#switchAccountButton { color: @primary; background-color: @surface; border: 1.5px solid @primary; border-radius: 10px; padding: 6px 12px; font-weight: 600; }
+QPushButton#profileSignOutButton { color: @onError; background-color: @error; border: none; border-radius: 10px; font-weight: 700; }
+QPushButton#profileUpdateButton:focus, QPushButton#changePasswordButton:focus, QPushButton#profileSignOutButton:focus { border: 2px solid @ink; }
+QFrame#notificationCard { background-color: @surface; border: 1.2px solid @cardBorder; border-radius: 14px; }
+QFrame#notificationCard[unread="true"] { border: 1.5px solid @secondary; }
+QFrame#notificationCard:focus { border-color: @primary; }
+QLabel#unreadDot { background-color: @primary; border-radius: 4px; }
+QPushButton#markAllReadButton { color: @primary; background: transparent; border: none; font-weight: 700; padding: 6px 8px; }
+QPushButton#markAllReadButton:focus { border: 1px solid @primary; border-radius: 8px; }
+
 )";
 
 QString styleSheetText()

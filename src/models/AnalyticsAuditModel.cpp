@@ -5,6 +5,7 @@
 #include "models/ListRoles.h"
 
 #include <QColor>
+#include <QSize>
 #include <algorithm>
 
 namespace {
@@ -171,6 +172,8 @@ QVariant AnalyticsAuditModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
         return text(row, column);
+    case Qt::SizeHintRole:
+        return QSize(0, 52);
     case Qt::TextAlignmentRole: {
         const bool amountColumn = (m_kind == Kind::tests && (column == 3 || column == 5))
                                   || (m_kind == Kind::doctors && column >= 4);

@@ -181,6 +181,7 @@ AnalyticsAuditTabs::AnalyticsAuditTabs(QWidget *parent) : QWidget(parent)
         cards->setFrameShape(QFrame::NoFrame);
         cards->setUniformItemSizes(false);
         cards->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        cards->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         faces->addWidget(cards);
     }
     connect(m_tabs, &QTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);

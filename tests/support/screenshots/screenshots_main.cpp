@@ -24,6 +24,7 @@
 #include "screens/booking/PatientStep.h"
 #include "screens/booking/TestSelectionStep.h"
 #include "providers/LabProvider.h"
+#include <QAbstractButton>
 #include <QListView>
 #include <QTabBar>
 #include "screens/reports/ReportsListScreen.h"
@@ -863,6 +864,29 @@ std::map<QString, Renderer> registry()
     r["analytics-cards"] = {QSize(1400, 900), [analyticsPage](QSize s) { return analyticsPage(s, QStringLiteral("cards")); }};
     r["analytics-report"] = {QSize(1400, 900), [analyticsPage](QSize s) { return analyticsPage(s, QStringLiteral("report")); }};
     r["analytics-range"] = {QSize(1400, 900), [analyticsPage](QSize s) { return analyticsPage(s, QStringLiteral("range")); }};
+    r["profile-wide"] = {QSize(1400, 900), [](QSize s) {
+        QWidget *w = applicationOnPage(s, Page::profile);
+        settle(900);
+        return w;
+    }};
+    r["profile-1366"] = {QSize(1366, 768), [](QSize s) {
+        QWidget *w = applicationOnPage(s, Page::profile);
+        settle(900);
+        return w;
+    }};
+    r["profile-narrow"] = {QSize(760, 900), [](QSize s) {
+        QWidget *w = applicationOnPage(s, Page::profile);
+        settle(900);
+        return w;
+    }};
+    r["notifications"] = {QSize(1366, 768), [](QSize s) {
+        QWidget *w = applicationOnPage(s, Page::homePortal);
+        settle(300);
+        if (auto *button = w->findChild<QAbstractButton *>(QStringLiteral("notificationsButton")))
+            button->click();
+        settle(500);
+        return w;
+    }};
     return r;
 }
 
