@@ -88,13 +88,18 @@ private Q_SLOTS:
         if (signedIn)
             storeSession();
 
+        // The bridge answers on a server of its own, as on the desk's computer, so its look-up
+        // does not queue behind the laboratory's held answers.
+        FakeLabServer bridge;
+        QVERIFY(bridge.isRunning());
+        bridge.onJson("GET", "/bridge/status", 200, QJsonObject{}, 120'000);
         QProcess app;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         app.setProcessEnvironment(environment);
         app.setProcessChannelMode(QProcess::ForwardedChannels);
         app.start(QCoreApplication::applicationDirPath() + "/quillon-closecheck",
-                  {server().rootUrl(), env().path(), QString::number(1500)});
+                  {server().rootUrl(), env().path(), QString::number(1500), bridge.rootUrl()});
         QVERIFY2(app.waitForStarted(), qPrintable(app.errorString()));
         QVERIFY(app.waitForFinished(60'000));
         QCOMPARE(app.exitStatus(), QProcess::NormalExit);
@@ -102,7 +107,7 @@ private Q_SLOTS:
 
         // It was closed with its requests unanswered.
         QVERIFY(!server().requests("GET", "/api/public/branding").isEmpty());
-        QVERIFY(!server().requests("GET", "/bridge/status").isEmpty());
+        QVERIFY(!bridge.requests("GET", "/bridge/status").isEmpty());
         QCOMPARE(server().requests("GET", "/api/pathology/dashboard").isEmpty(), !signedIn);
     }
 };

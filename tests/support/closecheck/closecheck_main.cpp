@@ -3,7 +3,7 @@
 // while. Exits with the application's exit code, so a caller sees a crash or a leak reported
 // at the end of the process.
 //
-//   quillon-closecheck SERVER_ROOT DATA_FOLDER CLOSE_AFTER_MS
+//   quillon-closecheck SERVER_ROOT DATA_FOLDER CLOSE_AFTER_MS [BRIDGE_ROOT]
 #include "app/QuillonApp.h"
 #include "config/ApiConfig.h"
 #include "services/CredentialStore.h"
@@ -36,7 +36,10 @@ int main(int argc, char *argv[])
     const int closeAfterMs = std::atoi(argv[3]);
 
     ApiConfig::setBaseUrlForTesting(root + QStringLiteral("/api"));
-    WhatsAppBridgeService::bridgeBase = root + QStringLiteral("/bridge");
+    // The bridge is its own local server; an optional fifth argument names it apart, as the
+    // client reaches it on a connection of its own.
+    const QString bridgeRoot = argc > 4 ? QString::fromLocal8Bit(argv[4]) : root;
+    WhatsAppBridgeService::bridgeBase = bridgeRoot + QStringLiteral("/bridge");
     StorageService::setDirectoriesForTesting(data.filePath(QStringLiteral("data")), data.filePath(QStringLiteral("cache")));
     CredentialStore::setInstance(std::make_unique<MemoryCredentialStore>());
     ProcessLauncher::setInstance(std::make_unique<NoProcesses>());
