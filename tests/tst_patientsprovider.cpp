@@ -314,15 +314,25 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("remove");
         QTest::addColumn<int>("status");
-        QTest::newRow("edit accepted") << false << 200;
-        QTest::newRow("edit refused") << false << 422;
-        QTest::newRow("delete accepted") << true << 200;
-        QTest::newRow("delete refused") << true << 500;
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("said");
+        const int done = int(WriteOutcome::Kind::Done), refused = int(WriteOutcome::Kind::Refused),
+                  unknown = int(WriteOutcome::Kind::Unknown);
+        QTest::newRow("edit accepted") << false << 200 << done << QString();
+        QTest::newRow("edit refused") << false << 422 << refused << "Patient has bookings";
+        QTest::newRow("edit not known") << false << 503 << unknown << PatientsProvider::kChangeNotKnown;
+        QTest::newRow("delete accepted") << true << 200 << done << QString();
+        QTest::newRow("delete refused") << true << 409 << refused << "Patient has bookings";
+        // A server error may come after the deletion was made: the list is reloaded and
+        // the message says the outcome is not known, never that it failed.
+        QTest::newRow("delete not known") << true << 500 << unknown << PatientsProvider::kChangeNotKnown;
     }
     void editsReachOnlyServerRecords()
     {
         QFETCH(bool, remove);
         QFETCH(int, status);
+        QFETCH(int, kind);
+        QFETCH(QString, said);
         server().onJson("GET", "/api/pathology/patients", 200, QJsonObject{{"data", QJsonArray{patient(15, "Hari")}}});
         auto provider = loaded();
         QVERIFY(provider);
@@ -338,19 +348,19 @@ private Q_SLOTS:
                           : QCoro::waitFor(provider->updatePatient(patient, rename));
         };
         // The made-up display id, as the row gives it, never goes into a route.
-        QVERIFY(!call(local));
+        QVERIFY(call(local).refused());
         QCOMPARE(provider->lastError(), PatientsProvider::kNotOnServer);
-        QVERIFY(!call(PatientItem{}));
+        QVERIFY(call(PatientItem{}).refused());
         QVERIFY(server().requests().isEmpty());
 
         const QString method = remove ? "DELETE" : "PUT";
         server().onJson(method, "/api/pathology/patients/15", status,
                         QJsonObject{{"success", status == 200}, {"message", "Patient has bookings"}});
-        QCOMPARE(call(hari), status == 200);
+        QCOMPARE(int(call(hari).kind), kind);
         QCOMPARE(server().requests(method, "/api/pathology/patients/15").size(), 1);
-        // Only an accepted change reloads the list.
-        QCOMPARE(server().requests("GET", "/api/pathology/patients").size(), status == 200 ? 1 : 0);
-        QCOMPARE(provider->lastError(), status == 200 ? std::optional<QString>() : std::optional<QString>("Patient has bookings"));
+        // A refused change reloads nothing; one that was or may have been made reloads.
+        QCOMPARE(server().requests("GET", "/api/pathology/patients").size(), kind == int(WriteOutcome::Kind::Refused) ? 0 : 1);
+        QCOMPARE(provider->lastError(), said.isEmpty() ? std::optional<QString>() : std::optional<QString>(said));
     }
 
     // ---- Sessions --------------------------------------------------------------------

@@ -228,7 +228,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QFETCH(double, sent);
         server().on("POST", "/api/pathology/bookings/{id}/payment", FakeResponse::raw(status, body, "application/json"));
-        const WriteOutcome outcome = QCoro::waitFor(ApiService::updateBookingPayment(41, "partial", amount, "UPI"));
+        const WriteOutcome outcome = QCoro::waitFor(ApiService::updateBookingPayment(41, {"partial", amount, "UPI"}));
         QCOMPARE(int(outcome.kind), kind);
         QCOMPARE(outcome.message, message);
         const RecordedRequest request = last();
@@ -325,27 +325,29 @@ private Q_SLOTS:
     void reportActions()
     {
         server().onJson("POST", "/api/pathology/reports/{id}/approve", 200, QJsonObject{{"success", true}});
-        QVERIFY(QCoro::waitFor(ApiService::approveReport(5)));
+        QVERIFY(QCoro::waitFor(ApiService::approveReport(5)).done());
         QCOMPARE(last().method, QStringLiteral("POST"));
         QCOMPARE(last().path, QStringLiteral("/api/pathology/reports/5/approve"));
         QVERIFY(last().body.isEmpty());
         QCOMPARE(last().header("Authorization"), QByteArray("Bearer tok-9"));
 
-        server().onJson("POST", "/api/pathology/reports/{id}/approve", 201, QJsonObject{{"success", true}});
-        QVERIFY(!QCoro::waitFor(ApiService::approveReport(5)));
+        server().onJson("POST", "/api/pathology/reports/{id}/approve", 200, QJsonObject{{"success", false}, {"message", "Not ready"}});
+        QCOMPARE(QCoro::waitFor(ApiService::approveReport(5)).message, QStringLiteral("Not ready"));
 
         server().onJson("POST", "/api/pathology/reports/{id}/results", 200, QJsonObject{{"success", true}});
-        QVERIFY(QCoro::waitFor(ApiService::storeReportResults(5, {{1, "13.2"}, {14, "Negative"}})));
+        QVERIFY(QCoro::waitFor(ApiService::storeReportResults(5, {{{1, "13.2"}, {14, "Negative"}}})).done());
         QCOMPARE(last().json(), (QJsonObject{{"results", QJsonObject{{"1", "13.2"}, {"14", "Negative"}}}}));
 
         server().onJson("POST", "/api/pathology/reports/{id}/email", 200, QJsonObject{{"success", true}, {"message", "Sent"}});
         QCOMPARE(QCoro::waitFor(ApiService::sendReportEmail(5, "ravi@example.test")).message(), QStringLiteral("Sent"));
         QCOMPARE(last().json(), (QJsonObject{{"email", "ravi@example.test"}, {"format", "with_header_footer"}}));
 
-        // The delete route has no "/pathology" segment; a refusal is handed back unchanged.
+        // The delete route has no "/pathology" segment; a refusal keeps the server's words.
         const QJsonObject missing{{"success", false}, {"message", "Report not found"}, {"code", 44}};
         server().onJson("DELETE", "/api/reports/{id}", 404, missing);
-        QCOMPARE(QCoro::waitFor(ApiService::deleteReport(5)).map(), missing);
+        const WriteOutcome deleted = QCoro::waitFor(ApiService::deleteReport(5));
+        QVERIFY(deleted.refused());
+        QCOMPARE(deleted.message, QStringLiteral("Report not found"));
         QCOMPARE(last().method, QStringLiteral("DELETE"));
         QCOMPARE(last().path, QStringLiteral("/api/reports/5"));
     }
@@ -453,16 +455,17 @@ private Q_SLOTS:
         server().onJson("GET", "/api/pathology/reports/5", 200, good);
         auto answer = waitForAnswer(ApiService::loadReportDetail(5));
         QVERIFY2(answer, qPrintable(answer.error()));
-        QCOMPARE(answer.value().id, 5);
-        QCOMPARE(answer.value().status, QStringLiteral("approved"));
-        QCOMPARE(answer.value().technicianName, std::optional<QString>("R. Iyer"));
-        QCOMPARE(answer.value().reportDate, QStringLiteral("2026-03-14"));
+        QCOMPARE(answer.value().report.id, 5);
+        QCOMPARE(answer.value().report.status, QStringLiteral("approved"));
+        QCOMPARE(answer.value().report.technicianName, std::optional<QString>("R. Iyer"));
+        QCOMPARE(answer.value().report.reportDate, QStringLiteral("2026-03-14"));
 
         // The stored copy answers while the server cannot.
         server().on("GET", "/api/pathology/reports/5", FakeResponse::raw(502, "<html>Bad gateway</html>"));
         answer = waitForAnswer(ApiService::loadReportDetail(5));
         QVERIFY(answer);
-        QCOMPARE(answer.value().id, 5);
+        QCOMPARE(answer.value().report.id, 5);
+        QVERIFY(answer.value().storedCopy);
 
         server().onJson("GET", "/api/pathology/reports/5", 200, QJsonObject{{"success", false}, {"message", "Report is locked"}});
         QCOMPARE(waitForAnswer(ApiService::loadReportDetail(5)).error(), QStringLiteral("Report is locked"));

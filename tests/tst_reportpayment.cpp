@@ -104,10 +104,10 @@ private Q_SLOTS:
         input.paymentMode = QStringLiteral("UPI");
         input.notes = notes;
         const auto changes = ReportPaymentDraft::changes(input);
-        QVERIFY2(std::holds_alternative<ApiRecordCalls::ReportPaymentChanges>(changes),
+        QVERIFY2(std::holds_alternative<ReportPaymentChanges>(changes),
                  qPrintable(std::get_if<QString>(&changes) ? *std::get_if<QString>(&changes) : QString()));
         // Compared as sent: 9 and 9.0 are the same number on the wire.
-        QCOMPARE(QJsonDocument(std::get<ApiRecordCalls::ReportPaymentChanges>(changes).toJson()).toJson(QJsonDocument::Compact),
+        QCOMPARE(QJsonDocument(std::get<ReportPaymentChanges>(changes).toBody()).toJson(QJsonDocument::Compact),
                  QJsonDocument(body).toJson(QJsonDocument::Compact));
     }
 

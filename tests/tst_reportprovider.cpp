@@ -176,8 +176,8 @@ private Q_SLOTS:
         ReportProvider provider;
         provider.setStatusFilter("in_process");
         waitLoaded(provider);
-        const bool answer = QCoro::waitFor(provider.approveReport(7));
-        QCOMPARE(answer, approved);
+        const WriteOutcome answer = QCoro::waitFor(provider.approveReport(7));
+        QCOMPARE(answer.done(), approved);
         QCOMPARE(server().requests("POST", "/api/pathology/reports/7/approve").size(), 1);
         QVERIFY(server().requests("POST", "/api/pathology/reports/7/approve").first().body.isEmpty());
         QTRY_COMPARE(listRequests().size(), 2);
@@ -187,24 +187,31 @@ private Q_SLOTS:
         QCOMPARE(provider.reports().first().status, approved ? QStringLiteral("approved") : QStringLiteral("in_process"));
     }
 
-    void deletionReloadsOnlyWhenDone_data()
+    void deletionReloadsUnlessRefused_data()
     {
         QTest::addColumn<QJsonObject>("answer");
         QTest::addColumn<int>("loads");
         QTest::newRow("deleted") << QJsonObject{{"success", true}} << 2;
         QTest::newRow("refused") << QJsonObject{{"success", false}, {"message", "Approved reports cannot be deleted"}} << 1;
+        // No readable answer: the report may be gone, so the list shows what is there now.
+        QTest::newRow("not known") << QJsonObject() << 2;
     }
-    void deletionReloadsOnlyWhenDone()
+    void deletionReloadsUnlessRefused()
     {
         QFETCH(QJsonObject, answer);
         QFETCH(int, loads);
         server().onJson("GET", "/api/pathology/reports", 200, listBody({report(4, "pending")}));
-        server().onJson("DELETE", "/api/reports/4", 200, answer);
+        if (answer.isEmpty())
+            server().on("DELETE", "/api/reports/4", FakeResponse::raw(502, "<html>Bad gateway</html>"));
+        else
+            server().onJson("DELETE", "/api/reports/4", 200, answer);
         ReportProvider provider;
         auto load = provider.fetchReports();
         waitLoaded(provider);
-        const ApiResult result = QCoro::waitFor(provider.deleteReport(4));
-        QCOMPARE(result.map(), answer);
+        const WriteOutcome outcome = QCoro::waitFor(provider.deleteReport(4));
+        QCOMPARE(outcome.done(), answer.value("success").toBool());
+        QCOMPARE(outcome.unknown(), answer.isEmpty());
+        QCOMPARE(outcome.message, answer.value("message").toString());
         QTest::qWait(200);
         QCOMPARE(listRequests().size(), loads);
     }

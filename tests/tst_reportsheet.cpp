@@ -397,6 +397,49 @@ private Q_SLOTS:
         // No settings: as it was.
         QCOMPARE(ReportSheet::mergeBranding(std::nullopt, std::nullopt), std::nullopt);
     }
+
+    // The detail record is read once from the answer: the report, the branding under
+    // "pathology" (else the booking's), filled from the settings, and the stored-copy mark.
+    void theDetailRecordReadsTheAnswer_data()
+    {
+        QTest::addColumn<QJsonObject>("body");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("report with its own branding")
+            << obj(R"({"success": true, "report": {"id": 7, "status": "approved", "approver": {"name": "Dr. Iyer"},
+                       "booking": {"id": 41, "booking_no": "BK-9", "patient": {"name": "Asha", "age": 52, "email": "a@x.test"},
+                                   "tests": [{"name": "ESR"}]},
+                       "results": [{"test": {"name": "Hb", "package_name": "CBC"}, "result_value": "13"}]},
+                       "pathology": {"business_name": "City Lab", "report_letterhead_top_margin": 300}})")
+            << "7|BK-9|Asha|52|a@x.test|approved|Dr. Iyer|1 result, 1 test|CITY LAB|180|fresh";
+        QTest::newRow("branding of the booking, filled from the settings, a stored copy")
+            << obj(R"({"success": true, "is_offline_cached": true,
+                       "data": {"id": 8, "booking": {"id": 2, "pathology": {"tagline": "Care"}}}})")
+            << "8|-|-|-|-|-|-|0 results, 0 tests|SETTINGS LAB|100|stored";
+        QTest::newRow("a report that does not read") << obj(R"({"success": true, "report": {"id": "seven"}})") << "absent";
+        QTest::newRow("no report") << obj(R"({"success": true, "data": []})") << "absent";
+    }
+    void theDetailRecordReadsTheAnswer()
+    {
+        QFETCH(QJsonObject, body);
+        QFETCH(QString, read);
+        LabSettingsModel settings;
+        settings.name = QStringLiteral("Settings Lab");
+        const std::optional<ReportDetailModel> d = ReportDetailModel::fromAnswer(body, settings);
+        if (!d) {
+            QCOMPARE(QStringLiteral("absent"), read);
+            return;
+        }
+        const auto text = [](const std::optional<QString> &t) { return t.value_or(QStringLiteral("-")); };
+        const QString shown = QStringList{QString::number(d->report.id), text(d->bookingNo), text(d->patientName),
+                                          text(d->patientAge), text(d->patientEmail), text(d->status), text(d->approverName),
+                                          QStringLiteral("%1 result%2, %3 test%4").arg(d->results.size()).arg(d->results.size() == 1 ? "" : "s")
+                                              .arg(d->tests.size()).arg(d->tests.size() == 1 ? "" : "s"),
+                                          ReportSheet::letterheadOf(&*d, listedReport(), d->branding, QString()).labName,
+                                          QString::number(d->branding ? d->branding->placeholderHeight : -1),
+                                          d->storedCopy ? "stored" : "fresh"}
+                                  .join(u'|');
+        QCOMPARE(shown, read);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestReportSheet)

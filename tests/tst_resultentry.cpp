@@ -208,8 +208,7 @@ private Q_SLOTS:
     void storeSendsEveryValue()
     {
         server().onJson("POST", "/api/pathology/reports/9/results", 200, QJsonObject{{"success", true}});
-        const bool ok = QCoro::waitFor(ApiService::storeReportResults(9, {{1, " 13.1 "}, {3, ""}}));
-        QVERIFY(ok);
+        QVERIFY(QCoro::waitFor(ApiService::storeReportResults(9, {{{1, " 13.1 "}, {3, ""}}})).done());
         const auto requests = server().requests("POST", "/api/pathology/reports/9/results");
         QCOMPARE(requests.size(), 1);
         QCOMPARE(requests.first().json(), (QJsonObject{{"results", QJsonObject{{"1", " 13.1 "}, {"3", ""}}}}));

@@ -56,7 +56,7 @@ private Q_SLOTS:
         QMap<qint64, QString> typed;
         for (const ResultEntryRow &row : entry.value().rows)
             typed.insert(row.testId, QStringLiteral("42"));
-        QVERIFY(QCoro::waitFor(ApiService::storeReportResults(pending->id, ResultEntryModel::valuesToSend(entry.value().rows, typed))));
+        QVERIFY(QCoro::waitFor(ApiService::storeReportResults(pending->id, {ResultEntryModel::valuesToSend(entry.value().rows, typed)})).done());
 
         // The values come back as the entry reads them.
         ApiAnswer<ResultEntryModel> again = waitForAnswer(ApiService::loadResultEntry(pending->id, std::nullopt, std::nullopt));
@@ -64,7 +64,7 @@ private Q_SLOTS:
         for (const ResultEntryRow &row : again.value().rows)
             QCOMPARE(row.prefill, QStringLiteral("42"));
 
-        QVERIFY(QCoro::waitFor(ApiService::approveReport(pending->id)));
+        QVERIFY(QCoro::waitFor(ApiService::approveReport(pending->id)).done());
         const ApiAnswer<ReportListPage> approved = waitForAnswer(ApiService::loadReportList(QString(), "approved"));
         QVERIFY(approved.ok());
         bool found = false;

@@ -73,6 +73,9 @@ private Q_SLOTS:
         QTest::newRow("saved") << 200 << QJsonObject{{"success", true}} << true << "" << 4;
         QTest::newRow("refused without message") << 200 << QJsonObject{{"success", false}} << false << "Failed to save settings" << 3;
         QTest::newRow("refused with message") << 422 << QJsonObject{{"message", "Bad tax"}} << false << "Bad tax" << 3;
+        // A lost answer may hide a save made: never "failed", and the settings load again.
+        QTest::newRow("not known") << 503 << QJsonObject{{"message", "Upstream"}} << false
+                                   << SettingsProvider::kSaveNotKnown << 4;
     }
     void save()
     {
@@ -85,7 +88,14 @@ private Q_SLOTS:
         server().onJson("GET", "/api/pathology/settings", 200, QJsonObject{{"success", true}, {"data", QJsonObject{{"name", "Saved"}}}});
         SettingsProvider settings;
         QSignalSpy changed(&settings, &SettingsProvider::changed);
-        QCOMPARE(QCoro::waitFor(settings.saveSettings({{"name", "Saved"}})), saved);
+        LabSettingsDraft draft;
+        draft.name = QStringLiteral(" Saved ");
+        draft.defaultTax = 5.555;
+        QCOMPARE(QCoro::waitFor(settings.saveSettings(draft)).done(), saved);
+        // Only what the draft holds is sent.
+        QCOMPARE(server().requests("POST", "/api/pathology/settings").constLast().json(),
+                 (QJsonObject{{"name", "Saved"}, {"default_tax", 5.56}}));
+        QCOMPARE(server().requests("GET", "/api/pathology/settings").size(), status < 500 && !saved ? 0 : 1);
         QVERIFY(changed.count() >= minAnnouncements);
         QCOMPARE(settings.message().value_or(QString()), message);
         QCOMPARE(settings.isSaving(), false);

@@ -212,6 +212,60 @@ private Q_SLOTS:
         StorageService::setValue("cached_report_6", "<html>");
         QVERIFY(!StorageService::getCachedReportData(6));
     }
+
+    // Copies go to disk as they came (no re-encoding), behind the caller; an earlier
+    // version's base64 document still opens, and a copy handed over just before the cache
+    // was emptied never lands afterwards.
+    void copiesAreKeptAsTheyArrived_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QByteArray>("opened");
+        const QByteArray pdf = QByteArray("%PDF-1.7\n\x00\x01\xff end", 19);
+        QTest::newRow("a document as its own bytes") << "cached_pdf_3_with" << pdf << pdf;
+        QTest::newRow("an earlier base64 copy") << "cached_pdf_3_with" << pdf.toBase64() << pdf;
+        QTest::newRow("an invoice's earlier base64 copy") << "cached_invoice_pdf_4_with" << pdf.toBase64() << pdf;
+        QTest::newRow("not base64, not a document") << "cached_pdf_3_with" << QByteArray("<html>") << QByteArray();
+    }
+    void copiesAreKeptAsTheyArrived()
+    {
+        QFETCH(QString, key);
+        QFETCH(QByteArray, stored);
+        QFETCH(QByteArray, opened);
+        QFile file(QDir(StorageService::cacheDirectory()).filePath(key + ".cache"));
+        QDir().mkpath(StorageService::cacheDirectory());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(stored);
+        file.close();
+        const auto read = key.contains("invoice") ? StorageService::getCachedInvoicePdf(4, "with")
+                                                  : StorageService::getCachedReportPdf(3, "with");
+        QCOMPARE(read.value_or(QByteArray()), opened);
+    }
+
+    void detailAndDocumentWritesLandAsGiven()
+    {
+        const QByteArray text = R"({ "success": true,  "report": {"id": 12, "note": "as sent"} })";
+        StorageService::cacheReportText(12, text);
+        const QByteArray pdf = "%PDF-1.4 bytes";
+        StorageService::saveCachedReportPdf(12, "with", pdf);
+        // Read at once, before the writer is done: the copy just given.
+        QCOMPARE(StorageService::getCachedReportData(12)->value("report").toObject().value("note").toString(), QStringLiteral("as sent"));
+        QCOMPARE(*StorageService::getCachedReportPdf(12, "with"), pdf);
+        StorageService::waitForCacheWrites();
+        const auto onDisk = [](const QString &key) {
+            QFile file(QDir(StorageService::cacheDirectory()).filePath(key + ".cache"));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        QCOMPARE(onDisk("cached_report_12"), text);
+        QCOMPARE(onDisk("cached_pdf_12_with"), pdf);
+        QCOMPARE(*StorageService::getCachedReportPdf(12, "with"), pdf);
+
+        StorageService::saveCachedReportPdf(13, "with", pdf);
+        QCoro::waitFor(StorageService::clearAll());
+        StorageService::waitForCacheWrites();
+        QVERIFY(!StorageService::getCachedReportPdf(13, "with"));
+        QVERIFY(!QFile::exists(QDir(StorageService::cacheDirectory()).filePath("cached_pdf_13_with.cache")));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestStorage)

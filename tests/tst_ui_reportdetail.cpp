@@ -26,6 +26,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -399,6 +400,30 @@ private Q_SLOTS:
         QTRY_COMPARE(handler.printed.size(), 1);
         QTRY_COMPARE(child<CustomButton>(screen.get(), "printReportButton")->shownText(), "Print Report");
         QVERIFY(dialogs.suggested.isEmpty());
+    }
+
+    // Printing, saving and the format change their buttons and the letterhead; the rows
+    // are laid out again only when a new detail came.
+    void busyOutputsLeaveTheRowsAlone()
+    {
+        const QUrl route = ApiService::reportPdfRoutes(7, "with_header_footer", "a4").first();
+        server().on("GET", route.path(), FakeResponse::raw(200, samplePdf(), "application/pdf"));
+        auto screen = openPage();
+        QVERIFY(screen);
+        QAbstractItemModel *model = child<QTableView>(screen.get(), "reportResults")->model();
+        QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+        child<CustomButton>(screen.get(), "printReportButton")->click();
+        QTRY_COMPARE(handler.printed.size(), 1);
+        QTRY_COMPARE(child<CustomButton>(screen.get(), "printReportButton")->shownText(), "Print Report");
+        screen->setFormat(QString::fromLatin1(ReportSheet::withoutHeaderFooter));
+        QVERIFY(child(screen.get(), "letterheadPlaceholder")->isVisibleTo(screen.get()));
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(model->rowCount(), 4);
+
+        auto reload = screen->state().load();
+        QTRY_VERIFY(!screen->state().isLoading());
+        QCOMPARE(resets.count(), 1);
+        QCOMPARE(model->rowCount(), 4);
     }
 
     void theInvoiceIsAskedForByTheRightId_data()

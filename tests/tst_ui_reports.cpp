@@ -300,7 +300,7 @@ private Q_SLOTS:
         QTRY_VERIFY(wbc->hasFocus());
         QTest::keyClicks(wbc, " 7200 ");
 
-        server().onJson("POST", "/api/pathology/reports/201/results", 500, QJsonObject{{"message", "down"}});
+        server().onJson("POST", "/api/pathology/reports/201/results", 422, QJsonObject{{"message", "Value out of range"}});
         save->click();
         QVERIFY(save->isLoading());
         QCOMPARE(save->shownText(), QStringLiteral("Evaluating Formulas & Saving..."));
@@ -311,9 +311,18 @@ private Q_SLOTS:
         QTRY_VERIFY(messages.contains(QStringLiteral("Failed to save results.")));
         QCOMPARE(listRequests().size(), 1);
 
-        server().onJson("POST", "/api/pathology/reports/201/results", 200, QJsonObject{{"success", true}});
+        // A server error says nothing of the save: never "failed"; the values stay.
+        server().onJson("POST", "/api/pathology/reports/201/results", 500, QJsonObject{{"message", "down"}});
         save->click();
         QTRY_COMPARE(server().requests("POST", "/api/pathology/reports/201/results").size(), 2);
+        QTRY_VERIFY(!sheet->isBusy());
+        QVERIFY(!sheet->isClosed());
+        QCOMPARE(wbc->text(), QStringLiteral(" 7200 "));
+        QTRY_VERIFY(messages.contains(QStringLiteral("No clear answer from the server: the results may have been saved.")));
+
+        server().onJson("POST", "/api/pathology/reports/201/results", 200, QJsonObject{{"success", true}});
+        save->click();
+        QTRY_COMPARE(server().requests("POST", "/api/pathology/reports/201/results").size(), 3);
         // The untouched value goes back as stored; the typed one without its blanks.
         QCOMPARE(server().requests("POST", "/api/pathology/reports/201/results").last().json(),
                  (QJsonObject{{"results", QJsonObject{{"11", " 13.4 "}, {"12", "7200"}}}}));

@@ -100,7 +100,7 @@ std::optional<PatientList> PatientList::fromJson(const QJsonArray &items)
     return list;
 }
 
-QJsonObject PatientChanges::toJson() const
+QJsonObject PatientChanges::toBody() const
 {
     QJsonObject body{{QStringLiteral("name"), name},
                      {QStringLiteral("age"), age},

@@ -47,7 +47,7 @@ struct PatientChanges {
     std::optional<QString> email;
     QString address;
 
-    QJsonObject toJson() const;
+    QJsonObject toBody() const;
 };
 
 // A patient list as read from the server or from the local copy, with the list's JSON

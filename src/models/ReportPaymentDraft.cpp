@@ -172,9 +172,9 @@ QString fullDueText(const QStringList &priceTexts, const QString &discountText, 
     return QString::number(paise(remaining), 'f', 2);
 }
 
-std::variant<ApiRecordCalls::ReportPaymentChanges, QString> changes(const Input &input)
+std::variant<ReportPaymentChanges, QString> changes(const Input &input)
 {
-    ApiRecordCalls::ReportPaymentChanges c;
+    ReportPaymentChanges c;
     const auto price = [](const PriceField &field) -> std::variant<double, QString> {
         const auto value = numberOf(field.text);
         if (!value)

@@ -1,5 +1,5 @@
 #pragma once
-#include "services/api/ApiRecordCalls.h"
+#include "models/ReportPaymentChanges.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -86,7 +86,7 @@ struct Input {
 // discount and the tax (an emptied field is 0), a payment only when above 0, amounts
 // rounded to paise. A text that is no number, or a negative amount, is refused with the
 // message to show, and nothing is sent.
-std::variant<ApiRecordCalls::ReportPaymentChanges, QString> changes(const Input &input);
+std::variant<ReportPaymentChanges, QString> changes(const Input &input);
 
 // Rounded to paise.
 double paise(double amount);

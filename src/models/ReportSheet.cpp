@@ -150,54 +150,83 @@ std::optional<QJsonObject> mergeBranding(const std::optional<QJsonObject> &brand
     return merged;
 }
 
-QString bookingNumber(const std::optional<QJsonObject> &report, const ReportModel &listed)
+namespace {
+
+std::optional<ReportDetailModel> detailOf(const std::optional<QJsonObject> &report)
 {
-    if (auto no = textOf(at(report, {"booking", "booking_no"})))
-        return *no;
+    if (!report)
+        return std::nullopt;
+    return ReportDetailModel::fieldsOf(*report);
+}
+
+} // namespace
+
+QString bookingNumberOf(const ReportDetailModel *detail, const ReportModel &listed)
+{
+    if (detail && detail->bookingNo)
+        return *detail->bookingNo;
     if (listed.booking)
         return listed.booking->bookingNo;
     return QStringLiteral("BK-") + QString::number(listed.bookingId);
 }
 
+QString bookingNumber(const std::optional<QJsonObject> &report, const ReportModel &listed)
+{
+    const std::optional<ReportDetailModel> detail = detailOf(report);
+    return bookingNumberOf(detail ? &*detail : nullptr, listed);
+}
+
 Letterhead letterhead(const std::optional<QJsonObject> &report, const ReportModel &listed,
                       const std::optional<QJsonObject> &branding, const QString &format)
+{
+    const std::optional<ReportDetailModel> detail = detailOf(report);
+    return letterheadOf(detail ? &*detail : nullptr, listed,
+                        branding ? std::optional<ReportBranding>(ReportBranding::fromJson(*branding)) : std::nullopt, format);
+}
+
+Letterhead letterheadOf(const ReportDetailModel *detail, const ReportModel &listed,
+                        const std::optional<ReportBranding> &branding, const QString &format)
 {
     Letterhead l;
     const std::optional<BookingModel> &booking = listed.booking;
     const bool complete = format == QLatin1String(withHeaderFooter);
+    const auto field = [&detail](std::optional<QString> ReportDetailModel::*member) {
+        return detail ? (*detail).*member : std::nullopt;
+    };
+    const auto brand = [&branding](std::optional<QString> ReportBranding::*member) {
+        return branding ? (*branding).*member : std::nullopt;
+    };
 
-    l.patientName = textOf(at(report, {"booking", "patient", "name"}))
-                        .value_or(booking ? booking->patientName : kUnknown);
+    l.patientName = field(&ReportDetailModel::patientName).value_or(booking ? booking->patientName : kUnknown);
 
     // Age and gender from the detail, else from the list's booking; never a guess.
-    std::optional<QString> age = textOf(at(report, {"booking", "patient", "age"}));
+    std::optional<QString> age = field(&ReportDetailModel::patientAge);
     if (!age && booking && booking->age)
         age = QString::number(*booking->age);
-    std::optional<QString> gender = textOf(at(report, {"booking", "patient", "gender"}));
+    std::optional<QString> gender = field(&ReportDetailModel::patientGender);
     if (!gender && booking && booking->gender)
         gender = *booking->gender;
     const QString ageText = age && !age->trimmed().isEmpty() ? *age + QStringLiteral(" Yrs") : kUnknown;
     const QString genderText = gender && !gender->trimmed().isEmpty() ? *gender : kUnknown;
     l.ageGender = ageText + QStringLiteral(" | ") + genderText;
 
-    std::optional<QString> phone = textOf(at(report, {"booking", "patient", "phone"}));
+    std::optional<QString> phone = field(&ReportDetailModel::patientPhone);
     if (!phone && booking)
         phone = booking->patientPhone;
     l.contact = phone && !phone->isEmpty() ? *phone : kUnknown;
 
-    l.referredBy = textOf(at(report, {"booking", "doctor", "name"}))
-                       .value_or(booking ? booking->doctorName : QStringLiteral("Self / Walk-in"));
-    l.bookingNo = bookingNumber(report, listed);
-    l.status = textOf(at(report, {"status"})).value_or(listed.status);
+    l.referredBy = field(&ReportDetailModel::doctorName).value_or(booking ? booking->doctorName : QStringLiteral("Self / Walk-in"));
+    l.bookingNo = bookingNumberOf(detail, listed);
+    l.status = field(&ReportDetailModel::status).value_or(listed.status);
     l.approved = l.status.toUpper() == QLatin1String("APPROVED");
-    const std::optional<QString> approver = textOf(at(report, {"approver", "name"}));
+    const std::optional<QString> approver = field(&ReportDetailModel::approverName);
     if (approver && !approver->trimmed().isEmpty()) {
         l.pathologist = *approver;
         l.signedByName = l.approved;
     } else if (l.approved) {
         // Nobody is named: the sheet says that and when it was approved, and claims no
         // signature.
-        const std::optional<QString> approvedAt = textOf(at(report, {"approved_at"}));
+        const std::optional<QString> approvedAt = field(&ReportDetailModel::approvedAt);
         const QString day = DateText::day(approvedAt.value_or(listed.approvedAt.value_or(QString())));
         l.pathologist = day == kUnknown ? QStringLiteral("Approved") : QStringLiteral("Approved on ") + day;
     } else {
@@ -206,43 +235,44 @@ Letterhead letterhead(const std::optional<QJsonObject> &report, const ReportMode
     l.reportingDate = listed.booking && listed.booking->createdAt.isValid() ? DateText::day(listed.booking->createdAt)
                                                                             : DateText::day(listed.reportDate);
 
-    if (auto name = textOf(at(report, {"technician_name"})))
+    if (auto name = field(&ReportDetailModel::technicianName))
         l.technician = *name;
     else if (listed.technicianName)
         l.technician = *listed.technicianName;
     else
-        l.technician = firstText(branding, {"technician_name"}).value_or(QStringLiteral("Lab Technician / Incharge"));
+        l.technician = brand(&ReportBranding::technicianName).value_or(QStringLiteral("Lab Technician / Incharge"));
 
-    std::optional<QString> signature = firstText(branding, {"technician_signature_url", "technician_signature"});
+    std::optional<QString> signature = brand(&ReportBranding::technicianSignature);
     if (!signature)
         signature = listed.technicianSignature;
     l.technicianSignature = nonEmpty(signature);
 
     if (complete) {
-        l.headerImage = nonEmpty(firstText(branding, {"report_header_image_url", "report_header_image"}));
-        l.footerImage = nonEmpty(firstText(branding, {"report_footer_image_url", "report_footer_image"}));
+        l.headerImage = nonEmpty(brand(&ReportBranding::headerImage));
+        l.footerImage = nonEmpty(brand(&ReportBranding::footerImage));
     }
-    l.stamp = nonEmpty(firstText(branding, {"signature_stamp_url", "signature_stamp"}));
-    l.logo = nonEmpty(firstText(branding, {"logo_url", "logo"}));
-    l.labName = firstText(branding, {"business_name", "name"}).value_or(QString()).toUpper();
-    l.tagline = firstText(branding, {"tagline"}).value_or(QString());
-    l.address = firstText(branding, {"address"}).value_or(QString());
-    const QString labPhone = firstText(branding, {"phone"}).value_or(QString());
+    l.stamp = nonEmpty(brand(&ReportBranding::stamp));
+    l.logo = nonEmpty(brand(&ReportBranding::logo));
+    l.labName = brand(&ReportBranding::labName).value_or(QString()).toUpper();
+    l.tagline = brand(&ReportBranding::tagline).value_or(QString());
+    l.address = brand(&ReportBranding::address).value_or(QString());
+    const QString labPhone = brand(&ReportBranding::phone).value_or(QString());
     if (!labPhone.isEmpty())
         l.phoneLine = QStringLiteral("Helpdesk: ") + labPhone;
     if (!l.footerImage)
-        l.footerText = firstText(branding, {"footer_text"}).value_or(QString());
+        l.footerText = brand(&ReportBranding::footerText).value_or(QString());
     l.signatureRowShown = !(l.footerImage && !l.stamp && !l.technicianSignature);
-    l.placeholderHeight = letterheadPlaceholderHeight(branding.value_or(QJsonObject()));
+    l.placeholderHeight = branding ? branding->placeholderHeight : letterheadPlaceholderHeight(QJsonObject());
     return l;
 }
 
-ResultRow resultRow(const QJsonObject &item)
+ReportResultItem resultItem(const QJsonObject &item)
 {
     const QJsonValue nested = item.value(QLatin1String("test"));
     const std::optional<QJsonObject> test = nested.isObject() ? nested.toObject() : item;
     const std::optional<QJsonObject> row = item;
-    ResultRow r;
+    ReportResultItem out;
+    ResultRow &r = out.row;
     r.name = firstText(test, {"name"}).value_or(QStringLiteral("Parameter"));
     const QJsonValue bold = test->value(QLatin1String("is_title_bold"));
     r.nameBold = bold == QJsonValue(true) || (bold.isDouble() && bold.toDouble() == 1);
@@ -250,27 +280,38 @@ ResultRow resultRow(const QJsonObject &item)
     r.flag = firstText(row, {"flag"}).value_or(QStringLiteral("normal")).toLower();
     r.unit = firstText(row, {"unit"}).value_or(firstText(test, {"unit"}).value_or(QStringLiteral("-")));
     r.normalRange = firstText(row, {"normal_range"}).value_or(firstText(test, {"normal_range"}).value_or(QStringLiteral("-")));
-    return r;
+    out.profile = firstText(test, {"package_name"});
+    if (!out.profile)
+        out.profile = textOf(at(test, {"test_package", "name"}));
+    out.department = textOf(at(test, {"department", "name"}));
+    return out;
 }
+
+ResultRow resultRow(const QJsonObject &item) { return resultItem(item).row; }
 
 QList<ResultGroup> groupResults(const QJsonArray &results, const QJsonArray &tests)
 {
-    const QJsonArray &source = results.isEmpty() ? tests : results;
+    const auto read = [](const QJsonArray &array) {
+        QList<ReportResultItem> items;
+        items.reserve(array.size());
+        for (const QJsonValue &value : array) {
+            if (value.isObject())
+                items.append(resultItem(value.toObject()));
+        }
+        return items;
+    };
+    return groupItems(read(results), read(tests));
+}
+
+QList<ResultGroup> groupItems(const QList<ReportResultItem> &results, const QList<ReportResultItem> &tests)
+{
+    const QList<ReportResultItem> &source = results.isEmpty() ? tests : results;
     QList<ResultGroup> groups;
     // Each group's place by its key: a report of thousands of groups is read in one pass.
     QHash<QString, qsizetype> placeOf;
-    for (const QJsonValue &value : source) {
-        if (!value.isObject())
-            continue;
-        const QJsonObject item = value.toObject();
-        const QJsonValue nested = item.value(QLatin1String("test"));
-        const std::optional<QJsonObject> test = nested.isObject() ? nested.toObject() : item;
-
-        std::optional<QString> profile = firstText(test, {"package_name"});
-        if (!profile)
-            profile = textOf(at(test, {"test_package", "name"}));
-        const std::optional<QString> department = textOf(at(test, {"department", "name"}));
-
+    for (const ReportResultItem &item : source) {
+        const std::optional<QString> &profile = item.profile;
+        const std::optional<QString> &department = item.department;
         ResultGroup group;
         if (profile && !profile->trimmed().isEmpty() && *profile != QLatin1String("__individual__")) {
             const QString name = profile->trimmed();
@@ -292,7 +333,7 @@ QList<ResultGroup> groupResults(const QJsonArray &results, const QJsonArray &tes
             place = placeOf.insert(group.key, groups.size());
             groups.append(std::move(group));
         }
-        groups[place.value()].rows.append(resultRow(item));
+        groups[place.value()].rows.append(item.row);
     }
     return groups;
 }

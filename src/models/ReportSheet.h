@@ -1,5 +1,6 @@
 #pragma once
 #include "models/LabSettingsModel.h"
+#include "models/ReportDetailModel.h"
 #include "models/ReportModel.h"
 
 #include <QJsonArray>
@@ -8,9 +9,10 @@
 #include <QString>
 #include <optional>
 
-// What the report detail page shows, worked out from the detail answer ("report" and the
-// laboratory branding) and the list's record of the report. Plain functions of their
-// inputs, so that the page only places the values.
+// What the report detail page shows, worked out from the detail record (ReportDetailModel,
+// with its branding) and the list's record of the report. Plain functions of their inputs,
+// so that the page only places the values. The readers over JSON are the ones the record
+// is read with.
 namespace ReportSheet {
 
 inline constexpr auto withHeaderFooter = "with_header_footer";
@@ -63,18 +65,15 @@ struct Letterhead {
     bool signatureRowShown = true;
     int placeholderHeight = 100;
 };
+// `detail`: none before the detail was loaded.
+Letterhead letterheadOf(const ReportDetailModel *detail, const ReportModel &listed,
+                        const std::optional<ReportBranding> &branding, const QString &format);
+// The same over the detail's and the branding's JSON.
 Letterhead letterhead(const std::optional<QJsonObject> &report, const ReportModel &listed,
                       const std::optional<QJsonObject> &branding, const QString &format);
 
 // One booked test or result row under its heading.
-struct ResultRow {
-    QString name;
-    bool nameBold = false;
-    QString result;
-    QString flag;       // lower case; "normal" when the server sent none
-    QString unit;
-    QString normalRange;
-};
+using ResultRow = ReportResultRow;
 struct ResultGroup {
     enum class Type { profile, master, general };
     QString key;
@@ -85,18 +84,14 @@ struct ResultGroup {
 // The result rows when there are any, else the booked tests, gathered under their profile,
 // else their department, else general pathology; groups in the order their keys first
 // occur, rows in list order.
+QList<ResultGroup> groupItems(const QList<ReportResultItem> &results, const QList<ReportResultItem> &tests);
 QList<ResultGroup> groupResults(const QJsonArray &results, const QJsonArray &tests);
+ReportResultItem resultItem(const QJsonObject &item);
 ResultRow resultRow(const QJsonObject &item);
 
 // The billing card. An amount the server did not give is not shown as a figure, and a
 // bill whose due is unknown is never called paid.
-struct Billing {
-    enum class Pill { fullPaid, partial, unpaid, unknown };
-    std::optional<double> total;
-    std::optional<double> paid;
-    std::optional<double> due;
-    Pill pill = Pill::unknown;
-};
+using Billing = ReportBilling;
 Billing billing(const std::optional<QJsonObject> &report);
 QString pillText(Billing::Pill pill);
 
@@ -105,6 +100,7 @@ QString money(std::optional<double> amount);
 
 // The booking number of the title and the grid: the detail's, the list's, else "BK-" and
 // the booking id.
+QString bookingNumberOf(const ReportDetailModel *detail, const ReportModel &listed);
 QString bookingNumber(const std::optional<QJsonObject> &report, const ReportModel &listed);
 
 } // namespace ReportSheet

@@ -100,7 +100,9 @@ QCoro::Task<WriteOutcome> BookingsListProvider::updatePayment(BookingModel booki
     const std::optional<double> amount = amountToSend(change, booking);
     QPointer<BookingsListProvider> self(this);
     const quint64 session = m_session;
-    const WriteOutcome outcome = co_await ApiService::updateBookingPayment(booking.id, change.status, amount, change.mode);
+    // Named, not made inside the co_await: GCC 12 destroys such a temporary twice.
+    const BookingPaymentDraft draft{change.status, amount, change.mode};
+    const WriteOutcome outcome = co_await ApiService::updateBookingPayment(booking.id, draft);
     // An answer from before the session ended belongs to nobody shown now.
     if (self && self->m_session == session) {
         auto reload = self->fetchBookings(self->m_lastSearch);

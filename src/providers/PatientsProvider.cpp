@@ -142,9 +142,9 @@ void PatientsProvider::registerNewPatientDynamically(const QString &address, qin
     Q_EMIT changed();
 }
 
-QCoro::Task<bool> PatientsProvider::changeOnServer(const PatientItem &patient,
-                                                   std::function<QCoro::Task<ApiResult>(QString key)> send,
-                                                   QString failureText)
+QCoro::Task<WriteOutcome> PatientsProvider::changeOnServer(const PatientItem &patient,
+                                                           std::function<QCoro::Task<WriteOutcome>(QString key)> send,
+                                                           QString failureText)
 {
     QPointer<PatientsProvider> self(this);
     const quint64 generation = m_generation;
@@ -154,31 +154,36 @@ QCoro::Task<bool> PatientsProvider::changeOnServer(const PatientItem &patient,
     if (!key) {
         m_lastError = kNotOnServer;
         Q_EMIT changed();
-        co_return false;
+        co_return WriteOutcome::refusedWith(kNotOnServer);
     }
-    const ApiResult result = co_await send(*key);
+    const WriteOutcome outcome = co_await send(*key);
     if (!self || generation != m_generation)
-        co_return false;
-    if (!result.success()) {
-        m_lastError = result.message().isEmpty() ? failureText : result.message();
+        co_return outcome;
+    if (outcome.refused()) {
+        m_lastError = outcome.refusalText(failureText);
         Q_EMIT changed();
-        co_return false;
+        co_return outcome;
     }
     co_await fetchPatients();
-    co_return true;
+    // The reload shows what the server now holds; the message says why it was needed.
+    if (outcome.unknown() && self && generation == m_generation) {
+        m_lastError = kChangeNotKnown;
+        Q_EMIT changed();
+    }
+    co_return outcome;
 }
 
-QCoro::Task<bool> PatientsProvider::updatePatient(const PatientItem &patient, const PatientChanges &changes)
+QCoro::Task<WriteOutcome> PatientsProvider::updatePatient(const PatientItem &patient, const PatientChanges &changes)
 {
     return changeOnServer(
-        patient, [changes](QString key) { return ApiService::updatePatient(std::move(key), changes); },
+        patient, [changes](QString key) { return ApiService::savePatientChanges(std::move(key), changes); },
         QStringLiteral("Failed to update patient"));
 }
 
-QCoro::Task<bool> PatientsProvider::deletePatient(const PatientItem &patient)
+QCoro::Task<WriteOutcome> PatientsProvider::deletePatient(const PatientItem &patient)
 {
     return changeOnServer(
-        patient, [](QString key) { return ApiService::deletePatient(std::move(key)); },
+        patient, [](QString key) { return ApiService::removePatient(std::move(key)); },
         QStringLiteral("Failed to delete patient"));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "models/PatientItem.h"
 #include "providers/Loadable.h"
+#include "services/api/WriteOutcome.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -8,8 +9,6 @@
 #include <QString>
 #include <functional>
 #include <optional>
-
-class ApiResult;
 
 // The laboratory's patient directory for the whole application: the patients as the
 // server last gave them, a local copy per laboratory for when the server cannot be
@@ -26,7 +25,8 @@ public:
     QString searchQuery() const { return m_searchQuery; }
     // Why the last load did not come from the server; none after a good load.
     const std::optional<QString> &loadError() const { return m_patients.error(); }
-    // The message of the last refused edit or deletion; cleared when the next starts.
+    // The message of the last refused edit or deletion, or the word that its outcome is not
+    // known; cleared when the next starts.
     const std::optional<QString> &lastError() const { return m_lastError; }
 
     // Loads the patients; without the server, the local copy of the signed-in user's
@@ -42,9 +42,10 @@ public:
     void registerNewPatientDynamically(const QString &address, qint64 age, const QString &gender, const QString &name,
                                        const QString &phone);
     // A patient the server has not named yet is refused with a message and nothing is
-    // sent. True after the server agreed and the list was reloaded.
-    QCoro::Task<bool> updatePatient(const PatientItem &patient, const PatientChanges &changes);
-    QCoro::Task<bool> deletePatient(const PatientItem &patient);
+    // sent. Done after the server agreed and the list was reloaded; the list loads again
+    // too when the outcome is not known, since the change may have been made.
+    QCoro::Task<WriteOutcome> updatePatient(const PatientItem &patient, const PatientChanges &changes);
+    QCoro::Task<WriteOutcome> deletePatient(const PatientItem &patient);
     void setSearchQuery(const QString &text);
 
     // Back to a new object's state, loads under way ignored (end of a session). The
@@ -54,6 +55,8 @@ public:
 
     static inline const QString kNotOnServer = QStringLiteral(
         "This patient has not been saved on the server yet. Reload the patient list and try again.");
+    static inline const QString kChangeNotKnown = QStringLiteral(
+        "No clear answer from the server: the change may have been made. The patient list was reloaded; check it there.");
     static inline const QString kShowingCopy = QStringLiteral(
         "The patient list could not be loaded from the server; showing the copy saved on this computer.");
 
@@ -62,8 +65,8 @@ Q_SIGNALS:
 
 private:
     // Sends one change of a server record (`send` gets its route key); reloads after a yes.
-    QCoro::Task<bool> changeOnServer(const PatientItem &patient, std::function<QCoro::Task<ApiResult>(QString key)> send,
-                                     QString failureText);
+    QCoro::Task<WriteOutcome> changeOnServer(const PatientItem &patient,
+                                             std::function<QCoro::Task<WriteOutcome>(QString key)> send, QString failureText);
 
     Loadable<QList<PatientItem>> m_patients;
     QString m_searchQuery;

@@ -1,8 +1,7 @@
 #include "providers/ReportDetailProvider.h"
 
-#include "models/ReportSheet.h"
 #include "providers/SettingsProvider.h"
-#include "services/ApiService.h"
+#include "services/api/ApiReportCalls.h"
 
 #include <QPointer>
 
@@ -13,34 +12,25 @@ ReportDetailProvider::ReportDetailProvider(ReportModel report, SettingsProvider 
 
 QCoro::Task<void> ReportDetailProvider::load()
 {
-    const quint64 ticket = ++m_ticket;
-    m_loading = true;
+    const quint64 ticket = m_detail.begin();
     Q_EMIT changed();
 
     QPointer<ReportDetailProvider> self(this);
-    const ApiResult answer = co_await ApiService::fetchReportDetail(m_listed.id);
-    if (!self || ticket != m_ticket)
+    const std::optional<LabSettingsModel> settings = m_settings.settings();
+    QCoro::Task<ApiAnswer<ReportDetailModel>> loading = ApiReportCalls::loadReportDetail(m_listed.id, settings);
+    ApiAnswer<ReportDetailModel> answer = co_await std::move(loading);
+    if (!self)
         co_return;
-
-    const QJsonValue report = answer.value(QStringLiteral("report"));
-    if (report.isObject()) {
-        const QJsonObject r = report.toObject();
-        std::optional<QJsonObject> branding;
-        const QJsonValue pathology = answer.value(QStringLiteral("pathology"));
-        if (pathology.isObject())
-            branding = pathology.toObject();
-        else if (auto nested = ReportSheet::at(r, {"booking", "pathology"}); nested && nested->isObject())
-            branding = nested->toObject();
-        m_report = r;
-        m_storedCopy = answer.isStoredCopy();
-        const auto tests = ReportSheet::at(r, {"booking", "tests"});
-        m_tests = tests && tests->isArray() ? tests->toArray() : QJsonArray();
-        const QJsonValue results = r.value(QStringLiteral("results"));
-        m_results = results.isArray() ? results.toArray() : QJsonArray();
-        if (branding)
-            m_pathology = branding;
+    const bool good = answer.ok();
+    if (!m_detail.finish(ticket, std::move(answer)))
+        co_return;
+    if (good) {
+        m_branding = m_detail.value().branding;
+        m_groups = ReportSheet::groupItems(m_detail.value().results, m_detail.value().tests);
+        ++m_revision;
+    } else if (!m_detail.hasValue()) {
+        // Nothing to show of the report: the letterhead still comes from the settings.
+        m_branding = ReportBranding::merged(std::nullopt, settings);
     }
-    m_pathology = ReportSheet::mergeBranding(m_pathology, m_settings.settings());
-    m_loading = false;
     Q_EMIT changed();
 }

@@ -41,22 +41,22 @@ QCoro::Task<void> ReportProvider::fetchReports()
     Q_EMIT changed();
 }
 
-QCoro::Task<bool> ReportProvider::approveReport(qint64 reportId)
+QCoro::Task<WriteOutcome> ReportProvider::approveReport(qint64 reportId)
 {
     QPointer<ReportProvider> self(this);
-    const bool approved = co_await ApiRecordCalls::approveReport(reportId);
+    WriteOutcome outcome = co_await ApiRecordCalls::approveReport(reportId);
     if (self)
         auto load = self->fetchReports();
-    co_return approved;
+    co_return outcome;
 }
 
-QCoro::Task<ApiResult> ReportProvider::deleteReport(qint64 reportId)
+QCoro::Task<WriteOutcome> ReportProvider::deleteReport(qint64 reportId)
 {
     QPointer<ReportProvider> self(this);
-    ApiResult result = co_await ApiRecordCalls::deleteReport(reportId);
-    if (self && result.success())
+    WriteOutcome outcome = co_await ApiRecordCalls::deleteReport(reportId);
+    if (self && !outcome.refused())
         auto load = self->fetchReports();
-    co_return result;
+    co_return outcome;
 }
 
 void ReportProvider::reset()

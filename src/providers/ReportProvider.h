@@ -1,7 +1,7 @@
 #pragma once
 #include "providers/Loadable.h"
 #include "services/api/ApiReportCalls.h"
-#include "services/api/ApiResult.h"
+#include "services/api/WriteOutcome.h"
 
 #include <QCoroTask>
 #include <QMap>
@@ -38,9 +38,10 @@ public:
     // Loads with the current status and search. Never fails to its caller.
     QCoro::Task<void> fetchReports();
     // Approves and releases a report; the list loads again whatever the answer.
-    QCoro::Task<bool> approveReport(qint64 reportId);
-    // Deletes a report; the list loads again only when the server says it was deleted.
-    QCoro::Task<ApiResult> deleteReport(qint64 reportId);
+    QCoro::Task<WriteOutcome> approveReport(qint64 reportId);
+    // Deletes a report; the list loads again unless the server refused (a deletion whose
+    // fate is not known may have happened, and the list must show it as it now is).
+    QCoro::Task<WriteOutcome> deleteReport(qint64 reportId);
 
     // Back to a new object's state (end of a session); loads under way are dropped.
     void reset();

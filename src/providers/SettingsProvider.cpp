@@ -30,66 +30,65 @@ QCoro::Task<void> SettingsProvider::fetchPublicBranding()
     Q_EMIT changed();
 }
 
+std::optional<LabSettingsDraft> SettingsProvider::draft() const
+{
+    if (!m_settings.hasValue())
+        return std::nullopt;
+    return LabSettingsDraft::of(m_settings.value());
+}
+
 QCoro::Task<void> SettingsProvider::fetchSettings()
 {
     QPointer<SettingsProvider> self(this);
-    const quint64 generation = ++m_loadGeneration;
-    m_isLoading = true;
-    m_message.reset();
+    const quint64 ticket = m_settings.begin();
     Q_EMIT changed();
 
     ApiAnswer<LabSettingsModel> answer = co_await ApiService::loadSettings();
-    if (!self || generation != m_loadGeneration)
-        co_return; // a sign-out or a newer load came in between
-
-    if (answer)
-        m_settings = answer.take();
-    else
-        m_message = answer.error();
-
-    if (!m_settings) {
+    if (!self)
+        co_return;
+    // Nothing loaded yet: the laboratory the account carried stands in, as the server's
+    // settings of that same laboratory at sign-in.
+    if (!answer && !m_settings.hasValue()) {
         const auto user = StorageService::getUser();
-        if (auto carried = user ? LabSettingsModel::fromUser(*user) : std::nullopt) {
-            m_settings = std::move(carried);
-            m_message.reset();
-        }
+        if (auto carried = user ? LabSettingsModel::fromUser(*user) : std::nullopt)
+            answer = ApiAnswer<LabSettingsModel>::success(std::move(*carried));
     }
-    m_isLoading = false;
-    Q_EMIT changed();
+    if (m_settings.finish(ticket, std::move(answer)))
+        Q_EMIT changed();
 }
 
-QCoro::Task<bool> SettingsProvider::saveSettings(QJsonObject fields)
+QCoro::Task<WriteOutcome> SettingsProvider::saveSettings(LabSettingsDraft draft)
 {
     QPointer<SettingsProvider> self(this);
+    const quint64 session = m_session;
     m_isSaving = true;
-    m_message.reset();
+    m_saveMessage.reset();
     Q_EMIT changed();
 
-    const ApiResult result = co_await ApiService::updateSettings(fields);
-    if (!self)
-        co_return false;
-    bool saved = false;
-    if (result.success()) {
-        co_await fetchSettings();
-        if (!self)
-            co_return false;
-        saved = true;
-    } else {
-        const QString message = result.message();
-        m_message = message.isEmpty() ? QStringLiteral("Failed to save settings") : message;
+    QCoro::Task<WriteOutcome> saving = ApiService::saveLabSettings(std::move(draft));
+    const WriteOutcome outcome = co_await std::move(saving);
+    if (!self || session != m_session)
+        co_return outcome;
+    if (outcome.refused()) {
+        m_saveMessage = outcome.message.isEmpty() ? QStringLiteral("Failed to save settings") : outcome.message;
         Q_EMIT changed();
+    } else {
+        if (outcome.unknown())
+            m_saveMessage = kSaveNotKnown;
+        co_await fetchSettings();
+        if (!self || session != m_session)
+            co_return outcome;
     }
     m_isSaving = false;
     Q_EMIT changed();
-    co_return saved;
+    co_return outcome;
 }
 
 void SettingsProvider::resetForSignOut()
 {
-    ++m_loadGeneration;
+    ++m_session;
     m_settings.reset();
-    m_isLoading = false;
     m_isSaving = false;
-    m_message.reset();
+    m_saveMessage.reset();
     Q_EMIT changed();
 }

@@ -9,13 +9,17 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QHash>
 #include <QLoggingCategory>
+#include <QMutex>
 #include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QThreadPool>
 #include <QUrl>
 #include <QtNumeric>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <memory>
 
@@ -77,6 +81,29 @@ TokenMirror &tokenMirror()
 
 bool isCacheKey(const QString &key) { return key.startsWith(QLatin1String("cached_")); }
 
+// Copies written behind the interface: one writer thread, in order, without a disk sync
+// (a copy lost to a power cut is only a cache miss). Until a copy is on disk its bytes
+// are answered from memory, so a read right after the write sees it.
+struct CacheWrites {
+    QMutex mutex;
+    struct Pending {
+        QByteArray bytes;
+        quint64 serial = 0;
+    };
+    QHash<QString, Pending> pending;
+    quint64 serial = 0;
+    quint64 generation = 0;   // bumped when the cache is emptied: older writes are dropped
+    QThreadPool writer;
+
+    CacheWrites() { writer.setMaxThreadCount(1); }
+};
+
+CacheWrites &cacheWrites()
+{
+    static CacheWrites w;
+    return w;
+}
+
 } // namespace
 
 QString StorageService::patientsCacheKey(std::optional<qint64> labId)
@@ -86,6 +113,8 @@ QString StorageService::patientsCacheKey(std::optional<qint64> labId)
 
 void StorageService::setDirectoriesForTesting(const QString &dataDir, const QString &cacheDir)
 {
+    // Copies of the last folders land there, not in the next ones.
+    cacheWrites().writer.waitForDone();
     paths() = {dataDir, cacheDir};
     settingsHolder().reset();
     tokenMirror() = {};
@@ -117,6 +146,12 @@ QString StorageService::cacheFilePath(const QString &key)
 
 bool StorageService::writeCacheFile(const QString &key, const QByteArray &bytes)
 {
+    {
+        // This copy is newer than any still waiting for the writer.
+        CacheWrites &w = cacheWrites();
+        QMutexLocker lock(&w.mutex);
+        w.pending.remove(key);
+    }
     QDir().mkpath(cacheDirectory());
     QSaveFile file(cacheFilePath(key));
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
@@ -126,8 +161,64 @@ bool StorageService::writeCacheFile(const QString &key, const QByteArray &bytes)
     return true;
 }
 
+void StorageService::storeCacheCopy(const QString &key, QByteArray bytes)
+{
+    CacheWrites &w = cacheWrites();
+    QMutexLocker lock(&w.mutex);
+    const quint64 serial = ++w.serial;
+    const quint64 generation = w.generation;
+    w.pending.insert(key, CacheWrites::Pending{bytes, serial});
+    const QString path = cacheFilePath(key);
+    const QString dir = cacheDirectory();
+    w.writer.start([key, bytes = std::move(bytes), serial, generation, path, dir] {
+        CacheWrites &w = cacheWrites();
+        {
+            // A newer copy of the same key is on its way, or the cache was emptied.
+            QMutexLocker lock(&w.mutex);
+            const auto it = w.pending.constFind(key);
+            if (w.generation != generation || it == w.pending.cend() || it->serial != serial)
+                return;
+        }
+        QDir().mkpath(dir);
+        const QString part = path + QStringLiteral(".part");
+        QFile::remove(part);
+        QFile file(part);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+            qCWarning(lcStorage) << "A cached copy could not be written:" << key;
+            file.remove();
+            return;
+        }
+        file.close();
+        QMutexLocker lock(&w.mutex);
+        const auto it = w.pending.constFind(key);
+        if (w.generation != generation || it == w.pending.cend() || it->serial != serial) {
+            QFile::remove(part);
+            return;
+        }
+        std::error_code error;
+        std::filesystem::rename(std::filesystem::path(part.toStdU16String()), std::filesystem::path(path.toStdU16String()), error);
+        if (error) {
+            qCWarning(lcStorage) << "A cached copy could not be written:" << key;
+            QFile::remove(part);
+        }
+        w.pending.remove(key);
+    });
+}
+
+void StorageService::waitForCacheWrites()
+{
+    cacheWrites().writer.waitForDone();
+}
+
 std::optional<QByteArray> StorageService::readCacheFile(const QString &key)
 {
+    {
+        CacheWrites &w = cacheWrites();
+        QMutexLocker lock(&w.mutex);
+        const auto it = w.pending.constFind(key);
+        if (it != w.pending.cend())
+            return it->bytes;
+    }
     QFile file(cacheFilePath(key));
     if (!file.exists() || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
@@ -195,17 +286,6 @@ std::optional<QJsonObject> readObject(const QString &key)
     if (error.error != QJsonParseError::NoError || !doc.isObject())
         return std::nullopt;
     return doc.object();
-}
-
-std::optional<QByteArray> readPdf(const QString &key)
-{
-    const auto text = StorageService::value(key);
-    if (!text || text->isEmpty())
-        return std::nullopt;
-    const auto decoded = QByteArray::fromBase64Encoding(text->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || decoded.decoded.isEmpty())
-        return std::nullopt;
-    return decoded.decoded;
 }
 
 QString objectText(const QJsonObject &o) { return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)); }
@@ -313,9 +393,16 @@ QCoro::Task<void> StorageService::clearAll()
         s.setValue(kBranding, branding);
     commit();
 
-    QDir cache(cacheDirectory());
-    if (cache.exists())
-        cache.removeRecursively();
+    {
+        // No copy of this session lands after the cache was emptied.
+        CacheWrites &w = cacheWrites();
+        QMutexLocker lock(&w.mutex);
+        ++w.generation;
+        w.pending.clear();
+        QDir cache(cacheDirectory());
+        if (cache.exists())
+            cache.removeRecursively();
+    }
 
     tokenMirror() = {true, std::nullopt};
     co_await CredentialStore::instance().remove(kToken);
@@ -361,9 +448,28 @@ bool StorageService::cacheCatalog(const QString &key, const QString &jsonText) {
 std::optional<QString> StorageService::getCachedCatalog(const QString &key) { return value(key); }
 
 
+std::optional<QByteArray> StorageService::readPdfCopy(const QString &key)
+{
+    std::optional<QByteArray> bytes = readCacheFile(key);
+    if (!bytes || bytes->isEmpty())
+        return std::nullopt;
+    if (bytes->startsWith("%PDF-"))
+        return bytes;
+    // A copy stored by an earlier version: the document as base64 text.
+    const auto decoded = QByteArray::fromBase64Encoding(*bytes, QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || decoded.decoded.isEmpty())
+        return std::nullopt;
+    return decoded.decoded;
+}
+
 void StorageService::cacheReportData(qint64 id, const QJsonObject &detail)
 {
-    setValue(QStringLiteral("cached_report_") + QString::number(id), objectText(detail));
+    cacheReportText(id, QJsonDocument(detail).toJson(QJsonDocument::Compact));
+}
+
+void StorageService::cacheReportText(qint64 id, QByteArray detailText)
+{
+    storeCacheCopy(QStringLiteral("cached_report_") + QString::number(id), std::move(detailText));
 }
 
 std::optional<QJsonObject> StorageService::getCachedReportData(qint64 id)
@@ -373,7 +479,12 @@ std::optional<QJsonObject> StorageService::getCachedReportData(qint64 id)
 
 void StorageService::cacheInvoiceData(qint64 id, const QJsonObject &detail)
 {
-    setValue(QStringLiteral("cached_invoice_") + QString::number(id), objectText(detail));
+    cacheInvoiceText(id, QJsonDocument(detail).toJson(QJsonDocument::Compact));
+}
+
+void StorageService::cacheInvoiceText(qint64 id, QByteArray detailText)
+{
+    storeCacheCopy(QStringLiteral("cached_invoice_") + QString::number(id), std::move(detailText));
 }
 
 std::optional<QJsonObject> StorageService::getCachedInvoiceData(qint64 id)
@@ -383,20 +494,20 @@ std::optional<QJsonObject> StorageService::getCachedInvoiceData(qint64 id)
 
 void StorageService::saveCachedReportPdf(qint64 id, const QString &variant, const QByteArray &pdf)
 {
-    setValue(QStringLiteral("cached_pdf_%1_%2").arg(id).arg(variant), QString::fromLatin1(pdf.toBase64()));
+    storeCacheCopy(QStringLiteral("cached_pdf_%1_%2").arg(id).arg(variant), pdf);
 }
 
 std::optional<QByteArray> StorageService::getCachedReportPdf(qint64 id, const QString &variant)
 {
-    return readPdf(QStringLiteral("cached_pdf_%1_%2").arg(id).arg(variant));
+    return readPdfCopy(QStringLiteral("cached_pdf_%1_%2").arg(id).arg(variant));
 }
 
 void StorageService::saveCachedInvoicePdf(qint64 id, const QString &variant, const QByteArray &pdf)
 {
-    setValue(QStringLiteral("cached_invoice_pdf_%1_%2").arg(id).arg(variant), QString::fromLatin1(pdf.toBase64()));
+    storeCacheCopy(QStringLiteral("cached_invoice_pdf_%1_%2").arg(id).arg(variant), pdf);
 }
 
 std::optional<QByteArray> StorageService::getCachedInvoicePdf(qint64 id, const QString &variant)
 {
-    return readPdf(QStringLiteral("cached_invoice_pdf_%1_%2").arg(id).arg(variant));
+    return readPdfCopy(QStringLiteral("cached_invoice_pdf_%1_%2").arg(id).arg(variant));
 }

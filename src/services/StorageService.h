@@ -59,14 +59,22 @@ public:
     // Caches.
     static bool cacheCatalog(const QString &key, const QString &jsonText);
     static std::optional<QString> getCachedCatalog(const QString &key);
+    // The detail and document copies are written behind the caller, without a disk sync
+    // (they are caches); a read right after a write answers the copy just given. The
+    // detail is kept as the text that arrived, a document as its own bytes.
     static void cacheReportData(qint64 id, const QJsonObject &detail);
+    static void cacheReportText(qint64 id, QByteArray detailText);
     static std::optional<QJsonObject> getCachedReportData(qint64 id);
     static void cacheInvoiceData(qint64 id, const QJsonObject &detail);
+    static void cacheInvoiceText(qint64 id, QByteArray detailText);
     static std::optional<QJsonObject> getCachedInvoiceData(qint64 id);
+    // Also opens a copy an earlier version stored as base64 text.
     static void saveCachedReportPdf(qint64 id, const QString &variant, const QByteArray &pdf);
     static std::optional<QByteArray> getCachedReportPdf(qint64 id, const QString &variant);
     static void saveCachedInvoicePdf(qint64 id, const QString &variant, const QByteArray &pdf);
     static std::optional<QByteArray> getCachedInvoicePdf(qint64 id, const QString &variant);
+    // Returns once every copy handed to the writer is on disk.
+    static void waitForCacheWrites();
 
     // Plain access to the key-value file, for values other classes own.
     static std::optional<QString> value(const QString &key);
@@ -82,5 +90,7 @@ public:
 private:
     static bool writeCacheFile(const QString &key, const QByteArray &bytes);
     static std::optional<QByteArray> readCacheFile(const QString &key);
+    static void storeCacheCopy(const QString &key, QByteArray bytes);
+    static std::optional<QByteArray> readPdfCopy(const QString &key);
     static QString cacheFilePath(const QString &key);
 };

@@ -1,14 +1,11 @@
 #include "screens/bookings/BookingDocuments.h"
 
-#include "services/ApiService.h"
-#include "services/DocumentHandler.h"
 #include "config/AppTheme.h"
 #include "widgets/AppStyle.h"
 #include "widgets/BottomSheet.h"
+#include "widgets/DocumentOutput.h"
 #include "widgets/Icons.h"
-#include "widgets/MessageBar.h"
 
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -125,49 +122,43 @@ BottomSheet *openChoice(QWidget *context, Kind kind, const BookingModel &booking
     return sheet;
 }
 
-QCoro::Task<void> save(QPointer<QWidget> context, Kind kind, BookingModel booking, QString format)
+namespace {
+
+DocumentOutput::Document documentOf(Kind kind, const BookingModel &booking, const QString &format)
+{
+    const Target target = targetFor(kind, booking, format);
+    DocumentOutput::Document document;
+    document.kind = kind == Kind::invoice ? DocumentOutput::Document::Kind::invoice : DocumentOutput::Document::Kind::report;
+    document.id = target.id;
+    document.isReportId = target.isReportId;
+    document.fileName = target.fileName;
+    document.format = format;
+    document.paper = paper();
+    return document;
+}
+
+DocumentOutput::Wording wordingOf(Kind kind)
 {
     const bool invoice = kind == Kind::invoice;
-    const Target target = targetFor(kind, booking, format);
-    if (context)
-        MessageBar::show(context, invoice ? QStringLiteral("Downloading Invoice PDF Receipt...") : QStringLiteral("Downloading Diagnostic PDF Report..."),
-                         MessageBar::Kind::plain, 3000);
-    // Named tasks, no co_await inside a conditional: GCC 12 frees its temporaries twice.
-    QCoro::Task<std::optional<QString>> saving = invoice
-        ? ApiService::saveInvoicePdfWithPicker(target.id, target.fileName, format, target.isReportId, paper())
-        : ApiService::saveReportPdfWithPicker(target.id, target.fileName, format, paper());
-    const std::optional<QString> path = co_await saving;
-    // No document, a cancelled dialog or a failed write: the call has nothing more to say.
-    if (!path || !QFileInfo::exists(*path))
-        co_return;
-    if (context)
-        MessageBar::show(context, QStringLiteral("Saved: ") + QFileInfo(*path).fileName(), MessageBar::Kind::success);
-    // Through the platform seam: the system's program for PDFs, never a shell command.
-    DocumentHandler::instance().openFile(*path);
+    DocumentOutput::Wording wording;
+    wording.saving = invoice ? QStringLiteral("Downloading Invoice PDF Receipt...") : QStringLiteral("Downloading Diagnostic PDF Report...");
+    wording.printing = invoice ? QStringLiteral("Opening printer / spooling Invoice Receipt...")
+                               : QStringLiteral("Opening printer / spooling Report PDF...");
+    wording.openedInstead = QStringLiteral("The printer did not take the PDF; it is open for you to print from there.");
+    return wording;
+}
+
+} // namespace
+
+QCoro::Task<void> save(QPointer<QWidget> context, Kind kind, BookingModel booking, QString format)
+{
+    QCoro::Task<std::optional<QString>> saving = DocumentOutput::save(context, documentOf(kind, booking, format), wordingOf(kind));
+    co_await saving;
 }
 
 QCoro::Task<void> print(QPointer<QWidget> context, Kind kind, BookingModel booking, QString format)
 {
-    const bool invoice = kind == Kind::invoice;
-    const Target target = targetFor(kind, booking, format);
-    if (context)
-        MessageBar::show(context, invoice ? QStringLiteral("Opening printer / spooling Invoice Receipt...") : QStringLiteral("Opening printer / spooling Report PDF..."),
-                         MessageBar::Kind::plain, 2000);
-    QCoro::Task<ApiService::PrintOutcome> printing = invoice
-        ? ApiService::printInvoicePdf(target.id, target.fileName, format, target.isReportId, paper())
-        : ApiService::printReportPdf(target.id, target.fileName, format, paper());
-    const ApiService::PrintOutcome outcome = co_await printing;
-    if (!context)
-        co_return;
-    if (outcome == ApiService::PrintOutcome::Opened) {
-        MessageBar::show(context, QStringLiteral("The printer did not take the PDF; it is open for you to print from there."));
-        co_return;
-    }
-    // The user can still keep the document when it could not be printed.
-    if (outcome == ApiService::PrintOutcome::Failed) {
-        QCoro::Task<void> saving = save(context, kind, booking, format);
-        co_await saving;
-    }
+    return DocumentOutput::print(context, documentOf(kind, booking, format), wordingOf(kind));
 }
 
 } // namespace BookingDocuments

@@ -1,26 +1,10 @@
 #include "screens/invoices/InvoiceOutputs.h"
 
-#include "services/DocumentHandler.h"
-#include "services/api/ApiDocumentCalls.h"
-#include "widgets/MessageBar.h"
+#include "widgets/DocumentOutput.h"
 #include "widgets/StandardPrintModal.h"
-#include "widgets/WhatsAppDispatchHelper.h"
 
-#include <QFileInfo>
 #include <QPointer>
 #include <QWidget>
-
-namespace {
-
-bool stillShown(const QPointer<QWidget> &context) { return context && context->isVisible(); }
-
-QString lastPart(const QString &path)
-{
-    const qsizetype slash = std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
-    return path.mid(slash + 1);
-}
-
-} // namespace
 
 namespace InvoiceOutputs {
 
@@ -50,52 +34,56 @@ void choosePrintFormat(QWidget *context, const InvoiceModel &invoice, From from)
                                           title, onWhatsApp);
 }
 
+namespace {
+
+DocumentOutput::Document documentOf(const InvoiceModel &invoice, const QString &format, const QString &paper)
+{
+    DocumentOutput::Document document;
+    document.kind = DocumentOutput::Document::Kind::invoice;
+    document.id = invoice.id;
+    document.fileName = fileName(invoice.invoiceNo, paper, format);
+    document.format = format;
+    document.paper = paper;
+    document.number = invoice.invoiceNo;
+    document.patientName = invoice.patientName;
+    return document;
+}
+
+DocumentOutput::Wording wordingOf(const QString &paper, From from)
+{
+    DocumentOutput::Wording wording;
+    wording.saving = from == From::page ? QStringLiteral("Downloading Invoice PDF Receipt (%1)...").arg(paper.toUpper())
+                                        : QStringLiteral("Downloading Invoice PDF Receipt...");
+    wording.printing = from == From::page ? QStringLiteral("Opening printer / spooling Invoice Receipt (%1)...").arg(paper.toUpper())
+                                          : QStringLiteral("Opening printer / spooling Invoice Receipt...");
+    // The receipt may have closed meanwhile: nothing is said to a window it left.
+    wording.onlyWhileVisible = true;
+    return wording;
+}
+
+} // namespace
+
 QCoro::Task<void> printPdf(QWidget *context, InvoiceModel invoice, QString format, QString paper, From from)
 {
-    QPointer<QWidget> guard(context);
-    const QString name = fileName(invoice.invoiceNo, paper, format);
-    if (stillShown(guard))
-        MessageBar::show(guard, from == From::page
-                                    ? QStringLiteral("Opening printer / spooling Invoice Receipt (%1)...").arg(paper.toUpper())
-                                    : QStringLiteral("Opening printer / spooling Invoice Receipt..."),
-                         MessageBar::Kind::plain, 2000);
-    const ApiDocumentCalls::PrintOutcome outcome = co_await ApiDocumentCalls::printInvoicePdf(invoice.id, name, format, false, paper);
-    if (outcome != ApiDocumentCalls::PrintOutcome::Failed || !stillShown(guard))
-        co_return;
-    // The user gets the document all the same, through the save dialog.
-    co_await savePdf(guard.data(), invoice, format, paper, from);
+    return DocumentOutput::print(context, documentOf(invoice, format, paper), wordingOf(paper, from));
 }
 
 QCoro::Task<void> savePdf(QWidget *context, InvoiceModel invoice, QString format, QString paper, From from)
 {
-    QPointer<QWidget> guard(context);
-    const QString name = fileName(invoice.invoiceNo, paper, format);
-    if (stillShown(guard))
-        MessageBar::show(guard, from == From::page
-                                    ? QStringLiteral("Downloading Invoice PDF Receipt (%1)...").arg(paper.toUpper())
-                                    : QStringLiteral("Downloading Invoice PDF Receipt..."),
-                         MessageBar::Kind::plain, 3000);
-    const std::optional<QString> path = co_await ApiDocumentCalls::saveInvoicePdfWithPicker(invoice.id, name, format, false, paper);
-    if (!path || !QFileInfo::exists(*path))
-        co_return;
-    if (stillShown(guard))
-        MessageBar::show(guard, QStringLiteral("Saved: ") + lastPart(*path), MessageBar::Kind::success);
-    // The file is the user's now: it opens also when the page has gone meanwhile.
-    DocumentHandler::instance().openFile(*path);
+    QCoro::Task<std::optional<QString>> saving = DocumentOutput::save(context, documentOf(invoice, format, paper), wordingOf(paper, from));
+    co_await saving;
 }
 
 QCoro::Task<void> sendWhatsApp(QWidget *context, InvoiceModel invoice)
 {
-    QPointer<QWidget> guard(context);
-    if (!stillShown(guard))
+    if (!context || !context->isVisible())
         co_return;
     const QString subtitle = QStringLiteral("Send official invoice receipt #%1 for %2 (with Header & Footer) to WhatsApp:")
                                  .arg(invoice.invoiceNo, invoice.patientName);
-    const std::optional<QString> phone = co_await WhatsAppDispatchHelper::showIndiaPhoneDialog(
-        guard.data(), QStringLiteral("Send Invoice via WhatsApp"), subtitle, QStringLiteral("Send Now"), invoice.patientPhone);
-    if (!phone || !stillShown(guard))
-        co_return;
-    co_await WhatsAppDispatchHelper::handleInvoiceWhatsApp(guard.data(), invoice.id, *phone, invoice.invoiceNo, invoice.patientName);
+    const DocumentOutput::MessageWording wording{QStringLiteral("Send Invoice via WhatsApp"), subtitle, QStringLiteral("Send Now")};
+    QCoro::Task<void> sending = DocumentOutput::sendByMessage(
+        context, documentOf(invoice, QStringLiteral("with_header_footer"), QStringLiteral("a4")), wording, invoice.patientPhone);
+    co_await std::move(sending);
 }
 
 } // namespace InvoiceOutputs

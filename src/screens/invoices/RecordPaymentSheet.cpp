@@ -302,7 +302,8 @@ QCoro::Task<void> RecordPaymentSheet::_submitPayment()
     // the next one.
     setBusy(true);
     paymentsUnderWay().insert(invoiceId);
-    const ApiInvoiceCalls::PaymentAnswer answer = co_await ApiInvoiceCalls::recordPayment(invoiceId, amount, m_selectedMode);
+    const InvoicePaymentDraft draft{amount, m_selectedMode};
+    const ApiInvoiceCalls::PaymentAnswer answer = co_await ApiInvoiceCalls::recordPayment(invoiceId, draft);
     paymentsUnderWay().remove(invoiceId);
     if (!self || self->isClosed()) {
         announce(page, answer, reload);

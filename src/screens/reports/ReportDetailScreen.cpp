@@ -8,7 +8,6 @@
 #include "providers/ReportDetailProvider.h"
 #include "screens/reports/ReportPaymentEditorSheet.h"
 #include "services/ApiService.h"
-#include "services/DocumentHandler.h"
 #include "widgets/AdaptiveContainer.h"
 #include "widgets/AppStyle.h"
 #include "widgets/BusySpinner.h"
@@ -20,10 +19,8 @@
 #include "widgets/RemotePhoto.h"
 #include "widgets/StandardDialog.h"
 #include "widgets/StandardPrintModal.h"
-#include "widgets/WhatsAppDispatchHelper.h"
 
 #include <QButtonGroup>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -288,7 +285,8 @@ void ReportDetailScreen::setFormat(const QString &format)
     QRadioButton *button = wanted == QLatin1String(ReportSheet::withHeaderFooter) ? m_completeFormat : m_letterheadFormat;
     if (!button->isChecked())
         button->setChecked(true);
-    refresh();
+    // The format changes the letterhead, not the rows.
+    showSheet();
 }
 
 QWidget *ReportDetailScreen::buildBillingCard()
@@ -612,7 +610,7 @@ void ReportDetailScreen::showImage(QLabel *label, const std::optional<QString> &
         if (pixmap.isNull()) {
             if (target == m_headerImage) {
                 m_headerImageFailed = true;
-                refresh();
+                showSheet();
             } else if (target == m_logo) {
                 m_logo->hide();
                 m_logoPlaceholder->show();
@@ -636,13 +634,45 @@ void ReportDetailScreen::refresh()
 
     // A stored copy may be older than what the server holds: the page says so.
     m_storedCopyNotice->setVisible(m_state->isStoredCopy());
+    showSheet();
+    if (m_shownRevision != m_state->revision() || !m_rowsShown) {
+        m_shownRevision = m_state->revision();
+        m_rowsShown = true;
+        showRows();
+    }
+    showButtons();
+}
 
-    const std::optional<QJsonObject> &report = m_state->report();
-    const ReportSheet::Letterhead l = ReportSheet::letterhead(report, m_listed, m_state->pathology(), m_format);
+void ReportDetailScreen::showButtons()
+{
+    m_printButton->setLoading(m_printing);
+    m_downloadButton->setLoading(m_saving);
+}
+
+void ReportDetailScreen::showRows()
+{
+    m_resultsModel->setGroups(m_state->groups());
+    m_noResults->setVisible(!m_state->hasResults());
+    m_results->clearSpans();
+    int height = m_results->horizontalHeader()->sizeHint().height();
+    for (int row = 0; row < m_resultsModel->rowCount(); ++row) {
+        const bool heading = m_resultsModel->kindOf(row) != ReportResultsTableModel::RowKind::item;
+        if (heading)
+            m_results->setSpan(row, 0, 1, ReportResultsTableModel::columnCount_);
+        m_results->setRowHeight(row, heading ? 40 : 34);
+        height += heading ? 40 : 34;
+    }
+    m_results->setFixedHeight(height + 2);
+}
+
+void ReportDetailScreen::showSheet()
+{
+    const ReportDetailModel *detail = m_state->detail();
+    const ReportSheet::Letterhead l = ReportSheet::letterheadOf(detail, m_listed, m_state->branding(), m_format);
     m_title->setText(tr("Diagnostic Report • ") + l.bookingNo);
 
     // Billing.
-    const ReportSheet::Billing bill = ReportSheet::billing(report);
+    const ReportSheet::Billing bill = detail ? detail->billing : ReportSheet::Billing();
     setCaptionedText(m_total, ReportSheet::money(bill.total));
     setCaptionedText(m_paid, ReportSheet::money(bill.paid));
     setCaptionedText(m_due, ReportSheet::money(bill.due));
@@ -688,21 +718,6 @@ void ReportDetailScreen::refresh()
     for (int i = 0; i < values.size(); ++i)
         setCaptionedText(m_demographicValues[i], values[i]);
 
-    // Results.
-    m_resultsModel->setGroups(ReportSheet::groupResults(m_state->results(), m_state->tests()));
-    const bool none = m_state->results().isEmpty() && m_state->tests().isEmpty();
-    m_noResults->setVisible(none);
-    m_results->clearSpans();
-    int height = m_results->horizontalHeader()->sizeHint().height();
-    for (int row = 0; row < m_resultsModel->rowCount(); ++row) {
-        const bool heading = m_resultsModel->kindOf(row) != ReportResultsTableModel::RowKind::item;
-        if (heading)
-            m_results->setSpan(row, 0, 1, ReportResultsTableModel::columnCount_);
-        m_results->setRowHeight(row, heading ? 40 : 34);
-        height += heading ? 40 : 34;
-    }
-    m_results->setFixedHeight(height + 2);
-
     // Signatures and footer.
     m_signatureRow->setVisible(l.signatureRowShown);
     showImage(m_technicianSignature, l.technicianSignature, 38, false);
@@ -723,17 +738,14 @@ void ReportDetailScreen::refresh()
 
     m_completeFormat->setIcon(Icons::icon(QStringLiteral("description"), complete ? AppTheme::teal : AppTheme::muted));
     m_letterheadFormat->setIcon(Icons::icon(QStringLiteral("print"), complete ? AppTheme::muted : kAmber));
-
-    m_printButton->setLoading(m_printing);
-    m_downloadButton->setLoading(m_saving);
 }
 
 // ---- Values of the outputs -------------------------------------------------------------
 
 QString ReportDetailScreen::reportDocumentNumber() const
 {
-    if (auto no = ReportSheet::textOf(ReportSheet::at(m_state->report(), {"booking", "booking_no"})))
-        return *no;
+    if (const ReportDetailModel *detail = m_state->detail(); detail && detail->bookingNo)
+        return *detail->bookingNo;
     if (m_listed.booking)
         return m_listed.booking->bookingNo;
     return QStringLiteral("BK-") + QString::number(m_listed.id);
@@ -762,8 +774,8 @@ bool ReportDetailScreen::invoiceReferenceIsReport() const
 
 QString ReportDetailScreen::patientNameForSheets() const
 {
-    if (auto name = ReportSheet::textOf(ReportSheet::at(m_state->report(), {"booking", "patient", "name"})))
-        return *name;
+    if (const ReportDetailModel *detail = m_state->detail(); detail && detail->patientName)
+        return *detail->patientName;
     return m_listed.booking ? m_listed.booking->patientName : QString();
 }
 
@@ -799,79 +811,79 @@ void ReportDetailScreen::showInvoiceFormatOptions()
         patient.isEmpty() ? std::nullopt : std::optional<QString>(tr("Patient: ") + patient), tr("Invoice Receipt Print"));
 }
 
+DocumentOutput::Document ReportDetailScreen::reportDocument(const QString &format, const QString &paper) const
+{
+    DocumentOutput::Document document;
+    document.id = m_listed.id;
+    document.format = format;
+    document.paper = paper;
+    document.fileName = QStringLiteral("Report_%1_%2_%3.pdf").arg(reportDocumentNumber(), paper, format);
+    return document;
+}
+
+DocumentOutput::Document ReportDetailScreen::invoiceDocument(const QString &format, const QString &paper) const
+{
+    DocumentOutput::Document document;
+    document.kind = DocumentOutput::Document::Kind::invoice;
+    document.id = invoiceReference();
+    document.isReportId = invoiceReferenceIsReport();
+    document.format = format;
+    document.paper = paper;
+    document.fileName = QStringLiteral("Invoice_%1_%2_%3.pdf").arg(invoiceDocumentNumber(), paper, format);
+    return document;
+}
+
+DocumentOutput::Wording ReportDetailScreen::outputWording(bool invoice, const QString &paper)
+{
+    DocumentOutput::Wording wording;
+    wording.saving = (invoice ? tr("Downloading Invoice PDF Receipt (%1)...") : tr("Downloading Diagnostic PDF Report (%1)..."))
+                         .arg(paper.toUpper());
+    wording.printing = (invoice ? tr("Opening printer / spooling Invoice Receipt (%1)...")
+                                : tr("Opening printer / spooling Report PDF (%1)..."))
+                           .arg(paper.toUpper());
+    wording.savedText = [](const QString &path) { return tr("Saved: ") + shownAfterLastBackslash(path); };
+    if (!invoice) {
+        QPointer<ReportDetailScreen> self(this);
+        wording.busySaving = [self](bool busy) {
+            if (!self)
+                return;
+            self->m_saving = busy;
+            self->showButtons();
+        };
+    }
+    return wording;
+}
+
 QCoro::Task<void> ReportDetailScreen::printReport(QString format, QString paper)
 {
     const QString used = normalisedFormat(format.isEmpty() ? m_format : format);
-    const QString fileName = QStringLiteral("Report_%1_%2_%3.pdf").arg(reportDocumentNumber(), paper, used);
-    const qint64 reportId = m_listed.id;
     m_printing = true;
-    refresh();
-    MessageBar::show(this, tr("Opening printer / spooling Report PDF (%1)...").arg(paper.toUpper()),
-                     MessageBar::Kind::plain, 2000);
-
+    showButtons();
     QPointer<ReportDetailScreen> self(this);
-    const auto outcome = co_await ApiService::printReportPdf(reportId, fileName, used, paper);
-    if (outcome == ApiDocumentCalls::PrintOutcome::Failed && self)
-        co_await self->saveReport(used, paper, fileName);
+    QCoro::Task<void> printing = DocumentOutput::print(this, reportDocument(used, paper), outputWording(false, paper));
+    co_await std::move(printing);
     if (!self)
         co_return;
     self->m_printing = false;
-    self->refresh();
+    self->showButtons();
 }
 
 QCoro::Task<void> ReportDetailScreen::downloadPdf(QString format, QString paper)
 {
     const QString used = normalisedFormat(format.isEmpty() ? m_format : format);
-    const QString fileName = QStringLiteral("Report_%1_%2_%3.pdf").arg(reportDocumentNumber(), paper, used);
-    return saveReport(used, paper, fileName);
-}
-
-QCoro::Task<void> ReportDetailScreen::saveReport(QString format, QString paper, QString fileName)
-{
-    const qint64 reportId = m_listed.id;
-    m_saving = true;
-    refresh();
-    MessageBar::show(this, tr("Downloading Diagnostic PDF Report (%1)...").arg(paper.toUpper()), MessageBar::Kind::plain,
-                     3000);
-    QPointer<ReportDetailScreen> self(this);
-    const std::optional<QString> path = co_await ApiService::saveReportPdfWithPicker(reportId, fileName, format, paper);
-    if (path && QFileInfo::exists(*path)) {
-        if (self)
-            MessageBar::show(self, tr("Saved: ") + shownAfterLastBackslash(*path), MessageBar::Kind::success);
-        // The saved file opens even when the page has gone meanwhile.
-        DocumentHandler::instance().openFile(*path);
-    }
-    if (!self)
-        co_return;
-    self->m_saving = false;
-    self->refresh();
+    QCoro::Task<std::optional<QString>> saving = DocumentOutput::save(this, reportDocument(used, paper), outputWording(false, paper));
+    co_await std::move(saving);
 }
 
 QCoro::Task<void> ReportDetailScreen::printInvoicePdf(QString format, QString paper)
 {
-    const QString fileName = QStringLiteral("Invoice_%1_%2_%3.pdf").arg(invoiceDocumentNumber(), paper, format);
-    MessageBar::show(this, tr("Opening printer / spooling Invoice Receipt (%1)...").arg(paper.toUpper()),
-                     MessageBar::Kind::plain, 2000);
-    QPointer<ReportDetailScreen> self(this);
-    const auto outcome =
-        co_await ApiService::printInvoicePdf(invoiceReference(), fileName, format, invoiceReferenceIsReport(), paper);
-    if (outcome == ApiDocumentCalls::PrintOutcome::Failed && self)
-        co_await self->downloadInvoicePdf(format, paper);
+    return DocumentOutput::print(this, invoiceDocument(format, paper), outputWording(true, paper));
 }
 
 QCoro::Task<void> ReportDetailScreen::downloadInvoicePdf(QString format, QString paper)
 {
-    const QString fileName = QStringLiteral("Invoice_%1_%2_%3.pdf").arg(invoiceDocumentNumber(), paper, format);
-    MessageBar::show(this, tr("Downloading Invoice PDF Receipt (%1)...").arg(paper.toUpper()), MessageBar::Kind::plain,
-                     3000);
-    QPointer<ReportDetailScreen> self(this);
-    const std::optional<QString> path =
-        co_await ApiService::saveInvoicePdfWithPicker(invoiceReference(), fileName, format, invoiceReferenceIsReport(), paper);
-    if (path && QFileInfo::exists(*path)) {
-        if (self)
-            MessageBar::show(self, tr("Saved: ") + shownAfterLastBackslash(*path), MessageBar::Kind::success);
-        DocumentHandler::instance().openFile(*path);
-    }
+    QCoro::Task<std::optional<QString>> saving = DocumentOutput::save(this, invoiceDocument(format, paper), outputWording(true, paper));
+    co_await std::move(saving);
 }
 
 QCoro::Task<void> ReportDetailScreen::handleEmail()
@@ -893,7 +905,8 @@ QCoro::Task<void> ReportDetailScreen::handleEmail()
     FormSheet::markSheetInput(field);
     field->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
     field->addAction(Icons::icon(QStringLiteral("mail"), AppTheme::muted), QLineEdit::LeadingPosition);
-    field->setText(ReportSheet::textOf(ReportSheet::at(m_state->report(), {"booking", "patient", "email"})).value_or(QString()));
+    const ReportDetailModel *detail = m_state->detail();
+    field->setText(detail ? detail->patientEmail.value_or(QString()) : QString());
     column->addWidget(field);
 
     StandardDialog::Options options;
@@ -944,10 +957,10 @@ QCoro::Task<void> ReportDetailScreen::handleEmail()
 
 QCoro::Task<void> ReportDetailScreen::handleWhatsApp()
 {
-    const std::optional<QJsonObject> &report = m_state->report();
-    const QString patient = ReportSheet::textOf(ReportSheet::at(report, {"booking", "patient", "name"}))
+    const ReportDetailModel *detail = m_state->detail();
+    const QString patient = (detail ? detail->patientName : std::nullopt)
                                 .value_or(m_listed.booking ? m_listed.booking->patientName : QStringLiteral("Patient"));
-    const QString phone = ReportSheet::textOf(ReportSheet::at(report, {"booking", "patient", "phone"}))
+    const QString phone = (detail ? detail->patientPhone : std::nullopt)
                               .value_or(m_listed.booking ? m_listed.booking->patientPhone : QString());
     // The page's format goes out, and the prompt says which document that is.
     const QString format = m_format;
@@ -956,25 +969,21 @@ QCoro::Task<void> ReportDetailScreen::handleWhatsApp()
     const QString subtitle = tr("Dispatches the verified digital pathology report for %1 %2 directly to WhatsApp in the "
                                 "background:")
                                  .arg(patient, what);
-    const qint64 reportId = m_listed.id;
-    const std::optional<QString> bookingNo =
-        m_listed.booking ? std::optional<QString>(m_listed.booking->bookingNo) : std::nullopt;
-
-    QPointer<ReportDetailScreen> self(this);
-    const std::optional<QString> number = co_await WhatsAppDispatchHelper::showIndiaPhoneDialog(
-        this, tr("Send Report via WhatsApp"), subtitle, tr("Send Report Now"), phone);
-    if (!number || !self)
-        co_return;
-    co_await WhatsAppDispatchHelper::handleReportWhatsApp(self, reportId, *number, bookingNo, format, patient);
+    DocumentOutput::Document document = reportDocument(format, QStringLiteral("a4"));
+    document.number = m_listed.booking ? std::optional<QString>(m_listed.booking->bookingNo) : std::nullopt;
+    document.patientName = patient;
+    const DocumentOutput::MessageWording wording{tr("Send Report via WhatsApp"), subtitle, tr("Send Report Now")};
+    QCoro::Task<void> sending = DocumentOutput::sendByMessage(this, std::move(document), wording, phone);
+    co_await std::move(sending);
 }
 
 void ReportDetailScreen::openPaymentEditor()
 {
-    const std::optional<QJsonObject> &report = m_state->report();
-    std::optional<QString> bookingNo = ReportSheet::textOf(ReportSheet::at(report, {"booking", "booking_no"}));
+    const ReportDetailModel *detail = m_state->detail();
+    std::optional<QString> bookingNo = detail ? detail->bookingNo : std::nullopt;
     if (!bookingNo && m_listed.booking)
         bookingNo = m_listed.booking->bookingNo;
-    std::optional<QString> patient = ReportSheet::textOf(ReportSheet::at(report, {"booking", "patient", "name"}));
+    std::optional<QString> patient = detail ? detail->patientName : std::nullopt;
     if (!patient && m_listed.booking)
         patient = m_listed.booking->patientName;
     QPointer<ReportDetailScreen> self(this);

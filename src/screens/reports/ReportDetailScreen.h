@@ -1,5 +1,6 @@
 #pragma once
 #include "models/ReportModel.h"
+#include "widgets/DocumentOutput.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -69,9 +70,16 @@ private:
     QWidget *buildStoredCopyNotice();
     QWidget *buildDrawnLetterhead();
     QWidget *buildSignatureRow();
+    // On a change of the state: the sheet, the rows when a new detail came, the buttons.
     void refresh();
+    void showSheet();
+    void showRows();
+    // A busy output changes its button only.
+    void showButtons();
     void showImage(QLabel *label, const std::optional<QString> &reference, int height, bool fullWidth);
-    QCoro::Task<void> saveReport(QString format, QString paper, QString fileName);
+    DocumentOutput::Document reportDocument(const QString &format, const QString &paper) const;
+    DocumentOutput::Document invoiceDocument(const QString &format, const QString &paper) const;
+    DocumentOutput::Wording outputWording(bool invoice, const QString &paper);
 
     ReportModel m_listed;
     ReportDetailProvider *m_state;
@@ -120,4 +128,6 @@ private:
     CustomButton *m_printButton = nullptr;
     CustomButton *m_downloadButton = nullptr;
     bool m_headerImageFailed = false;
+    quint64 m_shownRevision = 0;
+    bool m_rowsShown = false;
 };

@@ -2,17 +2,14 @@
 
 #include "config/AppTheme.h"
 #include "models/ReportListRules.h"
-#include "services/DocumentHandler.h"
-#include "services/api/ApiDocumentCalls.h"
 #include "services/api/ApiRecordCalls.h"
 #include "widgets/AppStyle.h"
 #include "widgets/BottomSheet.h"
+#include "widgets/DocumentOutput.h"
 #include "widgets/FormSheet.h"
 #include "widgets/MessageBar.h"
 #include "widgets/StandardDialog.h"
-#include "widgets/WhatsAppDispatchHelper.h"
 
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,21 +34,39 @@ QLabel *label(const QString &text, AppTheme::TextRole role, qreal size, QFont::W
     return l;
 }
 
-QString afterLastBackslash(const QString &path)
+DocumentOutput::Document reportDocument(const ReportModel &report, const QString &format, bool printing)
 {
-    // The name shown is what follows the last separator of either kind.
-    const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
-    return cut >= 0 ? path.mid(cut + 1) : path;
+    DocumentOutput::Document document;
+    document.id = report.id;
+    document.fileName = reportFileName(report, format, printing);
+    document.format = format;
+    document.number = report.booking ? std::optional<QString>(report.booking->bookingNo) : std::nullopt;
+    document.patientName = patientName(report);
+    return document;
 }
 
-QCoro::Task<void> savedThenOpened(QPointer<QWidget> list, std::optional<QString> path)
+DocumentOutput::Document invoiceDocument(const ReportModel &report, const QString &format)
 {
-    if (!path || !QFileInfo::exists(*path))
-        co_return;
-    if (list)
-        MessageBar::show(list, QStringLiteral("Saved: ") + afterLastBackslash(*path), MessageBar::Kind::success);
-    // Opened whether or not the list is still shown; a failure to open is the user's to see.
-    DocumentHandler::instance().openFile(*path);
+    const InvoiceTarget target = invoiceTarget(report);
+    DocumentOutput::Document document;
+    document.kind = DocumentOutput::Document::Kind::invoice;
+    document.id = target.id;
+    document.isReportId = target.isReportId;
+    document.fileName = invoiceFileName(report, format);
+    document.format = format;
+    document.number = outputLabel(report, LabelUse::invoiceWhatsApp);
+    document.patientName = patientName(report);
+    return document;
+}
+
+DocumentOutput::Wording wording(bool invoice)
+{
+    DocumentOutput::Wording w;
+    w.saving = invoice ? QStringLiteral("Downloading Invoice PDF Receipt...") : QStringLiteral("Downloading Diagnostic PDF Report...");
+    w.printing = invoice ? QStringLiteral("Opening printer / spooling Invoice Receipt...")
+                         : QStringLiteral("Opening printer / spooling Report PDF...");
+    w.openedInstead = QStringLiteral("The printer could not be reached; the PDF was opened so that it can be printed from there.");
+    return w;
 }
 
 QCoro::Task<std::optional<QString>> chosenKey(ModalOverlay *sheet)
@@ -215,12 +230,9 @@ QCoro::Task<void> handleWhatsApp(QWidget *list, ReportModel report)
     const QString prompt = *format == withHF
         ? QStringLiteral("Send official report (with Header & Footer) for ") + patient + QStringLiteral(" directly to:")
         : QStringLiteral("Send letterhead report (without Header & Footer) for ") + patient + QStringLiteral(" directly to:");
-    const std::optional<QString> phone = co_await WhatsAppDispatchHelper::showIndiaPhoneDialog(
-        self, QStringLiteral("Send Report via WhatsApp"), prompt, QStringLiteral("Send Report Now"), patientPhone(report));
-    if (!phone || !self)
-        co_return;
-    const std::optional<QString> bookingNo = report.booking ? std::optional<QString>(report.booking->bookingNo) : std::nullopt;
-    co_await WhatsAppDispatchHelper::handleReportWhatsApp(self, report.id, *phone, bookingNo, *format, patient);
+    const DocumentOutput::MessageWording words{QStringLiteral("Send Report via WhatsApp"), prompt, QStringLiteral("Send Report Now")};
+    QCoro::Task<void> sending = DocumentOutput::sendByMessage(self, reportDocument(report, *format, false), words, patientPhone(report));
+    co_await std::move(sending);
 }
 
 QCoro::Task<void> handleInvoiceWhatsApp(QWidget *list, ReportModel report)
@@ -248,11 +260,9 @@ QCoro::Task<void> handleInvoiceWhatsApp(QWidget *list, ReportModel report)
     const QString prompt = *format == withHF
         ? QStringLiteral("Send official invoice (with Header & Footer) for ") + patient + QStringLiteral(" directly to:")
         : QStringLiteral("Send letterhead invoice (without Header & Footer) for ") + patient + QStringLiteral(" directly to:");
-    const std::optional<QString> phone = co_await WhatsAppDispatchHelper::showIndiaPhoneDialog(
-        self, QStringLiteral("Send Invoice via WhatsApp"), prompt, QStringLiteral("Send Invoice Now"), patientPhone(report));
-    if (!phone || !self)
-        co_return;
-    co_await WhatsAppDispatchHelper::handleInvoiceWhatsApp(self, target.id, *phone, label, patient, *format);
+    const DocumentOutput::MessageWording words{QStringLiteral("Send Invoice via WhatsApp"), prompt, QStringLiteral("Send Invoice Now")};
+    QCoro::Task<void> sending = DocumentOutput::sendByMessage(self, invoiceDocument(report, *format), words, patientPhone(report));
+    co_await std::move(sending);
 }
 
 QCoro::Task<void> showPrintFormatDialog(QWidget *list, ReportModel report)
@@ -309,54 +319,27 @@ QCoro::Task<void> showReportInvoiceFormatDialog(QWidget *list, ReportModel repor
 
 QCoro::Task<void> downloadReportPdf(QWidget *list, ReportModel report, QString format)
 {
-    QPointer<QWidget> self(list);
-    MessageBar::show(list, QStringLiteral("Downloading Diagnostic PDF Report..."), MessageBar::Kind::plain, 3000);
-    const std::optional<QString> path =
-        co_await ApiDocumentCalls::saveReportPdfWithPicker(report.id, reportFileName(report, format, false), format);
-    co_await savedThenOpened(self, path);
+    QCoro::Task<std::optional<QString>> saving = DocumentOutput::save(list, reportDocument(report, format, false), wording(false));
+    co_await std::move(saving);
 }
 
 QCoro::Task<void> printReportPdf(QWidget *list, ReportModel report, QString format)
 {
-    QPointer<QWidget> self(list);
-    MessageBar::show(list, QStringLiteral("Opening printer / spooling Report PDF..."), MessageBar::Kind::plain, 2000);
-    const ApiDocumentCalls::PrintOutcome outcome =
-        co_await ApiDocumentCalls::printReportPdf(report.id, reportFileName(report, format, true), format);
-    if (!self)
-        co_return;
-    if (outcome == ApiDocumentCalls::PrintOutcome::Opened) {
-        MessageBar::show(self, QStringLiteral("The printer could not be reached; the PDF was opened so that it can be printed from there."));
-        co_return;
-    }
-    if (outcome == ApiDocumentCalls::PrintOutcome::Failed)
-        co_await downloadReportPdf(self, report, format);
+    // A print that falls back to saving names the file as the save does.
+    DocumentOutput::Document document = reportDocument(report, format, true);
+    document.savedFileName = reportFileName(report, format, false);
+    return DocumentOutput::print(list, std::move(document), wording(false));
 }
 
 QCoro::Task<void> downloadReportInvoicePdf(QWidget *list, ReportModel report, QString format)
 {
-    QPointer<QWidget> self(list);
-    MessageBar::show(list, QStringLiteral("Downloading Invoice PDF Receipt..."), MessageBar::Kind::plain, 3000);
-    const InvoiceTarget target = invoiceTarget(report);
-    const std::optional<QString> path = co_await ApiDocumentCalls::saveInvoicePdfWithPicker(
-        target.id, invoiceFileName(report, format), format, target.isReportId);
-    co_await savedThenOpened(self, path);
+    QCoro::Task<std::optional<QString>> saving = DocumentOutput::save(list, invoiceDocument(report, format), wording(true));
+    co_await std::move(saving);
 }
 
 QCoro::Task<void> printReportInvoicePdf(QWidget *list, ReportModel report, QString format)
 {
-    QPointer<QWidget> self(list);
-    MessageBar::show(list, QStringLiteral("Opening printer / spooling Invoice Receipt..."), MessageBar::Kind::plain, 2000);
-    const InvoiceTarget target = invoiceTarget(report);
-    const ApiDocumentCalls::PrintOutcome outcome =
-        co_await ApiDocumentCalls::printInvoicePdf(target.id, invoiceFileName(report, format), format, target.isReportId);
-    if (!self)
-        co_return;
-    if (outcome == ApiDocumentCalls::PrintOutcome::Opened) {
-        MessageBar::show(self, QStringLiteral("The printer could not be reached; the PDF was opened so that it can be printed from there."));
-        co_return;
-    }
-    if (outcome == ApiDocumentCalls::PrintOutcome::Failed)
-        co_await downloadReportInvoicePdf(self, report, format);
+    return DocumentOutput::print(list, invoiceDocument(report, format), wording(true));
 }
 
 } // namespace ReportOutputActions

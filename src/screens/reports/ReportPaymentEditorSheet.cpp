@@ -2,7 +2,6 @@
 
 #include "config/AppTheme.h"
 #include "models/DateText.h"
-#include "models/FieldRead.h"
 #include "models/ReportSheet.h"
 #include "services/ApiService.h"
 #include "widgets/AppStyle.h"
@@ -312,22 +311,16 @@ QCoro::Task<void> ReportPaymentEditorSheet::load()
     m_loadError.reset();
     showForm();
     QPointer<ReportPaymentEditorSheet> self(this);
-    const ApiResult answer = co_await ApiService::fetchReportPaymentDetails(m_reportId);
+    ApiAnswer<ReportPaymentDetails> answer = co_await ApiService::loadReportPaymentDetails(m_reportId);
     if (!self || self->isClosed())
         co_return;
     self->m_loading = false;
-    if (!answer.success() || !answer.data().isObject()) {
-        self->m_loadError = answer.text(QStringLiteral("message")).value_or(tr("Failed to load report billing details."));
+    if (!answer) {
+        self->m_loadError = answer.error();
         self->showForm();
         co_return;
     }
-    auto details = ReportPaymentDetails::fromJson(answer.data().toObject());
-    if (auto *problem = std::get_if<QString>(&details)) {
-        self->m_loadError = tr("Error loading billing details: ") + *problem;
-        self->showForm();
-        co_return;
-    }
-    self->applyDetails(std::get<ReportPaymentDetails>(details));
+    self->applyDetails(answer.value());
 }
 
 void ReportPaymentEditorSheet::applyDetails(const ReportPaymentDetails &details)
@@ -466,7 +459,7 @@ QCoro::Task<void> ReportPaymentEditorSheet::save()
     const QPointer<QWidget> window(this->window());
     const std::function<void()> onUpdated = m_onUpdated;
     const WriteOutcome outcome =
-        co_await ApiService::updateReportPayment(m_reportId, std::get<ApiRecordCalls::ReportPaymentChanges>(changes));
+        co_await ApiService::updateReportPayment(m_reportId, std::get<ReportPaymentChanges>(changes));
     const bool open = self && !self->isClosed();
     if (open)
         self->setBusy(false);
@@ -485,8 +478,7 @@ QCoro::Task<void> ReportPaymentEditorSheet::save()
         self->closeSheet();
     if (window) {
         if (outcome.done()) {
-            const QString said = FieldRead::textForm(outcome.body.value(QLatin1String("message"))).value_or(QString()).trimmed();
-            MessageBar::show(window, said.isEmpty() ? tr("Payment and pricing updated successfully!") : said,
+            MessageBar::show(window, outcome.message.isEmpty() ? tr("Payment and pricing updated successfully!") : outcome.message,
                              MessageBar::Kind::success);
         } else
             MessageBar::show(window, unconfirmedPaymentText(), MessageBar::Kind::plain, 8000);

@@ -574,13 +574,16 @@ QCoro::Task<void> ReportsListScreen::handleApprove(ReportModel report)
     if (!self || !yes || !*yes)
         co_return;
     // The provider loads the list again whatever the answer.
-    const bool approved = co_await self->m_reports.approveReport(report.id);
+    const WriteOutcome outcome = co_await self->m_reports.approveReport(report.id);
     if (!self)
         co_return;
-    if (approved)
+    if (outcome.done())
         MessageBar::show(self, QStringLiteral("Report approved & released successfully!"), MessageBar::Kind::success);
+    else if (outcome.refused())
+        MessageBar::show(self, outcome.refusalText(QStringLiteral("Failed to approve report.")), MessageBar::Kind::failure);
     else
-        MessageBar::show(self, QStringLiteral("Failed to approve report."), MessageBar::Kind::failure);
+        MessageBar::show(self, QStringLiteral("No clear answer from the server: the report may have been approved. The list is "
+                                              "being reloaded; check the report there."), MessageBar::Kind::plain, 8000);
 }
 
 QCoro::Task<void> ReportsListScreen::handleDelete(ReportModel report)
@@ -594,15 +597,17 @@ QCoro::Task<void> ReportsListScreen::handleDelete(ReportModel report)
         QStringLiteral("Delete Report"), QStringLiteral("error"), true);
     if (!self || !yes || !*yes)
         co_return;
-    const ApiResult result = co_await self->m_reports.deleteReport(report.id);
+    const WriteOutcome outcome = co_await self->m_reports.deleteReport(report.id);
     if (!self)
         co_return;
-    if (result.success()) {
+    if (outcome.done())
         MessageBar::show(self, QStringLiteral("Report deleted successfully."), MessageBar::Kind::success, 4000);
-        co_return;
-    }
-    const QString message = result.message();
-    MessageBar::show(self, message.isEmpty() ? QStringLiteral("Failed to delete report.") : message, MessageBar::Kind::failure);
+    else if (outcome.refused())
+        MessageBar::show(self, outcome.message.isEmpty() ? QStringLiteral("Failed to delete report.") : outcome.message,
+                         MessageBar::Kind::failure);
+    else
+        MessageBar::show(self, QStringLiteral("No clear answer from the server: the report may have been deleted. The list is "
+                                              "being reloaded; check it there."), MessageBar::Kind::plain, 8000);
 }
 
 void ReportsListScreen::showIncludedTests(const ReportModel &report, const QList<TestModel> &tests, const std::optional<QString> &title)

@@ -251,19 +251,27 @@ QCoro::Task<void> ResultEntrySheet::save()
         co_return;
     QPointer<ResultEntrySheet> self(this);
     setError(std::nullopt);
-    const std::optional<bool> stored = co_await submit(ApiRecordCalls::storeReportResults(m_report.id, valuesToSend()));
-    if (!self || !stored)
+    const ReportResultsDraft draft{valuesToSend()};
+    const std::optional<WriteOutcome> outcome = co_await submit(ApiRecordCalls::storeReportResults(m_report.id, draft));
+    if (!self || !outcome)
         co_return;
-    if (*stored) {
+    if (outcome->done()) {
         MessageBar::show(this, QStringLiteral("Diagnostic parameter results saved successfully!"), MessageBar::Kind::success);
         if (m_onSaved)
             m_onSaved();
         closeSheet();
         co_return;
     }
-    // Everything typed stays; the user may save again.
-    MessageBar::show(this, QStringLiteral("Failed to save results."), MessageBar::Kind::failure);
-    setError(QStringLiteral("The results were not saved. Your values are kept; check the connection and save again."));
+    // Everything typed stays either way. Saving the same values again stores nothing new,
+    // so a save whose fate is not known may simply be repeated once the report was checked.
+    if (outcome->refused()) {
+        MessageBar::show(this, QStringLiteral("Failed to save results."), MessageBar::Kind::failure);
+        setError(outcome->refusalText(QStringLiteral("The results were not saved. Your values are kept; correct them and save again.")));
+        co_return;
+    }
+    MessageBar::show(this, QStringLiteral("No clear answer from the server: the results may have been saved."), MessageBar::Kind::plain);
+    setNotice(QStringLiteral("The server did not say whether the results were saved. Your values are kept; check the report, "
+                             "then save again if they are missing."));
 }
 
 bool ResultEntrySheet::eventFilter(QObject *watched, QEvent *event)

@@ -34,17 +34,12 @@ ApiAnswer<InvoiceList> ApiInvoiceCalls::readInvoiceList(const HttpReply &reply)
     return ApiAnswer<InvoiceList>::failure(ApiRequest::unreadableAnswerText(what));
 }
 
-QJsonObject ApiInvoiceCalls::paymentBody(double amount, const QString &paymentMode)
+QCoro::Task<ApiInvoiceCalls::PaymentAnswer> ApiInvoiceCalls::recordPayment(qint64 invoiceId, InvoicePaymentDraft draft)
 {
-    return QJsonObject{{QStringLiteral("amount"), InvoiceRules::toPaise(amount)}, {QStringLiteral("payment_mode"), paymentMode}};
-}
-
-QCoro::Task<ApiInvoiceCalls::PaymentAnswer> ApiInvoiceCalls::recordPayment(qint64 invoiceId, double amount, QString paymentMode)
-{
-    const QJsonObject body = paymentBody(amount, paymentMode);
     const QUrl url = ApiRequest::apiUrl(QStringLiteral("/pathology/invoices/%1/payment").arg(invoiceId));
+    const QJsonObject body = draft.toBody();
     const HttpReply reply = co_await ApiRequest::sendStandard("POST", url, body);
-    co_return readPaymentReply(reply, body.value(QLatin1String("amount")).toDouble());
+    co_return readPaymentReply(reply, draft.amountSent());
 }
 
 ApiInvoiceCalls::PaymentAnswer ApiInvoiceCalls::readPaymentReply(const HttpReply &reply, double amountSent)

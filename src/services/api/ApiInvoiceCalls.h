@@ -1,4 +1,5 @@
 #pragma once
+#include "models/InvoicePaymentDraft.h"
 #include "models/InvoiceRules.h"
 #include "services/api/ApiAnswer.h"
 #include "services/api/ApiRequest.h"
@@ -28,10 +29,8 @@ public:
         // The amount as sent, rounded to paise.
         double amount = 0.0;
     };
-    // POST /pathology/invoices/{id}/payment {"amount", "payment_mode"}; the amount
-    // rounded to paise.
-    static QCoro::Task<PaymentAnswer> recordPayment(qint64 invoiceId, double amount, QString paymentMode);
-    static QJsonObject paymentBody(double amount, const QString &paymentMode);
+    // POST /pathology/invoices/{id}/payment with the draft's body.
+    static QCoro::Task<PaymentAnswer> recordPayment(qint64 invoiceId, InvoicePaymentDraft draft);
     static PaymentAnswer readPaymentReply(const HttpReply &reply, double amountSent);
 
     // One invoice for the receipt, and whether it is the copy stored at the last good

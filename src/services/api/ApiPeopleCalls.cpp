@@ -233,11 +233,6 @@ QCoro::Task<ApiResult> ApiPeopleCalls::fetchPatients(std::optional<QString> sear
     co_return ApiResult::failure();
 }
 
-QCoro::Task<ApiResult> ApiPeopleCalls::updatePatient(QString key, PatientChanges changes)
-{
-    co_return co_await updatePatient(std::move(key), changes.toJson());
-}
-
 QCoro::Task<ApiResult> ApiPeopleCalls::updatePatient(QString key, QJsonObject body)
 {
     const QString fallback = QStringLiteral("Failed to update patient");
@@ -285,4 +280,23 @@ std::optional<PatientList> ApiPeopleCalls::readPatientsCopy(const QString &text)
     if (!doc.isArray())
         return std::nullopt;
     return PatientList::fromJson(doc.array());
+}
+
+QCoro::Task<WriteOutcome> ApiPeopleCalls::savePatientChanges(QString key, PatientChanges changes)
+{
+    const std::optional<QString> path = patientPath(key);
+    if (!path)
+        co_return WriteOutcome::refusedWith(QStringLiteral("Failed to update patient"));
+    const QJsonObject body = changes.toBody();
+    const HttpReply reply = co_await ApiRequest::sendStandard("PUT", ApiRequest::apiUrl(*path), body);
+    co_return WriteOutcome::read(reply);
+}
+
+QCoro::Task<WriteOutcome> ApiPeopleCalls::removePatient(QString key)
+{
+    const std::optional<QString> path = patientPath(key);
+    if (!path)
+        co_return WriteOutcome::refusedWith(QStringLiteral("Failed to delete patient"));
+    const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(*path));
+    co_return WriteOutcome::read(reply);
 }

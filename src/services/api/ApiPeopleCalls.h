@@ -3,6 +3,7 @@
 #include "models/PatientItem.h"
 #include "services/api/ApiAnswer.h"
 #include "services/api/ApiRequest.h"
+#include "services/api/WriteOutcome.h"
 
 #include <QList>
 #include <QString>
@@ -51,9 +52,11 @@ public:
     // Patients. `key` is the server id or, for a patient without one, its patient-id text.
     static QCoro::Task<ApiResult> fetchPatients(std::optional<QString> search = std::nullopt);
     static QCoro::Task<ApiResult> updatePatient(QString key, QJsonObject body);
-    // The edit form's change, as the body above.
-    static QCoro::Task<ApiResult> updatePatient(QString key, PatientChanges changes);
     static QCoro::Task<ApiResult> deletePatient(QString key);
+    // The edit form's change and the deletion as writes: done, refused with the server's
+    // words (also when the key names no route, and then nothing is sent), or not known.
+    static QCoro::Task<WriteOutcome> savePatientChanges(QString key, PatientChanges changes);
+    static QCoro::Task<WriteOutcome> removePatient(QString key);
 
     // The patients of fetchPatients read into records. A failure when the server gave no
     // answer or a list with an unreadable patient; an absent list when it answered

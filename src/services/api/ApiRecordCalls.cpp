@@ -7,7 +7,6 @@
 #include "services/StorageService.h"
 
 #include <QJsonArray>
-#include <cmath>
 
 namespace {
 
@@ -80,10 +79,10 @@ ApiResult withStatsObject(ApiResult result)
     return result;
 }
 
-using CacheWrite = void (*)(qint64, const QJsonObject &);
+using CacheWrite = void (*)(qint64, QByteArray);
 using CacheRead = std::optional<QJsonObject> (*)(qint64);
 
-// One detail with its stored copy. Only an answer that says it succeeded becomes the new
+// One detail with its stored copy, kept as the text that arrived. Only an answer that says it succeeded becomes the new
 // copy: a refusal from the server ("success": false) is answered as it is, but the good
 // copy stays for the next time the server cannot be reached.
 QCoro::Task<ApiResult> detailWithCopy(QString route, qint64 id, CacheWrite write, CacheRead read, bool markCopy = false)
@@ -92,7 +91,7 @@ QCoro::Task<ApiResult> detailWithCopy(QString route, qint64 id, CacheWrite write
     const auto body = reply.statusIn({200}) ? ApiRequest::decodeObject(reply.body) : std::nullopt;
     if (body) {
         if (body->value(QLatin1String("success")) == QJsonValue(true))
-            write(id, *body);
+            write(id, reply.body);
         co_return ApiResult(*body);
     }
     if (auto copy = read(id)) {
@@ -105,32 +104,6 @@ QCoro::Task<ApiResult> detailWithCopy(QString route, qint64 id, CacheWrite write
 }
 
 } // namespace
-
-QJsonObject ApiRecordCalls::ReportPaymentChanges::toJson() const
-{
-    QJsonObject payload;
-    const auto prices = [](const QMap<qint64, double> &map) {
-        QJsonObject o;
-        for (auto it = map.cbegin(); it != map.cend(); ++it)
-            o.insert(QString::number(it.key()), it.value());
-        return o;
-    };
-    if (!packagePrices.isEmpty())
-        payload.insert(QStringLiteral("package_prices"), prices(packagePrices));
-    if (!testPrices.isEmpty())
-        payload.insert(QStringLiteral("test_prices"), prices(testPrices));
-    if (discount)
-        payload.insert(QStringLiteral("discount"), *discount);
-    if (tax)
-        payload.insert(QStringLiteral("tax"), *tax);
-    if (addPayment && *addPayment > 0)
-        payload.insert(QStringLiteral("add_payment"), *addPayment);
-    if (!paymentMode.isEmpty())
-        payload.insert(QStringLiteral("payment_mode"), paymentMode);
-    if (!notes.isEmpty())
-        payload.insert(QStringLiteral("notes"), notes);
-    return payload;
-}
 
 // ---- Bookings -------------------------------------------------------------------------
 
@@ -196,21 +169,10 @@ std::optional<QList<BookingModel>> ApiRecordCalls::bookingsOfBody(const QJsonObj
     return rows;
 }
 
-QJsonObject ApiRecordCalls::bookingPaymentBody(const QString &paymentStatus, std::optional<double> amount,
-                                               const QString &paymentMode)
+QCoro::Task<WriteOutcome> ApiRecordCalls::updateBookingPayment(qint64 bookingId, BookingPaymentDraft draft)
 {
-    const double paid = std::round(amount.value_or(0.0) * 100.0) / 100.0;
-    return QJsonObject{{QStringLiteral("payment_status"), paymentStatus},
-                       {QStringLiteral("paid_amount"), paid},
-                       {QStringLiteral("amount"), paid},
-                       {QStringLiteral("payment_mode"), paymentMode.toLower()}};
-}
-
-QCoro::Task<WriteOutcome> ApiRecordCalls::updateBookingPayment(qint64 bookingId, QString paymentStatus,
-                                                               std::optional<double> amount, QString paymentMode)
-{
-    const QJsonObject payload = bookingPaymentBody(paymentStatus, amount, paymentMode);
-    const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(path("/pathology/bookings/%1/payment", bookingId)), payload);
+    const QJsonObject body = draft.toBody();
+    const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(path("/pathology/bookings/%1/payment", bookingId)), body);
     co_return WriteOutcome::read(reply);
 }
 
@@ -238,30 +200,21 @@ QCoro::Task<ApiAnswer<QList<ReportModel>>> ApiRecordCalls::loadReports(QString s
 
 QCoro::Task<ApiResult> ApiRecordCalls::fetchReportDetail(qint64 reportId)
 {
-    return detailWithCopy(path("/pathology/reports/%1", reportId), reportId, &StorageService::cacheReportData,
+    return detailWithCopy(path("/pathology/reports/%1", reportId), reportId, &StorageService::cacheReportText,
                           &StorageService::getCachedReportData, true);
 }
 
-QCoro::Task<ApiAnswer<ReportModel>> ApiRecordCalls::loadReportDetail(qint64 reportId)
-{
-    const ApiResult result = co_await fetchReportDetail(reportId);
-    co_return detailAnswer<ReportModel>(result, {"report", "data"}, QStringLiteral("the report"));
-}
-
-QCoro::Task<bool> ApiRecordCalls::approveReport(qint64 reportId)
+QCoro::Task<WriteOutcome> ApiRecordCalls::approveReport(qint64 reportId)
 {
     const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(path("/pathology/reports/%1/approve", reportId)));
-    co_return ApiRequest::flagResult(reply, {200});
+    co_return WriteOutcome::read(reply);
 }
 
-QCoro::Task<bool> ApiRecordCalls::storeReportResults(qint64 reportId, QMap<qint64, QString> results)
+QCoro::Task<WriteOutcome> ApiRecordCalls::storeReportResults(qint64 reportId, ReportResultsDraft results)
 {
-    QJsonObject entered;
-    for (auto it = results.cbegin(); it != results.cend(); ++it)
-        entered.insert(QString::number(it.key()), it.value());
-    const QJsonObject payload{{QStringLiteral("results"), entered}};
-    const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(path("/pathology/reports/%1/results", reportId)), payload);
-    co_return ApiRequest::flagResult(reply, {200});
+    const QJsonObject body = results.toBody();
+    const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(path("/pathology/reports/%1/results", reportId)), body);
+    co_return WriteOutcome::read(reply);
 }
 
 QCoro::Task<ApiResult> ApiRecordCalls::fetchReportPaymentDetails(qint64 reportId)
@@ -275,15 +228,19 @@ QCoro::Task<ApiResult> ApiRecordCalls::fetchReportPaymentDetails(qint64 reportId
 
 QCoro::Task<WriteOutcome> ApiRecordCalls::updateReportPayment(qint64 reportId, ReportPaymentChanges changes)
 {
-    const QJsonObject payload = changes.toJson();
-    const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(path("/pathology/reports/%1/payment", reportId)), payload);
-    co_return WriteOutcome::read(reply);
+    const QJsonObject body = changes.toBody();
+    const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(path("/pathology/reports/%1/payment", reportId)), body);
+    WriteOutcome outcome = WriteOutcome::read(reply);
+    // What the server said of a payment it took is shown as it said it.
+    if (outcome.done())
+        outcome.message = FieldRead::textForm(outcome.body.value(QLatin1String("message"))).value_or(QString()).trimmed();
+    co_return outcome;
 }
 
-QCoro::Task<ApiResult> ApiRecordCalls::deleteReport(qint64 reportId)
+QCoro::Task<WriteOutcome> ApiRecordCalls::deleteReport(qint64 reportId)
 {
     const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(path("/reports/%1", reportId)));
-    co_return ApiRequest::passThroughResult(reply);
+    co_return WriteOutcome::read(reply);
 }
 
 QCoro::Task<ApiResult> ApiRecordCalls::sendReportEmail(qint64 reportId, QString email)
@@ -310,7 +267,7 @@ QCoro::Task<ApiAnswer<QList<InvoiceModel>>> ApiRecordCalls::loadInvoices(QString
 
 QCoro::Task<ApiResult> ApiRecordCalls::fetchInvoiceDetail(qint64 invoiceId)
 {
-    return detailWithCopy(path("/pathology/invoices/%1", invoiceId), invoiceId, &StorageService::cacheInvoiceData,
+    return detailWithCopy(path("/pathology/invoices/%1", invoiceId), invoiceId, &StorageService::cacheInvoiceText,
                           &StorageService::getCachedInvoiceData);
 }
 

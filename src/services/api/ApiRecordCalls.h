@@ -1,5 +1,8 @@
 #pragma once
 #include "models/BookingModel.h"
+#include "models/BookingPaymentDraft.h"
+#include "models/ReportPaymentChanges.h"
+#include "models/ReportResultsDraft.h"
 #include "services/api/ApiAnswer.h"
 #include "services/api/ApiRequest.h"
 #include "services/api/WriteOutcome.h"
@@ -22,18 +25,7 @@ class ApiRecordCalls {
 public:
     ApiRecordCalls() = delete;
 
-    // Changes to a report's billing; only what is given is sent.
-    struct ReportPaymentChanges {
-        QMap<qint64, double> packagePrices;   // package id -> new price
-        QMap<qint64, double> testPrices;      // test id -> new price
-        std::optional<double> discount;
-        std::optional<double> tax;
-        std::optional<double> addPayment;     // a payment to add; sent only above 0
-        QString paymentMode;
-        QString notes;
-
-        QJsonObject toJson() const;
-    };
+    using ReportPaymentChanges = ::ReportPaymentChanges;
 
     // Bookings.
     static QCoro::Task<ApiResult> fetchBookings(QString search = QString());
@@ -46,14 +38,10 @@ public:
     static std::optional<QList<BookingModel>> readBookingsAnswer(const HttpReply &reply);
     // The same rule over a decoded answer body.
     static std::optional<QList<BookingModel>> bookingsOfBody(const QJsonObject &body);
-    // POST /pathology/bookings/{id}/payment. The amount is the total paid so far, rounded
-    // to paise before it is sent (none sends 0). A payment moves money: only a 2xx that
-    // does not say it failed is done, a 4xx (or {"success": false}) is refused, anything
-    // else leaves it not known.
-    static QCoro::Task<WriteOutcome> updateBookingPayment(qint64 bookingId, QString paymentStatus,
-                                                          std::optional<double> amount, QString paymentMode);
-    static QJsonObject bookingPaymentBody(const QString &paymentStatus, std::optional<double> amount,
-                                          const QString &paymentMode);
+    // POST /pathology/bookings/{id}/payment with the draft's body. A payment moves money:
+    // only a 2xx that does not say it failed is done, a 4xx (or {"success": false}) is
+    // refused, anything else leaves it not known.
+    static QCoro::Task<WriteOutcome> updateBookingPayment(qint64 bookingId, BookingPaymentDraft draft);
     static QCoro::Task<ApiResult> sendBookingEmail(qint64 bookingId, QString email);
     // The bookings list as getBookings reads it; a failure says why there is none.
     static QCoro::Task<ApiAnswer<QList<BookingModel>>> loadBookings(QString search = QString());
@@ -61,20 +49,19 @@ public:
     // Reports. A status of "all" means no filter.
     static QCoro::Task<ApiResult> fetchReports(QString search = QString(), QString status = QString());
     static QCoro::Task<ApiResult> fetchReportDetail(qint64 reportId);
-    static QCoro::Task<bool> approveReport(qint64 reportId);
-    // Test id -> the entered result text.
-    static QCoro::Task<bool> storeReportResults(qint64 reportId, QMap<qint64, QString> results);
+    // Each write answers done, refused with the server's words, or not known.
+    static QCoro::Task<WriteOutcome> approveReport(qint64 reportId);
+    static QCoro::Task<WriteOutcome> storeReportResults(qint64 reportId, ReportResultsDraft results);
     static QCoro::Task<ApiResult> fetchReportPaymentDetails(qint64 reportId);
-    // Moves money: done, refused with the server's words, or not known (no answer, a
-    // time-out, a server error, a body that cannot be read), when the payment may stand.
+    // Moves money: done (with the server's message when it gave one), refused with the
+    // server's words, or not known (no answer, a time-out, a server error, a body that
+    // cannot be read), when the payment may stand.
     static QCoro::Task<WriteOutcome> updateReportPayment(qint64 reportId, ReportPaymentChanges changes);
-    static QCoro::Task<ApiResult> deleteReport(qint64 reportId);
+    static QCoro::Task<WriteOutcome> deleteReport(qint64 reportId);
     static QCoro::Task<ApiResult> sendReportEmail(qint64 reportId, QString email);
     // The reports list: the objects under "data" of a 200 answer, those that are not
     // readable reports left out. No list there is a failure.
     static QCoro::Task<ApiAnswer<QList<ReportModel>>> loadReports(QString search = QString(), QString status = QString());
-    // fetchReportDetail's report ("report", else "data"), the stored copy included.
-    static QCoro::Task<ApiAnswer<ReportModel>> loadReportDetail(qint64 reportId);
 
     // Invoices.
     static QCoro::Task<ApiResult> fetchInvoices(QString search = QString(), QString status = QString());

@@ -98,3 +98,31 @@ QCoro::Task<ApiAnswer<ResultEntryModel>> ApiReportCalls::loadResultEntry(qint64 
         co_return ApiAnswer<ResultEntryModel>::success(std::move(*model));
     co_return ApiAnswer<ResultEntryModel>::failure(ApiRequest::unreadableAnswerText(what));
 }
+
+QCoro::Task<ApiAnswer<ReportDetailModel>> ApiReportCalls::loadReportDetail(qint64 reportId, std::optional<LabSettingsModel> settings)
+{
+    const ApiResult result = co_await ApiRecordCalls::fetchReportDetail(reportId);
+    co_return readReportDetail(result, settings);
+}
+
+ApiAnswer<ReportDetailModel> ApiReportCalls::readReportDetail(const ApiResult &result, const std::optional<LabSettingsModel> &settings)
+{
+    const QString what = QStringLiteral("the report");
+    if (!result.success())
+        return ApiAnswer<ReportDetailModel>::failure(ApiRequest::loadFailureText(result, what));
+    if (std::optional<ReportDetailModel> detail = ReportDetailModel::fromAnswer(result.map(), settings))
+        return ApiAnswer<ReportDetailModel>::success(std::move(*detail));
+    return ApiAnswer<ReportDetailModel>::failure(ApiRequest::unreadableAnswerText(what));
+}
+
+QCoro::Task<ApiAnswer<ReportPaymentDetails>> ApiReportCalls::loadReportPaymentDetails(qint64 reportId)
+{
+    const ApiResult answer = co_await ApiRecordCalls::fetchReportPaymentDetails(reportId);
+    if (!answer.success() || !answer.data().isObject())
+        co_return ApiAnswer<ReportPaymentDetails>::failure(
+            answer.text(QStringLiteral("message")).value_or(QStringLiteral("Failed to load report billing details.")));
+    auto details = ReportPaymentDetails::fromJson(answer.data().toObject());
+    if (auto *problem = std::get_if<QString>(&details))
+        co_return ApiAnswer<ReportPaymentDetails>::failure(QStringLiteral("Error loading billing details: ") + *problem);
+    co_return ApiAnswer<ReportPaymentDetails>::success(std::move(std::get<ReportPaymentDetails>(details)));
+}

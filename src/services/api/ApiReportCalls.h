@@ -1,5 +1,8 @@
 #pragma once
+#include "models/LabSettingsModel.h"
+#include "models/ReportDetailModel.h"
 #include "models/ReportModel.h"
+#include "models/ReportPaymentDraft.h"
 #include "models/ResultEntryModel.h"
 #include "services/api/ApiAnswer.h"
 #include "services/api/ApiResult.h"
@@ -32,6 +35,16 @@ public:
     // The answer of the list route read as readReportList reads it, in one walk of its text
     // where it has the usual shape.
     static ApiAnswer<ReportListPage> readReportListReply(const HttpReply &reply);
+
+    // One report's detail (fetchReportDetail, the stored copy included, marked as such),
+    // its letterhead merged with the laboratory's settings; the message to show when
+    // there is none or it cannot be read.
+    static QCoro::Task<ApiAnswer<ReportDetailModel>> loadReportDetail(qint64 reportId,
+                                                                      std::optional<LabSettingsModel> settings = std::nullopt);
+    static ApiAnswer<ReportDetailModel> readReportDetail(const ApiResult &result, const std::optional<LabSettingsModel> &settings);
+
+    // The billing of a report for the payment editor, or the message to show.
+    static QCoro::Task<ApiAnswer<ReportPaymentDetails>> loadReportPaymentDetails(qint64 reportId);
 
     // The booked tests and stored values of a report, with each test's reference range
     // for the patient of the report's booking.

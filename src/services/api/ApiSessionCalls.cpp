@@ -498,6 +498,13 @@ QCoro::Task<ApiResult> ApiSessionCalls::updateSettings(QJsonObject settings)
     co_return ApiRequest::messageResult(reply, {200}, QStringLiteral("Failed to update lab settings"));
 }
 
+QCoro::Task<WriteOutcome> ApiSessionCalls::saveLabSettings(LabSettingsDraft draft)
+{
+    const QJsonObject body = draft.toBody();
+    const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(QStringLiteral("/pathology/settings")), body);
+    co_return WriteOutcome::read(reply);
+}
+
 QCoro::Task<ApiAnswer<LabSettingsModel>> ApiSessionCalls::loadSettings()
 {
     const ApiResult result = co_await fetchSettings();

@@ -1,7 +1,9 @@
 #pragma once
+#include "models/LabSettingsDraft.h"
 #include "models/PlatformBrandingModel.h"
 #include "services/api/ApiAnswer.h"
 #include "services/api/ApiRequest.h"
+#include "services/api/WriteOutcome.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -74,5 +76,8 @@ public:
     // fetchSettings read into the record: its "data" when it succeeded and sent one,
     // else its message ("Failed to load lab settings" when it has none).
     static QCoro::Task<ApiAnswer<LabSettingsModel>> loadSettings();
+    // POST /pathology/settings with the draft's body: done, refused with the server's
+    // words, or not known.
+    static QCoro::Task<WriteOutcome> saveLabSettings(LabSettingsDraft draft);
     static QCoro::Task<PlatformBrandingModel> fetchPublicBranding();
 };

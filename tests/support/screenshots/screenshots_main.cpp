@@ -601,9 +601,9 @@ std::map<QString, Renderer> registry()
         auto *root = static_cast<QuillonApp *>(w);
         std::optional<ReportModel> report;
         auto fetch = [](std::optional<ReportModel> *out) -> QCoro::Task<void> {
-            ApiAnswer<ReportModel> answer = co_await ApiService::loadReportDetail(201);
+            ApiAnswer<ReportDetailModel> answer = co_await ApiService::loadReportDetail(201);
             if (answer)
-                *out = answer.value();
+                *out = answer.value().report;
         };
         auto task = fetch(&report);
         waitUntil([&report] { return report.has_value(); }, 5000);

@@ -1,0 +1,27 @@
+#include "models/ReportPaymentChanges.h"
+
+QJsonObject ReportPaymentChanges::toBody() const
+{
+    QJsonObject payload;
+    const auto prices = [](const QMap<qint64, double> &map) {
+        QJsonObject o;
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            o.insert(QString::number(it.key()), it.value());
+        return o;
+    };
+    if (!packagePrices.isEmpty())
+        payload.insert(QStringLiteral("package_prices"), prices(packagePrices));
+    if (!testPrices.isEmpty())
+        payload.insert(QStringLiteral("test_prices"), prices(testPrices));
+    if (discount)
+        payload.insert(QStringLiteral("discount"), *discount);
+    if (tax)
+        payload.insert(QStringLiteral("tax"), *tax);
+    if (addPayment && *addPayment > 0)
+        payload.insert(QStringLiteral("add_payment"), *addPayment);
+    if (!paymentMode.isEmpty())
+        payload.insert(QStringLiteral("payment_mode"), paymentMode);
+    if (!notes.isEmpty())
+        payload.insert(QStringLiteral("notes"), notes);
+    return payload;
+}
