@@ -55,6 +55,18 @@ private Q_SLOTS:
         QVERIFY(!body.contains("logo"));
     }
 
+    // The draft the save sends holds the same body as the form.
+    void draftSendsTheFormsBody()
+    {
+        LabSettingsForm form;
+        form.texts[LabSettingsForm::name] = " Lab ";
+        form.texts[LabSettingsForm::reportReadyTemplate] = "Dear {patient_name} ";
+        form.texts[LabSettingsForm::headerHeight] = "letters";
+        form.pick(LabSettingsForm::logo, "data:image/png;base64,AAAA");
+        form.remove(LabSettingsForm::footerBanner);
+        QCOMPARE(form.toDraft().toBody(), form.toBody());
+    }
+
     void pictureEntries_data()
     {
         QTest::addColumn<int>("picture");

@@ -13,6 +13,7 @@
 #include "screens/auth/LoginScreen.h"
 #include "screens/notifications/NotificationsScreen.h"
 #include "screens/profile/ProfileScreen.h"
+#include "screens/settings/LabSettingsScreen.h"
 #include "providers/ProfileState.h"
 #include "screens/booking/BookingWizardScreen.h"
 #include "screens/bookings/AllBookingsScreen.h"
@@ -88,4 +89,8 @@ void registerPages()
         Router::push(context, login);
     });
     HomeScreen::destinations().notifications = [] { return new NotificationsScreen(); };
+    NavigationShell::setPageFactory(Page::labSettings, [](QWidget *parent) {
+        StateRegistry &registry = StateRegistry::instance();
+        return new LabSettingsScreen(registry.settings(), registry.whatsAppSession(), parent);
+    });
 }

@@ -446,6 +446,28 @@ QFrame#listBanner { background-color: @ink; border-radius: 14px; }
 QLabel#listBannerTitle { color: @surface; }
 QLabel#listBannerLine { color: @inputBorder; }
 QScrollArea#listCardsScroll, QWidget#listCardsHolder { background: transparent; }
+/* Laboratory settings */
+QWidget#settingsPage { background-color: @background; }
+QFrame#settingsCard { background-color: @surface; border: 1px solid @cardBorder; border-radius: 16px; }
+QTabBar#settingsTabBar::tab { color: @slate; background: @surface; border: 1px solid @inputBorder; border-radius: 14px; padding: 7px 14px; margin-right: 6px; }
+QTabBar#settingsTabBar::tab:selected { color: @surface; background-color: @teal; border-color: @teal; font-weight: 700; }
+QTabBar#settingsTabBar::tab:hover:!selected { background-color: @tealWash; }
+QFrame#settingsImageBox { background-color: @subtleGround; border: 1px solid @inputBorder; border-radius: 12px; }
+QLabel#settingsImagePreview { color: @muted; background-color: @surface; border: 1.5px dashed @inputBorder; border-radius: 10px; }
+QLabel#settingsImagePreview[filled="true"] { border: 1.5px solid @tealLine; }
+QLabel#newFileBadge { color: @surface; background-color: @teal; border-radius: 6px; padding: 2px 6px; font-size: 11px; font-weight: 700; }
+QPushButton#settingsImageUpload { color: @tealInk; background-color: @surface; border: 1px solid @tealLine; border-radius: 8px; padding: 6px 10px; }
+QPushButton#settingsImageRemove { color: @danger; background-color: @surface; border: 1px solid @dangerLine; border-radius: 8px; padding: 6px 10px; }
+QPushButton#settingsImageUpload:focus, QPushButton#settingsImageRemove:focus { border-width: 2px; }
+QLabel#settingsNote[kind="info"] { color: @blueInk; background-color: @blueWash; border-radius: 10px; padding: 10px; }
+QFrame#settingsSpacingBox { background-color: @successSoft; border: 1px solid @successWash; border-radius: 12px; }
+QFrame#settingsDivider { color: @divider; }
+QPushButton#saveSettingsButton { color: @surface; background-color: @teal; border: none; border-radius: 10px; padding: 0 22px; font-weight: 700; }
+QPushButton#saveSettingsButton:disabled { background-color: @tealLine; }
+QPushButton#saveSettingsButton:focus { border: 2px solid @ink; }
+QPushButton#settingsReload { color: @tealInk; background-color: @surface; border: 1px solid @tealLine; border-radius: 8px; padding: 6px 12px; }
+QLineEdit[invalid="true"], QPlainTextEdit[invalid="true"] { border: 1.5px solid @danger; }
+
 )";
 
 QString styleSheetText()

@@ -177,3 +177,32 @@ void LabSettingsForm::remove(Picture picture)
     pictures[picture].picked.reset();
     pictures[picture].removed = true;
 }
+
+LabSettingsDraft LabSettingsForm::toDraft() const
+{
+    LabSettingsDraft draft;
+    draft.name = texts[name];
+    draft.ownerName = texts[ownerName];
+    draft.technicianName = texts[technicianName];
+    draft.email = texts[email];
+    draft.phone = texts[phone];
+    draft.address = texts[address];
+    draft.city = texts[city];
+    draft.state = texts[state];
+    draft.headerText = texts[headerText];
+    draft.footerText = texts[footerText];
+    draft.reportHeaderHeight = number(headerHeight);
+    draft.reportFooterHeight = number(footerHeight);
+    draft.reportLetterheadTopMargin = number(topMargin);
+    draft.reportLetterheadBottomMargin = number(bottomMargin);
+    draft.defaultTax = number(tax);
+    draft.maxDiscountPercentage = number(discount);
+    // Templates go trimmed, as every text of the form does.
+    draft.notificationReportReady = texts[reportReadyTemplate].trimmed();
+    draft.notificationPaymentReceipt = texts[paymentReceiptTemplate].trimmed();
+    QJsonObject body = toBody();
+    for (int f = 0; f < fieldCount; ++f)
+        body.remove(key(Field(f)));
+    draft.pictures = body;
+    return draft;
+}

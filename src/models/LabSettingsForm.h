@@ -1,4 +1,5 @@
 #pragma once
+#include "models/LabSettingsDraft.h"
 #include "models/LabSettingsModel.h"
 
 #include <QJsonObject>
@@ -53,6 +54,8 @@ struct LabSettingsForm {
     // The eighteen keys in their order, then each picture's entries: a picked picture's
     // data address, or a removed one's clearing entries.
     QJsonObject toBody() const;
+    // The same as the save sends it.
+    LabSettingsDraft toDraft() const;
 
     void pick(Picture picture, const QString &dataUrl);
     void remove(Picture picture);

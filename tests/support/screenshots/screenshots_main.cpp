@@ -32,6 +32,7 @@
 #include "providers/ReportProvider.h"
 #include "providers/AnalyticsProvider.h"
 #include "screens/analytics/AnalyticsScreen.h"
+#include "screens/settings/LabSettingsScreen.h"
 
 #include "app/QuillonApp.h"
 #include "providers/AuthProvider.h"
@@ -888,6 +889,20 @@ std::map<QString, Renderer> registry()
         settle(500);
         return w;
     }};
+    auto settingsPage = [](QSize s, int tab) {
+        QWidget *w = applicationOnPage(s, Page::labSettings);
+        settle(900);
+        if (auto *screen = w->findChild<LabSettingsScreen *>())
+            screen->setCurrentTab(tab);
+        settle(500);
+        return w;
+    };
+    r["settings-branding"] = {QSize(1400, 900), [settingsPage](QSize s) { return settingsPage(s, 0); }};
+    r["settings-1366"] = {QSize(1366, 768), [settingsPage](QSize s) { return settingsPage(s, 0); }};
+    r["settings-letterhead"] = {QSize(1400, 900), [settingsPage](QSize s) { return settingsPage(s, 1); }};
+    r["settings-tax"] = {QSize(1400, 900), [settingsPage](QSize s) { return settingsPage(s, 2); }};
+    r["settings-templates"] = {QSize(1400, 900), [settingsPage](QSize s) { return settingsPage(s, 3); }};
+    r["settings-narrow"] = {QSize(760, 900), [settingsPage](QSize s) { return settingsPage(s, 0); }};
     return r;
 }
 
