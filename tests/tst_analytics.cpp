@@ -1,4 +1,5 @@
 #include "models/AnalyticsDataModel.h"
+#include "models/AnalyticsRules.h"
 #include "models/FieldRead.h"
 #include "models/UserModel.h"
 #include "services/ApiService.h"
@@ -518,6 +519,94 @@ private Q_SLOTS:
                 QVERIFY(QDateTime::fromString(booking.toObject().value("created_at").toString(), Qt::ISODate).isValid());
         }
         QCOMPARE(QCoro::waitFor(ApiService::fetchDashboardSummary("decade")).success(), false);
+    }
+    // ---- how the page writes figures ----
+
+    void numberForms_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("grouped whole") << "num" << 1234567.0 << "1,234,567";
+        QTest::newRow("a million") << "num" << 1000000.0 << "1,000,000";
+        QTest::newRow("grouped fraction") << "num" << 1234.5 << "1,234.50";
+        QTest::newRow("small") << "num" << 999.0 << "999";
+        QTest::newRow("zero") << "num" << 0.0 << "0";
+        QTest::newRow("half") << "num" << 0.5 << "0.50";
+        QTest::newRow("negative") << "num" << -9876543.21 << "-9,876,543.21";
+        QTest::newRow("negative loss") << "num" << -1500.0 << "-1,500";
+        QTest::newRow("halves away from zero") << "num" << 1.005 << "1.01";
+        QTest::newRow("crore") << "compact" << 25000000.0 << "2.5Cr";
+        QTest::newRow("lakh") << "compact" << 150000.0 << "1.5L";
+        QTest::newRow("one lakh") << "compact" << 100000.0 << "1.0L";
+        QTest::newRow("thousands") << "compact" << 12345.0 << "12.3k";
+        QTest::newRow("unit before rounding") << "compact" << 99999.0 << "100.0k";
+        QTest::newRow("fifty thousand") << "compact" << 50000.0 << "50.0k";
+        QTest::newRow("under a thousand") << "compact" << 999.0 << "999";
+        QTest::newRow("margin whole") << "margin" << 12.0 << "12.0";
+        QTest::newRow("margin half") << "margin" << 12.5 << "12.5";
+        QTest::newRow("margin not rounded") << "margin" << 33.333 << "33.333";
+        QTest::newRow("margin loss") << "margin" << -4.0 << "-4.0";
+        QTest::newRow("audit amount") << "amount" << 1234567.0 << "\u20B91234567.00";
+    }
+    void numberForms()
+    {
+        QFETCH(QString, form);
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        if (form == "num")
+            QCOMPARE(AnalyticsRules::formatNum(value), text);
+        else if (form == "compact")
+            QCOMPARE(AnalyticsRules::formatCompact(value), text);
+        else if (form == "margin")
+            QCOMPARE(AnalyticsRules::marginText(value), text);
+        else
+            QCOMPARE(AnalyticsRules::amount(value), text);
+    }
+
+    void auditRules()
+    {
+        using AnalyticsRules::Demand;
+        QCOMPARE(AnalyticsRules::demand(10), Demand::high);
+        QCOMPARE(AnalyticsRules::demand(9), Demand::moderate);
+        QCOMPARE(AnalyticsRules::demand(3), Demand::moderate);
+        QCOMPARE(AnalyticsRules::demand(2), Demand::low);
+        QCOMPARE(AnalyticsRules::demand(-1), Demand::low);
+
+        AnalyticsTestItem unranked;
+        unranked.rank = 0;
+        QCOMPARE(AnalyticsRules::shownRank(unranked, 2), 3);
+        AnalyticsTestItem ranked;
+        ranked.rank = 7;
+        QCOMPARE(AnalyticsRules::shownRank(ranked, 0), 7);
+
+        AnalyticsStockItem stock;
+        stock.currentStock = 5;
+        stock.reorderLevel = 5;
+        QVERIFY(AnalyticsRules::isLowStock(stock));
+        stock.currentStock = 6;
+        QVERIFY(!AnalyticsRules::isLowStock(stock));
+        stock.isLowStock = true;
+        QVERIFY(AnalyticsRules::isLowStock(stock));
+
+        QCOMPARE(AnalyticsRules::roleText("lab_admin"), "LAB ADMIN");
+    }
+
+    void chartGeometry()
+    {
+        QCOMPARE(AnalyticsRules::revenueBarHeight(0, 0), 6.0);
+        QCOMPARE(AnalyticsRules::revenueBarHeight(50000, 100000), 60.0);
+        QCOMPARE(AnalyticsRules::revenueBarHeight(100000, 100000), 120.0);
+        QCOMPARE(AnalyticsRules::revenueBarHeight(-10, 100), 6.0);
+        QVERIFY(qFuzzyCompare(AnalyticsRules::velocityBarHeight(0, 10), 4.8));
+        QCOMPARE(AnalyticsRules::velocityBarHeight(5, 10), 40.0);
+        QCOMPARE(AnalyticsRules::velocityBarHeight(10, 10), 80.0);
+        QCOMPARE(AnalyticsRules::cardColumns(901), 6);
+        QCOMPARE(AnalyticsRules::cardColumns(900), 3);
+        QCOMPARE(AnalyticsRules::cardColumns(601), 3);
+        QCOMPARE(AnalyticsRules::cardColumns(600), 2);
+        QCOMPARE(AnalyticsRules::share(1, 3), 1.0 / 3);
+        QCOMPARE(AnalyticsRules::share(1, 0), 0.0);
     }
 };
 

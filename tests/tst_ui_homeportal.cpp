@@ -82,7 +82,10 @@ class TestUiHomePortal : public QObject {
         [&] { QVERIFY(QCoro::waitFor(StorageService::saveToken("tok"))); }();
         env().clock().advance(60'000);
         StorageService::saveUser(*UserModel::fromJson({{"id", 5}, {"name", "Asha Rao"}, {"role", "admin"}, {"pathology_id", 2}}));
+        // The root registers the real destinations; the test's own stand in for them.
+        const HomeScreen::Destinations recorded = HomeScreen::destinations();
         root = std::make_unique<QuillonApp>();
+        HomeScreen::destinations() = recorded;
         root->resize(1200, 900);
         root->show();
         NavigationShell *shell = nullptr;

@@ -4,12 +4,20 @@
 #include "frame/Router.h"
 #include "frame/SessionSwitch.h"
 #include "models/ReportListRules.h"
+#include "providers/AuthProvider.h"
 #include "providers/ReportDetailProvider.h"
+#include "providers/AnalyticsProvider.h"
 #include "providers/ReportProvider.h"
 #include "providers/StateRegistry.h"
 #include "providers/TestManagementState.h"
 #include "screens/auth/LoginScreen.h"
 #include "screens/booking/BookingSuccessScreen.h"
+#include "screens/analytics/AnalyticsScreen.h"
+#include "screens/auth/LoginScreen.h"
+#include "screens/notifications/NotificationsScreen.h"
+#include "screens/profile/ProfileScreen.h"
+#include "screens/settings/LabSettingsScreen.h"
+#include "providers/ProfileState.h"
 #include "screens/booking/BookingWizardScreen.h"
 #include "screens/checkout/PaymentMethodScreen.h"
 #include "screens/checkout/TestDetailScreen.h"
@@ -124,4 +132,22 @@ void registerPages()
     });
     NavigationShell::setPageFactory(Page::staff, [] { return new StaffManagementScreen(StateRegistry::instance().staff()); });
     NavigationShell::setPageFactory(Page::stock, [] { return new InventoryScreen(StateRegistry::instance().inventory()); });
+    NavigationShell::setPageFactory(Page::analytics, [](QWidget *parent) { return new AnalyticsScreen(StateRegistry::instance().analytics(), parent); });
+    NavigationShell::setPageFactory(Page::profile, [](QWidget *parent) {
+        AuthProvider &auth = StateRegistry::instance().auth();
+        return new ProfileScreen(auth, new ProfileState(auth), parent);
+    });
+    // Switching account signs in over the frame; the session in use stays until the new
+    // sign-in succeeds, which then opens a fresh frame in the window's place.
+    ProfileScreen::setSignInOpener([](QWidget *context) {
+        auto *login = new LoginScreen();
+        QObject::connect(login, &LoginScreen::sessionStarted, login, [login] { Router::openFreshFrame(login); });
+        Router::push(context, login);
+    });
+    if (!HomeScreen::destinations().notifications)
+        HomeScreen::destinations().notifications = [] { return new NotificationsScreen(); };
+    NavigationShell::setPageFactory(Page::labSettings, [](QWidget *parent) {
+        StateRegistry &registry = StateRegistry::instance();
+        return new LabSettingsScreen(registry.settings(), registry.whatsAppSession(), parent);
+    });
 }

@@ -423,6 +423,56 @@ QWidget#ageWiseRangeDialog QLineEdit { padding: 4px 4px; }
 QFrame#editorDivider { background-color: @divider; border: none; }
 QFrame#testEditorError { background-color: @dangerSoft; border: 1px solid @dangerLine; border-radius: 8px; }
 QPlainTextEdit#exportPreview { background-color: @slateDeep; color: @surface; border-radius: 8px; font-family: monospace; }
+/* Analytics */
+QWidget#analyticsPage { background-color: @background; }
+QFrame#analyticsPanel { background-color: @surface; border: 1px solid @cardBorder; border-radius: 14px; }
+QFrame#indicatorCard { background-color: @surface; border: 1px solid @cardBorder; border-left: 4px solid @teal; border-radius: 12px; }
+QFrame#indicatorCard[accent="totalBookings"] { border-left-color: @sky; }
+QFrame#indicatorCard[accent="avgBookingValue"] { border-left-color: @blue; }
+QFrame#indicatorCard[accent="totalIncome"], QFrame#indicatorCard[accent="netProfit"] { border-left-color: @success; }
+QFrame#indicatorCard[accent="loss"] { border-left-color: @danger; }
+QFrame#indicatorCard[accent="pendingPayments"] { border-left-color: @amber; }
+QFrame#indicatorCard:focus { border-color: @teal; }
+QPushButton#analyticsReportButton { color: @danger; background-color: @surface; border: 1.5px solid @danger; border-radius: 10px; padding: 8px 14px; font-weight: 700; }
+QPushButton#analyticsReportButton:hover, QPushButton#analyticsReportButton:focus { background-color: @dangerSoft; }
+QPushButton#analyticsPeriodBox { color: @ink; background-color: @subtleGround; border: 1px solid @inputBorder; border-radius: 8px; padding: 6px 10px; font-weight: 600; }
+QPushButton#analyticsPeriodBox:focus, QPushButton#analyticsPeriodBox:hover { border-color: @teal; }
+QPushButton#analyticsPreset { color: @slate; background-color: @surface; border: 1px solid @inputBorder; border-radius: 14px; padding: 5px 12px; }
+QPushButton#analyticsPreset:hover, QPushButton#analyticsPreset:focus { border-color: @teal; }
+QPushButton#analyticsPreset[selected="true"] { color: @surface; background-color: @teal; border-color: @teal; font-weight: 700; }
+QFrame#analyticsStaleBar { background-color: @dangerSoft; border: 1px solid @dangerLine; border-radius: 10px; }
+QLabel#chartNote { color: @tealInk; background-color: @tealWash; border-radius: 8px; padding: 2px 8px; }
+QTabBar#auditTabBar::tab { color: @slate; background: transparent; border: none; border-radius: 14px; padding: 6px 12px; margin-right: 4px; }
+QTabBar#auditTabBar::tab:selected { color: @surface; background-color: @teal; font-weight: 700; }
+QTabBar#auditTabBar::tab:hover:!selected { background-color: @tealWash; }
+QFrame#auditViewSwitch { background-color: @subtleGround; border: 1px solid @inputBorder; border-radius: 8px; }
+QPushButton#auditViewButton { color: @slate; background: transparent; border: none; border-radius: 6px; padding: 4px 10px; }
+QPushButton#auditViewButton[segment="on"] { color: @surface; background-color: @teal; font-weight: 700; }
+QFrame#reportSummaryBox { background-color: @subtleGround; border: 1px solid @inputBorder; border-radius: 10px; }
+
+/* Profile and notifications */
+QWidget#profilePage, QWidget#notificationsPage { background-color: @background; }
+QFrame#profilePanel { background-color: @surface; border: 1px solid @cardBorder; border-radius: 16px; }
+QLabel#profileChip { color: @slate; background-color: @mutedGround; border-radius: 8px; padding: 3px 8px; font-size: 12px; }
+QLabel#profileRoleChip { color: @primary; background-color: @primarySoft; border-radius: 12px; padding: 6px 12px; font-weight: 700; }
+QLabel#profileHeaderIcon { background-color: @primarySoft; border-radius: 24px; }
+QLabel#profileAvatar { background-color: @primarySoft; border: 3px solid @primary; border-radius: 48px; }
+QToolButton#profilePhotoButton { background-color: @primary; border: 2px solid @surface; border-radius: 15px; }
+QLabel#passwordAdvice { background-color: @warningGround; border: 1px solid @warningLine; border-radius: 10px; padding: 10px; }
+QPushButton#profileUpdateButton { color: @surface; background-color: @primary; border: none; border-radius: 10px; font-weight: 700; }
+QPushButton#profileUpdateButton:disabled { background-color: @secondary; }
+QPushButton#changePasswordButton { color: @ink; background-color: @star; border: none; border-radius: 10px; font-weight: 700; }
+QPushButton#changePasswordButton:disabled { background-color: @starSoft; }
+QPushButton#refreshHistoryButton, QPushButton#switchAccountButton { color: @primary; background-color: @surface; border: 1.5px solid @primary; border-radius: 10px; padding: 6px 12px; font-weight: 600; }
+QPushButton#profileSignOutButton { color: @onError; background-color: @error; border: none; border-radius: 10px; font-weight: 700; }
+QPushButton#profileUpdateButton:focus, QPushButton#changePasswordButton:focus, QPushButton#profileSignOutButton:focus { border: 2px solid @ink; }
+QFrame#notificationCard { background-color: @surface; border: 1.2px solid @cardBorder; border-radius: 14px; }
+QFrame#notificationCard[unread="true"] { border: 1.5px solid @secondary; }
+QFrame#notificationCard:focus { border-color: @primary; }
+QLabel#unreadDot { background-color: @primary; border-radius: 4px; }
+QPushButton#markAllReadButton { color: @primary; background: transparent; border: none; font-weight: 700; padding: 6px 8px; }
+QPushButton#markAllReadButton:focus { border: 1px solid @primary; border-radius: 8px; }
+
 
 /* The list kit: status pills by tone, the list page's banner and its cards */
 QLabel[statusPill="true"] { border-radius: 4px; padding: 3px 8px; }
@@ -502,6 +552,28 @@ QPushButton[variant="dark"]:hover, QPushButton[variant="dark"]:focus { backgroun
 QCheckBox[surface="permissionRow"] { background-color: @surface; border: 1px solid @inputBorder; border-radius: 8px; padding: 6px 8px; }
 QCheckBox[surface="permissionRow"]:checked { background-color: @tealWash; border: 1.5px solid @teal; }
 QCheckBox[surface="permissionRow"]:focus { border: 2px solid @primary; }
+/* Laboratory settings */
+QWidget#settingsPage { background-color: @background; }
+QFrame#settingsCard { background-color: @surface; border: 1px solid @cardBorder; border-radius: 16px; }
+QTabBar#settingsTabBar::tab { color: @slate; background: @surface; border: 1px solid @inputBorder; border-radius: 14px; padding: 7px 14px; margin-right: 6px; }
+QTabBar#settingsTabBar::tab:selected { color: @surface; background-color: @teal; border-color: @teal; font-weight: 700; }
+QTabBar#settingsTabBar::tab:hover:!selected { background-color: @tealWash; }
+QFrame#settingsImageBox { background-color: @subtleGround; border: 1px solid @inputBorder; border-radius: 12px; }
+QLabel#settingsImagePreview { color: @muted; background-color: @surface; border: 1.5px dashed @inputBorder; border-radius: 10px; }
+QLabel#settingsImagePreview[filled="true"] { border: 1.5px solid @tealLine; }
+QLabel#newFileBadge { color: @surface; background-color: @teal; border-radius: 6px; padding: 2px 6px; font-size: 11px; font-weight: 700; }
+QPushButton#settingsImageUpload { color: @tealInk; background-color: @surface; border: 1px solid @tealLine; border-radius: 8px; padding: 6px 10px; }
+QPushButton#settingsImageRemove { color: @danger; background-color: @surface; border: 1px solid @dangerLine; border-radius: 8px; padding: 6px 10px; }
+QPushButton#settingsImageUpload:focus, QPushButton#settingsImageRemove:focus { border-width: 2px; }
+QLabel#settingsNote[kind="info"] { color: @blueInk; background-color: @blueWash; border-radius: 10px; padding: 10px; }
+QFrame#settingsSpacingBox { background-color: @successSoft; border: 1px solid @successWash; border-radius: 12px; }
+QFrame#settingsDivider { color: @divider; }
+QPushButton#saveSettingsButton { color: @surface; background-color: @teal; border: none; border-radius: 10px; padding: 0 22px; font-weight: 700; }
+QPushButton#saveSettingsButton:disabled { background-color: @tealLine; }
+QPushButton#saveSettingsButton:focus { border: 2px solid @ink; }
+QPushButton#settingsReload { color: @tealInk; background-color: @surface; border: 1px solid @tealLine; border-radius: 8px; padding: 6px 12px; }
+QLineEdit[invalid="true"], QPlainTextEdit[invalid="true"] { border: 1.5px solid @danger; }
+
 )";
 
 QString styleSheetText()
@@ -542,6 +614,10 @@ QString styleSheetText()
         {QStringLiteral("tealInk"), AppTheme::tealInk},
         {QStringLiteral("successSoft"), AppTheme::successSoft},
         {QStringLiteral("teal"), AppTheme::teal},
+        {QStringLiteral("sky"), AppTheme::sky},
+        {QStringLiteral("skySoft"), AppTheme::skySoft},
+        {QStringLiteral("amber"), AppTheme::amber},
+        {QStringLiteral("night"), AppTheme::night},
         {QStringLiteral("tealSoft"), AppTheme::tealSoft},
         {QStringLiteral("tealWash"), AppTheme::tealWash},
         {QStringLiteral("warningIcon"), AppTheme::warningIcon},

@@ -93,6 +93,15 @@ public:
     static inline const QColor warningInk{0x92, 0x40, 0x0E};
     static inline const QColor warningText{0xB4, 0x53, 0x09};
 
+    // The analytics page's chart and accent colours.
+    static inline const QColor sky{0x02, 0x84, 0xC7};
+    static inline const QColor skySoft{0xE0, 0xF2, 0xFE};
+    static inline const QColor violet{0x8B, 0x5C, 0xF6};
+    static inline const QColor amber{0xF5, 0x9E, 0x0B};
+    static inline const QColor pink{0xEC, 0x48, 0x99};
+    static inline const QColor slateMuted{0x64, 0x74, 0x8B};
+    static inline const QColor night{0x0F, 0x17, 0x2A};         // dark table headings
+
     static constexpr int inputRadius = 16;
     static constexpr int cardRadius = 20;
     static constexpr qreal cardBorderWidth = 1.2;

@@ -59,5 +59,7 @@ QJsonObject LabSettingsDraft::toBody() const
         body.insert(QStringLiteral("notification_report_ready"), *notificationReportReady);
     if (notificationPaymentReceipt)
         body.insert(QStringLiteral("notification_payment_receipt"), *notificationPaymentReceipt);
+    for (auto it = pictures.begin(); it != pictures.end(); ++it)
+        body.insert(it.key(), it.value());
     return body;
 }

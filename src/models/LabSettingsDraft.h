@@ -7,7 +7,8 @@
 
 // The laboratory settings a settings form changes, as the save sends them: only what is
 // given goes into the body, so a form that edits one section leaves the others as they are.
-// Pictures (logo, header, footer, stamp, signatures) go by their own upload, never here.
+// Pictures (logo, header, footer, stamp, signatures) are given only when the form picked or
+// removed one, as the entries the server reads for that.
 struct LabSettingsDraft {
     std::optional<QString> name;
     std::optional<QString> ownerName;
@@ -27,6 +28,8 @@ struct LabSettingsDraft {
     std::optional<double> maxDiscountPercentage;
     std::optional<QString> notificationReportReady;
     std::optional<QString> notificationPaymentReceipt;
+    // A picked picture's data address under its key, or a removed picture's clearing entries.
+    QJsonObject pictures;
 
     // Every field a form shows, as the settings now hold it: the starting point of an edit.
     static LabSettingsDraft of(const LabSettingsModel &settings);

@@ -1,5 +1,6 @@
 #include "providers/StateRegistry.h"
 
+#include "providers/AnalyticsProvider.h"
 #include "providers/AuthProvider.h"
 #include "providers/BookingProvider.h"
 #include "providers/BookingsListProvider.h"
@@ -211,4 +212,14 @@ InventoryProvider &StateRegistry::inventory()
         onSessionEnded([this] { m_inventory->reset(); });
     }
     return *m_inventory;
+}
+
+AnalyticsProvider &StateRegistry::analytics()
+{
+    if (!m_analytics) {
+        m_analytics = std::make_unique<AnalyticsProvider>();
+        m_made << QStringLiteral("AnalyticsProvider");
+        onSessionEnded([this] { m_analytics->reset(); });
+    }
+    return *m_analytics;
 }

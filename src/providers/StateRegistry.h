@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+class AnalyticsProvider;
 class AuthProvider;
 class BookingProvider;
 class BookingsListProvider;
@@ -113,4 +114,10 @@ private:
 private:
     std::unique_ptr<StaffProvider> m_staff;
     std::unique_ptr<InventoryProvider> m_inventory;
+    // The analytics page's period and figures; kept across page visits, reset when a
+    // session ends.
+    AnalyticsProvider &analytics();
+
+private:
+    std::unique_ptr<AnalyticsProvider> m_analytics;
 };

@@ -68,7 +68,9 @@ void SampleLab::registerSessionRoutes()
     m_server.onHandler("GET", "/api/profile", [state](const RecordedRequest &) {
         QMutexLocker lock(&state->mutex);
         return FakeResponse::json(200, QJsonObject{{"success", true}, {"user", state->user},
-                                                   {"login_history", QJsonArray{QJsonObject{{"ip", "127.0.0.1"}, {"device", "Desktop"}, {"logged_in_at", "2026-12-14T09:00:00"}}}}});
+                                                   {"login_history", QJsonArray{QJsonObject{{"action", "User Login"}, {"created_at", "2026-12-15 09:02:11"}, {"ip_address", "192.168.1.24"}},
+                                                                              QJsonObject{{"action", "User Login"}, {"created_at", "2026-12-14 08:57:40"}, {"ip_address", "192.168.1.24"}},
+                                                                              QJsonObject{{"action", "Password Changed"}, {"created_at", "2026-12-10 17:21:05"}, {"ip_address", "192.168.1.31"}}}}});
     });
     m_server.onHandler("POST", "/api/profile/update", [state](const RecordedRequest &r) {
         const QJsonObject body = r.json();

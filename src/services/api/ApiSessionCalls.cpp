@@ -1,5 +1,8 @@
 #include "services/api/ApiSessionCalls.h"
 
+#include "models/ProfileDrafts.h"
+#include "services/api/WriteOutcome.h"
+
 #include "models/FieldRead.h"
 #include "models/LabSettingsModel.h"
 #include "models/PlatformBrandingModel.h"
@@ -333,6 +336,34 @@ QCoro::Task<ApiResult> ApiSessionCalls::updateProfile(QString name, QString emai
         StorageService::saveUser(*user);
     }
     co_return ApiResult(*body);
+}
+
+QCoro::Task<ApiAnswer<ProfileSnapshot>> ApiSessionCalls::loadProfile()
+{
+    const ApiResult result = co_await getProfile();
+    if (!result.success())
+        co_return ApiAnswer<ProfileSnapshot>::failure(ApiRequest::loadFailureText(result, QStringLiteral("the profile")));
+    co_return ApiAnswer<ProfileSnapshot>::success(ProfileSnapshot::fromJson(result.map()));
+}
+
+QCoro::Task<WriteOutcome> ApiSessionCalls::saveProfile(ProfileUpdateDraft draft)
+{
+    const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(QStringLiteral("/profile/update")), draft.toBody());
+    WriteOutcome outcome = WriteOutcome::read(reply);
+    if (outcome.done()) {
+        const QJsonValue user = outcome.body.value(QLatin1String("user"));
+        if (user.isObject()) {
+            if (const auto read = UserModel::fromJson(user.toObject()))
+                StorageService::saveUser(*read);
+        }
+    }
+    co_return outcome;
+}
+
+QCoro::Task<WriteOutcome> ApiSessionCalls::changePassword(PasswordChangeDraft draft)
+{
+    const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(QStringLiteral("/profile/password")), draft.toBody());
+    co_return WriteOutcome::read(reply);
 }
 
 QCoro::Task<ApiResult> ApiSessionCalls::updatePassword(QString current, QString newPassword, QString confirmation)

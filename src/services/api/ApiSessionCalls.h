@@ -11,7 +11,11 @@
 #include <optional>
 
 struct LabSettingsModel;
+struct PasswordChangeDraft;
+struct ProfileSnapshot;
+struct ProfileUpdateDraft;
 struct UserModel;
+struct WriteOutcome;
 
 // What the booking wizard hands over to create a booking.
 struct BookingRequest {
@@ -54,6 +58,12 @@ public:
     static QCoro::Task<ApiResult> updateProfile(QString name, QString email, QString phone,
                                                 std::optional<QString> photoPath);
     static QCoro::Task<ApiResult> updatePassword(QString current, QString newPassword, QString confirmation);
+    // getProfile read into what the profile page shows; a failure's message otherwise.
+    static QCoro::Task<ApiAnswer<ProfileSnapshot>> loadProfile();
+    // The signed-in user's own details. A done answer's user (when it sent one) is stored
+    // as the signed-in user.
+    static QCoro::Task<WriteOutcome> saveProfile(ProfileUpdateDraft draft);
+    static QCoro::Task<WriteOutcome> changePassword(PasswordChangeDraft draft);
 
     // Never loses the booking: without a usable answer in time it is queued and an offline
     // number is answered. A server that refuses the booking answers success false.

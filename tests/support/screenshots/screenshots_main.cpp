@@ -35,10 +35,14 @@
 #include "screens/booking/PatientStep.h"
 #include "screens/booking/TestSelectionStep.h"
 #include "providers/LabProvider.h"
+#include <QAbstractButton>
 #include <QListView>
 #include <QTabBar>
 #include "screens/reports/ReportsListScreen.h"
 #include "providers/ReportProvider.h"
+#include "providers/AnalyticsProvider.h"
+#include "screens/analytics/AnalyticsScreen.h"
+#include "screens/settings/LabSettingsScreen.h"
 
 #include "app/QuillonApp.h"
 #include "providers/AuthProvider.h"
@@ -1099,6 +1103,77 @@ std::map<QString, Renderer> registry()
     r["checkout-payment"] = {QSize(1400, 900), [checkoutAt](QSize s) { return checkoutAt(s, QStringLiteral("payment"), QString()); }};
     r["checkout-payment-1366"] = {QSize(1366, 768), [checkoutAt](QSize s) { return checkoutAt(s, QStringLiteral("payment"), QString()); }};
 
+    // The analytics page of the sample laboratory, loaded for its default period.
+    auto analyticsPage = [](QSize s, const QString &then) {
+        QWidget *w = applicationOnPage(s, Page::analytics);
+        AnalyticsProvider &analytics = StateRegistry::instance().analytics();
+        auto load = analytics.fetchAnalytics();
+        waitUntil([&analytics] { return analytics.data() && !analytics.isLoading(); }, 5000);
+        settle(400);
+        auto *screen = w->findChild<AnalyticsScreen *>();
+        if (screen && then == QLatin1String("report"))
+            screen->openReportDialog();
+        else if (screen && then == QLatin1String("range"))
+            screen->openRangePicker();
+        else if (then == QLatin1String("cards")) {
+            if (auto *cards = w->findChild<QPushButton *>(QStringLiteral("auditViewButton"), Qt::FindChildrenRecursively);
+                cards && cards->text() != QLatin1String("Cards")) {
+                for (auto *b : w->findChildren<QPushButton *>(QStringLiteral("auditViewButton")))
+                    if (b->text() == QLatin1String("Cards"))
+                        b->click();
+            }
+        }
+        if (then == QLatin1String("cards") || then == QLatin1String("audit")) {
+            if (auto *scroll = w->findChild<QScrollArea *>(QStringLiteral("analyticsScroll")))
+                scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        }
+        settle(600);
+        return w;
+    };
+    r["analytics-audit"] = {QSize(1400, 900), [analyticsPage](QSize s) { return analyticsPage(s, QStringLiteral("audit")); }};
+    r["analytics-wide"] = {QSize(1400, 900), [analyticsPage](QSize s) { return analyticsPage(s, QString()); }};
+    r["analytics-1366"] = {QSize(1366, 768), [analyticsPage](QSize s) { return analyticsPage(s, QString()); }};
+    r["analytics-narrow"] = {QSize(760, 900), [analyticsPage](QSize s) { return analyticsPage(s, QString()); }};
+    r["analytics-cards"] = {QSize(1400, 900), [analyticsPage](QSize s) { return analyticsPage(s, QStringLiteral("cards")); }};
+    r["analytics-report"] = {QSize(1400, 900), [analyticsPage](QSize s) { return analyticsPage(s, QStringLiteral("report")); }};
+    r["analytics-range"] = {QSize(1400, 900), [analyticsPage](QSize s) { return analyticsPage(s, QStringLiteral("range")); }};
+    r["profile-wide"] = {QSize(1400, 900), [](QSize s) {
+        QWidget *w = applicationOnPage(s, Page::profile);
+        settle(900);
+        return w;
+    }};
+    r["profile-1366"] = {QSize(1366, 768), [](QSize s) {
+        QWidget *w = applicationOnPage(s, Page::profile);
+        settle(900);
+        return w;
+    }};
+    r["profile-narrow"] = {QSize(760, 900), [](QSize s) {
+        QWidget *w = applicationOnPage(s, Page::profile);
+        settle(900);
+        return w;
+    }};
+    r["notifications"] = {QSize(1366, 768), [](QSize s) {
+        QWidget *w = applicationOnPage(s, Page::homePortal);
+        settle(300);
+        if (auto *button = w->findChild<QAbstractButton *>(QStringLiteral("notificationsButton")))
+            button->click();
+        settle(500);
+        return w;
+    }};
+    auto settingsPage = [](QSize s, int tab) {
+        QWidget *w = applicationOnPage(s, Page::labSettings);
+        settle(900);
+        if (auto *screen = w->findChild<LabSettingsScreen *>())
+            screen->setCurrentTab(tab);
+        settle(500);
+        return w;
+    };
+    r["settings-branding"] = {QSize(1400, 900), [settingsPage](QSize s) { return settingsPage(s, 0); }};
+    r["settings-1366"] = {QSize(1366, 768), [settingsPage](QSize s) { return settingsPage(s, 0); }};
+    r["settings-letterhead"] = {QSize(1400, 900), [settingsPage](QSize s) { return settingsPage(s, 1); }};
+    r["settings-tax"] = {QSize(1400, 900), [settingsPage](QSize s) { return settingsPage(s, 2); }};
+    r["settings-templates"] = {QSize(1400, 900), [settingsPage](QSize s) { return settingsPage(s, 3); }};
+    r["settings-narrow"] = {QSize(760, 900), [settingsPage](QSize s) { return settingsPage(s, 0); }};
     return r;
 }
 

@@ -1,0 +1,263 @@
+#include "models/AnalyticsAuditModel.h"
+
+#include "config/AppTheme.h"
+#include "models/AnalyticsRules.h"
+#include "models/ListRoles.h"
+
+#include <QColor>
+#include <QSize>
+#include <algorithm>
+
+namespace {
+QString orDefault(const QString &value, const QString &fallback) { return value.isEmpty() ? fallback : value; }
+QString count(qint64 n) { return QString::number(n); }
+QString cash(double v) { return QString::number(v, 'f', 2); }
+
+struct Pill {
+    QString text;
+    QColor ground, ink;
+};
+
+Pill demandPill(qint64 bookings)
+{
+    const auto demand = AnalyticsRules::demand(bookings);
+    switch (demand) {
+    case AnalyticsRules::Demand::high:
+        return {AnalyticsRules::demandText(demand), AppTheme::successWash, AppTheme::success};
+    case AnalyticsRules::Demand::moderate:
+        return {AnalyticsRules::demandText(demand), AppTheme::skySoft, AppTheme::sky};
+    case AnalyticsRules::Demand::low:
+        break;
+    }
+    return {AnalyticsRules::demandText(demand), AppTheme::mutedGround, AppTheme::slateMuted};
+}
+
+Pill stockPill(const AnalyticsStockItem &item)
+{
+    return AnalyticsRules::isLowStock(item) ? Pill{QStringLiteral("LOW STOCK ALERT"), AppTheme::dangerSoft, AppTheme::danger}
+                                            : Pill{QStringLiteral("ADEQUATE"), AppTheme::successWash, AppTheme::success};
+}
+} // namespace
+
+AnalyticsAuditModel::AnalyticsAuditModel(Kind kind, QObject *parent) : QAbstractTableModel(parent), m_kind(kind) {}
+
+void AnalyticsAuditModel::setData(const AnalyticsDataModel *data)
+{
+    beginResetModel();
+    m_data = data ? *data : AnalyticsDataModel{};
+    endResetModel();
+}
+
+QString AnalyticsAuditModel::emptyText() const
+{
+    switch (m_kind) {
+    case Kind::tests:
+        return QStringLiteral("No test volume analytics data recorded.");
+    case Kind::doctors:
+        return QStringLiteral("No doctor referral records logged.");
+    case Kind::staff:
+        return QStringLiteral("No staff performance data logged.");
+    case Kind::stock:
+        break;
+    }
+    return QStringLiteral("No inventory items in database.");
+}
+
+int AnalyticsAuditModel::pillColumn() const
+{
+    switch (m_kind) {
+    case Kind::tests:
+        return 6;
+    case Kind::stock:
+        return 5;
+    default:
+        return -1;
+    }
+}
+
+int AnalyticsAuditModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid())
+        return 0;
+    switch (m_kind) {
+    case Kind::tests:
+        return int(m_data.tests.size());
+    case Kind::doctors:
+        return int(m_data.doctors.size());
+    case Kind::staff:
+        return int(m_data.staff.size());
+    case Kind::stock:
+        break;
+    }
+    return int(m_data.stock.size());
+}
+
+int AnalyticsAuditModel::columnCount(const QModelIndex &parent) const
+{
+    if (parent.isValid())
+        return 0;
+    switch (m_kind) {
+    case Kind::tests:
+    case Kind::doctors:
+        return 7;
+    case Kind::staff:
+        return 5;
+    case Kind::stock:
+        break;
+    }
+    return 6;
+}
+
+QVariant AnalyticsAuditModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    static const QStringList tests{QStringLiteral("Rank"), QStringLiteral("Diagnostic Test Name"), QStringLiteral("Category / Dept"),
+                                   QStringLiteral("Standard Price"), QStringLiteral("Total Bookings"),
+                                   QStringLiteral("Est. Revenue Generated"), QStringLiteral("Demand Status")};
+    static const QStringList doctors{QStringLiteral("Doctor Name"), QStringLiteral("Specialization"),
+                                     QStringLiteral("Hospital / Clinic"), QStringLiteral("Referred Bookings"),
+                                     QStringLiteral("Total Commission Earned"), QStringLiteral("Paid Out"),
+                                     QStringLiteral("Pending Payable")};
+    static const QStringList staff{QStringLiteral("Staff Member"), QStringLiteral("Email Address"), QStringLiteral("Assigned Role"),
+                                   QStringLiteral("Total Bookings Handled"), QStringLiteral("Workload Activity Share")};
+    static const QStringList stock{QStringLiteral("Stock Item Name"), QStringLiteral("Category"), QStringLiteral("Vendor / Supplier"),
+                                   QStringLiteral("Current Stock"), QStringLiteral("Reorder Level"), QStringLiteral("Stock Status")};
+    const QStringList &names = m_kind == Kind::tests ? tests : m_kind == Kind::doctors ? doctors : m_kind == Kind::staff ? staff : stock;
+    return names.value(section);
+}
+
+QString AnalyticsAuditModel::text(int row, int column) const
+{
+    switch (m_kind) {
+    case Kind::tests: {
+        const AnalyticsTestItem &t = m_data.tests[row];
+        const QStringList cells{QLatin1Char('#') + count(AnalyticsRules::shownRank(t, row)), t.name,
+                                orDefault(t.category, QStringLiteral("General")), AnalyticsRules::amount(t.price),
+                                count(t.bookingsCount) + QStringLiteral(" Bookings"), AnalyticsRules::amount(t.revenue),
+                                demandPill(t.bookingsCount).text};
+        return cells.value(column);
+    }
+    case Kind::doctors: {
+        const AnalyticsDoctorItem &d = m_data.doctors[row];
+        const QStringList cells{d.name, orDefault(d.specialization, QStringLiteral("General Physician")),
+                                orDefault(d.clinic, QStringLiteral("Independent Practice")), count(d.bookingsCount),
+                                AnalyticsRules::amount(d.earned), AnalyticsRules::amount(d.paid), AnalyticsRules::amount(d.due)};
+        return cells.value(column);
+    }
+    case Kind::staff: {
+        const AnalyticsStaffItem &s = m_data.staff[row];
+        const QStringList cells{s.name, orDefault(s.email, QStringLiteral("---")), AnalyticsRules::roleText(s.role),
+                                count(s.bookingsCount) + QStringLiteral(" Bookings"), count(s.percentage) + QLatin1Char('%')};
+        return cells.value(column);
+    }
+    case Kind::stock:
+        break;
+    }
+    const AnalyticsStockItem &s = m_data.stock[row];
+    const QString vendor = s.vendor && !s.vendor->isEmpty() ? *s.vendor : QStringLiteral("---");
+    const QStringList cells{s.name, orDefault(s.category, QStringLiteral("General")), vendor,
+                            count(s.currentStock) + QLatin1Char(' ') + s.unit, count(s.reorderLevel) + QLatin1Char(' ') + s.unit,
+                            stockPill(s).text};
+    return cells.value(column);
+}
+
+QVariant AnalyticsAuditModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const int row = index.row();
+    const int column = index.column();
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        return text(row, column);
+    case Qt::SizeHintRole:
+        return QSize(0, 52);
+    case Qt::TextAlignmentRole: {
+        const bool amountColumn = (m_kind == Kind::tests && (column == 3 || column == 5))
+                                  || (m_kind == Kind::doctors && column >= 4);
+        if (amountColumn)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        const bool centred = (m_kind == Kind::tests && (column == 0 || column == 4 || column == 6))
+                             || (m_kind == Kind::doctors && column == 3) || (m_kind == Kind::staff && column == 3)
+                             || (m_kind == Kind::stock && column == 5);
+        return int((centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+    }
+    case Qt::ForegroundRole:
+        if (m_kind == Kind::tests && column == 1)
+            return AppTheme::teal;
+        if (m_kind == Kind::tests && column == 5)
+            return AppTheme::success;
+        if (m_kind == Kind::doctors && column == 0)
+            return AppTheme::sky;
+        if (m_kind == Kind::doctors && column == 5)
+            return AppTheme::success;
+        if (m_kind == Kind::doctors && column == 6)
+            return m_data.doctors[row].due > 0 ? AppTheme::danger : AppTheme::slateMuted;
+        if (m_kind == Kind::stock && column == 0)
+            return AppTheme::teal;
+        return {};
+    case ListRoles::PillText:
+    case ListRoles::PillBackground:
+    case ListRoles::PillForeground: {
+        if (column != pillColumn())
+            return {};
+        const Pill pill = m_kind == Kind::tests ? demandPill(m_data.tests[row].bookingsCount) : stockPill(m_data.stock[row]);
+        return role == ListRoles::PillText ? QVariant(pill.text)
+               : role == ListRoles::PillBackground ? QVariant(pill.ground)
+                                                    : QVariant(pill.ink);
+    }
+    case CardTitle:
+        return m_kind == Kind::tests ? text(row, 1) : text(row, 0);
+    case CardDetail:
+        switch (m_kind) {
+        case Kind::tests: {
+            const AnalyticsTestItem &t = m_data.tests[row];
+            return t.category + QStringLiteral(" \u2022 Std Price: \u20B9") + cash(t.price);
+        }
+        case Kind::doctors:
+            return m_data.doctors[row].specialization + QStringLiteral(" \u2022 ") + m_data.doctors[row].clinic;
+        case Kind::staff:
+            return m_data.staff[row].role + QStringLiteral(" \u2022 ") + m_data.staff[row].email;
+        case Kind::stock:
+            return text(row, 1) + QStringLiteral(" \u2022 Vendor: ") + text(row, 2);
+        }
+        return {};
+    case CardFigures:
+        switch (m_kind) {
+        case Kind::tests: {
+            const AnalyticsTestItem &t = m_data.tests[row];
+            return QStringList{count(t.bookingsCount) + QStringLiteral(" Bookings"), QStringLiteral("\u20B9") + cash(t.revenue)};
+        }
+        case Kind::doctors: {
+            const AnalyticsDoctorItem &d = m_data.doctors[row];
+            QStringList lines{count(d.bookingsCount) + QStringLiteral(" Referrals"), QStringLiteral("Earned: \u20B9") + cash(d.earned)};
+            if (d.due > 0)
+                lines << QStringLiteral("Due: \u20B9") + cash(d.due);
+            return lines;
+        }
+        case Kind::staff: {
+            const AnalyticsStaffItem &s = m_data.staff[row];
+            return QStringList{count(s.bookingsCount) + QStringLiteral(" Bookings"), count(s.percentage) + QStringLiteral("% share")};
+        }
+        case Kind::stock: {
+            const AnalyticsStockItem &s = m_data.stock[row];
+            return QStringList{count(s.currentStock) + QLatin1Char(' ') + s.unit,
+                               QStringLiteral("Reorder: ") + count(s.reorderLevel) + QLatin1Char(' ') + s.unit};
+        }
+        }
+        return {};
+    case Accent:
+        if (m_kind == Kind::tests) {
+            const auto demand = AnalyticsRules::demand(m_data.tests[row].bookingsCount);
+            return demand == AnalyticsRules::Demand::high ? AppTheme::success
+                   : demand == AnalyticsRules::Demand::moderate ? AppTheme::sky
+                                                                 : AppTheme::slateMuted;
+        }
+        if (m_kind == Kind::stock)
+            return AnalyticsRules::isLowStock(m_data.stock[row]) ? AppTheme::danger : AppTheme::success;
+        return {};
+    }
+    return {};
+}

@@ -1,0 +1,123 @@
+#include "models/AnalyticsRules.h"
+
+#include "models/AnalyticsStockItem.h"
+#include "models/AnalyticsTestItem.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+
+namespace AnalyticsRules {
+
+namespace {
+QString grouped(QString text)
+{
+    static const QRegularExpression groups(QStringLiteral("(\\d{1,3})(?=(\\d{3})+(?!\\d))"));
+    return text.replace(groups, QStringLiteral("\\1,"));
+}
+
+// Two decimals with halves away from zero, which QString::number's binary rounding does
+// not promise (1.005 is stored a hair under).
+QString twoDecimals(double value)
+{
+    // A hair towards the half's side first, so a decimal half the binary form holds just
+    // under it still rounds away from zero.
+    const double hundredths = value * 100.0;
+    const double scaled = std::round(hundredths + std::copysign(std::max(1e-9, std::fabs(hundredths) * 1e-12), hundredths));
+    const double rounded = scaled / 100.0;
+    return QString::number(rounded == 0.0 ? 0.0 : rounded, 'f', 2);
+}
+} // namespace
+
+QString formatNum(double value)
+{
+    if (!std::isfinite(value))
+        return QStringLiteral("0");
+    if (value == std::trunc(value))
+        return grouped(QString::number(value, 'f', 0));
+    return grouped(twoDecimals(value));
+}
+
+QString formatCompact(double value)
+{
+    if (value >= 10'000'000)
+        return QString::number(value / 10'000'000, 'f', 1) + QStringLiteral("Cr");
+    if (value >= 100'000)
+        return QString::number(value / 100'000, 'f', 1) + QStringLiteral("L");
+    if (value >= 1'000)
+        return QString::number(value / 1'000, 'f', 1) + QStringLiteral("k");
+    return QString::number(value, 'f', 0);
+}
+
+QString marginText(double percent)
+{
+    QString text = QString::number(percent, 'g', 17);
+    // The shortest form that reads back to the same number.
+    for (int digits = 1; digits <= 17; ++digits) {
+        const QString candidate = QString::number(percent, 'g', digits);
+        if (candidate.toDouble() == percent) {
+            text = candidate;
+            break;
+        }
+    }
+    if (text.contains(QLatin1Char('e')))
+        text = QString::number(percent, 'f', 6);
+    if (!text.contains(QLatin1Char('.')))
+        text += QStringLiteral(".0");
+    return text;
+}
+
+QString amount(double value) { return QStringLiteral("\u20B9") + twoDecimals(value); }
+
+Demand demand(qint64 bookings)
+{
+    if (bookings > 9)
+        return Demand::high;
+    if (bookings > 2)
+        return Demand::moderate;
+    return Demand::low;
+}
+
+QString demandText(Demand demand)
+{
+    switch (demand) {
+    case Demand::high:
+        return QStringLiteral("HIGH DEMAND");
+    case Demand::moderate:
+        return QStringLiteral("MODERATE");
+    case Demand::low:
+        break;
+    }
+    return QStringLiteral("LOW DEMAND");
+}
+
+qint64 shownRank(const AnalyticsTestItem &item, int row) { return item.rank > 0 ? item.rank : row + 1; }
+
+bool isLowStock(const AnalyticsStockItem &item) { return item.isLowStock || item.currentStock <= item.reorderLevel; }
+
+QString roleText(const QString &role) { return QString(role).replace(QLatin1Char('_'), QLatin1Char(' ')).toUpper(); }
+
+int cardColumns(int width)
+{
+    if (width > 900)
+        return 6;
+    if (width > 600)
+        return 3;
+    return 2;
+}
+
+double revenueBarHeight(double amount, double largest)
+{
+    const double top = largest > 0 ? largest : 1.0;
+    return 120.0 * std::clamp(amount / top, 0.05, 1.0);
+}
+
+double velocityBarHeight(double count, double largest)
+{
+    const double top = std::max(largest, 1.0);
+    return 80.0 * std::clamp(count / top, 0.06, 1.0);
+}
+
+double share(double count, double total) { return total > 0 ? count / total : 0.0; }
+
+} // namespace AnalyticsRules

@@ -1,0 +1,41 @@
+#pragma once
+#include <QString>
+
+struct AnalyticsStockItem;
+struct AnalyticsTestItem;
+
+// How the analytics page writes its figures and reads its audit rows; plain functions so
+// they are tested without a window.
+namespace AnalyticsRules {
+
+// Whole numbers without decimals, others to 2 decimals (halves away from zero), grouped
+// by thousands: 1234.5 -> "1,234.50", -9876543.21 -> "-9,876,543.21".
+QString formatNum(double value);
+// Lakh and crore units for chart labels, the unit chosen before rounding:
+// 25,000,000 -> "2.5Cr", 150,000 -> "1.5L", 99,999 -> "100.0k", 999 -> "999".
+QString formatCompact(double value);
+// The profit margin in its shortest exact form with at least one decimal: "12.0", "12.5".
+QString marginText(double percent);
+// Amounts in the audit tables: "₹" and exactly two decimals, no grouping.
+QString amount(double value);
+
+enum class Demand { high, moderate, low };
+// Above 9 bookings is high, 3 to 9 moderate, the rest low.
+Demand demand(qint64 bookings);
+QString demandText(Demand demand);
+// The rank the server gave, or the row's place counting from 1 when it gave none.
+qint64 shownRank(const AnalyticsTestItem &item, int row);
+// Flagged by the server, or at or under its reorder level.
+bool isLowStock(const AnalyticsStockItem &item);
+// "lab_admin" -> "LAB ADMIN".
+QString roleText(const QString &role);
+
+// Indicator cards per row for the width they have: 6 above 900, 3 above 600, else 2.
+int cardColumns(int width);
+// Bar heights of the two bar charts: a share of the largest figure, never quite flat.
+double revenueBarHeight(double amount, double largest);
+double velocityBarHeight(double count, double largest);
+// The share of a count in a total, 0 when the total is not above 0.
+double share(double count, double total);
+
+} // namespace AnalyticsRules

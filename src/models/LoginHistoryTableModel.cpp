@@ -1,0 +1,63 @@
+#include "models/LoginHistoryTableModel.h"
+
+#include "config/AppTheme.h"
+
+#include <QFontDatabase>
+#include <QSize>
+
+void LoginHistoryTableModel::setRows(const QList<LoginHistoryRow> &rows)
+{
+    if (rows == m_rows)
+        return;
+    beginResetModel();
+    m_rows = rows;
+    endResetModel();
+}
+
+QVariant LoginHistoryTableModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    const LoginHistoryRow &row = m_rows[index.row()];
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        switch (index.column()) {
+        case 0:
+            return QString::number(index.row() + 1);
+        case 1:
+            return row.action;
+        case 2:
+            return row.createdAt;
+        default:
+            return row.ipAddress;
+        }
+    case Qt::SizeHintRole:
+        return QSize(0, 54);
+    case Qt::TextAlignmentRole:
+        return int((index.column() == 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    case Qt::ForegroundRole:
+        if (index.column() == 0)
+            return AppTheme::muted;
+        if (index.column() == 1)
+            return AppTheme::primary;
+        return {};
+    case Qt::FontRole:
+        if (index.column() == 3)
+            return QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        if (index.column() == 0)
+            return AppTheme::font(13, QFont::Bold);
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant LoginHistoryTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    static const QStringList names{QStringLiteral("#"), QStringLiteral("Action Logged"), QStringLiteral("Login Timestamp"),
+                                   QStringLiteral("IP Address")};
+    return names.value(section);
+}

@@ -1,0 +1,85 @@
+#include "providers/AnalyticsProvider.h"
+
+#include "services/ApiService.h"
+#include "services/Clock.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+
+Q_LOGGING_CATEGORY(lcAnalytics, "quillon.analytics")
+
+namespace {
+constexpr qint64 daySeconds = 24 * 60 * 60;
+}
+
+AnalyticsProvider::AnalyticsProvider(QObject *parent) : QObject(parent) { reset(); }
+
+void AnalyticsProvider::reset()
+{
+    ++m_ticket;
+    m_data.reset();
+    m_dataStart.clear();
+    m_loading = false;
+    m_error.reset();
+    m_preset = QStringLiteral("30days");
+    m_end = Clock::instance().now();
+    m_start = m_end.addSecs(-30 * daySeconds);
+}
+
+QString AnalyticsProvider::startDateFormatted() const { return m_start.date().toString(QStringLiteral("yyyy-MM-dd")); }
+
+QString AnalyticsProvider::endDateFormatted() const { return m_end.date().toString(QStringLiteral("yyyy-MM-dd")); }
+
+QCoro::Task<void> AnalyticsProvider::fetchAnalytics()
+{
+    const quint64 ticket = ++m_ticket;
+    const QString start = startDateFormatted();
+    const QString end = endDateFormatted();
+    m_loading = true;
+    m_error.reset();
+    Q_EMIT changed();
+
+    QPointer<AnalyticsProvider> self(this);
+    ApiAnswer<AnalyticsDataModel> answer = co_await ApiService::loadAnalytics(start, end);
+    // A newer load (another period, or the same asked again) or a reset speaks instead.
+    if (!self || ticket != m_ticket)
+        co_return;
+    if (answer.ok()) {
+        m_data = answer.take();
+        m_dataStart = start + end;
+    } else {
+        m_error = answer.error();
+        qCWarning(lcAnalytics).noquote() << "analytics load failed:" << answer.error();
+    }
+    m_loading = false;
+    Q_EMIT changed();
+}
+
+void AnalyticsProvider::applyPreset(const QString &key)
+{
+    m_preset = key;
+    const QDateTime now = Clock::instance().now();
+    const QDateTime midnight(now.date(), QTime(0, 0));
+    if (key == QLatin1String("today")) {
+        m_start = midnight;
+        m_end = midnight;
+    } else if (key == QLatin1String("7days")) {
+        m_start = now.addSecs(-7 * daySeconds);
+        m_end = now;
+    } else if (key == QLatin1String("30days")) {
+        m_start = now.addSecs(-30 * daySeconds);
+        m_end = now;
+    } else if (key == QLatin1String("this_month")) {
+        m_start = QDateTime(QDate(now.date().year(), now.date().month(), 1), QTime(0, 0));
+        m_end = now;
+    }
+    auto load = fetchAnalytics();
+}
+
+void AnalyticsProvider::setCustomRange(const QDate &start, const QDate &end)
+{
+    m_start = QDateTime(start, QTime(0, 0));
+    m_end = QDateTime(end, QTime(0, 0));
+    m_preset = QStringLiteral("custom");
+    auto load = fetchAnalytics();
+}

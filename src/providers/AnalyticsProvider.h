@@ -1,0 +1,55 @@
+#pragma once
+#include "models/AnalyticsDataModel.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QObject>
+#include <optional>
+
+// The analytics page's period and the figures of the last good load.
+//
+// Nothing loads until the user asks (refresh, a preset, a range). Only the newest load is
+// applied: a late answer of an earlier period would show figures for dates no longer on
+// screen. A failed load keeps the figures of the last good one and marks them stale, so
+// they are never taken for the new period's.
+class AnalyticsProvider : public QObject {
+    Q_OBJECT
+public:
+    explicit AnalyticsProvider(QObject *parent = nullptr);
+
+    const std::optional<AnalyticsDataModel> &data() const { return m_data; }
+    bool isLoading() const { return m_loading; }
+    const std::optional<QString> &errorMessage() const { return m_error; }
+    // The figures shown belong to another period than the one chosen (a later load failed).
+    bool isStale() const { return m_data && m_dataStart != startDateFormatted() + endDateFormatted(); }
+
+    QString preset() const { return m_preset; }
+    QDateTime startDate() const { return m_start; }
+    QDateTime endDate() const { return m_end; }
+    // The calendar dates of the period as "yyyy-MM-dd".
+    QString startDateFormatted() const;
+    QString endDateFormatted() const;
+
+    // Loads the figures of the current period; never fails to its caller.
+    QCoro::Task<void> fetchAnalytics();
+    // "today", "7days", "30days", "this_month" set the period from the clock; any other key
+    // keeps the dates. Either way the key is kept and a load starts.
+    void applyPreset(const QString &key);
+    void setCustomRange(const QDate &start, const QDate &end);
+
+    // Back to the state of a new object (end of a session).
+    void reset();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    std::optional<AnalyticsDataModel> m_data;
+    QString m_dataStart; // the period (start and end texts) the shown figures belong to
+    bool m_loading = false;
+    std::optional<QString> m_error;
+    QString m_preset;
+    QDateTime m_start;
+    QDateTime m_end;
+    quint64 m_ticket = 0;
+};

@@ -1,0 +1,43 @@
+#pragma once
+#include <QWidget>
+#include <array>
+#include <optional>
+
+class AnalyticsAuditModel;
+struct AnalyticsDataModel;
+class QPushButton;
+class QStackedWidget;
+class QTabBar;
+
+// The analytics page's four audit lists (tests, doctors, staff, stock), each as a table
+// or as cards. The view follows the window (a table from 850 wide) until the user picks
+// one, which then holds for every tab.
+class AnalyticsAuditTabs : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int tableFromWidth = 850;
+
+    explicit AnalyticsAuditTabs(QWidget *parent = nullptr);
+    ~AnalyticsAuditTabs() override;
+
+    void setData(const AnalyticsDataModel *data);
+    // "table" or "cards", as shown now.
+    QString viewMode() const;
+    void setViewMode(const QString &mode);
+    int currentTab() const;
+    AnalyticsAuditModel *model(int tab) const { return m_models[tab]; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void refreshFaces();
+
+    QTabBar *m_tabs;
+    QPushButton *m_tableButton;
+    QPushButton *m_cardsButton;
+    QStackedWidget *m_pages;
+    std::array<AnalyticsAuditModel *, 4> m_models{};
+    std::array<QStackedWidget *, 4> m_faces{};
+    std::optional<QString> m_chosenMode;
+};

@@ -1,0 +1,222 @@
+#include "screens/analytics/AnalyticsCharts.h"
+
+#include "config/AppTheme.h"
+#include "models/AnalyticsRules.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr int labelBand = 18; // room for the small text above and under the bars
+
+// Text drawn inside `rect`, shrunk (down to 7 px) until it fits its width.
+void drawFitted(QPainter &painter, const QRectF &rect, const QString &text, const QColor &colour, qreal pixelSize,
+                QFont::Weight weight = QFont::Medium)
+{
+    QFont font = AppTheme::font(pixelSize, weight);
+    for (qreal size = pixelSize; size > 7; size -= 0.5) {
+        font.setPixelSize(qRound(size));
+        if (QFontMetricsF(font).horizontalAdvance(text) <= rect.width())
+            break;
+    }
+    painter.setFont(font);
+    painter.setPen(colour);
+    painter.drawText(rect, Qt::AlignCenter, QFontMetricsF(font).elidedText(text, Qt::ElideRight, rect.width()));
+}
+
+void drawEmpty(QPainter &painter, const QRect &rect, const QString &text)
+{
+    painter.setFont(AppTheme::font(13));
+    painter.setPen(AppTheme::muted);
+    painter.drawText(rect, Qt::AlignCenter | Qt::TextWordWrap, text);
+}
+
+// Equal columns across `width`, a little space between them.
+struct Columns {
+    qreal step;
+    qreal barWidth;
+};
+Columns columnsFor(qreal width, qsizetype count)
+{
+    const qreal step = width / std::max<qsizetype>(count, 1);
+    return {step, std::max<qreal>(2.0, step * 0.62)};
+}
+
+const QList<QColor> &rowColours()
+{
+    static const QList<QColor> colours{AppTheme::teal, AppTheme::sky, AppTheme::violet, AppTheme::amber, AppTheme::pink};
+    return colours;
+}
+} // namespace
+
+RevenueTrendChart::RevenueTrendChart(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("revenueTrendChart"));
+    setMinimumHeight(180);
+    setAccessibleName(QStringLiteral("Monthly Revenue Trend"));
+}
+
+void RevenueTrendChart::setEntries(const QList<QPair<QString, double>> &entries)
+{
+    m_entries = entries;
+    QStringList said;
+    for (const auto &[label, amount] : entries)
+        said << label + QStringLiteral(": \u20B9") + AnalyticsRules::formatNum(amount);
+    setAccessibleDescription(said.isEmpty() ? QStringLiteral("No revenue history recorded yet.") : said.join(QStringLiteral(", ")));
+    update();
+}
+
+void RevenueTrendChart::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (m_entries.isEmpty()) {
+        drawEmpty(painter, rect(), QStringLiteral("No revenue history recorded yet."));
+        return;
+    }
+    double largest = 0;
+    for (const auto &entry : std::as_const(m_entries))
+        largest = std::max(largest, entry.second);
+    const qreal base = height() - labelBand;
+    const Columns columns = columnsFor(width(), m_entries.size());
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        const auto &[label, amount] = m_entries[i];
+        const qreal barHeight = AnalyticsRules::revenueBarHeight(amount, largest);
+        const qreal x = i * columns.step + (columns.step - columns.barWidth) / 2;
+        const QRectF bar(x, base - barHeight, columns.barWidth, barHeight);
+        QLinearGradient fill(bar.topLeft(), bar.bottomLeft());
+        fill.setColorAt(0, AppTheme::teal.lighter(150));
+        fill.setColorAt(1, AppTheme::teal);
+        QPainterPath path;
+        path.addRoundedRect(bar, 4, 4);
+        painter.fillPath(path, fill);
+        const QString above = amount > 0 ? QStringLiteral("\u20B9") + AnalyticsRules::formatCompact(amount) : QStringLiteral("-");
+        drawFitted(painter, QRectF(i * columns.step, bar.top() - labelBand, columns.step, labelBand), above, AppTheme::slate, 10.5,
+                   QFont::DemiBold);
+        drawFitted(painter, QRectF(i * columns.step, base + 2, columns.step, labelBand - 2), label.section(QLatin1Char(' '), 0, 0),
+                   AppTheme::muted, 10.5);
+    }
+}
+
+VelocityChart::VelocityChart(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("velocityChart"));
+    setMinimumHeight(130);
+    setAccessibleName(QStringLiteral("Daily Patient Booking Velocity"));
+}
+
+void VelocityChart::setEntries(const QList<QPair<QString, qint64>> &entries)
+{
+    m_entries = entries;
+    QStringList said;
+    for (const auto &[label, count] : entries)
+        said << label + QStringLiteral(": ") + QString::number(count);
+    setAccessibleDescription(said.isEmpty() ? QStringLiteral("No recent velocity trend data.") : said.join(QStringLiteral(", ")));
+    update();
+}
+
+void VelocityChart::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (m_entries.isEmpty()) {
+        drawEmpty(painter, rect(), QStringLiteral("No recent velocity trend data."));
+        return;
+    }
+    qint64 largest = 1;
+    for (const auto &entry : std::as_const(m_entries))
+        largest = std::max(largest, entry.second);
+    const qreal base = height() - labelBand;
+    const Columns columns = columnsFor(width(), m_entries.size());
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        const auto &[label, count] = m_entries[i];
+        const qreal barHeight = AnalyticsRules::velocityBarHeight(double(count), double(largest));
+        const qreal x = i * columns.step + (columns.step - columns.barWidth) / 2;
+        QPainterPath path;
+        path.addRoundedRect(QRectF(x, base - barHeight, columns.barWidth, barHeight), 3, 3);
+        painter.fillPath(path, count > 0 ? AppTheme::sky : AppTheme::inputBorder);
+        drawFitted(painter, QRectF(i * columns.step, base - barHeight - labelBand, columns.step, labelBand),
+                   QString::number(count), count > 0 ? AppTheme::ink : AppTheme::muted, 10.5, QFont::DemiBold);
+        drawFitted(painter, QRectF(i * columns.step, base + 2, columns.step, labelBand - 2), label, AppTheme::muted, 10);
+    }
+}
+
+namespace {
+constexpr int topRowHeight = 34; // name line, the gap and the 6-high bar
+constexpr int topRowGap = 8;
+} // namespace
+
+TopTestsChart::TopTestsChart(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("topTestsChart"));
+    setAccessibleName(QStringLiteral("Top 5 Test Volume Share"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+QString TopTestsChart::countText(qint64 count, qint64 total)
+{
+    return QStringLiteral("%1 (%2%)").arg(count).arg(std::lround(AnalyticsRules::share(double(count), double(total)) * 100));
+}
+
+QSize TopTestsChart::sizeHint() const
+{
+    if (m_entries.isEmpty())
+        return {300, 180};
+    return {300, int(m_entries.size()) * topRowHeight + int(m_entries.size() - 1) * topRowGap};
+}
+
+void TopTestsChart::setEntries(const QList<QPair<QString, qint64>> &entries)
+{
+    m_entries = entries;
+    qint64 total = 0;
+    for (const auto &entry : entries)
+        total += entry.second;
+    QStringList said;
+    for (const auto &[name, count] : entries)
+        said << name + QStringLiteral(": ") + countText(count, total);
+    setAccessibleDescription(said.isEmpty() ? QStringLiteral("No test volume recorded yet.") : said.join(QStringLiteral(", ")));
+    setFixedHeight(sizeHint().height());
+    update();
+}
+
+void TopTestsChart::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (m_entries.isEmpty()) {
+        drawEmpty(painter, rect(), QStringLiteral("No test volume recorded yet."));
+        return;
+    }
+    qint64 total = 0;
+    for (const auto &entry : std::as_const(m_entries))
+        total += entry.second;
+    const QFont nameFont = AppTheme::font(12.5, QFont::Medium);
+    const QFont countFont = AppTheme::font(12, QFont::Bold);
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        const auto &[name, count] = m_entries[i];
+        const QColor colour = rowColours().at(i % rowColours().size());
+        const int top = int(i) * (topRowHeight + topRowGap);
+        const QString countLine = countText(count, total);
+        painter.setFont(countFont);
+        const int countWidth = painter.fontMetrics().horizontalAdvance(countLine) + 4;
+        painter.setPen(colour);
+        painter.drawText(QRect(width() - countWidth, top, countWidth, 20), Qt::AlignRight | Qt::AlignVCenter, countLine);
+        painter.setFont(nameFont);
+        painter.setPen(AppTheme::ink);
+        painter.drawText(QRect(0, top, width() - countWidth - 8, 20), Qt::AlignLeft | Qt::AlignVCenter,
+                         painter.fontMetrics().elidedText(name, Qt::ElideRight, width() - countWidth - 8));
+        const QRectF track(0, top + 26, width(), 6);
+        QPainterPath trackPath;
+        trackPath.addRoundedRect(track, 3, 3);
+        painter.fillPath(trackPath, AppTheme::mutedGround);
+        const qreal filled = track.width() * std::clamp(AnalyticsRules::share(double(count), double(total)), 0.0, 1.0);
+        if (filled > 0) {
+            QPainterPath fill;
+            fill.addRoundedRect(QRectF(track.left(), track.top(), filled, track.height()), 3, 3);
+            painter.fillPath(fill, colour);
+        }
+    }
+}

@@ -1,0 +1,462 @@
+#include "screens/analytics/AnalyticsScreen.h"
+
+#include "config/ApiConfig.h"
+#include "config/AppTheme.h"
+#include "models/AnalyticsRules.h"
+#include "providers/AnalyticsProvider.h"
+#include "screens/analytics/AnalyticsAuditTabs.h"
+#include "screens/analytics/AnalyticsCharts.h"
+#include "services/Clock.h"
+#include "widgets/AppStyle.h"
+#include "widgets/ElidedLabel.h"
+#include "widgets/Icons.h"
+#include "widgets/StandardDialog.h"
+#include "widgets/StateView.h"
+
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int maxContentWidth = 1150;
+
+struct Preset {
+    const char *key;
+    const char *label;
+};
+constexpr Preset presets[] = {{"today", "Today"}, {"7days", "7 Days"}, {"30days", "30 Days"}, {"this_month", "This Month"}};
+
+QLabel *textLabel(const QString &text, AppTheme::TextRole role, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    AppStyle::setTextRole(label, role);
+    return label;
+}
+} // namespace
+
+AnalyticsScreen::AnalyticsScreen(AnalyticsProvider &analytics, QWidget *parent) : QWidget(parent), m_analytics(analytics)
+{
+    setObjectName(QStringLiteral("analyticsScreen"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("analyticsScroll"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    outer->addWidget(m_scroll);
+
+    auto *page = new QWidget(m_scroll);
+    page->setObjectName(QStringLiteral("analyticsPage"));
+    m_scroll->setWidget(page);
+    auto *centre = new QHBoxLayout(page);
+    centre->setContentsMargins(16, 14, 16, 14);
+    m_column = new QWidget(page);
+    m_column->setMaximumWidth(maxContentWidth);
+    m_column->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    centre->addWidget(m_column, 0, Qt::AlignTop);
+    auto *blocks = new QVBoxLayout(m_column);
+    blocks->setContentsMargins(0, 0, 0, 0);
+    blocks->setSpacing(14);
+    blocks->addWidget(buildHeader());
+    blocks->addWidget(buildFilterBar());
+
+    m_staleBar = new QFrame(m_column);
+    m_staleBar->setObjectName(QStringLiteral("analyticsStaleBar"));
+    auto *staleRow = new QHBoxLayout(m_staleBar);
+    staleRow->setContentsMargins(12, 10, 12, 10);
+    m_staleText = textLabel(QString(), AppTheme::TextRole::danger, m_staleBar);
+    m_staleText->setObjectName(QStringLiteral("analyticsStaleText"));
+    m_staleText->setWordWrap(true);
+    staleRow->addWidget(m_staleText, 1);
+    blocks->addWidget(m_staleBar);
+
+    auto *content = new QWidget();
+    auto *contentColumn = new QVBoxLayout(content);
+    contentColumn->setContentsMargins(0, 0, 0, 0);
+    contentColumn->setSpacing(14);
+    m_state = new StateView(content, m_column);
+    m_state->setObjectName(QStringLiteral("analyticsState"));
+    contentColumn->addWidget(buildCards());
+    contentColumn->addWidget(buildCharts());
+    auto *auditCard = new QFrame(content);
+    auditCard->setObjectName(QStringLiteral("analyticsPanel"));
+    auto *auditLayout = new QVBoxLayout(auditCard);
+    auditLayout->setContentsMargins(0, 0, 0, 0);
+    m_audit = new AnalyticsAuditTabs(auditCard);
+    auditLayout->addWidget(m_audit);
+    contentColumn->addWidget(auditCard);
+    blocks->addWidget(m_state);
+    blocks->addStretch(1);
+    connect(m_state, &StateView::retry, this, [this] { auto load = m_analytics.fetchAnalytics(); });
+
+    auto *refreshKey = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    refreshKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(refreshKey, &QShortcut::activated, this, [this] { auto load = m_analytics.fetchAnalytics(); });
+    connect(&m_analytics, &AnalyticsProvider::changed, this, &AnalyticsScreen::refresh);
+    refresh();
+}
+
+AnalyticsScreen::~AnalyticsScreen() = default;
+
+QWidget *AnalyticsScreen::buildHeader()
+{
+    auto *header = new QWidget(m_column);
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto *titles = new QVBoxLayout();
+    titles->setSpacing(2);
+    auto *title = textLabel(QStringLiteral("Data Analytics & Lab Intelligence"), AppTheme::TextRole::heading, header);
+    title->setObjectName(QStringLiteral("analyticsTitle"));
+    title->setWordWrap(true);
+    titles->addWidget(title);
+    auto *subtitle = textLabel(QStringLiteral("Real-time financial performance & staff metrics."), AppTheme::TextRole::caption, header);
+    subtitle->setWordWrap(true);
+    titles->addWidget(subtitle);
+    row->addLayout(titles, 1);
+
+    auto *refreshButton = new QToolButton(header);
+    refreshButton->setObjectName(QStringLiteral("analyticsRefresh"));
+    refreshButton->setIcon(Icons::icon(QStringLiteral("refresh"), AppTheme::slate));
+    refreshButton->setAccessibleName(QStringLiteral("Refresh"));
+    refreshButton->setToolTip(QStringLiteral("Refresh (F5)"));
+    connect(refreshButton, &QToolButton::clicked, this, [this] { auto load = m_analytics.fetchAnalytics(); });
+    row->addWidget(refreshButton, 0, Qt::AlignVCenter);
+
+    auto *report = new QPushButton(QStringLiteral("PDF Intelligence Report"), header);
+    report->setObjectName(QStringLiteral("analyticsReportButton"));
+    report->setIcon(Icons::icon(QStringLiteral("description"), AppTheme::danger));
+    report->setAccessibleName(report->text());
+    connect(report, &QPushButton::clicked, this, &AnalyticsScreen::openReportDialog);
+    row->addWidget(report, 0, Qt::AlignVCenter);
+    return header;
+}
+
+QWidget *AnalyticsScreen::buildFilterBar()
+{
+    auto *bar = new QFrame(m_column);
+    bar->setObjectName(QStringLiteral("analyticsPanel"));
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(14, 10, 14, 10);
+    row->setSpacing(8);
+    row->addWidget(textLabel(QStringLiteral("Period: "), AppTheme::TextRole::label, bar));
+    m_periodBox = new QPushButton(bar);
+    m_periodBox->setObjectName(QStringLiteral("analyticsPeriodBox"));
+    m_periodBox->setIcon(Icons::icon(QStringLiteral("today"), AppTheme::teal));
+    m_periodBox->setLayoutDirection(Qt::RightToLeft);
+    connect(m_periodBox, &QPushButton::clicked, this, &AnalyticsScreen::openRangePicker);
+    row->addWidget(m_periodBox);
+    row->addStretch(1);
+    for (const Preset &preset : presets) {
+        auto *chip = new QPushButton(QString::fromLatin1(preset.label), bar);
+        chip->setObjectName(QStringLiteral("analyticsPreset"));
+        chip->setProperty("preset", QString::fromLatin1(preset.key));
+        chip->setCheckable(true);
+        chip->setAccessibleName(chip->text());
+        const QString key = QString::fromLatin1(preset.key);
+        connect(chip, &QPushButton::clicked, this, [this, key] { m_analytics.applyPreset(key); });
+        row->addWidget(chip);
+        m_presetChips << chip;
+    }
+    return bar;
+}
+
+QWidget *AnalyticsScreen::buildCards()
+{
+    struct Card {
+        const char *key, *label, *badge, *icon;
+        QColor accent;
+    };
+    const Card cards[] = {
+        {"totalRevenue", "TOTAL NET REVENUE", "Billed Sales", "currency_rupee", AppTheme::teal},
+        {"totalBookings", "TOTAL PATIENT BOOKINGS", "Patient Visits", "event_note", AppTheme::sky},
+        {"avgBookingValue", "AVG BOOKING VALUE", "Revenue / Visit", "analytics", AppTheme::blue},
+        {"totalIncome", "COMBINED INCOME", "Tests + Custom", "account_balance_wallet", AppTheme::success},
+        {"netProfit", "NET PROFIT / LOSS", "", "payments", AppTheme::success},
+        {"pendingPayments", "PENDING DUE BALANCES", "Uncollected", "hourglass_empty", AppTheme::amber},
+    };
+    auto *block = new QWidget(m_column);
+    block->setObjectName(QStringLiteral("analyticsCards"));
+    m_cardGrid = new QGridLayout(block);
+    m_cardGrid->setContentsMargins(0, 0, 0, 0);
+    m_cardGrid->setSpacing(12);
+    for (const Card &c : cards) {
+        auto *card = new QFrame(block);
+        card->setObjectName(QStringLiteral("indicatorCard"));
+        card->setProperty("key", QString::fromLatin1(c.key));
+        card->setProperty("label", QString::fromLatin1(c.label));
+        card->setFocusPolicy(Qt::TabFocus);
+        auto *column = new QVBoxLayout(card);
+        column->setContentsMargins(16, 12, 12, 12);
+        column->setSpacing(6);
+        auto *top = new QHBoxLayout();
+        auto *label = new ElidedLabel(QString::fromLatin1(c.label), card);
+        label->setFont(AppTheme::font(11, QFont::Bold));
+        label->setColor(AppTheme::muted);
+        top->addWidget(label, 1);
+        top->addWidget(Icons::label(QString::fromLatin1(c.icon), c.accent, 18, card));
+        column->addLayout(top);
+        auto *value = new ElidedLabel(QString(), card);
+        value->setObjectName(QStringLiteral("indicatorValue_") + QString::fromLatin1(c.key));
+        value->setFont(AppTheme::font(20, QFont::ExtraBold));
+        value->setColor(c.accent);
+        column->addWidget(value);
+        auto *badge = new ElidedLabel(QString::fromLatin1(c.badge), card);
+        badge->setObjectName(QStringLiteral("indicatorBadge"));
+        badge->setFont(AppTheme::font(11, QFont::DemiBold));
+        badge->setColor(c.accent);
+        column->addWidget(badge);
+        if (QLatin1String(c.key) == QLatin1String("netProfit"))
+            m_marginBadge = badge;
+        AppStyle::setStyleProperty(card, "accent", QString::fromLatin1(c.key));
+        m_cards << card;
+        m_cardValues << value;
+    }
+    return block;
+}
+
+QFrame *AnalyticsScreen::chartCard(const QString &objectName, const QString &title, const QString &note, QWidget *chart)
+{
+    auto *card = new QFrame();
+    card->setObjectName(QStringLiteral("analyticsPanel"));
+    card->setProperty("chart", objectName);
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(16, 14, 16, 14);
+    column->setSpacing(12);
+    auto *head = new QHBoxLayout();
+    auto *titleLabel = textLabel(title, AppTheme::TextRole::title, card);
+    titleLabel->setWordWrap(true);
+    head->addWidget(titleLabel, 1);
+    if (!note.isEmpty()) {
+        auto *badge = textLabel(note, AppTheme::TextRole::caption, card);
+        badge->setObjectName(QStringLiteral("chartNote"));
+        head->addWidget(badge);
+    }
+    column->addLayout(head);
+    chart->setParent(card);
+    column->addWidget(chart);
+    column->addStretch(1);
+    return card;
+}
+
+QWidget *AnalyticsScreen::buildCharts()
+{
+    auto *block = new QWidget(m_column);
+    m_chartGrid = new QGridLayout(block);
+    m_chartGrid->setContentsMargins(0, 0, 0, 0);
+    m_chartGrid->setSpacing(14);
+    m_revenueChart = new RevenueTrendChart();
+    m_topTestsChart = new TopTestsChart();
+    m_velocityChart = new VelocityChart();
+    m_revenueCard = chartCard(QStringLiteral("revenue"), QStringLiteral("Monthly Revenue Trend (12 Months)"), QStringLiteral("Live Stream"),
+                              m_revenueChart);
+    m_topTestsCard = chartCard(QStringLiteral("topTests"), QStringLiteral("Top 5 Test Volume Share"), QString(), m_topTestsChart);
+    auto *velocity = chartCard(QStringLiteral("velocity"), QStringLiteral("Daily Patient Booking Velocity (14 Days)"),
+                               QStringLiteral("Peak demand velocity"), m_velocityChart);
+    for (QFrame *card : {m_revenueCard, m_topTestsCard, velocity})
+        card->setParent(block);
+    m_chartGrid->addWidget(velocity, 2, 0, 1, 5);
+    return block;
+}
+
+void AnalyticsScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    arrange();
+}
+
+void AnalyticsScreen::arrange()
+{
+    const int width = std::min(m_column->width(), maxContentWidth);
+    const int columns = AnalyticsRules::cardColumns(width);
+    if (columns != m_cardColumns) {
+        m_cardColumns = columns;
+        for (int i = 0; i < m_cards.size(); ++i) {
+            m_cardGrid->removeWidget(m_cards[i]);
+            m_cardGrid->addWidget(m_cards[i], i / columns, i % columns);
+        }
+        for (int c = 0; c < 6; ++c)
+            m_cardGrid->setColumnStretch(c, c < columns ? 1 : 0);
+    }
+    const int sideBySide = width >= 800 ? 1 : 0;
+    if (sideBySide != m_sideBySide) {
+        m_sideBySide = sideBySide;
+        m_chartGrid->removeWidget(m_revenueCard);
+        m_chartGrid->removeWidget(m_topTestsCard);
+        if (sideBySide) {
+            m_chartGrid->addWidget(m_revenueCard, 0, 0, 1, 3);
+            m_chartGrid->addWidget(m_topTestsCard, 0, 3, 1, 2);
+        } else {
+            m_chartGrid->addWidget(m_revenueCard, 0, 0, 1, 5);
+            m_chartGrid->addWidget(m_topTestsCard, 1, 0, 1, 5);
+        }
+        for (int c = 0; c < 5; ++c)
+            m_chartGrid->setColumnStretch(c, 1);
+    }
+}
+
+void AnalyticsScreen::refresh()
+{
+    const AnalyticsProvider &a = m_analytics;
+    m_periodBox->setText(a.startDateFormatted() + QStringLiteral(" to ") + a.endDateFormatted());
+    m_periodBox->setAccessibleName(QStringLiteral("Period: ") + m_periodBox->text() + QStringLiteral(", choose dates"));
+    for (QPushButton *chip : std::as_const(m_presetChips)) {
+        const bool on = chip->property("preset").toString() == a.preset();
+        chip->setChecked(on);
+        AppStyle::setStyleProperty(chip, "selected", on);
+    }
+
+    // Figures of an earlier period stay after a failed load; they must not pass for the
+    // period on screen.
+    const bool stale = a.errorMessage() && a.data();
+    m_staleBar->setVisible(stale);
+    if (stale)
+        m_staleText->setText(QStringLiteral("The figures for %1 to %2 could not be loaded: %3 The figures shown are from an earlier period.")
+                                 .arg(a.startDateFormatted(), a.endDateFormatted(), *a.errorMessage()));
+
+    if (a.isLoading() && !a.data())
+        m_state->setState(LoadStatus::loading, false, std::nullopt);
+    else if (a.errorMessage() && !a.data())
+        m_state->setState(LoadStatus::failed, false, a.errorMessage());
+    else
+        m_state->setState(LoadStatus::loaded, true, std::nullopt);
+
+    const AnalyticsDataModel empty;
+    const AnalyticsDataModel &d = a.data() ? *a.data() : empty;
+    const QString rupee = QStringLiteral("\u20B9");
+    const QStringList values{rupee + AnalyticsRules::formatNum(d.totalRevenue), QString::number(d.totalBookings),
+                             rupee + AnalyticsRules::formatNum(d.avgBookingValue), rupee + AnalyticsRules::formatNum(d.totalIncome),
+                             rupee + AnalyticsRules::formatNum(d.netProfit), rupee + AnalyticsRules::formatNum(d.pendingPayments)};
+    const bool loss = d.netProfit < 0;
+    for (int i = 0; i < m_cardValues.size(); ++i) {
+        m_cardValues[i]->setText(values[i]);
+        QString said = m_cards[i]->property("label").toString() + QStringLiteral(": ") + values[i];
+        if (m_cardValues[i] == m_cardValues[4]) {
+            const QColor accent = loss ? AppTheme::danger : AppTheme::success;
+            m_cardValues[i]->setColor(accent);
+            m_marginBadge->setColor(accent);
+            m_marginBadge->setText(AnalyticsRules::marginText(d.profitMargin) + QStringLiteral("% Margin"));
+            AppStyle::setStyleProperty(m_cards[i], "accent", loss ? QStringLiteral("loss") : QStringLiteral("netProfit"));
+            said += QStringLiteral(", ") + m_marginBadge->text();
+        }
+        if (stale)
+            said += QStringLiteral(" (earlier period)");
+        m_cards[i]->setAccessibleName(said);
+    }
+    m_revenueChart->setEntries(d.revenueTrend);
+    m_topTestsChart->setEntries(d.testVolumeData);
+    m_velocityChart->setEntries(d.dailyBookingsTrend);
+    m_audit->setData(a.data() ? &*a.data() : nullptr);
+    arrange();
+}
+
+QString AnalyticsScreen::exportAddress() const
+{
+    return ApiConfig::rootUrl() + QStringLiteral("/pathology/analytics/export-pdf?start_date=") + m_analytics.startDateFormatted()
+           + QStringLiteral("&end_date=") + m_analytics.endDateFormatted();
+}
+
+void AnalyticsScreen::openReportDialog()
+{
+    const AnalyticsProvider &a = m_analytics;
+    const AnalyticsDataModel empty;
+    const AnalyticsDataModel &d = a.data() ? *a.data() : empty;
+    auto *body = new QFrame();
+    body->setObjectName(QStringLiteral("reportSummaryBox"));
+    auto *lines = new QVBoxLayout(body);
+    lines->setContentsMargins(14, 12, 14, 12);
+    lines->setSpacing(8);
+    auto addLine = [&](const QString &name, const QString &text) {
+        auto *label = textLabel(text, AppTheme::TextRole::body, body);
+        label->setObjectName(name);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        label->setFocusPolicy(Qt::TabFocus);
+        label->setAccessibleName(text);
+        lines->addWidget(label);
+    };
+    addLine(QStringLiteral("reportPeriod"),
+            QStringLiteral("Report Period: ") + a.startDateFormatted() + QStringLiteral(" to ") + a.endDateFormatted());
+    addLine(QStringLiteral("reportRevenue"), QStringLiteral("Total Net Revenue: \u20B9") + AnalyticsRules::formatNum(d.totalRevenue));
+    addLine(QStringLiteral("reportBookings"), QStringLiteral("Total Bookings: ") + QString::number(d.totalBookings));
+    auto *rule = new QFrame(body);
+    rule->setFrameShape(QFrame::HLine);
+    rule->setObjectName(QStringLiteral("dialogDivider"));
+    lines->addWidget(rule);
+    auto *link = new ElidedLabel(QStringLiteral("PDF Link: ") + exportAddress(), body);
+    link->setObjectName(QStringLiteral("reportLink"));
+    link->setFont(AppTheme::font(12.5));
+    link->setColor(AppTheme::slate);
+    link->setAccessibleName(link->text());
+    lines->addWidget(link);
+
+    StandardDialog::Options options;
+    options.title = QStringLiteral("Lab Intelligence PDF Report");
+    options.icon = QStringLiteral("description");
+    options.iconColor = AppTheme::danger;
+    options.iconBackground = AppTheme::dangerSoft;
+    options.body = body;
+    options.secondaryActionText = QStringLiteral("Close");
+    options.size = StandardDialogSize::medium;
+    StandardDialog::open(this, options);
+}
+
+void AnalyticsScreen::openRangePicker()
+{
+    const QDate today = Clock::instance().now().date();
+    auto *body = new QWidget();
+    auto *form = new QFormLayout(body);
+    form->setContentsMargins(0, 0, 0, 0);
+    auto makeDate = [&](const QString &name, const QDate &value) {
+        auto *edit = new QDateEdit(body);
+        edit->setObjectName(name);
+        edit->setCalendarPopup(true);
+        edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        edit->setDateRange(QDate(2020, 1, 1), Clock::instance().now().addSecs(365 * 24 * 3600).date());
+        edit->setDate(value.isValid() ? value : today);
+        return edit;
+    };
+    QDateEdit *from = makeDate(QStringLiteral("rangeFrom"), m_analytics.startDate().date());
+    QDateEdit *to = makeDate(QStringLiteral("rangeTo"), m_analytics.endDate().date());
+    auto *fromLabel = new QLabel(QStringLiteral("From"), body);
+    auto *toLabel = new QLabel(QStringLiteral("To"), body);
+    fromLabel->setBuddy(from);
+    toLabel->setBuddy(to);
+    from->setAccessibleName(QStringLiteral("From"));
+    to->setAccessibleName(QStringLiteral("To"));
+    form->addRow(fromLabel, from);
+    form->addRow(toLabel, to);
+    // The last day never comes before the first.
+    connect(from, &QDateEdit::dateChanged, to, [to](const QDate &d) {
+        if (to->date() < d)
+            to->setDate(d);
+    });
+    connect(to, &QDateEdit::dateChanged, from, [from](const QDate &d) {
+        if (from->date() > d)
+            from->setDate(d);
+    });
+
+    StandardDialog::Options options;
+    options.title = QStringLiteral("Choose the period");
+    options.icon = QStringLiteral("today");
+    options.body = body;
+    options.primaryActionText = QStringLiteral("Apply");
+    options.secondaryActionText = QStringLiteral("Cancel");
+    QPointer<AnalyticsScreen> self(this);
+    options.onPrimaryAction = [self, from, to] {
+        if (!self)
+            return;
+        const QDate start = from->date();
+        const QDate end = to->date();
+        StandardDialog::closeWith(from, true);
+        self->m_analytics.setCustomRange(start, end);
+    };
+    StandardDialog::open(this, options);
+}

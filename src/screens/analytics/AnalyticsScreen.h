@@ -1,0 +1,66 @@
+#pragma once
+#include <QList>
+#include <QWidget>
+
+class AnalyticsAuditTabs;
+class AnalyticsProvider;
+class ElidedLabel;
+class QFrame;
+class QGridLayout;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QToolButton;
+class RevenueTrendChart;
+class StateView;
+class TopTestsChart;
+class VelocityChart;
+
+// The analytics page: the period with its presets and range picker, six indicator cards,
+// three charts and the audit lists, all from the analytics state. Nothing loads until the
+// user asks; figures of an earlier period that stay after a failed load say so.
+class AnalyticsScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit AnalyticsScreen(AnalyticsProvider &analytics, QWidget *parent = nullptr);
+    ~AnalyticsScreen() override;
+
+    // The address the report dialog shows (text only).
+    QString exportAddress() const;
+    void openReportDialog();
+    void openRangePicker();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QWidget *buildHeader();
+    QWidget *buildFilterBar();
+    QWidget *buildCards();
+    QWidget *buildCharts();
+    QFrame *chartCard(const QString &objectName, const QString &title, const QString &note, QWidget *chart);
+    void refresh();
+    void arrange();
+
+    AnalyticsProvider &m_analytics;
+    QScrollArea *m_scroll = nullptr;
+    QWidget *m_column = nullptr;
+    QPushButton *m_periodBox = nullptr;
+    QList<QPushButton *> m_presetChips;
+    QFrame *m_staleBar = nullptr;
+    QLabel *m_staleText = nullptr;
+    StateView *m_state = nullptr;
+    QGridLayout *m_cardGrid = nullptr;
+    QList<QFrame *> m_cards;
+    QList<ElidedLabel *> m_cardValues;
+    ElidedLabel *m_marginBadge = nullptr;
+    QGridLayout *m_chartGrid = nullptr;
+    QFrame *m_revenueCard = nullptr;
+    QFrame *m_topTestsCard = nullptr;
+    RevenueTrendChart *m_revenueChart = nullptr;
+    TopTestsChart *m_topTestsChart = nullptr;
+    VelocityChart *m_velocityChart = nullptr;
+    AnalyticsAuditTabs *m_audit = nullptr;
+    int m_cardColumns = 0;
+    int m_sideBySide = -1;
+};

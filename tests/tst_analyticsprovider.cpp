@@ -1,0 +1,156 @@
+#include "providers/AnalyticsProvider.h"
+
+#include "LabFixture.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(FakeResponse)
+
+namespace {
+qint64 localMs(QDate day, QTime time) { return QDateTime(day, time).toMSecsSinceEpoch(); }
+
+QJsonObject answer(double revenue)
+{
+    return QJsonObject{{"success", true}, {"data", QJsonObject{{"total_revenue", revenue}, {"total_bookings", 4}}}};
+}
+} // namespace
+
+class TestAnalyticsProvider : public QObject {
+    Q_OBJECT
+
+    std::optional<LabFixture> lab;
+    FakeLabServer &server() const { return lab->server(); }
+
+private Q_SLOTS:
+    void init()
+    {
+        lab.emplace(LabFixture::Options{.quietSync = true, .manualClock = true});
+        QVERIFY(lab->isRunning());
+        QVERIFY(lab->signIn());
+    }
+    void cleanup() { lab.reset(); }
+
+    // Nothing loads on its own; the default period is the thirty days before it was made,
+    // and stays so when the clock moves on.
+    void startsWithThirtyDaysAndLoadsNothing()
+    {
+        lab->env().clock().setNow(localMs(QDate(2025, 3, 31), QTime(23, 30)));
+        AnalyticsProvider analytics;
+        lab->env().clock().advance(3600 * 1000);
+        QTest::qWait(30);
+        QVERIFY(!analytics.data());
+        QVERIFY(!analytics.isLoading());
+        QVERIFY(!analytics.errorMessage());
+        QCOMPARE(analytics.preset(), "30days");
+        QCOMPARE(analytics.startDateFormatted(), "2025-03-01");
+        QCOMPARE(analytics.endDateFormatted(), "2025-03-31");
+        QVERIFY(server().requests("GET", "/api/pathology/analytics").isEmpty());
+    }
+
+    void presetSetsThePeriodAndAsksForIt_data()
+    {
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        const QDateTime march10(QDate(2025, 3, 10), QTime(9, 0));
+        QTest::newRow("today") << march10 << "today" << "2025-03-10" << "2025-03-10";
+        QTest::newRow("7 days: eight dates") << march10 << "7days" << "2025-03-03" << "2025-03-10";
+        QTest::newRow("30 days at the month's end") << QDateTime(QDate(2025, 3, 31), QTime(12, 0)) << "30days"
+                                                    << "2025-03-01" << "2025-03-31";
+        QTest::newRow("this month") << march10 << "this_month" << "2025-03-01" << "2025-03-10";
+        QTest::newRow("this month on its first day") << QDateTime(QDate(2025, 3, 1), QTime(8, 0)) << "this_month"
+                                                     << "2025-03-01" << "2025-03-01";
+        // Created on 31 March: an unknown key keeps the default period.
+        QTest::newRow("unknown key keeps the dates") << march10 << "quarter" << "2025-03-01" << "2025-03-31";
+        QTest::newRow("keys are exact") << march10 << "Today" << "2025-03-01" << "2025-03-31";
+    }
+    void presetSetsThePeriodAndAsksForIt()
+    {
+        QFETCH(QDateTime, now);
+        QFETCH(QString, key);
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        server().onJson("GET", "/api/pathology/analytics", 200, answer(10));
+        lab->env().clock().setNow(localMs(QDate(2025, 3, 31), QTime(12, 0)));
+        AnalyticsProvider analytics;
+        lab->env().clock().setNow(now.toMSecsSinceEpoch());
+
+        QSignalSpy changes(&analytics, &AnalyticsProvider::changed);
+        analytics.applyPreset(key);
+        QCOMPARE(analytics.preset(), key);
+        QCOMPARE(analytics.startDateFormatted(), start);
+        QCOMPARE(analytics.endDateFormatted(), end);
+        QVERIFY(analytics.isLoading());
+        QCOMPARE(changes.size(), 1);
+        QTRY_VERIFY(!analytics.isLoading());
+        QCOMPARE(changes.size(), 2);
+        const auto sent = server().requests("GET", "/api/pathology/analytics");
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().query, "start_date=" + start + "&end_date=" + end);
+        QVERIFY(analytics.data());
+        QCOMPARE(analytics.data()->totalRevenue, 10.0);
+        QVERIFY(!analytics.isStale());
+    }
+
+    void customRange()
+    {
+        server().onJson("GET", "/api/pathology/analytics", 200, answer(10));
+        AnalyticsProvider analytics;
+        analytics.setCustomRange(QDate(2025, 1, 1), QDate(2025, 1, 15));
+        QCOMPARE(analytics.preset(), "custom");
+        QCOMPARE(analytics.startDateFormatted(), "2025-01-01");
+        QCOMPARE(analytics.endDateFormatted(), "2025-01-15");
+        QTRY_VERIFY(analytics.data());
+    }
+
+    // A failure keeps the last good figures, says why, and marks them as another period's.
+    void failureKeepsFiguresAndMarksThemStale_data()
+    {
+        QTest::addColumn<FakeResponse>("failure");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("server error") << FakeResponse::json(500, QJsonObject{}) << "Failed to load analytics: HTTP 500";
+        QTest::newRow("no data") << FakeResponse::json(200, QJsonObject{{"success", true}}) << "";
+        QTest::newRow("refused") << FakeResponse::json(200, QJsonObject{{"success", false}, {"message", "No access"}})
+                                 << "No access";
+    }
+    void failureKeepsFiguresAndMarksThemStale()
+    {
+        QFETCH(FakeResponse, failure);
+        QFETCH(QString, message);
+        server().onSequence("GET", "/api/pathology/analytics", {FakeResponse::json(200, answer(25)), failure});
+        AnalyticsProvider analytics;
+        QCoro::waitFor(analytics.fetchAnalytics());
+        QVERIFY(analytics.data());
+        QVERIFY(!analytics.isStale());
+
+        analytics.setCustomRange(QDate(2025, 1, 1), QDate(2025, 1, 2));
+        QTRY_VERIFY(!analytics.isLoading());
+        QVERIFY(analytics.errorMessage());
+        if (!message.isEmpty())
+            QCOMPARE(*analytics.errorMessage(), message);
+        QVERIFY(analytics.data());
+        QCOMPARE(analytics.data()->totalRevenue, 25.0);
+        QVERIFY(analytics.isStale());
+    }
+
+    // A slow answer of an earlier period never lands after a newer load, good or not.
+    void onlyTheNewestLoadIsApplied()
+    {
+        server().onSequence("GET", "/api/pathology/analytics",
+                            {FakeResponse::json(200, answer(1), 400), FakeResponse::json(500, QJsonObject{})});
+        AnalyticsProvider analytics;
+        analytics.applyPreset("today");
+        QTest::qWait(50);
+        analytics.applyPreset("7days");
+        QTRY_VERIFY(!analytics.isLoading());
+        QTest::qWait(600);
+        QVERIFY(!analytics.data());
+        QVERIFY(analytics.errorMessage());
+        QCOMPARE(analytics.preset(), "7days");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAnalyticsProvider)
+#include "tst_analyticsprovider.moc"

@@ -1,0 +1,188 @@
+#include "models/AnalyticsAuditModel.h"
+#include "providers/AnalyticsProvider.h"
+#include "providers/StateRegistry.h"
+#include "screens/analytics/AnalyticsAuditTabs.h"
+#include "screens/analytics/AnalyticsCharts.h"
+#include "screens/analytics/AnalyticsScreen.h"
+#include "widgets/AppStyle.h"
+#include "widgets/ElidedLabel.h"
+#include "widgets/StateView.h"
+
+#include "LabFixture.h"
+
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+QJsonObject payload()
+{
+    return QJsonObject{{"success", true},
+                       {"data", QJsonObject{{"total_revenue", 1234567.5},
+                                            {"total_bookings", 42},
+                                            {"net_profit", -1500},
+                                            {"profit_margin", 12},
+                                            {"tests", QJsonArray{QJsonObject{{"name", "CBC"}, {"bookings_count", 10}},
+                                                                 QJsonObject{{"name", "Lipid"}, {"bookings_count", 2}}}}}}};
+}
+
+QString value(QWidget *screen, const QString &key)
+{
+    auto *label = screen->findChild<ElidedLabel *>("indicatorValue_" + key);
+    return label ? label->text() : QStringLiteral("<none>");
+}
+
+QPushButton *preset(QWidget *screen, const QString &text)
+{
+    for (auto *chip : screen->findChildren<QPushButton *>("analyticsPreset"))
+        if (chip->text() == text)
+            return chip;
+    return nullptr;
+}
+} // namespace
+
+class TestUiAnalytics : public QObject {
+    Q_OBJECT
+
+    std::optional<LabFixture> lab;
+    FakeLabServer &server() const { return lab->server(); }
+
+    std::unique_ptr<AnalyticsScreen> showScreen(QSize size = {1300, 900})
+    {
+        auto screen = std::make_unique<AnalyticsScreen>(StateRegistry::instance().analytics());
+        screen->resize(size);
+        screen->show();
+        return screen;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { AppStyle::apply(*qobject_cast<QApplication *>(QCoreApplication::instance())); }
+    void init()
+    {
+        lab.emplace();
+        QVERIFY(lab->isRunning());
+        QVERIFY(lab->signIn());
+    }
+    void cleanup() { lab.reset(); }
+
+    // The first showing asks nothing and shows the zero page with every empty text.
+    void firstShowingLoadsNothing()
+    {
+        auto screen = showScreen();
+        QTest::qWait(50);
+        QVERIFY(server().requests("GET", "/api/pathology/analytics").isEmpty());
+        QCOMPARE(value(screen.get(), "totalRevenue"), "\u20B90");
+        QCOMPARE(value(screen.get(), "totalBookings"), "0");
+        QVERIFY(preset(screen.get(), "30 Days")->isChecked());
+        auto *tabs = screen->findChild<AnalyticsAuditTabs *>();
+        QCOMPARE(tabs->model(0)->rowCount(), 0);
+        auto *empty = screen->findChild<QWidget *>("auditPage_0")->findChild<QLabel *>("auditEmpty");
+        QVERIFY(empty->isVisibleTo(screen.get()));
+    }
+
+    // A chip asks for its period; the figures, the loss colour rule and the audit rows follow.
+    void presetLoadsAndShowsFigures()
+    {
+        server().onJson("GET", "/api/pathology/analytics", 200, payload());
+        auto screen = showScreen();
+        preset(screen.get(), "7 Days")->click();
+        QTRY_COMPARE(value(screen.get(), "totalRevenue"), "\u20B91,234,567.50");
+        QVERIFY(preset(screen.get(), "7 Days")->isChecked());
+        QVERIFY(!preset(screen.get(), "30 Days")->isChecked());
+        QCOMPARE(value(screen.get(), "totalBookings"), "42");
+        QCOMPARE(value(screen.get(), "netProfit"), "\u20B9-1,500");
+        QCOMPARE(server().requests("GET", "/api/pathology/analytics").size(), 1);
+        auto *card = screen->findChildren<QFrame *>("indicatorCard").at(4);
+        QCOMPARE(card->property("accent").toString(), "loss");
+        QVERIFY(card->accessibleName().contains("12.0% Margin"));
+
+        auto *tabs = screen->findChild<AnalyticsAuditTabs *>();
+        QCOMPARE(tabs->model(0)->rowCount(), 2);
+        QCOMPARE(tabs->model(0)->index(0, 6).data().toString(), "HIGH DEMAND");
+        QCOMPARE(tabs->model(0)->index(1, 6).data().toString(), "LOW DEMAND");
+        QCOMPARE(tabs->model(0)->index(1, 0).data().toString(), "#2");
+    }
+
+    // A failed load after a good one keeps the figures and says they belong to another period.
+    void failedReloadMarksFiguresStale()
+    {
+        server().onSequence("GET", "/api/pathology/analytics",
+                            {FakeResponse::json(200, payload()), FakeResponse::json(500, QJsonObject{})});
+        auto screen = showScreen();
+        preset(screen.get(), "Today")->click();
+        QTRY_COMPARE(value(screen.get(), "totalBookings"), "42");
+        auto *stale = screen->findChild<QFrame *>("analyticsStaleBar");
+        QVERIFY(!stale->isVisibleTo(screen.get()));
+
+        preset(screen.get(), "This Month")->click();
+        QTRY_VERIFY(stale->isVisibleTo(screen.get()));
+        QVERIFY(screen->findChild<QLabel *>("analyticsStaleText")->text().contains("HTTP 500"));
+        QCOMPARE(value(screen.get(), "totalBookings"), "42");
+        QCOMPARE(screen->findChild<StateView *>("analyticsState")->face(), StateView::Face::content);
+    }
+
+    // Without any figures a failure shows the error with "Retry", which asks again.
+    void failureWithoutFiguresOffersRetry()
+    {
+        server().onSequence("GET", "/api/pathology/analytics",
+                            {FakeResponse::json(500, QJsonObject{}), FakeResponse::json(200, payload())});
+        auto screen = showScreen();
+        preset(screen.get(), "Today")->click();
+        auto *state = screen->findChild<StateView *>("analyticsState");
+        QTRY_COMPARE(state->face(), StateView::Face::failed);
+        emit state->retry();
+        QTRY_COMPARE(state->face(), StateView::Face::content);
+        QCOMPARE(value(screen.get(), "totalBookings"), "42");
+    }
+
+    // The audit view follows the window until the user chooses, then keeps the choice.
+    void auditViewFollowsWidthUntilChosen()
+    {
+        server().onJson("GET", "/api/pathology/analytics", 200, payload());
+        auto screen = showScreen({849, 900});
+        auto *tabs = screen->findChild<AnalyticsAuditTabs *>();
+        QCOMPARE(tabs->viewMode(), "cards");
+        screen->resize(850, 900);
+        QTRY_COMPARE(tabs->viewMode(), "table");
+        for (auto *b : screen->findChildren<QPushButton *>("auditViewButton"))
+            if (b->text() == "Cards")
+                b->click();
+        screen->resize(1300, 900);
+        QTest::qWait(20);
+        QCOMPARE(tabs->viewMode(), "cards");
+    }
+
+    void reportDialogShowsTheExportAddress()
+    {
+        auto screen = showScreen();
+        QVERIFY(screen->exportAddress().endsWith("/pathology/analytics/export-pdf?start_date="
+                                                 + StateRegistry::instance().analytics().startDateFormatted() + "&end_date="
+                                                 + StateRegistry::instance().analytics().endDateFormatted()));
+        QVERIFY(!screen->exportAddress().contains("/api/"));
+        screen->openReportDialog();
+        auto *link = screen->window()->findChild<ElidedLabel *>("reportLink");
+        QVERIFY(link);
+        QCOMPARE(link->text(), "PDF Link: " + screen->exportAddress());
+    }
+
+    void topTestsShareText_data()
+    {
+        QTest::addColumn<qint64>("count");
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a third") << qint64(1) << qint64(3) << "1 (33%)";
+        QTest::newRow("nothing counted") << qint64(0) << qint64(0) << "0 (0%)";
+        QTest::newRow("rounded up") << qint64(2) << qint64(3) << "2 (67%)";
+    }
+    void topTestsShareText()
+    {
+        QFETCH(qint64, count);
+        QFETCH(qint64, total);
+        QFETCH(QString, text);
+        QCOMPARE(TopTestsChart::countText(count, total), text);
+    }
+};
+
+QTEST_MAIN(TestUiAnalytics)
+#include "tst_ui_analytics.moc"

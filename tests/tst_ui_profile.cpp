@@ -1,0 +1,229 @@
+#include "models/ProfileDrafts.h"
+#include "providers/AuthProvider.h"
+#include "providers/ProfileState.h"
+#include "providers/StateRegistry.h"
+#include "screens/notifications/NotificationsScreen.h"
+#include "screens/profile/ProfileScreen.h"
+#include "services/ImageUpload.h"
+#include "widgets/AppStyle.h"
+#include "widgets/list/RecordTableView.h"
+
+#include "LabFixture.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(ProfileScreen::PhotoSource)
+
+namespace {
+QJsonObject profileAnswer()
+{
+    return QJsonObject{{"success", true},
+                       {"user", QJsonObject{{"id", 1}, {"name", "Desk"}, {"email", "desk@lab.test"}, {"phone", "98765"}}},
+                       {"login_history", QJsonArray{QJsonObject{{"action", 7}, {"created_at", "2026-12-15 09:00"}}}}};
+}
+} // namespace
+
+class TestUiProfile : public QObject {
+    Q_OBJECT
+
+    std::optional<LabFixture> lab;
+    FakeLabServer &server() const { return lab->server(); }
+
+    std::unique_ptr<ProfileScreen> showScreen()
+    {
+        AuthProvider &auth = StateRegistry::instance().auth();
+        auto screen = std::make_unique<ProfileScreen>(auth, new ProfileState(auth));
+        screen->resize(1200, 900);
+        screen->show();
+        return screen;
+    }
+    QLineEdit *field(QWidget *screen, const char *name) { return screen->findChild<QLineEdit *>(QString::fromLatin1(name)); }
+
+private Q_SLOTS:
+    void initTestCase() { AppStyle::apply(*qobject_cast<QApplication *>(QCoreApplication::instance())); }
+    void init()
+    {
+        lab.emplace();
+        QVERIFY(lab->isRunning());
+        QVERIFY(lab->signIn());
+    }
+    void cleanup() { lab.reset(); }
+
+    // The checks run in the form's order and stop the send; what passes is sent as typed.
+    void passwordChecks_data()
+    {
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<QString>("confirmation");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("new missing") << "old-pass" << "" << "" << "Current password and new password are required.";
+        QTest::newRow("current missing") << "" << "abcdef" << "abcdef" << "Current password and new password are required.";
+        QTest::newRow("five characters") << "old-pass" << "abcde" << "abcde" << "New password must be at least 6 characters.";
+        QTest::newRow("confirmation differs") << "old-pass" << "abcdef" << "abcdeg" << "New password confirmation does not match.";
+        QTest::newRow("empty confirmation") << "old-pass" << "abcdef" << "" << "New password confirmation does not match.";
+        QTest::newRow("six blanks sent as typed") << " old " << "      " << "      " << "";
+    }
+    void passwordChecks()
+    {
+        QFETCH(QString, current);
+        QFETCH(QString, next);
+        QFETCH(QString, confirmation);
+        QFETCH(QString, problem);
+        const PasswordChangeDraft draft{current, next, confirmation};
+        QCOMPARE(draft.problem().value_or(QString()), problem);
+
+        server().onJson("GET", "/api/profile", 200, profileAnswer());
+        server().onJson("POST", "/api/profile/password", 200, QJsonObject{{"success", true}});
+        auto screen = showScreen();
+        field(screen.get(), "currentPassword")->setText(current);
+        field(screen.get(), "newPassword")->setText(next);
+        field(screen.get(), "confirmPassword")->setText(confirmation);
+        QCoro::waitFor(screen->changePassword());
+        const auto sent = server().requests("POST", "/api/profile/password");
+        if (!problem.isEmpty()) {
+            QVERIFY(sent.isEmpty());
+            return;
+        }
+        QCOMPARE(sent.size(), 1);
+        const QJsonObject body = sent.first().json();
+        QCOMPARE(body.value("current_password").toString(), current);
+        QCOMPARE(body.value("new_password").toString(), next);
+        QCOMPARE(body.value("password").toString(), next);
+        QCOMPARE(body.value("new_password_confirmation").toString(), confirmation);
+        QCOMPARE(body.value("password_confirmation").toString(), confirmation);
+        // Done: the fields are cleared.
+        QVERIFY(field(screen.get(), "currentPassword")->text().isEmpty());
+        QVERIFY(field(screen.get(), "newPassword")->text().isEmpty());
+    }
+
+    // A refused change keeps what was typed, so it can be corrected.
+    void refusedPasswordKeepsFields()
+    {
+        server().onJson("GET", "/api/profile", 200, profileAnswer());
+        server().onJson("POST", "/api/profile/password", 422, QJsonObject{{"success", false}, {"message", "The current password is not correct."}});
+        auto screen = showScreen();
+        field(screen.get(), "currentPassword")->setText("wrong-one");
+        field(screen.get(), "newPassword")->setText("abcdef");
+        field(screen.get(), "confirmPassword")->setText("abcdef");
+        QCoro::waitFor(screen->changePassword());
+        QCOMPARE(field(screen.get(), "currentPassword")->text(), "wrong-one");
+        QVERIFY(!screen->state().isChangingPassword());
+    }
+
+    void blankNameSendsNothing()
+    {
+        server().onJson("GET", "/api/profile", 200, profileAnswer());
+        auto screen = showScreen();
+        field(screen.get(), "profileName")->setText("   ");
+        QCoro::waitFor(screen->updateProfile());
+        QVERIFY(server().requests("POST", "/api/profile/update").isEmpty());
+    }
+
+    // The picked photo travels with its real type; one above 2 MB is refused before sending.
+    void updateSendsTrimmedDetailsAndRealPhotoType()
+    {
+        server().onJson("GET", "/api/profile", 200, profileAnswer());
+        server().onJson("POST", "/api/profile/update", 200,
+                        QJsonObject{{"success", true}, {"user", QJsonObject{{"id", 1}, {"name", "Asha R"}, {"email", "desk@lab.test"}}}});
+        auto screen = showScreen();
+        QTemporaryDir dir;
+        const QString png = dir.filePath("photo.jpg"); // the name says JPEG, the bytes say PNG
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(png, "PNG"));
+        QVERIFY(screen->usePickedPhoto(png));
+
+        field(screen.get(), "profileName")->setText("  Asha R  ");
+        field(screen.get(), "profilePhone")->setText(" 98765 ");
+        QCoro::waitFor(screen->updateProfile());
+        const auto sent = server().requests("POST", "/api/profile/update");
+        QCOMPARE(sent.size(), 1);
+        const QJsonObject body = sent.first().json();
+        QCOMPARE(body.value("name").toString(), "Asha R");
+        QCOMPARE(body.value("phone").toString(), "98765");
+        QVERIFY(body.value("photo_base64").toString().startsWith("data:image/png;base64,"));
+        QCOMPARE(StateRegistry::instance().auth().user()->name, "Asha R");
+
+        // Too large: refused at the pick, nothing of it is sent.
+        const QString big = dir.filePath("big.png");
+        QFile file(big);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("\x89PNG\r\n\x1A\n") + QByteArray(ImageUpload::maxBytes, 'x'));
+        file.close();
+        QVERIFY(!screen->usePickedPhoto(big));
+        QVERIFY(!ImageUpload::fromFile(big).ok());
+        QVERIFY(!ImageUpload::fromBytes("GIF89a....").ok());
+    }
+
+    // A history that cannot be loaded is said to be unavailable; no row is made up.
+    void failedHistoryIsUnavailable()
+    {
+        server().onJson("GET", "/api/profile", 500, QJsonObject{{"message", "down"}});
+        auto screen = showScreen();
+        auto *note = screen->findChild<QLabel *>("historyUnavailable");
+        QTRY_VERIFY(note->isVisibleTo(screen.get()));
+        QVERIFY(note->text().contains("unavailable"));
+        QCOMPARE(screen->findChild<RecordTableView *>("loginHistoryTable")->model()->rowCount(), 0);
+    }
+
+    // History rows read through their text forms, with the defaults for what is missing;
+    // a load fills only empty fields.
+    void historyRowsAndFill()
+    {
+        server().onJson("GET", "/api/profile", 200, profileAnswer());
+        auto screen = showScreen();
+        auto *table = screen->findChild<RecordTableView *>("loginHistoryTable");
+        QTRY_COMPARE(table->model()->rowCount(), 1);
+        QCOMPARE(table->model()->index(0, 1).data().toString(), "7");
+        QCOMPARE(table->model()->index(0, 2).data().toString(), "2026-12-15 09:00");
+        QCOMPARE(table->model()->index(0, 3).data().toString(), "127.0.0.1");
+        QCOMPARE(field(screen.get(), "profileName")->text(), "Desk"); // from the signed-in user, kept
+        QCOMPARE(field(screen.get(), "profileEmail")->text(), "desk@lab.test");
+    }
+
+    void photoSources_data()
+    {
+        QTest::addColumn<QString>("picked");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<ProfileScreen::PhotoSource>("source");
+        using S = ProfileScreen::PhotoSource;
+        QTest::newRow("picked first") << "/tmp/a.png" << "https://x/y.png" << S::picked;
+        QTest::newRow("data address") << "" << "data:image/png;base64,AAAA" << S::data;
+        QTest::newRow("web address") << "" << "https://lab.test/p.png" << S::web;
+        QTest::newRow("a server path is never read here") << "" << "/etc/passwd" << S::none;
+        QTest::newRow("file address") << "" << "file:///home/user/p.png" << S::none;
+        QTest::newRow("nothing") << "" << "" << S::none;
+    }
+    void photoSources()
+    {
+        QFETCH(QString, picked);
+        QFETCH(QString, stored);
+        QFETCH(ProfileScreen::PhotoSource, source);
+        const auto p = picked.isEmpty() ? std::nullopt : std::optional<QString>(picked);
+        const auto s = stored.isEmpty() ? std::nullopt : std::optional<QString>(stored);
+        QCOMPARE(ProfileScreen::photoSourceFor(p, s), source);
+    }
+
+    // "Mark all read" does what it says on this page.
+    void notificationsMarkAllRead()
+    {
+        NotificationsScreen screen;
+        screen.show();
+        QCOMPARE(NotificationsScreen::entries().size(), 4);
+        QCOMPARE(screen.unreadCount(), 2);
+        auto dots = screen.findChildren<QLabel *>("unreadDot");
+        QCOMPARE(std::count_if(dots.cbegin(), dots.cend(), [](QLabel *d) { return d->isVisible(); }), 2);
+        screen.findChild<QPushButton *>("markAllReadButton")->click();
+        QCOMPARE(screen.unreadCount(), 0);
+        QCOMPARE(std::count_if(dots.cbegin(), dots.cend(), [](QLabel *d) { return d->isVisible(); }), 0);
+    }
+};
+
+QTEST_MAIN(TestUiProfile)
+#include "tst_ui_profile.moc"
