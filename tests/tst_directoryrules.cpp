@@ -360,7 +360,7 @@ private Q_SLOTS:
         if (!check.changes)
             return;
         server().onJson("PUT", "/api/pathology/patients/41", 200, QJsonObject{{"success", true}});
-        const WriteOutcome outcome = QCoro::waitFor(ApiService::changePatient(*patient.serverKey(), *check.changes));
+        const WriteOutcome outcome = QCoro::waitFor(ApiService::savePatientChanges(*patient.serverKey(), *check.changes));
         QVERIFY(outcome.done());
         const RecordedRequest sent = server().requests().last();
         QCOMPARE(sent.method, QStringLiteral("PUT"));
@@ -392,7 +392,7 @@ private Q_SLOTS:
         server().on("PUT", "/api/pathology/patients/*", FakeResponse::raw(status, answer, "application/json"));
         PatientChanges changes;
         changes.name = "A";
-        const PatientRules::Bar shown = PatientRules::updateBar(QCoro::waitFor(ApiService::changePatient("PAT 7/1", changes)));
+        const PatientRules::Bar shown = PatientRules::updateBar(QCoro::waitFor(ApiService::savePatientChanges("PAT 7/1", changes)));
         QCOMPARE(server().requests().last().target, QStringLiteral("/api/pathology/patients/PAT%207%2F1"));
         QCOMPARE(shown.text, bar);
         QCOMPARE(shown.tone, tone);

@@ -15,7 +15,7 @@ QString cash(double v) { return QString::number(v, 'f', 2); }
 
 struct Pill {
     QString text;
-    QColor ground, ink;
+    Tone tone;
 };
 
 Pill demandPill(qint64 bookings)
@@ -23,19 +23,19 @@ Pill demandPill(qint64 bookings)
     const auto demand = AnalyticsRules::demand(bookings);
     switch (demand) {
     case AnalyticsRules::Demand::high:
-        return {AnalyticsRules::demandText(demand), AppTheme::successWash, AppTheme::success};
+        return {AnalyticsRules::demandText(demand), Tone::success};
     case AnalyticsRules::Demand::moderate:
-        return {AnalyticsRules::demandText(demand), AppTheme::skySoft, AppTheme::sky};
+        return {AnalyticsRules::demandText(demand), Tone::info};
     case AnalyticsRules::Demand::low:
         break;
     }
-    return {AnalyticsRules::demandText(demand), AppTheme::mutedGround, AppTheme::slateMuted};
+    return {AnalyticsRules::demandText(demand), Tone::neutral};
 }
 
 Pill stockPill(const AnalyticsStockItem &item)
 {
-    return AnalyticsRules::isLowStock(item) ? Pill{QStringLiteral("LOW STOCK ALERT"), AppTheme::dangerSoft, AppTheme::danger}
-                                            : Pill{QStringLiteral("ADEQUATE"), AppTheme::successWash, AppTheme::success};
+    return AnalyticsRules::isLowStock(item) ? Pill{QStringLiteral("LOW STOCK ALERT"), Tone::danger}
+                                            : Pill{QStringLiteral("ADEQUATE"), Tone::success};
 }
 } // namespace
 
@@ -199,14 +199,11 @@ QVariant AnalyticsAuditModel::data(const QModelIndex &index, int role) const
             return AppTheme::teal;
         return {};
     case ListRoles::PillText:
-    case ListRoles::PillBackground:
-    case ListRoles::PillForeground: {
+    case ListRoles::PillTone: {
         if (column != pillColumn())
             return {};
         const Pill pill = m_kind == Kind::tests ? demandPill(m_data.tests[row].bookingsCount) : stockPill(m_data.stock[row]);
-        return role == ListRoles::PillText ? QVariant(pill.text)
-               : role == ListRoles::PillBackground ? QVariant(pill.ground)
-                                                    : QVariant(pill.ink);
+        return role == ListRoles::PillText ? QVariant(pill.text) : QVariant::fromValue(pill.tone);
     }
     case CardTitle:
         return m_kind == Kind::tests ? text(row, 1) : text(row, 0);

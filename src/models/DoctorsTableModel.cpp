@@ -67,19 +67,15 @@ QVariant DoctorsTableModel::data(const QModelIndex &index, int role) const
     case Commission:
         if (text || role == ListRoles::PillText)
             return DoctorRules::commissionText(d);
-        if (role == ListRoles::PillBackground)
-            return AppTheme::primarySoft;
-        if (role == ListRoles::PillForeground)
-            return AppTheme::primary;
+        if (role == ListRoles::PillTone)
+            return QVariant::fromValue(Tone::info);
         return {};
     case Unpaid: {
         const bool due = DoctorRules::isDue(d);
         if (text || role == ListRoles::PillText)
             return DoctorRules::unpaidText(d);
-        if (role == ListRoles::PillBackground)
-            return due ? AppTheme::warningGround : AppTheme::successWash;
-        if (role == ListRoles::PillForeground)
-            return due ? AppTheme::warningInk : AppTheme::successInk;
+        if (role == ListRoles::PillTone)
+            return QVariant::fromValue(due ? Tone::warning : Tone::success);
         return {};
     }
     case Actions:

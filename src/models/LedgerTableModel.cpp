@@ -147,29 +147,23 @@ QVariant LedgerTableModel::data(const QModelIndex &index, int role) const
             return !e.amountKnown ? AppTheme::muted : (m_kind == Kind::income ? AppTheme::success : AppTheme::danger);
         return {};
     case ListRoles::PillText:
-    case ListRoles::PillBackground:
-    case ListRoles::PillForeground: {
+    case ListRoles::PillTone: {
         QString word;
-        QColor ground, ink;
+        Tone tone = Tone::neutral;
         if (field == Field::TypeSource) {
             word = e.locked ? QStringLiteral("Test Payment") : QStringLiteral("Custom Income");
-            ground = e.locked ? AppTheme::blueWash : AppTheme::successWash;
-            ink = e.locked ? AppTheme::blueInk : AppTheme::successInk;
+            tone = e.locked ? Tone::info : Tone::success;
         } else if (field == Field::PaymentMode) {
             const QString mode = modeText(e.paymentMode);
             word = mode.isEmpty() ? QStringLiteral("CASH") : mode;
-            ground = AppTheme::mutedGround;
-            ink = AppTheme::slate;
         } else if (field == Field::Action && e.locked) {
             word = QStringLiteral("Auto-Synced");
-            ground = AppTheme::mutedGround;
-            ink = AppTheme::slate;
         } else {
             return {};
         }
         if (role == ListRoles::PillText)
             return word;
-        return role == ListRoles::PillBackground ? ground : ink;
+        return QVariant::fromValue(tone);
     }
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:

@@ -59,10 +59,8 @@ QVariant MovementsTableModel::data(const QModelIndex &index, int role) const
     }
     if (role == Qt::ForegroundRole && index.column() == Quantity)
         return in ? AppTheme::successInk : AppTheme::danger;
-    if (role == ListRoles::PillBackground && index.column() == Type)
-        return in ? AppTheme::successWash : AppTheme::dangerSoft;
-    if (role == ListRoles::PillForeground && index.column() == Type)
-        return in ? AppTheme::successInk : AppTheme::danger;
+    if (role == ListRoles::PillTone && index.column() == Type)
+        return QVariant::fromValue(in ? Tone::success : Tone::danger);
     return {};
 }
 

@@ -112,10 +112,8 @@ QVariant PatientsTableModel::data(const QModelIndex &index, int role) const
     case Visits:
         if (text || role == ListRoles::PillText)
             return PatientRules::visitsPill(p);
-        if (role == ListRoles::PillBackground)
-            return AppTheme::tealWash;
-        if (role == ListRoles::PillForeground)
-            return AppTheme::tealInk;
+        if (role == ListRoles::PillTone)
+            return QVariant::fromValue(Tone::info);
         return {};
     case Registered:
         return text ? QVariant(PatientRules::registeredOn(p.createdAt)) : QVariant();

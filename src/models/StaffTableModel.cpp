@@ -64,17 +64,11 @@ QVariant StaffTableModel::data(const QModelIndex &index, int role) const
         default: return {};
         }
     }
-    if (role == ListRoles::PillBackground) {
+    if (role == ListRoles::PillTone) {
         if (index.column() == Permissions)
-            return granted > 0 ? AppTheme::tealWash : AppTheme::mutedGround;
+            return QVariant::fromValue(granted > 0 ? Tone::info : Tone::neutral);
         if (index.column() == Status)
-            return s.isActive() ? AppTheme::successWash : AppTheme::dangerSoft;
-    }
-    if (role == ListRoles::PillForeground) {
-        if (index.column() == Permissions)
-            return granted > 0 ? AppTheme::tealInk : AppTheme::slate;
-        if (index.column() == Status)
-            return s.isActive() ? AppTheme::successInk : AppTheme::danger;
+            return QVariant::fromValue(s.isActive() ? Tone::success : Tone::danger);
     }
     return {};
 }

@@ -65,17 +65,11 @@ QVariant StockTableModel::data(const QModelIndex &index, int role) const
         default: return {};
         }
     }
-    if (role == ListRoles::PillBackground) {
+    if (role == ListRoles::PillTone) {
         if (index.column() == CurrentStock)
-            return low ? AppTheme::dangerSoft : AppTheme::successWash;
+            return QVariant::fromValue(low ? Tone::danger : Tone::success);
         if (index.column() == Category)
-            return AppTheme::mutedGround;
-    }
-    if (role == ListRoles::PillForeground) {
-        if (index.column() == CurrentStock)
-            return low ? AppTheme::danger : AppTheme::successInk;
-        if (index.column() == Category)
-            return AppTheme::slate;
+            return QVariant::fromValue(Tone::neutral);
     }
     return {};
 }

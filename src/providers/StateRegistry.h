@@ -107,6 +107,8 @@ public:
 
 private:
     std::unique_ptr<FinancialsProvider> m_financials;
+
+public:
     // The staff accounts page and the stock page; emptied when a session ends.
     StaffProvider &staff();
     InventoryProvider &inventory();
@@ -114,6 +116,8 @@ private:
 private:
     std::unique_ptr<StaffProvider> m_staff;
     std::unique_ptr<InventoryProvider> m_inventory;
+
+public:
     // The analytics page's period and figures; kept across page visits, reset when a
     // session ends.
     AnalyticsProvider &analytics();
