@@ -1,12 +1,15 @@
 #pragma once
 #include "models/BookingWizardData.h"
+#include "models/CalculationModel.h"
 #include "models/DepartmentModel.h"
 #include "models/DoctorModel.h"
+#include "models/SampleTypeModel.h"
 #include "models/ListTextRead.h"
 #include "models/TestModel.h"
 #include "models/TestPackageModel.h"
 #include "services/api/ApiAnswer.h"
 #include "services/api/ApiRequest.h"
+#include "services/api/WriteOutcome.h"
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -125,6 +128,24 @@ public:
             return ApiAnswer<QList<Record>>::failure(ApiRequest::unreadableAnswerText(what));
         return ApiAnswer<QList<Record>>::success(std::move(*records));
     }
+
+    // The kinds of catalogue entry the test management views write.
+    enum class Entry { TestProfile, TestMaster, SampleType, Calculation };
+    // Typed writes: done, refused with the server's words, or not known (WriteOutcome).
+    // Without an id the entry is created, with one it is changed.
+    static QCoro::Task<WriteOutcome> saveEntry(Entry entry, std::optional<qint64> id, QJsonObject body);
+    static QCoro::Task<WriteOutcome> removeEntry(Entry entry, qint64 id);
+    static QCoro::Task<WriteOutcome> flipCalculation(qint64 id);
+    // The profile's tests in their new order. The next route is tried only when the server
+    // does not know one (404); any other answer is the outcome.
+    static QCoro::Task<WriteOutcome> storeTestOrder(qint64 packageId, QList<qint64> testIds);
+    static QCoro::Task<WriteOutcome> storeProfileOrder(qint64 departmentId, QList<qint64> profileIds);
+
+    // The catalogue lists the test management views show, in the server's order; any
+    // element that cannot be read fails the list.
+    static QCoro::Task<ApiAnswer<QList<DepartmentModel>>> loadDepartments();
+    static QCoro::Task<ApiAnswer<QList<SampleTypeModel>>> loadSampleTypes();
+    static QCoro::Task<ApiAnswer<QList<CalculationModel>>> loadCalculations();
 
     // The wizard's four lists read into records (BookingWizardData's rules); a failure
     // when the server gave no wizard data at all.

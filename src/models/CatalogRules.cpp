@@ -1,0 +1,99 @@
+#include "models/CatalogRules.h"
+
+namespace CatalogRules {
+
+namespace {
+bool holds(const QString &text, const QString &needle) { return text.toLower().contains(needle); }
+} // namespace
+
+bool profileListed(const TestPackageModel &profile, const QString &search, std::optional<qint64> masterFilter,
+                   const QList<DepartmentModel> &masters)
+{
+    if (!search.isEmpty()) {
+        const QString needle = search.toLower();
+        if (!holds(profile.name, needle) && !(profile.description && holds(*profile.description, needle)))
+            return false;
+    }
+    if (!masterFilter)
+        return true;
+    if (profile.departmentName)
+        for (const DepartmentModel &m : masters)
+            if (m.id == *masterFilter && m.name == *profile.departmentName)
+                return true;
+    for (const TestModel &t : profile.tests)
+        if (t.departmentId == masterFilter)
+            return true;
+    return false;
+}
+
+bool masterListed(const DepartmentModel &master, const QString &search)
+{
+    if (search.isEmpty())
+        return true;
+    const QString needle = search.toLower();
+    return holds(master.name, needle) || (master.description && holds(*master.description, needle));
+}
+
+bool sampleTypeListed(const SampleTypeModel &type, const QString &search)
+{
+    if (search.isEmpty())
+        return true;
+    const QString needle = search.toLower();
+    return holds(type.name, needle) || (type.container && holds(*type.container, needle))
+           || (type.notes && holds(*type.notes, needle));
+}
+
+QString masterDescription(const DepartmentModel &master)
+{
+    return master.description.value_or(QStringLiteral("Specialized clinical diagnostic pathology unit."));
+}
+
+SampleTone sampleTone(const SampleTypeModel &type)
+{
+    const QString name = type.name.toLower();
+    if (name.contains(QLatin1String("blood")))
+        return SampleTone::Blood;
+    if (name.contains(QLatin1String("urine")))
+        return SampleTone::Urine;
+    if (name.contains(QLatin1String("swab")))
+        return SampleTone::Swab;
+    if (name.contains(QLatin1String("serum")))
+        return SampleTone::Serum;
+    return SampleTone::Other;
+}
+
+QString containerText(const SampleTypeModel &type)
+{
+    if (type.container && !type.container->isEmpty())
+        return *type.container;
+    const QString name = type.name.toLower();
+    if (name.contains(QLatin1String("blood")))
+        return QStringLiteral("EDTA K2/K3 Tube (Lavender Top)");
+    if (name.contains(QLatin1String("serum")))
+        return QStringLiteral("SST Gel Tube (Gold Top)");
+    if (name.contains(QLatin1String("urine")))
+        return QStringLiteral("Sterile Urine Container");
+    return QStringLiteral("Sterile Collection Swab / Container");
+}
+
+int associatedTests(const SampleTypeModel &type, const QList<TestModel> &tests)
+{
+    int count = 0;
+    for (const TestModel &t : tests)
+        if (t.sampleTypeId == type.id || t.sampleTypeIds.contains(type.id))
+            ++count;
+    return count;
+}
+
+int testsWithSpecimen(const QList<TestModel> &tests)
+{
+    int count = 0;
+    for (const TestModel &t : tests)
+        if (t.sampleTypeId || !t.sampleTypeIds.isEmpty())
+            ++count;
+    return count;
+}
+
+QString rupees(double amount) { return QStringLiteral("\u20B9") + QString::number(amount, 'f', 2); }
+
+} // namespace CatalogRules
