@@ -1,0 +1,127 @@
+#include "models/CatalogTableModel.h"
+
+#include "models/ListRoles.h"
+
+CatalogTableModel::CatalogTableModel(QStringList headers, QObject *parent)
+    : QAbstractTableModel(parent), m_headers(std::move(headers))
+{
+}
+
+void CatalogTableModel::setSelection(CatalogSelection *selection, std::function<void()> ticked)
+{
+    m_selection = selection;
+    m_ticked = std::move(ticked);
+}
+
+void CatalogTableModel::setRows(QList<Row> rows)
+{
+    // Same ids in the same order: only the texts change, and the view keeps its place.
+    bool sameKeys = rows.size() == m_rows.size();
+    for (qsizetype i = 0; sameKeys && i < rows.size(); ++i)
+        sameKeys = rows[i].id == m_rows[i].id;
+    if (sameKeys) {
+        m_rows = std::move(rows);
+        if (!m_rows.isEmpty())
+            Q_EMIT dataChanged(index(0, 0), index(int(m_rows.size()) - 1, columnCount() - 1));
+        return;
+    }
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+QList<qint64> CatalogTableModel::ids() const
+{
+    QList<qint64> out;
+    out.reserve(m_rows.size());
+    for (const Row &r : m_rows)
+        out << r.id;
+    return out;
+}
+
+int CatalogTableModel::rowOf(qint64 id) const
+{
+    for (qsizetype i = 0; i < m_rows.size(); ++i)
+        if (m_rows[i].id == id)
+            return int(i);
+    return -1;
+}
+
+void CatalogTableModel::ticksChanged()
+{
+    if (!m_rows.isEmpty())
+        Q_EMIT dataChanged(index(0, tickColumn), index(int(m_rows.size()) - 1, tickColumn), {Qt::CheckStateRole});
+}
+
+int CatalogTableModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+
+int CatalogTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_headers.size()) + firstOwnColumn;
+}
+
+QVariant CatalogTableModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    const Row &row = m_rows[index.row()];
+    const int own = index.column() - firstOwnColumn;
+    switch (role) {
+    case Qt::DisplayRole:
+        if (index.column() == numberColumn)
+            return QString::number(index.row() + 1);
+        if (own >= 0 && own < row.cells.size())
+            return row.cells[own];
+        return {};
+    case Qt::CheckStateRole:
+        if (index.column() == tickColumn && m_selection)
+            return m_selection->contains(row.id) ? Qt::Checked : Qt::Unchecked;
+        return {};
+    case Qt::AccessibleTextRole:
+        if (index.column() == tickColumn)
+            return QStringLiteral("Select %1").arg(row.name);
+        if (own >= 0 && own < row.cells.size()) {
+            const QString detail = own < row.details.size() ? row.details[own] : QString();
+            return detail.isEmpty() ? row.cells[own] : row.cells[own] + QStringLiteral(", ") + detail;
+        }
+        return data(index, Qt::DisplayRole);
+    case ListRoles::Detail:
+        if (own >= 0 && own < row.details.size())
+            return row.details[own];
+        return {};
+    case ListRoles::RowKey:
+        return QString::number(row.id);
+    default:
+        return {};
+    }
+}
+
+bool CatalogTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::CheckStateRole || index.column() != tickColumn || !m_selection || index.row() >= m_rows.size())
+        return false;
+    m_selection->set(m_rows[index.row()].id, value.toInt() == Qt::Checked);
+    Q_EMIT dataChanged(index, index, {Qt::CheckStateRole});
+    if (m_ticked)
+        m_ticked();
+    return true;
+}
+
+Qt::ItemFlags CatalogTableModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.column() == tickColumn && m_selection)
+        f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
+QVariant CatalogTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (section == tickColumn)
+        return QString();
+    if (section == numberColumn)
+        return QStringLiteral("#");
+    return m_headers.value(section - firstOwnColumn);
+}
