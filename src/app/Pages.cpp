@@ -6,6 +6,7 @@
 #include "providers/ReportDetailProvider.h"
 #include "providers/ReportProvider.h"
 #include "providers/StateRegistry.h"
+#include "providers/TestManagementState.h"
 #include "screens/booking/BookingWizardScreen.h"
 #include "screens/bookings/AllBookingsScreen.h"
 #include "screens/dashboard/PathologyDashboardScreen.h"
@@ -15,6 +16,7 @@
 #include "screens/reports/ReportDetailScreen.h"
 #include "screens/reports/ReportPaymentEditorSheet.h"
 #include "screens/reports/ReportsListScreen.h"
+#include "screens/testmanagement/TestManagementScreen.h"
 #include "screens/tracking/SampleTrackingScreen.h"
 
 void registerPages()
@@ -57,5 +59,9 @@ void registerPages()
     NavigationShell::setPageFactory(Page::invoices, [] {
         StateRegistry &registry = StateRegistry::instance();
         return new InvoicesScreen(registry.invoices(), registry.settings());
+    });
+    // The test management page holds its own state: each sub-tab shown starts afresh.
+    NavigationShell::setTestManagementFactory([](int subTab) -> QWidget * {
+        return new TestManagementScreen(new TestManagementState(&StateRegistry::instance().labs()), subTab);
     });
 }

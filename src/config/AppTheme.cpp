@@ -388,6 +388,37 @@ QPushButton[reportChip]:focus { border-width: 2px; }
 QFrame#reportsTablePanel { background-color: @surface; border: 1px solid @cardBorder; border-radius: 12px; }
 QLineEdit#reportsSearch { background-color: @surface; border: 1px solid @inputBorder; border-radius: 10px; padding: 6px 10px; }
 QLineEdit#reportsSearch:focus { border: 1px solid @primary; }
+/* Test management */
+QWidget#testManagementScreen { background-color: @background; }
+QFrame#testManagementHeader { background-color: @surface; border-bottom: 1px solid @cardBorder; }
+QLabel#testManagementBadge { border-radius: 12px; background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 @teal, stop:1 @tealInk); }
+QLabel#testManagementEmptyIcon { border-radius: 36px; background-color: @mutedGround; }
+QFrame#masterPullStats { background-color: @subtleGround; border: 1px solid @cardBorder; border-radius: 10px; }
+QPushButton[tm="amber"] { color: @warningText; background: @surface; border: 1.5px solid @warningIcon; border-radius: 10px; padding: 8px 14px; }
+QPushButton[tm="amber"]:hover, QPushButton[tm="amber"]:focus { background-color: @warningGround; }
+QPushButton[tm="teal"] { color: @surface; background-color: @teal; border: none; border-radius: 10px; padding: 8px 14px; }
+QPushButton[tm="teal"]:hover { background-color: @tealInk; }
+QPushButton[tm="teal"]:focus { border: 2px solid @tealInk; }
+QPushButton[tm="outline"] { color: @slate; background: @surface; border: 1px solid @inputBorder; border-radius: 10px; padding: 8px 14px; }
+QPushButton[tm="outline"]:hover, QPushButton[tm="outline"]:focus { border-color: @teal; color: @tealInk; }
+QPushButton[tm="green"] { color: @successInk; background: @surface; border: 1.5px solid @success; border-radius: 10px; padding: 8px 14px; }
+QPushButton[tm="green"]:hover, QPushButton[tm="green"]:focus { background-color: @successSoft; }
+QPushButton[tm="blue"] { color: @blueInk; background: @surface; border: 1.5px solid @blue; border-radius: 10px; padding: 8px 14px; }
+QPushButton[tm="blue"]:hover, QPushButton[tm="blue"]:focus { background-color: @blueWash; }
+QPushButton[tm="danger"] { color: @surface; background-color: @danger; border: none; border-radius: 10px; padding: 8px 14px; }
+QPushButton[tm="danger"]:focus { border: 2px solid @ink; }
+QPushButton[tm="dangerOutline"] { color: @danger; background: @surface; border: 1.5px solid @dangerLine; border-radius: 8px; padding: 4px 10px; }
+QPushButton[tm="dangerOutline"]:hover, QPushButton[tm="dangerOutline"]:focus { background-color: @dangerSoft; }
+QPushButton[tm="link"] { color: @tealInk; background: transparent; border: none; padding: 4px 6px; }
+QPushButton[tm="link"]:hover, QPushButton[tm="link"]:focus { background-color: @tealWash; }
+QToolButton[tm="icon"] { background: @surface; border: 1px solid @inputBorder; border-radius: 10px; padding: 6px; }
+QToolButton[tm="icon"]:hover, QToolButton[tm="icon"]:focus { border-color: @teal; background-color: @tealWash; }
+QToolButton[tm="fab"] { background-color: @teal; border: none; border-radius: 28px; }
+QToolButton[tm="fab"]:hover { background-color: @tealInk; }
+QToolButton[tm="fab"]:focus { border: 2px solid @ink; }
+QFrame[tm="panel"] { background-color: @surface; border: 1px solid @cardBorder; border-radius: 12px; }
+QFrame#testEditorError { background-color: @dangerSoft; border: 1px solid @dangerLine; border-radius: 8px; }
+QPlainTextEdit#exportPreview { background-color: @slateDeep; color: @surface; border-radius: 8px; font-family: monospace; }
 )";
 
 QString styleSheetText()

@@ -610,10 +610,25 @@ QCoro::Task<WriteOutcome> ApiCatalogCalls::storeProfileOrder(qint64 departmentId
     co_return WriteOutcome::read(reply);
 }
 
-QCoro::Task<ApiAnswer<QList<DepartmentModel>>> ApiCatalogCalls::loadDepartments()
+// Test management loads and writes.
+
+QCoro::Task<ApiAnswer<QList<TestModel>>> ApiCatalogCalls::loadTestsList(QString search, std::optional<qint64> departmentId,
+                                                                        std::optional<qint64> sampleTypeId)
 {
-    const HttpReply reply = co_await ApiRequest::sendStandard("GET", ApiRequest::apiUrl(QStringLiteral("/pathology/departments")));
-    co_return catalogListAnswer<DepartmentModel>(reply, QStringLiteral("test masters"), DepartmentModel::fromJson);
+    using ListTextRead::Outcome;
+    QueryList query{{QStringLiteral("search"), search}};
+    if (departmentId)
+        query.append({QStringLiteral("department_id"), QString::number(*departmentId)});
+    if (sampleTypeId)
+        query.append({QStringLiteral("sample_type_id"), QString::number(*sampleTypeId)});
+    const HttpReply reply = co_await ApiRequest::sendStandard("GET", ApiRequest::apiUrl(QStringLiteral("/pathology/tests"), query));
+    auto reading = ApiRequest::readAnswer(reply.body.size(), [reply] { return readTestsAnswer(reply); });
+    ListTextRead::Result<TestModel> answer = co_await std::move(reading);
+    if (answer.outcome == Outcome::Rows)
+        co_return ApiAnswer<QList<TestModel>>::success(std::move(answer.rows));
+    if (answer.outcome == Outcome::UnreadableElement)
+        co_return ApiAnswer<QList<TestModel>>::failure(ApiRequest::unreadableAnswerText(QStringLiteral("tests")));
+    co_return ApiAnswer<QList<TestModel>>::failure(ApiRequest::loadFailureText(reply, QStringLiteral("tests")));
 }
 
 QCoro::Task<ApiAnswer<QList<SampleTypeModel>>> ApiCatalogCalls::loadSampleTypes()
@@ -622,8 +637,64 @@ QCoro::Task<ApiAnswer<QList<SampleTypeModel>>> ApiCatalogCalls::loadSampleTypes(
     co_return catalogListAnswer<SampleTypeModel>(reply, QStringLiteral("sample types"), SampleTypeModel::fromJson);
 }
 
+QCoro::Task<ApiAnswer<QList<DepartmentModel>>> ApiCatalogCalls::loadDepartments()
+{
+    const HttpReply reply = co_await ApiRequest::sendStandard("GET", ApiRequest::apiUrl(QStringLiteral("/pathology/departments")));
+    co_return catalogListAnswer<DepartmentModel>(reply, QStringLiteral("test masters"), DepartmentModel::fromJson);
+}
+
 QCoro::Task<ApiAnswer<QList<CalculationModel>>> ApiCatalogCalls::loadCalculations()
 {
     const HttpReply reply = co_await ApiRequest::sendStandard("GET", ApiRequest::apiUrl(QStringLiteral("/pathology/calculations")));
     co_return catalogListAnswer<CalculationModel>(reply, QStringLiteral("calculations"), CalculationModel::fromJson);
+}
+
+QCoro::Task<WriteOutcome> ApiCatalogCalls::addTest(QJsonObject payload)
+{
+    const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(QStringLiteral("/pathology/tests")), payload);
+    co_return WriteOutcome::read(reply);
+}
+
+QCoro::Task<WriteOutcome> ApiCatalogCalls::changeTest(qint64 id, QJsonObject payload)
+{
+    const HttpReply reply = co_await ApiRequest::sendStandard("PUT", ApiRequest::apiUrl(itemPath("/pathology/tests", id)), payload);
+    co_return WriteOutcome::read(reply);
+}
+
+QCoro::Task<WriteOutcome> ApiCatalogCalls::removeTest(qint64 id)
+{
+    const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(itemPath("/pathology/tests", id)));
+    co_return WriteOutcome::read(reply);
+}
+
+QCoro::Task<WriteOutcome> ApiCatalogCalls::importTestRows(QJsonArray rows)
+{
+    const QJsonObject payload{{QStringLiteral("tests"), rows}};
+    const HttpReply reply = co_await ApiRequest::sendStandard(
+        "POST", ApiRequest::apiUrl(QStringLiteral("/pathology/tests/import-json")), payload);
+    co_return WriteOutcome::read(reply);
+}
+
+QCoro::Task<WriteOutcome> ApiCatalogCalls::uploadTestsSpreadsheet(QByteArray bytes, QString fileName)
+{
+    HeaderList headers = co_await ApiRequest::_getHeaders();
+    headers.removeIf([](const auto &h) { return h.first.compare("Content-Type", Qt::CaseInsensitive) == 0; });
+    auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    QHttpPart part;
+    part.setRawHeader("Content-Type", "application/octet-stream");
+    part.setRawHeader("Content-Disposition", "form-data; name=\"file\"; filename=\"" + safeFileName(fileName) + '"');
+    part.setBody(bytes);
+    multipart->append(part);
+    const HttpReply reply = co_await ApiRequest::send("POST", ApiRequest::apiUrl(QStringLiteral("/pathology/tests/import-excel")),
+                                                      headers, QByteArray(), ApiLimits::longMs, multipart,
+                                                      ApiRequest::LimitUntil::Headers);
+    co_return WriteOutcome::read(reply);
+}
+
+QCoro::Task<WriteOutcome> ApiCatalogCalls::pullMasterCatalogue()
+{
+    const HttpReply reply = co_await ApiRequest::sendStandard(
+        "POST", ApiRequest::apiUrl(QStringLiteral("/pathology/tests/fetch-from-super-admin")), std::nullopt,
+        ApiLimits::longMs);
+    co_return WriteOutcome::read(reply);
 }

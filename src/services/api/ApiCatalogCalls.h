@@ -5,6 +5,7 @@
 #include "models/DoctorModel.h"
 #include "models/SampleTypeModel.h"
 #include "models/ListTextRead.h"
+#include "models/SampleTypeModel.h"
 #include "models/TestModel.h"
 #include "models/TestPackageModel.h"
 #include "services/api/ApiAnswer.h"
@@ -129,6 +130,30 @@ public:
         return ApiAnswer<QList<Record>>::success(std::move(*records));
     }
 
+    // Typed loads of the test management page: the records in the server's order, or the
+    // message to show. A list with an unreadable element is not used at all. The tests
+    // list is narrowed on the server by the search and ids that are set (an empty search
+    // is not sent, and is sent untrimmed otherwise).
+    static QCoro::Task<ApiAnswer<QList<TestModel>>> loadTestsList(QString search = QString(),
+                                                                  std::optional<qint64> departmentId = std::nullopt,
+                                                                  std::optional<qint64> sampleTypeId = std::nullopt);
+    static QCoro::Task<ApiAnswer<QList<SampleTypeModel>>> loadSampleTypes();
+    static QCoro::Task<ApiAnswer<QList<DepartmentModel>>> loadDepartments();
+    static QCoro::Task<ApiAnswer<QList<CalculationModel>>> loadCalculations();
+
+    // Writes of the test management page, read as WriteOutcome: done, refused with the
+    // server's words, or not known.
+    static QCoro::Task<WriteOutcome> addTest(QJsonObject payload);
+    static QCoro::Task<WriteOutcome> changeTest(qint64 id, QJsonObject payload);
+    static QCoro::Task<WriteOutcome> removeTest(qint64 id);
+    // {"tests": rows} to the JSON import route.
+    static QCoro::Task<WriteOutcome> importTestRows(QJsonArray rows);
+    // The spreadsheet the user picked, its bytes as they are, to the spreadsheet route.
+    static QCoro::Task<WriteOutcome> uploadTestsSpreadsheet(QByteArray bytes, QString fileName);
+    // The master catalogue merged into the laboratory's; a done outcome's body holds the
+    // server's "message" and "stats".
+    static QCoro::Task<WriteOutcome> pullMasterCatalogue();
+
     // The kinds of catalogue entry the test management views write.
     enum class Entry { TestProfile, TestMaster, SampleType, Calculation };
     // Typed writes: done, refused with the server's words, or not known (WriteOutcome).
@@ -140,12 +165,6 @@ public:
     // does not know one (404); any other answer is the outcome.
     static QCoro::Task<WriteOutcome> storeTestOrder(qint64 packageId, QList<qint64> testIds);
     static QCoro::Task<WriteOutcome> storeProfileOrder(qint64 departmentId, QList<qint64> profileIds);
-
-    // The catalogue lists the test management views show, in the server's order; any
-    // element that cannot be read fails the list.
-    static QCoro::Task<ApiAnswer<QList<DepartmentModel>>> loadDepartments();
-    static QCoro::Task<ApiAnswer<QList<SampleTypeModel>>> loadSampleTypes();
-    static QCoro::Task<ApiAnswer<QList<CalculationModel>>> loadCalculations();
 
     // The wizard's four lists read into records (BookingWizardData's rules); a failure
     // when the server gave no wizard data at all.

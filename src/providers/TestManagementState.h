@@ -1,0 +1,115 @@
+#pragma once
+#include "models/CalculationModel.h"
+#include "models/DepartmentModel.h"
+#include "models/SampleTypeModel.h"
+#include "models/TestModel.h"
+#include "models/TestPackageModel.h"
+#include "providers/Loadable.h"
+#include "services/api/WriteOutcome.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <optional>
+
+class LabProvider;
+
+// What the five views of the test management page share while the page is shown: the
+// five catalogue lists, loaded together, and each view's search, filters, display mode,
+// selection and page. The page factory makes one per page (choosing another sub-tab makes
+// a fresh page and a fresh state) and the page owns it.
+//
+// Lists are replaced whole, never edited in place. Loads may overlap: per list the newest
+// good answer is shown and a failure keeps the last good list (Loadable's rules). The
+// tests list alone has a floor: when the server never gave one, the built-in tests stand
+// in, marked isBuiltIn.
+class TestManagementState : public QObject {
+    Q_OBJECT
+public:
+    // `labs`, when given, is told the full tests and profiles lists the server answers, so
+    // the rest of the application sees the catalogue the page loaded.
+    explicit TestManagementState(LabProvider *labs = nullptr, QObject *parent = nullptr);
+    ~TestManagementState() override;
+
+    // A load of all lists or a master pull is under way.
+    bool isLoading() const { return m_loading; }
+
+    const QList<TestModel> &tests() const { return m_tests.value(); }
+    const QList<TestPackageModel> &packages() const { return m_packages.value(); }
+    const QList<SampleTypeModel> &sampleTypes() const { return m_sampleTypes.value(); }
+    const QList<CalculationModel> &calculations() const { return m_calculations.value(); }
+    const QList<DepartmentModel> &departments() const { return m_departments.value(); }
+    // Why the newest tests load failed while an older list stays shown; none after a good load.
+    const std::optional<QString> &testsError() const { return m_tests.error(); }
+
+    // View state of the tests view.
+    struct TestsView {
+        QString search;
+        std::optional<qint64> departmentFilter;
+        std::optional<qint64> sampleTypeFilter;
+        std::optional<qint64> packageFilter;
+        bool tableView = true;
+        QList<qint64> selectedIds;   // in the order they were selected
+        int page = 1;                // counted from 1; only the pager changes it
+    };
+    // View state of the test masters, profiles and sample types views.
+    struct MastersView {
+        QString search;
+        bool tableView = true;
+    };
+    struct ProfilesView {
+        QString search;
+        std::optional<qint64> departmentFilter;
+        bool tableView = true;
+        QList<qint64> selectedIds;
+    };
+    struct SampleTypesView {
+        QString search;
+        bool tableView = true;
+        QList<qint64> selectedIds;
+    };
+    TestsView testsView;
+    MastersView mastersView;
+    ProfilesView profilesView;
+    SampleTypesView sampleTypesView;
+
+    // Loads the five lists side by side (tests, profiles, sample types, calculations,
+    // test masters); isLoading() until all have answered.
+    QCoro::Task<void> loadAll();
+    // The tests list narrowed on the server by the tests view's search, test master and
+    // sample type (never its profile filter). Only an unfiltered answer is handed on to
+    // the application's catalogue.
+    QCoro::Task<void> fetchTests();
+    QCoro::Task<void> fetchPackages();
+    QCoro::Task<void> fetchSampleTypes();
+    QCoro::Task<void> fetchCalculations();
+    QCoro::Task<void> fetchDepartments();
+
+    // Lets the master catalogue be merged into the laboratory's and, when the server
+    // says it was done, reloads every list before answering.
+    QCoro::Task<WriteOutcome> pullFromMaster();
+
+    // Sets the tests list directly (benchmarks and tests that need many rows).
+    void setTestsForTesting(QList<TestModel> tests);
+
+Q_SIGNALS:
+    // A list or the loading flag changed.
+    void changed();
+    // The tests list changed (a subset of changed(), for the views that show only tests).
+    void testsChanged();
+
+private:
+    void setLoading(bool loading);
+    template <typename T, typename Load>
+    QCoro::Task<void> fetchInto(Loadable<QList<T>> &list, Load load);
+
+    QPointer<LabProvider> m_labs;
+    bool m_loading = false;
+    Loadable<QList<TestModel>> m_tests;
+    Loadable<QList<TestPackageModel>> m_packages;
+    Loadable<QList<SampleTypeModel>> m_sampleTypes;
+    Loadable<QList<CalculationModel>> m_calculations;
+    Loadable<QList<DepartmentModel>> m_departments;
+};

@@ -1,0 +1,288 @@
+#include "screens/testmanagement/TestManagementScreen.h"
+
+#include "config/AppTheme.h"
+#include "models/MasterPullSummary.h"
+#include "providers/TestManagementState.h"
+#include "widgets/AppStyle.h"
+#include "widgets/BusySpinner.h"
+#include "widgets/Icons.h"
+#include "widgets/MessageBar.h"
+#include "widgets/StandardDialog.h"
+
+#include <QHBoxLayout>
+#include <QHash>
+#include <QLabel>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QHash<int, TestManagementScreen::TabFactory> &tabFactories()
+{
+    static QHash<int, TestManagementScreen::TabFactory> factories;
+    return factories;
+}
+
+// Where a view still to come keeps its place.
+QWidget *standIn(const QString &title, QWidget *parent)
+{
+    auto *label = new QLabel(title + QStringLiteral(" will be shown here."), parent);
+    label->setObjectName(QStringLiteral("testManagementStandIn"));
+    label->setAlignment(Qt::AlignCenter);
+    AppStyle::setTextRole(label, AppTheme::TextRole::caption);
+    return label;
+}
+
+const QString kPullText = QStringLiteral("Fetch from Super Admin");
+
+} // namespace
+
+void TestManagementScreen::setTabFactory(int subTab, TabFactory make) { tabFactories().insert(subTab, std::move(make)); }
+
+QString TestManagementScreen::tabTitle(int subTab)
+{
+    switch (subTab) {
+    case 0: return QStringLiteral("Test Master");
+    case 1: return QStringLiteral("Test Profile");
+    case 2: return QStringLiteral("All Diagnostic Tests");
+    case 3: return QStringLiteral("Sample Types");
+    case 4: return QStringLiteral("Test Calculations & Formula");
+    default: return QStringLiteral("Test Management");
+    }
+}
+
+QString TestManagementScreen::tabIcon(int subTab)
+{
+    switch (subTab) {
+    case 0: return QStringLiteral("account_tree");
+    case 1: return QStringLiteral("bookmarks");
+    case 2: return QStringLiteral("science");
+    case 3: return QStringLiteral("colorize");
+    case 4: return QStringLiteral("calculate");
+    default: return QStringLiteral("biotech");
+    }
+}
+
+QString TestManagementScreen::tabSubtitle() const
+{
+    const auto n = [](qsizetype count) { return QString::number(count); };
+    switch (m_subTab) {
+    case 0: return QStringLiteral("Master units (") + n(m_state->departments().size()) + QStringLiteral(") \u2022 Diagnostic departments");
+    case 1: return QStringLiteral("Health profiles (") + n(m_state->packages().size()) + QStringLiteral(") \u2022 Multi-test packages");
+    case 2: return QStringLiteral("Test catalog (") + n(m_state->tests().size()) + QStringLiteral(") \u2022 Parameters & normal ranges");
+    case 3: return QStringLiteral("Specimen types (") + n(m_state->sampleTypes().size()) + QStringLiteral(") \u2022 Collection tubes");
+    case 4: return QStringLiteral("Formula engine (") + n(m_state->calculations().size()) + QStringLiteral(") \u2022 Auto calculations");
+    default: return QStringLiteral("Laboratory test parameters and profiles");
+    }
+}
+
+int TestManagementScreen::viewTab() const { return m_subTab >= 0 && m_subTab <= 4 ? m_subTab : 0; }
+
+TestManagementScreen::TestManagementScreen(TestManagementState *state, int subTab, QWidget *parent)
+    : QWidget(parent)
+    , m_state(state)
+    , m_subTab(subTab)
+{
+    m_state->setParent(this);
+    setObjectName(QStringLiteral("testManagementScreen"));
+
+    auto *page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+
+    auto *header = new QFrame(this);
+    header->setObjectName(QStringLiteral("testManagementHeader"));
+    page->addWidget(header);
+    auto *headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(20, 14, 20, 14);
+    headerRow->setSpacing(12);
+    auto *badge = new QLabel(header);
+    badge->setObjectName(QStringLiteral("testManagementBadge"));
+    badge->setFixedSize(44, 44);
+    badge->setAlignment(Qt::AlignCenter);
+    badge->setPixmap(Icons::pixmap(tabIcon(subTab), AppTheme::surface, 24, devicePixelRatioF()));
+    headerRow->addWidget(badge);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    headerRow->addLayout(texts, 1);
+    m_title = new QLabel(tabTitle(subTab), header);
+    m_title->setObjectName(QStringLiteral("testManagementTitle"));
+    AppStyle::setTextRole(m_title, AppTheme::TextRole::heading);
+    texts->addWidget(m_title);
+    m_subtitle = new QLabel(header);
+    m_subtitle->setObjectName(QStringLiteral("testManagementSubtitle"));
+    AppStyle::setTextRole(m_subtitle, AppTheme::TextRole::caption);
+    texts->addWidget(m_subtitle);
+
+    m_pull = new QPushButton(Icons::icon(QStringLiteral("download"), AppTheme::warningIcon), kPullText, header);
+    m_pull->setObjectName(QStringLiteral("masterPullButton"));
+    m_pull->setProperty("tm", QStringLiteral("amber"));
+    m_pull->setAccessibleName(kPullText);
+    m_pull->setToolTip(kPullText);
+    headerRow->addWidget(m_pull);
+    connect(m_pull, &QPushButton::clicked, this, [this] { auto pull = pullFromMaster(); });
+
+    m_refresh = new QToolButton(header);
+    m_refresh->setObjectName(QStringLiteral("testManagementRefresh"));
+    m_refresh->setProperty("tm", QStringLiteral("icon"));
+    m_refresh->setIcon(Icons::icon(QStringLiteral("refresh"), AppTheme::teal));
+    m_refresh->setToolTip(QStringLiteral("Refresh Data"));
+    m_refresh->setAccessibleName(QStringLiteral("Refresh Data"));
+    headerRow->addWidget(m_refresh);
+    connect(m_refresh, &QToolButton::clicked, this, [this] { auto load = m_state->loadAll(); });
+    auto *f5 = new QShortcut(QKeySequence::Refresh, this);
+    connect(f5, &QShortcut::activated, m_refresh, &QToolButton::click);
+
+    m_body = new QStackedWidget(this);
+    m_body->setObjectName(QStringLiteral("testManagementBody"));
+    page->addWidget(m_body, 1);
+    auto *spinnerPage = new QWidget(m_body);
+    auto *spinnerLayout = new QVBoxLayout(spinnerPage);
+    auto *spinner = new BusySpinner(36, 3, AppTheme::teal, spinnerPage);
+    spinner->setAccessibleName(QStringLiteral("Loading"));
+    spinnerLayout->addWidget(spinner, 0, Qt::AlignCenter);
+    m_body->addWidget(spinnerPage);
+
+    const int shown = viewTab();
+    if (const TabFactory make = tabFactories().value(shown))
+        m_tab = make(*this, m_body);
+    if (!m_tab.view)
+        m_tab.view = standIn(tabTitle(shown), m_body);
+    m_body->addWidget(m_tab.view);
+
+    m_add = new QToolButton(this);
+    m_add->setObjectName(QStringLiteral("fab_add_test_mgmt"));
+    m_add->setProperty("tm", QStringLiteral("fab"));
+    m_add->setIcon(Icons::icon(QStringLiteral("add_circle"), AppTheme::surface));
+    m_add->setIconSize(QSize(28, 28));
+    m_add->setFixedSize(56, 56);
+    m_add->setAccessibleName(QStringLiteral("Add"));
+    m_add->setToolTip(QStringLiteral("Add"));
+    connect(m_add, &QToolButton::clicked, this, &TestManagementScreen::runAddAction);
+
+    connect(m_state, &TestManagementState::changed, this, &TestManagementScreen::refresh);
+    refresh();
+    auto load = m_state->loadAll();
+}
+
+TestManagementScreen::~TestManagementScreen() = default;
+
+void TestManagementScreen::refresh()
+{
+    m_subtitle->setText(tabSubtitle());
+    m_body->setCurrentIndex(m_state->isLoading() ? 0 : 1);
+}
+
+void TestManagementScreen::runAddAction()
+{
+    // The general header has no add action of its own.
+    if (m_subTab < 0 || m_subTab > 4 || !m_tab.add)
+        return;
+    m_tab.add();
+}
+
+void TestManagementScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeAddButton();
+}
+
+void TestManagementScreen::placeAddButton()
+{
+    m_add->move(width() - m_add->width() - 24, height() - m_add->height() - 24);
+    m_add->raise();
+}
+
+QWidget *TestManagementScreen::makeEmptyState(const QString &message, QWidget *parent)
+{
+    auto *panel = new QWidget(parent);
+    panel->setObjectName(QStringLiteral("testManagementEmpty"));
+    auto *column = new QVBoxLayout(panel);
+    column->addStretch(1);
+    auto *icon = new QLabel(panel);
+    icon->setObjectName(QStringLiteral("testManagementEmptyIcon"));
+    icon->setFixedSize(72, 72);
+    icon->setAlignment(Qt::AlignCenter);
+    icon->setPixmap(Icons::pixmap(QStringLiteral("inventory_2"), AppTheme::muted, 36, devicePixelRatioF()));
+    column->addWidget(icon, 0, Qt::AlignHCenter);
+    auto *text = new QLabel(message, panel);
+    text->setObjectName(QStringLiteral("testManagementEmptyText"));
+    text->setAlignment(Qt::AlignCenter);
+    text->setWordWrap(true);
+    AppStyle::setTextRole(text, AppTheme::TextRole::caption);
+    column->addWidget(text);
+    auto *pull = new QPushButton(Icons::icon(QStringLiteral("download"), AppTheme::warningIcon), kPullText, panel);
+    pull->setObjectName(QStringLiteral("emptyMasterPullButton"));
+    pull->setProperty("tm", QStringLiteral("amber"));
+    pull->setAccessibleName(kPullText);
+    column->addWidget(pull, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    connect(pull, &QPushButton::clicked, this, [this] { auto run = pullFromMaster(); });
+    return panel;
+}
+
+QCoro::Task<void> TestManagementScreen::pullFromMaster()
+{
+    QPointer<TestManagementScreen> self(this);
+    auto asking = StandardDialog::confirm(
+        this, QStringLiteral("Refresh from Super Admin"),
+        QStringLiteral("This will synchronize and refresh all test management data (Master Tests, Profiles/Packages, "
+                       "Test Masters/Departments, Sample Types, and Calculation Formulas) from the Super Admin Master "
+                       "Catalog into your laboratory while keeping custom pricing intact. Proceed?"),
+        QStringLiteral("Fetch Now"), QStringLiteral("download"));
+    const std::optional<bool> yes = co_await std::move(asking);
+    if (!self || yes != true)
+        co_return;
+    auto pulling = m_state->pullFromMaster();
+    const WriteOutcome outcome = co_await std::move(pulling);
+    if (!self)
+        co_return;
+    if (outcome.refused()) {
+        MessageBar::show(this, outcome.message.isEmpty() ? QStringLiteral("Failed to fetch catalog from Super Admin")
+                                                         : outcome.message,
+                         MessageBar::Kind::failure);
+        co_return;
+    }
+    if (outcome.unknown()) {
+        // The server may have merged the catalogue before the answer was lost; the lists
+        // were reloaded to show whatever it did.
+        MessageBar::show(this, QStringLiteral("The server's answer did not arrive; the catalog may have been refreshed. "
+                                              "The lists were reloaded."));
+        co_return;
+    }
+    const MasterPullSummary summary = MasterPullSummary::fromAnswer(outcome.body);
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto *message = new QLabel(summary.message, body);
+    message->setObjectName(QStringLiteral("masterPullMessage"));
+    message->setWordWrap(true);
+    AppStyle::setTextRole(message, AppTheme::TextRole::paragraph);
+    column->addWidget(message);
+    if (!summary.lines.isEmpty()) {
+        auto *box = new QFrame(body);
+        box->setObjectName(QStringLiteral("masterPullStats"));
+        auto *lines = new QVBoxLayout(box);
+        for (const MasterPullSummary::Line &line : summary.lines) {
+            auto *row = new QLabel(QStringLiteral("<b>%1: </b>%2").arg(line.label.toHtmlEscaped(), line.counts.toHtmlEscaped()), box);
+            row->setObjectName(QStringLiteral("masterPullLine"));
+            row->setAccessibleName(line.label + QStringLiteral(": ") + line.counts);
+            AppStyle::setTextRole(row, AppTheme::TextRole::body);
+            lines->addWidget(row);
+        }
+        column->addWidget(box);
+    }
+    StandardDialog::Options options;
+    options.title = QStringLiteral("Sync & Refresh Complete!");
+    options.icon = QStringLiteral("check_circle");
+    options.iconColor = AppTheme::teal;
+    options.iconBackground = AppTheme::tealSoft;
+    options.body = body;
+    options.primaryActionText = QStringLiteral("OK");
+    options.onPrimaryAction = [body] { StandardDialog::closeWith(body, QVariant(true)); };
+    StandardDialog::open(this, std::move(options));
+}
