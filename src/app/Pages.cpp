@@ -8,6 +8,7 @@
 #include "providers/StateRegistry.h"
 #include "providers/TestManagementState.h"
 #include "screens/booking/BookingWizardScreen.h"
+#include "screens/catalogue/CatalogueViews.h"
 #include "screens/bookings/AllBookingsScreen.h"
 #include "screens/dashboard/PathologyDashboardScreen.h"
 #include "screens/home/HomeScreen.h"
@@ -64,4 +65,10 @@ void registerPages()
     NavigationShell::setTestManagementFactory([](int subTab) -> QWidget * {
         return new TestManagementScreen(new TestManagementState(&StateRegistry::instance().labs()), subTab);
     });
+    // The catalogue views in their sub-tabs of the test management page.
+    for (int subTab : {0, 1, 3, 4})
+        TestManagementScreen::setTabFactory(subTab, [subTab](TestManagementScreen &screen, QWidget *parent) {
+            const CatalogueViews::Made made = CatalogueViews::make(subTab, screen.state(), parent);
+            return TestManagementScreen::Tab{made.view, made.add};
+        });
 }

@@ -1,5 +1,7 @@
 #include "providers/CatalogDeskProvider.h"
 
+#include "providers/TestManagementState.h"
+
 #include <QPointer>
 
 QString BulkDeleteReport::text(const QString &what, const std::function<QString(qint64)> &nameOf) const
@@ -23,6 +25,28 @@ QString BulkDeleteReport::text(const QString &what, const std::function<QString(
 }
 
 CatalogDeskProvider::CatalogDeskProvider(QObject *parent) : QObject(parent) {}
+
+CatalogDeskProvider::CatalogDeskProvider(TestManagementState *shared, QObject *parent) : QObject(parent), m_shared(shared)
+{
+    if (!shared)
+        return;
+    m_testsGiven = true;
+    connect(shared, &TestManagementState::changed, this, &CatalogDeskProvider::takeShared);
+    takeShared();
+}
+
+void CatalogDeskProvider::takeShared()
+{
+    if (!m_shared)
+        return;
+    // The shared state keeps the last good lists through a failed reload.
+    m_profiles.set(m_shared->packages());
+    m_masters.set(m_shared->departments());
+    m_sampleTypes.set(m_shared->sampleTypes());
+    m_calculations.set(m_shared->calculations());
+    m_tests = m_shared->tests();
+    Q_EMIT changed();
+}
 
 void CatalogDeskProvider::setTests(QList<TestModel> tests)
 {
@@ -77,7 +101,10 @@ QCoro::Task<void> CatalogDeskProvider::loadTests()
 
 QCoro::Task<void> CatalogDeskProvider::loadAll()
 {
-    QPointer<CatalogDeskProvider> self(this);
+    if (m_shared) {
+        co_await m_shared->loadAll();
+        co_return;
+    }
     auto profiles = loadProfiles();
     auto masters = loadMasters();
     auto types = loadSampleTypes();
@@ -92,6 +119,29 @@ QCoro::Task<void> CatalogDeskProvider::loadAll()
 
 void CatalogDeskProvider::reloadAfter(Entry entry)
 {
+    if (m_shared) {
+        switch (entry) {
+        case Entry::TestProfile: {
+            auto profiles = m_shared->fetchPackages();
+            auto tests = m_shared->fetchTests();
+            auto masters = m_shared->fetchDepartments();
+            break;
+        }
+        case Entry::TestMaster: {
+            auto masters = m_shared->fetchDepartments();
+            break;
+        }
+        case Entry::SampleType: {
+            auto types = m_shared->fetchSampleTypes();
+            break;
+        }
+        case Entry::Calculation: {
+            auto calculations = m_shared->fetchCalculations();
+            break;
+        }
+        }
+        return;
+    }
     switch (entry) {
     case Entry::TestProfile: {
         auto load = loadProfiles();

@@ -10,8 +10,11 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QPair>
 #include <functional>
+
+class TestManagementState;
 
 // What a delete of many entries came to, id by id.
 struct BulkDeleteReport {
@@ -35,6 +38,9 @@ public:
     using Entry = ApiCatalogCalls::Entry;
 
     explicit CatalogDeskProvider(QObject *parent = nullptr);
+    // Shows the lists of the page's shared state and reloads through it, so the page's
+    // header and the other views see every change; without it the lists load here.
+    explicit CatalogDeskProvider(TestManagementState *shared, QObject *parent = nullptr);
 
     const Loadable<QList<TestPackageModel>> &profiles() const { return m_profiles; }
     const Loadable<QList<DepartmentModel>> &masters() const { return m_masters; }
@@ -70,6 +76,7 @@ Q_SIGNALS:
 
 private:
     void reloadAfter(Entry entry);
+    void takeShared();
     template <typename T, typename Load>
     QCoro::Task<void> runLoad(Loadable<QList<T>> &slot, Load load);
 
@@ -79,5 +86,6 @@ private:
     Loadable<QList<CalculationModel>> m_calculations;
     QList<TestModel> m_tests;
     bool m_testsGiven = false;
+    QPointer<TestManagementState> m_shared;
     std::function<void(const QList<TestPackageModel> &)> m_profilesSeen;
 };
