@@ -37,7 +37,13 @@ CalculationsView::CalculationsView(CatalogDeskProvider &desk, QWidget *parent) :
     m_cards->setObjectName(QStringLiteral("calculationCards"));
     m_cards->setPageSize(1000);
     m_cards->setModel(m_model);
-    scroll->setWidget(m_cards);
+    // The cards keep their own height; the space below them stays empty.
+    auto *holder = new QWidget();
+    auto *holderColumn = new QVBoxLayout(holder);
+    holderColumn->setContentsMargins(0, 0, 0, 0);
+    holderColumn->addWidget(m_cards);
+    holderColumn->addStretch(1);
+    scroll->setWidget(holder);
     connect(&m_desk, &CatalogDeskProvider::changed, this, &CalculationsView::refresh);
     refresh();
 }

@@ -16,24 +16,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-QString toneWord(CatalogRules::SampleTone tone)
-{
-    switch (tone) {
-    case CatalogRules::SampleTone::Blood:
-        return QStringLiteral("blood");
-    case CatalogRules::SampleTone::Urine:
-        return QStringLiteral("urine");
-    case CatalogRules::SampleTone::Swab:
-        return QStringLiteral("swab");
-    case CatalogRules::SampleTone::Serum:
-        return QStringLiteral("serum");
-    case CatalogRules::SampleTone::Other:
-        break;
-    }
-    return QStringLiteral("specimen");
-}
-} // namespace
 
 SampleTypesView::SampleTypesView(CatalogDeskProvider &desk, QWidget *parent) : QWidget(parent), m_desk(desk)
 {
@@ -134,7 +116,6 @@ void SampleTypesView::refresh()
         row.id = t.id;
         row.name = t.name;
         row.cells = {t.name, CatalogRules::containerText(t), QStringLiteral("%1 Active Tests").arg(CatalogRules::associatedTests(t, tests))};
-        row.details = {toneWord(CatalogRules::sampleTone(t))};
         rows << row;
     }
     m_list->show(std::move(rows), m_desk.sampleTypes());
