@@ -48,7 +48,9 @@ QVariant ReorderModel::data(const QModelIndex &index, int role) const
     const Row &row = m_rows[index.row()];
     switch (role) {
     case Qt::DisplayRole:
-        return QStringLiteral("%1.  %2").arg(index.row() + 1).arg(row.title);
+        if (row.detail.isEmpty())
+            return QStringLiteral("%1.  %2").arg(index.row() + 1).arg(row.title);
+        return QStringLiteral("%1.  %2\n      %3").arg(index.row() + 1).arg(row.title, row.detail);
     case Qt::ToolTipRole:
         return row.detail;
     case Qt::AccessibleTextRole:

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
@@ -162,8 +163,17 @@ CatalogueListFrame::CatalogueListFrame(Setup setup, QWidget *parent) : QWidget(p
     m_cards = new CardListView([this](QWidget *p) { return makeCard(p); },
                                [this](QWidget *card, const QModelIndex &row) { fillCard(card, row); }, m_cardPage);
     m_cards->setObjectName(m_setup.objectName + QStringLiteral("Cards"));
-    m_cards->setModel(m_model);
-    cardColumn->addWidget(m_cards, 1);
+    // The cards scroll inside the page; their own height is kept.
+    auto *cardScroll = new QScrollArea(m_cardPage);
+    cardScroll->setWidgetResizable(true);
+    cardScroll->setFrameShape(QFrame::NoFrame);
+    auto *cardHolder = new QWidget();
+    auto *holderColumn = new QVBoxLayout(cardHolder);
+    holderColumn->setContentsMargins(0, 0, 0, 0);
+    holderColumn->addWidget(m_cards);
+    holderColumn->addStretch(1);
+    cardScroll->setWidget(cardHolder);
+    cardColumn->addWidget(cardScroll, 1);
     m_pager = new TablePaginationBar(m_cardPage);
     connect(m_pager, &TablePaginationBar::pageChanged, this, [this](int page) {
         m_cards->setPage(page);
@@ -197,6 +207,9 @@ void CatalogueListFrame::setLoadState(LoadStatus status, bool hasValue, const st
 void CatalogueListFrame::setTableMode(bool table)
 {
     m_tableMode = table;
+    // The cards are made on their first showing: a table-only visit makes none.
+    if (!table && !m_cards->model())
+        m_cards->setModel(m_model);
     m_stack->setCurrentWidget(table ? static_cast<QWidget *>(m_table) : m_cardPage);
     m_toggle->setText(table ? QStringLiteral("Switch to Card View") : QStringLiteral("Switch to Table View"));
     m_toggle->setAccessibleName(m_toggle->text());

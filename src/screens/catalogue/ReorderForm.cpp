@@ -39,6 +39,7 @@ ReorderForm::ReorderForm(QList<ReorderModel::Row> rows, const QString &info, Sto
     m_list->setDefaultDropAction(Qt::MoveAction);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setMinimumHeight(220);
+    m_list->setSpacing(3);
     m_list->installEventFilter(this);
     addBusyControl(m_list);
     column->addWidget(m_list, 1);
