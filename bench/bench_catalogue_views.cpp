@@ -11,7 +11,6 @@
 #include "screens/catalogue/MastersView.h"
 #include "screens/catalogue/ProfilesView.h"
 #include "widgets/AppStyle.h"
-#include "widgets/list/RecordTableView.h"
 
 #include "LabFixture.h"
 

@@ -9,7 +9,6 @@
 #include "screens/catalogue/SampleTypesView.h"
 #include "widgets/MessageBar.h"
 #include "widgets/ModalOverlay.h"
-#include "widgets/list/RecordTableView.h"
 
 #include "LabFixture.h"
 

@@ -1,5 +1,7 @@
 #include "models/CatalogRules.h"
 
+#include <cmath>
+
 namespace CatalogRules {
 
 namespace {
@@ -94,6 +96,24 @@ int testsWithSpecimen(const QList<TestModel> &tests)
     return count;
 }
 
-QString rupees(double amount) { return QStringLiteral("\u20B9") + QString::number(amount, 'f', 2); }
+QString rupees(double amount)
+{
+    // Whole paise, written without the locale machinery: the lists format thousands of these.
+    if (!std::isfinite(amount) || std::fabs(amount) > 1e15)
+        return QStringLiteral("\u20B9") + QString::number(amount, 'f', 2);
+    const qint64 paise = std::llround(amount * 100.0);
+    const qint64 whole = std::llabs(paise) / 100;
+    const int fraction = int(std::llabs(paise) % 100);
+    QString text;
+    text.reserve(16);
+    text += QChar(0x20B9);
+    if (paise < 0)
+        text += QLatin1Char('-');
+    text += QString::number(whole);
+    text += QLatin1Char('.');
+    text += QLatin1Char(char('0' + fraction / 10));
+    text += QLatin1Char(char('0' + fraction % 10));
+    return text;
+}
 
 } // namespace CatalogRules

@@ -1,6 +1,5 @@
 #include "models/FormulaToken.h"
 
-#include <QRegularExpression>
 
 FormulaToken FormulaToken::param(qint64 id, const QString &name)
 {
@@ -31,17 +30,35 @@ const QStringList &FormulaStrip::operatorKeys()
 
 bool FormulaStrip::isOperatorKey(const QString &key) { return operatorKeys().contains(key); }
 
-bool FormulaStrip::isPartialNumber(const QString &text)
+namespace {
+// Digits, then at most one point followed by digits (any number of them when `partial`).
+bool decimalShape(const QString &text, bool partial)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[0-9]+(\\.[0-9]*)?$"));
-    return pattern.match(text).hasMatch();
+    qsizetype digitsBefore = 0;
+    qsizetype at = 0;
+    while (at < text.size() && text[at].isDigit() && text[at].unicode() < 128) {
+        ++at;
+        ++digitsBefore;
+    }
+    if (digitsBefore == 0)
+        return false;
+    if (at == text.size())
+        return true;
+    if (text[at] != QLatin1Char('.'))
+        return false;
+    ++at;
+    qsizetype digitsAfter = 0;
+    while (at < text.size() && text[at].isDigit() && text[at].unicode() < 128) {
+        ++at;
+        ++digitsAfter;
+    }
+    return at == text.size() && (partial || digitsAfter > 0);
 }
+} // namespace
 
-bool FormulaStrip::isNumber(const QString &text)
-{
-    static const QRegularExpression pattern(QStringLiteral("^[0-9]+(\\.[0-9]+)?$"));
-    return pattern.match(text).hasMatch();
-}
+bool FormulaStrip::isPartialNumber(const QString &text) { return decimalShape(text, true); }
+
+bool FormulaStrip::isNumber(const QString &text) { return decimalShape(text, false); }
 
 std::optional<QString> FormulaStrip::appendNumberText(QList<FormulaToken> &tokens, const QString &text)
 {
@@ -110,16 +127,16 @@ std::optional<QString> FormulaStrip::unfinished(const QList<FormulaToken> &token
 
 FormulaStrip::ReadBack FormulaStrip::readExpression(const QString &expression, const QList<TestModel> &tests)
 {
-    static const QRegularExpression operand(QStringLiteral("^\\[([+-]?[0-9]+)\\]$"));
     ReadBack back;
     const QStringList items = expression.split(QLatin1Char(' '));
     for (const QString &item : items) {
         // Two blanks in a row or blanks at the ends separate nothing.
         if (item.isEmpty())
             continue;
-        if (const QRegularExpressionMatch m = operand.match(item); m.hasMatch()) {
-            bool ok = false;
-            const qint64 id = m.captured(1).toLongLong(&ok);
+        if (item.size() > 2 && item.front() == QLatin1Char('[') && item.back() == QLatin1Char(']')) {
+            const QStringView inner = QStringView(item).mid(1, item.size() - 2);
+            bool ok = !inner.isEmpty() && !inner.front().isSpace() && !inner.back().isSpace();
+            const qint64 id = ok ? inner.toLongLong(&ok) : 0;
             if (ok) {
                 QString label = QStringLiteral("Parameter #") + QString::number(id);
                 for (const TestModel &t : tests)

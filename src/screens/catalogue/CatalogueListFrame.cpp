@@ -8,7 +8,6 @@
 #include "widgets/TablePaginationBar.h"
 #include "widgets/list/CardListView.h"
 #include "widgets/list/RecordItemDelegate.h"
-#include "widgets/list/RecordTableView.h"
 #include "widgets/list/TitleDetailDelegate.h"
 
 #include <QCheckBox>
@@ -21,7 +20,70 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
+#include <QTableView>
 #include <QVBoxLayout>
+
+namespace {
+
+// The catalogue's table: rows of one fixed height (a row holds one line of each cell), so
+// a list of thousands is laid out without measuring every cell; the columns share the
+// width by their weights and scroll sideways below the table's least width.
+class CatalogueTable : public QTableView {
+public:
+    using WidthRule = std::function<QList<qreal>(qreal available)>;
+
+    CatalogueTable(WidthRule rule, QWidget *parent) : QTableView(parent), m_rule(std::move(rule))
+    {
+        setProperty("catalogue", true);
+        setShowGrid(false);
+        setAlternatingRowColors(true);
+        setSelectionBehavior(QAbstractItemView::SelectRows);
+        setSelectionMode(QAbstractItemView::SingleSelection);
+        setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+        setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        setWordWrap(false);
+        verticalHeader()->hide();
+        verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        verticalHeader()->setDefaultSectionSize(52);
+        horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        horizontalHeader()->setHighlightSections(false);
+        horizontalHeader()->setSectionsClickable(false);
+        horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        horizontalHeader()->setFixedHeight(40);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QTableView::resizeEvent(event);
+        fit();
+    }
+    void setModel(QAbstractItemModel *model) override
+    {
+        QTableView::setModel(model);
+        fit();
+    }
+
+private:
+    void fit()
+    {
+        if (!model())
+            return;
+        const QList<qreal> widths = m_rule(viewport()->width());
+        qreal x = 0;
+        int left = 0;
+        for (int c = 0; c < widths.size() && c < model()->columnCount(); ++c) {
+            x += widths[c];
+            const int right = int(std::round(x));
+            setColumnWidth(c, right - left);
+            left = right;
+        }
+    }
+
+    WidthRule m_rule;
+};
+
+} // namespace
 
 CatalogueListFrame::CatalogueListFrame(Setup setup, QWidget *parent) : QWidget(parent), m_setup(std::move(setup))
 {
@@ -98,24 +160,10 @@ CatalogueListFrame::CatalogueListFrame(Setup setup, QWidget *parent) : QWidget(p
     m_state->setEmptyText(m_setup.emptyText);
     column->addWidget(m_state, 1);
 
-    m_table = new RecordTableView(m_stack);
-    m_table->setObjectName(m_setup.objectName + QStringLiteral("Table"));
-    m_table->setAccessibleName(m_setup.accessibleName);
-    m_table->setFitsRows(false);
-    QFont heading = AppTheme::font(11, QFont::Bold);
-    m_table->setHeaderLook(heading, AppTheme::slateDeep, AppTheme::surface);
-    m_table->setItemDelegate(new RecordItemDelegate(AppTheme::font(13), AppTheme::ink, m_table));
-    m_table->setItemDelegateForColumn(CatalogTableModel::tickColumn, new QStyledItemDelegate(m_table));
-    m_table->setItemDelegateForColumn(CatalogTableModel::numberColumn,
-                                      new RecordItemDelegate(AppTheme::font(12.5, QFont::Medium), AppTheme::slate, m_table));
-    m_table->setItemDelegateForColumn(CatalogTableModel::firstOwnColumn,
-                                      new TitleDetailDelegate(AppTheme::font(13.5, QFont::DemiBold), AppTheme::ink,
-                                                              AppTheme::font(12), AppTheme::muted, m_table));
-    m_table->setModel(m_model);
     const int minWidth = m_setup.minTableWidth;
     const QList<qreal> weights = m_setup.weights;
     const bool selectable = m_setup.selectable;
-    m_table->setColumnWidthRule([minWidth, weights, selectable](qreal available) {
+    m_table = new CatalogueTable([minWidth, weights, selectable](qreal available) {
         const qreal w = std::max<qreal>(minWidth, available);
         const qreal fixed = (selectable ? 44 : 0) + 44;
         qreal total = 0;
@@ -125,7 +173,17 @@ CatalogueListFrame::CatalogueListFrame(Setup setup, QWidget *parent) : QWidget(p
         for (qreal weight : weights)
             widths << (w - fixed) * weight / (total > 0 ? total : 1);
         return widths;
-    });
+    }, m_stack);
+    m_table->setObjectName(m_setup.objectName + QStringLiteral("Table"));
+    m_table->setAccessibleName(m_setup.accessibleName);
+    m_table->setItemDelegate(new RecordItemDelegate(AppTheme::font(13), AppTheme::ink, m_table));
+    m_table->setItemDelegateForColumn(CatalogTableModel::tickColumn, new QStyledItemDelegate(m_table));
+    m_table->setItemDelegateForColumn(CatalogTableModel::numberColumn,
+                                      new RecordItemDelegate(AppTheme::font(12.5, QFont::Medium), AppTheme::slate, m_table));
+    m_table->setItemDelegateForColumn(CatalogTableModel::firstOwnColumn,
+                                      new TitleDetailDelegate(AppTheme::font(13.5, QFont::DemiBold), AppTheme::ink,
+                                                              AppTheme::font(12), AppTheme::muted, m_table));
+    m_table->setModel(m_model);
     if (!m_setup.selectable)
         m_table->hideColumn(CatalogTableModel::tickColumn);
     m_table->setMouseTracking(true);

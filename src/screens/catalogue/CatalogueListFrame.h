@@ -12,7 +12,7 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
-class RecordTableView;
+class QTableView;
 class StateView;
 class TablePaginationBar;
 
@@ -39,7 +39,7 @@ public:
     CatalogueListFrame(Setup setup, QWidget *parent = nullptr);
 
     CatalogTableModel *model() const { return m_model; }
-    RecordTableView *table() const { return m_table; }
+    QTableView *table() const { return m_table; }
     CardListView *cards() const { return m_cards; }
     StateView *stateView() const { return m_state; }
     CatalogSelection &selection() { return m_selection; }
@@ -88,7 +88,7 @@ private:
     QList<QPushButton *> m_actionButtons;
     StateView *m_state;
     QStackedWidget *m_stack;
-    RecordTableView *m_table;
+    QTableView *m_table;
     QWidget *m_cardPage;
     CardListView *m_cards;
     TablePaginationBar *m_pager;

@@ -110,17 +110,22 @@ void ProfilesView::refresh()
     const QString search = m_search->text();
     const QList<DepartmentModel> &masters = m_desk.masters().value();
 
+    const QString general = QStringLiteral("General");
+    const QString testsWord = QStringLiteral(" Tests");
     QList<CatalogTableModel::Row> rows;
+    rows.reserve(m_desk.profiles().value().size());
     for (const TestPackageModel &p : m_desk.profiles().value()) {
         if (!CatalogRules::profileListed(p, search, filter, masters))
             continue;
+        const double standard = p.originalPrice();
+        const bool offer = p.offerPrice && *p.offerPrice > 0 && *p.offerPrice < standard;
         CatalogTableModel::Row row;
         row.id = p.id;
         row.name = p.name;
-        row.cells = {p.name, QStringLiteral("%1 Tests").arg(p.tests.size()), p.departmentName.value_or(QStringLiteral("General")),
-                     CatalogRules::rupees(p.originalPrice()), p.hasOffer() ? CatalogRules::rupees(*p.offerPrice) : kNoOffer};
+        row.cells = {p.name, QString::number(p.tests.size()) + testsWord, p.departmentName.value_or(general),
+                     CatalogRules::rupees(standard), offer ? CatalogRules::rupees(*p.offerPrice) : kNoOffer};
         row.details = {p.description.value_or(QString())};
-        rows << row;
+        rows.append(std::move(row));
     }
     m_list->show(std::move(rows), m_desk.profiles());
 }
