@@ -2,6 +2,7 @@
 // QStandardItemModel holding the same rows and columns: the first page drawn, a page
 // change and a status chip. Each figure is the median of several rounds.
 #include "models/BookingsTableModel.h"
+#include "models/ListPageProxy.h"
 #include "providers/BookingsListProvider.h"
 #include "providers/StateRegistry.h"
 #include "screens/bookings/AllBookingsScreen.h"

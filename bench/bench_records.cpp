@@ -1,8 +1,12 @@
-// Reading a large bookings list into records, against decoding the same text with
-// QJsonDocument alone, at three sizes; and keeping a large PDF copy in the store.
+// Reading large bookings, reports and invoices lists into records, against decoding the
+// same text with QJsonDocument alone, at three sizes; and keeping a large PDF copy in the
+// store.
 #include "models/BookingModel.h"
+#include "models/InvoiceRules.h"
 #include "models/ListTextRead.h"
 #include "services/ApiService.h"
+#include "services/api/ApiInvoiceCalls.h"
+#include "services/api/ApiReportCalls.h"
 #include "services/StorageService.h"
 
 #include "AnsweredReply.h"
@@ -19,6 +23,78 @@
 #include <functional>
 
 namespace {
+
+QJsonObject bookingRow(int i)
+{
+    QJsonArray tests;
+    for (int t = 0; t < 3; ++t)
+        tests.append(QJsonObject{{"id", 1 + (i + t) % 26}, {"name", QStringLiteral("Test %1").arg((i + t) % 26)},
+                                 {"short_name", "T"}, {"price", 150 + t * 50}, {"unit", "mg/dL"},
+                                 {"normal_range", "70 - 110"}});
+    return QJsonObject{
+        {"id", i},
+        {"booking_no", QStringLiteral("BK-2026-%1").arg(i, 5, 10, QLatin1Char('0'))},
+        {"patient", QJsonObject{{"id", 100 + i}, {"name", QStringLiteral("Patient %1").arg(i)},
+                                {"phone", "98765" + QString::number(10000 + i % 90000)}, {"address", "12 MG Road, Pune"},
+                                {"gender", i % 2 ? "Male" : "Female"}, {"age", 20 + i % 60}}},
+        {"doctor", i % 3 ? QJsonValue(QJsonObject{{"id", i % 7}, {"name", "Dr. Kavita Rao"}}) : QJsonValue()},
+        {"total_amount", "450.00"},
+        {"net_amount", 450},
+        {"paid_amount", i % 4 ? 450 : 200},
+        {"payment_status", i % 4 ? "paid" : "partial"},
+        {"report_status", "pending"},
+        {"created_at", "2026-03-14T09:30:00.000000Z"},
+        {"tests", tests}};
+}
+
+// A reports list answer as the server writes it: each report with its booking.
+QByteArray reportsAnswer(int count)
+{
+    QJsonArray rows;
+    const char *statuses[] = {"pending", "in_process", "approved"};
+    for (int i = 1; i <= count; ++i)
+        rows.append(QJsonObject{{"id", 500 + i},
+                                {"booking_id", i},
+                                {"status", statuses[i % 3]},
+                                {"approved_at", i % 3 == 2 ? QJsonValue("2026-03-15T10:00:00Z") : QJsonValue()},
+                                {"technician_name", "R. Mehta"},
+                                {"technician_signature", "/uploads/sign.png"},
+                                {"booking", bookingRow(i)}});
+    return QJsonDocument(QJsonObject{{"success", true},
+                                     {"stats", QJsonObject{{"pending", count / 3}, {"in_process", count / 3}, {"approved", count / 3}}},
+                                     {"data", rows}})
+        .toJson(QJsonDocument::Compact);
+}
+
+// An invoices list answer: each invoice with its booking, patient, doctor and letterhead.
+QByteArray invoicesAnswer(int count)
+{
+    QJsonArray rows;
+    const QJsonObject branding{{"name", "Sample Diagnostics"}, {"address", "4 Station Road, Pune"}, {"phone", "020 5555 0101"},
+                               {"email", "desk@sample.test"}, {"logo", "/uploads/logo.png"}, {"header_text", "Accurate | Caring"},
+                               {"footer_text", "Thank you"}, {"report_header_image", "/uploads/h.png"},
+                               {"report_footer_image", "/uploads/f.png"}, {"signature_stamp", "/uploads/s.png"}};
+    for (int i = 1; i <= count; ++i) {
+        QJsonObject booking = bookingRow(i);
+        booking.insert("discount", i % 5 ? 0 : 50);
+        rows.append(QJsonObject{{"id", 300 + i},
+                                {"invoice_no", QStringLiteral("INV-2026-%1").arg(i, 5, 10, QLatin1Char('0'))},
+                                {"total_amount", 450},
+                                {"paid_amount", i % 4 ? 450 : 200},
+                                {"due_amount", i % 4 ? 0 : 250},
+                                {"status", i % 4 ? "paid" : "partial"},
+                                {"created_at", "2026-03-14T09:30:00.000000Z"},
+                                {"booking", booking},
+                                {"payments", i % 4 ? QJsonArray{QJsonObject{{"amount", 450}, {"payment_mode", "UPI"},
+                                                                            {"created_at", "2026-03-14T09:35:00Z"}}}
+                                                   : QJsonArray()},
+                                {"lab_branding", branding}});
+    }
+    return QJsonDocument(QJsonObject{{"success", true},
+                                     {"stats", QJsonObject{{"total_collected", 100000}, {"total_due", 2500}}},
+                                     {"data", rows}})
+        .toJson(QJsonDocument::Compact);
+}
 
 QByteArray bookingsAnswer(int count)
 {
@@ -101,6 +177,64 @@ bool measureBookings(int count, int rounds)
     return same && !undecided;
 }
 
+// One list of `count` rows read three ways, as measureBookings does: `client` the call's
+// own reading, `former` the decoded answer read record by record. False when the rows differ.
+template <typename Rows>
+bool measureList(const char *what, int count, int rounds, const QByteArray &answer, const std::function<Rows()> &client,
+                 const std::function<Rows()> &former, bool undecided)
+{
+    qsizetype sink = 0;
+    const double parseOnly = medianMs(rounds, [&] {
+        const QJsonDocument doc = QJsonDocument::fromJson(answer);
+        sink += doc.object().value(QLatin1String("data")).toArray().size();
+    });
+    Rows clientRows;
+    const double clientMs = medianMs(rounds, [&] { clientRows = client(); });
+    Rows formerRows;
+    const double formerMs = medianMs(rounds, [&] { formerRows = former(); });
+    const bool same = clientRows == formerRows && clientRows.size() == count && sink > 0;
+    const double ratio = clientMs / parseOnly;
+    std::printf("%6d %-8s %5.1f MB | client %8.1f ms | QJsonDocument decode alone %8.1f ms | ratio %5.2f, aim <= %.2f: %s"
+                " | former reading %8.1f ms (%.2f)%s%s\n",
+                count, what, answer.size() / 1e6, clientMs, parseOnly, ratio, kAim, ratio <= kAim ? "met" : "MISSED", formerMs,
+                formerMs / parseOnly, undecided ? " | the fast walk left the text undecided" : "",
+                same ? "" : " | ROWS DIFFER");
+    return same && !undecided;
+}
+
+bool measureReports(int count, int rounds)
+{
+    const QByteArray answer = reportsAnswer(count);
+    return measureList<QList<ReportModel>>(
+        "reports", count, rounds, answer,
+        [&] {
+            const auto page = ApiReportCalls::readReportListReply(answered(answer));
+            return page.ok() ? page.value().reports : QList<ReportModel>();
+        },
+        [&] {
+            const auto page = ApiReportCalls::readReportList(ApiService::wrappedResult(answered(answer), {200}, true));
+            return page.ok() ? page.value().reports : QList<ReportModel>();
+        },
+        ListTextRead::reports(answer).outcome != ListTextRead::Outcome::Rows);
+}
+
+bool measureInvoices(int count, int rounds)
+{
+    const QByteArray answer = invoicesAnswer(count);
+    return measureList<QList<InvoiceModel>>(
+        "invoices", count, rounds, answer,
+        [&] {
+            const auto list = ApiInvoiceCalls::readInvoiceList(answered(answer));
+            return list.ok() ? list.value().invoices : QList<InvoiceModel>();
+        },
+        [&] {
+            const auto body = ApiService::decodeObject(answer);
+            const auto list = body ? InvoiceList::fromBody(*body) : std::nullopt;
+            return list ? list->invoices : QList<InvoiceModel>();
+        },
+        ListTextRead::invoices(answer).outcome != ListTextRead::Outcome::Rows);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -110,6 +244,11 @@ int main(int argc, char *argv[])
     bool ok = true;
     for (const int count : {1000, 5000, 20000})
         ok = measureBookings(count, count >= 20000 ? 5 : 9) && ok;
+    std::printf("reports and invoices list answers -> rows, medians (9 rounds; 5 at 20k)\n");
+    for (const int count : {1000, 5000, 20000})
+        ok = measureReports(count, count >= 20000 ? 5 : 9) && ok;
+    for (const int count : {1000, 5000, 20000})
+        ok = measureInvoices(count, count >= 20000 ? 5 : 9) && ok;
 
     QTemporaryDir dir;
     StorageService::setDirectoriesForTesting(dir.filePath("data"), dir.filePath("cache"));

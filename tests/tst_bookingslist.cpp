@@ -1,4 +1,6 @@
 #include "models/BookingsTableModel.h"
+#include "models/ListFilterProxy.h"
+#include "models/ListPageProxy.h"
 #include "models/ListRoles.h"
 #include "providers/BookingsListProvider.h"
 #include "providers/StateRegistry.h"
@@ -83,15 +85,17 @@ private Q_SLOTS:
         QFETCH(QString, payment);
         QFETCH(QString, report);
         QFETCH(bool, passes);
-        QCOMPARE(BookingsFilterModel::statusPasses(chip, payment, report), passes);
+        QCOMPARE(BookingsTableModel::statusPasses(chip, payment, report), passes);
 
-        // The same through the proxy over a model.
+        // The same through the list's filter over the model, for the chips the page offers.
+        if (chip == QLatin1String("other"))
+            return;
         BookingsTableModel model;
         QJsonObject json = booking(1, payment, report);
         model.setRows({*BookingModel::fromJson(json)});
-        BookingsFilterModel filter;
+        ListFilterProxy filter;
         filter.setSourceModel(&model);
-        filter.setStatus(chip);
+        filter.setChip(chip);
         QCOMPARE(filter.rowCount(), passes ? 1 : 0);
     }
 
@@ -115,7 +119,7 @@ private Q_SLOTS:
         b.patientName = QStringLiteral("Asha Rao");
         b.patientPhone = QStringLiteral("9876543210");
         b.doctorName = QStringLiteral("Dr. Mehta");
-        QCOMPARE(BookingsFilterModel::searchPasses(query, b), passes);
+        QCOMPARE(BookingsTableModel::searchPasses(query, b), passes);
     }
 
     // ---- Paging ---------------------------------------------------------------------
@@ -126,9 +130,10 @@ private Q_SLOTS:
     {
         BookingsTableModel model;
         model.setRows(rows(120, [](int i) { return i <= 30 ? QStringLiteral("unpaid") : QStringLiteral("paid"); }));
-        BookingsFilterModel filter;
+        ListFilterProxy filter;
         filter.setSourceModel(&model);
-        BookingsPageModel page;
+        ListPageProxy page;
+        page.setPositionColumn(BookingsTableModel::Position);
         page.setSourceModel(&filter);
         QCOMPARE(page.pageCount(), 3);
         QCOMPARE(page.rowCount(), 50);
@@ -137,12 +142,12 @@ private Q_SLOTS:
         QCOMPARE(page.index(0, BookingsTableModel::Position).data().toString(), QStringLiteral("101"));
         QCOMPARE(page.index(0, BookingsTableModel::Booking).data().toString(), QStringLiteral("BK-101"));
 
-        filter.setStatus(QStringLiteral("unpaid"));
+        filter.setChip(QStringLiteral("unpaid"));
         QCOMPARE(page.shownPage(), 1);
         QCOMPARE(page.rowCount(), 30);
         QCOMPARE(page.index(29, BookingsTableModel::Position).data().toString(), QStringLiteral("30"));
 
-        filter.setStatus(QStringLiteral("all"));
+        filter.setChip(QStringLiteral("all"));
         QCOMPARE(page.shownPage(), 3);
         QCOMPARE(page.rowCount(), 20);
 
@@ -214,16 +219,15 @@ private Q_SLOTS:
         QCOMPARE(BookingsTableModel::initialOf(QString()), QStringLiteral("P"));
     }
 
-    void pillColours_data()
+    void pillTones_data()
     {
         QTest::addColumn<QString>("status");
         QTest::addColumn<bool>("payment");
-        QTest::addColumn<QColor>("text");
+        QTest::addColumn<int>("text");
         QTest::addColumn<QString>("word");
-        const QColor green = BookingsTableModel::paymentPill("paid").text;
-        const QColor amber = BookingsTableModel::paymentPill("partial").text;
-        const QColor red = BookingsTableModel::paymentPill("unpaid").text;
-        QVERIFY(green != amber && amber != red && green != red);
+        const int green = int(Tone::success);
+        const int amber = int(Tone::warning);
+        const int red = int(Tone::danger);
         QTest::newRow("payment paid") << "Paid" << true << green << "Paid";
         QTest::newRow("payment partial") << "partial" << true << amber << "Partial";
         QTest::newRow("payment due") << "due" << true << red << "Due";
@@ -233,14 +237,14 @@ private Q_SLOTS:
         QTest::newRow("report key in capitals") << "IN_PROCESS" << false << amber << "In process";
         QTest::newRow("report key with a dash, spaced") << " in-review " << false << amber << "In review";
     }
-    void pillColours()
+    void pillTones()
     {
         QFETCH(QString, status);
         QFETCH(bool, payment);
-        QFETCH(QColor, text);
+        QFETCH(int, text);
         QFETCH(QString, word);
         const auto pill = payment ? BookingsTableModel::paymentPill(status) : BookingsTableModel::reportPill(status);
-        QCOMPARE(pill.text, text);
+        QCOMPARE(int(pill.tone), text);
         QCOMPARE(pill.word, word);
     }
 

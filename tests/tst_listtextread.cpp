@@ -1,7 +1,10 @@
 #include "models/BookingModel.h"
+#include "models/InvoiceRules.h"
 #include "models/ListTextRead.h"
 #include "models/TestModel.h"
 #include "services/ApiService.h"
+#include "services/api/ApiInvoiceCalls.h"
+#include "services/api/ApiReportCalls.h"
 
 #include "AnsweredReply.h"
 
@@ -102,6 +105,57 @@ QStringList differences(const BookingModel &a, const BookingModel &b)
         for (qsizetype i = 0; i < a.tests.size(); ++i)
             for (const QString &f : differences(a.tests[i], b.tests[i]))
                 d << QStringLiteral("tests[%1].%2").arg(i).arg(f);
+    return d;
+}
+
+QStringList differences(const ReportModel &a, const ReportModel &b)
+{
+    QStringList d;
+    differs(d, "id", a.id, b.id);
+    differs(d, "bookingId", a.bookingId, b.bookingId);
+    differs(d, "status", a.status, b.status);
+    differs(d, "approvedAt", a.approvedAt, b.approvedAt);
+    differs(d, "technicianName", a.technicianName, b.technicianName);
+    differs(d, "technicianSignature", a.technicianSignature, b.technicianSignature);
+    differs(d, "reportDate", a.reportDate, b.reportDate);
+    differs(d, "booking present", a.booking.has_value(), b.booking.has_value());
+    if (a.booking && b.booking)
+        for (const QString &f : differences(*a.booking, *b.booking))
+            d << QStringLiteral("booking.") + f;
+    return d;
+}
+
+QStringList differences(const InvoiceModel &a, const InvoiceModel &b)
+{
+    QStringList d;
+    differs(d, "id", a.id, b.id);
+    differs(d, "invoiceNo", a.invoiceNo, b.invoiceNo);
+    differs(d, "bookingNo", a.bookingNo, b.bookingNo);
+    differs(d, "patient", QStringList{a.patientName, a.patientPhone, a.city}, QStringList{b.patientName, b.patientPhone, b.city});
+    differs(d, "age", a.age, b.age);
+    differs(d, "gender", a.gender, b.gender);
+    differs(d, "doctorName", a.doctorName, b.doctorName);
+    differs(d, "lab", QList<std::optional<QString>>{a.labName, a.labAddress, a.labPhone, a.labEmail, a.logo},
+            QList<std::optional<QString>>{b.labName, b.labAddress, b.labPhone, b.labEmail, b.logo});
+    differs(d, "letterhead", QStringList{a.headerText, a.footerText}, QStringList{b.headerText, b.footerText});
+    differs(d, "images", QList<std::optional<QString>>{a.reportHeaderImage, a.reportFooterImage, a.signatureStamp},
+            QList<std::optional<QString>>{b.reportHeaderImage, b.reportFooterImage, b.signatureStamp});
+    differs(d, "amounts", QList<double>{a.subtotal, a.discount, a.tax, a.totalAmount, a.paidAmount, a.dueAmount},
+            QList<double>{b.subtotal, b.discount, b.tax, b.totalAmount, b.paidAmount, b.dueAmount});
+    differs(d, "known", QList<bool>{a.totalKnown, a.paidKnown, a.dueKnown, a.subtotalKnown},
+            QList<bool>{b.totalKnown, b.paidKnown, b.dueKnown, b.subtotalKnown});
+    differs(d, "status", a.status, b.status);
+    differs(d, "createdAt", a.createdAt, b.createdAt);
+    differs(d, "payments", a.payments, b.payments);
+    if (a.tests.size() != b.tests.size())
+        d << QStringLiteral("tests");
+    else
+        for (qsizetype i = 0; i < a.tests.size(); ++i)
+            for (const QString &f : differences(a.tests[i], b.tests[i]))
+                d << QStringLiteral("tests[%1].%2").arg(i).arg(f);
+    // Whatever the fields above miss.
+    if (d.isEmpty() && !(a == b))
+        d << QStringLiteral("another field");
     return d;
 }
 
@@ -365,6 +419,142 @@ private Q_SLOTS:
         if (used)
             compareRows(*used, usualRows);
     }
+    // The reports and invoices lists: the one walk gives the rows and counts the usual
+    // reading gives (the answer decoded, each row through fromJson), or leaves the answer
+    // to it.
+    void reportsReadAsBefore_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("decided");
+
+        const QJsonObject records = QJsonDocument::fromJson(fixture("records.json")).object();
+        QTest::newRow("report fixtures") << listAnswer(compact(records.value("reports"))) << true;
+        QTest::newRow("report fixtures with counts")
+            << QByteArray(R"({"success":true,"stats":{"pending":"4","approved":2.7,"in_process":-1,"x":[1]},"data":)")
+                   + compact(records.value("reports")) + "}"
+            << true;
+        QTest::newRow("keys of the wrong kind turn the report away")
+            << listAnswer(R"([{"id":"5"},{"id":5,"booking_id":2.5},{"id":6,"status":3},{"id":7,"approved_at":false},
+                             {"id":8,"status":null,"approved_at":null,"technician_name":42,"technician_signature":true}])")
+            << true;
+        QTest::newRow("the booking inside")
+            << listAnswer(R"([{"id":1,"booking":"BK-1"},{"id":2,"booking":null},{"id":3,"booking":{"id":4,"samples":"x"}},
+                             {"id":4,"booking":{"id":9,"created_at":"2026-03-14T09:30:00Z","patient":{"name":"Asha"},
+                                                "tests":[{"id":3,"name":"TSH"}]}},
+                             {"id":5,"booking":{"created_at":20260314}},{"id":6,"booking":{"created_at":"14/03/2026"}},
+                             {"id":7,"booking":{"patient":{"id":"9"}}},{"id":8,"booking":{"id":1},"booking":null}])")
+            << true;
+        QTest::newRow("elements of other kinds are left out") << listAnswer(R"([1,"x",null,[],{"id":5}])") << true;
+        QTest::newRow("stats null") << QByteArray(R"({"success":true,"stats":null,"data":[{"id":1}]})") << true;
+        QTest::newRow("no stats") << QByteArray(R"({"success":true,"data":[{"id":1}]})") << true;
+        QTest::newRow("said to have failed, list and all") << QByteArray(R"({"success":false,"data":[{"id":1}]})") << false;
+        QTest::newRow("a list wrapped once more")
+            << QByteArray(R"({"success":true,"data":{"reports":[{"id":5}]}})") << false;
+        QTest::newRow("no data: the answer itself") << QByteArray(R"({"success":true,"reports":[{"id":5}]})") << false;
+        QTest::newRow("a booking's patient laboratory kept as JSON")
+            << listAnswer(R"([{"id":1,"booking":{"patient":{"name":"A","pathology":{"name":"Lab"}}}}])") << false;
+        QTest::newRow("a technician kept as JSON text") << listAnswer(R"([{"id":1,"technician_name":{"n":1}}])") << false;
+        brokenText();
+    }
+    void reportsReadAsBefore()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, decided);
+        const ApiAnswer<ReportListPage> usual = ApiService::readReportList(ApiService::wrappedResult(answered(text), {200}, true));
+
+        const ListTextRead::Result<ReportModel> fast = ListTextRead::reports(text);
+        if (decided)
+            QCOMPARE(int(fast.outcome), int(Outcome::Rows));
+        if (fast.outcome != Outcome::Undecided) {
+            QVERIFY(usual.ok());
+            compareRows(fast.rows, usual.value().reports);
+        }
+
+        const ApiAnswer<ReportListPage> used = ApiService::readReportListReply(answered(text));
+        QCOMPARE(used.ok(), usual.ok());
+        if (used.ok()) {
+            compareRows(used.value().reports, usual.value().reports);
+            QCOMPARE(used.value().stats, usual.value().stats);
+        }
+    }
+
+    void invoicesReadAsBefore_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("decided");
+
+        const QJsonObject records = QJsonDocument::fromJson(fixture("records.json")).object();
+        QTest::newRow("invoice fixtures") << listAnswer(compact(records.value("invoices"))) << true;
+        QTest::newRow("invoice fixtures with totals")
+            << QByteArray(R"({"success":true,"stats":{"total_collected":"12500","total_discount":900,"total_due":"x"},"data":)")
+                   + compact(records.value("invoices")) + "}"
+            << true;
+        QTest::newRow("the patient: the booking's, else the invoice's")
+            << listAnswer(R"([{"id":1,"booking":{"patient":{"name":"Asha","phone":98,"age":"41","gender":"F","city":"Pune"}},
+                               "patient":{"name":"Other"}},
+                             {"id":2,"booking":{"patient":"Ravi"},"patient":{"name":"Ravi K","age":41.5,"city":null}},
+                             {"id":3,"patient":{"age":" 7 ","gender":true}},{"id":4,"booking":"BK-4","patient":"x"}])")
+            << true;
+        QTest::newRow("numbers: own, else the booking's")
+            << listAnswer(R"([{"id":1,"booking":{"id":"77","booking_no":"BK-77","discount":"50","tax":5,"net_amount":"1,000"}},
+                             {"id":2,"discount":null,"tax":"1e2","total_amount":900,"booking":{"discount":10,"net_amount":5}},
+                             {"id":3,"total_amount":"abc","paid_amount":"1,000.00","due_amount":null},
+                             {"id":4,"total_amount":500,"paid_amount":null,"status":"PAID"},{"id":5,"total_amount":500,"paid_amount":600},
+                             {"id":"x","booking_id":12},{"booking_id":"12.5"},{"id":6,"status":7}])")
+            << true;
+        QTest::newRow("an id written into a number as JSON text")
+            << listAnswer(R"([{"id":[1],"invoice_no":"INV-9"}])") << false;
+        QTest::newRow("letterhead and doctor")
+            << listAnswer(R"([{"id":1,"lab_branding":{"name":"Lab","address":"Road","phone":5,"email":null,"logo":"l.png",
+                                                     "header_text":"H","footer_text":"","report_header_image":"h.png",
+                                                     "report_footer_image":"f.png","signature_stamp":"s.png","extra":{"x":[1]}},
+                               "booking":{"doctor":{"name":"Dr. X"}}},
+                             {"id":2,"lab_branding":"Lab","booking":{"doctor":"Dr. Y"}},{"id":3,"booking":{"doctor":{"name":null}}}])")
+            << true;
+        QTest::newRow("tests and payments")
+            << listAnswer(R"([{"id":1,"tests":[{"id":3,"name":"TSH","price":"250"},"CBC",{"id":"x"}],
+                               "payments":[{"amount":"100","payment_mode":"UPI","created_at":"2026-03-14T09:30:00Z"},3,{}]},
+                             {"id":2,"tests":[{"id":3,"price":100}],"booking":{"tests":[{"id":4,"price":300}]}},
+                             {"id":3,"tests":[{"id":3,"price":100}],"booking":{"tests":null}},
+                             {"id":4,"tests":"CBC"},{"id":5,"booking":{"tests":{"id":1}}},{"id":6,"payments":{"amount":1}},
+                             {"id":7,"tests":"CBC","booking":{"tests":[]}},{"id":8,"payments":null,"tests":null}])")
+            << true;
+        QTest::newRow("keys twice: the last counts")
+            << listAnswer(R"([{"id":1,"id":2,"booking":{"patient":{"name":"A"}},"booking":{"id":5},"lab_branding":{"name":"L"},"lab_branding":{}}])")
+            << true;
+        QTest::newRow("elements of other kinds are left out") << listAnswer(R"([1,"x",null,[],{"id":5}])") << true;
+        QTest::newRow("stats of another kind") << QByteArray(R"({"success":true,"stats":[1],"data":[{"id":1,"total_amount":5}]})") << true;
+        QTest::newRow("said to have failed") << QByteArray(R"({"success":false,"message":"No","data":[]})") << false;
+        QTest::newRow("a list wrapped once more") << QByteArray(R"({"success":true,"data":{"items":[{"id":5}]}})") << false;
+        QTest::newRow("no data: the answer itself") << QByteArray(R"({"invoices":[{"id":5}]})") << false;
+        QTest::newRow("a patient's name kept as JSON text") << listAnswer(R"([{"id":1,"patient":{"name":{"f":"A"}}}])") << false;
+        brokenText();
+    }
+    void invoicesReadAsBefore()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, decided);
+        const auto body = ApiService::decodeObject(text);
+        const std::optional<InvoiceList> usual = body && body->value("success") != QJsonValue(false)
+                                                     ? InvoiceList::fromBody(*body)
+                                                     : std::nullopt;
+
+        const ListTextRead::Result<InvoiceModel> fast = ListTextRead::invoices(text);
+        if (decided)
+            QCOMPARE(int(fast.outcome), int(Outcome::Rows));
+        if (fast.outcome != Outcome::Undecided) {
+            QVERIFY(usual);
+            compareRows(fast.rows, usual->invoices);
+        }
+
+        const ApiAnswer<InvoiceList> used = ApiInvoiceCalls::readInvoiceList(answered(text));
+        QCOMPARE(used.ok(), usual.has_value());
+        if (used.ok()) {
+            compareRows(used.value().invoices, usual->invoices);
+            QVERIFY(used.value().totals == usual->totals);
+        }
+    }
+
     // Answers nested past the walk's limit are refused as unreadable, wherever the nesting
     // stands; none of them may stop or crash the client.
     void deepAnswersAreRefused_data()

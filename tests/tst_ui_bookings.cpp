@@ -1,4 +1,5 @@
 #include "models/BookingsTableModel.h"
+#include "models/ListPageProxy.h"
 #include "models/ListRoles.h"
 #include "providers/BookingsListProvider.h"
 #include "providers/StateRegistry.h"
@@ -16,6 +17,7 @@
 #include "widgets/StandardDialog.h"
 #include "widgets/StandardPrintModal.h"
 #include "widgets/StateView.h"
+#include "widgets/list/CardListView.h"
 #include "widgets/list/RecordTableView.h"
 
 #include "LabFixture.h"
@@ -339,7 +341,7 @@ private Q_SLOTS:
         QCOMPARE(report.data(ListRoles::PillText).toString(), QStringLiteral("In process"));
         QCOMPARE(report.data(Qt::AccessibleTextRole).toString(), QStringLiteral("Report In process"));
         screen->setViewMode(QStringLiteral("cards"));
-        auto *grid = screen->findChild<BookingCardGrid *>("bookingCards");
+        auto *grid = screen->findChild<CardListView *>("bookingCards");
         QTRY_COMPARE(grid->cards().size(), 1);
         QCOMPARE(grid->cards().first()->findChild<QLabel *>("reportBadge")->text(), QStringLiteral("In process"));
         QCOMPARE(grid->cards().first()->findChild<QPushButton *>("paymentBadge")->text(), QStringLiteral("Partial"));
@@ -366,13 +368,13 @@ private Q_SLOTS:
         QVERIFY(!globalBox(add).intersects(actions));
 
         screen->setViewMode(QStringLiteral("cards"));
-        auto *grid = screen->findChild<BookingCardGrid *>("bookingCards");
+        auto *grid = screen->findChild<CardListView *>("bookingCards");
         QTRY_COMPARE(grid->cards().size(), 20);
         auto *scroll = screen->findChild<QScrollArea *>("bookingCardsScroll");
         QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
         scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
         QTest::qWait(20);
-        BookingCard *card = grid->cards().last();
+        QWidget *card = grid->cards().last();
         QList<QWidget *> figures{card->findChild<QLabel *>("netAmount"), card->findChild<QLabel *>("dueAmount")};
         for (QPushButton *button : card->findChildren<QPushButton *>())
             if (button->objectName().startsWith(QStringLiteral("cardAction_")))
@@ -395,7 +397,7 @@ private Q_SLOTS:
         QFETCH(int, width);
         show({booking(1), booking(2)}, QSize(width, 768));
         screen->setViewMode(QStringLiteral("cards"));
-        auto *grid = screen->findChild<BookingCardGrid *>("bookingCards");
+        auto *grid = screen->findChild<CardListView *>("bookingCards");
         QTRY_COMPARE(grid->cards().size(), 2);
         QTest::qWait(20);
         QList<QWidget *> buttons;
@@ -417,7 +419,35 @@ private Q_SLOTS:
     {
         QFETCH(int, width);
         QFETCH(int, columns);
-        QCOMPARE(BookingCardGrid::columnsFor(width), columns);
+        QCOMPARE(BookingCard::columnsFor(width), columns);
+    }
+
+    // A reload in the cards view fills the same cards again (a booking added on top, one
+    // changed) and leaves the scroll where it was.
+    void reloadKeepsTheCardsAndTheScroll()
+    {
+        QJsonArray rows;
+        for (int i = 1; i <= 12; ++i)
+            rows << booking(i);
+        show(rows, QSize(600, 700));
+        screen->setViewMode(QStringLiteral("cards"));
+        auto *grid = screen->findChild<CardListView *>("bookingCards");
+        QTRY_COMPARE(grid->cards().size(), 12);
+        const QList<QWidget *> before = grid->cards();
+        auto *scroll = screen->findChild<QScrollArea *>("bookingCardsScroll");
+        QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 800);
+        scroll->verticalScrollBar()->setValue(800);
+
+        QJsonArray next{booking(40, "paid")};
+        for (int i = 1; i <= 12; ++i)
+            next << (i == 3 ? booking(3, "paid", "approved") : booking(i));
+        server().onJson("GET", "/api/pathology/bookings", 200, listOf(next));
+        screen->findChild<QToolButton *>("refreshButton")->click();
+        QTRY_COMPARE(grid->cards().size(), 13);
+        QCOMPARE(grid->cards().mid(0, 12), before);
+        QCOMPARE(grid->cards().first()->findChild<QLabel *>("bookingNo")->text(), QStringLiteral("BK-40"));
+        QCOMPARE(grid->cards().at(3)->findChild<QLabel *>("reportBadge")->text(), QStringLiteral("Approved"));
+        QCOMPARE(scroll->verticalScrollBar()->value(), 800);
     }
 
     void cardsShowTheBooking()
@@ -429,9 +459,9 @@ private Q_SLOTS:
         show({b, booking(10)});
         screen->findChild<QRadioButton *>("cardsViewButton")->click();
         QCOMPARE(screen->viewMode(), QStringLiteral("cards"));
-        auto *grid = screen->findChild<BookingCardGrid *>("bookingCards");
+        auto *grid = screen->findChild<CardListView *>("bookingCards");
         QTRY_COMPARE(grid->cards().size(), 2);
-        BookingCard *card = grid->cards().first();
+        QWidget *card = grid->cards().first();
         QCOMPARE(card->findChild<QLabel *>("dueAmount")->text(), QStringLiteral("Due: ₹12.40"));
         QCOMPARE(card->findChild<ElidedLabel *>("patientPhone")->text(), QStringLiteral("No phone recorded"));
         QCOMPARE(card->findChild<QWidget *>("sampleChip")->accessibleName(), QStringLiteral("Serum: S-1"));
@@ -620,7 +650,7 @@ private Q_SLOTS:
         QCOMPARE(billing.data(ListRoles::Detail).toString(), QStringLiteral("Payment not known"));
 
         screen->findChild<QRadioButton *>("cardsViewButton")->click();
-        auto *grid = screen->findChild<BookingCardGrid *>("bookingCards");
+        auto *grid = screen->findChild<CardListView *>("bookingCards");
         QTRY_COMPARE(grid->cards().size(), 1);
         QCOMPARE(grid->cards().first()->findChild<QLabel *>("dueAmount")->text(), QStringLiteral("Payment not known"));
         QVERIFY(grid->cards().first()->findChild<QPushButton *>("cardAction_payment"));

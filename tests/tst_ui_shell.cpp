@@ -1,3 +1,4 @@
+#include "app/Pages.h"
 #include "app/QuillonApp.h"
 #include "frame/NavigationShell.h"
 #include "frame/NavigationStack.h"
@@ -75,6 +76,8 @@ class TestUiShell : public QObject {
     }
 
 private Q_SLOTS:
+    // The switch makes the sign-in screen through the factory the pages register.
+    void initTestCase() { registerPages(); }
     void init()
     {
         lab.emplace(LabFixture::Options{.manualClock = true});
@@ -303,6 +306,56 @@ private Q_SLOTS:
         NavigationStack *stack = root->navigationStack();
         QTRY_VERIFY(stack->count() == 1 && qobject_cast<LoginScreen *>(stack->top()));
         QVERIFY(stack->top()->findChild<QWidget *>("sessionExpiredNotice")->isVisible());
+    }
+
+    // A page is made inside the frame's page area, so the style sheet meets it once; a
+    // factory of the older form, which makes its page loose, still works (its page is
+    // moved in once).
+    void pagesAreMadeInThePageArea_data()
+    {
+        QTest::addColumn<bool>("takesParent");
+        QTest::newRow("factory given the page area") << true;
+        QTest::newRow("factory of the older form") << false;
+    }
+    void pagesAreMadeInThePageArea()
+    {
+        QFETCH(bool, takesParent);
+        // Counts the moves of a page from one parent to another.
+        struct Moves : QObject {
+            int count = 0;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                count += event->type() == QEvent::ParentChange;
+                return false;
+            }
+        } moves;
+        QPointer<QLabel> made;
+        QWidget *given = nullptr;
+        if (takesParent)
+            NavigationShell::setPageFactory(Page::doctors, [&](QWidget *parent) {
+                given = parent;
+                made = new QLabel(QStringLiteral("Doctors"), parent);
+                made->installEventFilter(&moves);
+                return made.data();
+            });
+        else
+            NavigationShell::setPageFactory(Page::doctors, [&] {
+                made = new QLabel(QStringLiteral("Doctors"));
+                made->installEventFilter(&moves);
+                return made.data();
+            });
+        std::unique_ptr<QuillonApp> root;
+        NavigationShell *shell = startSignedIn(root);
+        shell->findChild<QPushButton *>("sidebarEntry_7")->click();
+        QWidget *pageArea = shell->findChild<QWidget *>("pageArea");
+        QVERIFY(made);
+        QCOMPARE(shell->currentPage(), made.data());
+        QCOMPARE(made->parentWidget(), pageArea);
+        QVERIFY(made->isVisible());
+        QCOMPARE(given, takesParent ? pageArea : nullptr);
+        QCOMPARE(moves.count, takesParent ? 0 : 1);
+        root.reset();
+        NavigationShell::setPageFactory(Page::doctors, NavigationShell::PageFactory());
     }
 
     // Pushed over the frame and taken off again, the frame shows the page it showed.

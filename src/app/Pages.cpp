@@ -2,11 +2,13 @@
 
 #include "frame/NavigationShell.h"
 #include "frame/Router.h"
+#include "frame/SessionSwitch.h"
 #include "models/ReportListRules.h"
 #include "providers/ReportDetailProvider.h"
 #include "providers/ReportProvider.h"
 #include "providers/StateRegistry.h"
 #include "providers/TestManagementState.h"
+#include "screens/auth/LoginScreen.h"
 #include "screens/booking/BookingWizardScreen.h"
 #include "screens/catalogue/CatalogueViews.h"
 #include "screens/bookings/AllBookingsScreen.h"
@@ -22,44 +24,53 @@
 
 void registerPages()
 {
+    SessionSwitch::setSignInFactory([](QWidget *parent, std::function<void()> sessionStarted) -> QWidget * {
+        auto *login = new LoginScreen(parent);
+        QObject::connect(login, &LoginScreen::sessionStarted, login, std::move(sessionStarted));
+        return login;
+    });
     // Each page gets the state objects it reads from here, so that a screen never looks
-    // them up itself.
-    NavigationShell::setPageFactory(Page::dashboard, [] {
+    // them up itself. A page is made straight into the place that shows it (`parent`):
+    // one built loose and moved in afterwards is styled twice.
+    NavigationShell::setPageFactory(Page::dashboard, [](QWidget *parent) {
         StateRegistry &registry = StateRegistry::instance();
-        return new PathologyDashboardScreen(registry.dashboard(), registry.auth());
+        return new PathologyDashboardScreen(registry.dashboard(), registry.auth(), parent);
     });
-    NavigationShell::setPageFactory(Page::homePortal, [] {
+    NavigationShell::setPageFactory(Page::homePortal, [](QWidget *parent) {
         StateRegistry &registry = StateRegistry::instance();
-        return new HomeScreen(registry.auth(), registry.labs());
+        return new HomeScreen(registry.auth(), registry.labs(), parent);
     });
-    NavigationShell::setPageFactory(Page::whatsAppPairing, [] {
-        return new WhatsAppConnectScreen(StateRegistry::instance().whatsAppSession());
+    NavigationShell::setPageFactory(Page::whatsAppPairing, [](QWidget *parent) {
+        return new WhatsAppConnectScreen(StateRegistry::instance().whatsAppSession(), parent);
     });
-    NavigationShell::setPageFactory(Page::bookingWizard, [] {
+    NavigationShell::setPageFactory(Page::bookingWizard, [](QWidget *parent) {
         StateRegistry &registry = StateRegistry::instance();
-        return new BookingWizardScreen({registry.labs(), registry.patients(), registry.booking(), registry.dashboard()});
+        return new BookingWizardScreen({registry.labs(), registry.patients(), registry.booking(), registry.dashboard()},
+                                       false, parent);
     });
-    Router::setReportDetailFactory([](const ReportModel &report) -> QWidget * {
-        return new ReportDetailScreen(new ReportDetailProvider(report, StateRegistry::instance().settings()));
+    Router::setReportDetailFactory([](const ReportModel &report, QWidget *parent) -> QWidget * {
+        return new ReportDetailScreen(new ReportDetailProvider(report, StateRegistry::instance().settings()), parent);
     });
-    Router::setSampleTrackingFactory([](const QString &barcode) -> QWidget * {
+    Router::setSampleTrackingFactory([](const QString &barcode, QWidget *parent) -> QWidget * {
         StateRegistry &registry = StateRegistry::instance();
-        auto *page = new SampleTrackingScreen(registry.auth(), registry.booking());
+        auto *page = new SampleTrackingScreen(registry.auth(), registry.booking(), parent);
         page->showBarcode(barcode);
         return page;
     });
-    NavigationShell::setPageFactory(Page::bookings, [] {
-        return new AllBookingsScreen(StateRegistry::instance().bookingsList());
+    NavigationShell::setPageFactory(Page::bookings, [](QWidget *parent) {
+        return new AllBookingsScreen(StateRegistry::instance().bookingsList(), parent);
     });
-    NavigationShell::setPageFactory(Page::reports, [] { return new ReportsListScreen(StateRegistry::instance().reports()); });
+    NavigationShell::setPageFactory(Page::reports, [](QWidget *parent) {
+        return new ReportsListScreen(StateRegistry::instance().reports(), parent);
+    });
     ReportsListScreen::setPaymentEditorOpener([](QWidget *context, const ReportModel &report,
                                                  std::function<void()> onUpdated) {
         ReportPaymentEditorSheet::show(context, report.id, ReportListRules::bookingLabel(report),
                                        ReportListRules::patientName(report), std::move(onUpdated));
     });
-    NavigationShell::setPageFactory(Page::invoices, [] {
+    NavigationShell::setPageFactory(Page::invoices, [](QWidget *parent) {
         StateRegistry &registry = StateRegistry::instance();
-        return new InvoicesScreen(registry.invoices(), registry.settings());
+        return new InvoicesScreen(registry.invoices(), registry.settings(), parent);
     });
     // The test management page holds its own state: each sub-tab shown starts afresh.
     NavigationShell::setTestManagementFactory([](int subTab) -> QWidget * {

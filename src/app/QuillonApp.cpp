@@ -17,6 +17,42 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QLocale>
+#include <QTimer>
+
+#include <optional>
+
+namespace {
+
+// Runs `work` once `window` has been painted for the first time, after that whole pass.
+void afterFirstPaint(QWidget *window, std::function<void()> work)
+{
+    class Watch final : public QObject {
+    public:
+        Watch(QWidget *window, std::function<void()> work) : QObject(window), m_work(std::move(work))
+        {
+            window->installEventFilter(this);
+        }
+
+    protected:
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint || event->type() == QEvent::UpdateRequest) {
+                watched->removeEventFilter(this);
+                QTimer::singleShot(0, this, [this] {
+                    m_work();
+                    deleteLater();
+                });
+            }
+            return false;
+        }
+
+    private:
+        std::function<void()> m_work;
+    };
+    new Watch(window, std::move(work));
+}
+
+} // namespace
 
 QuillonApp::QuillonApp(QWidget *parent)
     : QMainWindow(parent)
@@ -70,10 +106,11 @@ int QuillonApp::run(int &argc, char **argv, const std::function<void(QuillonApp 
     }
 
     // The bridge is only needed for messaging: start-up neither waits for it nor depends
-    // on how its start ends.
-    auto bridge = WhatsAppBridgeService::startBridgeSilently();
-
+    // on how its start ends. Its look-up opens the network stack, whose threads would
+    // compete with the first frame, so it starts once the window has been drawn.
+    std::optional<QCoro::Task<bool>> bridge;
     QuillonApp root;
+    afterFirstPaint(&root, [&bridge] { bridge.emplace(WhatsAppBridgeService::startBridgeSilently()); });
     root.show();
     lock.listenForSecondStarts([&root] {
         root.setWindowState((root.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);

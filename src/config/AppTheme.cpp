@@ -438,6 +438,14 @@ QLabel#simulatorResult { background-color: @successSoft; border-radius: 8px; pad
 QTableView[catalogue="true"] { background-color: @surface; alternate-background-color: @alternateGround; border: 1px solid @cardBorder; border-radius: 10px; selection-background-color: @tealWash; selection-color: @ink; }
 QTableView[catalogue="true"] QHeaderView::section { background-color: @slateDeep; color: @surface; border: none; padding: 0 10px; font-weight: 700; font-size: 11px; }
 QTableView[catalogue="true"]::item { border-bottom: 1px solid @divider; }
+
+/* The list kit: status pills by tone, the list page's banner and its cards */
+QLabel[statusPill="true"] { border-radius: 4px; padding: 3px 8px; }
+@tonePills
+QFrame#listBanner { background-color: @ink; border-radius: 14px; }
+QLabel#listBannerTitle { color: @surface; }
+QLabel#listBannerLine { color: @inputBorder; }
+QScrollArea#listCardsScroll, QWidget#listCardsHolder { background: transparent; }
 )";
 
 QString styleSheetText()
@@ -520,10 +528,16 @@ QString styleSheetText()
                             .arg(QLatin1String(chip.name), AppTheme::css(chip.ground), AppTheme::css(chip.ground.lighter(115)),
                                  AppTheme::css(chip.text));
     }
+    // A status pill takes its colours from its tone.
+    QString tonePills;
+    for (const AppTheme::ChipColours &tone : AppTheme::toneColours())
+        tonePills += QStringLiteral("QLabel[statusPill=\"true\"][tone=\"%1\"] { color: %3; background-color: %2; }\n")
+                         .arg(QLatin1String(tone.name), AppTheme::css(tone.ground), AppTheme::css(tone.text));
     QString sheet = QString::fromLatin1(sheetRules)
                         .replace(QLatin1String("@textRoles"), roles)
                         .replace(QLatin1String("@dialogPrimary"), dialogPrimary)
-                        .replace(QLatin1String("@supportChips"), supportChips);
+                        .replace(QLatin1String("@supportChips"), supportChips)
+                        .replace(QLatin1String("@tonePills"), tonePills);
     static const QRegularExpression colourName(QStringLiteral("@([A-Za-z]+)"));
     QString out;
     out.reserve(sheet.size());
@@ -573,6 +587,15 @@ int fileIndexOf(int weight) { return std::clamp((weight + 50) / 100, 1, 9) - 1; 
 } // namespace
 
 QString AppTheme::css(const QColor &color) { return color.name(QColor::HexRgb).toUpper(); }
+
+QList<AppTheme::ChipColours> AppTheme::toneColours()
+{
+    return {{"neutral", mutedGround, slate},
+            {"success", successWash, successInk},
+            {"warning", QColor(0xFE, 0xF3, 0xC7), warningText},
+            {"danger", dangerSoft, danger},
+            {"info", blueWash, blueInk}};
+}
 
 QList<AppTheme::ChipColours> AppTheme::supportChipColours()
 {
@@ -710,7 +733,9 @@ AppTheme::Theme AppTheme::lightTheme()
         p.setColor(group, QPalette::Dark, muted);
         p.setColor(group, QPalette::Shadow, QColor(0x0F, 0x17, 0x2A));
     }
-    theme.styleSheet = styleSheetText();
+    // The sheet is long and its colours are filled in by pattern: worked out once per run.
+    static const QString sheet = styleSheetText();
+    theme.styleSheet = sheet;
     theme.font = font(bodyPixelSize);
     return theme;
 }

@@ -74,6 +74,10 @@ public:
         QColor text;
     };
     static QList<ChipColours> supportChipColours();
+    // What a status pill says, as colours: the ground and the text of each tone, in the
+    // order neutral, success, warning, danger, info (the list kit's Tone). The style sheet's
+    // pill rules and the table's pill delegate both read them.
+    static QList<ChipColours> toneColours();
     static inline const QColor teal{0x0D, 0x94, 0x88};
     static inline const QColor tealSoft{0xCC, 0xFB, 0xF1};
     static inline const QColor tealWash{0xF0, 0xFD, 0xFA};      // ground of teal choices and chips

@@ -66,9 +66,9 @@ NavigationShell::TestManagementFactory &testManagementFactory()
     return make;
 }
 
-QWidget *standInPage(const QString &area, const QString &objectName)
+QWidget *standInPage(const QString &area, const QString &objectName, QWidget *parent)
 {
-    auto *page = new QWidget();
+    auto *page = new QWidget(parent);
     page->setObjectName(objectName);
     auto *layout = new QVBoxLayout(page);
     auto *label = new QLabel(area + QStringLiteral(" — this area is not available in this version yet."), page);
@@ -296,7 +296,25 @@ void NavigationShell::setPageFactory(Page page, PageFactory make)
         table[page].make = std::move(make);
 }
 
+void NavigationShell::setPageFactory(Page page, LoosePageFactory make)
+{
+    if (!make) {
+        setPageFactory(page, PageFactory());
+        return;
+    }
+    setPageFactory(page, PageFactory([make = std::move(make)](QWidget *) { return make(); }));
+}
+
 void NavigationShell::setTestManagementFactory(TestManagementFactory make) { testManagementFactory() = std::move(make); }
+
+void NavigationShell::setTestManagementFactory(LooseTestManagementFactory make)
+{
+    if (!make) {
+        testManagementFactory() = {};
+        return;
+    }
+    testManagementFactory() = [make = std::move(make)](int subTab, QWidget *) { return make(subTab); };
+}
 
 Page NavigationShell::normalized(Page page) { return pageTable().contains(page) ? page : Page::dashboard; }
 
@@ -492,16 +510,16 @@ QWidget *NavigationShell::_buildPage(Page page, int subTab)
 {
     if (page == Page::testManagement) {
         const QString key = testManagementKey(subTab);
-        QWidget *w = testManagementFactory() ? testManagementFactory()(subTab) : nullptr;
+        QWidget *w = testManagementFactory() ? testManagementFactory()(subTab, m_pages) : nullptr;
         if (!w)
-            w = standInPage(QStringLiteral("Test management (") + testSubTabTitle(subTab) + QLatin1Char(')'), key);
+            w = standInPage(QStringLiteral("Test management (") + testSubTabTitle(subTab) + QLatin1Char(')'), key, m_pages);
         w->setProperty("pageKey", key);
         return w;
     }
     const PageEntry entry = pageTable().value(page);
-    QWidget *w = entry.make ? entry.make() : nullptr;
+    QWidget *w = entry.make ? entry.make(m_pages) : nullptr;
     if (!w)
-        w = standInPage(entry.areaName, QStringLiteral("page_%1").arg(int(page)));
+        w = standInPage(entry.areaName, QStringLiteral("page_%1").arg(int(page)), m_pages);
     return w;
 }
 
@@ -625,7 +643,9 @@ void NavigationShell::fitSupportStrip()
 
 void NavigationShell::updateLayoutClass()
 {
-    const int width = window() ? window()->width() : this->width();
+    // Until shown, the frame goes by its own width, whatever window it is being built in:
+    // it takes the window's class when it appears.
+    const int width = isVisible() ? window()->width() : this->width();
     m_narrow = ResponsiveHelper::isMobile(width);
     m_sidebar->setVisible(!m_narrow);
     m_topBar->setVisible(!m_narrow);

@@ -25,9 +25,14 @@ class ElidedLabel;
 class NavigationShell : public QWidget {
     Q_OBJECT
 public:
-    // What makes a page. An area that lands replaces its entry in the table of pages.
-    using PageFactory = std::function<QWidget *()>;
-    using TestManagementFactory = std::function<QWidget *(int subTab)>;
+    // What makes a page. An area that lands replaces its entry in the table of pages. The
+    // page is made as a child of `parent` (the frame's page area), so that it is built in
+    // place under the style sheet rather than loose and then polished again when moved in.
+    // A factory that takes no parent still works, at the cost of that second polish.
+    using PageFactory = std::function<QWidget *(QWidget *parent)>;
+    using LoosePageFactory = std::function<QWidget *()>;
+    using TestManagementFactory = std::function<QWidget *(int subTab, QWidget *parent)>;
+    using LooseTestManagementFactory = std::function<QWidget *(int subTab)>;
     struct PageEntry {
         QString title;     // the narrow-window app bar's title
         QString areaName;  // what the stand-in page names while the area is missing
@@ -35,7 +40,9 @@ public:
     };
     static const QMap<Page, PageEntry> &pageTable();
     static void setPageFactory(Page page, PageFactory make);
+    static void setPageFactory(Page page, LoosePageFactory make);
     static void setTestManagementFactory(TestManagementFactory make);
+    static void setTestManagementFactory(LooseTestManagementFactory make);
 
     explicit NavigationShell(QWidget *parent = nullptr);
     ~NavigationShell() override;
@@ -102,7 +109,7 @@ private:
     QWidget *buildSupportStrip();
     QWidget *buildAppBar();
     QWidget *_getPage(Page page);
-    static QWidget *_buildPage(Page page, int subTab);
+    QWidget *_buildPage(Page page, int subTab);
     void redraw();
     // Starts (does not await) a catalogue load, so that the wizard finds a fresh catalogue.
     void reloadCatalogue();

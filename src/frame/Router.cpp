@@ -65,10 +65,23 @@ void setReportDetailFactory(ReportDetailFactory factory)
     reportDetailFactory() = std::move(factory);
 }
 
+void setReportDetailFactory(LooseReportDetailFactory factory)
+{
+    if (!factory) {
+        reportDetailFactory() = {};
+        return;
+    }
+    reportDetailFactory() = [factory = std::move(factory)](const ReportModel &report, QWidget *) { return factory(report); };
+}
+
 bool openReportDetail(const QWidget *context, const ReportModel &report)
 {
     const ReportDetailFactory &factory = reportDetailFactory();
-    return factory && push(context, factory(report));
+    NavigationStack *stack = NavigationStack::of(context);
+    if (!factory || !stack)
+        return false;
+    stack->push(factory(report, stack));
+    return true;
 }
 
 void setSampleTrackingFactory(SampleTrackingFactory factory)
@@ -76,10 +89,23 @@ void setSampleTrackingFactory(SampleTrackingFactory factory)
     sampleTrackingFactory() = std::move(factory);
 }
 
+void setSampleTrackingFactory(LooseSampleTrackingFactory factory)
+{
+    if (!factory) {
+        sampleTrackingFactory() = {};
+        return;
+    }
+    sampleTrackingFactory() = [factory = std::move(factory)](const QString &barcode, QWidget *) { return factory(barcode); };
+}
+
 bool openSampleTracking(const QWidget *context, const QString &barcode)
 {
     const SampleTrackingFactory &factory = sampleTrackingFactory();
-    return factory && push(context, factory(barcode));
+    NavigationStack *stack = NavigationStack::of(context);
+    if (!factory || !stack)
+        return false;
+    stack->push(factory(barcode, stack));
+    return true;
 }
 
 bool openFreshFrame(const QWidget *context)
@@ -93,7 +119,7 @@ bool openFreshFrame(const QWidget *context)
         sessions->openFreshFrame();
         return true;
     }
-    stack->replaceAll(new NavigationShell());
+    stack->replaceAll(new NavigationShell(stack));
     return true;
 }
 

@@ -28,14 +28,19 @@ bool pop(const QWidget *context);
 
 // The report's detail page, pushed over the frame. Lists of several areas open it, so the
 // page factory registers how it is made; without one nothing opens and false is answered.
-using ReportDetailFactory = std::function<QWidget *(const ReportModel &report)>;
+// The page is made as a child of `parent`, the stack that will show it.
+using ReportDetailFactory = std::function<QWidget *(const ReportModel &report, QWidget *parent)>;
+using LooseReportDetailFactory = std::function<QWidget *(const ReportModel &report)>;
 void setReportDetailFactory(ReportDetailFactory factory);
+void setReportDetailFactory(LooseReportDetailFactory factory);
 bool openReportDetail(const QWidget *context, const ReportModel &report);
 
 // The tracking page of one sample, pushed over the frame and showing `barcode`. The page
 // factory registers how it is made; without one nothing opens and false is answered.
-using SampleTrackingFactory = std::function<QWidget *(const QString &barcode)>;
+using SampleTrackingFactory = std::function<QWidget *(const QString &barcode, QWidget *parent)>;
+using LooseSampleTrackingFactory = std::function<QWidget *(const QString &barcode)>;
 void setSampleTrackingFactory(SampleTrackingFactory factory);
+void setSampleTrackingFactory(LooseSampleTrackingFactory factory);
 bool openSampleTracking(const QWidget *context, const QString &barcode);
 
 // Leaves a new main frame, on its first page, as the only page of the stack that holds

@@ -4,7 +4,21 @@
 #include "frame/NavigationStack.h"
 #include "providers/AuthProvider.h"
 #include "providers/StateRegistry.h"
-#include "screens/auth/LoginScreen.h"
+
+#include <QLabel>
+#include <QPointer>
+
+#include <memory>
+
+namespace {
+SessionSwitch::SignInFactory &signInFactory()
+{
+    static SessionSwitch::SignInFactory make;
+    return make;
+}
+} // namespace
+
+void SessionSwitch::setSignInFactory(SignInFactory make) { signInFactory() = std::move(make); }
 
 SessionSwitch::SessionSwitch(NavigationStack *stack)
     : QObject(stack), m_stack(stack)
@@ -26,14 +40,27 @@ void SessionSwitch::start()
 
 QWidget *SessionSwitch::makeSignIn()
 {
-    auto *login = new LoginScreen();
-    connect(login, &LoginScreen::sessionStarted, this, [this, login] { enterSession(login); });
+    const SignInFactory &make = signInFactory();
+    if (!make) {
+        auto *missing = new QLabel(tr("Sign-in is not available in this build."), m_stack);
+        missing->setObjectName(QStringLiteral("signInMissing"));
+        missing->setAlignment(Qt::AlignCenter);
+        return missing;
+    }
+    // The screen is known only once made; the callback may run any time after.
+    auto made = std::make_shared<QPointer<QWidget>>();
+    QPointer<SessionSwitch> self(this);
+    QWidget *login = make(m_stack, [self, made] {
+        if (self && *made)
+            self->enterSession(*made);
+    });
+    *made = login;
     return login;
 }
 
 QWidget *SessionSwitch::makeFrame()
 {
-    auto *frame = new NavigationShell();
+    auto *frame = new NavigationShell(m_stack);
     connect(frame, &NavigationShell::sessionEnded, this, [this, frame] { leaveSession(frame); });
     return frame;
 }

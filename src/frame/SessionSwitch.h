@@ -1,6 +1,8 @@
 #pragma once
 #include <QObject>
 
+#include <functional>
+
 class NavigationStack;
 class QWidget;
 
@@ -11,6 +13,12 @@ class SessionSwitch : public QObject {
     Q_OBJECT
 public:
     enum class Home { signIn, mainFrame };
+
+    // Makes the sign-in screen as a child of `parent`; the screen calls `sessionStarted`
+    // once a session has begun. The sign-in area registers it, so the frame needs to know
+    // nothing of that screen.
+    using SignInFactory = std::function<QWidget *(QWidget *parent, std::function<void()> sessionStarted)>;
+    static void setSignInFactory(SignInFactory make);
 
     // Lives as long as `stack`, its parent.
     explicit SessionSwitch(NavigationStack *stack);

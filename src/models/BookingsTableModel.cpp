@@ -8,13 +8,6 @@
 
 namespace {
 
-const QColor green(0x15, 0x80, 0x3D);
-const QColor greenGround(0xDC, 0xFC, 0xE7);
-const QColor amber(0xB4, 0x53, 0x09);
-const QColor amberGround(0xFE, 0xF3, 0xC7);
-const QColor red(0xDC, 0x26, 0x26);
-const QColor redGround(0xFE, 0xE2, 0xE2);
-
 QString lowered(const QString &text) { return text.trimmed().toLower(); }
 
 // The server's status keys ("IN_PROCESS", "partial") in words a person reads: "In process",
@@ -38,18 +31,18 @@ BookingsTableModel::Pill BookingsTableModel::paymentPill(const QString &paymentS
     const QString status = lowered(paymentStatus);
     const QString word = statusWords(paymentStatus);
     if (status == QLatin1String("paid"))
-        return {word, greenGround, green};
+        return {word, Tone::success};
     if (status == QLatin1String("partial"))
-        return {word, amberGround, amber};
-    return {word, redGround, red};
+        return {word, Tone::warning};
+    return {word, Tone::danger};
 }
 
 BookingsTableModel::Pill BookingsTableModel::reportPill(const QString &reportStatus)
 {
     const QString word = statusWords(reportStatus);
     if (lowered(reportStatus) == QLatin1String("approved"))
-        return {word, greenGround, green};
-    return {word, amberGround, amber};
+        return {word, Tone::success};
+    return {word, Tone::warning};
 }
 
 QString BookingsTableModel::createdText(const QDateTime &createdAt)
@@ -126,40 +119,26 @@ QList<BookingsTableModel::TestTag> BookingsTableModel::testTags(const BookingMod
     return tags;
 }
 
-BookingsTableModel::BookingsTableModel(QObject *parent) : QAbstractTableModel(parent) {}
+BookingsTableModel::BookingsTableModel(QObject *parent) : KeyedTableModel<BookingModel>(parent) {}
 
-void BookingsTableModel::setRows(QList<BookingModel> rows)
-{
-    bool sameKeys = rows.size() == m_rows.size();
-    for (qsizetype i = 0; sameKeys && i < rows.size(); ++i)
-        sameKeys = rows[i].id == m_rows[i].id && rows[i].bookingNo == m_rows[i].bookingNo;
-    if (sameKeys) {
-        m_rows = std::move(rows);
-        if (!m_rows.isEmpty())
-            Q_EMIT dataChanged(index(0, 0), index(int(m_rows.size()) - 1, ColumnCount - 1));
-        return;
-    }
-    beginResetModel();
-    m_rows = std::move(rows);
-    endResetModel();
-}
-
-int BookingsTableModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
+QString BookingsTableModel::keyOf(const BookingModel &b) const { return QStringLiteral("%1/%2").arg(b.id).arg(b.bookingNo); }
 
 int BookingsTableModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : ColumnCount; }
 
 QVariant BookingsTableModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size())
+    const BookingModel *row = index.isValid() ? recordAt(index.row()) : nullptr;
+    if (!row)
         return {};
-    const BookingModel &b = m_rows[index.row()];
+    const BookingModel &b = *row;
     const int column = index.column();
 
     if (role == ListRoles::RowKey)
-        return QStringLiteral("%1/%2").arg(b.id).arg(b.bookingNo);
+        return keyOf(b);
+    if (role == ListRoles::Filter)
+        return QStringList{b.bookingNo, b.patientName, b.doctorName, b.patientPhone}.join(QLatin1Char('\n'));
+    if (role == ListRoles::ChipKeys)
+        return chipKeys(b);
     if (role == Initial)
         return initialOf(b.patientName);
     if (role == Qt::TextAlignmentRole && column == Position)
@@ -171,10 +150,8 @@ QVariant BookingsTableModel::data(const QModelIndex &index, int role) const
         case ListRoles::PillText:
         case Qt::DisplayRole:
             return pill.word;
-        case ListRoles::PillBackground:
-            return pill.background;
-        case ListRoles::PillForeground:
-            return pill.text;
+        case ListRoles::PillTone:
+            return QVariant::fromValue(pill.tone);
         case Qt::AccessibleTextRole:
             return (column == Payment ? QStringLiteral("Payment ") : QStringLiteral("Report ")) + pill.word;
         case Qt::ToolTipRole:
@@ -209,9 +186,9 @@ QVariant BookingsTableModel::data(const QModelIndex &index, int role) const
         default:
             return {};
         }
-    case DetailColor:
+    case ListRoles::DetailTone:
         if (column == Billing)
-            return !b.dueKnown ? amber : b.dueAmount > 0 ? red : green;
+            return QVariant::fromValue(!b.dueKnown ? Tone::warning : b.dueAmount > 0 ? Tone::danger : Tone::success);
         return {};
     case Qt::AccessibleTextRole: {
         const QString text = data(index, Qt::DisplayRole).toString();
@@ -243,11 +220,9 @@ QVariant BookingsTableModel::headerData(int section, Qt::Orientation orientation
     return {};
 }
 
-// ---- BookingsFilterModel ---------------------------------------------------------------
+// ---- Chips and search ------------------------------------------------------------------
 
-BookingsFilterModel::BookingsFilterModel(QObject *parent) : QSortFilterProxyModel(parent) {}
-
-bool BookingsFilterModel::statusPasses(const QString &filter, const QString &paymentStatus, const QString &reportStatus)
+bool BookingsTableModel::statusPasses(const QString &filter, const QString &paymentStatus, const QString &reportStatus)
 {
     const QString payment = paymentStatus.toLower();
     const QString report = reportStatus.toLower();
@@ -264,7 +239,7 @@ bool BookingsFilterModel::statusPasses(const QString &filter, const QString &pay
     return true;
 }
 
-bool BookingsFilterModel::searchPasses(const QString &query, const BookingModel &b)
+bool BookingsTableModel::searchPasses(const QString &query, const BookingModel &b)
 {
     if (query.isEmpty())
         return true;
@@ -272,86 +247,11 @@ bool BookingsFilterModel::searchPasses(const QString &query, const BookingModel 
         || b.doctorName.contains(query, Qt::CaseInsensitive) || b.patientPhone.contains(query);
 }
 
-void BookingsFilterModel::setSearch(const QString &query)
+QStringList BookingsTableModel::chipKeys(const BookingModel &b)
 {
-    if (query == m_search)
-        return;
-    m_search = query;
-    // One layout change rather than a signal per range of rows that came or went: a chip
-    // over thousands of rows would otherwise send thousands.
-    invalidate();
-}
-
-void BookingsFilterModel::setStatus(const QString &status)
-{
-    if (status == m_status)
-        return;
-    m_status = status;
-    invalidate();
-}
-
-bool BookingsFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &) const
-{
-    const auto *model = qobject_cast<const BookingsTableModel *>(sourceModel());
-    if (!model || sourceRow >= model->rowCount())
-        return false;
-    const BookingModel &b = model->booking(sourceRow);
-    return statusPasses(m_status, b.paymentStatus, b.reportStatus) && searchPasses(m_search, b);
-}
-
-// ---- BookingsPageModel -----------------------------------------------------------------
-
-BookingsPageModel::BookingsPageModel(QObject *parent) : QSortFilterProxyModel(parent) {}
-
-void BookingsPageModel::setSourceModel(QAbstractItemModel *source)
-{
-    if (sourceModel())
-        disconnect(sourceModel(), nullptr, this, nullptr);
-    QSortFilterProxyModel::setSourceModel(source);
-    if (!source)
-        return;
-    // Which rows make the page depends on their positions, which any change of the
-    // filtered rows moves: the window is worked out again after the proxy's own handling.
-    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        connect(source, signal, this, &BookingsPageModel::recompute);
-    connect(source, &QAbstractItemModel::modelReset, this, &BookingsPageModel::recompute);
-    connect(source, &QAbstractItemModel::layoutChanged, this, &BookingsPageModel::recompute);
-    recompute();
-}
-
-void BookingsPageModel::setRequestedPage(int page)
-{
-    m_requested = std::max(1, page);
-    recompute();
-}
-
-int BookingsPageModel::filteredCount() const { return sourceModel() ? sourceModel()->rowCount() : 0; }
-
-int BookingsPageModel::pageCount() const { return std::max(1, (filteredCount() + pageSize - 1) / pageSize); }
-
-int BookingsPageModel::shownPage() const { return std::clamp(m_requested, 1, pageCount()); }
-
-int BookingsPageModel::positionOf(int row) const { return m_first + row; }
-
-void BookingsPageModel::recompute()
-{
-    const int first = (shownPage() - 1) * pageSize;
-    const int end = std::min(first + pageSize, filteredCount());
-    m_first = first;
-    m_end = end;
-    invalidateRowsFilter();
-    Q_EMIT pageChanged();
-}
-
-bool BookingsPageModel::filterAcceptsRow(int sourceRow, const QModelIndex &) const
-{
-    return sourceRow >= m_first && sourceRow < m_end;
-}
-
-QVariant BookingsPageModel::data(const QModelIndex &index, int role) const
-{
-    if (index.isValid() && index.column() == BookingsTableModel::Position
-        && (role == Qt::DisplayRole || role == Qt::AccessibleTextRole))
-        return QString::number(mapToSource(index).row() + 1);
-    return QSortFilterProxyModel::data(index, role);
+    QStringList keys;
+    for (const char *chip : {"paid", "partial", "unpaid", "approved", "pending"})
+        if (statusPasses(QLatin1String(chip), b.paymentStatus, b.reportStatus))
+            keys << QLatin1String(chip);
+    return keys;
 }

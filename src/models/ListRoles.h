@@ -1,8 +1,9 @@
 #pragma once
+#include <QMetaType>
 #include <Qt>
 
 // Item data roles that every record list model answers where they apply, so that the
-// shared delegates and views of the list kit read any list the same way.
+// shared delegates, proxies and views of the list kit read any list the same way.
 namespace ListRoles {
 
 enum Role {
@@ -10,16 +11,31 @@ enum Role {
     RowKey = Qt::UserRole + 1,
     // What the column sorts by (a number or text).
     Sort,
-    // The row's text for a local search (the same in every column).
+    // The row's text for a local search (the same in every column); the filter proxy
+    // looks for the search in it without regard to letter case.
     Filter,
-    // A status pill: its word, ground and text colours (QColor).
+    // A status pill: its word and its tone (::Tone); the look of each tone is the
+    // theme's, never the model's.
     PillText,
+    PillTone,
     PillBackground,
     PillForeground,
     // The quieter text after a cell's main text ("(Female, 41 yrs)").
     Detail,
     // The chips of a cell (QStringList).
     Chips,
+    // The keys of the filter chips the row belongs to (QStringList): the chip "all" (or
+    // none) lets every row through, any other only the rows that name it.
+    ChipKeys,
+    // The tone of a cell's text or of its second line, where it is not the quiet default.
+    Tone,
+    DetailTone,
 };
 
 } // namespace ListRoles
+
+// What a colour says, not the colour (the value of ListRoles::Tone and PillTone): the theme
+// and the style sheet paint each tone.
+enum class Tone { neutral, success, warning, danger, info };
+
+Q_DECLARE_METATYPE(Tone)

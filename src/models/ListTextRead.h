@@ -1,11 +1,17 @@
 #pragma once
 #include "models/BookingModel.h"
+#include "models/InvoiceModel.h"
+#include "models/ReportModel.h"
 #include "models/TestModel.h"
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QList>
 
-// Readers of the large list answers (the test catalogue, the bookings list) that walk the
+#include <optional>
+
+// Readers of the large list answers (the test catalogue, the bookings, reports and invoices
+// lists) that walk the
 // answer text once, straight into records, without building a QJsonDocument.
 //
 // They read every record exactly as its fromJson reads the decoded object. Where the text
@@ -32,6 +38,9 @@ struct Result {
     // caller cuts it out when it keeps a copy, so that reading does not copy it.
     qsizetype listFrom = 0;
     qsizetype listSize = 0;
+    // The answer's "stats" (reports and invoices answers only): an empty object when there
+    // is none, nothing when it is there and not an object.
+    std::optional<QJsonObject> stats = QJsonObject();
 };
 
 // A tests list answer: {"success": true, "data": [...]} or, paged, {"data": {"data": [...]}}.
@@ -44,5 +53,13 @@ Result<TestModel> testArray(const QByteArray &text);
 // BookingModel::fromJson turns away are left out; "data" missing, null or of another
 // kind is NoList.
 Result<BookingModel> bookings(const QByteArray &answer);
+
+// A reports or invoices list answer as the server writes it: an object whose "data" is the
+// list, with "stats" beside it. Elements that are not objects, or that the record's
+// fromJson turns away, are left out; the booking inside a report is read as the bookings
+// list reads its rows. Only Rows or Undecided: any other shape (no "data", a list wrapped
+// once more, "success" false) is read the usual way.
+Result<ReportModel> reports(const QByteArray &answer);
+Result<InvoiceModel> invoices(const QByteArray &answer);
 
 } // namespace ListTextRead

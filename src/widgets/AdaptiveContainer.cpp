@@ -19,11 +19,17 @@ void AdaptiveContainer::setChild(QWidget *child)
         m_child->deleteLater();
     m_child = child;
     if (child) {
-        child->setParent(this);
+        // Content made as this container's child is already in place; moving a loose tree
+        // in would have the style sheet polish all of it again.
+        if (child->parentWidget() != this)
+            child->setParent(this);
         child->show();
     }
     updateGeometry();
-    place();
+    // Until shown there is nothing to place, and asking the content for its size now
+    // would lay out a tree that is still being filled; the Show event places it.
+    if (isVisible())
+        place();
 }
 
 void AdaptiveContainer::setMaxWidth(qreal maxWidth)

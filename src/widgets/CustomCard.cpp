@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QVBoxLayout>
 
 CustomCard::CustomCard(QWidget *child, QMargins padding, QWidget *parent)
@@ -71,6 +72,53 @@ void CustomCard::onTapped()
         action();
 }
 
+namespace {
+
+// A nearly transparent shadow below the box, inside the outer margin where there is one:
+// thin layers that add up to 3 % where they all overlap and fade towards the edge.
+void paintShadow(QPainter &painter, const QRectF &box)
+{
+    constexpr int layers = 8;
+    QColor shade(15, 23, 42);
+    shade.setAlphaF(0.03 / layers);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(shade);
+    for (int i = 1; i <= layers; ++i) {
+        const qreal spread = i * 0.75;
+        painter.drawRoundedRect(box.translated(0, 4).adjusted(-spread, -spread + 2, spread, spread),
+                                CustomCard::radius + spread, CustomCard::radius + spread);
+    }
+}
+
+} // namespace
+
+QPixmap CustomCard::shadowPixmap(const QSize &size, const QRectF &box, qreal dpr)
+{
+    // The layers are many antialiased shapes; cards of one size share one drawing of them,
+    // made again only when the size, the box within it or the screen's scale changes.
+    const QString key = QStringLiteral("customCardShadow:%1x%2:%3,%4,%5,%6:%7")
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(box.x())
+                            .arg(box.y())
+                            .arg(box.width())
+                            .arg(box.height())
+                            .arg(dpr);
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap))
+        return pixmap;
+    pixmap = QPixmap(size * dpr);
+    pixmap.setDevicePixelRatio(dpr);
+    pixmap.fill(Qt::transparent);
+    {
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintShadow(painter, box);
+    }
+    QPixmapCache::insert(key, pixmap);
+    return pixmap;
+}
+
 void CustomCard::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -79,18 +127,8 @@ void CustomCard::paintEvent(QPaintEvent *)
     const qreal inset = border.widthF() / 2.0;
     const QRectF box = boxRect().adjusted(inset, inset, -inset, -inset);
 
-    // A nearly transparent shadow below the box, inside the outer margin where there is one:
-    // thin layers that add up to 3 % where they all overlap and fade towards the edge.
-    constexpr int layers = 8;
-    QColor shade(15, 23, 42);
-    shade.setAlphaF(0.03 / layers);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(shade);
-    for (int i = 1; i <= layers; ++i) {
-        const qreal spread = i * 0.75;
-        painter.drawRoundedRect(box.translated(0, 4).adjusted(-spread, -spread + 2, spread, spread), radius + spread,
-                                radius + spread);
-    }
+    if (!size().isEmpty())
+        painter.drawPixmap(0, 0, shadowPixmap(size(), box, devicePixelRatioF()));
 
     QPainterPath shape;
     shape.addRoundedRect(box, radius, radius);

@@ -2,6 +2,7 @@
 #include <QColor>
 #include <QMargins>
 #include <QPen>
+#include <QPixmap>
 #include "widgets/TappableSurface.h"
 
 #include <functional>
@@ -34,6 +35,9 @@ public:
 
     // The card's box: the widget less its outer margin.
     QRectF boxRect() const;
+
+    // The shadow under `box` in a widget of `size`, drawn once per size and scale.
+    static QPixmap shadowPixmap(const QSize &size, const QRectF &box, qreal dpr);
 
 protected:
     QRectF tapArea() const override { return boxRect(); }

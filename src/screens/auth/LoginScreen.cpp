@@ -76,7 +76,23 @@ LoginScreen::LoginScreen(QWidget *parent)
     pal.setColor(QPalette::Window, AppTheme::background);
     setPalette(pal);
 
-    auto *column = new QWidget();
+    // Built from the outside in, each container in place before it is filled, so that the
+    // style sheet meets every widget once.
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("loginScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    outer->addWidget(scroll);
+    auto *container = new AdaptiveContainer(nullptr, 460, std::nullopt, scroll->viewport());
+    container->setObjectName(QStringLiteral("loginContainer"));
+    container->setAutoFillBackground(false);
+    scroll->setWidget(container);
+
+    auto *column = new QWidget(container);
     column->setObjectName(QStringLiteral("loginColumn"));
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 28, 0, 28);
@@ -134,34 +150,22 @@ LoginScreen::LoginScreen(QWidget *parent)
     // The card paints its shadow inside its own bounds, and the sign-in button's shadow is
     // clipped by the form that holds it: both get room to fade out. The form's margins
     // come out of the card's padding, so the fields keep their place.
-    auto *card = new CustomCard(buildForm(), QMargins(24, 24, 24, 24) - buttonShadowRoom, column);
+    auto *card = new CustomCard(nullptr, QMargins(24, 24, 24, 24) - buttonShadowRoom, column);
     card->setObjectName(QStringLiteral("loginCard"));
     card->setCardMargin(cardShadowRoom);
+    card->setChild(buildForm(card));
     layout->addWidget(card);
     layout->addStretch(1);
-
-    auto *container = new AdaptiveContainer(column, 460);
-    container->setObjectName(QStringLiteral("loginContainer"));
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("loginScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(container);
-    scroll->viewport()->setAutoFillBackground(false);
-    container->setAutoFillBackground(false);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
+    container->setChild(column);
 
     connect(&StateRegistry::instance().auth(), &AuthProvider::changed, this, &LoginScreen::render);
     connect(&StateRegistry::instance().settings(), &SettingsProvider::changed, this, &LoginScreen::render);
     render();
 }
 
-QWidget *LoginScreen::buildForm()
+QWidget *LoginScreen::buildForm(QWidget *parent)
 {
-    auto *form = new QWidget();
+    auto *form = new QWidget(parent);
     form->setObjectName(QStringLiteral("loginForm"));
     auto *layout = new QVBoxLayout(form);
     layout->setContentsMargins(buttonShadowRoom);

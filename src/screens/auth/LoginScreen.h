@@ -38,7 +38,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QWidget *buildForm();
+    QWidget *buildForm(QWidget *parent);
     void render();
     void togglePasswordHidden();
 

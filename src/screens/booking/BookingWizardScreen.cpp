@@ -60,23 +60,25 @@ BookingWizardScreen::BookingWizardScreen(Sources sources, bool ownPage, QWidget 
     auto *column = new QVBoxLayout(centre);
     column->setContentsMargins(20, 14, 20, 0);
     column->setSpacing(12);
-    column->addWidget(buildHeader());
+    column->addWidget(buildHeader(centre));
 
-    m_steps = new QStackedWidget;
+    // The steps are made inside the scroll area that shows them: a stack filled loose and
+    // handed over afterwards has every step styled and laid out a second time.
+    m_scroll = new QScrollArea(centre);
+    m_scroll->setObjectName(QStringLiteral("wizardScroll"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    column->addWidget(m_scroll, 1);
+    m_steps = new QStackedWidget(m_scroll->viewport());
+    m_scroll->setWidget(m_steps);
     m_patientStep = new PatientStep(*m_state, m_labs, m_patients, m_steps);
     m_testStep = new TestSelectionStep(*m_state, m_labs, m_steps);
     m_billingStep = new BillingStep(*m_state, m_labs, m_steps);
     m_steps->addWidget(m_patientStep);
     m_steps->addWidget(m_testStep);
     m_steps->addWidget(m_billingStep);
-    m_scroll = new QScrollArea(centre);
-    m_scroll->setObjectName(QStringLiteral("wizardScroll"));
-    m_scroll->setWidget(m_steps);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    column->addWidget(m_scroll, 1);
-    column->addWidget(buildBottomBar());
+    column->addWidget(buildBottomBar(centre));
 
     // The content fills the width up to its limit and stays centred beyond it.
     auto *centring = new QHBoxLayout;
@@ -131,9 +133,9 @@ QWidget *BookingWizardScreen::buildAppBar()
     return bar;
 }
 
-QWidget *BookingWizardScreen::buildHeader()
+QWidget *BookingWizardScreen::buildHeader(QWidget *parent)
 {
-    auto *header = new QFrame(this);
+    auto *header = new QFrame(parent);
     header->setObjectName(QStringLiteral("wizardStepHeader"));
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(14, 10, 14, 10);
@@ -162,9 +164,9 @@ QWidget *BookingWizardScreen::buildHeader()
     return header;
 }
 
-QWidget *BookingWizardScreen::buildBottomBar()
+QWidget *BookingWizardScreen::buildBottomBar(QWidget *parent)
 {
-    auto *bar = new QFrame(this);
+    auto *bar = new QFrame(parent);
     bar->setObjectName(QStringLiteral("wizardBottomBar"));
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 10, 0, 14);

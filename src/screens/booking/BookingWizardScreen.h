@@ -58,8 +58,8 @@ protected:
 
 private:
     QWidget *buildAppBar();
-    QWidget *buildHeader();
-    QWidget *buildBottomBar();
+    QWidget *buildHeader(QWidget *parent);
+    QWidget *buildBottomBar(QWidget *parent);
     void refresh();
     void setStep(int step);
     // The catalogue reload the page waits for after it first shows has ended.

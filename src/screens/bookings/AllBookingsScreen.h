@@ -2,25 +2,14 @@
 #include "models/BookingModel.h"
 #include "providers/BookingsListProvider.h"
 
-#include <QList>
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
-class BookingCardGrid;
-class BookingsFilterModel;
-class BookingsPageModel;
 class BookingsTableModel;
-class QButtonGroup;
-class QLabel;
-class QLineEdit;
-class QRadioButton;
-class QScrollArea;
-class QStackedWidget;
+class ListPage;
+class ListPageProxy;
 class QToolButton;
-class RecordTableView;
-class StateView;
-class TablePaginationBar;
+class RowActions;
 
 // Page 3 of the main frame: every booking of the laboratory, searched and narrowed by
 // payment and report status on the client, as a table or as cards, 50 to a page. Each
@@ -32,7 +21,7 @@ public:
     explicit AllBookingsScreen(BookingsListProvider &bookings, QWidget *parent = nullptr);
     ~AllBookingsScreen() override;
 
-    QString viewMode() const { return m_viewMode; }
+    QString viewMode() const;
     void setViewMode(const QString &mode);
     QString statusFilter() const;
     void setStatusFilter(const QString &status);
@@ -44,44 +33,17 @@ public:
     // "payment", "whatsapp" or "email".
     void runAction(const QString &key, const BookingModel &booking);
 
-    BookingsPageModel *pageModel() const { return m_page; }
-
-protected:
-    void showEvent(QShowEvent *event) override;
+    ListPageProxy *pageModel() const;
 
 private:
     void refresh();
-    void refreshPage();
     void openPayment(const BookingModel &booking);
     void showPaymentSettled(const BookingsListProvider::PaymentSettled &settled);
-    QList<BookingModel> pageBookings() const;
     const BookingModel *bookingAt(const QModelIndex &pageIndex) const;
-    QWidget *buildChips();
-    QWidget *buildCountLine();
-    QWidget *buildContent();
 
     BookingsListProvider &m_bookings;
-    QString m_viewMode = QStringLiteral("table");
-    bool m_loadStarted = false;
-    bool m_failureShown = false;
-    bool m_cardsStale = true;
-
     BookingsTableModel *m_model;
-    BookingsFilterModel *m_filter;
-    BookingsPageModel *m_page;
-
-    QLineEdit *m_search = nullptr;
-    QToolButton *m_refresh = nullptr;
-    QButtonGroup *m_chips = nullptr;
-    QRadioButton *m_allChip = nullptr;
-    QLabel *m_count = nullptr;
-    QRadioButton *m_tableMode = nullptr;
-    QRadioButton *m_cardsMode = nullptr;
-    StateView *m_state = nullptr;
-    QStackedWidget *m_views = nullptr;
-    RecordTableView *m_table = nullptr;
-    QScrollArea *m_cardsScroll = nullptr;
-    BookingCardGrid *m_cards = nullptr;
-    TablePaginationBar *m_pager = nullptr;
+    ListPage *m_list = nullptr;
+    RowActions *m_actions = nullptr;
     QToolButton *m_add = nullptr;
 };

@@ -7,22 +7,16 @@
 #include "widgets/Icons.h"
 #include "widgets/list/ChipFlow.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace {
 
-QString pillTone(const QColor &text)
+QString pillTone(Tone tone)
 {
-    if (text == BookingsTableModel::paymentPill(QStringLiteral("paid")).text)
-        return QStringLiteral("green");
-    if (text == BookingsTableModel::paymentPill(QStringLiteral("partial")).text)
-        return QStringLiteral("amber");
-    return QStringLiteral("red");
+    return tone == Tone::success ? QStringLiteral("green") : tone == Tone::warning ? QStringLiteral("amber") : QStringLiteral("red");
 }
 
 QLabel *text(const QString &value, qreal size, QFont::Weight weight, AppTheme::TextRole role, QWidget *parent)
@@ -80,131 +74,97 @@ const QList<QPair<QString, QString>> &BookingCard::buttons()
     return list;
 }
 
-BookingCard::BookingCard(const BookingModel &booking, ActionHandler handler, QWidget *parent)
-    : QFrame(parent), m_booking(booking)
+BookingCard::BookingCard(ActionHandler handler, QWidget *parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("bookingCard"));
-    setAccessibleName(BookingsTableModel::rowName(booking));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(14, 12, 14, 12);
     column->setSpacing(8);
 
     // Number and statuses.
     auto *top = new QHBoxLayout();
-    top->setSpacing(8);
-    auto *number = new QLabel(booking.bookingNo, this);
-    number->setObjectName(QStringLiteral("bookingNo"));
-    number->setFont(AppTheme::font(12, QFont::Bold));
-    top->addWidget(number);
-    const auto payment = BookingsTableModel::paymentPill(booking.paymentStatus);
-    auto *paymentBadge = new QPushButton(payment.word, this);
-    paymentBadge->setObjectName(QStringLiteral("paymentBadge"));
-    paymentBadge->setAccessibleName(QStringLiteral("Payment ") + payment.word);
-    paymentBadge->setToolTip(QStringLiteral("Update Payment"));
-    paymentBadge->setCursor(Qt::PointingHandCursor);
-    paymentBadge->setFont(AppTheme::font(10, QFont::ExtraBold));
-    AppStyle::setStyleProperty(paymentBadge, "bookingPill", pillTone(payment.text));
-    connect(paymentBadge, &QPushButton::clicked, this, [this, handler] { handler(QStringLiteral("payment"), m_booking); });
-    top->addWidget(paymentBadge);
-    top->addStretch(1);
-    const auto report = BookingsTableModel::reportPill(booking.reportStatus);
-    auto *reportBadge = new QLabel(report.word, this);
-    reportBadge->setObjectName(QStringLiteral("reportBadge"));
-    reportBadge->setFont(AppTheme::font(10, QFont::ExtraBold));
-    AppStyle::setStyleProperty(reportBadge, "bookingPill", pillTone(report.text));
-    top->addWidget(reportBadge);
     column->addLayout(top);
+    top->setSpacing(8);
+    m_number = new QLabel(this);
+    m_number->setObjectName(QStringLiteral("bookingNo"));
+    m_number->setFont(AppTheme::font(12, QFont::Bold));
+    top->addWidget(m_number);
+    m_payment = new QPushButton(this);
+    m_payment->setObjectName(QStringLiteral("paymentBadge"));
+    m_payment->setToolTip(QStringLiteral("Update Payment"));
+    m_payment->setCursor(Qt::PointingHandCursor);
+    m_payment->setFont(AppTheme::font(10, QFont::ExtraBold));
+    connect(m_payment, &QPushButton::clicked, this, [this, handler] { handler(QStringLiteral("payment"), m_booking); });
+    top->addWidget(m_payment);
+    top->addStretch(1);
+    m_report = new QLabel(this);
+    m_report->setObjectName(QStringLiteral("reportBadge"));
+    m_report->setFont(AppTheme::font(10, QFont::ExtraBold));
+    top->addWidget(m_report);
 
-    auto *time = text(BookingsTableModel::createdText(booking.createdAt), 11.5, QFont::Normal, AppTheme::TextRole::caption, this);
-    time->setObjectName(QStringLiteral("bookingTime"));
-    column->addWidget(iconLine(QStringLiteral("schedule"), AppTheme::muted, time, this));
+    m_time = text(QString(), 11.5, QFont::Normal, AppTheme::TextRole::caption, this);
+    m_time->setObjectName(QStringLiteral("bookingTime"));
+    column->addWidget(iconLine(QStringLiteral("schedule"), AppTheme::muted, m_time, this));
     column->addWidget(rule(this));
 
     // Patient, doctor and amounts.
     auto *people = new QHBoxLayout();
+    column->addLayout(people);
     people->setSpacing(10);
-    auto *avatar = new QLabel(BookingsTableModel::initialOf(booking.patientName), this);
-    avatar->setObjectName(QStringLiteral("bookingAvatar"));
-    avatar->setFixedSize(38, 38);
-    avatar->setAlignment(Qt::AlignCenter);
-    avatar->setFont(AppTheme::font(15, QFont::ExtraBold));
-    people->addWidget(avatar, 0, Qt::AlignTop);
+    m_avatar = new QLabel(this);
+    m_avatar->setObjectName(QStringLiteral("bookingAvatar"));
+    m_avatar->setFixedSize(38, 38);
+    m_avatar->setAlignment(Qt::AlignCenter);
+    m_avatar->setFont(AppTheme::font(15, QFont::ExtraBold));
+    people->addWidget(m_avatar, 0, Qt::AlignTop);
     auto *who = new QVBoxLayout();
+    people->addLayout(who, 1);
     who->setSpacing(2);
-    auto *name = new ElidedLabel(booking.patientName, this);
-    name->setObjectName(QStringLiteral("patientName"));
-    name->setFont(AppTheme::font(14, QFont::Bold));
-    name->setColor(AppTheme::ink);
-    who->addWidget(name);
-    auto *phone = new ElidedLabel(booking.patientPhone.trimmed().isEmpty() ? QStringLiteral("No phone recorded") : booking.patientPhone, this);
-    phone->setObjectName(QStringLiteral("patientPhone"));
-    phone->setFont(AppTheme::font(12, QFont::Normal));
-    phone->setColor(AppTheme::muted);
-    who->addWidget(iconLine(QStringLiteral("call"), AppTheme::muted, phone, this));
-    // Names are mostly stored with their title ("Dr. Mehta"); "Dr: Dr. Mehta" read as a slip.
-    const QString doctorName = booking.doctorName.trimmed();
-    const bool titled = doctorName.startsWith(QLatin1String("dr."), Qt::CaseInsensitive)
-                        || doctorName.startsWith(QLatin1String("dr "), Qt::CaseInsensitive);
-    auto *doctor = new ElidedLabel(titled ? doctorName : QStringLiteral("Dr: ") + (doctorName.isEmpty() ? QStringLiteral("Self / Walk-in") : doctorName), this);
-    doctor->setObjectName(QStringLiteral("doctorName"));
+    m_name = new ElidedLabel(QString(), this);
+    m_name->setObjectName(QStringLiteral("patientName"));
+    m_name->setFont(AppTheme::font(14, QFont::Bold));
+    m_name->setColor(AppTheme::ink);
+    who->addWidget(m_name);
+    m_phone = new ElidedLabel(QString(), this);
+    m_phone->setObjectName(QStringLiteral("patientPhone"));
+    m_phone->setFont(AppTheme::font(12, QFont::Normal));
+    m_phone->setColor(AppTheme::muted);
+    who->addWidget(iconLine(QStringLiteral("call"), AppTheme::muted, m_phone, this));
+    m_doctor = new ElidedLabel(QString(), this);
+    m_doctor->setObjectName(QStringLiteral("doctorName"));
     QFont italic = AppTheme::font(12, QFont::Normal);
     italic.setItalic(true);
-    doctor->setFont(italic);
-    doctor->setColor(AppTheme::slate);
-    who->addWidget(doctor);
-    people->addLayout(who, 1);
+    m_doctor->setFont(italic);
+    m_doctor->setColor(AppTheme::slate);
+    who->addWidget(m_doctor);
     auto *money = new QVBoxLayout();
-    money->setSpacing(2);
-    auto *net = text(BookingsTableModel::netText(booking), 15, QFont::ExtraBold, AppTheme::TextRole::title, this);
-    net->setObjectName(QStringLiteral("netAmount"));
-    net->setAlignment(Qt::AlignRight);
-    money->addWidget(net);
-    auto *dueLabel = text(BookingsTableModel::dueText(booking), 12, QFont::Bold, AppTheme::TextRole::caption, this);
-    dueLabel->setObjectName(QStringLiteral("dueAmount"));
-    // A due that could not be read keeps the quiet caption colour: neither owed nor paid.
-    if (booking.dueKnown)
-        AppStyle::setStyleProperty(dueLabel, "bookingPill", booking.dueAmount > 0 ? QStringLiteral("redText") : QStringLiteral("greenText"));
-    dueLabel->setAlignment(Qt::AlignRight);
-    money->addWidget(dueLabel);
-    money->addStretch(1);
     people->addLayout(money);
-    column->addLayout(people);
+    money->setSpacing(2);
+    m_net = text(QString(), 15, QFont::ExtraBold, AppTheme::TextRole::title, this);
+    m_net->setObjectName(QStringLiteral("netAmount"));
+    m_net->setAlignment(Qt::AlignRight);
+    money->addWidget(m_net);
+    m_due = text(QString(), 12, QFont::Bold, AppTheme::TextRole::caption, this);
+    m_due->setObjectName(QStringLiteral("dueAmount"));
+    m_due->setAlignment(Qt::AlignRight);
+    money->addWidget(m_due);
+    money->addStretch(1);
 
-    if (!booking.samples.isEmpty()) {
-        auto *samples = new ChipFlow(6, 4, this);
-        samples->setObjectName(QStringLiteral("sampleTags"));
-        for (const BookingSampleModel &sample : booking.samples)
-            samples->addChip(tag(QStringLiteral("barcode"), sample.sampleTypeName + QStringLiteral(": ") + sample.barcode,
-                                 QStringLiteral("sampleChip"), samples));
-        column->addWidget(samples);
-    }
-
-    if (!booking.tests.isEmpty()) {
-        auto *box = new QFrame(this);
-        box->setObjectName(QStringLiteral("orderedTestsBox"));
-        auto *boxColumn = new QVBoxLayout(box);
-        boxColumn->setContentsMargins(10, 8, 10, 8);
-        boxColumn->setSpacing(6);
-        auto *heading = text(QStringLiteral("ORDERED TESTS (%1)").arg(booking.tests.size()), 10.5, QFont::ExtraBold,
-                             AppTheme::TextRole::caption, box);
-        heading->setObjectName(QStringLiteral("orderedTestsHeading"));
-        boxColumn->addWidget(iconLine(QStringLiteral("science"), AppTheme::muted, heading, box));
-        auto *tags = new ChipFlow(6, 4, box);
-        tags->setObjectName(QStringLiteral("testTags"));
-        for (const auto &t : BookingsTableModel::testTags(booking))
-            tags->addChip(tag(t.group ? QStringLiteral("category") : QStringLiteral("labs"), t.text, QStringLiteral("testTag"), tags));
-        boxColumn->addWidget(tags);
-        column->addWidget(box);
-    }
+    // The sample tags and the ordered tests: their number changes with the booking, so they
+    // are made again with it.
+    m_tagColumn = new QVBoxLayout();
+    m_tagColumn->setContentsMargins(0, 0, 0, 0);
+    m_tagColumn->setSpacing(8);
+    column->addLayout(m_tagColumn);
 
     column->addWidget(rule(this));
     auto *actions = new ChipFlow(6, 6, this);
     actions->setObjectName(QStringLiteral("cardActions"));
+    column->addWidget(actions);
     for (const auto &[key, label] : buttons()) {
         auto *button = new QPushButton(label, actions);
         button->setObjectName(QStringLiteral("cardAction_") + key);
         button->setAccessibleName(label);
-        button->setAccessibleDescription(BookingsTableModel::rowName(booking));
         button->setCursor(Qt::PointingHandCursor);
         button->setFont(AppTheme::font(12, QFont::Bold));
         AppStyle::setStyleProperty(button, "variant", key == QLatin1String("payment") ? QStringLiteral("primary") : QStringLiteral("rowAction"));
@@ -214,54 +174,73 @@ BookingCard::BookingCard(const BookingModel &booking, ActionHandler handler, QWi
         const QString actionKey = key;
         connect(button, &QPushButton::clicked, this, [this, handler, actionKey] { handler(actionKey, m_booking); });
         actions->addChip(button);
-    }
-    column->addWidget(actions);
-}
-
-// ---- BookingCardGrid -------------------------------------------------------------------
-
-BookingCardGrid::BookingCardGrid(BookingCard::ActionHandler handler, QWidget *parent)
-    : QWidget(parent), m_handler(std::move(handler)), m_grid(new QGridLayout(this))
-{
-    setObjectName(QStringLiteral("bookingCards"));
-    m_grid->setContentsMargins(0, 0, 0, 0);
-    m_grid->setHorizontalSpacing(12);
-    m_grid->setVerticalSpacing(12);
-}
-
-void BookingCardGrid::setBookings(const QList<BookingModel> &bookings)
-{
-    for (BookingCard *card : std::as_const(m_cards)) {
-        m_grid->removeWidget(card);
-        card->hide();
-        card->deleteLater();
-    }
-    m_cards.clear();
-    for (const BookingModel &booking : bookings)
-        m_cards << new BookingCard(booking, m_handler, this);
-    m_columns = columnsFor(width());
-    place();
-}
-
-void BookingCardGrid::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    const int columns = columnsFor(event->size().width());
-    if (columns != m_columns) {
-        m_columns = columns;
-        place();
+        m_buttons << button;
     }
 }
 
-void BookingCardGrid::place()
+void BookingCard::setBooking(const BookingModel &booking)
 {
-    for (BookingCard *card : std::as_const(m_cards))
-        m_grid->removeWidget(card);
-    for (int c = 0; c < 3; ++c)
-        m_grid->setColumnStretch(c, c < m_columns ? 1 : 0);
-    m_grid->setVerticalSpacing(m_columns == 1 ? 10 : 12);
-    for (int i = 0; i < m_cards.size(); ++i) {
-        m_grid->addWidget(m_cards[i], i / m_columns, i % m_columns, Qt::AlignTop);
-        m_cards[i]->show();
+    const bool sameTags = m_tags && booking.samples == m_booking.samples && booking.tests == m_booking.tests;
+    m_booking = booking;
+    const QString rowName = BookingsTableModel::rowName(booking);
+    setAccessibleName(rowName);
+    m_number->setText(booking.bookingNo);
+    const auto payment = BookingsTableModel::paymentPill(booking.paymentStatus);
+    m_payment->setText(payment.word);
+    m_payment->setAccessibleName(QStringLiteral("Payment ") + payment.word);
+    AppStyle::setStyleProperty(m_payment, "bookingPill", pillTone(payment.tone));
+    const auto report = BookingsTableModel::reportPill(booking.reportStatus);
+    m_report->setText(report.word);
+    AppStyle::setStyleProperty(m_report, "bookingPill", pillTone(report.tone));
+    m_time->setText(BookingsTableModel::createdText(booking.createdAt));
+    m_avatar->setText(BookingsTableModel::initialOf(booking.patientName));
+    m_name->setText(booking.patientName);
+    m_phone->setText(booking.patientPhone.trimmed().isEmpty() ? QStringLiteral("No phone recorded") : booking.patientPhone);
+    // Names are mostly stored with their title ("Dr. Mehta"); "Dr: Dr. Mehta" read as a slip.
+    const QString doctorName = booking.doctorName.trimmed();
+    const bool titled = doctorName.startsWith(QLatin1String("dr."), Qt::CaseInsensitive)
+                        || doctorName.startsWith(QLatin1String("dr "), Qt::CaseInsensitive);
+    m_doctor->setText(titled ? doctorName : QStringLiteral("Dr: ") + (doctorName.isEmpty() ? QStringLiteral("Self / Walk-in") : doctorName));
+    m_net->setText(BookingsTableModel::netText(booking));
+    m_due->setText(BookingsTableModel::dueText(booking));
+    // A due that could not be read keeps the quiet caption colour: neither owed nor paid.
+    AppStyle::setStyleProperty(m_due, "bookingPill",
+                               !booking.dueKnown ? QString() : booking.dueAmount > 0 ? QStringLiteral("redText") : QStringLiteral("greenText"));
+    for (QPushButton *button : std::as_const(m_buttons))
+        button->setAccessibleDescription(rowName);
+    if (sameTags)
+        return;
+
+    delete m_tags;
+    m_tags = new QWidget(this);
+    m_tagColumn->addWidget(m_tags);
+    auto *tagsColumn = new QVBoxLayout(m_tags);
+    tagsColumn->setContentsMargins(0, 0, 0, 0);
+    tagsColumn->setSpacing(8);
+    if (!booking.samples.isEmpty()) {
+        auto *samples = new ChipFlow(6, 4, m_tags);
+        samples->setObjectName(QStringLiteral("sampleTags"));
+        tagsColumn->addWidget(samples);
+        for (const BookingSampleModel &sample : booking.samples)
+            samples->addChip(tag(QStringLiteral("barcode"), sample.sampleTypeName + QStringLiteral(": ") + sample.barcode,
+                                 QStringLiteral("sampleChip"), samples));
     }
+    if (!booking.tests.isEmpty()) {
+        auto *box = new QFrame(m_tags);
+        box->setObjectName(QStringLiteral("orderedTestsBox"));
+        tagsColumn->addWidget(box);
+        auto *boxColumn = new QVBoxLayout(box);
+        boxColumn->setContentsMargins(10, 8, 10, 8);
+        boxColumn->setSpacing(6);
+        auto *heading = text(QStringLiteral("ORDERED TESTS (%1)").arg(booking.tests.size()), 10.5, QFont::ExtraBold,
+                             AppTheme::TextRole::caption, box);
+        heading->setObjectName(QStringLiteral("orderedTestsHeading"));
+        boxColumn->addWidget(iconLine(QStringLiteral("science"), AppTheme::muted, heading, box));
+        auto *tags = new ChipFlow(6, 4, box);
+        tags->setObjectName(QStringLiteral("testTags"));
+        boxColumn->addWidget(tags);
+        for (const auto &t : BookingsTableModel::testTags(booking))
+            tags->addChip(tag(t.group ? QStringLiteral("category") : QStringLiteral("labs"), t.text, QStringLiteral("testTag"), tags));
+    }
+    m_tags->setVisible(!booking.samples.isEmpty() || !booking.tests.isEmpty());
 }

@@ -5,50 +5,47 @@
 #include <QList>
 #include <functional>
 
-class QGridLayout;
+class ChipFlow;
+class ElidedLabel;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+class StatusPill;
 
 // One booking of the cards view: number, statuses and time; the patient, doctor and
 // amounts; the sample tags and the ordered tests; and the six actions as buttons. Each
-// button asks the page for its action with the card's booking.
+// button asks the page for its action with the card's booking. The card is made once and
+// filled again with each reload (setBooking), so the cards and their scroll stay.
 class BookingCard : public QFrame {
     Q_OBJECT
 public:
     using ActionHandler = std::function<void(const QString &key, const BookingModel &booking)>;
 
-    BookingCard(const BookingModel &booking, ActionHandler handler, QWidget *parent = nullptr);
+    explicit BookingCard(ActionHandler handler, QWidget *parent = nullptr);
+    void setBooking(const BookingModel &booking);
     const BookingModel &booking() const { return m_booking; }
 
     // The height of every action button of a card.
     static constexpr int actionHeight = 34;
+    // Cards to a line: 3 from 1150 wide, 2 from 700, else 1.
+    static int columnsFor(int width) { return width >= 1150 ? 3 : width >= 700 ? 2 : 1; }
 
     // The card buttons: key and text, left to right.
     static const QList<QPair<QString, QString>> &buttons();
 
 private:
     BookingModel m_booking;
-};
-
-// The cards of one page, 3 to a row from 1150 wide, 2 from 700, else 1; the rows of the
-// last line that have no card stay empty.
-class BookingCardGrid : public QWidget {
-    Q_OBJECT
-public:
-    explicit BookingCardGrid(BookingCard::ActionHandler handler, QWidget *parent = nullptr);
-
-    static int columnsFor(int width) { return width >= 1150 ? 3 : width >= 700 ? 2 : 1; }
-
-    void setBookings(const QList<BookingModel> &bookings);
-    QList<BookingCard *> cards() const { return m_cards; }
-    int columns() const { return m_columns; }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
-private:
-    void place();
-
-    BookingCard::ActionHandler m_handler;
-    QGridLayout *m_grid;
-    QList<BookingCard *> m_cards;
-    int m_columns = 1;
+    QLabel *m_number;
+    QPushButton *m_payment;
+    QLabel *m_report;
+    QLabel *m_time;
+    QLabel *m_avatar;
+    ElidedLabel *m_name;
+    ElidedLabel *m_phone;
+    ElidedLabel *m_doctor;
+    QLabel *m_net;
+    QLabel *m_due;
+    QVBoxLayout *m_tagColumn;
+    QWidget *m_tags = nullptr;
+    QList<QPushButton *> m_buttons;
 };

@@ -112,9 +112,9 @@ ModalOverlay *open(QWidget *context, const BookingModel &booking, ActionHandler 
     badge->setObjectName(QStringLiteral("summaryPaymentBadge"));
     badge->setFont(AppTheme::font(10, QFont::ExtraBold));
     AppStyle::setStyleProperty(badge, "bookingPill",
-                               pill.text == BookingsTableModel::paymentPill(QStringLiteral("paid")).text      ? QStringLiteral("green")
-                               : pill.text == BookingsTableModel::paymentPill(QStringLiteral("partial")).text ? QStringLiteral("amber")
-                                                                                                              : QStringLiteral("red"));
+                               pill.tone == Tone::success   ? QStringLiteral("green")
+                               : pill.tone == Tone::warning ? QStringLiteral("amber")
+                                                            : QStringLiteral("red"));
     billingHead->addWidget(badge);
     billingColumn->addLayout(billingHead);
     billingColumn->addWidget(text(BookingsTableModel::netText(booking), AppTheme::TextRole::title, 17, QFont::ExtraBold, billing,

@@ -4,16 +4,14 @@
 #include "models/BookingsTableModel.h"
 #include "models/ListRoles.h"
 #include "widgets/Icons.h"
+#include "widgets/StatusPill.h"
 #include "widgets/list/PillDelegate.h"
 #include "widgets/list/RecordTableView.h"
 
-#include <QAbstractItemView>
-#include <QHelpEvent>
+#include <QHeaderView>
 #include <QLocale>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QToolTip>
 
 namespace {
 
@@ -65,21 +63,19 @@ QList<qreal> columnWidths(qreal availableWidth)
 const QList<RowAction> &rowActions()
 {
     static const QList<RowAction> actions{
-        {QStringLiteral("view"), QStringLiteral("View Booking"), QStringLiteral("visibility"), QColor(0x47, 0x55, 0x69)},
-        {QStringLiteral("report"), QStringLiteral("Report PDF"), QStringLiteral("description"), QColor(0x1D, 0x4E, 0xD8)},
-        {QStringLiteral("invoice"), QStringLiteral("Invoice PDF"), QStringLiteral("receipt_long"), QColor(0x7B, 0x61, 0xFF)},
-        {QStringLiteral("payment"), QStringLiteral("Update Payment"), QStringLiteral("currency_rupee"), QColor(0x0F, 0x76, 0x6E)},
-        {QStringLiteral("whatsapp"), QStringLiteral("WhatsApp Dispatch"), QStringLiteral("chat"), QColor(0x16, 0xA3, 0x4A)},
-        {QStringLiteral("email"), QStringLiteral("Email Dispatch"), QStringLiteral("mail"), QColor(0xB4, 0x53, 0x09)},
+        {QStringLiteral("view"), QStringLiteral("View Booking"), QStringLiteral("visibility"), Tone::neutral},
+        {QStringLiteral("report"), QStringLiteral("Report PDF"), QStringLiteral("description"), Tone::info},
+        {QStringLiteral("invoice"), QStringLiteral("Invoice PDF"), QStringLiteral("receipt_long"), Tone::info},
+        {QStringLiteral("payment"), QStringLiteral("Update Payment"), QStringLiteral("currency_rupee"), Tone::success},
+        {QStringLiteral("whatsapp"), QStringLiteral("WhatsApp Dispatch"), QStringLiteral("chat"), Tone::success},
+        {QStringLiteral("email"), QStringLiteral("Email Dispatch"), QStringLiteral("mail"), Tone::warning},
     };
     return actions;
 }
 
-RecordTableView *makeTable(QAbstractItemModel *model, QWidget *parent)
+void setUpTable(RecordTableView *table)
 {
     using Model = BookingsTableModel;
-    auto *table = new RecordTableView(parent);
-    table->setObjectName(QStringLiteral("bookingsTable"));
     table->setAccessibleName(QStringLiteral("All Bookings"));
     QFont heading = AppTheme::font(10.5, QFont::ExtraBold);
     heading.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
@@ -95,10 +91,8 @@ RecordTableView *makeTable(QAbstractItemModel *model, QWidget *parent)
     auto *pills = new PillDelegate(AppTheme::font(10, QFont::ExtraBold), table);
     table->setItemDelegateForColumn(Model::Payment, pills);
     table->setItemDelegateForColumn(Model::Report, pills);
-    table->setItemDelegateForColumn(Model::Actions, new BookingActionsDelegate(table));
-    table->setModel(model);
+    table->verticalHeader()->setDefaultSectionSize(rowHeight);
     table->setColumnWidthRule(&columnWidths);
-    return table;
 }
 
 } // namespace BookingsTableViews
@@ -180,73 +174,7 @@ void BookingCellDelegate::paintContent(QPainter *painter, const QStyleOptionView
     painter->setPen(AppTheme::ink);
     painter->drawText(first, Qt::AlignLeft | Qt::AlignVCenter, titleMetrics.elidedText(text, Qt::ElideRight, first.width()));
     painter->setFont(detailFont);
-    const QVariant detailColor = index.data(BookingsTableModel::DetailColor);
-    painter->setPen(detailColor.isValid() ? detailColor.value<QColor>() : AppTheme::muted);
+    const QVariant tone = index.data(ListRoles::DetailTone);
+    painter->setPen(tone.isValid() ? StatusPill::text(tone.value<Tone>()) : AppTheme::muted);
     painter->drawText(second, Qt::AlignLeft | Qt::AlignVCenter, detailMetrics.elidedText(detail, Qt::ElideRight, second.width()));
-}
-
-// ---- BookingActionsDelegate ------------------------------------------------------------
-
-BookingActionsDelegate::BookingActionsDelegate(QObject *parent)
-    : RecordItemDelegate(AppTheme::font(12, QFont::Normal), AppTheme::ink, parent)
-{
-}
-
-QList<QRect> BookingActionsDelegate::buttonRects(const QRect &cell)
-{
-    const int count = int(BookingsTableViews::rowActions().size());
-    const int total = count * buttonSize + (count - 1) * buttonGap;
-    int x = cell.center().x() - total / 2 + 1;
-    const int y = cell.center().y() - buttonSize / 2 + 1;
-    QList<QRect> rects;
-    for (int i = 0; i < count; ++i, x += buttonSize + buttonGap)
-        rects << QRect(x, y, buttonSize, buttonSize);
-    return rects;
-}
-
-void BookingActionsDelegate::paintContent(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &) const
-{
-    painter->setRenderHint(QPainter::Antialiasing);
-    const auto &actions = BookingsTableViews::rowActions();
-    const QList<QRect> rects = buttonRects(option.rect);
-    for (int i = 0; i < rects.size(); ++i) {
-        const QColor color = actions[i].color;
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rects[i]).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-        painter->fillPath(path, QColor(color.red(), color.green(), color.blue(), 22));
-        painter->setPen(QPen(QColor(color.red(), color.green(), color.blue(), 70), 1));
-        painter->drawPath(path);
-        drawIcon(painter, actions[i].icon, color, rects[i].adjusted(6, 6, -6, -6));
-    }
-}
-
-bool BookingActionsDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
-                                         const QModelIndex &index)
-{
-    if (event->type() == QEvent::MouseButtonRelease) {
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        const QList<QRect> rects = buttonRects(option.rect);
-        for (int i = 0; i < rects.size(); ++i) {
-            if (rects[i].contains(mouse->position().toPoint())) {
-                Q_EMIT actionClicked(BookingsTableViews::rowActions()[i].key, index);
-                return true;
-            }
-        }
-    }
-    return RecordItemDelegate::editorEvent(event, model, option, index);
-}
-
-bool BookingActionsDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
-                                       const QModelIndex &index)
-{
-    if (event && event->type() == QEvent::ToolTip) {
-        const QList<QRect> rects = buttonRects(option.rect);
-        for (int i = 0; i < rects.size(); ++i) {
-            if (rects[i].contains(event->pos())) {
-                QToolTip::showText(event->globalPos(), BookingsTableViews::rowActions()[i].tooltip, view, rects[i]);
-                return true;
-            }
-        }
-    }
-    return RecordItemDelegate::helpEvent(event, view, option, index);
 }

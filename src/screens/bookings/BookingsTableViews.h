@@ -1,4 +1,5 @@
 #pragma once
+#include "models/ListRoles.h"
 #include "widgets/list/RecordItemDelegate.h"
 
 #include <QFont>
@@ -9,8 +10,7 @@ class QAbstractItemModel;
 class QWidget;
 class RecordTableView;
 
-// The bookings table: its column widths, its cells and the six row actions drawn in the
-// last column.
+// The bookings table: its column widths, its cells and the six row actions.
 namespace BookingsTableViews {
 
 constexpr int minTableWidth = 780;
@@ -38,13 +38,14 @@ struct RowAction {
     QString key;
     QString tooltip;
     QString icon;
-    QColor color;
+    Tone tone;
 };
 // The actions of the last column, left to right.
 const QList<RowAction> &rowActions();
 
-// The table over a BookingsTableModel (through its proxies).
-RecordTableView *makeTable(QAbstractItemModel *model, QWidget *parent);
+// The look, the cells and the column widths of the list page's table over a
+// BookingsTableModel; the action column is the list page's.
+void setUpTable(RecordTableView *table);
 
 } // namespace BookingsTableViews
 
@@ -59,29 +60,4 @@ public:
 protected:
     void paintContent(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     int contentHeight(const QStyleOptionViewItem &option, const QModelIndex &index, int width) const override;
-};
-
-// Six small square buttons drawn in the actions cell. A click on one asks for its action
-// (actionClicked); the pointer over one shows its tooltip.
-class BookingActionsDelegate : public RecordItemDelegate {
-    Q_OBJECT
-public:
-    static constexpr int buttonSize = 26;
-    static constexpr int buttonGap = 5;
-
-    explicit BookingActionsDelegate(QObject *parent = nullptr);
-
-    // The boxes of the buttons inside a cell.
-    static QList<QRect> buttonRects(const QRect &cell);
-
-    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
-                     const QModelIndex &index) override;
-    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
-                   const QModelIndex &index) override;
-
-Q_SIGNALS:
-    void actionClicked(const QString &key, const QModelIndex &index);
-
-protected:
-    void paintContent(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 };

@@ -1,5 +1,6 @@
 #include "services/api/ApiInvoiceCalls.h"
 
+#include "models/ListTextRead.h"
 #include "services/StorageService.h"
 
 QCoro::Task<ApiAnswer<InvoiceList>> ApiInvoiceCalls::loadInvoiceList(QString search, QString status)
@@ -7,12 +8,24 @@ QCoro::Task<ApiAnswer<InvoiceList>> ApiInvoiceCalls::loadInvoiceList(QString sea
     const QueryList query{{QStringLiteral("search"), search},
                           {QStringLiteral("status"), status == QLatin1String("all") ? QString() : status}};
     const HttpReply reply = co_await ApiRequest::sendStandard("GET", ApiRequest::apiUrl(QStringLiteral("/pathology/invoices"), query));
-    co_return readInvoiceList(reply);
+    // Made before it is awaited: GCC 12 destroys a closure in the co_await expression twice.
+    auto reading = ApiRequest::readAnswer(reply.body.size(), [reply] { return readInvoiceList(reply); });
+    co_return co_await std::move(reading);
 }
 
 ApiAnswer<InvoiceList> ApiInvoiceCalls::readInvoiceList(const HttpReply &reply)
 {
     const QString what = QStringLiteral("invoices");
+    if (reply.statusIn({200})) {
+        // The usual shape in one walk of the text; anything else is decoded below.
+        ListTextRead::Result<InvoiceModel> read = ListTextRead::invoices(reply.body);
+        if (read.outcome == ListTextRead::Outcome::Rows) {
+            InvoiceList list;
+            list.invoices = std::move(read.rows);
+            list.totals = InvoiceTotals::fromStats(read.stats.value_or(QJsonObject()), list.invoices);
+            return ApiAnswer<InvoiceList>::success(std::move(list));
+        }
+    }
     const auto body = reply.statusIn({200}) ? ApiRequest::decodeObject(reply.body) : std::nullopt;
     if (!body || body->value(QLatin1String("success")) == QJsonValue(false))
         return ApiAnswer<InvoiceList>::failure(ApiRequest::loadFailureText(reply, what));

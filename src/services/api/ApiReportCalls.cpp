@@ -1,11 +1,32 @@
 #include "services/api/ApiReportCalls.h"
 
 #include "models/FieldRead.h"
+#include "models/ListTextRead.h"
 #include "services/api/ApiRecordCalls.h"
 #include "services/api/ApiRequest.h"
 
 #include <QJsonArray>
 #include <cmath>
+
+namespace {
+
+QMap<QString, qint64> statusCounts(const QJsonObject &stats)
+{
+    QMap<QString, qint64> counts;
+    for (auto it = stats.constBegin(); it != stats.constEnd(); ++it) {
+        // Counts are whole numbers; one sent as text or with a fraction still counts. One
+        // that is no count of anything (below 0, past kCountLimit) is left out, as text
+        // that is no number is.
+        const std::optional<double> n = FieldRead::number(it.value());
+        if (!n || std::abs(*n) >= FieldRead::kExactWholeLimit)
+            continue;
+        if (const std::optional<qint64> count = FieldRead::countInRange(qint64(std::trunc(*n))))
+            counts.insert(it.key(), *count);
+    }
+    return counts;
+}
+
+} // namespace
 
 ApiAnswer<ReportListPage> ApiReportCalls::readReportList(const ApiResult &result)
 {
@@ -31,22 +52,27 @@ ApiAnswer<ReportListPage> ApiReportCalls::readReportList(const ApiResult &result
             page.reports << std::move(*report);
     }
     const QJsonValue stats = result.value(QStringLiteral("stats"));
-    if (stats.isObject()) {
-        QMap<QString, qint64> counts;
-        const QJsonObject object = stats.toObject();
-        for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
-            // Counts are whole numbers; one sent as text or with a fraction still counts. One
-            // that is no count of anything (below 0, past kCountLimit) is left out, as text
-            // that is no number is.
-            const std::optional<double> n = FieldRead::number(it.value());
-            if (!n || std::abs(*n) >= FieldRead::kExactWholeLimit)
-                continue;
-            if (const std::optional<qint64> count = FieldRead::countInRange(qint64(std::trunc(*n))))
-                counts.insert(it.key(), *count);
-        }
-        page.stats = counts;
-    }
+    if (stats.isObject())
+        page.stats = statusCounts(stats.toObject());
     return ApiAnswer<ReportListPage>::success(std::move(page));
+}
+
+ApiAnswer<ReportListPage> ApiReportCalls::readReportListReply(const HttpReply &reply)
+{
+    if (reply.statusIn({200})) {
+        ListTextRead::Result<ReportModel> read = ListTextRead::reports(reply.body);
+        if (read.outcome == ListTextRead::Outcome::Rows) {
+            ReportListPage page;
+            page.reports = std::move(read.rows);
+            if (read.stats)
+                page.stats = statusCounts(*read.stats);
+            return ApiAnswer<ReportListPage>::success(std::move(page));
+        }
+    }
+    const ApiResult result = ApiRequest::wrappedResult(reply, {200}, true);
+    if (!result.success())
+        return ApiAnswer<ReportListPage>::failure(ApiRequest::loadFailureText(reply, QStringLiteral("reports")));
+    return readReportList(result);
 }
 
 QCoro::Task<ApiAnswer<ReportListPage>> ApiReportCalls::loadReportList(QString search, QString status)
@@ -56,10 +82,9 @@ QCoro::Task<ApiAnswer<ReportListPage>> ApiReportCalls::loadReportList(QString se
     const QueryList query{{QStringLiteral("search"), search},
                           {QStringLiteral("status"), status == QLatin1String("all") ? QString() : status}};
     const HttpReply reply = co_await ApiRequest::sendStandard("GET", ApiRequest::apiUrl(QStringLiteral("/pathology/reports"), query));
-    const ApiResult result = ApiRequest::wrappedResult(reply, {200}, true);
-    if (!result.success())
-        co_return ApiAnswer<ReportListPage>::failure(ApiRequest::loadFailureText(reply, QStringLiteral("reports")));
-    co_return readReportList(result);
+    // Made before it is awaited: GCC 12 destroys a closure in the co_await expression twice.
+    auto reading = ApiRequest::readAnswer(reply.body.size(), [reply] { return readReportListReply(reply); });
+    co_return co_await std::move(reading);
 }
 
 QCoro::Task<ApiAnswer<ResultEntryModel>> ApiReportCalls::loadResultEntry(qint64 reportId, std::optional<QString> gender,

@@ -4,6 +4,8 @@
 #include "services/api/ApiAnswer.h"
 #include "services/api/ApiResult.h"
 
+struct HttpReply;
+
 #include <QCoroTask>
 #include <QList>
 #include <QMap>
@@ -27,6 +29,9 @@ public:
     // failed request, or an answer without a list, is a failure with the text to show.
     static QCoro::Task<ApiAnswer<ReportListPage>> loadReportList(QString search = QString(), QString status = QString());
     static ApiAnswer<ReportListPage> readReportList(const ApiResult &result);
+    // The answer of the list route read as readReportList reads it, in one walk of its text
+    // where it has the usual shape.
+    static ApiAnswer<ReportListPage> readReportListReply(const HttpReply &reply);
 
     // The booked tests and stored values of a report, with each test's reference range
     // for the patient of the report's booking.

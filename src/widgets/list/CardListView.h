@@ -6,12 +6,13 @@
 #include <functional>
 
 class QAbstractItemModel;
-class QVBoxLayout;
+class QGridLayout;
 
-// One page of an item model's rows as a column of card widgets, for narrow windows and
-// for those who prefer cards to a table. The cards are made by the screen's factory and
-// filled from the model; they are reused when the model changes, so a card's focus
-// survives a reload while its row is still on the page.
+// One page of an item model's rows as cards, in as many columns as the width allows (one
+// unless the page gives a rule), for narrow windows and for those who prefer cards to a
+// table. The cards are made by the screen's factory and filled from the model index of
+// their row; they are filled again, not made again, when the model changes, so a card's
+// focus and the scroll around the cards survive a reload.
 class CardListView : public QWidget {
     Q_OBJECT
 public:
@@ -32,18 +33,28 @@ public:
     int pageSize() const { return m_pageSize; }
     int spacing() const;
     void setSpacing(int spacing);
+    // How many columns of cards a width holds.
+    using ColumnRule = std::function<int(int width)>;
+    void setColumnRule(ColumnRule rule);
+    int columns() const { return m_columns; }
 
     // The cards shown, in row order.
     QList<QWidget *> cards() const { return m_shown; }
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void scheduleRebuild();
     void rebuild();
+    void place();
 
     CardFactory m_make;
     CardFiller m_fill;
     QPointer<QAbstractItemModel> m_model;
-    QVBoxLayout *m_column;
+    QGridLayout *m_grid;
+    ColumnRule m_columnRule;
+    int m_columns = 1;
     QList<QWidget *> m_shown;
     int m_page = 0;
     int m_pageSize = defaultPageSize;

@@ -1,6 +1,7 @@
 #include "widgets/list/PillDelegate.h"
 
 #include "models/ListRoles.h"
+#include "widgets/StatusPill.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -25,9 +26,12 @@ void PillDelegate::paintContent(QPainter *painter, const QStyleOptionViewItem &o
     painter->setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(pill), 4, 4);
-    painter->fillPath(shape, index.data(ListRoles::PillBackground).value<QColor>());
+    // The tone's colours where the model says a tone, else the colours it gives.
+    const QVariant tone = index.data(ListRoles::PillTone);
+    const Tone t = tone.isValid() ? tone.value<Tone>() : Tone::neutral;
+    painter->fillPath(shape, tone.isValid() ? StatusPill::ground(t) : index.data(ListRoles::PillBackground).value<QColor>());
     painter->setFont(m_font);
-    painter->setPen(index.data(ListRoles::PillForeground).value<QColor>());
+    painter->setPen(tone.isValid() ? StatusPill::text(t) : index.data(ListRoles::PillForeground).value<QColor>());
     painter->drawText(pill, Qt::AlignCenter, QFontMetrics(m_font).elidedText(word, Qt::ElideRight, pill.width() - 4));
 }
 

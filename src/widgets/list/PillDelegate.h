@@ -1,8 +1,8 @@
 #pragma once
 #include "widgets/list/RecordItemDelegate.h"
 
-// A status pill centred in its cell: the word of ListRoles::PillText on the ground of
-// ListRoles::PillBackground, written in ListRoles::PillForeground.
+// A status pill centred in its cell: the word of ListRoles::PillText in the colours of the
+// tone of ListRoles::PillTone (StatusPill's colours).
 class PillDelegate : public RecordItemDelegate {
     Q_OBJECT
 public:

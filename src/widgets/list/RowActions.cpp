@@ -1,54 +1,117 @@
 #include "widgets/list/RowActions.h"
 
 #include <QAbstractItemView>
+#include <QAction>
+#include <QItemSelectionModel>
 #include <QMenu>
 #include <QPushButton>
 
 RowActions::RowActions(QList<Action> actions, Handler handler, QObject *parent)
     : QObject(parent), m_actions(std::move(actions)), m_handler(std::move(handler))
 {
+    for (const Action &spec : std::as_const(m_actions)) {
+        auto *action = new QAction(spec.text, this);
+        action->setObjectName(QStringLiteral("rowAction_") + spec.key);
+        action->setShortcut(spec.shortcut);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        const QString key = spec.key;
+        connect(action, &QAction::triggered, this, [this, key] {
+            if (m_view)
+                trigger(key, m_view->currentIndex());
+        });
+        m_qactions << action;
+    }
+}
+
+QAction *RowActions::action(const QString &key) const
+{
+    for (QAction *action : m_qactions)
+        if (action->objectName() == QStringLiteral("rowAction_") + key)
+            return action;
+    return nullptr;
+}
+
+void RowActions::setEnabledRule(EnabledRule rule)
+{
+    m_enabled = std::move(rule);
+    if (m_view)
+        followCurrent(m_view->currentIndex());
+}
+
+bool RowActions::isEnabled(const QString &key, const QModelIndex &row) const
+{
+    return row.isValid() && (!m_enabled || m_enabled(key, row));
 }
 
 void RowActions::trigger(const QString &key, const QModelIndex &row) const
 {
-    if (m_handler && row.isValid())
+    if (m_handler && isEnabled(key, row))
         m_handler(key, row);
 }
 
-void RowActions::attachTo(QAbstractItemView *view)
+void RowActions::followCurrent(const QModelIndex &current)
+{
+    for (int i = 0; i < m_actions.size(); ++i)
+        m_qactions[i]->setEnabled(isEnabled(m_actions[i].key, current));
+}
+
+void RowActions::attachTo(QAbstractItemView *view, Click click)
 {
     if (m_actions.isEmpty())
         return;
+    m_view = view;
     const QString primary = m_actions.first().key;
-    // A click selects the row and acts on it at once: the rows of a short list are
-    // links to their record.
-    connect(view, &QAbstractItemView::clicked, this, [this, primary](const QModelIndex &index) { trigger(primary, index); });
-    connect(view, &QAbstractItemView::activated, this, [this, primary, view](const QModelIndex &index) {
-        // A click already acted; activation by a click (where the style makes one) must not act twice.
-        if (view->property("rowActionsClickActivates").toBool())
+    if (click == Click::acts)
+        connect(view, &QAbstractItemView::clicked, this, [this, primary](const QModelIndex &index) {
+            if (!m_inertColumns.contains(index.column()))
+                trigger(primary, index);
+        });
+    // Where the style activates on a single click, the click above has already acted.
+    const bool clickActivates = view->style()->styleHint(QStyle::SH_ItemView_ActivateItemOnSingleClick, nullptr, view) != 0;
+    connect(view, &QAbstractItemView::activated, this, [this, primary, click, clickActivates](const QModelIndex &index) {
+        if ((click == Click::acts && clickActivates) || m_inertColumns.contains(index.column()))
             return;
         trigger(primary, index);
     });
-    view->setProperty("rowActionsClickActivates",
-                      view->style()->styleHint(QStyle::SH_ItemView_ActivateItemOnSingleClick, nullptr, view) != 0);
+    view->addActions(m_qactions);
+    const auto follow = [this, view] {
+        if (view->selectionModel())
+            connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this, &RowActions::followCurrent,
+                    Qt::UniqueConnection);
+        followCurrent(view->currentIndex());
+    };
+    follow();
+    // A view given another model gets another selection model.
+    connect(view->model(), &QAbstractItemModel::modelReset, this, [this, view] { followCurrent(view->currentIndex()); });
     view->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint &pos) {
+    connect(view, &QWidget::customContextMenuRequested, this, [this, view, follow](const QPoint &pos) {
+        follow();
         QModelIndex row = view->indexAt(pos);
         if (!row.isValid())
             row = view->currentIndex();
         if (!row.isValid())
             return;
         view->setCurrentIndex(row);
-        QMenu menu(view);
-        for (const Action &action : std::as_const(m_actions)) {
-            QAction *item = menu.addAction(action.text);
-            item->setObjectName(QStringLiteral("rowAction_") + action.key);
-            const QString key = action.key;
-            const QPersistentModelIndex target(row);
-            connect(item, &QAction::triggered, this, [this, key, target] { trigger(key, target); });
-        }
-        menu.exec(view->viewport()->mapToGlobal(pos));
+        QMenu *menu = makeMenu(row, view);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(view->viewport()->mapToGlobal(pos));
     });
+}
+
+QMenu *RowActions::makeMenu(const QModelIndex &row, QWidget *parent) const
+{
+    auto *menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("rowActionsMenu"));
+    const QPersistentModelIndex target(row);
+    for (const Action &spec : m_actions) {
+        QAction *item = menu->addAction(spec.text);
+        item->setObjectName(QStringLiteral("rowAction_") + spec.key);
+        item->setShortcut(spec.shortcut);
+        item->setEnabled(isEnabled(spec.key, row));
+        const QString key = spec.key;
+        connect(item, &QAction::triggered, this, [this, key, target] { trigger(key, target); });
+    }
+    return menu;
 }
 
 QList<QPushButton *> RowActions::makeButtons(QWidget *parent, std::function<QModelIndex()> row) const
@@ -65,6 +128,12 @@ QList<QPushButton *> RowActions::makeButtons(QWidget *parent, std::function<QMod
         buttons << button;
     }
     return buttons;
+}
+
+void RowActions::updateButtons(const QList<QPushButton *> &buttons, const QModelIndex &row) const
+{
+    for (QPushButton *button : buttons)
+        button->setEnabled(isEnabled(button->objectName().mid(int(qstrlen("rowAction_"))), row));
 }
 
 void RowActions::describe(const QList<QPushButton *> &buttons, const QString &rowName)

@@ -1,4 +1,7 @@
 #pragma once
+#include "models/ListRoles.h"
+
+#include <QKeySequence>
 #include <QList>
 #include <QModelIndex>
 #include <QObject>
@@ -6,36 +9,65 @@
 #include <functional>
 
 class QAbstractItemView;
+class QAction;
+class QMenu;
 class QPushButton;
 class QWidget;
 
-// What a person can do with one row of a list, named once and offered the same way in
-// the table and in the cards: the table runs the first action on a click, a double click
-// or Enter and offers every action in its context menu (the menu key or Shift+F10 too);
-// each card has a button per action.
+// What a person can do with one row of a list, named once as QActions (the text, the
+// shortcut, and whether it may be done for a given row) and offered the same way
+// everywhere: the buttons of each card, the table's context menu (the menu key or
+// Shift+F10 too), the icons of the table's action column (ActionsDelegate) and the
+// shortcuts, which act on the current row. An action that may not be done for a row is
+// disabled for it in all of them, and triggering it for that row does nothing.
 class RowActions : public QObject {
     Q_OBJECT
 public:
     struct Action {
-        QString key;    // for the handler and the buttons' object names
-        QString text;   // what the person reads, on the button and in the menu
+        QString key;              // for the handler and the object names
+        QString text;             // what the person reads, on the button and in the menu
+        QKeySequence shortcut{};  // acts on the current row
+        QString icon{};           // the icon of the table's action column (none: not there)
+        Tone tone = Tone::neutral;
     };
     using Handler = std::function<void(const QString &key, const QModelIndex &row)>;
+    // Whether the action may be done for the row (all may without a rule).
+    using EnabledRule = std::function<bool(const QString &key, const QModelIndex &row)>;
 
     explicit RowActions(QList<Action> actions, Handler handler, QObject *parent = nullptr);
 
     const QList<Action> &actions() const { return m_actions; }
+    QAction *action(const QString &key) const;
+    void setEnabledRule(EnabledRule rule);
+    bool isEnabled(const QString &key, const QModelIndex &row) const;
+    // Runs the action for the row, when it may be done for it.
     void trigger(const QString &key, const QModelIndex &row) const;
 
-    // Clicks and Enter on a row run the first action; the context menu offers them all.
-    void attachTo(QAbstractItemView *view);
+    // How a table reaches its rows' actions. With Click::acts a click runs the first
+    // action (the rows of a short list are links to their record); with Click::selects a
+    // click only selects. Enter and a double click run the first action; the context menu
+    // offers them all; the shortcuts act on the view's current row.
+    enum class Click { acts, selects };
+    void attachTo(QAbstractItemView *view, Click click = Click::acts);
+    // Columns whose clicks and activation do not run the first action (a cell that acts
+    // on its own, such as the action column or a pill that opens its editor).
+    void setInertColumns(QList<int> columns) { m_inertColumns = std::move(columns); }
+    // The menu of the row's actions, each enabled as the row allows.
+    QMenu *makeMenu(const QModelIndex &row, QWidget *parent) const;
     // One button per action for the card of `row`; the row is read again on each click,
-    // so a reused card acts on the row it shows. `rowName` says which row the buttons
-    // act on to a screen reader.
+    // so a reused card acts on the row it shows. updateButtons enables them for the row.
     QList<QPushButton *> makeButtons(QWidget *parent, std::function<QModelIndex()> row) const;
+    void updateButtons(const QList<QPushButton *> &buttons, const QModelIndex &row) const;
+    // Says which row the buttons act on to a screen reader.
     static void describe(const QList<QPushButton *> &buttons, const QString &rowName);
 
 private:
+    void followCurrent(const QModelIndex &current);
+
     QList<Action> m_actions;
+    QList<QAction *> m_qactions;
     Handler m_handler;
+    EnabledRule m_enabled;
+    QAbstractItemView *m_view = nullptr;
+    QList<int> m_inertColumns;
 };

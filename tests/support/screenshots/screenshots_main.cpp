@@ -6,6 +6,7 @@
 #include "frame/NavigationStack.h"
 #include "screens/auth/PasswordRecoverySheet.h"
 #include "models/BookingsTableModel.h"
+#include "models/ListPageProxy.h"
 #include "screens/bookings/AllBookingsScreen.h"
 #include "screens/invoices/InvoicesScreen.h"
 #include "providers/InvoicesProvider.h"

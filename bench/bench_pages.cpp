@@ -1,0 +1,186 @@
+// The frame's pages: a sidebar click to the page painted, on the page's first visit and on
+// a revisit, against a bare page (a QTableView over a QStandardItemModel of 50 rows) put in
+// the same frame and reached the same way. The client runs signed in to the sample
+// laboratory; each round opens a fresh frame, so every page is visited for the first time
+// again. Medians of the rounds.
+//   bench_pages [rounds]
+#include "app/QuillonApp.h"
+#include "frame/NavigationShell.h"
+#include "frame/NavigationStack.h"
+#include "frame/Router.h"
+#include "screens/auth/LoginScreen.h"
+#include "widgets/AppStyle.h"
+
+#include "LabFixture.h"
+#include "SampleLab.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+
+namespace {
+
+// How much longer than the bare page a page may take.
+constexpr double kFirstVisitAim = 2.0;
+constexpr double kRevisitAim = 1.5;
+// The bare page stands in the frame where no area has landed yet.
+constexpr Page kBarePage = Page::stock;
+
+// What plain Qt shows in a page: a table of 50 rows, built in place.
+class BarePage : public QWidget {
+public:
+    explicit BarePage(QWidget *parent) : QWidget(parent)
+    {
+        auto *layout = new QVBoxLayout(this);
+        auto *view = new QTableView(this);
+        layout->addWidget(view);
+        auto *model = new QStandardItemModel(0, 8, this);
+        for (int r = 0; r < 50; ++r) {
+            QList<QStandardItem *> row;
+            for (int c = 0; c < 8; ++c)
+                row << new QStandardItem(QStringLiteral("Row %1, column %2").arg(r + 1).arg(c + 1));
+            model->appendRow(row);
+        }
+        view->setModel(model);
+    }
+};
+
+// Runs the event loop for `ms` (answers land, timers fire) and returns.
+void settle(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+template <typename Ready>
+bool waitFor(Ready ready, int ms = 20000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!ready() && timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return ready();
+}
+
+NavigationShell *frameOf(QuillonApp &root) { return qobject_cast<NavigationShell *>(root.navigationStack()->top()); }
+
+// A sidebar click, then the window drawn as the screen would show it.
+double clickToPainted(QuillonApp &root, Page page)
+{
+    NavigationShell *shell = frameOf(root);
+    auto *entry = shell->findChild<QAbstractButton *>(QStringLiteral("sidebarEntry_%1").arg(int(page)));
+    if (!entry)
+        return -1;
+    QElapsedTimer timer;
+    timer.start();
+    entry->click();
+    QCoreApplication::processEvents();
+    root.grab();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? -1 : values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    AppStyle::apply(app);
+    const int rounds = std::max(1, QCoreApplication::arguments().value(1, QStringLiteral("7")).toInt());
+    bool ok = true;
+    {
+        LabFixture lab;
+        SampleLab::Options options;
+        options.fixturesDir = QStringLiteral(QUILLON_FIXTURES_DIR);
+        SampleLab sample(lab.server(), options);
+
+        QuillonApp root;
+        NavigationShell::setPageFactory(kBarePage, [](QWidget *parent) { return new BarePage(parent); });
+        root.resize(1400, 900);
+        root.show();
+        auto *signIn = qobject_cast<LoginScreen *>(root.navigationStack()->top());
+        if (!signIn) {
+            std::printf("the client did not start at its sign-in screen\n");
+            return 1;
+        }
+        signIn->findChild<QLineEdit *>(QStringLiteral("emailField"))->setText(options.email);
+        signIn->findChild<QLineEdit *>(QStringLiteral("passwordField"))->setText(options.password);
+        auto login = signIn->signIn();
+        if (!waitFor([&] { return frameOf(root) != nullptr; })) {
+            std::printf("the sample laboratory did not sign in\n");
+            return 1;
+        }
+        settle(1500);
+
+        const std::vector<std::pair<Page, const char *>> pages{
+            {Page::bookingWizard, "booking wizard"},
+            {Page::bookings, "bookings"},
+            {Page::reports, "reports"},
+            {Page::invoices, "invoices"},
+        };
+        // The bare page is visited among them, each round in another order, so that no
+        // page pays for going first after a fresh frame.
+        std::vector<Page> order{kBarePage};
+        for (const auto &entry : pages)
+            order.push_back(entry.first);
+        std::map<Page, std::vector<double>> first, again;
+        for (int round = 0; round < rounds; ++round) {
+            // A fresh frame: every page is built again on its first visit.
+            Router::openFreshFrame(frameOf(root));
+            if (!waitFor([&] { return frameOf(root) && frameOf(root)->isVisible(); })) {
+                std::printf("no fresh frame\n");
+                return 1;
+            }
+            settle(300);
+            std::rotate(order.begin(), order.begin() + 1, order.end());
+            for (const Page page : order) {
+                first[page].push_back(clickToPainted(root, page));
+                settle(300);
+            }
+            // Revisits, each from the dashboard (the dashboard's own from the first page).
+            for (const Page page : order) {
+                clickToPainted(root, Page::dashboard);
+                settle(150);
+                again[page].push_back(clickToPainted(root, page));
+                settle(150);
+            }
+            clickToPainted(root, order.front());
+            settle(150);
+            again[Page::dashboard].push_back(clickToPainted(root, Page::dashboard));
+            settle(150);
+        }
+
+        const double bareFirstMs = median(first[kBarePage]);
+        const double bareAgainMs = median(again[kBarePage]);
+        std::printf("sidebar click -> page painted, 1400x900, medians of %d rounds\n", rounds);
+        std::printf("  bare page (50-row QTableView): first visit %7.2f ms, revisit %7.2f ms\n", bareFirstMs, bareAgainMs);
+        const auto line = [&](const char *name, const char *what, double ms, double bare, double aim) {
+            const double ratio = ms / bare;
+            std::printf("  %-15s %-12s %7.2f ms | ratio %5.2f, aim <= %.1f: %s\n", name, what, ms, ratio, aim,
+                        ratio <= aim ? "met" : "MISSED");
+            ok = ok && ratio <= aim;
+        };
+        for (const auto &[page, name] : pages)
+            line(name, "first visit", median(first[page]), bareFirstMs, kFirstVisitAim);
+        line("dashboard", "revisit", median(again[Page::dashboard]), bareAgainMs, kRevisitAim);
+        for (const auto &[page, name] : pages)
+            line(name, "revisit", median(again[page]), bareAgainMs, kRevisitAim);
+    }
+    return ok ? 0 : 1;
+}

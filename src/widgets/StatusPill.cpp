@@ -1,0 +1,40 @@
+#include "widgets/StatusPill.h"
+
+#include "config/AppTheme.h"
+#include "widgets/AppStyle.h"
+
+StatusPill::StatusPill(QWidget *parent) : QLabel(parent)
+{
+    setAlignment(Qt::AlignCenter);
+    setProperty("statusPill", true);
+    setProperty("tone", toneName(m_tone));
+}
+
+void StatusPill::setPill(const QString &word, Tone tone)
+{
+    setText(word);
+    setAccessibleName(word);
+    m_tone = tone;
+    AppStyle::setStyleProperty(this, "tone", toneName(tone));
+}
+
+QString StatusPill::toneName(Tone tone)
+{
+    const auto colours = AppTheme::toneColours();
+    const int i = int(tone);
+    return QLatin1String(i >= 0 && i < colours.size() ? colours[i].name : colours.first().name);
+}
+
+QColor StatusPill::ground(Tone tone)
+{
+    const auto colours = AppTheme::toneColours();
+    const int i = int(tone);
+    return (i >= 0 && i < colours.size() ? colours[i] : colours.first()).ground;
+}
+
+QColor StatusPill::text(Tone tone)
+{
+    const auto colours = AppTheme::toneColours();
+    const int i = int(tone);
+    return (i >= 0 && i < colours.size() ? colours[i] : colours.first()).text;
+}

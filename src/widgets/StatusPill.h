@@ -1,0 +1,26 @@
+#pragma once
+#include "models/ListRoles.h"
+
+#include <QColor>
+#include <QLabel>
+
+// A status in a small rounded box: its word in the colours of its tone, which the style
+// sheet gives (QLabel[statusPill][tone]). Cards and detail pages show a status this way;
+// the tables draw the same colours with PillDelegate.
+class StatusPill : public QLabel {
+    Q_OBJECT
+public:
+    explicit StatusPill(QWidget *parent = nullptr);
+
+    void setPill(const QString &word, Tone tone);
+    Tone tone() const { return m_tone; }
+
+    // "success" …, as the style sheet names the tone.
+    static QString toneName(Tone tone);
+    // The ground and the text of a tone, for what is painted rather than styled.
+    static QColor ground(Tone tone);
+    static QColor text(Tone tone);
+
+private:
+    Tone m_tone = Tone::neutral;
+};

@@ -1,0 +1,106 @@
+#include "widgets/list/ActionsDelegate.h"
+
+#include "config/AppTheme.h"
+#include "widgets/Icons.h"
+#include "widgets/StatusPill.h"
+#include "widgets/list/RowActions.h"
+
+#include <QAbstractItemView>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolTip>
+
+ActionsDelegate::ActionsDelegate(const RowActions &actions, QObject *parent)
+    : RecordItemDelegate(AppTheme::font(12, QFont::Normal), AppTheme::ink, parent), m_actions(&actions)
+{
+}
+
+QStringList ActionsDelegate::keys() const
+{
+    QStringList keys;
+    if (m_actions)
+        for (const RowActions::Action &action : m_actions->actions())
+            if (!action.icon.isEmpty())
+                keys << action.key;
+    return keys;
+}
+
+QList<QRect> ActionsDelegate::buttonRects(const QRect &cell) const
+{
+    const int count = int(keys().size());
+    const int total = count * buttonSize + std::max(0, count - 1) * buttonGap;
+    int x = cell.center().x() - total / 2 + 1;
+    const int y = cell.center().y() - buttonSize / 2 + 1;
+    QList<QRect> rects;
+    for (int i = 0; i < count; ++i, x += buttonSize + buttonGap)
+        rects << QRect(x, y, buttonSize, buttonSize);
+    return rects;
+}
+
+QString ActionsDelegate::keyAt(const QRect &cell, const QPoint &pos) const
+{
+    const QList<QRect> rects = buttonRects(cell);
+    const QStringList shown = keys();
+    for (int i = 0; i < rects.size(); ++i)
+        if (rects[i].contains(pos))
+            return shown[i];
+    return {};
+}
+
+void ActionsDelegate::paintContent(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    if (!m_actions)
+        return;
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QList<QRect> rects = buttonRects(option.rect);
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    int i = 0;
+    for (const RowActions::Action &action : m_actions->actions()) {
+        if (action.icon.isEmpty())
+            continue;
+        const QRect box = rects[i++];
+        const bool enabled = m_actions->isEnabled(action.key, index);
+        QColor color = action.tone == Tone::neutral ? AppTheme::slate : StatusPill::text(action.tone);
+        if (!enabled)
+            color = AppTheme::hint;
+        QPainterPath path;
+        path.addRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+        painter->fillPath(path, QColor(color.red(), color.green(), color.blue(), enabled ? 22 : 10));
+        painter->setPen(QPen(QColor(color.red(), color.green(), color.blue(), enabled ? 70 : 40), 1));
+        painter->drawPath(path);
+        const QRect icon = box.adjusted(6, 6, -6, -6);
+        painter->drawPixmap(icon, Icons::pixmap(action.icon, color, icon.width(), ratio));
+    }
+}
+
+int ActionsDelegate::contentHeight(const QStyleOptionViewItem &, const QModelIndex &, int) const { return buttonSize; }
+
+bool ActionsDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                                  const QModelIndex &index)
+{
+    if (event->type() == QEvent::MouseButtonRelease && m_actions) {
+        const QString key = keyAt(option.rect, static_cast<QMouseEvent *>(event)->position().toPoint());
+        if (!key.isEmpty()) {
+            m_actions->trigger(key, index);
+            return true;
+        }
+    }
+    return RecordItemDelegate::editorEvent(event, model, option, index);
+}
+
+bool ActionsDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                                const QModelIndex &index)
+{
+    if (event && event->type() == QEvent::ToolTip && m_actions) {
+        const QString key = keyAt(option.rect, event->pos());
+        for (const RowActions::Action &action : m_actions->actions()) {
+            if (!key.isEmpty() && action.key == key) {
+                QToolTip::showText(event->globalPos(), action.text, view);
+                return true;
+            }
+        }
+    }
+    return RecordItemDelegate::helpEvent(event, view, option, index);
+}

@@ -1,0 +1,376 @@
+#include "widgets/list/ListPage.h"
+
+#include "config/AppTheme.h"
+#include "models/ListFilterProxy.h"
+#include "models/ListPageProxy.h"
+#include "widgets/AppStyle.h"
+#include "widgets/Icons.h"
+#include "widgets/MessageBar.h"
+#include "widgets/StateView.h"
+#include "widgets/TablePaginationBar.h"
+#include "widgets/list/ActionsDelegate.h"
+#include "widgets/list/RecordTableView.h"
+
+#include <QButtonGroup>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The chips' row: one line of 12.5 px text in 6 px padding, and room for the focus border
+// and the sideways scroll bar.
+constexpr int chipStripHeight = 50;
+
+QRadioButton *choice(const QString &text, const QString &objectName, const char *look, QWidget *parent)
+{
+    auto *button = new QRadioButton(text, parent);
+    button->setObjectName(objectName);
+    button->setAccessibleName(text);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFont(AppTheme::font(12.5, QFont::DemiBold));
+    AppStyle::setStyleProperty(button, look, QStringLiteral("true"));
+    return button;
+}
+
+} // namespace
+
+ListPage::ListPage(QWidget *parent)
+    : QWidget(parent), m_filter(new ListFilterProxy(this)), m_pages(new ListPageProxy(this)),
+      m_countText([](int count) { return QString::number(count); }),
+      m_failureText([](const QString &error) { return QStringLiteral("Could not refresh the list: %1").arg(error); })
+{
+    setObjectName(QStringLiteral("listPage"));
+    m_pages->setSourceModel(m_filter);
+
+    auto *blocks = new QVBoxLayout(this);
+    blocks->setContentsMargins(0, 0, 0, 0);
+    blocks->setSpacing(12);
+
+    // The banner: shown once the page gives it a title.
+    m_banner = new QFrame(this);
+    m_banner->setObjectName(QStringLiteral("listBanner"));
+    blocks->addWidget(m_banner);
+    {
+        auto *texts = new QVBoxLayout(m_banner);
+        texts->setContentsMargins(20, 16, 20, 16);
+        texts->setSpacing(4);
+        m_bannerTitle = new QLabel(m_banner);
+        m_bannerTitle->setObjectName(QStringLiteral("listBannerTitle"));
+        m_bannerTitle->setFont(AppTheme::font(20, QFont::Bold));
+        m_bannerTitle->setWordWrap(true);
+        texts->addWidget(m_bannerTitle);
+        m_bannerLine = new QLabel(m_banner);
+        m_bannerLine->setObjectName(QStringLiteral("listBannerLine"));
+        m_bannerLine->setFont(AppTheme::font(13, QFont::Normal));
+        m_bannerLine->setWordWrap(true);
+        texts->addWidget(m_bannerLine);
+    }
+    m_banner->hide();
+
+    // The search and the refresh.
+    auto *searchRow = new QHBoxLayout();
+    blocks->addLayout(searchRow);
+    searchRow->setSpacing(8);
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(QStringLiteral("listSearch"));
+    m_search->setClearButtonEnabled(true);
+    m_search->addAction(Icons::icon(QStringLiteral("search"), AppTheme::muted), QLineEdit::LeadingPosition);
+    AppStyle::setStyleProperty(m_search, "field", QStringLiteral("sheet"));
+    connect(m_search, &QLineEdit::textChanged, m_filter, &ListFilterProxy::setSearch);
+    searchRow->addWidget(m_search, 1);
+    m_refresh = new QToolButton(this);
+    m_refresh->setObjectName(QStringLiteral("refreshButton"));
+    m_refresh->setAccessibleName(QStringLiteral("Refresh"));
+    m_refresh->setToolTip(QStringLiteral("Refresh (F5)"));
+    m_refresh->setIcon(Icons::icon(QStringLiteral("refresh"), AppTheme::primary));
+    m_refresh->setIconSize(QSize(20, 20));
+    m_refresh->setFixedSize(44, 44);
+    m_refresh->setCursor(Qt::PointingHandCursor);
+    AppStyle::setStyleProperty(m_refresh, "variant", QStringLiteral("round"));
+    connect(m_refresh, &QToolButton::clicked, this, &ListPage::reload);
+    auto *f5 = new QShortcut(QKeySequence::Refresh, this);
+    f5->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(f5, &QShortcut::activated, m_refresh, &QToolButton::click);
+    searchRow->addWidget(m_refresh);
+
+    // The chips: shown once the page gives them.
+    m_chipScroll = new QScrollArea(this);
+    m_chipScroll->setObjectName(QStringLiteral("listChipsScroll"));
+    blocks->addWidget(m_chipScroll);
+    m_chipScroll->setFrameShape(QFrame::NoFrame);
+    m_chipScroll->setWidgetResizable(true);
+    m_chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_chipScroll->setFixedHeight(chipStripHeight);
+    m_chipStrip = new QWidget(m_chipScroll);
+    m_chipStrip->setObjectName(QStringLiteral("listChips"));
+    m_chipScroll->setWidget(m_chipStrip);
+    auto *chipRow = new QHBoxLayout(m_chipStrip);
+    chipRow->setContentsMargins(0, 2, 0, 2);
+    chipRow->setSpacing(8);
+    m_chips = new QButtonGroup(this);
+    m_chips->setExclusive(true);
+    m_chipScroll->hide();
+
+    // The count, the view switch and the page's own buttons.
+    auto *countRow = new QHBoxLayout();
+    blocks->addLayout(countRow);
+    m_count = new QLabel(this);
+    m_count->setObjectName(QStringLiteral("listCount"));
+    AppStyle::setTextRole(m_count, AppTheme::TextRole::title, 15, QFont::Bold);
+    countRow->addWidget(m_count, 1);
+    auto *toggle = new QFrame(this);
+    toggle->setObjectName(QStringLiteral("viewModeSwitch"));
+    toggle->setAccessibleName(QStringLiteral("View mode"));
+    countRow->addWidget(toggle, 0, Qt::AlignVCenter);
+    auto *toggleRow = new QHBoxLayout(toggle);
+    toggleRow->setContentsMargins(3, 3, 3, 3);
+    toggleRow->setSpacing(2);
+    m_tableMode = choice(QStringLiteral("Table View"), QStringLiteral("tableViewButton"), "viewMode", toggle);
+    m_cardsMode = choice(QStringLiteral("Cards View"), QStringLiteral("cardsViewButton"), "viewMode", toggle);
+    m_tableMode->setIcon(Icons::icon(QStringLiteral("table_rows"), AppTheme::slate));
+    m_cardsMode->setIcon(Icons::icon(QStringLiteral("grid_view"), AppTheme::slate));
+    auto *modes = new QButtonGroup(toggle);
+    modes->addButton(m_tableMode);
+    modes->addButton(m_cardsMode);
+    toggleRow->addWidget(m_tableMode);
+    toggleRow->addWidget(m_cardsMode);
+    connect(m_tableMode, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            setViewMode(QStringLiteral("table"));
+    });
+    connect(m_cardsMode, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            setViewMode(QStringLiteral("cards"));
+    });
+    m_tools = new QHBoxLayout();
+    m_tools->setSpacing(4);
+    countRow->addLayout(m_tools);
+
+    // The rows, in the state view.
+    m_state = new StateView(nullptr, this);
+    m_state->setObjectName(QStringLiteral("listState"));
+    blocks->addWidget(m_state, 1);
+    connect(m_state, &StateView::retry, this, &ListPage::reload);
+    auto *content = new QWidget(m_state);
+    content->setObjectName(QStringLiteral("listContent"));
+    m_state->setContent(content);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    m_views = new QStackedWidget(content);
+    column->addWidget(m_views, 1);
+    m_table = new RecordTableView(m_views);
+    m_table->setObjectName(QStringLiteral("listTable"));
+    m_views->addWidget(m_table);
+    m_table->setFitsRows(false);
+    m_table->setMouseTracking(true);
+    m_table->setModel(m_pages);
+    m_cardsScroll = new QScrollArea(m_views);
+    m_cardsScroll->setObjectName(QStringLiteral("listCardsScroll"));
+    m_views->addWidget(m_cardsScroll);
+    m_cardsScroll->setFrameShape(QFrame::NoFrame);
+    m_cardsScroll->setWidgetResizable(true);
+    m_cardsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *holder = new QWidget(m_cardsScroll);
+    holder->setObjectName(QStringLiteral("listCardsHolder"));
+    m_cardsScroll->setWidget(holder);
+    auto *cardsColumn = new QVBoxLayout(holder);
+    cardsColumn->setContentsMargins(0, 0, 4, 0);
+    cardsColumn->addStretch(1);
+    m_pager = new TablePaginationBar(content);
+    m_pager->setObjectName(QStringLiteral("listPager"));
+    column->addWidget(m_pager);
+    connect(m_pager, &TablePaginationBar::pageChanged, m_pages, &ListPageProxy::setRequestedPage);
+    connect(m_pages, &ListPageProxy::pageChanged, this, &ListPage::refreshPage);
+
+    m_tableMode->setChecked(true);
+    refreshPage();
+}
+
+ListPage::~ListPage() = default;
+
+void ListPage::setBanner(const QString &title, const QString &line)
+{
+    m_bannerTitle->setText(title);
+    m_bannerLine->setText(line);
+    m_bannerLine->setVisible(!line.isEmpty());
+    m_banner->setAccessibleName(title);
+    m_banner->setVisible(!title.isEmpty());
+}
+
+void ListPage::setSearchHint(const QString &placeholder, const QString &accessibleName)
+{
+    m_search->setPlaceholderText(placeholder);
+    m_search->setAccessibleName(accessibleName);
+}
+
+void ListPage::setChips(const QList<Chip> &chips, const QString &name, const QString &namePrefix)
+{
+    m_chipStrip->setAccessibleName(name);
+    auto *row = static_cast<QHBoxLayout *>(m_chipStrip->layout());
+    for (const Chip &chip : chips) {
+        QRadioButton *button = choice(chip.label, namePrefix + chip.key, "statusChip", m_chipStrip);
+        button->setProperty("chipKey", chip.key);
+        m_chips->addButton(button);
+        row->addWidget(button);
+        connect(button, &QRadioButton::toggled, this, [this, button](bool on) {
+            if (on)
+                m_filter->setChip(button->property("chipKey").toString());
+        });
+    }
+    row->addStretch(1);
+    if (!m_chips->buttons().isEmpty())
+        m_chips->buttons().first()->setChecked(true);
+    m_chipScroll->setVisible(!chips.isEmpty());
+}
+
+void ListPage::setChipText(const QString &key, const QString &text)
+{
+    for (QAbstractButton *button : m_chips->buttons()) {
+        if (button->property("chipKey").toString() == key) {
+            button->setText(text);
+            button->setAccessibleName(text);
+        }
+    }
+}
+
+QString ListPage::chip() const { return m_filter->chip(); }
+
+void ListPage::setChip(const QString &key)
+{
+    for (QAbstractButton *button : m_chips->buttons())
+        if (button->property("chipKey").toString() == key)
+            button->setChecked(true);
+}
+
+void ListPage::setModel(QAbstractItemModel *model, int positionColumn)
+{
+    m_model = model;
+    m_pages->setPositionColumn(positionColumn);
+    m_filter->setSourceModel(model);
+}
+
+void ListPage::setCards(CardListView::CardFactory make, CardListView::CardFiller fill)
+{
+    QWidget *holder = m_cardsScroll->widget();
+    m_cards = new CardListView(std::move(make), std::move(fill), holder);
+    m_cards->setObjectName(QStringLiteral("listCards"));
+    static_cast<QVBoxLayout *>(holder->layout())->insertWidget(0, m_cards);
+    m_cards->setPageSize(m_pages->pageSize());
+    if (m_viewMode == QLatin1String("cards"))
+        m_cards->setModel(m_pages);
+}
+
+void ListPage::setRowActions(RowActions *actions, int actionColumn, RowActions::Click click)
+{
+    m_actions = actions;
+    actions->attachTo(m_table, click);
+    if (actionColumn >= 0)
+        actions->setInertColumns({actionColumn});
+    if (actionColumn >= 0)
+        m_table->setItemDelegateForColumn(actionColumn, new ActionsDelegate(*actions, m_table));
+}
+
+void ListPage::setLoader(std::function<void()> load, std::function<void()> firstShow)
+{
+    m_load = std::move(load);
+    m_firstShow = std::move(firstShow);
+}
+
+void ListPage::setEmptyText(const QString &text) { m_state->setEmptyText(text); }
+
+void ListPage::setCountText(std::function<QString(int)> text)
+{
+    m_countText = std::move(text);
+    refreshPage();
+}
+
+void ListPage::setFailureText(std::function<QString(const QString &)> text) { m_failureText = std::move(text); }
+
+void ListPage::reload()
+{
+    if (m_load)
+        m_load();
+}
+
+void ListPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The list loads when the page first opens; the frame keeps the page alive, so coming
+    // back shows what was loaded.
+    if (m_shown)
+        return;
+    m_shown = true;
+    if (m_firstShow)
+        m_firstShow();
+    else
+        reload();
+}
+
+void ListPage::setState(LoadStatus status, bool hasValue, const std::optional<QString> &error)
+{
+    m_status = status;
+    m_hasValue = hasValue;
+    m_error = error;
+    // A failed reload keeps the rows shown and says so, once per failure.
+    const bool failed = status == LoadStatus::failed;
+    if (failed && hasValue && !m_failureShown)
+        MessageBar::show(this, m_failureText(error.value_or(StateView::defaultErrorText())), MessageBar::Kind::failure);
+    m_failureShown = failed;
+    m_refresh->setEnabled(status != LoadStatus::loading);
+    refreshPage();
+}
+
+void ListPage::setViewMode(const QString &mode)
+{
+    const QString chosen = mode == QLatin1String("cards") ? QStringLiteral("cards") : QStringLiteral("table");
+    const bool cards = chosen == QLatin1String("cards");
+    (cards ? m_cardsMode : m_tableMode)->setChecked(true);
+    m_views->setCurrentWidget(cards ? static_cast<QWidget *>(m_cardsScroll) : m_table);
+    // The cards follow the rows only while they are seen.
+    if (m_cards)
+        m_cards->setModel(cards ? m_pages : nullptr);
+    if (chosen == m_viewMode)
+        return;
+    m_viewMode = chosen;
+    Q_EMIT viewModeChanged(m_viewMode);
+}
+
+QModelIndex ListPage::sourceIndex(const QModelIndex &index) const
+{
+    if (!index.isValid() || index.model() != m_pages)
+        return {};
+    return m_filter->mapToSource(m_pages->mapToSource(index));
+}
+
+void ListPage::refreshPage()
+{
+    const int filtered = m_pages->filteredCount();
+    const int rows = m_model ? m_model->rowCount() : 0;
+    m_count->setText(m_countText(filtered));
+    // The rows stay while a reload runs; the spinner shows only while there are none yet.
+    if (m_status == LoadStatus::loading && rows == 0)
+        m_state->setState(LoadStatus::loading, false, std::nullopt);
+    else
+        m_state->setState(m_status, m_hasValue, m_error, filtered == 0);
+    m_pager->setState(filtered, m_pages->shownPage(), m_pages->pageSize());
+    m_pager->setVisible(filtered > 0);
+    // Another page, chip or search starts at the top; a reload of the same rows keeps
+    // the place.
+    const QString window = QStringLiteral("%1\n%2\n%3").arg(m_pages->shownPage()).arg(m_filter->chip(), m_filter->search());
+    if (window != m_window) {
+        m_window = window;
+        m_cardsScroll->verticalScrollBar()->setValue(0);
+        m_table->scrollToTop();
+    }
+}

@@ -1,0 +1,153 @@
+#pragma once
+#include "providers/Loadable.h"
+#include "widgets/list/CardListView.h"
+#include "widgets/list/RowActions.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+#include <concepts>
+#include <functional>
+#include <optional>
+
+class ListFilterProxy;
+class ListPageProxy;
+class QAbstractItemModel;
+class QButtonGroup;
+class QFrame;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QScrollArea;
+class QStackedWidget;
+class QToolButton;
+class RecordTableView;
+class StateView;
+class TablePaginationBar;
+
+// What every list page stands on: a title banner, the search with its refresh button (and
+// F5), the filter chips, the count with the table/cards switch, the rows as a table or as
+// cards, 50 to a page with the pager under them, and a StateView (loading, empty, failed
+// with "Retry") around them. A failed reload keeps the rows and says so in a message bar;
+// the list loads when the page is first shown.
+//
+// A page supplies its item model (a KeyedTableModel, so a reload keeps selection, current
+// row and scroll on the same record), the table's columns (delegates and widths on
+// table()), its card, its chips and its row actions; the scaffold filters and pages through
+// ListFilterProxy and ListPageProxy and does the rest.
+class ListPage : public QWidget {
+    Q_OBJECT
+public:
+    struct Chip {
+        QString key;
+        QString label;
+    };
+
+    explicit ListPage(QWidget *parent = nullptr);
+    ~ListPage() override;
+
+    // ---- What the page supplies (in its constructor).
+    void setBanner(const QString &title, const QString &line = QString());
+    void setSearchHint(const QString &placeholder, const QString &accessibleName);
+    // The chips, the first chosen; `name` names the strip to a screen reader. Each chip's
+    // object name is `namePrefix` and its key.
+    void setChips(const QList<Chip> &chips, const QString &name, const QString &namePrefix = QStringLiteral("listChip_"));
+    void setChipText(const QString &key, const QString &text);
+    // The rows (column 0 answers ListRoles::RowKey, Filter and ChipKeys); the position
+    // column numbers the rows across pages.
+    void setModel(QAbstractItemModel *model, int positionColumn = -1);
+    // The cards of the cards view: made once, filled from the model index of their row.
+    void setCards(CardListView::CardFactory make, CardListView::CardFiller fill);
+    // The row actions: the table's context menu, Enter and shortcuts, the icons of
+    // `actionColumn` (when given), and the cards' buttons through RowActions itself.
+    void setRowActions(RowActions *actions, int actionColumn = -1, RowActions::Click click = RowActions::Click::selects);
+    // The index of the page supplied model for an index of the table or a card.
+    // What refresh, F5 and "Retry" do; `firstShow` what the page's first showing does (by
+    // default the same).
+    void setLoader(std::function<void()> load, std::function<void()> firstShow = {});
+    void setEmptyText(const QString &text);
+    // The line above the rows for `count` filtered rows ("12 Bookings").
+    void setCountText(std::function<QString(int count)> text);
+    // The message bar's words when a reload failed and the rows stay.
+    void setFailureText(std::function<QString(const QString &error)> text);
+    // Beside the view switch: the page's own buttons ("+").
+    QHBoxLayout *toolRow() const { return m_tools; }
+
+    // ---- What the page's state object says.
+    void setState(LoadStatus status, bool hasValue, const std::optional<QString> &error);
+    template <typename T>
+    void setState(const Loadable<T> &loadable)
+    {
+        setState(loadable.status(), loadable.hasValue(), loadable.error());
+    }
+
+    // ---- The parts.
+    QFrame *banner() const { return m_banner; }
+    QLineEdit *searchField() const { return m_search; }
+    QToolButton *refreshButton() const { return m_refresh; }
+    QWidget *chipStrip() const { return m_chipStrip; }
+    QLabel *countLabel() const { return m_count; }
+    RecordTableView *table() const { return m_table; }
+    CardListView *cards() const { return m_cards; }
+    QScrollArea *cardsScroll() const { return m_cardsScroll; }
+    TablePaginationBar *pager() const { return m_pager; }
+    StateView *stateView() const { return m_state; }
+    ListFilterProxy *filter() const { return m_filter; }
+    ListPageProxy *pages() const { return m_pages; }
+    RowActions *rowActions() const { return m_actions; }
+
+    QString viewMode() const { return m_viewMode; }
+    // "table" or "cards".
+    void setViewMode(const QString &mode);
+    QString chip() const;
+    void setChip(const QString &key);
+    QModelIndex sourceIndex(const QModelIndex &index) const;
+    // Runs the loader.
+    void reload();
+
+Q_SIGNALS:
+    void viewModeChanged(const QString &mode);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void refreshPage();
+
+    ListFilterProxy *m_filter;
+    ListPageProxy *m_pages;
+    QAbstractItemModel *m_model = nullptr;
+    RowActions *m_actions = nullptr;
+    std::function<void()> m_load;
+    std::function<void()> m_firstShow;
+    std::function<QString(int)> m_countText;
+    std::function<QString(const QString &)> m_failureText;
+    QString m_viewMode = QStringLiteral("table");
+    bool m_shown = false;
+    bool m_failureShown = false;
+    LoadStatus m_status = LoadStatus::idle;
+    bool m_hasValue = false;
+    std::optional<QString> m_error;
+    // What the rows shown were chosen by; the cards go back to the top when it changes.
+    QString m_window;
+
+    QFrame *m_banner = nullptr;
+    QLabel *m_bannerTitle = nullptr;
+    QLabel *m_bannerLine = nullptr;
+    QLineEdit *m_search = nullptr;
+    QToolButton *m_refresh = nullptr;
+    QScrollArea *m_chipScroll = nullptr;
+    QWidget *m_chipStrip = nullptr;
+    QButtonGroup *m_chips = nullptr;
+    QLabel *m_count = nullptr;
+    QRadioButton *m_tableMode = nullptr;
+    QRadioButton *m_cardsMode = nullptr;
+    QHBoxLayout *m_tools = nullptr;
+    StateView *m_state = nullptr;
+    QStackedWidget *m_views = nullptr;
+    RecordTableView *m_table = nullptr;
+    QScrollArea *m_cardsScroll = nullptr;
+    CardListView *m_cards = nullptr;
+    TablePaginationBar *m_pager = nullptr;
+};

@@ -1,0 +1,292 @@
+#include "models/KeyedTableModel.h"
+#include "models/ListFilterProxy.h"
+#include "models/ListPageProxy.h"
+#include "models/ListRoles.h"
+
+#include <QItemSelectionModel>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+// A record of the smallest list: "b" or "b:changed" (the key before the colon), its chips
+// after a slash ("b/paid,approved").
+struct Row {
+    QString key;
+    QString name;
+    QStringList chips;
+    bool operator==(const Row &) const = default;
+};
+
+Row row(const QString &spec)
+{
+    const QString keyAndName = spec.section(QLatin1Char('/'), 0, 0);
+    const QString chips = spec.section(QLatin1Char('/'), 1);
+    return Row{keyAndName.section(QLatin1Char(':'), 0, 0), keyAndName,
+               chips.isEmpty() ? QStringList() : chips.split(QLatin1Char(','))};
+}
+
+QList<Row> rows(const QString &specs)
+{
+    QList<Row> list;
+    for (const QString &spec : specs.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        list << row(spec);
+    return list;
+}
+
+class RowsModel : public KeyedTableModel<Row> {
+public:
+    QString keyOf(const Row &r) const override { return r.key; }
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : 3; }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const Row *r = recordAt(index.row());
+        if (!r)
+            return {};
+        switch (role) {
+        case Qt::DisplayRole:
+            return index.column() == 0 ? r->name : QString();
+        case ListRoles::RowKey:
+            return r->key;
+        case ListRoles::Filter:
+            return r->name + QStringLiteral(" Patient ") + r->key.toUpper();
+        case ListRoles::ChipKeys:
+            return r->chips;
+        default:
+            return {};
+        }
+    }
+};
+
+QStringList keys(const QAbstractItemModel &model)
+{
+    QStringList list;
+    for (int r = 0; r < model.rowCount(); ++r)
+        list << model.index(r, 0).data(ListRoles::RowKey).toString();
+    return list;
+}
+
+QString keyOf(const QModelIndex &index) { return index.data(ListRoles::RowKey).toString(); }
+
+} // namespace
+
+// The keyed table model and the list's filter and page proxies: rows kept by key across
+// a reload, the search and chips, the page window.
+class TestListModels : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void reloadKeepsTheRecord_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("selected");
+        // The key the current row and selection stand on after the reload; empty when
+        // its record went.
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QStringList>("changedKeys");
+
+        QTest::newRow("row added on top") << "a b c" << "n a b c" << "b" << "b" << QStringList();
+        QTest::newRow("row removed above") << "a b c" << "a c" << "c" << "c" << QStringList();
+        QTest::newRow("selected row changed") << "a b c" << "a b:new c" << "b" << "b" << QStringList{"b"};
+        QTest::newRow("added, removed and changed") << "a b c d" << "n a c:new d" << "c" << "c" << QStringList{"c"};
+        // The same count of rows, another record in the selected place.
+        QTest::newRow("same count, records shifted") << "a b c" << "n a b" << "b" << "b" << QStringList();
+        QTest::newRow("order turned round") << "a b c" << "c b a" << "a" << "a" << QStringList();
+        QTest::newRow("several added between") << "a b" << "x a y z b" << "b" << "b" << QStringList();
+        QTest::newRow("selected record gone") << "a b c" << "a c" << "b" << "" << QStringList();
+    }
+    void reloadKeepsTheRecord()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(QString, selected);
+        QFETCH(QString, expected);
+        QFETCH(QStringList, changedKeys);
+
+        RowsModel model;
+        model.setRows(rows(before));
+        QItemSelectionModel selection(&model);
+        const QModelIndex chosen = model.index(model.rowOf(selected), 1);
+        selection.setCurrentIndex(chosen, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QStringList changed;
+        connect(&model, &QAbstractItemModel::dataChanged, this, [&](const QModelIndex &top, const QModelIndex &bottom) {
+            for (int r = top.row(); r <= bottom.row(); ++r)
+                changed << keyOf(model.index(r, 0));
+        });
+        model.setRows(rows(after));
+
+        QStringList afterKeys;
+        for (const Row &r : rows(after))
+            afterKeys << r.key;
+        QCOMPARE(keys(model), afterKeys);
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(changed, changedKeys);
+        for (int r = 0; r < model.rowCount(); ++r)
+            QCOMPARE(model.index(r, 0).data().toString(), rows(after)[r].name);
+        if (expected.isEmpty()) {
+            QVERIFY(selection.selectedRows().isEmpty());
+            return;
+        }
+        QCOMPARE(keyOf(selection.currentIndex()), expected);
+        QCOMPARE(selection.currentIndex().column(), 1);
+        QCOMPARE(selection.selectedRows().size(), 1);
+        QCOMPARE(keyOf(selection.selectedRows().first()), expected);
+    }
+
+    // Records that cannot be told apart are taken afresh, as is a list that empties.
+    void resetsWithoutDistinctKeys_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("resets");
+        QTest::newRow("a key twice") << "a b" << "a a:2 b" << 1;
+        QTest::newRow("emptied") << "a b" << "" << 1;
+        QTest::newRow("first rows") << "" << "a b" << 1;
+        QTest::newRow("the same rows") << "a b" << "a b" << 0;
+    }
+    void resetsWithoutDistinctKeys()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(int, resets);
+        RowsModel model;
+        model.setRows(rows(before));
+        QSignalSpy spy(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+        model.setRows(rows(after));
+        QCOMPARE(spy.count(), resets);
+        QCOMPARE(model.rowCount(), int(rows(after).size()));
+        if (resets == 0)
+            QCOMPARE(changes.count(), 0);
+    }
+
+    void filter_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("chip");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("nothing asked") << "" << "all" << QStringList{"a", "b", "c", "d"};
+        QTest::newRow("no chip") << "" << "" << QStringList{"a", "b", "c", "d"};
+        QTest::newRow("chip") << "" << "paid" << QStringList{"a", "c"};
+        QTest::newRow("second chip of a row") << "" << "approved" << QStringList{"a", "d"};
+        QTest::newRow("chip no row has") << "" << "refunded" << QStringList();
+        QTest::newRow("search any case") << "PATIENT c" << "all" << QStringList{"c"};
+        QTest::newRow("search spaces trimmed") << "  patient b " << "all" << QStringList{"b"};
+        QTest::newRow("search and chip") << "patient" << "paid" << QStringList{"a", "c"};
+        QTest::newRow("search and chip exclude") << "patient d" << "paid" << QStringList();
+    }
+    void filter()
+    {
+        QFETCH(QString, search);
+        QFETCH(QString, chip);
+        QFETCH(QStringList, shown);
+        RowsModel model;
+        model.setRows(rows("a/paid,approved b/unpaid c/paid d/partial,approved"));
+        ListFilterProxy proxy;
+        proxy.setSourceModel(&model);
+        proxy.setFilter(search, chip);
+        QCOMPARE(keys(proxy), shown);
+        // Taken back, every row shows again.
+        proxy.setFilter(QString(), ListFilterProxy::allChip);
+        QCOMPARE(proxy.rowCount(), 4);
+    }
+
+    void page_data()
+    {
+        QTest::addColumn<int>("total");
+        QTest::addColumn<int>("requested");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<int>("rowsShown");
+        QTest::addColumn<int>("firstNumber");
+        QTest::newRow("first page") << 120 << 1 << 1 << 50 << 1;
+        QTest::newRow("last, short page") << 120 << 3 << 3 << 20 << 101;
+        QTest::newRow("past the end shows the last") << 120 << 9 << 3 << 20 << 101;
+        QTest::newRow("below the first") << 120 << 0 << 1 << 50 << 1;
+        QTest::newRow("exactly one page") << 50 << 2 << 1 << 50 << 1;
+        QTest::newRow("no rows") << 0 << 2 << 1 << 0 << 0;
+    }
+    void page()
+    {
+        QFETCH(int, total);
+        QFETCH(int, requested);
+        QFETCH(int, shown);
+        QFETCH(int, rowsShown);
+        QFETCH(int, firstNumber);
+        RowsModel model;
+        QList<Row> list;
+        for (int i = 0; i < total; ++i)
+            list << Row{QString::number(i), QString::number(i), {}};
+        model.setRows(list);
+        ListPageProxy pages;
+        pages.setPositionColumn(2);
+        pages.setSourceModel(&model);
+        pages.setRequestedPage(requested);
+        QCOMPARE(pages.shownPage(), shown);
+        QCOMPARE(pages.rowCount(), rowsShown);
+        if (rowsShown > 0) {
+            QCOMPARE(pages.index(0, 2).data().toInt(), firstNumber);
+            QCOMPARE(pages.index(0, 2).data(Qt::AccessibleTextRole).toInt(), firstNumber);
+            QCOMPARE(keyOf(pages.index(0, 0)), QString::number(firstNumber - 1));
+        }
+    }
+
+    // The page asked for stays asked for: a narrower filter shows the last page, a wider
+    // one brings the page back; the numbers count in the filtered rows.
+    void pageFollowsTheFilter()
+    {
+        RowsModel model;
+        QList<Row> list;
+        for (int i = 0; i < 130; ++i)
+            list << Row{QString::number(i), QString::number(i), {i % 2 ? QStringLiteral("odd") : QStringLiteral("even")}};
+        model.setRows(list);
+        ListFilterProxy filter;
+        filter.setSourceModel(&model);
+        ListPageProxy pages;
+        pages.setPositionColumn(2);
+        pages.setSourceModel(&filter);
+        QSignalSpy pageChanges(&pages, &ListPageProxy::pageChanged);
+        pages.setRequestedPage(3);
+        QCOMPARE(pages.rowCount(), 30);
+
+        filter.setChip(QStringLiteral("odd"));
+        QCOMPARE(pages.filteredCount(), 65);
+        QCOMPARE(pages.shownPage(), 2);
+        QCOMPARE(pages.requestedPage(), 3);
+        QCOMPARE(pages.rowCount(), 15);
+        QCOMPARE(keyOf(pages.index(0, 0)), QStringLiteral("101"));
+        QCOMPARE(pages.index(0, 2).data().toInt(), 51);
+
+        filter.setChip(ListFilterProxy::allChip);
+        QCOMPARE(pages.shownPage(), 3);
+        QCOMPARE(keyOf(pages.index(0, 0)), QStringLiteral("100"));
+        QVERIFY(pageChanges.count() >= 3);
+    }
+
+    // Through the filter and the page, a reload with a row added on top keeps the
+    // selection on the same record, which moves one place down the page.
+    void reloadThroughTheProxies()
+    {
+        RowsModel model;
+        model.setRows(rows("a/x b/x c/y d/x"));
+        ListFilterProxy filter;
+        filter.setSourceModel(&model);
+        filter.setChip(QStringLiteral("x"));
+        ListPageProxy pages;
+        pages.setSourceModel(&filter);
+        QItemSelectionModel selection(&pages);
+        selection.setCurrentIndex(pages.index(1, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QCOMPARE(keyOf(selection.currentIndex()), QStringLiteral("b"));
+
+        model.setRows(rows("n/x a/x b:new/x c/y"));
+        QCOMPARE(keys(pages), (QStringList{"n", "a", "b"}));
+        QCOMPARE(keyOf(selection.currentIndex()), QStringLiteral("b"));
+        QCOMPARE(selection.currentIndex().row(), 2);
+        QCOMPARE(selection.currentIndex().data().toString(), QStringLiteral("b:new"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestListModels)
+#include "tst_listmodels.moc"

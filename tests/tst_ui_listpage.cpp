@@ -1,0 +1,332 @@
+#include "models/KeyedTableModel.h"
+#include "models/ListFilterProxy.h"
+#include "models/ListPageProxy.h"
+#include "models/ListRoles.h"
+#include "widgets/MessageBar.h"
+#include "widgets/StateView.h"
+#include "widgets/StatusPill.h"
+#include "widgets/TablePaginationBar.h"
+#include "widgets/list/ActionsDelegate.h"
+#include "widgets/list/CardListView.h"
+#include "widgets/list/ListPage.h"
+#include "widgets/list/RecordTableView.h"
+#include "widgets/list/RowActions.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+namespace {
+
+struct Sample {
+    QString key;
+    QString name;
+    bool paid = false;
+    bool operator==(const Sample &) const = default;
+};
+
+QList<Sample> samples(int count, const QString &prefix = QStringLiteral("s"))
+{
+    QList<Sample> list;
+    for (int i = 0; i < count; ++i)
+        list << Sample{prefix + QString::number(i), QStringLiteral("Sample %1").arg(i), i % 2 == 0};
+    return list;
+}
+
+class SamplesModel : public KeyedTableModel<Sample> {
+public:
+    enum Column { Position, Name, Status, Actions, ColumnCount };
+    QString keyOf(const Sample &s) const override { return s.key; }
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : ColumnCount; }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const Sample *s = recordAt(index.row());
+        if (!s)
+            return {};
+        switch (role) {
+        case Qt::DisplayRole:
+            return index.column() == Name ? s->name : index.column() == Status ? (s->paid ? "Paid" : "Unpaid") : QVariant();
+        case ListRoles::RowKey:
+            return s->key;
+        case ListRoles::Filter:
+            return s->name;
+        case ListRoles::ChipKeys:
+            return QStringList{s->paid ? QStringLiteral("paid") : QStringLiteral("unpaid")};
+        case ListRoles::PillText:
+            return s->paid ? QStringLiteral("Paid") : QStringLiteral("Unpaid");
+        case ListRoles::PillTone:
+            return QVariant::fromValue(s->paid ? Tone::success : Tone::danger);
+        default:
+            return {};
+        }
+    }
+};
+
+// A card: the sample's name, its pill and a button per row action.
+class SampleCard : public QWidget {
+public:
+    SampleCard(const RowActions &actions, QWidget *parent) : QWidget(parent), m_actions(actions)
+    {
+        auto *column = new QVBoxLayout(this);
+        m_name = new QLabel(this);
+        column->addWidget(m_name);
+        m_pill = new StatusPill(this);
+        column->addWidget(m_pill);
+        m_buttons = actions.makeButtons(this, [this] { return QModelIndex(m_row); });
+        for (QPushButton *button : m_buttons)
+            column->addWidget(button);
+        setMinimumHeight(160);
+    }
+    void setRow(const QModelIndex &row)
+    {
+        m_row = row;
+        m_name->setText(row.siblingAtColumn(SamplesModel::Name).data().toString());
+        m_pill->setPill(row.data(ListRoles::PillText).toString(), row.data(ListRoles::PillTone).value<Tone>());
+        m_actions.updateButtons(m_buttons, row);
+    }
+    QPersistentModelIndex m_row;
+    const RowActions &m_actions;
+    QLabel *m_name;
+    StatusPill *m_pill;
+    QList<QPushButton *> m_buttons;
+};
+
+// A page over the samples, as a list page is made: a model, chips, cards and actions.
+struct PageFixture {
+    SamplesModel model;
+    QStringList acted;
+    int loads = 0;
+    RowActions *actions;
+    ListPage page;
+
+    PageFixture()
+    {
+        actions = new RowActions({{"open", "Open", QKeySequence(Qt::CTRL | Qt::Key_O), "visibility"},
+                                  {"pay", "Record Payment", QKeySequence(Qt::CTRL | Qt::Key_P), "currency_rupee", Tone::success}},
+                                 [this](const QString &key, const QModelIndex &row) {
+                                     acted << key + QLatin1Char(':') + row.data(ListRoles::RowKey).toString();
+                                 },
+                                 &page);
+        // Nothing is owed on a paid sample.
+        actions->setEnabledRule([](const QString &key, const QModelIndex &row) {
+            return key != QLatin1String("pay") || !row.data(ListRoles::ChipKeys).toStringList().contains("paid");
+        });
+        page.setBanner("Samples", "Every sample of the day");
+        page.setSearchHint("Search samples", "Search samples");
+        page.setChips({{"all", "All"}, {"paid", "Paid"}, {"unpaid", "Unpaid"}}, "Sample status");
+        page.setModel(&model, SamplesModel::Position);
+        page.setCards([this](QWidget *parent) -> QWidget * { return new SampleCard(*actions, parent); },
+                      [](QWidget *card, const QModelIndex &row) { static_cast<SampleCard *>(card)->setRow(row); });
+        page.setRowActions(actions, SamplesModel::Actions);
+        page.setCountText([](int count) { return QStringLiteral("%1 Samples").arg(count); });
+        page.setFailureText([](const QString &error) { return "Could not refresh the samples: " + error; });
+        page.setLoader([this] { ++loads; });
+        page.table()->horizontalHeader()->setStretchLastSection(true);
+        page.resize(900, 700);
+    }
+    QList<SampleCard *> cards() const
+    {
+        QList<SampleCard *> list;
+        for (QWidget *card : page.cards()->cards())
+            list << static_cast<SampleCard *>(card);
+        return list;
+    }
+    QModelIndex tableRow(const QString &key) const
+    {
+        for (int r = 0; r < page.pages()->rowCount(); ++r)
+            if (page.pages()->index(r, 0).data(ListRoles::RowKey).toString() == key)
+                return page.pages()->index(r, 0);
+        return {};
+    }
+};
+
+} // namespace
+
+// The list page scaffold: row actions the same in card, menu and table; the states; the
+// filter, the pager and a reload that keeps the cards and their scroll.
+class TestUiListPage : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // An action that may not be done for a row is disabled in its card, in its context
+    // menu and in the table's action column (a click there does nothing), and its shortcut
+    // follows the current row.
+    void actionEnabledPerRow_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("payment of an unpaid sample") << "s1" << "pay" << true;
+        QTest::newRow("payment of a paid sample") << "s0" << "pay" << false;
+        QTest::newRow("opening a paid sample") << "s0" << "open" << true;
+    }
+    void actionEnabledPerRow()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, action);
+        QFETCH(bool, enabled);
+        PageFixture f;
+        f.model.setRows(samples(4));
+        f.page.setState(LoadStatus::loaded, true, std::nullopt);
+        f.page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.page));
+        const QModelIndex row = f.tableRow(key);
+        QVERIFY(row.isValid());
+
+        // The card.
+        f.page.setViewMode("cards");
+        QTRY_COMPARE(f.cards().size(), 4);
+        QPushButton *button = f.cards().at(row.row())->findChild<QPushButton *>("rowAction_" + action);
+        QVERIFY(button);
+        QCOMPARE(button->isEnabled(), enabled);
+
+        // The context menu.
+        std::unique_ptr<QMenu> menu(f.actions->makeMenu(row, &f.page));
+        QAction *item = menu->findChild<QAction *>("rowAction_" + action);
+        QVERIFY(item);
+        QCOMPARE(item->isEnabled(), enabled);
+
+        // The table's action column: a click on the action's icon.
+        f.page.setViewMode("table");
+        RecordTableView *table = f.page.table();
+        QTRY_VERIFY(table->isVisible());
+        auto *delegate = qobject_cast<ActionsDelegate *>(table->itemDelegateForColumn(SamplesModel::Actions));
+        QVERIFY(delegate);
+        const QRect cell = table->visualRect(row.siblingAtColumn(SamplesModel::Actions));
+        const QRect icon = delegate->buttonRects(cell).at(delegate->keys().indexOf(action));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, icon.center());
+        QCOMPARE(f.acted, enabled ? QStringList{action + ':' + key} : QStringList());
+
+        // The shortcut acts on the current row.
+        table->setCurrentIndex(row);
+        QCOMPARE(f.actions->action(action)->isEnabled(), enabled);
+        f.acted.clear();
+        f.actions->action(action)->trigger();
+        QCOMPARE(f.acted, enabled ? QStringList{action + ':' + key} : QStringList());
+    }
+
+    void states_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("hasValue");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("face");
+        QTest::addColumn<bool>("failureBar");
+        using F = StateView::Face;
+        QTest::newRow("first load") << int(LoadStatus::loading) << false << 0 << int(F::loading) << false;
+        QTest::newRow("first load failed") << int(LoadStatus::failed) << false << 0 << int(F::failed) << false;
+        QTest::newRow("nothing there") << int(LoadStatus::loaded) << true << 0 << int(F::empty) << false;
+        QTest::newRow("rows") << int(LoadStatus::loaded) << true << 3 << int(F::content) << false;
+        QTest::newRow("reload runs over rows") << int(LoadStatus::loading) << true << 3 << int(F::content) << false;
+        QTest::newRow("reload failed over rows") << int(LoadStatus::failed) << true << 3 << int(F::content) << true;
+    }
+    void states()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, hasValue);
+        QFETCH(int, rows);
+        QFETCH(int, face);
+        QFETCH(bool, failureBar);
+        PageFixture f;
+        f.page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.page));
+        QCOMPARE(f.loads, 1); // loaded on first show
+        f.model.setRows(samples(rows));
+        f.page.setState(LoadStatus(status), hasValue, status == int(LoadStatus::failed) ? std::optional<QString>("Server said no.") : std::nullopt);
+        QCOMPARE(int(f.page.stateView()->face()), face);
+        QCOMPARE(f.page.refreshButton()->isEnabled(), status != int(LoadStatus::loading));
+        MessageBar *bar = MessageBar::forWindow(&f.page, false);
+        QCOMPARE(bar && bar->isShowing(), failureBar);
+        if (failureBar) {
+            QCOMPARE(bar->currentText(), QStringLiteral("Could not refresh the samples: Server said no."));
+            QCOMPARE(f.page.table()->model()->rowCount(), rows);
+        }
+        if (face == int(StateView::Face::failed)) {
+            f.page.stateView()->findChild<QAbstractButton *>("stateRetry")->click();
+            QCOMPARE(f.loads, 2);
+        }
+        // F5 and the refresh button load again.
+        f.page.setState(LoadStatus::loaded, true, std::nullopt);
+        const int before = f.loads;
+        f.page.refreshButton()->click();
+        QCOMPARE(f.loads, before + 1);
+    }
+
+    void filterAndPages_data()
+    {
+        QTest::addColumn<QString>("chip");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<int>("rowsShown");
+        QTest::addColumn<int>("firstNumber");
+        QTest::newRow("all, page 3") << "all" << "" << 3 << "120 Samples" << 20 << 101;
+        QTest::newRow("paid") << "paid" << "" << 1 << "60 Samples" << 50 << 1;
+        QTest::newRow("paid, page past the end") << "paid" << "" << 3 << "60 Samples" << 10 << 51;
+        QTest::newRow("search") << "all" << "sample 11" << 1 << "11 Samples" << 11 << 1;
+        QTest::newRow("search and chip") << "unpaid" << "sample 11" << 1 << "6 Samples" << 6 << 1;
+    }
+    void filterAndPages()
+    {
+        QFETCH(QString, chip);
+        QFETCH(QString, search);
+        QFETCH(int, page);
+        QFETCH(QString, count);
+        QFETCH(int, rowsShown);
+        QFETCH(int, firstNumber);
+        PageFixture f;
+        f.model.setRows(samples(120));
+        f.page.setState(LoadStatus::loaded, true, std::nullopt);
+        f.page.findChild<QRadioButton *>("listChip_" + chip)->click();
+        f.page.searchField()->setText(search);
+        f.page.pager()->pageChanged(page);
+        QCOMPARE(f.page.countLabel()->text(), count);
+        QCOMPARE(f.page.table()->model()->rowCount(), rowsShown);
+        QCOMPARE(f.page.table()->model()->index(0, SamplesModel::Position).data().toInt(), firstNumber);
+        QCOMPARE(f.page.pager()->currentPage(), f.page.pages()->shownPage());
+    }
+
+    // A reload in the cards view (a row added on top, one changed) fills the same cards
+    // again and leaves the scroll where it was; another page goes back to the top.
+    void reloadKeepsCardsAndScroll()
+    {
+        PageFixture f;
+        f.model.setRows(samples(30));
+        f.page.setState(LoadStatus::loaded, true, std::nullopt);
+        f.page.setViewMode("cards");
+        f.page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.page));
+        QTRY_COMPARE(f.cards().size(), 30);
+        const QList<SampleCard *> before = f.cards();
+        QScrollBar *scroll = f.page.cardsScroll()->verticalScrollBar();
+        QTRY_VERIFY(scroll->maximum() > 600);
+        scroll->setValue(600);
+
+        QList<Sample> next = samples(30);
+        next.prepend(Sample{"new", "New sample", false});
+        next[5].name = "Changed";
+        f.page.setState(LoadStatus::loading, true, std::nullopt);
+        f.model.setRows(next);
+        f.page.setState(LoadStatus::loaded, true, std::nullopt);
+        QTRY_COMPARE(f.cards().size(), 31);
+        QCOMPARE(f.cards().mid(0, 30), before);
+        QCOMPARE(f.cards().at(5)->m_name->text(), QStringLiteral("Changed"));
+        QCOMPARE(f.cards().at(0)->m_name->text(), QStringLiteral("New sample"));
+        QCOMPARE(scroll->value(), 600);
+
+        f.page.findChild<QRadioButton *>("listChip_paid")->click();
+        QCOMPARE(scroll->value(), 0);
+    }
+};
+
+QTEST_MAIN(TestUiListPage)
+#include "tst_ui_listpage.moc"
