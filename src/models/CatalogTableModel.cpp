@@ -3,7 +3,7 @@
 #include "models/ListRoles.h"
 
 CatalogTableModel::CatalogTableModel(QStringList headers, QObject *parent)
-    : QAbstractTableModel(parent), m_headers(std::move(headers))
+    : KeyedTableModel<CatalogRow>(parent), m_headers(std::move(headers))
 {
 }
 
@@ -13,47 +13,28 @@ void CatalogTableModel::setSelection(CatalogSelection *selection, std::function<
     m_ticked = std::move(ticked);
 }
 
-void CatalogTableModel::setRows(QList<Row> rows)
-{
-    // Same ids in the same order: only the texts change, and the view keeps its place.
-    bool sameKeys = rows.size() == m_rows.size();
-    for (qsizetype i = 0; sameKeys && i < rows.size(); ++i)
-        sameKeys = rows[i].id == m_rows[i].id;
-    if (sameKeys) {
-        m_rows = std::move(rows);
-        if (!m_rows.isEmpty())
-            Q_EMIT dataChanged(index(0, 0), index(int(m_rows.size()) - 1, columnCount() - 1));
-        return;
-    }
-    beginResetModel();
-    m_rows = std::move(rows);
-    endResetModel();
-}
-
 QList<qint64> CatalogTableModel::ids() const
 {
     QList<qint64> out;
-    out.reserve(m_rows.size());
-    for (const Row &r : m_rows)
+    out.reserve(rows().size());
+    for (const Row &r : rows())
         out << r.id;
     return out;
 }
 
 int CatalogTableModel::rowOf(qint64 id) const
 {
-    for (qsizetype i = 0; i < m_rows.size(); ++i)
-        if (m_rows[i].id == id)
+    for (qsizetype i = 0; i < rows().size(); ++i)
+        if (rows()[i].id == id)
             return int(i);
     return -1;
 }
 
 void CatalogTableModel::ticksChanged()
 {
-    if (!m_rows.isEmpty())
-        Q_EMIT dataChanged(index(0, tickColumn), index(int(m_rows.size()) - 1, tickColumn), {Qt::CheckStateRole});
+    if (!rows().isEmpty())
+        Q_EMIT dataChanged(index(0, tickColumn), index(int(rows().size()) - 1, tickColumn), {Qt::CheckStateRole});
 }
-
-int CatalogTableModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
 
 int CatalogTableModel::columnCount(const QModelIndex &parent) const
 {
@@ -62,9 +43,10 @@ int CatalogTableModel::columnCount(const QModelIndex &parent) const
 
 QVariant CatalogTableModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size())
+    const Row *at = index.isValid() ? recordAt(index.row()) : nullptr;
+    if (!at)
         return {};
-    const Row &row = m_rows[index.row()];
+    const Row &row = *at;
     const int own = index.column() - firstOwnColumn;
     switch (role) {
     case Qt::DisplayRole:
@@ -89,8 +71,16 @@ QVariant CatalogTableModel::data(const QModelIndex &index, int role) const
         if (own >= 0 && own < row.details.size())
             return row.details[own];
         return {};
+    case ListRoles::PillText:
+        if (own == 0 && row.chipTone)
+            return row.cells.value(0);
+        return {};
+    case ListRoles::PillTone:
+        if (own == 0 && row.chipTone)
+            return QVariant::fromValue(*row.chipTone);
+        return {};
     case ListRoles::RowKey:
-        return QString::number(row.id);
+        return keyOf(row);
     default:
         return {};
     }
@@ -98,9 +88,10 @@ QVariant CatalogTableModel::data(const QModelIndex &index, int role) const
 
 bool CatalogTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (role != Qt::CheckStateRole || index.column() != tickColumn || !m_selection || index.row() >= m_rows.size())
+    const Row *row = recordAt(index.row());
+    if (role != Qt::CheckStateRole || index.column() != tickColumn || !m_selection || !row)
         return false;
-    m_selection->set(m_rows[index.row()].id, value.toInt() == Qt::Checked);
+    m_selection->set(row->id, value.toInt() == Qt::Checked);
     Q_EMIT dataChanged(index, index, {Qt::CheckStateRole});
     if (m_ticked)
         m_ticked();

@@ -9,13 +9,52 @@
 #include "widgets/CustomCard.h"
 #include "widgets/FormSheet.h"
 #include "widgets/Icons.h"
+#include "widgets/StatusPill.h"
+#include "widgets/list/PillDelegate.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QVBoxLayout>
 
+namespace {
+
+// What the kind of a sample says on its chip: blood red, urine amber, swab blue, serum green.
+Tone chipTone(const SampleTypeModel &type)
+{
+    switch (CatalogRules::sampleTone(type)) {
+    case CatalogRules::SampleTone::Blood:
+        return Tone::danger;
+    case CatalogRules::SampleTone::Urine:
+        return Tone::warning;
+    case CatalogRules::SampleTone::Swab:
+        return Tone::info;
+    case CatalogRules::SampleTone::Serum:
+        return Tone::success;
+    case CatalogRules::SampleTone::Other:
+        break;
+    }
+    return Tone::neutral;
+}
+
+// The name's chip at the start of its cell, where the name is read, not centred.
+class LeadingChipDelegate : public PillDelegate {
+public:
+    using PillDelegate::PillDelegate;
+
+protected:
+    void paintContent(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem left(option);
+        const QSize size = pillSize(m_font, index.data(ListRoles::PillText).toString()).boundedTo(option.rect.size());
+        left.rect.setWidth(size.width());
+        PillDelegate::paintContent(painter, left, index);
+    }
+};
+
+} // namespace
 
 SampleTypesView::SampleTypesView(CatalogDeskProvider &desk, QWidget *parent) : QWidget(parent), m_desk(desk)
 {
@@ -67,6 +106,8 @@ SampleTypesView::SampleTypesView(CatalogDeskProvider &desk, QWidget *parent) : Q
                      {QStringLiteral("delete"), QStringLiteral("Delete Sample Type")}};
     setup.deleteKey = QStringLiteral("delete");
     m_list = new CatalogueListFrame(setup, this);
+    m_list->table()->setItemDelegateForColumn(CatalogTableModel::firstOwnColumn,
+                                              new LeadingChipDelegate(AppTheme::font(12.5, QFont::DemiBold), m_list->table()));
     column->addWidget(m_list, 1);
 
     connect(m_search, &QLineEdit::textChanged, this, &SampleTypesView::refresh);
@@ -115,6 +156,7 @@ void SampleTypesView::refresh()
         CatalogTableModel::Row row;
         row.id = t.id;
         row.name = t.name;
+        row.chipTone = chipTone(t);
         row.cells = {t.name, CatalogRules::containerText(t), QStringLiteral("%1 Active Tests").arg(CatalogRules::associatedTests(t, tests))};
         rows << row;
     }
