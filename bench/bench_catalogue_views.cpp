@@ -11,6 +11,7 @@
 #include "screens/catalogue/MastersView.h"
 #include "screens/catalogue/ProfilesView.h"
 #include "widgets/AppStyle.h"
+#include "widgets/list/RecordTableView.h"
 
 #include "LabFixture.h"
 

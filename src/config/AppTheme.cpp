@@ -435,9 +435,6 @@ QPushButton[formulaKey="digit"] { color: @ink; background-color: @mutedGround; b
 QPushButton[formulaKey]:focus { border: 2px solid @teal; }
 QListView#reorderList::item, QListWidget#profileTestList::item, QListWidget#formulaOperands::item { padding: 8px 6px; border-bottom: 1px solid @divider; }
 QLabel#simulatorResult { background-color: @successSoft; border-radius: 8px; padding: 10px; }
-QTableView[catalogue="true"] { background-color: @surface; alternate-background-color: @alternateGround; border: 1px solid @cardBorder; border-radius: 10px; selection-background-color: @tealWash; selection-color: @ink; }
-QTableView[catalogue="true"] QHeaderView::section { background-color: @slateDeep; color: @surface; border: none; padding: 0 10px; font-weight: 700; font-size: 11px; }
-QTableView[catalogue="true"]::item { border-bottom: 1px solid @divider; }
 
 /* The list kit: status pills by tone, the list page's banner and its cards */
 QLabel[statusPill="true"] { border-radius: 4px; padding: 3px 8px; }

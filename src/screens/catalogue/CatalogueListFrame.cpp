@@ -8,6 +8,7 @@
 #include "widgets/TablePaginationBar.h"
 #include "widgets/list/CardListView.h"
 #include "widgets/list/RecordItemDelegate.h"
+#include "widgets/list/RecordTableView.h"
 #include "widgets/list/TitleDetailDelegate.h"
 
 #include <QCheckBox>
@@ -15,75 +16,11 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
-#include <QTableView>
 #include <QVBoxLayout>
-
-namespace {
-
-// The catalogue's table: rows of one fixed height (a row holds one line of each cell), so
-// a list of thousands is laid out without measuring every cell; the columns share the
-// width by their weights and scroll sideways below the table's least width.
-class CatalogueTable : public QTableView {
-public:
-    using WidthRule = std::function<QList<qreal>(qreal available)>;
-
-    CatalogueTable(WidthRule rule, QWidget *parent) : QTableView(parent), m_rule(std::move(rule))
-    {
-        setProperty("catalogue", true);
-        setShowGrid(false);
-        setAlternatingRowColors(true);
-        setSelectionBehavior(QAbstractItemView::SelectRows);
-        setSelectionMode(QAbstractItemView::SingleSelection);
-        setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-        setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-        setWordWrap(false);
-        verticalHeader()->hide();
-        verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-        verticalHeader()->setDefaultSectionSize(52);
-        horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-        horizontalHeader()->setHighlightSections(false);
-        horizontalHeader()->setSectionsClickable(false);
-        horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        horizontalHeader()->setFixedHeight(40);
-    }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QTableView::resizeEvent(event);
-        fit();
-    }
-    void setModel(QAbstractItemModel *model) override
-    {
-        QTableView::setModel(model);
-        fit();
-    }
-
-private:
-    void fit()
-    {
-        if (!model())
-            return;
-        const QList<qreal> widths = m_rule(viewport()->width());
-        qreal x = 0;
-        int left = 0;
-        for (int c = 0; c < widths.size() && c < model()->columnCount(); ++c) {
-            x += widths[c];
-            const int right = int(std::round(x));
-            setColumnWidth(c, right - left);
-            left = right;
-        }
-    }
-
-    WidthRule m_rule;
-};
-
-} // namespace
 
 CatalogueListFrame::CatalogueListFrame(Setup setup, QWidget *parent) : QWidget(parent), m_setup(std::move(setup))
 {
@@ -160,10 +97,16 @@ CatalogueListFrame::CatalogueListFrame(Setup setup, QWidget *parent) : QWidget(p
     m_state->setEmptyText(m_setup.emptyText);
     column->addWidget(m_state, 1);
 
+    constexpr int rowHeight = 52;
     const int minWidth = m_setup.minTableWidth;
     const QList<qreal> weights = m_setup.weights;
     const bool selectable = m_setup.selectable;
-    m_table = new CatalogueTable([minWidth, weights, selectable](qreal available) {
+    m_table = new RecordTableView(m_stack);
+    m_table->setFitsRows(false);
+    // Rows of one height (a row holds one line of each cell): a list of thousands is laid
+    // out without measuring every cell.
+    m_table->setFixedRowHeight(rowHeight);
+    m_table->setColumnWidthRule([minWidth, weights, selectable](qreal available) {
         const qreal w = std::max<qreal>(minWidth, available);
         const qreal fixed = (selectable ? 44 : 0) + 44;
         qreal total = 0;
@@ -173,7 +116,7 @@ CatalogueListFrame::CatalogueListFrame(Setup setup, QWidget *parent) : QWidget(p
         for (qreal weight : weights)
             widths << (w - fixed) * weight / (total > 0 ? total : 1);
         return widths;
-    }, m_stack);
+    });
     m_table->setObjectName(m_setup.objectName + QStringLiteral("Table"));
     m_table->setAccessibleName(m_setup.accessibleName);
     m_table->setItemDelegate(new RecordItemDelegate(AppTheme::font(13), AppTheme::ink, m_table));
@@ -186,29 +129,10 @@ CatalogueListFrame::CatalogueListFrame(Setup setup, QWidget *parent) : QWidget(p
     m_table->setModel(m_model);
     if (!m_setup.selectable)
         m_table->hideColumn(CatalogTableModel::tickColumn);
-    m_table->setMouseTracking(true);
-    m_table->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_table, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        QModelIndex row = m_table->indexAt(pos);
-        if (!row.isValid())
-            row = m_table->currentIndex();
-        if (!row.isValid())
-            return;
-        m_table->setCurrentIndex(row);
-        QMenu menu(m_table);
-        for (const RowActions::Action &action : m_setup.actions) {
-            QAction *item = menu.addAction(action.text);
-            item->setObjectName(QStringLiteral("rowAction_") + action.key);
-            const QString key = action.key;
-            const qint64 id = m_model->idAt(row.row());
-            connect(item, &QAction::triggered, this, [this, key, id] { Q_EMIT rowAction(key, id); });
-        }
-        menu.exec(m_table->viewport()->mapToGlobal(pos));
-    });
-    connect(m_table, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
-        if (index.column() != CatalogTableModel::tickColumn && !m_setup.actions.isEmpty())
-            Q_EMIT rowAction(m_setup.actions.first().key, m_model->idAt(index.row()));
-    });
+    // Enter, a double click and the context menu; a click only chooses the row, and a
+    // click on a tick only ticks it.
+    m_actions->attachTo(m_table, RowActions::Click::selects);
+    m_actions->setInertColumns({CatalogTableModel::tickColumn});
     connect(m_table->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { refreshActions(); });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] { refreshActions(); });
     m_table->installEventFilter(this);
@@ -343,10 +267,6 @@ bool CatalogueListFrame::eventFilter(QObject *watched, QEvent *event)
         const QModelIndex current = m_table->currentIndex();
         if (current.isValid()) {
             const qint64 id = m_model->idAt(current.row());
-            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !m_setup.actions.isEmpty()) {
-                Q_EMIT rowAction(m_setup.actions.first().key, id);
-                return true;
-            }
             if (key->key() == Qt::Key_Delete && !m_setup.deleteKey.isEmpty()) {
                 Q_EMIT rowAction(m_setup.deleteKey, id);
                 return true;

@@ -12,7 +12,7 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
-class QTableView;
+class RecordTableView;
 class StateView;
 class TablePaginationBar;
 
@@ -39,7 +39,7 @@ public:
     CatalogueListFrame(Setup setup, QWidget *parent = nullptr);
 
     CatalogTableModel *model() const { return m_model; }
-    QTableView *table() const { return m_table; }
+    RecordTableView *table() const { return m_table; }
     CardListView *cards() const { return m_cards; }
     StateView *stateView() const { return m_state; }
     CatalogSelection &selection() { return m_selection; }
@@ -88,7 +88,7 @@ private:
     QList<QPushButton *> m_actionButtons;
     StateView *m_state;
     QStackedWidget *m_stack;
-    QTableView *m_table;
+    RecordTableView *m_table;
     QWidget *m_cardPage;
     CardListView *m_cards;
     TablePaginationBar *m_pager;

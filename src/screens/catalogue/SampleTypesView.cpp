@@ -11,6 +11,7 @@
 #include "widgets/Icons.h"
 #include "widgets/StatusPill.h"
 #include "widgets/list/PillDelegate.h"
+#include "widgets/list/RecordTableView.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -102,6 +102,14 @@ void RecordTableView::setFitsRows(bool fits)
     scheduleFit();
 }
 
+void RecordTableView::setFixedRowHeight(int height)
+{
+    m_fixedRowHeight = std::max(0, height);
+    if (m_fixedRowHeight > 0)
+        verticalHeader()->setDefaultSectionSize(m_fixedRowHeight);
+    scheduleFit();
+}
+
 void RecordTableView::setHeaderLook(const QFont &font, const QColor &ground, const QColor &text)
 {
     auto *header = static_cast<RecordHeaderView *>(horizontalHeader());
@@ -173,7 +181,9 @@ void RecordTableView::fit()
     }
 
     int rowsHeight = 0;
-    if (model()) {
+    if (model() && m_fixedRowHeight > 0) {
+        rowsHeight = model()->rowCount() * m_fixedRowHeight;
+    } else if (model()) {
         QStyleOptionViewItem option;
         initViewItemOption(&option);
         for (int r = 0; r < model()->rowCount(); ++r) {
