@@ -2,6 +2,8 @@
 
 #include "models/ListRoles.h"
 
+#include <QSet>
+
 CatalogTableModel::CatalogTableModel(QStringList headers, QObject *parent)
     : KeyedTableModel<CatalogRow>(parent), m_headers(std::move(headers))
 {
@@ -11,6 +13,23 @@ void CatalogTableModel::setSelection(CatalogSelection *selection, std::function<
 {
     m_selection = selection;
     m_ticked = std::move(ticked);
+}
+
+void CatalogTableModel::setRows(QList<Row> rows)
+{
+    QSet<qint64> now;
+    now.reserve(this->rows().size());
+    for (const Row &r : this->rows())
+        now.insert(r.id);
+    qsizetype staying = 0;
+    for (const Row &r : rows)
+        staying += now.contains(r.id);
+    const qsizetype moving = (now.size() - staying) + (rows.size() - staying);
+    // A few rows coming or going (an added or deleted record) keep the others' places.
+    if (moving > 8)
+        // Emptied, then filled: each a single reset.
+        KeyedTableModel<CatalogRow>::setRows({});
+    KeyedTableModel<CatalogRow>::setRows(std::move(rows));
 }
 
 QList<qint64> CatalogTableModel::ids() const

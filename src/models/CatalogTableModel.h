@@ -36,6 +36,10 @@ public:
     QString keyOf(const Row &row) const override { return QString::number(row.id); }
 
     void setSelection(CatalogSelection *selection, std::function<void()> ticked);
+    // A reload keeps each staying row in place (KeyedTableModel); a search that lists
+    // another set of rows starts afresh, as a long list takes hundreds of scattered row
+    // insertions and removals more slowly than one reset.
+    void setRows(QList<Row> rows);
     QList<qint64> ids() const;
     qint64 idAt(int row) const
     {

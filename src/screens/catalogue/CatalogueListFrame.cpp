@@ -117,6 +117,7 @@ CatalogueListFrame::CatalogueListFrame(Setup setup, QWidget *parent) : QWidget(p
             widths << (w - fixed) * weight / (total > 0 ? total : 1);
         return widths;
     });
+    m_table->setHeaderLook(AppTheme::font(11, QFont::Bold), AppTheme::slateDeep, AppTheme::surface);
     m_table->setObjectName(m_setup.objectName + QStringLiteral("Table"));
     m_table->setAccessibleName(m_setup.accessibleName);
     m_table->setItemDelegate(new RecordItemDelegate(AppTheme::font(13), AppTheme::ink, m_table));
