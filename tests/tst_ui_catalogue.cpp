@@ -200,6 +200,33 @@ private Q_SLOTS:
         QCOMPARE(list->selection().ids(), (QList<qint64>{2, 3}));
     }
 
+    // The sample type's name is a chip in the tone of its kind; a name of no known kind
+    // stays neutral.
+    void sampleTypeChipsTakeTheirKindsTone_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<Tone>("tone");
+
+        QTest::newRow("blood") << "Whole Blood (EDTA)" << Tone::danger;
+        QTest::newRow("urine") << "Random urine" << Tone::warning;
+        QTest::newRow("swab") << "Throat Swab" << Tone::info;
+        QTest::newRow("serum") << "SERUM" << Tone::success;
+        QTest::newRow("other") << "Plasma (Fluoride)" << Tone::neutral;
+    }
+    void sampleTypeChipsTakeTheirKindsTone()
+    {
+        QFETCH(QString, name);
+        QFETCH(Tone, tone);
+
+        server().onJson("GET", "/api/pathology/sample-types", 200, ok(QJsonArray{QJsonObject{{"id", 6}, {"name", name}}}));
+        CatalogDeskProvider desk;
+        SampleTypesView *view = nullptr;
+        auto window = host(desk, &view);
+        const QModelIndex cell = view->list()->model()->index(0, CatalogTableModel::firstOwnColumn);
+        QCOMPARE(cell.data(ListRoles::PillText).toString(), name);
+        QCOMPARE(cell.data(ListRoles::PillTone).value<Tone>(), tone);
+    }
+
     // Keys of the keypad and a constant: "0 . 5" is one number in what is sent.
     void formulaBuilderSendsDecimalNumbers()
     {
