@@ -9,6 +9,7 @@
 #include "screens/catalogue/SampleTypesView.h"
 #include "widgets/MessageBar.h"
 #include "widgets/ModalOverlay.h"
+#include "widgets/list/RecordTableView.h"
 
 #include "LabFixture.h"
 
@@ -225,6 +226,40 @@ private Q_SLOTS:
         const QModelIndex cell = view->list()->model()->index(0, CatalogTableModel::firstOwnColumn);
         QCOMPARE(cell.data(ListRoles::PillText).toString(), name);
         QCOMPARE(cell.data(ListRoles::PillTone).value<Tone>(), tone);
+    }
+
+    // Enter opens the current row's record; Delete asks before deleting it.
+    void keysActOnTheCurrentRow_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("opened");
+
+        QTest::newRow("enter") << int(Qt::Key_Return) << "sampleTypeForm";
+        QTest::newRow("delete") << int(Qt::Key_Delete) << "";
+    }
+    void keysActOnTheCurrentRow()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, opened);
+
+        CatalogDeskProvider desk;
+        SampleTypesView *view = nullptr;
+        auto window = host(desk, &view);
+        CatalogueListFrame *list = view->list();
+        list->setCurrentId(3);
+        list->table()->setFocus();
+        QTest::keyClick(list->table(), Qt::Key(key));
+        if (opened.isEmpty()) {
+            auto *confirm = inOverlay<QPushButton>(window.get(), "dialogPrimary");
+            QVERIFY(confirm);
+            QCOMPARE(confirm->text(), QStringLiteral("Delete"));
+        } else {
+            auto *form = inOverlay<CatalogueForm>(window.get());
+            QVERIFY(form);
+            QCOMPARE(form->objectName(), opened);
+            QCOMPARE(inOverlay<QLineEdit>(window.get())->text(), QStringLiteral("Urine"));
+        }
+        QCOMPARE(server().requests("DELETE", "/api/pathology/sample-types/3").size(), 0);
     }
 
     // Keys of the keypad and a constant: "0 . 5" is one number in what is sent.
