@@ -22,6 +22,8 @@
 #include "screens/checkout/PaymentMethodScreen.h"
 #include "screens/checkout/TestDetailScreen.h"
 #include "screens/checkout/TestsGridScreen.h"
+#include "screens/booking/BookingWizardScreen.h"
+#include "screens/catalogue/CatalogueViews.h"
 #include "screens/bookings/AllBookingsScreen.h"
 #include "screens/dashboard/PathologyDashboardScreen.h"
 #include "screens/doctors/DoctorsScreen.h"
@@ -150,4 +152,10 @@ void registerPages()
         StateRegistry &registry = StateRegistry::instance();
         return new LabSettingsScreen(registry.settings(), registry.whatsAppSession(), parent);
     });
+    // The catalogue views in their sub-tabs of the test management page.
+    for (int subTab : {0, 1, 3, 4})
+        TestManagementScreen::setTabFactory(subTab, [subTab](TestManagementScreen &screen, QWidget *parent) {
+            const CatalogueViews::Made made = CatalogueViews::make(subTab, screen.state(), parent);
+            return TestManagementScreen::Tab{made.view, made.add};
+        });
 }

@@ -473,6 +473,22 @@ QLabel#unreadDot { background-color: @primary; border-radius: 4px; }
 QPushButton#markAllReadButton { color: @primary; background: transparent; border: none; font-weight: 700; padding: 6px 8px; }
 QPushButton#markAllReadButton:focus { border: 1px solid @primary; border-radius: 8px; }
 
+/* Catalogue views: masters, profiles, sample types, calculations */
+QWidget#catalogueFilterBar { background-color: @surface; border: 1px solid @cardBorder; border-radius: 12px; }
+QPushButton[variant="danger"] { color: @surface; background-color: @danger; border: none; border-radius: 10px; padding: 8px 14px; }
+QPushButton[variant="danger"]:focus { border: 2px solid @ink; }
+QPushButton[variant="dangerOutline"] { color: @danger; background: @surface; border: 1.5px solid @dangerLine; border-radius: 8px; padding: 3px 10px; }
+QPushButton[variant="dangerOutline"]:hover, QPushButton[variant="dangerOutline"]:focus { background-color: @dangerSoft; }
+QPushButton:disabled[variant="rowAction"], QPushButton:disabled[variant="dangerOutline"] { color: @hint; border-color: @divider; }
+QLabel#formulaStrip { background-color: @slateDeep; border-radius: 10px; padding: 12px; }
+QLabel#formulaStrip[empty="true"] { color: @hint; font-style: italic; }
+QLabel#formulaStrip:focus { border: 2px solid @teal; }
+QLabel#simulatorFormula, QLabel#calculationFormula { background-color: @slateDeep; border-radius: 8px; padding: 8px 10px; font-family: monospace; }
+QPushButton[formulaKey="op"] { color: @surface; background-color: @slateDeep; border: none; border-radius: 8px; padding: 8px 0; font-weight: 700; }
+QPushButton[formulaKey="digit"] { color: @ink; background-color: @mutedGround; border: none; border-radius: 8px; padding: 8px 0; font-weight: 700; }
+QPushButton[formulaKey]:focus { border: 2px solid @teal; }
+QListView#reorderList::item, QListWidget#profileTestList::item, QListWidget#formulaOperands::item { padding: 8px 6px; border-bottom: 1px solid @divider; }
+QLabel#simulatorResult { background-color: @successSoft; border-radius: 8px; padding: 10px; }
 
 /* The list kit: status pills by tone, the list page's banner and its cards */
 QLabel[statusPill="true"] { border-radius: 4px; padding: 3px 8px; }

@@ -45,6 +45,10 @@ std::optional<TestPackageModel> TestPackageModel::fromJson(const QJsonObject &js
     p.description = r.text({"description"}).value_or(QStringLiteral("Comprehensive multi-parameter health package."));
 
     const QJsonValue department = r.value("department");
+    if (department.isObject())
+        p.departmentId = FieldRead::integer(department.toObject().value(QLatin1String("id")));
+    if (!p.departmentId)
+        p.departmentId = FieldRead::integer(FieldRead::first(json, {QStringLiteral("test_master_id"), QStringLiteral("department_id")}));
     if (department.isObject()) {
         const QJsonValue departmentName = department.toObject().value(QLatin1String("name"));
         if (departmentName.isString())

@@ -15,6 +15,8 @@ struct TestPackageModel {
     std::optional<QString> description;
     QList<TestModel> tests;
     std::optional<QString> departmentName;
+    // The profile's own test master, as the server filed it.
+    std::optional<qint64> departmentId;
 
     // nullopt when a field read exactly holds another JSON kind, or any test is not an
     // object or cannot be read.

@@ -338,4 +338,21 @@ void SampleLab::registerCatalogRoutes()
             stats.insert(QLatin1String(key), 0);
         return ok({{"message", QStringLiteral("Catalogue is already up to date with the master catalogue.")}, {"stats", stats}});
     });
+
+    // A sample type that tests still use is not deleted; the server says why.
+    m_server.onHandler("DELETE", base + "sample-types/{id}", [catalog](const RecordedRequest &request) {
+        std::lock_guard lock(catalog->mutex);
+        const qint64 id = idFromPath(request.path, 0);
+        int users = 0;
+        for (const QJsonObject &test : catalog->rows[QStringLiteral("tests")])
+            if (test.value("sample_type_ids").toArray().contains(QJsonValue(id)))
+                ++users;
+        if (users > 0)
+            return refusal(409, QStringLiteral("This sample type is used by %1 test(s); move them first.").arg(users));
+        const qsizetype removed = catalog->rows[QStringLiteral("sample-types")].removeIf(
+            [id](const QJsonObject &row) { return row.value("id").toInteger() == id; });
+        if (!removed)
+            return refusal(404, QStringLiteral("Record not found."));
+        return ok({{"message", QStringLiteral("Deleted successfully.")}});
+    });
 }

@@ -541,6 +541,75 @@ QCoro::Task<ApiAnswer<BookingWizardData>> ApiCatalogCalls::getBookingWizardData(
 }
 
 
+// Typed writes and loads of the test management views.
+
+namespace {
+QString entryPath(ApiCatalogCalls::Entry entry)
+{
+    switch (entry) {
+    case ApiCatalogCalls::Entry::TestProfile:
+        return QStringLiteral("/pathology/test-packages");
+    case ApiCatalogCalls::Entry::TestMaster:
+        return QStringLiteral("/pathology/departments");
+    case ApiCatalogCalls::Entry::SampleType:
+        return QStringLiteral("/pathology/sample-types");
+    case ApiCatalogCalls::Entry::Calculation:
+        break;
+    }
+    return QStringLiteral("/pathology/calculations");
+}
+} // namespace
+
+QCoro::Task<WriteOutcome> ApiCatalogCalls::saveEntry(Entry entry, std::optional<qint64> id, QJsonObject body)
+{
+    const QString path = id ? entryPath(entry) + QLatin1Char('/') + QString::number(*id) : entryPath(entry);
+    const HttpReply reply = co_await ApiRequest::sendStandard(id ? "PUT" : "POST", ApiRequest::apiUrl(path), body);
+    co_return WriteOutcome::read(reply);
+}
+
+QCoro::Task<WriteOutcome> ApiCatalogCalls::removeEntry(Entry entry, qint64 id)
+{
+    const QString path = entryPath(entry) + QLatin1Char('/') + QString::number(id);
+    const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(path));
+    co_return WriteOutcome::read(reply);
+}
+
+QCoro::Task<WriteOutcome> ApiCatalogCalls::flipCalculation(qint64 id)
+{
+    const QUrl url = ApiRequest::apiUrl(itemPath("/pathology/calculations", id) + QStringLiteral("/toggle"));
+    const HttpReply reply = co_await ApiRequest::sendStandard("POST", url);
+    co_return WriteOutcome::read(reply);
+}
+
+QCoro::Task<WriteOutcome> ApiCatalogCalls::storeTestOrder(qint64 packageId, QList<qint64> testIds)
+{
+    const QString id = QString::number(packageId);
+    const QStringList routes{
+        QStringLiteral("/pathology/test-packages/%1/reorder-tests").arg(id),
+        QStringLiteral("/test-packages/%1/reorder-tests").arg(id),
+        QStringLiteral("/test-profile/%1/reorder-tests").arg(id),
+        QStringLiteral("/pathology/test-profile/%1/reorder-tests").arg(id),
+    };
+    const QJsonObject payload{{QStringLiteral("test_ids"), idArray(testIds)}};
+    WriteOutcome outcome = WriteOutcome::refusedWith(QStringLiteral("The server offers no route to store a test order."), 404);
+    for (const QString &route : routes) {
+        const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(route), payload);
+        if (reply.answered && reply.status == 404)
+            continue;
+        outcome = WriteOutcome::read(reply);
+        break;
+    }
+    co_return outcome;
+}
+
+QCoro::Task<WriteOutcome> ApiCatalogCalls::storeProfileOrder(qint64 departmentId, QList<qint64> profileIds)
+{
+    const QJsonObject payload{{QStringLiteral("profile_ids"), idArray(profileIds)}};
+    const QUrl url = ApiRequest::apiUrl(QStringLiteral("/pathology/departments/%1/reorder-profiles").arg(departmentId));
+    const HttpReply reply = co_await ApiRequest::sendStandard("POST", url, payload);
+    co_return WriteOutcome::read(reply);
+}
+
 // Test management loads and writes.
 
 QCoro::Task<ApiAnswer<QList<TestModel>>> ApiCatalogCalls::loadTestsList(QString search, std::optional<qint64> departmentId,

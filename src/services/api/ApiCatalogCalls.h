@@ -3,6 +3,7 @@
 #include "models/CalculationModel.h"
 #include "models/DepartmentModel.h"
 #include "models/DoctorModel.h"
+#include "models/SampleTypeModel.h"
 #include "models/ListTextRead.h"
 #include "models/SampleTypeModel.h"
 #include "models/TestModel.h"
@@ -152,6 +153,18 @@ public:
     // The master catalogue merged into the laboratory's; a done outcome's body holds the
     // server's "message" and "stats".
     static QCoro::Task<WriteOutcome> pullMasterCatalogue();
+
+    // The kinds of catalogue entry the test management views write.
+    enum class Entry { TestProfile, TestMaster, SampleType, Calculation };
+    // Typed writes: done, refused with the server's words, or not known (WriteOutcome).
+    // Without an id the entry is created, with one it is changed.
+    static QCoro::Task<WriteOutcome> saveEntry(Entry entry, std::optional<qint64> id, QJsonObject body);
+    static QCoro::Task<WriteOutcome> removeEntry(Entry entry, qint64 id);
+    static QCoro::Task<WriteOutcome> flipCalculation(qint64 id);
+    // The profile's tests in their new order. The next route is tried only when the server
+    // does not know one (404); any other answer is the outcome.
+    static QCoro::Task<WriteOutcome> storeTestOrder(qint64 packageId, QList<qint64> testIds);
+    static QCoro::Task<WriteOutcome> storeProfileOrder(qint64 departmentId, QList<qint64> profileIds);
 
     // The wizard's four lists read into records (BookingWizardData's rules); a failure
     // when the server gave no wizard data at all.

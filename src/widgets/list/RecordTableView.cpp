@@ -102,6 +102,14 @@ void RecordTableView::setFitsRows(bool fits)
     scheduleFit();
 }
 
+void RecordTableView::setFixedRowHeight(int height)
+{
+    m_fixedRowHeight = std::max(0, height);
+    if (m_fixedRowHeight > 0)
+        verticalHeader()->setDefaultSectionSize(m_fixedRowHeight);
+    scheduleFit();
+}
+
 void RecordTableView::setHeaderLook(const QFont &font, const QColor &ground, const QColor &text)
 {
     auto *header = static_cast<RecordHeaderView *>(horizontalHeader());
@@ -173,7 +181,9 @@ void RecordTableView::fit()
     }
 
     int rowsHeight = 0;
-    if (model()) {
+    if (model() && m_fixedRowHeight > 0) {
+        rowsHeight = model()->rowCount() * m_fixedRowHeight;
+    } else if (model()) {
         QStyleOptionViewItem option;
         initViewItemOption(&option);
         for (int r = 0; r < model()->rowCount(); ++r) {
@@ -223,11 +233,13 @@ void RecordTableView::paintEvent(QPaintEvent *event)
     if (!model())
         return;
     QPainter p(viewport());
-    // A light line under every row.
+    // A light line under every row in sight; a long list would walk all its rows.
     const int rows = model()->rowCount();
     const int right = horizontalHeader()->length() - horizontalOffset();
     p.setPen(QPen(QColor(0xF1, 0xF5, 0xF9), 1));
-    for (int r = 0; r < rows; ++r) {
+    const int top = rowAt(0);
+    const int bottom = rowAt(viewport()->height());
+    for (int r = std::max(0, top), end = bottom < 0 ? rows : bottom + 1; r < end; ++r) {
         const int y = rowViewportPosition(r) + rowHeight(r) - 1;
         if (y >= 0 && y <= viewport()->height())
             p.drawLine(0, y, right, y);

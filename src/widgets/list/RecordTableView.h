@@ -24,6 +24,9 @@ public:
     void setColumnWidthRule(WidthRule rule);
     // Whether the view takes the height of all its rows (no vertical scrolling).
     void setFitsRows(bool fits);
+    // Rows all `height` tall (0: each as tall as its content). A long list is then laid out
+    // without asking every cell for its size.
+    void setFixedRowHeight(int height);
     void setHeaderLook(const QFont &font, const QColor &ground, const QColor &text);
 
     // The row under the pointer, -1 without one.
@@ -51,6 +54,7 @@ private:
 
     WidthRule m_widthRule;
     bool m_fitsRows = true;
+    int m_fixedRowHeight = 0;
     bool m_fitScheduled = false;
     int m_hoveredRow = -1;
     int m_height = headerHeight;

@@ -59,6 +59,8 @@
 #include "screens/reports/ReportPaymentEditorSheet.h"
 #include "screens/tracking/SampleTrackingScreen.h"
 #include "screens/dashboard/PathologyDashboardScreen.h"
+#include "screens/catalogue/CatalogueListFrame.h"
+#include "widgets/list/RecordTableView.h"
 #include "widgets/list/RowActions.h"
 #include "screens/testmanagement/TestManagementScreen.h"
 #include "screens/testmanagement/TestsView.h"
@@ -1174,6 +1176,91 @@ std::map<QString, Renderer> registry()
     r["settings-tax"] = {QSize(1400, 900), [settingsPage](QSize s) { return settingsPage(s, 2); }};
     r["settings-templates"] = {QSize(1400, 900), [settingsPage](QSize s) { return settingsPage(s, 3); }};
     r["settings-narrow"] = {QSize(760, 900), [settingsPage](QSize s) { return settingsPage(s, 0); }};
+    // The catalogue views of the test management page (masters, profiles, sample types,
+    // calculations) and their dialogs, over the sample laboratory's catalogue.
+    const auto catalogueTab = [](QSize s, int subTab) {
+        auto *root = static_cast<QuillonApp *>(application(s, true));
+        if (auto *shell = qobject_cast<NavigationShell *>(root->navigationStack()->top()))
+            shell->openTestManagementTab(subTab);
+        settle(1500);
+        return static_cast<QWidget *>(root);
+    };
+    const auto clickIn = [](QWidget *w, const QString &name) {
+        const QList<QAbstractButton *> buttons = w->findChildren<QAbstractButton *>(name);
+        for (QAbstractButton *b : buttons)
+            if (b->isVisible()) {
+                b->click();
+                break;
+            }
+        settle(700);
+    };
+    const auto onRow = [catalogueTab, clickIn](int subTab, const QString &list, const QString &action, int row = 0) {
+        return [=](QSize s) {
+            QWidget *w = catalogueTab(s, subTab);
+            if (auto *frame = w->findChild<CatalogueListFrame *>(list)) {
+                frame->setCurrentId(frame->model()->idAt(row));
+                settle(200);
+                clickIn(frame, QStringLiteral("rowAction_") + action);
+            }
+            return w;
+        };
+    };
+    const auto cardsOf = [catalogueTab, clickIn](int subTab) {
+        return [=](QSize s) {
+            QWidget *w = catalogueTab(s, subTab);
+            clickIn(w, QStringLiteral("viewToggle"));
+            return w;
+        };
+    };
+    r["catalogue-masters"] = {QSize(1400, 900), [catalogueTab](QSize s) { return catalogueTab(s, 0); }};
+    r["catalogue-masters-1366"] = {QSize(1366, 768), [catalogueTab](QSize s) { return catalogueTab(s, 0); }};
+    r["catalogue-masters-cards"] = {QSize(1400, 900), cardsOf(0)};
+    r["catalogue-master-add"] = {QSize(1400, 900), [catalogueTab, clickIn](QSize s) {
+        QWidget *w = catalogueTab(s, 0);
+        clickIn(w, QStringLiteral("addMaster"));
+        return w;
+    }};
+    r["catalogue-master-profile-order"] = {QSize(1400, 900), onRow(0, QStringLiteral("mastersList"), QStringLiteral("profiles"))};
+    r["catalogue-master-delete"] = {QSize(1400, 900), onRow(0, QStringLiteral("mastersList"), QStringLiteral("delete"))};
+    r["catalogue-profiles"] = {QSize(1400, 900), [catalogueTab](QSize s) { return catalogueTab(s, 1); }};
+    r["catalogue-profiles-1366"] = {QSize(1366, 768), [catalogueTab](QSize s) { return catalogueTab(s, 1); }};
+    r["catalogue-profiles-cards"] = {QSize(1400, 900), cardsOf(1)};
+    r["catalogue-profile-add"] = {QSize(1400, 900), [catalogueTab, clickIn](QSize s) {
+        QWidget *w = catalogueTab(s, 1);
+        clickIn(w, QStringLiteral("addProfile"));
+        return w;
+    }};
+    r["catalogue-profile-edit"] = {QSize(1400, 900), onRow(1, QStringLiteral("profilesList"), QStringLiteral("edit"))};
+    r["catalogue-profile-tests"] = {QSize(1400, 900), onRow(1, QStringLiteral("profilesList"), QStringLiteral("tests"))};
+    r["catalogue-profile-order"] = {QSize(1400, 900), onRow(1, QStringLiteral("profilesList"), QStringLiteral("order"))};
+    r["catalogue-sample-types"] = {QSize(1400, 900), [catalogueTab](QSize s) { return catalogueTab(s, 3); }};
+    r["catalogue-sample-types-1366"] = {QSize(1366, 768), [catalogueTab](QSize s) { return catalogueTab(s, 3); }};
+    r["catalogue-sample-types-cards"] = {QSize(1400, 900), cardsOf(3)};
+    r["catalogue-sample-type-edit"] = {QSize(1400, 900), onRow(3, QStringLiteral("sampleTypesList"), QStringLiteral("edit"))};
+    r["catalogue-sample-type-add"] = {QSize(1400, 900), [catalogueTab, clickIn](QSize s) {
+        QWidget *w = catalogueTab(s, 3);
+        clickIn(w, QStringLiteral("addSampleType"));
+        return w;
+    }};
+    r["catalogue-calculations"] = {QSize(1400, 900), [catalogueTab](QSize s) { return catalogueTab(s, 4); }};
+    r["catalogue-calculations-1366"] = {QSize(1366, 768), [catalogueTab](QSize s) { return catalogueTab(s, 4); }};
+    r["catalogue-formula-create"] = {QSize(1400, 900), [catalogueTab, clickIn](QSize s) {
+        QWidget *w = catalogueTab(s, 4);
+        clickIn(w, QStringLiteral("fab_add_test_mgmt"));
+        return w;
+    }};
+    r["catalogue-formula-edit"] = {QSize(1400, 900), [catalogueTab, clickIn](QSize s) {
+        QWidget *w = catalogueTab(s, 4);
+        clickIn(w, QStringLiteral("calculationEdit"));
+        return w;
+    }};
+    r["catalogue-formula-simulator"] = {QSize(1400, 900), [catalogueTab, clickIn](QSize s) {
+        QWidget *w = catalogueTab(s, 4);
+        clickIn(w, QStringLiteral("calculationSimulate"));
+        clickIn(w, QStringLiteral("computeResult"));
+        return w;
+    }};
+
     return r;
 }
 

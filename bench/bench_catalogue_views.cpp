@@ -1,0 +1,240 @@
+// The catalogue views of the test management page against a bare QTableView over a
+// QStandardItemModel holding the same rows and columns: the profiles view over 2,000
+// profiles and the masters view over 500 masters, first page drawn and a search
+// keystroke; and the formula simulator working out a formula of 50 tokens. Each figure is
+// the median of several rounds.
+#include "models/FormulaEvaluator.h"
+#include "models/FormulaToken.h"
+#include "providers/CatalogDeskProvider.h"
+#include "providers/StateRegistry.h"
+#include "screens/catalogue/CatalogueListFrame.h"
+#include "screens/catalogue/MastersView.h"
+#include "screens/catalogue/ProfilesView.h"
+#include "widgets/AppStyle.h"
+#include "widgets/list/RecordTableView.h"
+
+#include "LabFixture.h"
+
+#include <QApplication>
+#include <QCoroTask>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr int kProfiles = 2000;
+constexpr int kMasters = 500;
+constexpr int kRounds = 7;
+constexpr double kAim = 1.5;
+constexpr double kSimulatorAimUs = 50;
+
+QJsonArray profiles(int count)
+{
+    QJsonArray rows;
+    for (int i = 1; i <= count; ++i) {
+        QJsonArray tests;
+        for (int t = 0; t < 3; ++t)
+            tests.append(QJsonObject{{"id", i * 10 + t}, {"name", QStringLiteral("Parameter %1").arg(i * 10 + t)}, {"price", 100 + t}});
+        rows.append(QJsonObject{{"id", i},
+                                {"name", QStringLiteral("Profile %1").arg(i)},
+                                {"description", QStringLiteral("Package number %1 of the laboratory").arg(i)},
+                                {"price", 500 + i % 300},
+                                {"offer_price", i % 2 ? QJsonValue(450) : QJsonValue(QJsonValue::Null)},
+                                {"department", QJsonObject{{"id", i % 5 + 1}, {"name", QStringLiteral("Master %1").arg(i % 5 + 1)}}},
+                                {"tests", tests}});
+    }
+    return rows;
+}
+
+QJsonArray masters(int count)
+{
+    QJsonArray rows;
+    for (int i = 1; i <= count; ++i)
+        rows.append(QJsonObject{{"id", i},
+                                {"name", QStringLiteral("Master %1").arg(i)},
+                                {"description", QStringLiteral("Department number %1").arg(i)},
+                                {"tests_count", i % 40},
+                                {"profiles_count", i % 7}});
+    return rows;
+}
+
+double medianMs(const std::function<double()> &round)
+{
+    QList<double> times;
+    for (int r = 0; r < kRounds; ++r)
+        times << round();
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+template <typename Work>
+double timed(Work work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+void draw(QWidget *widget)
+{
+    QCoreApplication::processEvents();
+    widget->grab();
+}
+
+// The bare table over the same texts the view's model shows.
+struct Baseline {
+    QStandardItemModel model;
+    QSortFilterProxyModel filter;
+    QTableView view;
+
+    explicit Baseline(const QAbstractItemModel &texts)
+    {
+        model.setColumnCount(texts.columnCount());
+        for (int r = 0; r < texts.rowCount(); ++r) {
+            QList<QStandardItem *> items;
+            for (int c = 0; c < texts.columnCount(); ++c)
+                items << new QStandardItem(texts.index(r, c).data().toString());
+            model.appendRow(items);
+        }
+        filter.setSourceModel(&model);
+        filter.setFilterKeyColumn(2);
+        filter.setFilterCaseSensitivity(Qt::CaseInsensitive);
+        view.setModel(&filter);
+        view.resize(1300, 800);
+    }
+};
+
+void report(const char *what, double client, double baseline, bool &ok)
+{
+    const double ratio = client / baseline;
+    std::printf("%-30s | client %8.2f ms | bare QTableView %8.2f ms | ratio %5.2f, aim <= %.2f: %s\n", what, client, baseline, ratio,
+                kAim, ratio <= kAim ? "met" : "MISSED");
+    ok = ok && ratio <= kAim;
+}
+
+template <typename View>
+void benchView(const char *name, CatalogDeskProvider &desk, const QString &listName, const QString &searchName, bool &ok)
+{
+    const double clientFirst = medianMs([&] {
+        return timed([&] {
+            View view(desk);
+            view.resize(1300, 800);
+            view.show();
+            draw(&view);
+        });
+    });
+    View view(desk);
+    view.resize(1300, 800);
+    view.show();
+    draw(&view);
+    auto *frame = view.template findChild<CatalogueListFrame *>(listName);
+    const double bareFirst = medianMs([&] {
+        return timed([&] {
+            Baseline bare(*frame->model());
+            bare.view.show();
+            draw(&bare.view);
+        });
+    });
+    report((QByteArray(name) + " first page drawn").constData(), clientFirst, bareFirst, ok);
+
+    Baseline bare(*frame->model());
+    bare.view.show();
+    draw(&bare.view);
+    auto *search = view.template findChild<QLineEdit *>(searchName);
+    auto *table = frame->table();
+    const QStringList keystrokes{"1", "12", "1", "", "2", "25", "2", ""};
+    int k = 0;
+    const double clientKey = medianMs([&] {
+        const QString text = keystrokes[k++ % keystrokes.size()];
+        return timed([&] {
+            search->setText(text);
+            draw(table);
+        });
+    });
+    k = 0;
+    const double bareKey = medianMs([&] {
+        const QString text = keystrokes[k++ % keystrokes.size()];
+        return timed([&] {
+            bare.filter.setFilterFixedString(text);
+            draw(&bare.view);
+        });
+    });
+    report((QByteArray(name) + " search keystroke").constData(), clientKey, bareKey, ok);
+}
+
+void benchSimulator(bool &ok)
+{
+    // 50 tokens: operands, operators, numbers and parentheses.
+    QStringList items;
+    QHash<qint64, double> inputs;
+    for (int i = 0; i < 8; ++i) {
+        if (i)
+            items << (i % 2 ? "+" : "*");
+        items << "(" << QStringLiteral("[%1]").arg(i + 1) << "-" << QStringLiteral("%1.5").arg(i) << ")";
+        inputs.insert(i + 1, 10.0 + i);
+    }
+    // 47 so far; a divisor with its sign makes 50.
+    items << "/" << "-" << "2";
+    const QString expression = items.join(QLatin1Char(' '));
+    const FormulaStrip::ReadBack back = FormulaStrip::readExpression(expression, {});
+    if (back.refusal || back.tokens.size() != 50) {
+        std::printf("the simulator's formula did not read (%lld tokens)\n", qlonglong(back.tokens.size()));
+        ok = false;
+        return;
+    }
+    constexpr int kCalls = 20000;
+    volatile double sink = 0;
+    const double ms = medianMs([&] {
+        return timed([&] {
+            for (int c = 0; c < kCalls; ++c) {
+                // What "Compute Result" does: the stored expression read, then worked out.
+                const FormulaStrip::ReadBack read = FormulaStrip::readExpression(expression, {});
+                sink = sink + FormulaEvaluator::evaluate(read.tokens, inputs).value.value_or(0);
+            }
+        });
+    });
+    const double perCallUs = ms * 1000.0 / kCalls;
+    std::printf("%-30s | %8.2f us per formula of 50 tokens (read and worked out), aim <= %.0f us: %s\n", "simulator", perCallUs,
+                kSimulatorAimUs, perCallUs <= kSimulatorAimUs ? "met" : "MISSED");
+    ok = ok && perCallUs <= kSimulatorAimUs;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    AppStyle::apply(app);
+    bool ok = true;
+    benchSimulator(ok);
+    {
+        LabFixture lab;
+        lab.signIn();
+        const QJsonObject none{{"success", true}, {"data", QJsonArray()}};
+        lab.server().onJson("GET", "/api/pathology/test-packages", 200, QJsonObject{{"success", true}, {"data", profiles(kProfiles)}});
+        lab.server().onJson("GET", "/api/pathology/departments", 200, QJsonObject{{"success", true}, {"data", masters(kMasters)}});
+        lab.server().onJson("GET", "/api/pathology/tests", 200, none);
+        lab.server().onJson("GET", "/api/pathology/sample-types", 200, none);
+        lab.server().onJson("GET", "/api/pathology/calculations", 200, none);
+        CatalogDeskProvider desk;
+        QCoro::waitFor(desk.loadAll());
+        std::printf("profiles view over %lld profiles, masters view over %lld masters, medians of %d rounds\n",
+                    qlonglong(desk.profiles().value().size()), qlonglong(desk.masters().value().size()), kRounds);
+        if (desk.profiles().value().size() != kProfiles || desk.masters().value().size() != kMasters) {
+            std::printf("the lists did not load\n");
+            return 1;
+        }
+        benchView<ProfilesView>("profiles", desk, QStringLiteral("profilesList"), QStringLiteral("profileSearch"), ok);
+        benchView<MastersView>("masters", desk, QStringLiteral("mastersList"), QStringLiteral("masterSearch"), ok);
+    }
+    StateRegistry::resetInstance();
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,119 @@
+#include "models/CatalogRules.h"
+
+#include <cmath>
+
+namespace CatalogRules {
+
+namespace {
+bool holds(const QString &text, const QString &needle) { return text.toLower().contains(needle); }
+} // namespace
+
+bool profileListed(const TestPackageModel &profile, const QString &search, std::optional<qint64> masterFilter,
+                   const QList<DepartmentModel> &masters)
+{
+    if (!search.isEmpty()) {
+        const QString needle = search.toLower();
+        if (!holds(profile.name, needle) && !(profile.description && holds(*profile.description, needle)))
+            return false;
+    }
+    if (!masterFilter)
+        return true;
+    if (profile.departmentName)
+        for (const DepartmentModel &m : masters)
+            if (m.id == *masterFilter && m.name == *profile.departmentName)
+                return true;
+    for (const TestModel &t : profile.tests)
+        if (t.departmentId == masterFilter)
+            return true;
+    return false;
+}
+
+bool masterListed(const DepartmentModel &master, const QString &search)
+{
+    if (search.isEmpty())
+        return true;
+    const QString needle = search.toLower();
+    return holds(master.name, needle) || (master.description && holds(*master.description, needle));
+}
+
+bool sampleTypeListed(const SampleTypeModel &type, const QString &search)
+{
+    if (search.isEmpty())
+        return true;
+    const QString needle = search.toLower();
+    return holds(type.name, needle) || (type.container && holds(*type.container, needle))
+           || (type.notes && holds(*type.notes, needle));
+}
+
+QString masterDescription(const DepartmentModel &master)
+{
+    return master.description.value_or(QStringLiteral("Specialized clinical diagnostic pathology unit."));
+}
+
+SampleTone sampleTone(const SampleTypeModel &type)
+{
+    const QString name = type.name.toLower();
+    if (name.contains(QLatin1String("blood")))
+        return SampleTone::Blood;
+    if (name.contains(QLatin1String("urine")))
+        return SampleTone::Urine;
+    if (name.contains(QLatin1String("swab")))
+        return SampleTone::Swab;
+    if (name.contains(QLatin1String("serum")))
+        return SampleTone::Serum;
+    return SampleTone::Other;
+}
+
+QString containerText(const SampleTypeModel &type)
+{
+    if (type.container && !type.container->isEmpty())
+        return *type.container;
+    const QString name = type.name.toLower();
+    if (name.contains(QLatin1String("blood")))
+        return QStringLiteral("EDTA K2/K3 Tube (Lavender Top)");
+    if (name.contains(QLatin1String("serum")))
+        return QStringLiteral("SST Gel Tube (Gold Top)");
+    if (name.contains(QLatin1String("urine")))
+        return QStringLiteral("Sterile Urine Container");
+    return QStringLiteral("Sterile Collection Swab / Container");
+}
+
+int associatedTests(const SampleTypeModel &type, const QList<TestModel> &tests)
+{
+    int count = 0;
+    for (const TestModel &t : tests)
+        if (t.sampleTypeId == type.id || t.sampleTypeIds.contains(type.id))
+            ++count;
+    return count;
+}
+
+int testsWithSpecimen(const QList<TestModel> &tests)
+{
+    int count = 0;
+    for (const TestModel &t : tests)
+        if (t.sampleTypeId || !t.sampleTypeIds.isEmpty())
+            ++count;
+    return count;
+}
+
+QString rupees(double amount)
+{
+    // Whole paise, written without the locale machinery: the lists format thousands of these.
+    if (!std::isfinite(amount) || std::fabs(amount) > 1e15)
+        return QStringLiteral("\u20B9") + QString::number(amount, 'f', 2);
+    const qint64 paise = std::llround(amount * 100.0);
+    const qint64 whole = std::llabs(paise) / 100;
+    const int fraction = int(std::llabs(paise) % 100);
+    QString text;
+    text.reserve(16);
+    text += QChar(0x20B9);
+    if (paise < 0)
+        text += QLatin1Char('-');
+    text += QString::number(whole);
+    text += QLatin1Char('.');
+    text += QLatin1Char(char('0' + fraction / 10));
+    text += QLatin1Char(char('0' + fraction % 10));
+    return text;
+}
+
+} // namespace CatalogRules

@@ -1,0 +1,137 @@
+#include "models/CatalogTableModel.h"
+
+#include "models/ListRoles.h"
+
+#include <QSet>
+
+CatalogTableModel::CatalogTableModel(QStringList headers, QObject *parent)
+    : KeyedTableModel<CatalogRow>(parent), m_headers(std::move(headers))
+{
+}
+
+void CatalogTableModel::setSelection(CatalogSelection *selection, std::function<void()> ticked)
+{
+    m_selection = selection;
+    m_ticked = std::move(ticked);
+}
+
+void CatalogTableModel::setRows(QList<Row> rows)
+{
+    QSet<qint64> now;
+    now.reserve(this->rows().size());
+    for (const Row &r : this->rows())
+        now.insert(r.id);
+    qsizetype staying = 0;
+    for (const Row &r : rows)
+        staying += now.contains(r.id);
+    const qsizetype moving = (now.size() - staying) + (rows.size() - staying);
+    // A few rows coming or going (an added or deleted record) keep the others' places.
+    if (moving > 8)
+        // Emptied, then filled: each a single reset.
+        KeyedTableModel<CatalogRow>::setRows({});
+    KeyedTableModel<CatalogRow>::setRows(std::move(rows));
+}
+
+QList<qint64> CatalogTableModel::ids() const
+{
+    QList<qint64> out;
+    out.reserve(rows().size());
+    for (const Row &r : rows())
+        out << r.id;
+    return out;
+}
+
+int CatalogTableModel::rowOf(qint64 id) const
+{
+    for (qsizetype i = 0; i < rows().size(); ++i)
+        if (rows()[i].id == id)
+            return int(i);
+    return -1;
+}
+
+void CatalogTableModel::ticksChanged()
+{
+    if (!rows().isEmpty())
+        Q_EMIT dataChanged(index(0, tickColumn), index(int(rows().size()) - 1, tickColumn), {Qt::CheckStateRole});
+}
+
+int CatalogTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_headers.size()) + firstOwnColumn;
+}
+
+QVariant CatalogTableModel::data(const QModelIndex &index, int role) const
+{
+    const Row *at = index.isValid() ? recordAt(index.row()) : nullptr;
+    if (!at)
+        return {};
+    const Row &row = *at;
+    const int own = index.column() - firstOwnColumn;
+    switch (role) {
+    case Qt::DisplayRole:
+        if (index.column() == numberColumn)
+            return QString::number(index.row() + 1);
+        if (own >= 0 && own < row.cells.size())
+            return row.cells[own];
+        return {};
+    case Qt::CheckStateRole:
+        if (index.column() == tickColumn && m_selection)
+            return m_selection->contains(row.id) ? Qt::Checked : Qt::Unchecked;
+        return {};
+    case Qt::AccessibleTextRole:
+        if (index.column() == tickColumn)
+            return QStringLiteral("Select %1").arg(row.name);
+        if (own >= 0 && own < row.cells.size()) {
+            const QString detail = own < row.details.size() ? row.details[own] : QString();
+            return detail.isEmpty() ? row.cells[own] : row.cells[own] + QStringLiteral(", ") + detail;
+        }
+        return data(index, Qt::DisplayRole);
+    case ListRoles::Detail:
+        if (own >= 0 && own < row.details.size())
+            return row.details[own];
+        return {};
+    case ListRoles::PillText:
+        if (own == 0 && row.chipTone)
+            return row.cells.value(0);
+        return {};
+    case ListRoles::PillTone:
+        if (own == 0 && row.chipTone)
+            return QVariant::fromValue(*row.chipTone);
+        return {};
+    case ListRoles::RowKey:
+        return keyOf(row);
+    default:
+        return {};
+    }
+}
+
+bool CatalogTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    const Row *row = recordAt(index.row());
+    if (role != Qt::CheckStateRole || index.column() != tickColumn || !m_selection || !row)
+        return false;
+    m_selection->set(row->id, value.toInt() == Qt::Checked);
+    Q_EMIT dataChanged(index, index, {Qt::CheckStateRole});
+    if (m_ticked)
+        m_ticked();
+    return true;
+}
+
+Qt::ItemFlags CatalogTableModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.column() == tickColumn && m_selection)
+        f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
+QVariant CatalogTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (section == tickColumn)
+        return QString();
+    if (section == numberColumn)
+        return QStringLiteral("#");
+    return m_headers.value(section - firstOwnColumn);
+}

@@ -1,0 +1,64 @@
+#pragma once
+#include "models/CatalogSelection.h"
+#include "models/KeyedTableModel.h"
+#include "models/ListRoles.h"
+
+#include <QList>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+// The rows a catalogue list shows, already searched and filtered by its view: a tick
+// column first (ticked when the row's id is in the selection), then a "#" column that
+// counts the listed rows, then the view's own columns. Rows are known by their id, so a
+// reload keeps the current row, selection and scroll on the same record.
+struct CatalogRow {
+    qint64 id = 0;
+    QStringList cells;    // the view's own columns
+    QStringList details;  // the quieter line under a cell, by column; may be shorter
+    QString name;         // how the row is named to a screen reader and in messages
+    // The first own cell drawn as a chip in this tone (ListRoles::PillText, PillTone).
+    std::optional<Tone> chipTone;
+
+    bool operator==(const CatalogRow &) const = default;
+};
+
+class CatalogTableModel : public KeyedTableModel<CatalogRow> {
+public:
+    using Row = CatalogRow;
+
+    static constexpr int tickColumn = 0;
+    static constexpr int numberColumn = 1;
+    static constexpr int firstOwnColumn = 2;
+
+    explicit CatalogTableModel(QStringList headers, QObject *parent = nullptr);
+
+    QString keyOf(const Row &row) const override { return QString::number(row.id); }
+
+    void setSelection(CatalogSelection *selection, std::function<void()> ticked);
+    // A reload keeps each staying row in place (KeyedTableModel); a search that lists
+    // another set of rows starts afresh, as a long list takes hundreds of scattered row
+    // insertions and removals more slowly than one reset.
+    void setRows(QList<Row> rows);
+    QList<qint64> ids() const;
+    qint64 idAt(int row) const
+    {
+        const Row *r = recordAt(row);
+        return r ? r->id : 0;
+    }
+    using KeyedTableModel<CatalogRow>::rowOf;
+    int rowOf(qint64 id) const;
+    // Re-reads the ticks after the selection changed elsewhere.
+    void ticksChanged();
+
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    QStringList m_headers;
+    CatalogSelection *m_selection = nullptr;
+    std::function<void()> m_ticked;
+};

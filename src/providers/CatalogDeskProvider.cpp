@@ -1,0 +1,258 @@
+#include "providers/CatalogDeskProvider.h"
+
+#include "providers/TestManagementState.h"
+
+#include <QPointer>
+
+QString BulkDeleteReport::text(const QString &what, const std::function<QString(qint64)> &nameOf) const
+{
+    QStringList parts;
+    parts << QStringLiteral("%1 %2 deleted.").arg(deleted.size()).arg(what);
+    if (!refused.isEmpty()) {
+        QStringList names;
+        for (const auto &[id, message] : refused)
+            names << (message.isEmpty() ? nameOf(id) : QStringLiteral("%1 (%2)").arg(nameOf(id), message));
+        parts << QStringLiteral("Not deleted: %1.").arg(names.join(QStringLiteral(", ")));
+    }
+    if (!unknown.isEmpty()) {
+        QStringList names;
+        for (qint64 id : unknown)
+            names << nameOf(id);
+        parts << QStringLiteral("No answer for %1: they may have been deleted; the list is reloaded.")
+                     .arg(names.join(QStringLiteral(", ")));
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+CatalogDeskProvider::CatalogDeskProvider(QObject *parent) : QObject(parent) {}
+
+CatalogDeskProvider::CatalogDeskProvider(TestManagementState *shared, QObject *parent) : QObject(parent), m_shared(shared)
+{
+    if (!shared)
+        return;
+    m_testsGiven = true;
+    connect(shared, &TestManagementState::changed, this, &CatalogDeskProvider::takeShared);
+    takeShared();
+}
+
+void CatalogDeskProvider::takeShared()
+{
+    if (!m_shared)
+        return;
+    // The shared state keeps the last good lists through a failed reload.
+    m_profiles.set(m_shared->packages());
+    m_masters.set(m_shared->departments());
+    m_sampleTypes.set(m_shared->sampleTypes());
+    m_calculations.set(m_shared->calculations());
+    m_tests = m_shared->tests();
+    Q_EMIT changed();
+}
+
+void CatalogDeskProvider::setTests(QList<TestModel> tests)
+{
+    m_tests = std::move(tests);
+    m_testsGiven = true;
+    Q_EMIT changed();
+}
+
+template <typename T, typename Load>
+QCoro::Task<void> CatalogDeskProvider::runLoad(Loadable<QList<T>> &slot, Load load)
+{
+    const quint64 ticket = slot.begin();
+    Q_EMIT changed();
+    QPointer<CatalogDeskProvider> self(this);
+    auto request = load();
+    ApiAnswer<QList<T>> answer = co_await std::move(request);
+    if (!self || !slot.finish(ticket, std::move(answer)))
+        co_return;
+    if constexpr (std::is_same_v<T, TestPackageModel>) {
+        if (m_profilesSeen && slot.status() != LoadStatus::failed)
+            m_profilesSeen(slot.value());
+    }
+    Q_EMIT changed();
+}
+
+QCoro::Task<void> CatalogDeskProvider::loadProfiles()
+{
+    co_await runLoad(m_profiles, [] { return ApiCatalogCalls::loadTestPackages(); });
+}
+QCoro::Task<void> CatalogDeskProvider::loadMasters()
+{
+    co_await runLoad(m_masters, [] { return ApiCatalogCalls::loadDepartments(); });
+}
+QCoro::Task<void> CatalogDeskProvider::loadSampleTypes()
+{
+    co_await runLoad(m_sampleTypes, [] { return ApiCatalogCalls::loadSampleTypes(); });
+}
+QCoro::Task<void> CatalogDeskProvider::loadCalculations()
+{
+    co_await runLoad(m_calculations, [] { return ApiCatalogCalls::loadCalculations(); });
+}
+
+QCoro::Task<void> CatalogDeskProvider::loadTests()
+{
+    QPointer<CatalogDeskProvider> self(this);
+    QList<TestModel> tests = co_await ApiCatalogCalls::getTests();
+    if (!self)
+        co_return;
+    m_tests = std::move(tests);
+    Q_EMIT changed();
+}
+
+QCoro::Task<void> CatalogDeskProvider::loadAll()
+{
+    if (m_shared) {
+        co_await m_shared->loadAll();
+        co_return;
+    }
+    auto profiles = loadProfiles();
+    auto masters = loadMasters();
+    auto types = loadSampleTypes();
+    auto calculations = loadCalculations();
+    if (!m_testsGiven)
+        co_await loadTests();
+    co_await std::move(profiles);
+    co_await std::move(masters);
+    co_await std::move(types);
+    co_await std::move(calculations);
+}
+
+void CatalogDeskProvider::reloadAfter(Entry entry)
+{
+    if (m_shared) {
+        switch (entry) {
+        case Entry::TestProfile: {
+            auto profiles = m_shared->fetchPackages();
+            auto tests = m_shared->fetchTests();
+            auto masters = m_shared->fetchDepartments();
+            break;
+        }
+        case Entry::TestMaster: {
+            auto masters = m_shared->fetchDepartments();
+            break;
+        }
+        case Entry::SampleType: {
+            auto types = m_shared->fetchSampleTypes();
+            break;
+        }
+        case Entry::Calculation: {
+            auto calculations = m_shared->fetchCalculations();
+            break;
+        }
+        }
+        return;
+    }
+    switch (entry) {
+    case Entry::TestProfile: {
+        auto load = loadProfiles();
+        if (!m_testsGiven) {
+            auto tests = loadTests();
+        }
+        // A profile's master counts it.
+        auto masters = loadMasters();
+        break;
+    }
+    case Entry::TestMaster: {
+        auto load = loadMasters();
+        break;
+    }
+    case Entry::SampleType: {
+        auto load = loadSampleTypes();
+        break;
+    }
+    case Entry::Calculation: {
+        auto load = loadCalculations();
+        break;
+    }
+    }
+}
+
+QCoro::Task<WriteOutcome> CatalogDeskProvider::save(Entry entry, std::optional<qint64> id, QJsonObject body)
+{
+    QPointer<CatalogDeskProvider> self(this);
+    const WriteOutcome outcome = co_await ApiCatalogCalls::saveEntry(entry, id, std::move(body));
+    if (self && !outcome.refused())
+        self->reloadAfter(entry);
+    co_return outcome;
+}
+
+QCoro::Task<WriteOutcome> CatalogDeskProvider::remove(Entry entry, qint64 id)
+{
+    QPointer<CatalogDeskProvider> self(this);
+    const WriteOutcome outcome = co_await ApiCatalogCalls::removeEntry(entry, id);
+    if (self && !outcome.refused())
+        self->reloadAfter(entry);
+    co_return outcome;
+}
+
+QCoro::Task<BulkDeleteReport> CatalogDeskProvider::removeMany(Entry entry, QList<qint64> ids)
+{
+    QPointer<CatalogDeskProvider> self(this);
+    BulkDeleteReport report;
+    for (qint64 id : ids) {
+        const WriteOutcome outcome = co_await ApiCatalogCalls::removeEntry(entry, id);
+        if (outcome.done())
+            report.deleted << id;
+        else if (outcome.refused())
+            report.refused.append({id, outcome.message});
+        else
+            report.unknown << id;
+    }
+    if (self && (!report.deleted.isEmpty() || !report.unknown.isEmpty()))
+        self->reloadAfter(entry);
+    co_return report;
+}
+
+QCoro::Task<WriteOutcome> CatalogDeskProvider::flipCalculation(qint64 id)
+{
+    QPointer<CatalogDeskProvider> self(this);
+    const WriteOutcome outcome = co_await ApiCatalogCalls::flipCalculation(id);
+    // The switch shows the stored state: the reload says where it stands whatever came back.
+    if (self)
+        self->reloadAfter(Entry::Calculation);
+    co_return outcome;
+}
+
+QCoro::Task<WriteOutcome> CatalogDeskProvider::storeTestOrder(qint64 profileId, QList<qint64> testIds)
+{
+    QPointer<CatalogDeskProvider> self(this);
+    const WriteOutcome outcome = co_await ApiCatalogCalls::storeTestOrder(profileId, std::move(testIds));
+    if (self && !outcome.refused())
+        self->reloadAfter(Entry::TestProfile);
+    co_return outcome;
+}
+
+QCoro::Task<WriteOutcome> CatalogDeskProvider::storeProfileOrder(qint64 masterId, QList<qint64> profileIds)
+{
+    QPointer<CatalogDeskProvider> self(this);
+    const WriteOutcome outcome = co_await ApiCatalogCalls::storeProfileOrder(masterId, std::move(profileIds));
+    if (self && !outcome.refused())
+        self->reloadAfter(Entry::TestMaster);
+    co_return outcome;
+}
+
+QString CatalogDeskProvider::nameOf(Entry entry, qint64 id) const
+{
+    const auto find = [id](const auto &list) -> QString {
+        for (const auto &row : list)
+            if (row.id == id)
+                return row.name;
+        return QString();
+    };
+    QString name;
+    switch (entry) {
+    case Entry::TestProfile:
+        name = find(m_profiles.value());
+        break;
+    case Entry::TestMaster:
+        name = find(m_masters.value());
+        break;
+    case Entry::SampleType:
+        name = find(m_sampleTypes.value());
+        break;
+    case Entry::Calculation:
+        name = find(m_calculations.value());
+        break;
+    }
+    return name.isEmpty() ? QStringLiteral("#") + QString::number(id) : name;
+}

@@ -1,0 +1,185 @@
+#include "screens/catalogue/CalculationsView.h"
+
+#include "config/AppTheme.h"
+#include "models/CatalogTableModel.h"
+#include "providers/CatalogDeskProvider.h"
+#include "screens/catalogue/CatalogueActions.h"
+#include "screens/catalogue/FormulaBuilderForm.h"
+#include "screens/catalogue/FormulaSimulator.h"
+#include "widgets/AppStyle.h"
+#include "widgets/CustomCard.h"
+#include "widgets/MessageBar.h"
+#include "widgets/StateView.h"
+#include "widgets/list/CardListView.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+CalculationsView::CalculationsView(CatalogDeskProvider &desk, QWidget *parent) : QWidget(parent), m_desk(desk)
+{
+    setObjectName(QStringLiteral("calculationsView"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_model = new CatalogTableModel({QStringLiteral("Name")}, this);
+    auto *scroll = new QScrollArea();
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    m_state = new StateView(scroll, this);
+    m_state->setEmptyText(QStringLiteral("No test calculations or automated formulas active."));
+    column->addWidget(m_state, 1);
+    m_cards = new CardListView([this](QWidget *p) { return makeCard(p); },
+                               [this](QWidget *card, const QModelIndex &row) { fillCard(card, m_model->idAt(row.row())); });
+    m_cards->setObjectName(QStringLiteral("calculationCards"));
+    m_cards->setPageSize(1000);
+    m_cards->setModel(m_model);
+    // The cards keep their own height; the space below them stays empty.
+    auto *holder = new QWidget();
+    auto *holderColumn = new QVBoxLayout(holder);
+    holderColumn->setContentsMargins(0, 0, 0, 0);
+    holderColumn->addWidget(m_cards);
+    holderColumn->addStretch(1);
+    scroll->setWidget(holder);
+    connect(&m_desk, &CatalogDeskProvider::changed, this, &CalculationsView::refresh);
+    refresh();
+}
+
+const CalculationModel *CalculationsView::calculation(qint64 id) const
+{
+    for (const CalculationModel &c : m_desk.calculations().value())
+        if (c.id == id)
+            return &c;
+    return nullptr;
+}
+
+void CalculationsView::refresh()
+{
+    QList<CatalogTableModel::Row> rows;
+    for (const CalculationModel &c : m_desk.calculations().value()) {
+        CatalogTableModel::Row row;
+        row.id = c.id;
+        row.name = c.name;
+        row.cells = {c.name, c.formulaHuman, c.formulaExpression, c.isActive ? QStringLiteral("1") : QStringLiteral("0")};
+        rows << row;
+    }
+    m_model->setRows(std::move(rows));
+    m_state->setState(m_desk.calculations());
+    // Texts that changed with the same ids (a switch after its reload) are filled again.
+    const QList<QWidget *> shown = m_cards->cards();
+    for (QWidget *card : shown)
+        fillCard(card, card->property("rowId").toLongLong());
+}
+
+void CalculationsView::openAdd() { FormulaBuilderForm::openCreate(this, m_desk); }
+
+QWidget *CalculationsView::makeCard(QWidget *parent)
+{
+    auto *body = new QWidget();
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    auto *top = new QHBoxLayout();
+    auto *titles = new QVBoxLayout();
+    auto *title = new QLabel(body);
+    title->setObjectName(QStringLiteral("calculationTitle"));
+    AppStyle::setTextRole(title, AppTheme::TextRole::title, 15, QFont::Bold);
+    auto *target = new QLabel(body);
+    target->setObjectName(QStringLiteral("calculationTarget"));
+    AppStyle::setTextRole(target, AppTheme::TextRole::caption, 12);
+    titles->addWidget(title);
+    titles->addWidget(target);
+    top->addLayout(titles, 1);
+    auto *active = new QCheckBox(QStringLiteral("Active"), body);
+    active->setObjectName(QStringLiteral("calculationActive"));
+    top->addWidget(active, 0, Qt::AlignTop);
+    column->addLayout(top);
+    auto *strip = new QLabel(body);
+    strip->setObjectName(QStringLiteral("calculationFormula"));
+    strip->setWordWrap(true);
+    AppStyle::setTextRole(strip, AppTheme::TextRole::onAccent, 13, QFont::Medium);
+    column->addWidget(strip);
+    auto *operands = new QLabel(body);
+    operands->setObjectName(QStringLiteral("calculationOperands"));
+    AppStyle::setTextRole(operands, AppTheme::TextRole::caption, 12);
+    column->addWidget(operands);
+    auto *actions = new QHBoxLayout();
+    auto *simulate = new QPushButton(QStringLiteral("Test Formula"), body);
+    simulate->setObjectName(QStringLiteral("calculationSimulate"));
+    auto *edit = new QPushButton(QStringLiteral("Edit Formula"), body);
+    edit->setObjectName(QStringLiteral("calculationEdit"));
+    auto *remove = new QPushButton(QStringLiteral("Delete Formula"), body);
+    remove->setObjectName(QStringLiteral("calculationDelete"));
+    AppStyle::setStyleProperty(simulate, "variant", QStringLiteral("outline"));
+    AppStyle::setStyleProperty(edit, "variant", QStringLiteral("rowAction"));
+    AppStyle::setStyleProperty(remove, "variant", QStringLiteral("dangerOutline"));
+    actions->addWidget(simulate);
+    actions->addStretch(1);
+    actions->addWidget(edit);
+    actions->addWidget(remove);
+    column->addLayout(actions);
+
+    auto *card = new CustomCard(body, QMargins(16, 14, 16, 14), parent);
+    card->setObjectName(QStringLiteral("calculationCard"));
+    const auto idOf = [card] { return card->property("rowId").toLongLong(); };
+    connect(simulate, &QPushButton::clicked, this, [this, idOf] {
+        if (const CalculationModel *c = calculation(idOf()))
+            FormulaSimulator::open(this, *c, m_desk.tests());
+    });
+    connect(edit, &QPushButton::clicked, this, [this, idOf] {
+        if (const CalculationModel *c = calculation(idOf()))
+            FormulaBuilderForm::openEdit(this, m_desk, *c);
+    });
+    connect(remove, &QPushButton::clicked, this, [this, idOf] {
+        auto task = CatalogueActions::deleteOne(this, m_desk, CatalogDeskProvider::Entry::Calculation, idOf(),
+                                                QStringLiteral("Delete Formula?"), QStringLiteral("Formula deleted."));
+    });
+    connect(active, &QCheckBox::clicked, this, [this, idOf, active] {
+        const qint64 id = idOf();
+        // The switch shows the stored state: it moves when the reload brings the change.
+        if (const CalculationModel *c = calculation(id)) {
+            const QSignalBlocker block(active);
+            active->setChecked(c->isActive);
+        }
+        QPointer<CalculationsView> self(this);
+        auto flip = [](QPointer<CalculationsView> view, CatalogDeskProvider *desk, qint64 id) -> QCoro::Task<void> {
+            const WriteOutcome outcome = co_await desk->flipCalculation(id);
+            if (!view)
+                co_return;
+            if (outcome.refused())
+                MessageBar::show(view, outcome.refusalText(QStringLiteral("The formula was not switched")), MessageBar::Kind::failure);
+            else if (outcome.unknown())
+                MessageBar::show(view, QStringLiteral("The server did not answer: the formula may have been switched. The list is reloaded."));
+        };
+        auto task = flip(self, &m_desk, id);
+    });
+    return card;
+}
+
+void CalculationsView::fillCard(QWidget *card, qint64 id)
+{
+    const CalculationModel *c = calculation(id);
+    if (!c)
+        return;
+    card->setProperty("rowId", id);
+    card->setAccessibleName(c->name);
+    card->findChild<QLabel *>(QStringLiteral("calculationTitle"))->setText(c->name);
+    card->findChild<QLabel *>(QStringLiteral("calculationTarget"))->setText(QStringLiteral("Target: ") + c->targetTestName.value_or(QString()));
+    auto *active = card->findChild<QCheckBox *>(QStringLiteral("calculationActive"));
+    {
+        const QSignalBlocker block(active);
+        active->setChecked(c->isActive);
+    }
+    active->setAccessibleName(QStringLiteral("Active: %1").arg(c->name));
+    const QString formula = c->formulaHuman.isEmpty() ? c->formulaExpression : c->formulaHuman;
+    card->findChild<QLabel *>(QStringLiteral("calculationFormula"))->setText(QStringLiteral("fx = ") + formula);
+    card->findChild<QLabel *>(QStringLiteral("calculationOperands"))
+        ->setText(QStringLiteral("Operands: %1 required inputs").arg(c->operandTestIds.size()));
+    for (QPushButton *b : card->findChildren<QPushButton *>()) {
+        b->setAccessibleName(b->text());
+        b->setAccessibleDescription(c->name);
+    }
+}

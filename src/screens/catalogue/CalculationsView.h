@@ -1,0 +1,30 @@
+#pragma once
+#include <QWidget>
+
+struct CalculationModel;
+class CardListView;
+class CatalogDeskProvider;
+class CatalogTableModel;
+class StateView;
+
+// The calculated tests' formulas as cards: the on/off switch the server keeps, the formula
+// as people read it, and per card the simulator, the formula builder and the delete.
+class CalculationsView : public QWidget {
+    Q_OBJECT
+public:
+    explicit CalculationsView(CatalogDeskProvider &desk, QWidget *parent = nullptr);
+
+    CardListView *cards() const { return m_cards; }
+    void openAdd();
+
+private:
+    void refresh();
+    QWidget *makeCard(QWidget *parent);
+    void fillCard(QWidget *card, qint64 id);
+    const CalculationModel *calculation(qint64 id) const;
+
+    CatalogDeskProvider &m_desk;
+    CatalogTableModel *m_model;
+    StateView *m_state;
+    CardListView *m_cards;
+};

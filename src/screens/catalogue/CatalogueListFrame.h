@@ -1,0 +1,97 @@
+#pragma once
+#include "models/CatalogSelection.h"
+#include "models/CatalogTableModel.h"
+#include "providers/Loadable.h"
+#include "widgets/list/RowActions.h"
+
+#include <QWidget>
+#include <functional>
+
+class CardListView;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class RecordTableView;
+class StateView;
+class TablePaginationBar;
+
+// The body shared by the catalogue lists: a count line, "Delete Selected (k)" while rows
+// are ticked, the switch between table and cards, the list in a state view, and the
+// actions of the current row as real buttons (also on Enter, the context menu and, for
+// deleting, the Delete key). Ticks are kept by record id (CatalogSelection).
+class CatalogueListFrame : public QWidget {
+    Q_OBJECT
+public:
+    struct Setup {
+        QString objectName;
+        QString accessibleName;        // of the table
+        QStringList headers;           // the view's own columns
+        QList<qreal> weights;          // share of the free width per own column
+        int minTableWidth = 900;
+        bool selectable = true;
+        QString countText;             // "%1" is the number of listed rows
+        QString emptyText;
+        QList<RowActions::Action> actions;   // the first runs on Enter
+        QString deleteKey;             // the action the Delete key runs
+    };
+
+    CatalogueListFrame(Setup setup, QWidget *parent = nullptr);
+
+    CatalogTableModel *model() const { return m_model; }
+    RecordTableView *table() const { return m_table; }
+    CardListView *cards() const { return m_cards; }
+    StateView *stateView() const { return m_state; }
+    CatalogSelection &selection() { return m_selection; }
+
+    // The listed rows and the state of their load.
+    template <typename T>
+    void show(QList<CatalogTableModel::Row> rows, const Loadable<T> &load)
+    {
+        setRows(std::move(rows));
+        setLoadState(load.status(), load.hasValue(), load.error());
+    }
+    void setRows(QList<CatalogTableModel::Row> rows);
+    void setLoadState(LoadStatus status, bool hasValue, const std::optional<QString> &error);
+
+    bool isTableMode() const { return m_tableMode; }
+    void setTableMode(bool table);
+    // The id of the row the actions bar acts on; 0 without one.
+    qint64 currentId() const;
+    void setCurrentId(qint64 id);
+    void refreshSelection();
+
+Q_SIGNALS:
+    void rowAction(const QString &key, qint64 id);
+    // The ticked rows that are listed now, in ticking order.
+    void deleteSelected(const QList<qint64> &ids);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *makeCard(QWidget *parent);
+    void fillCard(QWidget *card, const QModelIndex &row);
+    void refreshActions();
+    void refreshPage();
+
+    Setup m_setup;
+    CatalogSelection m_selection;
+    CatalogTableModel *m_model;
+    RowActions *m_actions;
+    QLabel *m_count;
+    QCheckBox *m_selectAll = nullptr;
+    QPushButton *m_deleteSelected = nullptr;
+    QPushButton *m_toggle;
+    QWidget *m_actionBar;
+    QLabel *m_actionTarget;
+    QList<QPushButton *> m_actionButtons;
+    StateView *m_state;
+    QStackedWidget *m_stack;
+    RecordTableView *m_table;
+    QWidget *m_cardPage;
+    CardListView *m_cards;
+    TablePaginationBar *m_pager;
+    bool m_tableMode = true;
+    bool m_settingAll = false;
+};

@@ -1,0 +1,138 @@
+#include "screens/catalogue/MastersView.h"
+
+#include "models/CatalogRules.h"
+#include "models/FieldRead.h"
+#include "providers/CatalogDeskProvider.h"
+#include "screens/catalogue/CatalogueActions.h"
+#include "screens/catalogue/CatalogueListFrame.h"
+#include "screens/catalogue/NamedEntryForm.h"
+#include "screens/catalogue/ReorderForm.h"
+#include "widgets/AppStyle.h"
+#include "widgets/FormSheet.h"
+#include "widgets/Icons.h"
+#include "widgets/MessageBar.h"
+#include "widgets/StateView.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+MastersView::MastersView(CatalogDeskProvider &desk, QWidget *parent) : QWidget(parent), m_desk(desk)
+{
+    setObjectName(QStringLiteral("mastersView"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("catalogueFilterBar"));
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(14, 12, 14, 12);
+    row->setSpacing(10);
+    m_search = new QLineEdit(bar);
+    m_search->setObjectName(QStringLiteral("masterSearch"));
+    m_search->setPlaceholderText(QStringLiteral("Search Test Master by name or description..."));
+    m_search->setAccessibleName(QStringLiteral("Search Test Master"));
+    m_search->setClearButtonEnabled(true);
+    m_search->addAction(Icons::icon(QStringLiteral("search"), AppTheme::muted), QLineEdit::LeadingPosition);
+    FormSheet::markSheetInput(m_search);
+    row->addWidget(m_search, 1);
+    auto *add = new QPushButton(QStringLiteral("Add Test Master"), bar);
+    add->setObjectName(QStringLiteral("addMaster"));
+    add->setAccessibleName(add->text());
+    AppStyle::setStyleProperty(add, "variant", QStringLiteral("primary"));
+    row->addWidget(add);
+    column->addWidget(bar);
+
+    CatalogueListFrame::Setup setup;
+    setup.objectName = QStringLiteral("mastersList");
+    setup.accessibleName = QStringLiteral("Test masters");
+    setup.headers = {QStringLiteral("Test Master / Department"), QStringLiteral("Mapped Tests"), QStringLiteral("Related Profiles")};
+    setup.weights = {0.56, 0.22, 0.22};
+    setup.minTableWidth = 720;
+    setup.selectable = false;
+    setup.countText = QStringLiteral("Total: %1");
+    setup.actions = {{QStringLiteral("edit"), QStringLiteral("Edit Master")},
+                     {QStringLiteral("profiles"), QStringLiteral("Profile Order")},
+                     {QStringLiteral("delete"), QStringLiteral("Delete Master")}};
+    setup.deleteKey = QStringLiteral("delete");
+    m_list = new CatalogueListFrame(setup, this);
+    column->addWidget(m_list, 1);
+
+    connect(m_search, &QLineEdit::textChanged, this, &MastersView::refresh);
+    connect(add, &QPushButton::clicked, this, &MastersView::openAdd);
+    connect(m_list, &CatalogueListFrame::rowAction, this, &MastersView::act);
+    connect(&m_desk, &CatalogDeskProvider::changed, this, &MastersView::refresh);
+    refresh();
+}
+
+void MastersView::refresh()
+{
+    const QString search = m_search->text();
+    QList<CatalogTableModel::Row> rows;
+    for (const DepartmentModel &m : m_desk.masters().value()) {
+        if (!CatalogRules::masterListed(m, search))
+            continue;
+        CatalogTableModel::Row row;
+        row.id = m.id;
+        row.name = m.name;
+        row.cells = {m.name, QStringLiteral("%1 tests mapped").arg(m.testsCount), QStringLiteral("%1 Profiles").arg(m.profilesCount)};
+        row.details = {CatalogRules::masterDescription(m)};
+        rows << row;
+    }
+    m_list->stateView()->setEmptyText(m_desk.masters().value().isEmpty() ? QStringLiteral("No laboratory departments registered.")
+                                                                          : QStringLiteral("No laboratory departments match your search."));
+    m_list->show(std::move(rows), m_desk.masters());
+}
+
+void MastersView::openAdd() { NamedEntryForm::openMaster(this, m_desk, nullptr); }
+
+void MastersView::act(const QString &key, qint64 id)
+{
+    const DepartmentModel *master = nullptr;
+    for (const DepartmentModel &m : m_desk.masters().value())
+        if (m.id == id)
+            master = &m;
+    if (!master)
+        return;
+    if (key == QLatin1String("edit"))
+        NamedEntryForm::openMaster(this, m_desk, master);
+    else if (key == QLatin1String("profiles"))
+        openProfileOrder(*master);
+    else if (key == QLatin1String("delete"))
+        auto task = CatalogueActions::deleteOne(this, m_desk, CatalogDeskProvider::Entry::TestMaster, id,
+                                                QStringLiteral("Delete Test Master?"), QStringLiteral("Test Master deleted."));
+}
+
+void MastersView::openProfileOrder(const DepartmentModel &master)
+{
+    if (master.profiles.isEmpty()) {
+        MessageBar::show(this, QStringLiteral("No test profiles mapped under %1 yet.").arg(master.name));
+        return;
+    }
+    QList<ReorderModel::Row> rows;
+    for (const QJsonObject &p : master.profiles) {
+        const std::optional<qint64> id = FieldRead::integer(p.value(QLatin1String("id")), FieldRead::Blanks::Any);
+        if (!id) {
+            // Saving an order without this row would leave it out of the stored sequence.
+            MessageBar::show(this, QStringLiteral("A profile under %1 has no id the server can take; reload the list and try again.")
+                                       .arg(master.name),
+                             MessageBar::Kind::failure);
+            return;
+        }
+        const QString name = FieldRead::textForm(p.value(QLatin1String("name"))).value_or(QStringLiteral("Profile"));
+        const double price = FieldRead::number(p.value(QLatin1String("price"))).value_or(0);
+        QString detail = CatalogRules::rupees(price);
+        const std::optional<double> offer = FieldRead::number(p.value(QLatin1String("offer_price")));
+        if (offer && *offer > 0)
+            detail += QStringLiteral("  \u2022  Offer: ") + CatalogRules::rupees(*offer);
+        rows << ReorderModel::Row{*id, name, detail};
+    }
+    CatalogDeskProvider *desk = &m_desk;
+    const qint64 id = master.id;
+    ReorderForm::open(this, QStringLiteral("Reorder Profiles under %1").arg(master.name), QStringLiteral("%1 Profiles").arg(rows.size()),
+                      rows, QStringLiteral("Drag or use Move Up / Move Down to set the display sequence for profiles."),
+                      [desk, id](QList<qint64> ids) { return desk->storeProfileOrder(id, std::move(ids)); },
+                      QStringLiteral("Profiles sequence updated successfully!"), QStringLiteral("Failed to save profile sequence."));
+}

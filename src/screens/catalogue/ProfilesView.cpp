@@ -1,0 +1,195 @@
+#include "screens/catalogue/ProfilesView.h"
+
+#include "models/CatalogRules.h"
+#include "providers/CatalogDeskProvider.h"
+#include "screens/catalogue/CatalogueActions.h"
+#include "screens/catalogue/CatalogueListFrame.h"
+#include "screens/catalogue/ProfileForm.h"
+#include "screens/catalogue/ProfileTestsDialog.h"
+#include "screens/catalogue/ReorderForm.h"
+#include "widgets/AppStyle.h"
+#include "widgets/FormSheet.h"
+#include "widgets/Icons.h"
+#include "widgets/MessageBar.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString kNoOffer = QStringLiteral("\u2013 No Offer \u2013");
+} // namespace
+
+ProfilesView::ProfilesView(CatalogDeskProvider &desk, QWidget *parent) : QWidget(parent), m_desk(desk)
+{
+    setObjectName(QStringLiteral("profilesView"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("catalogueFilterBar"));
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(14, 12, 14, 12);
+    row->setSpacing(10);
+    m_search = new QLineEdit(bar);
+    m_search->setObjectName(QStringLiteral("profileSearch"));
+    m_search->setPlaceholderText(QStringLiteral("Search by profile name..."));
+    m_search->setAccessibleName(QStringLiteral("Search Profile Name"));
+    m_search->setClearButtonEnabled(true);
+    m_search->addAction(Icons::icon(QStringLiteral("search"), AppTheme::muted), QLineEdit::LeadingPosition);
+    FormSheet::markSheetInput(m_search);
+    row->addWidget(m_search, 5);
+    m_master = new QComboBox(bar);
+    m_master->setObjectName(QStringLiteral("profileMasterFilter"));
+    m_master->setAccessibleName(QStringLiteral("Filter by Test Master"));
+    row->addWidget(m_master, 4);
+    m_add = new QPushButton(QStringLiteral("Add Profile"), bar);
+    m_add->setObjectName(QStringLiteral("addProfile"));
+    m_add->setAccessibleName(m_add->text());
+    AppStyle::setStyleProperty(m_add, "variant", QStringLiteral("primary"));
+    row->addWidget(m_add);
+    m_reset = new QPushButton(QStringLiteral("Reset"), bar);
+    m_reset->setObjectName(QStringLiteral("resetProfileFilters"));
+    m_reset->setAccessibleName(m_reset->text());
+    AppStyle::setStyleProperty(m_reset, "variant", QStringLiteral("outline"));
+    row->addWidget(m_reset);
+    column->addWidget(bar);
+
+    CatalogueListFrame::Setup setup;
+    setup.objectName = QStringLiteral("profilesList");
+    setup.accessibleName = QStringLiteral("Test profiles");
+    setup.headers = {QStringLiteral("Profile Name"), QStringLiteral("Included Tests"), QStringLiteral("Selected Test Master"),
+                     QStringLiteral("Standard Price (₹)"), QStringLiteral("Offer Price (₹)")};
+    setup.weights = {0.30, 0.14, 0.22, 0.17, 0.17};
+    setup.minTableWidth = 980;
+    setup.countText = QStringLiteral("All Test Profiles (Total: %1)");
+    setup.emptyText = QStringLiteral("No test profiles or health packages found.");
+    setup.actions = {{QStringLiteral("edit"), QStringLiteral("Edit Profile")},
+                     {QStringLiteral("tests"), QStringLiteral("View Tests")},
+                     {QStringLiteral("order"), QStringLiteral("Test Order")},
+                     {QStringLiteral("delete"), QStringLiteral("Delete")}};
+    setup.deleteKey = QStringLiteral("delete");
+    m_list = new CatalogueListFrame(setup, this);
+    column->addWidget(m_list, 1);
+
+    connect(m_search, &QLineEdit::textChanged, this, &ProfilesView::refresh);
+    connect(m_master, &QComboBox::activated, this, &ProfilesView::refresh);
+    connect(m_add, &QPushButton::clicked, this, &ProfilesView::openAdd);
+    connect(m_reset, &QPushButton::clicked, this, [this] {
+        m_search->clear();
+        m_master->setCurrentIndex(0);
+        refresh();
+    });
+    connect(m_list, &CatalogueListFrame::rowAction, this, &ProfilesView::act);
+    connect(m_list, &CatalogueListFrame::deleteSelected, this, [this](const QList<qint64> &ids) {
+        auto task = CatalogueActions::deleteSelected(this, m_desk, CatalogDeskProvider::Entry::TestProfile, m_list, ids,
+                                                     QStringLiteral("Delete %1 Test Profiles?"), QStringLiteral("Test Profile(s)"));
+    });
+    connect(&m_desk, &CatalogDeskProvider::changed, this, &ProfilesView::refresh);
+    refresh();
+}
+
+void ProfilesView::refresh()
+{
+    // The master choices follow the loaded masters; the choice stays by id.
+    const QVariant chosen = m_master->currentData();
+    {
+        const QSignalBlocker block(m_master);
+        m_master->clear();
+        m_master->addItem(QStringLiteral("-- All Test Masters --"));
+        for (const DepartmentModel &m : m_desk.masters().value())
+            m_master->addItem(QStringLiteral("%1 (%2 Profiles)").arg(m.name).arg(m.profilesCount), m.id);
+        const int at = chosen.isValid() ? m_master->findData(chosen) : 0;
+        m_master->setCurrentIndex(std::max(0, at));
+    }
+    const QVariant filterValue = m_master->currentData();
+    const std::optional<qint64> filter = filterValue.isValid() ? std::optional<qint64>(filterValue.toLongLong()) : std::nullopt;
+    const QString search = m_search->text();
+    const QList<DepartmentModel> &masters = m_desk.masters().value();
+
+    const QString general = QStringLiteral("General");
+    const QString testsWord = QStringLiteral(" Tests");
+    QList<CatalogTableModel::Row> rows;
+    rows.reserve(m_desk.profiles().value().size());
+    for (const TestPackageModel &p : m_desk.profiles().value()) {
+        if (!CatalogRules::profileListed(p, search, filter, masters))
+            continue;
+        const double standard = p.originalPrice();
+        const bool offer = p.offerPrice && *p.offerPrice > 0 && *p.offerPrice < standard;
+        CatalogTableModel::Row row;
+        row.id = p.id;
+        row.name = p.name;
+        row.cells = {p.name, QString::number(p.tests.size()) + testsWord, p.departmentName.value_or(general),
+                     CatalogRules::rupees(standard), offer ? CatalogRules::rupees(*p.offerPrice) : kNoOffer};
+        row.details = {p.description.value_or(QString())};
+        rows.append(std::move(row));
+    }
+    m_list->show(std::move(rows), m_desk.profiles());
+}
+
+const TestPackageModel *ProfilesView::profile(qint64 id) const
+{
+    for (const TestPackageModel &p : m_desk.profiles().value())
+        if (p.id == id)
+            return &p;
+    return nullptr;
+}
+
+void ProfilesView::openAdd() { ProfileForm::openAdd(this, m_desk); }
+
+void ProfilesView::act(const QString &key, qint64 id)
+{
+    const TestPackageModel *p = profile(id);
+    if (!p)
+        return;
+    if (key == QLatin1String("edit"))
+        ProfileForm::openEdit(this, m_desk, *p);
+    else if (key == QLatin1String("tests"))
+        openTests(*p);
+    else if (key == QLatin1String("order"))
+        openOrder(*p);
+    else if (key == QLatin1String("delete"))
+        auto task = CatalogueActions::deleteOne(this, m_desk, CatalogDeskProvider::Entry::TestProfile, id,
+                                                QStringLiteral("Delete Test Profile?"), QStringLiteral("Test Profile deleted successfully."));
+}
+
+void ProfilesView::openTests(const TestPackageModel &profile)
+{
+    if (profile.tests.isEmpty()) {
+        MessageBar::show(this, QStringLiteral("No test parameters in profile \"%1\".").arg(profile.name), MessageBar::Kind::success);
+        return;
+    }
+    const TestPackageModel copy = profile;
+    QPointer<ProfilesView> self(this);
+    ProfileTestsDialog::open(this, profile, [self, copy] {
+        if (self)
+            self->openOrder(copy);
+    });
+}
+
+void ProfilesView::openOrder(const TestPackageModel &profile)
+{
+    if (profile.tests.isEmpty()) {
+        MessageBar::show(this, QStringLiteral("No test parameters included in profile \"%1\".").arg(profile.name));
+        return;
+    }
+    QList<ReorderModel::Row> rows;
+    for (const TestModel &t : profile.tests) {
+        const QString range = t.normalRange.value_or(QString());
+        const QString unit = t.unit.value_or(QString());
+        const QString detail = range.isEmpty() && unit.isEmpty()
+                                   ? QString()
+                                   : QStringLiteral("Range: %1 %2").arg(range.isEmpty() ? QStringLiteral("-") : range, unit).trimmed();
+        rows << ReorderModel::Row{t.id, t.name, detail};
+    }
+    CatalogDeskProvider *desk = &m_desk;
+    const qint64 id = profile.id;
+    ReorderForm::open(this, QStringLiteral("Reorder Tests: %1").arg(profile.name),
+                      QStringLiteral("%1 test parameters").arg(profile.tests.size()), rows,
+                      QStringLiteral("Drag items or use arrow buttons to arrange test order for bookings & reports."),
+                      [desk, id](QList<qint64> ids) { return desk->storeTestOrder(id, std::move(ids)); },
+                      QStringLiteral("Test parameters reordered successfully!"), QStringLiteral("Failed to save test order"));
+}

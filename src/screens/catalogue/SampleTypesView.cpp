@@ -1,0 +1,182 @@
+#include "screens/catalogue/SampleTypesView.h"
+
+#include "models/CatalogRules.h"
+#include "providers/CatalogDeskProvider.h"
+#include "screens/catalogue/CatalogueActions.h"
+#include "screens/catalogue/CatalogueListFrame.h"
+#include "screens/catalogue/NamedEntryForm.h"
+#include "widgets/AppStyle.h"
+#include "widgets/CustomCard.h"
+#include "widgets/FormSheet.h"
+#include "widgets/Icons.h"
+#include "widgets/StatusPill.h"
+#include "widgets/list/PillDelegate.h"
+#include "widgets/list/RecordTableView.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+// What the kind of a sample says on its chip: blood red, urine amber, swab blue, serum green.
+Tone chipTone(const SampleTypeModel &type)
+{
+    switch (CatalogRules::sampleTone(type)) {
+    case CatalogRules::SampleTone::Blood:
+        return Tone::danger;
+    case CatalogRules::SampleTone::Urine:
+        return Tone::warning;
+    case CatalogRules::SampleTone::Swab:
+        return Tone::info;
+    case CatalogRules::SampleTone::Serum:
+        return Tone::success;
+    case CatalogRules::SampleTone::Other:
+        break;
+    }
+    return Tone::neutral;
+}
+
+// The name's chip at the start of its cell, where the name is read, not centred.
+class LeadingChipDelegate : public PillDelegate {
+public:
+    using PillDelegate::PillDelegate;
+
+protected:
+    void paintContent(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem left(option);
+        const QSize size = pillSize(m_font, index.data(ListRoles::PillText).toString()).boundedTo(option.rect.size());
+        left.rect.setWidth(size.width());
+        PillDelegate::paintContent(painter, left, index);
+    }
+};
+
+} // namespace
+
+SampleTypesView::SampleTypesView(CatalogDeskProvider &desk, QWidget *parent) : QWidget(parent), m_desk(desk)
+{
+    setObjectName(QStringLiteral("sampleTypesView"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+
+    auto *figures = new QHBoxLayout();
+    figures->setSpacing(12);
+    figures->addWidget(figureCard(QStringLiteral("sampleTypesFigure"), QStringLiteral("Specimen Sample Types"), &m_typesCount), 1);
+    figures->addWidget(figureCard(QStringLiteral("specimenTestsFigure"), QStringLiteral("Tests Configured with Specimen"), &m_testsCount), 1);
+    column->addLayout(figures);
+
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("catalogueFilterBar"));
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(14, 12, 14, 12);
+    row->setSpacing(10);
+    m_search = new QLineEdit(bar);
+    m_search->setObjectName(QStringLiteral("sampleTypeSearch"));
+    m_search->setPlaceholderText(QStringLiteral("Search specimen type (e.g. EDTA Whole Blood, Urine, Serum...)..."));
+    m_search->setAccessibleName(QStringLiteral("Search Specimen Sample Types"));
+    m_search->setClearButtonEnabled(true);
+    m_search->addAction(Icons::icon(QStringLiteral("search"), AppTheme::muted), QLineEdit::LeadingPosition);
+    FormSheet::markSheetInput(m_search);
+    row->addWidget(m_search, 1);
+    auto *reset = new QPushButton(QStringLiteral("Reset"), bar);
+    reset->setObjectName(QStringLiteral("resetSampleTypeSearch"));
+    reset->setAccessibleName(reset->text());
+    AppStyle::setStyleProperty(reset, "variant", QStringLiteral("outline"));
+    row->addWidget(reset);
+    auto *add = new QPushButton(QStringLiteral("Add Sample Type"), bar);
+    add->setObjectName(QStringLiteral("addSampleType"));
+    add->setAccessibleName(add->text());
+    AppStyle::setStyleProperty(add, "variant", QStringLiteral("primary"));
+    row->addWidget(add);
+    column->addWidget(bar);
+
+    CatalogueListFrame::Setup setup;
+    setup.objectName = QStringLiteral("sampleTypesList");
+    setup.accessibleName = QStringLiteral("Sample types");
+    setup.headers = {QStringLiteral("Sample Type Name"), QStringLiteral("Collection Container Guide"), QStringLiteral("Tests Associated")};
+    setup.weights = {0.34, 0.44, 0.22};
+    setup.minTableWidth = 920;
+    setup.countText = QStringLiteral("Specimen Sample Types & Collection Container Guide (Total: %1)");
+    setup.emptyText = QStringLiteral("No matching specimen sample types found.");
+    setup.actions = {{QStringLiteral("edit"), QStringLiteral("Edit Sample Type")},
+                     {QStringLiteral("delete"), QStringLiteral("Delete Sample Type")}};
+    setup.deleteKey = QStringLiteral("delete");
+    m_list = new CatalogueListFrame(setup, this);
+    m_list->table()->setItemDelegateForColumn(CatalogTableModel::firstOwnColumn,
+                                              new LeadingChipDelegate(AppTheme::font(12.5, QFont::DemiBold), m_list->table()));
+    column->addWidget(m_list, 1);
+
+    connect(m_search, &QLineEdit::textChanged, this, &SampleTypesView::refresh);
+    connect(reset, &QPushButton::clicked, m_search, &QLineEdit::clear);
+    connect(add, &QPushButton::clicked, this, &SampleTypesView::openAdd);
+    connect(m_list, &CatalogueListFrame::rowAction, this, &SampleTypesView::act);
+    connect(m_list, &CatalogueListFrame::deleteSelected, this, [this](const QList<qint64> &ids) {
+        auto task = CatalogueActions::deleteSelected(this, m_desk, CatalogDeskProvider::Entry::SampleType, m_list, ids,
+                                                     QStringLiteral("Delete %1 Specimen Sample Types?"),
+                                                     QStringLiteral("Specimen Sample Type(s)"));
+    });
+    connect(&m_desk, &CatalogDeskProvider::changed, this, &SampleTypesView::refresh);
+    refresh();
+}
+
+QWidget *SampleTypesView::figureCard(const QString &objectName, const QString &label, QLabel **value)
+{
+    auto *body = new QWidget();
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    *value = new QLabel(QStringLiteral("0"), body);
+    (*value)->setObjectName(objectName + QStringLiteral("Value"));
+    AppStyle::setTextRole(*value, AppTheme::TextRole::heading, 26, QFont::Bold);
+    auto *caption = new QLabel(label, body);
+    AppStyle::setTextRole(caption, AppTheme::TextRole::caption, 13);
+    column->addWidget(*value);
+    column->addWidget(caption);
+    (*value)->setAccessibleName(label);
+    auto *card = new CustomCard(body, QMargins(18, 14, 18, 14), this);
+    card->setObjectName(objectName);
+    return card;
+}
+
+void SampleTypesView::refresh()
+{
+    const QList<SampleTypeModel> &types = m_desk.sampleTypes().value();
+    const QList<TestModel> &tests = m_desk.tests();
+    m_typesCount->setText(QString::number(types.size()));
+    m_testsCount->setText(QString::number(CatalogRules::testsWithSpecimen(tests)));
+    const QString search = m_search->text();
+    QList<CatalogTableModel::Row> rows;
+    for (const SampleTypeModel &t : types) {
+        if (!CatalogRules::sampleTypeListed(t, search))
+            continue;
+        CatalogTableModel::Row row;
+        row.id = t.id;
+        row.name = t.name;
+        row.chipTone = chipTone(t);
+        row.cells = {t.name, CatalogRules::containerText(t), QStringLiteral("%1 Active Tests").arg(CatalogRules::associatedTests(t, tests))};
+        rows << row;
+    }
+    m_list->show(std::move(rows), m_desk.sampleTypes());
+}
+
+void SampleTypesView::openAdd() { NamedEntryForm::openSampleType(this, m_desk, nullptr); }
+
+void SampleTypesView::act(const QString &key, qint64 id)
+{
+    const SampleTypeModel *type = nullptr;
+    for (const SampleTypeModel &t : m_desk.sampleTypes().value())
+        if (t.id == id)
+            type = &t;
+    if (!type)
+        return;
+    if (key == QLatin1String("edit"))
+        NamedEntryForm::openSampleType(this, m_desk, type);
+    else if (key == QLatin1String("delete"))
+        auto task = CatalogueActions::deleteOne(this, m_desk, CatalogDeskProvider::Entry::SampleType, id,
+                                                QStringLiteral("Delete Specimen Sample Type?"), QStringLiteral("Sample Type deleted."));
+}

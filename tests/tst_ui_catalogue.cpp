@@ -1,0 +1,371 @@
+#include "providers/CatalogDeskProvider.h"
+#include "screens/catalogue/CalculationsView.h"
+#include "screens/catalogue/CatalogueForm.h"
+#include "screens/catalogue/CatalogueListFrame.h"
+#include "screens/catalogue/FormulaBuilderForm.h"
+#include "screens/catalogue/FormulaSimulator.h"
+#include "screens/catalogue/ProfilesView.h"
+#include "screens/catalogue/ReorderForm.h"
+#include "screens/catalogue/SampleTypesView.h"
+#include "widgets/MessageBar.h"
+#include "widgets/ModalOverlay.h"
+#include "widgets/list/RecordTableView.h"
+
+#include "LabFixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoroTask>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+namespace {
+
+const QJsonArray kTests{
+    QJsonObject{{"id", 4}, {"name", "Albumin"}, {"short_name", "ALB"}, {"price", 120}, {"sample_type_ids", QJsonArray{1}}},
+    QJsonObject{{"id", 7}, {"name", "Total Bilirubin"}, {"short_name", "TBIL"}, {"price", 150}},
+    QJsonObject{{"id", 8}, {"name", "Direct Bilirubin"}, {"short_name", "DBIL"}, {"price", 150}},
+};
+
+QJsonObject ok(const QJsonValue &data) { return QJsonObject{{"success", true}, {"data", data}}; }
+
+bool sawMessage(QWidget *window, const QString &text, int timeoutMs = 6000)
+{
+    MessageBar *bar = MessageBar::forWindow(window);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        if (bar->currentText() == text)
+            return true;
+        if (bar->isShowing())
+            bar->dismissCurrent();
+        QTest::qWait(20);
+    }
+    return false;
+}
+
+template <typename T>
+T *inOverlay(QWidget *window, const QString &name = QString())
+{
+    for (ModalOverlay *overlay : ModalOverlay::openOver(window))
+        if (T *found = overlay->findChild<T *>(name))
+            return found;
+    return nullptr;
+}
+
+} // namespace
+
+class TestUiCatalogue : public QObject {
+    Q_OBJECT
+
+    std::optional<LabFixture> lab;
+    FakeLabServer &server() const { return lab->server(); }
+
+    void serveCatalogue()
+    {
+        server().onJson("GET", "/api/pathology/tests", 200, ok(kTests));
+        server().onJson("GET", "/api/pathology/departments", 200,
+                        ok(QJsonArray{QJsonObject{{"id", 2}, {"name", "Biochemistry"}, {"profiles_count", 1}}}));
+        server().onJson("GET", "/api/pathology/test-packages", 200,
+                        ok(QJsonArray{QJsonObject{{"id", 5}, {"name", "Liver Profile"}, {"price", 600}, {"department", QJsonObject{{"id", 2}, {"name", "Biochemistry"}}},
+                                                  {"tests", QJsonArray{kTests[1], kTests[2]}}}}));
+        const QJsonArray types{QJsonObject{{"id", 1}, {"name", "Serum A"}}, QJsonObject{{"id", 2}, {"name", "Serum B"}},
+                               QJsonObject{{"id", 3}, {"name", "Urine"}}};
+        server().onJson("GET", "/api/pathology/sample-types", 200, ok(types));
+        server().onJson("GET", "/api/pathology/calculations", 200,
+                        ok(QJsonArray{QJsonObject{{"id", 9}, {"name", "Indirect Bilirubin"}, {"target_test_id", 4},
+                                                  {"target_test", QJsonObject{{"id", 4}, {"name", "Albumin"}}},
+                                                  {"formula_expression", "( [7] - [8] ) / 0 . 5"}, {"formula_human", "( Total Bilirubin - Direct Bilirubin ) ÷ 0 . 5"},
+                                                  {"operand_test_ids", QJsonArray{7, 8}}, {"is_active", 1}},
+                                      QJsonObject{{"id", 10}, {"name", "Odd"}, {"target_test_id", 4}, {"formula_expression", "[7] ^ 2"},
+                                                  {"operand_test_ids", QJsonArray{7}}}}));
+    }
+
+    template <typename View>
+    std::unique_ptr<QWidget> host(CatalogDeskProvider &desk, View **view)
+    {
+        auto window = std::make_unique<QWidget>();
+        window->resize(1300, 850);
+        auto *column = new QVBoxLayout(window.get());
+        *view = new View(desk, window.get());
+        column->addWidget(*view);
+        window->show();
+        QCoro::waitFor(desk.loadAll());
+        return window;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        lab.emplace();
+        QVERIFY(lab->isRunning());
+        QVERIFY(lab->signIn());
+        ApiLimits::defaultMs = 1500;
+        MessageBar::gapMs = 0;
+        serveCatalogue();
+    }
+    void cleanup() { lab.reset(); }
+
+    // A refused save keeps the form with the server's words; a save without a sure answer
+    // closes it (a second press could save twice) and says it may have been made.
+    void failedSaveKeepsDialogOpen_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("stillOpen");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("refused") << 422 << true << "A profile of that name exists." << "";
+        QTest::newRow("done") << 201 << false << "" << "Test Profile created successfully!";
+        QTest::newRow("server error") << 500 << false << "" << CatalogueForm::kMaybeSaved;
+    }
+    void failedSaveKeepsDialogOpen()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, stillOpen);
+        QFETCH(QString, error);
+        QFETCH(QString, message);
+
+        server().onJson("POST", "/api/pathology/test-packages", status,
+                        status == 422 ? QJsonObject{{"success", false}, {"message", error}} : QJsonObject{{"success", status < 300}});
+        CatalogDeskProvider desk;
+        ProfilesView *view = nullptr;
+        auto window = host(desk, &view);
+        view->findChild<QPushButton *>("addProfile")->click();
+        auto *name = inOverlay<QLineEdit>(window.get(), "profileName");
+        QVERIFY(name);
+        name->setText(QStringLiteral("Hepatic Panel"));
+        inOverlay<QLineEdit>(window.get(), "profilePrice")->setText(QStringLiteral("750"));
+        inOverlay<QLineEdit>(window.get(), "profileOffer")->setText(QStringLiteral("650.5"));
+        inOverlay<QPushButton>(window.get(), "dialogPrimary")->click();
+        QTRY_COMPARE(server().requests("POST", "/api/pathology/test-packages").size(), 1);
+        QCOMPARE(server().requests("POST", "/api/pathology/test-packages").first().json(),
+                 (QJsonObject{{"name", "Hepatic Panel"}, {"price", 750}, {"offer_price", 650.5}, {"test_master_id", 2}, {"department_id", 2}}));
+        if (stillOpen) {
+            QTRY_VERIFY(inOverlay<CatalogueForm>(window.get()) && !inOverlay<CatalogueForm>(window.get())->isBusy());
+            QCOMPARE(inOverlay<CatalogueForm>(window.get())->errorText().value_or(QString()), error);
+            QCOMPARE(inOverlay<QLineEdit>(window.get(), "profileName")->text(), QStringLiteral("Hepatic Panel"));
+        } else {
+            QTRY_VERIFY(!inOverlay<CatalogueForm>(window.get()));
+            QVERIFY(sawMessage(window.get(), message));
+        }
+    }
+
+    void unreadablePriceIsNotSent()
+    {
+        CatalogDeskProvider desk;
+        ProfilesView *view = nullptr;
+        auto window = host(desk, &view);
+        view->list()->setCurrentId(5);
+        view->list()->findChild<QPushButton *>("rowAction_edit")->click();
+        auto *price = inOverlay<QLineEdit>(window.get(), "profilePrice");
+        QVERIFY(price);
+        QCOMPARE(price->text(), QStringLiteral("600"));
+        QCOMPARE(inOverlay<QComboBox>(window.get(), "profileMaster")->currentData().toLongLong(), 2);
+        price->setText(QStringLiteral("6OO"));
+        inOverlay<QPushButton>(window.get(), "dialogPrimary")->click();
+        QTest::qWait(100);
+        QVERIFY(inOverlay<CatalogueForm>(window.get())->errorText().value_or(QString()).contains(QStringLiteral("\"6OO\" is not an amount")));
+        QCOMPARE(server().requests("PUT", "/api/pathology/test-packages/5").size(), 0);
+    }
+
+    // Ticks by id: a search hides one ticked row, the bulk delete acts on the listed ones,
+    // one is refused; the refused one stays ticked and the message names it.
+    void bulkDeleteFromTheList()
+    {
+        server().onJson("DELETE", "/api/pathology/sample-types/1", 200, QJsonObject{{"success", true}});
+        server().onJson("DELETE", "/api/pathology/sample-types/2", 409, QJsonObject{{"message", "Used by tests."}});
+        CatalogDeskProvider desk;
+        SampleTypesView *view = nullptr;
+        auto window = host(desk, &view);
+        CatalogueListFrame *list = view->list();
+        QCOMPARE(list->model()->rowCount(), 3);
+        list->findChild<QCheckBox *>("selectAll")->setChecked(true);
+        QCOMPARE(list->selection().ids(), (QList<qint64>{1, 2, 3}));
+        view->findChild<QLineEdit *>("sampleTypeSearch")->setText(QStringLiteral("serum"));
+        QCOMPARE(list->model()->ids(), (QList<qint64>{1, 2}));
+        QCOMPARE(list->findChild<QPushButton *>("deleteSelected")->text(), QStringLiteral("Delete Selected (2)"));
+        list->findChild<QPushButton *>("deleteSelected")->click();
+        auto *confirm = inOverlay<QPushButton>(window.get(), "dialogPrimary");
+        QVERIFY(confirm);
+        QCOMPARE(confirm->text(), QStringLiteral("Delete (2)"));
+        confirm->click();
+        QVERIFY(sawMessage(window.get(), QStringLiteral("1 Specimen Sample Type(s) deleted. Not deleted: Serum B (Used by tests.).")));
+        QCOMPARE(server().requests("DELETE", "/api/pathology/sample-types/3").size(), 0);
+        // The hidden tick was not acted on; the refused one stays for another try.
+        QCOMPARE(list->selection().ids(), (QList<qint64>{2, 3}));
+    }
+
+    // The sample type's name is a chip in the tone of its kind; a name of no known kind
+    // stays neutral.
+    void sampleTypeChipsTakeTheirKindsTone_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<Tone>("tone");
+
+        QTest::newRow("blood") << "Whole Blood (EDTA)" << Tone::danger;
+        QTest::newRow("urine") << "Random urine" << Tone::warning;
+        QTest::newRow("swab") << "Throat Swab" << Tone::info;
+        QTest::newRow("serum") << "SERUM" << Tone::success;
+        QTest::newRow("other") << "Plasma (Fluoride)" << Tone::neutral;
+    }
+    void sampleTypeChipsTakeTheirKindsTone()
+    {
+        QFETCH(QString, name);
+        QFETCH(Tone, tone);
+
+        server().onJson("GET", "/api/pathology/sample-types", 200, ok(QJsonArray{QJsonObject{{"id", 6}, {"name", name}}}));
+        CatalogDeskProvider desk;
+        SampleTypesView *view = nullptr;
+        auto window = host(desk, &view);
+        const QModelIndex cell = view->list()->model()->index(0, CatalogTableModel::firstOwnColumn);
+        QCOMPARE(cell.data(ListRoles::PillText).toString(), name);
+        QCOMPARE(cell.data(ListRoles::PillTone).value<Tone>(), tone);
+    }
+
+    // Enter opens the current row's record; Delete asks before deleting it.
+    void keysActOnTheCurrentRow_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("opened");
+
+        QTest::newRow("enter") << int(Qt::Key_Return) << "sampleTypeForm";
+        QTest::newRow("delete") << int(Qt::Key_Delete) << "";
+    }
+    void keysActOnTheCurrentRow()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, opened);
+
+        CatalogDeskProvider desk;
+        SampleTypesView *view = nullptr;
+        auto window = host(desk, &view);
+        CatalogueListFrame *list = view->list();
+        list->setCurrentId(3);
+        list->table()->setFocus();
+        QTest::keyClick(list->table(), Qt::Key(key));
+        if (opened.isEmpty()) {
+            auto *confirm = inOverlay<QPushButton>(window.get(), "dialogPrimary");
+            QVERIFY(confirm);
+            QCOMPARE(confirm->text(), QStringLiteral("Delete"));
+        } else {
+            auto *form = inOverlay<CatalogueForm>(window.get());
+            QVERIFY(form);
+            QCOMPARE(form->objectName(), opened);
+            QCOMPARE(inOverlay<QLineEdit>(window.get())->text(), QStringLiteral("Urine"));
+        }
+        QCOMPARE(server().requests("DELETE", "/api/pathology/sample-types/3").size(), 0);
+    }
+
+    // Keys of the keypad and a constant: "0 . 5" is one number in what is sent.
+    void formulaBuilderSendsDecimalNumbers()
+    {
+        server().onJson("POST", "/api/pathology/calculations", 201, QJsonObject{{"success", true}});
+        CatalogDeskProvider desk;
+        CalculationsView *view = nullptr;
+        auto window = host(desk, &view);
+        view->openAdd();
+        auto *form = inOverlay<FormulaBuilderForm>(window.get());
+        QVERIFY(form);
+        inOverlay<QLineEdit>(window.get(), "formulaName")->setText(QStringLiteral("Half bilirubin"));
+        form->addOperand(7);
+        form->pressKey(QStringLiteral("*"));
+        form->pressKey(QStringLiteral("0"));
+        form->pressKey(QStringLiteral("."));
+        form->addConstant(QStringLiteral("5"));
+        QCOMPARE(inOverlay<QLabel>(window.get(), "formulaStrip")->text(), QStringLiteral("Total Bilirubin \u00D7 0.5"));
+        inOverlay<QPushButton>(window.get(), "dialogPrimary")->click();
+        QTRY_COMPARE(server().requests("POST", "/api/pathology/calculations").size(), 1);
+        const QJsonObject body = server().requests("POST", "/api/pathology/calculations").first().json();
+        QCOMPARE(body.value("formula_expression").toString(), QStringLiteral("[7] * 0.5"));
+        QCOMPARE(body.value("target_test_id").toInteger(), 4);
+        QCOMPARE(body.value("operand_test_ids").toArray(), QJsonArray{7});
+    }
+
+    void unreadableFormulaIsNotOpened()
+    {
+        CatalogDeskProvider desk;
+        CalculationsView *view = nullptr;
+        auto window = host(desk, &view);
+        QTRY_COMPARE(view->findChildren<QPushButton *>("calculationEdit").size(), 2);
+        view->findChildren<QPushButton *>("calculationEdit").at(1)->click();
+        QVERIFY(sawMessage(window.get(), QStringLiteral("This formula holds \"^\", which cannot be read here. It is kept as it is; build it anew to change it.")));
+        QVERIFY(!inOverlay<FormulaBuilderForm>(window.get()));
+    }
+
+    // The simulator works the formula out from the inputs typed.
+    void simulatorComputesTheFormula_data()
+    {
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QString>("direct");
+        QTest::addColumn<QString>("shown");
+
+        QTest::newRow("starting values") << "10.0" << "10.0" << "Computed Albumin: 0";
+        QTest::newRow("difference over a half") << "3.5" << "1.25" << "Computed Albumin: 4.5";
+        QTest::newRow("not a number") << "abc" << "1" << "Computed Albumin: Enter a number for Total Bilirubin";
+    }
+    void simulatorComputesTheFormula()
+    {
+        QFETCH(QString, total);
+        QFETCH(QString, direct);
+        QFETCH(QString, shown);
+
+        CatalogDeskProvider desk;
+        CalculationsView *view = nullptr;
+        auto window = host(desk, &view);
+        QTRY_VERIFY(view->findChild<QPushButton *>("calculationSimulate"));
+        view->findChild<QPushButton *>("calculationSimulate")->click();
+        auto *simulator = inOverlay<FormulaSimulator>(window.get());
+        QVERIFY(simulator);
+        simulator->input(7)->setText(total);
+        simulator->input(8)->setText(direct);
+        simulator->findChild<QPushButton *>("computeResult")->click();
+        QCOMPARE(simulator->resultText(), shown);
+    }
+
+    void simulatorSaysDivisionByZero()
+    {
+        CalculationModel calculation;
+        calculation.name = QStringLiteral("Ratio");
+        calculation.targetTestName = QStringLiteral("Ratio");
+        calculation.formulaExpression = QStringLiteral("[7] / ( [8] - 2 )");
+        calculation.operandTestIds = {7, 8};
+        FormulaSimulator simulator(calculation, {});
+        simulator.input(8)->setText(QStringLiteral("2"));
+        QCOMPARE(simulator.compute(), QStringLiteral("Division by zero"));
+    }
+
+    // The order dialog from the keyboard: Alt+Down moves the current row; the body sent
+    // holds the ids in the new order.
+    void reorderFromTheKeyboard()
+    {
+        server().onJson("POST", "/api/pathology/test-packages/5/reorder-tests", 200, QJsonObject{{"success", true}});
+        CatalogDeskProvider desk;
+        ProfilesView *view = nullptr;
+        auto window = host(desk, &view);
+        view->list()->setCurrentId(5);
+        view->list()->findChild<QPushButton *>("rowAction_order")->click();
+        auto *form = inOverlay<ReorderForm>(window.get());
+        QVERIFY(form);
+        QListView *list = form->list();
+        list->setFocus();
+        QCOMPARE(list->currentIndex().row(), 0);
+        QVERIFY(!form->findChild<QPushButton *>("moveUp")->isEnabled());
+        QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
+        QCOMPARE(form->model()->ids(), (QList<qint64>{8, 7}));
+        QVERIFY(!form->findChild<QPushButton *>("moveDown")->isEnabled());
+        inOverlay<QPushButton>(window.get(), "dialogPrimary")->click();
+        QTRY_COMPARE(server().requests("POST", "/api/pathology/test-packages/5/reorder-tests").size(), 1);
+        QCOMPARE(server().requests("POST", "/api/pathology/test-packages/5/reorder-tests").first().json(),
+                 (QJsonObject{{"test_ids", QJsonArray{8, 7}}}));
+        QVERIFY(sawMessage(window.get(), QStringLiteral("Test parameters reordered successfully!")));
+    }
+};
+
+QTEST_MAIN(TestUiCatalogue)
+#include "tst_ui_catalogue.moc"
