@@ -8,7 +8,7 @@
 #include "screens/home/HomeScreen.h"
 #include "screens/checkout/TestDetailScreen.h"
 #include "screens/checkout/TestsGridScreen.h"
-#include "screens/home/PortalStandInPage.h"
+#include "screens/notifications/NotificationsScreen.h"
 #include "screens/home/SpecialistCard.h"
 #include "services/StorageService.h"
 #include "widgets/CustomCard.h"
@@ -82,10 +82,7 @@ class TestUiHomePortal : public QObject {
         [&] { QVERIFY(QCoro::waitFor(StorageService::saveToken("tok"))); }();
         env().clock().advance(60'000);
         StorageService::saveUser(*UserModel::fromJson({{"id", 5}, {"name", "Asha Rao"}, {"role", "admin"}, {"pathology_id", 2}}));
-        // The root registers the real destinations; the test's own stand in for them.
-        const HomeScreen::Destinations recorded = HomeScreen::destinations();
         root = std::make_unique<QuillonApp>();
-        HomeScreen::destinations() = recorded;
         root->resize(1200, 900);
         root->show();
         NavigationShell *shell = nullptr;
@@ -378,7 +375,9 @@ private Q_SLOTS:
         QCOMPARE(qobject_cast<NavigationShell *>(frame)->currentTab(), Page::homePortal);
     }
 
-    void missingAreaOpensAPlainStandIn()
+    // The notifications button opens the notifications page over the frame; Escape or
+    // its back button returns.
+    void notificationsOpenTheirPage()
     {
         HomeScreen::destinations().notifications = nullptr;
         serveCatalog(fiveProfiles(), {});
@@ -387,11 +386,10 @@ private Q_SLOTS:
         NavigationStack *stack = root->navigationStack();
         QWidget *frame = stack->top();
         click(home->findChild<QToolButton *>("notificationsButton"));
-        auto *standIn = qobject_cast<PortalStandInPage *>(stack->top());
-        QVERIFY(standIn);
-        QCOMPARE(standIn->findChild<ElidedLabel *>("standInTitle")->text(), QStringLiteral("Notifications"));
-        QVERIFY(standIn->findChild<QLabel *>("standInText")->text().contains(QStringLiteral("not available")));
-        click(standIn->findChild<QToolButton *>("standInBack"));
+        auto *page = qobject_cast<NotificationsScreen *>(stack->top());
+        QVERIFY(page);
+        QCOMPARE(page->unreadCount(), 2);
+        click(page->findChild<QToolButton *>("standInBack"));
         QTRY_COMPARE(stack->top(), frame);
     }
 

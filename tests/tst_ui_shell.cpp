@@ -333,6 +333,9 @@ private Q_SLOTS:
         } moves;
         QPointer<QLabel> made;
         QWidget *given = nullptr;
+        // The root registers every page; the test's own factory comes after it.
+        std::unique_ptr<QuillonApp> root;
+        NavigationShell *shell = startSignedIn(root);
         if (takesParent)
             NavigationShell::setPageFactory(Page::doctors, [&](QWidget *parent) {
                 given = parent;
@@ -346,8 +349,6 @@ private Q_SLOTS:
                 made->installEventFilter(&moves);
                 return made.data();
             });
-        std::unique_ptr<QuillonApp> root;
-        NavigationShell *shell = startSignedIn(root);
         shell->findChild<QPushButton *>("sidebarEntry_7")->click();
         QWidget *pageArea = shell->findChild<QWidget *>("pageArea");
         QVERIFY(made);

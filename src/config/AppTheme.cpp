@@ -134,7 +134,6 @@ QPushButton#sidebarLogout { color: @error; }
 QLabel#drawerPill { color: @successInk; background-color: @successWash; border-radius: 8px; padding: 1px 7px; }
 
 /* Stand-in pages of the portal */
-QWidget#portalStandInPage { background-color: @background; }
 QFrame#standInBar { background-color: @surface; border-bottom: 1px solid @divider; }
 QToolButton#standInBack { border: none; border-radius: 18px; padding: 5px; background: transparent; }
 QToolButton#standInBack:hover { background-color: @primarySoft; }

@@ -7,7 +7,6 @@
 #include "models/TestPackageModel.h"
 #include "providers/AuthProvider.h"
 #include "providers/LabProvider.h"
-#include "screens/home/PortalStandInPage.h"
 #include "screens/home/SpecialistCard.h"
 #include "widgets/AdaptiveContainer.h"
 #include "widgets/CustomCard.h"
@@ -243,30 +242,35 @@ QString HomeScreen::testsIncludedText(qsizetype count) { return QString::number(
 
 // ---- opened pages ----
 
-void HomeScreen::push(QWidget *page) { Router::push(this, page); }
+void HomeScreen::push(QWidget *page)
+{
+    // Every destination is registered by the page factory; without one nothing opens.
+    if (page)
+        Router::push(this, page);
+}
 
 void HomeScreen::openTestsGrid()
 {
     const auto &make = destinations().testsGrid;
-    push(make ? make() : new PortalStandInPage(QStringLiteral("Tests"), QStringLiteral("Test catalogue")));
+    push(make ? make() : nullptr);
 }
 
 void HomeScreen::openTestDetail(const TestModel &test)
 {
     const auto &make = destinations().testDetail;
-    push(make ? make(test) : new PortalStandInPage(test.name, QStringLiteral("Test details")));
+    push(make ? make(test) : nullptr);
 }
 
 void HomeScreen::openNotifications()
 {
     const auto &make = destinations().notifications;
-    push(make ? make() : new PortalStandInPage(QStringLiteral("Notifications"), QStringLiteral("Notifications")));
+    push(make ? make() : nullptr);
 }
 
 void HomeScreen::openDoctors()
 {
     const auto &make = destinations().doctors;
-    push(make ? make() : new PortalStandInPage(QStringLiteral("Doctor Referrals"), QStringLiteral("Doctor referrals")));
+    push(make ? make() : nullptr);
 }
 
 // ---- sections ----
