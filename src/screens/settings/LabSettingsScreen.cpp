@@ -84,6 +84,7 @@ LabSettingsScreen::LabSettingsScreen(SettingsProvider &settings, WhatsAppSession
     m_tabs->setExpanding(false);
     m_tabs->setDrawBase(false);
     m_tabs->setUsesScrollButtons(true);
+    m_tabs->setMinimumHeight(44);
     const std::pair<const char *, const char *> tabs[] = {{"Lab Profile && Branding", "apartment"},
                                                           {"Report Letterhead && Stamp", "description"},
                                                           {"Tax && Discount Rules", "currency_rupee"},
