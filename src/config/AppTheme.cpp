@@ -463,7 +463,7 @@ QPushButton#profileUpdateButton:disabled { background-color: @secondary; }
 QPushButton#changePasswordButton { color: @ink; background-color: @star; border: none; border-radius: 10px; font-weight: 700; }
 QPushButton#changePasswordButton:disabled { background-color: @starSoft; }
 QPushButton#refreshHistoryButton, QPushButton#switchAccountButton { color: @primary; background-color: @surface; border: 1.5px solid @primary; border-radius: 10px; padding: 6px 12px; font-weight: 600; }
-QPushButton#profileSignOutButton { color: @onError; background-color: @error; border: none; border-radius: 10px; font-weight: 700; }
+QPushButton#profileSignOutButton { color: @ink; background-color: @error; border: none; border-radius: 10px; font-weight: 700; }
 QPushButton#profileUpdateButton:focus, QPushButton#changePasswordButton:focus, QPushButton#profileSignOutButton:focus { border: 2px solid @ink; }
 QFrame#notificationCard { background-color: @surface; border: 1.2px solid @cardBorder; border-radius: 14px; }
 QFrame#notificationCard[unread="true"] { border: 1.5px solid @secondary; }
