@@ -2,6 +2,7 @@
 
 #include "providers/AuthProvider.h"
 #include "services/ApiService.h"
+#include "services/StorageService.h"
 
 #include <QPointer>
 
@@ -41,12 +42,10 @@ QCoro::Task<WriteOutcome> ProfileState::updateProfile(ProfileUpdateDraft draft)
     WriteOutcome outcome = co_await ApiService::saveProfile(std::move(draft));
     if (!self)
         co_return outcome;
+    // The call stored the user the server sent back; the session shows that one.
     if (outcome.done()) {
-        const QJsonValue user = outcome.body.value(QLatin1String("user"));
-        if (user.isObject()) {
-            if (auto read = UserModel::fromJson(user.toObject()))
-                m_auth.setUser(*read);
-        }
+        if (const auto stored = StorageService::getUser())
+            m_auth.setUser(*stored);
     }
     m_updating = false;
     Q_EMIT changed();

@@ -193,8 +193,7 @@ QCoro::Task<WriteOutcome> TestManagementState::deleteTest(qint64 id)
 QCoro::Task<WriteOutcome> TestManagementState::saveTest(TestEditorDraft draft)
 {
     QPointer<TestManagementState> self(this);
-    const QJsonObject body = draft.toBody();
-    auto saving = draft.editedId ? ApiCatalogCalls::changeTest(*draft.editedId, body) : ApiCatalogCalls::addTest(body);
+    auto saving = ApiCatalogCalls::saveTest(std::move(draft));
     const WriteOutcome outcome = co_await std::move(saving);
     if (self)
         reloadAfter(outcome);
@@ -204,7 +203,7 @@ QCoro::Task<WriteOutcome> TestManagementState::saveTest(TestEditorDraft draft)
 QCoro::Task<WriteOutcome> TestManagementState::importRows(QList<TestCatalogCsv::ImportRow> rows)
 {
     QPointer<TestManagementState> self(this);
-    auto importing = ApiCatalogCalls::importTestRows(TestCatalogCsv::toJson(rows));
+    auto importing = ApiCatalogCalls::importTestRows(std::move(rows));
     const WriteOutcome outcome = co_await std::move(importing);
     if (self)
         reloadAfter(outcome);

@@ -698,3 +698,16 @@ QCoro::Task<WriteOutcome> ApiCatalogCalls::pullMasterCatalogue()
         ApiLimits::longMs);
     co_return WriteOutcome::read(reply);
 }
+
+QCoro::Task<WriteOutcome> ApiCatalogCalls::saveTest(TestEditorDraft draft)
+{
+    const QJsonObject body = draft.toBody();
+    if (draft.editedId)
+        co_return co_await changeTest(*draft.editedId, body);
+    co_return co_await addTest(body);
+}
+
+QCoro::Task<WriteOutcome> ApiCatalogCalls::importTestRows(QList<TestCatalogCsv::ImportRow> rows)
+{
+    co_return co_await importTestRows(TestCatalogCsv::toJson(rows));
+}

@@ -6,6 +6,8 @@
 #include "models/SampleTypeModel.h"
 #include "models/ListTextRead.h"
 #include "models/SampleTypeModel.h"
+#include "models/TestCatalogCsv.h"
+#include "models/TestEditorDraft.h"
 #include "models/TestModel.h"
 #include "models/TestPackageModel.h"
 #include "services/api/ApiAnswer.h"
@@ -145,9 +147,12 @@ public:
     // server's words, or not known.
     static QCoro::Task<WriteOutcome> addTest(QJsonObject payload);
     static QCoro::Task<WriteOutcome> changeTest(qint64 id, QJsonObject payload);
+    // The editor's test: added, or changed when the draft names the test it edits.
+    static QCoro::Task<WriteOutcome> saveTest(TestEditorDraft draft);
     static QCoro::Task<WriteOutcome> removeTest(qint64 id);
     // {"tests": rows} to the JSON import route.
     static QCoro::Task<WriteOutcome> importTestRows(QJsonArray rows);
+    static QCoro::Task<WriteOutcome> importTestRows(QList<TestCatalogCsv::ImportRow> rows);
     // The spreadsheet the user picked, its bytes as they are, to the spreadsheet route.
     static QCoro::Task<WriteOutcome> uploadTestsSpreadsheet(QByteArray bytes, QString fileName);
     // The master catalogue merged into the laboratory's; a done outcome's body holds the
