@@ -295,6 +295,28 @@ private Q_SLOTS:
         QCOMPARE(f.page.pager()->currentPage(), f.page.pages()->shownPage());
     }
 
+    // A list shown whole has no pager and shows every row in table and cards; without its
+    // search row, F5 still loads again.
+    void unpagedWithoutSearch()
+    {
+        PageFixture f;
+        f.page.setPaged(false);
+        f.page.setSearchRowVisible(false);
+        f.model.setRows(samples(120));
+        f.page.setState(LoadStatus::loaded, true, std::nullopt);
+        f.page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.page));
+        QCOMPARE(f.page.table()->model()->rowCount(), 120);
+        QVERIFY(!f.page.pager()->isVisible());
+        QVERIFY(!f.page.searchField()->isVisible());
+        f.page.setViewMode("cards");
+        QTRY_COMPARE(f.cards().size(), 120);
+        const int before = f.loads;
+        f.page.table()->setFocus();
+        QTest::keyClick(f.page.table(), Qt::Key_F5);
+        QCOMPARE(f.loads, before + 1);
+    }
+
     // A reload in the cards view (a row added on top, one changed) fills the same cards
     // again and leaves the scroll where it was; another page goes back to the top.
     void reloadKeepsCardsAndScroll()

@@ -77,17 +77,20 @@ ListPage::ListPage(QWidget *parent)
     m_banner->hide();
 
     // The search and the refresh.
-    auto *searchRow = new QHBoxLayout();
-    blocks->addLayout(searchRow);
+    m_searchRow = new QWidget(this);
+    m_searchRow->setObjectName(QStringLiteral("listSearchRow"));
+    blocks->addWidget(m_searchRow);
+    auto *searchRow = new QHBoxLayout(m_searchRow);
+    searchRow->setContentsMargins(0, 0, 0, 0);
     searchRow->setSpacing(8);
-    m_search = new QLineEdit(this);
+    m_search = new QLineEdit(m_searchRow);
     m_search->setObjectName(QStringLiteral("listSearch"));
     m_search->setClearButtonEnabled(true);
     m_search->addAction(Icons::icon(QStringLiteral("search"), AppTheme::muted), QLineEdit::LeadingPosition);
     AppStyle::setStyleProperty(m_search, "field", QStringLiteral("sheet"));
     connect(m_search, &QLineEdit::textChanged, m_filter, &ListFilterProxy::setSearch);
     searchRow->addWidget(m_search, 1);
-    m_refresh = new QToolButton(this);
+    m_refresh = new QToolButton(m_searchRow);
     m_refresh->setObjectName(QStringLiteral("refreshButton"));
     m_refresh->setAccessibleName(QStringLiteral("Refresh"));
     m_refresh->setToolTip(QStringLiteral("Refresh (F5)"));
@@ -281,6 +284,19 @@ void ListPage::setRowActions(RowActions *actions, int actionColumn, RowActions::
         m_table->setItemDelegateForColumn(actionColumn, new ActionsDelegate(*actions, m_table));
 }
 
+void ListPage::setPaged(bool paged)
+{
+    m_paged = paged;
+    // Large enough for any list, small enough that counting pages cannot overflow.
+    const int size = paged ? ListPageProxy::defaultPageSize : (1 << 28);
+    m_pages->setPageSize(size);
+    if (m_cards)
+        m_cards->setPageSize(size);
+    refreshPage();
+}
+
+void ListPage::setSearchRowVisible(bool visible) { m_searchRow->setVisible(visible); }
+
 void ListPage::setLoader(std::function<void()> load, std::function<void()> firstShow)
 {
     m_load = std::move(load);
@@ -364,7 +380,7 @@ void ListPage::refreshPage()
     else
         m_state->setState(m_status, m_hasValue, m_error, filtered == 0);
     m_pager->setState(filtered, m_pages->shownPage(), m_pages->pageSize());
-    m_pager->setVisible(filtered > 0);
+    m_pager->setVisible(m_paged && filtered > 0);
     // Another page, chip or search starts at the top; a reload of the same rows keeps
     // the place.
     const QString window = QStringLiteral("%1\n%2\n%3").arg(m_pages->shownPage()).arg(m_filter->chip(), m_filter->search());

@@ -71,6 +71,13 @@ public:
     void setCountText(std::function<QString(int count)> text);
     // The message bar's words when a reload failed and the rows stay.
     void setFailureText(std::function<QString(const QString &error)> text);
+    // A list shown whole, with no pager (a short list, or one whose rows the server
+    // already limits).
+    void setPaged(bool paged);
+    bool isPaged() const { return m_paged; }
+    // Hides the search and its refresh (F5 and "Retry" still load again), for a list
+    // too short to search or one inside a page that has its own.
+    void setSearchRowVisible(bool visible);
     // Beside the view switch: the page's own buttons ("+").
     QHBoxLayout *toolRow() const { return m_tools; }
 
@@ -125,6 +132,7 @@ private:
     std::function<QString(const QString &)> m_failureText;
     QString m_viewMode = QStringLiteral("table");
     bool m_shown = false;
+    bool m_paged = true;
     bool m_failureShown = false;
     LoadStatus m_status = LoadStatus::idle;
     bool m_hasValue = false;
@@ -135,6 +143,7 @@ private:
     QFrame *m_banner = nullptr;
     QLabel *m_bannerTitle = nullptr;
     QLabel *m_bannerLine = nullptr;
+    QWidget *m_searchRow = nullptr;
     QLineEdit *m_search = nullptr;
     QToolButton *m_refresh = nullptr;
     QScrollArea *m_chipScroll = nullptr;
