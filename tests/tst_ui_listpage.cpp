@@ -286,7 +286,10 @@ private Q_SLOTS:
         PageFixture f;
         f.model.setRows(samples(120));
         f.page.setState(LoadStatus::loaded, true, std::nullopt);
+        QSignalSpy chosen(&f.page, &ListPage::chipChanged);
         f.page.findChild<QRadioButton *>("listChip_" + chip)->click();
+        QCOMPARE(chosen.size(), chip == "all" ? 0 : 1);
+        QCOMPARE(f.page.chip(), chip);
         f.page.searchField()->setText(search);
         f.page.pager()->pageChanged(page);
         QCOMPARE(f.page.countLabel()->text(), count);

@@ -227,8 +227,11 @@ void ListPage::setChips(const QList<Chip> &chips, const QString &name, const QSt
         m_chips->addButton(button);
         row->addWidget(button);
         connect(button, &QRadioButton::toggled, this, [this, button](bool on) {
-            if (on)
-                m_filter->setChip(button->property("chipKey").toString());
+            if (!on)
+                return;
+            const QString key = button->property("chipKey").toString();
+            m_filter->setChip(key);
+            Q_EMIT chipChanged(key);
         });
     }
     row->addStretch(1);

@@ -115,6 +115,9 @@ public:
 
 Q_SIGNALS:
     void viewModeChanged(const QString &mode);
+    // The user or the page chose another chip (a page whose chips also go to the server
+    // loads again on it).
+    void chipChanged(const QString &key);
 
 protected:
     void showEvent(QShowEvent *event) override;
