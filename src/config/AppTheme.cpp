@@ -202,8 +202,6 @@ QPushButton[pager="page"] {
 QPushButton[pager="page"]:hover, QPushButton[pager="page"]:focus { border-color: @teal; color: @teal; }
 
 /* Dialogs */
-QLabel#dialogIcon[tone="teal"] { background-color: @tealSoft; border-radius: 8px; }
-QLabel#dialogIcon[tone="danger"] { background-color: @dangerSoft; border-radius: 8px; }
 QToolButton#dialogClose { background-color: @mutedGround; border: none; border-radius: 8px; }
 QToolButton#dialogClose:hover { background-color: @inputBorder; }
 QToolButton#dialogClose:focus { border: 1px solid @primary; }

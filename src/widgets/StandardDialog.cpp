@@ -4,6 +4,7 @@
 #include "widgets/AppStyle.h"
 #include "widgets/BusySpinner.h"
 #include "widgets/ElidedLabel.h"
+#include "widgets/IconTile.h"
 #include "widgets/Icons.h"
 #include "widgets/ModalOverlay.h"
 
@@ -82,18 +83,8 @@ QWidget *StandardDialog::buildHeader()
     row->setContentsMargins(16, 14, 16, 14);
     row->setSpacing(12);
 
-    auto *iconBox = new QLabel(header);
+    auto *iconBox = new IconTile(m_options.icon, m_options.iconColor, m_options.iconBackground, 36, 20, 8, header);
     iconBox->setObjectName(QStringLiteral("dialogIcon"));
-    iconBox->setFixedSize(36, 36);
-    iconBox->setAlignment(Qt::AlignCenter);
-    // The theme's tints have a rule each; a tint of the caller's own keeps a sheet of its own.
-    if (m_options.iconBackground == AppTheme::tealSoft)
-        AppStyle::setStyleProperty(iconBox, "tone", QStringLiteral("teal"));
-    else if (m_options.iconBackground == AppTheme::dangerSoft)
-        AppStyle::setStyleProperty(iconBox, "tone", QStringLiteral("danger"));
-    else
-        iconBox->setStyleSheet(QStringLiteral("background-color: %1; border-radius: 8px;").arg(AppTheme::css(m_options.iconBackground)));
-    iconBox->setPixmap(Icons::pixmap(m_options.icon, m_options.iconColor, 20, devicePixelRatioF()));
     row->addWidget(iconBox, 0, Qt::AlignVCenter);
 
     auto *titles = new QVBoxLayout();

@@ -2,6 +2,7 @@
 
 #include "config/AppTheme.h"
 #include "widgets/ElidedLabel.h"
+#include "widgets/IconTile.h"
 #include "widgets/Icons.h"
 
 #include <QLabel>
@@ -16,7 +17,8 @@ constexpr int iconSize = 26;
 } // namespace
 
 TestCategoryCard::TestCategoryCard(const QString &name, const QString &icon, const QColor &color, QWidget *parent)
-    : TappableSurface(parent), m_name(name), m_color(color), m_iconBox(new QLabel(this)), m_label(new ElidedLabel(name, this))
+    : TappableSurface(parent), m_name(name), m_color(color),
+      m_iconBox(new IconTile(icon, _getDarkerTone(color), color, boxSide, iconSize, 16, this)), m_label(new ElidedLabel(name, this))
 {
     setObjectName(QStringLiteral("categoryTile"));
     setAccessibleName(name);
@@ -24,11 +26,7 @@ TestCategoryCard::TestCategoryCard(const QString &name, const QString &icon, con
     setHoverHighlight(true);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
-    m_iconBox->setFixedSize(boxSide, boxSide);
-    m_iconBox->setAlignment(Qt::AlignCenter);
     m_iconBox->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_iconBox->setStyleSheet(QStringLiteral("background-color: %1; border-radius: 16px;").arg(color.name(QColor::HexArgb)));
-    m_iconBox->setPixmap(Icons::pixmap(icon, _getDarkerTone(color), iconSize, devicePixelRatioF()));
 
     m_label->setFont(AppTheme::font(13.5, QFont::DemiBold));
     m_label->setAlignment(Qt::AlignCenter);

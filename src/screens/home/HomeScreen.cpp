@@ -11,8 +11,10 @@
 #include "widgets/AdaptiveContainer.h"
 #include "widgets/CustomCard.h"
 #include "widgets/ElidedLabel.h"
+#include "widgets/IconTile.h"
 #include "widgets/Icons.h"
 #include "widgets/TestCategoryCard.h"
+#include "widgets/TintedFrame.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -36,18 +38,6 @@ const QColor blueTint(0xE3, 0xF2, 0xFD);
 const QColor blueStrong(0x1E, 0x88, 0xE5);
 const QColor greenTint(0xE8, 0xF5, 0xE9);
 const QColor greenStrong(0x2E, 0x7D, 0x32);
-
-// An icon centred in a tinted rounded box.
-QLabel *iconBox(const QString &icon, const QColor &iconColor, const QColor &tint, int side, int iconSize, int radius,
-                QWidget *parent)
-{
-    auto *box = new QLabel(parent);
-    box->setFixedSize(side, side);
-    box->setAlignment(Qt::AlignCenter);
-    box->setStyleSheet(QStringLiteral("background-color: %1; border-radius: %2px;").arg(tint.name(QColor::HexArgb)).arg(radius));
-    box->setPixmap(Icons::pixmap(icon, iconColor, iconSize, parent ? parent->devicePixelRatioF() : 1.0));
-    return box;
-}
 
 QLabel *textLabel(const QString &text, qreal size, QFont::Weight weight, AppTheme::TextRole role, QWidget *parent)
 {
@@ -321,9 +311,8 @@ QWidget *HomeScreen::_buildHeader()
 QWidget *HomeScreen::_vitalCard(const QString &key, const QString &icon, const QColor &iconColor, const QString &label,
                                 const QString &value, const QString &unit, const QColor &tint)
 {
-    auto *card = new QFrame();
+    auto *card = new TintedFrame(tint, 18);
     card->setObjectName(QStringLiteral("vitalCard_") + key);
-    card->setStyleSheet(QStringLiteral("QFrame#vitalCard_%1 { background-color: %2; border-radius: 18px; }").arg(key, tint.name()));
     card->setMinimumWidth(0);
     card->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     auto *column = new QVBoxLayout(card);
@@ -516,7 +505,7 @@ QWidget *HomeScreen::_panelCard(const TestPackageModel &package, int position)
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    column->addWidget(iconBox(first ? QStringLiteral("monitor_heart") : QStringLiteral("bubble_chart"),
+    column->addWidget(new IconTile(first ? QStringLiteral("monitor_heart") : QStringLiteral("bubble_chart"),
                               first ? AppTheme::primary : blueStrong, first ? violetTint : blueTint, 44, 24, 14, content));
 
     auto *name = new ElidedLabel(package.name, content);
@@ -564,7 +553,7 @@ QWidget *HomeScreen::_buildNearbyLabsSection()
     auto *row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(14);
-    row->addWidget(iconBox(QStringLiteral("apartment"), greenStrong, greenTint, 50, 26, 16, content));
+    row->addWidget(new IconTile(QStringLiteral("apartment"), greenStrong, greenTint, 50, 26, 16, content));
     auto *texts = new QVBoxLayout();
     texts->setSpacing(3);
     auto *title = new ElidedLabel(QStringLiteral("Pathology Laboratory"), content);
