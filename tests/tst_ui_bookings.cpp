@@ -914,8 +914,8 @@ private Q_SLOTS:
         show({b});
         server().onJson("POST", "/api/pathology/bookings/{id}/email", status, answer);
         screen->runAction("email", model(b));
-        QTRY_VERIFY(inOverlay<QLineEdit>(screen.get(), "emailAddress"));
-        auto *address = inOverlay<QLineEdit>(screen.get(), "emailAddress");
+        QTRY_VERIFY(inOverlay<QLineEdit>(screen.get(), "recipientEmail"));
+        auto *address = inOverlay<QLineEdit>(screen.get(), "recipientEmail");
         QCOMPARE(address->text(), QStringLiteral("p14@example.com"));
         address->setText(QStringLiteral("  lab@example.com "));
         inOverlay<QPushButton>(screen.get(), "dialogPrimary")->click();
@@ -933,9 +933,9 @@ private Q_SLOTS:
     {
         show({booking(15)});
         screen->runAction("email", model(booking(15)));
-        QTRY_VERIFY(inOverlay<QLineEdit>(screen.get(), "emailAddress"));
-        QCOMPARE(inOverlay<QLineEdit>(screen.get(), "emailAddress")->text(), QString());
-        inOverlay<QLineEdit>(screen.get(), "emailAddress")->setText(QStringLiteral("   "));
+        QTRY_VERIFY(inOverlay<QLineEdit>(screen.get(), "recipientEmail"));
+        QCOMPARE(inOverlay<QLineEdit>(screen.get(), "recipientEmail")->text(), QString());
+        inOverlay<QLineEdit>(screen.get(), "recipientEmail")->setText(QStringLiteral("   "));
         inOverlay<QPushButton>(screen.get(), "dialogPrimary")->click();
         QTest::qWait(100);
         QCOMPARE(server().requests("POST", "/api/pathology/bookings/15/email").size(), 0);
@@ -955,13 +955,13 @@ private Q_SLOTS:
         show({booking(16)});
         server().onJson("POST", "/api/pathology/bookings/{id}/email", 200, QJsonObject{{"success", true}});
         screen->runAction("email", model(booking(16)));
-        QTRY_VERIFY(inOverlay<QLineEdit>(screen.get(), "emailAddress"));
-        inOverlay<QLineEdit>(screen.get(), "emailAddress")->setText(QStringLiteral("lab@example.com"));
+        QTRY_VERIFY(inOverlay<QLineEdit>(screen.get(), "recipientEmail"));
+        inOverlay<QLineEdit>(screen.get(), "recipientEmail")->setText(QStringLiteral("lab@example.com"));
         if (closePage) {
             screen.reset();
         } else {
             inOverlay<QPushButton>(screen.get(), "dialogSecondary")->click();
-            QTRY_VERIFY(!inOverlay<QLineEdit>(screen.get(), "emailAddress"));
+            QTRY_VERIFY(!inOverlay<QLineEdit>(screen.get(), "recipientEmail"));
         }
         QTest::qWait(100);
         QCOMPARE(server().requests("POST", "/api/pathology/bookings/16/email").size(), 0);

@@ -485,7 +485,7 @@ private Q_SLOTS:
         server().onJson("POST", "/api/pathology/reports/7/email", 422, QJsonObject{{"success", false}, {"message", "SMTP is not set up"}});
         auto screen = openPage();
         QVERIFY(screen);
-        auto task = screen->handleEmail();
+        screen->handleEmail();
         QTRY_VERIFY(screen->findChild<QPushButton *>("dialogPrimary"));
         screen->findChild<QPushButton *>("dialogPrimary")->click();
         QLabel *text = nullptr;

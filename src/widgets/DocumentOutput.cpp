@@ -1,11 +1,21 @@
 #include "widgets/DocumentOutput.h"
 
+#include "config/AppTheme.h"
 #include "services/DocumentHandler.h"
 #include "services/api/ApiDocumentCalls.h"
+#include "services/api/ApiResult.h"
+#include "widgets/AppStyle.h"
+#include "widgets/FormSheet.h"
+#include "widgets/Icons.h"
 #include "widgets/MessageBar.h"
+#include "widgets/ModalOverlay.h"
+#include "widgets/StandardDialog.h"
 #include "widgets/WhatsAppDispatchHelper.h"
 
 #include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace DocumentOutput {
@@ -24,7 +34,102 @@ QString lastPart(const QString &path)
     return cut >= 0 ? path.mid(cut + 1) : path;
 }
 
+// The recipient's address; accepted with the trimmed address.
+class EmailForm : public FormSheet {
+public:
+    EmailForm(const EmailWording &wording, const QString &start, QWidget *parent = nullptr) : FormSheet(parent)
+    {
+        setObjectName(QStringLiteral("emailForm"));
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(10);
+        auto *text = new QLabel(wording.intro, this);
+        text->setObjectName(QStringLiteral("emailPrompt"));
+        text->setWordWrap(true);
+        AppStyle::setTextRole(text, AppTheme::TextRole::paragraph);
+        column->addWidget(text);
+        m_address = new QLineEdit(start, this);
+        m_address->setObjectName(QStringLiteral("recipientEmail"));
+        m_address->setPlaceholderText(QStringLiteral("patient@example.com"));
+        m_address->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
+        markSheetInput(m_address);
+        m_address->addAction(Icons::icon(QStringLiteral("mail"), AppTheme::muted), QLineEdit::LeadingPosition);
+        addField(column, wording.fieldLabel, m_address);
+        column->addWidget(errorBox());
+        connect(m_address, &QLineEdit::returnPressed, this, [this] { primaryAction(); });
+    }
+
+protected:
+    void primaryAction() override
+    {
+        const QString trimmed = m_address->text().trimmed();
+        if (trimmed.isEmpty()) {
+            setError(QStringLiteral("Enter the recipient's e-mail address."));
+            m_address->setFocus();
+            return;
+        }
+        accept(trimmed);
+    }
+
+private:
+    QLineEdit *m_address = nullptr;
+};
+
+QCoro::Task<void> sendEmail(QPointer<QWidget> context, EmailWording wording, QString address, EmailSend send)
+{
+    QCoro::Task<ApiResult> sending = send(address);
+    const ApiResult result = co_await sending;
+    if (!context)
+        co_return;
+    const QString message = result.message();
+    if (result.success()) {
+        MessageBar::show(context, message.isEmpty() ? wording.sent : message, MessageBar::Kind::success);
+        co_return;
+    }
+    StandardDialog::Options failure;
+    failure.title = wording.failedTitle;
+    failure.icon = QStringLiteral("error");
+    failure.iconColor = AppTheme::danger;
+    failure.iconBackground = AppTheme::dangerSoft;
+    auto *text = new QLabel(message.isEmpty() ? wording.failed : message);
+    text->setObjectName(QStringLiteral("emailFailureText"));
+    text->setWordWrap(true);
+    AppStyle::setTextRole(text, AppTheme::TextRole::paragraph);
+    failure.body = text;
+    failure.primaryActionText = QStringLiteral("OK");
+    QPointer<QLabel> body(text);
+    failure.onPrimaryAction = [body] {
+        if (body)
+            StandardDialog::closeWith(body, true);
+    };
+    StandardDialog::open(context, std::move(failure));
+}
+
 } // namespace
+
+ModalOverlay *sendByEmail(QWidget *context, EmailWording wording, QString address, EmailSend send)
+{
+    if (!context)
+        return nullptr;
+    StandardDialog::Options options;
+    options.title = wording.title;
+    options.icon = QStringLiteral("mail");
+    options.primaryActionText = wording.button;
+    options.secondaryActionText = QStringLiteral("Cancel");
+    ModalOverlay *holder = FormSheet::openInDialog(context, new EmailForm(wording, address), options);
+    // A coroutine suspended on the dialog would outlive the page and the window when they
+    // go first; the dialog's signal is dropped with either.
+    QPointer<QWidget> guard(context);
+    QObject::connect(holder, &ModalOverlay::finished, context,
+                     [guard, wording = std::move(wording), send = std::move(send)](std::optional<QVariant> result) {
+                         if (!result || !guard)
+                             return;
+                         const QString typed = result->toString();
+                         if (!typed.isEmpty())
+                             auto task = sendEmail(guard, wording, typed, send);
+                     });
+    return holder;
+}
 
 QCoro::Task<std::optional<QString>> save(QPointer<QWidget> context, Document document, Wording wording)
 {

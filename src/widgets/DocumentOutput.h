@@ -5,6 +5,8 @@
 #include <functional>
 #include <optional>
 
+class ApiResult;
+class ModalOverlay;
 class QWidget;
 
 // A document the server renders (a report or an invoice), handed out the one way every
@@ -57,5 +59,22 @@ struct MessageWording {
 // Asks for the number (`phone` to start with), then hands the document to the dispatch,
 // which checks the number and says what became of it. An invoice goes by its own id only.
 QCoro::Task<void> sendByMessage(QPointer<QWidget> context, Document document, MessageWording wording, QString phone);
+
+// What the e-mail dialog and its outcome say.
+struct EmailWording {
+    QString title;
+    QString intro;      // the line above the address
+    QString fieldLabel; // the address's caption and accessible name
+    QString button;
+    QString sent;       // when the server names no outcome of its own
+    QString failedTitle;
+    QString failed;     // when a refusal carries no message
+};
+// The call that sends the document to the address.
+using EmailSend = std::function<QCoro::Task<ApiResult>(QString address)>;
+// Asks for the address (`address` to start with; an empty one is not sent), then sends
+// and says the outcome over `context`. No coroutine waits on the dialog: the answer comes
+// as the dialog's signal for as long as `context` stands.
+ModalOverlay *sendByEmail(QWidget *context, EmailWording wording, QString address, EmailSend send);
 
 } // namespace DocumentOutput

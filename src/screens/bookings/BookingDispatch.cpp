@@ -4,6 +4,7 @@
 #include "services/ApiService.h"
 #include "widgets/AppStyle.h"
 #include "widgets/BottomSheet.h"
+#include "widgets/DocumentOutput.h"
 #include "widgets/FormSheet.h"
 #include "widgets/Icons.h"
 #include "widgets/MessageBar.h"
@@ -18,50 +19,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// The recipient's address; accepted with the trimmed address.
-class BookingEmailForm : public FormSheet {
-public:
-    BookingEmailForm(const BookingModel &booking, QWidget *parent = nullptr) : FormSheet(parent)
-    {
-        setObjectName(QStringLiteral("bookingEmailForm"));
-        auto *column = new QVBoxLayout(this);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(10);
-        auto *text = new QLabel(QStringLiteral("Send digital test report & official invoice receipt for %1 (%2) to:")
-                                    .arg(booking.patientName, booking.bookingNo),
-                                this);
-        text->setObjectName(QStringLiteral("emailPrompt"));
-        text->setWordWrap(true);
-        AppStyle::setTextRole(text, AppTheme::TextRole::paragraph);
-        column->addWidget(text);
-        address = new QLineEdit(this);
-        address->setObjectName(QStringLiteral("emailAddress"));
-        address->setPlaceholderText(QStringLiteral("patient@example.com"));
-        address->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
-        markSheetInput(address);
-        address->addAction(Icons::icon(QStringLiteral("mail"), AppTheme::muted), QLineEdit::LeadingPosition);
-        if (booking.patient)
-            address->setText(booking.patient->email);
-        addField(column, QStringLiteral("Recipient Email Address"), address);
-        column->addWidget(errorBox());
-        connect(address, &QLineEdit::returnPressed, this, [this] { primaryAction(); });
-    }
-
-    QLineEdit *address = nullptr;
-
-protected:
-    void primaryAction() override
-    {
-        const QString trimmed = address->text().trimmed();
-        if (trimmed.isEmpty()) {
-            setError(QStringLiteral("Enter the recipient's e-mail address."));
-            address->setFocus();
-            return;
-        }
-        accept(trimmed);
-    }
-};
 
 QPushButton *optionButton(const BookingDispatch::WhatsAppOption &option, QWidget *parent)
 {
@@ -216,61 +173,18 @@ QCoro::Task<void> sendWhatsApp(QPointer<QWidget> context, WhatsAppOption option,
 
 ModalOverlay *openEmailDialog(QWidget *context, const BookingModel &booking)
 {
-    if (!context)
-        return nullptr;
-    StandardDialog::Options options;
-    options.title = QStringLiteral("Send Report & Booking Email");
-    options.icon = QStringLiteral("mail");
-    options.primaryActionText = QStringLiteral("Send Report Now");
-    options.secondaryActionText = QStringLiteral("Cancel");
-    ModalOverlay *holder = FormSheet::openInDialog(context, new BookingEmailForm(booking), options);
-    // The answer arrives as a signal of the dialog, connected for as long as the page and
-    // the dialog both live. No coroutine waits on the dialog: one suspended there stays
-    // alive with its booking for as long as the dialog, and past the end of the program
-    // when the page or the window goes first.
+    DocumentOutput::EmailWording wording;
+    wording.title = QStringLiteral("Send Report & Booking Email");
+    wording.intro = QStringLiteral("Send digital test report & official invoice receipt for %1 (%2) to:")
+                        .arg(booking.patientName, booking.bookingNo);
+    wording.fieldLabel = QStringLiteral("Recipient Email Address");
+    wording.button = QStringLiteral("Send Report Now");
+    wording.sent = QStringLiteral("Booking email dispatched successfully!");
+    wording.failedTitle = QStringLiteral("Email Delivery Failed");
+    wording.failed = QStringLiteral("Failed to deliver email. Please verify SMTP mail configuration.");
     const qint64 bookingId = booking.id;
-    QPointer<QWidget> guard(context);
-    QObject::connect(holder, &ModalOverlay::finished, context, [guard, bookingId](std::optional<QVariant> result) {
-        if (!result || !guard)
-            return;
-        const QString address = result->toString();
-        if (address.isEmpty())
-            return;
-        auto task = sendEmail(guard, bookingId, address);
-    });
-    return holder;
-}
-
-QCoro::Task<void> sendEmail(QPointer<QWidget> context, qint64 bookingId, QString address)
-{
-    QCoro::Task<ApiResult> sending = ApiService::sendBookingEmail(bookingId, address);
-    const ApiResult result = co_await sending;
-    if (!context)
-        co_return;
-    if (result.success()) {
-        const QString message = result.message();
-        MessageBar::show(context, message.isEmpty() ? QStringLiteral("Booking email dispatched successfully!") : message,
-                         MessageBar::Kind::success);
-        co_return;
-    }
-    const QString message = result.message();
-    StandardDialog::Options failure;
-    failure.title = QStringLiteral("Email Delivery Failed");
-    failure.icon = QStringLiteral("error");
-    failure.iconColor = AppTheme::danger;
-    failure.iconBackground = AppTheme::dangerSoft;
-    auto *text = new QLabel(message.isEmpty() ? QStringLiteral("Failed to deliver email. Please verify SMTP mail configuration.") : message);
-    text->setObjectName(QStringLiteral("emailFailureText"));
-    text->setWordWrap(true);
-    AppStyle::setTextRole(text, AppTheme::TextRole::paragraph);
-    failure.body = text;
-    failure.primaryActionText = QStringLiteral("OK");
-    QPointer<QLabel> body(text);
-    failure.onPrimaryAction = [body] {
-        if (body)
-            StandardDialog::closeWith(body, true);
-    };
-    StandardDialog::open(context, std::move(failure));
+    return DocumentOutput::sendByEmail(context, wording, booking.patient ? booking.patient->email : QString(),
+                                       [bookingId](QString address) { return ApiService::sendBookingEmail(bookingId, address); });
 }
 
 } // namespace BookingDispatch

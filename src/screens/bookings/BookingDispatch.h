@@ -43,9 +43,8 @@ BottomSheet *openWhatsAppSheet(QWidget *context, const BookingModel &booking);
 // report or invoice not issued yet is said so, and nothing is asked or sent.
 QCoro::Task<void> sendWhatsApp(QPointer<QWidget> context, WhatsAppOption option, BookingModel booking);
 
-// The e-mail dialog over `context`; the address it is accepted with goes to sendEmail.
+// The e-mail dialog over `context`; the server mails the booking's report and invoice to
+// the address it is accepted with.
 ModalOverlay *openEmailDialog(QWidget *context, const BookingModel &booking);
-// The server's e-mail of the report and the invoice of the booking to `address`.
-QCoro::Task<void> sendEmail(QPointer<QWidget> context, qint64 bookingId, QString address);
 
 } // namespace BookingDispatch

@@ -11,6 +11,7 @@
 #include "widgets/AdaptiveContainer.h"
 #include "widgets/AppStyle.h"
 #include "widgets/BusySpinner.h"
+#include "widgets/DocumentOutput.h"
 #include "widgets/CustomButton.h"
 #include "widgets/CustomCard.h"
 #include "widgets/FormSheet.h"
@@ -234,7 +235,7 @@ QWidget *ReportDetailScreen::buildTopBar()
     QToolButton *whatsApp = barAction(QStringLiteral("chat"), tr("Send WhatsApp"), bar);
     connect(whatsApp, &QToolButton::clicked, this, [this] { auto task = handleWhatsApp(); });
     QToolButton *email = barAction(QStringLiteral("mail"), tr("Send Email"), bar);
-    connect(email, &QToolButton::clicked, this, [this] { auto task = handleEmail(); });
+    connect(email, &QToolButton::clicked, this, [this] { handleEmail(); });
     QToolButton *pricing = barAction(QStringLiteral("payments"), tr("Edit Pricing & Payment"), bar);
     connect(pricing, &QToolButton::clicked, this, &ReportDetailScreen::openPaymentEditor);
     QToolButton *invoice = barAction(QStringLiteral("receipt_long"), tr("Print / Download Invoice"), bar);
@@ -886,73 +887,20 @@ QCoro::Task<void> ReportDetailScreen::downloadInvoicePdf(QString format, QString
     co_await std::move(saving);
 }
 
-QCoro::Task<void> ReportDetailScreen::handleEmail()
+void ReportDetailScreen::handleEmail()
 {
-    auto *body = new QWidget();
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-    auto *text = textLabel(tr("Emails official pathology test results with secure PDF attachment to recipient."),
-                           AppTheme::TextRole::paragraph, body);
-    text->setWordWrap(true);
-    column->addWidget(text);
-    auto *label = textLabel(tr("Recipient Email Address"), AppTheme::TextRole::label, body);
-    column->addWidget(label);
-    auto *field = new QLineEdit(body);
-    field->setObjectName(QStringLiteral("recipientEmail"));
-    field->setAccessibleName(label->text());
-    label->setBuddy(field);
-    FormSheet::markSheetInput(field);
-    field->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
-    field->addAction(Icons::icon(QStringLiteral("mail"), AppTheme::muted), QLineEdit::LeadingPosition);
+    DocumentOutput::EmailWording wording;
+    wording.title = tr("Send Report via Email");
+    wording.intro = tr("Emails official pathology test results with secure PDF attachment to recipient.");
+    wording.fieldLabel = tr("Recipient Email Address");
+    wording.button = tr("Send Email");
+    wording.sent = tr("Email report sent successfully!");
+    wording.failedTitle = tr("Email Dispatch Failed");
+    wording.failed = tr("Could not deliver email. Please verify laboratory SMTP settings and patient email address.");
     const ReportDetailModel *detail = m_state->detail();
-    field->setText(detail ? detail->patientEmail.value_or(QString()) : QString());
-    column->addWidget(field);
-
-    StandardDialog::Options options;
-    options.title = tr("Send Report via Email");
-    options.icon = QStringLiteral("mail");
-    options.body = body;
-    options.primaryActionText = tr("Send Email");
-    QPointer<QLineEdit> input(field);
-    options.onPrimaryAction = [input] {
-        if (input)
-            StandardDialog::closeWith(input, input->text().trimmed());
-    };
-    options.secondaryActionText = tr("Cancel");
-
-    QPointer<ReportDetailScreen> self(this);
     const qint64 reportId = m_listed.id;
-    const std::optional<QVariant> answer = co_await StandardDialog::show(this, options);
-    if (!answer || !self)
-        co_return;
-    const ApiResult result = co_await ApiService::sendReportEmail(reportId, answer->toString());
-    if (!self)
-        co_return;
-    if (result.success()) {
-        MessageBar::show(self, result.text(QStringLiteral("message")).value_or(tr("Email report sent successfully!")),
-                         MessageBar::Kind::success);
-        co_return;
-    }
-    StandardDialog::Options failed;
-    failed.title = tr("Email Dispatch Failed");
-    failed.icon = QStringLiteral("error");
-    failed.iconColor = AppTheme::danger;
-    failed.iconBackground = AppTheme::dangerSoft;
-    auto *message = new QLabel(result.text(QStringLiteral("message"))
-                                   .value_or(tr("Could not deliver email. Please verify laboratory SMTP settings and "
-                                                "patient email address.")));
-    message->setObjectName(QStringLiteral("emailFailureText"));
-    message->setWordWrap(true);
-    AppStyle::setTextRole(message, AppTheme::TextRole::paragraph);
-    failed.body = message;
-    failed.primaryActionText = tr("OK");
-    QPointer<QLabel> holder(message);
-    failed.onPrimaryAction = [holder] {
-        if (holder)
-            StandardDialog::closeWith(holder, true);
-    };
-    StandardDialog::open(self, failed);
+    DocumentOutput::sendByEmail(this, wording, detail ? detail->patientEmail.value_or(QString()) : QString(),
+                                [reportId](QString address) { return ApiService::sendReportEmail(reportId, address); });
 }
 
 QCoro::Task<void> ReportDetailScreen::handleWhatsApp()

@@ -44,7 +44,7 @@ public:
     QCoro::Task<void> downloadPdf(QString format = QString(), QString paper = QStringLiteral("a4"));
     QCoro::Task<void> printInvoicePdf(QString format, QString paper);
     QCoro::Task<void> downloadInvoicePdf(QString format, QString paper);
-    QCoro::Task<void> handleEmail();
+    void handleEmail();
     QCoro::Task<void> handleWhatsApp();
     void showPrintFormatOptions();
     void showInvoiceFormatOptions();

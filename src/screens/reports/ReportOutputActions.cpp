@@ -151,66 +151,19 @@ ModalOverlay *openChoiceSheet(QWidget *context, const QString &heading, const QS
     return BottomSheet::open(context, content);
 }
 
-QCoro::Task<void> handleEmail(QWidget *list, ReportModel report)
+void handleEmail(QWidget *list, const ReportModel &report)
 {
-    QPointer<QWidget> self(list);
-    auto *body = new QWidget();
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-    column->addWidget(label(QStringLiteral("Send digital test report PDF for ") + patientName(report) + QLatin1Char(':'),
-                            AppTheme::TextRole::paragraph, 13, QFont::Medium, body));
-    auto *caption = label(QStringLiteral("Recipient Email"), AppTheme::TextRole::caption, 12, QFont::DemiBold, body);
-    column->addWidget(caption);
-    auto *input = new QLineEdit(body);
-    input->setObjectName(QStringLiteral("recipientEmail"));
-    input->setAccessibleName(QStringLiteral("Recipient Email"));
-    input->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-    caption->setBuddy(input);
-    FormSheet::markSheetInput(input);
-    column->addWidget(input);
-    QPointer<QLineEdit> address(input);
-
-    StandardDialog::Options options;
-    options.title = QStringLiteral("Send Report Email");
-    options.icon = QStringLiteral("mail");
-    options.body = body;
-    options.secondaryActionText = QStringLiteral("Cancel");
-    options.onSecondaryAction = [input] { StandardDialog::closeWith(input, false); };
-    options.primaryActionText = QStringLiteral("Send Email");
-    options.onPrimaryAction = [input] { StandardDialog::closeWith(input, true); };
-    QObject::connect(input, &QLineEdit::returnPressed, input, [input] { StandardDialog::closeWith(input, true); });
-    ModalOverlay *dialog = StandardDialog::open(list, options);
-    // The address is read before the dialog's content goes.
-    QString typed;
-    QObject::connect(input, &QLineEdit::textChanged, input, [&typed](const QString &t) { typed = t; });
-    const std::optional<QVariant> answer = co_await ModalOverlay::outcome(dialog);
-    const QString email = typed.trimmed();
-    if (!answer || !answer->toBool() || email.isEmpty() || !self)
-        co_return;
-
-    const ApiResult result = co_await ApiRecordCalls::sendReportEmail(report.id, email);
-    if (!self)
-        co_return;
-    if (result.success()) {
-        const QString message = result.message();
-        MessageBar::show(self, message.isEmpty() ? QStringLiteral("Email sent successfully!") : message, MessageBar::Kind::success);
-        co_return;
-    }
-    const QString message = result.message();
-    auto *failure = label(message.isEmpty() ? QStringLiteral("Failed to deliver email. Please verify SMTP mail settings in server configuration.")
-                                            : message,
-                          AppTheme::TextRole::paragraph, 13, QFont::Medium, nullptr);
-    failure->setObjectName(QStringLiteral("emailFailureText"));
-    StandardDialog::Options failed;
-    failed.title = QStringLiteral("Email Delivery Failed");
-    failed.icon = QStringLiteral("error");
-    failed.iconColor = QColor(0xDC, 0x26, 0x26);
-    failed.iconBackground = QColor(0xFE, 0xE2, 0xE2);
-    failed.body = failure;
-    failed.primaryActionText = QStringLiteral("OK");
-    failed.onPrimaryAction = [failure] { StandardDialog::closeWith(failure, QVariant()); };
-    StandardDialog::open(self, failed);
+    DocumentOutput::EmailWording wording;
+    wording.title = QStringLiteral("Send Report Email");
+    wording.intro = QStringLiteral("Send digital test report PDF for ") + patientName(report) + QLatin1Char(':');
+    wording.fieldLabel = QStringLiteral("Recipient Email");
+    wording.button = QStringLiteral("Send Email");
+    wording.sent = QStringLiteral("Email sent successfully!");
+    wording.failedTitle = QStringLiteral("Email Delivery Failed");
+    wording.failed = QStringLiteral("Failed to deliver email. Please verify SMTP mail settings in server configuration.");
+    const qint64 reportId = report.id;
+    DocumentOutput::sendByEmail(list, wording, QString(),
+                                [reportId](QString address) { return ApiRecordCalls::sendReportEmail(reportId, address); });
 }
 
 QCoro::Task<void> handleWhatsApp(QWidget *list, ReportModel report)

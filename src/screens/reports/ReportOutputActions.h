@@ -14,7 +14,7 @@ class QWidget;
 // shown once it has gone (a file already saved is still opened).
 namespace ReportOutputActions {
 
-QCoro::Task<void> handleEmail(QWidget *list, ReportModel report);
+void handleEmail(QWidget *list, const ReportModel &report);
 QCoro::Task<void> handleWhatsApp(QWidget *list, ReportModel report);
 QCoro::Task<void> handleInvoiceWhatsApp(QWidget *list, ReportModel report);
 QCoro::Task<void> showPrintFormatDialog(QWidget *list, ReportModel report);

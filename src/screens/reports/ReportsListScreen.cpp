@@ -550,7 +550,7 @@ void ReportsListScreen::runAction(const QString &key, const ReportModel &report)
     else if (key == QLatin1String("whatsapp"))
         auto task = ReportOutputActions::handleWhatsApp(this, report);
     else if (key == QLatin1String("email"))
-        auto task = ReportOutputActions::handleEmail(this, report);
+        ReportOutputActions::handleEmail(this, report);
 }
 
 void ReportsListScreen::openResultEntry(const ReportModel &report)
