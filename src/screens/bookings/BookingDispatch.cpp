@@ -5,16 +5,13 @@
 #include "widgets/AppStyle.h"
 #include "widgets/BottomSheet.h"
 #include "widgets/DocumentOutput.h"
-#include "widgets/FormSheet.h"
 #include "widgets/Icons.h"
 #include "widgets/MessageBar.h"
 #include "widgets/ModalOverlay.h"
-#include "widgets/StandardDialog.h"
 #include "widgets/WhatsAppDispatchHelper.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 

@@ -6,13 +6,10 @@
 #include "widgets/AppStyle.h"
 #include "widgets/BottomSheet.h"
 #include "widgets/DocumentOutput.h"
-#include "widgets/FormSheet.h"
 #include "widgets/MessageBar.h"
-#include "widgets/StandardDialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
