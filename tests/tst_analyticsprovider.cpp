@@ -39,9 +39,9 @@ private Q_SLOTS:
         AnalyticsProvider analytics;
         lab->env().clock().advance(3600 * 1000);
         QTest::qWait(30);
-        QVERIFY(!analytics.data());
-        QVERIFY(!analytics.isLoading());
-        QVERIFY(!analytics.errorMessage());
+        QVERIFY(!analytics.figures().hasValue());
+        QVERIFY(!analytics.figures().isLoading());
+        QVERIFY(!analytics.figures().error());
         QCOMPARE(analytics.preset(), "30days");
         QCOMPARE(analytics.startDateFormatted(), "2025-03-01");
         QCOMPARE(analytics.endDateFormatted(), "2025-03-31");
@@ -82,15 +82,15 @@ private Q_SLOTS:
         QCOMPARE(analytics.preset(), key);
         QCOMPARE(analytics.startDateFormatted(), start);
         QCOMPARE(analytics.endDateFormatted(), end);
-        QVERIFY(analytics.isLoading());
+        QVERIFY(analytics.figures().isLoading());
         QCOMPARE(changes.size(), 1);
-        QTRY_VERIFY(!analytics.isLoading());
+        QTRY_VERIFY(!analytics.figures().isLoading());
         QCOMPARE(changes.size(), 2);
         const auto sent = server().requests("GET", "/api/pathology/analytics");
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent.first().query, "start_date=" + start + "&end_date=" + end);
-        QVERIFY(analytics.data());
-        QCOMPARE(analytics.data()->totalRevenue, 10.0);
+        QVERIFY(analytics.figures().hasValue());
+        QCOMPARE(analytics.figures().value().totalRevenue, 10.0);
         QVERIFY(!analytics.isStale());
     }
 
@@ -102,7 +102,7 @@ private Q_SLOTS:
         QCOMPARE(analytics.preset(), "custom");
         QCOMPARE(analytics.startDateFormatted(), "2025-01-01");
         QCOMPARE(analytics.endDateFormatted(), "2025-01-15");
-        QTRY_VERIFY(analytics.data());
+        QTRY_VERIFY(analytics.figures().hasValue());
     }
 
     // A failure keeps the last good figures, says why, and marks them as another period's.
@@ -122,16 +122,16 @@ private Q_SLOTS:
         server().onSequence("GET", "/api/pathology/analytics", {FakeResponse::json(200, answer(25)), failure});
         AnalyticsProvider analytics;
         QCoro::waitFor(analytics.fetchAnalytics());
-        QVERIFY(analytics.data());
+        QVERIFY(analytics.figures().hasValue());
         QVERIFY(!analytics.isStale());
 
         analytics.setCustomRange(QDate(2025, 1, 1), QDate(2025, 1, 2));
-        QTRY_VERIFY(!analytics.isLoading());
-        QVERIFY(analytics.errorMessage());
+        QTRY_VERIFY(!analytics.figures().isLoading());
+        QVERIFY(analytics.figures().error());
         if (!message.isEmpty())
-            QCOMPARE(*analytics.errorMessage(), message);
-        QVERIFY(analytics.data());
-        QCOMPARE(analytics.data()->totalRevenue, 25.0);
+            QCOMPARE(*analytics.figures().error(), message);
+        QVERIFY(analytics.figures().hasValue());
+        QCOMPARE(analytics.figures().value().totalRevenue, 25.0);
         QVERIFY(analytics.isStale());
     }
 
@@ -144,10 +144,10 @@ private Q_SLOTS:
         analytics.applyPreset("today");
         QTest::qWait(50);
         analytics.applyPreset("7days");
-        QTRY_VERIFY(!analytics.isLoading());
+        QTRY_VERIFY(!analytics.figures().isLoading());
         QTest::qWait(600);
-        QVERIFY(!analytics.data());
-        QVERIFY(analytics.errorMessage());
+        QVERIFY(!analytics.figures().hasValue());
+        QVERIFY(analytics.figures().error());
         QCOMPARE(analytics.preset(), "7days");
     }
 };

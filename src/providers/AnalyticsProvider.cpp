@@ -16,11 +16,9 @@ AnalyticsProvider::AnalyticsProvider(QObject *parent) : QObject(parent) { reset(
 
 void AnalyticsProvider::reset()
 {
-    ++m_ticket;
-    m_data.reset();
+    m_figures.reset();
+    m_newest = 0;
     m_dataStart.clear();
-    m_loading = false;
-    m_error.reset();
     m_preset = QStringLiteral("30days");
     m_end = Clock::instance().now();
     m_start = m_end.addSecs(-30 * daySeconds);
@@ -32,26 +30,25 @@ QString AnalyticsProvider::endDateFormatted() const { return m_end.date().toStri
 
 QCoro::Task<void> AnalyticsProvider::fetchAnalytics()
 {
-    const quint64 ticket = ++m_ticket;
+    const quint64 ticket = m_figures.begin();
+    m_newest = ticket;
     const QString start = startDateFormatted();
     const QString end = endDateFormatted();
-    m_loading = true;
-    m_error.reset();
     Q_EMIT changed();
 
     QPointer<AnalyticsProvider> self(this);
     ApiAnswer<AnalyticsDataModel> answer = co_await ApiService::loadAnalytics(start, end);
-    // A newer load (another period, or the same asked again) or a reset speaks instead.
-    if (!self || ticket != m_ticket)
+    // A newer load (another period, or the same asked again) or a reset speaks instead:
+    // unlike a list, an earlier period's good answer is not worth showing late.
+    if (!self || ticket != m_newest)
         co_return;
-    if (answer.ok()) {
-        m_data = answer.take();
-        m_dataStart = start + end;
-    } else {
-        m_error = answer.error();
+    const bool ok = answer.ok();
+    if (!ok)
         qCWarning(lcAnalytics).noquote() << "analytics load failed:" << answer.error();
-    }
-    m_loading = false;
+    if (!m_figures.finish(ticket, std::move(answer)))
+        co_return;
+    if (ok)
+        m_dataStart = start + end;
     Q_EMIT changed();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "models/AnalyticsDataModel.h"
+#include "providers/Loadable.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -17,11 +18,10 @@ class AnalyticsProvider : public QObject {
 public:
     explicit AnalyticsProvider(QObject *parent = nullptr);
 
-    const std::optional<AnalyticsDataModel> &data() const { return m_data; }
-    bool isLoading() const { return m_loading; }
-    const std::optional<QString> &errorMessage() const { return m_error; }
+    // The figures of the last good load, with the state of the newest.
+    const Loadable<AnalyticsDataModel> &figures() const { return m_figures; }
     // The figures shown belong to another period than the one chosen (a later load failed).
-    bool isStale() const { return m_data && m_dataStart != startDateFormatted() + endDateFormatted(); }
+    bool isStale() const { return m_figures.hasValue() && m_dataStart != startDateFormatted() + endDateFormatted(); }
 
     QString preset() const { return m_preset; }
     QDateTime startDate() const { return m_start; }
@@ -44,12 +44,10 @@ Q_SIGNALS:
     void changed();
 
 private:
-    std::optional<AnalyticsDataModel> m_data;
+    Loadable<AnalyticsDataModel> m_figures;
     QString m_dataStart; // the period (start and end texts) the shown figures belong to
-    bool m_loading = false;
-    std::optional<QString> m_error;
     QString m_preset;
     QDateTime m_start;
     QDateTime m_end;
-    quint64 m_ticket = 0;
+    quint64 m_newest = 0; // the ticket of the newest load, the only one applied
 };

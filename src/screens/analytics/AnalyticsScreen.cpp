@@ -316,21 +316,20 @@ void AnalyticsScreen::refresh()
 
     // Figures of an earlier period stay after a failed load; they must not pass for the
     // period on screen.
-    const bool stale = a.errorMessage() && a.data();
+    const Loadable<AnalyticsDataModel> &figures = a.figures();
+    const bool stale = figures.status() == LoadStatus::failed && figures.hasValue();
     m_staleBar->setVisible(stale);
     if (stale)
         m_staleText->setText(QStringLiteral("The figures for %1 to %2 could not be loaded: %3 The figures shown are from an earlier period.")
-                                 .arg(a.startDateFormatted(), a.endDateFormatted(), *a.errorMessage()));
+                                 .arg(a.startDateFormatted(), a.endDateFormatted(), figures.error().value_or(QString())));
 
-    if (a.isLoading() && !a.data())
-        m_state->setState(LoadStatus::loading, false, std::nullopt);
-    else if (a.errorMessage() && !a.data())
-        m_state->setState(LoadStatus::failed, false, a.errorMessage());
-    else
+    // Before anything is asked for, the page shows its empty figures.
+    if (figures.hasValue() || figures.status() == LoadStatus::idle)
         m_state->setState(LoadStatus::loaded, true, std::nullopt);
+    else
+        m_state->setState(figures);
 
-    const AnalyticsDataModel empty;
-    const AnalyticsDataModel &d = a.data() ? *a.data() : empty;
+    const AnalyticsDataModel &d = figures.value();
     const QString rupee = QStringLiteral("\u20B9");
     const QStringList values{rupee + AnalyticsRules::formatNum(d.totalRevenue), QString::number(d.totalBookings),
                              rupee + AnalyticsRules::formatNum(d.avgBookingValue), rupee + AnalyticsRules::formatNum(d.totalIncome),
@@ -354,7 +353,7 @@ void AnalyticsScreen::refresh()
     m_revenueChart->setEntries(d.revenueTrend);
     m_topTestsChart->setEntries(d.testVolumeData);
     m_velocityChart->setEntries(d.dailyBookingsTrend);
-    m_audit->setData(a.data() ? &*a.data() : nullptr);
+    m_audit->setData(figures.hasValue() ? &figures.value() : nullptr);
     arrange();
 }
 
@@ -367,8 +366,7 @@ QString AnalyticsScreen::exportAddress() const
 void AnalyticsScreen::openReportDialog()
 {
     const AnalyticsProvider &a = m_analytics;
-    const AnalyticsDataModel empty;
-    const AnalyticsDataModel &d = a.data() ? *a.data() : empty;
+    const AnalyticsDataModel &d = a.figures().value();
     auto *body = new QFrame();
     body->setObjectName(QStringLiteral("reportSummaryBox"));
     auto *lines = new QVBoxLayout(body);

@@ -1110,7 +1110,7 @@ std::map<QString, Renderer> registry()
         QWidget *w = applicationOnPage(s, Page::analytics);
         AnalyticsProvider &analytics = StateRegistry::instance().analytics();
         auto load = analytics.fetchAnalytics();
-        waitUntil([&analytics] { return analytics.data() && !analytics.isLoading(); }, 5000);
+        waitUntil([&analytics] { return analytics.figures().status() == LoadStatus::loaded; }, 5000);
         settle(400);
         auto *screen = w->findChild<AnalyticsScreen *>();
         if (screen && then == QLatin1String("report"))
