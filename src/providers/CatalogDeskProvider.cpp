@@ -176,6 +176,26 @@ QCoro::Task<WriteOutcome> CatalogDeskProvider::save(Entry entry, std::optional<q
     co_return outcome;
 }
 
+QCoro::Task<WriteOutcome> CatalogDeskProvider::save(MasterDraft draft)
+{
+    return save(Entry::TestMaster, draft.id, draft.toBody());
+}
+
+QCoro::Task<WriteOutcome> CatalogDeskProvider::save(SampleTypeDraft draft)
+{
+    return save(Entry::SampleType, draft.id, draft.toBody());
+}
+
+QCoro::Task<WriteOutcome> CatalogDeskProvider::save(ProfileDraft draft)
+{
+    return save(Entry::TestProfile, draft.id, draft.toBody());
+}
+
+QCoro::Task<WriteOutcome> CatalogDeskProvider::save(CalculationDraft draft)
+{
+    return save(Entry::Calculation, draft.id, draft.toBody());
+}
+
 QCoro::Task<WriteOutcome> CatalogDeskProvider::remove(Entry entry, qint64 id)
 {
     QPointer<CatalogDeskProvider> self(this);

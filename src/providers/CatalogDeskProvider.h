@@ -1,6 +1,10 @@
 #pragma once
+#include "models/CalculationDraft.h"
 #include "models/CalculationModel.h"
 #include "models/DepartmentModel.h"
+#include "models/MasterDraft.h"
+#include "models/ProfileDraft.h"
+#include "models/SampleTypeDraft.h"
 #include "models/SampleTypeModel.h"
 #include "models/TestModel.h"
 #include "models/TestPackageModel.h"
@@ -60,7 +64,11 @@ public:
     QCoro::Task<void> loadCalculations();
     QCoro::Task<void> loadTests();
 
-    QCoro::Task<WriteOutcome> save(Entry entry, std::optional<qint64> id, QJsonObject body);
+    // Adds the entry, or changes it when the draft has an id; the draft builds the body.
+    QCoro::Task<WriteOutcome> save(MasterDraft draft);
+    QCoro::Task<WriteOutcome> save(SampleTypeDraft draft);
+    QCoro::Task<WriteOutcome> save(ProfileDraft draft);
+    QCoro::Task<WriteOutcome> save(CalculationDraft draft);
     QCoro::Task<WriteOutcome> remove(Entry entry, qint64 id);
     // One delete after another, each awaited; one that fails does not stop the others.
     QCoro::Task<BulkDeleteReport> removeMany(Entry entry, QList<qint64> ids);
@@ -75,6 +83,7 @@ Q_SIGNALS:
     void changed();
 
 private:
+    QCoro::Task<WriteOutcome> save(Entry entry, std::optional<qint64> id, QJsonObject body);
     void reloadAfter(Entry entry);
     void takeShared();
     template <typename T, typename Load>

@@ -272,7 +272,7 @@ void FormulaBuilderForm::primaryAction()
     }
     setError(std::nullopt);
     const bool editing = d.editing();
-    auto task = saveWith(m_desk.save(CatalogDeskProvider::Entry::Calculation, d.id, d.toBody()),
+    auto task = saveWith(m_desk.save(d),
                          editing ? QStringLiteral("Calculation formula updated successfully!")
                                  : QStringLiteral("Calculation formula created successfully!"),
                          editing ? QStringLiteral("Failed to update calculation formula") : QStringLiteral("Failed to create calculation formula"));

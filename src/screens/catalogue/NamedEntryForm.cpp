@@ -50,7 +50,7 @@ void NamedEntryForm::primaryAction()
             setError(*problem);
             return;
         }
-        auto task = saveWith(m_desk.save(CatalogDeskProvider::Entry::TestMaster, m_id, draft.toBody()),
+        auto task = saveWith(m_desk.save(draft),
                              editing ? QStringLiteral("Test Master updated successfully!") : QStringLiteral("Test Master added successfully!"),
                              editing ? QStringLiteral("Failed to update Test Master") : QStringLiteral("Failed to add Test Master"));
         return;
@@ -60,7 +60,7 @@ void NamedEntryForm::primaryAction()
         setError(*problem);
         return;
     }
-    auto task = saveWith(m_desk.save(CatalogDeskProvider::Entry::SampleType, m_id, draft.toBody()),
+    auto task = saveWith(m_desk.save(draft),
                          editing ? QStringLiteral("Sample Type updated successfully!") : QStringLiteral("Sample Type created successfully!"),
                          editing ? QStringLiteral("Failed to update Sample Type") : QStringLiteral("Failed to create Sample Type"));
 }

@@ -81,7 +81,7 @@ void ProfileForm::primaryAction()
     }
     setError(std::nullopt);
     const bool editing = d.editing();
-    auto task = saveWith(m_desk.save(CatalogDeskProvider::Entry::TestProfile, d.id, d.toBody()),
+    auto task = saveWith(m_desk.save(d),
                          editing ? QStringLiteral("Test Profile updated successfully!") : QStringLiteral("Test Profile created successfully!"),
                          editing ? QStringLiteral("Failed to update Test Profile") : QStringLiteral("Failed to create Test Profile"));
 }
