@@ -226,9 +226,14 @@ private Q_SLOTS:
         QCOMPARE(d->testsCount, 4);
         QCOMPARE(d->profilesCount, 2);
         QCOMPARE(d->profiles.size(), 2);
-        QCOMPARE(d->profiles[0].value("price").toString(), QStringLiteral("999"));   // kept raw
-        QCOMPARE(d->profiles[1].value("id").toInt(), 9);                             // order kept
+        QCOMPARE(d->profiles[0], (MasterProfile{12, "Fever Profile", 999, std::nullopt})); // price as text read
+        QCOMPARE(d->profiles[1], (MasterProfile{9, "Dengue Panel", 0, std::nullopt}));     // order kept
         QCOMPARE(d->description.value_or("?"), QStringLiteral("Antibody tests"));
+
+        // A profile whose id cannot be read keeps none, so its order is never saved without it.
+        const auto noId = DepartmentModel::fromJson(object(R"({"profiles": [{"id": "x", "name": "Loose", "offer_price": "450"}]})"));
+        QVERIFY(noId);
+        QCOMPARE(noId->profiles, (QList<MasterProfile>{{std::nullopt, "Loose", 0, 450}}));
 
         const auto counted = DepartmentModel::fromJson(object(R"({"tests_count": 17, "profiles_count": 3, "tests": [{}]})"));
         QVERIFY(counted);

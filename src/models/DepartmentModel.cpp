@@ -14,7 +14,13 @@ std::optional<DepartmentModel> DepartmentModel::fromJson(const QJsonObject &json
         for (const QJsonValue &element : *profiles) {
             if (!element.isObject())
                 return std::nullopt;
-            d.profiles.append(element.toObject());
+            const QJsonObject profile = element.toObject();
+            MasterProfile p;
+            p.id = FieldRead::integer(profile.value(QLatin1String("id")), FieldRead::Blanks::Any);
+            p.name = FieldRead::textForm(profile.value(QLatin1String("name"))).value_or(QStringLiteral("Profile"));
+            p.price = FieldRead::number(profile.value(QLatin1String("price"))).value_or(0);
+            p.offerPrice = FieldRead::number(profile.value(QLatin1String("offer_price")));
+            d.profiles.append(p);
         }
     }
 

@@ -4,6 +4,17 @@
 #include <QString>
 #include <optional>
 
+// A profile as a test master lists it, for the order of its profiles. The id stays unset
+// when the server's cannot be read: an order saved without that profile would drop it.
+struct MasterProfile {
+    std::optional<qint64> id;
+    QString name;
+    double price = 0;
+    std::optional<double> offerPrice;
+
+    bool operator==(const MasterProfile &) const = default;
+};
+
 // A test master: a department of the laboratory, with its profiles in the server's order.
 struct DepartmentModel {
     qint64 id = 0;
@@ -11,9 +22,8 @@ struct DepartmentModel {
     std::optional<QString> description;
     qint64 testsCount = 0;
     qint64 profilesCount = 0;
-    // Kept as the server sent them; the profile-order dialog reads "id", "name", "price"
-    // and "offer_price" from each.
-    QList<QJsonObject> profiles;
+    // In the server's order.
+    QList<MasterProfile> profiles;
 
     // nullopt when a field read exactly holds another JSON kind, or a profile is not an
     // object.

@@ -1,7 +1,6 @@
 #include "screens/catalogue/MastersView.h"
 
 #include "models/CatalogRules.h"
-#include "models/FieldRead.h"
 #include "providers/CatalogDeskProvider.h"
 #include "screens/catalogue/CatalogueActions.h"
 #include "screens/catalogue/CatalogueListFrame.h"
@@ -112,22 +111,18 @@ void MastersView::openProfileOrder(const DepartmentModel &master)
         return;
     }
     QList<ReorderModel::Row> rows;
-    for (const QJsonObject &p : master.profiles) {
-        const std::optional<qint64> id = FieldRead::integer(p.value(QLatin1String("id")), FieldRead::Blanks::Any);
-        if (!id) {
+    for (const MasterProfile &p : master.profiles) {
+        if (!p.id) {
             // Saving an order without this row would leave it out of the stored sequence.
             MessageBar::show(this, QStringLiteral("A profile under %1 has no id the server can take; reload the list and try again.")
                                        .arg(master.name),
                              MessageBar::Kind::failure);
             return;
         }
-        const QString name = FieldRead::textForm(p.value(QLatin1String("name"))).value_or(QStringLiteral("Profile"));
-        const double price = FieldRead::number(p.value(QLatin1String("price"))).value_or(0);
-        QString detail = CatalogRules::rupees(price);
-        const std::optional<double> offer = FieldRead::number(p.value(QLatin1String("offer_price")));
-        if (offer && *offer > 0)
-            detail += QStringLiteral("  \u2022  Offer: ") + CatalogRules::rupees(*offer);
-        rows << ReorderModel::Row{*id, name, detail};
+        QString detail = CatalogRules::rupees(p.price);
+        if (p.offerPrice && *p.offerPrice > 0)
+            detail += QStringLiteral("  \u2022  Offer: ") + CatalogRules::rupees(*p.offerPrice);
+        rows << ReorderModel::Row{*p.id, p.name, detail};
     }
     CatalogDeskProvider *desk = &m_desk;
     const qint64 id = master.id;
