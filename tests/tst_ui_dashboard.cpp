@@ -15,6 +15,7 @@
 #include "widgets/ElidedLabel.h"
 #include "widgets/ModalOverlay.h"
 #include "widgets/StandardPrintModal.h"
+#include "widgets/StateView.h"
 #include "widgets/list/CardListView.h"
 #include "widgets/list/RecordTableView.h"
 #include "widgets/list/RowActions.h"
@@ -149,9 +150,10 @@ private Q_SLOTS:
         QTRY_VERIFY(shown(screen.get(), "dashboardLoadError"));
         QCOMPARE(metric(screen.get(), "totalPatients"), QStringLiteral("---"));
         QCOMPARE(metric(screen.get(), "totalRevenue"), QStringLiteral("---"));
-        auto *empty = screen->findChild<QLabel *>("emptyStateText");
-        QVERIFY(shown(screen.get(), "emptyStateText"));
+        auto *empty = screen->findChild<QLabel *>("stateErrorText");
+        QTRY_VERIFY(shown(screen.get(), "stateErrorText"));
         QVERIFY(!empty->text().contains("No recent"));
+        QVERIFY(empty->text().startsWith("Recent bookings could not be loaded."));
         QVERIFY(!shown(screen.get(), "viewThisMonthButton"));
     }
 
@@ -182,7 +184,7 @@ private Q_SLOTS:
             QVERIFY(table->visualRect(table->model()->index(i, 0)).height() >= 36);
         }
         QCOMPARE(access->tableInterface()->columnDescription(RecentBookingsTableModel::Payment), QStringLiteral("PAYMENT STATUS"));
-        screen->findChild<QPushButton *>("viewModeCards")->click();
+        screen->findChild<QAbstractButton *>("cardsViewButton")->click();
         QTRY_VERIFY(shown(screen.get(), "recentBookingsCards"));
         QVERIFY(!shown(screen.get(), "recentBookingsTable"));
         QWidget *card = nullptr;
@@ -200,15 +202,15 @@ private Q_SLOTS:
         QTest::newRow("today") << "periodButton_today";
         QTest::newRow("this month") << "periodButton_month";
         QTest::newRow("all time") << "periodButton_all";
-        QTest::newRow("table view") << "viewModeTable";
-        QTest::newRow("cards view") << "viewModeCards";
+        QTest::newRow("table view") << "tableViewButton";
+        QTest::newRow("cards view") << "cardsViewButton";
     }
     void togglesAreRadioButtons()
     {
         QFETCH(QString, button);
         server().onJson("GET", "/api/pathology/dashboard", 200, summary({}));
         auto screen = showScreen();
-        auto *widget = screen->findChild<QPushButton *>(button);
+        auto *widget = screen->findChild<QAbstractButton *>(button);
         QVERIFY(widget);
         QAccessibleInterface *access = QAccessible::queryAccessibleInterface(widget);
         QVERIFY(access);
@@ -279,6 +281,76 @@ private Q_SLOTS:
         QVERIFY(table->hasFocus());
         QCOMPARE(table->currentRow(), 1);
         QCOMPARE(selectedRows(), QList<int>{1});
+    }
+
+    // The recent bookings' block says what it knows when there are none: nothing yet today
+    // (with the way to this month), or nothing for another period.
+    void recentBlockEmptyStates_data()
+    {
+        QTest::addColumn<QString>("period");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("hint");
+        QTest::addColumn<bool>("monthButton");
+        QTest::newRow("today") << "today" << "No recent patient bookings recorded for today."
+                               << "Click below or switch to \"This Month\" or \"All Time\" to view previous records." << true;
+        QTest::newRow("all time") << "all" << "No recent patient bookings recorded for this period."
+                                  << "Start by creating a new booking from the wizard." << false;
+    }
+    void recentBlockEmptyStates()
+    {
+        QFETCH(QString, period);
+        QFETCH(QString, text);
+        QFETCH(QString, hint);
+        QFETCH(bool, monthButton);
+        server().onJson("GET", "/api/pathology/dashboard", 200, summary({{"recent_bookings", QJsonArray{}}}));
+        auto screen = showScreen();
+        DashboardProvider &dashboard = StateRegistry::instance().dashboard();
+        QTRY_VERIFY(dashboard.hasLoaded() && !dashboard.isLoading());
+        if (period != QLatin1String("today")) {
+            screen->findChild<QPushButton *>("periodButton_" + period)->click();
+            QTRY_COMPARE(server().requests("GET", "/api/pathology/dashboard").size(), 2);
+            QTRY_VERIFY(dashboard.figuresLoaded() && !dashboard.isLoading());
+        }
+        auto *state = screen->findChild<StateView *>("recentState");
+        QVERIFY(state);
+        QTRY_COMPARE(state->face(), StateView::Face::empty);
+        QCOMPARE(state->emptyText(), text);
+        QVERIFY(shown(screen.get(), "emptyStateHint"));
+        QCOMPARE(screen->findChild<QLabel *>("emptyStateHint")->text(), hint);
+        QVERIFY(shown(screen.get(), "emptyNewBookingButton"));
+        QCOMPARE(shown(screen.get(), "viewThisMonthButton"), monthButton);
+        if (!monthButton)
+            return;
+        const qsizetype before = server().requests("GET", "/api/pathology/dashboard").size();
+        screen->findChild<QPushButton *>("viewThisMonthButton")->click();
+        QTRY_COMPARE(server().requests("GET", "/api/pathology/dashboard").size(), before + 1);
+        QCOMPARE(server().requests("GET", "/api/pathology/dashboard").last().query, QStringLiteral("period=month"));
+    }
+
+    // F5 loads the dashboard again wherever the focus is, the recent bookings' table too.
+    void f5Reloads_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("period toggle") << "periodButton_today";
+        QTest::newRow("recent bookings table") << "recentBookingsTable";
+    }
+    void f5Reloads()
+    {
+        QFETCH(QString, focus);
+        const QJsonArray recent{QJsonObject{{"id", 1}, {"booking_no", "BK-1"}}};
+        server().onJson("GET", "/api/pathology/dashboard", 200, summary({{"recent_bookings", recent}}));
+        auto screen = showScreen();
+        QVERIFY(QTest::qWaitForWindowActive(screen.get()));
+        DashboardProvider &dashboard = StateRegistry::instance().dashboard();
+        QTRY_VERIFY(dashboard.hasLoaded() && !dashboard.isLoading());
+        QTRY_VERIFY(shown(screen.get(), "recentBookingsTable"));
+        auto *target = screen->findChild<QWidget *>(focus);
+        QVERIFY(target);
+        target->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(target->hasFocus());
+        const qsizetype before = server().requests("GET", "/api/pathology/dashboard").size();
+        QTest::keyClick(target, Qt::Key_F5);
+        QTRY_COMPARE(server().requests("GET", "/api/pathology/dashboard").size(), before + 1);
     }
 
     void tableColumnWidths_data()
@@ -513,7 +585,7 @@ private Q_SLOTS:
 
         const QModelIndex second = table->model()->index(1, 0);
         if (view == QLatin1String("cards")) {
-            dashboard->findChild<QPushButton *>("viewModeCards")->click();
+            dashboard->findChild<QAbstractButton *>("cardsViewButton")->click();
             QWidget *card = nullptr;
             QTRY_VERIFY((card = dashboard->findChild<QWidget *>("recentCard_1")));
             auto *track = card->findChild<QPushButton *>("rowAction_track");

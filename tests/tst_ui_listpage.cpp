@@ -22,6 +22,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -318,6 +319,72 @@ private Q_SLOTS:
         f.page.table()->setFocus();
         QTest::keyClick(f.page.table(), Qt::Key_F5);
         QCOMPARE(f.loads, before + 1);
+    }
+
+    // Inside a page that scrolls as a whole, the table and the cards stand as tall as all
+    // their rows, also after a reload brings more; the page scrolls, they do not.
+    void growsWithRows_data()
+    {
+        QTest::addColumn<QString>("view");
+        QTest::newRow("table") << "table";
+        QTest::newRow("cards") << "cards";
+    }
+    void growsWithRows()
+    {
+        QFETCH(QString, view);
+        PageFixture f;
+        f.page.setPaged(false);
+        f.page.setSearchRowVisible(false);
+        f.page.setGrowsWithRows(true);
+        f.model.setRows(samples(12));
+        f.page.setState(LoadStatus::loaded, true, std::nullopt);
+        f.page.setViewMode(view);
+        QScrollArea outer;
+        outer.setWidgetResizable(true);
+        outer.resize(900, 600);
+        outer.setWidget(&f.page);
+        const auto release = qScopeGuard([&outer] { outer.takeWidget(); });
+        outer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&outer));
+        QAbstractScrollArea *rows = view == QLatin1String("cards") ? static_cast<QAbstractScrollArea *>(f.page.cardsScroll())
+                                                                   : f.page.table();
+        const int rowCount = view == QLatin1String("cards") ? 12 : 0;
+        QTRY_COMPARE(f.cards().size(), rowCount);
+        QTRY_VERIFY(outer.verticalScrollBar()->maximum() > 0);
+        QTRY_COMPARE(rows->verticalScrollBar()->maximum(), 0);
+        const int twelve = rows->height();
+
+        f.model.setRows(samples(24));
+        f.page.setState(LoadStatus::loaded, true, std::nullopt);
+        QTRY_COMPARE(f.cards().size(), 2 * rowCount);
+        QTRY_VERIFY(rows->height() > twelve * 3 / 2);
+        QTRY_COMPARE(rows->verticalScrollBar()->maximum(), 0);
+        QVERIFY(outer.verticalScrollBar()->maximum() > 0);
+    }
+
+    // A page's own words under the spinner, and its hint and buttons under the empty
+    // message, each shown only on its face.
+    void stateViewLoadingTextAndEmptyExtra()
+    {
+        StateView view;
+        view.setLoadingText("Loading the samples...");
+        auto *extra = new QPushButton("Add a sample");
+        view.setEmptyExtra(extra);
+        view.resize(400, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        auto *loading = view.findChild<QLabel *>("stateLoadingText");
+        QVERIFY(loading);
+        QCOMPARE(loading->text(), QStringLiteral("Loading the samples..."));
+        view.setState(LoadStatus::loading, false, std::nullopt);
+        QVERIFY(loading->isVisible());
+        QVERIFY(!extra->isVisible());
+        view.setState(LoadStatus::loaded, true, std::nullopt, true);
+        QCOMPARE(view.face(), StateView::Face::empty);
+        QVERIFY(extra->isVisible());
+        QVERIFY(!loading->isVisible());
+        view.setState(LoadStatus::failed, false, QStringLiteral("Server said no."));
+        QVERIFY(!extra->isVisible());
     }
 
     // A reload in the cards view (a row added on top, one changed) fills the same cards

@@ -123,6 +123,37 @@ void StateView::setEmptyText(const QString &text)
 
 QString StateView::emptyText() const { return m_emptyText->text(); }
 
+void StateView::setLoadingText(const QString &text)
+{
+    if (!m_loadingText) {
+        m_loadingText = messageLabel(QStringLiteral("stateLoadingText"), AppTheme::TextRole::paragraph, m_loadingFace);
+        // Under the spinner, above the closing stretch.
+        auto *column = static_cast<QVBoxLayout *>(m_loadingFace->layout());
+        column->insertWidget(column->count() - 1, m_loadingText);
+    }
+    m_loadingText->setText(text);
+    m_loadingText->setVisible(!text.isEmpty());
+    m_loadingFace->setAccessibleName(text.isEmpty() ? tr("Loading") : text);
+}
+
+QString StateView::loadingText() const { return m_loadingText ? m_loadingText->text() : QString(); }
+
+void StateView::setEmptyExtra(QWidget *extra)
+{
+    if (extra == m_emptyExtra)
+        return;
+    auto *column = static_cast<QVBoxLayout *>(m_emptyFace->layout());
+    if (m_emptyExtra) {
+        column->removeWidget(m_emptyExtra);
+        m_emptyExtra->deleteLater();
+    }
+    m_emptyExtra = extra;
+    if (extra) {
+        extra->setParent(m_emptyFace);
+        column->insertWidget(column->count() - 1, extra);
+    }
+}
+
 QString StateView::defaultErrorText() { return tr("Could not load. Check the connection and try again."); }
 
 QString StateView::errorText() const { return m_errorText->text(); }

@@ -30,6 +30,12 @@ public:
     QWidget *content() const { return m_content; }
     void setEmptyText(const QString &text);
     QString emptyText() const;
+    // Words under the spinner ("Loading the bookings..."); none by default.
+    void setLoadingText(const QString &text);
+    QString loadingText() const;
+    // Under the empty message: the page's own hint and buttons (what to do next). The
+    // view takes it.
+    void setEmptyExtra(QWidget *extra);
     // Shown on the failed face when the failure brought no message of its own.
     static QString defaultErrorText();
 
@@ -57,6 +63,8 @@ private:
     QWidget *m_contentSlot;
     QWidget *m_loadingFace;
     BusySpinner *m_spinner;
+    QLabel *m_loadingText = nullptr;
+    QWidget *m_emptyExtra = nullptr;
     QWidget *m_emptyFace;
     QLabel *m_emptyText;
     QWidget *m_failedFace;

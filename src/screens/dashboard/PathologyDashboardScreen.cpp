@@ -13,7 +13,10 @@
 #include "widgets/CustomCard.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/Icons.h"
+#include "widgets/IconTile.h"
+#include "widgets/StateView.h"
 #include "widgets/list/CardListView.h"
+#include "widgets/list/ListPage.h"
 #include "widgets/list/RecordTableView.h"
 #include "widgets/list/RowActions.h"
 
@@ -22,6 +25,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QTimer>
@@ -42,17 +46,6 @@ QLabel *textLabel(const QString &text, qreal size, QFont::Weight weight, AppThem
     return label;
 }
 
-QLabel *iconIn(const QString &icon, const QColor &color, const QColor &ground, int box, int size, int radius, QWidget *parent = nullptr)
-{
-    auto *label = new QLabel(parent);
-    label->setFixedSize(box, box);
-    label->setAlignment(Qt::AlignCenter);
-    label->setPixmap(Icons::pixmap(icon, color, size, parent ? parent->devicePixelRatioF() : 1.0));
-    label->setStyleSheet(QStringLiteral("background-color: rgba(%1, %2, %3, %4); border-radius: %5px;")
-                             .arg(ground.red()).arg(ground.green()).arg(ground.blue()).arg(ground.alpha()).arg(radius));
-    return label;
-}
-
 QColor tintOf(const QColor &color) { return QColor(color.red(), color.green(), color.blue(), 28); }
 
 QPushButton *actionButton(const QString &text, bool filled, const QString &objectName)
@@ -64,15 +57,6 @@ QPushButton *actionButton(const QString &text, bool filled, const QString &objec
     button->setFont(AppTheme::font(13, QFont::Bold));
     AppStyle::setStyleProperty(button, "variant", filled ? QStringLiteral("primary") : QStringLiteral("outline"));
     return button;
-}
-
-// A white frame with a light border and corners of 10, for the loading, empty and failure states.
-QFrame *stateCard(const QString &objectName)
-{
-    auto *card = new QFrame();
-    card->setObjectName(objectName);
-    AppStyle::setStyleProperty(card, "surface", QStringLiteral("stateCard"));
-    return card;
 }
 
 } // namespace
@@ -129,8 +113,7 @@ PathologyDashboardScreen::PathologyDashboardScreen(DashboardProvider &dashboard,
     m_blocks->addWidget(_buildLoadError());
     m_blocks->addWidget(_buildMetrics());
     m_blocks->addSpacing(4);
-    m_blocks->addWidget(_buildRecentHeader());
-    m_blocks->addWidget(_buildRecentContent());
+    m_blocks->addWidget(_buildRecent());
     m_blocks->addStretch(1);
 
     auto *refreshKey = new QShortcut(QKeySequence(Qt::Key_F5), this);
@@ -172,13 +155,9 @@ QString PathologyDashboardScreen::_formatNumber(double number)
     return (negative ? QStringLiteral("-") : QString()) + digits + fixed.mid(dot);
 }
 
-void PathologyDashboardScreen::setViewMode(const QString &mode)
-{
-    if (mode == m_viewMode)
-        return;
-    m_viewMode = mode;
-    refresh();
-}
+QString PathologyDashboardScreen::viewMode() const { return m_recent->viewMode(); }
+
+void PathologyDashboardScreen::setViewMode(const QString &mode) { m_recent->setViewMode(mode); }
 
 void PathologyDashboardScreen::showEvent(QShowEvent *event)
 {
@@ -255,8 +234,14 @@ void PathologyDashboardScreen::arrange()
 
     m_newBooking->setText(newBookingLabel(width));
     m_newBooking->setAccessibleName(m_newBooking->text());
-    m_wideModeButtons = width >= 480;
-    refreshViewModeButtons();
+    // A narrow block keeps only the icons of the view switch; the names stay for screen
+    // readers and tool tips.
+    const bool wideModes = width >= 480;
+    for (QRadioButton *mode : m_recent->findChildren<QRadioButton *>(QStringLiteral("tableViewButton"))
+                                  + m_recent->findChildren<QRadioButton *>(QStringLiteral("cardsViewButton"))) {
+        mode->setToolTip(mode->accessibleName());
+        mode->setText(wideModes ? mode->accessibleName() : QString());
+    }
 }
 
 void PathologyDashboardScreen::refreshTitle()
@@ -304,7 +289,6 @@ void PathologyDashboardScreen::refresh()
         m_metricBoxes[i]->setAccessibleName(m_metricBoxes[i]->property("label").toString() + QStringLiteral(": ") + values[i]);
     }
 
-    refreshViewModeButtons();
     refreshRecent();
 }
 
@@ -319,57 +303,41 @@ void PathologyDashboardScreen::setSegmentLook(QPushButton *button, bool on)
     AppStyle::setStyleProperty(button, "segment", segment);
 }
 
-void PathologyDashboardScreen::refreshViewModeButtons()
-{
-    for (QPushButton *button : std::as_const(m_viewModeButtons)) {
-        const bool on = m_viewMode == button->property("mode").toString();
-        button->setChecked(on);
-        button->setText(m_wideModeButtons ? button->accessibleName() : QString());
-        if (button->property("on").isValid() && button->property("on").toBool() == on)
-            continue;
-        button->setProperty("on", on);
-        button->setIcon(Icons::icon(button->property("iconName").toString(), on ? QColor(Qt::white) : AppTheme::muted));
-        setSegmentLook(button, on);
-    }
-}
-
 void PathologyDashboardScreen::refreshRecent()
 {
     const QList<RecentBookingModel> &entries = m_dashboard.recentBookings();
     if (entries != m_recentModel->rows())
         m_recentModel->setRows(entries);
-    const bool loadingFirst = m_dashboard.isLoading() && entries.isEmpty();
-    const bool table = !entries.isEmpty() && m_viewMode == QLatin1String("table");
-    const bool cards = !entries.isEmpty() && !table;
-    m_recentLoading->setVisible(loadingFirst);
-    m_table->setVisible(table);
-    m_cards->setVisible(cards);
-    const bool empty = !loadingFirst && entries.isEmpty();
-    m_empty->setVisible(empty);
-    if (!empty)
-        return;
-
     const bool failed = m_dashboard.loadError().has_value();
     const bool today = m_dashboard.period() == QLatin1String("today");
-    m_emptyIcon->setPixmap(Icons::pixmap(failed ? QStringLiteral("cloud_off") : QStringLiteral("inbox"), AppTheme::hint, 44,
-                                         devicePixelRatioF()));
-    // After a failed load the list is unknown, not empty.
-    m_emptyText->setText(failed  ? QStringLiteral("Recent bookings could not be loaded.")
-                         : today ? QStringLiteral("No recent patient bookings recorded for today.")
+    // After a failed load the list is unknown, not empty. A failed reload over rows keeps
+    // them; the bar above the figures already says it, so the block does not say it twice.
+    if (entries.isEmpty() && failed && !m_dashboard.isLoading())
+        m_recent->setState(LoadStatus::failed, false,
+                           QStringLiteral("Recent bookings could not be loaded.\nCheck the connection and press \"Retry\"."));
+    else if (m_dashboard.isLoading())
+        m_recent->setState(LoadStatus::loading, !entries.isEmpty(), std::nullopt);
+    else if (m_dashboard.hasLoaded())
+        m_recent->setState(LoadStatus::loaded, true, std::nullopt);
+    else
+        m_recent->setState(LoadStatus::idle, false, std::nullopt);
+
+    m_recent->setEmptyText(today ? QStringLiteral("No recent patient bookings recorded for today.")
                                  : QStringLiteral("No recent patient bookings recorded for this period."));
-    m_emptyHint->setText(failed  ? QStringLiteral("Check the connection and press \"Try Again\".")
-                         : today ? QStringLiteral("Click below or switch to \"This Month\" or \"All Time\" to view previous records.")
-                                 : QStringLiteral("Start by creating a new booking from the wizard."));
-    m_viewThisMonth->setVisible(today && !failed);
+    m_emptyHint->setText(today ? QStringLiteral("Click below or switch to \"This Month\" or \"All Time\" to view previous records.")
+                               : QStringLiteral("Start by creating a new booking from the wizard."));
+    m_viewThisMonth->setVisible(today);
 }
 
 void PathologyDashboardScreen::_navigateToTabOrScreen(Page page) { Router::go(this, page); }
 
 QString PathologyDashboardScreen::sampleBarcode(const QModelIndex &row) const
 {
-    if (!row.isValid() || row.model() != m_recentModel || row.row() >= m_recentModel->rows().size())
+    // The views show the list page's rows; the records are the model's.
+    const QModelIndex source = row.model() == m_recentModel ? row : m_recent->sourceIndex(row);
+    if (!source.isValid() || source.row() >= m_recentModel->rows().size())
         return QString();
-    const RecentBookingModel &booking = m_recentModel->rows().at(row.row());
+    const RecentBookingModel &booking = m_recentModel->rows().at(source.row());
     return booking.samples.isEmpty() ? QString() : booking.samples.first().barcode;
 }
 
@@ -405,7 +373,7 @@ QWidget *PathologyDashboardScreen::_buildTopQuickAccessShortcuts()
         auto *column = new QVBoxLayout(inner);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(8);
-        column->addWidget(iconIn(t.icon, t.color, tintOf(t.color), 44, 24, 22, inner), 0, Qt::AlignHCenter);
+        column->addWidget(new IconTile(t.icon, t.color, tintOf(t.color), 44, 24, 22, inner), 0, Qt::AlignHCenter);
         auto *label = new ElidedLabel(t.label, inner);
         label->setFont(AppTheme::font(13.5, QFont::DemiBold));
         label->setColor(AppTheme::ink);
@@ -512,7 +480,7 @@ QWidget *PathologyDashboardScreen::_metricBox(const QString &key, const QString 
     column->setSpacing(10);
     auto *top = new QHBoxLayout();
     top->setSpacing(8);
-    top->addWidget(iconIn(icon, tint, tintOf(tint), 34, 20, 9, inner));
+    top->addWidget(new IconTile(icon, tint, tintOf(tint), 34, 20, 9, inner));
     auto *valueLabel = new ElidedLabel(QString(), inner);
     valueLabel->setObjectName(QStringLiteral("metricValue_") + key);
     valueLabel->setFont(AppTheme::font(16, QFont::ExtraBold));
@@ -579,78 +547,36 @@ QWidget *PathologyDashboardScreen::_buildLoadError()
     return m_loadError;
 }
 
-QWidget *PathologyDashboardScreen::_buildRecentHeader()
+QWidget *PathologyDashboardScreen::_buildRecent()
 {
-    auto *block = new QWidget();
-    block->setObjectName(QStringLiteral("recentHeader"));
-    auto *row = new QHBoxLayout(block);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-    auto *icon = new QLabel(block);
-    icon->setPixmap(Icons::pixmap(QStringLiteral("receipt_long"), AppTheme::primary, 22, block->devicePixelRatioF()));
-    row->addWidget(icon);
-    auto *title = new ElidedLabel(QStringLiteral("Recent Lab Bookings"), block);
-    title->setFont(AppTheme::font(16, QFont::Bold));
-    title->setColor(AppTheme::ink);
-    row->addWidget(title, 1);
-
-    auto *modes = new QFrame(block);
-    modes->setObjectName(QStringLiteral("viewModeSwitch"));
-    auto *modeRow = new QHBoxLayout(modes);
-    modeRow->setContentsMargins(3, 3, 3, 3);
-    modeRow->setSpacing(2);
-    const QList<std::tuple<QString, QString, QString, QString>> buttons{
-        {QStringLiteral("Table View"), QStringLiteral("table"), QStringLiteral("table_rows"), QStringLiteral("viewModeTable")},
-        {QStringLiteral("Cards View"), QStringLiteral("cards"), QStringLiteral("grid_view"), QStringLiteral("viewModeCards")}};
-    for (const auto &[label, value, iconName, objectName] : buttons) {
-        auto *button = new QPushButton(label, modes);
-        button->setObjectName(objectName);
-        button->setAccessibleName(label);
-        button->setToolTip(label);
-        button->setProperty("mode", value);
-        button->setProperty("iconName", iconName);
-        button->setCheckable(true);
-        button->setAutoExclusive(true);
-        button->setCursor(Qt::PointingHandCursor);
-        button->setIconSize(QSize(16, 16));
-        const QString mode = value;
-        connect(button, &QPushButton::clicked, this, [this, mode] {
-            setViewMode(mode);
-            refreshViewModeButtons();
-        });
-        modeRow->addWidget(button);
-        m_viewModeButtons << button;
-    }
-    row->addWidget(modes);
+    m_recent = new ListPage(m_column);
+    m_recent->setObjectName(QStringLiteral("recentBookings"));
+    // The server sends only the latest bookings, and the dashboard scrolls as a whole.
+    m_recent->setPaged(false);
+    m_recent->setSearchRowVisible(false);
+    m_recent->setGrowsWithRows(true);
+    m_recent->setCountText([](int) { return QStringLiteral("Recent Lab Bookings"); });
+    m_recent->countLabel()->setObjectName(QStringLiteral("recentTitle"));
+    m_recent->countLabel()->setAccessibleName(QStringLiteral("Recent Lab Bookings"));
+    m_recent->stateView()->setObjectName(QStringLiteral("recentState"));
+    m_recent->stateView()->setLoadingText(QStringLiteral("Loading live dashboard bookings..."));
+    m_recent->stateView()->setEmptyExtra(_buildRecentEmptyExtra());
+    // The dashboard loads all its blocks at once, after its own first frame; "Retry" and
+    // F5 load them again.
+    m_recent->setLoader([this] { auto load = m_dashboard.fetchDashboardMetrics(true); }, [] {});
 
     m_newBooking = actionButton(newBookingLabel(contentWidth()), true, QStringLiteral("newBookingButton"));
+    m_newBooking->setParent(m_recent);
     connect(m_newBooking, &QPushButton::clicked, this, [this] { _navigateToTabOrScreen(Page::bookingWizard); });
-    row->addWidget(m_newBooking);
-    return block;
-}
-
-QWidget *PathologyDashboardScreen::_buildRecentContent()
-{
-    auto *holder = new QWidget();
-    holder->setObjectName(QStringLiteral("recentContent"));
-    auto *column = new QVBoxLayout(holder);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
-    m_recentLoading = stateCard(QStringLiteral("recentLoadingCard"));
-    {
-        auto *row = new QHBoxLayout(m_recentLoading);
-        row->setContentsMargins(16, 28, 16, 28);
-        row->setSpacing(12);
-        row->addStretch(1);
-        row->addWidget(new BusySpinner(22, 2.4, AppTheme::primary, m_recentLoading));
-        auto *text = textLabel(QStringLiteral("Loading live dashboard bookings..."), 13.5, QFont::Medium, AppTheme::TextRole::paragraph, m_recentLoading);
-        row->addWidget(text);
-        row->addStretch(1);
-    }
-    column->addWidget(m_recentLoading);
+    m_recent->toolRow()->addSpacing(4);
+    m_recent->toolRow()->addWidget(m_newBooking);
 
     m_recentModel = new RecentBookingsTableModel(this);
+    m_recent->setModel(m_recentModel, RecentBookingsTableModel::Position);
+    RecordTableView *table = m_recent->table();
+    table->setObjectName(QStringLiteral("recentBookingsTable"));
+    RecentBookingsViews::setUpTable(table);
+
     // The rows lead to the bookings page; "Track Sample" opens the tracking page of the
     // booking's first sample, over the frame.
     m_rowActions = new RowActions({{QStringLiteral("open"), QStringLiteral("Open")},
@@ -662,44 +588,44 @@ QWidget *PathologyDashboardScreen::_buildRecentContent()
                                           _navigateToTabOrScreen(Page::bookings);
                                   },
                                   this);
-    m_table = RecentBookingsViews::makeTable(m_recentModel, holder);
-    m_rowActions->attachTo(m_table);
-    column->addWidget(m_table);
-    m_cards = new CardListView([this](QWidget *parent) -> QWidget * { return new RecentBookingCard(*m_rowActions, parent); },
-                               [](QWidget *card, const QModelIndex &row) { static_cast<RecentBookingCard *>(card)->setRow(row); },
-                               holder);
-    m_cards->setObjectName(QStringLiteral("recentBookingsCards"));
-    m_cards->setModel(m_recentModel);
-    column->addWidget(m_cards);
+    m_recent->setRowActions(m_rowActions, -1, RowActions::Click::acts);
+    m_recent->cardsScroll()->setObjectName(QStringLiteral("recentBookingsCardsScroll"));
+    m_recent->setCards([this](QWidget *parent) -> QWidget * { return new RecentBookingCard(*m_rowActions, parent); },
+                       [](QWidget *card, const QModelIndex &row) { static_cast<RecentBookingCard *>(card)->setRow(row); });
+    m_recent->cards()->setObjectName(QStringLiteral("recentBookingsCards"));
+    // The dashboard's own F5 reloads the whole page; two shortcuts for the same key in the
+    // same place would leave the key doing nothing.
+    for (QShortcut *key : m_recent->findChildren<QShortcut *>())
+        if (key->key() == QKeySequence(Qt::Key_F5))
+            key->setEnabled(false);
+    return m_recent;
+}
 
-    m_empty = stateCard(QStringLiteral("recentEmptyState"));
-    auto *empty = new QVBoxLayout(m_empty);
-    empty->setContentsMargins(20, 28, 20, 28);
-    empty->setSpacing(8);
-    m_emptyIcon = new QLabel(m_empty);
-    empty->addWidget(m_emptyIcon, 0, Qt::AlignHCenter);
-    m_emptyText = textLabel(QString(), 14.5, QFont::Bold, AppTheme::TextRole::title, m_empty);
-    m_emptyText->setObjectName(QStringLiteral("emptyStateText"));
-    m_emptyText->setAlignment(Qt::AlignCenter);
-    m_emptyText->setWordWrap(true);
-    empty->addWidget(m_emptyText);
-    m_emptyHint = textLabel(QString(), 12.5, QFont::Normal, AppTheme::TextRole::caption, m_empty);
+QWidget *PathologyDashboardScreen::_buildRecentEmptyExtra()
+{
+    auto *extra = new QWidget();
+    extra->setObjectName(QStringLiteral("recentEmptyExtra"));
+    auto *column = new QVBoxLayout(extra);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    m_emptyHint = textLabel(QString(), 12.5, QFont::Normal, AppTheme::TextRole::caption, extra);
     m_emptyHint->setObjectName(QStringLiteral("emptyStateHint"));
     m_emptyHint->setAlignment(Qt::AlignCenter);
     m_emptyHint->setWordWrap(true);
-    empty->addWidget(m_emptyHint);
+    column->addWidget(m_emptyHint);
     auto *buttons = new QHBoxLayout();
     buttons->setSpacing(10);
     buttons->addStretch(1);
     m_viewThisMonth = actionButton(QStringLiteral("View This Month"), false, QStringLiteral("viewThisMonthButton"));
+    m_viewThisMonth->setParent(extra);
     connect(m_viewThisMonth, &QPushButton::clicked, this, [this] { m_dashboard.setPeriod(QStringLiteral("month")); });
     buttons->addWidget(m_viewThisMonth);
     auto *book = actionButton(QStringLiteral("New Patient Booking"), true, QStringLiteral("emptyNewBookingButton"));
+    book->setParent(extra);
     connect(book, &QPushButton::clicked, this, [this] { _navigateToTabOrScreen(Page::bookingWizard); });
     buttons->addWidget(book);
     buttons->addStretch(1);
-    empty->addSpacing(6);
-    empty->addLayout(buttons);
-    column->addWidget(m_empty);
-    return holder;
+    column->addSpacing(6);
+    column->addLayout(buttons);
+    return extra;
 }

@@ -20,9 +20,8 @@ class QPushButton;
 class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
-class CardListView;
+class ListPage;
 class RecentBookingsTableModel;
-class RecordTableView;
 class RowActions;
 
 // Page 0 of the main frame: shortcuts into the busiest pages, the reporting period, six
@@ -34,7 +33,7 @@ public:
     PathologyDashboardScreen(DashboardProvider &dashboard, AuthProvider &auth, QWidget *parent = nullptr);
     ~PathologyDashboardScreen() override;
 
-    QString viewMode() const { return m_viewMode; }
+    QString viewMode() const;
     void setViewMode(const QString &mode);
 
     // Whole numbers without decimals, other numbers with exactly two; groups of three
@@ -62,7 +61,6 @@ private:
     // Writes the provider's state into the blocks.
     void refresh();
     void refreshTitle();
-    void refreshViewModeButtons();
     void refreshRecent();
     static void setSegmentLook(QPushButton *button, bool on);
     int contentWidth() const;
@@ -75,20 +73,19 @@ private:
     QWidget *_buildPeriodToggle();
     QWidget *_buildMetrics();
     QWidget *_metricBox(const QString &key, const QString &label, const QString &icon, const QColor &tint);
-    QWidget *_buildRecentHeader();
-    QWidget *_buildRecentContent();
+    // The latest bookings: a list page shown whole, titled in its count line.
+    QWidget *_buildRecent();
+    QWidget *_buildRecentEmptyExtra();
     QWidget *_buildLoadError();
 
     DashboardProvider &m_dashboard;
     AuthProvider &m_auth;
-    QString m_viewMode = QStringLiteral("table");
     QScrollArea *m_scroll = nullptr;
     QWidget *m_column = nullptr;
     QVBoxLayout *m_blocks = nullptr;
     QString m_layoutKey;
     bool m_firstShown = false;
     bool m_arrangeScheduled = false;
-    bool m_wideModeButtons = true;
 
     QGridLayout *m_shortcutGrid = nullptr;
     QList<QWidget *> m_shortcutCards;
@@ -104,18 +101,13 @@ private:
     QGridLayout *m_metricGrid = nullptr;
     QList<QWidget *> m_metricBoxes;
     QList<ElidedLabel *> m_metricValues;
-    QList<QPushButton *> m_viewModeButtons;
     QPushButton *m_newBooking = nullptr;
-    QWidget *m_recentLoading = nullptr;
-    // One item model under both views: a reload writes into it, and the views keep their
-    // selection and scroll.
+    // The recent bookings: one item model under the table and the cards of a list page
+    // shown whole; a reload writes into the model, and the views keep their selection and
+    // scroll.
+    ListPage *m_recent = nullptr;
     RecentBookingsTableModel *m_recentModel = nullptr;
     RowActions *m_rowActions = nullptr;
-    RecordTableView *m_table = nullptr;
-    CardListView *m_cards = nullptr;
-    QWidget *m_empty = nullptr;
-    QLabel *m_emptyIcon = nullptr;
-    QLabel *m_emptyText = nullptr;
     QLabel *m_emptyHint = nullptr;
     QPushButton *m_viewThisMonth = nullptr;
 };

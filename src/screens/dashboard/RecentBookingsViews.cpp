@@ -30,11 +30,9 @@ QList<qreal> columnWidths(qreal availableWidth)
     return {40, 0.22 * r, 0.38 * r, 0.40 * r, 85, 95, 95, 95};
 }
 
-RecordTableView *makeTable(QAbstractItemModel *model, QWidget *parent)
+void setUpTable(RecordTableView *table)
 {
     using Model = RecentBookingsTableModel;
-    auto *table = new RecordTableView(parent);
-    table->setObjectName(QStringLiteral("recentBookingsTable"));
     table->setAccessibleName(QStringLiteral("Recent Lab Bookings"));
     QFont heading = AppTheme::font(10, QFont::ExtraBold);
     heading.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
@@ -54,9 +52,7 @@ RecordTableView *makeTable(QAbstractItemModel *model, QWidget *parent)
     table->setItemDelegateForColumn(Model::Payment, pills);
     table->setItemDelegateForColumn(Model::Report, pills);
     table->setItemDelegateForColumn(Model::Created, new RecordItemDelegate(AppTheme::font(11.5, QFont::Normal), AppTheme::muted, table));
-    table->setModel(model);
     table->setColumnWidthRule(&columnWidths);
-    return table;
 }
 
 QWidget *sampleChip(const QString &text, QWidget *parent)

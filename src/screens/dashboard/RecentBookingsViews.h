@@ -2,7 +2,6 @@
 #include <QList>
 #include <QString>
 
-class QAbstractItemModel;
 class QWidget;
 class RecordTableView;
 
@@ -18,9 +17,9 @@ constexpr int fixedColumnsWidth = 410;
 // (22 %, 38 %, 40 %).
 QList<qreal> columnWidths(qreal availableWidth);
 
-// The table over `model` (RecentBookingsTableModel): its column widths, fonts and
+// The list page's table over RecentBookingsTableModel: its column widths, fonts and
 // colours, cell by cell.
-RecordTableView *makeTable(QAbstractItemModel *model, QWidget *parent);
+void setUpTable(RecordTableView *table);
 
 // A sample's barcode chip ("Serum: S1") as the cards show it.
 QWidget *sampleChip(const QString &text, QWidget *parent);

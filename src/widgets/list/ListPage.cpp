@@ -12,6 +12,7 @@
 #include "widgets/list/RecordTableView.h"
 
 #include <QButtonGroup>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -299,6 +300,51 @@ void ListPage::setPaged(bool paged)
 }
 
 void ListPage::setSearchRowVisible(bool visible) { m_searchRow->setVisible(visible); }
+
+void ListPage::setGrowsWithRows(bool grows)
+{
+    m_grows = grows;
+    m_table->setFitsRows(grows);
+    m_cardsScroll->setVerticalScrollBarPolicy(grows ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    QWidget *holder = m_cardsScroll->widget();
+    // The gap kept for the scroll bar goes with it.
+    holder->layout()->setContentsMargins(0, 0, grows ? 0 : 4, 0);
+    if (grows) {
+        holder->installEventFilter(this);
+        fitCards();
+    } else {
+        holder->removeEventFilter(this);
+        m_cardsScroll->setMinimumHeight(0);
+        m_cardsScroll->setMaximumHeight(QWIDGETSIZE_MAX);
+    }
+}
+
+bool ListPage::eventFilter(QObject *watched, QEvent *event)
+{
+    // The cards' holder asks for another height when cards come, go or wrap anew; the
+    // scroll area around them follows once the burst is over.
+    if (m_grows && watched == m_cardsScroll->widget()
+        && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize) && !m_fitCardsScheduled) {
+        m_fitCardsScheduled = true;
+        QMetaObject::invokeMethod(this, [this] {
+            m_fitCardsScheduled = false;
+            fitCards();
+        }, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ListPage::fitCards()
+{
+    if (!m_grows)
+        return;
+    QWidget *holder = m_cardsScroll->widget();
+    const int width = m_cardsScroll->viewport()->width();
+    const int wanted = holder->hasHeightForWidth() ? holder->heightForWidth(width) : holder->sizeHint().height();
+    const int height = std::max(0, wanted) + 2 * m_cardsScroll->frameWidth();
+    if (m_cardsScroll->minimumHeight() != height || m_cardsScroll->maximumHeight() != height)
+        m_cardsScroll->setFixedHeight(height);
+}
 
 void ListPage::setLoader(std::function<void()> load, std::function<void()> firstShow)
 {

@@ -78,6 +78,10 @@ public:
     // Hides the search and its refresh (F5 and "Retry" still load again), for a list
     // too short to search or one inside a page that has its own.
     void setSearchRowVisible(bool visible);
+    // A list inside a page that scrolls as a whole: the table and the cards stand as tall
+    // as all their rows and never scroll up and down themselves.
+    void setGrowsWithRows(bool grows);
+    bool growsWithRows() const { return m_grows; }
     // Beside the view switch: the page's own buttons ("+").
     QHBoxLayout *toolRow() const { return m_tools; }
 
@@ -121,9 +125,11 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void refreshPage();
+    void fitCards();
 
     ListFilterProxy *m_filter;
     ListPageProxy *m_pages;
@@ -137,6 +143,8 @@ private:
     bool m_shown = false;
     bool m_paged = true;
     bool m_failureShown = false;
+    bool m_grows = false;
+    bool m_fitCardsScheduled = false;
     LoadStatus m_status = LoadStatus::idle;
     bool m_hasValue = false;
     std::optional<QString> m_error;

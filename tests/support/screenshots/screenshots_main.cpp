@@ -221,9 +221,10 @@ std::map<QString, Renderer> registry()
 
     r["dashboard-wide"] = {QSize(1400, 900), [](QSize s) { return applicationOnPage(s, Page::dashboard); }};
     r["dashboard-narrow"] = {QSize(600, 900), [](QSize s) { return applicationOnPage(s, Page::dashboard); }};
+    r["dashboard-1366"] = {QSize(1366, 768), [](QSize s) { return applicationOnPage(s, Page::dashboard); }};
     r["dashboard-cards"] = {QSize(1000, 900), [](QSize s) {
         QWidget *w = applicationOnPage(s, Page::dashboard);
-        if (auto *cards = w->findChild<QPushButton *>(QStringLiteral("viewModeCards")))
+        if (auto *cards = w->findChild<QAbstractButton *>(QStringLiteral("cardsViewButton")))
             cards->click();
         settle(300);
         if (auto *scroll = w->findChild<QScrollArea *>(QStringLiteral("dashboardScroll")))
