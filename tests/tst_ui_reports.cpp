@@ -15,12 +15,14 @@
 #include "widgets/ModalOverlay.h"
 #include "widgets/StateView.h"
 #include "widgets/list/RecordTableView.h"
+#include "widgets/list/RowActions.h"
 
 #include "LabFixture.h"
 
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QtTest>
 
@@ -302,6 +304,59 @@ private Q_SLOTS:
         // The approve button is filled, the view button outlined.
         QCOMPARE(pending->findChild<QPushButton *>("rowAction_approve")->property("variant").toString(), QStringLiteral("primary"));
         QCOMPARE(pending->findChild<QPushButton *>("rowAction_view")->property("variant").toString(), QStringLiteral("outline"));
+    }
+
+    // What can be done with a report follows the report, the same in the menu (with its
+    // words), on its card and for the table's action column: no approving an approved one,
+    // no tests to show for a booking without any.
+    void rowActionsFollowTheReport_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("withTests");
+        QTest::addColumn<bool>("approve");
+        QTest::addColumn<QString>("entryText");
+        QTest::newRow("pending") << "pending" << true << true << "Enter Results";
+        QTest::newRow("approved") << "approved" << true << false << "Edit Report";
+        QTest::newRow("no tests") << "in_process" << false << true << "Edit Report";
+    }
+    void rowActionsFollowTheReport()
+    {
+        QFETCH(QString, status);
+        QFETCH(bool, withTests);
+        QFETCH(bool, approve);
+        QFETCH(QString, entryText);
+        QJsonObject listed = report(201, status);
+        if (!withTests) {
+            QJsonObject b = listed.value("booking").toObject();
+            b.insert("tests", QJsonArray());
+            listed.insert("booking", b);
+        }
+        auto screen = showScreen({listed});
+        auto *table = screen->findChild<RecordTableView *>("reportsTable");
+        QTRY_COMPARE(table->model()->rowCount(), 1);
+        const QModelIndex row = table->model()->index(0, 0);
+        auto *actions = screen->findChild<RowActions *>();
+        QVERIFY(actions);
+
+        std::unique_ptr<QMenu> menu(actions->makeMenu(row, table));
+        QCOMPARE(menu->findChild<QAction *>("rowAction_approve")->isEnabled(), approve);
+        QCOMPARE(menu->findChild<QAction *>("rowAction_tests")->isEnabled(), withTests);
+        QCOMPARE(menu->findChild<QAction *>("rowAction_results")->text(), entryText);
+        QVERIFY(menu->findChild<QAction *>("rowAction_view")->isEnabled());
+        QCOMPARE(actions->isEnabled("approve", row.siblingAtColumn(ReportsTableModel::Actions)), approve);
+
+        // Enter on a row opens its result entry.
+        table->setFocus();
+        table->setCurrentIndex(row.siblingAtColumn(ReportsTableModel::Patient));
+        QTest::keyClick(table, Qt::Key_Return);
+        QTRY_VERIFY(screen->window()->findChild<ResultEntrySheet *>());
+
+        screen->setViewMode("cards");
+        QWidget *card = nullptr;
+        QTRY_VERIFY((card = screen->findChild<QWidget *>("reportCard_201")));
+        QTRY_VERIFY(card->isVisible());
+        QCOMPARE(card->findChild<QPushButton *>("rowAction_approve")->isVisible(), approve);
+        QVERIFY(card->findChild<QPushButton *>("rowAction_view")->isVisible());
     }
 
     // Typed into all day: Enter moves on, a failed save keeps every value, a good one sends
