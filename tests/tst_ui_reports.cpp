@@ -256,6 +256,32 @@ private Q_SLOTS:
         QCOMPARE(count->text(), QStringLiteral("0 Reports"));
     }
 
+    // A press on the chip already chosen loads again; a failed first load says so under
+    // the page's heading, and "Try Again" loads again.
+    void chosenChipAndTryAgainLoad()
+    {
+        auto screen = showScreen({report(201, "pending")});
+        auto *all = screen->findChild<QAbstractButton *>("reportChip_all");
+        QVERIFY(all->isChecked());
+        all->click();
+        QTRY_COMPARE(listRequests().size(), 2);
+        QTRY_VERIFY(!StateRegistry::instance().reports().isLoading());
+
+        StateRegistry::instance().reports().reset();
+        server().onJson("GET", "/api/pathology/reports", 422, QJsonObject{{"success", false}, {"message", "Lab closed"}});
+        auto failing = std::make_unique<ReportsListScreen>(StateRegistry::instance().reports());
+        failing->show();
+        auto *state = failing->findChild<StateView *>("reportsState");
+        QTRY_COMPARE(state->face(), StateView::Face::failed);
+        QVERIFY(state->errorText().startsWith(QStringLiteral("The reports could not be loaded.\n")));
+        QVERIFY(state->errorText().size() > QStringLiteral("The reports could not be loaded.\n").size());
+        auto *retry = state->findChild<QAbstractButton *>("stateRetry");
+        QCOMPARE(retry->text(), QStringLiteral("Try Again"));
+        server().onJson("GET", "/api/pathology/reports", 200, listBody({report(201, "pending")}));
+        retry->click();
+        QTRY_COMPARE(state->face(), StateView::Face::content);
+    }
+
     void cardsShowTheirButtons()
     {
         // A booking without readable amounts is not known, never paid.
