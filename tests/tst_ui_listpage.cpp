@@ -8,6 +8,7 @@
 #include "widgets/TablePaginationBar.h"
 #include "widgets/list/ActionsDelegate.h"
 #include "widgets/list/CardListView.h"
+#include "widgets/list/ChipFlow.h"
 #include "widgets/list/ListPage.h"
 #include "widgets/list/RecordTableView.h"
 #include "widgets/list/RowActions.h"
@@ -213,6 +214,90 @@ private Q_SLOTS:
         f.acted.clear();
         f.actions->action(action)->trigger();
         QCOMPARE(f.acted, enabled ? QStringList{action + ':' + key} : QStringList());
+    }
+
+    // An action's words may follow its row: the menu says the row's words, and an action
+    // the rule says nothing of keeps its own.
+    void actionTextPerRow_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("payment of an unpaid sample") << "s1" << "pay" << "Pay the Balance";
+        QTest::newRow("payment of a paid sample") << "s0" << "pay" << "Record Payment";
+        QTest::newRow("opening") << "s1" << "open" << "Open";
+    }
+    void actionTextPerRow()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, action);
+        QFETCH(QString, text);
+        PageFixture f;
+        f.actions->setTextRule([](const QString &k, const QModelIndex &row) {
+            const bool owes = row.data(ListRoles::ChipKeys).toStringList().contains("unpaid");
+            return k == QLatin1String("pay") && owes ? QStringLiteral("Pay the Balance") : QString();
+        });
+        f.model.setRows(samples(4));
+        f.page.setState(LoadStatus::loaded, true, std::nullopt);
+        const QModelIndex row = f.tableRow(key);
+        QVERIFY(row.isValid());
+        QCOMPARE(f.actions->text(action, row), text);
+        std::unique_ptr<QMenu> menu(f.actions->makeMenu(row, &f.page));
+        QCOMPARE(menu->findChild<QAction *>("rowAction_" + action)->text(), text);
+    }
+
+    // A page's own words on the empty face (a hint and a button that leads on) and on the
+    // failed face's button, which still loads again.
+    void stateViewTakesThePagesWords()
+    {
+        PageFixture f;
+        StateView *state = f.page.stateView();
+        auto *lead = new QPushButton("Create One", state);
+        lead->setObjectName("leadButton");
+        state->addEmptyAction(lead);
+        state->setEmptyHint("Samples come from the bookings.");
+        state->setRetryText("Try Again");
+        f.page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.page));
+
+        f.page.setState(LoadStatus::loaded, true, std::nullopt);
+        QCOMPARE(state->face(), StateView::Face::empty);
+        QCOMPARE(state->emptyHint(), QStringLiteral("Samples come from the bookings."));
+        QVERIFY(state->findChild<QLabel *>("stateEmptyHint")->isVisible());
+        QVERIFY(lead->isVisible());
+
+        f.page.setState(LoadStatus::failed, false, QStringLiteral("Server said no."));
+        QCOMPARE(state->face(), StateView::Face::failed);
+        QVERIFY(!lead->isVisible());
+        auto *retry = state->findChild<QAbstractButton *>("stateRetry");
+        QCOMPARE(retry->text(), QStringLiteral("Try Again"));
+        QCOMPARE(retry->accessibleName(), QStringLiteral("Try Again"));
+        const int before = f.loads;
+        retry->click();
+        QCOMPARE(f.loads, before + 1);
+    }
+
+    // A chip hidden for now takes no room among the others, and comes back in its place.
+    void hiddenChipTakesNoRoom()
+    {
+        ChipFlow flow(8, 8);
+        QList<QPushButton *> chips;
+        for (const char *text : {"One", "Two", "Three"}) {
+            chips << new QPushButton(text);
+            flow.addChip(chips.last());
+        }
+        flow.resize(600, 40);
+        flow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&flow));
+        flow.relayout();
+        const int secondX = chips[1]->x();
+        chips[1]->hide();
+        flow.relayout();
+        QCOMPARE(chips[2]->x(), secondX);
+        chips[1]->show();
+        flow.relayout();
+        QCOMPARE(chips[1]->x(), secondX);
+        QVERIFY(chips[2]->x() > secondX);
     }
 
     void states_data()

@@ -13,15 +13,17 @@
 #include "widgets/CustomButton.h"
 #include "widgets/MessageBar.h"
 #include "widgets/ModalOverlay.h"
+#include "widgets/StateView.h"
 #include "widgets/list/RecordTableView.h"
+#include "widgets/list/RowActions.h"
 
 #include "LabFixture.h"
 
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QtTest>
 
 namespace {
@@ -177,9 +179,9 @@ private Q_SLOTS:
         QCOMPARE(m->index(2, ReportsTableModel::ApprovedBy).data().toString(), QStringLiteral("Approved"));
         QCOMPARE(screen->findChild<QLabel *>("reportsCount")->text(), QStringLiteral("3 Reports"));
         // The chips count what the server counted; "All Reports" what was loaded.
-        QCOMPARE(screen->findChild<QPushButton *>("reportChip_all")->accessibleName(), QStringLiteral("All Reports, 3"));
-        QCOMPARE(screen->findChild<QPushButton *>("reportChip_pending")->accessibleName(), QStringLiteral("Pending Entry, 2"));
-        QCOMPARE(screen->findChild<QPushButton *>("reportChip_in_process")->accessibleName(), QStringLiteral("Pending Approval"));
+        QCOMPARE(screen->findChild<QAbstractButton *>("reportChip_all")->accessibleName(), QStringLiteral("All Reports, 3"));
+        QCOMPARE(screen->findChild<QAbstractButton *>("reportChip_pending")->accessibleName(), QStringLiteral("Pending Entry, 2"));
+        QCOMPARE(screen->findChild<QAbstractButton *>("reportChip_in_process")->accessibleName(), QStringLiteral("Pending Approval"));
 
         // The search filters what is loaded without asking the server.
         screen->findChild<QLineEdit *>("reportsSearch")->setText("bk-2");
@@ -188,7 +190,7 @@ private Q_SLOTS:
         QCOMPARE(listRequests().size(), 1);
 
         // A chip loads with its status and the search as typed.
-        screen->findChild<QPushButton *>("reportChip_pending")->click();
+        screen->findChild<QAbstractButton *>("reportChip_pending")->click();
         QTRY_COMPARE(listRequests().size(), 2);
         QCOMPARE(listRequests().last().query, QStringLiteral("search=bk-2&status=pending"));
     }
@@ -234,24 +236,50 @@ private Q_SLOTS:
     void chipLoadShowsLoadingUntilItsAnswer()
     {
         auto screen = showScreen({report(201, "pending")});
-        auto *content = screen->findChild<QStackedWidget *>("reportsContent");
+        auto *content = screen->findChild<StateView *>("reportsState");
         auto *count = screen->findChild<QLabel *>("reportsCount");
-        QCOMPARE(content->currentWidget()->objectName(), QStringLiteral("reportsTablePanel"));
+        QCOMPARE(content->face(), StateView::Face::content);
 
         server().onJson("GET", "/api/pathology/reports", 200, listBody({report(203, "approved")}), 500);
-        screen->findChild<QPushButton *>("reportChip_approved")->click();
+        screen->findChild<QAbstractButton *>("reportChip_approved")->click();
         QVERIFY(StateRegistry::instance().reports().isLoading());
-        QCOMPARE(content->currentWidget()->objectName(), QStringLiteral("reportsLoading"));
+        QCOMPARE(content->face(), StateView::Face::loading);
         QCOMPARE(count->text(), QStringLiteral("Loading reports..."));
-        QTRY_COMPARE(content->currentWidget()->objectName(), QStringLiteral("reportsTablePanel"));
+        QTRY_COMPARE(content->face(), StateView::Face::content);
         QCOMPARE(count->text(), QStringLiteral("1 Report"));
 
         server().onJson("GET", "/api/pathology/reports", 200, listBody({}), 300);
-        screen->findChild<QPushButton *>("reportChip_in_process")->click();
-        QCOMPARE(content->currentWidget()->objectName(), QStringLiteral("reportsLoading"));
-        QTRY_COMPARE(content->currentWidget()->objectName(), QStringLiteral("reportsEmpty"));
-        QCOMPARE(screen->findChild<QLabel *>("reportsEmptyText")->text(), QStringLiteral("No diagnostic reports found."));
+        screen->findChild<QAbstractButton *>("reportChip_in_process")->click();
+        QCOMPARE(content->face(), StateView::Face::loading);
+        QTRY_COMPARE(content->face(), StateView::Face::empty);
+        QCOMPARE(content->findChild<QLabel *>("stateEmptyText")->text(), QStringLiteral("No diagnostic reports found."));
         QCOMPARE(count->text(), QStringLiteral("0 Reports"));
+    }
+
+    // A press on the chip already chosen loads again; a failed first load says so under
+    // the page's heading, and "Try Again" loads again.
+    void chosenChipAndTryAgainLoad()
+    {
+        auto screen = showScreen({report(201, "pending")});
+        auto *all = screen->findChild<QAbstractButton *>("reportChip_all");
+        QVERIFY(all->isChecked());
+        all->click();
+        QTRY_COMPARE(listRequests().size(), 2);
+        QTRY_VERIFY(!StateRegistry::instance().reports().isLoading());
+
+        StateRegistry::instance().reports().reset();
+        server().onJson("GET", "/api/pathology/reports", 422, QJsonObject{{"success", false}, {"message", "Lab closed"}});
+        auto failing = std::make_unique<ReportsListScreen>(StateRegistry::instance().reports());
+        failing->show();
+        auto *state = failing->findChild<StateView *>("reportsState");
+        QTRY_COMPARE(state->face(), StateView::Face::failed);
+        QVERIFY(state->errorText().startsWith(QStringLiteral("The reports could not be loaded.\n")));
+        QVERIFY(state->errorText().size() > QStringLiteral("The reports could not be loaded.\n").size());
+        auto *retry = state->findChild<QAbstractButton *>("stateRetry");
+        QCOMPARE(retry->text(), QStringLiteral("Try Again"));
+        server().onJson("GET", "/api/pathology/reports", 200, listBody({report(201, "pending")}));
+        retry->click();
+        QTRY_COMPARE(state->face(), StateView::Face::content);
     }
 
     void cardsShowTheirButtons()
@@ -266,18 +294,18 @@ private Q_SLOTS:
         datedBooking.insert("created_at", "2026-03-14T10:00:00");
         dated.insert("booking", datedBooking);
         auto screen = showScreen({report(201, "pending"), dated, unknownBill});
-        screen->findChild<QPushButton *>("viewMode_cards")->click();
+        screen->findChild<QAbstractButton *>("cardsViewButton")->click();
         QWidget *card = nullptr;
         QTRY_VERIFY((card = screen->findChild<QWidget *>("reportCard_203")));
         QCOMPARE(card->findChild<QLabel *>("statusPill")->text(), QStringLiteral("APPROVED"));
         // Dated as the tables are, not in the server's ISO form.
         QCOMPARE(card->findChild<QLabel *>("reportDate")->text(), QStringLiteral("14 Mar 2026"));
-        QVERIFY(card->findChild<QPushButton *>("cardAction_results"));
-        QCOMPARE(card->findChild<QPushButton *>("cardAction_results")->text(), QStringLiteral("Edit Values"));
-        QVERIFY(!card->findChild<QPushButton *>("cardAction_approve"));
+        QVERIFY(card->findChild<QPushButton *>("rowAction_results"));
+        QCOMPARE(card->findChild<QPushButton *>("rowAction_results")->text(), QStringLiteral("Edit Values"));
+        QVERIFY(!card->findChild<QPushButton *>("rowAction_approve")->isVisibleTo(card));
         QWidget *pending = screen->findChild<QWidget *>("reportCard_201");
-        QCOMPARE(pending->findChild<QPushButton *>("cardAction_results")->text(), QStringLiteral("Enter Values"));
-        QVERIFY(pending->findChild<QPushButton *>("cardAction_approve"));
+        QCOMPARE(pending->findChild<QPushButton *>("rowAction_results")->text(), QStringLiteral("Enter Values"));
+        QVERIFY(pending->findChild<QPushButton *>("rowAction_approve"));
         QCOMPARE(pending->findChild<QLabel *>("paymentPill")->text(), QStringLiteral("UNPAID"));
         QWidget *unknown = screen->findChild<QWidget *>("reportCard_204");
         QCOMPARE(unknown->findChild<QLabel *>("paymentPill")->text(), QStringLiteral("NOT KNOWN"));
@@ -286,10 +314,10 @@ private Q_SLOTS:
 
         // Filled and outlined actions side by side share one height, top and font (so one
         // baseline), on every line of the card's buttons.
-        QTRY_VERIFY(pending->findChild<QPushButton *>("cardAction_view")->isVisible());
+        QTRY_VERIFY(pending->findChild<QPushButton *>("rowAction_view")->isVisible());
         QList<QPushButton *> actions;
         for (QPushButton *b : pending->findChildren<QPushButton *>())
-            if (b->objectName().startsWith(QLatin1String("cardAction_")))
+            if (b->objectName().startsWith(QLatin1String("rowAction_")))
                 actions << b;
         QVERIFY(actions.size() >= 6);
         QHash<int, int> perLine;
@@ -300,8 +328,61 @@ private Q_SLOTS:
         }
         QVERIFY(perLine.value(actions.first()->y()) >= 2); // "Enter Values" has an outlined neighbour
         // The approve button is filled, the view button outlined.
-        QCOMPARE(pending->findChild<QPushButton *>("cardAction_approve")->property("variant").toString(), QStringLiteral("primary"));
-        QCOMPARE(pending->findChild<QPushButton *>("cardAction_view")->property("variant").toString(), QStringLiteral("outline"));
+        QCOMPARE(pending->findChild<QPushButton *>("rowAction_approve")->property("variant").toString(), QStringLiteral("primary"));
+        QCOMPARE(pending->findChild<QPushButton *>("rowAction_view")->property("variant").toString(), QStringLiteral("outline"));
+    }
+
+    // What can be done with a report follows the report, the same in the menu (with its
+    // words), on its card and for the table's action column: no approving an approved one,
+    // no tests to show for a booking without any.
+    void rowActionsFollowTheReport_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("withTests");
+        QTest::addColumn<bool>("approve");
+        QTest::addColumn<QString>("entryText");
+        QTest::newRow("pending") << "pending" << true << true << "Enter Results";
+        QTest::newRow("approved") << "approved" << true << false << "Edit Report";
+        QTest::newRow("no tests") << "in_process" << false << true << "Edit Report";
+    }
+    void rowActionsFollowTheReport()
+    {
+        QFETCH(QString, status);
+        QFETCH(bool, withTests);
+        QFETCH(bool, approve);
+        QFETCH(QString, entryText);
+        QJsonObject listed = report(201, status);
+        if (!withTests) {
+            QJsonObject b = listed.value("booking").toObject();
+            b.insert("tests", QJsonArray());
+            listed.insert("booking", b);
+        }
+        auto screen = showScreen({listed});
+        auto *table = screen->findChild<RecordTableView *>("reportsTable");
+        QTRY_COMPARE(table->model()->rowCount(), 1);
+        const QModelIndex row = table->model()->index(0, 0);
+        auto *actions = screen->findChild<RowActions *>();
+        QVERIFY(actions);
+
+        std::unique_ptr<QMenu> menu(actions->makeMenu(row, table));
+        QCOMPARE(menu->findChild<QAction *>("rowAction_approve")->isEnabled(), approve);
+        QCOMPARE(menu->findChild<QAction *>("rowAction_tests")->isEnabled(), withTests);
+        QCOMPARE(menu->findChild<QAction *>("rowAction_results")->text(), entryText);
+        QVERIFY(menu->findChild<QAction *>("rowAction_view")->isEnabled());
+        QCOMPARE(actions->isEnabled("approve", row.siblingAtColumn(ReportsTableModel::Actions)), approve);
+
+        // Enter on a row opens its result entry.
+        table->setFocus();
+        table->setCurrentIndex(row.siblingAtColumn(ReportsTableModel::Patient));
+        QTest::keyClick(table, Qt::Key_Return);
+        QTRY_VERIFY(screen->window()->findChild<ResultEntrySheet *>());
+
+        screen->setViewMode("cards");
+        QWidget *card = nullptr;
+        QTRY_VERIFY((card = screen->findChild<QWidget *>("reportCard_201")));
+        QTRY_VERIFY(card->isVisible());
+        QCOMPARE(card->findChild<QPushButton *>("rowAction_approve")->isVisible(), approve);
+        QVERIFY(card->findChild<QPushButton *>("rowAction_view")->isVisible());
     }
 
     // Typed into all day: Enter moves on, a failed save keeps every value, a good one sends

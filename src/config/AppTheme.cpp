@@ -369,22 +369,6 @@ QLabel[bookingPill="redText"] { color: @danger; }
 QLabel[bookingPill="greenText"] { color: @success; }
 QPushButton#whatsAppOption { text-align: left; background-color: @surface; border: 1px solid @inputBorder; border-radius: 12px; }
 QPushButton#whatsAppOption:hover, QPushButton#whatsAppOption:focus { border-color: @success; background-color: @successSoft; }
-QFrame#reportsBanner { background-color: #0F172A; border-radius: 14px; }
-QLabel#reportsBannerTitle { color: #FFFFFF; }
-QLabel#reportsBannerLine { color: #CBD5E1; }
-QPushButton[reportChip="off"] {
-    background-color: @surface; border: 1px solid @cardBorder; border-radius: 16px; color: @muted; padding: 6px 14px;
-}
-QPushButton[reportChip="off"]:hover { background-color: @subtleGround; }
-QPushButton[reportChip="on"] { border-radius: 16px; padding: 6px 14px; }
-QPushButton#reportChip_all[reportChip="on"] { background-color: #1F64748B; border: 1px solid #64748B; color: #64748B; }
-QPushButton#reportChip_pending[reportChip="on"] { background-color: #1FD97706; border: 1px solid #D97706; color: #D97706; }
-QPushButton#reportChip_in_process[reportChip="on"] { background-color: #1F0284C7; border: 1px solid #0284C7; color: #0284C7; }
-QPushButton#reportChip_approved[reportChip="on"] { background-color: #1F059669; border: 1px solid #059669; color: #059669; }
-QPushButton[reportChip]:focus { border-width: 2px; }
-QFrame#reportsTablePanel { background-color: @surface; border: 1px solid @cardBorder; border-radius: 12px; }
-QLineEdit#reportsSearch { background-color: @surface; border: 1px solid @inputBorder; border-radius: 10px; padding: 6px 10px; }
-QLineEdit#reportsSearch:focus { border: 1px solid @primary; }
 /* Test management */
 QWidget#testManagementScreen { background-color: @background; }
 QFrame#testManagementHeader { background-color: @surface; border-bottom: 1px solid @cardBorder; }

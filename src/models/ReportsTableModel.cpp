@@ -90,7 +90,8 @@ QVariant ReportsTableModel::data(const QModelIndex &index, int role) const
     if (role == ListRoles::RowKey)
         return keyOf(r);
     if (role == ListRoles::Filter)
-        return QStringList{bookingLabel(r), patientName(r), patientDetail(r)}.join(QLatin1Char('\n'));
+        // The booking number, the patient's name and phone: what the search looks in.
+        return QStringList{r.booking ? r.booking->bookingNo : QString(), r.booking ? r.booking->patientName : QString(), patientPhone(r)}.join(QLatin1Char('\n'));
     if (role == ListRoles::ChipKeys)
         return QStringList{r.status.trimmed().toLower()};
     if (role == Qt::TextAlignmentRole) {

@@ -154,6 +154,38 @@ void StateView::setEmptyExtra(QWidget *extra)
     }
 }
 
+void StateView::setEmptyHint(const QString &hint)
+{
+    if (!m_emptyHint) {
+        m_emptyHint = new QLabel(m_emptyFace);
+        m_emptyHint->setObjectName(QStringLiteral("stateEmptyHint"));
+        m_emptyHint->setWordWrap(true);
+        m_emptyHint->setTextFormat(Qt::PlainText);
+        m_emptyHint->setAlignment(Qt::AlignCenter);
+        AppStyle::setTextRole(m_emptyHint, AppTheme::TextRole::caption, 12.5, QFont::Normal);
+        auto *column = static_cast<QVBoxLayout *>(m_emptyFace->layout());
+        column->insertWidget(column->indexOf(m_emptyText) + 1, m_emptyHint);
+    }
+    m_emptyHint->setText(hint);
+    m_emptyHint->setVisible(!hint.isEmpty());
+    m_emptyFace->setAccessibleDescription(hint);
+}
+
+QString StateView::emptyHint() const { return m_emptyHint ? m_emptyHint->text() : QString(); }
+
+void StateView::addEmptyAction(QWidget *widget)
+{
+    auto *column = static_cast<QVBoxLayout *>(m_emptyFace->layout());
+    // Above the closing stretch, so the face stays centred.
+    column->insertWidget(column->count() - 1, widget, 0, Qt::AlignHCenter);
+}
+
+void StateView::setRetryText(const QString &text)
+{
+    m_retry->setText(text);
+    m_retry->setAccessibleName(text);
+}
+
 QString StateView::defaultErrorText() { return tr("Could not load. Check the connection and try again."); }
 
 QString StateView::errorText() const { return m_errorText->text(); }

@@ -54,6 +54,15 @@ public:
     Face face() const { return m_face; }
     QString errorText() const;
 
+    // ---- A page's own words on the empty and failed faces.
+    // A quieter line under the empty text (what to do to fill the list).
+    void setEmptyHint(const QString &hint);
+    QString emptyHint() const;
+    // A widget under the empty text (a button that leads to where the rows come from).
+    void addEmptyAction(QWidget *widget);
+    // The failed face's button text ("Retry" by default).
+    void setRetryText(const QString &text);
+
 Q_SIGNALS:
     // The failed face's "Retry" button.
     void retry();
@@ -67,6 +76,7 @@ private:
     QWidget *m_emptyExtra = nullptr;
     QWidget *m_emptyFace;
     QLabel *m_emptyText;
+    QLabel *m_emptyHint = nullptr;
     QWidget *m_failedFace;
     QLabel *m_errorText;
     CustomButton *m_retry;

@@ -2,10 +2,11 @@
 
 #include "config/AppTheme.h"
 #include "models/ReportListRules.h"
-#include "screens/reports/ReportsListScreen.h"
 #include "widgets/AppStyle.h"
 #include "widgets/Icons.h"
+#include "widgets/StatusPill.h"
 #include "widgets/list/ChipFlow.h"
+#include "widgets/list/RowActions.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -17,21 +18,18 @@ using namespace ReportListRules;
 
 namespace {
 
-QLabel *pillLabel(const Pill &pill, const QString &objectName, QWidget *parent)
+QLabel *textLabel(AppTheme::TextRole role, qreal size, QFont::Weight weight, QWidget *parent)
 {
-    auto *label = new QLabel(pill.word, parent);
-    label->setObjectName(objectName);
-    label->setFont(AppTheme::font(10, QFont::ExtraBold));
-    // The pill's colours follow the record; only they are set here.
-    label->setStyleSheet(QStringLiteral("color: %1; background-color: %2; border-radius: 9px; padding: 2px 8px;")
-                             .arg(AppTheme::css(pill.text), AppTheme::css(pill.ground)));
+    auto *label = new QLabel(parent);
+    AppStyle::setTextRole(label, role, size, weight);
     return label;
 }
 
-QLabel *textLabel(const QString &text, AppTheme::TextRole role, qreal size, QFont::Weight weight, QWidget *parent)
+StatusPill *pill(const QString &objectName, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    AppStyle::setTextRole(label, role, size, weight);
+    auto *label = new StatusPill(parent);
+    label->setObjectName(objectName);
+    label->setFont(AppTheme::font(10, QFont::ExtraBold));
     return label;
 }
 
@@ -45,141 +43,199 @@ QFrame *rule(QWidget *parent)
     return line;
 }
 
+// "&" would mark a keyboard accelerator in a button's text.
+QString buttonText(const QString &text) { return QString(text).replace(QLatin1Char('&'), QLatin1String("&&")); }
+
+// The card's own words for an action, where they are shorter than the menu's.
+QString cardText(const QString &key, const ReportModel &report)
+{
+    if (key == QLatin1String("results"))
+        return cardEntryActionText(report);
+    if (key == QLatin1String("approve"))
+        return QStringLiteral("Approve & Release");
+    if (key == QLatin1String("view"))
+        return QStringLiteral("View");
+    if (key == QLatin1String("print"))
+        return QStringLiteral("PDF");
+    if (key == QLatin1String("invoice"))
+        return QStringLiteral("Invoice");
+    if (key == QLatin1String("whatsapp"))
+        return QStringLiteral("WhatsApp");
+    if (key == QLatin1String("email"))
+        return QStringLiteral("Email");
+    return QStringLiteral("Edit Payment");
+}
+
 } // namespace
 
-ReportCard::ReportCard(ReportsListScreen &screen, QWidget *parent)
-    : CustomCard(nullptr, QMargins(14, 14, 14, 14), parent), m_screen(screen)
+const QStringList &ReportCard::buttonKeys()
 {
-    m_body = new QWidget();
-    m_column = new QVBoxLayout(m_body);
-    m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(10);
-    setChild(m_body);
+    static const QStringList keys{QStringLiteral("results"), QStringLiteral("payment"), QStringLiteral("approve"),
+                                  QStringLiteral("view"),    QStringLiteral("print"),   QStringLiteral("invoice"),
+                                  QStringLiteral("whatsapp"), QStringLiteral("email")};
+    return keys;
 }
 
-void ReportCard::setReport(const ReportModel &report)
+ReportCard::ReportCard(const RowActions &actions, TestsOpener openTests, QWidget *parent)
+    : CustomCard(nullptr, QMargins(14, 14, 14, 14), parent), m_actions(actions), m_openTests(std::move(openTests))
 {
-    if (report == m_report && !m_column->isEmpty())
-        return;
-    m_report = report;
-    rebuild();
-}
-
-void ReportCard::rebuild()
-{
-    // The content depends on the record (samples, tests, buttons): it is laid out afresh.
-    while (QLayoutItem *item = m_column->takeAt(0)) {
-        if (item->widget())
-            item->widget()->deleteLater();
-        else if (item->layout()) {
-            while (QLayoutItem *inner = item->layout()->takeAt(0)) {
-                if (inner->widget())
-                    inner->widget()->deleteLater();
-                delete inner;
-            }
-        }
-        delete item;
-    }
-    const ReportModel &r = m_report;
-    setObjectName(QStringLiteral("reportCard_%1").arg(r.id));
-    setAccessibleName(QStringLiteral("Booking %1, %2").arg(bookingLabel(r), patientName(r)));
+    auto *body = new QWidget();
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
 
     auto *top = new QHBoxLayout();
     top->setSpacing(8);
-    auto *tag = new QLabel(bookingLabel(r), m_body);
-    tag->setObjectName(QStringLiteral("bookingTag"));
-    tag->setFont(AppTheme::font(11.5, QFont::Bold));
-    top->addWidget(tag);
-    auto *date = textLabel(ReportListRules::bookingDate(r), AppTheme::TextRole::caption, 11.5, QFont::Medium, m_body);
-    date->setObjectName(QStringLiteral("reportDate"));
-    top->addWidget(date);
+    m_tag = new QLabel(body);
+    m_tag->setObjectName(QStringLiteral("bookingTag"));
+    m_tag->setFont(AppTheme::font(11.5, QFont::Bold));
+    top->addWidget(m_tag);
+    m_date = textLabel(AppTheme::TextRole::caption, 11.5, QFont::Medium, body);
+    m_date->setObjectName(QStringLiteral("reportDate"));
+    top->addWidget(m_date);
     top->addStretch(1);
-    top->addWidget(pillLabel(cardPaymentPill(r), QStringLiteral("paymentPill"), m_body));
-    top->addWidget(pillLabel(cardStatusPill(r), QStringLiteral("statusPill"), m_body));
-    m_column->addLayout(top);
-    m_column->addWidget(rule(m_body));
+    m_payment = pill(QStringLiteral("paymentPill"), body);
+    top->addWidget(m_payment);
+    m_status = pill(QStringLiteral("statusPill"), body);
+    top->addWidget(m_status);
+    column->addLayout(top);
+    column->addWidget(rule(body));
 
     auto *patient = new QHBoxLayout();
     patient->setSpacing(10);
-    const QString name = patientName(r);
-    auto *avatar = new QLabel(name.isEmpty() ? QStringLiteral("P") : name.left(1).toUpper(), m_body);
-    avatar->setFixedSize(38, 38);
-    avatar->setAlignment(Qt::AlignCenter);
-    avatar->setFont(AppTheme::font(15, QFont::Bold));
-    avatar->setObjectName(QStringLiteral("reportAvatar"));
-    patient->addWidget(avatar);
+    m_avatar = new QLabel(body);
+    m_avatar->setFixedSize(38, 38);
+    m_avatar->setAlignment(Qt::AlignCenter);
+    m_avatar->setFont(AppTheme::font(15, QFont::Bold));
+    m_avatar->setObjectName(QStringLiteral("reportAvatar"));
+    patient->addWidget(m_avatar);
     auto *names = new QVBoxLayout();
     names->setSpacing(1);
-    auto *nameLabel = textLabel(name, AppTheme::TextRole::title, 14, QFont::Bold, m_body);
-    nameLabel->setObjectName(QStringLiteral("patientName"));
-    names->addWidget(nameLabel);
-    const QString phone = patientPhone(r);
-    if (!phone.isEmpty())
-        names->addWidget(textLabel(phone, AppTheme::TextRole::caption, 12, QFont::Normal, m_body));
-    names->addWidget(textLabel(QStringLiteral("Dr: ") + (r.booking ? r.booking->doctorName : QStringLiteral("Self / Walk-in")),
-                               AppTheme::TextRole::caption, 12, QFont::Medium, m_body));
+    m_name = textLabel(AppTheme::TextRole::title, 14, QFont::Bold, body);
+    m_name->setObjectName(QStringLiteral("patientName"));
+    names->addWidget(m_name);
+    m_phone = textLabel(AppTheme::TextRole::caption, 12, QFont::Normal, body);
+    names->addWidget(m_phone);
+    m_doctor = textLabel(AppTheme::TextRole::caption, 12, QFont::Medium, body);
+    names->addWidget(m_doctor);
     patient->addLayout(names, 1);
-    m_column->addLayout(patient);
+    column->addLayout(patient);
 
+    m_tags = new QVBoxLayout();
+    m_tags->setContentsMargins(0, 0, 0, 0);
+    m_tags->setSpacing(10);
+    column->addLayout(m_tags);
+
+    column->addWidget(rule(body));
+    auto *buttons = m_buttonFlow = new ChipFlow(8, 8, body);
+    buttons->setObjectName(QStringLiteral("cardButtons"));
+    const QList<QPushButton *> made = actions.makeButtons(buttons, [this] { return QModelIndex(m_row); });
+    // In the card's order; the actions the card does not offer are the table's.
+    for (const QString &key : buttonKeys()) {
+        for (QPushButton *b : made) {
+            if (b->objectName() != QStringLiteral("rowAction_") + key)
+                continue;
+            // The outlined variant's border would make it taller than the filled one: one
+            // height for every action, so that a row shares its top and its baseline.
+            b->setFixedHeight(cardButtonHeight);
+            AppStyle::setStyleProperty(b, "variant", key == QLatin1String("results") || key == QLatin1String("approve")
+                                                         ? QStringLiteral("primary")
+                                                         : QStringLiteral("outline"));
+            buttons->addChip(b);
+            m_buttons << b;
+        }
+    }
+    for (QPushButton *b : made)
+        if (!m_buttons.contains(b))
+            delete b;
+    column->addWidget(buttons);
+    setChild(body);
+}
+
+void ReportCard::setReport(const ReportModel &report, const QModelIndex &row)
+{
+    m_row = row;
+    const ReportModel &r = report;
+    const bool sameTags = m_filled && (m_report.booking ? m_report.booking->samples : QList<BookingSampleModel>())
+                                          == (r.booking ? r.booking->samples : QList<BookingSampleModel>())
+                          && (m_report.booking ? m_report.booking->tests : QList<TestModel>())
+                                 == (r.booking ? r.booking->tests : QList<TestModel>())
+                          && m_report.id == r.id;
+    m_report = report;
+    setObjectName(QStringLiteral("reportCard_%1").arg(r.id));
+    setAccessibleName(QStringLiteral("Booking %1, %2").arg(bookingLabel(r), patientName(r)));
+
+    m_tag->setText(bookingLabel(r));
+    m_date->setText(ReportListRules::bookingDate(r));
+    const Pill payment = cardPaymentPill(r);
+    m_payment->setPill(payment.word, payment.tone);
+    const Pill status = cardStatusPill(r);
+    m_status->setPill(status.word, status.tone);
+    const QString name = patientName(r);
+    m_avatar->setText(name.isEmpty() ? QStringLiteral("P") : name.left(1).toUpper());
+    m_name->setText(name);
+    const QString phone = patientPhone(r);
+    m_phone->setText(phone);
+    m_phone->setVisible(!phone.isEmpty());
+    m_doctor->setText(QStringLiteral("Dr: ") + (r.booking ? r.booking->doctorName : QStringLiteral("Self / Walk-in")));
+
+    if (!sameTags)
+        fillTags(r);
+
+    // An action the report does not allow is not offered on its card.
+    m_actions.updateButtons(m_buttons, row);
+    for (QPushButton *b : std::as_const(m_buttons)) {
+        const QString key = b->objectName().mid(int(qstrlen("rowAction_")));
+        const QString text = cardText(key, r);
+        b->setText(buttonText(text));
+        b->setAccessibleName(text);
+        b->setVisible(b->isEnabled());
+    }
+    RowActions::describe(m_buttons, accessibleName());
+    m_buttonFlow->relayout();
+    m_filled = true;
+}
+
+void ReportCard::fillTags(const ReportModel &r)
+{
+    while (QLayoutItem *item = m_tags->takeAt(0)) {
+        if (item->widget())
+            item->widget()->deleteLater();
+        delete item;
+    }
+    QWidget *body = child();
     if (r.booking && !r.booking->samples.isEmpty()) {
-        auto *samples = new ChipFlow(6, 5, m_body);
+        auto *samples = new ChipFlow(6, 5, body);
         for (const BookingSampleModel &sample : r.booking->samples) {
             auto *chip = new QLabel(sample.sampleTypeName + QStringLiteral(": ") + sample.barcode, samples);
             chip->setObjectName(QStringLiteral("sampleTag"));
             chip->setFont(AppTheme::font(11, QFont::DemiBold));
             samples->addChip(chip);
         }
-        m_column->addWidget(samples);
+        m_tags->addWidget(samples);
     }
 
     if (r.booking && !r.booking->tests.isEmpty()) {
-        auto *pills = new ChipFlow(6, 5, m_body);
+        auto *pills = new ChipFlow(6, 5, body);
         pills->setObjectName(QStringLiteral("testPills"));
         for (const TestGroup &group : testGroups(r.booking->tests)) {
             const qsizetype n = group.tests.size();
             const QString text = group.label.toUpper() + QStringLiteral("  \u00B7 ") + QString::number(n)
                 + (n == 1 ? QStringLiteral(" Test") : QStringLiteral(" Tests"));
-            auto *pill = new QPushButton(QString(text).replace(QLatin1Char('&'), QLatin1String("&&")), pills);
+            auto *pill = new QPushButton(buttonText(text), pills);
             pill->setObjectName(QStringLiteral("testPill"));
             pill->setAccessibleName(text);
             pill->setCursor(Qt::PointingHandCursor);
-            pill->setIcon(Icons::icon(QStringLiteral("category"), QColor(0x0D, 0x94, 0x88)));
+            pill->setIcon(Icons::icon(QStringLiteral("category"), AppTheme::teal));
             pill->setFont(AppTheme::font(10.5, QFont::Bold));
             const QList<TestModel> tests = group.tests;
             const QString title = group.label;
-            connect(pill, &QPushButton::clicked, this, [this, tests, title] { m_screen.showIncludedTests(m_report, tests, title); });
+            connect(pill, &QPushButton::clicked, this, [this, tests, title] {
+                if (m_openTests)
+                    m_openTests(m_report, tests, title);
+            });
             pills->addChip(pill);
         }
-        m_column->addWidget(pills);
+        m_tags->addWidget(pills);
     }
-
-    m_column->addWidget(rule(m_body));
-    auto *buttons = new ChipFlow(8, 8, m_body);
-    buttons->setObjectName(QStringLiteral("cardButtons"));
-    QList<QPair<QString, QString>> actions{{QStringLiteral("results"), cardEntryActionText(r)}};
-    if (ReportsListScreen::hasPaymentEditor())
-        actions << qMakePair(QStringLiteral("payment"), QStringLiteral("Edit Payment"));
-    if (!isApproved(r))
-        actions << qMakePair(QStringLiteral("approve"), QStringLiteral("Approve & Release"));
-    actions << qMakePair(QStringLiteral("view"), QStringLiteral("View")) << qMakePair(QStringLiteral("pdf"), QStringLiteral("PDF"))
-            << qMakePair(QStringLiteral("invoice"), QStringLiteral("Invoice"))
-            << qMakePair(QStringLiteral("whatsapp"), QStringLiteral("WhatsApp")) << qMakePair(QStringLiteral("email"), QStringLiteral("Email"));
-    for (const auto &[key, text] : actions) {
-        // "&" would mark a keyboard accelerator in a button's text.
-        auto *b = new QPushButton(QString(text).replace(QLatin1Char('&'), QLatin1String("&&")), buttons);
-        b->setObjectName(QStringLiteral("cardAction_") + key);
-        b->setAccessibleName(text);
-        b->setAccessibleDescription(accessibleName());
-        b->setCursor(Qt::PointingHandCursor);
-        // The outlined variant's border would make it taller than the filled one: one height
-        // for every action, so that a row shares its top and its baseline.
-        b->setFixedHeight(cardButtonHeight);
-        AppStyle::setStyleProperty(b, "variant", key == QLatin1String("results") || key == QLatin1String("approve")
-                                                     ? QStringLiteral("primary")
-                                                     : QStringLiteral("outline"));
-        const QString action = key;
-        connect(b, &QPushButton::clicked, this, [this, action] { m_screen.runAction(action, m_report); });
-        buttons->addChip(b);
-    }
-    m_column->addWidget(buttons);
 }

@@ -3,23 +3,14 @@
 
 #include <QCoroTask>
 #include <QList>
-#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <optional>
 
-class QFrame;
-class QGridLayout;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QScrollArea;
-class QStackedWidget;
-class RecordTableView;
-class ReportCard;
+class ListPage;
 class ReportProvider;
 class ReportsTableModel;
-class TablePaginationBar;
+class RowActions;
 
 // Page 4 of the main frame: the laboratory's queue of reports for result entry and
 // approval. Status chips with the server's counts, a local search, the reports as a table
@@ -27,8 +18,6 @@ class TablePaginationBar;
 class ReportsListScreen : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int pageSize = 50;
-
     explicit ReportsListScreen(ReportProvider &reports, QWidget *parent = nullptr);
     ~ReportsListScreen() override;
 
@@ -39,12 +28,9 @@ public:
     static void setPaymentEditorOpener(PaymentEditorOpener opener);
     static bool hasPaymentEditor();
 
-    QString viewMode() const { return m_viewMode; }
+    QString viewMode() const;
+    // "table" or "cards".
     void setViewMode(const QString &mode);
-    int currentPage() const { return m_currentPage; }
-    // The reports that pass the search and the status, and those of the page shown.
-    QList<ReportModel> filteredReports() const;
-    QList<ReportModel> pageReports() const;
     static int cardColumns(int width) { return width >= 1100 ? 2 : 1; }
 
     // The actions on one report, by key: "tests", "results", "payment", "approve", "print",
@@ -55,44 +41,17 @@ public:
     QCoro::Task<void> handleDelete(ReportModel report);
     void showIncludedTests(const ReportModel &report, const QList<TestModel> &tests, const std::optional<QString> &title);
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    QWidget *buildBanner();
-    QWidget *buildChips();
-    QWidget *buildSearch();
-    QWidget *buildCountLine();
-    QWidget *buildContent();
     void refresh();
-    void refreshChips();
-    void refreshContent();
-    void arrangeCards();
-    int contentWidth() const;
+    // Before the first answer, or while a chip's load runs and what was loaded before holds
+    // none of its reports, nothing is known to be empty yet.
+    bool waitingForRows() const;
+    const ReportModel *reportAt(const QModelIndex &pageIndex) const;
 
     ReportProvider &m_reports;
-    QString m_viewMode = QStringLiteral("table");
-    int m_currentPage = 1;
-    bool m_firstShown = false;
-    int m_cardColumns = 1;
-
-    QScrollArea *m_scroll = nullptr;
-    QList<QPushButton *> m_chips;
-    QLineEdit *m_search = nullptr;
-    QLabel *m_count = nullptr;
-    QList<QPushButton *> m_modeButtons;
-    QStackedWidget *m_stack = nullptr;
-    QWidget *m_loading = nullptr;
-    QFrame *m_empty = nullptr;
-    QLabel *m_emptyText = nullptr;
-    QLabel *m_emptyHint = nullptr;
-    QFrame *m_tablePanel = nullptr;
-    ReportsTableModel *m_model = nullptr;
-    RecordTableView *m_table = nullptr;
-    TablePaginationBar *m_tablePager = nullptr;
-    QWidget *m_cardsPanel = nullptr;
-    QGridLayout *m_cardGrid = nullptr;
-    QList<ReportCard *> m_cards;
-    TablePaginationBar *m_cardsPager = nullptr;
+    ReportsTableModel *m_model;
+    ListPage *m_list = nullptr;
+    RowActions *m_actions = nullptr;
+    // Whether the chip pressed was already the chosen one (a press on it loads again).
+    bool m_chipWasChosen = false;
 };

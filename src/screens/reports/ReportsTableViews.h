@@ -1,38 +1,29 @@
 #pragma once
 #include "widgets/list/RecordItemDelegate.h"
+#include "widgets/list/RowActions.h"
 
 #include <QList>
-#include <QRect>
-#include <functional>
 
-class QAbstractItemModel;
 class RecordTableView;
 
-// The reports table: its column rule, its delegates and the row's action buttons.
+// The reports table: its column rule, its delegates, and what can be done with a report.
 namespace ReportsTableViews {
 
 constexpr int minTableWidth = 860;
 constexpr int fixedColumnsWidth = 368;
-constexpr int actionSize = 28;
-constexpr int actionGap = 3;
 
 // Below 860 the table keeps 860 and scrolls sideways; the four shared columns split what
 // the fixed ones leave (24 %, 32 %, 24 %, 20 %).
 QList<qreal> columnWidths(qreal availableWidth);
 
-// Calls `act(key, row)` when one of a row's action buttons is pressed.
-using ActionHandler = std::function<void(const QString &key, int row)>;
-RecordTableView *makeTable(QAbstractItemModel *model, ActionHandler act, QWidget *parent);
+// Gives the list's table the reports' headings, delegates and widths (the action column
+// is the list's own).
+void setUpTable(RecordTableView *table);
 
-// Where each action button of a row stands in a cell.
-QList<QRect> actionRects(const QRect &cell, int count);
-// The colours and icon of an action by its key.
-struct ActionLook {
-    QColor ground;
-    QColor ink;
-    QString icon;
-};
-ActionLook actionLook(const QString &key);
+// The actions on a report, result entry first (Enter and a double click run it). Those
+// with an icon stand in the table's action column; the card shows its own choice. The
+// payment edit only where the list can open the payment editor.
+QList<RowActions::Action> rowActions(bool offersPayment);
 
 } // namespace ReportsTableViews
 
@@ -49,25 +40,4 @@ protected:
 private:
     QFont m_detailFont;
     QColor m_detailColor;
-};
-
-// The row's compact action buttons, side by side and centred; a press on one runs it and
-// its label shows as a tooltip.
-class ReportActionsDelegate : public RecordItemDelegate {
-    Q_OBJECT
-public:
-    ReportActionsDelegate(ReportsTableViews::ActionHandler act, QObject *parent = nullptr);
-
-    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
-                     const QModelIndex &index) override;
-    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
-                   const QModelIndex &index) override;
-
-protected:
-    void paintContent(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-    int contentHeight(const QStyleOptionViewItem &option, const QModelIndex &index, int width) const override;
-
-private:
-    int hit(const QStyleOptionViewItem &option, const QModelIndex &index, const QPoint &pos) const;
-    ReportsTableViews::ActionHandler m_act;
 };

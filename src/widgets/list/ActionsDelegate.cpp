@@ -95,11 +95,9 @@ bool ActionsDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, cons
 {
     if (event && event->type() == QEvent::ToolTip && m_actions) {
         const QString key = keyAt(option.rect, event->pos());
-        for (const RowActions::Action &action : m_actions->actions()) {
-            if (!key.isEmpty() && action.key == key) {
-                QToolTip::showText(event->globalPos(), action.text, view);
-                return true;
-            }
+        if (!key.isEmpty()) {
+            QToolTip::showText(event->globalPos(), m_actions->text(key, index), view);
+            return true;
         }
     }
     return RecordItemDelegate::helpEvent(event, view, option, index);

@@ -18,6 +18,9 @@ int ChipFlow::place(int width, bool apply) const
 {
     int x = 0, y = 0, lineHeight = 0;
     for (QWidget *chip : m_chips) {
+        // A chip hidden for now takes no room.
+        if (chip->isHidden())
+            continue;
         const QSize s = chip->sizeHint().boundedTo(QSize(std::max(1, width), 1000));
         if (x > 0 && x + s.width() > width) {
             x = 0;
@@ -29,7 +32,7 @@ int ChipFlow::place(int width, bool apply) const
         x += s.width() + m_hSpacing;
         lineHeight = std::max(lineHeight, s.height());
     }
-    return m_chips.isEmpty() ? 0 : y + lineHeight;
+    return lineHeight == 0 && y == 0 ? 0 : y + lineHeight;
 }
 
 int ChipFlow::heightFor(int width) const { return place(width, false); }
@@ -38,7 +41,8 @@ QSize ChipFlow::sizeHint() const
 {
     int w = 0;
     for (QWidget *chip : m_chips)
-        w += chip->sizeHint().width() + m_hSpacing;
+        if (!chip->isHidden())
+            w += chip->sizeHint().width() + m_hSpacing;
     return QSize(std::max(0, w - m_hSpacing), height() > 0 ? height() : heightFor(std::max(1, width())));
 }
 
@@ -51,4 +55,13 @@ void ChipFlow::resizeEvent(QResizeEvent *event)
     const int wanted = heightFor(width());
     if (wanted != height())
         setFixedHeight(wanted);
+}
+
+void ChipFlow::relayout()
+{
+    place(width(), true);
+    const int wanted = heightFor(width());
+    if (wanted != height())
+        setFixedHeight(wanted);
+    updateGeometry();
 }

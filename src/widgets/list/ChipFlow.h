@@ -9,6 +9,8 @@ public:
     ChipFlow(int hSpacing, int vSpacing, QWidget *parent = nullptr);
     void addChip(QWidget *chip);
     int heightFor(int width) const;
+    // Lays the chips out again after their texts or their visibility changed.
+    void relayout();
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 

@@ -104,7 +104,7 @@ QMenu *RowActions::makeMenu(const QModelIndex &row, QWidget *parent) const
     menu->setObjectName(QStringLiteral("rowActionsMenu"));
     const QPersistentModelIndex target(row);
     for (const Action &entry : m_actions) {
-        QAction *item = menu->addAction(entry.text);
+        QAction *item = menu->addAction(text(entry.key, row));
         item->setObjectName(QStringLiteral("rowAction_") + entry.key);
         item->setShortcut(entry.shortcut);
         item->setEnabled(isEnabled(entry.key, row));
@@ -140,4 +140,15 @@ void RowActions::describe(const QList<QPushButton *> &buttons, const QString &ro
 {
     for (QPushButton *button : buttons)
         button->setAccessibleDescription(rowName);
+}
+
+QString RowActions::text(const QString &key, const QModelIndex &row) const
+{
+    const QString ruled = m_textRule && row.isValid() ? m_textRule(key, row) : QString();
+    if (!ruled.isEmpty())
+        return ruled;
+    for (const Action &action : m_actions)
+        if (action.key == key)
+            return action.text;
+    return {};
 }

@@ -61,6 +61,13 @@ public:
     // Says which row the buttons act on to a screen reader.
     static void describe(const QList<QPushButton *> &buttons, const QString &rowName);
 
+    // ---- Words that depend on the row ("Enter Results" or "Edit Report").
+    using TextRule = std::function<QString(const QString &key, const QModelIndex &row)>;
+    void setTextRule(TextRule rule) { m_textRule = std::move(rule); }
+    // The action's words for the row: the rule's when it gives any, else the action's text.
+    // The menu and the action column's tooltips say these.
+    QString text(const QString &key, const QModelIndex &row) const;
+
 private:
     void followCurrent(const QModelIndex &current);
 
@@ -70,4 +77,5 @@ private:
     EnabledRule m_enabled;
     QAbstractItemView *m_view = nullptr;
     QList<int> m_inertColumns;
+    TextRule m_textRule;
 };

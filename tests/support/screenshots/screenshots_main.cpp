@@ -755,15 +755,15 @@ std::map<QString, Renderer> registry()
     r["reports-table-1366"] = {QSize(1366, 768), reportsPage};
     r["reports-cards"] = {QSize(1400, 900), [reportsPage](QSize s) {
         QWidget *w = reportsPage(s);
-        if (auto *cards = w->findChild<QPushButton *>(QStringLiteral("viewMode_cards")))
-            cards->click();
+        if (auto *screen = w->findChild<ReportsListScreen *>())
+            screen->setViewMode(QStringLiteral("cards"));
         settle(400);
         return w;
     }};
     r["reports-cards-one-column"] = {QSize(1000, 900), [reportsPage](QSize s) {
         QWidget *w = reportsPage(s);
-        if (auto *cards = w->findChild<QPushButton *>(QStringLiteral("viewMode_cards")))
-            cards->click();
+        if (auto *screen = w->findChild<ReportsListScreen *>())
+            screen->setViewMode(QStringLiteral("cards"));
         settle(400);
         return w;
     }};
