@@ -88,7 +88,7 @@ class TestUiInvoices : public QObject {
 
     RecordPaymentSheet *openPaymentSheet(InvoicesScreen *screen, qint64 id)
     {
-        screen->findChild<QPushButton *>("viewMode_cards")->click();
+        screen->findChild<QAbstractButton *>("cardsViewButton")->click();
         InvoiceCard *card = nullptr;
         for (InvoiceCard *c : screen->findChildren<InvoiceCard *>())
             if (c->isVisible() && c->invoiceId() == id)
@@ -145,15 +145,15 @@ private Q_SLOTS:
         QTest::qWait(50);
         QCOMPARE(server().requests("GET", listPath).size(), 1);
 
-        QTest::mouseClick(screen->findChild<QPushButton *>("invoiceTab_due"), Qt::LeftButton);
+        QTest::mouseClick(screen->findChild<QAbstractButton *>("invoiceTab_due"), Qt::LeftButton);
         QTRY_COMPARE(server().requests("GET", listPath).size(), 2);
         const RecordedRequest sent = server().requests("GET", listPath).last();
         QCOMPARE(sent.queryItems().queryItemValue("status"), QStringLiteral("due"));
         QCOMPARE(sent.queryItems().queryItemValue("search"), QStringLiteral("ravi"));
-        QVERIFY(screen->findChild<QPushButton *>("invoiceTab_due")->isChecked());
+        QVERIFY(screen->findChild<QAbstractButton *>("invoiceTab_due")->isChecked());
 
         // "All Invoices" sends no status.
-        QTest::mouseClick(screen->findChild<QPushButton *>("invoiceTab_all"), Qt::LeftButton);
+        QTest::mouseClick(screen->findChild<QAbstractButton *>("invoiceTab_all"), Qt::LeftButton);
         QTRY_COMPARE(server().requests("GET", listPath).size(), 3);
         QVERIFY(!server().requests("GET", listPath).last().queryItems().hasQueryItem("status"));
     }
@@ -196,17 +196,16 @@ private Q_SLOTS:
     {
         auto screen = showScreen();
         server().onJson("GET", listPath, 500, QJsonObject{{"success", false}, {"message", "Database is down"}});
-        QTest::mouseClick(screen->findChild<QPushButton *>("invoiceTab_paid"), Qt::LeftButton);
+        QTest::mouseClick(screen->findChild<QAbstractButton *>("invoiceTab_paid"), Qt::LeftButton);
         QTRY_COMPARE(server().requests("GET", listPath).size(), 2);
         QTRY_VERIFY(!StateRegistry::instance().invoices().isLoading());
-        QTest::mouseClick(screen->findChild<QPushButton *>("invoiceTab_all"), Qt::LeftButton);
+        QTest::mouseClick(screen->findChild<QAbstractButton *>("invoiceTab_all"), Qt::LeftButton);
         QTRY_COMPARE(server().requests("GET", listPath).size(), 3);
         QTRY_VERIFY(!StateRegistry::instance().invoices().isLoading());
         QCOMPARE(countText(screen.get()), QStringLiteral("2 Invoices"));
         QCOMPARE(metric(screen.get(), "due"), QStringLiteral("\u20B9360.00"));
-        auto *error = screen->findChild<QWidget *>("invoicesLoadError");
-        QVERIFY(error->isVisible());
-        QVERIFY(screen->findChild<QLabel *>("invoicesLoadErrorText")->text().contains("Database is down"));
+        QTRY_VERIFY(barText(screen.get()).contains("Database is down"));
+        QVERIFY(barText(screen.get()).contains("the list shown is from the last good load"));
     }
 
     void cashPaymentSendsItsBodyAndReloads()
@@ -427,7 +426,7 @@ private Q_SLOTS:
         // Under no paid/due tab: only "All".
         const auto countOnTab = [&](const QString &tab) {
             const auto before = server().requests("GET", listPath).size();
-            QTest::mouseClick(screen->findChild<QPushButton *>("invoiceTab_" + tab), Qt::LeftButton);
+            QTest::mouseClick(screen->findChild<QAbstractButton *>("invoiceTab_" + tab), Qt::LeftButton);
             [&] {
                 QTRY_COMPARE(server().requests("GET", listPath).size(), before + 1);
                 QTRY_VERIFY(!StateRegistry::instance().invoices().isLoading());
@@ -455,7 +454,7 @@ private Q_SLOTS:
         sheet->closeSheet();
         QTRY_VERIFY(!screen->findChild<RecordPaymentSheet *>());
 
-        screen->findChild<QPushButton *>("viewMode_cards")->click();
+        screen->findChild<QAbstractButton *>("cardsViewButton")->click();
         InvoiceCard *card = nullptr;
         for (InvoiceCard *c : screen->findChildren<InvoiceCard *>())
             if (c->isVisible() && c->invoiceId() == 2)
@@ -479,7 +478,7 @@ private Q_SLOTS:
     void cardActionsShareOneRow()
     {
         auto screen = showScreen();
-        screen->findChild<QPushButton *>("viewMode_cards")->click();
+        screen->findChild<QAbstractButton *>("cardsViewButton")->click();
         InvoiceCard *card = nullptr;
         for (InvoiceCard *c : screen->findChildren<InvoiceCard *>())
             if (c->isVisible() && c->invoiceId() == 2)
