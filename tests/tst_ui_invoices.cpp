@@ -158,6 +158,31 @@ private Q_SLOTS:
         QVERIFY(!server().requests("GET", listPath).last().queryItems().hasQueryItem("status"));
     }
 
+    // Each tap on a tab loads once: a tab newly chosen, and the tab already chosen too.
+    void eachTabTapLoadsOnce_data()
+    {
+        QTest::addColumn<QStringList>("taps");
+        QTest::addColumn<QStringList>("statuses");
+        QTest::newRow("another tab") << QStringList{"due"} << QStringList{"due"};
+        QTest::newRow("the tab chosen") << QStringList{"all"} << QStringList{""};
+        QTest::newRow("another, then it again") << QStringList{"paid", "paid"} << QStringList{"paid", "paid"};
+    }
+    void eachTabTapLoadsOnce()
+    {
+        QFETCH(QStringList, taps);
+        QFETCH(QStringList, statuses);
+        auto screen = showScreen();
+        for (const QString &tab : taps) {
+            QTest::mouseClick(screen->findChild<QAbstractButton *>("invoiceTab_" + tab), Qt::LeftButton);
+            QTRY_VERIFY(!StateRegistry::instance().invoices().isLoading());
+        }
+        QTest::qWait(50);
+        const QList<RecordedRequest> sent = server().requests("GET", listPath);
+        QCOMPARE(sent.size(), 1 + taps.size());
+        for (int i = 0; i < statuses.size(); ++i)
+            QCOMPARE(sent[i + 1].queryItems().queryItemValue("status"), statuses[i]);
+    }
+
     // A reload keeps the selected invoice selected, wherever it stands in the new rows.
     void reloadKeepsTheSelectedInvoice_data()
     {
