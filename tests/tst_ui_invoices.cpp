@@ -16,6 +16,7 @@
 #include "widgets/MessageBar.h"
 #include "widgets/ModalOverlay.h"
 #include "widgets/StandardDialog.h"
+#include "widgets/StateView.h"
 #include "widgets/list/RecordTableView.h"
 
 #include "LabFixture.h"
@@ -156,6 +157,19 @@ private Q_SLOTS:
         QTest::mouseClick(screen->findChild<QAbstractButton *>("invoiceTab_all"), Qt::LeftButton);
         QTRY_COMPARE(server().requests("GET", listPath).size(), 3);
         QVERIFY(!server().requests("GET", listPath).last().queryItems().hasQueryItem("status"));
+    }
+
+    // An empty list says so and leads to the booking wizard, where invoices come from.
+    void emptyListLeadsToTheWizard()
+    {
+        server().onJson("GET", listPath, 200, listBody(QJsonArray{}));
+        auto screen = showScreen();
+        auto *state = screen->findChild<StateView *>("invoicesState");
+        QTRY_COMPARE(state->face(), StateView::Face::empty);
+        QVERIFY(state->emptyText().startsWith(QStringLiteral("No invoices found.")));
+        auto *wizard = screen->findChild<QPushButton *>("openWizardButton");
+        QVERIFY(wizard && wizard->isVisible());
+        QCOMPARE(wizard->accessibleName(), QStringLiteral("Open 3-Step Wizard"));
     }
 
     // Each tap on a tab loads once: a tab newly chosen, and the tab already chosen too.

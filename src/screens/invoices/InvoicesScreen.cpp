@@ -77,13 +77,7 @@ InvoicesScreen::InvoicesScreen(InvoicesProvider &invoices, SettingsProvider &set
     // The empty face leads to where invoices come from. The scaffold's empty face is a
     // column ending in a stretch; the button stands above it.
     if (QWidget *emptyFace = m_list->stateView()->findChild<QWidget *>(QStringLiteral("stateEmpty"))) {
-        auto *wizard = new QPushButton(QStringLiteral("Open 3-Step Wizard"), emptyFace);
-        wizard->setObjectName(QStringLiteral("openWizardButton"));
-        wizard->setAccessibleName(wizard->text());
-        wizard->setCursor(Qt::PointingHandCursor);
-        wizard->setFont(AppTheme::font(13, QFont::Bold));
-        AppStyle::setStyleProperty(wizard, "variant", QStringLiteral("primary"));
-        connect(wizard, &QPushButton::clicked, this, [this] { Router::go(this, Page::bookingWizard); });
+        QPushButton *wizard = wizardButton(QStringLiteral("Open 3-Step Wizard"), QStringLiteral("openWizardButton"), emptyFace);
         if (auto *column = qobject_cast<QVBoxLayout *>(emptyFace->layout()))
             column->insertWidget(column->count() - 1, wizard, 0, Qt::AlignHCenter);
     }
@@ -106,15 +100,8 @@ InvoicesScreen::InvoicesScreen(InvoicesProvider &invoices, SettingsProvider &set
         connect(chip, &QAbstractButton::clicked, this, [this, key] { chipClicked(key); });
     }
 
-    auto *newInvoice = new QPushButton(QStringLiteral("New Invoice"), m_list);
-    newInvoice->setObjectName(QStringLiteral("newInvoiceButton"));
-    newInvoice->setAccessibleName(newInvoice->text());
-    newInvoice->setCursor(Qt::PointingHandCursor);
-    newInvoice->setFont(AppTheme::font(13, QFont::Bold));
-    AppStyle::setStyleProperty(newInvoice, "variant", QStringLiteral("primary"));
-    connect(newInvoice, &QPushButton::clicked, this, [this] { Router::go(this, Page::bookingWizard); });
     m_list->toolRow()->addSpacing(4);
-    m_list->toolRow()->addWidget(newInvoice);
+    m_list->toolRow()->addWidget(wizardButton(QStringLiteral("New Invoice"), QStringLiteral("newInvoiceButton"), m_list));
 
     // Enter or a double click on a row, or a click on its patient, opens the breakdown;
     // the context menu (or the menu key) offers every action of the row.
@@ -155,6 +142,19 @@ InvoicesScreen::InvoicesScreen(InvoicesProvider &invoices, SettingsProvider &set
 }
 
 InvoicesScreen::~InvoicesScreen() = default;
+
+QPushButton *InvoicesScreen::wizardButton(const QString &text, const QString &objectName, QWidget *parent)
+{
+    // Invoices come from bookings: both buttons lead to the booking wizard.
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(objectName);
+    button->setAccessibleName(text);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFont(AppTheme::font(13, QFont::Bold));
+    AppStyle::setStyleProperty(button, "variant", QStringLiteral("primary"));
+    connect(button, &QPushButton::clicked, this, [this] { Router::go(this, Page::bookingWizard); });
+    return button;
+}
 
 QString InvoicesScreen::statusFilter() const { return m_list->chip(); }
 

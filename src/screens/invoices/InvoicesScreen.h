@@ -59,6 +59,7 @@ private:
     void chipClicked(const QString &key);
     const InvoiceModel *invoiceAt(const QModelIndex &pageIndex) const;
     QWidget *buildMetrics();
+    QPushButton *wizardButton(const QString &text, const QString &objectName, QWidget *parent);
 
     InvoicesProvider &m_invoices;
     SettingsProvider &m_settings;
