@@ -109,9 +109,9 @@ InvoicesScreen::InvoicesScreen(InvoicesProvider &invoices, SettingsProvider &set
         if (const InvoiceModel *invoice = invoiceAt(index))
             runAction(key, invoice->id);
     }, this);
-    m_actions->setEnabledRule([this](const QString &key, const QModelIndex &index) {
-        const InvoiceModel *invoice = invoiceAt(index);
-        return invoice && (key != QLatin1String("pay") || InvoiceRules::offersPayment(*invoice, 0.01));
+    // The model says which actions a row offers (no payment where nothing is owed).
+    m_actions->setEnabledRule([](const QString &key, const QModelIndex &index) {
+        return index.data(InvoicesTableModel::ActionsRole).toStringList().contains(key);
     });
     RecordTableView *table = m_list->table();
     table->setObjectName(QStringLiteral("invoicesTable"));

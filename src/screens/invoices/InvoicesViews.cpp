@@ -4,6 +4,7 @@
 #include "models/InvoicesTableModel.h"
 #include "models/ListRoles.h"
 #include "widgets/Icons.h"
+#include "widgets/StatusPill.h"
 #include "widgets/list/PillDelegate.h"
 #include "widgets/list/RecordTableView.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 const QColor navy(0x1E, 0x29, 0x3B);
 
-// A money cell in the colour its model gives.
+// A money cell in the colour of the tone its model gives (the delegate's own without one).
 class MoneyDelegate : public RecordItemDelegate {
 public:
     using RecordItemDelegate::RecordItemDelegate;
@@ -22,9 +23,9 @@ protected:
     void paintContent(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         const QRect r = contentRect(option);
-        const QVariant colour = index.data(Qt::ForegroundRole);
+        const QVariant tone = index.data(ListRoles::Tone);
         painter->setFont(m_font);
-        painter->setPen(colour.isValid() ? colour.value<QColor>() : m_color);
+        painter->setPen(tone.isValid() ? StatusPill::text(tone.value<Tone>()) : m_color);
         painter->drawText(r, Qt::AlignLeft | Qt::AlignVCenter,
                           QFontMetrics(m_font).elidedText(index.data().toString(), Qt::ElideRight, r.width()));
     }
