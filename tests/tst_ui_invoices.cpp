@@ -17,7 +17,9 @@
 #include "widgets/ModalOverlay.h"
 #include "widgets/StandardDialog.h"
 #include "widgets/StateView.h"
+#include "widgets/list/ListPage.h"
 #include "widgets/list/RecordTableView.h"
+#include "widgets/list/RowActions.h"
 
 #include "LabFixture.h"
 
@@ -26,6 +28,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -229,6 +232,38 @@ private Q_SLOTS:
         const QModelIndexList selected = table->selectionModel()->selectedRows();
         QCOMPARE(selected.size(), 1);
         QCOMPARE(selected.first().data(ListRoles::RowKey).toString(), QStringLiteral("2"));
+    }
+
+    // "Record Payment" is offered for a row only while something is owed on it: in the
+    // table's action column, its context menu, and when it is triggered for the row.
+    void paymentOfferedOnlyWhileOwed_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("partly paid") << 0 << true;
+        QTest::newRow("unpaid") << 1 << true;
+        QTest::newRow("paid in full") << 2 << false;
+    }
+    void paymentOfferedOnlyWhileOwed()
+    {
+        QFETCH(int, row);
+        QFETCH(bool, offered);
+        QJsonArray rows = twoInvoices;
+        rows << invoiceJson(3, 200, 200, 0, "paid", "Meera Nair");
+        server().onJson("GET", listPath, 200, listBody(rows));
+        auto screen = showScreen();
+        auto *table = screen->findChild<RecordTableView *>("invoicesTable");
+        QTRY_COMPARE(table->model()->rowCount(), 3);
+        const QModelIndex index = table->model()->index(row, InvoicesTableModel::Patient);
+        RowActions *actions = screen->listPage()->rowActions();
+        QCOMPARE(actions->isEnabled(QStringLiteral("pay"), index), offered);
+        std::unique_ptr<QMenu> menu(actions->makeMenu(index, screen.get()));
+        auto *pay = menu->findChild<QAction *>(QStringLiteral("rowAction_pay"));
+        QVERIFY(pay);
+        QCOMPARE(pay->isEnabled(), offered);
+        QVERIFY(menu->findChild<QAction *>(QStringLiteral("rowAction_breakdown"))->isEnabled());
+        actions->trigger(QStringLiteral("pay"), index);
+        QCOMPARE(screen->findChild<RecordPaymentSheet *>() != nullptr, offered);
     }
 
     void failedReloadKeepsTheRowsAndSaysSo()
