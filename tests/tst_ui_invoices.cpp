@@ -266,6 +266,23 @@ private Q_SLOTS:
         QCOMPARE(screen->findChild<RecordPaymentSheet *>() != nullptr, offered);
     }
 
+    // A first load that fails says so with the server's words; "Retry" loads again.
+    void failedFirstLoadOffersRetry()
+    {
+        server().onJson("GET", listPath, 500, QJsonObject{{"success", false}, {"message", "Database is down"}});
+        auto screen = showScreen();
+        auto *state = screen->findChild<StateView *>("invoicesState");
+        QTRY_COMPARE(state->face(), StateView::Face::failed);
+        QVERIFY(state->errorText().startsWith(QStringLiteral("Invoices could not be loaded.")));
+        QVERIFY(state->errorText().contains(QStringLiteral("Database is down")));
+
+        server().onJson("GET", listPath, 200, listBody(twoInvoices));
+        QTest::mouseClick(state->findChild<QAbstractButton *>("stateRetry"), Qt::LeftButton);
+        QTRY_COMPARE(server().requests("GET", listPath).size(), 2);
+        QTRY_COMPARE(state->face(), StateView::Face::content);
+        QCOMPARE(countText(screen.get()), QStringLiteral("2 Invoices"));
+    }
+
     void failedReloadKeepsTheRowsAndSaysSo()
     {
         auto screen = showScreen();

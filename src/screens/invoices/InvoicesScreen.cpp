@@ -226,11 +226,16 @@ void InvoicesScreen::refresh()
     // The rows are kept by invoice: selection, current row, cards and scroll stay on them.
     if (m_invoices.hasLoaded())
         m_model->setRows(m_invoices.invoices());
+    std::optional<QString> error = m_invoices.loadError();
+    // With no list yet the failed face says what failed; a failed reload is worded by the
+    // failure text over the rows kept.
+    if (error && !m_invoices.hasLoaded())
+        error = QStringLiteral("Invoices could not be loaded. ") + *error;
     m_list->setState(m_invoices.isLoading() ? LoadStatus::loading
-                     : m_invoices.loadError() ? LoadStatus::failed
+                     : error                  ? LoadStatus::failed
                      : m_invoices.hasLoaded() ? LoadStatus::loaded
                                               : LoadStatus::idle,
-                     m_invoices.hasLoaded(), m_invoices.loadError());
+                     m_invoices.hasLoaded(), error);
 }
 
 const InvoiceModel *InvoicesScreen::invoiceAt(const QModelIndex &pageIndex) const
