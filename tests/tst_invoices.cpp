@@ -411,6 +411,8 @@ private Q_SLOTS:
         model.setRows({inv});
         QCOMPARE(model.index(0, InvoicesTableModel::Status).data(ListRoles::PillText).toString(), QStringLiteral("NOT KNOWN"));
         QCOMPARE(model.index(0, InvoicesTableModel::Due).data().toString(), QStringLiteral("---"));
+        // Neither settled (success) nor owing (danger): the quiet tone.
+        QCOMPARE(model.index(0, InvoicesTableModel::Due).data(ListRoles::Tone).value<Tone>(), Tone::neutral);
         QTEST(model.index(0, InvoicesTableModel::NetPayable).data().toString(), "net");
         QTEST(model.index(0, InvoicesTableModel::Paid).data().toString(), "paid");
         QVERIFY(model.index(0, 0).data(InvoicesTableModel::ActionsRole).toStringList().contains(QStringLiteral("pay")));
@@ -435,6 +437,8 @@ private Q_SLOTS:
         model.setRows({invoice(320, -20, QStringLiteral("paid")), invoice(0, 200, QStringLiteral("due"))});
         QCOMPARE(model.index(0, InvoicesTableModel::Due).data().toString(), QStringLiteral("Credit \u20B920.00"));
         QCOMPARE(model.index(1, InvoicesTableModel::Due).data().toString(), QStringLiteral("\u20B9200.00"));
+        QCOMPARE(model.index(0, InvoicesTableModel::Due).data(ListRoles::Tone).value<Tone>(), Tone::success);
+        QCOMPARE(model.index(1, InvoicesTableModel::Due).data(ListRoles::Tone).value<Tone>(), Tone::danger);
         QCOMPARE(InvoiceRules::creditOf(model.rows()[0]), 20.0);
         // Nothing owed: no payment offered.
         QCOMPARE(model.index(0, 0).data(InvoicesTableModel::ActionsRole).toStringList(),

@@ -16,7 +16,10 @@
 #include "widgets/MessageBar.h"
 #include "widgets/ModalOverlay.h"
 #include "widgets/StandardDialog.h"
+#include "widgets/StateView.h"
+#include "widgets/list/ListPage.h"
 #include "widgets/list/RecordTableView.h"
+#include "widgets/list/RowActions.h"
 
 #include "LabFixture.h"
 
@@ -25,6 +28,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -88,7 +92,7 @@ class TestUiInvoices : public QObject {
 
     RecordPaymentSheet *openPaymentSheet(InvoicesScreen *screen, qint64 id)
     {
-        screen->findChild<QPushButton *>("viewMode_cards")->click();
+        screen->findChild<QAbstractButton *>("cardsViewButton")->click();
         InvoiceCard *card = nullptr;
         for (InvoiceCard *c : screen->findChildren<InvoiceCard *>())
             if (c->isVisible() && c->invoiceId() == id)
@@ -145,17 +149,55 @@ private Q_SLOTS:
         QTest::qWait(50);
         QCOMPARE(server().requests("GET", listPath).size(), 1);
 
-        QTest::mouseClick(screen->findChild<QPushButton *>("invoiceTab_due"), Qt::LeftButton);
+        QTest::mouseClick(screen->findChild<QAbstractButton *>("invoiceTab_due"), Qt::LeftButton);
         QTRY_COMPARE(server().requests("GET", listPath).size(), 2);
         const RecordedRequest sent = server().requests("GET", listPath).last();
         QCOMPARE(sent.queryItems().queryItemValue("status"), QStringLiteral("due"));
         QCOMPARE(sent.queryItems().queryItemValue("search"), QStringLiteral("ravi"));
-        QVERIFY(screen->findChild<QPushButton *>("invoiceTab_due")->isChecked());
+        QVERIFY(screen->findChild<QAbstractButton *>("invoiceTab_due")->isChecked());
 
         // "All Invoices" sends no status.
-        QTest::mouseClick(screen->findChild<QPushButton *>("invoiceTab_all"), Qt::LeftButton);
+        QTest::mouseClick(screen->findChild<QAbstractButton *>("invoiceTab_all"), Qt::LeftButton);
         QTRY_COMPARE(server().requests("GET", listPath).size(), 3);
         QVERIFY(!server().requests("GET", listPath).last().queryItems().hasQueryItem("status"));
+    }
+
+    // An empty list says so and leads to the booking wizard, where invoices come from.
+    void emptyListLeadsToTheWizard()
+    {
+        server().onJson("GET", listPath, 200, listBody(QJsonArray{}));
+        auto screen = showScreen();
+        auto *state = screen->findChild<StateView *>("invoicesState");
+        QTRY_COMPARE(state->face(), StateView::Face::empty);
+        QVERIFY(state->emptyText().startsWith(QStringLiteral("No invoices found.")));
+        auto *wizard = screen->findChild<QPushButton *>("openWizardButton");
+        QVERIFY(wizard && wizard->isVisible());
+        QCOMPARE(wizard->accessibleName(), QStringLiteral("Open 3-Step Wizard"));
+    }
+
+    // Each tap on a tab loads once: a tab newly chosen, and the tab already chosen too.
+    void eachTabTapLoadsOnce_data()
+    {
+        QTest::addColumn<QStringList>("taps");
+        QTest::addColumn<QStringList>("statuses");
+        QTest::newRow("another tab") << QStringList{"due"} << QStringList{"due"};
+        QTest::newRow("the tab chosen") << QStringList{"all"} << QStringList{""};
+        QTest::newRow("another, then it again") << QStringList{"paid", "paid"} << QStringList{"paid", "paid"};
+    }
+    void eachTabTapLoadsOnce()
+    {
+        QFETCH(QStringList, taps);
+        QFETCH(QStringList, statuses);
+        auto screen = showScreen();
+        for (const QString &tab : taps) {
+            QTest::mouseClick(screen->findChild<QAbstractButton *>("invoiceTab_" + tab), Qt::LeftButton);
+            QTRY_VERIFY(!StateRegistry::instance().invoices().isLoading());
+        }
+        QTest::qWait(50);
+        const QList<RecordedRequest> sent = server().requests("GET", listPath);
+        QCOMPARE(sent.size(), 1 + taps.size());
+        for (int i = 0; i < statuses.size(); ++i)
+            QCOMPARE(sent[i + 1].queryItems().queryItemValue("status"), statuses[i]);
     }
 
     // A reload keeps the selected invoice selected, wherever it stands in the new rows.
@@ -192,21 +234,69 @@ private Q_SLOTS:
         QCOMPARE(selected.first().data(ListRoles::RowKey).toString(), QStringLiteral("2"));
     }
 
+    // "Record Payment" is offered for a row only while something is owed on it: in the
+    // table's action column, its context menu, and when it is triggered for the row.
+    void paymentOfferedOnlyWhileOwed_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("partly paid") << 0 << true;
+        QTest::newRow("unpaid") << 1 << true;
+        QTest::newRow("paid in full") << 2 << false;
+    }
+    void paymentOfferedOnlyWhileOwed()
+    {
+        QFETCH(int, row);
+        QFETCH(bool, offered);
+        QJsonArray rows = twoInvoices;
+        rows << invoiceJson(3, 200, 200, 0, "paid", "Meera Nair");
+        server().onJson("GET", listPath, 200, listBody(rows));
+        auto screen = showScreen();
+        auto *table = screen->findChild<RecordTableView *>("invoicesTable");
+        QTRY_COMPARE(table->model()->rowCount(), 3);
+        const QModelIndex index = table->model()->index(row, InvoicesTableModel::Patient);
+        RowActions *actions = screen->listPage()->rowActions();
+        QCOMPARE(actions->isEnabled(QStringLiteral("pay"), index), offered);
+        std::unique_ptr<QMenu> menu(actions->makeMenu(index, screen.get()));
+        auto *pay = menu->findChild<QAction *>(QStringLiteral("rowAction_pay"));
+        QVERIFY(pay);
+        QCOMPARE(pay->isEnabled(), offered);
+        QVERIFY(menu->findChild<QAction *>(QStringLiteral("rowAction_breakdown"))->isEnabled());
+        actions->trigger(QStringLiteral("pay"), index);
+        QCOMPARE(screen->findChild<RecordPaymentSheet *>() != nullptr, offered);
+    }
+
+    // A first load that fails says so with the server's words; "Retry" loads again.
+    void failedFirstLoadOffersRetry()
+    {
+        server().onJson("GET", listPath, 500, QJsonObject{{"success", false}, {"message", "Database is down"}});
+        auto screen = showScreen();
+        auto *state = screen->findChild<StateView *>("invoicesState");
+        QTRY_COMPARE(state->face(), StateView::Face::failed);
+        QVERIFY(state->errorText().startsWith(QStringLiteral("Invoices could not be loaded.")));
+        QVERIFY(state->errorText().contains(QStringLiteral("Database is down")));
+
+        server().onJson("GET", listPath, 200, listBody(twoInvoices));
+        QTest::mouseClick(state->findChild<QAbstractButton *>("stateRetry"), Qt::LeftButton);
+        QTRY_COMPARE(server().requests("GET", listPath).size(), 2);
+        QTRY_COMPARE(state->face(), StateView::Face::content);
+        QCOMPARE(countText(screen.get()), QStringLiteral("2 Invoices"));
+    }
+
     void failedReloadKeepsTheRowsAndSaysSo()
     {
         auto screen = showScreen();
         server().onJson("GET", listPath, 500, QJsonObject{{"success", false}, {"message", "Database is down"}});
-        QTest::mouseClick(screen->findChild<QPushButton *>("invoiceTab_paid"), Qt::LeftButton);
+        QTest::mouseClick(screen->findChild<QAbstractButton *>("invoiceTab_paid"), Qt::LeftButton);
         QTRY_COMPARE(server().requests("GET", listPath).size(), 2);
         QTRY_VERIFY(!StateRegistry::instance().invoices().isLoading());
-        QTest::mouseClick(screen->findChild<QPushButton *>("invoiceTab_all"), Qt::LeftButton);
+        QTest::mouseClick(screen->findChild<QAbstractButton *>("invoiceTab_all"), Qt::LeftButton);
         QTRY_COMPARE(server().requests("GET", listPath).size(), 3);
         QTRY_VERIFY(!StateRegistry::instance().invoices().isLoading());
         QCOMPARE(countText(screen.get()), QStringLiteral("2 Invoices"));
         QCOMPARE(metric(screen.get(), "due"), QStringLiteral("\u20B9360.00"));
-        auto *error = screen->findChild<QWidget *>("invoicesLoadError");
-        QVERIFY(error->isVisible());
-        QVERIFY(screen->findChild<QLabel *>("invoicesLoadErrorText")->text().contains("Database is down"));
+        QTRY_VERIFY(barText(screen.get()).contains("Database is down"));
+        QVERIFY(barText(screen.get()).contains("the list shown is from the last good load"));
     }
 
     void cashPaymentSendsItsBodyAndReloads()
@@ -427,7 +517,7 @@ private Q_SLOTS:
         // Under no paid/due tab: only "All".
         const auto countOnTab = [&](const QString &tab) {
             const auto before = server().requests("GET", listPath).size();
-            QTest::mouseClick(screen->findChild<QPushButton *>("invoiceTab_" + tab), Qt::LeftButton);
+            QTest::mouseClick(screen->findChild<QAbstractButton *>("invoiceTab_" + tab), Qt::LeftButton);
             [&] {
                 QTRY_COMPARE(server().requests("GET", listPath).size(), before + 1);
                 QTRY_VERIFY(!StateRegistry::instance().invoices().isLoading());
@@ -455,7 +545,7 @@ private Q_SLOTS:
         sheet->closeSheet();
         QTRY_VERIFY(!screen->findChild<RecordPaymentSheet *>());
 
-        screen->findChild<QPushButton *>("viewMode_cards")->click();
+        screen->findChild<QAbstractButton *>("cardsViewButton")->click();
         InvoiceCard *card = nullptr;
         for (InvoiceCard *c : screen->findChildren<InvoiceCard *>())
             if (c->isVisible() && c->invoiceId() == 2)
@@ -479,7 +569,7 @@ private Q_SLOTS:
     void cardActionsShareOneRow()
     {
         auto screen = showScreen();
-        screen->findChild<QPushButton *>("viewMode_cards")->click();
+        screen->findChild<QAbstractButton *>("cardsViewButton")->click();
         InvoiceCard *card = nullptr;
         for (InvoiceCard *c : screen->findChildren<InvoiceCard *>())
             if (c->isVisible() && c->invoiceId() == 2)

@@ -3,15 +3,9 @@
 #include "models/InvoiceRules.h"
 #include "models/ListRoles.h"
 
-#include <QColor>
 #include <QStringList>
 
 namespace {
-
-const QColor teal(0x0D, 0x94, 0x88);
-const QColor green(0x16, 0xA3, 0x4A);
-const QColor red(0xDC, 0x26, 0x26);
-const QColor slate(0x64, 0x74, 0x8B);
 
 QString doctorText(const InvoiceModel &inv)
 {
@@ -144,17 +138,17 @@ QVariant InvoicesTableModel::data(const QModelIndex &index, int role) const
     case NetPayable:
         if (text)
             return InvoiceRules::money(inv.totalAmount, inv.totalKnown);
-        return role == Qt::ForegroundRole ? QVariant(teal) : QVariant();
+        return {};
     case Paid:
         if (text)
             return InvoiceRules::money(inv.paidAmount, inv.paidKnown);
-        return role == Qt::ForegroundRole ? QVariant(inv.paidKnown ? green : slate) : QVariant();
+        return role == ListRoles::Tone ? QVariant::fromValue(inv.paidKnown ? Tone::success : Tone::neutral) : QVariant();
     case Due:
         if (text)
             return dueText(inv);
-        if (role != Qt::ForegroundRole)
+        if (role != ListRoles::Tone)
             return {};
-        return !inv.dueKnown ? QVariant(slate) : QVariant(inv.dueAmount > 0.01 ? red : green);
+        return QVariant::fromValue(!inv.dueKnown ? Tone::neutral : inv.dueAmount > 0.01 ? Tone::danger : Tone::success);
     case Status: {
         const InvoiceRules::Status status = InvoiceRules::tableStatus(inv);
         if (text || role == ListRoles::PillText)

@@ -5,7 +5,7 @@
 #include <QList>
 
 // The invoices as a table: one row per invoice, nine columns. Display text per cell, the
-// status pill through ListRoles, the money colours as the foreground, the row's actions
+// status pill and the tones of the paid and due amounts through ListRoles, the row's actions
 // (ActionsRole: their keys) and an accessible text per cell; the search text and the tabs
 // an invoice belongs to for the list's filter. Rows are kept by invoice across a reload,
 // so the selected invoice stays selected.

@@ -6,6 +6,7 @@
 #include "widgets/CustomButton.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/Icons.h"
+#include "widgets/StatusPill.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,10 +14,11 @@
 
 namespace {
 
-const QColor teal(0x0D, 0x94, 0x88);
-const QColor green(0x16, 0xA3, 0x4A);
-const QColor amber(0xD9, 0x77, 0x06);
-const QColor red(0xDC, 0x26, 0x26);
+// The card's colours are the theme's: paid and credit green, discount and payment amber,
+// a due red.
+const QColor &green = AppTheme::success;
+const QColor &amber = AppTheme::warningIcon;
+const QColor &red = AppTheme::danger;
 
 // A small grey label over its value.
 QWidget *amountColumn(const QString &label, const QString &value, const QColor &colour, bool isBadge, bool isBold, QWidget *parent)
@@ -28,7 +30,7 @@ QWidget *amountColumn(const QString &label, const QString &value, const QColor &
     layout->setSpacing(2);
     layout->addWidget(InvoiceKit::line(label, 10.5, QFont::Medium, AppTheme::muted, column));
     if (isBadge) {
-        layout->addWidget(InvoiceKit::pill(value, amber, QColor(0xFE, 0xF3, 0xC7), 11.5, column), 0, Qt::AlignLeft);
+        layout->addWidget(InvoiceKit::pill(value, amber, StatusPill::ground(Tone::warning), 11.5, column), 0, Qt::AlignLeft);
     } else {
         layout->addWidget(InvoiceKit::line(value, isBold ? 14 : 13, isBold ? QFont::Bold : QFont::Medium, colour, column));
     }

@@ -50,7 +50,6 @@ QLabel *paragraph(const QString &text, qreal size, QFont::Weight weight, const Q
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, color);
     label->setPalette(p);
-    label->setStyleSheet(QString());
     return label;
 }
 

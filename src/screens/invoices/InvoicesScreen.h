@@ -6,21 +6,14 @@
 #include <QWidget>
 
 class ElidedLabel;
-class InvoiceCardGrid;
-class ListFilterProxy;
-class ListPageProxy;
 class InvoicesProvider;
 class InvoicesTableModel;
-class QFrame;
+class ListPage;
 class QGridLayout;
 class QLabel;
-class QLineEdit;
-class QProgressBar;
 class QPushButton;
-class QScrollArea;
-class RecordTableView;
+class RowActions;
 class SettingsProvider;
-class TablePaginationBar;
 
 // Page 5 of the main frame: the laboratory's invoices with their collected, discounted and
 // outstanding totals, narrowed by a status tab and a search text, fifty to a page, as a
@@ -37,9 +30,11 @@ public:
     InvoicesScreen(InvoicesProvider &invoices, SettingsProvider &settings, QWidget *parent = nullptr);
     ~InvoicesScreen() override;
 
-    QString statusFilter() const { return m_statusFilter; }
-    QString viewMode() const { return m_viewMode; }
-    int currentPage() const { return m_currentPage; }
+    QString statusFilter() const;
+    QString viewMode() const;
+    // "table" or "cards".
+    void setViewMode(const QString &mode);
+    int currentPage() const;
     // The width the blocks are laid out for.
     int contentWidth() const;
 
@@ -52,57 +47,34 @@ public:
     // The row and card actions: "breakdown", "print", "pay", "whatsapp", "receipt".
     void runAction(const QString &key, qint64 invoiceId);
 
+    ListPage *listPage() const { return m_list; }
+
 protected:
-    void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void arrange();
+    void arrangeMetrics();
     void refresh();
-    void refreshContent();
-    void selectTab(const QString &status);
-    void setViewMode(const QString &mode);
-    void showTableMenu(const QPoint &pos);
+    void addDueBadge();
+    void chipClicked(const QString &key);
+    const InvoiceModel *invoiceAt(const QModelIndex &pageIndex) const;
     QWidget *buildMetrics();
-    QWidget *buildBanner();
-    QWidget *buildTabs();
-    QWidget *buildSearch();
-    QWidget *buildCountLine();
-    QWidget *buildLoadError();
-    QWidget *buildContent();
+    QPushButton *wizardButton(const QString &text, const QString &objectName, QWidget *parent);
 
     InvoicesProvider &m_invoices;
     SettingsProvider &m_settings;
-    QString m_statusFilter = QStringLiteral("all");
-    QString m_searchQuery;
-    QString m_viewMode = QStringLiteral("table");
-    int m_currentPage = 1;
-    bool m_firstShown = false;
-    bool m_arrangeScheduled = false;
-    QString m_layoutKey;
-    QString m_reportedError;
+    InvoicesTableModel *m_model = nullptr;
+    ListPage *m_list = nullptr;
+    RowActions *m_actions = nullptr;
+    // The chip whose change has just loaded, so that the click that changed it does not
+    // load a second time.
+    QString m_chipJustLoaded;
+    bool m_metricsInOneRow = false;
+    bool m_metricsPlaced = false;
 
-    QScrollArea *m_scroll = nullptr;
     QWidget *m_column = nullptr;
     QGridLayout *m_metricGrid = nullptr;
     QList<QWidget *> m_metricCards;
     QList<ElidedLabel *> m_metricValues;
-    QList<QPushButton *> m_tabs;
     QLabel *m_dueBadge = nullptr;
-    QLineEdit *m_search = nullptr;
-    QLabel *m_count = nullptr;
-    QList<QPushButton *> m_modeButtons;
-    QProgressBar *m_loadingBar = nullptr;
-    QFrame *m_loadError = nullptr;
-    QLabel *m_loadErrorText = nullptr;
-    QWidget *m_loadingCard = nullptr;
-    InvoicesTableModel *m_model = nullptr;
-    ListFilterProxy *m_filter = nullptr;
-    ListPageProxy *m_page = nullptr;
-    RecordTableView *m_table = nullptr;
-    InvoiceCardGrid *m_cards = nullptr;
-    QWidget *m_empty = nullptr;
-    QLabel *m_emptyText = nullptr;
-    QLabel *m_emptyHint = nullptr;
-    TablePaginationBar *m_pager = nullptr;
 };

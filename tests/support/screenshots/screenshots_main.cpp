@@ -848,8 +848,8 @@ std::map<QString, Renderer> registry()
     r["invoices-narrow"] = {QSize(760, 900), [invoicesPage](QSize s) { return invoicesPage(s, QString(), false); }};
     r["invoices-cards"] = {QSize(1400, 900), [invoicesPage](QSize s) {
         QWidget *w = invoicesPage(s, QString(), false);
-        if (auto *cards = w->findChild<QPushButton *>(QStringLiteral("viewMode_cards")))
-            cards->click();
+        if (auto *screen = w->findChild<InvoicesScreen *>())
+            screen->setViewMode(QStringLiteral("cards"));
         settle(400);
         return w;
     }};
@@ -956,8 +956,8 @@ std::map<QString, Renderer> registry()
     r["invoices-1366"] = {QSize(1366, 768), [invoicesPage](QSize s) { return invoicesPage(s, QString(), false); }};
     r["invoice-cards-1366"] = {QSize(1366, 768), [invoicesPage](QSize s) {
         QWidget *w = invoicesPage(s, QString(), false);
-        if (auto *cards = w->findChild<QPushButton *>(QStringLiteral("viewMode_cards")))
-            cards->click();
+        if (auto *screen = w->findChild<InvoicesScreen *>())
+            screen->setViewMode(QStringLiteral("cards"));
         settle(400);
         return w;
     }};
