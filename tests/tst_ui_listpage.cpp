@@ -351,6 +351,73 @@ private Q_SLOTS:
         f.page.findChild<QRadioButton *>("listChip_paid")->click();
         QCOMPARE(scroll->value(), 0);
     }
+
+    // A page whose view follows the window shows the table from the width given and the
+    // cards under it, until the user picks one in the switch (the one already shown too);
+    // from then on the width no longer counts.
+    void viewFollowsWindow_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("followed");
+        QTest::addColumn<QString>("clicked");
+        QTest::newRow("wide, then the cards kept") << 900 << "table" << "cardsViewButton";
+        QTest::newRow("narrow, then the table kept") << 899 << "cards" << "tableViewButton";
+    }
+    void viewFollowsWindow()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, followed);
+        QFETCH(QString, clicked);
+        PageFixture f;
+        f.model.setRows(samples(3));
+        f.page.setState(LoadStatus::loaded, true, std::nullopt);
+        f.page.setViewFollowsWindow(900);
+        f.page.resize(width, 600);
+        f.page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.page));
+        QTRY_COMPARE(f.page.viewMode(), followed);
+        QVERIFY(!f.page.viewChosen());
+
+        const QString other = followed == "table" ? "cards" : "table";
+        f.page.resize(followed == "table" ? 700 : 1100, 600);
+        QTRY_COMPARE(f.page.viewMode(), other);
+
+        // A click on the view already shown is a choice as well.
+        QTest::mouseClick(f.page.findChild<QRadioButton *>(clicked), Qt::LeftButton);
+        QCOMPARE(f.page.viewMode(), other);
+        QVERIFY(f.page.viewChosen());
+        f.page.resize(width, 600);
+        QTRY_COMPARE(f.page.width(), width);
+        QCOMPARE(f.page.viewMode(), other);
+    }
+
+    // A list inside a page that scrolls as a whole neither scrolls on its own: the table is
+    // as tall as its rows, the cards as tall as the cards.
+    void growsWithRows_data()
+    {
+        QTest::addColumn<QString>("view");
+        QTest::newRow("table") << "table";
+        QTest::newRow("cards") << "cards";
+    }
+    void growsWithRows()
+    {
+        QFETCH(QString, view);
+        PageFixture f;
+        f.page.setGrowsWithRows(true);
+        f.model.setRows(samples(30));
+        f.page.setState(LoadStatus::loaded, true, std::nullopt);
+        f.page.setViewMode(view);
+        f.page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.page));
+        if (view == "table") {
+            QTRY_VERIFY(f.page.table()->height() > 30 * f.page.table()->rowHeight(0));
+            QCOMPARE(f.page.table()->verticalScrollBar()->maximum(), 0);
+        } else {
+            QTRY_COMPARE(f.cards().size(), 30);
+            QTRY_VERIFY(f.page.cardsScroll()->height() >= f.cards().last()->geometry().bottom());
+            QCOMPARE(f.page.cardsScroll()->verticalScrollBar()->maximum(), 0);
+        }
+    }
 };
 
 QTEST_MAIN(TestUiListPage)

@@ -22,6 +22,7 @@
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QToolButton>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -392,4 +393,67 @@ void ListPage::refreshPage()
         m_cardsScroll->verticalScrollBar()->setValue(0);
         m_table->scrollToTop();
     }
+}
+
+void ListPage::setViewFollowsWindow(int minWindowWidth)
+{
+    const bool first = m_tableMinWindowWidth <= 0;
+    m_tableMinWindowWidth = minWindowWidth;
+    // A click (or a key) in the switch is the user's choice; the page's own changes are not.
+    if (first) {
+        for (QRadioButton *button : {m_tableMode, m_cardsMode})
+            connect(button, &QRadioButton::clicked, this, [this] { m_viewChosen = true; });
+    }
+    followWindow();
+}
+
+void ListPage::chooseViewMode(const QString &mode)
+{
+    m_viewChosen = true;
+    setViewMode(mode);
+}
+
+void ListPage::followWindow()
+{
+    if (m_tableMinWindowWidth <= 0 || m_viewChosen)
+        return;
+    setViewMode(window()->width() >= m_tableMinWindowWidth ? QStringLiteral("table") : QStringLiteral("cards"));
+}
+
+void ListPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    followWindow();
+}
+
+void ListPage::setGrowsWithRows(bool grows)
+{
+    m_growsWithRows = grows;
+    m_table->setFitsRows(grows);
+    m_cardsScroll->setVerticalScrollBarPolicy(grows ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    m_cardsScroll->widget()->removeEventFilter(this);
+    if (grows)
+        m_cardsScroll->widget()->installEventFilter(this);
+    else
+        m_cardsScroll->setMinimumHeight(0);
+    fitCardsHeight();
+}
+
+bool ListPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_growsWithRows && watched == m_cardsScroll->widget()
+        && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize))
+        fitCardsHeight();
+    return QWidget::eventFilter(watched, event);
+}
+
+void ListPage::fitCardsHeight()
+{
+    if (!m_growsWithRows)
+        return;
+    QWidget *holder = m_cardsScroll->widget();
+    const int width = m_cardsScroll->viewport()->width();
+    const int height = holder->hasHeightForWidth() ? holder->heightForWidth(width) : holder->sizeHint().height();
+    if (m_cardsScroll->minimumHeight() != height)
+        m_cardsScroll->setMinimumHeight(height);
 }

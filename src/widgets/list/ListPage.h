@@ -81,6 +81,16 @@ public:
     // Beside the view switch: the page's own buttons ("+").
     QHBoxLayout *toolRow() const { return m_tools; }
 
+    // ---- A view that follows the window: the table from `minWindowWidth` wide, the cards
+    // below it, until the user picks one in the switch (or the page calls chooseViewMode).
+    void setViewFollowsWindow(int minWindowWidth);
+    // The user's choice: the view stays on it whatever the window's width.
+    void chooseViewMode(const QString &mode);
+    bool viewChosen() const { return m_viewChosen; }
+    // ---- A list inside a page that scrolls as a whole: the table is as tall as its rows
+    // and the cards as tall as the cards, so neither scrolls on its own.
+    void setGrowsWithRows(bool grows);
+
     // ---- What the page's state object says.
     void setState(LoadStatus status, bool hasValue, const std::optional<QString> &error);
     template <typename T>
@@ -121,9 +131,13 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void refreshPage();
+    void followWindow();
+    void fitCardsHeight();
 
     ListFilterProxy *m_filter;
     ListPageProxy *m_pages;
@@ -142,6 +156,9 @@ private:
     std::optional<QString> m_error;
     // What the rows shown were chosen by; the cards go back to the top when it changes.
     QString m_window;
+    int m_tableMinWindowWidth = 0;
+    bool m_viewChosen = false;
+    bool m_growsWithRows = false;
 
     QFrame *m_banner = nullptr;
     QLabel *m_bannerTitle = nullptr;
