@@ -1,3 +1,4 @@
+#include "models/ListRoles.h"
 #include "providers/InventoryProvider.h"
 #include "providers/StaffProvider.h"
 #include "providers/StateRegistry.h"
@@ -218,8 +219,8 @@ private Q_SLOTS:
         server().onJson("GET", "/api/pathology/stock", 503, QJsonObject{{"message", "Maintenance"}});
         screen->fetchStock();
         QTRY_VERIFY(!StateRegistry::instance().inventory().isLoading());
-        QTRY_VERIFY(screen->findChild<QLabel *>("stockLoadError")->isVisible());
-        QVERIFY(screen->findChild<QLabel *>("stockLoadError")->text().contains("Maintenance"));
+        QTRY_VERIFY(barText(screen.get()).contains("Maintenance"));
+        QVERIFY(barText(screen.get()).startsWith("The stock could not be refreshed"));
         QVERIFY(banner->isVisible());
         auto *table = screen->findChild<RecordTableView *>("stockTable");
         QVERIFY(table->isVisible());
@@ -257,6 +258,49 @@ private Q_SLOTS:
         screen->resize(1400, 800);
         QTRY_COMPARE(screen->width(), 1400);
         QCOMPARE(view(), QStringLiteral("cards"));
+    }
+
+    // A reload that brings a new record on top keeps the selection and the current row on
+    // the record chosen, not on the row where it stood.
+    void reloadKeepsSelection_data()
+    {
+        QTest::addColumn<bool>("staff");
+        QTest::newRow("staff accounts") << true;
+        QTest::newRow("stock items") << false;
+    }
+    void reloadKeepsSelection()
+    {
+        QFETCH(bool, staff);
+        std::unique_ptr<QWidget> screen = staff ? std::unique_ptr<QWidget>(staffScreen()) : std::unique_ptr<QWidget>(stockScreen());
+        auto *table = screen->findChild<RecordTableView *>(staff ? "staffTable" : "stockTable");
+        QVERIFY(table);
+        QTRY_COMPARE(table->model()->rowCount(), 1);
+        table->selectRow(0);
+        table->setCurrentIndex(table->model()->index(0, 1));
+
+        if (staff) {
+            QJsonObject added = account;
+            added["id"] = 8;
+            added["name"] = "Asha Rao";
+            QJsonObject body = staffBody;
+            body["data"] = QJsonArray{added, account};
+            server().onJson("GET", "/api/pathology/staff", 200, body);
+            static_cast<StaffManagementScreen *>(screen.get())->fetchStaff();
+        } else {
+            QJsonObject added = kit;
+            added["id"] = 4;
+            added["name"] = "Urine containers";
+            QJsonObject body = stockBody;
+            body["data"] = QJsonArray{added, kit};
+            server().onJson("GET", "/api/pathology/stock", 200, body);
+            static_cast<InventoryScreen *>(screen.get())->fetchStock();
+        }
+        QTRY_COMPARE(table->model()->rowCount(), 2);
+        QCOMPARE(table->currentIndex().row(), 1);
+        QCOMPARE(table->currentIndex().data(ListRoles::RowKey).toString(), staff ? QStringLiteral("7") : QStringLiteral("3"));
+        const QModelIndexList selected = table->selectionModel()->selectedRows();
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(selected.first().row(), 1);
     }
 };
 
