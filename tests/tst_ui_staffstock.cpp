@@ -265,12 +265,31 @@ private Q_SLOTS:
     void reloadKeepsSelection_data()
     {
         QTest::addColumn<bool>("staff");
-        QTest::newRow("staff accounts") << true;
-        QTest::newRow("stock items") << false;
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QJsonObject>("reloaded");
+        QTest::addColumn<QString>("refresh");
+        QTest::addColumn<QString>("key");
+        // The first answer with one more record before the one there was.
+        const auto newOnTop = [](QJsonObject body, const QJsonObject &record, const QJsonObject &added) {
+            body["data"] = QJsonArray{added, record};
+            return body;
+        };
+        QTest::newRow("staff accounts")
+            << true << "/api/pathology/staff"
+            << newOnTop(staffBody, account, QJsonObject{{"id", 8}, {"name", "Asha Rao"}, {"email", "asha@lab.in"}, {"status", "active"}})
+            << "refreshStaff" << "7";
+        QTest::newRow("stock items")
+            << false << "/api/pathology/stock"
+            << newOnTop(stockBody, kit, QJsonObject{{"id", 4}, {"name", "Urine containers"}, {"category", "Consumables"}, {"unit", "Pack"}})
+            << "refreshInventory" << "3";
     }
     void reloadKeepsSelection()
     {
         QFETCH(bool, staff);
+        QFETCH(QString, path);
+        QFETCH(QJsonObject, reloaded);
+        QFETCH(QString, refresh);
+        QFETCH(QString, key);
         std::unique_ptr<QWidget> screen = staff ? std::unique_ptr<QWidget>(staffScreen()) : std::unique_ptr<QWidget>(stockScreen());
         auto *table = screen->findChild<RecordTableView *>(staff ? "staffTable" : "stockTable");
         QVERIFY(table);
@@ -278,26 +297,12 @@ private Q_SLOTS:
         table->selectRow(0);
         table->setCurrentIndex(table->model()->index(0, 1));
 
-        if (staff) {
-            QJsonObject added = account;
-            added["id"] = 8;
-            added["name"] = "Asha Rao";
-            QJsonObject body = staffBody;
-            body["data"] = QJsonArray{added, account};
-            server().onJson("GET", "/api/pathology/staff", 200, body);
-            static_cast<StaffManagementScreen *>(screen.get())->fetchStaff();
-        } else {
-            QJsonObject added = kit;
-            added["id"] = 4;
-            added["name"] = "Urine containers";
-            QJsonObject body = stockBody;
-            body["data"] = QJsonArray{added, kit};
-            server().onJson("GET", "/api/pathology/stock", 200, body);
-            static_cast<InventoryScreen *>(screen.get())->fetchStock();
-        }
+        server().onJson("GET", path, 200, reloaded);
+        QTRY_VERIFY(screen->findChild<QAbstractButton *>(refresh)->isEnabled());
+        screen->findChild<QAbstractButton *>(refresh)->click();
         QTRY_COMPARE(table->model()->rowCount(), 2);
         QCOMPARE(table->currentIndex().row(), 1);
-        QCOMPARE(table->currentIndex().data(ListRoles::RowKey).toString(), staff ? QStringLiteral("7") : QStringLiteral("3"));
+        QCOMPARE(table->currentIndex().data(ListRoles::RowKey).toString(), key);
         const QModelIndexList selected = table->selectionModel()->selectedRows();
         QCOMPARE(selected.size(), 1);
         QCOMPARE(selected.first().row(), 1);
