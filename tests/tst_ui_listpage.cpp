@@ -418,6 +418,25 @@ private Q_SLOTS:
             QCOMPARE(f.page.cardsScroll()->verticalScrollBar()->maximum(), 0);
         }
     }
+
+    // A list under a heading of the page's own hides its count line: the count, the view
+    // switch and the page's buttons there; the rows stay.
+    void countRowHidden()
+    {
+        PageFixture f;
+        auto *tool = new QToolButton(&f.page);
+        f.page.toolRow()->addWidget(tool);
+        f.page.setCountRowVisible(false);
+        f.model.setRows(samples(3));
+        f.page.setState(LoadStatus::loaded, true, std::nullopt);
+        f.page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.page));
+        QVERIFY(!f.page.countLabel()->isVisible());
+        QVERIFY(!f.page.findChild<QFrame *>("viewModeSwitch")->isVisible());
+        QVERIFY(!tool->isVisible());
+        QVERIFY(f.page.table()->isVisible());
+        QCOMPARE(f.page.table()->model()->rowCount(), 3);
+    }
 };
 
 QTEST_MAIN(TestUiListPage)

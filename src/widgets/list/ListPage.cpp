@@ -457,3 +457,13 @@ void ListPage::fitCardsHeight()
     if (m_cardsScroll->minimumHeight() != height)
         m_cardsScroll->setMinimumHeight(height);
 }
+
+void ListPage::setCountRowVisible(bool visible)
+{
+    m_count->setVisible(visible);
+    if (auto *toggle = findChild<QFrame *>(QStringLiteral("viewModeSwitch"), Qt::FindDirectChildrenOnly))
+        toggle->setVisible(visible);
+    for (int i = 0; i < m_tools->count(); ++i)
+        if (QWidget *tool = m_tools->itemAt(i)->widget())
+            tool->setVisible(visible);
+}

@@ -90,6 +90,9 @@ public:
     // ---- A list inside a page that scrolls as a whole: the table is as tall as its rows
     // and the cards as tall as the cards, so neither scrolls on its own.
     void setGrowsWithRows(bool grows);
+    // Hides the count with the view switch and the page's buttons beside it, for a list
+    // under a heading of the page's own whose view follows another list's.
+    void setCountRowVisible(bool visible);
 
     // ---- What the page's state object says.
     void setState(LoadStatus status, bool hasValue, const std::optional<QString> &error);
