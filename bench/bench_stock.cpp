@@ -151,7 +151,7 @@ int main(int argc, char *argv[])
         StockTableModel itemTexts;
         itemTexts.setRows(provider.items());
         MovementsTableModel logTexts;
-        logTexts.setRows(provider.recentMovements(), 1);
+        logTexts.setMovements(provider.recentMovements());
 
         const double clientFirst = medianMs([&] {
             settleLoads(provider);

@@ -25,12 +25,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -233,7 +231,6 @@ QWidget *InventoryScreen::buildStockList()
         }
     }
     m_list->setViewFollowsWindow(tableMinWindowWidth);
-    connect(m_list, &ListPage::viewModeChanged, this, [this](const QString &mode) { refreshLog(mode == QLatin1String("table")); });
     return m_list;
 }
 
@@ -255,63 +252,53 @@ QWidget *InventoryScreen::buildMovements()
     heading->addWidget(m_logCount);
     column->addLayout(heading);
 
+    // The log comes with the stock: the items' refresh, F5 and "Retry" load both, and the
+    // log shows in the view the items are shown in.
+    m_log = new ListPage(box);
+    m_log->setObjectName(QStringLiteral("movementList"));
+    m_log->setGrowsWithRows(true);
+    m_log->setSearchRowVisible(false);
+    m_log->setCountRowVisible(false);
+    m_log->stateView()->setObjectName(QStringLiteral("movementState"));
+    m_log->setEmptyText(QStringLiteral("No recent stock movements recorded yet."));
+    m_log->pager()->setObjectName(QStringLiteral("movementPager"));
     m_logModel = new MovementsTableModel(this);
-    m_logActions = new RowActions({{QStringLiteral("delete"), QStringLiteral("Delete Log Entry")}},
+    m_log->setModel(m_logModel, MovementsTableModel::Position);
+    m_log->setLoader([this] { fetchStock(); }, [] {});
+
+    m_logActions = new RowActions({{QStringLiteral("delete"), QStringLiteral("Delete Log Entry"), QKeySequence(QKeySequence::Delete)}},
                                   [this](const QString &, const QModelIndex &row) {
-                                      if (const auto movement = m_logModel->movement(row))
+                                      const QModelIndex source = m_log->sourceIndex(row);
+                                      if (const StockMovementModel *movement = source.isValid() ? m_logModel->recordAt(source.row()) : nullptr)
                                           confirmDeleteMovement(*movement);
                                   },
                                   this);
-    m_logTable = new RecordTableView(box);
-    m_logTable->setObjectName(QStringLiteral("movementTable"));
-    m_logTable->setAccessibleName(QStringLiteral("Stock movements"));
-    m_logTable->setHeaderLook(AppTheme::font(11, QFont::Bold), AppTheme::mutedGround, AppTheme::slate);
-    m_logTable->setItemDelegateForColumn(MovementsTableModel::Type, new PillDelegate(AppTheme::font(10.5, QFont::Bold), m_logTable));
-    m_logTable->setModel(m_logModel);
-    m_logTable->setColumnWidthRule(&logColumnWidths);
-    // Reading the log must not start a delete: the delete is in the context menu and on the
-    // Delete key only.
-    m_logTable->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_logTable, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        QModelIndex row = m_logTable->indexAt(pos);
-        if (!row.isValid())
-            row = m_logTable->currentIndex();
-        if (!row.isValid())
-            return;
-        QMenu menu(m_logTable);
-        QAction *remove = menu.addAction(QStringLiteral("Delete Log Entry"));
-        remove->setObjectName(QStringLiteral("rowAction_delete"));
-        const QPersistentModelIndex target(row);
-        connect(remove, &QAction::triggered, this, [this, target] { m_logActions->trigger(QStringLiteral("delete"), target); });
-        menu.exec(m_logTable->viewport()->mapToGlobal(pos));
-    });
-    auto *deleteKey = new QShortcut(QKeySequence::Delete, m_logTable);
-    deleteKey->setContext(Qt::WidgetShortcut);
-    connect(deleteKey, &QShortcut::activated, this, [this] {
-        if (m_logTable->currentIndex().isValid())
-            m_logActions->trigger(QStringLiteral("delete"), m_logTable->currentIndex());
-    });
-    column->addWidget(m_logTable);
-    m_logCards = new CardListView(
+    RecordTableView *table = m_log->table();
+    table->setObjectName(QStringLiteral("movementTable"));
+    table->setAccessibleName(QStringLiteral("Stock movements"));
+    table->setHeaderLook(AppTheme::font(11, QFont::Bold), AppTheme::mutedGround, AppTheme::slate);
+    table->setItemDelegateForColumn(MovementsTableModel::Type, new PillDelegate(AppTheme::font(10.5, QFont::Bold), table));
+    table->setColumnWidthRule(&logColumnWidths);
+    m_log->setRowActions(m_logActions, -1, RowActions::Click::selects);
+    // Reading the log must not start a delete: Enter and a double click do nothing; the
+    // delete is in the context menu, on the Delete key and on the cards.
+    QList<int> everyColumn;
+    for (int c = 0; c < MovementsTableModel::ColumnCount; ++c)
+        everyColumn << c;
+    m_logActions->setInertColumns(everyColumn);
+    m_log->setCards(
         [this](QWidget *parent) -> QWidget * {
             return new ColumnCard(MovementsTableModel::Item,
                                   {MovementsTableModel::Type, MovementsTableModel::Quantity, MovementsTableModel::UnitPrice,
                                    MovementsTableModel::Reason, MovementsTableModel::When},
                                   m_logActions, parent);
         },
-        [](QWidget *card, const QModelIndex &row) { static_cast<ColumnCard *>(card)->setRow(row); }, box);
-    m_logCards->setObjectName(QStringLiteral("movementCards"));
-    m_logCards->setSpacing(6);
-    column->addWidget(m_logCards);
-    m_logEmpty = new QLabel(QStringLiteral("No recent stock movements recorded yet."), box);
-    m_logEmpty->setObjectName(QStringLiteral("movementEmpty"));
-    m_logEmpty->setAlignment(Qt::AlignCenter);
-    AppStyle::setTextRole(m_logEmpty, AppTheme::TextRole::caption);
-    column->addWidget(m_logEmpty);
-    m_logPager = new TablePaginationBar(box);
-    m_logPager->setObjectName(QStringLiteral("movementPager"));
-    connect(m_logPager, &TablePaginationBar::pageChanged, this, &InventoryScreen::setMovementsPage);
-    column->addWidget(m_logPager);
+        [](QWidget *card, const QModelIndex &row) { static_cast<ColumnCard *>(card)->setRow(row); });
+    m_log->cards()->setObjectName(QStringLiteral("movementCards"));
+    m_log->cards()->setSpacing(6);
+    m_log->setViewMode(m_list->viewMode());
+    connect(m_list, &ListPage::viewModeChanged, m_log, &ListPage::setViewMode);
+    column->addWidget(m_log);
     return box;
 }
 
@@ -329,11 +316,9 @@ void InventoryScreen::setViewMode(const QString &mode) { m_list->chooseViewMode(
 
 void InventoryScreen::setStockFilter(const QString &filter) { m_list->setChip(filter); }
 
-void InventoryScreen::setMovementsPage(int page)
-{
-    m_movementsPage = page;
-    refreshLog(viewInEffect() == QLatin1String("table"));
-}
+int InventoryScreen::movementsPage() const { return m_log->pages()->shownPage(); }
+
+void InventoryScreen::setMovementsPage(int page) { m_log->pages()->setRequestedPage(page); }
 
 void InventoryScreen::fetchStock()
 {
@@ -352,7 +337,7 @@ void InventoryScreen::refresh()
     if (stock.hasValue())
         m_model->setRows(m_inventory.items());
     m_list->setState(stock);
-    refreshLog(viewInEffect() == QLatin1String("table"));
+    refreshLog();
 }
 
 const StockItemModel *InventoryScreen::itemAt(const QModelIndex &index) const
@@ -361,21 +346,17 @@ const StockItemModel *InventoryScreen::itemAt(const QModelIndex &index) const
     return source.isValid() ? m_model->recordAt(source.row()) : nullptr;
 }
 
-void InventoryScreen::refreshLog(bool table)
+void InventoryScreen::refreshLog()
 {
-    const QList<StockMovementModel> &log = m_inventory.recentMovements();
-    const int total = int(log.size());
-    const int logShown = StockRules::shownPage(m_movementsPage, total);
-    const int logFirst = (logShown - 1) * StockRules::pageSize;
-    m_logModel->setRows(log.mid(logFirst, StockRules::pageSize), logFirst + 1);
-    m_logCount->setText(QStringLiteral("%1 logs").arg(total));
-    m_logEmpty->setVisible(total == 0);
-    m_logTable->setVisible(total > 0 && table);
-    m_logCards->setVisible(total > 0 && !table);
-    if (QAbstractItemModel *cardRows = table || !isVisible() ? nullptr : m_logModel; m_logCards->model() != cardRows)
-        m_logCards->setModel(cardRows);
-    m_logPager->setVisible(total > StockRules::pageSize);
-    m_logPager->setState(total, logShown, StockRules::pageSize);
+    const Loadable<StockSnapshot> &stock = m_inventory.stock();
+    if (stock.hasValue())
+        m_logModel->setMovements(m_inventory.recentMovements());
+    m_logCount->setText(QStringLiteral("%1 logs").arg(m_logModel->rowCount()));
+    // The items above say that the stock could not be loaded; the log shows what it has.
+    if (stock.status() == LoadStatus::failed)
+        m_log->setState(LoadStatus::loaded, true, std::nullopt);
+    else
+        m_log->setState(stock);
 }
 
 void InventoryScreen::runAction(const QString &key, const StockItemModel &item)

@@ -6,7 +6,6 @@
 #include <QString>
 #include <QWidget>
 
-class CardListView;
 class InventoryProvider;
 class ListPage;
 class MovementsTableModel;
@@ -14,10 +13,8 @@ class QBoxLayout;
 class QFrame;
 class QLabel;
 class QScrollArea;
-class RecordTableView;
 class RowActions;
 class StockTableModel;
-class TablePaginationBar;
 
 // Page 8 of the main frame: the laboratory's stock items with their stock and reorder level,
 // the low-stock warning, a search and a low-stock filter, fifty to a page as a table
@@ -36,7 +33,7 @@ public:
     QString viewInEffect() const;
     void setViewMode(const QString &mode);
     void setStockFilter(const QString &filter);
-    int movementsPage() const { return m_movementsPage; }
+    int movementsPage() const;
     void setMovementsPage(int page);
     ListPage *list() const { return m_list; }
 
@@ -50,7 +47,7 @@ protected:
 
 private:
     void refresh();
-    void refreshLog(bool table);
+    void refreshLog();
     QWidget *buildHeader();
     QWidget *buildBanner();
     QWidget *buildStockList();
@@ -58,7 +55,6 @@ private:
     const StockItemModel *itemAt(const QModelIndex &index) const;
 
     InventoryProvider &m_inventory;
-    int m_movementsPage = 1;
 
     QScrollArea *m_scroll = nullptr;
     QBoxLayout *m_headerLayout = nullptr;
@@ -68,10 +64,7 @@ private:
     RowActions *m_actions = nullptr;
     ListPage *m_list = nullptr;
     QLabel *m_logCount = nullptr;
-    QLabel *m_logEmpty = nullptr;
     MovementsTableModel *m_logModel = nullptr;
     RowActions *m_logActions = nullptr;
-    RecordTableView *m_logTable = nullptr;
-    CardListView *m_logCards = nullptr;
-    TablePaginationBar *m_logPager = nullptr;
+    ListPage *m_log = nullptr;
 };
