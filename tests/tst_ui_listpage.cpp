@@ -133,6 +133,12 @@ struct PageFixture {
         page.table()->horizontalHeader()->setStretchLastSection(true);
         page.resize(900, 700);
     }
+    // The page over `count` samples, loaded.
+    void load(int count)
+    {
+        model.setRows(samples(count));
+        page.setState(LoadStatus::loaded, true, std::nullopt);
+    }
     QList<SampleCard *> cards() const
     {
         QList<SampleCard *> list;
@@ -369,8 +375,7 @@ private Q_SLOTS:
         QFETCH(QString, followed);
         QFETCH(QString, clicked);
         PageFixture f;
-        f.model.setRows(samples(3));
-        f.page.setState(LoadStatus::loaded, true, std::nullopt);
+        f.load(3);
         f.page.setViewFollowsWindow(900);
         f.page.resize(width, 600);
         f.page.show();
@@ -404,8 +409,7 @@ private Q_SLOTS:
         QFETCH(QString, view);
         PageFixture f;
         f.page.setGrowsWithRows(true);
-        f.model.setRows(samples(30));
-        f.page.setState(LoadStatus::loaded, true, std::nullopt);
+        f.load(30);
         f.page.setViewMode(view);
         f.page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.page));
@@ -427,8 +431,7 @@ private Q_SLOTS:
         auto *tool = new QToolButton(&f.page);
         f.page.toolRow()->addWidget(tool);
         f.page.setCountRowVisible(false);
-        f.model.setRows(samples(3));
-        f.page.setState(LoadStatus::loaded, true, std::nullopt);
+        f.load(3);
         f.page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.page));
         QVERIFY(!f.page.countLabel()->isVisible());
