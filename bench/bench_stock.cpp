@@ -149,7 +149,7 @@ int main(int argc, char *argv[])
         std::printf("stock page over %d items and %d movements, medians of %d rounds\n", kItems, kMovements, kRounds);
 
         StockTableModel itemTexts;
-        itemTexts.setRows(provider.items());
+        itemTexts.setItems(provider.items());
         MovementsTableModel logTexts;
         logTexts.setMovements(provider.recentMovements());
 

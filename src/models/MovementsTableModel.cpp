@@ -8,8 +8,15 @@ MovementsTableModel::MovementsTableModel(QObject *parent) : KeyedTableModel<Stoc
 
 void MovementsTableModel::setMovements(const QList<StockMovementModel> &movements)
 {
+    // The same list again (a state change, a failed reload) changes nothing.
+    if (movements.constData() == rows().constData() && movements.size() == rows().size())
+        return;
     m_times.clear();
-    setRows(movements);
+    // A first fill has nothing to keep.
+    if (rowCount() == 0)
+        replaceRows(movements);
+    else
+        setRows(movements);
 }
 
 int MovementsTableModel::columnCount(const QModelIndex &parent) const

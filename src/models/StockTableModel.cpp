@@ -6,6 +6,18 @@
 
 StockTableModel::StockTableModel(QObject *parent) : KeyedTableModel<StockItemModel>(parent) {}
 
+void StockTableModel::setItems(const QList<StockItemModel> &items)
+{
+    // The same list again (a state change, a failed reload) changes nothing.
+    if (items.constData() == rows().constData() && items.size() == rows().size())
+        return;
+    m_filterTexts.clear();
+    if (rowCount() == 0)
+        replaceRows(items);
+    else
+        setRows(items);
+}
+
 int StockTableModel::columnCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : ColumnCount;
@@ -20,8 +32,12 @@ QVariant StockTableModel::data(const QModelIndex &index, int role) const
     if (role == ListRoles::RowKey)
         return keyOf(it);
     const bool low = StockRules::isLow(it);
-    if (role == ListRoles::Filter)
-        return QStringList{it.name, it.category, it.vendor.value_or(QString())}.join(QLatin1Char('\n'));
+    if (role == ListRoles::Filter) {
+        auto text = m_filterTexts.constFind(it.id);
+        if (text == m_filterTexts.constEnd())
+            text = m_filterTexts.insert(it.id, QStringList{it.name, it.category, it.vendor.value_or(QString())}.join(QLatin1Char('\n')));
+        return *text;
+    }
     if (role == ListRoles::ChipKeys)
         return low ? QStringList{QStringLiteral("low_stock")} : QStringList{};
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole || role == ListRoles::PillText) {

@@ -335,7 +335,7 @@ void InventoryScreen::refresh()
     const Loadable<StockSnapshot> &stock = m_inventory.stock();
     // The rows are kept by item: selection, current row, cards and scroll stay on them.
     if (stock.hasValue())
-        m_model->setRows(m_inventory.items());
+        m_model->setItems(m_inventory.items());
     m_list->setState(stock);
     refreshLog();
 }
