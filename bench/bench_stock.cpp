@@ -149,9 +149,9 @@ int main(int argc, char *argv[])
         std::printf("stock page over %d items and %d movements, medians of %d rounds\n", kItems, kMovements, kRounds);
 
         StockTableModel itemTexts;
-        itemTexts.setRows(provider.items(), 1);
+        itemTexts.setItems(provider.items());
         MovementsTableModel logTexts;
-        logTexts.setRows(provider.recentMovements(), 1);
+        logTexts.setMovements(provider.recentMovements());
 
         const double clientFirst = medianMs([&] {
             settleLoads(provider);

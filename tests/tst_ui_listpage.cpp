@@ -135,6 +135,12 @@ struct PageFixture {
         page.table()->horizontalHeader()->setStretchLastSection(true);
         page.resize(900, 700);
     }
+    // The page over `count` samples, loaded.
+    void load(int count)
+    {
+        model.setRows(samples(count));
+        page.setState(LoadStatus::loaded, true, std::nullopt);
+    }
     QList<SampleCard *> cards() const
     {
         QList<SampleCard *> list;
@@ -502,6 +508,62 @@ private Q_SLOTS:
 
         f.page.findChild<QRadioButton *>("listChip_paid")->click();
         QCOMPARE(scroll->value(), 0);
+    }
+
+    // A page whose view follows the window shows the table from the width given and the
+    // cards under it, until the user picks one in the switch (the one already shown too);
+    // from then on the width no longer counts.
+    void viewFollowsWindow_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("followed");
+        QTest::addColumn<QString>("clicked");
+        QTest::newRow("wide, then the cards kept") << 900 << "table" << "cardsViewButton";
+        QTest::newRow("narrow, then the table kept") << 899 << "cards" << "tableViewButton";
+    }
+    void viewFollowsWindow()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, followed);
+        QFETCH(QString, clicked);
+        PageFixture f;
+        f.load(3);
+        f.page.setViewFollowsWindow(900);
+        f.page.resize(width, 600);
+        f.page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.page));
+        QTRY_COMPARE(f.page.viewMode(), followed);
+        QVERIFY(!f.page.viewChosen());
+
+        const QString other = followed == "table" ? "cards" : "table";
+        f.page.resize(followed == "table" ? 700 : 1100, 600);
+        QTRY_COMPARE(f.page.viewMode(), other);
+
+        // A click on the view already shown is a choice as well.
+        QTest::mouseClick(f.page.findChild<QRadioButton *>(clicked), Qt::LeftButton);
+        QCOMPARE(f.page.viewMode(), other);
+        QVERIFY(f.page.viewChosen());
+        f.page.resize(width, 600);
+        QTRY_COMPARE(f.page.width(), width);
+        QCOMPARE(f.page.viewMode(), other);
+    }
+
+    // A list under a heading of the page's own hides its count line: the count, the view
+    // switch and the page's buttons there; the rows stay.
+    void countRowHidden()
+    {
+        PageFixture f;
+        auto *tool = new QToolButton(&f.page);
+        f.page.toolRow()->addWidget(tool);
+        f.page.setCountRowVisible(false);
+        f.load(3);
+        f.page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.page));
+        QVERIFY(!f.page.countLabel()->isVisible());
+        QVERIFY(!f.page.findChild<QFrame *>("viewModeSwitch")->isVisible());
+        QVERIFY(!tool->isVisible());
+        QVERIFY(f.page.table()->isVisible());
+        QCOMPARE(f.page.table()->model()->rowCount(), 3);
     }
 };
 

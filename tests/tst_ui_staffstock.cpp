@@ -1,3 +1,4 @@
+#include "models/ListRoles.h"
 #include "providers/InventoryProvider.h"
 #include "providers/StaffProvider.h"
 #include "providers/StateRegistry.h"
@@ -218,8 +219,8 @@ private Q_SLOTS:
         server().onJson("GET", "/api/pathology/stock", 503, QJsonObject{{"message", "Maintenance"}});
         screen->fetchStock();
         QTRY_VERIFY(!StateRegistry::instance().inventory().isLoading());
-        QTRY_VERIFY(screen->findChild<QLabel *>("stockLoadError")->isVisible());
-        QVERIFY(screen->findChild<QLabel *>("stockLoadError")->text().contains("Maintenance"));
+        QTRY_VERIFY(barText(screen.get()).contains("Maintenance"));
+        QVERIFY(barText(screen.get()).startsWith("The stock could not be refreshed"));
         QVERIFY(banner->isVisible());
         auto *table = screen->findChild<RecordTableView *>("stockTable");
         QVERIFY(table->isVisible());
@@ -257,6 +258,54 @@ private Q_SLOTS:
         screen->resize(1400, 800);
         QTRY_COMPARE(screen->width(), 1400);
         QCOMPARE(view(), QStringLiteral("cards"));
+    }
+
+    // A reload that brings a new record on top keeps the selection and the current row on
+    // the record chosen, not on the row where it stood.
+    void reloadKeepsSelection_data()
+    {
+        QTest::addColumn<bool>("staff");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QJsonObject>("reloaded");
+        QTest::addColumn<QString>("refresh");
+        QTest::addColumn<QString>("key");
+        // The first answer with one more record before the one there was.
+        const auto newOnTop = [](QJsonObject body, const QJsonObject &record, const QJsonObject &added) {
+            body["data"] = QJsonArray{added, record};
+            return body;
+        };
+        QTest::newRow("staff accounts")
+            << true << "/api/pathology/staff"
+            << newOnTop(staffBody, account, QJsonObject{{"id", 8}, {"name", "Asha Rao"}, {"email", "asha@lab.in"}, {"status", "active"}})
+            << "refreshStaff" << "7";
+        QTest::newRow("stock items")
+            << false << "/api/pathology/stock"
+            << newOnTop(stockBody, kit, QJsonObject{{"id", 4}, {"name", "Urine containers"}, {"category", "Consumables"}, {"unit", "Pack"}})
+            << "refreshInventory" << "3";
+    }
+    void reloadKeepsSelection()
+    {
+        QFETCH(bool, staff);
+        QFETCH(QString, path);
+        QFETCH(QJsonObject, reloaded);
+        QFETCH(QString, refresh);
+        QFETCH(QString, key);
+        std::unique_ptr<QWidget> screen = staff ? std::unique_ptr<QWidget>(staffScreen()) : std::unique_ptr<QWidget>(stockScreen());
+        auto *table = screen->findChild<RecordTableView *>(staff ? "staffTable" : "stockTable");
+        QVERIFY(table);
+        QTRY_COMPARE(table->model()->rowCount(), 1);
+        table->selectRow(0);
+        table->setCurrentIndex(table->model()->index(0, 1));
+
+        server().onJson("GET", path, 200, reloaded);
+        QTRY_VERIFY(screen->findChild<QAbstractButton *>(refresh)->isEnabled());
+        screen->findChild<QAbstractButton *>(refresh)->click();
+        QTRY_COMPARE(table->model()->rowCount(), 2);
+        QCOMPARE(table->currentIndex().row(), 1);
+        QCOMPARE(table->currentIndex().data(ListRoles::RowKey).toString(), key);
+        const QModelIndexList selected = table->selectionModel()->selectedRows();
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(selected.first().row(), 1);
     }
 };
 

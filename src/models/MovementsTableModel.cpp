@@ -4,32 +4,19 @@
 #include "models/ListRoles.h"
 #include "models/StockRules.h"
 
-MovementsTableModel::MovementsTableModel(QObject *parent) : QAbstractTableModel(parent) {}
+MovementsTableModel::MovementsTableModel(QObject *parent) : KeyedTableModel<StockMovementModel>(parent) {}
 
-void MovementsTableModel::setRows(const QList<StockMovementModel> &rows, int firstNumber)
+void MovementsTableModel::setMovements(const QList<StockMovementModel> &movements)
 {
-    if (rows == m_rows && firstNumber == m_first)
+    // The same list again (a state change, a failed reload) changes nothing.
+    if (movements.constData() == rows().constData() && movements.size() == rows().size())
         return;
-    beginResetModel();
-    m_rows = rows;
-    m_first = firstNumber;
     m_times.clear();
-    m_times.reserve(rows.size());
-    for (const StockMovementModel &m : rows)
-        m_times << StockRules::movementTime(m);
-    endResetModel();
-}
-
-std::optional<StockMovementModel> MovementsTableModel::movement(const QModelIndex &index) const
-{
-    if (!index.isValid() || index.row() >= m_rows.size())
-        return std::nullopt;
-    return m_rows[index.row()];
-}
-
-int MovementsTableModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
+    // A first fill has nothing to keep.
+    if (rowCount() == 0)
+        replaceRows(movements);
+    else
+        setRows(movements);
 }
 
 int MovementsTableModel::columnCount(const QModelIndex &parent) const
@@ -39,16 +26,22 @@ int MovementsTableModel::columnCount(const QModelIndex &parent) const
 
 QVariant MovementsTableModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size())
+    const StockMovementModel *movement = index.isValid() ? recordAt(index.row()) : nullptr;
+    if (!movement)
         return {};
-    const StockMovementModel &m = m_rows[index.row()];
+    const StockMovementModel &m = *movement;
     if (role == ListRoles::RowKey)
-        return QString::number(m.id);
+        return keyOf(m);
     const bool in = StockRules::isStockIn(m);
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole || role == ListRoles::PillText) {
         switch (index.column()) {
-        case Position: return QString::number(m_first + index.row());
-        case When: return m_times.value(index.row());
+        case Position: return index.row() + 1;
+        case When: {
+            auto time = m_times.constFind(m.id);
+            if (time == m_times.constEnd())
+                time = m_times.insert(m.id, StockRules::movementTime(m));
+            return *time;
+        }
         case Item: return StockRules::itemLabel(m);
         case Type: return StockRules::typeLabel(m);
         case Quantity: return StockRules::quantityWithUnit(m);

@@ -4,39 +4,7 @@
 #include "models/ListRoles.h"
 #include "models/StaffRules.h"
 
-StaffTableModel::StaffTableModel(QObject *parent) : QAbstractTableModel(parent) {}
-
-void StaffTableModel::setRows(const QList<StaffModel> &rows, int firstNumber)
-{
-    bool sameKeys = rows.size() == m_rows.size();
-    for (qsizetype i = 0; sameKeys && i < rows.size(); ++i)
-        sameKeys = rows[i].id == m_rows[i].id;
-    if (sameKeys) {
-        if (rows == m_rows && firstNumber == m_first)
-            return;
-        m_rows = rows;
-        m_first = firstNumber;
-        if (!m_rows.isEmpty())
-            Q_EMIT dataChanged(index(0, 0), index(int(m_rows.size()) - 1, ColumnCount - 1));
-        return;
-    }
-    beginResetModel();
-    m_rows = rows;
-    m_first = firstNumber;
-    endResetModel();
-}
-
-std::optional<StaffModel> StaffTableModel::account(const QModelIndex &index) const
-{
-    if (!index.isValid() || index.row() >= m_rows.size())
-        return std::nullopt;
-    return m_rows[index.row()];
-}
-
-int StaffTableModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
+StaffTableModel::StaffTableModel(QObject *parent) : KeyedTableModel<StaffModel>(parent) {}
 
 int StaffTableModel::columnCount(const QModelIndex &parent) const
 {
@@ -45,17 +13,21 @@ int StaffTableModel::columnCount(const QModelIndex &parent) const
 
 QVariant StaffTableModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size())
+    const StaffModel *account = index.isValid() ? recordAt(index.row()) : nullptr;
+    if (!account)
         return {};
-    const StaffModel &s = m_rows[index.row()];
+    const StaffModel &s = *account;
     if (role == ListRoles::RowKey)
-        return QString::number(s.id);
-    if (role == StaffIdRole)
-        return s.id;
+        return keyOf(s);
+    // The phone as the server keeps it: a search by digits finds it, "---" does not.
+    if (role == ListRoles::Filter)
+        return QStringList{s.name, s.email, s.phone.value_or(QString())}.join(QLatin1Char('\n'));
+    if (role == ListRoles::ChipKeys)
+        return QStringList{s.isActive() ? QStringLiteral("active") : QStringLiteral("deactivated")};
     const int granted = int(s.permissions.size());
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole || role == ListRoles::PillText) {
         switch (index.column()) {
-        case Position: return QString::number(m_first + index.row());
+        case Position: return index.row() + 1;
         case Name: return s.name;
         case Email: return s.email;
         case Phone: return StaffRules::phoneText(s);

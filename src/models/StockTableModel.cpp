@@ -4,38 +4,18 @@
 #include "models/ListRoles.h"
 #include "models/StockRules.h"
 
-StockTableModel::StockTableModel(QObject *parent) : QAbstractTableModel(parent) {}
+StockTableModel::StockTableModel(QObject *parent) : KeyedTableModel<StockItemModel>(parent) {}
 
-void StockTableModel::setRows(const QList<StockItemModel> &rows, int firstNumber)
+void StockTableModel::setItems(const QList<StockItemModel> &items)
 {
-    bool sameKeys = rows.size() == m_rows.size();
-    for (qsizetype i = 0; sameKeys && i < rows.size(); ++i)
-        sameKeys = rows[i].id == m_rows[i].id;
-    if (sameKeys) {
-        if (rows == m_rows && firstNumber == m_first)
-            return;
-        m_rows = rows;
-        m_first = firstNumber;
-        if (!m_rows.isEmpty())
-            Q_EMIT dataChanged(index(0, 0), index(int(m_rows.size()) - 1, ColumnCount - 1));
+    // The same list again (a state change, a failed reload) changes nothing.
+    if (items.constData() == rows().constData() && items.size() == rows().size())
         return;
-    }
-    beginResetModel();
-    m_rows = rows;
-    m_first = firstNumber;
-    endResetModel();
-}
-
-std::optional<StockItemModel> StockTableModel::item(const QModelIndex &index) const
-{
-    if (!index.isValid() || index.row() >= m_rows.size())
-        return std::nullopt;
-    return m_rows[index.row()];
-}
-
-int StockTableModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
+    m_filterTexts.clear();
+    if (rowCount() == 0)
+        replaceRows(items);
+    else
+        setRows(items);
 }
 
 int StockTableModel::columnCount(const QModelIndex &parent) const
@@ -45,15 +25,24 @@ int StockTableModel::columnCount(const QModelIndex &parent) const
 
 QVariant StockTableModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size())
+    const StockItemModel *item = index.isValid() ? recordAt(index.row()) : nullptr;
+    if (!item)
         return {};
-    const StockItemModel &it = m_rows[index.row()];
+    const StockItemModel &it = *item;
     if (role == ListRoles::RowKey)
-        return QString::number(it.id);
+        return keyOf(it);
     const bool low = StockRules::isLow(it);
+    if (role == ListRoles::Filter) {
+        auto text = m_filterTexts.constFind(it.id);
+        if (text == m_filterTexts.constEnd())
+            text = m_filterTexts.insert(it.id, QStringList{it.name, it.category, it.vendor.value_or(QString())}.join(QLatin1Char('\n')));
+        return *text;
+    }
+    if (role == ListRoles::ChipKeys)
+        return low ? QStringList{QStringLiteral("low_stock")} : QStringList{};
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole || role == ListRoles::PillText) {
         switch (index.column()) {
-        case Position: return QString::number(m_first + index.row());
+        case Position: return index.row() + 1;
         case Name: return it.name;
         case Category: return it.category;
         case Vendor: return StockRules::vendorText(it);

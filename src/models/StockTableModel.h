@@ -1,29 +1,29 @@
 #pragma once
+#include "models/KeyedTableModel.h"
 #include "models/StockItemModel.h"
 
-#include <QAbstractTableModel>
-#include <QList>
+#include <QHash>
 
-// One page of stock items as a table: display text per cell, the current stock as a pill
-// (red when low, green otherwise) through ListRoles, the item id as the row key. "#" counts
-// from `firstNumber`.
-class StockTableModel : public QAbstractTableModel {
+// The stock items as a table: display text per cell, the current stock as a pill (red when
+// low, green otherwise) through ListRoles, the item id as the row key, the searchable text
+// (name, category, vendor) and the "low_stock" chip for the list's filter.
+class StockTableModel : public KeyedTableModel<StockItemModel> {
     Q_OBJECT
 public:
     enum Column { Position, Name, Category, Vendor, CurrentStock, ReorderLevel, ColumnCount };
 
     explicit StockTableModel(QObject *parent = nullptr);
 
-    void setRows(const QList<StockItemModel> &rows, int firstNumber);
-    const QList<StockItemModel> &rows() const { return m_rows; }
-    std::optional<StockItemModel> item(const QModelIndex &index) const;
+    QString keyOf(const StockItemModel &item) const override { return QString::number(item.id); }
+    // The items as loaded: a first fill takes them whole, a reload keeps each by its id.
+    void setItems(const QList<StockItemModel> &items);
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    QList<StockItemModel> m_rows;
-    int m_first = 1;
+    // Each item's searchable text, made when the search first reads it: a keystroke reads
+    // every item's.
+    mutable QHash<qint64, QString> m_filterTexts;
 };

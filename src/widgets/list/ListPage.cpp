@@ -23,6 +23,7 @@
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QToolButton>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -438,4 +439,45 @@ void ListPage::refreshPage()
         m_cardsScroll->verticalScrollBar()->setValue(0);
         m_table->scrollToTop();
     }
+}
+
+void ListPage::setViewFollowsWindow(int minWindowWidth)
+{
+    const bool first = m_tableMinWindowWidth <= 0;
+    m_tableMinWindowWidth = minWindowWidth;
+    // A click (or a key) in the switch is the user's choice; the page's own changes are not.
+    if (first) {
+        for (QRadioButton *button : {m_tableMode, m_cardsMode})
+            connect(button, &QRadioButton::clicked, this, [this] { m_viewChosen = true; });
+    }
+    followWindow();
+}
+
+void ListPage::chooseViewMode(const QString &mode)
+{
+    m_viewChosen = true;
+    setViewMode(mode);
+}
+
+void ListPage::followWindow()
+{
+    if (m_tableMinWindowWidth <= 0 || m_viewChosen)
+        return;
+    setViewMode(window()->width() >= m_tableMinWindowWidth ? QStringLiteral("table") : QStringLiteral("cards"));
+}
+
+void ListPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    followWindow();
+}
+
+void ListPage::setCountRowVisible(bool visible)
+{
+    m_count->setVisible(visible);
+    if (auto *toggle = findChild<QFrame *>(QStringLiteral("viewModeSwitch"), Qt::FindDirectChildrenOnly))
+        toggle->setVisible(visible);
+    for (int i = 0; i < m_tools->count(); ++i)
+        if (QWidget *tool = m_tools->itemAt(i)->widget())
+            tool->setVisible(visible);
 }

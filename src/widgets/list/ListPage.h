@@ -85,6 +85,16 @@ public:
     // Beside the view switch: the page's own buttons ("+").
     QHBoxLayout *toolRow() const { return m_tools; }
 
+    // ---- A view that follows the window: the table from `minWindowWidth` wide, the cards
+    // below it, until the user picks one in the switch (or the page calls chooseViewMode).
+    void setViewFollowsWindow(int minWindowWidth);
+    // The user's choice: the view stays on it whatever the window's width.
+    void chooseViewMode(const QString &mode);
+    bool viewChosen() const { return m_viewChosen; }
+    // Hides the count with the view switch and the page's buttons beside it, for a list
+    // under a heading of the page's own whose view follows another list's.
+    void setCountRowVisible(bool visible);
+
     // ---- What the page's state object says.
     void setState(LoadStatus status, bool hasValue, const std::optional<QString> &error);
     template <typename T>
@@ -125,11 +135,13 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void refreshPage();
     void fitCards();
+    void followWindow();
 
     ListFilterProxy *m_filter;
     ListPageProxy *m_pages;
@@ -150,6 +162,8 @@ private:
     std::optional<QString> m_error;
     // What the rows shown were chosen by; the cards go back to the top when it changes.
     QString m_window;
+    int m_tableMinWindowWidth = 0;
+    bool m_viewChosen = false;
 
     QFrame *m_banner = nullptr;
     QLabel *m_bannerTitle = nullptr;
