@@ -78,6 +78,13 @@ public:
     // Hides the search and its refresh (F5 and "Retry" still load again), for a list
     // too short to search or one inside a page that has its own.
     void setSearchRowVisible(bool visible);
+    // Chips that follow the rows (one per value the rows hold): the strip is made again with
+    // the name and prefix setChips gave, the chosen chip kept while it is still offered,
+    // else the first chosen.
+    void replaceChips(const QList<Chip> &chips);
+    // The pager only when the rows fill more than one page; a list that seldom does keeps
+    // its foot clear.
+    void setPagerOnlyOverOnePage(bool on);
     // Beside the view switch: the page's own buttons ("+").
     QHBoxLayout *toolRow() const { return m_tools; }
 
@@ -137,6 +144,8 @@ private:
     bool m_shown = false;
     bool m_paged = true;
     bool m_failureShown = false;
+    bool m_pagerOverOnePage = false;
+    QString m_chipPrefix;
     LoadStatus m_status = LoadStatus::idle;
     bool m_hasValue = false;
     std::optional<QString> m_error;
