@@ -235,7 +235,10 @@ private Q_SLOTS:
         table->selectRow(1);
 
         server().onJson("GET", path, 200, QJsonObject{{"success", true}, {"data", second}});
-        screen->findChild<QToolButton *>("refreshButton")->click();
+        // Once the loads of the first showing have ended.
+        auto *refresh = screen->findChild<QToolButton *>("refreshButton");
+        QTRY_VERIFY(refresh->isEnabled());
+        refresh->click();
         QTRY_COMPARE(table->model()->index(0, 0).data(ListRoles::RowKey).toString(),
                      doctors ? QStringLiteral("9") : QStringLiteral("PAT-9"));
         QCOMPARE(table->currentIndex().data(ListRoles::RowKey).toString(), chosen);

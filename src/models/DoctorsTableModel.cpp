@@ -22,6 +22,14 @@ void DoctorsTableModel::setChips(const QStringList &chips)
         Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, 0), {ListRoles::ChipKeys});
 }
 
+void DoctorsTableModel::setSearch(const QString &search)
+{
+    const bool blanksBefore = m_search != m_search.trimmed();
+    m_search = search;
+    if ((blanksBefore || search != search.trimmed()) && rowCount() > 0)
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, 0), {ListRoles::Filter});
+}
+
 int DoctorsTableModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : ColumnCount; }
 
 QVariant DoctorsTableModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -44,8 +52,11 @@ QVariant DoctorsTableModel::data(const QModelIndex &index, int role) const
     const DoctorModel &d = *row;
     if (role == ListRoles::RowKey)
         return keyOf(d);
-    if (role == ListRoles::Filter)
+    if (role == ListRoles::Filter) {
+        if (m_search != m_search.trimmed() && !DoctorRules::matchesSearch(d, m_search))
+            return QString();
         return QStringList{d.name, d.specialization, d.clinic.value_or(QString()), d.phone}.join(QLatin1Char('\n'));
+    }
     if (role == ListRoles::ChipKeys) {
         QStringList keys;
         for (const QString &chip : m_chips)

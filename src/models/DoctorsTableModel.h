@@ -20,6 +20,10 @@ public:
     // The specialization chips offered; a doctor belongs to each its specialization holds
     // (in any letter case).
     void setChips(const QStringList &chips);
+    // The search as typed. The list's filter trims it; a blank typed before or after a
+    // word must still be matched, so a row the whole text does not match offers no search
+    // text at all.
+    void setSearch(const QString &search);
 
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -27,4 +31,5 @@ public:
 
 private:
     QStringList m_chips;
+    QString m_search;
 };

@@ -15,6 +15,15 @@ PatientsTableModel::PatientsTableModel(QObject *parent) : KeyedTableModel<Patien
 
 QString PatientsTableModel::keyOf(const PatientItem &patient) const { return patient.patientIdStr; }
 
+void PatientsTableModel::setSearch(const QString &search)
+{
+    const bool blanksBefore = m_search != m_search.trimmed();
+    m_search = search;
+    // Only a search with blanks at its ends changes what the rows offer.
+    if ((blanksBefore || search != search.trimmed()) && rowCount() > 0)
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, 0), {ListRoles::Filter});
+}
+
 const QString &PatientsTableModel::searchText(int row) const
 {
     if (m_searchTexts.size() != rows().size()) {
@@ -50,8 +59,13 @@ QVariant PatientsTableModel::data(const QModelIndex &index, int role) const
     const PatientItem &p = *shown;
     if (role == ListRoles::RowKey)
         return keyOf(p);
-    if (role == ListRoles::Filter)
+    if (role == ListRoles::Filter) {
+        // The name and display id in any letter case, the phone as typed.
+        if (m_search != m_search.trimmed() && !p.name.contains(m_search, Qt::CaseInsensitive)
+            && !p.patientIdStr.contains(m_search, Qt::CaseInsensitive) && !p.phone.contains(m_search))
+            return QString();
         return searchText(index.row());
+    }
     const bool text = role == Qt::DisplayRole || role == Qt::AccessibleTextRole;
     switch (index.column()) {
     case Position:

@@ -17,6 +17,10 @@ public:
     explicit PatientsTableModel(QObject *parent = nullptr);
 
     QString keyOf(const PatientItem &patient) const override;
+    // The search as typed. The list's filter trims it; a blank typed before or after a
+    // word must still be matched, so a row the whole text does not match offers no search
+    // text at all.
+    void setSearch(const QString &search);
 
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -27,4 +31,5 @@ private:
     // and keystroke: the directory runs to tens of thousands of patients.
     const QString &searchText(int row) const;
     mutable QList<QString> m_searchTexts;
+    QString m_search;
 };

@@ -155,7 +155,10 @@ DoctorsScreen::DoctorsScreen(LabProvider &labs, QWidget *parent)
     m_list->cards()->setObjectName(QStringLiteral("doctorsCards"));
     m_list->cards()->setSpacing(12);
     // Another search or chip starts on its first page.
-    connect(m_list->searchField(), &QLineEdit::textChanged, this, [this] { m_list->pages()->setRequestedPage(1); });
+    connect(m_list->searchField(), &QLineEdit::textChanged, this, [this](const QString &text) {
+        m_model->setSearch(text);
+        m_list->pages()->setRequestedPage(1);
+    });
     connect(m_list, &ListPage::chipChanged, this, [this] { m_list->pages()->setRequestedPage(1); });
     connect(m_list, &ListPage::viewModeChanged, this, [this](const QString &mode) {
         if (!m_followingWidth)

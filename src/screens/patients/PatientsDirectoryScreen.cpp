@@ -101,6 +101,7 @@ PatientsDirectoryScreen::PatientsDirectoryScreen(PatientsProvider &patients, QWi
     search->setObjectName(QStringLiteral("patientsSearch"));
     m_list->setSearchHint(QStringLiteral("Search patients by name, ID or phone..."), QStringLiteral("Search patients"));
     search->setText(m_patients.searchQuery());
+    m_model->setSearch(search->text());
     connect(search, &QLineEdit::textChanged, this, &PatientsDirectoryScreen::setSearch);
     m_list->refreshButton()->setToolTip(QStringLiteral("Reload the patients (F5)"));
     m_list->countLabel()->setObjectName(QStringLiteral("patientsStatus"));
@@ -247,6 +248,7 @@ void PatientsDirectoryScreen::refresh()
 
 void PatientsDirectoryScreen::setSearch(const QString &text)
 {
+    m_model->setSearch(text);
     // Another search starts on its first page.
     m_list->pages()->setRequestedPage(1);
     if (m_list->searchField()->text() != text)
