@@ -27,6 +27,7 @@
 #include <QtTest>
 
 Q_DECLARE_METATYPE(MessageBar::Kind)
+Q_DECLARE_METATYPE(StateView::Face)
 
 namespace {
 
@@ -284,6 +285,49 @@ private Q_SLOTS:
         const QJsonObject sent = QJsonDocument::fromJson(server().requests("PUT", "/api/pathology/patients/41").first().body).object();
         QCOMPARE(sent.value("gender").toString(), shown);
         QVERIFY(!sent.contains("email"));
+    }
+
+    // A failed load is said: over patients already shown (the copy kept on this computer
+    // takes their place) in a bar, with none to show by the failure and "Retry".
+    void patientsLoadFailureIsSaid_data()
+    {
+        QTest::addColumn<bool>("shownBefore");
+        QTest::addColumn<StateView::Face>("face");
+        QTest::addColumn<QString>("bar");
+        QTest::newRow("first load") << false << StateView::Face::failed << QString();
+        QTest::newRow("reload") << true << StateView::Face::content << PatientsProvider::kShowingCopy;
+    }
+    void patientsLoadFailureIsSaid()
+    {
+        QFETCH(bool, shownBefore);
+        QFETCH(StateView::Face, face);
+        QFETCH(QString, bar);
+        const QString path = QStringLiteral("/api/pathology/patients");
+        const QJsonObject rows{{"success", true}, {"data", QJsonArray{QJsonObject{{"id", 41}, {"name", "Anil Kumar"}, {"patient_id_str", "PAT-0041"}}}}};
+        if (shownBefore)
+            server().onJson("GET", path, 200, rows);
+        else
+            server().onJson("GET", path, 503, QJsonObject{});
+        PatientsDirectoryScreen screen(StateRegistry::instance().patients());
+        screen.resize(1300, 900);
+        screen.show();
+        auto *state = screen.findChild<StateView *>("patientsState");
+        auto *refresh = screen.findChild<QToolButton *>("refreshButton");
+        QTRY_VERIFY(refresh->isEnabled() && state->face() != StateView::Face::loading);
+        if (shownBefore) {
+            QCOMPARE(screen.shownRows(), 1);
+            server().onJson("GET", path, 503, QJsonObject{});
+            refresh->click();
+            QTRY_COMPARE(barText(screen.window()), bar);
+            QCOMPARE(barKind(screen.window()), MessageBar::Kind::failure);
+        }
+        QTRY_COMPARE(state->face(), face);
+        QCOMPARE(screen.shownRows(), shownBefore ? 1 : 0);
+        // "Retry" or the refresh brings the patients once the server answers.
+        server().onJson("GET", path, 200, rows);
+        refresh->click();
+        QTRY_COMPARE(state->face(), StateView::Face::content);
+        QCOMPARE(screen.shownRows(), 1);
     }
 
     void newTestBookingSwitchesToTheWizard()

@@ -133,6 +133,12 @@ struct PageFixture {
         page.table()->horizontalHeader()->setStretchLastSection(true);
         page.resize(900, 700);
     }
+    // `count` samples, loaded.
+    void load(int count)
+    {
+        model.setRows(samples(count));
+        page.setState(LoadStatus::loaded, true, std::nullopt);
+    }
     QList<SampleCard *> cards() const
     {
         QList<SampleCard *> list;
@@ -371,8 +377,7 @@ private Q_SLOTS:
         QFETCH(QStringList, acted);
         PageFixture f;
         f.actions->setLinkColumn(SamplesModel::Name);
-        f.model.setRows(samples(3));
-        f.page.setState(LoadStatus::loaded, true, std::nullopt);
+        f.load(3);
         f.page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.page));
         RecordTableView *table = f.page.table();
@@ -405,8 +410,7 @@ private Q_SLOTS:
         QFETCH(bool, pager);
         PageFixture f;
         f.page.setPagerOnlyOverOnePage(overOnePage);
-        f.model.setRows(samples(rows));
-        f.page.setState(LoadStatus::loaded, true, std::nullopt);
+        f.load(rows);
         QCOMPARE(f.page.pager()->isVisibleTo(&f.page), pager);
         // A search that leaves one page hides it again.
         f.page.searchField()->setText("sample 1");
@@ -429,8 +433,7 @@ private Q_SLOTS:
         QFETCH(QString, chip);
         QFETCH(QString, count);
         PageFixture f;
-        f.model.setRows(samples(6));
-        f.page.setState(LoadStatus::loaded, true, std::nullopt);
+        f.load(6);
         f.page.findChild<QRadioButton *>("listChip_paid")->click();
         QCOMPARE(f.page.countLabel()->text(), QStringLiteral("3 Samples"));
         QList<ListPage::Chip> chips;

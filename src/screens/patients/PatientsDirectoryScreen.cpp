@@ -111,6 +111,11 @@ PatientsDirectoryScreen::PatientsDirectoryScreen(PatientsProvider &patients, QWi
     });
     m_list->stateView()->setObjectName(QStringLiteral("patientsState"));
     m_list->setEmptyText(QStringLiteral("No matching patients found.\nTry clearing the search query or create a new booking."));
+    m_list->setFailureText([](const QString &error) {
+        return error == PatientsProvider::kShowingCopy
+                   ? error
+                   : QStringLiteral("Could not refresh the patients: %1 The patients shown are from the last load.").arg(error);
+    });
     m_list->pager()->setObjectName(QStringLiteral("patientsPager"));
     m_list->setPagerOnlyOverOnePage(true);
     m_list->setModel(m_model, PatientsTableModel::Position);
@@ -243,7 +248,11 @@ void PatientsDirectoryScreen::refresh()
     // The wizard's picker may have changed the shared search.
     if (m_list->searchField()->text() != m_patients.searchQuery())
         m_list->searchField()->setText(m_patients.searchQuery());
-    m_list->setState(m_patients.isLoading() ? LoadStatus::loading : LoadStatus::loaded, true, std::nullopt);
+    // A failed load keeps the patients shown (or the copy kept on this computer) and says
+    // so; with none to show, the failure and "Retry" take their place.
+    const std::optional<QString> &error = m_patients.loadError();
+    const LoadStatus status = m_patients.isLoading() ? LoadStatus::loading : error ? LoadStatus::failed : LoadStatus::loaded;
+    m_list->setState(status, !all.isEmpty() || !error, error);
 }
 
 void PatientsDirectoryScreen::setSearch(const QString &text)
