@@ -11,6 +11,7 @@
 #include "screens/doctors/DoctorFormSheet.h"
 #include "screens/doctors/DoctorPayoutSheet.h"
 #include "screens/doctors/DoctorProfileSheet.h"
+#include "screens/directory/DirectoryFrame.h"
 #include "widgets/AppStyle.h"
 #include "widgets/Icons.h"
 #include "widgets/MessageBar.h"
@@ -37,9 +38,6 @@
 
 namespace {
 
-// Below this the page scrolls as a whole and the list keeps room for a screenful of rows.
-constexpr int listMinimumHeight = 560;
-
 QLabel *textLine(const QString &text, AppTheme::TextRole role, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
@@ -54,36 +52,10 @@ DoctorsScreen::DoctorsScreen(LabProvider &labs, QWidget *parent)
 {
     setObjectName(QStringLiteral("doctorsScreen"));
     setAccessibleName(QStringLiteral("Referring Doctors Directory"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    m_scroll = new QScrollArea(this);
-    m_scroll->setObjectName(QStringLiteral("doctorsScroll"));
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    // Only the table scrolls sideways; the page fits its width.
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    outer->addWidget(m_scroll);
-
-    auto *holder = new QWidget(m_scroll);
-    AppStyle::setStyleProperty(holder, "surface", QStringLiteral("clear"));
-    m_scroll->setWidget(holder);
-    auto *centre = new QHBoxLayout(holder);
-    centre->setContentsMargins(16, 16, 16, 24);
-    auto *content = new QWidget(holder);
-    content->setMaximumWidth(maxContentWidth);
-    centre->addWidget(content, 1);
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
-
-    column->addWidget(buildHeader(content));
     // The totals stand above the list, over every doctor whatever the chip or search.
-    column->addWidget(buildTiles(content));
-
-    m_list = new ListPage(content);
+    m_list = DirectoryFrame::build(this, {buildHeader(this), buildTiles(this)}, &m_scroll);
+    m_scroll->setObjectName(QStringLiteral("doctorsScroll"));
     m_list->setObjectName(QStringLiteral("doctorsList"));
-    m_list->setMinimumHeight(listMinimumHeight);
-    column->addWidget(m_list, 1);
 
     m_list->searchField()->setObjectName(QStringLiteral("doctorsSearch"));
     m_list->setSearchHint(QStringLiteral("Search doctor by name, clinic, specialization or phone..."), QStringLiteral("Search doctors"));
@@ -102,24 +74,12 @@ DoctorsScreen::DoctorsScreen(LabProvider &labs, QWidget *parent)
                               auto load = m_labs.fetchDoctors();
                       });
 
-    m_fab = new QToolButton(m_list);
-    m_fab->setObjectName(QStringLiteral("doctorsFab"));
-    m_fab->setAccessibleName(QStringLiteral("Add Doctor"));
-    m_fab->setToolTip(QStringLiteral("Add Doctor"));
-    m_fab->setFixedSize(56, 56);
-    m_fab->setIconSize(QSize(26, 26));
-    m_fab->setIcon(Icons::icon(QStringLiteral("add"), AppTheme::surface));
-    m_fab->setCursor(Qt::PointingHandCursor);
-    connect(m_fab, &QToolButton::clicked, this, &DoctorsScreen::openAddForm);
-    m_list->toolRow()->addSpacing(4);
-    m_list->toolRow()->addWidget(m_fab);
+    m_fab = DirectoryFrame::addRoundButton(m_list, QStringLiteral("doctorsFab"), QStringLiteral("Add Doctor"), [this] { openAddForm(); });
 
     RecordTableView *table = m_list->table();
     table->setObjectName(QStringLiteral("doctorsTable"));
     table->setAccessibleName(QStringLiteral("Referring doctors"));
-    QFont heading = AppTheme::font(10, QFont::ExtraBold);
-    heading.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
-    table->setHeaderLook(heading, AppTheme::slateDeep, AppTheme::surface);
+    DirectoryFrame::setHeadingLook(table);
     table->setItemDelegateForColumn(DoctorsTableModel::Position, new RecordItemDelegate(AppTheme::font(12.5, QFont::Medium), AppTheme::slate, table));
     table->setItemDelegateForColumn(DoctorsTableModel::Name, new TitleDetailDelegate(AppTheme::font(13, QFont::Bold), AppTheme::ink,
                                                                                      AppTheme::font(11.5), AppTheme::muted, table));

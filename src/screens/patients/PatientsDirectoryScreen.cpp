@@ -6,6 +6,7 @@
 #include "models/ListRoles.h"
 #include "models/PatientsTableModel.h"
 #include "providers/PatientsProvider.h"
+#include "screens/directory/DirectoryFrame.h"
 #include "screens/patients/PatientCard.h"
 #include "screens/patients/PatientDialogs.h"
 #include "screens/patients/PatientEditDialog.h"
@@ -33,9 +34,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// Below this the page scrolls as a whole and the list keeps room for a screenful of rows.
-constexpr int listMinimumHeight = 560;
 
 // The patient's name behind a round badge with its first letter.
 class InitialNameDelegate : public RecordItemDelegate {
@@ -71,31 +69,8 @@ PatientsDirectoryScreen::PatientsDirectoryScreen(PatientsProvider &patients, QWi
 {
     setObjectName(QStringLiteral("patientsDirectoryScreen"));
     setAccessibleName(QStringLiteral("Patient Directory"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    m_scroll = new QScrollArea(this);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    // Only the table scrolls sideways; the page fits its width.
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    outer->addWidget(m_scroll);
-    auto *holder = new QWidget(m_scroll);
-    AppStyle::setStyleProperty(holder, "surface", QStringLiteral("clear"));
-    m_scroll->setWidget(holder);
-    auto *centre = new QHBoxLayout(holder);
-    centre->setContentsMargins(16, 16, 16, 24);
-    auto *content = new QWidget(holder);
-    content->setMaximumWidth(maxContentWidth);
-    centre->addWidget(content, 1);
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
-
-    column->addWidget(buildHeader(content));
-    m_list = new ListPage(content);
+    m_list = DirectoryFrame::build(this, {buildHeader(this)}, &m_scroll);
     m_list->setObjectName(QStringLiteral("patientsList"));
-    m_list->setMinimumHeight(listMinimumHeight);
-    column->addWidget(m_list, 1);
 
     QLineEdit *search = m_list->searchField();
     search->setObjectName(QStringLiteral("patientsSearch"));
@@ -121,24 +96,13 @@ PatientsDirectoryScreen::PatientsDirectoryScreen(PatientsProvider &patients, QWi
     m_list->setModel(m_model, PatientsTableModel::Position);
     m_list->setLoader([this] { auto load = m_patients.fetchPatients(); });
 
-    m_fab = new QToolButton(m_list);
-    m_fab->setObjectName(QStringLiteral("patientsFab"));
-    m_fab->setAccessibleName(QStringLiteral("New Booking Wizard"));
-    m_fab->setToolTip(QStringLiteral("New Booking Wizard"));
-    m_fab->setFixedSize(56, 56);
-    m_fab->setIconSize(QSize(26, 26));
-    m_fab->setIcon(Icons::icon(QStringLiteral("add"), AppTheme::surface));
-    m_fab->setCursor(Qt::PointingHandCursor);
-    connect(m_fab, &QToolButton::clicked, this, &PatientsDirectoryScreen::openBookingWizard);
-    m_list->toolRow()->addSpacing(4);
-    m_list->toolRow()->addWidget(m_fab);
+    m_fab = DirectoryFrame::addRoundButton(m_list, QStringLiteral("patientsFab"), QStringLiteral("New Booking Wizard"),
+                                           [this] { openBookingWizard(); });
 
     RecordTableView *table = m_list->table();
     table->setObjectName(QStringLiteral("patientsTable"));
     table->setAccessibleName(QStringLiteral("Patients"));
-    QFont heading = AppTheme::font(10, QFont::ExtraBold);
-    heading.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
-    table->setHeaderLook(heading, AppTheme::slateDeep, AppTheme::surface);
+    DirectoryFrame::setHeadingLook(table);
     table->setItemDelegate(new RecordItemDelegate(AppTheme::font(12.5), AppTheme::slate, table));
     table->setItemDelegateForColumn(PatientsTableModel::PatientId, new RecordItemDelegate(AppTheme::font(12.5, QFont::DemiBold), AppTheme::primary, table));
     table->setItemDelegateForColumn(PatientsTableModel::Name, new InitialNameDelegate(table));
