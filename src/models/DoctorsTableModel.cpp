@@ -24,9 +24,7 @@ void DoctorsTableModel::setChips(const QStringList &chips)
 
 void DoctorsTableModel::setSearch(const QString &search)
 {
-    const bool blanksBefore = m_search != m_search.trimmed();
-    m_search = search;
-    if ((blanksBefore || search != search.trimmed()) && rowCount() > 0)
+    if (m_search.set(search) && rowCount() > 0)
         Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, 0), {ListRoles::Filter});
 }
 
@@ -53,7 +51,7 @@ QVariant DoctorsTableModel::data(const QModelIndex &index, int role) const
     if (role == ListRoles::RowKey)
         return keyOf(d);
     if (role == ListRoles::Filter) {
-        if (m_search != m_search.trimmed() && !DoctorRules::matchesSearch(d, m_search))
+        if (m_search.hasBlanks() && !DoctorRules::matchesSearch(d, m_search.text()))
             return QString();
         return QStringList{d.name, d.specialization, d.clinic.value_or(QString()), d.phone}.join(QLatin1Char('\n'));
     }

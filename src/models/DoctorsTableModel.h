@@ -1,6 +1,7 @@
 #pragma once
 #include "models/DoctorModel.h"
 #include "models/KeyedTableModel.h"
+#include "models/TypedSearch.h"
 
 #include <QList>
 #include <QStringList>
@@ -20,9 +21,7 @@ public:
     // The specialization chips offered; a doctor belongs to each its specialization holds
     // (in any letter case).
     void setChips(const QStringList &chips);
-    // The search as typed. The list's filter trims it; a blank typed before or after a
-    // word must still be matched, so a row the whole text does not match offers no search
-    // text at all.
+    // The search as typed (see TypedSearch).
     void setSearch(const QString &search);
 
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -31,5 +30,5 @@ public:
 
 private:
     QStringList m_chips;
-    QString m_search;
+    TypedSearch m_search;
 };

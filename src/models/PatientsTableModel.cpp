@@ -17,10 +17,7 @@ QString PatientsTableModel::keyOf(const PatientItem &patient) const { return pat
 
 void PatientsTableModel::setSearch(const QString &search)
 {
-    const bool blanksBefore = m_search != m_search.trimmed();
-    m_search = search;
-    // Only a search with blanks at its ends changes what the rows offer.
-    if ((blanksBefore || search != search.trimmed()) && rowCount() > 0)
+    if (m_search.set(search) && rowCount() > 0)
         Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, 0), {ListRoles::Filter});
 }
 
@@ -61,8 +58,9 @@ QVariant PatientsTableModel::data(const QModelIndex &index, int role) const
         return keyOf(p);
     if (role == ListRoles::Filter) {
         // The name and display id in any letter case, the phone as typed.
-        if (m_search != m_search.trimmed() && !p.name.contains(m_search, Qt::CaseInsensitive)
-            && !p.patientIdStr.contains(m_search, Qt::CaseInsensitive) && !p.phone.contains(m_search))
+        const QString &typed = m_search.text();
+        if (m_search.hasBlanks() && !p.name.contains(typed, Qt::CaseInsensitive)
+            && !p.patientIdStr.contains(typed, Qt::CaseInsensitive) && !p.phone.contains(typed))
             return QString();
         return searchText(index.row());
     }

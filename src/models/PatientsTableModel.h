@@ -1,5 +1,6 @@
 #pragma once
 #include "models/KeyedTableModel.h"
+#include "models/TypedSearch.h"
 #include "models/PatientItem.h"
 
 #include <QList>
@@ -17,9 +18,7 @@ public:
     explicit PatientsTableModel(QObject *parent = nullptr);
 
     QString keyOf(const PatientItem &patient) const override;
-    // The search as typed. The list's filter trims it; a blank typed before or after a
-    // word must still be matched, so a row the whole text does not match offers no search
-    // text at all.
+    // The search as typed (see TypedSearch).
     void setSearch(const QString &search);
 
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -31,5 +30,5 @@ private:
     // and keystroke: the directory runs to tens of thousands of patients.
     const QString &searchText(int row) const;
     mutable QList<QString> m_searchTexts;
-    QString m_search;
+    TypedSearch m_search;
 };
