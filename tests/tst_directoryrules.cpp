@@ -1,4 +1,6 @@
 #include "models/DoctorRules.h"
+#include "models/DoctorsTableModel.h"
+#include "models/ListFilterProxy.h"
 #include "models/PatientRules.h"
 #include "providers/LabProvider.h"
 #include "providers/StateRegistry.h"
@@ -86,6 +88,22 @@ private Q_SLOTS:
         QFETCH(QString, query);
         QFETCH(QStringList, shown);
         QCOMPARE(names(DoctorRules::filtered(kDoctors, chip, query)), shown);
+
+        // The page's rows: the model's search text and chips through the list's filter.
+        QList<DoctorModel> doctors = kDoctors;
+        for (int i = 0; i < doctors.size(); ++i)
+            doctors[i].id = i + 1;
+        DoctorsTableModel model;
+        model.setRows(doctors);
+        model.setChips({"Pathologist", "General Pathologist", "Cardiologist"});
+        ListFilterProxy filter;
+        filter.setSourceModel(&model);
+        filter.setFilter(query, chip == "All" ? ListFilterProxy::allChip : chip);
+        model.setSearch(query);
+        QStringList listed;
+        for (int row = 0; row < filter.rowCount(); ++row)
+            listed << filter.index(row, DoctorsTableModel::Name).data().toString();
+        QCOMPARE(listed, shown);
     }
 
     void countAndBadges()

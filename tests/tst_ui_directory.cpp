@@ -1,5 +1,6 @@
 #include "frame/NavigationShell.h"
 #include "models/DoctorRules.h"
+#include "models/ListRoles.h"
 #include "providers/LabProvider.h"
 #include "providers/PatientsProvider.h"
 #include "providers/StateRegistry.h"
@@ -11,6 +12,8 @@
 #include "widgets/AppStyle.h"
 #include "widgets/MessageBar.h"
 #include "widgets/StandardDialog.h"
+#include "widgets/StateView.h"
+#include "widgets/list/RecordTableView.h"
 
 #include "LabFixture.h"
 
@@ -20,9 +23,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(MessageBar::Kind)
+Q_DECLARE_METATYPE(StateView::Face)
 
 namespace {
 
@@ -193,8 +198,54 @@ private Q_SLOTS:
         QCOMPARE(screen->shownDoctors().size(), 2);
         screen->selectChip("Cardiologist");
         QCOMPARE(screen->shownDoctors().size(), 0);
-        QVERIFY(screen->findChild<QWidget *>("doctorsEmpty")->isVisible());
+        QCOMPARE(screen->findChild<StateView *>("doctorsState")->face(), StateView::Face::empty);
         QCOMPARE(screen->findChild<QLabel *>("doctorsCount")->text(), QStringLiteral("0 Doctors Registered"));
+    }
+
+    // A reload that brings a record on top and drops another keeps the selection and the
+    // current row on the record chosen, on both directory pages.
+    void reloadKeepsTheChosenRecord_data()
+    {
+        QTest::addColumn<bool>("doctors");
+        QTest::newRow("doctors") << true;
+        QTest::newRow("patients") << false;
+    }
+    void reloadKeepsTheChosenRecord()
+    {
+        QFETCH(bool, doctors);
+        const auto patient = [](int id, const QString &name) {
+            return QJsonObject{{"id", id}, {"name", name}, {"patient_id_str", QStringLiteral("PAT-%1").arg(id)}};
+        };
+        const QString path = doctors ? doctorsPath : QStringLiteral("/api/pathology/patients");
+        const QJsonArray first = doctors ? QJsonArray{doctorJson(1, "Dr. A", 0), doctorJson(2, "Dr. B", 0), doctorJson(3, "Dr. C", 0)}
+                                         : QJsonArray{patient(1, "Anil"), patient(2, "Bela"), patient(3, "Charu")};
+        const QJsonArray second = doctors ? QJsonArray{doctorJson(9, "Dr. New", 0), doctorJson(2, "Dr. B", 50), doctorJson(3, "Dr. C", 0)}
+                                          : QJsonArray{patient(9, "Nita"), patient(2, "Bela"), patient(3, "Charu")};
+        server().onJson("GET", path, 200, QJsonObject{{"success", true}, {"data", first}});
+        std::unique_ptr<QWidget> screen;
+        if (doctors)
+            screen = showDoctors(first);
+        else
+            screen = std::make_unique<PatientsDirectoryScreen>(StateRegistry::instance().patients());
+        screen->resize(1300, 900);
+        screen->show();
+        auto *table = screen->findChild<RecordTableView *>(doctors ? "doctorsTable" : "patientsTable");
+        QVERIFY(table);
+        QTRY_COMPARE(table->model()->rowCount(), 3);
+        const QString chosen = table->model()->index(1, 0).data(ListRoles::RowKey).toString();
+        table->selectRow(1);
+
+        server().onJson("GET", path, 200, QJsonObject{{"success", true}, {"data", second}});
+        // Once the loads of the first showing have ended.
+        auto *refresh = screen->findChild<QToolButton *>("refreshButton");
+        QTRY_VERIFY(refresh->isEnabled());
+        refresh->click();
+        QTRY_COMPARE(table->model()->index(0, 0).data(ListRoles::RowKey).toString(),
+                     doctors ? QStringLiteral("9") : QStringLiteral("PAT-9"));
+        QCOMPARE(table->currentIndex().data(ListRoles::RowKey).toString(), chosen);
+        const QModelIndexList selected = table->selectionModel()->selectedRows();
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(selected.first().data(ListRoles::RowKey).toString(), chosen);
     }
 
     // ---- Patients ------------------------------------------------------------------
@@ -234,6 +285,49 @@ private Q_SLOTS:
         const QJsonObject sent = QJsonDocument::fromJson(server().requests("PUT", "/api/pathology/patients/41").first().body).object();
         QCOMPARE(sent.value("gender").toString(), shown);
         QVERIFY(!sent.contains("email"));
+    }
+
+    // A failed load is said: over patients already shown (the copy kept on this computer
+    // takes their place) in a bar, with none to show by the failure and "Retry".
+    void patientsLoadFailureIsSaid_data()
+    {
+        QTest::addColumn<bool>("shownBefore");
+        QTest::addColumn<StateView::Face>("face");
+        QTest::addColumn<QString>("bar");
+        QTest::newRow("first load") << false << StateView::Face::failed << QString();
+        QTest::newRow("reload") << true << StateView::Face::content << PatientsProvider::kShowingCopy;
+    }
+    void patientsLoadFailureIsSaid()
+    {
+        QFETCH(bool, shownBefore);
+        QFETCH(StateView::Face, face);
+        QFETCH(QString, bar);
+        const QString path = QStringLiteral("/api/pathology/patients");
+        const QJsonObject rows{{"success", true}, {"data", QJsonArray{QJsonObject{{"id", 41}, {"name", "Anil Kumar"}, {"patient_id_str", "PAT-0041"}}}}};
+        if (shownBefore)
+            server().onJson("GET", path, 200, rows);
+        else
+            server().onJson("GET", path, 503, QJsonObject{});
+        PatientsDirectoryScreen screen(StateRegistry::instance().patients());
+        screen.resize(1300, 900);
+        screen.show();
+        auto *state = screen.findChild<StateView *>("patientsState");
+        auto *refresh = screen.findChild<QToolButton *>("refreshButton");
+        QTRY_VERIFY(refresh->isEnabled() && state->face() != StateView::Face::loading);
+        if (shownBefore) {
+            QCOMPARE(screen.shownRows(), 1);
+            server().onJson("GET", path, 503, QJsonObject{});
+            refresh->click();
+            QTRY_COMPARE(barText(screen.window()), bar);
+            QCOMPARE(barKind(screen.window()), MessageBar::Kind::failure);
+        }
+        QTRY_COMPARE(state->face(), face);
+        QCOMPARE(screen.shownRows(), shownBefore ? 1 : 0);
+        // "Retry" or the refresh brings the patients once the server answers.
+        server().onJson("GET", path, 200, rows);
+        refresh->click();
+        QTRY_COMPARE(state->face(), StateView::Face::content);
+        QCOMPARE(screen.shownRows(), 1);
     }
 
     void newTestBookingSwitchesToTheWizard()

@@ -565,6 +565,98 @@ private Q_SLOTS:
         QVERIFY(f.page.table()->isVisible());
         QCOMPARE(f.page.table()->model()->rowCount(), 3);
     }
+
+    // The name links to its record: a click there acts, a click elsewhere only selects, and
+    // Enter acts once wherever the row's current cell is.
+    void linkColumnActsOnce_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("enter");
+        QTest::addColumn<QStringList>("acted");
+        QTest::newRow("click on the name") << int(SamplesModel::Name) << false << QStringList{"open:s1"};
+        QTest::newRow("click elsewhere") << int(SamplesModel::Status) << false << QStringList{};
+        QTest::newRow("Enter on the name") << int(SamplesModel::Name) << true << QStringList{"open:s1"};
+        QTest::newRow("Enter elsewhere") << int(SamplesModel::Status) << true << QStringList{"open:s1"};
+    }
+    void linkColumnActsOnce()
+    {
+        QFETCH(int, column);
+        QFETCH(bool, enter);
+        QFETCH(QStringList, acted);
+        PageFixture f;
+        f.actions->setLinkColumn(SamplesModel::Name);
+        f.load(3);
+        f.page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.page));
+        RecordTableView *table = f.page.table();
+        const QModelIndex cell = table->model()->index(1, column);
+        if (enter) {
+            table->setFocus();
+            table->setCurrentIndex(cell);
+            QTest::keyClick(table, Qt::Key_Return);
+        } else {
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(cell).center());
+        }
+        QCOMPARE(f.acted, acted);
+    }
+
+    // A list that seldom fills a page shows its pager only once the rows do.
+    void pagerOnlyOverOnePage_data()
+    {
+        QTest::addColumn<bool>("overOnePage");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("pager");
+        QTest::newRow("one page, default") << false << 50 << true;
+        QTest::newRow("none, default") << false << 0 << false;
+        QTest::newRow("one page") << true << 50 << false;
+        QTest::newRow("one row more") << true << 51 << true;
+    }
+    void pagerOnlyOverOnePage()
+    {
+        QFETCH(bool, overOnePage);
+        QFETCH(int, rows);
+        QFETCH(bool, pager);
+        PageFixture f;
+        f.page.setPagerOnlyOverOnePage(overOnePage);
+        f.load(rows);
+        QCOMPARE(f.page.pager()->isVisibleTo(&f.page), pager);
+        // A search that leaves one page hides it again.
+        f.page.searchField()->setText("sample 1");
+        QCOMPARE(f.page.pager()->isVisibleTo(&f.page), pager && !overOnePage && rows > 0);
+    }
+
+    // Chips made again from the rows keep the chosen chip while it is still offered, and
+    // its rows with it; once it is gone the first chip is chosen and every row shows.
+    void replaceChipsKeepsTheChosenChip_data()
+    {
+        QTest::addColumn<QStringList>("offered");
+        QTest::addColumn<QString>("chip");
+        QTest::addColumn<QString>("count");
+        QTest::newRow("still offered") << QStringList{"all", "unpaid", "paid"} << "paid" << "3 Samples";
+        QTest::newRow("gone") << QStringList{"all", "unpaid"} << "all" << "6 Samples";
+    }
+    void replaceChipsKeepsTheChosenChip()
+    {
+        QFETCH(QStringList, offered);
+        QFETCH(QString, chip);
+        QFETCH(QString, count);
+        PageFixture f;
+        f.load(6);
+        f.page.findChild<QRadioButton *>("listChip_paid")->click();
+        QCOMPARE(f.page.countLabel()->text(), QStringLiteral("3 Samples"));
+        QList<ListPage::Chip> chips;
+        for (const QString &key : offered)
+            chips << ListPage::Chip{key, key.toUpper()};
+        f.page.replaceChips(chips);
+        QCOMPARE(f.page.chip(), chip);
+        QCOMPARE(f.page.countLabel()->text(), count);
+        const QList<QRadioButton *> buttons = f.page.chipStrip()->findChildren<QRadioButton *>();
+        QCOMPARE(buttons.size(), offered.size());
+        auto *chosen = f.page.chipStrip()->findChild<QRadioButton *>("listChip_" + chip);
+        QVERIFY(chosen && chosen->isChecked());
+        QCOMPARE(chosen->accessibleName(), chip.toUpper());
+        QCOMPARE(f.page.chipStrip()->accessibleName(), QStringLiteral("Sample status"));
+    }
 };
 
 QTEST_MAIN(TestUiListPage)

@@ -485,14 +485,9 @@ QFrame#doctorsHeader QLabel, QFrame#patientsHeader QLabel { color: @surface; }
 QFrame[surface="directoryTile"] { background-color: @surface; border: 1px solid @cardBorder; border-radius: 12px; }
 QFrame[surface="directoryCard"] { background-color: @surface; border: 1px solid @cardBorder; border-radius: 12px; }
 QFrame[surface="directoryCard"]:focus { border: 2px solid @primary; }
-QFrame[surface="directoryEmpty"] { background-color: @surface; border: 1px dashed @inputBorder; border-radius: 12px; }
 QFrame[surface="directoryBand"] { background-color: @warningGround; border: 1px solid @warningLine; border-radius: 10px; }
 QLineEdit#doctorsSearch, QLineEdit#patientsSearch { background-color: @surface; border: 1px solid @inputBorder; border-radius: 10px; padding: 8px 10px; }
 QLineEdit#doctorsSearch:focus, QLineEdit#patientsSearch:focus { border: 1px solid @primary; }
-QPushButton[directoryChip="off"] { background-color: @surface; border: 1px solid @cardBorder; border-radius: 15px; color: @slate; padding: 5px 14px; }
-QPushButton[directoryChip="off"]:hover { background-color: @subtleGround; }
-QPushButton[directoryChip="on"] { background-color: @primary; border: 1px solid @primary; border-radius: 15px; color: @surface; padding: 5px 14px; }
-QPushButton[directoryChip]:focus { border: 2px solid @primaryDeep; }
 QLabel[directoryBadge="violet"] { color: @primary; background-color: @primarySoft; border-radius: 6px; padding: 2px 8px; }
 QLabel[directoryBadge="green"] { color: @successInk; background-color: @successWash; border-radius: 6px; padding: 2px 8px; }
 QLabel[directoryBadge="red"] { color: @danger; background-color: @dangerSoft; border-radius: 6px; padding: 2px 8px; }

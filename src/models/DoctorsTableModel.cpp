@@ -6,25 +6,28 @@
 
 #include <QColor>
 
-DoctorsTableModel::DoctorsTableModel(QObject *parent) : QAbstractTableModel(parent) {}
+DoctorsTableModel::DoctorsTableModel(QObject *parent) : KeyedTableModel<DoctorModel>(parent) {}
 
-void DoctorsTableModel::setRows(const QList<DoctorModel> &rows)
+QString DoctorsTableModel::keyOf(const DoctorModel &doctor) const
 {
-    const bool sameRecords = rows.size() == m_rows.size()
-        && std::equal(rows.cbegin(), rows.cend(), m_rows.cbegin(),
-                      [](const DoctorModel &a, const DoctorModel &b) { return a.id == b.id; });
-    if (!sameRecords) {
-        beginResetModel();
-        m_rows = rows;
-        endResetModel();
-        return;
-    }
-    m_rows = rows;
-    if (!m_rows.isEmpty())
-        Q_EMIT dataChanged(index(0, 0), index(int(m_rows.size()) - 1, ColumnCount - 1));
+    return doctor.id ? QString::number(*doctor.id) : doctor.name;
 }
 
-int DoctorsTableModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+void DoctorsTableModel::setChips(const QStringList &chips)
+{
+    if (chips == m_chips)
+        return;
+    m_chips = chips;
+    if (rowCount() > 0)
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, 0), {ListRoles::ChipKeys});
+}
+
+void DoctorsTableModel::setSearch(const QString &search)
+{
+    if (m_search.set(search) && rowCount() > 0)
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, 0), {ListRoles::Filter});
+}
+
 int DoctorsTableModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : ColumnCount; }
 
 QVariant DoctorsTableModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -41,11 +44,24 @@ QVariant DoctorsTableModel::headerData(int section, Qt::Orientation orientation,
 
 QVariant DoctorsTableModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size())
+    const DoctorModel *row = index.isValid() ? recordAt(index.row()) : nullptr;
+    if (!row)
         return {};
-    const DoctorModel &d = m_rows.at(index.row());
+    const DoctorModel &d = *row;
     if (role == ListRoles::RowKey)
-        return d.id ? QString::number(*d.id) : d.name;
+        return keyOf(d);
+    if (role == ListRoles::Filter) {
+        if (m_search.hasBlanks() && !DoctorRules::matchesSearch(d, m_search.text()))
+            return QString();
+        return QStringList{d.name, d.specialization, d.clinic.value_or(QString()), d.phone}.join(QLatin1Char('\n'));
+    }
+    if (role == ListRoles::ChipKeys) {
+        QStringList keys;
+        for (const QString &chip : m_chips)
+            if (DoctorRules::matchesChip(d, chip))
+                keys << chip;
+        return keys;
+    }
     const bool text = role == Qt::DisplayRole || role == Qt::AccessibleTextRole;
     switch (index.column()) {
     case Position:

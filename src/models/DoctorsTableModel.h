@@ -1,29 +1,34 @@
 #pragma once
 #include "models/DoctorModel.h"
+#include "models/KeyedTableModel.h"
+#include "models/TypedSearch.h"
 
-#include <QAbstractTableModel>
 #include <QList>
+#include <QStringList>
 
 // The referring doctors as a table, seven columns: display text per cell, the commission
 // and unpaid badges through ListRoles, the e-mail under the name (ListRoles::Detail), an
-// accessible text per cell and the doctor's id as the row key.
-class DoctorsTableModel : public QAbstractTableModel {
+// accessible text per cell, the doctor's id as the row key, the name, specialization,
+// clinic and phone as the row's search text, and the specialization chips it belongs to.
+class DoctorsTableModel : public KeyedTableModel<DoctorModel> {
     Q_OBJECT
 public:
     enum Column { Position, Name, Clinic, Contact, Commission, Unpaid, Actions, ColumnCount };
 
     explicit DoctorsTableModel(QObject *parent = nullptr);
 
-    // New rows; the same doctors in the same order only have their values rewritten, so
-    // selection and scroll stay.
-    void setRows(const QList<DoctorModel> &rows);
-    const QList<DoctorModel> &rows() const { return m_rows; }
+    QString keyOf(const DoctorModel &doctor) const override;
+    // The specialization chips offered; a doctor belongs to each its specialization holds
+    // (in any letter case).
+    void setChips(const QStringList &chips);
+    // The search as typed (see TypedSearch).
+    void setSearch(const QString &search);
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    QList<DoctorModel> m_rows;
+    QStringList m_chips;
+    TypedSearch m_search;
 };

@@ -1,77 +1,38 @@
 #include "models/PatientsTableModel.h"
 
-#include "config/AppTheme.h"
 #include "models/ListRoles.h"
 #include "models/PatientRules.h"
 
-#include <QColor>
-#include <algorithm>
-
-PatientsTableModel::PatientsTableModel(QObject *parent) : QAbstractTableModel(parent) {}
-
-void PatientsTableModel::setRows(const QList<PatientItem> &rows)
+PatientsTableModel::PatientsTableModel(QObject *parent) : KeyedTableModel<PatientItem>(parent)
 {
-    if (rows.isSharedWith(m_rows) && rows.size() == m_rows.size())
-        return;
-    beginResetModel();
-    m_rows = rows;
-    m_folded.clear();
-    m_folded.reserve(m_rows.size());
-    for (const PatientItem &p : std::as_const(m_rows))
-        m_folded.append({p.name.toLower(), p.patientIdStr.toLower()});
-    match();
-    endResetModel();
+    const auto forget = [this] { m_searchTexts.clear(); };
+    connect(this, &QAbstractItemModel::modelReset, this, forget);
+    connect(this, &QAbstractItemModel::rowsInserted, this, forget);
+    connect(this, &QAbstractItemModel::rowsRemoved, this, forget);
+    connect(this, &QAbstractItemModel::layoutChanged, this, forget);
+    connect(this, &QAbstractItemModel::dataChanged, this, forget);
 }
 
-void PatientsTableModel::setSearch(const QString &text)
+QString PatientsTableModel::keyOf(const PatientItem &patient) const { return patient.patientIdStr; }
+
+void PatientsTableModel::setSearch(const QString &search)
 {
-    if (text == m_search)
-        return;
-    beginResetModel();
-    m_search = text;
-    m_foldedSearch = text.toLower();
-    match();
-    endResetModel();
+    if (m_search.set(search) && rowCount() > 0)
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, 0), {ListRoles::Filter});
 }
 
-void PatientsTableModel::match()
+const QString &PatientsTableModel::searchText(int row) const
 {
-    m_matches.clear();
-    m_matches.reserve(m_rows.size());
-    for (int i = 0; i < m_rows.size(); ++i) {
-        if (m_search.isEmpty() || m_folded.at(i).name.contains(m_foldedSearch) || m_folded.at(i).id.contains(m_foldedSearch)
-            || m_rows.at(i).phone.contains(m_search))
-            m_matches.append(i);
+    if (m_searchTexts.size() != rows().size()) {
+        m_searchTexts.clear();
+        m_searchTexts.reserve(rows().size());
+        // One field a line, so a search never matches across two of them.
+        for (const PatientItem &p : rows())
+            m_searchTexts << p.name + QLatin1Char('\n') + p.patientIdStr + QLatin1Char('\n') + p.phone;
     }
+    return m_searchTexts.at(row);
 }
 
-void PatientsTableModel::setPage(int page)
-{
-    if (page == m_page)
-        return;
-    const int before = shownPage();
-    m_page = page;
-    if (shownPage() == before)
-        return;
-    beginResetModel();
-    endResetModel();
-}
-
-int PatientsTableModel::pageCount() const { return std::max(1, (matchCount() + pageSize - 1) / pageSize); }
-int PatientsTableModel::shownPage() const { return std::clamp(m_page, 1, pageCount()); }
-
-const PatientItem *PatientsTableModel::patientAt(int row) const
-{
-    const int at = first() + row;
-    if (row < 0 || at >= m_matches.size())
-        return nullptr;
-    return &m_rows.at(m_matches.at(at));
-}
-
-int PatientsTableModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : std::clamp(matchCount() - first(), 0, int(pageSize));
-}
 int PatientsTableModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : ColumnCount; }
 
 QVariant PatientsTableModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -89,17 +50,25 @@ QVariant PatientsTableModel::headerData(int section, Qt::Orientation orientation
 
 QVariant PatientsTableModel::data(const QModelIndex &index, int role) const
 {
-    const PatientItem *shown = index.isValid() ? patientAt(index.row()) : nullptr;
+    const PatientItem *shown = index.isValid() ? recordAt(index.row()) : nullptr;
     if (!shown)
         return {};
     const PatientItem &p = *shown;
     if (role == ListRoles::RowKey)
-        return p.patientIdStr;
+        return keyOf(p);
+    if (role == ListRoles::Filter) {
+        // The name and display id in any letter case, the phone as typed.
+        const QString &typed = m_search.text();
+        if (m_search.hasBlanks() && !p.name.contains(typed, Qt::CaseInsensitive)
+            && !p.patientIdStr.contains(typed, Qt::CaseInsensitive) && !p.phone.contains(typed))
+            return QString();
+        return searchText(index.row());
+    }
     const bool text = role == Qt::DisplayRole || role == Qt::AccessibleTextRole;
     switch (index.column()) {
     case Position:
         if (text)
-            return QString::number(first() + index.row() + 1);
+            return QString::number(index.row() + 1);
         return role == Qt::TextAlignmentRole ? QVariant(int(Qt::AlignCenter)) : QVariant();
     case PatientId:
         return text ? QVariant(p.patientIdStr) : QVariant();

@@ -6,20 +6,14 @@
 #include <QWidget>
 #include <optional>
 
-class CardListView;
 class DoctorsTableModel;
 class LabProvider;
-class PageRowsProxy;
-class QButtonGroup;
+class ListPage;
 class QGridLayout;
-class QHBoxLayout;
 class QLabel;
-class QLineEdit;
-class QPushButton;
 class QScrollArea;
 class QToolButton;
-class RecordTableView;
-class TablePaginationBar;
+class RowActions;
 
 // Page 7 of the main frame: the laboratory's referring doctors with four totals, chips by
 // specialization, a search, fifty to a page as a table or as cards, and per doctor the
@@ -41,11 +35,13 @@ public:
     // The seven widths for the width the table has.
     static QList<qreal> columnWidths(qreal available);
 
-    QString selectedSpecialization() const { return m_chip; }
-    QString searchQuery() const { return m_query; }
-    int currentPage() const { return m_currentPage; }
+    // "All" or the chosen specialization.
+    QString selectedSpecialization() const;
+    QString searchQuery() const;
+    int currentPage() const;
     // "table" or "cards": the choice made, else by the window's width.
     QString effectiveView() const;
+    // The doctors the chip and the search let through, on every page.
     QList<DoctorModel> shownDoctors() const;
 
     void selectChip(const QString &chip);
@@ -64,39 +60,26 @@ protected:
 
 private:
     void refresh();
-    void rebuildChips();
     void arrangeTiles();
-    void placeFab();
+    void followWidth();
     void confirmDelete(const DoctorModel &doctor);
+    const DoctorModel *doctorAt(const QModelIndex &pageIndex) const;
     QWidget *buildHeader(QWidget *parent);
     QWidget *buildTiles(QWidget *parent);
-    QWidget *buildChips(QWidget *parent);
-    QWidget *buildCountLine(QWidget *parent);
-    QWidget *buildEmpty(QWidget *parent);
 
     LabProvider &m_labs;
-    QString m_chip = QStringLiteral("All");
-    QString m_query;
+    DoctorsTableModel *m_model;
+    // The view the user chose; none while it follows the window's width.
     std::optional<QString> m_viewMode;
-    int m_currentPage = 1;
+    bool m_followingWidth = false;
     QStringList m_shownChips;
 
     QScrollArea *m_scroll = nullptr;
     QGridLayout *m_tileGrid = nullptr;
     QList<QWidget *> m_tiles;
     QList<QLabel *> m_tileValues;
-    QLineEdit *m_search = nullptr;
-    QWidget *m_chipRow = nullptr;
-    QHBoxLayout *m_chipLayout = nullptr;
-    QList<QPushButton *> m_chipButtons;
-    QLabel *m_count = nullptr;
-    QList<QPushButton *> m_modeButtons;
-    QWidget *m_empty = nullptr;
-    DoctorsTableModel *m_model = nullptr;
-    PageRowsProxy *m_page = nullptr;
-    RecordTableView *m_table = nullptr;
-    CardListView *m_cards = nullptr;
-    TablePaginationBar *m_pager = nullptr;
+    ListPage *m_list = nullptr;
+    RowActions *m_actions = nullptr;
     QToolButton *m_fab = nullptr;
     QToolButton *m_back = nullptr;
     bool m_pushed = false;

@@ -2,26 +2,23 @@
 #include "models/PatientItem.h"
 #include "models/PatientRules.h"
 
+#include <QList>
 #include <QWidget>
-#include <optional>
 
-class CardListView;
+class ListPage;
 class PatientsProvider;
 class PatientsTableModel;
-class QLabel;
 class QLineEdit;
-class QPushButton;
 class QScrollArea;
 class QToolButton;
-class RecordTableView;
-class TablePaginationBar;
+class RowActions;
 
 // Page 2 of the main frame: the laboratory's registered patients with a local search, a
 // table or cards, fifty to a page, and per patient the summary, the test history, the
 // edit form and the deletion; "New Booking Wizard" switches to page 1.
 //
-// The search runs on the loaded list inside the one item model, which shows only the page:
-// a keystroke neither copies the directory nor builds more than fifty rows.
+// The search narrows the loaded list on this computer; its text is the patients state's,
+// which the booking wizard's patient picker shares.
 class PatientsDirectoryScreen : public QWidget {
     Q_OBJECT
 public:
@@ -34,10 +31,11 @@ public:
     static void announce(QWidget *where, const PatientRules::Bar &bar);
     static QList<qreal> columnWidths(qreal available);
 
-    QString viewMode() const { return m_viewMode; }
-    int currentPage() const { return m_currentPage; }
+    QString viewMode() const;
+    int currentPage() const;
+    // The rows of the page shown.
     int shownRows() const;
-    QLineEdit *searchField() const { return m_search; }
+    QLineEdit *searchField() const;
 
     void setSearch(const QString &text);
     void setViewMode(const QString &mode);
@@ -47,32 +45,22 @@ public:
     void openBookingWizard();
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void refresh();
     void confirmDelete(const PatientItem &patient);
-    std::optional<PatientItem> patientAt(const QModelIndex &pageIndex) const;
+    const PatientItem *patientAt(const QModelIndex &pageIndex) const;
     QWidget *buildHeader(QWidget *parent);
-    QWidget *buildStatusLine(QWidget *parent);
-    QWidget *buildEmpty(QWidget *parent);
 
     PatientsProvider &m_patients;
-    QString m_viewMode = QStringLiteral("table");
-    int m_currentPage = 1;
-    bool m_firstShown = false;
+    PatientsTableModel *m_model;
+    // The list last given to the model: a change of the state that leaves it alone (the
+    // search typed) costs no walk over the directory.
+    QList<PatientItem> m_given;
 
     QScrollArea *m_scroll = nullptr;
-    QLineEdit *m_search = nullptr;
-    QLabel *m_status = nullptr;
-    QList<QPushButton *> m_modeButtons;
-    QWidget *m_loading = nullptr;
-    QWidget *m_empty = nullptr;
-    PatientsTableModel *m_model = nullptr;
-    RecordTableView *m_table = nullptr;
-    CardListView *m_cards = nullptr;
-    TablePaginationBar *m_pager = nullptr;
+    ListPage *m_list = nullptr;
+    RowActions *m_actions = nullptr;
     QToolButton *m_fab = nullptr;
 };

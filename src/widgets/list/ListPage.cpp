@@ -25,6 +25,7 @@
 #include <QToolButton>
 #include <QResizeEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -222,6 +223,7 @@ void ListPage::setSearchHint(const QString &placeholder, const QString &accessib
 void ListPage::setChips(const QList<Chip> &chips, const QString &name, const QString &namePrefix)
 {
     m_chipStrip->setAccessibleName(name);
+    m_chipPrefix = namePrefix;
     auto *row = static_cast<QHBoxLayout *>(m_chipStrip->layout());
     for (const Chip &chip : chips) {
         QRadioButton *button = choice(chip.label, namePrefix + chip.key, "statusChip", m_chipStrip);
@@ -240,6 +242,29 @@ void ListPage::setChips(const QList<Chip> &chips, const QString &name, const QSt
     if (!m_chips->buttons().isEmpty())
         m_chips->buttons().first()->setChecked(true);
     m_chipScroll->setVisible(!chips.isEmpty());
+}
+
+void ListPage::replaceChips(const QList<Chip> &chips)
+{
+    const QString chosen = chip();
+    auto *row = static_cast<QHBoxLayout *>(m_chipStrip->layout());
+    const QList<QAbstractButton *> old = m_chips->buttons();
+    for (QAbstractButton *button : old) {
+        m_chips->removeButton(button);
+        delete button;
+    }
+    while (QLayoutItem *item = row->takeAt(0))
+        delete item;
+    const bool kept = std::any_of(chips.cbegin(), chips.cend(), [&chosen](const Chip &c) { return c.key == chosen; });
+    setChips(chips, m_chipStrip->accessibleName(), m_chipPrefix);
+    if (kept)
+        setChip(chosen);
+}
+
+void ListPage::setPagerOnlyOverOnePage(bool on)
+{
+    m_pagerOverOnePage = on;
+    refreshPage();
 }
 
 void ListPage::setChipText(const QString &key, const QString &text)
@@ -430,7 +455,7 @@ void ListPage::refreshPage()
     else
         m_state->setState(m_status, m_hasValue, m_error, filtered == 0);
     m_pager->setState(filtered, m_pages->shownPage(), m_pages->pageSize());
-    m_pager->setVisible(m_paged && filtered > 0);
+    m_pager->setVisible(m_paged && filtered > (m_pagerOverOnePage ? m_pages->pageSize() : 0));
     // Another page, chip or search starts at the top; a reload of the same rows keeps
     // the place.
     const QString window = QStringLiteral("%1\n%2\n%3").arg(m_pages->shownPage()).arg(m_filter->chip(), m_filter->search());

@@ -82,6 +82,13 @@ public:
     // as all their rows and never scroll up and down themselves.
     void setGrowsWithRows(bool grows);
     bool growsWithRows() const { return m_grows; }
+    // Chips that follow the rows (one per value the rows hold): the strip is made again with
+    // the name and prefix setChips gave, the chosen chip kept while it is still offered,
+    // else the first chosen.
+    void replaceChips(const QList<Chip> &chips);
+    // The pager only when the rows fill more than one page; a list that seldom does keeps
+    // its foot clear.
+    void setPagerOnlyOverOnePage(bool on);
     // Beside the view switch: the page's own buttons ("+").
     QHBoxLayout *toolRow() const { return m_tools; }
 
@@ -157,6 +164,8 @@ private:
     bool m_failureShown = false;
     bool m_grows = false;
     bool m_fitCardsScheduled = false;
+    bool m_pagerOverOnePage = false;
+    QString m_chipPrefix;
     LoadStatus m_status = LoadStatus::idle;
     bool m_hasValue = false;
     std::optional<QString> m_error;

@@ -1,6 +1,7 @@
 #include "widgets/list/RowActions.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QAction>
 #include <QItemSelectionModel>
 #include <QMenu>
@@ -95,6 +96,25 @@ void RowActions::attachTo(QAbstractItemView *view, Click click)
         QMenu *menu = makeMenu(row, view);
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->popup(view->viewport()->mapToGlobal(pos));
+    });
+}
+
+void RowActions::setLinkColumn(int column)
+{
+    if (!m_view || m_actions.isEmpty())
+        return;
+    // Inert for the row-wide handling above, which would act a second time.
+    if (!m_inertColumns.contains(column))
+        m_inertColumns << column;
+    const QString primary = m_actions.first().key;
+    connect(m_view, &QAbstractItemView::clicked, this, [this, column, primary](const QModelIndex &index) {
+        if (index.column() == column)
+            trigger(primary, index);
+    });
+    connect(m_view, &QAbstractItemView::activated, this, [this, column, primary](const QModelIndex &index) {
+        // A double click has acted with its first click already.
+        if (index.column() == column && QApplication::mouseButtons() == Qt::NoButton)
+            trigger(primary, index);
     });
 }
 

@@ -52,6 +52,10 @@ public:
     // Columns whose clicks and activation do not run the first action (a cell that acts
     // on its own, such as the action column or a pill that opens its editor).
     void setInertColumns(QList<int> columns) { m_inertColumns = std::move(columns); }
+    // A column of the attached view whose cells link to their row's record (the name): a
+    // click there runs the first action, as Enter there does; a double click runs it once.
+    // Called after attachTo and setInertColumns.
+    void setLinkColumn(int column);
     // The menu of the row's actions, each enabled as the row allows.
     QMenu *makeMenu(const QModelIndex &row, QWidget *parent) const;
     // One button per action for the card of `row`; the row is read again on each click,
