@@ -315,8 +315,8 @@ private Q_SLOTS:
         QVERIFY(state);
         QTRY_COMPARE(state->face(), StateView::Face::empty);
         QCOMPARE(state->emptyText(), text);
-        QVERIFY(shown(screen.get(), "emptyStateHint"));
-        QCOMPARE(screen->findChild<QLabel *>("emptyStateHint")->text(), hint);
+        QVERIFY(shown(screen.get(), "stateEmptyHint"));
+        QCOMPARE(screen->findChild<QLabel *>("stateEmptyHint")->text(), hint);
         QVERIFY(shown(screen.get(), "emptyNewBookingButton"));
         QCOMPARE(shown(screen.get(), "viewThisMonthButton"), monthButton);
         if (!monthButton)

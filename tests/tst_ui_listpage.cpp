@@ -460,7 +460,7 @@ private Q_SLOTS:
         StateView view;
         view.setLoadingText("Loading the samples...");
         auto *extra = new QPushButton("Add a sample");
-        view.setEmptyExtra(extra);
+        view.addEmptyAction(extra);
         view.resize(400, 300);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));

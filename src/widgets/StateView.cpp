@@ -138,22 +138,6 @@ void StateView::setLoadingText(const QString &text)
 
 QString StateView::loadingText() const { return m_loadingText ? m_loadingText->text() : QString(); }
 
-void StateView::setEmptyExtra(QWidget *extra)
-{
-    if (extra == m_emptyExtra)
-        return;
-    auto *column = static_cast<QVBoxLayout *>(m_emptyFace->layout());
-    if (m_emptyExtra) {
-        column->removeWidget(m_emptyExtra);
-        m_emptyExtra->deleteLater();
-    }
-    m_emptyExtra = extra;
-    if (extra) {
-        extra->setParent(m_emptyFace);
-        column->insertWidget(column->count() - 1, extra);
-    }
-}
-
 void StateView::setEmptyHint(const QString &hint)
 {
     if (!m_emptyHint) {

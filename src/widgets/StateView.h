@@ -33,9 +33,6 @@ public:
     // Words under the spinner ("Loading the bookings..."); none by default.
     void setLoadingText(const QString &text);
     QString loadingText() const;
-    // Under the empty message: the page's own hint and buttons (what to do next). The
-    // view takes it.
-    void setEmptyExtra(QWidget *extra);
     // Shown on the failed face when the failure brought no message of its own.
     static QString defaultErrorText();
 
@@ -73,7 +70,6 @@ private:
     QWidget *m_loadingFace;
     BusySpinner *m_spinner;
     QLabel *m_loadingText = nullptr;
-    QWidget *m_emptyExtra = nullptr;
     QWidget *m_emptyFace;
     QLabel *m_emptyText;
     QLabel *m_emptyHint = nullptr;

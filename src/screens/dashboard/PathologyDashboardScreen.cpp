@@ -324,8 +324,8 @@ void PathologyDashboardScreen::refreshRecent()
 
     m_recent->setEmptyText(today ? QStringLiteral("No recent patient bookings recorded for today.")
                                  : QStringLiteral("No recent patient bookings recorded for this period."));
-    m_emptyHint->setText(today ? QStringLiteral("Click below or switch to \"This Month\" or \"All Time\" to view previous records.")
-                               : QStringLiteral("Start by creating a new booking from the wizard."));
+    m_recent->stateView()->setEmptyHint(today ? QStringLiteral("Click below or switch to \"This Month\" or \"All Time\" to view previous records.")
+                                              : QStringLiteral("Start by creating a new booking from the wizard."));
     m_viewThisMonth->setVisible(today);
 }
 
@@ -560,7 +560,7 @@ QWidget *PathologyDashboardScreen::_buildRecent()
     m_recent->countLabel()->setAccessibleName(QStringLiteral("Recent Lab Bookings"));
     m_recent->stateView()->setObjectName(QStringLiteral("recentState"));
     m_recent->stateView()->setLoadingText(QStringLiteral("Loading live dashboard bookings..."));
-    m_recent->stateView()->setEmptyExtra(_buildRecentEmptyExtra());
+    m_recent->stateView()->addEmptyAction(_buildRecentEmptyActions());
     // The dashboard loads all its blocks at once, after its own first frame; "Retry" and
     // F5 load them again.
     m_recent->setLoader([this] { auto load = m_dashboard.fetchDashboardMetrics(true); }, [] {});
@@ -601,31 +601,20 @@ QWidget *PathologyDashboardScreen::_buildRecent()
     return m_recent;
 }
 
-QWidget *PathologyDashboardScreen::_buildRecentEmptyExtra()
+QWidget *PathologyDashboardScreen::_buildRecentEmptyActions()
 {
-    auto *extra = new QWidget();
-    extra->setObjectName(QStringLiteral("recentEmptyExtra"));
-    auto *column = new QVBoxLayout(extra);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-    m_emptyHint = textLabel(QString(), 12.5, QFont::Normal, AppTheme::TextRole::caption, extra);
-    m_emptyHint->setObjectName(QStringLiteral("emptyStateHint"));
-    m_emptyHint->setAlignment(Qt::AlignCenter);
-    m_emptyHint->setWordWrap(true);
-    column->addWidget(m_emptyHint);
-    auto *buttons = new QHBoxLayout();
+    auto *actions = new QWidget();
+    actions->setObjectName(QStringLiteral("recentEmptyActions"));
+    auto *buttons = new QHBoxLayout(actions);
+    buttons->setContentsMargins(0, 6, 0, 0);
     buttons->setSpacing(10);
-    buttons->addStretch(1);
     m_viewThisMonth = actionButton(QStringLiteral("View This Month"), false, QStringLiteral("viewThisMonthButton"));
-    m_viewThisMonth->setParent(extra);
+    m_viewThisMonth->setParent(actions);
     connect(m_viewThisMonth, &QPushButton::clicked, this, [this] { m_dashboard.setPeriod(QStringLiteral("month")); });
     buttons->addWidget(m_viewThisMonth);
     auto *book = actionButton(QStringLiteral("New Patient Booking"), true, QStringLiteral("emptyNewBookingButton"));
-    book->setParent(extra);
+    book->setParent(actions);
     connect(book, &QPushButton::clicked, this, [this] { _navigateToTabOrScreen(Page::bookingWizard); });
     buttons->addWidget(book);
-    buttons->addStretch(1);
-    column->addSpacing(6);
-    column->addLayout(buttons);
-    return extra;
+    return actions;
 }

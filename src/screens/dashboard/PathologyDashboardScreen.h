@@ -75,7 +75,7 @@ private:
     QWidget *_metricBox(const QString &key, const QString &label, const QString &icon, const QColor &tint);
     // The latest bookings: a list page shown whole, titled in its count line.
     QWidget *_buildRecent();
-    QWidget *_buildRecentEmptyExtra();
+    QWidget *_buildRecentEmptyActions();
     QWidget *_buildLoadError();
 
     DashboardProvider &m_dashboard;
@@ -108,6 +108,5 @@ private:
     ListPage *m_recent = nullptr;
     RecentBookingsTableModel *m_recentModel = nullptr;
     RowActions *m_rowActions = nullptr;
-    QLabel *m_emptyHint = nullptr;
     QPushButton *m_viewThisMonth = nullptr;
 };

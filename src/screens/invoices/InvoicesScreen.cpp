@@ -74,13 +74,8 @@ InvoicesScreen::InvoicesScreen(InvoicesProvider &invoices, SettingsProvider &set
     m_list->setCountText([](int n) { return QStringLiteral("%1 %2").arg(n).arg(n == 1 ? QStringLiteral("Invoice") : QStringLiteral("Invoices")); });
     m_list->stateView()->setObjectName(QStringLiteral("invoicesState"));
     m_list->setEmptyText(QStringLiteral("No invoices found.\nInvoices generated from the 3-Step Wizard will automatically appear here."));
-    // The empty face leads to where invoices come from. The scaffold's empty face is a
-    // column ending in a stretch; the button stands above it.
-    if (QWidget *emptyFace = m_list->stateView()->findChild<QWidget *>(QStringLiteral("stateEmpty"))) {
-        QPushButton *wizard = wizardButton(QStringLiteral("Open 3-Step Wizard"), QStringLiteral("openWizardButton"), emptyFace);
-        if (auto *column = qobject_cast<QVBoxLayout *>(emptyFace->layout()))
-            column->insertWidget(column->count() - 1, wizard, 0, Qt::AlignHCenter);
-    }
+    // The empty face leads to where invoices come from.
+    m_list->stateView()->addEmptyAction(wizardButton(QStringLiteral("Open 3-Step Wizard"), QStringLiteral("openWizardButton"), nullptr));
     m_list->setFailureText([](const QString &error) {
         return QStringLiteral("The invoices could not be refreshed; the list shown is from the last good load. ") + error;
     });
