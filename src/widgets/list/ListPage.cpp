@@ -52,6 +52,9 @@ ListPage::ListPage(QWidget *parent)
       m_failureText([](const QString &error) { return QStringLiteral("Could not refresh the list: %1").arg(error); })
 {
     setObjectName(QStringLiteral("listPage"));
+    // The rows scroll sideways and the chips scroll; the count line and the view switch
+    // must not hold the whole window wider than a narrow desk screen or the drawer layout.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_pages->setSourceModel(m_filter);
 
     auto *blocks = new QVBoxLayout(this);
