@@ -1,4 +1,5 @@
 #include "models/LedgerTableModel.h"
+#include "models/ListPageProxy.h"
 #include "providers/FinancialsProvider.h"
 #include "providers/StateRegistry.h"
 #include "screens/financials/FinanceEntrySheet.h"
@@ -7,6 +8,7 @@
 #include "widgets/MessageBar.h"
 #include "widgets/StandardDialog.h"
 #include "widgets/TablePaginationBar.h"
+#include "widgets/list/ListPage.h"
 #include "widgets/list/RecordTableView.h"
 
 #include "LabFixture.h"
@@ -270,8 +272,8 @@ private Q_SLOTS:
         server().onSequence("GET", ledgerPath, {FakeResponse::json(200, body(120, 0)), FakeResponse::json(200, body(60, 0)),
                                                 FakeResponse::json(200, body(120, 0))});
         auto screen = showScreen();
-        LedgerTableModel *model = screen->model(FinancialsScreen::Kind::income);
-        auto *pager = screen->findChild<TablePaginationBar *>("ledgerPager");
+        ListPageProxy *model = screen->list(FinancialsScreen::Kind::income)->pages();
+        auto *pager = screen->findChild<TablePaginationBar *>("incomePager");
         Q_EMIT pager->pageChanged(3);
         QCOMPARE(model->rowCount(), 20);
         QCOMPARE(model->index(0, 0).data().toString(), QStringLiteral("101"));
