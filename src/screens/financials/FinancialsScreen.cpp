@@ -35,9 +35,6 @@ namespace {
 
 constexpr int outerSide = 28;
 constexpr int fabSize = 56;
-// The ledger keeps room for a few rows and its pager on a short window; the page then
-// scrolls as a whole.
-constexpr int minLedgerHeight = 360;
 
 // A summary card filled with its colour: the icon on a translucent square, then the
 // title, the value and the subtitle, all in white.
@@ -154,12 +151,12 @@ FinancialsScreen::FinancialsScreen(FinancialsProvider &financials, QWidget *pare
     blocks->addWidget(buildTabs());
     m_ledgers = new QStackedWidget(m_column);
     m_ledgers->setObjectName(QStringLiteral("ledgers"));
-    m_ledgers->setMinimumHeight(minLedgerHeight);
     m_incomeList = buildLedger(Kind::income);
     m_expenseList = buildLedger(Kind::expense);
     m_ledgers->addWidget(m_incomeList);
     m_ledgers->addWidget(m_expenseList);
-    blocks->addWidget(m_ledgers, 1);
+    blocks->addWidget(m_ledgers);
+    blocks->addStretch(1);
 
     m_add = new QPushButton(this);
     m_add->setObjectName(QStringLiteral("fab_add_financial"));
@@ -209,6 +206,14 @@ void FinancialsScreen::keyPressEvent(QKeyEvent *event)
 
 bool FinancialsScreen::eventFilter(QObject *watched, QEvent *event)
 {
+    for (ListPage *list : {m_incomeList, m_expenseList}) {
+        QScrollArea *cards = list ? list->cardsScroll() : nullptr;
+        if (cards && watched == cards->widget() && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize)) {
+            const QWidget *holder = cards->widget();
+            const int width = cards->viewport()->width();
+            cards->setMinimumHeight(holder->hasHeightForWidth() ? holder->heightForWidth(width) : holder->sizeHint().height());
+        }
+    }
     if (watched == m_scroll->viewport() && event->type() == QEvent::Resize && !m_arrangeScheduled) {
         m_arrangeScheduled = true;
         QMetaObject::invokeMethod(this, [this] {
@@ -493,7 +498,11 @@ ListPage *FinancialsScreen::buildLedger(Kind kind)
     LedgerViews::setUpTable(list->table(), *model, *actions);
     list->setRowActions(actions, -1, RowActions::Click::selects);
     actions->setInertColumns({model->columnOf(LedgerTableModel::Field::Action)});
-    list->table()->setFitsRows(false);
+    // The page scrolls as a whole, the summary above the ledger: the table and the cards
+    // take the height of all their rows.
+    list->table()->setFitsRows(true);
+    list->cardsScroll()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->cardsScroll()->widget()->installEventFilter(this);
 
     list->setCards([actions](QWidget *parent) -> QWidget * { return new LedgerCard(*actions, parent); },
                    [kind, model, list](QWidget *card, const QModelIndex &row) {
