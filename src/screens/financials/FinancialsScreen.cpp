@@ -259,8 +259,12 @@ void FinancialsScreen::applyViewMode()
         return;
     const QString mode = effectiveViewMode();
     m_applyingMode = true;
-    for (ListPage *list : {m_incomeList, m_expenseList})
-        list->setViewMode(list == m_ledgers->currentWidget() && isVisible() ? mode : QStringLiteral("table"));
+    for (ListPage *list : {m_incomeList, m_expenseList}) {
+        const bool shown = list == m_ledgers->currentWidget();
+        list->setViewMode(shown && isVisible() ? mode : QStringLiteral("table"));
+        // The ledger not shown takes no room: the pager stays under the shown one's rows.
+        list->setSizePolicy(QSizePolicy::Preferred, shown ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+    }
     m_applyingMode = false;
 }
 
