@@ -37,9 +37,12 @@ LedgerTableModel::LedgerTableModel(Kind kind, QObject *parent) : KeyedTableModel
 
 QList<LedgerTableModel::Field> LedgerTableModel::fields() const
 {
-    if (m_kind == Kind::income)
-        return {Field::Position, Field::TypeSource, Field::Category, Field::Amount, Field::Date, Field::Description, Field::Action};
-    return {Field::Position, Field::Category, Field::Amount, Field::PaymentMode, Field::Date, Field::Description, Field::Action};
+    // Made once: every cell asks for its field.
+    static const QList<Field> income{Field::Position, Field::TypeSource, Field::Category, Field::Amount,
+                                     Field::Date,     Field::Description, Field::Action};
+    static const QList<Field> expense{Field::Position, Field::Category,    Field::Amount, Field::PaymentMode,
+                                      Field::Date,     Field::Description, Field::Action};
+    return m_kind == Kind::income ? income : expense;
 }
 
 void LedgerTableModel::setIncomes(const QList<IncomeModel> &rows)
