@@ -84,7 +84,7 @@ struct Baseline {
     {
         const int columns = source.columnCount();
         model.setColumnCount(columns);
-        const QList<LedgerEntry> &entries = source.entries();
+        const QList<LedgerEntry> &entries = source.rows();
         for (int r = 0; r < entries.size(); ++r) {
             const LedgerEntry &e = entries[r];
             QList<QStandardItem *> items;
@@ -171,7 +171,7 @@ int main(int argc, char *argv[])
             // A page change: the next fifty rows drawn, the table itself on both sides; the
             // bare table scrolls to them.
             QWidget *table = screen.findChild<RecordTableView *>(ledger == 0 ? QStringLiteral("incomeTable") : QStringLiteral("expenseTable"));
-            auto *pager = screen.findChild<TablePaginationBar *>(QStringLiteral("ledgerPager"));
+            auto *pager = screen.findChild<TablePaginationBar *>(ledger == 0 ? QStringLiteral("incomePager") : QStringLiteral("expensePager"));
             int page = 1;
             const double clientPage = medianMs([&] {
                 page = page % 150 + 1;

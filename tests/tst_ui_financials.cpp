@@ -1,4 +1,5 @@
 #include "models/LedgerTableModel.h"
+#include "models/ListPageProxy.h"
 #include "providers/FinancialsProvider.h"
 #include "providers/StateRegistry.h"
 #include "screens/financials/FinanceEntrySheet.h"
@@ -7,6 +8,7 @@
 #include "widgets/MessageBar.h"
 #include "widgets/StandardDialog.h"
 #include "widgets/TablePaginationBar.h"
+#include "widgets/list/ListPage.h"
 #include "widgets/list/RecordTableView.h"
 
 #include "LabFixture.h"
@@ -264,14 +266,118 @@ private Q_SLOTS:
         QVERIFY(cards.last()->editButton()->isVisible());
     }
 
+    // A row's keys act on its entry through the ledger's actions; a test payment has none.
+    void rowKeys_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("opens");
+        QTest::newRow("Delete asks") << 1 << int(Qt::Key_Delete) << "question";
+        QTest::newRow("Enter edits") << 1 << int(Qt::Key_Return) << "form";
+        QTest::newRow("Delete on a test payment") << 0 << int(Qt::Key_Delete) << "";
+        QTest::newRow("Enter on a test payment") << 0 << int(Qt::Key_Return) << "";
+    }
+    void rowKeys()
+    {
+        QFETCH(int, row);
+        QFETCH(int, key);
+        QFETCH(QString, opens);
+        auto screen = showScreen();
+        screen->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(screen.get()));
+        auto *table = screen->findChild<RecordTableView *>("incomeTable");
+        QTRY_COMPARE(table->model()->rowCount(), 3);
+        table->setFocus();
+        table->setCurrentIndex(table->model()->index(row, 1));
+        QCOMPARE(table->currentIndex().data(LedgerTableModel::EntryIdRole).toLongLong(), qint64(row + 1));
+        QTest::keyClick(table, Qt::Key(key));
+        if (opens == QLatin1String("question")) {
+            StandardDialog *question = nullptr;
+            QTRY_VERIFY((question = screen->findChild<StandardDialog *>()));
+            QVERIFY(question->findChild<QLabel *>("dialogMessage")->accessibleName().contains(QStringLiteral("\"Income 2\"")));
+        } else if (opens == QLatin1String("form")) {
+            FinanceEntrySheet *sheet = nullptr;
+            QTRY_VERIFY((sheet = screen->findChild<FinanceEntrySheet *>()));
+            QCOMPARE(sheet->categoryField()->text(), QStringLiteral("Income 2"));
+        } else {
+            QTest::qWait(50);
+            QVERIFY(!screen->findChild<StandardDialog *>());
+            QVERIFY(!screen->findChild<FinanceEntrySheet *>());
+        }
+    }
+
+    // F5 loads again wherever the focus is on the page: inside a ledger or above it.
+    void f5Reloads_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("ledger table") << "incomeTable";
+        QTest::newRow("ledger tabs") << "ledgerTabs";
+        QTest::newRow("refresh button") << "financialsRefresh";
+    }
+    void f5Reloads()
+    {
+        QFETCH(QString, focus);
+        auto screen = showScreen();
+        screen->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(screen.get()));
+        QTRY_VERIFY(!StateRegistry::instance().financials().isLoading());
+        QCOMPARE(server().requests("GET", ledgerPath).size(), 1);
+        auto *target = screen->findChild<QWidget *>(focus);
+        QVERIFY(target);
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_F5);
+        QTRY_COMPARE(server().requests("GET", ledgerPath).size(), 2);
+    }
+
+    // A reload that adds or removes entries above the selected one keeps the selection on
+    // the same entry.
+    void reloadKeepsTheSelectedEntry_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("after");
+        QTest::newRow("entry added above") << 2 << 3;
+        QTest::newRow("entry removed above") << 3 << 2;
+    }
+    void reloadKeepsTheSelectedEntry()
+    {
+        QFETCH(int, before);
+        QFETCH(int, after);
+        // The ledger's newest entry comes first: a longer ledger has more rows above.
+        const auto ledger = [](int count) {
+            QJsonObject answer = body(0, 0);
+            QJsonObject data = answer.value("data").toObject();
+            QJsonArray expenses;
+            for (int i = count; i >= 1; --i)
+                expenses.append(QJsonObject{{"id", 100 + i}, {"category", QStringLiteral("Expense %1").arg(i)}, {"amount", 10 * i}});
+            data.insert("expenses", expenses);
+            answer.insert("data", data);
+            return answer;
+        };
+        server().onSequence("GET", ledgerPath, {FakeResponse::json(200, ledger(before)), FakeResponse::json(200, ledger(after))});
+        auto screen = showScreen();
+        screen->selectLedger(1);
+        auto *table = screen->findChild<RecordTableView *>("expenseTable");
+        QTRY_COMPARE(table->model()->rowCount(), before);
+        const QModelIndex chosen = table->model()->index(before - 1, 2);
+        QCOMPARE(chosen.data(LedgerTableModel::EntryIdRole).toLongLong(), qint64(101));
+        table->setCurrentIndex(chosen);
+        QCoro::waitFor(StateRegistry::instance().financials().fetchFinancials());
+        QCOMPARE(table->model()->rowCount(), after);
+        QCOMPARE(table->currentIndex().data(LedgerTableModel::EntryIdRole).toLongLong(), qint64(101));
+        QCOMPARE(table->currentIndex().row(), after - 1);
+        const QModelIndexList selected = table->selectionModel()->selectedRows();
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(selected.first().data(LedgerTableModel::EntryIdRole).toLongLong(), qint64(101));
+    }
+
     // Fifty a page; the page asked for comes back when the rows do.
     void pagesKeepTheirPlace()
     {
         server().onSequence("GET", ledgerPath, {FakeResponse::json(200, body(120, 0)), FakeResponse::json(200, body(60, 0)),
                                                 FakeResponse::json(200, body(120, 0))});
         auto screen = showScreen();
-        LedgerTableModel *model = screen->model(FinancialsScreen::Kind::income);
-        auto *pager = screen->findChild<TablePaginationBar *>("ledgerPager");
+        ListPageProxy *model = screen->list(FinancialsScreen::Kind::income)->pages();
+        auto *pager = screen->findChild<TablePaginationBar *>("incomePager");
         Q_EMIT pager->pageChanged(3);
         QCOMPARE(model->rowCount(), 20);
         QCOMPARE(model->index(0, 0).data().toString(), QStringLiteral("101"));

@@ -502,7 +502,7 @@ QPushButton#fab_add_financial { background-color: @teal; border: none; border-ra
 QPushButton#fab_add_financial:hover, QPushButton#fab_add_financial:focus { background-color: @tealInk; }
 QFrame#financialsLoadError { background-color: @dangerSoft; border: 1px solid @dangerLine; border-radius: 12px; }
 QFrame#financialsSkipped { background-color: @warningGround; border: 1px solid @warningLine; border-radius: 12px; }
-QFrame#ledgerEmpty, QFrame#ledgerCard { background-color: @surface; border: 1px solid @cardBorder; border-radius: 14px; }
+QFrame#ledgerCard { background-color: @surface; border: 1px solid @cardBorder; border-radius: 14px; }
 QFrame#ledgerCard QLabel { border: none; }
 QLabel#summaryIcon { background: transparent; }
 QLabel#ledgerCardNumber { color: @slate; background-color: @mutedGround; border-radius: 8px; }
@@ -514,8 +514,8 @@ QLabel#ledgerCardAmount { font-size: 16px; font-weight: 800; }
 QLabel#ledgerCardAmount[tone="success"] { color: @success; }
 QLabel#ledgerCardAmount[tone="danger"] { color: @danger; }
 QLabel#ledgerCardAmount[tone="muted"] { color: @muted; }
-QPushButton#ledgerCard_edit { background-color: @blueWash; border: 1px solid @blue; border-radius: 6px; }
-QPushButton#ledgerCard_delete { background-color: @dangerSoft; border: 1px solid @dangerLine; border-radius: 6px; }
+QFrame#ledgerCard QPushButton#rowAction_edit { background-color: @blueWash; border: 1px solid @blue; border-radius: 6px; }
+QFrame#ledgerCard QPushButton#rowAction_delete { background-color: @dangerSoft; border: 1px solid @dangerLine; border-radius: 6px; }
 QPushButton[variant="choice"] { text-align: left; color: @ink; background-color: @surface; border: 1px solid @inputBorder; border-radius: 12px; padding: 12px 14px; font-weight: 600; }
 QPushButton[variant="choice"]:hover, QPushButton[variant="choice"]:focus { border-color: @teal; background-color: @tealWash; }
 QTabBar#ledgerTabs::tab { padding: 8px 16px; color: @muted; border: none; border-bottom: 2px solid transparent; }

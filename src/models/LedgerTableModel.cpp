@@ -1,6 +1,5 @@
 #include "models/LedgerTableModel.h"
 
-#include "config/AppTheme.h"
 #include "models/ListRoles.h"
 
 #include <QLocale>
@@ -34,13 +33,16 @@ LedgerEntry LedgerEntry::fromExpense(const ExpenseModel &row)
     return e;
 }
 
-LedgerTableModel::LedgerTableModel(Kind kind, QObject *parent) : QAbstractTableModel(parent), m_kind(kind) {}
+LedgerTableModel::LedgerTableModel(Kind kind, QObject *parent) : KeyedTableModel<LedgerEntry>(parent), m_kind(kind) {}
 
 QList<LedgerTableModel::Field> LedgerTableModel::fields() const
 {
-    if (m_kind == Kind::income)
-        return {Field::Position, Field::TypeSource, Field::Category, Field::Amount, Field::Date, Field::Description, Field::Action};
-    return {Field::Position, Field::Category, Field::Amount, Field::PaymentMode, Field::Date, Field::Description, Field::Action};
+    // Made once: every cell asks for its field.
+    static const QList<Field> income{Field::Position, Field::TypeSource, Field::Category, Field::Amount,
+                                     Field::Date,     Field::Description, Field::Action};
+    static const QList<Field> expense{Field::Position, Field::Category,    Field::Amount, Field::PaymentMode,
+                                      Field::Date,     Field::Description, Field::Action};
+    return m_kind == Kind::income ? income : expense;
 }
 
 void LedgerTableModel::setIncomes(const QList<IncomeModel> &rows)
@@ -49,7 +51,7 @@ void LedgerTableModel::setIncomes(const QList<IncomeModel> &rows)
     entries.reserve(rows.size());
     for (const IncomeModel &row : rows)
         entries.append(LedgerEntry::fromIncome(row));
-    setEntries(std::move(entries));
+    setRows(std::move(entries));
 }
 
 void LedgerTableModel::setExpenses(const QList<ExpenseModel> &rows)
@@ -58,41 +60,14 @@ void LedgerTableModel::setExpenses(const QList<ExpenseModel> &rows)
     entries.reserve(rows.size());
     for (const ExpenseModel &row : rows)
         entries.append(LedgerEntry::fromExpense(row));
-    setEntries(std::move(entries));
+    setRows(std::move(entries));
 }
 
-void LedgerTableModel::setEntries(QList<LedgerEntry> entries)
+const LedgerEntry *LedgerTableModel::entryWithId(qint64 id) const
 {
-    if (entries == m_entries)
-        return;
-    const int before = rowCount();
-    const bool sameShape = entries.size() == m_entries.size();
-    m_entries = std::move(entries);
-    if (sameShape && before > 0) {
-        // Values only: selection and scroll stay where they were.
-        Q_EMIT dataChanged(index(0, 0), index(before - 1, columnCount() - 1));
-        return;
-    }
-    beginResetModel();
-    endResetModel();
+    const auto found = std::find_if(rows().cbegin(), rows().cend(), [id](const LedgerEntry &e) { return e.id == id; });
+    return found == rows().cend() ? nullptr : &*found;
 }
-
-void LedgerTableModel::setPage(int page)
-{
-    const int before = shownPage();
-    m_page = std::max(1, page);
-    if (shownPage() == before)
-        return;
-    beginResetModel();
-    endResetModel();
-}
-
-int LedgerTableModel::pageCount() const
-{
-    return std::clamp(int((m_entries.size() + pageSize - 1) / pageSize), 1, 999999);
-}
-
-int LedgerTableModel::shownPage() const { return std::clamp(m_page, 1, pageCount()); }
 
 QString LedgerTableModel::dateText(const std::optional<QDateTime> &date)
 {
@@ -115,22 +90,15 @@ QString LedgerTableModel::money(double amount, bool known)
     return QStringLiteral("\u20B9") + QString::number(amount, 'f', 2);
 }
 
-int LedgerTableModel::rowCount(const QModelIndex &parent) const
-{
-    if (parent.isValid())
-        return 0;
-    return std::clamp(int(m_entries.size()) - firstRow(), 0, pageSize);
-}
-
 int LedgerTableModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(fields().size()); }
 
 QVariant LedgerTableModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= rowCount())
+    const LedgerEntry *entry = index.isValid() ? recordAt(index.row()) : nullptr;
+    if (!entry)
         return {};
-    const LedgerEntry &e = entryAt(index.row());
+    const LedgerEntry &e = *entry;
     const Field field = fieldAt(index.column());
-    const int position = firstRow() + index.row() + 1;
     switch (role) {
     case EntryIdRole:
         return e.id;
@@ -142,9 +110,9 @@ QVariant LedgerTableModel::data(const QModelIndex &index, int role) const
         if (field == Field::Position || field == Field::Action)
             return int(Qt::AlignCenter);
         return int(Qt::AlignLeft | Qt::AlignVCenter);
-    case Qt::ForegroundRole:
+    case ListRoles::Tone:
         if (field == Field::Amount)
-            return !e.amountKnown ? AppTheme::muted : (m_kind == Kind::income ? AppTheme::success : AppTheme::danger);
+            return QVariant::fromValue(!e.amountKnown ? Tone::neutral : (m_kind == Kind::income ? Tone::success : Tone::danger));
         return {};
     case ListRoles::PillText:
     case ListRoles::PillTone: {
@@ -173,7 +141,7 @@ QVariant LedgerTableModel::data(const QModelIndex &index, int role) const
     }
     switch (field) {
     case Field::Position:
-        return QString::number(position);
+        return QString::number(index.row() + 1);
     case Field::TypeSource:
         return e.locked ? QStringLiteral("Test Payment") : QStringLiteral("Custom Income");
     case Field::Category:
@@ -199,7 +167,7 @@ QVariant LedgerTableModel::data(const QModelIndex &index, int role) const
 QVariant LedgerTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
-        return QAbstractTableModel::headerData(section, orientation, role);
+        return KeyedTableModel<LedgerEntry>::headerData(section, orientation, role);
     switch (fieldAt(section)) {
     case Field::Position:
         return QStringLiteral("#");

@@ -1,8 +1,8 @@
 #pragma once
 #include "models/ExpenseModel.h"
 #include "models/IncomeModel.h"
+#include "models/KeyedTableModel.h"
 
-#include <QAbstractTableModel>
 #include <QList>
 #include <optional>
 
@@ -26,12 +26,10 @@ struct LedgerEntry {
     bool operator==(const LedgerEntry &) const = default;
 };
 
-// One page (fifty rows) of the income or the expense ledger as a table. It holds the
-// whole ledger and shows only the page asked for, so a page change touches fifty rows
-// whatever the ledger's length; the "#" column counts in the whole ledger (page 2
-// begins at 51). The page asked for is kept as asked: when a reload leaves fewer pages,
-// the last one shows, and the page asked for comes back when the rows do.
-class LedgerTableModel : public QAbstractTableModel {
+// The income or the expense ledger as a table, kept by entry id: a reload keeps the
+// selection, the current row and the cards on the same entries. The list page shows it
+// fifty rows a page.
+class LedgerTableModel : public KeyedTableModel<LedgerEntry> {
     Q_OBJECT
 public:
     enum class Kind { income, expense };
@@ -42,7 +40,6 @@ public:
         // True for a test payment.
         LockedRole,
     };
-    static constexpr int pageSize = 50;
 
     explicit LedgerTableModel(Kind kind, QObject *parent = nullptr);
 
@@ -53,17 +50,9 @@ public:
 
     void setIncomes(const QList<IncomeModel> &rows);
     void setExpenses(const QList<ExpenseModel> &rows);
-    const QList<LedgerEntry> &entries() const { return m_entries; }
-    int totalRows() const { return int(m_entries.size()); }
-
-    // The page (from 1) to show.
-    void setPage(int page);
-    int requestedPage() const { return m_page; }
-    // The page asked for, brought into 1 .. pageCount().
-    int shownPage() const;
-    int pageCount() const;
-    // The entry of a row of the page shown.
-    const LedgerEntry &entryAt(int row) const { return m_entries[firstRow() + row]; }
+    QString keyOf(const LedgerEntry &entry) const override { return QString::number(entry.id); }
+    // The entry with `id`, none when the ledger has no such entry.
+    const LedgerEntry *entryWithId(qint64 id) const;
 
     // "05 Mar 2025" from the date's own calendar fields; "-" without one.
     static QString dateText(const std::optional<QDateTime> &date);
@@ -72,16 +61,10 @@ public:
     // "₹" and two decimals, no separators; "---" when not known.
     static QString money(double amount, bool known = true);
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    void setEntries(QList<LedgerEntry> entries);
-    int firstRow() const { return (shownPage() - 1) * pageSize; }
-
     Kind m_kind;
-    QList<LedgerEntry> m_entries;
-    int m_page = 1;
 };

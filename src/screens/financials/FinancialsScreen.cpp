@@ -6,27 +6,28 @@
 #include "screens/financials/FinanceEntrySheet.h"
 #include "screens/financials/LedgerViews.h"
 #include "widgets/AppStyle.h"
-#include "widgets/BusySpinner.h"
 #include "widgets/Icons.h"
 #include "widgets/MessageBar.h"
 #include "widgets/StandardDialog.h"
+#include "widgets/StateView.h"
 #include "widgets/TablePaginationBar.h"
-#include "widgets/list/CardListView.h"
+#include "models/ListPageProxy.h"
+#include "widgets/list/ListPage.h"
 #include "widgets/list/RecordTableView.h"
+#include "widgets/list/RowActions.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QMenu>
 #include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QStackedWidget>
 #include <QTabBar>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -97,15 +98,6 @@ QPushButton *outlineButton(const QString &text, const QString &objectName, const
     return button;
 }
 
-void setSegmentLook(QPushButton *button, bool on)
-{
-    const QString segment = on ? QStringLiteral("on") : QStringLiteral("off");
-    if (button->property("segment").toString() == segment)
-        return;
-    button->setFont(AppTheme::font(13, on ? QFont::Bold : QFont::Medium));
-    AppStyle::setStyleProperty(button, "segment", segment);
-}
-
 QString wholeRupees(const std::optional<double> &amount)
 {
     return amount ? QStringLiteral("\u20B9") + QString::number(std::round(*amount), 'f', 0) : QStringLiteral("---");
@@ -140,7 +132,7 @@ FinancialsScreen::FinancialsScreen(FinancialsProvider &financials, QWidget *pare
     auto *blocks = new QVBoxLayout(m_column);
     blocks->setContentsMargins(0, 0, 0, 0);
     blocks->setSpacing(14);
-    centre->addWidget(m_column, 0, Qt::AlignTop);
+    centre->addWidget(m_column);
     m_scroll->setWidget(page);
 
     m_incomeModel = new LedgerTableModel(Kind::income, this);
@@ -157,8 +149,13 @@ FinancialsScreen::FinancialsScreen(FinancialsProvider &financials, QWidget *pare
     blocks->addWidget(buildLoadError());
     blocks->addWidget(buildSummary());
     blocks->addWidget(buildTabs());
-    blocks->addWidget(buildCountLine());
-    blocks->addWidget(buildContent());
+    m_ledgers = new QStackedWidget(m_column);
+    m_ledgers->setObjectName(QStringLiteral("ledgers"));
+    m_incomeList = buildLedger(Kind::income);
+    m_expenseList = buildLedger(Kind::expense);
+    m_ledgers->addWidget(m_incomeList);
+    m_ledgers->addWidget(m_expenseList);
+    blocks->addWidget(m_ledgers);
     blocks->addStretch(1);
 
     m_add = new QPushButton(this);
@@ -171,15 +168,13 @@ FinancialsScreen::FinancialsScreen(FinancialsProvider &financials, QWidget *pare
     m_add->setCursor(Qt::PointingHandCursor);
     connect(m_add, &QPushButton::clicked, this, &FinancialsScreen::openAddChoice);
 
-    auto *refreshKey = new QShortcut(QKeySequence(Qt::Key_F5), this);
-    refreshKey->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(refreshKey, &QShortcut::activated, this, &FinancialsScreen::reload);
     auto *addKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), this);
     addKey->setContext(Qt::WidgetWithChildrenShortcut);
     connect(addKey, &QShortcut::activated, this, &FinancialsScreen::openAddChoice);
     connect(&m_financials, &FinancialsProvider::changed, this, &FinancialsScreen::refresh);
     arrange();
     refresh();
+    applyViewMode();
 }
 
 FinancialsScreen::~FinancialsScreen() = default;
@@ -187,16 +182,7 @@ FinancialsScreen::~FinancialsScreen() = default;
 void FinancialsScreen::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    refreshLedger();
-    if (m_firstShown)
-        return;
-    m_firstShown = true;
-    // The figures are loaded when the page first shows, after its first frame.
-    QPointer<FinancialsScreen> self(this);
-    QTimer::singleShot(0, this, [self] {
-        if (self)
-            self->reload();
-    });
+    applyViewMode();
 }
 
 void FinancialsScreen::resizeEvent(QResizeEvent *event)
@@ -204,11 +190,30 @@ void FinancialsScreen::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     m_add->move(width() - fabSize - 24, height() - fabSize - 24);
     m_add->raise();
-    refreshLedger();
+    applyViewMode();
+}
+
+void FinancialsScreen::keyPressEvent(QKeyEvent *event)
+{
+    // Inside a ledger its list answers F5 (and reloads through its loader); anywhere else
+    // on the page the key comes here.
+    if (event->matches(QKeySequence::Refresh)) {
+        reload();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool FinancialsScreen::eventFilter(QObject *watched, QEvent *event)
 {
+    for (ListPage *list : {m_incomeList, m_expenseList}) {
+        QScrollArea *cards = list ? list->cardsScroll() : nullptr;
+        if (cards && watched == cards->widget() && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize)) {
+            const QWidget *holder = cards->widget();
+            const int width = cards->viewport()->width();
+            cards->setMinimumHeight(holder->hasHeightForWidth() ? holder->heightForWidth(width) : holder->sizeHint().height());
+        }
+    }
     if (watched == m_scroll->viewport() && event->type() == QEvent::Resize && !m_arrangeScheduled) {
         m_arrangeScheduled = true;
         QMetaObject::invokeMethod(this, [this] {
@@ -220,6 +225,15 @@ bool FinancialsScreen::eventFilter(QObject *watched, QEvent *event)
 }
 
 void FinancialsScreen::reload() { m_financials.requestReload(); }
+
+void FinancialsScreen::firstLoad()
+{
+    // The figures are loaded when the page first shows, whichever ledger shows first.
+    if (m_firstLoadDone)
+        return;
+    m_firstLoadDone = true;
+    reload();
+}
 
 int FinancialsScreen::currentLedger() const { return m_tabs->currentIndex(); }
 
@@ -236,7 +250,22 @@ QString FinancialsScreen::effectiveViewMode() const
 void FinancialsScreen::setViewMode(const QString &mode)
 {
     m_viewMode = mode;
-    refreshLedger();
+    applyViewMode();
+}
+
+void FinancialsScreen::applyViewMode()
+{
+    if (!m_ledgers)
+        return;
+    const QString mode = effectiveViewMode();
+    m_applyingMode = true;
+    for (ListPage *list : {m_incomeList, m_expenseList}) {
+        const bool shown = list == m_ledgers->currentWidget();
+        list->setViewMode(shown && isVisible() ? mode : QStringLiteral("table"));
+        // The ledger not shown takes no room: the pager stays under the shown one's rows.
+        list->setSizePolicy(QSizePolicy::Preferred, shown ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+    }
+    m_applyingMode = false;
 }
 
 QString FinancialsScreen::summaryMoney(const std::optional<double> &amount)
@@ -327,57 +356,20 @@ void FinancialsScreen::refresh()
                                    .arg(skipped == 1 ? QStringLiteral("entry") : QStringLiteral("entries"),
                                         skipped == 1 ? QStringLiteral("is") : QStringLiteral("are")));
 
-    m_incomeModel->setIncomes(m_financials.incomes());
-    m_expenseModel->setExpenses(m_financials.expenses());
-    refreshLedger();
-}
-
-void FinancialsScreen::refreshLedger()
-{
-    if (!m_tabs)
-        return;
-    const bool income = currentLedger() == 0;
-    LedgerTableModel *model = income ? m_incomeModel : m_expenseModel;
-    const int n = model->totalRows();
-    m_count->setText(QStringLiteral("%1 %2").arg(n).arg(income ? QStringLiteral("Income Records") : QStringLiteral("Expense Records")));
-
-    const QString mode = effectiveViewMode();
-    for (QPushButton *button : std::as_const(m_modeButtons)) {
-        const bool on = button->property("mode").toString() == mode;
-        button->setChecked(on);
-        setSegmentLook(button, on);
-        button->setIcon(Icons::icon(button->property("iconName").toString(), on ? AppTheme::surface : AppTheme::muted));
+    if (m_financials.hasLoaded()) {
+        m_incomeModel->setIncomes(m_financials.incomes());
+        m_expenseModel->setExpenses(m_financials.expenses());
     }
-
-    const bool firstLoad = !m_financials.hasLoaded() && (m_financials.isLoading() || !m_firstShown);
-    m_loadingCard->setVisible(firstLoad);
-    const bool rows = !firstLoad && n > 0;
-    const bool table = mode == QLatin1String("table");
-    m_incomeTable->setVisible(rows && income && table);
-    m_expenseTable->setVisible(rows && !income && table);
-    m_incomeCards->setVisible(rows && income && !table);
-    m_expenseCards->setVisible(rows && !income && !table);
-    // Cards are made only for the ledger shown as cards on a page on screen: fifty card
-    // widgets cost far more than a table's rows.
-    const auto attach = [this](CardListView *cards, LedgerTableModel *ledger) {
-        const bool shown = isVisible() && cards->isVisibleTo(this);
-        if (shown != (cards->model() == ledger))
-            cards->setModel(shown ? ledger : nullptr);
-    };
-    attach(m_incomeCards, m_incomeModel);
-    attach(m_expenseCards, m_expenseModel);
-    m_pager->setVisible(rows);
-    if (rows)
-        m_pager->setState(n, model->shownPage(), LedgerTableModel::pageSize);
-    const bool empty = !firstLoad && n == 0;
-    m_empty->setVisible(empty);
-    if (empty) {
-        const bool failed = m_financials.loadError().has_value() && !m_financials.hasLoaded();
-        m_emptyText->setText(failed ? QStringLiteral("The ledger could not be loaded. Press Retry above.")
-                             : income ? QStringLiteral("No income records found.")
-                                      : QStringLiteral("No expense records found."));
-        m_emptyIcon->setPixmap(Icons::pixmap(income ? QStringLiteral("payments") : QStringLiteral("receipt_long"), AppTheme::hint, 44,
-                                             devicePixelRatioF()));
+    // The page says a failed load once, above the summary; the ledgers only show what they
+    // have, or why they have nothing.
+    const bool waiting = !m_financials.hasLoaded() && (m_financials.isLoading() || !m_firstLoadDone);
+    const bool failed = error.has_value() && !m_financials.hasLoaded();
+    for (Kind kind : {Kind::income, Kind::expense}) {
+        ListPage *ledger = list(kind);
+        ledger->setEmptyText(failed                 ? QStringLiteral("The ledger could not be loaded. Press Retry above.")
+                             : kind == Kind::income ? QStringLiteral("No income records found.")
+                                                    : QStringLiteral("No expense records found."));
+        ledger->setState(waiting ? LoadStatus::loading : LoadStatus::loaded, !waiting, std::nullopt);
     }
 }
 
@@ -474,149 +466,63 @@ QWidget *FinancialsScreen::buildTabs()
     m_tabs->addTab(Icons::icon(QStringLiteral("list"), AppTheme::success), QStringLiteral("Income Ledger (0)"));
     m_tabs->addTab(Icons::icon(QStringLiteral("receipt_long"), AppTheme::danger), QStringLiteral("Expense Ledger (0)"));
     m_tabs->setFont(AppTheme::font(13.5, QFont::DemiBold));
-    connect(m_tabs, &QTabBar::currentChanged, this, [this] { refreshLedger(); });
+    connect(m_tabs, &QTabBar::currentChanged, this, [this](int ledger) {
+        m_ledgers->setCurrentIndex(ledger);
+        applyViewMode();
+    });
     return m_tabs;
 }
 
-QWidget *FinancialsScreen::buildCountLine()
+ListPage *FinancialsScreen::buildLedger(Kind kind)
 {
-    auto *line = new QWidget();
-    auto *row = new QHBoxLayout(line);
-    row->setContentsMargins(0, 0, 0, 0);
-    m_count = new QLabel(line);
-    m_count->setObjectName(QStringLiteral("ledgerCount"));
-    AppStyle::setTextRole(m_count, AppTheme::TextRole::title, 15, QFont::Bold);
-    row->addWidget(m_count, 1);
-    auto *modes = new QFrame(line);
-    modes->setObjectName(QStringLiteral("viewModeSwitch"));
-    modes->setAccessibleName(QStringLiteral("View"));
-    auto *modeRow = new QHBoxLayout(modes);
-    modeRow->setContentsMargins(3, 3, 3, 3);
-    modeRow->setSpacing(2);
-    const QList<std::tuple<QString, QString, QString>> buttons{
-        {QStringLiteral("Table View"), QStringLiteral("table"), QStringLiteral("table_rows")},
-        {QStringLiteral("Cards View"), QStringLiteral("cards"), QStringLiteral("grid_view")}};
-    for (const auto &[label, mode, icon] : buttons) {
-        auto *button = new QPushButton(label, modes);
-        button->setObjectName(QStringLiteral("viewMode_") + mode);
-        button->setAccessibleName(label);
-        button->setProperty("mode", mode);
-        button->setProperty("iconName", icon);
-        button->setCheckable(true);
-        button->setAutoExclusive(true);
-        button->setCursor(Qt::PointingHandCursor);
-        button->setIconSize(QSize(16, 16));
-        const QString chosen = mode;
-        connect(button, &QPushButton::clicked, this, [this, chosen] { setViewMode(chosen); });
-        modeRow->addWidget(button);
-        m_modeButtons << button;
-    }
-    row->addWidget(modes);
-    return line;
-}
-
-QWidget *FinancialsScreen::buildContent()
-{
-    auto *holder = new QWidget();
-    holder->setObjectName(QStringLiteral("financialsContent"));
-    auto *column = new QVBoxLayout(holder);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-
-    m_loadingCard = new QWidget(holder);
-    m_loadingCard->setObjectName(QStringLiteral("financialsLoading"));
-    {
-        auto *row = new QHBoxLayout(m_loadingCard);
-        row->setContentsMargins(16, 40, 16, 40);
-        row->addStretch(1);
-        row->addWidget(new BusySpinner(26, 2.6, AppTheme::teal, m_loadingCard));
-        row->addStretch(1);
-    }
-    column->addWidget(m_loadingCard);
-
-    for (Kind kind : {Kind::income, Kind::expense}) {
-        LedgerTableModel *model = this->model(kind);
-        RecordTableView *table = LedgerViews::makeTable(model, holder);
-        table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        auto *actions = static_cast<LedgerActionsDelegate *>(table->itemDelegateForColumn(model->columnOf(LedgerTableModel::Field::Action)));
-        connect(actions, &LedgerActionsDelegate::actionClicked, this, [this, kind](const QString &key, const QModelIndex &index) {
-            runAction(kind, key, index.data(LedgerTableModel::EntryIdRole).toLongLong());
-        });
-        // Enter edits the row; Delete asks to delete it; the context menu offers both.
-        connect(table, &QAbstractItemView::activated, this, [this, kind](const QModelIndex &index) {
-            if (QApplication::mouseButtons() != Qt::NoButton)
-                return;
-            runAction(kind, QStringLiteral("edit"), index.data(LedgerTableModel::EntryIdRole).toLongLong());
-        });
-        auto *deleteKey = new QShortcut(QKeySequence(QKeySequence::Delete), table);
-        deleteKey->setContext(Qt::WidgetShortcut);
-        connect(deleteKey, &QShortcut::activated, this, [this, kind, table] {
-            const QModelIndex current = table->currentIndex();
-            if (current.isValid())
-                runAction(kind, QStringLiteral("delete"), current.data(LedgerTableModel::EntryIdRole).toLongLong());
-        });
-        table->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(table, &QWidget::customContextMenuRequested, this, [this, kind, table](const QPoint &pos) {
-            QModelIndex row = table->indexAt(pos);
-            if (!row.isValid())
-                row = table->currentIndex();
-            if (!row.isValid() || row.data(LedgerTableModel::LockedRole).toBool())
-                return;
-            table->setCurrentIndex(row);
-            const qint64 id = row.data(LedgerTableModel::EntryIdRole).toLongLong();
-            QMenu menu(table);
-            for (const auto &[key, text] : {std::pair{QStringLiteral("edit"), QStringLiteral("Edit")},
-                                            std::pair{QStringLiteral("delete"), QStringLiteral("Delete")}}) {
-                QAction *item = menu.addAction(text);
-                item->setObjectName(QStringLiteral("rowAction_") + key);
-                const QString chosen = key;
-                connect(item, &QAction::triggered, this, [this, kind, chosen, id] { runAction(kind, chosen, id); });
-            }
-            menu.exec(table->viewport()->mapToGlobal(pos));
-        });
-        column->addWidget(table);
-        (kind == Kind::income ? m_incomeTable : m_expenseTable) = table;
-
-        auto *cards = new CardListView(
-            [this, kind](QWidget *parent) -> QWidget * {
-                auto *card = new LedgerCard(parent);
-                connect(card, &LedgerCard::actionClicked, this, [this, kind](const QString &key, qint64 id) { runAction(kind, key, id); });
-                return card;
-            },
-            [kind, model](QWidget *card, const QModelIndex &row) {
-                const int position = (model->shownPage() - 1) * LedgerTableModel::pageSize + row.row() + 1;
-                static_cast<LedgerCard *>(card)->setEntry(kind, position, model->entryAt(row.row()));
-            },
-            holder);
-        cards->setObjectName(kind == Kind::income ? QStringLiteral("incomeCards") : QStringLiteral("expenseCards"));
-        cards->setSpacing(8);
-        column->addWidget(cards);
-        (kind == Kind::income ? m_incomeCards : m_expenseCards) = cards;
-    }
-
-    m_empty = new QFrame(holder);
-    m_empty->setObjectName(QStringLiteral("ledgerEmpty"));
-    auto *empty = new QVBoxLayout(m_empty);
-    empty->setContentsMargins(20, 36, 20, 36);
-    empty->setSpacing(8);
-    m_emptyIcon = new QLabel(m_empty);
-    m_emptyIcon->setAlignment(Qt::AlignCenter);
-    empty->addWidget(m_emptyIcon);
-    m_emptyText = new QLabel(m_empty);
-    m_emptyText->setObjectName(QStringLiteral("ledgerEmptyText"));
-    AppStyle::setTextRole(m_emptyText, AppTheme::TextRole::caption, 14);
-    m_emptyText->setAlignment(Qt::AlignCenter);
-    empty->addWidget(m_emptyText);
-    column->addWidget(m_empty);
-
-    m_pager = new TablePaginationBar(holder);
-    m_pager->setObjectName(QStringLiteral("ledgerPager"));
-    connect(m_pager, &TablePaginationBar::pageChanged, this, [this](int page) {
-        model(currentLedger() == 0 ? Kind::income : Kind::expense)->setPage(page);
-        refreshLedger();
+    const bool income = kind == Kind::income;
+    const QString name = income ? QStringLiteral("income") : QStringLiteral("expense");
+    LedgerTableModel *model = this->model(kind);
+    auto *list = new ListPage(m_ledgers);
+    list->setObjectName(name + QStringLiteral("List"));
+    // The page's own header refreshes; the ledgers are too short a list to search.
+    list->setSearchRowVisible(false);
+    list->setModel(model, model->columnOf(LedgerTableModel::Field::Position));
+    list->setLoader([this] { reload(); }, [this] { firstLoad(); });
+    list->setCountText([income](int count) {
+        return QStringLiteral("%1 %2").arg(count).arg(income ? QStringLiteral("Income Records") : QStringLiteral("Expense Records"));
     });
-    column->addWidget(m_pager);
-    return holder;
+    list->countLabel()->setObjectName(name + QStringLiteral("Count"));
+    list->pager()->setObjectName(name + QStringLiteral("Pager"));
+    list->stateView()->setObjectName(name + QStringLiteral("State"));
+
+    // Enter edits the row, Delete asks to delete it, the context menu and the Action
+    // column offer both; a test payment has neither.
+    auto *actions = new RowActions(LedgerViews::rowActions(), [this, kind, model, list](const QString &key, const QModelIndex &row) {
+        const QModelIndex source = list->sourceIndex(row);
+        if (const LedgerEntry *entry = source.isValid() ? model->recordAt(source.row()) : nullptr)
+            runAction(kind, key, entry->id);
+    }, list);
+    actions->setEnabledRule([](const QString &, const QModelIndex &row) { return LedgerViews::actionAllowed(row); });
+    LedgerViews::setUpTable(list->table(), *model, *actions);
+    list->setRowActions(actions, -1, RowActions::Click::selects);
+    actions->setInertColumns({model->columnOf(LedgerTableModel::Field::Action)});
+    // The page scrolls as a whole, the summary above the ledger: the table and the cards
+    // take the height of all their rows.
+    list->table()->setFitsRows(true);
+    list->cardsScroll()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->cardsScroll()->widget()->installEventFilter(this);
+
+    list->setCards([actions](QWidget *parent) -> QWidget * { return new LedgerCard(*actions, parent); },
+                   [kind, model, list](QWidget *card, const QModelIndex &row) {
+                       const QModelIndex source = list->sourceIndex(row);
+                       if (const LedgerEntry *entry = source.isValid() ? model->recordAt(source.row()) : nullptr)
+                           static_cast<LedgerCard *>(card)->setEntry(kind, list->pages()->positionOf(row.row()) + 1, *entry, row);
+                   });
+    list->cards()->setObjectName(name + QStringLiteral("Cards"));
+    list->cards()->setSpacing(8);
+    connect(list, &ListPage::viewModeChanged, this, [this](const QString &mode) {
+        // A choice of the person's: it holds for both ledgers, whatever the width.
+        if (m_applyingMode)
+            return;
+        setViewMode(mode);
+    });
+    return list;
 }
 
 void FinancialsScreen::openAddChoice() { auto run = _chooseEntry(); }
@@ -662,9 +568,8 @@ QCoro::Task<void> FinancialsScreen::_chooseEntry()
 
 void FinancialsScreen::runAction(Kind kind, const QString &key, qint64 id)
 {
-    const LedgerTableModel *ledger = model(kind);
-    const auto found = std::find_if(ledger->entries().cbegin(), ledger->entries().cend(), [id](const LedgerEntry &e) { return e.id == id; });
-    if (found == ledger->entries().cend() || found->locked)
+    const LedgerEntry *found = model(kind)->entryWithId(id);
+    if (!found || found->locked)
         return;
     const LedgerEntry entry = *found;
     const auto which = kind == Kind::income ? FinancialsProvider::Ledger::income : FinancialsProvider::Ledger::expense;

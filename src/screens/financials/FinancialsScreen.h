@@ -7,18 +7,17 @@
 #include <QString>
 #include <QWidget>
 
-class CardListView;
-class ElidedLabel;
 class FinancialsProvider;
+class ListPage;
 class QFrame;
 class QGridLayout;
 class QLabel;
 class QProgressBar;
 class QPushButton;
 class QScrollArea;
+class QStackedWidget;
 class QTabBar;
-class RecordTableView;
-class TablePaginationBar;
+class RowActions;
 
 // Page 9 of the main frame: the profit-and-loss summary the server computes and the
 // income and expense ledgers, fifty entries a page, as a table or as cards. Custom income
@@ -45,6 +44,8 @@ public:
     QString effectiveViewMode() const;
     void setViewMode(const QString &mode);
     LedgerTableModel *model(Kind kind) const { return kind == Kind::income ? m_incomeModel : m_expenseModel; }
+    // The list a ledger stands on (its table, cards, count and pager).
+    ListPage *list(Kind kind) const { return kind == Kind::income ? m_incomeList : m_expenseList; }
 
     // Money as the summary shows it: "₹" and two decimals, "---" when not known.
     static QString summaryMoney(const std::optional<double> &amount);
@@ -62,6 +63,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -69,17 +71,20 @@ private:
     QWidget *buildSummary();
     QWidget *buildLoadError();
     QWidget *buildTabs();
-    QWidget *buildCountLine();
-    QWidget *buildContent();
+    ListPage *buildLedger(Kind kind);
     void arrange();
     void refresh();
-    void refreshLedger();
+    // The view chosen (or the width's) on the ledger shown; the other keeps the table,
+    // whose rows cost far less than fifty card widgets.
+    void applyViewMode();
+    void firstLoad();
     QCoro::Task<void> _chooseEntry();
     QCoro::Task<void> _confirmDelete(Kind kind, LedgerEntry entry);
 
     FinancialsProvider &m_financials;
     QString m_viewMode;
-    bool m_firstShown = false;
+    bool m_firstLoadDone = false;
+    bool m_applyingMode = false;
     bool m_arrangeScheduled = false;
     int m_summaryColumns = 0;
     QString m_reportedError;
@@ -101,18 +106,10 @@ private:
     QFrame *m_skipped = nullptr;
     QLabel *m_skippedText = nullptr;
     QTabBar *m_tabs = nullptr;
-    QLabel *m_count = nullptr;
-    QList<QPushButton *> m_modeButtons;
-    QWidget *m_loadingCard = nullptr;
+    QStackedWidget *m_ledgers = nullptr;
     LedgerTableModel *m_incomeModel = nullptr;
     LedgerTableModel *m_expenseModel = nullptr;
-    RecordTableView *m_incomeTable = nullptr;
-    RecordTableView *m_expenseTable = nullptr;
-    CardListView *m_incomeCards = nullptr;
-    CardListView *m_expenseCards = nullptr;
-    QFrame *m_empty = nullptr;
-    QLabel *m_emptyIcon = nullptr;
-    QLabel *m_emptyText = nullptr;
-    TablePaginationBar *m_pager = nullptr;
+    ListPage *m_incomeList = nullptr;
+    ListPage *m_expenseList = nullptr;
     QPushButton *m_add = nullptr;
 };

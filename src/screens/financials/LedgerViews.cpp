@@ -11,10 +11,8 @@
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace {
@@ -23,9 +21,8 @@ using Field = LedgerTableModel::Field;
 
 QColor actionColour(const QString &key) { return key == QLatin1String("edit") ? AppTheme::blue : AppTheme::danger; }
 QString actionIcon(const QString &key) { return key == QLatin1String("edit") ? QStringLiteral("notes") : QStringLiteral("delete"); }
-QString actionText(const QString &key) { return key == QLatin1String("edit") ? QStringLiteral("Edit") : QStringLiteral("Delete"); }
 
-// A money cell in the colour its model gives.
+// A money cell in the colour of the tone its model gives.
 class AmountDelegate : public RecordItemDelegate {
 public:
     using RecordItemDelegate::RecordItemDelegate;
@@ -34,9 +31,14 @@ protected:
     void paintContent(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         const QRect r = contentRect(option);
-        const QVariant colour = index.data(Qt::ForegroundRole);
+        const QVariant tone = index.data(ListRoles::Tone);
+        QColor colour = m_color;
+        if (tone.isValid()) {
+            const Tone t = tone.value<Tone>();
+            colour = t == Tone::success ? AppTheme::success : t == Tone::danger ? AppTheme::danger : AppTheme::muted;
+        }
         painter->setFont(m_font);
-        painter->setPen(colour.isValid() ? colour.value<QColor>() : m_color);
+        painter->setPen(colour);
         painter->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, QFontMetrics(m_font).elidedText(index.data().toString(), Qt::ElideRight, r.width()));
     }
 };
@@ -94,18 +96,17 @@ QList<qreal> columnWidths(LedgerTableModel::Kind kind, qreal availableWidth)
     return {36, 0.34 * r, 120, 150, 0.22 * r, 0.44 * r, 130};
 }
 
-RecordTableView *makeTable(LedgerTableModel *model, QWidget *parent)
+void setUpTable(RecordTableView *table, const LedgerTableModel &model, const RowActions &actions)
 {
-    const bool income = model->kind() == LedgerTableModel::Kind::income;
-    auto *table = new RecordTableView(parent);
+    const bool income = model.kind() == LedgerTableModel::Kind::income;
     table->setObjectName(income ? QStringLiteral("incomeTable") : QStringLiteral("expenseTable"));
     table->setAccessibleName(income ? QStringLiteral("Income Ledger") : QStringLiteral("Expense Ledger"));
     QFont heading = AppTheme::font(10.5, QFont::ExtraBold);
     heading.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
     table->setHeaderLook(heading, AppTheme::slateDeep, AppTheme::surface);
-    for (int c = 0; c < model->columnCount(); ++c) {
+    for (int c = 0; c < model.columnCount(); ++c) {
         QStyledItemDelegate *delegate = nullptr;
-        switch (model->fieldAt(c)) {
+        switch (model.fieldAt(c)) {
         case Field::Position:
             delegate = new RecordItemDelegate(AppTheme::font(12.5, QFont::Medium), AppTheme::slate, table);
             break;
@@ -126,107 +127,64 @@ RecordTableView *makeTable(LedgerTableModel *model, QWidget *parent)
             delegate = new TwoLineDelegate(AppTheme::font(12.5), AppTheme::slate, table);
             break;
         case Field::Action:
-            delegate = new LedgerActionsDelegate(table);
+            delegate = new LedgerActionsDelegate(actions, table);
             break;
         }
         table->setItemDelegateForColumn(c, delegate);
     }
-    table->setModel(model);
-    const LedgerTableModel::Kind kind = model->kind();
+    const LedgerTableModel::Kind kind = model.kind();
     table->setColumnWidthRule([kind](qreal available) { return columnWidths(kind, available); });
-    table->setMouseTracking(true);
-    return table;
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Every row is as tall as the description's two lines (the tallest cell), so a page is
+    // laid out without asking each cell for its size.
+    const int content = std::max({2 * QFontMetrics(AppTheme::font(12.5)).height(), ActionsDelegate::buttonSize,
+                                  RecordItemDelegate::lineHeight});
+    table->setFixedRowHeight(content + 2 * RecordItemDelegate::verticalPadding);
 }
+
+QList<RowActions::Action> rowActions()
+{
+    return {RowActions::Action{QStringLiteral("edit"), QStringLiteral("Edit"), {}, actionIcon(QStringLiteral("edit")), Tone::info},
+            RowActions::Action{QStringLiteral("delete"), QStringLiteral("Delete"), QKeySequence(QKeySequence::Delete),
+                               actionIcon(QStringLiteral("delete")), Tone::danger}};
+}
+
+bool actionAllowed(const QModelIndex &row) { return row.isValid() && !row.data(LedgerTableModel::LockedRole).toBool(); }
 
 } // namespace LedgerViews
 
-LedgerActionsDelegate::LedgerActionsDelegate(QObject *parent) : RecordItemDelegate(AppTheme::font(11, QFont::Bold), AppTheme::slate, parent) {}
-
-QList<QRect> LedgerActionsDelegate::buttonRects(const QRect &cell)
-{
-    const int total = 2 * buttonSize + gap;
-    const int x = cell.center().x() - total / 2;
-    const int y = cell.center().y() - buttonSize / 2;
-    return {QRect(x, y, buttonSize, buttonSize), QRect(x + buttonSize + gap, y, buttonSize, buttonSize)};
-}
-
-QString LedgerActionsDelegate::keyAt(const QRect &cell, const QPoint &pos, const QModelIndex &index)
-{
-    if (index.data(LedgerTableModel::LockedRole).toBool())
-        return {};
-    const QList<QRect> rects = buttonRects(cell);
-    if (rects[0].contains(pos))
-        return QStringLiteral("edit");
-    if (rects[1].contains(pos))
-        return QStringLiteral("delete");
-    return {};
-}
-
 void LedgerActionsDelegate::paintContent(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    painter->setRenderHint(QPainter::Antialiasing);
-    const qreal ratio = painter->device()->devicePixelRatioF();
-    if (index.data(LedgerTableModel::LockedRole).toBool()) {
-        const QString word = index.data(ListRoles::PillText).toString();
-        const QFontMetrics fm(m_font);
-        const int w = fm.horizontalAdvance(word) + 14 + 18;
-        const QRect pill(option.rect.center().x() - w / 2, option.rect.center().y() - 12, w, 24);
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(AppTheme::mutedGround);
-        painter->drawRoundedRect(pill, 12, 12);
-        painter->drawPixmap(pill.left() + 7, pill.center().y() - 6, Icons::pixmap(QStringLiteral("lock"), AppTheme::slate, 12, ratio));
-        painter->setFont(m_font);
-        painter->setPen(AppTheme::slate);
-        painter->drawText(pill.adjusted(22, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter, word);
+    if (!index.data(LedgerTableModel::LockedRole).toBool()) {
+        ActionsDelegate::paintContent(painter, option, index);
         return;
     }
-    const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
-    const QPoint pointer = view ? view->viewport()->mapFromGlobal(QCursor::pos()) : QPoint(-1, -1);
-    const QList<QRect> rects = buttonRects(option.rect);
-    const QStringList keys{QStringLiteral("edit"), QStringLiteral("delete")};
-    for (int i = 0; i < 2; ++i) {
-        const QColor colour = actionColour(keys[i]);
-        QColor ground = colour;
-        ground.setAlpha(rects[i].contains(pointer) ? 50 : 22);
-        QColor line = colour;
-        line.setAlpha(77);
-        painter->setPen(QPen(line, 1));
-        painter->setBrush(ground);
-        painter->drawRoundedRect(QRectF(rects[i]).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-        painter->drawPixmap(rects[i].center().x() - 8 + 1, rects[i].center().y() - 8 + 1, Icons::pixmap(actionIcon(keys[i]), colour, 16, ratio));
-    }
-}
-
-int LedgerActionsDelegate::contentHeight(const QStyleOptionViewItem &, const QModelIndex &, int) const { return buttonSize; }
-
-bool LedgerActionsDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
-                                        const QModelIndex &index)
-{
-    if (event->type() == QEvent::MouseButtonRelease) {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        const QString key = mouse->button() == Qt::LeftButton ? keyAt(option.rect, mouse->position().toPoint(), index) : QString();
-        if (!key.isEmpty()) {
-            Q_EMIT actionClicked(key, index);
-            return true;
-        }
-    }
-    return RecordItemDelegate::editorEvent(event, model, option, index);
+    painter->setRenderHint(QPainter::Antialiasing);
+    const qreal ratio = painter->device()->devicePixelRatioF();
+    const QString word = index.data(ListRoles::PillText).toString();
+    const QFont font = AppTheme::font(11, QFont::Bold);
+    const QFontMetrics fm(font);
+    const int w = fm.horizontalAdvance(word) + 14 + 18;
+    const QRect pill(option.rect.center().x() - w / 2, option.rect.center().y() - 12, w, 24);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(AppTheme::mutedGround);
+    painter->drawRoundedRect(pill, 12, 12);
+    painter->drawPixmap(pill.left() + 7, pill.center().y() - 6, Icons::pixmap(QStringLiteral("lock"), AppTheme::slate, 12, ratio));
+    painter->setFont(font);
+    painter->setPen(AppTheme::slate);
+    painter->drawText(pill.adjusted(22, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter, word);
 }
 
 bool LedgerActionsDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
                                       const QModelIndex &index)
 {
-    if (event->type() == QEvent::ToolTip) {
-        const QString key = keyAt(option.rect, event->pos(), index);
-        if (!key.isEmpty()) {
-            QToolTip::showText(event->globalPos(), actionText(key), view);
-            return true;
-        }
-    }
-    return RecordItemDelegate::helpEvent(event, view, option, index);
+    // A test payment's badge names no button.
+    if (index.data(LedgerTableModel::LockedRole).toBool())
+        return RecordItemDelegate::helpEvent(event, view, option, index);
+    return ActionsDelegate::helpEvent(event, view, option, index);
 }
 
-LedgerCard::LedgerCard(QWidget *parent) : QFrame(parent)
+LedgerCard::LedgerCard(const RowActions &actions, QWidget *parent) : QFrame(parent), m_actions(actions)
 {
     setObjectName(QStringLiteral("ledgerCard"));
     auto *row = new QHBoxLayout(this);
@@ -278,16 +236,15 @@ LedgerCard::LedgerCard(QWidget *parent) : QFrame(parent)
     right->addWidget(m_badge, 0, Qt::AlignRight);
     auto *buttons = new QHBoxLayout();
     buttons->setSpacing(6);
-    for (const QString &key : {QStringLiteral("edit"), QStringLiteral("delete")}) {
-        auto *button = new QPushButton(this);
-        button->setObjectName(QStringLiteral("ledgerCard_") + key);
-        button->setProperty("ledgerAction", key);
-        button->setToolTip(actionText(key));
+    // The row is read on each click, so a card filled again acts on the entry it shows.
+    m_buttons = actions.makeButtons(this, [this] { return QModelIndex(m_row); });
+    for (QPushButton *button : std::as_const(m_buttons)) {
+        const QString key = button->objectName().mid(int(qstrlen("rowAction_")));
+        button->setToolTip(button->text());
+        button->setText(QString());
         button->setIcon(Icons::icon(actionIcon(key), actionColour(key)));
         button->setIconSize(QSize(16, 16));
         button->setFixedSize(30, 30);
-        button->setCursor(Qt::PointingHandCursor);
-        connect(button, &QPushButton::clicked, this, [this, key] { Q_EMIT actionClicked(key, m_id); });
         buttons->addWidget(button);
         (key == QLatin1String("edit") ? m_edit : m_delete) = button;
     }
@@ -296,8 +253,9 @@ LedgerCard::LedgerCard(QWidget *parent) : QFrame(parent)
     row->addLayout(right);
 }
 
-void LedgerCard::setEntry(LedgerTableModel::Kind kind, int position, const LedgerEntry &entry)
+void LedgerCard::setEntry(LedgerTableModel::Kind kind, int position, const LedgerEntry &entry, const QModelIndex &row)
 {
+    m_row = row;
     const bool income = kind == LedgerTableModel::Kind::income;
     m_id = entry.id;
     m_number->setText(QString::number(position));
@@ -321,8 +279,9 @@ void LedgerCard::setEntry(LedgerTableModel::Kind kind, int position, const Ledge
                                                  : income           ? QStringLiteral("success")
                                                                     : QStringLiteral("danger"));
     m_badge->setVisible(entry.locked);
-    m_edit->setVisible(!entry.locked);
-    m_delete->setVisible(!entry.locked);
+    m_actions.updateButtons(m_buttons, row);
+    for (QPushButton *button : std::as_const(m_buttons))
+        button->setVisible(!entry.locked);
     const QString name = entry.category + QStringLiteral(", ") + m_amount->text();
     m_edit->setAccessibleName(QStringLiteral("Edit ") + name);
     m_delete->setAccessibleName(QStringLiteral("Delete ") + name);

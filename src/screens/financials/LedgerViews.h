@@ -1,70 +1,64 @@
 #pragma once
 #include "models/LedgerTableModel.h"
-#include "widgets/list/RecordItemDelegate.h"
+#include "widgets/list/ActionsDelegate.h"
+#include "widgets/list/RowActions.h"
 
 #include <QFrame>
 #include <QList>
+#include <QPersistentModelIndex>
 #include <QString>
-#include <functional>
 
 class QLabel;
 class QPushButton;
 class RecordTableView;
 
-// The two ledgers' table and cards over LedgerTableModel.
+// The two ledgers' table cells and card over LedgerTableModel, and their row actions.
 namespace LedgerViews {
 
 constexpr int minTableWidth = 960;
 
 // The widths for the width the table has: below 960 it keeps 960 and scrolls sideways.
 QList<qreal> columnWidths(LedgerTableModel::Kind kind, qreal availableWidth);
-RecordTableView *makeTable(LedgerTableModel *model, QWidget *parent);
+// The header, the cells' delegates and the widths of a ledger's table (the Action column's
+// delegate included: it draws a test payment's "Auto-Synced" badge in place of buttons).
+void setUpTable(RecordTableView *table, const LedgerTableModel &model, const RowActions &actions);
+// "edit" (also Enter) and "delete" (also the Delete key), neither for a test payment.
+QList<RowActions::Action> rowActions();
+bool actionAllowed(const QModelIndex &row);
 
 } // namespace LedgerViews
 
 // The Action cell: Edit and Delete as small square icon buttons, or the "Auto-Synced"
-// badge of a test payment. A click on a button announces "edit" or "delete".
-class LedgerActionsDelegate : public RecordItemDelegate {
+// badge of a test payment, which has no actions.
+class LedgerActionsDelegate : public ActionsDelegate {
     Q_OBJECT
 public:
-    static constexpr int buttonSize = 28;
-    static constexpr int gap = 6;
+    using ActionsDelegate::ActionsDelegate;
 
-    explicit LedgerActionsDelegate(QObject *parent = nullptr);
-
-    static QList<QRect> buttonRects(const QRect &cell);
-    // "edit", "delete" or empty for a point of a cell.
-    static QString keyAt(const QRect &cell, const QPoint &pos, const QModelIndex &index);
-
-    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
-                     const QModelIndex &index) override;
     bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
                    const QModelIndex &index) override;
 
-Q_SIGNALS:
-    void actionClicked(const QString &key, const QModelIndex &index);
-
 protected:
     void paintContent(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-    int contentHeight(const QStyleOptionViewItem &option, const QModelIndex &index, int width) const override;
 };
 
 // One ledger entry as a card: its number, the kind pill and the category, the description
 // in full, the date, and at the right the amount above Edit and Delete (or the
-// "Auto-Synced" badge of a test payment).
+// "Auto-Synced" badge of a test payment). The buttons act through the ledger's row actions
+// on the row the card shows.
 class LedgerCard : public QFrame {
     Q_OBJECT
 public:
-    explicit LedgerCard(QWidget *parent = nullptr);
-    void setEntry(LedgerTableModel::Kind kind, int position, const LedgerEntry &entry);
+    LedgerCard(const RowActions &actions, QWidget *parent = nullptr);
+    // `row` is the card's row of the list (for its actions); `position` its number.
+    void setEntry(LedgerTableModel::Kind kind, int position, const LedgerEntry &entry, const QModelIndex &row);
     qint64 entryId() const { return m_id; }
     QPushButton *editButton() const { return m_edit; }
     QPushButton *deleteButton() const { return m_delete; }
 
-Q_SIGNALS:
-    void actionClicked(const QString &key, qint64 id);
-
 private:
+    const RowActions &m_actions;
+    QPersistentModelIndex m_row;
     qint64 m_id = 0;
     QLabel *m_number;
     QLabel *m_pill;
@@ -74,6 +68,7 @@ private:
     QLabel *m_date;
     QLabel *m_amount;
     QLabel *m_badge;
-    QPushButton *m_edit;
-    QPushButton *m_delete;
+    QList<QPushButton *> m_buttons;
+    QPushButton *m_edit = nullptr;
+    QPushButton *m_delete = nullptr;
 };

@@ -1033,7 +1033,7 @@ std::map<QString, Renderer> registry()
             screen->setViewMode(mode);
         const auto kind = ledger == 0 ? FinancialsScreen::Kind::income : FinancialsScreen::Kind::expense;
         const LedgerEntry *editable = nullptr;
-        for (const LedgerEntry &entry : screen->model(kind)->entries())
+        for (const LedgerEntry &entry : screen->model(kind)->rows())
             if (!entry.locked && !editable)
                 editable = &entry;
         if (dialog == QLatin1String("choice"))
