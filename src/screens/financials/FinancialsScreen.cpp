@@ -206,14 +206,6 @@ void FinancialsScreen::keyPressEvent(QKeyEvent *event)
 
 bool FinancialsScreen::eventFilter(QObject *watched, QEvent *event)
 {
-    for (ListPage *list : {m_incomeList, m_expenseList}) {
-        QScrollArea *cards = list ? list->cardsScroll() : nullptr;
-        if (cards && watched == cards->widget() && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize)) {
-            const QWidget *holder = cards->widget();
-            const int width = cards->viewport()->width();
-            cards->setMinimumHeight(holder->hasHeightForWidth() ? holder->heightForWidth(width) : holder->sizeHint().height());
-        }
-    }
     if (watched == m_scroll->viewport() && event->type() == QEvent::Resize && !m_arrangeScheduled) {
         m_arrangeScheduled = true;
         QMetaObject::invokeMethod(this, [this] {
@@ -504,9 +496,7 @@ ListPage *FinancialsScreen::buildLedger(Kind kind)
     actions->setInertColumns({model->columnOf(LedgerTableModel::Field::Action)});
     // The page scrolls as a whole, the summary above the ledger: the table and the cards
     // take the height of all their rows.
-    list->table()->setFitsRows(true);
-    list->cardsScroll()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list->cardsScroll()->widget()->installEventFilter(this);
+    list->setGrowsWithRows(true);
 
     list->setCards([actions](QWidget *parent) -> QWidget * { return new LedgerCard(*actions, parent); },
                    [kind, model, list](QWidget *card, const QModelIndex &row) {
