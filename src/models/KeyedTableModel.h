@@ -88,8 +88,9 @@ protected:
     }
 
 private:
-    // The keys of `rows`, empty when two records share one or one has none.
-    QStringList distinctKeys(const QList<Record> &rows) const;
+    // The keys of `rows`, empty when two records share one or one has none; `rowOfKey`, when
+    // given, takes the row of each key.
+    QStringList distinctKeys(const QList<Record> &rows, QHash<QString, int> *rowOfKey = nullptr) const;
     void reset(QList<Record> rows);
 
     // What a row's search and chips read, taken from data() when first asked for.
@@ -121,17 +122,24 @@ int KeyedTableModel<Record>::rowOf(const QString &key) const
 }
 
 template <typename Record>
-QStringList KeyedTableModel<Record>::distinctKeys(const QList<Record> &rows) const
+QStringList KeyedTableModel<Record>::distinctKeys(const QList<Record> &rows, QHash<QString, int> *rowOfKey) const
 {
     QStringList keys;
     keys.reserve(rows.size());
-    QSet<QString> seen;
+    QHash<QString, int> local;
+    QHash<QString, int> &seen = rowOfKey ? *rowOfKey : local;
+    seen.clear();
     seen.reserve(rows.size());
-    for (const Record &record : rows) {
-        QString key = keyOf(record);
-        if (key.isEmpty() || seen.contains(key))
+    for (int i = 0; i < rows.size(); ++i) {
+        QString key = keyOf(rows[i]);
+        const qsizetype before = seen.size();
+        if (!key.isEmpty())
+            seen.insert(key, i);
+        if (seen.size() == before) {
+            // No key, or one seen before.
+            seen.clear();
             return {};
-        seen.insert(key);
+        }
         keys << std::move(key);
     }
     return keys;
@@ -151,7 +159,8 @@ void KeyedTableModel<Record>::reset(QList<Record> rows)
 template <typename Record>
 void KeyedTableModel<Record>::setRows(QList<Record> rows)
 {
-    const QStringList incomingKeys = distinctKeys(rows);
+    QHash<QString, int> incomingRow;
+    const QStringList incomingKeys = distinctKeys(rows, &incomingRow);
     QStringList keys = m_keysKnown ? m_keys : distinctKeys(m_rows);
     // Whatever way the rows change below, the keys are those of `rows` afterwards.
     const auto keepKeys = [&] {
@@ -183,11 +192,6 @@ void KeyedTableModel<Record>::setRows(QList<Record> rows)
         }
         return;
     }
-
-    QHash<QString, int> incomingRow;
-    incomingRow.reserve(rows.size());
-    for (int i = 0; i < incomingKeys.size(); ++i)
-        incomingRow.insert(incomingKeys[i], i);
 
     // 1. The records that have gone, a run of rows at a time from the end.
     for (int i = int(m_rows.size()) - 1; i >= 0;) {
