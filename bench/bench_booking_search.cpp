@@ -5,6 +5,8 @@
 #include "models/TestModel.h"
 #include "models/TestPickModel.h"
 
+#include "BenchHarness.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListView>
@@ -45,12 +47,6 @@ QList<TestModel> catalogue()
     return tests;
 }
 
-double median(std::vector<double> runs)
-{
-    std::sort(runs.begin(), runs.end());
-    return runs[runs.size() / 2];
-}
-
 // Each round starts from an empty search and types the word letter by letter; a keystroke
 // is timed from the new text to the view laid out and painted again.
 double perKeystrokeMs(QListView &view, const std::function<void(const QString &)> &search)
@@ -69,7 +65,7 @@ double perKeystrokeMs(QListView &view, const std::function<void(const QString &)
             runs.push_back(timer.nsecsElapsed() / 1e6);
         }
     }
-    return median(runs);
+    return Bench::median(runs);
 }
 
 } // namespace

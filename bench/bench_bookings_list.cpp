@@ -11,6 +11,8 @@
 
 #include "LabFixture.h"
 
+#include "BenchHarness.h"
+
 #include <QApplication>
 #include <QCoroTask>
 #include <QElapsedTimer>
@@ -49,31 +51,6 @@ QJsonArray bookings(int count)
     return rows;
 }
 
-double medianMs(const std::function<double()> &round)
-{
-    QList<double> times;
-    for (int r = 0; r < kRounds; ++r)
-        times << round();
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-template <typename Work>
-double timed(Work work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1e6;
-}
-
-// Draws the widget now, as the screen would show it.
-void draw(QWidget *widget)
-{
-    QCoreApplication::processEvents();
-    widget->grab();
-}
-
 // The bare table: the same rows and columns, the same texts.
 struct Baseline {
     QStandardItemModel model;
@@ -98,14 +75,6 @@ struct Baseline {
     }
 };
 
-void report(const char *what, double client, double baseline, bool &ok)
-{
-    const double ratio = client / baseline;
-    std::printf("%-22s | client %8.2f ms | bare QTableView %8.2f ms | ratio %5.2f, aim <= %.2f: %s\n", what, client, baseline, ratio, kAim,
-                ratio <= kAim ? "met" : "MISSED");
-    ok = ok && ratio <= kAim;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -127,30 +96,30 @@ int main(int argc, char *argv[])
         }
 
         // First page drawn: the page made and shown over rows already loaded.
-        const double clientFirst = medianMs([&] {
-            return timed([&] {
+        const double clientFirst = Bench::medianOf(kRounds, [&] {
+            return Bench::timed([&] {
                 AllBookingsScreen screen(provider);
                 screen.resize(1300, 800);
                 screen.show();
-                draw(&screen);
+                Bench::draw(&screen);
             });
         });
-        const double bareFirst = medianMs([&] {
-            return timed([&] {
+        const double bareFirst = Bench::medianOf(kRounds, [&] {
+            return Bench::timed([&] {
                 Baseline bare(rows);
                 bare.view.show();
-                draw(&bare.view);
+                Bench::draw(&bare.view);
             });
         });
-        report("first page drawn", clientFirst, bareFirst, ok);
+        ok = Bench::report("first page drawn", clientFirst, bareFirst, kAim, "bare QTableView", 22) && ok;
 
         AllBookingsScreen screen(provider);
         screen.resize(1300, 800);
         screen.show();
-        draw(&screen);
+        Bench::draw(&screen);
         Baseline bare(rows);
         bare.view.show();
-        draw(&bare.view);
+        Bench::draw(&bare.view);
 
         // After the first page, the list itself is drawn on both sides: the table with the
         // rows of the page, as the bare table is.
@@ -160,42 +129,42 @@ int main(int argc, char *argv[])
             return 1;
         }
         int page = 1;
-        const double clientPage = medianMs([&] {
+        const double clientPage = Bench::medianOf(kRounds, [&] {
             page = page % 90 + 1;
-            return timed([&] {
+            return Bench::timed([&] {
                 screen.pageModel()->setRequestedPage(page);
-                draw(list);
+                Bench::draw(list);
             });
         });
         int top = 0;
-        const double barePage = medianMs([&] {
+        const double barePage = Bench::medianOf(kRounds, [&] {
             top = (top + 50) % kBookings;
-            return timed([&] {
+            return Bench::timed([&] {
                 bare.view.scrollTo(bare.filter.index(top, 0), QAbstractItemView::PositionAtTop);
-                draw(&bare.view);
+                Bench::draw(&bare.view);
             });
         });
-        report("page change", clientPage, barePage, ok);
+        ok = Bench::report("page change", clientPage, barePage, kAim, "bare QTableView", 22) && ok;
 
         const QStringList chips{"unpaid", "paid", "partial", "all"};
         int chip = 0;
-        const double clientChip = medianMs([&] {
+        const double clientChip = Bench::medianOf(kRounds, [&] {
             const QString value = chips[chip++ % chips.size()];
             auto *button = screen.findChild<QRadioButton *>("statusChip_" + value);
-            return timed([&] {
+            return Bench::timed([&] {
                 button->click();
-                draw(list);
+                Bench::draw(list);
             });
         });
         chip = 0;
-        const double bareChip = medianMs([&] {
+        const double bareChip = Bench::medianOf(kRounds, [&] {
             const QString value = chips[chip++ % chips.size()];
-            return timed([&] {
+            return Bench::timed([&] {
                 bare.filter.setFilterFixedString(value == QLatin1String("all") ? QString() : value.toUpper());
-                draw(&bare.view);
+                Bench::draw(&bare.view);
             });
         });
-        report("chip filter", clientChip, bareChip, ok);
+        ok = Bench::report("chip filter", clientChip, bareChip, kAim, "bare QTableView", 22) && ok;
     }
     StateRegistry::resetInstance();
     return ok ? 0 : 1;

@@ -7,6 +7,8 @@
 
 #include "AnsweredReply.h"
 
+#include "BenchHarness.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -68,12 +70,6 @@ QByteArray catalogueAnswer(int count)
     return QJsonDocument(QJsonObject{{"success", true}, {"data", tests}}).toJson(QJsonDocument::Compact);
 }
 
-double medianMs(std::vector<double> runs)
-{
-    std::sort(runs.begin(), runs.end());
-    return runs[runs.size() / 2];
-}
-
 // One size: the decode alone, the client's reading and the former reading of the same
 // text, each as a median. Returns false when the client's rows are not the former ones.
 bool measure(int count, int rounds)
@@ -111,9 +107,9 @@ bool measure(int count, int rounds)
     // Had the walk left the text to QJsonDocument, the client's figure would not be its own.
     const bool undecided = ListTextRead::catalogueTests(text).outcome != ListTextRead::Outcome::Rows;
 
-    const double decodeMs = medianMs(decodeRuns);
-    const double clientMs = medianMs(clientRuns);
-    const double formerMs = medianMs(formerRuns);
+    const double decodeMs = Bench::median(decodeRuns);
+    const double clientMs = Bench::median(clientRuns);
+    const double formerMs = Bench::median(formerRuns);
     const double ratio = clientMs / decodeMs;
     std::printf("%6d tests, %5.1f MB | client %8.1f ms | QJsonDocument decode alone %8.1f ms | ratio %5.2f, aim <= %.2f: %s"
                 " | former reading %8.1f ms (%.2f)%s%s\n",

@@ -15,6 +15,8 @@
 
 #include "LabFixture.h"
 
+#include "BenchHarness.h"
+
 #include <QApplication>
 #include <QCoroTask>
 #include <QElapsedTimer>
@@ -65,30 +67,6 @@ QJsonArray masters(int count)
     return rows;
 }
 
-double medianMs(const std::function<double()> &round)
-{
-    QList<double> times;
-    for (int r = 0; r < kRounds; ++r)
-        times << round();
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-template <typename Work>
-double timed(Work work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1e6;
-}
-
-void draw(QWidget *widget)
-{
-    QCoreApplication::processEvents();
-    widget->grab();
-}
-
 // The bare table over the same texts the view's model shows.
 struct Baseline {
     QStandardItemModel model;
@@ -112,62 +90,54 @@ struct Baseline {
     }
 };
 
-void report(const char *what, double client, double baseline, bool &ok)
-{
-    const double ratio = client / baseline;
-    std::printf("%-30s | client %8.2f ms | bare QTableView %8.2f ms | ratio %5.2f, aim <= %.2f: %s\n", what, client, baseline, ratio,
-                kAim, ratio <= kAim ? "met" : "MISSED");
-    ok = ok && ratio <= kAim;
-}
-
 template <typename View>
 void benchView(const char *name, CatalogDeskProvider &desk, const QString &listName, const QString &searchName, bool &ok)
 {
-    const double clientFirst = medianMs([&] {
-        return timed([&] {
+    const double clientFirst = Bench::medianOf(kRounds, [&] {
+        return Bench::timed([&] {
             View view(desk);
             view.resize(1300, 800);
             view.show();
-            draw(&view);
+            Bench::draw(&view);
         });
     });
     View view(desk);
     view.resize(1300, 800);
     view.show();
-    draw(&view);
+    Bench::draw(&view);
     auto *frame = view.template findChild<CatalogueListFrame *>(listName);
-    const double bareFirst = medianMs([&] {
-        return timed([&] {
+    const double bareFirst = Bench::medianOf(kRounds, [&] {
+        return Bench::timed([&] {
             Baseline bare(*frame->model());
             bare.view.show();
-            draw(&bare.view);
+            Bench::draw(&bare.view);
         });
     });
-    report((QByteArray(name) + " first page drawn").constData(), clientFirst, bareFirst, ok);
+    ok = Bench::report((QByteArray(name) + " first page drawn").constData(), clientFirst, bareFirst, kAim, "bare QTableView", 30) && ok;
 
     Baseline bare(*frame->model());
     bare.view.show();
-    draw(&bare.view);
+    Bench::draw(&bare.view);
     auto *search = view.template findChild<QLineEdit *>(searchName);
     auto *table = frame->table();
     const QStringList keystrokes{"1", "12", "1", "", "2", "25", "2", ""};
     int k = 0;
-    const double clientKey = medianMs([&] {
+    const double clientKey = Bench::medianOf(kRounds, [&] {
         const QString text = keystrokes[k++ % keystrokes.size()];
-        return timed([&] {
+        return Bench::timed([&] {
             search->setText(text);
-            draw(table);
+            Bench::draw(table);
         });
     });
     k = 0;
-    const double bareKey = medianMs([&] {
+    const double bareKey = Bench::medianOf(kRounds, [&] {
         const QString text = keystrokes[k++ % keystrokes.size()];
-        return timed([&] {
+        return Bench::timed([&] {
             bare.filter.setFilterFixedString(text);
-            draw(&bare.view);
+            Bench::draw(&bare.view);
         });
     });
-    report((QByteArray(name) + " search keystroke").constData(), clientKey, bareKey, ok);
+    ok = Bench::report((QByteArray(name) + " search keystroke").constData(), clientKey, bareKey, kAim, "bare QTableView", 30) && ok;
 }
 
 void benchSimulator(bool &ok)
@@ -192,8 +162,8 @@ void benchSimulator(bool &ok)
     }
     constexpr int kCalls = 20000;
     volatile double sink = 0;
-    const double ms = medianMs([&] {
-        return timed([&] {
+    const double ms = Bench::medianOf(kRounds, [&] {
+        return Bench::timed([&] {
             for (int c = 0; c < kCalls; ++c) {
                 // What "Compute Result" does: the stored expression read, then worked out.
                 const FormulaStrip::ReadBack read = FormulaStrip::readExpression(expression, {});

@@ -11,6 +11,8 @@
 
 #include "LabFixture.h"
 
+#include "BenchHarness.h"
+
 #include <QApplication>
 #include <QCoroTask>
 #include <QElapsedTimer>
@@ -51,30 +53,6 @@ QJsonObject ledgers(int count)
                                             {"total_expense", 1}, {"net_profit", 0}, {"incomes", incomes}, {"expenses", expenses}}}};
 }
 
-double medianMs(const std::function<double()> &round)
-{
-    QList<double> times;
-    for (int r = 0; r < kRounds; ++r)
-        times << round();
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-template <typename Work>
-double timed(Work work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1e6;
-}
-
-void draw(QWidget *widget)
-{
-    QCoreApplication::processEvents();
-    widget->grab();
-}
-
 // The bare table: every row of the ledger with the same texts.
 struct Baseline {
     QStandardItemModel model;
@@ -109,14 +87,6 @@ struct Baseline {
     }
 };
 
-void report(const char *what, double client, double baseline, bool &ok)
-{
-    const double ratio = client / baseline;
-    std::printf("%-30s | client %8.2f ms | bare QTableView %8.2f ms | ratio %5.2f, aim <= %.2f: %s\n", what, client, baseline, ratio,
-                kAim, ratio <= kAim ? "met" : "MISSED");
-    ok = ok && ratio <= kAim;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -142,14 +112,14 @@ int main(int argc, char *argv[])
         for (int ledger = 0; ledger < 2; ++ledger) {
             const char *name = ledger == 0 ? "income" : "expense";
             // First page drawn: the page made and shown over ledgers already loaded.
-            const double clientFirst = medianMs([&] {
-                return timed([&] {
+            const double clientFirst = Bench::medianOf(kRounds, [&] {
+                return Bench::timed([&] {
                     FinancialsScreen screen(provider);
                     screen.selectLedger(ledger);
                     screen.setViewMode(QStringLiteral("table"));
                     screen.resize(1300, 800);
                     screen.show();
-                    draw(&screen);
+                    Bench::draw(&screen);
                 });
             });
             FinancialsScreen screen(provider);
@@ -157,41 +127,41 @@ int main(int argc, char *argv[])
             screen.setViewMode(QStringLiteral("table"));
             screen.resize(1300, 800);
             screen.show();
-            draw(&screen);
+            Bench::draw(&screen);
             const LedgerTableModel &model = *screen.model(ledger == 0 ? FinancialsScreen::Kind::income : FinancialsScreen::Kind::expense);
-            const double bareFirst = medianMs([&] {
-                return timed([&] {
+            const double bareFirst = Bench::medianOf(kRounds, [&] {
+                return Bench::timed([&] {
                     Baseline bare(model);
                     bare.view.show();
-                    draw(&bare.view);
+                    Bench::draw(&bare.view);
                 });
             });
-            report((std::string(name) + ": first page drawn").c_str(), clientFirst, bareFirst, ok);
+            ok = Bench::report((std::string(name) + ": first page drawn").c_str(), clientFirst, bareFirst, kAim, "bare QTableView", 30) && ok;
 
             // A page change: the next fifty rows drawn, the table itself on both sides; the
             // bare table scrolls to them.
             QWidget *table = screen.findChild<RecordTableView *>(ledger == 0 ? QStringLiteral("incomeTable") : QStringLiteral("expenseTable"));
             auto *pager = screen.findChild<TablePaginationBar *>(ledger == 0 ? QStringLiteral("incomePager") : QStringLiteral("expensePager"));
             int page = 1;
-            const double clientPage = medianMs([&] {
+            const double clientPage = Bench::medianOf(kRounds, [&] {
                 page = page % 150 + 1;
-                return timed([&] {
+                return Bench::timed([&] {
                     Q_EMIT pager->pageChanged(page);
-                    draw(table);
+                    Bench::draw(table);
                 });
             });
             Baseline bare(model);
             bare.view.show();
-            draw(&bare.view);
+            Bench::draw(&bare.view);
             int row = 0;
-            const double barePage = medianMs([&] {
+            const double barePage = Bench::medianOf(kRounds, [&] {
                 row = (row + 50) % kRows;
-                return timed([&] {
+                return Bench::timed([&] {
                     bare.view.scrollTo(bare.model.index(row, 0), QAbstractItemView::PositionAtTop);
-                    draw(&bare.view);
+                    Bench::draw(&bare.view);
                 });
             });
-            report((std::string(name) + ": page change").c_str(), clientPage, barePage, ok);
+            ok = Bench::report((std::string(name) + ": page change").c_str(), clientPage, barePage, kAim, "bare QTableView", 30) && ok;
         }
     }
     StateRegistry::resetInstance();

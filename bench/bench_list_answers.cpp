@@ -10,6 +10,8 @@
 
 #include "AnsweredReply.h"
 
+#include "BenchHarness.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -75,19 +77,6 @@ QByteArray invoicesAnswer(int count)
     return QJsonDocument(QJsonObject{{"success", true}, {"data", rows}}).toJson(QJsonDocument::Compact);
 }
 
-double medianMs(const std::function<void()> &round)
-{
-    std::vector<double> times;
-    for (int r = 0; r < kRounds; ++r) {
-        QElapsedTimer timer;
-        timer.start();
-        round();
-        times.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 // Shows the table and draws it as the screen would.
 void paint(QTableView &view)
 {
@@ -118,14 +107,6 @@ void bare(const QByteArray &answer, const QStringList &fields)
     paint(view);
 }
 
-bool report(const char *what, int count, double client, double baseline)
-{
-    const double ratio = client / baseline;
-    std::printf("%-9s %6d rows | client %8.2f ms | bare QTableView %8.2f ms | ratio %5.2f, aim <= %.1f: %s\n", what, count,
-                client, baseline, ratio, kAim, ratio <= kAim ? "met" : "MISSED");
-    return ratio <= kAim;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -136,7 +117,7 @@ int main(int argc, char *argv[])
     std::printf("answer text -> first page painted, medians of %d rounds\n", kRounds);
     for (const int count : {1000, 5000}) {
         const QByteArray reports = reportsAnswer(count);
-        const double client = medianMs([&] {
+        const double client = Bench::medianTime(kRounds, [&] {
             const auto page = ApiReportCalls::readReportListReply(answered(reports));
             // The page shows its first 50 reports.
             ReportsTableModel model;
@@ -145,14 +126,14 @@ int main(int argc, char *argv[])
             view.setModel(&model);
             paint(view);
         });
-        const double plain = medianMs([&] {
+        const double plain = Bench::medianTime(kRounds, [&] {
             bare(reports, {"id", "booking.booking_no", "booking.patient.name", "status", "booking.payment_status",
                            "technician_name"});
         });
-        ok = report("reports", count, client, plain) && ok;
+        ok = Bench::report((QByteArray("reports ") + QByteArray::number(count) + " rows").constData(), client, plain, kAim, "bare QTableView", 20) && ok;
 
         const QByteArray invoices = invoicesAnswer(count);
-        const double clientInvoices = medianMs([&] {
+        const double clientInvoices = Bench::medianTime(kRounds, [&] {
             const auto list = ApiInvoiceCalls::readInvoiceList(answered(invoices));
             InvoicesTableModel model;
             model.setRows(list.value().invoices);
@@ -160,11 +141,11 @@ int main(int argc, char *argv[])
             view.setModel(&model);
             paint(view);
         });
-        const double plainInvoices = medianMs([&] {
+        const double plainInvoices = Bench::medianTime(kRounds, [&] {
             bare(invoices, {"invoice_no", "booking.patient.name", "booking.doctor.name", "total_amount", "paid_amount",
                             "due_amount", "status", "created_at"});
         });
-        ok = report("invoices", count, clientInvoices, plainInvoices) && ok;
+        ok = Bench::report((QByteArray("invoices ") + QByteArray::number(count) + " rows").constData(), clientInvoices, plainInvoices, kAim, "bare QTableView", 20) && ok;
     }
     return ok ? 0 : 1;
 }

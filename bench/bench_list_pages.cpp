@@ -12,6 +12,8 @@
 #include "widgets/list/ListPage.h"
 #include "widgets/list/RecordTableView.h"
 
+#include "BenchHarness.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QSortFilterProxyModel>
@@ -79,23 +81,14 @@ QList<InvoiceModel> invoices(int count, int changed = 0)
     return rows;
 }
 
-double medianMs(const std::function<double()> &round)
-{
-    QList<double> times;
-    for (int r = 0; r < kRounds; ++r)
-        times << round();
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
+// The step and the page drawn after it, with what it left to do.
 double timed(const std::function<void()> &step, QWidget *shown)
 {
-    QElapsedTimer timer;
-    timer.start();
-    step();
-    shown->repaint();
-    QCoreApplication::processEvents();
-    return double(timer.nsecsElapsed()) / 1e6;
+    return Bench::timed([&] {
+        step();
+        shown->repaint();
+        QCoreApplication::processEvents();
+    });
 }
 
 // The same rows as text in a standard model: what a bare table would hold.
@@ -108,16 +101,10 @@ QStandardItemModel *standardCopy(const QAbstractItemModel &model, QObject *paren
     return copy;
 }
 
-void report(const char *what, double page, double bare, double aim)
-{
-    std::printf("  %-28s %8.2f ms   bare %8.2f ms   ratio %5.2f   aim <= %.1f%s\n", what, page, bare, page / bare, aim,
-                page / bare <= aim ? "" : "   ABOVE AIM");
-}
-
 // One list through the scaffold and through a bare table. `chipColumn` and `chipText`
 // narrow the bare table the way the chip narrows the page.
 template <typename Model, typename Rows>
-void run(const char *name, std::function<Rows(int)> rows, const QString &chip, int chipColumn, const QString &chipText)
+void run(const char *name, std::function<Rows(int)> rows, const QString &chip, int chipColumn, const QString &chipText, bool &ok)
 {
     std::printf("%s (%d rows)\n", name, kRows);
 
@@ -129,7 +116,7 @@ void run(const char *name, std::function<Rows(int)> rows, const QString &chip, i
     };
 
     // First page: the rows set and the page drawn.
-    const double pageFirst = medianMs([&] {
+    const double pageFirst = Bench::medianOf(kRounds, [&] {
         ListPage page;
         Model model;
         page.setModel(&model, 0);
@@ -141,7 +128,7 @@ void run(const char *name, std::function<Rows(int)> rows, const QString &chip, i
     });
     Model sample;
     fill(sample, rows(0));
-    const double bareFirst = medianMs([&] {
+    const double bareFirst = Bench::medianOf(kRounds, [&] {
         QTableView view;
         view.resize(1300, 900);
         view.show();
@@ -151,7 +138,7 @@ void run(const char *name, std::function<Rows(int)> rows, const QString &chip, i
             view.setModel(copy);
         }, &view);
     });
-    report("first page", pageFirst, bareFirst, kStepAim);
+    ok = Bench::report("first page", pageFirst, bareFirst, kStepAim, "bare QTableView", 20) && ok;
 
     // Page change and chip on a page already shown.
     ListPage page;
@@ -173,33 +160,33 @@ void run(const char *name, std::function<Rows(int)> rows, const QString &chip, i
     QCoreApplication::processEvents();
 
     int turn = 0;
-    const double pageChange = medianMs([&] { return timed([&] { page.pages()->setRequestedPage(2 + turn++ % 5); }, &page); });
-    const double bareChange = medianMs([&] { return timed([&] { bare.scrollTo(bareFilter.index(50 * (2 + turn++ % 5), 0)); }, &bare); });
-    report("page change", pageChange, bareChange, kStepAim);
+    const double pageChange = Bench::medianOf(kRounds, [&] { return timed([&] { page.pages()->setRequestedPage(2 + turn++ % 5); }, &page); });
+    const double bareChange = Bench::medianOf(kRounds, [&] { return timed([&] { bare.scrollTo(bareFilter.index(50 * (2 + turn++ % 5), 0)); }, &bare); });
+    ok = Bench::report("page change", pageChange, bareChange, kStepAim, "bare QTableView", 20) && ok;
 
-    const double pageChip = medianMs([&] {
+    const double pageChip = Bench::medianOf(kRounds, [&] {
         page.filter()->setChip(ListFilterProxy::allChip);
         return timed([&] { page.filter()->setChip(chip); }, &page);
     });
-    const double bareChip = medianMs([&] {
+    const double bareChip = Bench::medianOf(kRounds, [&] {
         bareFilter.setFilterFixedString(QString());
         return timed([&] { bareFilter.setFilterFixedString(chipText); }, &bare);
     });
-    report("chip", pageChip, bareChip, kStepAim);
+    ok = Bench::report("chip", pageChip, bareChip, kStepAim, "bare QTableView", 20) && ok;
     page.filter()->setChip(ListFilterProxy::allChip);
 
     // A reload of the same rows with a few changed, kept by key, against a reset of the
     // same model.
     bool flip = false;
-    const double reload = medianMs([&] {
+    const double reload = Bench::medianOf(kRounds, [&] {
         flip = !flip;
         return timed([&] { fill(model, rows(flip ? kChanged : 0)); }, &page);
     });
-    const double reset = medianMs([&] {
+    const double reset = Bench::medianOf(kRounds, [&] {
         flip = !flip;
         return timed([&] { model.replaceRows(rows(flip ? kChanged : 0)); }, &page);
     });
-    report("reload, 10 changed", reload, reset, kReloadAim);
+    ok = Bench::report("reload, 10 changed", reload, reset, kReloadAim, "bare QTableView", 20) && ok;
 }
 
 } // namespace
@@ -209,9 +196,10 @@ int main(int argc, char **argv)
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     QApplication app(argc, argv);
     AppStyle::apply(app);
+    bool ok = true;
     run<ReportsTableModel, QList<ReportModel>>("Reports", [](int changed) { return reports(kRows, changed); },
-                                               QStringLiteral("approved"), ReportsTableModel::Status, QStringLiteral("Approved"));
+                                               QStringLiteral("approved"), ReportsTableModel::Status, QStringLiteral("Approved"), ok);
     run<InvoicesTableModel, QList<InvoiceModel>>("Invoices", [](int changed) { return invoices(kRows, changed); },
-                                                 QStringLiteral("paid"), InvoicesTableModel::Status, QStringLiteral("PAID"));
-    return 0;
+                                                 QStringLiteral("paid"), InvoicesTableModel::Status, QStringLiteral("PAID"), ok);
+    return ok ? 0 : 1;
 }

@@ -15,6 +15,8 @@
 #include "FakeLabServer.h"
 #include "TestEnvironment.h"
 
+#include "BenchHarness.h"
+
 #include <QCoreApplication>
 #include <QCoroTask>
 #include <QElapsedTimer>
@@ -43,12 +45,6 @@ QJsonObject booking(const QString &base, int i)
             {"pathology_id", 1}};
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 // One durable append to a plain file (`syncs` of them in a row): the floor of any durable queue.
 double fileAppendMs(const QString &dir, const QByteArray &line, int syncs = 1)
 {
@@ -65,7 +61,7 @@ double fileAppendMs(const QString &dir, const QByteArray &line, int syncs = 1)
         t.push_back(one.nsecsElapsed() / 1e6);
     }
     ::close(fd);
-    return median(t);
+    return Bench::median(t);
 }
 
 double bareSqliteMs(const QString &dir, const QByteArray &line)
@@ -89,7 +85,7 @@ double bareSqliteMs(const QString &dir, const QByteArray &line)
             insert.exec();
             t.push_back(one.nsecsElapsed() / 1e6);
         }
-        result = median(t);
+        result = Bench::median(t);
     }
     QSqlDatabase::removeDatabase("bare");
     return result;
@@ -132,7 +128,7 @@ int main(int argc, char *argv[])
             StorageService::addToSyncQueue(booking(server.apiBase(), queued++));
             t.push_back(one.nsecsElapsed() / 1e6);
         }
-        const double ms = median(t);
+        const double ms = Bench::median(t);
         withinAim = withinAim && ms <= kAimMs;
         std::printf("queue one booking at %4d items: %.3f ms (aim <= %.1f ms) | x%.2f file append | x%.2f bare SQLite"
                     " | x%.2f append + 3 fsyncs\n",

@@ -14,6 +14,8 @@
 #include "LabFixture.h"
 #include "SampleLab.h"
 
+#include "BenchHarness.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -90,12 +92,6 @@ double clickToPainted(QuillonApp &root, Page page)
     return timer.nsecsElapsed() / 1e6;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? -1 : values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -166,8 +162,8 @@ int main(int argc, char *argv[])
             settle(150);
         }
 
-        const double bareFirstMs = median(first[kBarePage]);
-        const double bareAgainMs = median(again[kBarePage]);
+        const double bareFirstMs = Bench::median(first[kBarePage]);
+        const double bareAgainMs = Bench::median(again[kBarePage]);
         std::printf("sidebar click -> page painted, 1400x900, medians of %d rounds\n", rounds);
         std::printf("  bare page (50-row QTableView): first visit %7.2f ms, revisit %7.2f ms\n", bareFirstMs, bareAgainMs);
         const auto line = [&](const char *name, const char *what, double ms, double bare, double aim) {
@@ -177,10 +173,10 @@ int main(int argc, char *argv[])
             ok = ok && ratio <= aim;
         };
         for (const auto &[page, name] : pages)
-            line(name, "first visit", median(first[page]), bareFirstMs, kFirstVisitAim);
-        line("dashboard", "revisit", median(again[Page::dashboard]), bareAgainMs, kRevisitAim);
+            line(name, "first visit", Bench::median(first[page]), bareFirstMs, kFirstVisitAim);
+        line("dashboard", "revisit", Bench::median(again[Page::dashboard]), bareAgainMs, kRevisitAim);
         for (const auto &[page, name] : pages)
-            line(name, "revisit", median(again[page]), bareAgainMs, kRevisitAim);
+            line(name, "revisit", Bench::median(again[page]), bareAgainMs, kRevisitAim);
     }
     return ok ? 0 : 1;
 }

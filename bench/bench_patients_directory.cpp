@@ -12,6 +12,8 @@
 
 #include "LabFixture.h"
 
+#include "BenchHarness.h"
+
 #include <QApplication>
 #include <QCoroTask>
 #include <QElapsedTimer>
@@ -52,30 +54,6 @@ QJsonArray patients(int count)
     return rows;
 }
 
-double medianMs(const std::function<double()> &round)
-{
-    QList<double> times;
-    for (int r = 0; r < kRounds; ++r)
-        times << round();
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-template <typename Work>
-double timed(Work work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1e6;
-}
-
-void draw(QWidget *widget)
-{
-    QCoreApplication::processEvents();
-    widget->grab();
-}
-
 // The bare table: the same rows and columns, the same texts, searched by name.
 struct Baseline {
     QStandardItemModel model;
@@ -100,14 +78,6 @@ struct Baseline {
         view.resize(1300, 800);
     }
 };
-
-void report(const char *what, double client, double baseline, bool &ok)
-{
-    const double ratio = client / baseline;
-    std::printf("%-22s | client %8.2f ms | bare QTableView %8.2f ms | ratio %5.2f, aim <= %.2f: %s\n", what, client, baseline,
-                ratio, kAim, ratio <= kAim ? "met" : "MISSED");
-    ok = ok && ratio <= kAim;
-}
 
 } // namespace
 
@@ -136,36 +106,36 @@ int main(int argc, char *argv[])
         }
 
         // First page drawn: the page made and shown over patients already loaded.
-        const double clientFirst = medianMs([&] {
-            return timed([&] {
+        const double clientFirst = Bench::medianOf(kRounds, [&] {
+            return Bench::timed([&] {
                 PatientsDirectoryScreen screen(provider);
                 screen.resize(1300, 800);
                 screen.show();
-                draw(&screen);
+                Bench::draw(&screen);
             });
         });
-        const double bareFirst = medianMs([&] {
-            return timed([&] {
+        const double bareFirst = Bench::medianOf(kRounds, [&] {
+            return Bench::timed([&] {
                 Baseline bare(rows);
                 bare.view.show();
-                draw(&bare.view);
+                Bench::draw(&bare.view);
             });
         });
-        report("first page drawn", clientFirst, bareFirst, ok);
+        ok = Bench::report("first page drawn", clientFirst, bareFirst, kAim, "bare QTableView", 22) && ok;
 
         PatientsDirectoryScreen screen(provider);
         screen.resize(1300, 800);
         screen.show();
-        draw(&screen);
+        Bench::draw(&screen);
         // Each page shown loads the directory once; those loads end before the typing.
         QElapsedTimer settling;
         settling.start();
         while (provider.isLoading() && settling.elapsed() < 600000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        draw(&screen);
+        Bench::draw(&screen);
         Baseline bare(rows);
         bare.view.show();
-        draw(&bare.view);
+        Bench::draw(&bare.view);
         QWidget *list = screen.findChild<RecordTableView *>(QStringLiteral("patientsTable"));
         if (!list) {
             std::printf("the page has no table\n");
@@ -175,22 +145,22 @@ int main(int argc, char *argv[])
         // One keystroke at a time, typing a name and clearing it again.
         const QStringList typed{"k", "ku", "kum", "kuma", "kumar", "kuma", "kum", "ku", "k", ""};
         int key = 0;
-        const double clientKey = medianMs([&] {
+        const double clientKey = Bench::medianOf(kRounds, [&] {
             const QString text = typed[key++ % typed.size()];
-            return timed([&] {
+            return Bench::timed([&] {
                 screen.searchField()->setText(text);
-                draw(list);
+                Bench::draw(list);
             });
         });
         key = 0;
-        const double bareKey = medianMs([&] {
+        const double bareKey = Bench::medianOf(kRounds, [&] {
             const QString text = typed[key++ % typed.size()];
-            return timed([&] {
+            return Bench::timed([&] {
                 bare.filter.setFilterFixedString(text);
-                draw(&bare.view);
+                Bench::draw(&bare.view);
             });
         });
-        report("search keystroke", clientKey, bareKey, ok);
+        ok = Bench::report("search keystroke", clientKey, bareKey, kAim, "bare QTableView", 22) && ok;
         if (qEnvironmentVariableIsSet("BENCH_SPLIT")) {
             for (const QString &text : typed) {
                 QElapsedTimer t;

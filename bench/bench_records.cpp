@@ -11,6 +11,8 @@
 
 #include "AnsweredReply.h"
 
+#include "BenchHarness.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -127,20 +129,6 @@ QByteArray bookingsAnswer(int count)
     return QJsonDocument(QJsonObject{{"success", true}, {"data", rows}}).toJson(QJsonDocument::Compact);
 }
 
-// Median of several runs, in milliseconds.
-double medianMs(int runs, const std::function<void()> &work)
-{
-    QList<double> times;
-    for (int r = 0; r < runs; ++r) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times << timer.nsecsElapsed() / 1e6;
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 // The client's reading may take at most this share of the time QJsonDocument needs only to
 // decode the text.
 constexpr double kAim = 0.80;
@@ -151,17 +139,17 @@ bool measureBookings(int count, int rounds)
 {
     const QByteArray answer = bookingsAnswer(count);
     qsizetype sink = 0;
-    const double parseOnly = medianMs(rounds, [&] {
+    const double parseOnly = Bench::medianTime(rounds, [&] {
         const QJsonDocument doc = QJsonDocument::fromJson(answer);
         sink += doc.object().value(QLatin1String("data")).toArray().size();
     });
     std::optional<QList<BookingModel>> client;
-    const double clientMs = medianMs(rounds, [&] {
+    const double clientMs = Bench::medianTime(rounds, [&] {
         client.reset();
         client = ApiService::readBookingsAnswer(answered(answer));
     });
     std::optional<QList<BookingModel>> former;
-    const double formerMs = medianMs(rounds, [&] {
+    const double formerMs = Bench::medianTime(rounds, [&] {
         former.reset();
         const auto body = ApiService::decodeObject(answer);
         former = body ? ApiService::bookingsOfBody(*body) : std::nullopt;
@@ -184,14 +172,14 @@ bool measureList(const char *what, int count, int rounds, const QByteArray &answ
                  const std::function<Rows()> &former, bool undecided)
 {
     qsizetype sink = 0;
-    const double parseOnly = medianMs(rounds, [&] {
+    const double parseOnly = Bench::medianTime(rounds, [&] {
         const QJsonDocument doc = QJsonDocument::fromJson(answer);
         sink += doc.object().value(QLatin1String("data")).toArray().size();
     });
     Rows clientRows;
-    const double clientMs = medianMs(rounds, [&] { clientRows = client(); });
+    const double clientMs = Bench::medianTime(rounds, [&] { clientRows = client(); });
     Rows formerRows;
-    const double formerMs = medianMs(rounds, [&] { formerRows = former(); });
+    const double formerMs = Bench::medianTime(rounds, [&] { formerRows = former(); });
     const bool same = clientRows == formerRows && clientRows.size() == count && sink > 0;
     const double ratio = clientMs / parseOnly;
     std::printf("%6d %-8s %5.1f MB | client %8.1f ms | QJsonDocument decode alone %8.1f ms | ratio %5.2f, aim <= %.2f: %s"
@@ -257,8 +245,8 @@ int main(int argc, char *argv[])
     while (pdf.size() < 2 * 1024 * 1024)
         pdf.append(char(QRandomGenerator::global()->bounded(256)));
     std::optional<QByteArray> back;
-    const double save = medianMs(9, [&] { StorageService::saveCachedReportPdf(42, "with_header_footer-a4", pdf); });
-    const double read = medianMs(9, [&] { back = StorageService::getCachedReportPdf(42, "with_header_footer-a4"); });
+    const double save = Bench::medianTime(9, [&] { StorageService::saveCachedReportPdf(42, "with_header_footer-a4", pdf); });
+    const double read = Bench::medianTime(9, [&] { back = StorageService::getCachedReportPdf(42, "with_header_footer-a4"); });
     qint64 stored = 0;
     for (const QFileInfo &f : QDir(StorageService::cacheDirectory()).entryInfoList(QDir::Files))
         stored += f.size();

@@ -15,6 +15,8 @@
 
 #include "LabFixture.h"
 
+#include "BenchHarness.h"
+
 #include <QApplication>
 #include <QCoroTask>
 #include <QElapsedTimer>
@@ -67,32 +69,6 @@ QByteArray pdfBytes(int size)
     while (pdf.size() < size)
         pdf.append(char('a' + pdf.size() % 26));
     return pdf;
-}
-
-double medianMs(const std::function<double()> &round)
-{
-    QList<double> times;
-    for (int r = 0; r < kRounds; ++r)
-        times << round();
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-template <typename Work>
-double timed(Work work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1e6;
-}
-
-void report(const char *what, double client, double baseline, double aim, bool &ok)
-{
-    const double ratio = client / baseline;
-    std::printf("%-30s | client %8.2f ms | baseline %8.2f ms | ratio %5.2f, aim <= %.1f: %s\n", what, client, baseline, ratio, aim,
-                ratio <= aim ? "met" : "MISSED");
-    ok = ok && ratio <= aim;
 }
 
 ReportModel listed()
@@ -171,8 +147,8 @@ int main(int argc, char *argv[])
             return 1;
         }
         // Answer to painted: a reload of the open page, the answer read, the page painted.
-        const double client = medianMs([&] {
-            return timed([&] {
+        const double client = Bench::medianOf(kRounds, [&] {
+            return Bench::timed([&] {
                 QCoro::waitFor(page.state().load());
                 QCoreApplication::processEvents();
                 page.grab();
@@ -180,9 +156,9 @@ int main(int argc, char *argv[])
         });
         Baseline bare;
         const QUrl url = ApiRequest::apiUrl(QStringLiteral("/pathology/reports/7"));
-        const double baseline = medianMs([&] { return timed([&] { bare.load(url); }); });
+        const double baseline = Bench::medianOf(kRounds, [&] { return Bench::timed([&] { bare.load(url); }); });
         const QByteArray what = QByteArray("answer -> painted, ") + QByteArray::number(rows) + " rows";
-        report(what.constData(), client, baseline, kPaintAim, ok);
+        ok = Bench::report(what.constData(), client, baseline, kPaintAim, "baseline", 30) && ok;
     }
 
     // The PDF: fetched and written where the save dialog points.
@@ -193,27 +169,27 @@ int main(int argc, char *argv[])
     const QByteArray pdf = pdfBytes(600 * 1024);
     const QUrl route = ApiService::reportPdfRoutes(7, "with_header_footer", "a4").first();
     lab.server().on("GET", route.path(), FakeResponse::raw(200, pdf, "application/pdf"));
-    const double client = medianMs([&] {
-        return timed([&] {
+    const double client = Bench::medianOf(kRounds, [&] {
+        return Bench::timed([&] {
             const auto path = QCoro::waitFor(ApiService::saveReportPdfWithPicker(7, "Report.pdf", "with_header_footer", "a4"));
             if (!path)
                 std::printf("the PDF was not saved\n");
         });
     });
     int bareFiles = 0;
-    const double baseline = medianMs([&] {
-        return timed([&] {
+    const double baseline = Bench::medianOf(kRounds, [&] {
+        return Bench::timed([&] {
             const HttpReply reply = QCoro::waitFor(ApiRequest::sendStandard("GET", route));
             QFile file(dir.filePath(QStringLiteral("bare-%1.pdf").arg(++bareFiles)));
             if (file.open(QIODevice::WriteOnly))
                 file.write(reply.body);
         });
     });
-    report("PDF download -> file written", client, baseline, kPdfAim, ok);
+    ok = Bench::report("PDF download -> file written", client, baseline, kPdfAim, "baseline", 30) && ok;
     // What is left: the user's own file is written through QSaveFile, which syncs it to
     // disk (kept on purpose: it is the user's document, not a cache).
-    const double synced = medianMs([&] {
-        return timed([&] {
+    const double synced = Bench::medianOf(kRounds, [&] {
+        return Bench::timed([&] {
             const HttpReply reply = QCoro::waitFor(ApiRequest::sendStandard("GET", route));
             QSaveFile file(dir.filePath(QStringLiteral("bare-%1.pdf").arg(++bareFiles)));
             if (file.open(QIODevice::WriteOnly) && file.write(reply.body) == reply.body.size())

@@ -2,6 +2,8 @@
 // sign-in window and for a bare Qt window started the same way; then the resident memory
 // of the client signed in to the sample laboratory and of the bare window, each against its aim.
 //   bench_startup [runs]
+#include "BenchHarness.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -47,12 +49,6 @@ double timeToPaint(const QStringList &args)
     return seen.contains("painted") ? ms : -1;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? -1 : values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -67,7 +63,7 @@ int main(int argc, char *argv[])
         bare.push_back(timeToPaint({QStringLiteral("--bare")}));
         client.push_back(timeToPaint({QStringLiteral("--app")}));
     }
-    const double b = median(bare), c = median(client);
+    const double b = Bench::median(bare), c = Bench::median(client);
     std::printf("start to first paint, median of %d runs\n", runs);
     std::printf("  bare Qt window:        %8.1f ms\n", b);
     std::printf("  sign-in window:        %8.1f ms\n", c);

@@ -12,6 +12,8 @@
 
 #include "LabFixture.h"
 
+#include "BenchHarness.h"
+
 #include <QApplication>
 #include <QCoroTask>
 #include <QElapsedTimer>
@@ -57,30 +59,6 @@ QJsonObject stockAnswer()
     return QJsonObject{{"success", true}, {"data", items}, {"recent_movements", movements}};
 }
 
-double medianMs(const std::function<double()> &round)
-{
-    QList<double> times;
-    for (int r = 0; r < kRounds; ++r)
-        times << round();
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-template <typename Work>
-double timed(Work work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1e6;
-}
-
-void draw(QWidget *widget)
-{
-    QCoreApplication::processEvents();
-    widget->grab();
-}
-
 // The bare table over every row of a model's texts.
 struct Baseline {
     QStandardItemModel model;
@@ -103,14 +81,6 @@ struct Baseline {
         view.resize(1300, 800);
     }
 };
-
-void report(const char *what, double client, double baseline, bool &ok)
-{
-    const double ratio = client / baseline;
-    std::printf("%-22s | client %8.2f ms | bare QTableView %8.2f ms | ratio %5.2f, aim <= %.2f: %s\n", what, client, baseline, ratio, kAim,
-                ratio <= kAim ? "met" : "MISSED");
-    ok = ok && ratio <= kAim;
-}
 
 // Lets a reload the page started on being shown end outside the timed work.
 void settleLoads(InventoryProvider &provider)
@@ -153,75 +123,75 @@ int main(int argc, char *argv[])
         MovementsTableModel logTexts;
         logTexts.setMovements(provider.recentMovements());
 
-        const double clientFirst = medianMs([&] {
+        const double clientFirst = Bench::medianOf(kRounds, [&] {
             settleLoads(provider);
-            return timed([&] {
+            return Bench::timed([&] {
                 InventoryScreen screen(provider);
                 screen.resize(1300, 800);
                 screen.show();
-                draw(&screen);
+                Bench::draw(&screen);
             });
         });
-        const double bareFirst = medianMs([&] {
-            return timed([&] {
+        const double bareFirst = Bench::medianOf(kRounds, [&] {
+            return Bench::timed([&] {
                 Baseline bare(itemTexts);
                 bare.view.show();
-                draw(&bare.view);
+                Bench::draw(&bare.view);
             });
         });
-        report("first page drawn", clientFirst, bareFirst, ok);
+        ok = Bench::report("first page drawn", clientFirst, bareFirst, kAim, "bare QTableView", 22) && ok;
 
         InventoryScreen screen(provider);
         screen.resize(1300, 800);
         screen.show();
-        draw(&screen);
+        Bench::draw(&screen);
         settleLoads(provider);
         Baseline bareItems(itemTexts);
         bareItems.view.show();
-        draw(&bareItems.view);
+        Bench::draw(&bareItems.view);
 
         auto *search = screen.findChild<QLineEdit *>(QStringLiteral("stockSearch"));
         QWidget *table = screen.findChild<RecordTableView *>(QStringLiteral("stockTable"));
         const QStringList typed{"k", "ki", "kit", "kit ", "kit", "ki", "k", ""};
         int key = 0;
-        const double clientKey = medianMs([&] {
+        const double clientKey = Bench::medianOf(kRounds, [&] {
             const QString text = typed[key++ % typed.size()];
-            return timed([&] {
+            return Bench::timed([&] {
                 search->setText(text);
-                draw(table);
+                Bench::draw(table);
             });
         });
         key = 0;
-        const double bareKey = medianMs([&] {
+        const double bareKey = Bench::medianOf(kRounds, [&] {
             const QString text = typed[key++ % typed.size()];
-            return timed([&] {
+            return Bench::timed([&] {
                 bareItems.filter.setFilterFixedString(text.trimmed());
-                draw(&bareItems.view);
+                Bench::draw(&bareItems.view);
             });
         });
-        report("search keystroke", clientKey, bareKey, ok);
+        ok = Bench::report("search keystroke", clientKey, bareKey, kAim, "bare QTableView", 22) && ok;
 
         Baseline bareLog(logTexts);
         bareLog.view.show();
-        draw(&bareLog.view);
+        Bench::draw(&bareLog.view);
         QWidget *log = screen.findChild<RecordTableView *>(QStringLiteral("movementTable"));
         int page = 1;
-        const double clientLog = medianMs([&] {
+        const double clientLog = Bench::medianOf(kRounds, [&] {
             page = page % 400 + 1;
-            return timed([&] {
+            return Bench::timed([&] {
                 screen.setMovementsPage(page);
-                draw(log);
+                Bench::draw(log);
             });
         });
         int top = 0;
-        const double bareLogPage = medianMs([&] {
+        const double bareLogPage = Bench::medianOf(kRounds, [&] {
             top = (top + 50) % kMovements;
-            return timed([&] {
+            return Bench::timed([&] {
                 bareLog.view.scrollTo(bareLog.filter.index(top, 0), QAbstractItemView::PositionAtTop);
-                draw(&bareLog.view);
+                Bench::draw(&bareLog.view);
             });
         });
-        report("movement log page", clientLog, bareLogPage, ok);
+        ok = Bench::report("movement log page", clientLog, bareLogPage, kAim, "bare QTableView", 22) && ok;
     }
     StateRegistry::resetInstance();
     return ok ? 0 : 1;

@@ -14,6 +14,8 @@
 
 #include "LabFixture.h"
 
+#include "BenchHarness.h"
+
 #include <QApplication>
 #include <QCoroTask>
 #include <QElapsedTimer>
@@ -51,30 +53,6 @@ QJsonArray tests(int count)
     return rows;
 }
 
-double medianMs(const std::function<double()> &round)
-{
-    QList<double> times;
-    for (int r = 0; r < kRounds; ++r)
-        times << round();
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-template <typename Work>
-double timed(Work work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1e6;
-}
-
-void draw(QWidget *widget)
-{
-    QCoreApplication::processEvents();
-    widget->grab();
-}
-
 // The bare table: the same rows and texts, a filter proxy on the name column.
 struct Baseline {
     QStandardItemModel model;
@@ -103,14 +81,6 @@ struct Baseline {
         view.resize(1300, 800);
     }
 };
-
-void report(const char *what, double client, double baseline, bool &ok)
-{
-    const double ratio = client / baseline;
-    std::printf("%-30s | client %8.2f ms | bare %8.2f ms | ratio %5.2f, aim <= %.2f: %s\n", what, client, baseline, ratio, kAim,
-                ratio <= kAim ? "met" : "MISSED");
-    ok = ok && ratio <= kAim;
-}
 
 QString plainExport(const QList<TestModel> &rows)
 {
@@ -185,53 +155,53 @@ int main(int argc, char *argv[])
             return 1;
         }
 
-        const double clientFirst = medianMs([&] {
-            return timed([&] {
+        const double clientFirst = Bench::medianOf(kRounds, [&] {
+            return Bench::timed([&] {
                 TestsView view(screen);
                 view.resize(1300, 800);
                 view.show();
-                draw(&view);
+                Bench::draw(&view);
             });
         });
-        const double bareFirst = medianMs([&] {
-            return timed([&] {
+        const double bareFirst = Bench::medianOf(kRounds, [&] {
+            return Bench::timed([&] {
                 Baseline bare(rows);
                 bare.view.show();
-                draw(&bare.view);
+                Bench::draw(&bare.view);
             });
         });
-        report("first page drawn", clientFirst, bareFirst, ok);
+        ok = Bench::report("first page drawn", clientFirst, bareFirst, kAim, "bare", 30) && ok;
 
         TestsView view(screen);
         view.resize(1300, 800);
         view.show();
-        draw(&view);
+        Bench::draw(&view);
         Baseline bare(rows);
         bare.view.show();
-        draw(&bare.view);
+        Bench::draw(&bare.view);
 
         int round = 0;
-        const double clientServer = medianMs([&] {
+        const double clientServer = Bench::medianOf(kRounds, [&] {
             screen.state().testsView.departmentFilter = (round++ % 2) ? std::nullopt : std::optional<qint64>(2);
-            return timed([&] {
+            return Bench::timed([&] {
                 QCoro::waitFor(screen.state().fetchTests());
-                draw(&view);
+                Bench::draw(&view);
             });
         });
         round = 0;
-        const double bareServer = medianMs([&] {
+        const double bareServer = Bench::medianOf(kRounds, [&] {
             const QString dep = (round++ % 2) ? QString() : QStringLiteral("2");
-            return timed([&] {
+            return Bench::timed([&] {
                 const ApiResult answer = QCoro::waitFor(ApiCatalogCalls::fetchTestsList(QString(), dep.isEmpty() ? std::nullopt : std::optional<qint64>(2)));
                 QList<TestModel> read;
                 for (const QJsonValue &v : answer.value("data").toArray())
                     if (auto t = TestModel::fromJson(v.toObject()))
                         read << *t;
                 bare.fill(read);
-                draw(&bare.view);
+                Bench::draw(&bare.view);
             });
         });
-        report("server filter answered", clientServer, bareServer, ok);
+        ok = Bench::report("server filter answered", clientServer, bareServer, kAim, "bare", 30) && ok;
         screen.state().testsView.departmentFilter.reset();
         QCoro::waitFor(screen.state().fetchTests());
         bare.fill(rows);
@@ -239,34 +209,34 @@ int main(int argc, char *argv[])
         auto *search = view.findChild<QLineEdit *>(QStringLiteral("testsSearch"));
         const QStringList keys{QStringLiteral("9"), QStringLiteral("99"), QStringLiteral("9"), QString()};
         int key = 0;
-        const double clientKey = medianMs([&] {
+        const double clientKey = Bench::medianOf(kRounds, [&] {
             const QString text = keys[key++ % keys.size()];
-            return timed([&] {
+            return Bench::timed([&] {
                 search->setText(text);
-                draw(&view);
+                Bench::draw(&view);
             });
         });
         key = 0;
-        const double bareKey = medianMs([&] {
+        const double bareKey = Bench::medianOf(kRounds, [&] {
             const QString text = keys[key++ % keys.size()];
-            return timed([&] {
+            return Bench::timed([&] {
                 bare.filter.setFilterFixedString(text);
-                draw(&bare.view);
+                Bench::draw(&bare.view);
             });
         });
-        report("client filter keystroke", clientKey, bareKey, ok);
+        ok = Bench::report("client filter keystroke", clientKey, bareKey, kAim, "bare", 30) && ok;
 
         QString text;
-        const double clientExport = medianMs([&] { return timed([&] { text = TestCatalogCsv::exportText(rows); }); });
+        const double clientExport = Bench::medianOf(kRounds, [&] { return Bench::timed([&] { text = TestCatalogCsv::exportText(rows); }); });
         QString plainText;
-        const double bareExport = medianMs([&] { return timed([&] { plainText = plainExport(rows); }); });
-        report("export of the tests", clientExport, bareExport, ok);
+        const double bareExport = Bench::medianOf(kRounds, [&] { return Bench::timed([&] { plainText = plainExport(rows); }); });
+        ok = Bench::report("export of the tests", clientExport, bareExport, kAim, "bare", 30) && ok;
 
         qsizetype imported = 0;
-        const double clientImport = medianMs([&] { return timed([&] { imported = TestCatalogCsv::parse(text).size(); }); });
+        const double clientImport = Bench::medianOf(kRounds, [&] { return Bench::timed([&] { imported = TestCatalogCsv::parse(text).size(); }); });
         qsizetype cells = 0;
-        const double bareImport = medianMs([&] { return timed([&] { cells = plainImport(text); }); });
-        report("import of that text", clientImport, bareImport, ok);
+        const double bareImport = Bench::medianOf(kRounds, [&] { return Bench::timed([&] { cells = plainImport(text); }); });
+        ok = Bench::report("import of that text", clientImport, bareImport, kAim, "bare", 30) && ok;
         if (imported != kTests || cells == 0) {
             std::printf("the import read %lld rows\n", qlonglong(imported));
             ok = false;

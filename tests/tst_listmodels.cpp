@@ -49,14 +49,30 @@ public:
         case ListRoles::RowKey:
             return r->key;
         case ListRoles::Filter:
+            ++textReads;
             return r->name + QStringLiteral(" Patient ") + r->key.toUpper();
         case ListRoles::ChipKeys:
+            ++textReads;
             return r->chips;
         default:
             return {};
         }
     }
+
+    // How many times a row's search text or chips were built.
+    mutable int textReads = 0;
 };
+
+// "0/odd 1/even 2/odd …": `count` rows keyed by their number.
+QList<Row> numbered(int count, const QString &changed = QString())
+{
+    QList<Row> list;
+    for (int i = 0; i < count; ++i) {
+        const QString key = QString::number(i);
+        list << Row{key, key == changed ? key + QStringLiteral(":new") : key, {i % 2 ? QStringLiteral("odd") : QStringLiteral("even")}};
+    }
+    return list;
+}
 
 QStringList keys(const QAbstractItemModel &model)
 {
@@ -286,6 +302,100 @@ private Q_SLOTS:
         QCOMPARE(keyOf(selection.currentIndex()), QStringLiteral("b"));
         QCOMPARE(selection.currentIndex().row(), 2);
         QCOMPARE(selection.currentIndex().data().toString(), QStringLiteral("b:new"));
+    }
+
+    // A row's search text and chips are built once while its record stays the same: another
+    // page, another chip or a reload with one record changed does not build them again for
+    // every row.
+    void rowTextsBuiltOnce_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<int>("reads");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("another page") << "page" << 0 << 15;
+        QTest::newRow("another chip") << "chip" << 0 << 50;
+        QTest::newRow("back to every row") << "all" << 0 << 50;
+        QTest::newRow("reload, one record changed") << "reload" << 1 << 50;
+        QTest::newRow("reload, same records") << "same" << 0 << 50;
+        // Only the rows the chip lets through are searched.
+        QTest::newRow("first search reads each text once") << "search" << 65 << 1;
+    }
+    void rowTextsBuiltOnce()
+    {
+        QFETCH(QString, step);
+        QFETCH(int, reads);
+        QFETCH(int, shown);
+        RowsModel model;
+        model.setRows(numbered(130));
+        ListFilterProxy filter;
+        filter.setSourceModel(&model);
+        ListPageProxy pages;
+        pages.setSourceModel(&filter);
+        filter.setChip(QStringLiteral("odd"));
+        filter.setChip(QStringLiteral("even"));
+        QCOMPARE(model.textReads, 130);
+        model.textReads = 0;
+
+        if (step == QLatin1String("page"))
+            pages.setRequestedPage(2);
+        else if (step == QLatin1String("chip"))
+            filter.setChip(QStringLiteral("odd"));
+        else if (step == QLatin1String("all"))
+            filter.setChip(ListFilterProxy::allChip);
+        else if (step == QLatin1String("reload"))
+            model.setRows(numbered(130, QStringLiteral("4")));
+        else if (step == QLatin1String("same"))
+            model.setRows(numbered(130));
+        else if (step == QLatin1String("search"))
+            filter.setSearch(QStringLiteral("patient 64"));
+        QCOMPARE(model.textReads, reads);
+        QCOMPARE(pages.rowCount(), shown);
+        if (step == QLatin1String("reload"))
+            QCOMPARE(filter.index(2, 0).data().toString(), QStringLiteral("4:new"));
+    }
+
+    // The page passes on a change of its source's rows only for the rows it shows, at their
+    // place on the page; a change of the page lets the view's selection go.
+    void pageWindowSignals_data()
+    {
+        QTest::addColumn<QString>("changed");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QStringList>("announced");
+        QTest::newRow("row on the page") << "52" << 2 << QStringList{"52"};
+        QTest::newRow("row on another page") << "3" << 2 << QStringList();
+        QTest::newRow("first row of the page") << "50" << 2 << QStringList{"50"};
+        QTest::newRow("last row of the list") << "119" << 3 << QStringList{"119"};
+    }
+    void pageWindowSignals()
+    {
+        QFETCH(QString, changed);
+        QFETCH(int, page);
+        QFETCH(QStringList, announced);
+        RowsModel model;
+        model.setRows(numbered(120));
+        ListPageProxy pages;
+        pages.setPositionColumn(2);
+        pages.setSourceModel(&model);
+        pages.setRequestedPage(page);
+        QItemSelectionModel selection(&pages);
+        selection.setCurrentIndex(pages.index(1, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        const QString selected = keyOf(selection.currentIndex());
+
+        QStringList seen;
+        connect(&pages, &QAbstractItemModel::dataChanged, this, [&](const QModelIndex &top, const QModelIndex &bottom) {
+            QCOMPARE(top.model(), &pages);
+            for (int r = top.row(); r <= bottom.row(); ++r)
+                seen << keyOf(pages.index(r, 0));
+        });
+        model.setRows(numbered(120, changed));
+        QCOMPARE(seen, announced);
+        QCOMPARE(keyOf(selection.currentIndex()), selected);
+        QCOMPARE(pages.index(0, 2).data().toInt(), (page - 1) * 50 + 1);
+
+        pages.setRequestedPage(page == 1 ? 2 : 1);
+        QVERIFY(!selection.currentIndex().isValid());
+        QVERIFY(selection.selectedRows().isEmpty());
+        QCOMPARE(keyOf(pages.index(0, 0)), QString::number((pages.shownPage() - 1) * 50));
     }
 };
 

@@ -6,6 +6,8 @@
 #include <QString>
 #include <algorithm>
 
+#include "models/ListRoles.h"
+
 // A table over a list of records that knows each record by its key. setRows() removes the
 // rows whose record has gone, moves the staying ones into their new order, inserts the new
 // ones where they stand and announces a change only for the rows whose record changed, so
@@ -13,11 +15,23 @@
 // Only a list without one distinct key per record is taken as a fresh start (a reset).
 //
 // A model derives from it, says how a record's key is written (keyOf) and answers the
-// cells (columnCount, data); the rows are the base's.
+// cells (columnCount, data); the rows are the base's. The search text and chip keys of a
+// row are read from data() once and kept until the row's record changes, for the filter.
 template <typename Record>
-class KeyedTableModel : public QAbstractTableModel {
+class KeyedTableModel : public QAbstractTableModel, public ListRowTexts {
 public:
-    using QAbstractTableModel::QAbstractTableModel;
+    explicit KeyedTableModel(QObject *parent = nullptr) : QAbstractTableModel(parent)
+    {
+        // A derived model that announces a change of its own may change what a row says.
+        connect(this, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex &top, const QModelIndex &bottom, const QList<int> &roles) {
+                    if (!roles.isEmpty() && !roles.contains(ListRoles::Filter) && !roles.contains(ListRoles::ChipKeys))
+                        return;
+                    for (int r = std::max(0, top.row()); r <= bottom.row() && r < m_texts.size(); ++r)
+                        m_texts[r] = RowTexts();
+                });
+        connect(this, &QAbstractItemModel::modelReset, this, [this] { m_texts = QList<RowTexts>(m_rows.size()); });
+    }
 
     // The record's key: the same record keeps the same key across reloads.
     virtual QString keyOf(const Record &record) const = 0;
@@ -37,6 +51,31 @@ public:
         return parent.isValid() ? 0 : int(m_rows.size());
     }
 
+    const QString &filterTextAt(int row) const override
+    {
+        static const QString none;
+        if (row < 0 || row >= m_texts.size())
+            return none;
+        RowTexts &texts = m_texts[row];
+        if (!texts.filterRead) {
+            texts.filter = data(index(row, 0), ListRoles::Filter).toString();
+            texts.filterRead = true;
+        }
+        return texts.filter;
+    }
+    const QStringList &chipKeysAt(int row) const override
+    {
+        static const QStringList none;
+        if (row < 0 || row >= m_texts.size())
+            return none;
+        RowTexts &texts = m_texts[row];
+        if (!texts.chipsRead) {
+            texts.chips = data(index(row, 0), ListRoles::ChipKeys).toStringList();
+            texts.chipsRead = true;
+        }
+        return texts.chips;
+    }
+
 protected:
     // Whether a record that keeps its key shows anything else; without a comparison every
     // staying row is announced as changed.
@@ -49,16 +88,33 @@ protected:
     }
 
 private:
-    // The keys of `rows`, empty when two records share one or one has none.
-    QStringList distinctKeys(const QList<Record> &rows) const;
+    // The keys of `rows`, empty when two records share one or one has none; `rowOfKey`, when
+    // given, takes the row of each key.
+    QStringList distinctKeys(const QList<Record> &rows, QHash<QString, int> *rowOfKey = nullptr) const;
     void reset(QList<Record> rows);
 
+    // What a row's search and chips read, taken from data() when first asked for.
+    struct RowTexts {
+        QString filter;
+        QStringList chips;
+        bool filterRead = false;
+        bool chipsRead = false;
+    };
+
     QList<Record> m_rows;
+    // Kept beside the rows, in their order.
+    mutable QList<RowTexts> m_texts;
+    // The keys of the rows, known after a keyed setRows() (a reload then works out only
+    // the incoming ones).
+    QStringList m_keys;
+    bool m_keysKnown = false;
 };
 
 template <typename Record>
 int KeyedTableModel<Record>::rowOf(const QString &key) const
 {
+    if (m_keysKnown)
+        return int(m_keys.indexOf(key));
     for (int i = 0; i < m_rows.size(); ++i)
         if (keyOf(m_rows[i]) == key)
             return i;
@@ -66,17 +122,24 @@ int KeyedTableModel<Record>::rowOf(const QString &key) const
 }
 
 template <typename Record>
-QStringList KeyedTableModel<Record>::distinctKeys(const QList<Record> &rows) const
+QStringList KeyedTableModel<Record>::distinctKeys(const QList<Record> &rows, QHash<QString, int> *rowOfKey) const
 {
     QStringList keys;
     keys.reserve(rows.size());
-    QSet<QString> seen;
+    QHash<QString, int> local;
+    QHash<QString, int> &seen = rowOfKey ? *rowOfKey : local;
+    seen.clear();
     seen.reserve(rows.size());
-    for (const Record &record : rows) {
-        QString key = keyOf(record);
-        if (key.isEmpty() || seen.contains(key))
+    for (int i = 0; i < rows.size(); ++i) {
+        QString key = keyOf(rows[i]);
+        const qsizetype before = seen.size();
+        if (!key.isEmpty())
+            seen.insert(key, i);
+        if (seen.size() == before) {
+            // No key, or one seen before.
+            seen.clear();
             return {};
-        seen.insert(key);
+        }
         keys << std::move(key);
     }
     return keys;
@@ -87,14 +150,25 @@ void KeyedTableModel<Record>::reset(QList<Record> rows)
 {
     beginResetModel();
     m_rows = std::move(rows);
+    m_texts = QList<RowTexts>(m_rows.size());
+    m_keys.clear();
+    m_keysKnown = false;
     endResetModel();
 }
 
 template <typename Record>
 void KeyedTableModel<Record>::setRows(QList<Record> rows)
 {
-    const QStringList incomingKeys = distinctKeys(rows);
-    QStringList keys = distinctKeys(m_rows);
+    QHash<QString, int> incomingRow;
+    const QStringList incomingKeys = distinctKeys(rows, &incomingRow);
+    QStringList keys = m_keysKnown ? m_keys : distinctKeys(m_rows);
+    // Whatever way the rows change below, the keys are those of `rows` afterwards.
+    const auto keepKeys = [&] {
+        m_keys = incomingKeys;
+        m_keysKnown = true;
+    };
+    // While the rows change, a look-up by key goes through the rows themselves.
+    m_keysKnown = false;
     if ((incomingKeys.isEmpty() && !rows.isEmpty()) || (keys.isEmpty() && !m_rows.isEmpty())) {
         reset(std::move(rows));
         return;
@@ -104,19 +178,20 @@ void KeyedTableModel<Record>::setRows(QList<Record> rows)
         if (!m_rows.isEmpty()) {
             beginRemoveRows(QModelIndex(), 0, int(m_rows.size()) - 1);
             m_rows.clear();
+            m_texts.clear();
+            keepKeys();
             endRemoveRows();
         } else if (!rows.isEmpty()) {
             beginInsertRows(QModelIndex(), 0, int(rows.size()) - 1);
             m_rows = std::move(rows);
+            m_texts = QList<RowTexts>(m_rows.size());
+            keepKeys();
             endInsertRows();
+        } else {
+            keepKeys();
         }
         return;
     }
-
-    QHash<QString, int> incomingRow;
-    incomingRow.reserve(rows.size());
-    for (int i = 0; i < incomingKeys.size(); ++i)
-        incomingRow.insert(incomingKeys[i], i);
 
     // 1. The records that have gone, a run of rows at a time from the end.
     for (int i = int(m_rows.size()) - 1; i >= 0;) {
@@ -129,6 +204,7 @@ void KeyedTableModel<Record>::setRows(QList<Record> rows)
             --first;
         beginRemoveRows(QModelIndex(), first, i);
         m_rows.remove(first, i - first + 1);
+        m_texts.remove(first, i - first + 1);
         keys.remove(first, i - first + 1);
         endRemoveRows();
         i = first - 1;
@@ -147,11 +223,14 @@ void KeyedTableModel<Record>::setRows(QList<Record> rows)
                   [&](int a, int b) { return incomingRow.value(keys[a]) < incomingRow.value(keys[b]); });
         QList<int> newRowOf(order.size());
         QList<Record> sorted;
+        QList<RowTexts> sortedTexts;
         QStringList sortedKeys;
         sorted.reserve(order.size());
+        sortedTexts.reserve(order.size());
         for (int i = 0; i < order.size(); ++i) {
             newRowOf[order[i]] = i;
             sorted << std::move(m_rows[order[i]]);
+            sortedTexts << std::move(m_texts[order[i]]);
             sortedKeys << keys[order[i]];
         }
         const QModelIndexList before = persistentIndexList();
@@ -160,6 +239,7 @@ void KeyedTableModel<Record>::setRows(QList<Record> rows)
         for (const QModelIndex &index : before)
             after << this->index(newRowOf[index.row()], index.column());
         m_rows = std::move(sorted);
+        m_texts = std::move(sortedTexts);
         keys = std::move(sortedKeys);
         changePersistentIndexList(before, after);
         Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
@@ -177,6 +257,7 @@ void KeyedTableModel<Record>::setRows(QList<Record> rows)
         if (i < keys.size() && keys[i] == incomingKeys[i]) {
             if (!sameRecord(m_rows[i], rows[i])) {
                 m_rows[i] = std::move(rows[i]);
+                m_texts[i] = RowTexts();
                 if (changedFirst < 0)
                     changedFirst = i;
             } else {
@@ -190,6 +271,7 @@ void KeyedTableModel<Record>::setRows(QList<Record> rows)
         while (end < rows.size() && (i >= keys.size() || incomingKeys[end] != keys[i]))
             ++end;
         beginInsertRows(QModelIndex(), i, end - 1);
+        m_texts.insert(i, end - i, RowTexts());
         for (int j = i; j < end; ++j) {
             m_rows.insert(j, std::move(rows[j]));
             keys.insert(j, incomingKeys[j]);
@@ -197,5 +279,6 @@ void KeyedTableModel<Record>::setRows(QList<Record> rows)
         endInsertRows();
         i = end;
     }
+    keepKeys();
     flushChanged(int(m_rows.size()));
 }

@@ -4,6 +4,13 @@
 
 ListFilterProxy::ListFilterProxy(QObject *parent) : QSortFilterProxyModel(parent) {}
 
+void ListFilterProxy::setSourceModel(QAbstractItemModel *source)
+{
+    m_textsSource = source;
+    m_texts = dynamic_cast<const ListRowTexts *>(source);
+    QSortFilterProxyModel::setSourceModel(source);
+}
+
 bool ListFilterProxy::passes(const QString &search, const QString &chip, const QString &filterText, const QStringList &chipKeys)
 {
     if (!chip.isEmpty() && chip != allChip && !chipKeys.contains(chip))
@@ -33,8 +40,14 @@ bool ListFilterProxy::filterAcceptsRow(int sourceRow, const QModelIndex &sourceP
     const QAbstractItemModel *source = sourceModel();
     if (!source)
         return false;
-    if (m_search.isEmpty() && (m_chip.isEmpty() || m_chip == allChip))
+    const bool anyChip = m_chip.isEmpty() || m_chip == allChip;
+    if (m_search.isEmpty() && anyChip)
         return true;
+    if (m_texts && m_textsSource == source && !sourceParent.isValid()) {
+        if (!anyChip && !m_texts->chipKeysAt(sourceRow).contains(m_chip))
+            return false;
+        return m_search.isEmpty() || m_texts->filterTextAt(sourceRow).contains(m_search, Qt::CaseInsensitive);
+    }
     const QModelIndex index = source->index(sourceRow, 0, sourceParent);
     return passes(m_search, m_chip, m_search.isEmpty() ? QString() : index.data(ListRoles::Filter).toString(),
                   index.data(ListRoles::ChipKeys).toStringList());

@@ -1,5 +1,7 @@
 #pragma once
 #include <QMetaType>
+#include <QString>
+#include <QStringList>
 #include <Qt>
 
 // Item data roles that every record list model answers where they apply, so that the
@@ -31,6 +33,18 @@ enum Role {
 };
 
 } // namespace ListRoles
+
+// A list model that keeps each row's search text and chip keys (what ListRoles::Filter and
+// ListRoles::ChipKeys answer in its first column) for as long as the row's record stays the
+// same, so a filter over thousands of rows reads them rather than building them again.
+class ListRowTexts {
+public:
+    virtual const QString &filterTextAt(int row) const = 0;
+    virtual const QStringList &chipKeysAt(int row) const = 0;
+
+protected:
+    ~ListRowTexts() = default;
+};
 
 // What a colour says, not the colour (the value of ListRoles::Tone and PillTone): the theme
 // and the style sheet paint each tone.
