@@ -1,7 +1,11 @@
+#include "models/BookingsTableModel.h"
+#include "models/InvoicesTableModel.h"
 #include "models/KeyedTableModel.h"
 #include "models/ListFilterProxy.h"
 #include "models/ListPageProxy.h"
 #include "models/ListRoles.h"
+#include "models/RecentBookingsTableModel.h"
+#include "models/ReportsTableModel.h"
 
 #include <QItemSelectionModel>
 #include <QSignalSpy>
@@ -92,6 +96,33 @@ class TestListModels : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // Every list's "#" column is read aloud as "Row", its other headings as shown; the
+    // number column is centred.
+    void headingsReadTheSameOnEveryList_data()
+    {
+        QTest::addColumn<QAbstractItemModel *>("model");
+        QTest::addColumn<QString>("second");
+        static BookingsTableModel bookings;
+        static ReportsTableModel reports;
+        static InvoicesTableModel invoices;
+        static RecentBookingsTableModel recent;
+        QTest::newRow("bookings") << static_cast<QAbstractItemModel *>(&bookings) << "BOOKING #";
+        QTest::newRow("reports") << static_cast<QAbstractItemModel *>(&reports) << "BOOKING # & DATE";
+        QTest::newRow("invoices") << static_cast<QAbstractItemModel *>(&invoices) << "PATIENT DETAILS";
+        QTest::newRow("recent bookings") << static_cast<QAbstractItemModel *>(&recent) << "BOOKING #";
+    }
+    void headingsReadTheSameOnEveryList()
+    {
+        QFETCH(QAbstractItemModel *, model);
+        QFETCH(QString, second);
+        QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("#"));
+        QCOMPARE(model->headerData(0, Qt::Horizontal, Qt::AccessibleTextRole).toString(), QStringLiteral("Row"));
+        QCOMPARE(model->headerData(1, Qt::Horizontal, Qt::AccessibleTextRole).toString(), second);
+        QCOMPARE(model->headerData(0, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHCenter,
+                 Qt::AlignHCenter);
+        QVERIFY(!model->headerData(model->columnCount(), Qt::Horizontal).isValid());
+    }
+
     void reloadKeepsTheRecord_data()
     {
         QTest::addColumn<QString>("before");

@@ -1,5 +1,6 @@
 #include "models/BookingsTableModel.h"
 
+#include "models/ListHeadings.h"
 #include "models/ListRoles.h"
 
 #include <QHash>
@@ -209,15 +210,7 @@ QVariant BookingsTableModel::headerData(int section, Qt::Orientation orientation
     static const QStringList labels{QStringLiteral("#"),       QStringLiteral("BOOKING #"), QStringLiteral("PATIENT DETAILS"),
                                     QStringLiteral("DOCTOR"),  QStringLiteral("BILLING AMOUNT"), QStringLiteral("PAYMENT"),
                                     QStringLiteral("REPORT"),  QStringLiteral("ACTIONS")};
-    if (section < 0 || section >= labels.size())
-        return {};
-    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
-        return labels[section];
-    if (role == Qt::TextAlignmentRole) {
-        const bool centred = section == Position || section >= Payment;
-        return QVariant::fromValue(Qt::Alignment((centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter));
-    }
-    return {};
+    return ListHeadings::data(labels, section, role, section == Position || section >= Payment);
 }
 
 // ---- Chips and search ------------------------------------------------------------------

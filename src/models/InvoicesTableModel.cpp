@@ -1,6 +1,7 @@
 #include "models/InvoicesTableModel.h"
 
 #include "models/InvoiceRules.h"
+#include "models/ListHeadings.h"
 #include "models/ListRoles.h"
 
 #include <QStringList>
@@ -70,20 +71,7 @@ QVariant InvoicesTableModel::headerData(int section, Qt::Orientation orientation
     static const QStringList headings{QStringLiteral("#"), QStringLiteral("PATIENT DETAILS"), QStringLiteral("DOCTOR"),
                                       QStringLiteral("NET PAYABLE"), QStringLiteral("PAID AMOUNT"), QStringLiteral("DUE AMOUNT"),
                                       QStringLiteral("STATUS"), QStringLiteral("DATE"), QStringLiteral("ACTIONS")};
-    if (section < 0 || section >= ColumnCount)
-        return {};
-    switch (role) {
-    case Qt::DisplayRole:
-        return headings[section];
-    case Qt::AccessibleTextRole:
-        return section == Position ? QStringLiteral("Row") : headings[section];
-    case Qt::TextAlignmentRole: {
-        const bool centred = section == Position || section == Status || section == Actions;
-        return QVariant::fromValue(Qt::Alignment((centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter));
-    }
-    default:
-        return {};
-    }
+    return ListHeadings::data(headings, section, role, section == Position || section == Status || section == Actions);
 }
 
 QVariant InvoicesTableModel::data(const QModelIndex &index, int role) const

@@ -1,5 +1,6 @@
 #include "models/RecentBookingsTableModel.h"
 
+#include "models/ListHeadings.h"
 #include "models/ListRoles.h"
 
 #include <QSet>
@@ -68,20 +69,7 @@ QVariant RecentBookingsTableModel::headerData(int section, Qt::Orientation orien
     static const QStringList headings{QStringLiteral("#"), QStringLiteral("BOOKING #"), QStringLiteral("PATIENT"),
                                       QStringLiteral("BARCODES ALLOCATED"), QStringLiteral("AMOUNT"),
                                       QStringLiteral("PAYMENT STATUS"), QStringLiteral("REPORT STATUS"), QStringLiteral("CREATED AT")};
-    if (section < 0 || section >= ColumnCount)
-        return {};
-    switch (role) {
-    case Qt::DisplayRole:
-        return headings[section];
-    case Qt::AccessibleTextRole:
-        // "#" read aloud says nothing.
-        return section == Position ? QStringLiteral("Row") : headings[section];
-    case Qt::TextAlignmentRole:
-        return QVariant::fromValue(Qt::Alignment((section == Position || section >= Payment ? Qt::AlignHCenter : Qt::AlignLeft)
-                                                 | Qt::AlignVCenter));
-    default:
-        return {};
-    }
+    return ListHeadings::data(headings, section, role, section == Position || section >= Payment);
 }
 
 QVariant RecentBookingsTableModel::data(const QModelIndex &index, int role) const

@@ -1,5 +1,6 @@
 #include "models/ReportsTableModel.h"
 
+#include "models/ListHeadings.h"
 #include "models/ListRoles.h"
 #include "models/ReportListRules.h"
 
@@ -66,18 +67,7 @@ QVariant ReportsTableModel::headerData(int section, Qt::Orientation orientation,
                                       QStringLiteral("PATIENT DETAILS"), QStringLiteral("REPORT STATUS"),
                                       QStringLiteral("PAYMENT STATUS"),  QStringLiteral("APPROVED BY"),
                                       QStringLiteral("ACTIONS")};
-    switch (role) {
-    case Qt::DisplayRole:
-        return headings[section];
-    case Qt::AccessibleTextRole:
-        return section == Position ? QStringLiteral("Row") : headings[section];
-    case Qt::TextAlignmentRole: {
-        const bool centred = section == Position || section == Status || section == Actions;
-        return QVariant::fromValue(Qt::Alignment((centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter));
-    }
-    default:
-        return {};
-    }
+    return ListHeadings::data(headings, section, role, section == Position || section == Status || section == Actions);
 }
 
 QVariant ReportsTableModel::data(const QModelIndex &index, int role) const
