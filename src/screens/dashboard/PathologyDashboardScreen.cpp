@@ -15,6 +15,7 @@
 #include "widgets/Icons.h"
 #include "widgets/IconTile.h"
 #include "widgets/StateView.h"
+#include "widgets/ScrollingColumn.h"
 #include "widgets/list/CardListView.h"
 #include "widgets/list/ListPage.h"
 #include "widgets/list/RecordTableView.h"
@@ -66,34 +67,14 @@ PathologyDashboardScreen::PathologyDashboardScreen(DashboardProvider &dashboard,
 {
     setObjectName(QStringLiteral("dashboardScreen"));
     setAccessibleName(QStringLiteral("Dashboard"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    m_scroll = new QScrollArea(this);
-    m_scroll->setObjectName(QStringLiteral("dashboardScroll"));
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    AppStyle::setStyleProperty(m_scroll, "surface", QStringLiteral("clear"));
-    m_scroll->viewport()->setAutoFillBackground(false);
-    m_scroll->viewport()->installEventFilter(this);
-    outer->addWidget(m_scroll);
-
-    auto *page = new QWidget();
-    page->setObjectName(QStringLiteral("dashboardPage"));
-    page->setAutoFillBackground(false);
-    auto *centre = new QHBoxLayout(page);
-    centre->setContentsMargins(outerSide + innerSide, 8 + 12, outerSide + innerSide, 8 + 12);
-    m_column = new QWidget(page);
-    m_column->setObjectName(QStringLiteral("dashboardColumn"));
-    m_column->setMaximumWidth(maxContentWidth - 2 * (outerSide + innerSide));
     // Every block elides or wraps, so the column takes the width it is given rather than
     // pushing the page wider than the window.
-    m_column->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_blocks = new QVBoxLayout(m_column);
-    m_blocks->setContentsMargins(0, 0, 0, 0);
-    m_blocks->setSpacing(16);
-    centre->addWidget(m_column, 0, Qt::AlignTop);
-    m_scroll->setWidget(page);
+    const int side = outerSide + innerSide;
+    const ScrollingColumn page(this, QStringLiteral("dashboard"), maxContentWidth, QMargins(side, 20, side, 20), 16, true);
+    m_scroll = page.scroll;
+    m_scroll->viewport()->installEventFilter(this);
+    m_column = page.column;
+    m_blocks = page.blocks;
 
     // Every block is made once; a change of state or width only writes new values into it
     // or moves it, so that focus, sideways scroll and selection survive.

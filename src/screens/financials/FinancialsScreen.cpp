@@ -9,6 +9,7 @@
 #include "widgets/Icons.h"
 #include "widgets/MessageBar.h"
 #include "widgets/StandardDialog.h"
+#include "widgets/ScrollingColumn.h"
 #include "widgets/StateView.h"
 #include "widgets/TablePaginationBar.h"
 #include "models/ListPageProxy.h"
@@ -109,31 +110,12 @@ FinancialsScreen::FinancialsScreen(FinancialsProvider &financials, QWidget *pare
 {
     setObjectName(QStringLiteral("financialsScreen"));
     setAccessibleName(QStringLiteral("Income & Expense Summary (P&L)"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    m_scroll = new QScrollArea(this);
-    m_scroll->setObjectName(QStringLiteral("financialsScroll"));
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    AppStyle::setStyleProperty(m_scroll, "surface", QStringLiteral("clear"));
-    m_scroll->viewport()->setAutoFillBackground(false);
+    // Room under the last row for the floating add button.
+    const ScrollingColumn page(this, QStringLiteral("financials"), maxContentWidth, QMargins(outerSide, 20, outerSide, 20 + fabSize), 14);
+    m_scroll = page.scroll;
     m_scroll->viewport()->installEventFilter(this);
-    outer->addWidget(m_scroll);
-
-    auto *page = new QWidget();
-    page->setObjectName(QStringLiteral("financialsPage"));
-    auto *centre = new QHBoxLayout(page);
-    centre->setContentsMargins(outerSide, 20, outerSide, 20 + fabSize);
-    m_column = new QWidget(page);
-    m_column->setObjectName(QStringLiteral("financialsColumn"));
-    m_column->setMaximumWidth(maxContentWidth - 2 * outerSide);
-    m_column->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    auto *blocks = new QVBoxLayout(m_column);
-    blocks->setContentsMargins(0, 0, 0, 0);
-    blocks->setSpacing(14);
-    centre->addWidget(m_column);
-    m_scroll->setWidget(page);
+    m_column = page.column;
+    auto *blocks = page.blocks;
 
     m_incomeModel = new LedgerTableModel(Kind::income, this);
     m_expenseModel = new LedgerTableModel(Kind::expense, this);

@@ -12,6 +12,7 @@
 #include "widgets/AppStyle.h"
 #include "widgets/Icons.h"
 #include "widgets/StandardDialog.h"
+#include "widgets/ScrollingColumn.h"
 #include "widgets/StateView.h"
 #include "widgets/TablePaginationBar.h"
 #include "widgets/WriteOutcomeBar.h"
@@ -62,25 +63,9 @@ InventoryScreen::InventoryScreen(InventoryProvider &inventory, QWidget *parent) 
 {
     setObjectName(QStringLiteral("inventoryScreen"));
     setAccessibleName(QStringLiteral("Stock & Reagent Inventory"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    m_scroll = new QScrollArea(this);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    AppStyle::setStyleProperty(m_scroll, "surface", QStringLiteral("clear"));
-    outer->addWidget(m_scroll);
-    auto *pageWidget = new QWidget();
-    m_scroll->setWidget(pageWidget);
-    auto *centre = new QHBoxLayout(pageWidget);
-    centre->setContentsMargins(16, 12, 16, 12);
-    auto *columnWidget = new QWidget(pageWidget);
-    columnWidget->setMaximumWidth(maxContentWidth);
-    columnWidget->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    centre->addWidget(columnWidget, 0, Qt::AlignTop);
-    auto *column = new QVBoxLayout(columnWidget);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
+    const ScrollingColumn page(this, QStringLiteral("stock"), maxContentWidth + 32, QMargins(16, 12, 16, 12), 14, true);
+    m_scroll = page.scroll;
+    QVBoxLayout *column = page.blocks;
 
     column->addWidget(buildHeader());
     column->addWidget(buildBanner());

@@ -1,0 +1,39 @@
+#include "widgets/ScrollingColumn.h"
+
+#include "widgets/AppStyle.h"
+
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+ScrollingColumn::ScrollingColumn(QWidget *page, const QString &name, int maxWidth, const QMargins &margins, int spacing, bool alignTop)
+{
+    auto *outer = new QVBoxLayout(page);
+    outer->setContentsMargins(0, 0, 0, 0);
+    scroll = new QScrollArea(page);
+    scroll->setObjectName(name + QStringLiteral("Scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    AppStyle::setStyleProperty(scroll, "surface", QStringLiteral("clear"));
+    scroll->viewport()->setAutoFillBackground(false);
+    outer->addWidget(scroll);
+
+    auto *inner = new QWidget();
+    inner->setObjectName(name + QStringLiteral("Page"));
+    inner->setAutoFillBackground(false);
+    auto *centre = new QHBoxLayout(inner);
+    centre->setContentsMargins(margins);
+    column = new QWidget(inner);
+    column->setObjectName(name + QStringLiteral("Column"));
+    column->setMaximumWidth(maxWidth - margins.left() - margins.right());
+    column->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    blocks = new QVBoxLayout(column);
+    blocks->setContentsMargins(0, 0, 0, 0);
+    blocks->setSpacing(spacing);
+    if (alignTop)
+        centre->addWidget(column, 0, Qt::AlignTop);
+    else
+        centre->addWidget(column);
+    scroll->setWidget(inner);
+}
