@@ -1,6 +1,7 @@
 #pragma once
 #include <QMargins>
 #include <QString>
+#include <functional>
 
 class QScrollArea;
 class QVBoxLayout;
@@ -17,4 +18,8 @@ struct ScrollingColumn {
 
     ScrollingColumn(QWidget *page, const QString &name, int maxWidth, const QMargins &margins, int spacing,
                     bool alignTop = false);
+
+    // Runs `arrange` when the width shown changes (the window, or the vertical scroll bar
+    // coming or going), once the layouts have settled; a burst of resizes runs it once.
+    void arrangeOnResize(std::function<void()> arrange) const;
 };

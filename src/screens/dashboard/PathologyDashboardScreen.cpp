@@ -72,7 +72,7 @@ PathologyDashboardScreen::PathologyDashboardScreen(DashboardProvider &dashboard,
     const int side = outerSide + innerSide;
     const ScrollingColumn page(this, QStringLiteral("dashboard"), maxContentWidth, QMargins(side, 20, side, 20), 16, true);
     m_scroll = page.scroll;
-    m_scroll->viewport()->installEventFilter(this);
+    page.arrangeOnResize([this] { arrange(); });
     m_column = page.column;
     m_blocks = page.blocks;
 
@@ -158,20 +158,6 @@ int PathologyDashboardScreen::contentWidth() const
 {
     const int viewport = m_scroll->viewport()->width();
     return std::max(0, std::min(viewport, maxContentWidth) - 2 * (outerSide + innerSide));
-}
-
-bool PathologyDashboardScreen::eventFilter(QObject *watched, QEvent *event)
-{
-    // The width that counts is the viewport's, which also changes when the vertical
-    // scroll bar comes or goes; the arrangement follows once the layouts have settled.
-    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize && !m_arrangeScheduled) {
-        m_arrangeScheduled = true;
-        QMetaObject::invokeMethod(this, [this] {
-            m_arrangeScheduled = false;
-            arrange();
-        }, Qt::QueuedConnection);
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 QString PathologyDashboardScreen::layoutKey(int width)

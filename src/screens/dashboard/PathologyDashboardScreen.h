@@ -51,7 +51,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Places the blocks for the width (columns, stacking, shorter labels); only when the
@@ -85,7 +84,6 @@ private:
     QVBoxLayout *m_blocks = nullptr;
     QString m_layoutKey;
     bool m_firstShown = false;
-    bool m_arrangeScheduled = false;
 
     QGridLayout *m_shortcutGrid = nullptr;
     QList<QWidget *> m_shortcutCards;

@@ -113,7 +113,7 @@ FinancialsScreen::FinancialsScreen(FinancialsProvider &financials, QWidget *pare
     // Room under the last row for the floating add button.
     const ScrollingColumn page(this, QStringLiteral("financials"), maxContentWidth, QMargins(outerSide, 20, outerSide, 20 + fabSize), 14);
     m_scroll = page.scroll;
-    m_scroll->viewport()->installEventFilter(this);
+    page.arrangeOnResize([this] { arrange(); });
     m_column = page.column;
     auto *blocks = page.blocks;
 
@@ -184,18 +184,6 @@ void FinancialsScreen::keyPressEvent(QKeyEvent *event)
         return;
     }
     QWidget::keyPressEvent(event);
-}
-
-bool FinancialsScreen::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize && !m_arrangeScheduled) {
-        m_arrangeScheduled = true;
-        QMetaObject::invokeMethod(this, [this] {
-            m_arrangeScheduled = false;
-            arrange();
-        }, Qt::QueuedConnection);
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void FinancialsScreen::reload() { m_financials.requestReload(); }

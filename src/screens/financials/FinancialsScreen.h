@@ -64,7 +64,6 @@ protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *buildHeader();
@@ -85,7 +84,6 @@ private:
     QString m_viewMode;
     bool m_firstLoadDone = false;
     bool m_applyingMode = false;
-    bool m_arrangeScheduled = false;
     int m_summaryColumns = 0;
     QString m_reportedError;
     QSet<QString> m_deletesUnderWay;
