@@ -144,12 +144,8 @@ void BookingCellDelegate::paintContent(QPainter *painter, const QStyleOptionView
     case BookingsTableModel::Patient: {
         const int avatar = 30;
         const QRect circle(r.left(), r.center().y() - avatar / 2, avatar, avatar);
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(AppTheme::primarySoft);
-        painter->drawEllipse(circle);
-        painter->setPen(AppTheme::primary);
-        painter->setFont(AppTheme::font(13, QFont::ExtraBold));
-        painter->drawText(circle, Qt::AlignCenter, index.data(BookingsTableModel::Initial).toString());
+        drawInitial(painter, circle, index.data(BookingsTableModel::Initial).toString(), AppTheme::primarySoft, AppTheme::primary, 13,
+                    QString());
         r.setLeft(circle.right() + 8);
         break;
     }

@@ -45,15 +45,9 @@ protected:
     {
         const QRect r = contentRect(option);
         const QString name = index.data().toString();
-        const QString letter = name.trimmed().isEmpty() ? QStringLiteral("P") : name.trimmed().left(1).toUpper();
-        painter->setRenderHint(QPainter::Antialiasing);
         const QRect badge(r.left(), r.center().y() - 15, 30, 30);
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(AppTheme::tealSoft);
-        painter->drawEllipse(badge);
-        painter->setFont(AppTheme::font(13, QFont::ExtraBold));
-        painter->setPen(AppTheme::tealInk);
-        painter->drawText(badge, Qt::AlignCenter, letter);
+        drawInitial(painter, badge, name, AppTheme::tealSoft, AppTheme::tealInk, 13);
+        painter->setRenderHint(QPainter::Antialiasing);
 
         const int x = badge.right() + 9;
         const int width = std::max(0, r.right() - x - 18);

@@ -45,15 +45,9 @@ protected:
     {
         const QRect r = contentRect(option);
         const QString name = index.data().toString();
-        const QString letter = name.trimmed().isEmpty() ? QStringLiteral("P") : name.trimmed().left(1).toUpper();
-        painter->setRenderHint(QPainter::Antialiasing);
         const QRect badge(r.left(), r.center().y() - 14, 28, 28);
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(AppTheme::tealSoft);
-        painter->drawEllipse(badge);
-        painter->setFont(AppTheme::font(12.5, QFont::ExtraBold));
-        painter->setPen(AppTheme::tealInk);
-        painter->drawText(badge, Qt::AlignCenter, letter);
+        drawInitial(painter, badge, name, AppTheme::tealSoft, AppTheme::tealInk, 12.5);
+        painter->setRenderHint(QPainter::Antialiasing);
         const QRect text(badge.right() + 9, r.top(), std::max(0, r.right() - badge.right() - 9), r.height());
         painter->setFont(m_font);
         painter->setPen(m_color);

@@ -56,3 +56,18 @@ QSize RecordItemDelegate::sizeHint(const QStyleOptionViewItem &option, const QMo
     const int content = std::max(lineHeight, contentHeight(option, index, width));
     return QSize(option.rect.width(), content + 2 * verticalPadding);
 }
+
+void RecordItemDelegate::drawInitial(QPainter *painter, const QRect &circle, const QString &name, const QColor &ground,
+                                     const QColor &ink, qreal pointSize, const QString &fallback)
+{
+    const QString trimmed = name.trimmed();
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(ground);
+    painter->drawEllipse(circle);
+    painter->setFont(AppTheme::font(pointSize, QFont::ExtraBold));
+    painter->setPen(ink);
+    painter->drawText(circle, Qt::AlignCenter, trimmed.isEmpty() ? fallback : trimmed.left(1).toUpper());
+    painter->restore();
+}

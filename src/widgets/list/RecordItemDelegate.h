@@ -22,6 +22,10 @@ public:
     // The ground of a row: white and a light grey in turn, a shade darker under the
     // pointer, the primary tint when selected.
     static QColor rowGround(const QStyleOptionViewItem &option, const QModelIndex &index);
+    // A person's round badge: the name's first letter (`fallback` for a blank name) in
+    // `ink` on a `ground` circle filling `circle`.
+    static void drawInitial(QPainter *painter, const QRect &circle, const QString &name, const QColor &ground, const QColor &ink,
+                            qreal pointSize, const QString &fallback = QStringLiteral("P"));
 
 protected:
     // The cell less its padding.
