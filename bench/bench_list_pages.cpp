@@ -101,10 +101,10 @@ QStandardItemModel *standardCopy(const QAbstractItemModel &model, QObject *paren
     return copy;
 }
 
-// One list through the scaffold and through a bare table. `chipColumn` and `chipText`
-// narrow the bare table the way the chip narrows the page.
+// One list through the scaffold and through a bare table. `chipColumn` and `chipPattern`
+// (matched without regard to case) narrow the bare table the way the chip narrows the page.
 template <typename Model, typename Rows>
-void run(const char *name, std::function<Rows(int)> rows, const QString &chip, int chipColumn, const QString &chipText, bool &ok)
+void run(const char *name, std::function<Rows(int)> rows, const QString &chip, int chipColumn, const QString &chipPattern, bool &ok)
 {
     std::printf("%s (%d rows)\n", name, kRows);
 
@@ -154,6 +154,7 @@ void run(const char *name, std::function<Rows(int)> rows, const QString &chip, i
     QSortFilterProxyModel bareFilter;
     bareFilter.setSourceModel(copy);
     bareFilter.setFilterKeyColumn(chipColumn);
+    bareFilter.setFilterCaseSensitivity(Qt::CaseInsensitive);
     Bench::PageWindow barePage;
     barePage.setSourceModel(&bareFilter);
     bare.setModel(&barePage);
@@ -177,7 +178,7 @@ void run(const char *name, std::function<Rows(int)> rows, const QString &chip, i
         bareFilter.setFilterFixedString(QString());
         barePage.setPage(1);
         return timed([&] {
-            bareFilter.setFilterFixedString(chipText);
+            bareFilter.setFilterRegularExpression(chipPattern);
             barePage.setPage(1);
         }, &bare);
     });
@@ -213,8 +214,8 @@ int main(int argc, char **argv)
     AppStyle::apply(app);
     bool ok = true;
     run<ReportsTableModel, QList<ReportModel>>("Reports", [](int changed) { return reports(kRows, changed); },
-                                               QStringLiteral("approved"), ReportsTableModel::Status, QStringLiteral("Approved"), ok);
+                                               QStringLiteral("approved"), ReportsTableModel::Status, QStringLiteral("^approved$"), ok);
     run<InvoicesTableModel, QList<InvoiceModel>>("Invoices", [](int changed) { return invoices(kRows, changed); },
-                                                 QStringLiteral("paid"), InvoicesTableModel::Status, QStringLiteral("PAID"), ok);
+                                                 QStringLiteral("paid"), InvoicesTableModel::Status, QStringLiteral("^paid$"), ok);
     return ok ? 0 : 1;
 }
