@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QHeaderView>
+#include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
@@ -87,7 +89,8 @@ class TestUiRecordList : public QObject {
 private Q_SLOTS:
     // A change of rows measures the rows that came or changed, at once, so that they are
     // first drawn at their height; the other rows are not measured again, and rows of a
-    // fixed height not at all.
+    // fixed height not at all. A row as tall as all the others comes in at that height and
+    // is not laid out again.
     void tableMeasuresOnlyChangedRows_data()
     {
         QTest::addColumn<int>("fixedRowHeight");
@@ -95,11 +98,13 @@ private Q_SLOTS:
         QTest::addColumn<int>("row");
         QTest::addColumn<int>("height");
         QTest::addColumn<int>("asked");
-        QTest::newRow("row added on top") << 0 << "add" << 0 << 40 << 3;
-        QTest::newRow("row changed to three lines") << 0 << "change" << 5 << 60 << 3;
-        QTest::newRow("row removed") << 0 << "remove" << 2 << 20 << 0;
-        QTest::newRow("fixed rows, row added") << 30 << "add" << 0 << 30 << 0;
-        QTest::newRow("fixed rows, row changed") << 30 << "change" << 5 << 30 << 0;
+        QTest::addColumn<int>("resized");
+        QTest::newRow("taller row added on top") << 0 << "add" << 0 << 40 << 3 << 1;
+        QTest::newRow("row like the others added") << 0 << "addLine" << 0 << 20 << 3 << 0;
+        QTest::newRow("row changed to three lines") << 0 << "change" << 5 << 60 << 3 << 1;
+        QTest::newRow("row removed") << 0 << "remove" << 2 << 20 << 0 << 0;
+        QTest::newRow("fixed rows, row added") << 30 << "add" << 0 << 30 << 0 << 0;
+        QTest::newRow("fixed rows, row changed") << 30 << "change" << 5 << 30 << 0 << 0;
     }
     void tableMeasuresOnlyChangedRows()
     {
@@ -108,12 +113,15 @@ private Q_SLOTS:
         QFETCH(int, row);
         QFETCH(int, height);
         QFETCH(int, asked);
+        QFETCH(int, resized);
         TableFixture f(fixedRowHeight);
         QVERIFY(QTest::qWaitForWindowExposed(&f.table));
         QCoreApplication::processEvents();
         f.delegate.asked = 0;
-        if (change == QLatin1String("add"))
-            f.model.insertRow(0, {new QStandardItem("two\nlines"), new QStandardItem("cell"), new QStandardItem("cell")});
+        QSignalSpy resizes(f.table.verticalHeader(), &QHeaderView::sectionResized);
+        if (change.startsWith(QLatin1String("add")))
+            f.model.insertRow(0, {new QStandardItem(change == QLatin1String("add") ? "two\nlines" : "cell"), new QStandardItem("cell"),
+                                  new QStandardItem("cell")});
         else if (change == QLatin1String("change"))
             f.model.item(row, 1)->setText(QStringLiteral("three\nlines\nhere"));
         else
@@ -123,6 +131,7 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(f.table.rowHeight(row), height);
         QCOMPARE(f.delegate.asked, asked);
+        QCOMPARE(resizes.count(), resized);
     }
 
     void showsOnePageAtMost_data()

@@ -232,7 +232,6 @@ void RecordTableView::measureRows(int first, int last)
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     const int columns = model()->columnCount();
-    int common = -1;
     for (int r = first; r <= last; ++r) {
         int h = 1;
         for (int c = 0; c < columns; ++c) {
@@ -242,12 +241,17 @@ void RecordTableView::measureRows(int first, int last)
         }
         if (rowHeight(r) != h)
             setRowHeight(r, h);
-        common = r == first || common == h ? h : 0;
     }
     // Rows come in at the default height: when the whole list shares one, the rows of the
-    // next page already have it and are not laid out a second time.
-    if (common > 0 && common != verticalHeader()->defaultSectionSize() && first == 0 && last == model()->rowCount() - 1)
-        verticalHeader()->setDefaultSectionSize(common);
+    // next page already have it and are not laid out and drawn a second time. (A new
+    // default resizes every row to it, so only then.)
+    const int common = rowHeight(0);
+    if (common == verticalHeader()->defaultSectionSize())
+        return;
+    for (int r = 1, rows = model()->rowCount(); r < rows; ++r)
+        if (rowHeight(r) != common)
+            return;
+    verticalHeader()->setDefaultSectionSize(common);
 }
 
 QSize RecordTableView::sizeHint() const { return QSize(std::max(m_minimumContentWidth + 2, 100), m_height); }
