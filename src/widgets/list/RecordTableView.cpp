@@ -218,6 +218,9 @@ void RecordTableView::fit()
 void RecordTableView::rowsChanged(int first, int last)
 {
     measureRows(first, last);
+    // The view lays itself out on the next turn of the event loop and draws everything
+    // again then; done now, the rows are drawn once, already in place.
+    executeDelayedItemsLayout();
     scheduleFit();
 }
 
