@@ -4,6 +4,7 @@
 // benchmark keeps its own measurements and aims.
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSortFilterProxyModel>
 #if defined(QT_WIDGETS_LIB)
 #include <QWidget>
 #endif
@@ -51,6 +52,27 @@ inline double medianTime(int rounds, const std::function<void()> &work)
 {
     return medianOf(rounds, [&] { return timed(work); });
 }
+
+// The pager a developer writes over a plain table: a filter proxy letting through the rows
+// of one page. The bare side of a page change then lays out and draws the next rows, as a
+// list page does, rather than scrolling a table already laid out.
+class PageWindow : public QSortFilterProxyModel {
+public:
+    explicit PageWindow(int pageSize = 50, QObject *parent = nullptr) : QSortFilterProxyModel(parent), m_size(pageSize) {}
+    // Shows the 1-based `page`; also after the source's rows changed under it.
+    void setPage(int page)
+    {
+        m_first = (std::max(1, page) - 1) * m_size;
+        invalidateFilter();
+    }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex &) const override { return row >= m_first && row < m_first + m_size; }
+
+private:
+    int m_size;
+    int m_first = 0;
+};
 
 #if defined(QT_WIDGETS_LIB)
 // Draws the widget now, as the screen would show it.

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCoroTask>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QRadioButton>
@@ -55,6 +56,7 @@ QJsonArray bookings(int count)
 struct Baseline {
     QStandardItemModel model;
     QSortFilterProxyModel filter;
+    Bench::PageWindow page;
     QTableView view;
 
     explicit Baseline(const QList<BookingModel> &rows)
@@ -70,7 +72,9 @@ struct Baseline {
         }
         filter.setSourceModel(&model);
         filter.setFilterKeyColumn(BookingsTableModel::Payment);
-        view.setModel(&filter);
+        filter.setFilterCaseSensitivity(Qt::CaseInsensitive);
+        page.setSourceModel(&filter);
+        view.setModel(&page);
         view.resize(1300, 800);
     }
 };
@@ -136,17 +140,23 @@ int main(int argc, char *argv[])
                 Bench::draw(list);
             });
         });
-        int top = 0;
+        page = 1;
         const double barePage = Bench::medianOf(kRounds, [&] {
-            top = (top + 50) % kBookings;
+            page = page % 90 + 1;
             return Bench::timed([&] {
-                bare.view.scrollTo(bare.filter.index(top, 0), QAbstractItemView::PositionAtTop);
+                bare.page.setPage(page);
                 Bench::draw(&bare.view);
             });
         });
         ok = Bench::report("page change", clientPage, barePage, kAim, "bare QTableView", 22) && ok;
 
+        // The chip brings both sides back to their first page.
+        screen.pageModel()->setRequestedPage(1);
+        bare.page.setPage(1);
         const QStringList chips{"unpaid", "paid", "partial", "all"};
+        // What the payment column says for the rows each chip keeps ("unpaid" keeps the rows
+        // with an amount due too).
+        const QHash<QString, QString> bareChips{{"unpaid", "^(unpaid|due)$"}, {"paid", "^paid$"}, {"partial", "^partial$"}, {"all", ""}};
         int chip = 0;
         const double clientChip = Bench::medianOf(kRounds, [&] {
             const QString value = chips[chip++ % chips.size()];
@@ -160,11 +170,18 @@ int main(int argc, char *argv[])
         const double bareChip = Bench::medianOf(kRounds, [&] {
             const QString value = chips[chip++ % chips.size()];
             return Bench::timed([&] {
-                bare.filter.setFilterFixedString(value == QLatin1String("all") ? QString() : value.toUpper());
+                bare.filter.setFilterRegularExpression(bareChips.value(value));
+                bare.page.setPage(1);
                 Bench::draw(&bare.view);
             });
         });
         ok = Bench::report("chip filter", clientChip, bareChip, kAim, "bare QTableView", 22) && ok;
+        // Each side shows the rows of the last chip: a figure against other rows would mean
+        // nothing.
+        if (bare.page.rowCount() != screen.pageModel()->rowCount()) {
+            std::printf("the bare table shows %d rows, the page %d\n", bare.page.rowCount(), screen.pageModel()->rowCount());
+            ok = false;
+        }
     }
     StateRegistry::resetInstance();
     return ok ? 0 : 1;

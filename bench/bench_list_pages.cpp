@@ -101,10 +101,10 @@ QStandardItemModel *standardCopy(const QAbstractItemModel &model, QObject *paren
     return copy;
 }
 
-// One list through the scaffold and through a bare table. `chipColumn` and `chipText`
-// narrow the bare table the way the chip narrows the page.
+// One list through the scaffold and through a bare table. `chipColumn` and `chipPattern`
+// (matched without regard to case) narrow the bare table the way the chip narrows the page.
 template <typename Model, typename Rows>
-void run(const char *name, std::function<Rows(int)> rows, const QString &chip, int chipColumn, const QString &chipText, bool &ok)
+void run(const char *name, std::function<Rows(int)> rows, const QString &chip, int chipColumn, const QString &chipPattern, bool &ok)
 {
     std::printf("%s (%d rows)\n", name, kRows);
 
@@ -154,25 +154,41 @@ void run(const char *name, std::function<Rows(int)> rows, const QString &chip, i
     QSortFilterProxyModel bareFilter;
     bareFilter.setSourceModel(copy);
     bareFilter.setFilterKeyColumn(chipColumn);
-    bare.setModel(&bareFilter);
+    bareFilter.setFilterCaseSensitivity(Qt::CaseInsensitive);
+    Bench::PageWindow barePage;
+    barePage.setSourceModel(&bareFilter);
+    bare.setModel(&barePage);
     bare.resize(1300, 900);
     bare.show();
     QCoreApplication::processEvents();
 
     int turn = 0;
     const double pageChange = Bench::medianOf(kRounds, [&] { return timed([&] { page.pages()->setRequestedPage(2 + turn++ % 5); }, &page); });
-    const double bareChange = Bench::medianOf(kRounds, [&] { return timed([&] { bare.scrollTo(bareFilter.index(50 * (2 + turn++ % 5), 0)); }, &bare); });
+    const double bareChange = Bench::medianOf(kRounds, [&] { return timed([&] { barePage.setPage(2 + turn++ % 5); }, &bare); });
     ok = Bench::report("page change", pageChange, bareChange, kStepAim, "bare QTableView", 20) && ok;
 
+    // The chip brings both sides back to their first page.
+    page.pages()->setRequestedPage(1);
+    barePage.setPage(1);
     const double pageChip = Bench::medianOf(kRounds, [&] {
         page.filter()->setChip(ListFilterProxy::allChip);
         return timed([&] { page.filter()->setChip(chip); }, &page);
     });
     const double bareChip = Bench::medianOf(kRounds, [&] {
         bareFilter.setFilterFixedString(QString());
-        return timed([&] { bareFilter.setFilterFixedString(chipText); }, &bare);
+        barePage.setPage(1);
+        return timed([&] {
+            bareFilter.setFilterRegularExpression(chipPattern);
+            barePage.setPage(1);
+        }, &bare);
     });
     ok = Bench::report("chip", pageChip, bareChip, kStepAim, "bare QTableView", 20) && ok;
+    // A figure against a table showing other rows would mean nothing.
+    if (bareFilter.rowCount() != page.filter()->rowCount() || barePage.rowCount() != page.pages()->rowCount()) {
+        std::printf("the bare table shows %d of %d rows, the page %d of %d\n", barePage.rowCount(), bareFilter.rowCount(),
+                    page.pages()->rowCount(), page.filter()->rowCount());
+        ok = false;
+    }
     page.filter()->setChip(ListFilterProxy::allChip);
 
     // A reload of the same rows with a few changed, kept by key, against a reset of the
@@ -198,8 +214,8 @@ int main(int argc, char **argv)
     AppStyle::apply(app);
     bool ok = true;
     run<ReportsTableModel, QList<ReportModel>>("Reports", [](int changed) { return reports(kRows, changed); },
-                                               QStringLiteral("approved"), ReportsTableModel::Status, QStringLiteral("Approved"), ok);
+                                               QStringLiteral("approved"), ReportsTableModel::Status, QStringLiteral("^approved$"), ok);
     run<InvoicesTableModel, QList<InvoiceModel>>("Invoices", [](int changed) { return invoices(kRows, changed); },
-                                                 QStringLiteral("paid"), InvoicesTableModel::Status, QStringLiteral("PAID"), ok);
+                                                 QStringLiteral("paid"), InvoicesTableModel::Status, QStringLiteral("^paid$"), ok);
     return ok ? 0 : 1;
 }

@@ -128,7 +128,7 @@ private Q_SLOTS:
         QCOMPARE(bar.currentPage(), 4);
 
         // A list that follows the request from inside the signal: the pressed button is
-        // rebuilt away without harm, and the new page is drawn.
+        // relabelled under the press without harm, and the new page is drawn.
         connect(&bar, &TablePaginationBar::pageChanged, &bar, &TablePaginationBar::setCurrentPage);
         QTest::mouseClick(bar.findChild<QPushButton *>("pagerPage10"), Qt::LeftButton);
         QCOMPARE(bar.currentPage(), 10);
@@ -136,6 +136,52 @@ private Q_SLOTS:
         QVERIFY(!bar.findChild<QPushButton *>("pagerNext")->isEnabled());
         QTest::mouseClick(bar.findChild<QPushButton *>("pagerNext"), Qt::LeftButton);
         QCOMPARE(bar.currentPage(), 10);
+    }
+
+    // Space on a page button moves there; the buttons are relabelled for the new page and
+    // the keyboard focus stays on the page it pressed, whichever button now shows it. Only
+    // the current page's button says so to a screen reader.
+    void keyboardFollowsThePage_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("pressed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("first to second") << 1 << 2 << QStringLiteral("1 2 3 ... 10");
+        QTest::newRow("middle, one on") << 4 << 5 << QStringLiteral("1 ... 4 5 6 ... 10");
+        QTest::newRow("ellipsis goes") << 4 << 3 << QStringLiteral("1 2 3 4 ... 10");
+        QTest::newRow("to the last") << 5 << 10 << QStringLiteral("1 ... 9 10");
+        QTest::newRow("back to the first") << 9 << 1 << QStringLiteral("1 2 ... 10");
+    }
+    void keyboardFollowsThePage()
+    {
+        QFETCH(int, start);
+        QFETCH(int, pressed);
+        QFETCH(QString, shown);
+        TablePaginationBar bar;
+        bar.resize(900, 60);
+        bar.setState(480, start);
+        connect(&bar, &TablePaginationBar::pageChanged, &bar, &TablePaginationBar::setCurrentPage);
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        QApplication::setActiveWindow(&bar);
+        auto *button = bar.findChild<QPushButton *>(QStringLiteral("pagerPage%1").arg(pressed));
+        QVERIFY(button);
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Space);
+
+        QCOMPARE(bar.currentPage(), pressed);
+        QCOMPARE(shownPages(bar), shown);
+        auto *focused = qobject_cast<QPushButton *>(QApplication::focusWidget());
+        QVERIFY(focused);
+        QCOMPARE(focused->objectName(), QStringLiteral("pagerPage%1").arg(pressed));
+        for (QPushButton *b : bar.findChildren<QPushButton *>()) {
+            if (!b->isVisibleTo(&bar) || !b->objectName().startsWith(QStringLiteral("pagerPage")))
+                continue;
+            const bool current = b->text() == QString::number(pressed);
+            QCOMPARE(b->accessibleName(), QStringLiteral("Page %1").arg(b->text()));
+            QCOMPARE(b->accessibleDescription(), current ? QStringLiteral("Current page") : QString());
+            QCOMPARE(b->property("pager").toString(), current ? QStringLiteral("current") : QStringLiteral("page"));
+        }
     }
 
     void stacksBelow600()

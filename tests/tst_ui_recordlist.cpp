@@ -1,11 +1,16 @@
 #include "models/RecentBookingsTableModel.h"
 #include "screens/dashboard/RecentBookingCard.h"
 #include "widgets/list/CardListView.h"
+#include "widgets/list/RecordTableView.h"
 #include "widgets/list/RowActions.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -46,6 +51,35 @@ struct CardsFixture {
     }
 };
 
+// Cells as tall as their lines of text, counting how often the table asks.
+class LinesDelegate : public QStyledItemDelegate {
+public:
+    mutable int asked = 0;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        ++asked;
+        return QSize(option.rect.width(), 20 * int(index.data().toString().count(QLatin1Char('\n')) + 1));
+    }
+};
+
+// The table over ten rows of three one-line cells, shown and settled.
+struct TableFixture {
+    QStandardItemModel model{10, 3};
+    LinesDelegate delegate;
+    RecordTableView table;
+    explicit TableFixture(int fixedRowHeight)
+    {
+        for (int r = 0; r < 10; ++r)
+            for (int c = 0; c < 3; ++c)
+                model.setItem(r, c, new QStandardItem(QStringLiteral("cell")));
+        table.setItemDelegate(&delegate);
+        table.setFixedRowHeight(fixedRowHeight);
+        table.setModel(&model);
+        table.resize(600, 400);
+        table.show();
+    }
+};
+
 } // namespace
 
 // The list kit's cards over an item model, with the recent bookings' card.
@@ -53,6 +87,53 @@ class TestUiRecordList : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // A change of rows measures the rows that came or changed, at once, so that they are
+    // first drawn at their height; the other rows are not measured again, and rows of a
+    // fixed height not at all. A row as tall as all the others comes in at that height and
+    // is not laid out again.
+    void tableMeasuresOnlyChangedRows_data()
+    {
+        QTest::addColumn<int>("fixedRowHeight");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<int>("resized");
+        QTest::newRow("taller row added on top") << 0 << "add" << 0 << 40 << 3 << 1;
+        QTest::newRow("row like the others added") << 0 << "addLine" << 0 << 20 << 3 << 0;
+        QTest::newRow("row changed to three lines") << 0 << "change" << 5 << 60 << 3 << 1;
+        QTest::newRow("row removed") << 0 << "remove" << 2 << 20 << 0 << 0;
+        QTest::newRow("fixed rows, row added") << 30 << "add" << 0 << 30 << 0 << 0;
+        QTest::newRow("fixed rows, row changed") << 30 << "change" << 5 << 30 << 0 << 0;
+    }
+    void tableMeasuresOnlyChangedRows()
+    {
+        QFETCH(int, fixedRowHeight);
+        QFETCH(QString, change);
+        QFETCH(int, row);
+        QFETCH(int, height);
+        QFETCH(int, asked);
+        QFETCH(int, resized);
+        TableFixture f(fixedRowHeight);
+        QVERIFY(QTest::qWaitForWindowExposed(&f.table));
+        QCoreApplication::processEvents();
+        f.delegate.asked = 0;
+        QSignalSpy resizes(f.table.verticalHeader(), &QHeaderView::sectionResized);
+        if (change.startsWith(QLatin1String("add")))
+            f.model.insertRow(0, {new QStandardItem(change == QLatin1String("add") ? "two\nlines" : "cell"), new QStandardItem("cell"),
+                                  new QStandardItem("cell")});
+        else if (change == QLatin1String("change"))
+            f.model.item(row, 1)->setText(QStringLiteral("three\nlines\nhere"));
+        else
+            f.model.removeRow(row);
+        // Before any turn of the event loop: the row is drawn at this height first.
+        QCOMPARE(f.table.rowHeight(row), height);
+        QCoreApplication::processEvents();
+        QCOMPARE(f.table.rowHeight(row), height);
+        QCOMPARE(f.delegate.asked, asked);
+        QCOMPARE(resizes.count(), resized);
+    }
+
     void showsOnePageAtMost_data()
     {
         QTest::addColumn<int>("rows");

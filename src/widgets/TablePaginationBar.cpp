@@ -14,6 +14,9 @@
 namespace {
 
 constexpr int pageButtonSide = 28;
+// The most places pageItems() answers: the first and last pages, three around the current
+// one and two "...".
+constexpr int maxPageItems = 7;
 
 } // namespace
 
@@ -74,6 +77,24 @@ TablePaginationBar::TablePaginationBar(QWidget *parent)
     m_pagesLayout->setSpacing(4);
     controlsLayout->addLayout(m_pagesLayout);
     controlsLayout->addWidget(m_next);
+
+    // As many places as pageItems() ever answers; a hidden one takes no room.
+    for (int i = 0; i < maxPageItems; ++i) {
+        auto *button = new QPushButton(m_controls);
+        button->setFixedSize(pageButtonSide, pageButtonSide);
+        button->setCursor(Qt::PointingHandCursor);
+        button->hide();
+        connect(button, &QPushButton::clicked, this, [this, button] { Q_EMIT pageChanged(button->property("page").toInt()); });
+        auto *dots = new QLabel(QStringLiteral("..."), m_controls);
+        dots->setFixedSize(20, pageButtonSide);
+        dots->setAlignment(Qt::AlignCenter);
+        AppStyle::setTextRole(dots, AppTheme::TextRole::caption, AppTheme::bodyPixelSize, QFont::Bold);
+        dots->setAccessibleName(tr("More pages"));
+        dots->hide();
+        m_pagesLayout->addWidget(button);
+        m_pagesLayout->addWidget(dots);
+        m_slots << Slot{button, dots};
+    }
 
     rebuild();
     arrange();
@@ -139,44 +160,51 @@ void TablePaginationBar::rebuild()
     m_prev->setEnabled(m_page > 1);
     m_next->setEnabled(m_page < count);
 
-    // A page button may be the sender of the signal that led here: let it finish first.
-    for (QWidget *w : std::as_const(m_pageWidgets)) {
-        m_pagesLayout->removeWidget(w);
-        w->hide();
-        w->setObjectName(QString());
-        w->deleteLater();
-    }
-    m_pageWidgets.clear();
     const QList<int> items = pageItems(count, m_page);
+    // The buttons change their numbers under the keyboard focus: it follows its page.
+    int focusedPage = 0;
+    for (const Slot &slot : std::as_const(m_slots))
+        if (slot.page->hasFocus())
+            focusedPage = slot.page->property("page").toInt();
     int ellipsisIndex = 0;
-    for (int item : items) {
+    for (int i = 0; i < m_slots.size(); ++i) {
+        const Slot &slot = m_slots[i];
+        const int item = i < items.size() ? items[i] : -1;
         if (item == ellipsis) {
-            auto *dots = new QLabel(QStringLiteral("..."), m_controls);
-            dots->setObjectName(QStringLiteral("pagerEllipsis%1").arg(++ellipsisIndex));
-            dots->setFixedSize(20, pageButtonSide);
-            dots->setAlignment(Qt::AlignCenter);
-            AppStyle::setTextRole(dots, AppTheme::TextRole::caption, AppTheme::bodyPixelSize, QFont::Bold);
-            dots->setAccessibleName(tr("More pages"));
-            m_pagesLayout->addWidget(dots);
-            dots->show();
-            m_pageWidgets << dots;
+            slot.dots->setObjectName(QStringLiteral("pagerEllipsis%1").arg(++ellipsisIndex));
+            slot.dots->show();
+        } else {
+            slot.dots->hide();
+            // Look-ups by name find only what is shown.
+            slot.dots->setObjectName(QString());
+        }
+        if (item <= 0) {
+            slot.page->hide();
+            slot.page->setObjectName(QString());
             continue;
         }
-        auto *button = new QPushButton(QString::number(item), m_controls);
+        QPushButton *button = slot.page;
         const bool current = item == m_page;
+        button->setProperty("page", item);
+        button->setText(QString::number(item));
         button->setObjectName(QStringLiteral("pagerPage%1").arg(item));
         button->setAccessibleName(tr("Page %1").arg(item));
-        if (current)
-            button->setAccessibleDescription(tr("Current page"));
-        button->setFixedSize(pageButtonSide, pageButtonSide);
-        button->setCursor(Qt::PointingHandCursor);
-        AppStyle::setStyleProperty(button, "pager", current ? QStringLiteral("current") : QStringLiteral("page"));
+        button->setAccessibleDescription(current ? tr("Current page") : QString());
         button->setProperty("currentPage", current);
-        connect(button, &QPushButton::clicked, this, [this, item] { Q_EMIT pageChanged(item); });
-        m_pagesLayout->addWidget(button);
+        AppStyle::setStyleProperty(button, "pager", current ? QStringLiteral("current") : QStringLiteral("page"));
         // The layout would only show it on the next turn of the event loop.
         button->show();
-        m_pageWidgets << button;
+    }
+    if (focusedPage > 0) {
+        QPushButton *target = nullptr;
+        for (const Slot &slot : std::as_const(m_slots))
+            if (slot.page->isVisibleTo(this) && slot.page->property("page").toInt() == focusedPage)
+                target = slot.page;
+        for (const Slot &slot : std::as_const(m_slots))
+            if (!target && slot.page->isVisibleTo(this) && slot.page->property("page").toInt() == m_page)
+                target = slot.page;
+        if (target)
+            target->setFocus(Qt::OtherFocusReason);
     }
     updateGeometry();
     fitControls();

@@ -69,5 +69,11 @@ private:
     QLabel *m_chip;
     QPushButton *m_prev;
     QPushButton *m_next;
-    QList<QWidget *> m_pageWidgets;
+    // The places between Prev and Next, each a page button or a "...", made once and
+    // shown, hidden and relabelled as the pages change.
+    struct Slot {
+        QPushButton *page;
+        QLabel *dots;
+    };
+    QList<Slot> m_slots;
 };

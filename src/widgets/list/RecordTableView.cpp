@@ -87,6 +87,7 @@ RecordTableView::RecordTableView(QWidget *parent) : QTableView(parent)
 void RecordTableView::setColumnWidthRule(WidthRule rule)
 {
     m_widthRule = std::move(rule);
+    m_widthsChanged = true;
     m_minimumContentWidth = 0;
     if (m_widthRule)
         for (qreal w : m_widthRule(0))
@@ -107,6 +108,7 @@ void RecordTableView::setFixedRowHeight(int height)
     m_fixedRowHeight = std::max(0, height);
     if (m_fixedRowHeight > 0)
         verticalHeader()->setDefaultSectionSize(m_fixedRowHeight);
+    m_widthsChanged = true;
     scheduleFit();
 }
 
@@ -128,12 +130,16 @@ void RecordTableView::setModel(QAbstractItemModel *model)
     QTableView::setModel(model);
     if (!model)
         return;
-    // Row heights follow the content; changes come in bursts, so they are fitted once.
-    connect(model, &QAbstractItemModel::modelReset, this, &RecordTableView::scheduleFit);
-    connect(model, &QAbstractItemModel::layoutChanged, this, &RecordTableView::scheduleFit);
-    connect(model, &QAbstractItemModel::rowsInserted, this, &RecordTableView::scheduleFit);
+    // Row heights follow the content. Only the rows that came or changed are measured, at
+    // once, so that they are drawn at their height the first time rather than drawn and
+    // laid out again; the columns and the table's own height follow once per burst.
+    connect(model, &QAbstractItemModel::modelReset, this, [this] { rowsChanged(0, this->model()->rowCount() - 1); });
+    connect(model, &QAbstractItemModel::layoutChanged, this, [this] { rowsChanged(0, this->model()->rowCount() - 1); });
+    connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first, int last) { rowsChanged(first, last); });
     connect(model, &QAbstractItemModel::rowsRemoved, this, &RecordTableView::scheduleFit);
-    connect(model, &QAbstractItemModel::dataChanged, this, &RecordTableView::scheduleFit);
+    connect(model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) { rowsChanged(topLeft.row(), bottomRight.row()); });
+    m_widthsChanged = true;
     fit();
 }
 
@@ -167,7 +173,13 @@ void RecordTableView::fit()
     // a sideways scroll of just that much.
     if (!m_fitsRows && verticalScrollBar()->isVisibleTo(this))
         inner = std::max(0, inner - verticalScrollBar()->width());
-    if (m_widthRule && model()) {
+    const int columns = model() ? model()->columnCount() : 0;
+    if (inner != m_fittedInner || columns != m_fittedColumns) {
+        m_fittedInner = inner;
+        m_fittedColumns = columns;
+        m_widthsChanged = true;
+    }
+    if (m_widthsChanged && m_widthRule && model()) {
         const QList<qreal> widths = m_widthRule(inner);
         // Rounded edges, so that the columns end exactly where the rule's sum does.
         qreal x = 0;
@@ -180,24 +192,14 @@ void RecordTableView::fit()
         }
     }
 
-    int rowsHeight = 0;
-    if (model() && m_fixedRowHeight > 0) {
-        rowsHeight = model()->rowCount() * m_fixedRowHeight;
-    } else if (model()) {
-        QStyleOptionViewItem option;
-        initViewItemOption(&option);
-        for (int r = 0; r < model()->rowCount(); ++r) {
-            int h = 1;
-            for (int c = 0; c < model()->columnCount(); ++c) {
-                const QModelIndex index = model()->index(r, c);
-                option.rect = QRect(0, 0, columnWidth(c), 1);
-                h = std::max(h, itemDelegateForIndex(index)->sizeHint(option, index).height());
-            }
-            if (rowHeight(r) != h)
-                setRowHeight(r, h);
-            rowsHeight += h;
-        }
+    if (m_widthsChanged && model()) {
+        // Cells may wrap: new widths may give the rows other heights.
+        m_widthsChanged = false;
+        measureRows(0, model()->rowCount() - 1);
     }
+    int rowsHeight = 0;
+    if (model())
+        rowsHeight = m_fixedRowHeight > 0 ? model()->rowCount() * m_fixedRowHeight : verticalHeader()->length();
     if (!m_fitsRows)
         return;
     int columnsWidth = 0;
@@ -213,6 +215,48 @@ void RecordTableView::fit()
     }
 }
 
+void RecordTableView::rowsChanged(int first, int last)
+{
+    measureRows(first, last);
+    // The view lays itself out on the next turn of the event loop and draws everything
+    // again then; done now, the rows are drawn once, already in place.
+    executeDelayedItemsLayout();
+    scheduleFit();
+}
+
+void RecordTableView::measureRows(int first, int last)
+{
+    if (!model() || m_fixedRowHeight > 0)
+        return;
+    first = std::max(0, first);
+    last = std::min(last, model()->rowCount() - 1);
+    if (first > last)
+        return;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const int columns = model()->columnCount();
+    for (int r = first; r <= last; ++r) {
+        int h = 1;
+        for (int c = 0; c < columns; ++c) {
+            const QModelIndex index = model()->index(r, c);
+            option.rect = QRect(0, 0, columnWidth(c), 1);
+            h = std::max(h, itemDelegateForIndex(index)->sizeHint(option, index).height());
+        }
+        if (rowHeight(r) != h)
+            setRowHeight(r, h);
+    }
+    // Rows come in at the default height: when the whole list shares one, the rows of the
+    // next page already have it and are not laid out and drawn a second time. (A new
+    // default resizes every row to it, so only then.)
+    const int common = rowHeight(0);
+    if (common == verticalHeader()->defaultSectionSize())
+        return;
+    for (int r = 1, rows = model()->rowCount(); r < rows; ++r)
+        if (rowHeight(r) != common)
+            return;
+    verticalHeader()->setDefaultSectionSize(common);
+}
+
 QSize RecordTableView::sizeHint() const { return QSize(std::max(m_minimumContentWidth + 2, 100), m_height); }
 
 QSize RecordTableView::minimumSizeHint() const { return QSize(100, m_fitsRows ? m_height : headerHeight * 2); }
@@ -225,6 +269,16 @@ void RecordTableView::resizeEvent(QResizeEvent *event)
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
     setMask(QRegion(path.toFillPolygon().toPolygon()));
+}
+
+void RecordTableView::changeEvent(QEvent *event)
+{
+    QTableView::changeEvent(event);
+    // Another font or style gives the cells other heights.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        m_widthsChanged = true;
+        scheduleFit();
+    }
 }
 
 void RecordTableView::paintEvent(QPaintEvent *event)

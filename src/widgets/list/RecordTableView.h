@@ -41,6 +41,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
@@ -51,6 +52,10 @@ protected:
 private:
     void scheduleFit();
     void fit();
+    // Sets the heights of rows first..last from their cells; a table of fixed rows has
+    // nothing to measure.
+    void measureRows(int first, int last);
+    void rowsChanged(int first, int last);
 
     WidthRule m_widthRule;
     bool m_fitsRows = true;
@@ -60,4 +65,9 @@ private:
     int m_height = headerHeight;
     int m_minimumContentWidth = 0;
     int m_scrolledColumn = -1;
+    // What the columns were last fitted to: the widths are only worked out again, and the
+    // rows measured again, when one of them changes.
+    int m_fittedInner = -1;
+    int m_fittedColumns = -1;
+    bool m_widthsChanged = true;
 };
