@@ -167,10 +167,10 @@ void CatalogDeskProvider::reloadAfter(Entry entry)
     }
 }
 
-QCoro::Task<WriteOutcome> CatalogDeskProvider::save(Entry entry, std::optional<qint64> id, QJsonObject body)
+QCoro::Task<WriteOutcome> CatalogDeskProvider::reloadingAfter(Entry entry, QCoro::Task<WriteOutcome> write)
 {
     QPointer<CatalogDeskProvider> self(this);
-    const WriteOutcome outcome = co_await ApiCatalogCalls::saveEntry(entry, id, std::move(body));
+    const WriteOutcome outcome = co_await std::move(write);
     if (self && !outcome.refused())
         self->reloadAfter(entry);
     co_return outcome;
@@ -178,31 +178,27 @@ QCoro::Task<WriteOutcome> CatalogDeskProvider::save(Entry entry, std::optional<q
 
 QCoro::Task<WriteOutcome> CatalogDeskProvider::save(MasterDraft draft)
 {
-    return save(Entry::TestMaster, draft.id, draft.toBody());
+    return reloadingAfter(Entry::TestMaster, ApiCatalogCalls::saveEntry(draft));
 }
 
 QCoro::Task<WriteOutcome> CatalogDeskProvider::save(SampleTypeDraft draft)
 {
-    return save(Entry::SampleType, draft.id, draft.toBody());
+    return reloadingAfter(Entry::SampleType, ApiCatalogCalls::saveEntry(draft));
 }
 
 QCoro::Task<WriteOutcome> CatalogDeskProvider::save(ProfileDraft draft)
 {
-    return save(Entry::TestProfile, draft.id, draft.toBody());
+    return reloadingAfter(Entry::TestProfile, ApiCatalogCalls::saveEntry(draft));
 }
 
 QCoro::Task<WriteOutcome> CatalogDeskProvider::save(CalculationDraft draft)
 {
-    return save(Entry::Calculation, draft.id, draft.toBody());
+    return reloadingAfter(Entry::Calculation, ApiCatalogCalls::saveEntry(draft));
 }
 
 QCoro::Task<WriteOutcome> CatalogDeskProvider::remove(Entry entry, qint64 id)
 {
-    QPointer<CatalogDeskProvider> self(this);
-    const WriteOutcome outcome = co_await ApiCatalogCalls::removeEntry(entry, id);
-    if (self && !outcome.refused())
-        self->reloadAfter(entry);
-    co_return outcome;
+    return reloadingAfter(entry, ApiCatalogCalls::removeEntry(entry, id));
 }
 
 QCoro::Task<BulkDeleteReport> CatalogDeskProvider::removeMany(Entry entry, QList<qint64> ids)
@@ -235,20 +231,12 @@ QCoro::Task<WriteOutcome> CatalogDeskProvider::flipCalculation(qint64 id)
 
 QCoro::Task<WriteOutcome> CatalogDeskProvider::storeTestOrder(qint64 profileId, QList<qint64> testIds)
 {
-    QPointer<CatalogDeskProvider> self(this);
-    const WriteOutcome outcome = co_await ApiCatalogCalls::storeTestOrder(profileId, std::move(testIds));
-    if (self && !outcome.refused())
-        self->reloadAfter(Entry::TestProfile);
-    co_return outcome;
+    return reloadingAfter(Entry::TestProfile, ApiCatalogCalls::storeTestOrder(profileId, std::move(testIds)));
 }
 
 QCoro::Task<WriteOutcome> CatalogDeskProvider::storeProfileOrder(qint64 masterId, QList<qint64> profileIds)
 {
-    QPointer<CatalogDeskProvider> self(this);
-    const WriteOutcome outcome = co_await ApiCatalogCalls::storeProfileOrder(masterId, std::move(profileIds));
-    if (self && !outcome.refused())
-        self->reloadAfter(Entry::TestMaster);
-    co_return outcome;
+    return reloadingAfter(Entry::TestMaster, ApiCatalogCalls::storeProfileOrder(masterId, std::move(profileIds)));
 }
 
 QString CatalogDeskProvider::nameOf(Entry entry, qint64 id) const

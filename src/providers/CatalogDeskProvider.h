@@ -83,7 +83,8 @@ Q_SIGNALS:
     void changed();
 
 private:
-    QCoro::Task<WriteOutcome> save(Entry entry, std::optional<qint64> id, QJsonObject body);
+    // Awaits the write, then loads the entry's list again unless the server refused it.
+    QCoro::Task<WriteOutcome> reloadingAfter(Entry entry, QCoro::Task<WriteOutcome> write);
     void reloadAfter(Entry entry);
     void takeShared();
     template <typename T, typename Load>

@@ -567,6 +567,27 @@ QCoro::Task<WriteOutcome> ApiCatalogCalls::saveEntry(Entry entry, std::optional<
     co_return WriteOutcome::read(reply);
 }
 
+// Not coroutines: the body is built before the call returns, so the draft may go.
+QCoro::Task<WriteOutcome> ApiCatalogCalls::saveEntry(const MasterDraft &draft)
+{
+    return saveEntry(Entry::TestMaster, draft.id, draft.toBody());
+}
+
+QCoro::Task<WriteOutcome> ApiCatalogCalls::saveEntry(const SampleTypeDraft &draft)
+{
+    return saveEntry(Entry::SampleType, draft.id, draft.toBody());
+}
+
+QCoro::Task<WriteOutcome> ApiCatalogCalls::saveEntry(const ProfileDraft &draft)
+{
+    return saveEntry(Entry::TestProfile, draft.id, draft.toBody());
+}
+
+QCoro::Task<WriteOutcome> ApiCatalogCalls::saveEntry(const CalculationDraft &draft)
+{
+    return saveEntry(Entry::Calculation, draft.id, draft.toBody());
+}
+
 QCoro::Task<WriteOutcome> ApiCatalogCalls::removeEntry(Entry entry, qint64 id)
 {
     const QString path = entryPath(entry) + QLatin1Char('/') + QString::number(id);

@@ -1,8 +1,12 @@
 #pragma once
 #include "models/BookingWizardData.h"
+#include "models/CalculationDraft.h"
 #include "models/CalculationModel.h"
 #include "models/DepartmentModel.h"
 #include "models/DoctorModel.h"
+#include "models/MasterDraft.h"
+#include "models/ProfileDraft.h"
+#include "models/SampleTypeDraft.h"
 #include "models/SampleTypeModel.h"
 #include "models/ListTextRead.h"
 #include "models/SampleTypeModel.h"
@@ -164,6 +168,11 @@ public:
     // Typed writes: done, refused with the server's words, or not known (WriteOutcome).
     // Without an id the entry is created, with one it is changed.
     static QCoro::Task<WriteOutcome> saveEntry(Entry entry, std::optional<qint64> id, QJsonObject body);
+    // The same for each entry's draft, which builds the body.
+    static QCoro::Task<WriteOutcome> saveEntry(const MasterDraft &draft);
+    static QCoro::Task<WriteOutcome> saveEntry(const SampleTypeDraft &draft);
+    static QCoro::Task<WriteOutcome> saveEntry(const ProfileDraft &draft);
+    static QCoro::Task<WriteOutcome> saveEntry(const CalculationDraft &draft);
     static QCoro::Task<WriteOutcome> removeEntry(Entry entry, qint64 id);
     static QCoro::Task<WriteOutcome> flipCalculation(qint64 id);
     // The profile's tests in their new order. The next route is tried only when the server
