@@ -10,7 +10,7 @@
 #include "SampleLab.h"
 
 #include <QCoroTask>
-#include <QtTest>
+#include <QTest>
 
 using Field = std::function<double(const AnalyticsDataModel &)>;
 Q_DECLARE_METATYPE(Field)

@@ -3,7 +3,7 @@
 #include "LabFixture.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 Q_DECLARE_METATYPE(FakeResponse)
 

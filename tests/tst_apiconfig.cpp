@@ -1,6 +1,6 @@
 #include "config/ApiConfig.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestApiConfig : public QObject {
     Q_OBJECT

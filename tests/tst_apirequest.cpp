@@ -2,7 +2,7 @@
 #include "models/UserModel.h"
 #include "services/ApiService.h"
 #include "services/StorageService.h"
-#include "services/api/WriteOutcome.h"
+#include "models/WriteOutcome.h"
 
 #include "AwaitAnswer.h"
 #include "LabFixture.h"
@@ -12,7 +12,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QThread>
-#include <QtTest>
+#include <QTimer>
+#include <QTest>
 #include <atomic>
 #include <cstdio>
 
@@ -408,7 +409,7 @@ private Q_SLOTS:
         reply.answered = answered;
         reply.status = status;
         reply.body = body;
-        const WriteOutcome outcome = WriteOutcome::read(reply);
+        const WriteOutcome outcome = ApiRequest::writeOutcome(reply);
         QCOMPARE(int(outcome.kind), kind);
         QCOMPARE(outcome.message, message);
         if (outcome.refused() && message.isEmpty())

@@ -8,7 +8,7 @@
 
 #include <QCoroTask>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 class TestAuthProvider : public QObject {
     Q_OBJECT

@@ -2,7 +2,7 @@
 #include "models/TestPickModel.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 #include <functional>
 
 namespace {

@@ -10,7 +10,7 @@
 #include <QCoroTask>
 #include <QJsonArray>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 #include <functional>
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include <QCoroTask>
 #include <QJsonDocument>
-#include <QtTest>
+#include <QTest>
 
 class TestBranding : public QObject {
     Q_OBJECT

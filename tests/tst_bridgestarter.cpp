@@ -6,7 +6,7 @@
 
 #include <QCoroTask>
 #include <QDir>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 struct Launch {

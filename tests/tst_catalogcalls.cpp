@@ -10,7 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryFile>
-#include <QtTest>
+#include <QTest>
 
 using FlagCall = std::function<QCoro::Task<bool>()>;
 using ResultCall = std::function<QCoro::Task<ApiResult>()>;

@@ -6,7 +6,7 @@
 #include "LabFixture.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 #include <limits>
 
 namespace {

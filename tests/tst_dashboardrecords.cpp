@@ -2,7 +2,7 @@
 #include "models/RecentBookingModel.h"
 
 #include <QJsonArray>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 // 14:00 local time on 10 March 2025, so that the date texts do not depend on the zone.

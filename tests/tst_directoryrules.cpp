@@ -11,7 +11,7 @@
 #include <QCoroTask>
 #include <QJsonDocument>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 Q_DECLARE_METATYPE(DoctorRules::Tone)
 Q_DECLARE_METATYPE(PatientRules::Tone)

@@ -7,7 +7,7 @@
 #include "LabFixture.h"
 
 #include <QCoroTask>
-#include <QtTest>
+#include <QTest>
 
 using Outcome = ApiService::PrintOutcome;
 Q_DECLARE_METATYPE(Outcome)

@@ -9,7 +9,7 @@
 #include "LabFixture.h"
 
 #include <QJsonArray>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "LabFixture.h"
 
 #include <QBuffer>
-#include <QtTest>
+#include <QTest>
 
 Q_DECLARE_METATYPE(FakeResponse)
 

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 // One running client per data folder: a second client on the same folder would flush the
 // same queue (3 queued bookings became 6).

@@ -11,7 +11,7 @@
 #include "LabFixture.h"
 
 #include <QJsonArray>
-#include <QtTest>
+#include <QTest>
 #include <ctime>
 
 namespace {

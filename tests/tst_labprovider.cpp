@@ -4,7 +4,7 @@
 #include "LabFixture.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 #include <optional>
 
 namespace {

@@ -1,7 +1,7 @@
 #include "models/LabSettingsForm.h"
 
 #include <QJsonObject>
-#include <QtTest>
+#include <QTest>
 
 class TestLabSettingsForm : public QObject {
     Q_OBJECT

@@ -9,7 +9,7 @@
 
 #include <QItemSelectionModel>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

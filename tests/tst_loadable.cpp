@@ -1,7 +1,7 @@
 #include "providers/Loadable.h"
 
 #include <QList>
-#include <QtTest>
+#include <QTest>
 
 using Rows = Loadable<QList<int>>;
 using Answer = ApiAnswer<QList<int>>;

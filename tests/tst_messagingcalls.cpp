@@ -6,7 +6,7 @@
 
 #include <QCoroTask>
 #include <QElapsedTimer>
-#include <QtTest>
+#include <QTest>
 
 using ResultCall = std::function<ApiResult()>;
 Q_DECLARE_METATYPE(ResultCall)

@@ -5,7 +5,7 @@
 #include "TestEnvironment.h"
 
 #include <QUrlQuery>
-#include <QtTest>
+#include <QTest>
 
 using Rules = WhatsAppMessageRules;
 

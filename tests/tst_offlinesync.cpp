@@ -7,7 +7,7 @@
 
 #include <QCoroTask>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 #include <atomic>
 #include <memory>
 

@@ -7,7 +7,7 @@
 
 #include <QCoroTask>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using ResultCall = std::function<ApiResult()>;
 Q_DECLARE_METATYPE(ResultCall)

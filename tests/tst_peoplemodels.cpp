@@ -4,7 +4,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QJsonObject parse(const QByteArray &json) { return QJsonDocument::fromJson(json).object(); }

@@ -3,7 +3,7 @@
 
 #include <QItemSelectionModel>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

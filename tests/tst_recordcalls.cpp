@@ -8,7 +8,7 @@
 #include "LabFixture.h"
 
 #include <QCoroTask>
-#include <QtTest>
+#include <QTest>
 
 using ListCall = std::function<QCoro::Task<ApiResult>()>;
 Q_DECLARE_METATYPE(ListCall)

@@ -5,7 +5,7 @@
 #include "models/FieldRead.h"
 #include "models/ReportModel.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

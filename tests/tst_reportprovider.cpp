@@ -6,7 +6,7 @@
 
 #include <QCoroTask>
 #include <QJsonArray>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <QJsonArray>
 #include <ctime>
-#include <QtTest>
+#include <QTest>
 
 using namespace ReportListRules;
 Q_DECLARE_METATYPE(ReportListRules::LabelUse)

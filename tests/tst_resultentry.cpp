@@ -6,7 +6,7 @@
 #include "LabFixture.h"
 
 #include <QJsonArray>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "SampleLab.h"
 
 #include <QCoroTask>
-#include <QtTest>
+#include <QTest>
 
 // The sample laboratory keeps its messaging session: pairing links it, unlinking ends it,
 // and a QR code waits while nothing is linked. Its message routes agree without delivering.

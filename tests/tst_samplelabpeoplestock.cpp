@@ -10,7 +10,7 @@
 #include "SampleLab.h"
 
 #include <QCoroTask>
-#include <QtTest>
+#include <QTest>
 
 // The sample laboratory answers the staff, doctor, patient, stock and ledger calls the way
 // the client reads them, and keeps what they change.

@@ -6,7 +6,7 @@
 #include "SampleLab.h"
 
 #include <QCoroTask>
-#include <QtTest>
+#include <QTest>
 
 // The sample laboratory holds pending reports whose results can be entered, read back,
 // approved and fetched as a PDF: the road a new user takes on the reports page.

@@ -5,7 +5,8 @@
 #include "LabFixture.h"
 
 #include <QCoroTask>
-#include <QtTest>
+#include <QTemporaryFile>
+#include <QTest>
 
 class TestSession : public QObject {
     Q_OBJECT

@@ -6,7 +6,7 @@
 
 #include <QCoroTask>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 class TestSettingsProvider : public QObject {
     Q_OBJECT

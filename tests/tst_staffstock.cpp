@@ -9,7 +9,7 @@
 
 #include <QCoroTask>
 #include <QJsonArray>
-#include <QtTest>
+#include <QTest>
 #include <ctime>
 
 namespace {

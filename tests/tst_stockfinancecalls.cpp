@@ -6,7 +6,7 @@
 #include "LabFixture.h"
 
 #include <QCoroTask>
-#include <QtTest>
+#include <QTest>
 
 using ResultCall = std::function<ApiResult()>;
 using FlagCall = std::function<bool()>;

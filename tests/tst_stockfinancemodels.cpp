@@ -6,7 +6,7 @@
 
 #include <QJsonDocument>
 #include <QTimeZone>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QJsonObject parse(const QByteArray &json) { return QJsonDocument::fromJson(json).object(); }

@@ -5,8 +5,9 @@
 
 #include <QCoroTask>
 #include <QDir>
+#include <QDirIterator>
 #include <QSettings>
-#include <QtTest>
+#include <QTest>
 
 class TestStorage : public QObject {
     Q_OBJECT

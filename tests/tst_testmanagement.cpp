@@ -11,7 +11,7 @@
 #include <QCoroTask>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QtTest>
+#include <QTest>
 
 using Query = QList<QPair<QString, QString>>;
 using Rules = QList<AgeWiseRangeModel>;

@@ -1,6 +1,6 @@
 #include "config/AppTheme.h"
 
-#include <QtTest>
+#include <QTest>
 
 // What is written on the theme's coloured grounds reads at the contrast the accessibility
 // guidelines ask: 4.5:1 for text, 3:1 for icons.

@@ -13,7 +13,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QJsonObject payload()

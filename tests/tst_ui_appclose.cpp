@@ -13,7 +13,7 @@
 #include "LabFixture.h"
 
 #include <QProcess>
-#include <QtTest>
+#include <QTest>
 
 // The end of the application: closing the window ends every state object while the
 // application still stands, and the whole run ends with exit code 0, also with requests in

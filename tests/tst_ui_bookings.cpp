@@ -33,7 +33,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 #include <optional>
 #include <numeric>
 

@@ -35,7 +35,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

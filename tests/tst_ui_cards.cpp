@@ -10,7 +10,8 @@
 #include <QBuffer>
 #include <QLabel>
 #include <QPixmap>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -34,7 +34,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QJsonObject summary(const QJsonObject &data) { return QJsonObject{{"success", true}, {"data", data}}; }

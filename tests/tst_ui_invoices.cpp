@@ -33,7 +33,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSemaphore>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QtTest>
+#include <QTest>
 
 class TestUiLayout : public QObject {
     Q_OBJECT

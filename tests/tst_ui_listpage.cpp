@@ -25,7 +25,8 @@
 #include <QToolButton>
 #include <QScopeGuard>
 #include <QVBoxLayout>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 namespace {
 

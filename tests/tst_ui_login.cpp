@@ -19,7 +19,7 @@
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QLineEdit>
-#include <QtTest>
+#include <QTest>
 
 class TestUiLogin : public QObject {
     Q_OBJECT

@@ -24,7 +24,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QUrlQuery>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

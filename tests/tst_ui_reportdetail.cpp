@@ -27,7 +27,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

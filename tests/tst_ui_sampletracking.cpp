@@ -13,7 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 class TestUiSampleTracking : public QObject {
     Q_OBJECT

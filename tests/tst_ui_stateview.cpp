@@ -4,7 +4,8 @@
 
 #include <QAccessible>
 #include <QLabel>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 Q_DECLARE_METATYPE(LoadStatus)
 Q_DECLARE_METATYPE(StateView::Face)

@@ -10,7 +10,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 Q_DECLARE_METATYPE(SyncStatus)
 

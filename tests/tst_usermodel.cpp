@@ -2,7 +2,7 @@
 #include "models/UserModel.h"
 
 #include <QJsonDocument>
-#include <QtTest>
+#include <QTest>
 
 class TestUserModel : public QObject {
     Q_OBJECT

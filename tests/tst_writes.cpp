@@ -10,7 +10,7 @@
 
 #include <QCoroTask>
 #include <QJsonDocument>
-#include <QtTest>
+#include <QTest>
 #include <cmath>
 #include <functional>
 

@@ -1,7 +1,7 @@
 #include "models/DoctorRules.h"
 
 #include "config/ApiConfig.h"
-#include "services/api/WriteOutcome.h"
+#include "models/WriteOutcome.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "models/PatientRules.h"
 
-#include "services/api/WriteOutcome.h"
+#include "models/WriteOutcome.h"
 
 #include <QDateTime>
 #include <QLocale>

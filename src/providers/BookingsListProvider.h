@@ -1,7 +1,7 @@
 #pragma once
 #include "models/BookingModel.h"
 #include "providers/Loadable.h"
-#include "services/api/WriteOutcome.h"
+#include "models/WriteOutcome.h"
 
 #include <QCoroTask>
 #include <QList>

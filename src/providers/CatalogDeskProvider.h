@@ -10,7 +10,7 @@
 #include "models/TestPackageModel.h"
 #include "providers/Loadable.h"
 #include "services/api/ApiCatalogCalls.h"
-#include "services/api/WriteOutcome.h"
+#include "models/WriteOutcome.h"
 
 #include <QCoroTask>
 #include <QObject>

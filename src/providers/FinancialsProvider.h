@@ -3,7 +3,7 @@
 #include "models/FinancialsModel.h"
 #include "providers/Loadable.h"
 #include "services/api/ApiFinanceCalls.h"
-#include "services/api/WriteOutcome.h"
+#include "models/WriteOutcome.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -1,7 +1,7 @@
 #pragma once
 #include "models/ProfileDrafts.h"
 #include "providers/Loadable.h"
-#include "services/api/WriteOutcome.h"
+#include "models/WriteOutcome.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -1,7 +1,7 @@
 #pragma once
 #include "providers/Loadable.h"
 #include "services/api/ApiReportCalls.h"
-#include "services/api/WriteOutcome.h"
+#include "models/WriteOutcome.h"
 
 #include <QCoroTask>
 #include <QMap>

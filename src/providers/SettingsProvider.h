@@ -3,7 +3,7 @@
 #include "models/LabSettingsModel.h"
 #include "models/PlatformBrandingModel.h"
 #include "providers/Loadable.h"
-#include "services/api/WriteOutcome.h"
+#include "models/WriteOutcome.h"
 
 #include <QCoroTask>
 #include <QObject>

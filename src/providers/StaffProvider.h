@@ -2,7 +2,7 @@
 #include "models/StaffDirectory.h"
 #include "models/StaffDraft.h"
 #include "providers/Loadable.h"
-#include "services/api/WriteOutcome.h"
+#include "models/WriteOutcome.h"
 
 #include <QCoroTask>
 #include <QObject>

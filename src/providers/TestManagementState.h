@@ -7,7 +7,7 @@
 #include "models/TestModel.h"
 #include "models/TestPackageModel.h"
 #include "providers/Loadable.h"
-#include "services/api/WriteOutcome.h"
+#include "models/WriteOutcome.h"
 
 #include <QCoroTask>
 #include <QList>

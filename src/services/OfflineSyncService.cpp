@@ -7,7 +7,7 @@
 #include "services/OfflineQueueStore.h"
 #include "services/StorageService.h"
 #include "services/api/ApiRequest.h"
-#include "services/api/WriteOutcome.h"
+#include "models/WriteOutcome.h"
 
 #include <QCoreApplication>
 #include <QCoroSignal>
@@ -21,7 +21,7 @@ Q_LOGGING_CATEGORY(lcSync, "quillon.sync")
 
 namespace {
 
-std::unique_ptr<OfflineSyncService> &holder()
+std::unique_ptr<OfflineSyncService> &syncServiceHolder()
 {
     static std::unique_ptr<OfflineSyncService> instance;
     return instance;
@@ -131,7 +131,7 @@ enum class Settled { made, refused, open };
 
 Settled settle(const QString &queueId, const HttpReply &reply, QString *bookingNo)
 {
-    const WriteOutcome outcome = WriteOutcome::read(reply);
+    const WriteOutcome outcome = ApiRequest::writeOutcome(reply);
     if (outcome.done() || (outcome.unknown() && reply.answered && reply.status >= 200 && reply.status < 300)) {
         *bookingNo = FieldRead::textOf(outcome.body.value(QLatin1String("data")).toObject().value(QLatin1String("booking_no")));
         OfflineQueueStore::remove(queueId);
@@ -160,7 +160,7 @@ void settleLateAnswer(const QString &queueId, InFlightRequest *request)
     if (settled == Settled::made)
         qCInfo(lcSync).noquote() << "A queued booking was made by its late answer:" << bookingNo;
     request->deleteLater();
-    if (OfflineSyncService *service = holder().get()) {
+    if (OfflineSyncService *service = syncServiceHolder().get()) {
         service->recount();
         Q_EMIT service->changed();
         if (settled == Settled::made)
@@ -192,7 +192,7 @@ QString syncStatusText(SyncStatus status)
 
 OfflineSyncService &OfflineSyncService::instance()
 {
-    auto &p = holder();
+    auto &p = syncServiceHolder();
     if (!p) {
         p.reset(new OfflineSyncService());
         p->_startSyncEngine();
@@ -205,9 +205,9 @@ OfflineSyncService &OfflineSyncService::instance()
 void OfflineSyncService::resetInstance()
 {
     qRemovePostRoutine(&OfflineSyncService::resetInstance);
-    if (holder())
-        holder()->dispose();
-    holder().reset();
+    if (syncServiceHolder())
+        syncServiceHolder()->dispose();
+    syncServiceHolder().reset();
 }
 
 OfflineSyncService::OfflineSyncService() = default;

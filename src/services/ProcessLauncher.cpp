@@ -3,7 +3,7 @@
 #include <QProcess>
 
 namespace {
-std::unique_ptr<ProcessLauncher> &holder()
+std::unique_ptr<ProcessLauncher> &launcherHolder()
 {
     static std::unique_ptr<ProcessLauncher> launcher;
     return launcher;
@@ -12,13 +12,13 @@ std::unique_ptr<ProcessLauncher> &holder()
 
 ProcessLauncher &ProcessLauncher::instance()
 {
-    auto &l = holder();
+    auto &l = launcherHolder();
     if (!l)
         l = std::make_unique<SystemProcessLauncher>();
     return *l;
 }
 
-void ProcessLauncher::setInstance(std::unique_ptr<ProcessLauncher> launcher) { holder() = std::move(launcher); }
+void ProcessLauncher::setInstance(std::unique_ptr<ProcessLauncher> launcher) { launcherHolder() = std::move(launcher); }
 
 bool SystemProcessLauncher::startDetached(const QString &program, const QStringList &arguments,
                                           const QString &workingDirectory)

@@ -1,3 +1,3 @@
 #pragma once
 #include "pch_tests.h"
-#include <QtWidgets/QtWidgets>
+#include "../../src/pch_ui.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "services/api/WriteOutcome.h"
+#include "models/WriteOutcome.h"
 #include "widgets/FormSheet.h"
 
 #include <QCoroTask>

@@ -564,7 +564,7 @@ QCoro::Task<WriteOutcome> ApiCatalogCalls::saveEntry(Entry entry, std::optional<
 {
     const QString path = id ? entryPath(entry) + QLatin1Char('/') + QString::number(*id) : entryPath(entry);
     const HttpReply reply = co_await ApiRequest::sendStandard(id ? "PUT" : "POST", ApiRequest::apiUrl(path), body);
-    co_return WriteOutcome::read(reply);
+    co_return ApiRequest::writeOutcome(reply);
 }
 
 // Not coroutines: the body is built before the call returns, so the draft may go.
@@ -592,14 +592,14 @@ QCoro::Task<WriteOutcome> ApiCatalogCalls::removeEntry(Entry entry, qint64 id)
 {
     const QString path = entryPath(entry) + QLatin1Char('/') + QString::number(id);
     const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(path));
-    co_return WriteOutcome::read(reply);
+    co_return ApiRequest::writeOutcome(reply);
 }
 
 QCoro::Task<WriteOutcome> ApiCatalogCalls::flipCalculation(qint64 id)
 {
     const QUrl url = ApiRequest::apiUrl(itemPath("/pathology/calculations", id) + QStringLiteral("/toggle"));
     const HttpReply reply = co_await ApiRequest::sendStandard("POST", url);
-    co_return WriteOutcome::read(reply);
+    co_return ApiRequest::writeOutcome(reply);
 }
 
 QCoro::Task<WriteOutcome> ApiCatalogCalls::storeTestOrder(qint64 packageId, QList<qint64> testIds)
@@ -617,7 +617,7 @@ QCoro::Task<WriteOutcome> ApiCatalogCalls::storeTestOrder(qint64 packageId, QLis
         const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(route), payload);
         if (reply.answered && reply.status == 404)
             continue;
-        outcome = WriteOutcome::read(reply);
+        outcome = ApiRequest::writeOutcome(reply);
         break;
     }
     co_return outcome;
@@ -628,7 +628,7 @@ QCoro::Task<WriteOutcome> ApiCatalogCalls::storeProfileOrder(qint64 departmentId
     const QJsonObject payload{{QStringLiteral("profile_ids"), idArray(profileIds)}};
     const QUrl url = ApiRequest::apiUrl(QStringLiteral("/pathology/departments/%1/reorder-profiles").arg(departmentId));
     const HttpReply reply = co_await ApiRequest::sendStandard("POST", url, payload);
-    co_return WriteOutcome::read(reply);
+    co_return ApiRequest::writeOutcome(reply);
 }
 
 // Test management loads and writes.
@@ -673,19 +673,19 @@ QCoro::Task<ApiAnswer<QList<CalculationModel>>> ApiCatalogCalls::loadCalculation
 QCoro::Task<WriteOutcome> ApiCatalogCalls::addTest(QJsonObject payload)
 {
     const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(QStringLiteral("/pathology/tests")), payload);
-    co_return WriteOutcome::read(reply);
+    co_return ApiRequest::writeOutcome(reply);
 }
 
 QCoro::Task<WriteOutcome> ApiCatalogCalls::changeTest(qint64 id, QJsonObject payload)
 {
     const HttpReply reply = co_await ApiRequest::sendStandard("PUT", ApiRequest::apiUrl(itemPath("/pathology/tests", id)), payload);
-    co_return WriteOutcome::read(reply);
+    co_return ApiRequest::writeOutcome(reply);
 }
 
 QCoro::Task<WriteOutcome> ApiCatalogCalls::removeTest(qint64 id)
 {
     const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(itemPath("/pathology/tests", id)));
-    co_return WriteOutcome::read(reply);
+    co_return ApiRequest::writeOutcome(reply);
 }
 
 QCoro::Task<WriteOutcome> ApiCatalogCalls::importTestRows(QJsonArray rows)
@@ -693,7 +693,7 @@ QCoro::Task<WriteOutcome> ApiCatalogCalls::importTestRows(QJsonArray rows)
     const QJsonObject payload{{QStringLiteral("tests"), rows}};
     const HttpReply reply = co_await ApiRequest::sendStandard(
         "POST", ApiRequest::apiUrl(QStringLiteral("/pathology/tests/import-json")), payload);
-    co_return WriteOutcome::read(reply);
+    co_return ApiRequest::writeOutcome(reply);
 }
 
 QCoro::Task<WriteOutcome> ApiCatalogCalls::uploadTestsSpreadsheet(QByteArray bytes, QString fileName)
@@ -709,7 +709,7 @@ QCoro::Task<WriteOutcome> ApiCatalogCalls::uploadTestsSpreadsheet(QByteArray byt
     const HttpReply reply = co_await ApiRequest::send("POST", ApiRequest::apiUrl(QStringLiteral("/pathology/tests/import-excel")),
                                                       headers, QByteArray(), ApiLimits::longMs, multipart,
                                                       ApiRequest::LimitUntil::Headers);
-    co_return WriteOutcome::read(reply);
+    co_return ApiRequest::writeOutcome(reply);
 }
 
 QCoro::Task<WriteOutcome> ApiCatalogCalls::pullMasterCatalogue()
@@ -717,7 +717,7 @@ QCoro::Task<WriteOutcome> ApiCatalogCalls::pullMasterCatalogue()
     const HttpReply reply = co_await ApiRequest::sendStandard(
         "POST", ApiRequest::apiUrl(QStringLiteral("/pathology/tests/fetch-from-super-admin")), std::nullopt,
         ApiLimits::longMs);
-    co_return WriteOutcome::read(reply);
+    co_return ApiRequest::writeOutcome(reply);
 }
 
 QCoro::Task<WriteOutcome> ApiCatalogCalls::saveTest(TestEditorDraft draft)

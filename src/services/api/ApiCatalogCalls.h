@@ -16,7 +16,7 @@
 #include "models/TestPackageModel.h"
 #include "services/api/ApiAnswer.h"
 #include "services/api/ApiRequest.h"
-#include "services/api/WriteOutcome.h"
+#include "models/WriteOutcome.h"
 
 #include <QByteArray>
 #include <QJsonArray>

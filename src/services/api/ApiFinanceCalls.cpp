@@ -81,11 +81,11 @@ QCoro::Task<WriteOutcome> ApiFinanceCalls::saveEntry(Ledger ledger, std::optiona
     const QString path = id ? entryPath(ledgerName(ledger), *id)
                             : QStringLiteral("/pathology/financials/") + QLatin1String(ledgerName(ledger));
     const HttpReply reply = co_await ApiRequest::sendStandard(id ? "PUT" : "POST", ApiRequest::apiUrl(path), body);
-    co_return WriteOutcome::read(reply);
+    co_return ApiRequest::writeOutcome(reply);
 }
 
 QCoro::Task<WriteOutcome> ApiFinanceCalls::deleteEntry(Ledger ledger, qint64 id)
 {
     const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(entryPath(ledgerName(ledger), id)));
-    co_return WriteOutcome::read(reply);
+    co_return ApiRequest::writeOutcome(reply);
 }

@@ -44,7 +44,7 @@ QCoro::Task<ApiInvoiceCalls::PaymentAnswer> ApiInvoiceCalls::recordPayment(qint6
 
 ApiInvoiceCalls::PaymentAnswer ApiInvoiceCalls::readPaymentReply(const HttpReply &reply, double amountSent)
 {
-    return PaymentAnswer{WriteOutcome::read(reply), amountSent};
+    return PaymentAnswer{ApiRequest::writeOutcome(reply), amountSent};
 }
 
 namespace {

@@ -215,7 +215,7 @@ QCoro::Task<ApiPeopleCalls::DoctorWrite> ApiPeopleCalls::saveDoctor(std::optiona
         co_return DoctorWrite{WriteOutcome::refusedWith(kPhotoUnreadable), std::nullopt};
     const QUrl url = ApiRequest::apiUrl(id ? doctorPath(*id) : QStringLiteral("/pathology/doctors"));
     const HttpReply reply = co_await ApiRequest::sendStandard(id ? "PUT" : "POST", url, payload);
-    DoctorWrite write{WriteOutcome::read(reply), std::nullopt};
+    DoctorWrite write{ApiRequest::writeOutcome(reply), std::nullopt};
     if (write.outcome.done())
         write.doctor = doctorFrom(reply, {200, 201});
     co_return write;
@@ -224,7 +224,7 @@ QCoro::Task<ApiPeopleCalls::DoctorWrite> ApiPeopleCalls::saveDoctor(std::optiona
 QCoro::Task<WriteOutcome> ApiPeopleCalls::removeDoctor(qint64 id)
 {
     const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(doctorPath(id)));
-    co_return WriteOutcome::read(reply);
+    co_return ApiRequest::writeOutcome(reply);
 }
 
 QCoro::Task<WriteOutcome> ApiPeopleCalls::payDoctorCommission(qint64 id, QString paymentMode, double amount)
@@ -236,10 +236,10 @@ QCoro::Task<WriteOutcome> ApiPeopleCalls::payDoctorCommission(qint64 id, QString
         "POST", ApiRequest::apiUrl(doctorPath(id) + QStringLiteral("/payout")), payload);
     // After a server error or a lost answer the first route may already have paid.
     if (!first.statusIn({404}))
-        co_return WriteOutcome::read(first);
+        co_return ApiRequest::writeOutcome(first);
     const HttpReply second = co_await ApiRequest::sendStandard(
         "POST", ApiRequest::apiUrl(QStringLiteral("/doctors/") + QString::number(id) + QStringLiteral("/payout")), payload);
-    co_return WriteOutcome::read(second);
+    co_return ApiRequest::writeOutcome(second);
 }
 
 // ---- Patients ----------------------------------------------------------------------
@@ -323,7 +323,7 @@ QCoro::Task<WriteOutcome> ApiPeopleCalls::savePatientChanges(QString key, Patien
         co_return WriteOutcome::refusedWith(QStringLiteral("Failed to update patient"));
     const QJsonObject body = changes.toBody();
     const HttpReply reply = co_await ApiRequest::sendStandard("PUT", ApiRequest::apiUrl(*path), body);
-    co_return WriteOutcome::read(reply);
+    co_return ApiRequest::writeOutcome(reply);
 }
 
 QCoro::Task<WriteOutcome> ApiPeopleCalls::removePatient(QString key)
@@ -332,7 +332,7 @@ QCoro::Task<WriteOutcome> ApiPeopleCalls::removePatient(QString key)
     if (!path)
         co_return WriteOutcome::refusedWith(QStringLiteral("Failed to delete patient"));
     const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(*path));
-    co_return WriteOutcome::read(reply);
+    co_return ApiRequest::writeOutcome(reply);
 }
 
 // ---- Staff accounts, read and written for the staff page -----------------------------
@@ -360,25 +360,25 @@ ApiAnswer<StaffDirectory::Part> ApiPeopleCalls::readStaff(const HttpReply &reply
 QCoro::Task<WriteOutcome> ApiPeopleCalls::addStaff(QJsonObject body)
 {
     const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(QStringLiteral("/pathology/staff")), body);
-    co_return WriteOutcome::read(reply);
+    co_return ApiRequest::writeOutcome(reply);
 }
 
 QCoro::Task<WriteOutcome> ApiPeopleCalls::changeStaff(qint64 id, QJsonObject body)
 {
     const HttpReply reply = co_await ApiRequest::sendStandard("PUT", ApiRequest::apiUrl(staffPath(id)), body);
-    co_return WriteOutcome::read(reply);
+    co_return ApiRequest::writeOutcome(reply);
 }
 
 QCoro::Task<WriteOutcome> ApiPeopleCalls::removeStaff(qint64 id)
 {
     const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(staffPath(id)));
-    co_return WriteOutcome::read(reply);
+    co_return ApiRequest::writeOutcome(reply);
 }
 
 QCoro::Task<WriteOutcome> ApiPeopleCalls::switchStaffStatus(qint64 id)
 {
     const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(staffPath(id, QStringLiteral("/toggle"))));
-    co_return WriteOutcome::read(reply);
+    co_return ApiRequest::writeOutcome(reply);
 }
 
 QCoro::Task<WriteOutcome> ApiPeopleCalls::setStaffPassword(qint64 id, QString password)
@@ -386,7 +386,7 @@ QCoro::Task<WriteOutcome> ApiPeopleCalls::setStaffPassword(qint64 id, QString pa
     const QJsonObject payload{{QStringLiteral("password"), password}};
     const HttpReply reply = co_await ApiRequest::sendStandard(
         "POST", ApiRequest::apiUrl(staffPath(id, QStringLiteral("/reset-password"))), payload);
-    co_return WriteOutcome::read(reply);
+    co_return ApiRequest::writeOutcome(reply);
 }
 
 QCoro::Task<WriteOutcome> ApiPeopleCalls::setStaffPermissions(qint64 id, QList<qint64> permissionIds)
@@ -397,5 +397,5 @@ QCoro::Task<WriteOutcome> ApiPeopleCalls::setStaffPermissions(qint64 id, QList<q
     const QJsonObject payload{{QStringLiteral("permissions"), ids}};
     const HttpReply reply = co_await ApiRequest::sendStandard(
         "PUT", ApiRequest::apiUrl(staffPath(id, QStringLiteral("/permissions"))), payload);
-    co_return WriteOutcome::read(reply);
+    co_return ApiRequest::writeOutcome(reply);
 }

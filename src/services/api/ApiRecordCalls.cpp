@@ -173,7 +173,7 @@ QCoro::Task<WriteOutcome> ApiRecordCalls::updateBookingPayment(qint64 bookingId,
 {
     const QJsonObject body = draft.toBody();
     const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(path("/pathology/bookings/%1/payment", bookingId)), body);
-    co_return WriteOutcome::read(reply);
+    co_return ApiRequest::writeOutcome(reply);
 }
 
 QCoro::Task<ApiResult> ApiRecordCalls::sendBookingEmail(qint64 bookingId, QString email)
@@ -207,14 +207,14 @@ QCoro::Task<ApiResult> ApiRecordCalls::fetchReportDetail(qint64 reportId)
 QCoro::Task<WriteOutcome> ApiRecordCalls::approveReport(qint64 reportId)
 {
     const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(path("/pathology/reports/%1/approve", reportId)));
-    co_return WriteOutcome::read(reply);
+    co_return ApiRequest::writeOutcome(reply);
 }
 
 QCoro::Task<WriteOutcome> ApiRecordCalls::storeReportResults(qint64 reportId, ReportResultsDraft results)
 {
     const QJsonObject body = results.toBody();
     const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(path("/pathology/reports/%1/results", reportId)), body);
-    co_return WriteOutcome::read(reply);
+    co_return ApiRequest::writeOutcome(reply);
 }
 
 QCoro::Task<ApiResult> ApiRecordCalls::fetchReportPaymentDetails(qint64 reportId)
@@ -230,7 +230,7 @@ QCoro::Task<WriteOutcome> ApiRecordCalls::updateReportPayment(qint64 reportId, R
 {
     const QJsonObject body = changes.toBody();
     const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(path("/pathology/reports/%1/payment", reportId)), body);
-    WriteOutcome outcome = WriteOutcome::read(reply);
+    WriteOutcome outcome = ApiRequest::writeOutcome(reply);
     // What the server said of a payment it took is shown as it said it.
     if (outcome.done())
         outcome.message = FieldRead::textForm(outcome.body.value(QLatin1String("message"))).value_or(QString()).trimmed();
@@ -240,7 +240,7 @@ QCoro::Task<WriteOutcome> ApiRecordCalls::updateReportPayment(qint64 reportId, R
 QCoro::Task<WriteOutcome> ApiRecordCalls::deleteReport(qint64 reportId)
 {
     const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(path("/reports/%1", reportId)));
-    co_return WriteOutcome::read(reply);
+    co_return ApiRequest::writeOutcome(reply);
 }
 
 QCoro::Task<ApiResult> ApiRecordCalls::sendReportEmail(qint64 reportId, QString email)

@@ -5,7 +5,7 @@
 #include "models/ReportResultsDraft.h"
 #include "services/api/ApiAnswer.h"
 #include "services/api/ApiRequest.h"
-#include "services/api/WriteOutcome.h"
+#include "models/WriteOutcome.h"
 
 #include <QList>
 #include <QMap>

@@ -488,3 +488,49 @@ ApiResult ApiRequest::tolerantBodyResult(const HttpReply &reply)
         return ApiResult(decoded->toObject());
     return ApiResult::failure(QStringLiteral("Invalid server response."));
 }
+
+namespace {
+
+// The server's own words of a write ("message", else "error").
+QString writeServerWords(const QJsonObject &body)
+{
+    for (const auto *key : {"message", "error"})
+        if (const auto text = FieldRead::textForm(body.value(QLatin1String(key))))
+            if (!text->trimmed().isEmpty())
+                return *text;
+    return {};
+}
+
+} // namespace
+
+WriteOutcome ApiRequest::writeOutcome(const HttpReply &reply)
+{
+    using Kind = WriteOutcome::Kind;
+    WriteOutcome outcome;
+    if (!reply.answered)
+        return outcome;
+    outcome.status = reply.status;
+    if (reply.status >= 400 && reply.status < 500) {
+        outcome.kind = Kind::Refused;
+        if (const auto body = decodeObject(reply.body))
+            outcome.message = writeServerWords(*body);
+        return outcome;
+    }
+    if (reply.status < 200 || reply.status >= 300)
+        return outcome;
+    if (reply.body.trimmed().isEmpty()) {
+        outcome.kind = Kind::Done;
+        return outcome;
+    }
+    const auto body = decodeObject(reply.body);
+    if (!body)
+        return outcome;   // an HTML page from a proxy says nothing of the write
+    if (body->value(QLatin1String("success")) == QJsonValue(false)) {
+        outcome.kind = Kind::Refused;
+        outcome.message = writeServerWords(*body);
+        return outcome;
+    }
+    outcome.kind = Kind::Done;
+    outcome.body = *body;
+    return outcome;
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include "models/WriteOutcome.h"
 #include "services/api/ApiResult.h"
 
 #include <QByteArray>
@@ -103,6 +104,10 @@ public:
                                    bool withStats = false);
     static ApiResult tolerantBodyResult(const HttpReply &reply);
     static ApiResult networkErrorFor(const HttpReply &reply);
+    // What became of a write. 2xx: done, unless its body says {"success": false} (refused
+    // with its message) or is not a JSON object (unknown; an empty body is done). 4xx:
+    // refused. No answer, a time-out, 1xx, 3xx or 5xx: unknown.
+    static WriteOutcome writeOutcome(const HttpReply &reply);
 
     // What a typed load shows when a reply gave it nothing to read (`what`: "bookings",
     // "the report", ...): "Network error: ..." without an answer in time; the server's

@@ -1,7 +1,7 @@
 #include "services/api/ApiSessionCalls.h"
 
 #include "models/ProfileDrafts.h"
-#include "services/api/WriteOutcome.h"
+#include "models/WriteOutcome.h"
 
 #include "models/FieldRead.h"
 #include "models/LabSettingsModel.h"
@@ -10,7 +10,7 @@
 #include "services/Clock.h"
 #include "services/OfflineSyncService.h"
 #include "services/StorageService.h"
-#include "services/api/WriteOutcome.h"
+#include "models/WriteOutcome.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -349,7 +349,7 @@ QCoro::Task<ApiAnswer<ProfileSnapshot>> ApiSessionCalls::loadProfile()
 QCoro::Task<WriteOutcome> ApiSessionCalls::saveProfile(ProfileUpdateDraft draft)
 {
     const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(QStringLiteral("/profile/update")), draft.toBody());
-    WriteOutcome outcome = WriteOutcome::read(reply);
+    WriteOutcome outcome = ApiRequest::writeOutcome(reply);
     if (outcome.done()) {
         const QJsonValue user = outcome.body.value(QLatin1String("user"));
         if (user.isObject()) {
@@ -363,7 +363,7 @@ QCoro::Task<WriteOutcome> ApiSessionCalls::saveProfile(ProfileUpdateDraft draft)
 QCoro::Task<WriteOutcome> ApiSessionCalls::changePassword(PasswordChangeDraft draft)
 {
     const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(QStringLiteral("/profile/password")), draft.toBody());
-    co_return WriteOutcome::read(reply);
+    co_return ApiRequest::writeOutcome(reply);
 }
 
 QCoro::Task<ApiResult> ApiSessionCalls::updatePassword(QString current, QString newPassword, QString confirmation)
@@ -424,7 +424,7 @@ QCoro::Task<ApiResult> ApiSessionCalls::createBooking(BookingRequest booking)
         request->deleteLater();
     }
     if (!queued) {
-        const WriteOutcome outcome = WriteOutcome::read(reply);
+        const WriteOutcome outcome = ApiRequest::writeOutcome(reply);
         // A 2xx whose body cannot be read still made the booking: the status says so, and
         // queueing it would send it again to a server that may not keep keys.
         if (outcome.done() || (outcome.unknown() && reply.answered && reply.status >= 200 && reply.status < 300)) {
@@ -502,7 +502,7 @@ QCoro::Task<WriteOutcome> ApiSessionCalls::saveLabSettings(LabSettingsDraft draf
 {
     const QJsonObject body = draft.toBody();
     const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(QStringLiteral("/pathology/settings")), body);
-    co_return WriteOutcome::read(reply);
+    co_return ApiRequest::writeOutcome(reply);
 }
 
 QCoro::Task<ApiAnswer<LabSettingsModel>> ApiSessionCalls::loadSettings()

@@ -3,7 +3,7 @@
 #include "models/PlatformBrandingModel.h"
 #include "services/api/ApiAnswer.h"
 #include "services/api/ApiRequest.h"
-#include "services/api/WriteOutcome.h"
+#include "models/WriteOutcome.h"
 
 #include <QJsonObject>
 #include <QList>

@@ -90,31 +90,31 @@ ApiAnswer<StockSnapshot> ApiStockCalls::readStock(const HttpReply &reply)
 QCoro::Task<WriteOutcome> ApiStockCalls::addItem(QJsonObject body)
 {
     const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(QStringLiteral("/pathology/stock")), body);
-    co_return WriteOutcome::read(reply);
+    co_return ApiRequest::writeOutcome(reply);
 }
 
 QCoro::Task<WriteOutcome> ApiStockCalls::changeItem(qint64 id, QJsonObject body)
 {
     const HttpReply reply = co_await ApiRequest::sendStandard("PUT", ApiRequest::apiUrl(itemPath(id)), body);
-    co_return WriteOutcome::read(reply);
+    co_return ApiRequest::writeOutcome(reply);
 }
 
 QCoro::Task<WriteOutcome> ApiStockCalls::removeItem(qint64 id)
 {
     const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(itemPath(id)));
-    co_return WriteOutcome::read(reply);
+    co_return ApiRequest::writeOutcome(reply);
 }
 
 QCoro::Task<WriteOutcome> ApiStockCalls::addMovement(qint64 itemId, bool stockIn, QJsonObject body)
 {
     const QString tail = stockIn ? QStringLiteral("/in") : QStringLiteral("/out");
     const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(itemPath(itemId, tail)), body);
-    co_return WriteOutcome::read(reply);
+    co_return ApiRequest::writeOutcome(reply);
 }
 
 QCoro::Task<WriteOutcome> ApiStockCalls::removeMovement(qint64 movementId)
 {
     const HttpReply reply = co_await ApiRequest::sendStandard(
         "DELETE", ApiRequest::apiUrl(QStringLiteral("/pathology/stock/movements/") + QString::number(movementId)));
-    co_return WriteOutcome::read(reply);
+    co_return ApiRequest::writeOutcome(reply);
 }

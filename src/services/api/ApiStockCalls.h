@@ -2,7 +2,7 @@
 #include "models/StockSnapshot.h"
 #include "services/api/ApiAnswer.h"
 #include "services/api/ApiRequest.h"
-#include "services/api/WriteOutcome.h"
+#include "models/WriteOutcome.h"
 
 #include <optional>
 

@@ -3,12 +3,11 @@
 #include <QString>
 #include <optional>
 
-struct HttpReply;
-
 // What became of a write (a payment, a result save, a booking, a change to a record).
 // Only an answer that says so is taken as done or refused: a write whose answer never
 // came, came as a server error or could not be read may still have been made, so the
-// caller reloads and says so instead of inviting a second send.
+// caller reloads and says so instead of inviting a second send. The calls read it from
+// the server's answer (ApiRequest::writeOutcome).
 struct WriteOutcome {
     enum class Kind { Done, Refused, Unknown };
 
@@ -23,11 +22,6 @@ struct WriteOutcome {
     bool done() const { return kind == Kind::Done; }
     bool refused() const { return kind == Kind::Refused; }
     bool unknown() const { return kind == Kind::Unknown; }
-
-    // 2xx: done, unless its body says {"success": false} (refused with its message) or
-    // is not a JSON object (unknown; an empty body is done). 4xx: refused. No answer, a
-    // time-out, 1xx, 3xx or 5xx: unknown.
-    static WriteOutcome read(const HttpReply &reply);
 
     // For a refusal: the server's message, else "<fallback> (HTTP <status>)", else the
     // fallback alone.
