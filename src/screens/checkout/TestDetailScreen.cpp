@@ -20,7 +20,7 @@
 
 namespace {
 
-QFrame *card(QWidget *parent, const QString &name)
+QFrame *detailCard(QWidget *parent, const QString &name)
 {
     auto *frame = new QFrame(parent);
     frame->setObjectName(name);
@@ -79,7 +79,7 @@ void TestDetailScreen::continueToReview()
 
 QWidget *TestDetailScreen::buildHeaderCard()
 {
-    QFrame *frame = card(this, QStringLiteral("detailHeaderCard"));
+    QFrame *frame = detailCard(this, QStringLiteral("detailHeaderCard"));
     auto *row = new QHBoxLayout(frame);
     row->setContentsMargins(16, 16, 16, 16);
     row->setSpacing(14);
@@ -108,7 +108,7 @@ QWidget *TestDetailScreen::buildHeaderCard()
 
 QWidget *TestDetailScreen::buildBilling()
 {
-    QFrame *frame = card(this, QStringLiteral("detailBilling"));
+    QFrame *frame = detailCard(this, QStringLiteral("detailBilling"));
     auto *column = new QVBoxLayout(frame);
     column->setContentsMargins(16, 12, 16, 12);
     column->setSpacing(8);
@@ -137,7 +137,7 @@ QWidget *TestDetailScreen::buildBilling()
 
 QWidget *TestDetailScreen::buildInformation()
 {
-    QFrame *frame = card(this, QStringLiteral("detailInformation"));
+    QFrame *frame = detailCard(this, QStringLiteral("detailInformation"));
     auto *column = new QVBoxLayout(frame);
     column->setContentsMargins(16, 14, 16, 14);
     column->setSpacing(12);

@@ -26,8 +26,8 @@
 
 namespace {
 
-const QColor navy(0x0F, 0x17, 0x2A);
-const QColor teal(0x0D, 0x94, 0x88);
+const QColor receiptNavy(0x0F, 0x17, 0x2A);
+const QColor receiptTeal(0x0D, 0x94, 0x88);
 const QColor paidGreen(0x15, 0x80, 0x3D);
 const QColor dueRed(0xB9, 0x1C, 0x1C);
 const QColor grey(0x64, 0x74, 0x8B);
@@ -181,7 +181,7 @@ void ReceiptPreviewDialog::rebuild()
 
 QWidget *ReceiptPreviewDialog::buildTitleBar()
 {
-    auto *bar = new InvoiceKit::Box(navy, QColor(), 0, this);
+    auto *bar = new InvoiceKit::Box(receiptNavy, QColor(), 0, this);
     bar->setObjectName(QStringLiteral("receiptTitleBar"));
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(14, 10, 8, 10);
@@ -231,7 +231,7 @@ QWidget *ReceiptPreviewDialog::buildActionBar()
         return button;
     };
     auto *close = make(QStringLiteral("Close"), QString(), std::nullopt, QStringLiteral("receiptCloseButton"));
-    auto *print = make(QStringLiteral("Print Official PDF"), QStringLiteral("print"), teal, QStringLiteral("receiptPrint"));
+    auto *print = make(QStringLiteral("Print Official PDF"), QStringLiteral("print"), receiptTeal, QStringLiteral("receiptPrint"));
     auto *whatsApp = make(QStringLiteral("WhatsApp"), QStringLiteral("chat"), AppTheme::whatsApp, QStringLiteral("receiptWhatsApp"));
     const int wide = m_compact ? 2 : 1;
     row->addWidget(close, 1);
@@ -355,7 +355,7 @@ QWidget *ReceiptPreviewDialog::buildAutoHeader()
     auto *column = new QVBoxLayout(block);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    column->addWidget(hRule(block, teal, 4));
+    column->addWidget(hRule(block, receiptTeal, 4));
     auto *row = new QHBoxLayout();
     row->setSpacing(10);
     const std::optional<QString> logoRef = chooseImage(m_inv.logo, m_settings ? m_settings->logo : std::nullopt);
@@ -374,7 +374,7 @@ QWidget *ReceiptPreviewDialog::buildAutoHeader()
     auto *texts = new QVBoxLayout();
     texts->setSpacing(2);
     if (present(m_inv.labName)) {
-        auto *name = InvoiceKit::line(m_inv.labName->toUpper(), m_compact ? 14 : 17, QFont::Black, teal, block);
+        auto *name = InvoiceKit::line(m_inv.labName->toUpper(), m_compact ? 14 : 17, QFont::Black, receiptTeal, block);
         name->setObjectName(QStringLiteral("receiptLabName"));
         texts->addWidget(name);
     }
@@ -389,7 +389,7 @@ QWidget *ReceiptPreviewDialog::buildAutoHeader()
     row->addLayout(texts, 1);
     auto *right = new QVBoxLayout();
     right->setSpacing(3);
-    right->addWidget(InvoiceKit::pill(QStringLiteral("TAX INVOICE / RECEIPT"), Qt::white, teal, m_compact ? 9 : 10, block), 0, Qt::AlignRight);
+    right->addWidget(InvoiceKit::pill(QStringLiteral("TAX INVOICE / RECEIPT"), Qt::white, receiptTeal, m_compact ? 9 : 10, block), 0, Qt::AlignRight);
     if (present(m_inv.labPhone)) {
         auto *phone = InvoiceKit::line(QStringLiteral("Ph: ") + *m_inv.labPhone, m_compact ? 10 : 11, QFont::DemiBold, AppTheme::slate, block);
         phone->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -405,7 +405,7 @@ QWidget *ReceiptPreviewDialog::buildAutoHeader()
     right->addStretch(1);
     row->addLayout(right);
     column->addLayout(row);
-    column->addWidget(hRule(block, teal, 2));
+    column->addWidget(hRule(block, receiptTeal, 2));
     return block;
 }
 
@@ -431,11 +431,11 @@ QWidget *ReceiptPreviewDialog::buildDemographics()
         bool bold;
     };
     const QList<Pair> pairs{
-        {QStringLiteral("Patient Name :"), m_inv.patientName.toUpper(), QStringLiteral("receiptPatientName"), teal, true},
+        {QStringLiteral("Patient Name :"), m_inv.patientName.toUpper(), QStringLiteral("receiptPatientName"), receiptTeal, true},
         {QStringLiteral("Age & Sex :"), ageAndSex(m_inv), QStringLiteral("receiptAgeSex"), std::nullopt, false},
         {QStringLiteral("Mobile No. :"), orDashes(m_inv.patientPhone), QStringLiteral("receiptPhone"), std::nullopt, false},
         {QStringLiteral("City :"), orDashes(m_inv.city), QStringLiteral("receiptCity"), std::nullopt, false},
-        {QStringLiteral("Invoice No :"), m_inv.invoiceNo, QStringLiteral("receiptInvoiceNo"), teal, true},
+        {QStringLiteral("Invoice No :"), m_inv.invoiceNo, QStringLiteral("receiptInvoiceNo"), receiptTeal, true},
         {QStringLiteral("Booking Ref :"), orDashes(m_inv.bookingNo), QStringLiteral("receiptBookingRef"), std::nullopt, false},
         {QStringLiteral("Invoice Date :"), InvoiceRules::dateTime12(m_inv.createdAt), QStringLiteral("receiptDate"), std::nullopt, false},
         {QStringLiteral("Referred By :"), orDashes(m_inv.doctorName), QStringLiteral("receiptDoctor"), std::nullopt, false},
@@ -492,7 +492,7 @@ QWidget *ReceiptPreviewDialog::buildItems()
     const int amountWidth = m_compact ? 80 : 100;
     const qreal size = m_compact ? 10.5 : 12;
 
-    auto *head = new InvoiceKit::Box(teal, QColor(), 0, table);
+    auto *head = new InvoiceKit::Box(receiptTeal, QColor(), 0, table);
     auto *headRow = new QHBoxLayout(head);
     headRow->setContentsMargins(4, 5, 6, 5);
     headRow->setSpacing(4);
@@ -622,7 +622,7 @@ QWidget *ReceiptPreviewDialog::buildSummary()
         item(QStringLiteral("Discount (-)"), m_inv.discount, grey, paidGreen, false, Qt::white, QStringLiteral("totalDiscount"));
     if (above(m_inv.tax))
         item(QStringLiteral("Tax / GST (+)"), m_inv.tax, grey, AppTheme::ink, false, Qt::white, QStringLiteral("totalTax"));
-    item(QStringLiteral("TOTAL AMOUNT"), m_inv.totalAmount, Qt::white, Qt::white, true, teal, QStringLiteral("totalAmount"),
+    item(QStringLiteral("TOTAL AMOUNT"), m_inv.totalAmount, Qt::white, Qt::white, true, receiptTeal, QStringLiteral("totalAmount"),
          m_inv.totalKnown);
     item(QStringLiteral("Paid Amount"), m_inv.paidAmount, grey, paidGreen, true, Qt::white, QStringLiteral("totalPaid"), m_inv.paidKnown);
     if (!m_inv.dueKnown)
@@ -674,12 +674,12 @@ QWidget *ReceiptPreviewDialog::buildSignature()
 
 QWidget *ReceiptPreviewDialog::buildAutoFooter()
 {
-    auto *bar = new InvoiceKit::Box(navy, QColor(), 0);
+    auto *bar = new InvoiceKit::Box(receiptNavy, QColor(), 0);
     bar->setObjectName(QStringLiteral("receiptAutoFooter"));
     bar->setFixedHeight(22);
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 3, 0, 3);
-    auto *band = new InvoiceKit::Box(teal, QColor(), 0, bar);
+    auto *band = new InvoiceKit::Box(receiptTeal, QColor(), 0, bar);
     auto *bandRow = new QHBoxLayout(band);
     bandRow->setContentsMargins(6, 0, 6, 0);
     auto *text = InvoiceKit::line(m_inv.footerText, 9, QFont::Bold, Qt::white, band);

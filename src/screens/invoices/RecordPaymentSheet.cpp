@@ -24,7 +24,7 @@
 
 namespace {
 
-const QColor teal(0x0D, 0x94, 0x88);
+const QColor modeTeal(0x0D, 0x94, 0x88);
 
 // A payment mode: its icon above its label, filled teal while chosen.
 class ModeTile : public QAbstractButton {
@@ -50,8 +50,8 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const bool on = isChecked();
         const QColor ink = on ? QColor(Qt::white) : AppTheme::slate;
-        p.setPen(QPen(on ? teal : (hasFocus() ? teal : AppTheme::inputBorder), 1.2));
-        p.setBrush(on ? teal : AppTheme::subtleGround);
+        p.setPen(QPen(on ? modeTeal : (hasFocus() ? modeTeal : AppTheme::inputBorder), 1.2));
+        p.setBrush(on ? modeTeal : AppTheme::subtleGround);
         p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
         const QPixmap icon = Icons::pixmap(m_icon, ink, 22, devicePixelRatioF());
         p.drawPixmap(width() / 2 - 11, 10, icon);
@@ -145,7 +145,7 @@ RecordPaymentSheet::RecordPaymentSheet(InvoiceModel invoice, std::function<void(
     m_confirm = new CustomButton(QStringLiteral("Confirm & Collect Payment"), this);
     m_confirm->setObjectName(QStringLiteral("confirmPayment"));
     m_confirm->setAccessibleName(QStringLiteral("Confirm & Collect Payment"));
-    m_confirm->setColor(teal);
+    m_confirm->setColor(modeTeal);
     m_confirm->setIcon(Icons::icon(QStringLiteral("check_circle"), Qt::white));
     addBusyButton(m_confirm);
     connect(m_confirm, &QAbstractButton::clicked, this, [this] { auto run = _submitPayment(); });

@@ -17,7 +17,7 @@
 namespace {
 constexpr int kScannerWidth = 280;
 
-QLabel *textLabel(const QString &text, AppTheme::TextRole role, QWidget *parent, const QString &name = QString())
+QLabel *settingsLabel(const QString &text, AppTheme::TextRole role, QWidget *parent, const QString &name = QString())
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(name);
@@ -83,8 +83,8 @@ QWidget *WhatsAppSettingsTab::buildHeader()
     m_headerRow->addWidget(tile, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout();
     texts->setSpacing(2);
-    texts->addWidget(textLabel(QStringLiteral("WhatsApp Web QR Connect"), AppTheme::TextRole::title, header));
-    texts->addWidget(textLabel(QStringLiteral("Zero third-party API costs — link your own WhatsApp session"),
+    texts->addWidget(settingsLabel(QStringLiteral("WhatsApp Web QR Connect"), AppTheme::TextRole::title, header));
+    texts->addWidget(settingsLabel(QStringLiteral("Zero third-party API costs — link your own WhatsApp session"),
                                AppTheme::TextRole::caption, header));
     m_headerRow->addLayout(texts, 1);
     m_badge = new QLabel(header);
@@ -107,13 +107,13 @@ QWidget *WhatsAppSettingsTab::buildScannerCard()
     linked->setContentsMargins(0, 0, 0, 0);
     linked->setSpacing(8);
     linked->addWidget(Icons::label(QStringLiteral("check_circle"), AppTheme::whatsApp, 56, m_linkedBlock), 0, Qt::AlignHCenter);
-    auto *title = textLabel(QStringLiteral("WhatsApp Connected!"), AppTheme::TextRole::title, m_linkedBlock);
+    auto *title = settingsLabel(QStringLiteral("WhatsApp Connected!"), AppTheme::TextRole::title, m_linkedBlock);
     title->setAlignment(Qt::AlignCenter);
     linked->addWidget(title);
-    m_linkedPhone = textLabel(QString(), AppTheme::TextRole::body, m_linkedBlock, QStringLiteral("linkedPhone"));
+    m_linkedPhone = settingsLabel(QString(), AppTheme::TextRole::body, m_linkedBlock, QStringLiteral("linkedPhone"));
     m_linkedPhone->setAlignment(Qt::AlignCenter);
     linked->addWidget(m_linkedPhone);
-    m_linkedSince = textLabel(QString(), AppTheme::TextRole::caption, m_linkedBlock, QStringLiteral("linkedSince"));
+    m_linkedSince = settingsLabel(QString(), AppTheme::TextRole::caption, m_linkedBlock, QStringLiteral("linkedSince"));
     m_linkedSince->setAlignment(Qt::AlignCenter);
     linked->addWidget(m_linkedSince);
     // The card is too narrow for both labels on one line: the buttons wrap, one per line.

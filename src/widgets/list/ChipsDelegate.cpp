@@ -7,7 +7,7 @@
 #include <QPainterPath>
 
 namespace {
-constexpr int iconSize = 13;
+constexpr int chipIconSize = 13;
 constexpr int leftPad = 7;   // border and padding before the icon
 constexpr int rightPad = 9;  // after the text
 constexpr int gap = 4;       // icon to text
@@ -21,7 +21,7 @@ ChipsDelegate::ChipsDelegate(Look look, QObject *parent)
 QSize ChipsDelegate::chipSize(const QString &text) const
 {
     const QFontMetrics fm(m_look.font);
-    return QSize(leftPad + iconSize + gap + fm.horizontalAdvance(text) + rightPad, std::max(iconSize, fm.height()) + 6);
+    return QSize(leftPad + chipIconSize + gap + fm.horizontalAdvance(text) + rightPad, std::max(chipIconSize, fm.height()) + 6);
 }
 
 QList<QRect> ChipsDelegate::place(const QStringList &chips, int width) const
@@ -66,7 +66,7 @@ void ChipsDelegate::paintContent(QPainter *painter, const QStyleOptionViewItem &
     const QPoint origin(r.left(), r.top() + (r.height() - height) / 2);
     const QFontMetrics fm(m_look.font);
     const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    const QPixmap icon = Icons::pixmap(m_look.icon, m_look.text, iconSize, dpr);
+    const QPixmap icon = Icons::pixmap(m_look.icon, m_look.text, chipIconSize, dpr);
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setFont(m_look.font);
     painter->save();
@@ -78,8 +78,8 @@ void ChipsDelegate::paintContent(QPainter *painter, const QStyleOptionViewItem &
         painter->fillPath(shape, m_look.ground);
         painter->setPen(QPen(m_look.border, 1));
         painter->drawPath(shape);
-        painter->drawPixmap(box.left() + leftPad, box.top() + (box.height() - iconSize) / 2, icon);
-        const QRect text(box.left() + leftPad + iconSize + gap, box.top(), box.width() - leftPad - iconSize - gap - rightPad + 2,
+        painter->drawPixmap(box.left() + leftPad, box.top() + (box.height() - chipIconSize) / 2, icon);
+        const QRect text(box.left() + leftPad + chipIconSize + gap, box.top(), box.width() - leftPad - chipIconSize - gap - rightPad + 2,
                          box.height());
         painter->setPen(m_look.text);
         painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter, fm.elidedText(chips[i], Qt::ElideRight, text.width()));
