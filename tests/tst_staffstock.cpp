@@ -12,6 +12,8 @@
 #include <QTest>
 #include <ctime>
 
+Q_DECLARE_METATYPE(FakeResponse)
+
 namespace {
 
 QJsonObject item(qint64 id, const QString &name, qint64 stock, qint64 reorder)
@@ -366,8 +368,6 @@ private Q_SLOTS:
         QCOMPARE(shown, expected);
     }
 };
-
-Q_DECLARE_METATYPE(FakeResponse)
 
 QTEST_GUILESS_MAIN(TestStaffStock)
 #include "tst_staffstock.moc"
