@@ -222,7 +222,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QByteArray>("stored");
         QTest::addColumn<QByteArray>("opened");
-        const QByteArray pdf = QByteArray("%PDF-1.7\n\x00\x01\xff end", 19);
+        // Sized by the literal itself: the NUL inside must not end the document.
+        static constexpr char pdfBytes[] = "%PDF-1.7\n\x00\x01\xff end";
+        const QByteArray pdf(pdfBytes, sizeof pdfBytes - 1);
         QTest::newRow("a document as its own bytes") << "cached_pdf_3_with" << pdf << pdf;
         QTest::newRow("an earlier base64 copy") << "cached_pdf_3_with" << pdf.toBase64() << pdf;
         QTest::newRow("an invoice's earlier base64 copy") << "cached_invoice_pdf_4_with" << pdf.toBase64() << pdf;
