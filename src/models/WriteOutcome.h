@@ -1,7 +1,6 @@
 #pragma once
 #include <QJsonObject>
 #include <QString>
-#include <optional>
 
 // What became of a write (a payment, a result save, a booking, a change to a record).
 // Only an answer that says so is taken as done or refused: a write whose answer never

@@ -2,6 +2,7 @@
 
 #include "config/ApiConfig.h"
 #include "models/FieldRead.h"
+#include "models/WriteOutcome.h"
 #include "services/StorageService.h"
 
 #include <QCoreApplication>

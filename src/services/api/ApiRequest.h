@@ -1,5 +1,4 @@
 #pragma once
-#include "models/WriteOutcome.h"
 #include "services/api/ApiResult.h"
 
 #include <QByteArray>
@@ -20,6 +19,7 @@
 #include <type_traits>
 
 class QHttpMultiPart;
+struct WriteOutcome;
 class QNetworkAccessManager;
 
 using HeaderList = QList<QPair<QByteArray, QByteArray>>;
