@@ -607,6 +607,58 @@ private Q_SLOTS:
         compareRows(fast.rows, usualRows);
     }
 
+    // Elements the reader skips take no room: a long list of them beside one record keeps
+    // the room of a few rows, not of every element counted (gigabytes for a 6 MB answer).
+    void skippedElementsTakeNoRoom_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<int>("rows");
+
+        const int many = 100'000;
+        const QByteArray zeros = QByteArray("0,").repeated(many) + "0";
+        QTest::newRow("bookings: numbers") << listAnswer("[" + zeros + "]") << "bookings" << 0;
+        QTest::newRow("bookings: one booking, then numbers")
+            << listAnswer(R"([{"id":1,"booking_no":"B-1"},)" + zeros + "]") << "bookings" << 1;
+        QTest::newRow("reports: numbers") << listAnswer("[" + zeros + "]") << "reports" << 0;
+        QTest::newRow("reports: one report, then numbers") << listAnswer(R"([{"id":5},)" + zeros + "]") << "reports" << 1;
+        QTest::newRow("invoices: numbers") << listAnswer("[" + zeros + "]") << "invoices" << 0;
+        QTest::newRow("reports: unreadable reports, then one") << listAnswer("[" + QByteArray(R"({"id":"5"},)").repeated(many) + R"({"id":5}])")
+                                                               << "reports" << 1;
+        QTest::newRow("a booking's tests: one test, then numbers")
+            << listAnswer(R"([{"id":1,"booking_no":"B-1","tests":[{"id":3,"name":"TSH"},)" + zeros + "]}]") << "booking tests" << 1;
+        QTest::newRow("a booking's samples: numbers")
+            << listAnswer(R"([{"id":1,"booking_no":"B-1","samples":[)" + zeros + "]}]") << "booking samples" << 0;
+    }
+    void skippedElementsTakeNoRoom()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, list);
+        QFETCH(int, rows);
+
+        qsizetype size = 0;
+        qsizetype capacity = 0;
+        const auto measure = [&](const auto &result, const auto &of) {
+            QCOMPARE(int(result.outcome), int(Outcome::Rows));
+            size = of(result).size();
+            capacity = of(result).capacity();
+        };
+        const auto rowsOf = [](const auto &result) -> const auto & { return result.rows; };
+        if (list == u"bookings")
+            measure(ListTextRead::bookings(text), rowsOf);
+        else if (list == u"reports")
+            measure(ListTextRead::reports(text), rowsOf);
+        else if (list == u"invoices")
+            measure(ListTextRead::invoices(text), rowsOf);
+        else if (list == u"booking tests")
+            measure(ListTextRead::bookings(text), [](const auto &r) -> const auto & { return r.rows.first().tests; });
+        else
+            measure(ListTextRead::bookings(text), [](const auto &r) -> const auto & { return r.rows.first().samples; });
+        QCOMPARE(size, qsizetype(rows));
+        // Room for what was kept, and at most a thousand rows more.
+        QVERIFY2(capacity <= qMax(2 * size, qsizetype(1024)) + 1024, qPrintable(QString::number(capacity)));
+    }
+
     // Figures no one billed or numbered: both readers take them as not known, alike.
     void hostileNumbers_data()
     {

@@ -32,6 +32,21 @@ constexpr int kDepthLimit = 128;
 constexpr size_t kParserDepth = 256;
 static_assert(size_t(kDepthLimit) + 8 < kParserDepth);
 
+// A list's element count is known before its elements are read, but elements that are not
+// readable records are skipped, so a hostile answer of bare numbers would reserve gigabytes
+// for rows that never come. Room is made when the first row is about to be kept, for at
+// most `first` rows; past them the list grows as it is read.
+constexpr size_t kRowsFirst = 1024;
+// The lists inside a record (a booking's tests and samples) hold a few rows.
+constexpr size_t kInnerRowsFirst = 4;
+
+template <typename Record>
+void roomForRow(QList<Record> &rows, size_t count, size_t first = kRowsFirst)
+{
+    if (rows.capacity() == 0)
+        rows.reserve(qsizetype(std::clamp<size_t>(count, 1, first)));
+}
+
 // One value as the record rules see it. Strings point into the parser's string buffer,
 // which lives as long as the document being read.
 struct Scalar {
@@ -1016,8 +1031,6 @@ bool readBooking(od::object object, BookingModel &b, bool &readable, Walk &w, Sc
             samples.clear();
             size_t count = 0;
             return arrayOr(v, samplesKind, w, [&](od::value element) {
-                if (samples.capacity() < qsizetype(count))
-                    samples.reserve(qsizetype(count));
                 od::json_type type;
                 if (element.type().get(type))
                     return w.stop();
@@ -1027,8 +1040,10 @@ bool readBooking(od::object object, BookingModel &b, bool &readable, Walk &w, Sc
                 std::optional<BookingSampleModel> sample;
                 if (element.get_object().get(o) || !readSample(o, sample, w))
                     return w.stop();
-                if (sample)
+                if (sample) {
+                    roomForRow(samples, count, kInnerRowsFirst);
                     samples.append(std::move(*sample));
+                }
                 return true;
             }, &count);
         }
@@ -1036,8 +1051,6 @@ bool readBooking(od::object object, BookingModel &b, bool &readable, Walk &w, Sc
             tests.clear();
             size_t count = 0;
             return arrayOr(v, testsKind, w, [&](od::value element) {
-                if (tests.capacity() < qsizetype(count))
-                    tests.reserve(qsizetype(count));
                 od::json_type type;
                 if (element.type().get(type))
                     return w.stop();
@@ -1045,6 +1058,7 @@ bool readBooking(od::object object, BookingModel &b, bool &readable, Walk &w, Sc
                     return skip(element, w);
                 od::object o;
                 bool readable = false;
+                roomForRow(tests, count, kInnerRowsFirst);
                 if (element.get_object().get(o) || !readTest(o, tests.emplaceBack(), readable, w))
                     return w.stop();
                 if (!readable)
@@ -1243,8 +1257,6 @@ bool testList(od::value v, Scalar::Kind &kind, QList<TestModel> &tests, Walk &w)
     tests.clear();
     size_t count = 0;
     return arrayOr(v, kind, w, [&](od::value element) {
-        if (tests.capacity() < qsizetype(count))
-            tests.reserve(qsizetype(count));
         od::json_type type;
         if (element.type().get(type))
             return w.stop();
@@ -1252,6 +1264,7 @@ bool testList(od::value v, Scalar::Kind &kind, QList<TestModel> &tests, Walk &w)
             return skip(element, w);
         od::object o;
         bool readable = false;
+        roomForRow(tests, count, kInnerRowsFirst);
         if (!w.roomBelow() || element.get_object().get(o) || !readTest(o, tests.emplaceBack(), readable, w))
             return w.stop();
         if (!readable)
@@ -1545,20 +1558,18 @@ struct Text {
     }
 };
 
-// Room for every element of an array, counted before it is read.
-template <typename Record>
-void reserveFor(od::array &array, QList<Record> &rows)
+// How many elements an array holds, counted before it is read (0 when it cannot be counted).
+size_t elementCount(od::array &array)
 {
     size_t count = 0;
-    if (!array.count_elements().get(count))
-        rows.reserve(rows.size() + qsizetype(count));
+    return array.count_elements().get(count) ? 0 : count;
 }
 
 // The elements of a tests list, by the catalogue's rule: one element that is not a
 // readable test object spoils the list.
 bool testsList(od::array array, QList<TestModel> &rows, bool &spoilt, Walk &w)
 {
-    reserveFor(array, rows);
+    const size_t count = elementCount(array);
     for (auto item : array) {
         od::value element;
         od::json_type type;
@@ -1572,6 +1583,7 @@ bool testsList(od::array array, QList<TestModel> &rows, bool &spoilt, Walk &w)
         }
         od::object object;
         bool readable = false;
+        roomForRow(rows, count);
         if (element.get_object().get(object) || !readTest(object, rows.emplaceBack(), readable, w))
             return w.stop();
         if (!readable) {
@@ -1724,7 +1736,7 @@ Result<BookingModel> bookings(const QByteArray &answer)
         if (v.get_array().get(array))
             return w.stop();
         list = true;
-        reserveFor(array, rows);
+        const size_t count = elementCount(array);
         for (auto item : array) {
             od::value element;
             if (item.get(element) || element.type().get(type))
@@ -1736,6 +1748,7 @@ Result<BookingModel> bookings(const QByteArray &answer)
             }
             od::object object;
             bool readable = false;
+            roomForRow(rows, count);
             if (element.get_object().get(object) || !readBooking(object, rows.emplaceBack(), readable, w))
                 return w.stop();
             if (!readable)
@@ -1808,7 +1821,7 @@ Result<Record> statsList(const QByteArray &answer, ReadElement readElement)
         if (v.get_array().get(array))
             return w.stop();
         list = true;
-        reserveFor(array, rows);
+        const size_t count = elementCount(array);
         for (auto item : array) {
             od::value element;
             if (item.get(element) || element.type().get(type))
@@ -1820,6 +1833,7 @@ Result<Record> statsList(const QByteArray &answer, ReadElement readElement)
             }
             od::object object;
             bool readable = false;
+            roomForRow(rows, count);
             if (element.get_object().get(object) || !readElement(object, rows.emplaceBack(), readable, w))
                 return w.stop();
             if (!readable)
