@@ -361,8 +361,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("direct");
         QTest::addColumn<QString>("shown");
 
-        QTest::newRow("starting values") << "10.0" << "10.0" << "Computed Albumin: 0";
-        QTest::newRow("difference over a half") << "3.5" << "1.25" << "Computed Albumin: 4.5";
+        QTest::newRow("starting values") << "10.0" << "10.0" << "Computed Albumin: 0.00";
+        QTest::newRow("difference over a half") << "3.5" << "1.25" << "Computed Albumin: 4.50";
+        QTest::newRow("whole result") << "61" << "1" << "Computed Albumin: 120.00";
+        QTest::newRow("rounded to hundredths") << "1.3337" << "1" << "Computed Albumin: 0.67";
+        QTest::newRow("tiny negative is zero") << "1" << "1.001" << "Computed Albumin: 0.00";
+        QTest::newRow("negative") << "1" << "3.5" << "Computed Albumin: -5.00";
         QTest::newRow("not a number") << "abc" << "1" << "Computed Albumin: Enter a number for Total Bilirubin";
     }
     void simulatorComputesTheFormula()
