@@ -103,6 +103,18 @@ private Q_SLOTS:
         QTest::newRow("word constant refused") << QStringList{"#4", "+", "=abc"} << "[4] +" << "Albumin +"
                                                << QList<qint64>{4}
                                                << "\"abc\" is not a number: use digits and at most one decimal point, such as 5, 100 or 0.05.";
+        // Two numbers in a row would merge into one: the second is refused, the first stays.
+        QTest::newRow("constant after a constant refused")
+            << QStringList{"#7", "*", "=5", "=100"} << "[7] * 5" << "Total Bilirubin \u00D7 5" << QList<qint64>{7}
+            << "Two numbers cannot stand side by side: put an operator between 5 and 100.";
+        QTest::newRow("constant after the zero key refused")
+            << QStringList{"#7", "+", "0", "=5"} << "[7] + 0" << "Total Bilirubin + 0" << QList<qint64>{7}
+            << "Two numbers cannot stand side by side: put an operator between 0 and 5.";
+        QTest::newRow("constant after a decimal refused")
+            << QStringList{"=0.5", "=2"} << "0.5" << "0.5" << QList<qint64>{}
+            << "Two numbers cannot stand side by side: put an operator between 0.5 and 2.";
+        QTest::newRow("an operator between two constants")
+            << QStringList{"=5", "+", "=100"} << "5 + 100" << "5 + 100" << QList<qint64>{} << "";
     }
     void tokenStripToPayload()
     {
@@ -150,6 +162,11 @@ private Q_SLOTS:
         QTest::newRow("operands and operators") << "[7] - [8]" << "[7] - [8]" << "Total Bilirubin - Direct Bilirubin" << false;
         QTest::newRow("unknown operand kept by id") << "[99] * 2" << "[99] * 2" << "Parameter #99 \u00D7 2" << false;
         QTest::newRow("older keypad pieces join") << "[9] * 0 . 5" << "[9] * 0.5" << "Total Protein \u00D7 0.5" << false;
+        QTest::newRow("a point joins the numbers around it") << "[9] * 12 . 5 + 1" << "[9] * 12.5 + 1"
+                                                             << "Total Protein \u00D7 12.5 + 1" << false;
+        QTest::newRow("two numbers side by side refuse the edit") << "[7] + 5 10" << "" << "" << true;
+        QTest::newRow("a number after the zero key refuses the edit") << "[9] * 0 5" << "" << "" << true;
+        QTest::newRow("a number after a decimal refuses the edit") << "[9] * 0.5 2" << "" << "" << true;
         QTest::newRow("signed constant") << "[4] * -2" << "[4] * - 2" << "Albumin \u00D7 - 2" << false;
         QTest::newRow("double blanks") << "[4]  + 1" << "[4] + 1" << "Albumin + 1" << false;
         QTest::newRow("empty") << "" << "" << "" << false;

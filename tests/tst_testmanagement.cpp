@@ -21,6 +21,17 @@ Q_DECLARE_METATYPE(Rules)
 Q_DECLARE_METATYPE(Lines)
 Q_DECLARE_METATYPE(TestCatalogCsv::ImportRow)
 
+namespace TestCatalogCsv {
+// What a failed comparison of rows prints.
+char *toString(const ImportRow &r)
+{
+    const QString price = r.price ? QString::number(*r.price) : QStringLiteral("none");
+    return QTest::toString(QStringList{r.department, r.testProfile, r.name, r.shortName, r.code, r.priceText, price, r.unit,
+                                       r.normalRange, r.cellsRead ? QStringLiteral("read") : QStringLiteral("not read")}
+                               .join(QStringLiteral(" | ")));
+}
+} // namespace TestCatalogCsv
+
 namespace {
 
 QJsonObject object(const QByteArray &json) { return QJsonDocument::fromJson(json).object(); }
@@ -71,9 +82,10 @@ QList<SampleTypeModel> sampleTypes()
 
 TestCatalogCsv::ImportRow importRow(const QString &department, const QString &profile, const QString &name,
                                     const QString &shortName, const QString &code, const QString &priceText,
-                                    std::optional<double> price, const QString &unit, const QString &range)
+                                    std::optional<double> price, const QString &unit, const QString &range,
+                                    bool cellsRead = true)
 {
-    return {department, profile, name, shortName, code, priceText, price, unit, range};
+    return {department, profile, name, shortName, code, priceText, price, unit, range, cellsRead};
 }
 
 } // namespace
@@ -368,13 +380,18 @@ private Q_SLOTS:
             << TestCatalogCsv::headingLine() + "\nBio,,\"Iron, Serum\",FE,,FE01,\"1,250.00\",ug/dL,,60 - 170\n"
             << QList<ImportRow>{importRow("Bio", "", "Iron, Serum", "FE", "FE01", "1,250.00", 1250, "ug/dL", "60 - 170")};
         QTest::newRow("doubled quote is one quote")
-            << "Bio,,\"Tube 5\"\" long\""
-            << QList<ImportRow>{importRow("Bio", "", "Tube 5\" long", "", "", "", 0, "", "")};
+            << "Bio,,\"Tube 5\"\" long\",,,,40"
+            << QList<ImportRow>{importRow("Bio", "", "Tube 5\" long", "", "", "40", 40, "", "40")};
         QTest::newRow("empty first cell skipped, blank lines and CR ignored")
-            << ",x,y\r\n\r\n   \n  Bio , P , ESR  \r\n"
-            << QList<ImportRow>{importRow("Bio", "P", "ESR", "", "", "", 0, "", "")};
-        QTest::newRow("single word is master and name") << "Urine"
-            << QList<ImportRow>{importRow("Urine", "", "Urine", "", "", "", 0, "", "")};
+            << ",x,y\r\n\r\n   \n  Bio , P , ESR,,,,15  \r\n"
+            << QList<ImportRow>{importRow("Bio", "P", "ESR", "", "", "15", 15, "", "15")};
+        QTest::newRow("single word is master and name, without a price") << "Urine"
+            << QList<ImportRow>{importRow("Urine", "", "Urine", "", "", "", std::nullopt, "", "")};
+        QTest::newRow("missing or empty price is not 0")
+            << "Bio,P,ESR\nBio,P,CRP,C,,C2,\nBio,P,LDH,L,,C3,  ,U/L"
+            << QList<ImportRow>{importRow("Bio", "P", "ESR", "", "", "", std::nullopt, "", ""),
+                                importRow("Bio", "P", "CRP", "C", "C2", "", std::nullopt, "C2", ""),
+                                importRow("Bio", "P", "LDH", "L", "C3", "", std::nullopt, "U/L", "")};
         QTest::newRow("five cells: price from cell 4")
             << "Bio,P,ESR,E,\u20B9 450"
             << QList<ImportRow>{importRow("Bio", "P", "ESR", "E", "", "\u20B9 450", 450, "", "")};
@@ -389,9 +406,23 @@ private Q_SLOTS:
             << QList<ImportRow>{importRow("Bio", "", "A", "", "", "1.2.3", std::nullopt, "", "1.2.3"),
                                 importRow("Bio", "", "B", "", "", "abc", std::nullopt, "", "abc"),
                                 importRow("Bio", "", "C", "", "", "12kg", std::nullopt, "", "12kg")};
-        QTest::newRow("quoted line break stays in the cell")
+        // A quote out of place spoils its own line only; the lines after it stay rows.
+        QTest::newRow("stray quote in a bare cell")
+            << "Bio,,Tube 5\" long,T,,C1,50,cm\nBio,,ESR,E,,C2,90,mm/hr\nBio,,CRP,C,,C3,120,mg/L"
+            << QList<ImportRow>{importRow("Bio", "", "Tube 5 long,T,,C1,50,cm", "", "", "", std::nullopt, "", "", false),
+                                importRow("Bio", "", "ESR", "E", "C2", "90", 90, "mm/hr", "90"),
+                                importRow("Bio", "", "CRP", "C", "C3", "120", 120, "mg/L", "120")};
+        QTest::newRow("quote left open at the end of a line")
+            << "Bio,,\"Iron, Serum,FE,,FE01,50\nBio,,ESR,,,,90"
+            << QList<ImportRow>{importRow("Bio", "", "Iron, Serum,FE,,FE01,50", "", "", "", std::nullopt, "", "", false),
+                                importRow("Bio", "", "ESR", "", "", "90", 90, "", "90")};
+        QTest::newRow("text after a closing quote")
+            << "Bio,,\"Iron\" Serum,FE,,FE01,50"
+            << QList<ImportRow>{importRow("Bio", "", "IronSerum", "FE", "FE01", "50", std::nullopt, "FE01", "50", false)};
+        QTest::newRow("a quote does not carry a cell over a line feed")
             << "Bio,,\"Line one\nline two\",,,,5"
-            << QList<ImportRow>{importRow("Bio", "", "Line one\nline two", "", "", "5", 5, "", "5")};
+            << QList<ImportRow>{importRow("Bio", "", "Line one", "", "", "", std::nullopt, "", "", false),
+                                importRow("line two,,,,5", "", "line two,,,,5", "", "", "", std::nullopt, "", "", false)};
     }
     void csvParsing()
     {
@@ -400,27 +431,31 @@ private Q_SLOTS:
         QCOMPARE(TestCatalogCsv::parse(text), expected);
     }
 
-    // Every exported cell is quoted, quotes doubled, a formula's first sign guarded.
+    // Every exported cell is quoted, quotes doubled, a formula's first sign guarded, line
+    // breaks made blanks; the cell reads back as `back`.
     void exportEscapes_data()
     {
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("cell");
-        QTest::newRow("plain") << "ESR" << "\"ESR\"";
-        QTest::newRow("quote") << "5\" tube" << "\"5\"\" tube\"";
-        QTest::newRow("comma and line break") << "a, b\nc" << "\"a, b\nc\"";
-        QTest::newRow("equals") << "=HYPERLINK(1)" << "\"'=HYPERLINK(1)\"";
-        QTest::newRow("plus") << "+91" << "\"'+91\"";
-        QTest::newRow("minus") << "-5" << "\"'-5\"";
-        QTest::newRow("at") << "@SUM(A1)" << "\"'@SUM(A1)\"";
-        QTest::newRow("apostrophe") << "'quoted" << "\"''quoted\"";
-        QTest::newRow("empty") << "" << "\"\"";
+        QTest::addColumn<QString>("back");
+        QTest::newRow("plain") << "ESR" << "\"ESR\"" << "ESR";
+        QTest::newRow("quote") << "5\" tube" << "\"5\"\" tube\"" << "5\" tube";
+        QTest::newRow("comma and line break") << "a, b\nc" << "\"a, b c\"" << "a, b c";
+        QTest::newRow("carriage returns") << "a\r\nb\rc\"" << "\"a b c\"\"\"" << "a b c\"";
+        QTest::newRow("equals") << "=HYPERLINK(1)" << "\"'=HYPERLINK(1)\"" << "=HYPERLINK(1)";
+        QTest::newRow("plus") << "+91" << "\"'+91\"" << "+91";
+        QTest::newRow("minus") << "-5" << "\"'-5\"" << "-5";
+        QTest::newRow("at") << "@SUM(A1)" << "\"'@SUM(A1)\"" << "@SUM(A1)";
+        QTest::newRow("apostrophe") << "'quoted" << "\"''quoted\"" << "'quoted";
+        QTest::newRow("empty") << "" << "\"\"" << "";
     }
     void exportEscapes()
     {
         QFETCH(QString, value);
         QFETCH(QString, cell);
+        QFETCH(QString, back);
         QCOMPARE(TestCatalogCsv::escapeCell(value), cell);
-        QCOMPARE(TestCatalogCsv::splitRecord(cell), QStringList{value});
+        QCOMPARE(TestCatalogCsv::splitRecord(cell), QStringList{back});
     }
 
     // An export imports back with the tests' own values.
@@ -443,8 +478,9 @@ private Q_SLOTS:
 
         const QList<TestCatalogCsv::ImportRow> rows = TestCatalogCsv::parse(text);
         QCOMPARE(rows.size(), 2);
+        // Line breaks inside values come back as blanks: each test stays one line.
         QCOMPARE(rows[0], importRow(*a.departmentName, *a.testPackageName, a.name, a.shortName, a.shortName, "1250.50", 1250.5,
-                                    *a.unit, *a.normalRange));
+                                    "+mg /dL", *a.normalRange));
         QCOMPARE(rows[1], importRow("General", "", "ESR", "", "", "0.00", 0, "", ""));
         QCOMPARE(TestCatalogCsv::splitRecord(TestCatalogCsv::records(text).at(2)).at(13), QStringLiteral("Yes"));
         QCOMPARE(TestCatalogCsv::exportText({}), TestCatalogCsv::headingLine() + QLatin1Char('\n'));
@@ -456,7 +492,9 @@ private Q_SLOTS:
         server().onJson("POST", "/api/pathology/tests/import-json", 200, QJsonObject{{"success", true}, {"message", "2 imported"}});
         server().onJson("GET", "/api/pathology/tests", 200, QJsonObject{{"success", true}, {"data", QJsonArray{}}});
         TestManagementState state;
-        const WriteOutcome outcome = QCoro::waitFor(state.importRows(TestCatalogCsv::parse(QStringLiteral("Bio,P,ESR,E,,C1,\"1,250\",mm/hr"))));
+        // The second line is not valid; it is never sent with a made-up price.
+        const WriteOutcome outcome = QCoro::waitFor(
+            state.importRows(TestCatalogCsv::parse(QStringLiteral("Bio,P,ESR,E,,C1,\"1,250\",mm/hr\nBio,P,Tube 5\" long,,,,40"))));
         QVERIFY(outcome.done());
         const auto sent = server().requests("POST", "/api/pathology/tests/import-json");
         QCOMPARE(sent.size(), 1);

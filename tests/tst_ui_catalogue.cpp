@@ -287,15 +287,71 @@ private Q_SLOTS:
         QCOMPARE(body.value("operand_test_ids").toArray(), QJsonArray{7});
     }
 
-    void unreadableFormulaIsNotOpened()
+    // A constant added right after another is refused with the reason, not run into it
+    // ("5" then "100" is not 5100); the field keeps its text, and after an operator the
+    // same constant goes in.
+    void formulaBuilderKeepsNumbersApart()
     {
+        server().onJson("POST", "/api/pathology/calculations", 201, QJsonObject{{"success", true}});
         CatalogDeskProvider desk;
         CalculationsView *view = nullptr;
         auto window = host(desk, &view);
-        QTRY_COMPARE(view->findChildren<QPushButton *>("calculationEdit").size(), 2);
-        view->findChildren<QPushButton *>("calculationEdit").at(1)->click();
-        QVERIFY(sawMessage(window.get(), QStringLiteral("This formula holds \"^\", which cannot be read here. It is kept as it is; build it anew to change it.")));
+        view->openAdd();
+        auto *form = inOverlay<FormulaBuilderForm>(window.get());
+        QVERIFY(form);
+        inOverlay<QLineEdit>(window.get(), "formulaName")->setText(QStringLiteral("Scaled bilirubin"));
+        auto *constant = inOverlay<QLineEdit>(window.get(), "formulaConstant");
+        auto *add = inOverlay<QPushButton>(window.get(), "formulaAddConstant");
+        auto *strip = inOverlay<QLabel>(window.get(), "formulaStrip");
+        form->addOperand(7);
+        form->pressKey(QStringLiteral("*"));
+        constant->setText(QStringLiteral("5"));
+        add->click();
+        constant->setText(QStringLiteral("100"));
+        add->click();
+        QCOMPARE(strip->text(), QStringLiteral("Total Bilirubin \u00D7 5"));
+        QCOMPARE(form->errorText().value_or(QString()),
+                 QStringLiteral("Two numbers cannot stand side by side: put an operator between 5 and 100."));
+        QCOMPARE(constant->text(), QStringLiteral("100"));
+        form->pressKey(QStringLiteral("+"));
+        add->click();
+        QCOMPARE(strip->text(), QStringLiteral("Total Bilirubin \u00D7 5 + 100"));
+        QCOMPARE(form->errorText(), std::nullopt);
+        inOverlay<QPushButton>(window.get(), "dialogPrimary")->click();
+        QTRY_COMPARE(server().requests("POST", "/api/pathology/calculations").size(), 1);
+        QCOMPARE(server().requests("POST", "/api/pathology/calculations").first().json().value("formula_expression").toString(),
+                 QStringLiteral("[7] * 5 + 100"));
+    }
+
+    // A stored formula the strip cannot hold as it is opens no editor: the page says why,
+    // and nothing is sent that would store it changed.
+    void unreadableFormulaIsNotOpened_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unknown sign") << "[7] ^ 2"
+                                      << "This formula holds \"^\", which cannot be read here. It is kept as it is; build it anew to change it.";
+        QTest::newRow("two numbers side by side")
+            << "[7] + 5 10"
+            << "This formula holds the numbers 5 and 10 side by side, which cannot be read here. It is kept as it is; "
+               "build it anew to change it.";
+    }
+    void unreadableFormulaIsNotOpened()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, message);
+        server().onJson("GET", "/api/pathology/calculations", 200,
+                        ok(QJsonArray{QJsonObject{{"id", 10}, {"name", "Odd"}, {"target_test_id", 4}, {"formula_expression", stored},
+                                                  {"operand_test_ids", QJsonArray{7}}}}));
+        CatalogDeskProvider desk;
+        CalculationsView *view = nullptr;
+        auto window = host(desk, &view);
+        QTRY_COMPARE(view->findChildren<QPushButton *>("calculationEdit").size(), 1);
+        view->findChild<QPushButton *>("calculationEdit")->click();
+        QVERIFY(sawMessage(window.get(), message));
         QVERIFY(!inOverlay<FormulaBuilderForm>(window.get()));
+        for (const RecordedRequest &r : server().requests())
+            QVERIFY2(r.method == QLatin1String("GET") || !r.path.contains(QLatin1String("calculations")), qPrintable(r.path));
     }
 
     // The simulator works the formula out from the inputs typed.
@@ -305,8 +361,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("direct");
         QTest::addColumn<QString>("shown");
 
-        QTest::newRow("starting values") << "10.0" << "10.0" << "Computed Albumin: 0";
-        QTest::newRow("difference over a half") << "3.5" << "1.25" << "Computed Albumin: 4.5";
+        QTest::newRow("starting values") << "10.0" << "10.0" << "Computed Albumin: 0.00";
+        QTest::newRow("difference over a half") << "3.5" << "1.25" << "Computed Albumin: 4.50";
+        QTest::newRow("whole result") << "61" << "1" << "Computed Albumin: 120.00";
+        QTest::newRow("rounded to hundredths") << "1.3337" << "1" << "Computed Albumin: 0.67";
+        QTest::newRow("tiny negative is zero") << "1" << "1.001" << "Computed Albumin: 0.00";
+        QTest::newRow("negative") << "1" << "3.5" << "Computed Albumin: -5.00";
         QTest::newRow("not a number") << "abc" << "1" << "Computed Albumin: Enter a number for Total Bilirubin";
     }
     void simulatorComputesTheFormula()

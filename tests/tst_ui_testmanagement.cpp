@@ -17,6 +17,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -244,7 +245,7 @@ private Q_SLOTS:
         QVERIFY(!confirm->isEnabled());
         dialog->setText(QStringLiteral("Bio,,Iron,FE,,FE01,Rs. twelve,ug/dL"));
         QVERIFY(!confirm->isEnabled());
-        QVERIFY(dialog->findChild<QLabel *>("importBadge")->text().contains(QStringLiteral("1 with an unreadable price")));
+        QCOMPARE(dialog->findChild<QLabel *>("importBadge")->text(), QStringLiteral("0 Valid Rows Detected, 1 not valid"));
         confirm->click();
         QTest::qWait(50);
         QCOMPARE(server().requests("POST", "/api/pathology/tests/import-json").size(), 0);
@@ -256,6 +257,62 @@ private Q_SLOTS:
         QCOMPARE(server().requests("POST", "/api/pathology/tests/import-json").first().json().value("tests").toArray().first()
                      .toObject().value("price").toDouble(),
                  1200.0);
+    }
+
+    // A stray double quote, pasted or in a picked .csv file, spoils its own line only: the
+    // preview keeps every line as a row, the spoiled one is not valid and stops the import;
+    // once mended, every row is sent.
+    void importKeepsEachLineApart_data()
+    {
+        QTest::addColumn<bool>("fromFile");
+        QTest::newRow("pasted") << false;
+        QTest::newRow("picked file") << true;
+    }
+    void importKeepsEachLineApart()
+    {
+        QFETCH(bool, fromFile);
+        server().onJson("POST", "/api/pathology/tests/import-json", 200, QJsonObject{{"success", true}, {"message", "3 imported"}});
+        auto screen = showScreen();
+        screen->findChild<QPushButton *>("uploadExcel")->click();
+        TestImportDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = screen->findChild<TestImportDialog *>()));
+        auto *confirm = dialog->findChild<QPushButton *>("importConfirm");
+        const auto give = [&](const QString &text) {
+            if (fromFile)
+                dialog->takeFile(QStringLiteral("tests.csv"), text.toUtf8());
+            else
+                dialog->setText(text);
+        };
+        const QString lines = QStringLiteral("Bio,,ESR,E,,C1,90,mm/hr\n"
+                                             "Bio,,Tube 5\" long,T,,C2,50,cm\n"
+                                             "Bio,,CRP,C,,C3,120,mg/L");
+        give(lines);
+        QStringList preview;
+        for (int i = 0; i < dialog->findChild<QListWidget *>("importPreview")->count(); ++i)
+            preview << dialog->findChild<QListWidget *>("importPreview")->item(i)->text();
+        QCOMPARE(preview, (QStringList{"1. ESR    mm/hr    Valid",
+                                       "2. Tube 5 long,T,,C2,50,cm        Not readable: a double quote is out of place",
+                                       "3. CRP    mg/L    Valid"}));
+        QCOMPARE(dialog->findChild<QLabel *>("importBadge")->text(), QStringLiteral("2 Valid Rows Detected, 1 not valid"));
+        QCOMPARE(confirm->accessibleName(), QStringLiteral("Confirm & Import (2)"));
+        QVERIFY(!confirm->isEnabled());
+        confirm->click();
+        QCOMPARE(server().requests("POST", "/api/pathology/tests/import-json").size(), 0);
+
+        give(QString(lines).replace(QStringLiteral("Tube 5\" long"), QStringLiteral("\"Tube 5\"\" long\"")));
+        QCOMPARE(confirm->accessibleName(), QStringLiteral("Confirm & Import (3)"));
+        QVERIFY(confirm->isEnabled());
+        confirm->click();
+        QTRY_COMPARE(barText(screen.get()), QStringLiteral("3 imported"));
+        const QJsonArray sent = server().requests("POST", "/api/pathology/tests/import-json").first().json().value("tests").toArray();
+        QStringList names;
+        QList<double> prices;
+        for (const QJsonValue &row : sent) {
+            names << row.toObject().value("name").toString();
+            prices << row.toObject().value("price").toDouble();
+        }
+        QCOMPARE(names, (QStringList{"ESR", "Tube 5\" long", "CRP"}));
+        QCOMPARE(prices, (QList<double>{90, 50, 120}));
     }
 
     // The pull asks first, then shows the server's message and counts over reloaded lists.

@@ -60,7 +60,21 @@ bool FormulaStrip::isPartialNumber(const QString &text) { return decimalShape(te
 
 bool FormulaStrip::isNumber(const QString &text) { return decimalShape(text, false); }
 
-std::optional<QString> FormulaStrip::appendNumberText(QList<FormulaToken> &tokens, const QString &text)
+namespace {
+// The number at the end of the strip, when it is still being typed ("0." or "12.").
+bool endsInUnfinishedNumber(const QList<FormulaToken> &tokens)
+{
+    return !tokens.isEmpty() && tokens.last().kind == FormulaToken::Kind::Number
+           && tokens.last().value.endsWith(QLatin1Char('.'));
+}
+
+bool endsInNumber(const QList<FormulaToken> &tokens)
+{
+    return !tokens.isEmpty() && tokens.last().kind == FormulaToken::Kind::Number;
+}
+
+// Digits and the point typed into the number at the end of the strip, or starting one.
+std::optional<QString> typeIntoNumber(QList<FormulaToken> &tokens, const QString &text)
 {
     if (text.isEmpty())
         return std::nullopt;
@@ -68,7 +82,7 @@ std::optional<QString> FormulaStrip::appendNumberText(QList<FormulaToken> &token
     QString candidate = extends ? tokens.last().value + text : text;
     if (candidate.startsWith(QLatin1Char('.')))
         candidate.prepend(QLatin1Char('0'));
-    if (!isPartialNumber(candidate)) {
+    if (!FormulaStrip::isPartialNumber(candidate)) {
         if (extends && candidate.count(QLatin1Char('.')) > 1)
             return QStringLiteral("A number holds one decimal point at most.");
         return QStringLiteral("\"%1\" is not a number: use digits and at most one decimal point, such as 5, 100 or 0.05.")
@@ -80,6 +94,19 @@ std::optional<QString> FormulaStrip::appendNumberText(QList<FormulaToken> &token
         tokens.append(FormulaToken::number(candidate));
     return std::nullopt;
 }
+} // namespace
+
+std::optional<QString> FormulaStrip::appendNumberText(QList<FormulaToken> &tokens, const QString &text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    // A whole number after a finished one would read as one number ("5" then "100" as
+    // 5100), which nobody means.
+    if (endsInNumber(tokens) && !endsInUnfinishedNumber(tokens))
+        return QStringLiteral("Two numbers cannot stand side by side: put an operator between %1 and %2.")
+            .arg(tokens.last().value, text);
+    return typeIntoNumber(tokens, text);
+}
 
 std::optional<QString> FormulaStrip::pressKey(QList<FormulaToken> &tokens, const QString &key)
 {
@@ -87,7 +114,7 @@ std::optional<QString> FormulaStrip::pressKey(QList<FormulaToken> &tokens, const
         tokens.append(FormulaToken::op(key));
         return std::nullopt;
     }
-    return appendNumberText(tokens, key);
+    return typeIntoNumber(tokens, key);
 }
 
 QString FormulaStrip::expression(const QList<FormulaToken> &tokens)
@@ -159,7 +186,19 @@ FormulaStrip::ReadBack FormulaStrip::readExpression(const QString &expression, c
             back.tokens.append(FormulaToken::number(item.mid(1)));
             continue;
         }
-        if (!appendNumberText(back.tokens, item))
+        // A lone point is a piece of the older keypad and joins the number before it; any
+        // other number after a finished one is a second number, which the strip cannot
+        // hold without changing the formula.
+        const bool point = item == QLatin1String(".");
+        const bool number = isPartialNumber(item.startsWith(QLatin1Char('.')) ? QLatin1Char('0') + item : item);
+        if (!point && number && endsInNumber(back.tokens) && !endsInUnfinishedNumber(back.tokens)) {
+            back.refusal = QStringLiteral("This formula holds the numbers %1 and %2 side by side, which cannot be read here. "
+                                          "It is kept as it is; build it anew to change it.")
+                               .arg(back.tokens.last().value, item);
+            back.tokens.clear();
+            return back;
+        }
+        if (!(point ? typeIntoNumber(back.tokens, item) : appendNumberText(back.tokens, item)))
             continue;
         back.tokens.clear();
         back.refusal = QStringLiteral("This formula holds \"%1\", which cannot be read here. It is kept as it is; "

@@ -37,11 +37,13 @@ public:
     static bool isPartialNumber(const QString &text);
     static bool isNumber(const QString &text);
 
-    // Digits and the point extend the number at the end of the strip, or start one (a lone
-    // point starts "0."). A constant the field adds goes the same way. Answers the reason
-    // when the text cannot be part of a number there (a second point, a letter).
+    // A constant the field adds: a number of its own, or the end of a number still being
+    // typed ("0." and "5" give "0.5"; a lone point starts "0."). Answers the reason when it
+    // cannot go there: right after a finished number (two numbers side by side would read
+    // as one), a second point, a letter.
     static std::optional<QString> appendNumberText(QList<FormulaToken> &tokens, const QString &text);
-    // An operator key, a digit key or the point key.
+    // An operator key, a digit key or the point key; digits and the point extend the number
+    // at the end of the strip, or start one.
     static std::optional<QString> pressKey(QList<FormulaToken> &tokens, const QString &key);
 
     // The texts of a save: values joined by one blank, labels joined by one blank, and the
@@ -60,6 +62,7 @@ public:
     };
     // Splits a stored expression at its blanks. Operands are named by the tests given
     // ("Parameter #<id>" when none has the id); numbers split into pieces by an older
-    // keypad ("0 . 5") come back as the one number they spell.
+    // keypad ("0 . 5") come back as the one number they spell. Two finished numbers side
+    // by side ("5 10") are refused: joining them would change the formula.
     static ReadBack readExpression(const QString &expression, const QList<TestModel> &tests);
 };

@@ -31,17 +31,29 @@ bool startsFormula(const QString &value)
            || first == QLatin1Char('\'');
 }
 
+bool holdsLineBreak(const QString &value)
+{
+    return value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r'));
+}
+
 // Appends the cell as escapeCell writes it, without a copy of the value when it holds no
-// quote.
+// quote and no line break. The import reads one line per record, so a line break inside
+// a value is written as a blank.
 void appendCell(QString &out, const QString &value)
 {
     out += QLatin1Char('"');
     if (startsFormula(value))
         out += QLatin1Char('\'');
-    if (value.contains(QLatin1Char('"')))
-        out += QString(value).replace(QLatin1Char('"'), QLatin1String("\"\""));
-    else
+    if (value.contains(QLatin1Char('"')) || holdsLineBreak(value)) {
+        QString written = value;
+        written.replace(QLatin1String("\r\n"), QLatin1String(" "));
+        written.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        written.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        written.replace(QLatin1Char('"'), QLatin1String("\"\""));
+        out += written;
+    } else {
         out += value;
+    }
     out += QLatin1Char('"');
 }
 
@@ -97,35 +109,23 @@ QString exportText(const QList<TestModel> &tests)
 
 namespace {
 
-// Calls `take` with each record of the text, as a view into it.
+// Calls `take` with each line of the text, as a view into it. A quote never carries a
+// record over a line feed: one stray quote would otherwise join every later line into
+// one cell.
 template <typename Take>
 void forEachRecord(QStringView all, Take take)
 {
     qsizetype from = 0;
-    qsizetype scan = 0;
-    qsizetype quotes = 0;   // quotes seen in the record so far
-    const auto finish = [&](qsizetype to) {
-        QStringView record = all.mid(from, to - from);
+    while (true) {
+        const qsizetype feed = all.indexOf(QLatin1Char('\n'), from);
+        QStringView record = all.mid(from, (feed < 0 ? all.size() : feed) - from);
         if (record.endsWith(QLatin1Char('\r')))
             record.chop(1);
         if (!record.trimmed().isEmpty())
             take(record);
-    };
-    while (true) {
-        const qsizetype feed = all.indexOf(QLatin1Char('\n'), scan);
-        const qsizetype to = feed < 0 ? all.size() : feed;
-        quotes += all.mid(scan, to - scan).count(QLatin1Char('"'));
-        if (feed < 0) {
-            finish(to);
+        if (feed < 0)
             return;
-        }
-        scan = feed + 1;
-        // A line feed inside quotes belongs to the cell.
-        if (quotes % 2 == 0) {
-            finish(to);
-            from = scan;
-            quotes = 0;
-        }
+        from = feed + 1;
     }
 }
 
@@ -333,7 +333,7 @@ std::optional<double> readPrice(const QString &text)
 {
     QStringView t = QStringView(text).trimmed();
     if (t.isEmpty())
-        return 0.0;
+        return std::nullopt;
     // A currency word or sign before the number.
     for (const QStringView prefix : {QStringView(u"\u20B9"), QStringView(u"rs."), QStringView(u"rs"), QStringView(u"inr")}) {
         if (t.startsWith(prefix, Qt::CaseInsensitive)) {
@@ -371,8 +371,10 @@ QList<ImportRow> parse(const QString &text)
         const QStringView trimmed = record.trimmed();
         views.clear();
         owned.clear();
-        if (!splitViews(trimmed, views, owned)) {
-            // Doubled quotes and other rare shapes: the general reading, kept alive here.
+        const bool cellsRead = splitViews(trimmed, views, owned);
+        if (!cellsRead) {
+            // A quote out of place: the lenient reading names the row in the preview, and
+            // the row is marked so that it is not sent.
             owned = splitRecord(trimmed.toString());
             views.clear();
             for (const QString &cell : std::as_const(owned))
@@ -395,6 +397,9 @@ QList<ImportRow> parse(const QString &text)
         row.price = readPrice(row.priceText);
         row.unit = n >= 8 ? cell(7) : n >= 6 ? cell(5) : QString();
         row.normalRange = n >= 10 ? cell(9) : n >= 7 ? cell(6) : QString();
+        row.cellsRead = cellsRead;
+        if (!cellsRead)
+            row.price.reset();
         rows.append(std::move(row));
     });
     return rows;
@@ -414,7 +419,8 @@ QJsonArray toJson(const QList<ImportRow> &rows)
 {
     QJsonArray array;
     for (const ImportRow &row : rows)
-        array.append(row.toJson());
+        if (row.valid())
+            array.append(row.toJson());
     return array;
 }
 

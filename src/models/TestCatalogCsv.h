@@ -19,19 +19,20 @@ QString sampleTemplate();
 
 // One cell as the export writes it: always between double quotes, inner quotes doubled,
 // and a value a spreadsheet would run as a formula (one beginning with =, +, - or @), or
-// one beginning with the apostrophe that guards such a value, led by an apostrophe.
+// one beginning with the apostrophe that guards such a value, led by an apostrophe. A
+// line break inside the value becomes a blank, so that every record keeps to one line.
 QString escapeCell(const QString &value);
 // The export: the heading line and one line per test, each ended by a line feed. Every
 // column holds the test's own value; the cost is its price with two decimals.
 QString exportText(const QList<TestModel> &tests);
 
 // The cells of one record, by the quoting rules of escapeCell read backwards: a doubled
-// quote inside quotes is one quote, a comma or line break inside quotes stays in the
-// cell, blanks outside quotes are trimmed, and the apostrophe the export put before a
-// value is taken off again.
+// quote inside quotes is one quote, a comma inside quotes stays in the cell, blanks
+// outside quotes are trimmed, and the apostrophe the export put before a value is taken
+// off again. A quote out of place is read leniently here; parse marks such a row.
 QStringList splitRecord(const QString &record);
-// The text cut into records at the line feeds that stand outside quotes; a carriage
-// return before a line feed goes, and blank records are left out.
+// The text cut into records at every line feed: a record is one line, whatever quotes it
+// holds. A carriage return before a line feed goes, and blank records are left out.
 QStringList records(const QString &text);
 
 // One test to import.
@@ -42,25 +43,30 @@ struct ImportRow {
     QString shortName;
     QString code;
     QString priceText;            // as written
-    std::optional<double> price;  // none: the price cannot be read, and the row is not sent
+    std::optional<double> price;  // none: the price is missing or cannot be read
     QString unit;
     QString normalRange;
+    // False when a double quote stands out of place on the line (one left open, one
+    // inside a bare cell, text after a closing one): the cells above are a guess then.
+    bool cellsRead = true;
 
-    bool valid() const { return price.has_value(); }
+    // Only a valid row is sent.
+    bool valid() const { return cellsRead && price.has_value(); }
     // The JSON the import route takes (only for a valid row).
     QJsonObject toJson() const;
     bool operator==(const ImportRow &) const = default;
 };
 
-// The price as written, or none when it cannot be read: blanks, thousands commas and a
-// leading rupee sign, "Rs" or "INR" are allowed around a plain decimal number; an empty
-// or absent price is 0.
+// The price as written, or none when it is empty or cannot be read: blanks, thousands
+// commas and a leading rupee sign, "Rs" or "INR" are allowed around a plain decimal
+// number. A missing price is not taken as 0: the row waits until one is written.
 std::optional<double> readPrice(const QString &text);
 
-// The rows of pasted or exported text. A record with an empty first cell is skipped, as
-// is the heading row (3 cells at least, the first naming the test master and the third
-// the test name). Short records are read by their cell count.
+// The rows of pasted or exported text, one per line. A record with an empty first cell is
+// skipped, as is the heading row (3 cells at least, the first naming the test master and
+// the third the test name). Short records are read by their cell count.
 QList<ImportRow> parse(const QString &text);
+// The valid rows only: a row that is not valid never goes out with a made-up price.
 QJsonArray toJson(const QList<ImportRow> &rows);
 
 } // namespace TestCatalogCsv

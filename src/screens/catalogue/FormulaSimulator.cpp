@@ -96,8 +96,10 @@ QString FormulaSimulator::compute()
     else {
         const FormulaEvaluator::Result result = FormulaEvaluator::evaluate(back.tokens, values);
         if (result.ok()) {
-            const double rounded = std::round(*result.value * 10000.0) / 10000.0;
-            shown = QString::number(rounded == 0 ? 0.0 : rounded, 'g', 15);
+            // Two decimals, as results are read; a tiny negative rounds to 0.00, not -0.00.
+            shown = QString::number(*result.value, 'f', 2);
+            if (shown == QLatin1String("-0.00"))
+                shown = QStringLiteral("0.00");
         } else {
             shown = result.problem;
         }

@@ -194,7 +194,7 @@ void TestImportDialog::refresh()
     const qsizetype valid = m_rows.size() - invalid;
     QString badge = sheet ? QStringLiteral("Excel Spreadsheet Ready") : QString::number(valid) + QStringLiteral(" Valid Rows Detected");
     if (!sheet && invalid > 0)
-        badge += QStringLiteral(", %1 with an unreadable price").arg(invalid);
+        badge += QStringLiteral(", %1 not valid").arg(invalid);
     m_badge->setText(badge);
     AppStyle::setTextRole(m_badge, !sheet && invalid > 0 ? AppTheme::TextRole::danger
                                    : sheet || valid > 0   ? AppTheme::TextRole::success
@@ -208,8 +208,13 @@ void TestImportDialog::refresh()
     } else {
         for (int i = 0; i < m_rows.size(); ++i) {
             const TestCatalogCsv::ImportRow &row = m_rows[i];
-            const QString status = row.valid() ? QStringLiteral("Valid")
-                                               : QStringLiteral("Price not readable: \"%1\"").arg(row.priceText);
+            QString status = QStringLiteral("Valid");
+            if (!row.cellsRead)
+                status = QStringLiteral("Not readable: a double quote is out of place");
+            else if (row.priceText.trimmed().isEmpty())
+                status = QStringLiteral("No price");
+            else if (!row.price)
+                status = QStringLiteral("Price not readable: \"%1\"").arg(row.priceText);
             auto *item = new QListWidgetItem(QStringLiteral("%1. %2    %3    %4").arg(i + 1).arg(row.name, row.unit, status), m_preview);
             item->setForeground(row.valid() ? AppTheme::successInk : AppTheme::danger);
         }

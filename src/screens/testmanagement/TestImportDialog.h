@@ -13,8 +13,9 @@ class TestManagementState;
 
 // The import of many tests at once: a spreadsheet (.xlsx, .xls) the user picks is
 // uploaded as it is; CSV text, from a picked .csv file or pasted, is read here into rows
-// and sent as JSON. A row whose price cannot be read is shown as such and keeps the import
-// from being sent until it is mended.
+// and sent as JSON, one row per line. A row that cannot be read in full (a double quote
+// out of place, a missing or unreadable price) is shown as such and keeps the import from
+// being sent until it is mended.
 class TestImportDialog : public QWidget {
     Q_OBJECT
 public:
