@@ -385,13 +385,13 @@ private Q_SLOTS:
         QTest::newRow("empty first cell skipped, blank lines and CR ignored")
             << ",x,y\r\n\r\n   \n  Bio , P , ESR,,,,15  \r\n"
             << QList<ImportRow>{importRow("Bio", "P", "ESR", "", "", "15", 15, "", "15")};
-        QTest::newRow("single word is master and name, without a price") << "Urine"
-            << QList<ImportRow>{importRow("Urine", "", "Urine", "", "", "", std::nullopt, "", "")};
-        QTest::newRow("missing or empty price is not 0")
+        QTest::newRow("single word is master and name, price 0") << "Urine"
+            << QList<ImportRow>{importRow("Urine", "", "Urine", "", "", "", 0, "", "")};
+        QTest::newRow("missing or empty price is 0")
             << "Bio,P,ESR\nBio,P,CRP,C,,C2,\nBio,P,LDH,L,,C3,  ,U/L"
-            << QList<ImportRow>{importRow("Bio", "P", "ESR", "", "", "", std::nullopt, "", ""),
-                                importRow("Bio", "P", "CRP", "C", "C2", "", std::nullopt, "C2", ""),
-                                importRow("Bio", "P", "LDH", "L", "C3", "", std::nullopt, "U/L", "")};
+            << QList<ImportRow>{importRow("Bio", "P", "ESR", "", "", "", 0, "", ""),
+                                importRow("Bio", "P", "CRP", "C", "C2", "", 0, "C2", ""),
+                                importRow("Bio", "P", "LDH", "L", "C3", "", 0, "U/L", "")};
         QTest::newRow("five cells: price from cell 4")
             << "Bio,P,ESR,E,\u20B9 450"
             << QList<ImportRow>{importRow("Bio", "P", "ESR", "E", "", "\u20B9 450", 450, "", "")};

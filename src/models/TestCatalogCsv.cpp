@@ -332,8 +332,9 @@ QStringList splitRecord(const QString &record)
 std::optional<double> readPrice(const QString &text)
 {
     QStringView t = QStringView(text).trimmed();
+    // A row without a price cell is a test the laboratory prices later.
     if (t.isEmpty())
-        return std::nullopt;
+        return 0.0;
     // A currency word or sign before the number.
     for (const QStringView prefix : {QStringView(u"\u20B9"), QStringView(u"rs."), QStringView(u"rs"), QStringView(u"inr")}) {
         if (t.startsWith(prefix, Qt::CaseInsensitive)) {
