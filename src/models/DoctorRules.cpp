@@ -170,7 +170,9 @@ PayoutCheck checkPayout(const QString &amountText, double unpaid)
     const double amount = ok && std::isfinite(typed) ? std::round(typed * 100.0 + (typed >= 0 ? 1e-6 : -1e-6)) / 100.0 : 0;
     if (!ok || !std::isfinite(typed) || amount <= 0)
         return {std::nullopt, QStringLiteral("Please enter a valid payout amount.")};
-    if (amount > unpaid)
+    // The balance is shown (and prefilled) in paise too: 12.376 owed reads 12.38, and
+    // that amount is the whole balance, not more than it.
+    if (std::round(amount * 100.0) > std::round(unpaid * 100.0))
         return {std::nullopt, QStringLiteral("Payout amount cannot exceed unpaid balance of ") + rupees(unpaid, 2)
                                   + QLatin1Char('.')};
     return {amount, QString()};
