@@ -117,6 +117,16 @@ PhotoSource photoSource(const std::optional<QString> &value)
     return source;
 }
 
+bool hasRecordId(const DoctorModel &doctor) { return doctor.id.has_value(); }
+
+QString noRecordIdText(const DoctorModel &doctor)
+{
+    return (doctor.name.isEmpty() ? QStringLiteral("This doctor") : doctor.name)
+         + QStringLiteral(" came from the server without a record id, so it cannot be paid, edited or deleted here.");
+}
+
+QString unavailableActionText(const QString &action) { return action + QStringLiteral(" (not possible: no record id)"); }
+
 QString saveButtonText(bool editing)
 {
     return editing ? QStringLiteral("Update Doctor") : QStringLiteral("Save Referring Doctor");
