@@ -141,9 +141,14 @@ private Q_SLOTS:
                                       << "Payout amount cannot exceed unpaid balance of ₹1000.00.";
         QTest::newRow("anything when nothing is due") << "5" << 0.0 << -1.0
                                                       << "Payout amount cannot exceed unpaid balance of ₹0.00.";
-        QTest::newRow("prefilled amount rounded above the balance")
-            << DoctorRules::prefillAmount(12.376) << 12.376 << -1.0
-            << "Payout amount cannot exceed unpaid balance of ₹12.38.";
+        // The balance is shown and prefilled in paise: the prefilled amount is the whole
+        // balance, whichever way its last paisa rounded, and a paisa more is refused.
+        QTest::newRow("prefilled balance rounded up") << DoctorRules::prefillAmount(12.376) << 12.376 << 12.38 << "";
+        QTest::newRow("prefilled balance rounded down") << DoctorRules::prefillAmount(12.374) << 12.374 << 12.37 << "";
+        QTest::newRow("a paisa above a balance rounded up") << "12.39" << 12.376 << -1.0
+                                                            << "Payout amount cannot exceed unpaid balance of ₹12.38.";
+        QTest::newRow("a paisa above a balance rounded down") << "12.38" << 12.374 << -1.0
+                                                              << "Payout amount cannot exceed unpaid balance of ₹12.37.";
         QTest::newRow("equal to unpaid") << "1000" << 1000.0 << 1000.0 << "";
         QTest::newRow("blanks around") << "  250 " << 1000.0 << 250.0 << "";
         QTest::newRow("a half paisa rounds up to paise") << "999.995" << 1000.0 << 1000.0 << "";

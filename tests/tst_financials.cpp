@@ -163,15 +163,38 @@ private Q_SLOTS:
             QCOMPARE(draft.toBody().value("amount").toDouble(), sent);
     }
 
+    // The edit form starts from the row as the server sent it; an amount it could not read
+    // starts empty, so the form cannot be saved until one is typed.
+    void draftFromRow_data()
+    {
+        QTest::addColumn<bool>("income");
+        QTest::addColumn<QJsonObject>("json");
+        QTest::addColumn<QString>("amountText");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("expense") << false << QJsonObject{{"id", 5}, {"category", "Rent"}, {"amount", 1500}} << "1500.00" << ""
+                                 << true;
+        QTest::newRow("income with a note") << true << QJsonObject{{"id", 6}, {"category", "Rent"}, {"amount", "99.5"}, {"description", "March"}}
+                                            << "99.50" << "March" << true;
+        QTest::newRow("unreadable expense amount") << false << QJsonObject{{"id", 5}, {"category", "Rent"}, {"amount", "n/a"}} << ""
+                                                   << "" << false;
+        QTest::newRow("missing income amount") << true << QJsonObject{{"id", 6}, {"category", "Rent"}} << "" << "" << false;
+    }
     void draftFromRow()
     {
-        ExpenseModel row;
-        row.category = QStringLiteral("Rent");
-        row.amount = 1500;
-        const FinanceEntryDraft draft = FinanceEntryDraft::fromExpense(row);
-        QCOMPARE(draft.amountText, QStringLiteral("1500.00"));
-        QCOMPARE(draft.description, QString());
-        QCOMPARE(draft.toBody(), (QJsonObject{{"category", "Rent"}, {"amount", 1500}, {"description", ""}}));
+        QFETCH(bool, income);
+        QFETCH(QJsonObject, json);
+        QFETCH(QString, amountText);
+        QFETCH(QString, description);
+        QFETCH(bool, valid);
+        const FinanceEntryDraft draft = income ? FinanceEntryDraft::fromIncome(IncomeModel::fromJson(json))
+                                               : FinanceEntryDraft::fromExpense(ExpenseModel::fromJson(json));
+        QCOMPARE(draft.category, QStringLiteral("Rent"));
+        QCOMPARE(draft.amountText, amountText);
+        QCOMPARE(draft.description, description);
+        QCOMPARE(draft.isValid(), valid);
+        if (valid)
+            QCOMPARE(draft.toBody(), (QJsonObject{{"category", "Rent"}, {"amount", amountText.toDouble()}, {"description", description}}));
     }
 
     // ---- Writes and the reload that follows ---------------------------------------------

@@ -1,9 +1,11 @@
 #include "frame/NavigationShell.h"
 #include "models/DoctorRules.h"
+#include "models/DoctorsTableModel.h"
 #include "models/ListRoles.h"
 #include "providers/LabProvider.h"
 #include "providers/PatientsProvider.h"
 #include "providers/StateRegistry.h"
+#include "screens/doctors/DoctorCard.h"
 #include "screens/doctors/DoctorFormSheet.h"
 #include "screens/doctors/DoctorPayoutSheet.h"
 #include "screens/doctors/DoctorsScreen.h"
@@ -13,10 +15,14 @@
 #include "widgets/MessageBar.h"
 #include "widgets/StandardDialog.h"
 #include "widgets/StateView.h"
+#include "widgets/list/ActionsDelegate.h"
+#include "widgets/list/ListPage.h"
 #include "widgets/list/RecordTableView.h"
+#include "widgets/list/RowActions.h"
 
 #include "LabFixture.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -49,6 +55,27 @@ QJsonObject doctorJson(qint64 id, const QString &name, double unpaid, const QStr
         d.insert("image", image);
     return d;
 }
+
+// A doctor whose id is no whole number: the list keeps the doctor without an id.
+QJsonObject doctorWithoutId(const QString &name)
+{
+    QJsonObject d = doctorJson(0, name, 1000);
+    d.insert("id", "DR-12");
+    return d;
+}
+
+// Every request but the loads: what the page asked the server to change.
+QStringList writes(const FakeLabServer &server)
+{
+    QStringList sent;
+    for (const RecordedRequest &request : server.requests())
+        if (request.method != QLatin1String("GET"))
+            sent << request.method + QLatin1Char(' ') + request.path;
+    return sent;
+}
+
+const QString noIdText =
+    QStringLiteral("Dr. Nameless came from the server without a record id, so it cannot be paid, edited or deleted here.");
 
 QString barText(QWidget *window)
 {
@@ -153,6 +180,112 @@ private Q_SLOTS:
         sheet->confirm();
         QCOMPARE(sheet->errorText(), std::optional<QString>(QStringLiteral("Payout amount cannot exceed unpaid balance of ₹0.00.")));
         QVERIFY(server().requests("POST", doctorsPath + "/7/payout").isEmpty());
+    }
+
+    // A doctor listed without an id can be viewed, but a payout, an update or a delete would
+    // name no record (or the wrong one): the actions are greyed and say why, and however
+    // they are reached nothing goes out and the page says why.
+    void doctorWithoutAnIdIsNotChanged_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("way");
+        for (const char *action : {"pay", "edit", "delete"})
+            for (const char *way : {"table", "card", "page"})
+                QTest::addRow("%s from the %s", action, way) << action << way;
+        QTest::newRow("pay from the profile") << "pay" << "profile";
+    }
+    void doctorWithoutAnIdIsNotChanged()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, way);
+        auto screen = showDoctors({doctorWithoutId("Dr. Nameless"), doctorJson(7, "Dr. Asha Rao", 1000)});
+        const DoctorModel doctor = StateRegistry::instance().labs().doctors().first();
+        QVERIFY(!doctor.id);
+        QWidget *window = screen->window();
+        if (way == QLatin1String("table")) {
+            screen->setViewMode("table");
+            RecordTableView *table = screen->findChild<RecordTableView *>("doctorsTable");
+            QTRY_VERIFY(table->isVisible());
+            const QModelIndex row = table->model()->index(0, DoctorsTableModel::Actions);
+            RowActions *actions = screen->findChild<ListPage *>("doctorsList")->rowActions();
+            QVERIFY(!actions->isEnabled(action, row));
+            QVERIFY(actions->isEnabled("view", row));
+            QCOMPARE(actions->text(action, row), actions->action(action)->text() + " (not possible: no record id)");
+            // The same actions of a doctor with an id are offered as ever.
+            QVERIFY(actions->isEnabled(action, row.siblingAtRow(1)));
+            auto *delegate = qobject_cast<ActionsDelegate *>(table->itemDelegateForColumn(DoctorsTableModel::Actions));
+            QVERIFY(delegate);
+            const QRect icon = delegate->buttonRects(table->visualRect(row)).at(delegate->keys().indexOf(action));
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, icon.center());
+        } else if (way == QLatin1String("card")) {
+            screen->setViewMode("cards");
+            const auto find = [&]() -> DoctorCard * {
+                for (DoctorCard *c : screen->findChildren<DoctorCard *>())
+                    if (c->isVisible() && c->doctor().name == QLatin1String("Dr. Nameless"))
+                        return c;
+                return nullptr;
+            };
+            QTRY_VERIFY(find());
+            DoctorCard *card = find();
+            auto *button = card->findChild<QAbstractButton *>(action == QLatin1String("pay") ? "payDue" : "card_" + action);
+            QVERIFY(button && button->isVisible());
+            QVERIFY(!button->isEnabled());
+            if (action == QLatin1String("pay"))
+                QCOMPARE(button->toolTip(), noIdText);
+            else
+                QCOMPARE(button->toolTip(), (action == QLatin1String("edit") ? QStringLiteral("Edit Doctor") : QStringLiteral("Delete Doctor"))
+                                                + " (not possible: no record id)");
+            QVERIFY(card->findChild<QAbstractButton *>("card_view")->isEnabled());
+            QTest::mouseClick(button, Qt::LeftButton);
+        } else if (way == QLatin1String("profile")) {
+            screen->runAction("view", doctor);
+            QAbstractButton *pay = nullptr;
+            QTRY_VERIFY((pay = window->findChild<QAbstractButton *>("profilePay")));
+            pay->click();
+            QTRY_COMPARE(barText(window), noIdText);
+        } else {
+            screen->runAction(action, doctor);
+            QCOMPARE(barText(window), noIdText);
+            QCOMPARE(barKind(window), MessageBar::Kind::failure);
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(!window->findChild<DoctorPayoutSheet *>());
+        QVERIFY(!window->findChild<DoctorFormSheet *>());
+        QVERIFY(!window->findChild<StandardDialog *>());
+        QCOMPARE(writes(server()), QStringList());
+        QCOMPARE(StateRegistry::instance().labs().doctors().size(), 2);
+    }
+
+    // Opened for such a doctor all the same, the payout and the form refuse before
+    // anything is sent: no payout to a made-up id, and no second doctor from an update.
+    void sheetsSendNothingWithoutAnId()
+    {
+        auto screen = showDoctors({doctorWithoutId("Dr. Nameless")});
+        LabProvider &labs = StateRegistry::instance().labs();
+        const DoctorModel doctor = labs.doctors().first();
+        server().onJson("POST", doctorsPath + "/0/payout", 201, QJsonObject{{"success", true}});
+        server().onJson("POST", doctorsPath, 201, QJsonObject{{"success", true}, {"data", doctorJson(8, "Dr. Nameless", 0)}});
+
+        DoctorPayoutSheet::open(screen.get(), labs, doctor);
+        auto *payout = screen->window()->findChild<DoctorPayoutSheet *>();
+        QVERIFY(payout);
+        QCOMPARE(payout->amountField()->text(), QStringLiteral("1000.00"));
+        payout->confirm();
+        QCOMPARE(payout->errorText(), std::optional<QString>(noIdText));
+        QVERIFY(!payout->isBusy());
+        payout->closeSheet();
+
+        DoctorFormSheet::open(screen.get(), labs, doctor);
+        auto *form = screen->window()->findChild<DoctorFormSheet *>();
+        QVERIFY(form);
+        QVERIFY(form->isEditing());
+        form->findChild<QAbstractButton *>("saveDoctor")->click();
+        QCOMPARE(form->errorText(), std::optional<QString>(noIdText));
+        QVERIFY(!form->isBusy());
+
+        QCoreApplication::processEvents();
+        QCOMPARE(writes(server()), QStringList());
+        QCOMPARE(labs.doctors().size(), 1);
     }
 
     // A stored photo path is sent back as text; only a picked file is read and uploaded.

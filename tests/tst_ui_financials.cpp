@@ -9,6 +9,7 @@
 #include "widgets/StandardDialog.h"
 #include "widgets/TablePaginationBar.h"
 #include "widgets/list/ListPage.h"
+#include "widgets/list/ActionsDelegate.h"
 #include "widgets/list/RecordTableView.h"
 
 #include "LabFixture.h"
@@ -45,6 +46,37 @@ QJsonObject body(int incomes, int expenses, const QJsonValue &totalIncome = QJso
                                             {"incomes", in},
                                             {"expenses", out}}}};
 }
+
+// The income ledger as the server lists it: a test payment and an entry made by hand that
+// share an id (they come from two tables), then, unless left out, two entries made by hand
+// without a usable id (none, and one that is no number).
+QJsonObject mixedIncome(bool withoutIds = true)
+{
+    QJsonObject answer = body(0, 0);
+    QJsonObject data = answer.value("data").toObject();
+    QJsonArray incomes{QJsonObject{{"id", 802}, {"type", "test_payment"}, {"category", "Test Payment"}, {"amount", 850}},
+                       QJsonObject{{"id", 802}, {"type", "custom"}, {"category", "Consulting"}, {"amount", 1500},
+                                   {"description", "Dr. visit"}}};
+    if (withoutIds) {
+        incomes.append(QJsonObject{{"type", "custom"}, {"category", "Misc A"}, {"amount", 100}});
+        incomes.append(QJsonObject{{"id", "n/a"}, {"type", "custom"}, {"category", "Misc B"}, {"amount", 200}});
+    }
+    data.insert("incomes", incomes);
+    answer.insert("data", data);
+    return answer;
+}
+
+// Every request but the loads: what the page asked the server to change.
+QStringList writes(const FakeLabServer &server)
+{
+    QStringList sent;
+    for (const RecordedRequest &request : server.requests())
+        if (request.method != QLatin1String("GET"))
+            sent << request.method + QLatin1Char(' ') + request.path;
+    return sent;
+}
+
+const QString noIdReason = QStringLiteral("The server sent this entry without an id, so it cannot be edited or deleted here.");
 
 QString text(QWidget *root, const char *name) { return root->findChild<QLabel *>(name)->text(); }
 
@@ -85,6 +117,48 @@ class TestUiFinancials : public QObject {
         return sheet;
     }
 
+    // A row action pressed as a person would: "icon" in the table's Action column, "key"
+    // (Enter edits, Delete deletes) on the table's current row, "card" the card's button.
+    void pressAction(FinancialsScreen *screen, FinancialsScreen::Kind kind, int row, const QString &action, const QString &way)
+    {
+        ListPage *list = screen->list(kind);
+        LedgerTableModel *model = screen->model(kind);
+        if (way == QLatin1String("card")) {
+            screen->setViewMode(QStringLiteral("cards"));
+            const QString category = model->record(row).category;
+            const auto find = [&]() -> LedgerCard * {
+                for (LedgerCard *c : screen->findChildren<LedgerCard *>())
+                    if (c->isVisible() && c->findChild<QLabel *>("ledgerCardCategory")->text() == category)
+                        return c;
+                return nullptr;
+            };
+            QTRY_VERIFY(find());
+            LedgerCard *card = find();
+            QPushButton *button = action == QLatin1String("edit") ? card->editButton() : card->deleteButton();
+            if (button->isVisible())
+                QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+        screen->setViewMode(QStringLiteral("table"));
+        RecordTableView *table = list->table();
+        QTRY_VERIFY(table->isVisible());
+        const QModelIndex index = table->model()->index(row, model->columnOf(LedgerTableModel::Field::Category));
+        QCOMPARE(index.data().toString(), model->record(row).category);
+        if (way == QLatin1String("icon")) {
+            const int column = model->columnOf(LedgerTableModel::Field::Action);
+            auto *delegate = qobject_cast<ActionsDelegate *>(table->itemDelegateForColumn(column));
+            QVERIFY(delegate);
+            const QRect cell = table->visualRect(index.siblingAtColumn(column));
+            const QRect icon = delegate->buttonRects(cell).at(delegate->keys().indexOf(action));
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, icon.center());
+        } else {
+            screen->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(screen));
+            table->setFocus();
+            table->setCurrentIndex(index);
+            QTest::keyClick(table, action == QLatin1String("edit") ? Qt::Key_Return : Qt::Key_Delete);
+        }
+    }
 
 private Q_SLOTS:
     void init()
@@ -214,7 +288,8 @@ private Q_SLOTS:
         server().onJson("PUT", ledgerPath + "/expense/101", 200, QJsonObject{{"success", true}});
         auto screen = showScreen();
         screen->selectLedger(1);
-        screen->runAction(FinancialsScreen::Kind::expense, QStringLiteral("edit"), 101);
+        screen->runAction(FinancialsScreen::Kind::expense, QStringLiteral("edit"),
+                          screen->model(FinancialsScreen::Kind::expense)->record(0));
         FinanceEntrySheet *sheet = nullptr;
         QTRY_VERIFY((sheet = screen->findChild<FinanceEntrySheet *>()));
         QCOMPARE(sheet->amountField()->text(), QStringLiteral("12000.00"));
@@ -239,7 +314,8 @@ private Q_SLOTS:
         server().on("DELETE", ledgerPath + "/expense/101", FakeResponse::raw(status, QByteArray(), "application/json"));
         auto screen = showScreen();
         screen->selectLedger(1);
-        screen->runAction(FinancialsScreen::Kind::expense, QStringLiteral("delete"), 101);
+        screen->runAction(FinancialsScreen::Kind::expense, QStringLiteral("delete"),
+                          screen->model(FinancialsScreen::Kind::expense)->record(0));
         StandardDialog *question = nullptr;
         QTRY_VERIFY((question = screen->findChild<StandardDialog *>()));
         QVERIFY(question->findChild<QLabel *>("dialogMessage")->accessibleName().endsWith(QStringLiteral("\"Rent\" (\u20B912000.00)?")));
@@ -252,7 +328,8 @@ private Q_SLOTS:
     void testPaymentsAreLocked()
     {
         auto screen = showScreen();
-        screen->runAction(FinancialsScreen::Kind::income, QStringLiteral("delete"), 1);
+        screen->runAction(FinancialsScreen::Kind::income, QStringLiteral("delete"),
+                          screen->model(FinancialsScreen::Kind::income)->record(0));
         QTest::qWait(50);
         QVERIFY(!screen->findChild<StandardDialog *>());
         screen->setViewMode(QStringLiteral("cards"));
@@ -304,6 +381,151 @@ private Q_SLOTS:
             QVERIFY(!screen->findChild<StandardDialog *>());
             QVERIFY(!screen->findChild<FinanceEntrySheet *>());
         }
+    }
+
+    // Ids repeat in the income ledger (test payments and entries made by hand come from two
+    // tables): Edit and Delete act on the row they were pressed on, not on the first row
+    // with its id.
+    void rowActionActsOnItsOwnRow_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("way");
+        for (const char *way : {"icon", "key", "card"}) {
+            QTest::addRow("edit by %s", way) << "edit" << way;
+            QTest::addRow("delete by %s", way) << "delete" << way;
+        }
+    }
+    void rowActionActsOnItsOwnRow()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, way);
+        server().onJson("GET", ledgerPath, 200, mixedIncome());
+        server().onJson("PUT", ledgerPath + "/income/802", 200, QJsonObject{{"success", true}});
+        server().on("DELETE", ledgerPath + "/income/802", FakeResponse::raw(204, QByteArray(), "application/json"));
+        auto screen = showScreen();
+        QTRY_COMPARE(screen->model(FinancialsScreen::Kind::income)->rowCount(), 4);
+        pressAction(screen.get(), FinancialsScreen::Kind::income, 1, action, way);
+        if (QTest::currentTestFailed())
+            return;
+        if (action == QLatin1String("edit")) {
+            FinanceEntrySheet *sheet = nullptr;
+            QTRY_VERIFY((sheet = screen->findChild<FinanceEntrySheet *>()));
+            QCOMPARE(sheet->categoryField()->text(), QStringLiteral("Consulting"));
+            QCOMPARE(sheet->amountField()->text(), QStringLiteral("1500.00"));
+            QCOMPARE(sheet->descriptionField()->text(), QStringLiteral("Dr. visit"));
+            sheet->save();
+            QTRY_COMPARE(writes(server()), QStringList{"PUT " + ledgerPath + "/income/802"});
+            QCOMPARE(server().requests("PUT", ledgerPath + "/income/802").first().json(),
+                     (QJsonObject{{"category", "Consulting"}, {"amount", 1500}, {"description", "Dr. visit"}}));
+        } else {
+            StandardDialog *question = nullptr;
+            QTRY_VERIFY((question = screen->findChild<StandardDialog *>()));
+            QVERIFY(question->findChild<QLabel *>("dialogMessage")->accessibleName().endsWith(
+                QStringLiteral("\"Consulting\" (\u20B91500.00)?")));
+            QTest::mouseClick(question->findChild<QPushButton *>("dialogPrimary"), Qt::LeftButton);
+            QTRY_COMPARE(writes(server()), QStringList{"DELETE " + ledgerPath + "/income/802"});
+            QTRY_VERIFY(barText(screen.get()).startsWith(QStringLiteral("The income record \"Consulting\" was deleted.")));
+        }
+    }
+
+    // An entry the server sent without a usable id cannot be named in a route: its Edit
+    // and Delete are not offered, the row says why, and nothing is sent however they are
+    // reached.
+    void entryWithoutAnIdIsNotChanged_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("way");
+        QTest::newRow("no id, edit by icon") << 2 << "edit" << "icon";
+        QTest::newRow("no id, delete by key") << 2 << "delete" << "key";
+        QTest::newRow("unreadable id, edit by key") << 3 << "edit" << "key";
+        QTest::newRow("unreadable id, delete by icon") << 3 << "delete" << "icon";
+        QTest::newRow("unreadable id, edit by card") << 3 << "edit" << "card";
+    }
+    void entryWithoutAnIdIsNotChanged()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, action);
+        QFETCH(QString, way);
+        server().onJson("GET", ledgerPath, 200, mixedIncome());
+        auto screen = showScreen();
+        LedgerTableModel *model = screen->model(FinancialsScreen::Kind::income);
+        QTRY_COMPARE(model->rowCount(), 4);
+        pressAction(screen.get(), FinancialsScreen::Kind::income, row, action, way);
+        if (QTest::currentTestFailed())
+            return;
+        QCoreApplication::processEvents();
+        QVERIFY(!screen->findChild<FinanceEntrySheet *>());
+        QVERIFY(!screen->findChild<StandardDialog *>());
+
+        // The row says why it offers neither.
+        const QModelIndex actionCell = model->index(row, model->columnOf(LedgerTableModel::Field::Action));
+        QCOMPARE(actionCell.data().toString(), QStringLiteral("No Entry ID"));
+        QCOMPARE(actionCell.data(Qt::ToolTipRole).toString(), noIdReason);
+        screen->setViewMode(QStringLiteral("cards"));
+        QLabel *badge = nullptr;
+        for (LedgerCard *card : screen->findChildren<LedgerCard *>())
+            if (card->isVisible() && card->findChild<QLabel *>("ledgerCardCategory")->text() == model->record(row).category) {
+                QVERIFY(!card->editButton()->isVisible());
+                QVERIFY(!card->deleteButton()->isVisible());
+                badge = card->findChild<QLabel *>("autoSyncedBadge");
+            }
+        QVERIFY(badge && badge->isVisible());
+        QCOMPARE(badge->text(), QStringLiteral("No Entry ID"));
+        QCOMPARE(badge->toolTip(), noIdReason);
+
+        // Reached in any other way, the action says why and sends nothing.
+        screen->runAction(FinancialsScreen::Kind::income, action, model->record(row));
+        QCOMPARE(barText(screen.get()), noIdReason);
+        QVERIFY(!screen->findChild<FinanceEntrySheet *>());
+        QVERIFY(!screen->findChild<StandardDialog *>());
+        QCOMPARE(writes(server()), QStringList());
+    }
+
+    // A test payment and an entry made by hand with the same id are two rows: a reload
+    // keeps the selection on the entry chosen.
+    void reloadKeepsAnEntrySharingItsId()
+    {
+        server().onJson("GET", ledgerPath, 200, mixedIncome(false));
+        auto screen = showScreen();
+        auto *table = screen->findChild<RecordTableView *>("incomeTable");
+        QTRY_COMPARE(table->model()->rowCount(), 2);
+        table->setCurrentIndex(table->model()->index(1, 2));
+        QCoro::waitFor(StateRegistry::instance().financials().fetchFinancials());
+        QCOMPARE(table->currentIndex().row(), 1);
+        QCOMPARE(table->currentIndex().siblingAtColumn(2).data().toString(), QStringLiteral("Consulting"));
+    }
+
+    // A row whose amount could not be read shows "---" and its form opens with the amount
+    // empty: a save must not send a 0 nobody typed.
+    void unreadableAmountOpensEmpty()
+    {
+        QJsonObject answer = body(0, 0);
+        QJsonObject data = answer.value("data").toObject();
+        data.insert("expenses", QJsonArray{QJsonObject{{"id", 31}, {"category", "Courier"}, {"amount", "n/a"}}});
+        answer.insert("data", data);
+        server().onJson("GET", ledgerPath, 200, answer);
+        server().onJson("PUT", ledgerPath + "/expense/31", 200, QJsonObject{{"success", true}});
+        auto screen = showScreen();
+        screen->selectLedger(1);
+        LedgerTableModel *model = screen->model(FinancialsScreen::Kind::expense);
+        QTRY_COMPARE(model->rowCount(), 1);
+        QCOMPARE(model->index(0, model->columnOf(LedgerTableModel::Field::Amount)).data().toString(), QStringLiteral("---"));
+        pressAction(screen.get(), FinancialsScreen::Kind::expense, 0, QStringLiteral("edit"), QStringLiteral("icon"));
+        if (QTest::currentTestFailed())
+            return;
+        FinanceEntrySheet *sheet = nullptr;
+        QTRY_VERIFY((sheet = screen->findChild<FinanceEntrySheet *>()));
+        QCOMPARE(sheet->categoryField()->text(), QStringLiteral("Courier"));
+        QCOMPARE(sheet->amountField()->text(), QString());
+        sheet->save();
+        QCOMPARE(sheet->errorText().value_or(QString()), QStringLiteral("Please fill valid category and amount"));
+        QCOMPARE(writes(server()), QStringList());
+        // The amount typed is what goes out.
+        sheet->amountField()->setText(QStringLiteral("45"));
+        sheet->save();
+        QTRY_COMPARE(writes(server()), QStringList{"PUT " + ledgerPath + "/expense/31"});
+        QCOMPARE(server().requests("PUT", ledgerPath + "/expense/31").first().json().value("amount").toDouble(), 45.0);
     }
 
     // F5 loads again wherever the focus is on the page: inside a ledger or above it.

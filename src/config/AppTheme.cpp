@@ -167,6 +167,7 @@ QPushButton[segment="off"] { color: @muted; background: transparent; border: non
 QPushButton[segment="off"]:hover { background-color: @primarySoft; }
 QPushButton[variant="primary"] { color: @surface; background-color: @primary; border: none; border-radius: 10px; padding: 8px 14px; }
 QPushButton[variant="primary"]:hover { background-color: @primaryDeep; }
+QPushButton[variant="primary"]:disabled { color: @hint; background-color: @mutedGround; }
 QPushButton[variant="outline"] { color: @primary; background: @surface; border: 1.5px solid @primary; border-radius: 10px; padding: 8px 14px; }
 QPushButton[variant="outline"]:hover { background-color: @primarySoft; }
 QFrame[surface="stateCard"] { background-color: @surface; border: 1px solid @inputBorder; border-radius: 10px; }

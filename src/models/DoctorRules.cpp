@@ -117,6 +117,16 @@ PhotoSource photoSource(const std::optional<QString> &value)
     return source;
 }
 
+bool hasRecordId(const DoctorModel &doctor) { return doctor.id.has_value(); }
+
+QString noRecordIdText(const DoctorModel &doctor)
+{
+    return (doctor.name.isEmpty() ? QStringLiteral("This doctor") : doctor.name)
+         + QStringLiteral(" came from the server without a record id, so it cannot be paid, edited or deleted here.");
+}
+
+QString unavailableActionText(const QString &action) { return action + QStringLiteral(" (not possible: no record id)"); }
+
 QString saveButtonText(bool editing)
 {
     return editing ? QStringLiteral("Update Doctor") : QStringLiteral("Save Referring Doctor");
@@ -170,7 +180,9 @@ PayoutCheck checkPayout(const QString &amountText, double unpaid)
     const double amount = ok && std::isfinite(typed) ? std::round(typed * 100.0 + (typed >= 0 ? 1e-6 : -1e-6)) / 100.0 : 0;
     if (!ok || !std::isfinite(typed) || amount <= 0)
         return {std::nullopt, QStringLiteral("Please enter a valid payout amount.")};
-    if (amount > unpaid)
+    // The balance is shown (and prefilled) in paise too: 12.376 owed reads 12.38, and
+    // that amount is the whole balance, not more than it.
+    if (std::round(amount * 100.0) > std::round(unpaid * 100.0))
         return {std::nullopt, QStringLiteral("Payout amount cannot exceed unpaid balance of ") + rupees(unpaid, 2)
                                   + QLatin1Char('.')};
     return {amount, QString()};

@@ -68,6 +68,14 @@ PhotoSource photoSource(const std::optional<QString> &value);
 
 // ---- Form and writes -------------------------------------------------------------------
 
+// Every write about a doctor (payout, update, delete) names the doctor's own id; a doctor
+// the server sent without a readable one is shown, and not changed.
+bool hasRecordId(const DoctorModel &doctor);
+// Why such a doctor cannot be paid, edited or deleted.
+QString noRecordIdText(const DoctorModel &doctor);
+// A row action's words for such a doctor: "Edit (not possible: no record id)".
+QString unavailableActionText(const QString &action);
+
 QString saveButtonText(bool editing);
 Bar saveBar(const WriteOutcome &outcome, const QString &name, bool editing);
 Bar deleteBar(const WriteOutcome &outcome, const QString &name);

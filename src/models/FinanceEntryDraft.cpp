@@ -4,17 +4,19 @@
 #include <cmath>
 
 namespace {
-QString twoDecimals(double amount) { return QString::number(amount, 'f', 2); }
+// An amount the server sent unreadably is not shown as 0.00: a save would then send a 0
+// nobody typed.
+QString entryAmountText(double amount, bool known) { return known ? QString::number(amount, 'f', 2) : QString(); }
 } // namespace
 
 FinanceEntryDraft FinanceEntryDraft::fromIncome(const IncomeModel &row)
 {
-    return {row.category, twoDecimals(row.amount), row.description.value_or(QString())};
+    return {row.category, entryAmountText(row.amount, row.amountKnown), row.description.value_or(QString())};
 }
 
 FinanceEntryDraft FinanceEntryDraft::fromExpense(const ExpenseModel &row)
 {
-    return {row.category, twoDecimals(row.amount), row.description.value_or(QString())};
+    return {row.category, entryAmountText(row.amount, row.amountKnown), row.description.value_or(QString())};
 }
 
 std::optional<double> FinanceEntryDraft::amount() const

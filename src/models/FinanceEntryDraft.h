@@ -13,7 +13,8 @@ struct FinanceEntryDraft {
     QString amountText;
     QString description;
 
-    // A form filled from a ledger row: the amount with two decimals (1500 -> "1500.00").
+    // A form filled from a ledger row: the amount with two decimals (1500 -> "1500.00"),
+    // empty when the row's amount could not be read.
     static FinanceEntryDraft fromIncome(const IncomeModel &row);
     static FinanceEntryDraft fromExpense(const ExpenseModel &row);
 

@@ -3,7 +3,6 @@
 #include "models/ListRoles.h"
 
 #include <QLocale>
-#include <algorithm>
 
 LedgerEntry LedgerEntry::fromIncome(const IncomeModel &row)
 {
@@ -63,10 +62,9 @@ void LedgerTableModel::setExpenses(const QList<ExpenseModel> &rows)
     setRows(std::move(entries));
 }
 
-const LedgerEntry *LedgerTableModel::entryWithId(qint64 id) const
+QString LedgerTableModel::keyOf(const LedgerEntry &entry) const
 {
-    const auto found = std::find_if(rows().cbegin(), rows().cend(), [id](const LedgerEntry &e) { return e.id == id; });
-    return found == rows().cend() ? nullptr : &*found;
+    return (entry.locked ? QStringLiteral("payment:") : QStringLiteral("entry:")) + QString::number(entry.id);
 }
 
 QString LedgerTableModel::dateText(const std::optional<QDateTime> &date)
@@ -104,8 +102,14 @@ QVariant LedgerTableModel::data(const QModelIndex &index, int role) const
         return e.id;
     case LockedRole:
         return e.locked;
+    case ChangeableRole:
+        return e.changeable();
     case ListRoles::RowKey:
-        return QString::number(e.id);
+        return keyOf(e);
+    case Qt::ToolTipRole:
+        if (field == Field::Action && !e.locked && !e.hasId())
+            return kNoIdReason;
+        return {};
     case Qt::TextAlignmentRole:
         if (field == Field::Position || field == Field::Action)
             return int(Qt::AlignCenter);
@@ -126,6 +130,8 @@ QVariant LedgerTableModel::data(const QModelIndex &index, int role) const
             word = mode.isEmpty() ? QStringLiteral("CASH") : mode;
         } else if (field == Field::Action && e.locked) {
             word = QStringLiteral("Auto-Synced");
+        } else if (field == Field::Action && !e.hasId()) {
+            word = kNoIdBadge;
         } else {
             return {};
         }
@@ -159,6 +165,8 @@ QVariant LedgerTableModel::data(const QModelIndex &index, int role) const
     case Field::Action:
         if (e.locked)
             return QStringLiteral("Auto-Synced");
+        if (!e.hasId())
+            return role == Qt::AccessibleTextRole ? kNoIdBadge + QStringLiteral(": ") + kNoIdReason : kNoIdBadge;
         return role == Qt::AccessibleTextRole ? QStringLiteral("Edit, Delete") : QString();
     }
     return {};

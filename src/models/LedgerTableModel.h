@@ -21,14 +21,21 @@ struct LedgerEntry {
     IncomeModel income;
     ExpenseModel expense;
 
+    // The server gave the entry an id its routes can take: a whole number above 0. A
+    // missing or unreadable id reads as 0, and two such entries would share it.
+    bool hasId() const { return id > 0; }
+    // Edit and Delete apply: an entry made by hand that has an id of its own.
+    bool changeable() const { return !locked && hasId(); }
+
     static LedgerEntry fromIncome(const IncomeModel &row);
     static LedgerEntry fromExpense(const ExpenseModel &row);
     bool operator==(const LedgerEntry &) const = default;
 };
 
-// The income or the expense ledger as a table, kept by entry id: a reload keeps the
-// selection, the current row and the cards on the same entries. The list page shows it
-// fifty rows a page.
+// The income or the expense ledger as a table, kept by entry: a reload keeps the
+// selection, the current row and the cards on the same entries. The income ledger holds
+// test payments and entries made by hand, whose ids come from two tables and may repeat,
+// so its key says which kind the id belongs to. The list page shows it fifty rows a page.
 class LedgerTableModel : public KeyedTableModel<LedgerEntry> {
     Q_OBJECT
 public:
@@ -39,7 +46,15 @@ public:
         EntryIdRole = Qt::UserRole + 70,
         // True for a test payment.
         LockedRole,
+        // True when Edit and Delete apply to the row (LedgerEntry::changeable).
+        ChangeableRole,
     };
+
+    // The Action cell of an entry the server sent without a usable id, and why it offers
+    // neither Edit nor Delete.
+    static inline const QString kNoIdBadge = QStringLiteral("No Entry ID");
+    static inline const QString kNoIdReason =
+        QStringLiteral("The server sent this entry without an id, so it cannot be edited or deleted here.");
 
     explicit LedgerTableModel(Kind kind, QObject *parent = nullptr);
 
@@ -50,9 +65,7 @@ public:
 
     void setIncomes(const QList<IncomeModel> &rows);
     void setExpenses(const QList<ExpenseModel> &rows);
-    QString keyOf(const LedgerEntry &entry) const override { return QString::number(entry.id); }
-    // The entry with `id`, none when the ledger has no such entry.
-    const LedgerEntry *entryWithId(qint64 id) const;
+    QString keyOf(const LedgerEntry &entry) const override;
 
     // "05 Mar 2025" from the date's own calendar fields; "-" without one.
     static QString dateText(const std::optional<QDateTime> &date);

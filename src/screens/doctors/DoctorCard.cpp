@@ -67,6 +67,7 @@ DoctorCard::DoctorCard(Handler handler, QWidget *parent)
     for (const auto &[key, label] : actions) {
         auto *button = new QToolButton(this);
         button->setObjectName(QStringLiteral("card_") + key);
+        button->setProperty("label", label);
         button->setToolTip(label);
         button->setAccessibleName(label);
         button->setFixedSize(32, 32);
@@ -99,8 +100,21 @@ void DoctorCard::setDoctor(const DoctorModel &doctor)
     m_settled->setText(QStringLiteral("Total Settled: ") + DoctorRules::rupees(doctor.paidCommission, 0));
     m_payDue->setVisible(owed);
     m_payDue->setAccessibleName(QStringLiteral("Pay Due, ") + doctor.name);
-    for (QToolButton *button : std::as_const(m_actions))
-        button->setAccessibleName(button->toolTip() + QStringLiteral(", ") + doctor.name);
+    // Paying, editing and deleting name the doctor's id: without one they are greyed and
+    // say why.
+    const bool changeable = DoctorRules::hasRecordId(doctor);
+    const QString why = changeable ? QString() : DoctorRules::noRecordIdText(doctor);
+    m_payDue->setEnabled(changeable);
+    m_payDue->setToolTip(why);
+    m_payDue->setAccessibleDescription(why);
+    for (QToolButton *button : std::as_const(m_actions)) {
+        const QString label = button->property("label").toString();
+        const bool needsId = button->objectName() != QLatin1String("card_view");
+        button->setEnabled(changeable || !needsId);
+        button->setToolTip(changeable || !needsId ? label : DoctorRules::unavailableActionText(label));
+        button->setAccessibleName(label + QStringLiteral(", ") + doctor.name);
+        button->setAccessibleDescription(needsId ? why : QString());
+    }
 }
 
 void DoctorCard::mouseReleaseEvent(QMouseEvent *event)

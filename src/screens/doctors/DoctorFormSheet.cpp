@@ -171,6 +171,11 @@ QCoro::Task<void> DoctorFormSheet::save()
 {
     if (isBusy())
         co_return;
+    // Saving without the doctor's id would add a second doctor rather than change this one.
+    if (m_doctor && !m_doctor->id) {
+        setError(DoctorRules::noRecordIdText(*m_doctor));
+        co_return;
+    }
     const std::optional<DoctorDraft> draft = DoctorDraft::fromForm(
         m_name->text(), m_specialization->text(), m_clinic->text(), m_phone->text(), m_email->text(),
         m_type->currentData().toString(), m_value->text(), m_doctor ? m_doctor->image : std::nullopt, m_picked);

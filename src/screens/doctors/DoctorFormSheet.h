@@ -19,7 +19,8 @@ class QLineEdit;
 // answered: only then does the page say the doctor was saved, refused (in red, with the
 // server's words, the sheet still open) or not known (the list reloads).
 //
-// The photo is uploaded only when picked here; a stored photo goes back as it came.
+// The photo is uploaded only when picked here; a stored photo goes back as it came. A
+// doctor the server sent without a record id is not saved: the save would add another.
 class DoctorFormSheet : public FormSheet {
     Q_OBJECT
 public:

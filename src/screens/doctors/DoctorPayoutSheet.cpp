@@ -21,10 +21,10 @@
 namespace {
 
 // The payout, telling the page what became of it when the sheet has gone meanwhile.
-QCoro::Task<WriteOutcome> payAndTell(LabProvider &labs, DoctorModel doctor, QString mode, double amount,
+QCoro::Task<WriteOutcome> payAndTell(LabProvider &labs, DoctorModel doctor, qint64 id, QString mode, double amount,
                                      QPointer<QWidget> page, QPointer<FormSheet> form)
 {
-    const WriteOutcome outcome = co_await labs.payCommission(doctor.id.value_or(0), mode, amount);
+    const WriteOutcome outcome = co_await labs.payCommission(id, mode, amount);
     if ((!form || form->isClosed()) && page)
         DoctorsScreen::announce(page, DoctorRules::payoutBar(outcome, doctor.unpaidCommission, amount, doctor.name));
     co_return outcome;
@@ -130,6 +130,13 @@ QCoro::Task<void> DoctorPayoutSheet::pay()
 {
     if (isBusy())
         co_return;
+    // The payout routes name the doctor's id; without one no payout goes out.
+    if (!m_doctor.id) {
+        const QString why = DoctorRules::noRecordIdText(m_doctor);
+        setError(why);
+        DoctorsScreen::announce(this, {why, DoctorRules::Tone::failure});
+        co_return;
+    }
     const DoctorRules::PayoutCheck check = DoctorRules::checkPayout(m_amount->text(), m_doctor.unpaidCommission);
     if (!check.amount) {
         setError(check.message);
@@ -140,7 +147,7 @@ QCoro::Task<void> DoctorPayoutSheet::pay()
     const double amount = *check.amount;
     const QPointer<QWidget> page = m_page;
     const std::optional<WriteOutcome> outcome = co_await submit(
-        payAndTell(m_labs, m_doctor, m_method->currentData().toString(), amount, page, QPointer<FormSheet>(this)));
+        payAndTell(m_labs, m_doctor, *m_doctor.id, m_method->currentData().toString(), amount, page, QPointer<FormSheet>(this)));
     if (!outcome)
         co_return;   // closed while it ran: the page has said what became of it
     const DoctorRules::Bar bar = DoctorRules::payoutBar(*outcome, m_doctor.unpaidCommission, amount, m_doctor.name);

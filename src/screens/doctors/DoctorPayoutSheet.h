@@ -13,7 +13,8 @@ class QLineEdit;
 
 // Records a payout of a doctor's unpaid commission: the amount (the unpaid balance to
 // start with) and how it was paid. Amounts that are no number, nothing or above the
-// balance are refused before anything is sent. The outcome shows on the page when the
+// balance are refused before anything is sent, and so is any payout for a doctor the
+// server sent without a record id. The outcome shows on the page when the
 // server has answered, also when the sheet was closed meanwhile: a payout done (full or
 // partial), refused (red, the server's words) or not known (the list reloads; no second
 // payout is invited).

@@ -25,6 +25,7 @@
 #include "widgets/list/RowActions.h"
 #include "widgets/list/TitleDetailDelegate.h"
 
+#include <QAction>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -100,6 +101,20 @@ DoctorsScreen::DoctorsScreen(LabProvider &labs, QWidget *parent)
                                        runAction(key, *doctor);
                                },
                                this);
+    // A doctor the server sent without an id can be viewed, not paid, edited or deleted:
+    // each of those writes names the doctor's id. The greyed actions say why.
+    const auto needsId = [](const QString &key) { return key != QLatin1String("view"); };
+    m_actions->setEnabledRule([this, needsId](const QString &key, const QModelIndex &index) {
+        const DoctorModel *doctor = doctorAt(index);
+        return doctor && (!needsId(key) || DoctorRules::hasRecordId(*doctor));
+    });
+    m_actions->setTextRule([this, needsId](const QString &key, const QModelIndex &index) {
+        const DoctorModel *doctor = doctorAt(index);
+        if (!doctor || !needsId(key) || DoctorRules::hasRecordId(*doctor))
+            return QString();
+        const QAction *action = m_actions->action(key);
+        return DoctorRules::unavailableActionText(action ? action->text() : key);
+    });
     m_list->setRowActions(m_actions, DoctorsTableModel::Actions);
     m_actions->setLinkColumn(DoctorsTableModel::Name);
 
@@ -335,11 +350,15 @@ void DoctorsScreen::openAddForm() { DoctorFormSheet::open(this, m_labs); }
 
 void DoctorsScreen::runAction(const QString &key, const DoctorModel &doctor)
 {
+    if (key != QLatin1String("view") && !DoctorRules::hasRecordId(doctor)) {
+        announce(this, {DoctorRules::noRecordIdText(doctor), DoctorRules::Tone::failure});
+        return;
+    }
     if (key == QLatin1String("view")) {
         QPointer<DoctorsScreen> self(this);
         DoctorProfileSheet::open(this, doctor, [self, doctor] {
             if (self)
-                DoctorPayoutSheet::open(self, self->m_labs, doctor);
+                self->runAction(QStringLiteral("pay"), doctor);
         });
     } else if (key == QLatin1String("pay")) {
         DoctorPayoutSheet::open(this, m_labs, doctor);

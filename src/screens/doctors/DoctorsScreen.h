@@ -47,7 +47,8 @@ public:
     void selectChip(const QString &chip);
     void setViewMode(const QString &mode);
     void setPage(int page);
-    // The row and card actions: "view", "pay", "edit", "delete".
+    // The row and card actions: "view", "pay", "edit", "delete". A doctor without a record
+    // id is only viewed; the others say why they cannot be done.
     void runAction(const QString &key, const DoctorModel &doctor);
     void openAddForm();
     // Pushed over the frame (from the home portal): a back button in the header, and

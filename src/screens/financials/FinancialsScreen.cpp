@@ -454,11 +454,12 @@ ListPage *FinancialsScreen::buildLedger(Kind kind)
     list->stateView()->setObjectName(name + QStringLiteral("State"));
 
     // Enter edits the row, Delete asks to delete it, the context menu and the Action
-    // column offer both; a test payment has neither.
+    // column offer both; a test payment has neither, nor has an entry without an id. The
+    // action takes the entry of its own row: ids repeat across the income ledger's kinds.
     auto *actions = new RowActions(LedgerViews::rowActions(), [this, kind, model, list](const QString &key, const QModelIndex &row) {
         const QModelIndex source = list->sourceIndex(row);
         if (const LedgerEntry *entry = source.isValid() ? model->recordAt(source.row()) : nullptr)
-            runAction(kind, key, entry->id);
+            runAction(kind, key, *entry);
     }, list);
     actions->setEnabledRule([](const QString &, const QModelIndex &row) { return LedgerViews::actionAllowed(row); });
     LedgerViews::setUpTable(list->table(), *model, *actions);
@@ -526,12 +527,15 @@ QCoro::Task<void> FinancialsScreen::_chooseEntry()
     FinanceEntrySheet::openAdd(this, m_financials, income ? FinancialsProvider::Ledger::income : FinancialsProvider::Ledger::expense);
 }
 
-void FinancialsScreen::runAction(Kind kind, const QString &key, qint64 id)
+void FinancialsScreen::runAction(Kind kind, const QString &key, const LedgerEntry &entry)
 {
-    const LedgerEntry *found = model(kind)->entryWithId(id);
-    if (!found || found->locked)
+    if (entry.locked)
         return;
-    const LedgerEntry entry = *found;
+    if (!entry.hasId()) {
+        // Any route would name another entry, or none: nothing is sent.
+        MessageBar::show(this, LedgerTableModel::kNoIdReason, MessageBar::Kind::failure);
+        return;
+    }
     const auto which = kind == Kind::income ? FinancialsProvider::Ledger::income : FinancialsProvider::Ledger::expense;
     if (key == QLatin1String("edit")) {
         FinanceEntrySheet::openEdit(this, m_financials, which, entry.id,

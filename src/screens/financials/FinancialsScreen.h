@@ -57,8 +57,9 @@ public:
     void reload();
     // The add choice, then the entry form chosen.
     void openAddChoice();
-    // A row action on the entry with `id` of a ledger: "edit" or "delete".
-    void runAction(Kind kind, const QString &key, qint64 id);
+    // A row action on the entry of the row it was pressed on: "edit" or "delete". An entry
+    // without an id of its own is neither edited nor deleted, and the page says why.
+    void runAction(Kind kind, const QString &key, const LedgerEntry &entry);
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -149,13 +149,13 @@ QList<RowActions::Action> rowActions()
                                actionIcon(QStringLiteral("delete")), Tone::danger}};
 }
 
-bool actionAllowed(const QModelIndex &row) { return row.isValid() && !row.data(LedgerTableModel::LockedRole).toBool(); }
+bool actionAllowed(const QModelIndex &row) { return row.isValid() && row.data(LedgerTableModel::ChangeableRole).toBool(); }
 
 } // namespace LedgerViews
 
 void LedgerActionsDelegate::paintContent(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    if (!index.data(LedgerTableModel::LockedRole).toBool()) {
+    if (index.data(LedgerTableModel::ChangeableRole).toBool()) {
         ActionsDelegate::paintContent(painter, option, index);
         return;
     }
@@ -178,8 +178,8 @@ void LedgerActionsDelegate::paintContent(QPainter *painter, const QStyleOptionVi
 bool LedgerActionsDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
                                       const QModelIndex &index)
 {
-    // A test payment's badge names no button.
-    if (index.data(LedgerTableModel::LockedRole).toBool())
+    // A badge names no button; the cell's own tooltip says why an entry has none.
+    if (!index.data(LedgerTableModel::ChangeableRole).toBool())
         return RecordItemDelegate::helpEvent(event, view, option, index);
     return ActionsDelegate::helpEvent(event, view, option, index);
 }
@@ -278,10 +278,16 @@ void LedgerCard::setEntry(LedgerTableModel::Kind kind, int position, const Ledge
     AppStyle::setStyleProperty(m_amount, "tone", !entry.amountKnown ? QStringLiteral("muted")
                                                  : income           ? QStringLiteral("success")
                                                                     : QStringLiteral("danger"));
-    m_badge->setVisible(entry.locked);
+    // A test payment is booked by the server; an entry without an id cannot be named to it.
+    const bool changeable = entry.changeable();
+    m_badge->setVisible(!changeable);
+    m_badge->setText(entry.locked ? QStringLiteral("Auto-Synced") : LedgerTableModel::kNoIdBadge);
+    m_badge->setAccessibleName(m_badge->text());
+    m_badge->setToolTip(entry.locked ? QString() : LedgerTableModel::kNoIdReason);
+    m_badge->setAccessibleDescription(m_badge->toolTip());
     m_actions.updateButtons(m_buttons, row);
     for (QPushButton *button : std::as_const(m_buttons))
-        button->setVisible(!entry.locked);
+        button->setVisible(changeable);
     const QString name = entry.category + QStringLiteral(", ") + m_amount->text();
     m_edit->setAccessibleName(QStringLiteral("Edit ") + name);
     m_delete->setAccessibleName(QStringLiteral("Delete ") + name);

@@ -20,16 +20,18 @@ constexpr int minTableWidth = 960;
 // The widths for the width the table has: below 960 it keeps 960 and scrolls sideways.
 QList<qreal> columnWidths(LedgerTableModel::Kind kind, qreal availableWidth);
 // The header, the cells' delegates and the widths of a ledger's table (the Action column's
-// delegate included: it draws a test payment's "Auto-Synced" badge in place of buttons).
+// delegate included: it draws a badge in place of buttons where they do not apply).
 void setUpTable(RecordTableView *table, const LedgerTableModel &model, const RowActions &actions);
-// "edit" (also Enter) and "delete" (also the Delete key), neither for a test payment.
+// "edit" (also Enter) and "delete" (also the Delete key), neither for a test payment nor
+// for an entry without an id.
 QList<RowActions::Action> rowActions();
 bool actionAllowed(const QModelIndex &row);
 
 } // namespace LedgerViews
 
-// The Action cell: Edit and Delete as small square icon buttons, or the "Auto-Synced"
-// badge of a test payment, which has no actions.
+// The Action cell: Edit and Delete as small square icon buttons, or a badge where they do
+// not apply: "Auto-Synced" for a test payment, "No Entry ID" (its tooltip says why) for an
+// entry the server sent without an id.
 class LedgerActionsDelegate : public ActionsDelegate {
     Q_OBJECT
 public:
@@ -44,7 +46,7 @@ protected:
 
 // One ledger entry as a card: its number, the kind pill and the category, the description
 // in full, the date, and at the right the amount above Edit and Delete (or the
-// "Auto-Synced" badge of a test payment). The buttons act through the ledger's row actions
+// badge of an entry they do not apply to). The buttons act through the ledger's row actions
 // on the row the card shows.
 class LedgerCard : public QFrame {
     Q_OBJECT

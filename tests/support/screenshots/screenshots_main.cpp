@@ -1034,14 +1034,14 @@ std::map<QString, Renderer> registry()
         const auto kind = ledger == 0 ? FinancialsScreen::Kind::income : FinancialsScreen::Kind::expense;
         const LedgerEntry *editable = nullptr;
         for (const LedgerEntry &entry : screen->model(kind)->rows())
-            if (!entry.locked && !editable)
+            if (entry.changeable() && !editable)
                 editable = &entry;
         if (dialog == QLatin1String("choice"))
             screen->openAddChoice();
         else if (dialog == QLatin1String("add"))
             FinanceEntrySheet::openAdd(screen, financials, ledger == 0 ? FinancialsProvider::Ledger::income : FinancialsProvider::Ledger::expense);
         else if (editable && (dialog == QLatin1String("edit") || dialog == QLatin1String("delete")))
-            screen->runAction(kind, dialog, editable->id);
+            screen->runAction(kind, dialog, *editable);
         settle(700);
         return w;
     };
