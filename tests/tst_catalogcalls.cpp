@@ -2,6 +2,7 @@
 #include "models/UserModel.h"
 #include "services/ApiService.h"
 #include "services/StorageService.h"
+#include "services/api/ApiCatalogCalls.h"
 
 #include "AwaitAnswer.h"
 #include "LabFixture.h"
@@ -14,8 +15,11 @@
 
 using FlagCall = std::function<QCoro::Task<bool>()>;
 using ResultCall = std::function<QCoro::Task<ApiResult>()>;
+using WriteCall = std::function<QCoro::Task<WriteOutcome>()>;
 Q_DECLARE_METATYPE(FlagCall)
 Q_DECLARE_METATYPE(ResultCall)
+Q_DECLARE_METATYPE(WriteCall)
+Q_DECLARE_METATYPE(WriteOutcome::Kind)
 Q_DECLARE_METATYPE(FakeResponse)
 
 namespace {
@@ -493,7 +497,8 @@ private Q_SLOTS:
                                       << 2 << QByteArray(R"({"success":true,"message":"Order saved"})");
         QTest::newRow("200 success without message") << QList<FakeResponse>{json(200, R"({"success":true})")}
                                                      << 1 << QByteArray(R"({"success":true,"message":"Test parameters reordered successfully!"})");
-        // A 2xx is the server saying yes, whatever its body; only its own "success" can say no.
+        // A 2xx without a JSON object is the server saying yes; an object says it itself, and
+        // only its boolean "success": true is a yes.
         const QByteArray saved = R"({"success":true,"message":"Test parameters reordered successfully!"})";
         const QByteArray unconfirmed = R"({"success":false,"message":"The server did not confirm the new order; please reload and check it."})";
         QTest::newRow("404 then 200 empty body") << QList<FakeResponse>{notFound, json(200, "")} << 2 << saved;
@@ -502,7 +507,10 @@ private Q_SLOTS:
         QTest::newRow("200 list") << QList<FakeResponse>{json(200, "[5,3,9]")} << 1 << saved;
         QTest::newRow("204 no content") << QList<FakeResponse>{FakeResponse::raw(204, "")} << 1 << saved;
         QTest::newRow("201 object without success") << QList<FakeResponse>{json(201, R"({"status":"ok"})")}
-            << 1 << QByteArray(R"({"success":true,"status":"ok","message":"Test parameters reordered successfully!"})");
+            << 1 << QByteArray(R"({"success":false,"status":"ok","message":"The server did not confirm the new order; please reload and check it."})");
+        QTest::newRow("200 object without success, with message")
+            << QList<FakeResponse>{json(200, R"({"message":"Queued for review"})")} << 1
+            << QByteArray(R"({"success":false,"message":"Queued for review"})");
         QTest::newRow("200 success false passed on") << QList<FakeResponse>{json(200, R"({"success":false,"message":"Profile locked"})")}
                                                      << 1 << QByteArray(R"({"success":false,"message":"Profile locked"})");
         QTest::newRow("200 success false without message") << QList<FakeResponse>{json(200, R"({"success":false})")} << 1 << unconfirmed;
@@ -556,8 +564,9 @@ private Q_SLOTS:
                                         << QByteArray(R"({"success":true,"message":"Profiles reordered successfully!"})");
         QTest::newRow("200 plain text") << FakeResponse::raw(200, "Order saved", "text/plain")
                                         << QByteArray(R"({"success":true,"message":"Profiles reordered successfully!"})");
-        QTest::newRow("201 object without success") << FakeResponse::raw(201, R"({"saved":2})", "application/json")
-                                                    << QByteArray(R"({"success":true,"saved":2,"message":"Profiles reordered successfully!"})");
+        QTest::newRow("201 object without success")
+            << FakeResponse::raw(201, R"({"saved":2})", "application/json")
+            << QByteArray(R"({"success":false,"saved":2,"message":"The server did not confirm the new order; please reload and check it."})");
         QTest::newRow("200 success false") << FakeResponse::raw(200, R"({"success":false,"message":"Locked"})", "application/json")
                                            << QByteArray(R"({"success":false,"message":"Locked"})");
         QTest::newRow("404 no json, no other route") << FakeResponse::raw(404, "<html>Not Found</html>")
@@ -576,6 +585,70 @@ private Q_SLOTS:
         QCOMPARE(result.map(), object(expected));
         QCOMPARE(server().requestCount(), 1);
         QCOMPARE(server().requests().constFirst().json(), object(R"({"profile_ids":[12,4]})"));
+    }
+
+    // The order saves and the catalogue pull are done only when the answer says
+    // "success": true. A 2xx object without it is refused with its own words; a 2xx that is
+    // no JSON object says nothing either way, except an empty answer to an order save.
+    void confirmedWrites_data()
+    {
+        QTest::addColumn<WriteCall>("call");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<FakeResponse>("answer");
+        QTest::addColumn<WriteOutcome::Kind>("kind");
+        QTest::addColumn<QString>("message");
+
+        using Kind = WriteOutcome::Kind;
+        struct Call {
+            const char *name;
+            WriteCall call;
+            QString path;
+            Kind empty;
+        };
+        const QList<Call> calls{
+            {"test order", [] { return ApiCatalogCalls::storeTestOrder(12, {5, 3}); },
+             QStringLiteral("/api/pathology/test-packages/12/reorder-tests"), Kind::Done},
+            {"profile order", [] { return ApiCatalogCalls::storeProfileOrder(2, {12, 4}); },
+             QStringLiteral("/api/pathology/departments/2/reorder-profiles"), Kind::Done},
+            {"pull", [] { return ApiCatalogCalls::pullMasterCatalogue(); },
+             QStringLiteral("/api/pathology/tests/fetch-from-super-admin"), Kind::Unknown},
+        };
+        const auto json = [](int status, const char *body) { return FakeResponse::raw(status, body, "application/json"); };
+        for (const Call &c : calls) {
+            const auto row = [&](const char *answer) -> QTestData & {
+                return QTest::addRow("%s, %s", c.name, answer) << c.call << c.path;
+            };
+            row("success true") << json(200, R"({"success":true,"message":"Saved"})") << Kind::Done << QString();
+            row("success missing") << json(200, R"({"status":"ok","stats":{"tests_added":1}})") << Kind::Refused << QString();
+            row("success missing, with message") << json(201, R"({"message":"Queued for review"})") << Kind::Refused
+                                                 << QStringLiteral("Queued for review");
+            row("success false") << json(200, R"({"success":false,"message":"Profile locked"})") << Kind::Refused
+                                 << QStringLiteral("Profile locked");
+            row("success as text") << json(200, R"({"success":"true","error":"Not saved"})") << Kind::Refused
+                                   << QStringLiteral("Not saved");
+            row("success as one") << json(200, R"({"success":1})") << Kind::Refused << QString();
+            row("2xx html") << FakeResponse::raw(200, "<html><body>Welcome</body></html>") << Kind::Unknown << QString();
+            row("204 empty") << FakeResponse::raw(204, "") << c.empty << QString();
+            row("403 with message") << json(403, R"({"message":"Staff cannot change this"})") << Kind::Refused
+                                    << QStringLiteral("Staff cannot change this");
+        }
+    }
+    void confirmedWrites()
+    {
+        QFETCH(WriteCall, call);
+        QFETCH(QString, path);
+        QFETCH(FakeResponse, answer);
+        QFETCH(WriteOutcome::Kind, kind);
+        QFETCH(QString, message);
+        server().on("POST", path, answer);
+        const WriteOutcome outcome = QCoro::waitFor(call());
+        QCOMPARE(outcome.kind, kind);
+        QCOMPARE(outcome.message, message);
+        QCOMPARE(outcome.status, answer.status);
+        // A refusal or an answer not known holds no body a caller could take for a summary.
+        if (!outcome.done())
+            QVERIFY(outcome.body.isEmpty());
+        QCOMPARE(server().requests("POST", path).size(), 1);
     }
 
     void reorderProfilesUnreachable()

@@ -3,6 +3,7 @@
 #include "models/TestCatalogCsv.h"
 #include "models/TestEditorDraft.h"
 #include "models/TestsTableModel.h"
+#include "providers/CatalogDeskProvider.h"
 #include "providers/TestManagementState.h"
 #include "services/api/ApiRequest.h"
 
@@ -172,6 +173,76 @@ private Q_SLOTS:
         QCoro::waitFor(fresh.fetchTests());
         QCOMPARE(fresh.tests().size(), 12);
         QVERIFY(fresh.tests().first().isBuiltIn);
+    }
+
+    // When the server never gave the tests, the built-in examples stand in. Their ids are
+    // those of real tests on the server, so no change or delete of one is ever sent, and
+    // the catalogue views (the formula builder's operands, the specimen counts) take none
+    // of them; a new test may still be added.
+    void builtInTestsAreNeverWritten()
+    {
+        server().onJson("GET", "/api/pathology/tests", 500, QJsonObject{{"message", "Database offline"}});
+        server().onJson("POST", "/api/pathology/tests", 201, QJsonObject{{"success", true}});
+        TestManagementState state;
+        CatalogDeskProvider desk(&state);
+        QCoro::waitFor(state.fetchTests());
+        QVERIFY(state.showsBuiltInTests());
+        QCOMPARE(state.testsLoad().status(), LoadStatus::failed);
+        QCOMPARE(state.testsError(), std::optional<QString>(QStringLiteral("Database offline")));
+        QCOMPARE(state.tests().size(), 12);
+        QVERIFY(desk.tests().isEmpty());
+
+        const TestModel example = state.tests().first();
+        const WriteOutcome deleted = QCoro::waitFor(state.deleteTest(example.id));
+        QVERIFY(deleted.refused());
+        QCOMPARE(deleted.message, TestManagementState::kBuiltInRefusal);
+        TestEditorDraft edit = TestEditorDraft::forEdit(example, {}, {}, {});
+        edit.name = QStringLiteral("Renamed");
+        QVERIFY(QCoro::waitFor(state.saveTest(edit)).refused());
+        const auto bulk = QCoro::waitFor(state.deleteTests(state.tests().mid(0, 3)));
+        QCOMPARE(bulk.deleted, 0);
+        QCOMPARE(bulk.refused.size(), 3);
+        QVERIFY(bulk.refused.first().endsWith(TestManagementState::kBuiltInRefusal));
+        for (const RecordedRequest &r : server().requests())
+            QVERIFY2(r.method == QLatin1String("GET"), qPrintable(r.method + QLatin1Char(' ') + r.path));
+
+        TestEditorDraft added = TestEditorDraft::forNew(masters(), {});
+        added.name = QStringLiteral("Serum Iron");
+        QVERIFY(QCoro::waitFor(state.saveTest(added)).done());
+        QCOMPARE(server().requests("POST", "/api/pathology/tests").size(), 1);
+
+        // The laboratory's list replaces the examples everywhere.
+        server().onJson("GET", "/api/pathology/tests", 200,
+                        QJsonObject{{"success", true}, {"data", QJsonArray{QJsonObject{{"id", 1}, {"name", "ESR"}}}}});
+        QCoro::waitFor(state.fetchTests());
+        QVERIFY(!state.showsBuiltInTests());
+        QCOMPARE(desk.tests().size(), 1);
+        server().onJson("DELETE", "/api/pathology/tests/1", 200, QJsonObject{{"success", true}});
+        QVERIFY(QCoro::waitFor(state.deleteTest(1)).done());
+        QCOMPARE(server().requests("DELETE", "/api/pathology/tests/1").size(), 1);
+    }
+
+    // The catalogue views see each list's load as the page's state holds it: a failed load
+    // stays failed (no value), a failed reload keeps the list and says it failed.
+    void deskTellsFailedFromEmpty()
+    {
+        server().onSequence("GET", "/api/pathology/departments",
+                            {FakeResponse::json(500, QJsonObject{{"message", "Database offline"}}),
+                             FakeResponse::json(200, QJsonObject{{"success", true}, {"data", QJsonArray{}}}),
+                             FakeResponse::json(502, QJsonObject{})});
+        TestManagementState state;
+        CatalogDeskProvider desk(&state);
+        QCoro::waitFor(state.fetchDepartments());
+        QCOMPARE(desk.masters().status(), LoadStatus::failed);
+        QVERIFY(!desk.masters().hasValue());
+        QCOMPARE(desk.masters().error(), std::optional<QString>(QStringLiteral("Database offline")));
+        QCoro::waitFor(state.fetchDepartments());
+        QCOMPARE(desk.masters().status(), LoadStatus::loaded);
+        QVERIFY(desk.masters().hasValue());
+        QCoro::waitFor(state.fetchDepartments());
+        QCOMPARE(desk.masters().status(), LoadStatus::failed);
+        QVERIFY(desk.masters().hasValue());
+        QVERIFY(desk.masters().error().has_value());
     }
 
     // Three deletes, one after the other in selection order; one refused. Two are counted,

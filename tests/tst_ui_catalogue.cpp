@@ -1,18 +1,23 @@
 #include "providers/CatalogDeskProvider.h"
+#include "providers/TestManagementState.h"
 #include "screens/catalogue/CalculationsView.h"
 #include "screens/catalogue/CatalogueForm.h"
 #include "screens/catalogue/CatalogueListFrame.h"
+#include "screens/catalogue/CatalogueViews.h"
 #include "screens/catalogue/FormulaBuilderForm.h"
 #include "screens/catalogue/FormulaSimulator.h"
 #include "screens/catalogue/ProfilesView.h"
 #include "screens/catalogue/ReorderForm.h"
 #include "screens/catalogue/SampleTypesView.h"
+#include "widgets/LoadFailureBar.h"
 #include "widgets/MessageBar.h"
 #include "widgets/ModalOverlay.h"
+#include "widgets/StateView.h"
 #include "widgets/list/RecordTableView.h"
 
 #include "LabFixture.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoroTask>
@@ -23,6 +28,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QTest>
+
+Q_DECLARE_METATYPE(FakeResponse)
 
 namespace {
 
@@ -98,6 +105,26 @@ class TestUiCatalogue : public QObject {
         QCoro::waitFor(desk.loadAll());
         return window;
     }
+
+    // A view of one sub-tab over the page's shared lists, as the page makes it; `pulls`
+    // counts the runs of its master catalogue pull.
+    struct SharedView {
+        TestManagementState state;
+        QWidget window;
+        CatalogueViews::Made made;
+        int pulls = 0;
+
+        explicit SharedView(int subTab)
+        {
+            window.resize(1300, 850);
+            auto *column = new QVBoxLayout(&window);
+            made = CatalogueViews::make(subTab, state, &window, [this] { ++pulls; });
+            column->addWidget(made.view);
+            window.show();
+            QCoro::waitFor(state.loadAll());
+        }
+        StateView *face() const { return made.view->findChild<StateView *>(); }
+    };
 
 private Q_SLOTS:
     void init()
@@ -398,6 +425,143 @@ private Q_SLOTS:
         FormulaSimulator simulator(calculation, {});
         simulator.input(8)->setText(QStringLiteral("2"));
         QCOMPARE(simulator.compute(), QStringLiteral("Division by zero"));
+    }
+
+    // Each view over the page's lists: a list that could not be loaded shows the failure
+    // with "Retry", never the text of an empty list; an empty list shows its text and the
+    // pull of the master catalogue, which runs the page's pull.
+    void failedAndEmptyFaces_data()
+    {
+        QTest::addColumn<int>("subTab");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("fails");
+        QTest::addColumn<QString>("text");
+
+        const struct {
+            const char *name;
+            int subTab;
+            const char *path;
+            const char *empty;
+        } views[] = {
+            {"masters", 0, "/api/pathology/departments", "No laboratory departments registered."},
+            {"profiles", 1, "/api/pathology/test-packages", "No test profiles or health packages found."},
+            {"sample types", 3, "/api/pathology/sample-types", "No matching specimen sample types found."},
+            {"calculations", 4, "/api/pathology/calculations", "No test calculations or automated formulas active."},
+        };
+        for (const auto &v : views) {
+            QTest::addRow("%s, empty", v.name) << v.subTab << QString::fromLatin1(v.path) << false << QString::fromUtf8(v.empty);
+            QTest::addRow("%s, failed", v.name) << v.subTab << QString::fromLatin1(v.path) << true << QStringLiteral("Database offline");
+        }
+    }
+    void failedAndEmptyFaces()
+    {
+        QFETCH(int, subTab);
+        QFETCH(QString, path);
+        QFETCH(bool, fails);
+        QFETCH(QString, text);
+
+        if (fails)
+            server().onJson("GET", path, 500, QJsonObject{{"message", "Database offline"}});
+        else
+            server().onJson("GET", path, 200, ok(QJsonArray{}));
+        SharedView shown(subTab);
+        StateView *face = shown.face();
+        QVERIFY(face);
+        QCOMPARE(face->face(), fails ? StateView::Face::failed : StateView::Face::empty);
+        auto *pull = face->findChild<QPushButton *>("emptyMasterPullButton");
+        QVERIFY(pull);
+        QCOMPARE(pull->isVisible(), !fails);
+        if (!fails) {
+            QCOMPARE(face->emptyText(), text);
+            QCOMPARE(pull->text(), QStringLiteral("Fetch from Super Admin"));
+            pull->click();
+            QCOMPARE(shown.pulls, 1);
+            return;
+        }
+        QCOMPARE(face->errorText(), text);
+        QVERIFY(!face->findChild<QLabel *>("stateEmptyText")->isVisible());
+        const qsizetype before = server().requests("GET", path).size();
+        server().onJson("GET", path, 200, ok(QJsonArray{}));
+        QTest::mouseClick(face->findChild<QAbstractButton *>("stateRetry"), Qt::LeftButton);
+        QTRY_COMPARE(server().requests("GET", path).size(), before + 1);
+        QTRY_COMPARE(face->face(), StateView::Face::empty);
+        QCOMPARE(shown.pulls, 0);
+    }
+
+    // A reload that fails keeps the rows it had under a bar that says so, with "Retry"; one
+    // that fails after an empty list shows the failure, not "none registered".
+    void failedReloadIsSaid_data()
+    {
+        QTest::addColumn<QJsonArray>("first");
+        QTest::newRow("rows kept") << QJsonArray{QJsonObject{{"id", 2}, {"name", "Biochemistry"}}};
+        QTest::newRow("empty list") << QJsonArray{};
+    }
+    void failedReloadIsSaid()
+    {
+        QFETCH(QJsonArray, first);
+        const QString path = QStringLiteral("/api/pathology/departments");
+        server().onSequence("GET", path, {FakeResponse::json(200, ok(first)),
+                                          FakeResponse::json(503, QJsonObject{{"message", "Maintenance until 6 pm"}})});
+        SharedView shown(0);
+        auto *list = shown.made.view->findChild<CatalogueListFrame *>();
+        LoadFailureBar *bar = list->failureBar();
+        QCOMPARE(shown.face()->face(), first.isEmpty() ? StateView::Face::empty : StateView::Face::content);
+        QCoro::waitFor(shown.state.fetchDepartments());
+        if (first.isEmpty()) {
+            QCOMPARE(shown.face()->face(), StateView::Face::failed);
+            QCOMPARE(shown.face()->errorText(), QStringLiteral("Maintenance until 6 pm"));
+            QVERIFY(!bar->isVisible());
+            return;
+        }
+        QCOMPARE(shown.face()->face(), StateView::Face::content);
+        QCOMPARE(list->model()->rowCount(), 1);
+        QVERIFY(bar->isVisible());
+        QCOMPARE(bar->text(), QStringLiteral("The list could not be reloaded; it shows what was loaded before.\nMaintenance until 6 pm"));
+        server().onJson("GET", path, 200, ok(QJsonArray{QJsonObject{{"id", 2}, {"name", "Biochemistry"}}, QJsonObject{{"id", 3}, {"name", "Serology"}}}));
+        bar->retryButton()->click();
+        QTRY_COMPARE(list->model()->rowCount(), 2);
+        QVERIFY(!bar->isVisible());
+    }
+
+    // The order is saved only when the server says "success": true; an answer without it
+    // keeps the dialog with the server's words (or the plain failure text), and an answer
+    // that cannot be read closes it saying the order may have been saved.
+    void orderSaveOutcome_data()
+    {
+        QTest::addColumn<FakeResponse>("answer");
+        QTest::addColumn<bool>("stillOpen");
+        QTest::addColumn<QString>("shown");
+
+        const auto json = [](const char *body) { return FakeResponse::raw(200, body, "application/json"); };
+        QTest::newRow("success true") << json(R"({"success":true})") << false << "Test parameters reordered successfully!";
+        QTest::newRow("success missing") << json(R"({"status":"ok"})") << true << "Failed to save test order";
+        QTest::newRow("success missing, with message") << json(R"({"message":"Queued for review"})") << true << "Queued for review";
+        QTest::newRow("success false") << json(R"({"success":false,"message":"Profile locked"})") << true << "Profile locked";
+        QTest::newRow("html page") << FakeResponse::raw(200, "<html>Welcome</html>") << false << CatalogueForm::kMaybeSaved;
+    }
+    void orderSaveOutcome()
+    {
+        QFETCH(FakeResponse, answer);
+        QFETCH(bool, stillOpen);
+        QFETCH(QString, shown);
+
+        server().on("POST", "/api/pathology/test-packages/5/reorder-tests", answer);
+        CatalogDeskProvider desk;
+        ProfilesView *view = nullptr;
+        auto window = host(desk, &view);
+        view->list()->setCurrentId(5);
+        view->list()->findChild<QPushButton *>("rowAction_order")->click();
+        QVERIFY(inOverlay<ReorderForm>(window.get()));
+        inOverlay<QPushButton>(window.get(), "dialogPrimary")->click();
+        QTRY_COMPARE(server().requests("POST", "/api/pathology/test-packages/5/reorder-tests").size(), 1);
+        if (stillOpen) {
+            QTRY_VERIFY(inOverlay<CatalogueForm>(window.get()) && !inOverlay<CatalogueForm>(window.get())->isBusy());
+            QCOMPARE(inOverlay<CatalogueForm>(window.get())->errorText().value_or(QString()), shown);
+            QVERIFY(!MessageBar::forWindow(window.get())->isShowing());
+        } else {
+            QTRY_VERIFY(!inOverlay<CatalogueForm>(window.get()));
+            QVERIFY(sawMessage(window.get(), shown));
+        }
     }
 
     // The order dialog from the keyboard: Alt+Down moves the current row; the body sent

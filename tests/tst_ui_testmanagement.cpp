@@ -7,12 +7,18 @@
 #include "screens/testmanagement/TestsView.h"
 #include "services/FileDialogs.h"
 #include "widgets/AppStyle.h"
+#include "widgets/LoadFailureBar.h"
 #include "widgets/MessageBar.h"
 #include "widgets/StandardDialog.h"
+#include "widgets/StateView.h"
+#include "widgets/list/RecordTableView.h"
 
 #include "LabFixture.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QLabel>
@@ -37,6 +43,25 @@ QString barText(QWidget *window)
 {
     MessageBar *bar = MessageBar::forWindow(window, false);
     return bar ? bar->currentText() : QString();
+}
+
+// Waits for `text` in the window's message bar, passing over others; it is then dismissed.
+bool sawBar(QWidget *window, const QString &text, MessageBar::Kind kind)
+{
+    MessageBar *bar = MessageBar::forWindow(window);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 5000) {
+        if (bar->isShowing() && bar->currentText() == text) {
+            const bool sameKind = bar->currentKind() == kind;
+            bar->dismissCurrent();
+            return sameKind;
+        }
+        if (bar->isShowing())
+            bar->dismissCurrent();
+        QTest::qWait(20);
+    }
+    return false;
 }
 
 class FakeDialogs final : public FileDialogs {
@@ -212,6 +237,125 @@ private Q_SLOTS:
             MessageBar::forWindow(screen.get(), false)->dismissCurrent();
             QTRY_COMPARE(barText(screen.get()), QStringLiteral("Not deleted: CRP: Test is used in bookings."));
         }
+    }
+
+    // When the tests cannot be loaded, the view says its rows are built-in examples, not the
+    // laboratory's. Edit, Delete, the bulk delete and the export are refused for them without
+    // a request; Retry brings the laboratory's list.
+    void builtInExamplesAreRefused()
+    {
+        server().onJson("GET", testsPath, 500, QJsonObject{{"message", "Database offline"}});
+        auto screen = showScreen();
+        auto *view = screen->findChild<TestsView *>();
+        LoadFailureBar *bar = view->failureBar();
+        QVERIFY(bar->isVisible());
+        QCOMPARE(bar->text(), QStringLiteral("The laboratory's tests could not be loaded. The tests below are built-in examples, "
+                                             "not your laboratory's: they cannot be edited or deleted.\nDatabase offline"));
+        QCOMPARE(view->page()->rowCount(), 12);
+
+        auto *table = screen->findChild<RecordTableView *>("testsTable");
+        table->setFocus();
+        table->setCurrentIndex(view->page()->index(0, TestsTableModel::Name));
+        QTest::keyClick(table, Qt::Key_Return);
+        QVERIFY(sawBar(screen.get(), TestManagementState::kBuiltInRefusal, MessageBar::Kind::failure));
+        QVERIFY(!screen->findChild<TestEditorForm *>());
+        QTest::keyClick(table, Qt::Key_Delete);
+        QVERIFY(sawBar(screen.get(), TestManagementState::kBuiltInRefusal, MessageBar::Kind::failure));
+        QVERIFY(!screen->findChild<StandardDialog *>());
+
+        screen->findChild<QCheckBox *>("selectPage")->click();
+        QCOMPARE(screen->state().testsView.selectedIds.size(), 12);
+        QVERIFY(!screen->findChild<QPushButton *>("bulkDeleteTests")->isVisible());
+        screen->findChild<QPushButton *>("downloadExcel")->click();
+        QVERIFY(sawBar(screen.get(), QStringLiteral("The laboratory's tests are not loaded: there is nothing to export."),
+                       MessageBar::Kind::failure));
+        QVERIFY(!screen->findChild<QPushButton *>("exportSave"));
+
+        screen->findChild<QToolButton *>("testsDisplaySwitch")->click();
+        QTRY_VERIFY(!screen->findChildren<QPushButton *>("cardEdit").isEmpty());
+        for (const char *name : {"cardEdit", "cardDelete"})
+            for (QPushButton *button : screen->findChildren<QPushButton *>(QLatin1String(name)))
+                QVERIFY2(!button->isEnabled(), name);
+        for (const RecordedRequest &r : server().requests())
+            QVERIFY2(r.method == QLatin1String("GET"), qPrintable(r.method + QLatin1Char(' ') + r.path));
+
+        server().onJson("GET", testsPath, 200, listBody(threeTests));
+        bar->retryButton()->click();
+        QTRY_COMPARE(view->page()->rowCount(), 3);
+        QTRY_VERIFY(!screen->state().isLoading());
+        QVERIFY(!bar->isVisible());
+        QVERIFY(screen->findChildren<QPushButton *>("cardEdit").first()->isEnabled());
+    }
+
+    // A reload that fails says so over the rows it keeps; when the list it keeps is empty,
+    // the view shows the failure with Retry, not "no tests found".
+    void failedReloadIsSaid_data()
+    {
+        QTest::addColumn<QJsonArray>("first");
+        QTest::newRow("rows kept") << threeTests;
+        QTest::newRow("empty list") << QJsonArray{};
+    }
+    void failedReloadIsSaid()
+    {
+        QFETCH(QJsonArray, first);
+        server().onSequence("GET", testsPath, {FakeResponse::json(200, listBody(first)),
+                                               FakeResponse::json(503, QJsonObject{{"message", "Maintenance until 6 pm"}})});
+        auto screen = showScreen();
+        auto *view = screen->findChild<TestsView *>();
+        auto *empty = view->findChild<QWidget *>("testManagementEmpty");
+        auto *failed = view->findChild<StateView *>("testsFailed");
+        QCOMPARE(empty->isVisible(), first.isEmpty());
+        QVERIFY(!view->failureBar()->isVisible());
+
+        screen->findChild<QToolButton *>("testManagementRefresh")->click();
+        QTRY_COMPARE(server().requests("GET", testsPath).size(), 2);
+        QTRY_VERIFY(!screen->state().isLoading());
+        QVERIFY(!empty->isVisible());
+        if (!first.isEmpty()) {
+            QVERIFY(view->failureBar()->isVisible());
+            QCOMPARE(view->failureBar()->text(),
+                     QStringLiteral("The tests could not be reloaded; the list shows what was loaded before.\nMaintenance until 6 pm"));
+            QCOMPARE(view->page()->rowCount(), 3);
+            QVERIFY(!failed->isVisible());
+            return;
+        }
+        QVERIFY(!view->failureBar()->isVisible());
+        QVERIFY(failed->isVisible());
+        QCOMPARE(failed->errorText(), QStringLiteral("Maintenance until 6 pm"));
+        server().onJson("GET", testsPath, 200, listBody(threeTests));
+        QTest::mouseClick(failed->findChild<QAbstractButton *>("stateRetry"), Qt::LeftButton);
+        QTRY_COMPARE(view->page()->rowCount(), 3);
+        QTRY_VERIFY(!failed->isVisible());
+    }
+
+    // The pull is done only when the server says "success": true; otherwise the red bar
+    // holds the server's words (or the plain failure text), no result is shown and nothing
+    // is reloaded.
+    void pullNotConfirmed_data()
+    {
+        QTest::addColumn<QJsonObject>("answer");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("success missing") << QJsonObject{{"stats", QJsonObject{{"tests_added", 3}}}}
+                                         << "Failed to fetch catalog from Super Admin";
+        QTest::newRow("success missing, with message") << QJsonObject{{"message", "Sync queued for tonight"}}
+                                                       << "Sync queued for tonight";
+        QTest::newRow("success false") << QJsonObject{{"success", false}, {"message", "Master catalogue locked"}}
+                                       << "Master catalogue locked";
+    }
+    void pullNotConfirmed()
+    {
+        QFETCH(QJsonObject, answer);
+        QFETCH(QString, shown);
+        server().onJson("POST", "/api/pathology/tests/fetch-from-super-admin", 200, answer);
+        auto screen = showScreen();
+        screen->findChild<QPushButton *>("masterPullButton")->click();
+        StandardDialog *question = nullptr;
+        QTRY_VERIFY((question = screen->findChild<StandardDialog *>()));
+        question->findChild<QPushButton *>("dialogPrimary")->click();
+        QVERIFY(sawBar(screen.get(), shown, MessageBar::Kind::failure));
+        QVERIFY(!screen->findChild<QLabel *>("masterPullMessage"));
+        QCOMPARE(server().requests("POST", "/api/pathology/tests/fetch-from-super-admin").size(), 1);
+        QCOMPARE(server().requests("GET", testsPath).size(), 1);
     }
 
     // Saving writes the export under the chosen name, with ".csv" added when it has none.

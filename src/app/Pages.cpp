@@ -155,7 +155,11 @@ void registerPages()
     // The catalogue views in their sub-tabs of the test management page.
     for (int subTab : {0, 1, 3, 4})
         TestManagementScreen::setTabFactory(subTab, [subTab](TestManagementScreen &screen, QWidget *parent) {
-            const CatalogueViews::Made made = CatalogueViews::make(subTab, screen.state(), parent);
+            QPointer<TestManagementScreen> page(&screen);
+            const CatalogueViews::Made made = CatalogueViews::make(subTab, screen.state(), parent, [page] {
+                if (page)
+                    auto pull = page->pullFromMaster();
+            });
             return TestManagementScreen::Tab{made.view, made.add};
         });
 }

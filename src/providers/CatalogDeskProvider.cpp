@@ -39,18 +39,21 @@ void CatalogDeskProvider::takeShared()
 {
     if (!m_shared)
         return;
-    // The shared state keeps the last good lists through a failed reload.
-    m_profiles.set(m_shared->packages());
-    m_masters.set(m_shared->departments());
-    m_sampleTypes.set(m_shared->sampleTypes());
-    m_calculations.set(m_shared->calculations());
-    m_tests = m_shared->tests();
+    // The lists with the state of their loads, so a view tells a failed load from an
+    // empty list; the shared state keeps the last good lists through a failed reload.
+    m_profiles = m_shared->packagesLoad();
+    m_masters = m_shared->departmentsLoad();
+    m_sampleTypes = m_shared->sampleTypesLoad();
+    m_calculations = m_shared->calculationsLoad();
+    // The built-in examples stand in for a list the server never gave: no formula, count
+    // or name is made of them.
+    m_tests = TestManagementState::laboratoryTests(m_shared->tests());
     Q_EMIT changed();
 }
 
 void CatalogDeskProvider::setTests(QList<TestModel> tests)
 {
-    m_tests = std::move(tests);
+    m_tests = TestManagementState::laboratoryTests(tests);
     m_testsGiven = true;
     Q_EMIT changed();
 }
@@ -95,7 +98,7 @@ QCoro::Task<void> CatalogDeskProvider::loadTests()
     QList<TestModel> tests = co_await ApiCatalogCalls::getTests();
     if (!self)
         co_return;
-    m_tests = std::move(tests);
+    m_tests = TestManagementState::laboratoryTests(tests);
     Q_EMIT changed();
 }
 
@@ -116,6 +119,8 @@ QCoro::Task<void> CatalogDeskProvider::loadAll()
     co_await std::move(types);
     co_await std::move(calculations);
 }
+
+void CatalogDeskProvider::reload(Entry entry) { reloadAfter(entry); }
 
 void CatalogDeskProvider::reloadAfter(Entry entry)
 {

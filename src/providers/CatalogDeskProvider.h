@@ -50,6 +50,8 @@ public:
     const Loadable<QList<DepartmentModel>> &masters() const { return m_masters; }
     const Loadable<QList<SampleTypeModel>> &sampleTypes() const { return m_sampleTypes; }
     const Loadable<QList<CalculationModel>> &calculations() const { return m_calculations; }
+    // The laboratory's tests: never the built-in examples that stand in when the server
+    // gave no list.
     const QList<TestModel> &tests() const { return m_tests; }
 
     // Handed every freshly loaded profile list (the booking screens offer the same).
@@ -63,6 +65,9 @@ public:
     QCoro::Task<void> loadSampleTypes();
     QCoro::Task<void> loadCalculations();
     QCoro::Task<void> loadTests();
+    // Loads again the list an entry lives in (and those that count it), as after a write;
+    // through the page's shared state when there is one.
+    void reload(Entry entry);
 
     // Adds the entry, or changes it when the draft has an id; the draft builds the body.
     QCoro::Task<WriteOutcome> save(MasterDraft draft);

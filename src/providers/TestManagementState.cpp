@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 
 TestManagementState::TestManagementState(LabProvider *labs, QObject *parent)
     : QObject(parent)
@@ -131,6 +132,23 @@ QCoro::Task<WriteOutcome> TestManagementState::pullFromMaster()
     co_return outcome;
 }
 
+bool TestManagementState::showsBuiltInTests() const
+{
+    const QList<TestModel> &shown = m_tests.value();
+    return !shown.isEmpty() && std::all_of(shown.cbegin(), shown.cend(), [](const TestModel &t) { return t.isBuiltIn; });
+}
+
+QList<TestModel> TestManagementState::laboratoryTests(const QList<TestModel> &tests)
+{
+    if (std::none_of(tests.cbegin(), tests.cend(), [](const TestModel &t) { return t.isBuiltIn; }))
+        return tests;
+    QList<TestModel> own;
+    for (const TestModel &t : tests)
+        if (!t.isBuiltIn)
+            own.append(t);
+    return own;
+}
+
 QList<TestModel> TestManagementState::selectedShownTests() const
 {
     const TestsView &v = testsView;
@@ -163,6 +181,10 @@ QCoro::Task<TestManagementState::BulkDeleteResult> TestManagementState::deleteTe
     QPointer<TestManagementState> self(this);
     BulkDeleteResult result;
     for (const TestModel &test : tests) {
+        if (test.isBuiltIn) {
+            result.refused.append(test.name + QStringLiteral(": ") + kBuiltInRefusal);
+            continue;
+        }
         auto deleting = ApiCatalogCalls::removeTest(test.id);
         const WriteOutcome outcome = co_await std::move(deleting);
         if (outcome.done())
@@ -182,6 +204,9 @@ QCoro::Task<TestManagementState::BulkDeleteResult> TestManagementState::deleteTe
 
 QCoro::Task<WriteOutcome> TestManagementState::deleteTest(qint64 id)
 {
+    // The examples' ids belong to the laboratory's real tests on the server.
+    if (showsBuiltInTests())
+        co_return WriteOutcome::refusedWith(kBuiltInRefusal);
     QPointer<TestManagementState> self(this);
     auto deleting = ApiCatalogCalls::removeTest(id);
     const WriteOutcome outcome = co_await std::move(deleting);
@@ -192,6 +217,8 @@ QCoro::Task<WriteOutcome> TestManagementState::deleteTest(qint64 id)
 
 QCoro::Task<WriteOutcome> TestManagementState::saveTest(TestEditorDraft draft)
 {
+    if (draft.editedId && showsBuiltInTests())
+        co_return WriteOutcome::refusedWith(kBuiltInRefusal);
     QPointer<TestManagementState> self(this);
     auto saving = ApiCatalogCalls::saveTest(std::move(draft));
     const WriteOutcome outcome = co_await std::move(saving);

@@ -45,6 +45,21 @@ public:
     const QList<DepartmentModel> &departments() const { return m_departments.value(); }
     // Why the newest tests load failed while an older list stays shown; none after a good load.
     const std::optional<QString> &testsError() const { return m_tests.error(); }
+    // Each list with the state of its loads (failed, with the message, while an older list
+    // or none stays shown).
+    const Loadable<QList<TestModel>> &testsLoad() const { return m_tests; }
+    const Loadable<QList<TestPackageModel>> &packagesLoad() const { return m_packages; }
+    const Loadable<QList<SampleTypeModel>> &sampleTypesLoad() const { return m_sampleTypes; }
+    const Loadable<QList<CalculationModel>> &calculationsLoad() const { return m_calculations; }
+    const Loadable<QList<DepartmentModel>> &departmentsLoad() const { return m_departments; }
+
+    // The tests shown are the built-in examples: the server never gave the laboratory's.
+    bool showsBuiltInTests() const;
+    // The tests that are the laboratory's own: the list without the built-in examples.
+    static QList<TestModel> laboratoryTests(const QList<TestModel> &tests);
+    // Why a write to a built-in example is never sent.
+    static inline const QString kBuiltInRefusal =
+        QStringLiteral("This is a built-in example, not one of the laboratory's tests: it cannot be changed or deleted.");
 
     // View state of the tests view.
     struct TestsView {
@@ -105,7 +120,8 @@ public:
         QStringList unknown;   // names whose answer never came
     };
     // Deletes the tests one after the other, each awaited, then empties the selection and
-    // reloads the tests. A failure does not stop the run.
+    // reloads the tests. A failure does not stop the run. Built-in examples are refused
+    // without a request, here and in deleteTest and saveTest.
     QCoro::Task<BulkDeleteResult> deleteTests(QList<TestModel> tests);
     // One delete; the tests are reloaded unless the server refused.
     QCoro::Task<WriteOutcome> deleteTest(qint64 id);

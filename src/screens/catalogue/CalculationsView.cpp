@@ -4,10 +4,12 @@
 #include "models/CatalogTableModel.h"
 #include "providers/CatalogDeskProvider.h"
 #include "screens/catalogue/CatalogueActions.h"
+#include "screens/catalogue/CatalogueListFrame.h"
 #include "screens/catalogue/FormulaBuilderForm.h"
 #include "screens/catalogue/FormulaSimulator.h"
 #include "widgets/AppStyle.h"
 #include "widgets/CustomCard.h"
+#include "widgets/LoadFailureBar.h"
 #include "widgets/MessageBar.h"
 #include "widgets/StateView.h"
 #include "widgets/list/CardListView.h"
@@ -29,8 +31,17 @@ CalculationsView::CalculationsView(CatalogDeskProvider &desk, QWidget *parent) :
     auto *scroll = new QScrollArea();
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    m_failureBar = new LoadFailureBar(this);
+    m_failureBar->hide();
+    column->addWidget(m_failureBar);
     m_state = new StateView(scroll, this);
     m_state->setEmptyText(QStringLiteral("No test calculations or automated formulas active."));
+    QPushButton *pull = CatalogueListFrame::makePullButton(this);
+    m_state->addEmptyAction(pull);
+    connect(pull, &QPushButton::clicked, this, &CalculationsView::pullRequested);
+    const auto retry = [this] { m_desk.reload(CatalogDeskProvider::Entry::Calculation); };
+    connect(m_state, &StateView::retry, this, retry);
+    connect(m_failureBar, &LoadFailureBar::retry, this, retry);
     column->addWidget(m_state, 1);
     m_cards = new CardListView([this](QWidget *p) { return makeCard(p); },
                                [this](QWidget *card, const QModelIndex &row) { fillCard(card, m_model->idAt(row.row())); });
@@ -67,7 +78,9 @@ void CalculationsView::refresh()
         rows << row;
     }
     m_model->setRows(std::move(rows));
-    m_state->setState(m_desk.calculations());
+    const auto &load = m_desk.calculations();
+    CatalogueListFrame::showLoad(m_state, m_failureBar, load.status(), load.hasValue(), load.error(), load.value().isEmpty(),
+                                 load.value().isEmpty());
     // Texts that changed with the same ids (a switch after its reload) are filled again.
     const QList<QWidget *> shown = m_cards->cards();
     for (QWidget *card : shown)

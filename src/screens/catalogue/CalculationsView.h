@@ -5,6 +5,7 @@ struct CalculationModel;
 class CardListView;
 class CatalogDeskProvider;
 class CatalogTableModel;
+class LoadFailureBar;
 class StateView;
 
 // The calculated tests' formulas as cards: the on/off switch the server keeps, the formula
@@ -15,7 +16,12 @@ public:
     explicit CalculationsView(CatalogDeskProvider &desk, QWidget *parent = nullptr);
 
     CardListView *cards() const { return m_cards; }
+    StateView *stateView() const { return m_state; }
     void openAdd();
+
+Q_SIGNALS:
+    // "Fetch from Super Admin" on the empty face.
+    void pullRequested();
 
 private:
     void refresh();
@@ -26,5 +32,6 @@ private:
     CatalogDeskProvider &m_desk;
     CatalogTableModel *m_model;
     StateView *m_state;
+    LoadFailureBar *m_failureBar;
     CardListView *m_cards;
 };

@@ -34,7 +34,9 @@ QCoro::Task<void> CatalogueForm::saveWith(QCoro::Task<WriteOutcome> request, QSt
         if (open)
             self->accept(true);
     } else if (outcome.refused()) {
-        const QString text = outcome.refusalText(refusedFallback);
+        // A 2xx that did not confirm the write has no status worth naming.
+        const bool confirmedNot = outcome.message.isEmpty() && outcome.status >= 200 && outcome.status < 300;
+        const QString text = confirmedNot ? refusedFallback : outcome.refusalText(refusedFallback);
         if (open)
             self->setError(text);
         else if (page)

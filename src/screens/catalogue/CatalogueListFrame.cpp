@@ -4,6 +4,8 @@
 #include "models/ListRoles.h"
 #include "widgets/AppStyle.h"
 #include "widgets/CustomCard.h"
+#include "widgets/Icons.h"
+#include "widgets/LoadFailureBar.h"
 #include "widgets/StateView.h"
 #include "widgets/TablePaginationBar.h"
 #include "widgets/list/CardListView.h"
@@ -33,6 +35,11 @@ CatalogueListFrame::CatalogueListFrame(Setup setup, QWidget *parent) : QWidget(p
     m_actions = new RowActions(m_setup.actions, [this](const QString &key, const QModelIndex &row) {
         Q_EMIT rowAction(key, m_model->idAt(row.row()));
     }, this);
+
+    m_failureBar = new LoadFailureBar(this);
+    m_failureBar->hide();
+    connect(m_failureBar, &LoadFailureBar::retry, this, &CatalogueListFrame::retry);
+    column->addWidget(m_failureBar);
 
     // The count, the bulk delete and the view switch.
     auto *strip = new QWidget(this);
@@ -95,6 +102,10 @@ CatalogueListFrame::CatalogueListFrame(Setup setup, QWidget *parent) : QWidget(p
     m_stack = new QStackedWidget();
     m_state = new StateView(m_stack, this);
     m_state->setEmptyText(m_setup.emptyText);
+    QPushButton *pull = makePullButton(this);
+    m_state->addEmptyAction(pull);
+    connect(pull, &QPushButton::clicked, this, &CatalogueListFrame::pullRequested);
+    connect(m_state, &StateView::retry, this, &CatalogueListFrame::retry);
     column->addWidget(m_state, 1);
 
     constexpr int rowHeight = 52;
@@ -182,9 +193,36 @@ void CatalogueListFrame::setRows(QList<CatalogTableModel::Row> rows)
     refreshActions();
 }
 
-void CatalogueListFrame::setLoadState(LoadStatus status, bool hasValue, const std::optional<QString> &error)
+void CatalogueListFrame::setLoadState(LoadStatus status, bool hasValue, const std::optional<QString> &error, bool loadedEmpty)
 {
-    m_state->setState(status, hasValue, error, m_model->rowCount() == 0);
+    showLoad(m_state, m_failureBar, status, hasValue, error, loadedEmpty, m_model->rowCount() == 0);
+}
+
+void CatalogueListFrame::showLoad(StateView *view, LoadFailureBar *bar, LoadStatus status, bool hasValue,
+                                  const std::optional<QString> &error, bool loadedEmpty, bool listedEmpty)
+{
+    const bool failed = status == LoadStatus::failed;
+    // An empty list kept through a failed reload is not known to be empty any more.
+    if (failed && (!hasValue || loadedEmpty)) {
+        view->setState(LoadStatus::failed, false, error);
+        bar->hide();
+        return;
+    }
+    view->setState(status, hasValue, error, listedEmpty);
+    if (failed)
+        bar->setText(QStringLiteral("The list could not be reloaded; it shows what was loaded before.\n")
+                     + error.value_or(StateView::defaultErrorText()));
+    bar->setVisible(failed);
+}
+
+QPushButton *CatalogueListFrame::makePullButton(QWidget *parent)
+{
+    const QString text = QStringLiteral("Fetch from Super Admin");
+    auto *pull = new QPushButton(Icons::icon(QStringLiteral("download"), AppTheme::warningIcon), text, parent);
+    pull->setObjectName(QStringLiteral("emptyMasterPullButton"));
+    pull->setProperty("tm", QStringLiteral("amber"));
+    pull->setAccessibleName(text);
+    return pull;
 }
 
 void CatalogueListFrame::setTableMode(bool table)

@@ -8,6 +8,7 @@
 #include <functional>
 
 class CardListView;
+class LoadFailureBar;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -19,7 +20,10 @@ class TablePaginationBar;
 // The body shared by the catalogue lists: a count line, "Delete Selected (k)" while rows
 // are ticked, the switch between table and cards, the list in a state view, and the
 // actions of the current row as real buttons (also on Enter, the context menu and, for
-// deleting, the Delete key). Ticks are kept by record id (CatalogSelection).
+// deleting, the Delete key). Ticks are kept by record id (CatalogSelection). A failed load
+// is said as such, never as an empty list: the failure with "Retry" when there are no rows
+// of an earlier load, else a bar over those rows. The empty face offers the pull of the
+// master catalogue.
 class CatalogueListFrame : public QWidget {
     Q_OBJECT
 public:
@@ -44,15 +48,24 @@ public:
     StateView *stateView() const { return m_state; }
     CatalogSelection &selection() { return m_selection; }
 
-    // The listed rows and the state of their load.
+    // The listed rows and the state of their load (a list).
     template <typename T>
     void show(QList<CatalogTableModel::Row> rows, const Loadable<T> &load)
     {
         setRows(std::move(rows));
-        setLoadState(load.status(), load.hasValue(), load.error());
+        setLoadState(load.status(), load.hasValue(), load.error(), load.value().isEmpty());
     }
     void setRows(QList<CatalogTableModel::Row> rows);
-    void setLoadState(LoadStatus status, bool hasValue, const std::optional<QString> &error);
+    // `loadedEmpty`: the list as loaded holds nothing (not only nothing listed).
+    void setLoadState(LoadStatus status, bool hasValue, const std::optional<QString> &error, bool loadedEmpty);
+    LoadFailureBar *failureBar() const { return m_failureBar; }
+
+    // What a catalogue view shows for its load, on its state view and failure bar (see the
+    // class comment); `listedEmpty`: nothing is listed after the search.
+    static void showLoad(StateView *view, LoadFailureBar *bar, LoadStatus status, bool hasValue,
+                         const std::optional<QString> &error, bool loadedEmpty, bool listedEmpty);
+    // The empty face's button that pulls the master catalogue.
+    static QPushButton *makePullButton(QWidget *parent);
 
     bool isTableMode() const { return m_tableMode; }
     void setTableMode(bool table);
@@ -65,6 +78,10 @@ Q_SIGNALS:
     void rowAction(const QString &key, qint64 id);
     // The ticked rows that are listed now, in ticking order.
     void deleteSelected(const QList<qint64> &ids);
+    // "Retry" after a failed load.
+    void retry();
+    // "Fetch from Super Admin" on the empty face.
+    void pullRequested();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -87,6 +104,7 @@ private:
     QLabel *m_actionTarget;
     QList<QPushButton *> m_actionButtons;
     StateView *m_state;
+    LoadFailureBar *m_failureBar;
     QStackedWidget *m_stack;
     RecordTableView *m_table;
     QWidget *m_cardPage;

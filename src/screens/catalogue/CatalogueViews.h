@@ -13,7 +13,8 @@ struct Made {
     QWidget *view = nullptr;
     std::function<void()> add;
 };
-// Nothing for a sub-tab without a catalogue view.
-Made make(int subTab, TestManagementState &state, QWidget *parent);
+// Nothing for a sub-tab without a catalogue view. `pull` is what the empty panels'
+// "Fetch from Super Admin" runs: the page's pull of the master catalogue.
+Made make(int subTab, TestManagementState &state, QWidget *parent, std::function<void()> pull = {});
 
 } // namespace CatalogueViews

@@ -62,6 +62,7 @@ MastersView::MastersView(CatalogDeskProvider &desk, QWidget *parent) : QWidget(p
     connect(m_search, &QLineEdit::textChanged, this, &MastersView::refresh);
     connect(add, &QPushButton::clicked, this, &MastersView::openAdd);
     connect(m_list, &CatalogueListFrame::rowAction, this, &MastersView::act);
+    connect(m_list, &CatalogueListFrame::retry, this, [this] { m_desk.reload(CatalogDeskProvider::Entry::TestMaster); });
     connect(&m_desk, &CatalogDeskProvider::changed, this, &MastersView::refresh);
     refresh();
 }

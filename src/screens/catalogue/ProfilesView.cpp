@@ -84,6 +84,7 @@ ProfilesView::ProfilesView(CatalogDeskProvider &desk, QWidget *parent) : QWidget
         refresh();
     });
     connect(m_list, &CatalogueListFrame::rowAction, this, &ProfilesView::act);
+    connect(m_list, &CatalogueListFrame::retry, this, [this] { m_desk.reload(CatalogDeskProvider::Entry::TestProfile); });
     connect(m_list, &CatalogueListFrame::deleteSelected, this, [this](const QList<qint64> &ids) {
         auto task = CatalogueActions::deleteSelected(this, m_desk, CatalogDeskProvider::Entry::TestProfile, m_list, ids,
                                                      QStringLiteral("Delete %1 Test Profiles?"), QStringLiteral("Test Profile(s)"));

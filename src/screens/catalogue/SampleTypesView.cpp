@@ -115,6 +115,7 @@ SampleTypesView::SampleTypesView(CatalogDeskProvider &desk, QWidget *parent) : Q
     connect(reset, &QPushButton::clicked, m_search, &QLineEdit::clear);
     connect(add, &QPushButton::clicked, this, &SampleTypesView::openAdd);
     connect(m_list, &CatalogueListFrame::rowAction, this, &SampleTypesView::act);
+    connect(m_list, &CatalogueListFrame::retry, this, [this] { m_desk.reload(CatalogDeskProvider::Entry::SampleType); });
     connect(m_list, &CatalogueListFrame::deleteSelected, this, [this](const QList<qint64> &ids) {
         auto task = CatalogueActions::deleteSelected(this, m_desk, CatalogDeskProvider::Entry::SampleType, m_list, ids,
                                                      QStringLiteral("Delete %1 Specimen Sample Types?"),

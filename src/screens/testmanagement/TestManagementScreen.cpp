@@ -250,8 +250,8 @@ QCoro::Task<void> TestManagementScreen::pullFromMaster()
     if (outcome.unknown()) {
         // The server may have merged the catalogue before the answer was lost; the lists
         // were reloaded to show whatever it did.
-        MessageBar::show(this, QStringLiteral("The server's answer did not arrive; the catalog may have been refreshed. "
-                                              "The lists were reloaded."));
+        MessageBar::show(this, QStringLiteral("The server's answer did not arrive or could not be read; the catalog may "
+                                              "have been refreshed. The lists were reloaded."));
         co_return;
     }
     const MasterPullSummary summary = MasterPullSummary::fromAnswer(outcome.body);

@@ -10,8 +10,10 @@
 #include "screens/testmanagement/TestManagementScreen.h"
 #include "widgets/AppStyle.h"
 #include "widgets/Icons.h"
+#include "widgets/LoadFailureBar.h"
 #include "widgets/MessageBar.h"
 #include "widgets/StandardDialog.h"
+#include "widgets/StateView.h"
 #include "widgets/TablePaginationBar.h"
 #include "widgets/list/CardListView.h"
 #include "widgets/list/RecordItemDelegate.h"
@@ -176,6 +178,11 @@ TestsView::TestsView(TestManagementScreen &screen, QWidget *parent)
     column->addWidget(bar);
     buildFilterBar(bar);
 
+    m_failureBar = new LoadFailureBar(this);
+    m_failureBar->hide();
+    column->addWidget(m_failureBar);
+    connect(m_failureBar, &LoadFailureBar::retry, this, [this] { auto load = m_state.loadAll(); });
+
     auto *panel = new QFrame(this);
     panel->setProperty("tm", QStringLiteral("panel"));
     column->addWidget(panel, 1);
@@ -331,6 +338,9 @@ TestsView::TestsView(TestManagementScreen &screen, QWidget *parent)
                 auto *b = card->findChild<QPushButton *>(QLatin1String(name));
                 b->disconnect(this);
                 b->setAccessibleName(b->text() + QLatin1Char(' ') + t.name);
+                // A built-in example is not the laboratory's to change.
+                b->setEnabled(!t.isBuiltIn);
+                b->setToolTip(t.isBuiltIn ? TestManagementState::kBuiltInRefusal : QString());
             }
             connect(card->findChild<QPushButton *>(QStringLiteral("cardEdit")), &QPushButton::clicked, this, [this, t] { openEdit(t); });
             connect(card->findChild<QPushButton *>(QStringLiteral("cardDelete")), &QPushButton::clicked, this,
@@ -344,6 +354,10 @@ TestsView::TestsView(TestManagementScreen &screen, QWidget *parent)
     cardScroll->setFrameShape(QFrame::NoFrame);
     cardScroll->setWidget(m_cards);
     m_body->addWidget(cardScroll);
+    m_failed = new StateView(nullptr, m_body);
+    m_failed->setObjectName(QStringLiteral("testsFailed"));
+    connect(m_failed, &StateView::retry, this, [this] { auto load = m_state.loadAll(); });
+    m_body->addWidget(m_failed);
 
     m_pager = new TablePaginationBar(panel);
     m_pager->setObjectName(QStringLiteral("testsPager"));
@@ -360,10 +374,49 @@ TestsView::TestsView(TestManagementScreen &screen, QWidget *parent)
     });
     connect(&m_state, &TestManagementState::changed, this, [this] {
         refreshLists();
+        refreshFailure();
         refreshRows();
     });
     refreshLists();
+    refreshFailure();
     refreshRows();
+}
+
+bool TestsView::failedWithoutRows() const
+{
+    const auto &load = m_state.testsLoad();
+    return load.status() == LoadStatus::failed && load.value().isEmpty();
+}
+
+void TestsView::refreshFailure()
+{
+    const auto &load = m_state.testsLoad();
+    const QString error = load.error().value_or(StateView::defaultErrorText());
+    if (m_state.showsBuiltInTests()) {
+        // Shown while a retry runs too: the rows stay the examples until the list comes.
+        QString text = QStringLiteral("The laboratory's tests could not be loaded. The tests below are built-in examples, "
+                                      "not your laboratory's: they cannot be edited or deleted.");
+        if (load.error())
+            text += QLatin1Char('\n') + *load.error();
+        m_failureBar->setText(text);
+        m_failureBar->show();
+    } else if (load.status() == LoadStatus::failed && !load.value().isEmpty()) {
+        m_failureBar->setText(QStringLiteral("The tests could not be reloaded; the list shows what was loaded before.\n") + error);
+        m_failureBar->show();
+    } else {
+        m_failureBar->hide();
+    }
+    // The body shows it in place of the empty panel (refreshCounts).
+    if (failedWithoutRows())
+        m_failed->setState(LoadStatus::failed, false, load.error());
+}
+
+bool TestsView::refusedAsBuiltIn(const TestModel &test)
+{
+    if (!test.isBuiltIn)
+        return false;
+    MessageBar::show(this, TestManagementState::kBuiltInRefusal, MessageBar::Kind::failure);
+    return true;
 }
 
 void TestsView::buildFilterBar(QWidget *bar)
@@ -481,8 +534,9 @@ void TestsView::refreshCounts()
     const int n = m_filter->rowCount();
     m_total->setText(QStringLiteral("Individual Diagnostic Tests & Parameters (Total: %1)").arg(n));
     const int selected = int(v.selectedIds.size());
-    // The bulk delete counts only what it would delete: the selected tests the view shows.
-    const int deletable = selected > 0 ? int(m_state.selectedShownTests().size()) : 0;
+    // The bulk delete counts only what it would delete: the selected tests the view shows,
+    // never a built-in example.
+    const int deletable = selected > 0 ? int(TestManagementState::laboratoryTests(m_state.selectedShownTests()).size()) : 0;
     m_bulkDelete->setVisible(deletable > 0);
     m_bulkDelete->setText(QStringLiteral("Delete Selected (%1)").arg(deletable));
     m_bulkDelete->setAccessibleName(m_bulkDelete->text());
@@ -496,7 +550,7 @@ void TestsView::refreshCounts()
     // The cards are filled only once they are shown.
     if (!v.tableView && !m_cards->model())
         m_cards->setModel(m_page);
-    m_body->setCurrentIndex(n == 0 ? 0 : v.tableView ? 1 : 2);
+    m_body->setCurrentIndex(n == 0 ? (failedWithoutRows() ? 3 : 0) : v.tableView ? 1 : 2);
     m_pager->setVisible(n > 0);
     // The pager rebuilds its buttons on every state it is given.
     const std::pair<int, int> pager{n, m_page->shownPage()};
@@ -542,12 +596,28 @@ TestModel TestsView::testAt(int pageRow) const
 }
 
 void TestsView::openAdd() { TestEditorForm::openAdd(this, m_state); }
-void TestsView::openEdit(const TestModel &test) { TestEditorForm::openEdit(this, m_state, test); }
+void TestsView::openEdit(const TestModel &test)
+{
+    if (!refusedAsBuiltIn(test))
+        TestEditorForm::openEdit(this, m_state, test);
+}
 void TestsView::openImport() { TestImportDialog::open(this, m_state); }
-void TestsView::openExport() { TestExportDialog::open(this, m_state.tests()); }
+void TestsView::openExport()
+{
+    // The examples are no catalogue of the laboratory's: a file of them would pass for one.
+    const QList<TestModel> own = TestManagementState::laboratoryTests(m_state.tests());
+    if (own.isEmpty() && m_state.showsBuiltInTests()) {
+        MessageBar::show(this, QStringLiteral("The laboratory's tests are not loaded: there is nothing to export."),
+                         MessageBar::Kind::failure);
+        return;
+    }
+    TestExportDialog::open(this, own);
+}
 
 QCoro::Task<void> TestsView::confirmDelete(TestModel test)
 {
+    if (refusedAsBuiltIn(test))
+        co_return;
     QPointer<TestsView> self(this);
     auto asking = StandardDialog::confirm(this, QStringLiteral("Delete Test Parameter?"),
                                           QStringLiteral("Are you sure you want to delete ") + test.name + QStringLiteral("?"),
@@ -571,7 +641,11 @@ QCoro::Task<void> TestsView::confirmDelete(TestModel test)
 QCoro::Task<void> TestsView::confirmBulkDelete()
 {
     QPointer<TestsView> self(this);
-    const QList<TestModel> tests = m_state.selectedShownTests();
+    const QList<TestModel> tests = TestManagementState::laboratoryTests(m_state.selectedShownTests());
+    if (tests.isEmpty() && !m_state.selectedShownTests().isEmpty()) {
+        MessageBar::show(this, TestManagementState::kBuiltInRefusal, MessageBar::Kind::failure);
+        co_return;
+    }
     if (tests.isEmpty()) {
         if (!m_state.testsView.selectedIds.isEmpty())
             MessageBar::show(this, QStringLiteral("None of the selected tests is shown by the current search and filters."));

@@ -6,6 +6,7 @@
 #include <utility>
 
 class CardListView;
+class LoadFailureBar;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -14,6 +15,7 @@ class QPushButton;
 class QStackedWidget;
 class QToolButton;
 class RecordTableView;
+class StateView;
 class TablePaginationBar;
 class TestManagementScreen;
 class TestManagementState;
@@ -23,7 +25,9 @@ class TestsTableModel;
 
 // The all-tests view of the test management page: a search and three filters over the
 // loaded tests, fifty a page, as a table or as cards, with selection, bulk delete, and
-// the editor, import and export.
+// the editor, import and export. A failed load is said over the list with "Retry"; the
+// built-in examples that stand in for a list the server never gave are marked as not the
+// laboratory's, and nothing is written for them.
 class TestsView : public QWidget {
     Q_OBJECT
 public:
@@ -40,6 +44,7 @@ public:
 
     TestsTableModel *model() const { return m_model; }
     TestsPageProxy *page() const { return m_page; }
+    LoadFailureBar *failureBar() const { return m_failureBar; }
 
 protected:
     // Keys of the table: Space ticks the row, Enter edits it, Delete deletes it.
@@ -51,6 +56,11 @@ private:
     void refreshRows();
     void applyFilter();
     void refreshCounts();
+    void refreshFailure();
+    // The load failed and there is nothing of an earlier one to show.
+    bool failedWithoutRows() const;
+    // Says why a built-in example is not changed; true when `test` is one.
+    bool refusedAsBuiltIn(const TestModel &test);
     void toggleSelection(int pageRow);
     TestModel testAt(int pageRow) const;
 
@@ -70,7 +80,9 @@ private:
     QCheckBox *m_pageBox = nullptr;
     QPushButton *m_bulkDelete = nullptr;
     QToolButton *m_display = nullptr;
+    LoadFailureBar *m_failureBar = nullptr;
     QStackedWidget *m_body = nullptr;
+    StateView *m_failed = nullptr;
     RecordTableView *m_table = nullptr;
     CardListView *m_cards = nullptr;
     TablePaginationBar *m_pager = nullptr;

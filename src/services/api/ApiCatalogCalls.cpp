@@ -82,9 +82,8 @@ ApiResult failureWith(const QString &message) { return ApiResult::failure(messag
 
 const QString kUnconfirmedOrder = QStringLiteral("The server did not confirm the new order; please reload and check it.");
 
-// A 2xx answer to a reorder is the server saying yes; many servers answer it with an
-// empty or plain-text body. Only a JSON object that carries its own "success" is taken at
-// its word, and then only the boolean true is a yes.
+// A 2xx answer to a reorder with an empty or plain-text body is the server saying yes; a
+// JSON object is taken at its word, and only its boolean "success": true is a yes.
 bool isAcceptedStatus(const HttpReply &reply) { return reply.answered && reply.status >= 200 && reply.status < 300; }
 
 ApiResult reorderAcceptedAnswer(const HttpReply &reply, const QString &successText)
@@ -94,7 +93,7 @@ ApiResult reorderAcceptedAnswer(const HttpReply &reply, const QString &successTe
         return ApiResult(QJsonObject{{QStringLiteral("success"), true}, {QStringLiteral("message"), successText}});
     QJsonObject body = decoded->toObject();
     const QJsonValue success = body.value(QLatin1String("success"));
-    const bool saved = FieldRead::isMissing(success) || success == QJsonValue(true);
+    const bool saved = success == QJsonValue(true);
     body.insert(QStringLiteral("success"), saved);
     if (FieldRead::isMissing(body.value(QLatin1String("message"))))
         body.insert(QStringLiteral("message"), saved ? successText : kUnconfirmedOrder);
@@ -111,6 +110,37 @@ std::optional<QString> refusalMessage(const HttpReply &reply)
     if (FieldRead::isMissing(message))
         return std::nullopt;
     return FieldRead::textOf(message);
+}
+
+// The server's own words in a write's answer ("message", else "error").
+QString confirmedWriteWords(const QJsonObject &body)
+{
+    for (const char *key : {"message", "error"})
+        if (const auto text = FieldRead::textForm(body.value(QLatin1String(key))); text && !text->trimmed().isEmpty())
+            return *text;
+    return {};
+}
+
+// What became of a write whose answer says itself whether it was made: a 2xx JSON object
+// is done only with "success": true, and any other one is refused with its own words. A
+// 2xx that is no JSON object says nothing either way (not known), except an empty body
+// where `emptyIsDone` (a route that answers its yes with nothing).
+WriteOutcome confirmedWriteOutcome(const HttpReply &reply, bool emptyIsDone)
+{
+    WriteOutcome outcome = ApiRequest::writeOutcome(reply);
+    if (!outcome.done())
+        return outcome;
+    if (reply.body.trimmed().isEmpty()) {
+        if (!emptyIsDone)
+            outcome.kind = WriteOutcome::Kind::Unknown;
+        return outcome;
+    }
+    if (outcome.body.value(QLatin1String("success")) != QJsonValue(true)) {
+        outcome.kind = WriteOutcome::Kind::Refused;
+        outcome.message = confirmedWriteWords(outcome.body);
+        outcome.body = QJsonObject();
+    }
+    return outcome;
 }
 
 } // namespace
@@ -617,7 +647,7 @@ QCoro::Task<WriteOutcome> ApiCatalogCalls::storeTestOrder(qint64 packageId, QLis
         const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(route), payload);
         if (reply.answered && reply.status == 404)
             continue;
-        outcome = ApiRequest::writeOutcome(reply);
+        outcome = confirmedWriteOutcome(reply, true);
         break;
     }
     co_return outcome;
@@ -628,7 +658,7 @@ QCoro::Task<WriteOutcome> ApiCatalogCalls::storeProfileOrder(qint64 departmentId
     const QJsonObject payload{{QStringLiteral("profile_ids"), idArray(profileIds)}};
     const QUrl url = ApiRequest::apiUrl(QStringLiteral("/pathology/departments/%1/reorder-profiles").arg(departmentId));
     const HttpReply reply = co_await ApiRequest::sendStandard("POST", url, payload);
-    co_return ApiRequest::writeOutcome(reply);
+    co_return confirmedWriteOutcome(reply, true);
 }
 
 // Test management loads and writes.
@@ -717,7 +747,7 @@ QCoro::Task<WriteOutcome> ApiCatalogCalls::pullMasterCatalogue()
     const HttpReply reply = co_await ApiRequest::sendStandard(
         "POST", ApiRequest::apiUrl(QStringLiteral("/pathology/tests/fetch-from-super-admin")), std::nullopt,
         ApiLimits::longMs);
-    co_return ApiRequest::writeOutcome(reply);
+    co_return confirmedWriteOutcome(reply, false);
 }
 
 QCoro::Task<WriteOutcome> ApiCatalogCalls::saveTest(TestEditorDraft draft)

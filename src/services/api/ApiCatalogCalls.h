@@ -160,7 +160,8 @@ public:
     // The spreadsheet the user picked, its bytes as they are, to the spreadsheet route.
     static QCoro::Task<WriteOutcome> uploadTestsSpreadsheet(QByteArray bytes, QString fileName);
     // The master catalogue merged into the laboratory's; a done outcome's body holds the
-    // server's "message" and "stats".
+    // server's "message" and "stats". Done only when the answer says "success": true; a 2xx
+    // object without it is refused with its words, any other 2xx body is not known.
     static QCoro::Task<WriteOutcome> pullMasterCatalogue();
 
     // The kinds of catalogue entry the test management views write.
@@ -176,7 +177,9 @@ public:
     static QCoro::Task<WriteOutcome> removeEntry(Entry entry, qint64 id);
     static QCoro::Task<WriteOutcome> flipCalculation(qint64 id);
     // The profile's tests in their new order. The next route is tried only when the server
-    // does not know one (404); any other answer is the outcome.
+    // does not know one (404); any other answer is the outcome. A 2xx JSON object is done
+    // only with "success": true (refused with its words otherwise); an empty 2xx is done,
+    // another body that is no JSON object is not known.
     static QCoro::Task<WriteOutcome> storeTestOrder(qint64 packageId, QList<qint64> testIds);
     static QCoro::Task<WriteOutcome> storeProfileOrder(qint64 departmentId, QList<qint64> profileIds);
 

@@ -87,6 +87,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGridLayout>
+#include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -1019,6 +1020,38 @@ std::map<QString, Renderer> registry()
         settle(600);
         return w;
     }};
+
+    // The test management page when the laboratory server answers its lists with a failure
+    // or with nothing: from the first load, or on a reload over lists already shown.
+    const auto troubledTab = [testsPage](QSize s, int subTab, int status, bool reload) -> QWidget * {
+        // Kept to the end of the run: its routes only answer, and the window holds nothing of it.
+        static FakeLabServer &troubled = *new FakeLabServer;
+        const QJsonObject answer = status == 200 ? QJsonObject{{"success", true}, {"data", QJsonArray{}}}
+                                                 : QJsonObject{{"message", "Database offline"}};
+        for (const char *list : {"tests", "test-packages", "sample-types", "calculations", "departments"})
+            troubled.onJson("GET", QStringLiteral("/api/pathology/") + QLatin1String(list), status, answer);
+        const QString base = ApiConfig::baseUrl();
+        auto *root = static_cast<QuillonApp *>(reload ? testsPage(s, subTab) : application(s, true));
+        ApiConfig::setBaseUrlForTesting(troubled.apiBase());
+        if (reload) {
+            if (auto *screen = root->findChild<TestManagementScreen *>())
+                auto load = screen->state().loadAll();
+        } else if (auto *shell = qobject_cast<NavigationShell *>(root->navigationStack()->top())) {
+            shell->openTestManagementTab(subTab);
+        }
+        settle(300);
+        if (auto *screen = root->findChild<TestManagementScreen *>())
+            waitUntil([screen] { return !screen->state().isLoading(); }, 5000);
+        settle(600);
+        ApiConfig::setBaseUrlForTesting(base);
+        return root;
+    };
+    r["tests-load-failed"] = {QSize(1366, 768), [troubledTab](QSize s) { return troubledTab(s, 2, 500, false); }};
+    r["tests-reload-failed"] = {QSize(1366, 768), [troubledTab](QSize s) { return troubledTab(s, 2, 503, true); }};
+    r["catalogue-masters-load-failed"] = {QSize(1366, 768), [troubledTab](QSize s) { return troubledTab(s, 0, 500, false); }};
+    r["catalogue-profiles-reload-failed"] = {QSize(1366, 768), [troubledTab](QSize s) { return troubledTab(s, 1, 503, true); }};
+    r["catalogue-sample-types-empty"] = {QSize(1366, 768), [troubledTab](QSize s) { return troubledTab(s, 3, 200, false); }};
+    r["catalogue-calculations-empty"] = {QSize(1366, 768), [troubledTab](QSize s) { return troubledTab(s, 4, 200, false); }};
 
     // Income and expenses of the sample laboratory, then one of its dialogs.
     auto financialsPage = [](QSize s, const QString &mode, int ledger, const QString &dialog) {
