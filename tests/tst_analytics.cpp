@@ -348,7 +348,11 @@ private Q_SLOTS:
 
         const auto answer = waitForAnswer(ApiService::loadAnalytics("2024-01-01", "2024-03-31"));
         QVERIFY2(answer, qPrintable(answer.error()));
-        QCOMPARE(answer.value(), realisticModel());
+        // The answer does not name its dates; the figures carry the ones they were asked for.
+        AnalyticsDataModel expected = realisticModel();
+        expected.periodStart = "2024-01-01";
+        expected.periodEnd = "2024-03-31";
+        QCOMPARE(answer.value(), expected);
     }
 
     void loadAnalyticsNeedsReadableFigures_data()
@@ -590,6 +594,39 @@ private Q_SLOTS:
         QVERIFY(AnalyticsRules::isLowStock(stock));
 
         QCOMPARE(AnalyticsRules::roleText("lab_admin"), "LAB ADMIN");
+    }
+
+    // Figures that stay after a failed load are named by their own period, and a failed
+    // refresh of the same period is not called another period's.
+    void staleMark_data()
+    {
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("another period")
+            << "2025-03-01 to 2025-03-10" << "2025-03-10 to 2025-03-10" << "Failed to load analytics: HTTP 500"
+            << "The figures for 2025-03-01 to 2025-03-10 could not be loaded: Failed to load analytics: HTTP 500. "
+               "The figures shown are for 2025-03-10 to 2025-03-10.";
+        QTest::newRow("same period refreshed")
+            << "2025-03-01 to 2025-03-10" << "2025-03-01 to 2025-03-10" << "No access"
+            << "The figures for 2025-03-01 to 2025-03-10 could not be refreshed: No access. "
+               "The figures shown are from the last good load of this period.";
+        QTest::newRow("message with its own full stop")
+            << "2025-01-01 to 2025-01-02" << "2025-03-10 to 2025-03-10" << "Failed to load analytics data."
+            << "The figures for 2025-01-01 to 2025-01-02 could not be loaded: Failed to load analytics data. "
+               "The figures shown are for 2025-03-10 to 2025-03-10.";
+        QTest::newRow("no message") << "2025-01-01 to 2025-01-02" << "2025-03-10 to 2025-03-10" << ""
+                                    << "The figures for 2025-01-01 to 2025-01-02 could not be loaded. "
+                                       "The figures shown are for 2025-03-10 to 2025-03-10.";
+    }
+    void staleMark()
+    {
+        QFETCH(QString, asked);
+        QFETCH(QString, shown);
+        QFETCH(QString, error);
+        QFETCH(QString, text);
+        QCOMPARE(AnalyticsRules::staleText(asked, shown, error), text);
     }
 
     void chartGeometry()

@@ -91,6 +91,7 @@ private Q_SLOTS:
         QCOMPARE(sent.first().query, "start_date=" + start + "&end_date=" + end);
         QVERIFY(analytics.figures().hasValue());
         QCOMPARE(analytics.figures().value().totalRevenue, 10.0);
+        QCOMPARE(analytics.figuresPeriod(), start + " to " + end);
         QVERIFY(!analytics.isStale());
     }
 
@@ -106,33 +107,46 @@ private Q_SLOTS:
     }
 
     // A failure keeps the last good figures, says why, and marks them as another period's.
+    // A failure keeps the last good figures with their own period and says why; they are
+    // stale only when that period is not the one chosen.
     void failureKeepsFiguresAndMarksThemStale_data()
     {
         QTest::addColumn<FakeResponse>("failure");
         QTest::addColumn<QString>("message");
-        QTest::newRow("server error") << FakeResponse::json(500, QJsonObject{}) << "Failed to load analytics: HTTP 500";
-        QTest::newRow("no data") << FakeResponse::json(200, QJsonObject{{"success", true}}) << "";
+        QTest::addColumn<bool>("samePeriod");
+        QTest::newRow("server error") << FakeResponse::json(500, QJsonObject{}) << "Failed to load analytics: HTTP 500" << false;
+        QTest::newRow("no data") << FakeResponse::json(200, QJsonObject{{"success", true}}) << "" << false;
         QTest::newRow("refused") << FakeResponse::json(200, QJsonObject{{"success", false}, {"message", "No access"}})
-                                 << "No access";
+                                 << "No access" << false;
+        QTest::newRow("same period refreshed") << FakeResponse::json(500, QJsonObject{}) << "Failed to load analytics: HTTP 500"
+                                               << true;
     }
     void failureKeepsFiguresAndMarksThemStale()
     {
         QFETCH(FakeResponse, failure);
         QFETCH(QString, message);
+        QFETCH(bool, samePeriod);
         server().onSequence("GET", "/api/pathology/analytics", {FakeResponse::json(200, answer(25)), failure});
+        lab->env().clock().setNow(localMs(QDate(2025, 3, 10), QTime(9, 0)));
         AnalyticsProvider analytics;
         QCoro::waitFor(analytics.fetchAnalytics());
         QVERIFY(analytics.figures().hasValue());
+        QCOMPARE(analytics.figuresPeriod(), "2025-02-08 to 2025-03-10");
         QVERIFY(!analytics.isStale());
 
-        analytics.setCustomRange(QDate(2025, 1, 1), QDate(2025, 1, 2));
+        if (samePeriod)
+            QCoro::waitFor(analytics.fetchAnalytics());
+        else
+            analytics.setCustomRange(QDate(2025, 1, 1), QDate(2025, 1, 2));
         QTRY_VERIFY(!analytics.figures().isLoading());
         QVERIFY(analytics.figures().error());
         if (!message.isEmpty())
             QCOMPARE(*analytics.figures().error(), message);
         QVERIFY(analytics.figures().hasValue());
         QCOMPARE(analytics.figures().value().totalRevenue, 25.0);
-        QVERIFY(analytics.isStale());
+        QCOMPARE(analytics.figuresPeriod(), "2025-02-08 to 2025-03-10");
+        QCOMPARE(analytics.period(), samePeriod ? "2025-02-08 to 2025-03-10" : "2025-01-01 to 2025-01-02");
+        QCOMPARE(analytics.isStale(), !samePeriod);
     }
 
     // A slow answer of an earlier period never lands after a newer load, good or not.

@@ -14,6 +14,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 QJsonObject payload()
@@ -104,22 +105,61 @@ private Q_SLOTS:
         QCOMPARE(tabs->model(0)->index(1, 0).data().toString(), "#2");
     }
 
-    // A failed load after a good one keeps the figures and says they belong to another period.
-    void failedReloadMarksFiguresStale()
+    // A failed load after a good one keeps the figures and names the period they are for,
+    // on the page and in the report; a failed refresh of the same period is not called
+    // another period's.
+    void failedLoadNamesThePeriodOfTheFigures_data()
     {
+        QTest::addColumn<QString>("next"); // the chip pressed after the good load; empty: refresh
+        QTest::newRow("another period") << "7 Days";
+        QTest::newRow("same period refreshed") << "";
+    }
+    void failedLoadNamesThePeriodOfTheFigures()
+    {
+        QFETCH(QString, next);
         server().onSequence("GET", "/api/pathology/analytics",
                             {FakeResponse::json(200, payload()), FakeResponse::json(500, QJsonObject{})});
         auto screen = showScreen();
         preset(screen.get(), "Today")->click();
         QTRY_COMPARE(value(screen.get(), "totalBookings"), "42");
+        const QString day = QDate::currentDate().toString(Qt::ISODate);
+        const QString today = day + " to " + day;
         auto *stale = screen->findChild<QFrame *>("analyticsStaleBar");
         QVERIFY(!stale->isVisibleTo(screen.get()));
 
-        preset(screen.get(), "This Month")->click();
+        if (next.isEmpty())
+            screen->findChild<QToolButton *>("analyticsRefresh")->click();
+        else
+            preset(screen.get(), next)->click();
         QTRY_VERIFY(stale->isVisibleTo(screen.get()));
-        QVERIFY(screen->findChild<QLabel *>("analyticsStaleText")->text().contains("HTTP 500"));
+        QCOMPARE(server().requests("GET", "/api/pathology/analytics").size(), 2);
+        const QString asked = StateRegistry::instance().analytics().period();
+        QCOMPARE(asked == today, next.isEmpty());
+        const QString mark = screen->findChild<QLabel *>("analyticsStaleText")->text();
+        QVERIFY2(mark.startsWith("The figures for " + asked), qPrintable(mark));
+        QVERIFY(mark.contains("HTTP 500"));
+        QVERIFY(!mark.contains("earlier period"));
+        if (next.isEmpty())
+            QVERIFY2(mark.endsWith("The figures shown are from the last good load of this period."), qPrintable(mark));
+        else
+            QVERIFY2(mark.endsWith("The figures shown are for " + today + "."), qPrintable(mark));
         QCOMPARE(value(screen.get(), "totalBookings"), "42");
         QCOMPARE(screen->findChild<StateView *>("analyticsState")->face(), StateView::Face::content);
+        const QString card = screen->findChildren<QFrame *>("indicatorCard").at(1)->accessibleName();
+        QCOMPARE(card.endsWith("(figures for " + today + ")"), !next.isEmpty());
+
+        // The report is for the period chosen; figures of another period say whose they are.
+        screen->openReportDialog();
+        QWidget *window = screen->window();
+        QCOMPARE(window->findChild<QLabel *>("reportPeriod")->text(), "Report Period: " + asked);
+        QCOMPARE(window->findChild<QLabel *>("reportBookings")->text(), "Total Bookings: 42");
+        auto *note = window->findChild<QLabel *>("reportFiguresPeriod");
+        if (next.isEmpty()) {
+            QVERIFY(!note);
+        } else {
+            QVERIFY(note);
+            QCOMPARE(note->text(), "The figures above are for " + today + ": those for the report period have not been loaded.");
+        }
     }
 
     // Without any figures a failure shows the error with "Retry", which asks again.

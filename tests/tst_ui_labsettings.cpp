@@ -1,7 +1,10 @@
 #include "providers/SettingsProvider.h"
 #include "providers/StateRegistry.h"
 #include "screens/settings/LabSettingsScreen.h"
+#include "screens/settings/SettingsImageBox.h"
+#include "services/FileDialogs.h"
 #include "widgets/AppStyle.h"
+#include "widgets/MessageBar.h"
 
 #include "LabFixture.h"
 
@@ -9,6 +12,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSemaphore>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,6 +25,30 @@ QJsonObject settingsAnswer()
                        {"data", QJsonObject{{"name", "City Lab"}, {"email", "desk@city.test"}, {"phone", "98765"}, {"default_tax", 18},
                                             {"logo", "https://cdn.test/logo.png"}}}};
 }
+QString barText(QWidget *window)
+{
+    MessageBar *bar = MessageBar::forWindow(window, false);
+    return bar ? bar->currentText() : QString();
+}
+
+// The file dialog as the user answers it: the file it hands back, and the types it was
+// asked to offer.
+class PictureDialogs : public FileDialogs {
+public:
+    QString chosen;
+    QStringList offered;
+    QCoro::Task<std::optional<QString>> saveFile(QString, QString, QStringList) override { co_return std::nullopt; }
+    QCoro::Task<std::optional<QString>> openFile(QString, QStringList extensions) override
+    {
+        offered = extensions;
+        co_return chosen;
+    }
+    QCoro::Task<std::optional<QString>> pickImage(QString) override
+    {
+        offered = {QStringLiteral("<any image>")};
+        co_return chosen;
+    }
+};
 } // namespace
 
 class TestUiLabSettings : public QObject {
@@ -90,6 +120,125 @@ private Q_SLOTS:
         QCOMPARE(body.value("email").toString(), "desk@city.test");
         QCOMPARE(body.value("default_tax").toDouble(), 18.0);
         QVERIFY(!body.contains("logo")); // untouched pictures are not sent
+    }
+
+    // A save that ends while another page is shown is reported when the page is shown again.
+    void saveOutcomeWaitsForThePage_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QJsonObject>("answer");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("saved") << 200 << QJsonObject{{"success", true}} << "Lab settings and branding saved successfully!";
+        QTest::newRow("refused") << 422 << QJsonObject{{"success", false}, {"message", "The email has already been taken."}}
+                                 << "The email has already been taken.";
+        QTest::newRow("not known") << 500 << QJsonObject{} << SettingsProvider::kSaveNotKnown;
+    }
+    void saveOutcomeWaitsForThePage()
+    {
+        QFETCH(int, status);
+        QFETCH(QJsonObject, answer);
+        QFETCH(QString, said);
+        server().onJson("GET", "/api/pathology/settings", 200, settingsAnswer());
+        auto gate = std::make_shared<QSemaphore>();
+        server().onHandler("POST", "/api/pathology/settings", [gate, status, answer](const RecordedRequest &) {
+            gate->tryAcquire(1, 10000);
+            return FakeResponse::json(status, answer);
+        });
+        // The frame keeps each page alive and shows one at a time.
+        StateRegistry &registry = StateRegistry::instance();
+        QStackedWidget frame;
+        auto *screen = new LabSettingsScreen(registry.settings(), registry.whatsAppSession());
+        auto *otherPage = new QWidget();
+        frame.addWidget(screen);
+        frame.addWidget(otherPage);
+        frame.resize(1200, 900);
+        frame.show();
+        auto *save = screen->findChild<QPushButton *>("saveSettingsButton");
+        QTRY_VERIFY(save->isEnabled());
+        field(screen, "name")->setText("City Lab 2");
+        save->click();
+        QTRY_COMPARE(server().requests("POST", "/api/pathology/settings").size(), 1);
+
+        frame.setCurrentWidget(otherPage);
+        QVERIFY(!screen->isVisible());
+        gate->release();
+        QTRY_VERIFY(!registry.settings().isSaving());
+        QTRY_VERIFY(!registry.settings().isLoading());
+
+        frame.setCurrentWidget(screen);
+        QTRY_COMPARE(barText(&frame), said);
+        QCOMPARE(field(screen, "name")->text(), "City Lab 2");
+    }
+
+    // The picture dialog offers exactly what the box then takes: the favicon a PNG or ICO
+    // file (ICO read by Qt for the preview), the other pictures a JPG, PNG or WEBP file.
+    void pictureDialogOffersWhatIsTaken_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("ending");
+        QTest::addColumn<QString>("mime"); // empty: refused
+        QTest::addColumn<QString>("refusal");
+        const QString logo = "Lab Brand Logo";
+        const QString favicon = "Lab Favicon & App Icon";
+        const QString pictureTypes = "The picture must be a JPG, PNG or WEBP file.";
+        const QString iconTypes = "The picture must be a PNG or ICO file.";
+        QTest::newRow("logo JPG") << logo << "logo" << "jpg" << "image/jpeg" << "";
+        QTest::newRow("logo PNG") << logo << "logo" << "png" << "image/png" << "";
+        QTest::newRow("logo WEBP") << logo << "logo" << "webp" << "image/webp" << "";
+        QTest::newRow("logo ICO") << logo << "logo" << "ico" << "" << pictureTypes;
+        QTest::newRow("logo BMP") << logo << "logo" << "bmp" << "" << pictureTypes;
+        QTest::newRow("banner GIF is not offered") << "Pre-Designed Report Header Banner" << "report_header_image" << "gif" << ""
+                                                   << "";
+        QTest::newRow("favicon PNG") << favicon << "favicon" << "png" << "image/png" << "";
+        QTest::newRow("favicon ICO") << favicon << "favicon" << "ico" << "image/x-icon" << "";
+        QTest::newRow("favicon JPG") << favicon << "favicon" << "jpg" << "" << iconTypes;
+    }
+    void pictureDialogOffersWhatIsTaken()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, key);
+        QFETCH(QString, ending);
+        QFETCH(QString, mime);
+        QFETCH(QString, refusal);
+        server().onJson("GET", "/api/pathology/settings", 200, settingsAnswer());
+        server().onJson("POST", "/api/pathology/settings", 200, QJsonObject{{"success", true}});
+        QTemporaryDir dir;
+        PictureDialogs dialogs;
+        dialogs.chosen = dir.filePath("picked." + ending);
+        QImage image(32, 32, QImage::Format_ARGB32);
+        image.fill(Qt::darkCyan);
+        // Qt writes no GIF; for it only what is offered is looked at.
+        QVERIFY(ending == "gif" || image.save(dialogs.chosen));
+        FileDialogs::setInstance(&dialogs);
+        const auto restore = qScopeGuard([] { FileDialogs::setInstance(nullptr); });
+        auto screen = showScreen();
+        QTRY_VERIFY(screen->findChild<QPushButton *>("saveSettingsButton")->isEnabled());
+        SettingsImageBox *pictureBox = nullptr;
+        for (auto *candidate : screen->findChildren<SettingsImageBox *>())
+            if (candidate->title() == box)
+                pictureBox = candidate;
+        QVERIFY(pictureBox);
+        pictureBox->findChild<QPushButton *>("settingsImageUpload")->click();
+        QTRY_VERIFY(!dialogs.offered.isEmpty());
+        QCOMPARE(dialogs.offered.contains(ending), !mime.isEmpty());
+        if (ending == "gif")
+            return;
+
+        auto *badge = pictureBox->findChild<QLabel *>("newFileBadge");
+        if (mime.isEmpty()) {
+            QTRY_COMPARE(barText(screen.get()), refusal);
+            QVERIFY(badge->isHidden());
+        } else {
+            QTRY_VERIFY(!badge->isHidden());
+            QVERIFY(!pictureBox->findChild<QLabel *>("settingsImagePreview")->pixmap().isNull());
+        }
+        QCoro::waitFor(screen->save());
+        const QJsonObject body = server().requests("POST", "/api/pathology/settings").first().json();
+        if (mime.isEmpty())
+            QVERIFY(!body.value(key).toString().startsWith("data:"));
+        else
+            QVERIFY(body.value(key).toString().startsWith("data:" + mime + ";base64,"));
     }
 
     // A picked picture goes with its real type; one above 2 MB is refused at the pick.

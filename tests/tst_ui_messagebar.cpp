@@ -50,6 +50,43 @@ private Q_SLOTS:
         QCOMPARE(hidden.at(1).at(0).toString(), QStringLiteral("Upload failed"));
     }
 
+    // A page kept alive behind another has its messages said when it is shown again, in
+    // their order; a page that ends first takes them with it.
+    void pageMessagesWaitForThePage()
+    {
+        auto *page = new QLabel("settings page", window.get());
+        page->show();
+        MessageBar::showOnPage(page, "Shown at once", MessageBar::Kind::plain, 60'000);
+        MessageBar *bar = MessageBar::forWindow(window.get(), false);
+        QVERIFY(bar);
+        QCOMPARE(bar->currentText(), QStringLiteral("Shown at once"));
+        bar->dismissCurrent();
+        QTRY_VERIFY(!bar->isShowing());
+
+        page->hide();
+        MessageBar::showOnPage(page, "Saved", MessageBar::Kind::success, 60'000);
+        MessageBar::showOnPage(page, "Password changed", MessageBar::Kind::success, 60'000);
+        QVERIFY(!bar->isShowing());
+        QCOMPARE(bar->queuedCount(), 0);
+        page->show();
+        QCOMPARE(bar->currentText(), QStringLiteral("Saved"));
+        QCOMPARE(bar->queuedCount(), 1);
+        bar->dismissCurrent();
+        QTRY_COMPARE(bar->currentText(), QStringLiteral("Password changed"));
+        bar->dismissCurrent();
+
+        // Hidden again: a new message waits again; one for a page that ends is dropped.
+        page->hide();
+        MessageBar::showOnPage(page, "Later", MessageBar::Kind::plain, 60'000);
+        auto *gone = new QLabel("gone", window.get());
+        gone->hide();
+        MessageBar::showOnPage(gone, "Never said", MessageBar::Kind::plain, 60'000);
+        delete gone;
+        page->show();
+        QTRY_COMPARE(bar->currentText(), QStringLiteral("Later"));
+        QCOMPARE(bar->queuedCount(), 0);
+    }
+
     void clickEndsTheMessageEarly()
     {
         MessageBar *bar = MessageBar::show(window.get(), "First", MessageBar::Kind::plain, 60'000);

@@ -5,7 +5,9 @@
 #include "screens/notifications/NotificationsScreen.h"
 #include "screens/profile/ProfileScreen.h"
 #include "services/ImageUpload.h"
+#include "services/FileDialogs.h"
 #include "widgets/AppStyle.h"
+#include "widgets/MessageBar.h"
 #include "widgets/list/RecordTableView.h"
 
 #include "LabFixture.h"
@@ -15,8 +17,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSemaphore>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 Q_DECLARE_METATYPE(ProfileScreen::PhotoSource)
 
@@ -27,6 +33,30 @@ QJsonObject profileAnswer()
                        {"user", QJsonObject{{"id", 1}, {"name", "Desk"}, {"email", "desk@lab.test"}, {"phone", "98765"}}},
                        {"login_history", QJsonArray{QJsonObject{{"action", 7}, {"created_at", "2026-12-15 09:00"}}}}};
 }
+QString barText(QWidget *window)
+{
+    MessageBar *bar = MessageBar::forWindow(window, false);
+    return bar ? bar->currentText() : QString();
+}
+
+// The file dialog as the user answers it: the file it hands back, and the types it was
+// asked to offer.
+class PhotoDialogs : public FileDialogs {
+public:
+    QString chosen;
+    QStringList offered;
+    QCoro::Task<std::optional<QString>> saveFile(QString, QString, QStringList) override { co_return std::nullopt; }
+    QCoro::Task<std::optional<QString>> openFile(QString, QStringList extensions) override
+    {
+        offered = extensions;
+        co_return chosen;
+    }
+    QCoro::Task<std::optional<QString>> pickImage(QString) override
+    {
+        offered = {QStringLiteral("<any image>")};
+        co_return chosen;
+    }
+};
 } // namespace
 
 class TestUiProfile : public QObject {
@@ -114,6 +144,101 @@ private Q_SLOTS:
         QCoro::waitFor(screen->changePassword());
         QCOMPARE(field(screen.get(), "currentPassword")->text(), "wrong-one");
         QVERIFY(!screen->state().isChangingPassword());
+    }
+
+    // A write that ends while another page is shown is reported when the page is shown
+    // again. A done password change empties the fields all the same: the old password no
+    // longer works, and a second try with it would be refused.
+    void outcomeWaitsForThePage_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QJsonObject>("answer");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<bool>("passwordsCleared");
+        const QString password = "/api/profile/password";
+        const QString details = "/api/profile/update";
+        QTest::newRow("password changed") << password << 200 << QJsonObject{{"success", true}} << "Password changed successfully!"
+                                          << true;
+        QTest::newRow("password refused") << password << 422
+                                          << QJsonObject{{"success", false}, {"message", "The current password is not correct."}}
+                                          << "The current password is not correct." << false;
+        QTest::newRow("details updated") << details << 200
+                                         << QJsonObject{{"success", true}, {"user", QJsonObject{{"id", 1}, {"name", "Asha R"}}}}
+                                         << "Profile updated successfully!" << false;
+        QTest::newRow("details refused") << details << 422 << QJsonObject{{"success", false}, {"message", "The phone is taken."}}
+                                         << "The phone is taken." << false;
+    }
+    void outcomeWaitsForThePage()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, status);
+        QFETCH(QJsonObject, answer);
+        QFETCH(QString, said);
+        QFETCH(bool, passwordsCleared);
+        server().onJson("GET", "/api/profile", 200, profileAnswer());
+        auto gate = std::make_shared<QSemaphore>();
+        server().onHandler("POST", path, [gate, status, answer](const RecordedRequest &) {
+            gate->tryAcquire(1, 10000);
+            return FakeResponse::json(status, answer);
+        });
+        // The frame keeps each page alive and shows one at a time.
+        AuthProvider &auth = StateRegistry::instance().auth();
+        QStackedWidget frame;
+        auto *screen = new ProfileScreen(auth, new ProfileState(auth));
+        auto *otherPage = new QWidget();
+        frame.addWidget(screen);
+        frame.addWidget(otherPage);
+        frame.resize(1200, 900);
+        frame.show();
+        field(screen, "currentPassword")->setText("old-pass");
+        field(screen, "newPassword")->setText("new-pass");
+        field(screen, "confirmPassword")->setText("new-pass");
+        field(screen, "profileName")->setText("Asha R");
+        const bool password = path.endsWith("/password");
+        screen->findChild<QPushButton *>(password ? "changePasswordButton" : "profileUpdateButton")->click();
+        QTRY_COMPARE(server().requests("POST", path).size(), 1);
+
+        frame.setCurrentWidget(otherPage);
+        QVERIFY(!screen->isVisible());
+        gate->release();
+        QTRY_VERIFY(!screen->state().isChangingPassword() && !screen->state().isUpdatingProfile());
+        QCOMPARE(field(screen, "currentPassword")->text().isEmpty(), passwordsCleared);
+        QCOMPARE(field(screen, "newPassword")->text().isEmpty(), passwordsCleared);
+        QCOMPARE(field(screen, "confirmPassword")->text().isEmpty(), passwordsCleared);
+
+        frame.setCurrentWidget(screen);
+        QTRY_COMPARE(barText(&frame), said);
+        QCOMPARE(field(screen, "profileName")->text(), "Asha R");
+    }
+
+    // The photo dialog offers only what the photo check takes, and each of those is taken.
+    void photoDialogOffersWhatIsTaken()
+    {
+        server().onJson("GET", "/api/profile", 200, profileAnswer());
+        QTemporaryDir dir;
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::green);
+        PhotoDialogs dialogs;
+        dialogs.chosen = dir.filePath("chosen.png");
+        QVERIFY(image.save(dialogs.chosen));
+        FileDialogs::setInstance(&dialogs);
+        const auto restore = qScopeGuard([] { FileDialogs::setInstance(nullptr); });
+        auto screen = showScreen();
+        screen->findChild<QToolButton *>("profilePhotoButton")->click();
+        QTRY_VERIFY(screen->findChild<QLabel *>("profileAvatar")->property("hasPhoto").toBool());
+        const QStringList offered = dialogs.offered;
+        QVERIFY(offered.contains("jpg") && offered.contains("png") && offered.contains("webp"));
+        QVERIFY(!offered.contains("gif") && !offered.contains("bmp") && !offered.contains("ico"));
+        for (const QString &ending : offered) {
+            const QString file = dir.filePath("photo." + ending);
+            QVERIFY2(image.save(file), qPrintable(ending));
+            QVERIFY2(screen->usePickedPhoto(file), qPrintable(ending));
+        }
+        const QString bmp = dir.filePath("photo.bmp");
+        QVERIFY(image.save(bmp));
+        QVERIFY(!screen->usePickedPhoto(bmp));
+        QCOMPARE(barText(screen.get()), "The picture must be a JPG, PNG or WEBP file.");
     }
 
     void blankNameSendsNothing()

@@ -34,6 +34,10 @@ struct AnalyticsDataModel {
     QList<AnalyticsDoctorItem> doctors;
     QList<AnalyticsStaffItem> staff;
     QList<AnalyticsStockItem> stock;
+    // The dates ("yyyy-MM-dd") the figures were asked for. The answer does not name them,
+    // so the load stamps them; they go with the figures wherever the figures are shown.
+    QString periodStart;
+    QString periodEnd;
 
     // nullopt when an audit list holds anything but objects. The trend tables come in
     // the decoded object's key order, which is sorted; see fromJsonText.

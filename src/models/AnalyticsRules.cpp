@@ -29,6 +29,32 @@ QString twoDecimals(double value)
 }
 } // namespace
 
+QString periodText(const QString &start, const QString &end)
+{
+    if (start.isEmpty() || end.isEmpty())
+        return {};
+    return start + QStringLiteral(" to ") + end;
+}
+
+QString staleText(const QString &askedPeriod, const QString &shownPeriod, const QString &error)
+{
+    QString why = error.trimmed();
+    if (!why.isEmpty() && !why.endsWith(QLatin1Char('.')) && !why.endsWith(QLatin1Char('!')) && !why.endsWith(QLatin1Char('?')))
+        why += QLatin1Char('.');
+    const QString failed = why.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + why;
+    if (askedPeriod == shownPeriod)
+        return QStringLiteral("The figures for %1 could not be refreshed%2 The figures shown are from the last good load of this period.")
+            .arg(askedPeriod, failed);
+    return QStringLiteral("The figures for %1 could not be loaded%2 The figures shown are for %3.").arg(askedPeriod, failed, shownPeriod);
+}
+
+QString reportFiguresNote(const QString &reportPeriod, const QString &figuresPeriod)
+{
+    if (figuresPeriod.isEmpty() || figuresPeriod == reportPeriod)
+        return {};
+    return QStringLiteral("The figures above are for %1: those for the report period have not been loaded.").arg(figuresPeriod);
+}
+
 QString formatNum(double value)
 {
     if (!std::isfinite(value))

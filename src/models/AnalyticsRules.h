@@ -30,6 +30,16 @@ bool isLowStock(const AnalyticsStockItem &item);
 // "lab_admin" -> "LAB ADMIN".
 QString roleText(const QString &role);
 
+// "2025-03-01 to 2025-03-31"; empty when either date is.
+QString periodText(const QString &start, const QString &end);
+// The mark over figures that stay after a failed load: the period that could not be
+// loaded and why, and the period the figures shown are for, the same one after a failed
+// refresh.
+QString staleText(const QString &askedPeriod, const QString &shownPeriod, const QString &error);
+// The report's note when the figures it holds are another period's than the report's;
+// empty when they are the report's own, or when there are none.
+QString reportFiguresNote(const QString &reportPeriod, const QString &figuresPeriod);
+
 // Indicator cards per row for the width they have: 6 above 900, 3 above 600, else 2.
 int cardColumns(int width);
 // Bar heights of the two bar charts: a share of the largest figure, never quite flat.

@@ -1,5 +1,6 @@
 #include "providers/AnalyticsProvider.h"
 
+#include "models/AnalyticsRules.h"
 #include "services/ApiService.h"
 #include "services/Clock.h"
 
@@ -18,7 +19,6 @@ void AnalyticsProvider::reset()
 {
     m_figures.reset();
     m_newest = 0;
-    m_dataStart.clear();
     m_preset = QStringLiteral("30days");
     m_end = Clock::instance().now();
     m_start = m_end.addSecs(-30 * daySeconds);
@@ -27,6 +27,15 @@ void AnalyticsProvider::reset()
 QString AnalyticsProvider::startDateFormatted() const { return m_start.date().toString(QStringLiteral("yyyy-MM-dd")); }
 
 QString AnalyticsProvider::endDateFormatted() const { return m_end.date().toString(QStringLiteral("yyyy-MM-dd")); }
+
+QString AnalyticsProvider::period() const { return AnalyticsRules::periodText(startDateFormatted(), endDateFormatted()); }
+
+QString AnalyticsProvider::figuresPeriod() const
+{
+    if (!m_figures.hasValue())
+        return {};
+    return AnalyticsRules::periodText(m_figures.value().periodStart, m_figures.value().periodEnd);
+}
 
 QCoro::Task<void> AnalyticsProvider::fetchAnalytics()
 {
@@ -47,8 +56,6 @@ QCoro::Task<void> AnalyticsProvider::fetchAnalytics()
         qCWarning(lcAnalytics).noquote() << "analytics load failed:" << answer.error();
     if (!m_figures.finish(ticket, std::move(answer)))
         co_return;
-    if (ok)
-        m_dataStart = start + end;
     Q_EMIT changed();
 }
 

@@ -20,8 +20,13 @@ public:
 
     // The figures of the last good load, with the state of the newest.
     const Loadable<AnalyticsDataModel> &figures() const { return m_figures; }
-    // The figures shown belong to another period than the one chosen (a later load failed).
-    bool isStale() const { return m_figures.hasValue() && m_dataStart != startDateFormatted() + endDateFormatted(); }
+    // The period chosen, and the one the figures held are for (empty without figures):
+    // "2025-03-01 to 2025-03-31".
+    QString period() const;
+    QString figuresPeriod() const;
+    // The figures held belong to another period than the one chosen (its load failed or
+    // is still under way).
+    bool isStale() const { return m_figures.hasValue() && figuresPeriod() != period(); }
 
     QString preset() const { return m_preset; }
     QDateTime startDate() const { return m_start; }
@@ -45,7 +50,6 @@ Q_SIGNALS:
 
 private:
     Loadable<AnalyticsDataModel> m_figures;
-    QString m_dataStart; // the period (start and end texts) the shown figures belong to
     QString m_preset;
     QDateTime m_start;
     QDateTime m_end;

@@ -58,6 +58,62 @@ MessageBar *MessageBar::show(QWidget *anyWidgetInWindow, const QString &text, Ki
     return bar;
 }
 
+namespace {
+// The messages about a page that is not on screen, shown when it is shown again.
+class MessagesAwaitingPage : public QObject {
+public:
+    struct Waiting {
+        QString text;
+        MessageBar::Kind kind;
+        int durationMs;
+    };
+
+    static MessagesAwaitingPage *of(QWidget *page)
+    {
+        if (auto *waiting = page->findChild<MessagesAwaitingPage *>(objectNameForWaiting(), Qt::FindDirectChildrenOnly))
+            return waiting;
+        return new MessagesAwaitingPage(page);
+    }
+    void add(Waiting message) { m_messages.append(std::move(message)); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_page && event->type() == QEvent::Show && m_page->isVisible()) {
+            m_page->removeEventFilter(this);
+            for (const Waiting &message : std::as_const(m_messages))
+                MessageBar::show(m_page, message.text, message.kind, message.durationMs);
+            m_messages.clear();
+            setObjectName(QString()); // a message after this waits in a holder of its own
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    explicit MessagesAwaitingPage(QWidget *page) : QObject(page), m_page(page)
+    {
+        setObjectName(objectNameForWaiting());
+        page->installEventFilter(this);
+    }
+    static QString objectNameForWaiting() { return QStringLiteral("messagesAwaitingPage"); }
+
+    QWidget *m_page;
+    QList<Waiting> m_messages;
+};
+} // namespace
+
+void MessageBar::showOnPage(QWidget *page, const QString &text, Kind kind, int durationMs)
+{
+    if (!page)
+        return;
+    if (page->isVisible()) {
+        show(page, text, kind, durationMs);
+        return;
+    }
+    MessagesAwaitingPage::of(page)->add({text, kind, durationMs});
+}
+
 QColor MessageBar::colorFor(Kind kind)
 {
     switch (kind) {

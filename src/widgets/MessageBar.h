@@ -23,6 +23,11 @@ public:
     // Queues a message in the window that holds `anyWidgetInWindow`.
     static MessageBar *show(QWidget *anyWidgetInWindow, const QString &text, Kind kind = Kind::plain,
                             int durationMs = defaultDurationMs);
+    // Queues a message about `page`: at once when the page is on screen, otherwise the next
+    // time it is shown, so the outcome of a write that ended while another page was shown
+    // is not lost. Messages waiting for a page keep their order; they end with the page.
+    static void showOnPage(QWidget *page, const QString &text, Kind kind = Kind::plain,
+                           int durationMs = defaultDurationMs);
     // The bar of that window; made when `create` and there is none yet.
     static MessageBar *forWindow(QWidget *anyWidgetInWindow, bool create = true);
     static QColor colorFor(Kind kind);

@@ -314,14 +314,13 @@ void AnalyticsScreen::refresh()
         AppStyle::setStyleProperty(chip, "selected", on);
     }
 
-    // Figures of an earlier period stay after a failed load; they must not pass for the
-    // period on screen.
+    // Figures stay after a failed load; the mark says which period they are for, so they
+    // never pass for the period on screen.
     const Loadable<AnalyticsDataModel> &figures = a.figures();
-    const bool stale = figures.status() == LoadStatus::failed && figures.hasValue();
-    m_staleBar->setVisible(stale);
-    if (stale)
-        m_staleText->setText(QStringLiteral("The figures for %1 to %2 could not be loaded: %3 The figures shown are from an earlier period.")
-                                 .arg(a.startDateFormatted(), a.endDateFormatted(), figures.error().value_or(QString())));
+    const bool failedOverFigures = figures.status() == LoadStatus::failed && figures.hasValue();
+    m_staleBar->setVisible(failedOverFigures);
+    if (failedOverFigures)
+        m_staleText->setText(AnalyticsRules::staleText(a.period(), a.figuresPeriod(), figures.error().value_or(QString())));
 
     // Before anything is asked for, the page shows its empty figures.
     if (figures.hasValue() || figures.status() == LoadStatus::idle)
@@ -346,8 +345,8 @@ void AnalyticsScreen::refresh()
             AppStyle::setStyleProperty(m_cards[i], "accent", loss ? QStringLiteral("loss") : QStringLiteral("netProfit"));
             said += QStringLiteral(", ") + m_marginBadge->text();
         }
-        if (stale)
-            said += QStringLiteral(" (earlier period)");
+        if (a.isStale())
+            said += QStringLiteral(" (figures for ") + a.figuresPeriod() + QLatin1Char(')');
         m_cards[i]->setAccessibleName(said);
     }
     m_revenueChart->setEntries(d.revenueTrend);
@@ -379,11 +378,18 @@ void AnalyticsScreen::openReportDialog()
         label->setFocusPolicy(Qt::TabFocus);
         label->setAccessibleName(text);
         lines->addWidget(label);
+        return label;
     };
-    addLine(QStringLiteral("reportPeriod"),
-            QStringLiteral("Report Period: ") + a.startDateFormatted() + QStringLiteral(" to ") + a.endDateFormatted());
+    addLine(QStringLiteral("reportPeriod"), QStringLiteral("Report Period: ") + a.period());
     addLine(QStringLiteral("reportRevenue"), QStringLiteral("Total Net Revenue: \u20B9") + AnalyticsRules::formatNum(d.totalRevenue));
     addLine(QStringLiteral("reportBookings"), QStringLiteral("Total Bookings: ") + QString::number(d.totalBookings));
+    // Figures of another period (the report's failed to load, or is still loading) say whose they are.
+    const QString figuresNote = AnalyticsRules::reportFiguresNote(a.period(), a.figuresPeriod());
+    if (!figuresNote.isEmpty()) {
+        QLabel *note = addLine(QStringLiteral("reportFiguresPeriod"), figuresNote);
+        note->setWordWrap(true);
+        AppStyle::setTextRole(note, AppTheme::TextRole::danger);
+    }
     auto *rule = new QFrame(body);
     rule->setFrameShape(QFrame::HLine);
     rule->setObjectName(QStringLiteral("dialogDivider"));

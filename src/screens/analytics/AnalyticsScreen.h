@@ -18,7 +18,8 @@ class VelocityChart;
 
 // The analytics page: the period with its presets and range picker, six indicator cards,
 // three charts and the audit lists, all from the analytics state. Nothing loads until the
-// user asks; figures of an earlier period that stay after a failed load say so.
+// user asks; figures that stay after a failed load, and the report's, say which period
+// they are for.
 class AnalyticsScreen : public QWidget {
     Q_OBJECT
 public:

@@ -488,7 +488,9 @@ bool ProfileScreen::usePickedPhoto(const QString &path)
 QCoro::Task<void> ProfileScreen::pickPhoto()
 {
     QPointer<ProfileScreen> self(this);
-    const std::optional<QString> path = co_await FileDialogs::instance().pickImage(QStringLiteral("Choose a profile photo"));
+    // The dialog offers only what the pick then accepts.
+    const std::optional<QString> path = co_await FileDialogs::instance().openFile(QStringLiteral("Choose a profile photo"),
+                                                                                  ImageUpload::extensions(ImageUpload::Use::picture));
     if (!self || !path)
         co_return;
     usePickedPhoto(*path);
@@ -515,16 +517,17 @@ QCoro::Task<void> ProfileScreen::updateProfile()
     }
     QPointer<ProfileScreen> self(this);
     const WriteOutcome outcome = co_await m_state->updateProfile(std::move(draft));
-    if (!self || !isVisible())
+    if (!self)
         co_return;
+    // The page stays alive while another is shown: the outcome waits to be seen there.
     if (outcome.done())
-        MessageBar::show(this, outcome.message.isEmpty() ? QStringLiteral("Profile updated successfully!") : outcome.message,
-                         MessageBar::Kind::success);
+        MessageBar::showOnPage(this, outcome.message.isEmpty() ? QStringLiteral("Profile updated successfully!") : outcome.message,
+                               MessageBar::Kind::success);
     else if (outcome.refused())
-        MessageBar::show(this, outcome.refusalText(QStringLiteral("Failed to update profile.")), MessageBar::Kind::failure);
+        MessageBar::showOnPage(this, outcome.refusalText(QStringLiteral("Failed to update profile.")), MessageBar::Kind::failure);
     else
-        MessageBar::show(this, QStringLiteral("The server did not confirm the update. It may have been saved: refresh to check."),
-                         MessageBar::Kind::failure);
+        MessageBar::showOnPage(this, QStringLiteral("The server did not confirm the update. It may have been saved: refresh to check."),
+                               MessageBar::Kind::failure);
 }
 
 QCoro::Task<void> ProfileScreen::changePassword()
@@ -538,19 +541,21 @@ QCoro::Task<void> ProfileScreen::changePassword()
     }
     QPointer<ProfileScreen> self(this);
     const WriteOutcome outcome = co_await m_state->changePassword(std::move(draft));
-    if (!self || !isVisible())
+    if (!self)
         co_return;
+    // Also while another page is shown: the old password no longer works, so the fields
+    // must not offer it again, and the outcome waits to be seen on this page.
     if (outcome.done()) {
         m_current->clear();
         m_new->clear();
         m_confirm->clear();
-        MessageBar::show(this, outcome.message.isEmpty() ? QStringLiteral("Password changed successfully!") : outcome.message,
-                         MessageBar::Kind::success);
+        MessageBar::showOnPage(this, outcome.message.isEmpty() ? QStringLiteral("Password changed successfully!") : outcome.message,
+                               MessageBar::Kind::success);
     } else if (outcome.refused()) {
-        MessageBar::show(this, outcome.refusalText(QStringLiteral("Failed to change password.")), MessageBar::Kind::failure);
+        MessageBar::showOnPage(this, outcome.refusalText(QStringLiteral("Failed to change password.")), MessageBar::Kind::failure);
     } else {
-        MessageBar::show(this,
-                         QStringLiteral("The server did not confirm the change. Your password may have been changed: try the new one when you next sign in."),
-                         MessageBar::Kind::failure);
+        MessageBar::showOnPage(this,
+                               QStringLiteral("The server did not confirm the change. Your password may have been changed: try the new one when you next sign in."),
+                               MessageBar::Kind::failure);
     }
 }

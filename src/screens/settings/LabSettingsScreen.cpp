@@ -30,6 +30,12 @@ constexpr int maxContentWidth = 1400;
 constexpr int pairFromWidth = 640;
 using F = LabSettingsForm;
 
+// The favicon is an icon, which may also be an ICO file; the other five are pictures.
+ImageUpload::Use uploadUseOf(LabSettingsForm::Picture picture)
+{
+    return picture == F::favicon ? ImageUpload::Use::icon : ImageUpload::Use::picture;
+}
+
 void setTextOf(QWidget *editor, const QString &text)
 {
     if (auto *line = qobject_cast<QLineEdit *>(editor)) {
@@ -219,7 +225,9 @@ SettingsImageBox *LabSettingsScreen::imageBox(QWidget *parent, LabSettingsForm::
     connect(box, &SettingsImageBox::uploadRequested, this, [this, picture, title] {
         QPointer<LabSettingsScreen> self(this);
         auto pick = [](QPointer<LabSettingsScreen> self, LabSettingsForm::Picture picture, QString title) -> QCoro::Task<void> {
-            const std::optional<QString> path = co_await FileDialogs::instance().pickImage(QStringLiteral("Upload Image from Device: ") + title);
+            // The dialog offers only what the pick then accepts.
+            const std::optional<QString> path = co_await FileDialogs::instance().openFile(
+                QStringLiteral("Upload Image from Device: ") + title, ImageUpload::extensions(uploadUseOf(picture)));
             if (self && path)
                 self->pickPicture(picture, *path);
         };
@@ -470,7 +478,7 @@ void LabSettingsScreen::showProblems()
 
 bool LabSettingsScreen::pickPicture(LabSettingsForm::Picture picture, const QString &path)
 {
-    const ImageUpload upload = ImageUpload::fromFile(path);
+    const ImageUpload upload = ImageUpload::fromFile(path, uploadUseOf(picture));
     if (!upload.ok()) {
         MessageBar::show(this, upload.error, MessageBar::Kind::failure);
         return false;
@@ -495,12 +503,13 @@ QCoro::Task<void> LabSettingsScreen::save()
     }
     QPointer<LabSettingsScreen> self(this);
     const WriteOutcome outcome = co_await m_settings.saveSettings(m_form.toDraft());
-    if (!self || !isVisible())
+    if (!self)
         co_return;
+    // The page stays alive while another is shown: the outcome waits to be seen there.
     if (outcome.done())
-        MessageBar::show(this, QStringLiteral("Lab settings and branding saved successfully!"), MessageBar::Kind::success);
+        MessageBar::showOnPage(this, QStringLiteral("Lab settings and branding saved successfully!"), MessageBar::Kind::success);
     else if (outcome.refused())
-        MessageBar::show(this, outcome.refusalText(QStringLiteral("Failed to save settings")), MessageBar::Kind::failure);
+        MessageBar::showOnPage(this, outcome.refusalText(QStringLiteral("Failed to save settings")), MessageBar::Kind::failure);
     else
-        MessageBar::show(this, SettingsProvider::kSaveNotKnown, MessageBar::Kind::failure);
+        MessageBar::showOnPage(this, SettingsProvider::kSaveNotKnown, MessageBar::Kind::failure);
 }

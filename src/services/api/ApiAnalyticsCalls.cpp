@@ -42,6 +42,8 @@ QCoro::Task<ApiAnswer<AnalyticsDataModel>> ApiAnalyticsCalls::loadAnalytics(QStr
     auto analytics = AnalyticsDataModel::fromJsonText(reply.body, {QStringLiteral("data")});
     if (!analytics)
         co_return Answer::failure(ApiRequest::unreadableAnswerText(QStringLiteral("analytics")));
+    analytics->periodStart = startDate;
+    analytics->periodEnd = endDate;
     co_return Answer::success(std::move(*analytics));
 }
 

@@ -18,6 +18,7 @@ public:
     // getAnalytics read into the record, with the trend labels in the server's order; a
     // failure answers getAnalytics' message ("Failed to load analytics." when it has
     // none). An answer without readable figures is a failure, never a record of zeros.
+    // The record carries the two dates it was asked for.
     static QCoro::Task<ApiAnswer<AnalyticsDataModel>> loadAnalytics(QString startDate, QString endDate);
 
     // The dashboard's figures for a period ("today", "month", "all"). Success:

@@ -1147,7 +1147,14 @@ std::map<QString, Renderer> registry()
         waitUntil([&analytics] { return analytics.figures().status() == LoadStatus::loaded; }, 5000);
         settle(400);
         auto *screen = w->findChild<AnalyticsScreen *>();
-        if (screen && then == QLatin1String("report"))
+        if (then == QLatin1String("stale-report")) {
+            // A range the sample laboratory refuses (over two years): the figures stay, named
+            // by their own period.
+            analytics.setCustomRange(QDate(2021, 1, 1), QDate(2023, 12, 31));
+            waitUntil([&analytics] { return analytics.figures().status() == LoadStatus::failed; }, 5000);
+            settle(200);
+        }
+        if (screen && (then == QLatin1String("report") || then == QLatin1String("stale-report")))
             screen->openReportDialog();
         else if (screen && then == QLatin1String("range"))
             screen->openRangePicker();
@@ -1172,6 +1179,7 @@ std::map<QString, Renderer> registry()
     r["analytics-narrow"] = {QSize(760, 900), [analyticsPage](QSize s) { return analyticsPage(s, QString()); }};
     r["analytics-cards"] = {QSize(1400, 900), [analyticsPage](QSize s) { return analyticsPage(s, QStringLiteral("cards")); }};
     r["analytics-report"] = {QSize(1400, 900), [analyticsPage](QSize s) { return analyticsPage(s, QStringLiteral("report")); }};
+    r["analytics-report-stale"] = {QSize(1400, 900), [analyticsPage](QSize s) { return analyticsPage(s, QStringLiteral("stale-report")); }};
     r["analytics-range"] = {QSize(1400, 900), [analyticsPage](QSize s) { return analyticsPage(s, QStringLiteral("range")); }};
     r["profile-wide"] = {QSize(1400, 900), [](QSize s) {
         QWidget *w = applicationOnPage(s, Page::profile);
