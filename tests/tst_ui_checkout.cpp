@@ -1,3 +1,4 @@
+#include "frame/NavigationStack.h"
 #include "models/CatalogueListModel.h"
 #include "providers/BookingProvider.h"
 #include "providers/LabProvider.h"
@@ -6,9 +7,11 @@
 #include "screens/checkout/ReviewOrderScreen.h"
 #include "screens/checkout/TestDetailScreen.h"
 #include "screens/checkout/TestsGridScreen.h"
+#include "widgets/MessageBar.h"
 
 #include "LabFixture.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -31,6 +34,12 @@ TestModel test(qint64 id, const QString &name, double price)
 }
 
 QString text(QWidget *root, const char *name) { return root->findChild<QLabel *>(name)->text(); }
+
+QString messageShown(QWidget *anyWidget)
+{
+    MessageBar *bar = MessageBar::forWindow(anyWidget, false);
+    return bar ? bar->currentText() : QString();
+}
 
 } // namespace
 
@@ -123,6 +132,79 @@ private Q_SLOTS:
         QVERIFY(!body.contains("patient_id"));
         QCOMPARE(body.value("paid_amount").toDouble(), 0.0);
         QCOMPARE(body.value("patient_name").toString(), QStringLiteral("Asha Rao"));
+    }
+
+    // No one stands in for the beneficiary: the review opens with the name, phone and
+    // address empty. "Place Order" checks the order as the booking wizard checks its
+    // patient and its tests, says why it cannot go on and stays; "Pay Now" on a booking
+    // that cannot go on (the wizard shares it) says the same and sends nothing. A good
+    // beneficiary reaches payment and the order carries them as typed.
+    void orderGoesOnOnlyWhenItCan_data()
+    {
+        QTest::addColumn<bool>("withTest");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("phone");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("nothing typed") << true << "" << "" << "Please enter patient name." << "beneficiaryName";
+        QTest::newRow("name of blanks") << true << "   " << "9845012345" << "Please enter patient name." << "beneficiaryName";
+        QTest::newRow("nine digits") << true << "Asha Rao" << "984501234" << "Please enter a valid 10-digit mobile number."
+                                     << "beneficiaryPhone";
+        QTest::newRow("country code: 12 digits") << true << "Asha Rao" << "+91 98450 12345"
+                                                 << "Please enter a valid 10-digit mobile number." << "beneficiaryPhone";
+        QTest::newRow("no test chosen") << false << "Asha Rao" << "98450 12345"
+                                        << "Please select at least 1 diagnostic test or package." << "";
+        QTest::newRow("good: ten digits with blanks") << true << " Asha Rao " << " 98450 12345 " << "" << "";
+    }
+    void orderGoesOnOnlyWhenItCan()
+    {
+        QFETCH(bool, withTest);
+        QFETCH(QString, name);
+        QFETCH(QString, phone);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        MessageBar::gapMs = 0;
+        if (withTest)
+            booking().toggleTest(test(1, "Lipid Profile", 600));
+        NavigationStack stack;
+        auto *review = new ReviewOrderScreen(labs(), booking());
+        stack.push(review);
+        stack.resize(900, 800);
+        stack.show();
+        stack.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&stack));
+        QCOMPARE(review->nameField()->text(), QString());
+        QCOMPARE(review->phoneField()->text(), QString());
+        QCOMPARE(review->addressField()->text(), QString());
+        review->nameField()->setText(name);
+        review->phoneField()->setText(phone);
+        QTest::mouseClick(review->findChild<QPushButton *>("placeOrderButton"), Qt::LeftButton);
+
+        if (message.isEmpty()) {
+            QCOMPARE(messageShown(review), QString());
+            auto *payment = qobject_cast<PaymentMethodScreen *>(stack.top());
+            QVERIFY(payment);
+            QTest::mouseClick(payment->payButton(), Qt::LeftButton);
+            QTRY_COMPARE(server().requests("POST", bookingsPath).size(), 1);
+            const QJsonObject body = server().requests("POST", bookingsPath).first().json();
+            QCOMPARE(body.value("patient_name").toString(), QStringLiteral("Asha Rao"));
+            QCOMPARE(body.value("patient_phone").toString(), QStringLiteral("98450 12345"));
+            return;
+        }
+        QTRY_COMPARE(messageShown(review), message);
+        QCOMPARE(stack.top(), review);
+        if (!focus.isEmpty())
+            QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focus);
+
+        MessageBar::forWindow(review)->dismissCurrent();
+        auto *payment = new PaymentMethodScreen(booking());
+        stack.push(payment);
+        QTest::mouseClick(payment->payButton(), Qt::LeftButton);
+        QVERIFY(!booking().isSubmitting());
+        QTRY_COMPARE(messageShown(payment), message);
+        QCOMPARE(stack.top(), payment);
+        QCoreApplication::processEvents();
+        QCOMPARE(server().requests("POST", bookingsPath).size(), 0);
     }
 
     void detailContinueAddsOnce()

@@ -76,12 +76,17 @@ class TestUiHomePortal : public QObject {
     }
 
     // The signed-in main frame switched to the portal, once both lists have answered.
-    HomeScreen *openPortal(bool waitForLists = true)
+    // `account` is the signed-in user as the server sent it; none: a staff account that
+    // carried neither its laboratory nor a blood group.
+    HomeScreen *openPortal(bool waitForLists = true, QJsonObject account = {})
     {
         StorageService::saveSessionTimeoutHours(24);
         [&] { QVERIFY(QCoro::waitFor(StorageService::saveToken("tok"))); }();
         env().clock().advance(60'000);
-        StorageService::saveUser(*UserModel::fromJson({{"id", 5}, {"name", "Asha Rao"}, {"role", "admin"}, {"pathology_id", 2}}));
+        if (account.isEmpty())
+            account = {{"id", 5}, {"name", "Asha Rao"}, {"role", "admin"}, {"pathology_id", 2}};
+        // Stored and read back at start, as a session that outlives the run.
+        StorageService::saveUser(*UserModel::fromJson(account));
         root = std::make_unique<QuillonApp>();
         root->resize(1200, 900);
         root->show();
@@ -187,9 +192,72 @@ private Q_SLOTS:
         QCOMPARE(cards[0]->doctor().id, std::optional<qint64>(7));
         QVERIFY(!cards[0]->showsPhoto());
 
-        // The figures are not the person's: none is made up.
-        for (const char *key : {"vitalCard_heartRate", "vitalCard_bloodGroup", "vitalCard_weight"})
-            QCOMPARE(home->findChild<QWidget *>(key)->findChild<QLabel *>("vitalValue")->accessibleName(), QStringLiteral("---"));
+        // The account carried no figure of the person's: none is made up or left empty.
+        QVERIFY(!home->findChild<QWidget *>("vitalsRow")->isVisibleTo(home));
+    }
+
+    // What the server sent with the account shows: the person's blood group, the
+    // laboratory's name and where it is. What it did not send is left out, line by line,
+    // and a section it sent nothing for is left out whole; no "---", no empty bullet, no
+    // score nobody gave, no heart rate or weight.
+    void accountFiguresAndLaboratory_data()
+    {
+        const QJsonObject base{{"id", 5}, {"name", "Asha Rao"}, {"role", "admin"}, {"pathology_id", 2}};
+        const auto with = [base](const QJsonObject &more) {
+            QJsonObject account = base;
+            for (auto it = more.begin(); it != more.end(); ++it)
+                account.insert(it.key(), it.value());
+            return account;
+        };
+        QTest::addColumn<QJsonObject>("account");
+        QTest::addColumn<QString>("bloodGroup");   // empty: no figures row
+        QTest::addColumn<QString>("labName");      // empty: no title line
+        QTest::addColumn<QString>("place");        // empty: no place line
+        QTest::newRow("all of it")
+            << with({{"blood_group", "B+"},
+                     {"pathology", QJsonObject{{"id", 2}, {"name", "Sunrise Diagnostics"}, {"address", "12 MG Road"},
+                                               {"city", "Pune"}, {"state", "Maharashtra"}}}})
+            << "B+" << "Sunrise Diagnostics" << "12 MG Road \u2022 Pune, Maharashtra";
+        QTest::newRow("laboratory name only")
+            << with({{"pathology", QJsonObject{{"id", 2}, {"name", "Sunrise Diagnostics"}, {"address", "  "}}}})
+            << "" << "Sunrise Diagnostics" << "";
+        QTest::newRow("city only, no name")
+            << with({{"pathology_data", QJsonObject{{"id", 2}, {"city", "Pune"}}}}) << "" << "" << "Pune";
+        QTest::newRow("blood group, no laboratory") << with({{"blood_group", "O-"}}) << "O-" << "" << "";
+        QTest::newRow("nothing: a null blood group") << with({{"blood_group", QJsonValue::Null}}) << "" << "" << "";
+    }
+    void accountFiguresAndLaboratory()
+    {
+        QFETCH(QJsonObject, account);
+        QFETCH(QString, bloodGroup);
+        QFETCH(QString, labName);
+        QFETCH(QString, place);
+        serveCatalog({}, {});
+        HomeScreen *home = openPortal(true, account);
+        QVERIFY(home);
+
+        QCOMPARE(home->findChild<QWidget *>("vitalsRow")->isVisibleTo(home), !bloodGroup.isEmpty());
+        QVERIFY(!home->findChild<QWidget *>("vitalCard_heartRate"));
+        QVERIFY(!home->findChild<QWidget *>("vitalCard_weight"));
+        if (!bloodGroup.isEmpty())
+            QCOMPARE(home->findChild<QWidget *>("vitalCard_bloodGroup")->findChild<QLabel *>("vitalValue")->accessibleName(),
+                     bloodGroup);
+
+        QWidget *nearby = home->findChild<QWidget *>("nearbySection");
+        QCOMPARE(nearby->isVisibleTo(home), !labName.isEmpty() || !place.isEmpty());
+        auto *title = home->findChild<ElidedLabel *>("nearbyTitle");
+        auto *line = home->findChild<ElidedLabel *>("nearbyLine");
+        QCOMPARE(title->isVisibleTo(nearby), !labName.isEmpty());
+        QCOMPARE(title->text(), labName);
+        QCOMPARE(line->isVisibleTo(nearby), !place.isEmpty());
+        QCOMPARE(line->text(), place);
+        QVERIFY(!home->findChild<QWidget *>("nearbyRatingChip"));
+        // Nothing on the page's account-side sections reads as a placeholder.
+        for (QWidget *section : {home->findChild<QWidget *>("vitalsRow"), nearby}) {
+            for (QLabel *label : section->findChildren<QLabel *>())
+                if (label->isVisibleTo(home))
+                    QVERIFY2(!label->text().contains("---") && !label->accessibleName().contains("---"), qPrintable(label->text()));
+        }
     }
 
     // The lists are the catalogue state's, whichever answer brought them, and a change
@@ -446,9 +514,14 @@ private Q_SLOTS:
         serveCatalog({}, {});
         HomeScreen *home = openPortal();
         QVERIFY(home);
-        UserModel other = *UserModel::fromJson({{"id", 6}, {"name", "Ravi Menon"}, {"role", "admin"}, {"pathology_id", 2}});
+        QVERIFY(!home->findChild<QWidget *>("nearbySection")->isVisibleTo(home));
+        UserModel other = *UserModel::fromJson({{"id", 6}, {"name", "Ravi Menon"}, {"role", "admin"}, {"pathology_id", 2},
+                                                {"pathology", QJsonObject{{"id", 2}, {"name", "Lakeview Labs"}}}});
         StateRegistry::instance().auth().setUser(other);
         QCOMPARE(home->findChild<ElidedLabel *>("greetingName")->text(), QStringLiteral("Ravi Menon"));
+        // The laboratory follows the account too.
+        QVERIFY(home->findChild<QWidget *>("nearbySection")->isVisibleTo(home));
+        QCOMPARE(home->findChild<ElidedLabel *>("nearbyTitle")->text(), QStringLiteral("Lakeview Labs"));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "app/Pages.h"
 #include "app/QuillonApp.h"
+#include "frame/AppDrawer.h"
 #include "frame/NavigationShell.h"
 #include "frame/NavigationStack.h"
 #include "frame/Router.h"
@@ -10,10 +11,12 @@
 #include "providers/SettingsProvider.h"
 #include "providers/StateRegistry.h"
 #include "screens/auth/LoginScreen.h"
+#include "screens/home/HomeScreen.h"
 #include "services/DocumentHandler.h"
 #include "services/StorageService.h"
 #include "widgets/AppStyle.h"
 #include "widgets/ElidedLabel.h"
+#include "widgets/ModalOverlay.h"
 
 #include "LabFixture.h"
 
@@ -649,6 +652,72 @@ private Q_SLOTS:
             QTRY_COMPARE(shell->findChild<QPushButton *>("whatsAppSupportChip")->text(), QStringLiteral("WhatsApp Support"));
             QVERIFY(!shell->findChild<ElidedLabel *>("sessionClock")->isElided());
         }
+    }
+
+    // The portal is offered under its page title, after every page the lists offered
+    // before it: in the sidebar, in the frame's own drawer on narrow windows and in the
+    // drawer that screens with a frame of their own attach. Each entry opens the portal
+    // page in the frame and closes its drawer.
+    void portalEntryOpensThePortal_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("prefix");
+        QTest::newRow("sidebar") << "sidebar" << "sidebarEntry_";
+        QTest::newRow("frame drawer") << "frameDrawer" << "sidebarEntry_";
+        QTest::newRow("screen drawer") << "appDrawer" << "drawerEntry_";
+    }
+    void portalEntryOpensThePortal()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, prefix);
+        std::unique_ptr<QuillonApp> root;
+        NavigationShell *shell = startSignedIn(root);
+        QVERIFY(shell);
+        root->setMinimumSize(0, 0);
+        root->resize(where == "frameDrawer" ? 600 : 1366, 768);
+        QTRY_COMPARE(shell->isNarrow(), where == "frameDrawer");
+        QWidget *list = nullptr;
+        ModalOverlay *appDrawer = nullptr;
+        if (where == "sidebar") {
+            list = shell->findChild<QWidget *>("sidebar");
+        } else if (where == "frameDrawer") {
+            shell->openDrawer();
+            list = root->findChild<QWidget *>("drawerSidebar");
+        } else {
+            appDrawer = AppDrawer::open(shell, Page::bookingWizard);
+            list = appDrawer->content();
+        }
+        QVERIFY(list);
+        QTRY_VERIFY(list->isVisible());
+
+        // The page entries, top to bottom as the list shows them.
+        QList<QPushButton *> entries;
+        for (QPushButton *button : list->findChildren<QPushButton *>())
+            if (button->objectName().startsWith(prefix) && button->isVisibleTo(list))
+                entries << button;
+        std::sort(entries.begin(), entries.end(), [list](QWidget *a, QWidget *b) {
+            return a->mapTo(list, QPoint()).y() < b->mapTo(list, QPoint()).y();
+        });
+        QVERIFY(entries.size() > 10);
+        QPushButton *portal = entries.last();
+        QCOMPARE(portal->objectName(), prefix + QString::number(int(Page::homePortal)));
+        QCOMPARE(portal->text(), QStringLiteral("Quillon Portal"));
+        QCOMPARE(portal->accessibleName(), QStringLiteral("Quillon Portal"));
+        QVERIFY(!portal->property("current").toBool());
+
+        QTest::mouseClick(portal, Qt::LeftButton);
+        QCOMPARE(shell->currentTab(), Page::homePortal);
+        auto *home = qobject_cast<HomeScreen *>(shell->builtPage(Page::homePortal));
+        QVERIFY(home);
+        QCOMPARE(shell->currentPage(), home);
+        QTRY_VERIFY(home->isVisible());
+        QVERIFY(!shell->isDrawerOpen());
+        if (appDrawer)
+            QTRY_VERIFY(appDrawer->isFinished());
+        if (where == "sidebar")
+            QTRY_VERIFY(portal->property("current").toBool());
+        else
+            QCOMPARE(shell->currentTitle(), QStringLiteral("Quillon Portal"));
     }
 };
 

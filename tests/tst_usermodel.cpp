@@ -88,6 +88,9 @@ private Q_SLOTS:
         QCOMPARE(user->role, QStringLiteral("patient"));
         QCOMPARE(user->gender.value_or(""), QStringLiteral("Male"));
         QCOMPARE(user->bloodGroup.value_or(""), QStringLiteral("A+"));
+        // The default is the record's, not the person's, and is not stored as theirs.
+        QVERIFY(!user->bloodGroupGiven);
+        QCOMPARE(user->toJson().value("blood_group"), QJsonValue(QJsonValue::Null));
         QVERIFY(!user->age);
         QCOMPARE(user->pathology->value("name").toString(), QStringLiteral("City Lab"));
 

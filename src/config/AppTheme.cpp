@@ -152,7 +152,6 @@ QWidget#qualityChip { background-color: @onAccentWash; border-radius: 11px; }
 QLabel#bannerText { color: @onAccentText; }
 QPushButton#exploreTestsButton { color: @primary; background-color: @surface; border: none; border-radius: 14px; padding: 10px 18px; }
 QPushButton#exploreTestsButton:hover { background-color: @primarySoft; }
-QWidget#nearbyRatingChip { background-color: @starSoft; border-radius: 10px; }
 QScrollArea#specialistsStrip { background: transparent; }
 QScrollArea#specialistsStrip QScrollBar:horizontal { height: 6px; background: transparent; margin: 0; }
 QScrollArea#specialistsStrip QScrollBar::handle:horizontal { background: @inputBorder; border-radius: 3px; min-width: 40px; }

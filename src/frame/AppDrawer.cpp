@@ -71,6 +71,7 @@ AppDrawer::AppDrawer(Page current, QWidget *parent) : QWidget(parent), m_current
     m_list->addWidget(_buildDrawerItem(QStringLiteral("chat_bubble"), Page::whatsAppPairing, QStringLiteral("WhatsApp QR Login"), QStringLiteral("QR")));
     m_list->addWidget(_buildDrawerItem(QStringLiteral("tune"), Page::labSettings, QStringLiteral("Lab Settings")));
     m_list->addWidget(_buildDrawerItem(QStringLiteral("person"), Page::profile, QStringLiteral("My Profile & Settings")));
+    m_list->addWidget(_buildDrawerItem(QStringLiteral("monitor_heart"), Page::homePortal, NavigationShell::pageTitle(Page::homePortal, 0)));
     m_list->addStretch(1);
     scroll->setWidget(list);
     column->addWidget(scroll, 1);

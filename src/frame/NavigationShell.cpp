@@ -242,6 +242,8 @@ private:
         addPageEntry(QStringLiteral("Staff Management"), QStringLiteral("manage_accounts"), Page::staff);
         addPageEntry(QStringLiteral("Lab Settings"), QStringLiteral("tune"), Page::labSettings);
         addPageEntry(QStringLiteral("My Profile"), QStringLiteral("account_circle"), Page::profile);
+        // The portal goes by its page title: it has no shorter name of its own.
+        addPageEntry(NavigationShell::pageTitle(Page::homePortal, 0), QStringLiteral("monitor_heart"), Page::homePortal);
         addDivider();
 
         auto *logout = NavigationEntry::createSignOut(QStringLiteral("sidebarLogout"), QStringLiteral("error"), AppTheme::error);

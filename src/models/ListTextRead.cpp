@@ -859,7 +859,8 @@ std::optional<UserModel> userFrom(const UserFields &u, Walk &w)
     user.patientIdStr = r.text({&f[F::PatientIdStr]});
     user.age = f[F::Age].missing() ? std::optional<qint64>(28) : looseInteger(f[F::Age]);
     user.gender = f[F::Gender].missing() ? std::optional<QString>(QStringLiteral("Male")) : r.text({&f[F::Gender]});
-    user.bloodGroup = f[F::BloodGroup].missing() ? std::optional<QString>(QStringLiteral("A+")) : r.text({&f[F::BloodGroup]});
+    user.bloodGroupGiven = !f[F::BloodGroup].missing();
+    user.bloodGroup = user.bloodGroupGiven ? r.text({&f[F::BloodGroup]}) : std::optional<QString>(QStringLiteral("A+"));
     user.address = r.text({&f[F::Address]});
     user.bookingsCount = r.integer(f[F::BookingsCount]).value_or(0);
     user.verifiedReportsCount = r.integer(f[F::VerifiedReportsCount]).value_or(0);

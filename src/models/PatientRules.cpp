@@ -92,6 +92,17 @@ QString historyNotes(const PatientItem &patient)
                                       : patient.history);
 }
 
+QString bookingPatientProblem(const QString &name, const QString &phone)
+{
+    if (name.trimmed().isEmpty())
+        return QStringLiteral("Please enter patient name.");
+    QString digits = phone.trimmed();
+    digits.removeIf([](QChar c) { return c < QLatin1Char('0') || c > QLatin1Char('9'); });
+    if (digits.size() != 10)
+        return QStringLiteral("Please enter a valid 10-digit mobile number.");
+    return QString();
+}
+
 namespace {
 const QStringList kGenders{QStringLiteral("Male"), QStringLiteral("Female"), QStringLiteral("Other")};
 }

@@ -43,6 +43,14 @@ QString deleteQuestion(const PatientItem &patient);
 QString historyIntro(const PatientItem &patient);
 QString historyNotes(const PatientItem &patient);
 
+// ---- Booking ---------------------------------------------------------------------------
+
+// Why a booking cannot go on for the patient as typed: a name is required, and the phone
+// must hold exactly 10 digits once blanks and other marks are left out ("98450 12345"
+// passes, "919845012345" does not). Empty when both pass. The booking wizard's patient
+// step and the catalogue checkout's beneficiary are checked by this one rule.
+QString bookingPatientProblem(const QString &name, const QString &phone);
+
 // ---- Edit ------------------------------------------------------------------------------
 
 // The three genders the form offers, then the patient's own value when it is none of them

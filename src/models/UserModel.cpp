@@ -43,8 +43,8 @@ std::optional<UserModel> UserModel::fromJson(const QJsonObject &json)
 
     user.gender = json.contains(QLatin1String("gender")) && !json.value(QLatin1String("gender")).isNull()
         ? r.text({"gender"}) : std::optional<QString>(QStringLiteral("Male"));
-    user.bloodGroup = json.contains(QLatin1String("blood_group")) && !json.value(QLatin1String("blood_group")).isNull()
-        ? r.text({"blood_group"}) : std::optional<QString>(QStringLiteral("A+"));
+    user.bloodGroupGiven = json.contains(QLatin1String("blood_group")) && !json.value(QLatin1String("blood_group")).isNull();
+    user.bloodGroup = user.bloodGroupGiven ? r.text({"blood_group"}) : std::optional<QString>(QStringLiteral("A+"));
     user.address = r.text({"address"});
     user.bookingsCount = r.count({"bookings_count"}).value_or(0);
     user.verifiedReportsCount = r.count({"verified_reports_count"}).value_or(0);
@@ -86,7 +86,8 @@ QJsonObject UserModel::toJson() const
     o.insert(QStringLiteral("patient_id_str"), orNull(patientIdStr));
     o.insert(QStringLiteral("age"), orNull(age));
     o.insert(QStringLiteral("gender"), orNull(gender));
-    o.insert(QStringLiteral("blood_group"), orNull(bloodGroup));
+    // The default is not written: read back, it would pass for the account's own.
+    o.insert(QStringLiteral("blood_group"), bloodGroupGiven ? orNull(bloodGroup) : QJsonValue(QJsonValue::Null));
     o.insert(QStringLiteral("address"), orNull(address));
     o.insert(QStringLiteral("bookings_count"), bookingsCount);
     o.insert(QStringLiteral("verified_reports_count"), verifiedReportsCount);

@@ -20,12 +20,13 @@ void BookingProvider::reset()
     ++m_generation;
     m_selectedTests.clear();
     m_doctor.reset();
-    // Placeholders the checkout starts from; both flows set the beneficiary before sending.
-    m_patientName = QStringLiteral("Sample Patient");
+    // No one is made up to stand in for the beneficiary: the checkout starts with the name,
+    // phone and address empty, and both flows have them typed before sending.
+    m_patientName.clear();
     m_patientAge = 28;
     m_patientGender = QStringLiteral("Female");
-    m_patientPhone = QStringLiteral("9000000000");
-    m_patientAddress = QStringLiteral("Sample Street 1");
+    m_patientPhone.clear();
+    m_patientAddress.clear();
     m_patientId.reset();
     m_visitType = QStringLiteral("visit_home");
     m_collectionDate = QDateTime::fromMSecsSinceEpoch(Clock::instance().nowMs() + 86'400'000);

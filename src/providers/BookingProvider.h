@@ -89,6 +89,8 @@ public:
     // Back to a new object's state (end of a session).
     void reset();
 
+    // Why a booking with no test chosen cannot go on.
+    static inline const QString kNoTests = QStringLiteral("Please select at least 1 diagnostic test or package.");
     static inline const QString kBuiltInTests = QStringLiteral(
         "Built-in sample tests cannot be booked. Reload the test catalogue from the server and choose the tests again.");
 

@@ -7,12 +7,18 @@ class BookingProvider;
 // The two steps of the catalogue checkout that change the booking.
 namespace CheckoutFlow {
 
+// Why the order cannot go on as the booking holds it: no test chosen, then the
+// beneficiary's name and phone by the booking wizard's own patient rule. Empty when it can.
+QString orderProblem(const BookingProvider &booking);
+
 // "Place Order": the beneficiary as typed, without blanks around it, with the age and
 // gender already held and no registered-patient id (one left by the wizard is cleared).
-void placeOrder(BookingProvider &booking, const QString &name, const QString &address, const QString &phone);
+// Answers why the order cannot go on to payment, or nothing when it can.
+QString placeOrder(BookingProvider &booking, const QString &name, const QString &address, const QString &phone);
 
 // "Pay Now": the booking is sent as unpaid with the chosen method's mode; no payment is
-// taken here. True when the server took it (or it was kept to send later).
+// taken here. True when the server took it (or it was kept to send later); false, with
+// nothing sent, while orderProblem names a reason.
 QCoro::Task<bool> payNow(BookingProvider &booking);
 
 } // namespace CheckoutFlow

@@ -2,6 +2,7 @@
 
 #include "frame/AppDrawer.h"
 #include "frame/Router.h"
+#include "models/PatientRules.h"
 #include "providers/BookingProvider.h"
 #include "providers/DashboardProvider.h"
 #include "providers/FinancialsReload.h"
@@ -318,15 +319,10 @@ bool BookingWizardScreen::validateStep(int step)
 {
     QString problem;
     if (step == 0) {
-        QString digits = m_state->phone.trimmed();
-        digits.removeIf([](QChar c) { return c < QLatin1Char('0') || c > QLatin1Char('9'); });
-        if (m_state->name.trimmed().isEmpty())
-            problem = tr("Please enter patient name.");
-        else if (digits.size() != 10)
-            problem = tr("Please enter a valid 10-digit mobile number.");
+        problem = PatientRules::bookingPatientProblem(m_state->name, m_state->phone);
     } else if (step == 1) {
         if (m_state->selection.tests.isEmpty())
-            problem = tr("Please select at least 1 diagnostic test or package.");
+            problem = BookingProvider::kNoTests;
         else if (m_state->selection.hasBuiltInTest())
             problem = BookingProvider::kBuiltInTests;
     } else if (step == 2) {

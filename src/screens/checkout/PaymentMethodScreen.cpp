@@ -151,6 +151,12 @@ QCoro::Task<void> PaymentMethodScreen::_payNow()
 {
     if (m_booking.isSubmitting())
         co_return;
+    // The booking may have changed since the review (the wizard shares it): an order that
+    // cannot go on says why rather than doing nothing.
+    if (const QString problem = CheckoutFlow::orderProblem(m_booking); !problem.isEmpty()) {
+        MessageBar::show(this, problem);
+        co_return;
+    }
     QPointer<PaymentMethodScreen> self(this);
     BookingProvider &booking = m_booking;
     const bool booked = co_await CheckoutFlow::payNow(booking);

@@ -10,6 +10,7 @@
 #include "services/Clock.h"
 #include "widgets/AppStyle.h"
 #include "widgets/Icons.h"
+#include "widgets/MessageBar.h"
 #include "widgets/StandardDialog.h"
 
 #include <QCalendarWidget>
@@ -83,6 +84,7 @@ QWidget *ReviewOrderScreen::buildBeneficiary()
     m_name = field(frame, QStringLiteral("beneficiaryName"), m_booking.patientName());
     m_address = field(frame, QStringLiteral("beneficiaryAddress"), m_booking.patientAddress());
     m_phone = field(frame, QStringLiteral("beneficiaryPhone"), m_booking.patientPhone());
+    m_phone->setPlaceholderText(QStringLiteral("10-digit mobile number"));
     const QList<std::pair<QString, QLineEdit *>> rows{{QStringLiteral("Name"), m_name},
                                                       {QStringLiteral("Address"), m_address},
                                                       {QStringLiteral("Mobile No"), m_phone}};
@@ -224,7 +226,13 @@ void ReviewOrderScreen::refresh()
 
 void ReviewOrderScreen::placeOrder()
 {
-    CheckoutFlow::placeOrder(m_booking, m_name->text(), m_address->text(), m_phone->text());
+    const QString problem = CheckoutFlow::placeOrder(m_booking, m_name->text(), m_address->text(), m_phone->text());
+    if (!problem.isEmpty()) {
+        MessageBar::show(this, problem);
+        if (problem != BookingProvider::kNoTests)
+            (m_booking.patientName().isEmpty() ? m_name : m_phone)->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     Router::push(this, new PaymentMethodScreen(m_booking));
 }
 

@@ -4,6 +4,7 @@
 #include "widgets/AppStyle.h"
 #include "frame/NavigationShell.h"
 #include "frame/Router.h"
+#include "models/LabSettingsModel.h"
 #include "models/TestPackageModel.h"
 #include "providers/AuthProvider.h"
 #include "providers/LabProvider.h"
@@ -211,9 +212,9 @@ HomeScreen::HomeScreen(AuthProvider &auth, LabProvider &labs, QWidget *parent) :
     refresh->setContext(Qt::WidgetWithChildrenShortcut);
     connect(refresh, &QShortcut::activated, this, &HomeScreen::reload);
 
-    connect(&m_auth, &AuthProvider::changed, this, &HomeScreen::refreshGreeting);
+    connect(&m_auth, &AuthProvider::changed, this, &HomeScreen::refreshAccount);
     connect(&m_labs, &LabProvider::changed, this, &HomeScreen::refreshCatalog);
-    refreshGreeting();
+    refreshAccount();
     refreshCatalog();
 }
 
@@ -309,7 +310,7 @@ QWidget *HomeScreen::_buildHeader()
 }
 
 QWidget *HomeScreen::_vitalCard(const QString &key, const QString &icon, const QColor &iconColor, const QString &label,
-                                const QString &value, const QString &unit, const QColor &tint)
+                                const QColor &tint, QLabel **reading)
 {
     auto *card = new TintedFrame(tint, 18);
     card->setObjectName(QStringLiteral("vitalCard_") + key);
@@ -329,40 +330,41 @@ QWidget *HomeScreen::_vitalCard(const QString &key, const QString &icon, const Q
     top->addWidget(name, 1);
     column->addLayout(top);
 
+    *reading = new QLabel(card);
+    (*reading)->setObjectName(QStringLiteral("vitalValue"));
+    (*reading)->setTextFormat(Qt::RichText);
+    (*reading)->setFont(AppTheme::font(22, QFont::Bold));
+    column->addWidget(*reading);
+    card->setAccessibleName(label);
+    return card;
+}
+
+void HomeScreen::setVitalReading(QLabel *reading, const QString &value, const QString &unit)
+{
     // Value and unit share one baseline as runs of one text.
     QString html = QStringLiteral("<span style=\"font-size:22px; font-weight:700; color:%1;\">%2</span>")
                        .arg(AppTheme::css(AppTheme::ink), value.toHtmlEscaped());
     if (!unit.isEmpty())
         html += QStringLiteral("<span style=\"font-size:12px; font-weight:500; color:%1;\">&nbsp;%2</span>")
                     .arg(AppTheme::css(AppTheme::muted), unit.toHtmlEscaped());
-    auto *reading = new QLabel(card);
-    reading->setObjectName(QStringLiteral("vitalValue"));
-    reading->setTextFormat(Qt::RichText);
-    reading->setFont(AppTheme::font(22, QFont::Bold));
     reading->setText(html);
     reading->setAccessibleName(unit.isEmpty() ? value : value + QLatin1Char(' ') + unit);
-    column->addWidget(reading);
-    card->setAccessibleName(label);
-    return card;
 }
 
 QWidget *HomeScreen::_buildVitalsSummaryRow()
 {
-    auto *row = new QWidget();
-    row->setObjectName(QStringLiteral("vitalsRow"));
-    auto *layout = new QHBoxLayout(row);
+    m_vitalsRow = new QWidget();
+    m_vitalsRow->setObjectName(QStringLiteral("vitalsRow"));
+    auto *layout = new QHBoxLayout(m_vitalsRow);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
-    // No figure of the person's own is known to the client: each reads "---" rather than a
-    // made-up measurement, and without its unit.
-    const QString unknown = QStringLiteral("---");
-    layout->addWidget(_vitalCard(QStringLiteral("heartRate"), QStringLiteral("favorite"), QColor(0xE9, 0x1E, 0x63),
-                                 QStringLiteral("Heart Rate"), unknown, QString(), QColor(0xFD, 0xEE, 0xF3)), 1);
-    layout->addWidget(_vitalCard(QStringLiteral("bloodGroup"), QStringLiteral("water_drop"), AppTheme::primary,
-                                 QStringLiteral("Blood Group"), unknown, QString(), QColor(0xF1, 0xED, 0xFF)), 1);
-    layout->addWidget(_vitalCard(QStringLiteral("weight"), QStringLiteral("monitor_weight"), QColor(0xF5, 0x9E, 0x0B),
-                                 QStringLiteral("Weight"), unknown, QString(), QColor(0xFF, 0xF8, 0xE1)), 1);
-    return row;
+    // Only a figure the server keeps for the person is shown, as one card of a row of
+    // three. It keeps no heart rate or weight: no card stands empty or made up for them.
+    m_bloodGroupCard = _vitalCard(QStringLiteral("bloodGroup"), QStringLiteral("water_drop"), AppTheme::primary,
+                                  QStringLiteral("Blood Group"), QColor(0xF1, 0xED, 0xFF), &m_bloodGroupValue);
+    layout->addWidget(m_bloodGroupCard, 1);
+    layout->addStretch(2);
+    return m_vitalsRow;
 }
 
 QWidget *HomeScreen::_buildAssuredLabsBanner()
@@ -542,9 +544,9 @@ QWidget *HomeScreen::_panelCard(const TestPackageModel &package, int position)
 
 QWidget *HomeScreen::_buildNearbyLabsSection()
 {
-    auto *section = new QWidget();
-    section->setObjectName(QStringLiteral("nearbySection"));
-    auto *column = new QVBoxLayout(section);
+    m_nearbySection = new QWidget();
+    m_nearbySection->setObjectName(QStringLiteral("nearbySection"));
+    auto *column = new QVBoxLayout(m_nearbySection);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
     column->addWidget(sectionHeading(QStringLiteral("Nearby Laboratories"), QStringLiteral("nearby"), nullptr));
@@ -556,34 +558,23 @@ QWidget *HomeScreen::_buildNearbyLabsSection()
     row->addWidget(new IconTile(QStringLiteral("apartment"), greenStrong, greenTint, 50, 26, 16, content));
     auto *texts = new QVBoxLayout();
     texts->setSpacing(3);
-    auto *title = new ElidedLabel(QStringLiteral("Pathology Laboratory"), content);
-    title->setObjectName(QStringLiteral("nearbyTitle"));
-    title->setFont(AppTheme::font(15.5, QFont::Bold));
-    title->setColor(AppTheme::ink);
-    texts->addWidget(title);
-    auto *line = textLabel(QStringLiteral(" \u2022 "), 12.5, QFont::Medium, AppTheme::TextRole::caption, content);
-    line->setObjectName(QStringLiteral("nearbyLine"));
-    texts->addWidget(line);
+    m_nearbyTitle = new ElidedLabel(QString(), content);
+    m_nearbyTitle->setObjectName(QStringLiteral("nearbyTitle"));
+    m_nearbyTitle->setFont(AppTheme::font(15.5, QFont::Bold));
+    m_nearbyTitle->setColor(AppTheme::ink);
+    texts->addWidget(m_nearbyTitle);
+    m_nearbyLine = new ElidedLabel(QString(), content);
+    m_nearbyLine->setObjectName(QStringLiteral("nearbyLine"));
+    m_nearbyLine->setFont(AppTheme::font(12.5, QFont::Medium));
+    m_nearbyLine->setColor(AppTheme::muted);
+    texts->addWidget(m_nearbyLine);
     row->addLayout(texts, 1);
+    // No rating of a laboratory comes from the server: the card carries no score.
 
-    // No rating of this laboratory is known: the chip says so rather than showing a score.
-    auto *chip = new QWidget(content);
-    chip->setObjectName(QStringLiteral("nearbyRatingChip"));
-    chip->setAttribute(Qt::WA_StyledBackground, true);
-    auto *chipRow = new QHBoxLayout(chip);
-    chipRow->setContentsMargins(8, 3, 9, 3);
-    chipRow->setSpacing(3);
-    chipRow->addWidget(Icons::label(QStringLiteral("star_rate-fill"), AppTheme::star, 14, chip));
-    auto *rating = textLabel(SpecialistCard::ratingText(std::nullopt), 12, QFont::Bold, AppTheme::TextRole::body, chip);
-    rating->setObjectName(QStringLiteral("nearbyRating"));
-    chipRow->addWidget(rating);
-    row->addWidget(chip, 0, Qt::AlignVCenter);
-
-    auto *card = new CustomCard(content, QMargins(16, 14, 16, 14));
-    card->setObjectName(QStringLiteral("nearbyCard"));
-    card->setAccessibleName(title->text());
-    column->addWidget(card);
-    return section;
+    m_nearbyCard = new CustomCard(content, QMargins(16, 14, 16, 14));
+    m_nearbyCard->setObjectName(QStringLiteral("nearbyCard"));
+    column->addWidget(m_nearbyCard);
+    return m_nearbySection;
 }
 
 QWidget *HomeScreen::_buildTopSpecialistsSection()
@@ -620,9 +611,47 @@ QWidget *HomeScreen::_buildTopSpecialistsSection()
 
 // ---- rebuilding from state ----
 
-void HomeScreen::refreshGreeting()
+QString HomeScreen::placeLine(const std::optional<QString> &address, const std::optional<QString> &city,
+                              const std::optional<QString> &state)
 {
-    m_greetingName->setText(m_auth.user() ? m_auth.user()->name : NavigationShell::placeholderUserName());
+    QStringList region;
+    for (const std::optional<QString> &part : {city, state})
+        if (part && !part->trimmed().isEmpty())
+            region << part->trimmed();
+    QStringList parts;
+    if (address && !address->trimmed().isEmpty())
+        parts << address->trimmed();
+    if (!region.isEmpty())
+        parts << region.join(QStringLiteral(", "));
+    return parts.join(QStringLiteral(" \u2022 "));
+}
+
+void HomeScreen::refreshAccount()
+{
+    const std::optional<UserModel> &user = m_auth.user();
+    m_greetingName->setText(user ? user->name : NavigationShell::placeholderUserName());
+
+    const QString bloodGroup = user && user->bloodGroupGiven ? user->bloodGroup.value_or(QString()).trimmed() : QString();
+    if (!bloodGroup.isEmpty())
+        setVitalReading(m_bloodGroupValue, bloodGroup, QString());
+    m_bloodGroupCard->setVisible(!bloodGroup.isEmpty());
+    m_vitalsRow->setVisible(!bloodGroup.isEmpty());
+
+    // The laboratory the account belongs to, as the server sent it with the account; a
+    // line it said nothing about is left out, and the whole card when it said nothing.
+    const std::optional<LabSettingsModel> lab = user ? LabSettingsModel::fromUser(*user) : std::nullopt;
+    const QString name = lab ? lab->name.trimmed() : QString();
+    const QString place = lab ? placeLine(lab->address, lab->city, lab->state) : QString();
+    m_nearbyTitle->setText(name);
+    m_nearbyTitle->setVisible(!name.isEmpty());
+    m_nearbyLine->setText(place);
+    m_nearbyLine->setVisible(!place.isEmpty());
+    QStringList said;
+    for (const QString &text : {name, place})
+        if (!text.isEmpty())
+            said << text;
+    m_nearbyCard->setAccessibleName(said.join(QStringLiteral(", ")));
+    m_nearbySection->setVisible(!name.isEmpty() || !place.isEmpty());
 }
 
 void HomeScreen::refreshCatalog()

@@ -53,6 +53,10 @@ public:
     // "₹" and the whole rupees.
     static QString priceText(qint64 rupees);
     static QString testsIncludedText(qsizetype count);
+    // Where the laboratory is, as far as the server says: its address, then its city and
+    // state ("12 MG Road • Pune, Maharashtra"); empty when it says nothing.
+    static QString placeLine(const std::optional<QString> &address, const std::optional<QString> &city,
+                             const std::optional<QString> &state);
 
     void openTestsGrid();
     void openTestDetail(const TestModel &test);
@@ -65,7 +69,8 @@ private:
                                      void (HomeScreen::*action)());
     QWidget *_buildVitalsSummaryRow();
     QWidget *_vitalCard(const QString &key, const QString &icon, const QColor &iconColor, const QString &label,
-                        const QString &value, const QString &unit, const QColor &tint);
+                        const QColor &tint, QLabel **reading);
+    static void setVitalReading(QLabel *reading, const QString &value, const QString &unit);
     QWidget *_buildAssuredLabsBanner();
     QWidget *_buildCategoryGridSection();
     QWidget *_buildTestsPanelSection();
@@ -75,7 +80,8 @@ private:
     QWidget *sectionHeading(const QString &title, const QString &objectName, void (HomeScreen::*viewAll)());
     QWidget *statusLine(const QString &objectName, QLabel **text, QPushButton **retry);
 
-    void refreshGreeting();
+    // The greeting, the person's figures and the laboratory, from the signed-in account.
+    void refreshAccount();
     void refreshCatalog();
     void push(QWidget *page);
 
@@ -87,6 +93,13 @@ private:
     QList<DoctorModel> m_shownDoctors;
     QScrollArea *m_scroll = nullptr;
     ElidedLabel *m_greetingName = nullptr;
+    QWidget *m_vitalsRow = nullptr;
+    QWidget *m_bloodGroupCard = nullptr;
+    QLabel *m_bloodGroupValue = nullptr;
+    QWidget *m_nearbySection = nullptr;
+    ElidedLabel *m_nearbyTitle = nullptr;
+    ElidedLabel *m_nearbyLine = nullptr;
+    QWidget *m_nearbyCard = nullptr;
     QWidget *m_panelRow = nullptr;
     QHBoxLayout *m_panelLayout = nullptr;
     QWidget *m_panelStatus = nullptr;

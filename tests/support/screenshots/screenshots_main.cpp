@@ -2,6 +2,7 @@
 // without a display: quillon-screenshots [--out DIR] [--list] [NAME...]
 #include "config/ApiConfig.h"
 #include "config/AppTheme.h"
+#include "frame/AppDrawer.h"
 #include "frame/NavigationShell.h"
 #include "frame/NavigationStack.h"
 #include "screens/auth/PasswordRecoverySheet.h"
@@ -219,6 +220,28 @@ std::map<QString, Renderer> registry()
         return w;
     }};
     r["home-portal-narrow"] = {QSize(600, 900), [](QSize s) { return applicationOnPage(s, Page::homePortal); }};
+    r["home-portal-1366"] = {QSize(1366, 768), [](QSize s) { return applicationOnPage(s, Page::homePortal); }};
+    // The drawers with every entry: the frame's own on a narrow window, and the one the
+    // booking wizard attaches.
+    r["main-frame-drawer-narrow"] = {QSize(600, 900), [](QSize s) {
+        QWidget *w = application(s, true);
+        if (auto *shell = w->findChild<NavigationShell *>())
+            shell->openDrawer();
+        settle(400);
+        return w;
+    }};
+    r["app-drawer-1366"] = {QSize(1366, 768), [](QSize s) {
+        QWidget *w = applicationOnPage(s, Page::bookingWizard);
+        if (auto *shell = w->findChild<NavigationShell *>())
+            AppDrawer::open(shell, Page::bookingWizard);
+        settle(400);
+        // Scrolled to its last entries.
+        if (auto *drawer = w->findChild<AppDrawer *>())
+            if (auto *scroll = drawer->findChild<QScrollArea *>())
+                scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        settle(200);
+        return w;
+    }};
 
     r["dashboard-wide"] = {QSize(1400, 900), [](QSize s) { return applicationOnPage(s, Page::dashboard); }};
     r["dashboard-narrow"] = {QSize(600, 900), [](QSize s) { return applicationOnPage(s, Page::dashboard); }};
@@ -1117,13 +1140,20 @@ std::map<QString, Renderer> registry()
                 if (auto *field = w->findChild<QLineEdit *>(QStringLiteral("catalogueSearch")))
                     field->setText(search);
             settle(300);
-            if (step == QLatin1String("review") || step == QLatin1String("payment"))
+            if (step == QLatin1String("review") || step == QLatin1String("payment") || step == QLatin1String("refused"))
                 if (auto *grid = w->findChild<TestsGridScreen *>())
                     grid->openReview();
             settle(300);
-            if (step == QLatin1String("payment"))
-                if (auto *review = w->findChild<ReviewOrderScreen *>())
-                    review->placeOrder();
+            // The review starts empty: payment is reached with a beneficiary typed, and
+            // "refused" shows what an order without one says.
+            if (auto *review = w->findChild<ReviewOrderScreen *>(); review && step != QLatin1String("review")) {
+                if (step == QLatin1String("payment")) {
+                    review->nameField()->setText(QStringLiteral("Meera Pillai"));
+                    review->phoneField()->setText(QStringLiteral("98450 12345"));
+                    review->addressField()->setText(QStringLiteral("14 Lake Road, Pune"));
+                }
+                review->placeOrder();
+            }
         }
         settle(600);
         return w;
@@ -1136,6 +1166,7 @@ std::map<QString, Renderer> registry()
     r["checkout-detail-1366"] = {QSize(1366, 768), [checkoutAt](QSize s) { return checkoutAt(s, QStringLiteral("detail"), QString()); }};
     r["checkout-review"] = {QSize(1400, 900), [checkoutAt](QSize s) { return checkoutAt(s, QStringLiteral("review"), QString()); }};
     r["checkout-review-1366"] = {QSize(1366, 768), [checkoutAt](QSize s) { return checkoutAt(s, QStringLiteral("review"), QString()); }};
+    r["checkout-review-refused-1366"] = {QSize(1366, 768), [checkoutAt](QSize s) { return checkoutAt(s, QStringLiteral("refused"), QString()); }};
     r["checkout-payment"] = {QSize(1400, 900), [checkoutAt](QSize s) { return checkoutAt(s, QStringLiteral("payment"), QString()); }};
     r["checkout-payment-1366"] = {QSize(1366, 768), [checkoutAt](QSize s) { return checkoutAt(s, QStringLiteral("payment"), QString()); }};
 
