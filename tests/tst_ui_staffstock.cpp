@@ -5,10 +5,13 @@
 #include "screens/inventory/InventoryScreen.h"
 #include "screens/inventory/StockItemSheet.h"
 #include "screens/inventory/StockMovementSheet.h"
+#include "screens/staff/ResetPasswordSheet.h"
 #include "screens/staff/StaffAccountSheet.h"
 #include "screens/staff/StaffManagementScreen.h"
+#include "screens/staff/StaffPermissionsEditor.h"
 #include "widgets/AppStyle.h"
 #include "widgets/MessageBar.h"
+#include "widgets/ModalOverlay.h"
 #include "widgets/StandardDialog.h"
 #include "widgets/list/RecordTableView.h"
 
@@ -161,6 +164,89 @@ private Q_SLOTS:
         QVERIFY(!sheet->isBusy());
         QCOMPARE(typed->text(), before);
         QVERIFY(barText(screen.get()).contains("Not allowed here"));
+    }
+
+    // A press beside a form that holds typed changes leaves it open with what was typed;
+    // the staff account forms stay open even untouched, the others close while untouched.
+    void strayPressKeepsTypedForm_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<bool>("type");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("new staff account, typed") << "staffAdd" << true << false;
+        QTest::newRow("new staff account, untouched") << "staffAdd" << false << false;
+        QTest::newRow("staff account edit, typed") << "staffEdit" << true << false;
+        QTest::newRow("staff account edit, untouched") << "staffEdit" << false << false;
+        QTest::newRow("password reset, typed") << "reset" << true << false;
+        QTest::newRow("password reset, untouched") << "reset" << false << true;
+        QTest::newRow("permissions, a box unticked") << "permissions" << true << false;
+        QTest::newRow("permissions, untouched") << "permissions" << false << true;
+        QTest::newRow("new stock item, typed") << "itemAdd" << true << false;
+        QTest::newRow("new stock item, untouched") << "itemAdd" << false << true;
+        QTest::newRow("stock item edit, typed") << "itemEdit" << true << false;
+        QTest::newRow("stock in, typed") << "stockIn" << true << false;
+        QTest::newRow("stock in, untouched") << "stockIn" << false << true;
+        QTest::newRow("stock out, typed") << "stockOut" << true << false;
+    }
+    void strayPressKeepsTypedForm()
+    {
+        QFETCH(QString, form);
+        QFETCH(bool, type);
+        QFETCH(bool, closes);
+        std::unique_ptr<QWidget> screen;
+        if (form == "staffAdd" || form == "staffEdit" || form == "reset" || form == "permissions") {
+            auto page = staffScreen();
+            const StaffModel meera = *StateRegistry::instance().staff().account(7);
+            if (form == "staffAdd")
+                QTest::mouseClick(page->findChild<QPushButton *>("addStaffButton"), Qt::LeftButton);
+            else
+                page->runAction(form == "staffEdit" ? "edit" : form, meera);
+            screen = std::move(page);
+        } else {
+            auto page = stockScreen();
+            const StockItemModel item = StateRegistry::instance().inventory().items().first();
+            if (form == "itemAdd")
+                QTest::mouseClick(page->findChild<QPushButton *>("addStockItemButton"), Qt::LeftButton);
+            else
+                page->runAction(form == "itemEdit" ? "edit" : form == "stockIn" ? "in" : "out", item);
+            screen = std::move(page);
+        }
+        QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
+        auto *sheet = screen->window()->findChild<FormSheet *>();
+        QVERIFY(sheet);
+        ModalOverlay *overlay = ModalOverlay::enclosing(sheet);
+        QVERIFY(overlay);
+        QLineEdit *typed = sheet->findChild<QLineEdit *>();
+        if (type) {
+            if (form == "permissions") {
+                QCheckBox *box = sheet->findChild<QCheckBox *>();
+                QVERIFY(box && box->isChecked());
+                box->click();
+            } else {
+                QVERIFY(typed);
+                typed->setFocus();
+                QTest::keyClicks(typed, "12");
+            }
+        }
+        const QString before = typed ? typed->text() : QString();
+        QVERIFY(sheet->hasChanges() == type);
+
+        // A press on the dimmed backdrop, away from the dialog.
+        const QPoint beside(6, 6);
+        QVERIFY(!overlay->content()->geometry().contains(beside));
+        QTest::mouseClick(overlay, Qt::LeftButton, {}, beside);
+        QCOMPARE(sheet->isClosed(), closes);
+        if (!closes) {
+            QVERIFY(!overlay->isFinished());
+            if (typed)
+                QCOMPARE(typed->text(), before);
+            // Cancel still closes it.
+            auto *dialog = qobject_cast<StandardDialog *>(overlay->content());
+            QVERIFY(dialog);
+            QTest::mouseClick(dialog->findChild<QPushButton *>("dialogSecondary"), Qt::LeftButton);
+            QVERIFY(sheet->isClosed());
+        }
+        QCOMPARE(server().requests("POST", "/api/pathology/staff").size() + server().requests("POST", "/api/pathology/stock").size(), 0);
     }
 
     // Stock out above what the dialog was opened with sends nothing and says why.
