@@ -5,14 +5,13 @@
 #include "screens/inventory/InventoryScreen.h"
 #include "screens/inventory/StockItemSheet.h"
 #include "screens/inventory/StockMovementSheet.h"
-#include "screens/staff/ResetPasswordSheet.h"
 #include "screens/staff/StaffAccountSheet.h"
 #include "screens/staff/StaffManagementScreen.h"
-#include "screens/staff/StaffPermissionsEditor.h"
 #include "widgets/AppStyle.h"
 #include "widgets/MessageBar.h"
 #include "widgets/ModalOverlay.h"
 #include "widgets/StandardDialog.h"
+#include "widgets/list/ActionsDelegate.h"
 #include "widgets/list/RecordTableView.h"
 
 #include "LabFixture.h"
@@ -49,6 +48,16 @@ void pressPrimary(QWidget *form)
         dialog = qobject_cast<StandardDialog *>(w);
     QVERIFY(dialog);
     QTest::mouseClick(dialog->findChild<QPushButton *>("dialogPrimary"), Qt::LeftButton);
+}
+
+// The titles of the dialogs open over the window of `widget`, oldest first.
+QStringList openDialogTitles(const QWidget *widget)
+{
+    QStringList titles;
+    for (ModalOverlay *overlay : ModalOverlay::openOver(widget))
+        if (auto *dialog = qobject_cast<StandardDialog *>(overlay->content()))
+            titles << dialog->title();
+    return titles;
 }
 
 } // namespace
@@ -247,6 +256,90 @@ private Q_SLOTS:
             QVERIFY(sheet->isClosed());
         }
         QCOMPARE(server().requests("POST", "/api/pathology/staff").size() + server().requests("POST", "/api/pathology/stock").size(), 0);
+    }
+
+    // Each button of a table's action column opens what it names for its own row, and
+    // nothing else opens with it.
+    void actionColumnOpensWhatItNames_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("staff: edit") << "staff" << "edit" << "Edit Staff Account";
+        QTest::newRow("staff: password reset") << "staff" << "reset" << "Reset Password";
+        QTest::newRow("staff: permissions") << "staff" << "permissions" << "Permissions: Meera Iyer";
+        QTest::newRow("staff: deactivate an active account") << "staff" << "toggle" << "Deactivate Staff Account?";
+        QTest::newRow("staff: delete") << "staff" << "delete" << "Delete Staff Account?";
+        QTest::newRow("stock: stock in") << "stock" << "in" << "Stock In: CBC Kit";
+        QTest::newRow("stock: stock out") << "stock" << "out" << "Stock Out: CBC Kit";
+        QTest::newRow("stock: edit") << "stock" << "edit" << "Edit Inventory Item";
+        QTest::newRow("stock: delete") << "stock" << "delete" << "Delete Stock Item?";
+        QTest::newRow("movement log: delete") << "log" << "delete" << "Delete Movement Log?";
+    }
+    void actionColumnOpensWhatItNames()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, key);
+        QFETCH(QString, expected);
+        std::unique_ptr<QWidget> screen = page == "staff" ? std::unique_ptr<QWidget>(staffScreen()) : std::unique_ptr<QWidget>(stockScreen());
+        QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
+        auto *table = screen->findChild<RecordTableView *>(page == "staff" ? "staffTable" : page == "stock" ? "stockTable" : "movementTable");
+        QVERIFY(table);
+        QTRY_VERIFY(table->isVisible());
+        QTRY_COMPARE(table->model()->rowCount(), 1);
+        const int column = table->model()->columnCount() - 1;
+        QCOMPARE(table->model()->headerData(column, Qt::Horizontal).toString(),
+                 page == "staff" ? QStringLiteral("Actions") : page == "stock" ? QStringLiteral("Stock Actions") : QStringLiteral("Action"));
+        QVERIFY(!table->isColumnHidden(column));
+        auto *delegate = qobject_cast<ActionsDelegate *>(table->itemDelegateForColumn(column));
+        QVERIFY(delegate);
+        const QModelIndex cell = table->model()->index(0, column);
+        table->scrollTo(cell);
+        const QRect rect = table->visualRect(cell);
+        QVERIFY(!rect.isEmpty());
+        const int at = int(delegate->keys().indexOf(key));
+        QVERIFY2(at >= 0, qPrintable(delegate->keys().join(',')));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, delegate->buttonRects(rect).at(at).center());
+        QTRY_COMPARE(openDialogTitles(screen.get()), QStringList{expected});
+    }
+
+    // A click on a row selects it and opens nothing, but the permissions pill opens the
+    // permissions the account holds.
+    void rowClickOpensOnlyWhatItShows_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("twice");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("staff: the name") << "staff" << 1 << false << QStringList();
+        QTest::newRow("staff: the permissions pill") << "staff" << 4 << false << QStringList{"Staff Permissions"};
+        QTest::newRow("staff: the status") << "staff" << 5 << false << QStringList();
+        QTest::newRow("stock: the name") << "stock" << 1 << false << QStringList();
+        QTest::newRow("stock: a double click on the stock") << "stock" << 4 << true << QStringList();
+        QTest::newRow("movement log: a double click") << "log" << 2 << true << QStringList();
+    }
+    void rowClickOpensOnlyWhatItShows()
+    {
+        QFETCH(QString, page);
+        QFETCH(int, column);
+        QFETCH(bool, twice);
+        QFETCH(QStringList, expected);
+        std::unique_ptr<QWidget> screen = page == "staff" ? std::unique_ptr<QWidget>(staffScreen()) : std::unique_ptr<QWidget>(stockScreen());
+        QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
+        auto *table = screen->findChild<RecordTableView *>(page == "staff" ? "staffTable" : page == "stock" ? "stockTable" : "movementTable");
+        QVERIFY(table);
+        QTRY_VERIFY(table->isVisible());
+        QTRY_COMPARE(table->model()->rowCount(), 1);
+        const QModelIndex cell = table->model()->index(0, column);
+        const QPoint centre = table->visualRect(cell).center();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, centre);
+        if (twice)
+            QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, centre);
+        QCOMPARE(table->currentIndex().row(), 0);
+        QTRY_COMPARE(openDialogTitles(screen.get()), expected);
+        // Nothing more opens once the events queued by the clicks have run.
+        QCoreApplication::processEvents();
+        QCOMPARE(openDialogTitles(screen.get()), expected);
     }
 
     // Stock out above what the dialog was opened with sends nothing and says why.
