@@ -184,6 +184,14 @@ private Q_SLOTS:
             << QJsonObject{{"quantity", 5}, {"unit_price", 250.5}, {"reason", "Stock Purchase / Receipt"}};
         QTest::newRow("in: no price when it does not read")
             << true << "3" << "abc" << "Inv #1" << "" << QJsonObject{{"quantity", 3}, {"reason", "Inv #1"}};
+        // Texts that read as a number but no finite price: left out, never sent as null.
+        for (const char *price : {"nan", "NaN", "inf", "+inf", "-inf", " Infinity ", "1e400"})
+            QTest::addRow("in: no price for \"%s\"", price)
+                << true << "2" << QString::fromLatin1(price) << "" << "" << QJsonObject{{"quantity", 2}, {"reason", "Stock Purchase / Receipt"}};
+        QTest::newRow("in: a price in exponent form")
+            << true << "2" << "1.5e2" << "" << "" << QJsonObject{{"quantity", 2}, {"unit_price", 150}, {"reason", "Stock Purchase / Receipt"}};
+        QTest::newRow("in: a free price is sent") << true << "2" << "0" << ""
+            << "" << QJsonObject{{"quantity", 2}, {"unit_price", 0}, {"reason", "Stock Purchase / Receipt"}};
         QTest::newRow("in: zero quantity") << true << "0" << "" << "" << StockMovementDraft::kInvalidQuantity << QJsonObject();
         QTest::newRow("in: a fraction") << true << "2.5" << "" << "" << StockMovementDraft::kInvalidQuantity << QJsonObject();
         QTest::newRow("in: a price below 0") << true << "2" << "-1" << "" << "The unit price cannot be below 0." << QJsonObject();

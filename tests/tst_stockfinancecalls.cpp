@@ -7,6 +7,7 @@
 
 #include <QCoroTask>
 #include <QTest>
+#include <limits>
 
 using ResultCall = std::function<ApiResult()>;
 using FlagCall = std::function<bool()>;
@@ -139,6 +140,12 @@ private Q_SLOTS:
             << ResultCall([] { return QCoro::waitFor(ApiService::recordStockIn(31, 5, "Sample", 0.0)); })
             << "POST" << "/api/pathology/stock/31/in" << QByteArray(R"({"quantity":5,"reason":"Sample","unit_price":0})")
             << 200 << ok << okMap;
+        QTest::newRow("in with a price that is no number")
+            << ResultCall([] { return QCoro::waitFor(ApiService::recordStockIn(31, 5, "Sample", std::numeric_limits<double>::quiet_NaN())); })
+            << "POST" << "/api/pathology/stock/31/in" << QByteArray(R"({"quantity":5,"reason":"Sample"})") << 200 << ok << okMap;
+        QTest::newRow("in with an endless price")
+            << ResultCall([] { return QCoro::waitFor(ApiService::recordStockIn(31, 5, "Sample", std::numeric_limits<double>::infinity())); })
+            << "POST" << "/api/pathology/stock/31/in" << QByteArray(R"({"quantity":5,"reason":"Sample"})") << 200 << ok << okMap;
         QTest::newRow("in answered 201 is a failure")
             << ResultCall([] { return QCoro::waitFor(ApiService::recordStockIn(31, 5, QString())); })
             << "POST" << "/api/pathology/stock/31/in" << QByteArray(R"({"quantity":5})") << 201 << QByteArray(R"({"success":true})")

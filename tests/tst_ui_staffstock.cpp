@@ -9,7 +9,9 @@
 #include "screens/staff/StaffManagementScreen.h"
 #include "widgets/AppStyle.h"
 #include "widgets/MessageBar.h"
+#include "widgets/ModalOverlay.h"
 #include "widgets/StandardDialog.h"
+#include "widgets/list/ActionsDelegate.h"
 #include "widgets/list/RecordTableView.h"
 
 #include "LabFixture.h"
@@ -46,6 +48,16 @@ void pressPrimary(QWidget *form)
         dialog = qobject_cast<StandardDialog *>(w);
     QVERIFY(dialog);
     QTest::mouseClick(dialog->findChild<QPushButton *>("dialogPrimary"), Qt::LeftButton);
+}
+
+// The titles of the dialogs open over the window of `widget`, oldest first.
+QStringList openDialogTitles(const QWidget *widget)
+{
+    QStringList titles;
+    for (ModalOverlay *overlay : ModalOverlay::openOver(widget))
+        if (auto *dialog = qobject_cast<StandardDialog *>(overlay->content()))
+            titles << dialog->title();
+    return titles;
 }
 
 } // namespace
@@ -161,6 +173,173 @@ private Q_SLOTS:
         QVERIFY(!sheet->isBusy());
         QCOMPARE(typed->text(), before);
         QVERIFY(barText(screen.get()).contains("Not allowed here"));
+    }
+
+    // A press beside a form that holds typed changes leaves it open with what was typed;
+    // the staff account forms stay open even untouched, the others close while untouched.
+    void strayPressKeepsTypedForm_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<bool>("type");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("new staff account, typed") << "staffAdd" << true << false;
+        QTest::newRow("new staff account, untouched") << "staffAdd" << false << false;
+        QTest::newRow("staff account edit, typed") << "staffEdit" << true << false;
+        QTest::newRow("staff account edit, untouched") << "staffEdit" << false << false;
+        QTest::newRow("password reset, typed") << "reset" << true << false;
+        QTest::newRow("password reset, untouched") << "reset" << false << true;
+        QTest::newRow("permissions, a box unticked") << "permissions" << true << false;
+        QTest::newRow("permissions, untouched") << "permissions" << false << true;
+        QTest::newRow("new stock item, typed") << "itemAdd" << true << false;
+        QTest::newRow("new stock item, untouched") << "itemAdd" << false << true;
+        QTest::newRow("stock item edit, typed") << "itemEdit" << true << false;
+        QTest::newRow("stock in, typed") << "stockIn" << true << false;
+        QTest::newRow("stock in, untouched") << "stockIn" << false << true;
+        QTest::newRow("stock out, typed") << "stockOut" << true << false;
+    }
+    void strayPressKeepsTypedForm()
+    {
+        QFETCH(QString, form);
+        QFETCH(bool, type);
+        QFETCH(bool, closes);
+        std::unique_ptr<QWidget> screen;
+        if (form == "staffAdd" || form == "staffEdit" || form == "reset" || form == "permissions") {
+            auto page = staffScreen();
+            const StaffModel meera = *StateRegistry::instance().staff().account(7);
+            if (form == "staffAdd")
+                QTest::mouseClick(page->findChild<QPushButton *>("addStaffButton"), Qt::LeftButton);
+            else
+                page->runAction(form == "staffEdit" ? "edit" : form, meera);
+            screen = std::move(page);
+        } else {
+            auto page = stockScreen();
+            const StockItemModel item = StateRegistry::instance().inventory().items().first();
+            if (form == "itemAdd")
+                QTest::mouseClick(page->findChild<QPushButton *>("addStockItemButton"), Qt::LeftButton);
+            else
+                page->runAction(form == "itemEdit" ? "edit" : form == "stockIn" ? "in" : "out", item);
+            screen = std::move(page);
+        }
+        QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
+        auto *sheet = screen->window()->findChild<FormSheet *>();
+        QVERIFY(sheet);
+        ModalOverlay *overlay = ModalOverlay::enclosing(sheet);
+        QVERIFY(overlay);
+        QLineEdit *typed = sheet->findChild<QLineEdit *>();
+        if (type) {
+            if (form == "permissions") {
+                QCheckBox *box = sheet->findChild<QCheckBox *>();
+                QVERIFY(box && box->isChecked());
+                box->click();
+            } else {
+                QVERIFY(typed);
+                typed->setFocus();
+                QTest::keyClicks(typed, "12");
+            }
+        }
+        const QString before = typed ? typed->text() : QString();
+        QVERIFY(sheet->hasChanges() == type);
+
+        // A press on the dimmed backdrop, away from the dialog.
+        const QPoint beside(6, 6);
+        QVERIFY(!overlay->content()->geometry().contains(beside));
+        QTest::mouseClick(overlay, Qt::LeftButton, {}, beside);
+        QCOMPARE(sheet->isClosed(), closes);
+        if (!closes) {
+            QVERIFY(!overlay->isFinished());
+            if (typed)
+                QCOMPARE(typed->text(), before);
+            // Cancel still closes it.
+            auto *dialog = qobject_cast<StandardDialog *>(overlay->content());
+            QVERIFY(dialog);
+            QTest::mouseClick(dialog->findChild<QPushButton *>("dialogSecondary"), Qt::LeftButton);
+            QVERIFY(sheet->isClosed());
+        }
+        QCOMPARE(server().requests("POST", "/api/pathology/staff").size() + server().requests("POST", "/api/pathology/stock").size(), 0);
+    }
+
+    // Each button of a table's action column opens what it names for its own row, and
+    // nothing else opens with it.
+    void actionColumnOpensWhatItNames_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("staff: edit") << "staff" << "edit" << "Edit Staff Account";
+        QTest::newRow("staff: password reset") << "staff" << "reset" << "Reset Password";
+        QTest::newRow("staff: permissions") << "staff" << "permissions" << "Permissions: Meera Iyer";
+        QTest::newRow("staff: deactivate an active account") << "staff" << "toggle" << "Deactivate Staff Account?";
+        QTest::newRow("staff: delete") << "staff" << "delete" << "Delete Staff Account?";
+        QTest::newRow("stock: stock in") << "stock" << "in" << "Stock In: CBC Kit";
+        QTest::newRow("stock: stock out") << "stock" << "out" << "Stock Out: CBC Kit";
+        QTest::newRow("stock: edit") << "stock" << "edit" << "Edit Inventory Item";
+        QTest::newRow("stock: delete") << "stock" << "delete" << "Delete Stock Item?";
+        QTest::newRow("movement log: delete") << "log" << "delete" << "Delete Movement Log?";
+    }
+    void actionColumnOpensWhatItNames()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, key);
+        QFETCH(QString, expected);
+        std::unique_ptr<QWidget> screen = page == "staff" ? std::unique_ptr<QWidget>(staffScreen()) : std::unique_ptr<QWidget>(stockScreen());
+        QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
+        auto *table = screen->findChild<RecordTableView *>(page == "staff" ? "staffTable" : page == "stock" ? "stockTable" : "movementTable");
+        QVERIFY(table);
+        QTRY_VERIFY(table->isVisible());
+        QTRY_COMPARE(table->model()->rowCount(), 1);
+        const int column = table->model()->columnCount() - 1;
+        QCOMPARE(table->model()->headerData(column, Qt::Horizontal).toString(),
+                 page == "staff" ? QStringLiteral("Actions") : page == "stock" ? QStringLiteral("Stock Actions") : QStringLiteral("Action"));
+        QVERIFY(!table->isColumnHidden(column));
+        auto *delegate = qobject_cast<ActionsDelegate *>(table->itemDelegateForColumn(column));
+        QVERIFY(delegate);
+        const QModelIndex cell = table->model()->index(0, column);
+        table->scrollTo(cell);
+        const QRect rect = table->visualRect(cell);
+        QVERIFY(!rect.isEmpty());
+        const int at = int(delegate->keys().indexOf(key));
+        QVERIFY2(at >= 0, qPrintable(delegate->keys().join(',')));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, delegate->buttonRects(rect).at(at).center());
+        QTRY_COMPARE(openDialogTitles(screen.get()), QStringList{expected});
+    }
+
+    // A click on a row selects it and opens nothing, but the permissions pill opens the
+    // permissions the account holds.
+    void rowClickOpensOnlyWhatItShows_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("twice");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("staff: the name") << "staff" << 1 << false << QStringList();
+        QTest::newRow("staff: the permissions pill") << "staff" << 4 << false << QStringList{"Staff Permissions"};
+        QTest::newRow("staff: the status") << "staff" << 5 << false << QStringList();
+        QTest::newRow("stock: the name") << "stock" << 1 << false << QStringList();
+        QTest::newRow("stock: a double click on the stock") << "stock" << 4 << true << QStringList();
+        QTest::newRow("movement log: a double click") << "log" << 2 << true << QStringList();
+    }
+    void rowClickOpensOnlyWhatItShows()
+    {
+        QFETCH(QString, page);
+        QFETCH(int, column);
+        QFETCH(bool, twice);
+        QFETCH(QStringList, expected);
+        std::unique_ptr<QWidget> screen = page == "staff" ? std::unique_ptr<QWidget>(staffScreen()) : std::unique_ptr<QWidget>(stockScreen());
+        QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
+        auto *table = screen->findChild<RecordTableView *>(page == "staff" ? "staffTable" : page == "stock" ? "stockTable" : "movementTable");
+        QVERIFY(table);
+        QTRY_VERIFY(table->isVisible());
+        QTRY_COMPARE(table->model()->rowCount(), 1);
+        const QModelIndex cell = table->model()->index(0, column);
+        const QPoint centre = table->visualRect(cell).center();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, centre);
+        if (twice)
+            QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, centre);
+        QCOMPARE(table->currentIndex().row(), 0);
+        QTRY_COMPARE(openDialogTitles(screen.get()), expected);
+        // Nothing more opens once the events queued by the clicks have run.
+        QCoreApplication::processEvents();
+        QCOMPARE(openDialogTitles(screen.get()), expected);
     }
 
     // Stock out above what the dialog was opened with sends nothing and says why.

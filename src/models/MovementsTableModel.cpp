@@ -47,6 +47,8 @@ QVariant MovementsTableModel::data(const QModelIndex &index, int role) const
         case Quantity: return StockRules::quantityWithUnit(m);
         case UnitPrice: return StockRules::unitPriceText(m);
         case Reason: return m.reason ? *m.reason : QStringLiteral("-");
+        case Action:
+            return role == ListRoles::PillText ? QVariant() : QVariant(QStringLiteral("Delete Log Entry"));
         default: return {};
         }
     }
@@ -59,10 +61,14 @@ QVariant MovementsTableModel::data(const QModelIndex &index, int role) const
 
 QVariant MovementsTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
+    if (orientation != Qt::Horizontal)
+        return {};
+    if (role == Qt::TextAlignmentRole && section == Action)
+        return int(Qt::AlignCenter);
+    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
         return {};
     static const QStringList titles{QStringLiteral("#"), QStringLiteral("Date & Time"), QStringLiteral("Stock Item"),
                                     QStringLiteral("Type"), QStringLiteral("Quantity"), QStringLiteral("Unit Price"),
-                                    QStringLiteral("Reason / Notes")};
+                                    QStringLiteral("Reason / Notes"), QStringLiteral("Action")};
     return titles.value(section);
 }

@@ -5,11 +5,12 @@
 #include <QHash>
 
 // The stock movement log as a table, the movement id as the row key; the type is a pill
-// (green in, red out) through ListRoles.
+// (green in, red out) through ListRoles; the last column holds the row's delete, drawn by
+// the action column's delegate.
 class MovementsTableModel : public KeyedTableModel<StockMovementModel> {
     Q_OBJECT
 public:
-    enum Column { Position, When, Item, Type, Quantity, UnitPrice, Reason, ColumnCount };
+    enum Column { Position, When, Item, Type, Quantity, UnitPrice, Reason, Action, ColumnCount };
 
     explicit MovementsTableModel(QObject *parent = nullptr);
 

@@ -33,6 +33,10 @@ QVariant StaffTableModel::data(const QModelIndex &index, int role) const
         case Phone: return StaffRules::phoneText(s);
         case Permissions: return StaffRules::permissionsLabel(granted);
         case Status: return s.isActive() ? QStringLiteral("Active") : QStringLiteral("Deactivated");
+        case Actions:
+            if (role == ListRoles::PillText)
+                return {};
+            return QStringLiteral("Edit, Reset, Permissions, %1, Delete").arg(StaffRules::toggleVerb(s));
         default: return {};
         }
     }
@@ -47,9 +51,14 @@ QVariant StaffTableModel::data(const QModelIndex &index, int role) const
 
 QVariant StaffTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
+    if (orientation != Qt::Horizontal)
+        return {};
+    if (role == Qt::TextAlignmentRole && section == Actions)
+        return int(Qt::AlignCenter);
+    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
         return {};
     static const QStringList titles{QStringLiteral("#"), QStringLiteral("Staff Name"), QStringLiteral("Email"),
-                                    QStringLiteral("Phone"), QStringLiteral("Granted Permissions"), QStringLiteral("Status")};
+                                    QStringLiteral("Phone"), QStringLiteral("Granted Permissions"), QStringLiteral("Status"),
+                                    QStringLiteral("Actions")};
     return titles.value(section);
 }

@@ -3,12 +3,13 @@
 #include "models/StaffModel.h"
 
 // The staff accounts as a table: display text per cell, the permission and status pills
-// through ListRoles, the account id as the row key, the searchable text and the status
-// chip ("active" or "deactivated") for the list's filter.
+// through ListRoles, the row's actions (drawn by the action column's delegate), the account
+// id as the row key, the searchable text and the status chip ("active" or "deactivated")
+// for the list's filter.
 class StaffTableModel : public KeyedTableModel<StaffModel> {
     Q_OBJECT
 public:
-    enum Column { Position, Name, Email, Phone, Permissions, Status, ColumnCount };
+    enum Column { Position, Name, Email, Phone, Permissions, Status, Actions, ColumnCount };
 
     explicit StaffTableModel(QObject *parent = nullptr);
 

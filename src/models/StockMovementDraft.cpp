@@ -2,6 +2,8 @@
 
 #include "models/StockItemDraft.h"
 
+#include <cmath>
+
 StockMovementDraft StockMovementDraft::forItem(const StockItemModel &item, Direction direction)
 {
     StockMovementDraft draft;
@@ -22,7 +24,8 @@ std::optional<double> StockMovementDraft::unitPriceValue() const
 {
     bool ok = false;
     const double value = unitPrice.trimmed().toDouble(&ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
+    // "nan" and "inf" read as numbers but are no price; JSON would carry them as null.
+    return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
 }
 
 QString StockMovementDraft::problem() const

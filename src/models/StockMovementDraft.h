@@ -26,6 +26,7 @@ struct StockMovementDraft {
     static inline const QString kInvalidQuantity = QStringLiteral("Please enter a valid quantity (minimum 1)");
 
     std::optional<qint64> quantityValue() const;
+    // None when the text is empty or reads as no finite number: the price is then left out.
     std::optional<double> unitPriceValue() const;
     // The note as trimmed, or the default reason of the direction.
     QString reason() const;

@@ -51,6 +51,8 @@ QVariant StockTableModel::data(const QModelIndex &index, int role) const
                 return QStringLiteral("%1 %2%3").arg(it.currentStock).arg(it.unit, low ? QStringLiteral(", low") : QString());
             return QStringLiteral("%1 %2").arg(it.currentStock).arg(it.unit);
         case ReorderLevel: return QStringLiteral("%1 %2").arg(it.reorderLevel).arg(it.unit);
+        case Actions:
+            return role == ListRoles::PillText ? QVariant() : QVariant(QStringLiteral("Stock In, Stock Out, Edit Item, Delete Item"));
         default: return {};
         }
     }
@@ -65,9 +67,14 @@ QVariant StockTableModel::data(const QModelIndex &index, int role) const
 
 QVariant StockTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
+    if (orientation != Qt::Horizontal)
+        return {};
+    if (role == Qt::TextAlignmentRole && section == Actions)
+        return int(Qt::AlignCenter);
+    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
         return {};
     static const QStringList titles{QStringLiteral("#"), QStringLiteral("Item Name"), QStringLiteral("Category"),
-                                    QStringLiteral("Vendor"), QStringLiteral("Current Stock"), QStringLiteral("Reorder Level")};
+                                    QStringLiteral("Vendor"), QStringLiteral("Current Stock"), QStringLiteral("Reorder Level"),
+                                    QStringLiteral("Stock Actions")};
     return titles.value(section);
 }

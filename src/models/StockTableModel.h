@@ -5,12 +5,13 @@
 #include <QHash>
 
 // The stock items as a table: display text per cell, the current stock as a pill (red when
-// low, green otherwise) through ListRoles, the item id as the row key, the searchable text
-// (name, category, vendor) and the "low_stock" chip for the list's filter.
+// low, green otherwise) through ListRoles, the row's actions (drawn by the action column's
+// delegate), the item id as the row key, the searchable text (name, category, vendor) and
+// the "low_stock" chip for the list's filter.
 class StockTableModel : public KeyedTableModel<StockItemModel> {
     Q_OBJECT
 public:
-    enum Column { Position, Name, Category, Vendor, CurrentStock, ReorderLevel, ColumnCount };
+    enum Column { Position, Name, Category, Vendor, CurrentStock, ReorderLevel, Actions, ColumnCount };
 
     explicit StockTableModel(QObject *parent = nullptr);
 

@@ -8,6 +8,7 @@
 
 #include <QBoxLayout>
 #include <QLabel>
+#include <QMetaProperty>
 
 FormSheet::FormSheet(QWidget *parent) : QWidget(parent) {}
 
@@ -37,6 +38,24 @@ ModalOverlay *FormSheet::openInDialog(QWidget *context, FormSheet *form, Standar
 
 void FormSheet::attach(ModalOverlay *holder)
 {
+    // The value of each input as opened: a stray press is weighed against it.
+    m_openedWith.clear();
+    for (QWidget *input : findChildren<QWidget *>()) {
+        const QMetaProperty value = input->metaObject()->userProperty();
+        if (value.isValid())
+            m_openedWith.append({input, value.read(input)});
+    }
+    QPointer<FormSheet> form(this);
+    holder->setBackdropGuard([form] {
+        if (!form)
+            return true;
+        switch (form->m_strayPress) {
+        case StrayPress::closes: return true;
+        case StrayPress::closesUnchanged: return !form->hasChanges();
+        case StrayPress::keepsOpen: return false;
+        }
+        return true;
+    });
     connect(holder, &ModalOverlay::finished, this, [this](std::optional<QVariant> result) {
         m_closed = true;
         Q_EMIT finished(std::move(result));
@@ -49,6 +68,14 @@ bool FormSheet::isClosed() const
         return true;
     const ModalOverlay *holder = ModalOverlay::enclosing(this);
     return holder && holder->isFinished();
+}
+
+bool FormSheet::hasChanges() const
+{
+    for (const auto &[input, opened] : m_openedWith)
+        if (input && input->metaObject()->userProperty().read(input) != opened)
+            return true;
+    return false;
 }
 
 void FormSheet::closeSheet()

@@ -47,6 +47,17 @@ public:
     // True once the form was closed, by itself or by its holder (Escape, backdrop).
     bool isClosed() const;
 
+    // What a press beside the form (on the dimmed backdrop of its sheet or dialog) does:
+    // closes it (the default); closes it only while nothing in the form was changed since
+    // it opened, so that a stray press loses nothing typed; or never closes it. Escape,
+    // the close box and "Cancel" close it whatever the rule.
+    enum class StrayPress { closes, closesUnchanged, keepsOpen };
+    void setStrayPress(StrayPress rule) { m_strayPress = rule; }
+    StrayPress strayPress() const { return m_strayPress; }
+    // Whether an input of the form (a text, a tick, a choice) holds another value than
+    // when the form was opened in its sheet or dialog.
+    bool hasChanges() const;
+
     // Gives a text field the look of the fields of forms (the rules of QLineEdit[field="sheet"]).
     static void markSheetInput(QWidget *field);
 
@@ -102,6 +113,9 @@ private:
 
     bool m_busy = false;
     bool m_closed = false;
+    StrayPress m_strayPress = StrayPress::closes;
+    // Each input's value when the form was opened, read through its user property.
+    QList<QPair<QPointer<QWidget>, QVariant>> m_openedWith;
     std::optional<QString> m_error;
     std::optional<QString> m_notice;
     QWidget *m_errorBox = nullptr;

@@ -184,7 +184,8 @@ void ModalOverlay::paintEvent(QPaintEvent *)
 void ModalOverlay::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
-    if (m_dismissOnBackdrop && m_content && !m_content->geometry().contains(event->position().toPoint()))
+    if (m_dismissOnBackdrop && m_content && !m_content->geometry().contains(event->position().toPoint())
+        && (!m_backdropGuard || m_backdropGuard()))
         dismiss();
 }
 

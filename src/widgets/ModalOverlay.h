@@ -20,6 +20,9 @@ public:
     void setContent(QWidget *content);
     QWidget *content() const { return m_content; }
     void setDismissOnBackdrop(bool dismiss) { m_dismissOnBackdrop = dismiss; }
+    // Asked at each press on the backdrop that would dismiss the layer: false keeps it open
+    // (a form that holds typed changes).
+    void setBackdropGuard(std::function<bool()> mayDismiss) { m_backdropGuard = std::move(mayDismiss); }
     // Where the content goes for a given overlay size; by default centred at its size hint.
     void setPlacement(std::function<QRect(const QSize &overlaySize)> placement);
 
@@ -68,6 +71,7 @@ private:
     QPointer<QWidget> m_content;
     QPointer<QWidget> m_previousFocus;
     std::function<QRect(const QSize &)> m_placement;
+    std::function<bool()> m_backdropGuard;
     bool m_dismissOnBackdrop = true;
     bool m_finished = false;
     std::optional<QVariant> m_result;

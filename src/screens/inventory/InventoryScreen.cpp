@@ -38,15 +38,15 @@ namespace {
 QList<qreal> stockColumnWidths(qreal available)
 {
     const qreal w = std::max<qreal>(880, available);
-    const qreal r = w - 50 - 150 - 140;
-    return {50, 0.40 * r, 0.25 * r, 0.35 * r, 150, 140};
+    const qreal r = w - 50 - 150 - 140 - 150;
+    return {50, 0.40 * r, 0.25 * r, 0.35 * r, 150, 140, 150};
 }
 
 QList<qreal> logColumnWidths(qreal available)
 {
     const qreal w = std::max<qreal>(880, available);
-    const qreal r = w - 50 - 170 - 100 - 110 - 100;
-    return {50, 170, 0.5 * r, 100, 110, 100, 0.5 * r};
+    const qreal r = w - 50 - 170 - 100 - 110 - 100 - 80;
+    return {50, 170, 0.5 * r, 100, 110, 100, 0.5 * r, 80};
 }
 
 QFrame *section(QWidget *parent, const QString &name)
@@ -174,10 +174,10 @@ QWidget *InventoryScreen::buildStockList()
     m_list->setModel(m_model, StockTableModel::Position);
     m_list->setLoader([this] { fetchStock(); });
 
-    m_actions = new RowActions({{QStringLiteral("edit"), QStringLiteral("Edit Item")},
-                                {QStringLiteral("in"), QStringLiteral("Stock In")},
-                                {QStringLiteral("out"), QStringLiteral("Stock Out")},
-                                {QStringLiteral("delete"), QStringLiteral("Delete Item")}},
+    m_actions = new RowActions({{QStringLiteral("in"), QStringLiteral("Stock In"), {}, QStringLiteral("add"), Tone::success},
+                                {QStringLiteral("out"), QStringLiteral("Stock Out"), {}, QStringLiteral("remove"), Tone::danger},
+                                {QStringLiteral("edit"), QStringLiteral("Edit Item"), {}, QStringLiteral("edit"), Tone::info},
+                                {QStringLiteral("delete"), QStringLiteral("Delete Item"), {}, QStringLiteral("delete")}},
                                [this](const QString &key, const QModelIndex &row) {
                                    if (const StockItemModel *item = itemAt(row))
                                        runAction(key, *item);
@@ -192,7 +192,13 @@ QWidget *InventoryScreen::buildStockList()
     table->setItemDelegateForColumn(StockTableModel::Category, pills);
     table->setItemDelegateForColumn(StockTableModel::CurrentStock, pills);
     table->setColumnWidthRule(&stockColumnWidths);
-    m_list->setRowActions(m_actions, -1, RowActions::Click::acts);
+    // The action column, the cards and the context menu act; a click, Enter or a double
+    // click on a row only selects it, since none of its actions is a mere look.
+    m_list->setRowActions(m_actions, StockTableModel::Actions);
+    QList<int> stockColumns;
+    for (int c = 0; c < StockTableModel::ColumnCount; ++c)
+        stockColumns << c;
+    m_actions->setInertColumns(stockColumns);
 
     m_list->setCards(
         [this](QWidget *parent) -> QWidget * {
@@ -251,7 +257,8 @@ QWidget *InventoryScreen::buildMovements()
     m_log->setModel(m_logModel, MovementsTableModel::Position);
     m_log->setLoader([this] { fetchStock(); }, [] {});
 
-    m_logActions = new RowActions({{QStringLiteral("delete"), QStringLiteral("Delete Log Entry"), QKeySequence(QKeySequence::Delete)}},
+    m_logActions = new RowActions({{QStringLiteral("delete"), QStringLiteral("Delete Log Entry"), QKeySequence(QKeySequence::Delete),
+                                    QStringLiteral("delete"), Tone::danger}},
                                   [this](const QString &, const QModelIndex &row) {
                                       const QModelIndex source = m_log->sourceIndex(row);
                                       if (const StockMovementModel *movement = source.isValid() ? m_logModel->recordAt(source.row()) : nullptr)
@@ -264,9 +271,9 @@ QWidget *InventoryScreen::buildMovements()
     table->setHeaderLook(AppTheme::font(11, QFont::Bold), AppTheme::mutedGround, AppTheme::slate);
     table->setItemDelegateForColumn(MovementsTableModel::Type, new PillDelegate(AppTheme::font(10.5, QFont::Bold), table));
     table->setColumnWidthRule(&logColumnWidths);
-    m_log->setRowActions(m_logActions, -1, RowActions::Click::selects);
+    m_log->setRowActions(m_logActions, MovementsTableModel::Action, RowActions::Click::selects);
     // Reading the log must not start a delete: Enter and a double click do nothing; the
-    // delete is in the context menu, on the Delete key and on the cards.
+    // delete is in the action column, the context menu, on the Delete key and on the cards.
     QList<int> everyColumn;
     for (int c = 0; c < MovementsTableModel::ColumnCount; ++c)
         everyColumn << c;

@@ -21,6 +21,8 @@ StaffAccountSheet::StaffAccountSheet(StaffProvider &staff, StaffDraft draft, qin
     const bool adding = m_mode == StaffDraft::Mode::add;
     setObjectName(adding ? QStringLiteral("addStaffSheet") : QStringLiteral("editStaffSheet"));
     setAccessibleName(adding ? QStringLiteral("Add New Staff Account") : QStringLiteral("Edit Staff Account"));
+    // A press beside the dialog never closes it: only the close box, "Cancel" or a save do.
+    setStrayPress(StrayPress::keepsOpen);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);

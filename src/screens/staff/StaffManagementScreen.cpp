@@ -35,8 +35,8 @@ namespace {
 QList<qreal> staffColumnWidths(qreal available)
 {
     const qreal w = std::max<qreal>(1040, available);
-    const qreal r = w - 50 - 170 - 120;
-    return {50, 0.30 * r, 0.42 * r, 0.28 * r, 170, 120};
+    const qreal r = w - 50 - 170 - 120 - 180;
+    return {50, 0.30 * r, 0.42 * r, 0.28 * r, 170, 120, 180};
 }
 
 } // namespace
@@ -82,17 +82,29 @@ StaffManagementScreen::StaffManagementScreen(StaffProvider &staff, QWidget *pare
     m_list->setModel(m_model, StaffTableModel::Position);
     m_list->setLoader([this] { fetchStaff(); });
 
-    m_actions = new RowActions({{QStringLiteral("edit"), QStringLiteral("Edit")},
-                                {QStringLiteral("reset"), QStringLiteral("Reset")},
-                                {QStringLiteral("permissions"), QStringLiteral("Permissions")},
+    // The action column shows every action but "View Permissions", which is the pill's.
+    m_actions = new RowActions({{QStringLiteral("edit"), QStringLiteral("Edit"), {}, QStringLiteral("edit"), Tone::info},
+                                {QStringLiteral("reset"), QStringLiteral("Reset"), {}, QStringLiteral("key"), Tone::info},
+                                {QStringLiteral("permissions"), QStringLiteral("Permissions"), {}, QStringLiteral("tune"), Tone::success},
                                 {QStringLiteral("view"), QStringLiteral("View Permissions")},
-                                {QStringLiteral("toggle"), QStringLiteral("Activate / Deactivate")},
-                                {QStringLiteral("delete"), QStringLiteral("Delete")}},
+                                {QStringLiteral("toggle"), QStringLiteral("Activate / Deactivate"), {}, QStringLiteral("block"), Tone::warning},
+                                {QStringLiteral("delete"), QStringLiteral("Delete"), {}, QStringLiteral("delete"), Tone::danger}},
                                [this](const QString &key, const QModelIndex &row) {
                                    if (const StaffModel *account = accountAt(row))
                                        runAction(key, *account);
                                },
                                this);
+    // The switch says what it will do to the row's account.
+    m_actions->setTextRule([this](const QString &key, const QModelIndex &row) {
+        const StaffModel *account = key == QLatin1String("toggle") ? accountAt(row) : nullptr;
+        return account ? StaffRules::toggleVerb(*account) : QString();
+    });
+    m_actions->setLookRule([this](const QString &key, const QModelIndex &row) -> std::optional<RowActions::Look> {
+        const StaffModel *account = key == QLatin1String("toggle") ? accountAt(row) : nullptr;
+        if (!account || account->isActive())
+            return std::nullopt;
+        return RowActions::Look{QStringLiteral("check_circle"), Tone::success};
+    });
     RecordTableView *table = m_list->table();
     table->setObjectName(QStringLiteral("staffTable"));
     table->setAccessibleName(QStringLiteral("Staff accounts"));
@@ -102,7 +114,10 @@ StaffManagementScreen::StaffManagementScreen(StaffProvider &staff, QWidget *pare
     table->setItemDelegateForColumn(StaffTableModel::Permissions, pills);
     table->setItemDelegateForColumn(StaffTableModel::Status, pills);
     table->setColumnWidthRule(&staffColumnWidths);
-    m_list->setRowActions(m_actions, -1, RowActions::Click::acts);
+    // A click selects a row; the action column, the context menu, Enter and a double click
+    // act on it, and the permissions pill opens the permissions it counts.
+    m_list->setRowActions(m_actions, StaffTableModel::Actions);
+    m_actions->setLinkColumn(StaffTableModel::Permissions, QStringLiteral("view"));
 
     m_list->setCards(
         [this](QWidget *parent) -> QWidget * {

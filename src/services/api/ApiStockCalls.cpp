@@ -1,6 +1,7 @@
 #include "services/api/ApiStockCalls.h"
 
 #include <QJsonArray>
+#include <cmath>
 
 namespace {
 QString itemPath(qint64 id, const QString &tail = QString())
@@ -43,7 +44,8 @@ QCoro::Task<ApiResult> ApiStockCalls::recordStockIn(qint64 id, qint64 quantity, 
                                                     std::optional<double> unitPrice)
 {
     QJsonObject payload{{QStringLiteral("quantity"), quantity}};
-    if (unitPrice)
+    // A price that is no finite number would go out as null: it is left out instead.
+    if (unitPrice && std::isfinite(*unitPrice))
         payload.insert(QStringLiteral("unit_price"), *unitPrice);
     if (!reason.isEmpty())
         payload.insert(QStringLiteral("reason"), reason);

@@ -62,7 +62,8 @@ void ActionsDelegate::paintContent(QPainter *painter, const QStyleOptionViewItem
             continue;
         const QRect box = rects[i++];
         const bool enabled = m_actions->isEnabled(action.key, index);
-        QColor color = action.tone == Tone::neutral ? AppTheme::slate : StatusPill::text(action.tone);
+        const RowActions::Look look = m_actions->look(action.key, index);
+        QColor color = look.tone == Tone::neutral ? AppTheme::slate : StatusPill::text(look.tone);
         if (!enabled)
             color = AppTheme::hint;
         QPainterPath path;
@@ -71,7 +72,7 @@ void ActionsDelegate::paintContent(QPainter *painter, const QStyleOptionViewItem
         painter->setPen(QPen(QColor(color.red(), color.green(), color.blue(), enabled ? 70 : 40), 1));
         painter->drawPath(path);
         const QRect icon = box.adjusted(6, 6, -6, -6);
-        painter->drawPixmap(icon, Icons::pixmap(action.icon, color, icon.width(), ratio));
+        painter->drawPixmap(icon, Icons::pixmap(look.icon, color, icon.width(), ratio));
     }
 }
 

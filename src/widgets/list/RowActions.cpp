@@ -99,14 +99,14 @@ void RowActions::attachTo(QAbstractItemView *view, Click click)
     });
 }
 
-void RowActions::setLinkColumn(int column)
+void RowActions::setLinkColumn(int column, const QString &key)
 {
     if (!m_view || m_actions.isEmpty())
         return;
     // Inert for the row-wide handling above, which would act a second time.
     if (!m_inertColumns.contains(column))
         m_inertColumns << column;
-    const QString primary = m_actions.first().key;
+    const QString primary = key.isEmpty() ? m_actions.first().key : key;
     connect(m_view, &QAbstractItemView::clicked, this, [this, column, primary](const QModelIndex &index) {
         if (index.column() == column)
             trigger(primary, index);
@@ -170,5 +170,16 @@ QString RowActions::text(const QString &key, const QModelIndex &row) const
     for (const Action &action : m_actions)
         if (action.key == key)
             return action.text;
+    return {};
+}
+
+RowActions::Look RowActions::look(const QString &key, const QModelIndex &row) const
+{
+    if (m_lookRule && row.isValid())
+        if (const std::optional<Look> ruled = m_lookRule(key, row))
+            return *ruled;
+    for (const Action &action : m_actions)
+        if (action.key == key)
+            return Look{action.icon, action.tone};
     return {};
 }

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QAbstractItemView;
 class QAction;
@@ -54,8 +55,9 @@ public:
     void setInertColumns(QList<int> columns) { m_inertColumns = std::move(columns); }
     // A column of the attached view whose cells link to their row's record (the name): a
     // click there runs the first action, as Enter there does; a double click runs it once.
+    // With a key, the cells link to that action instead (a pill that opens what it counts).
     // Called after attachTo and setInertColumns.
-    void setLinkColumn(int column);
+    void setLinkColumn(int column, const QString &key = QString());
     // The menu of the row's actions, each enabled as the row allows.
     QMenu *makeMenu(const QModelIndex &row, QWidget *parent) const;
     // One button per action for the card of `row`; the row is read again on each click,
@@ -72,6 +74,17 @@ public:
     // The menu and the action column's tooltips say these.
     QString text(const QString &key, const QModelIndex &row) const;
 
+    // ---- The icon and tone of an action in the action column that depend on the row (a
+    // switch drawn as "Activate" or as "Deactivate").
+    struct Look {
+        QString icon;
+        Tone tone = Tone::neutral;
+    };
+    using LookRule = std::function<std::optional<Look>(const QString &key, const QModelIndex &row)>;
+    void setLookRule(LookRule rule) { m_lookRule = std::move(rule); }
+    // The rule's look for the row when it gives one, else the action's own icon and tone.
+    Look look(const QString &key, const QModelIndex &row) const;
+
 private:
     void followCurrent(const QModelIndex &current);
 
@@ -82,4 +95,5 @@ private:
     QAbstractItemView *m_view = nullptr;
     QList<int> m_inertColumns;
     TextRule m_textRule;
+    LookRule m_lookRule;
 };
