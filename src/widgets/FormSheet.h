@@ -48,8 +48,8 @@ public:
     bool isClosed() const;
 
     // What a press beside the form (on the dimmed backdrop of its sheet or dialog) does:
-    // closes it (the default); closes it only while nothing in the form was changed since
-    // it opened, so that a stray press loses nothing typed; or never closes it. Escape,
+    // closes it; closes it only while nothing in the form was changed since it opened, so
+    // that a stray press loses nothing typed (the default); or never closes it. Escape,
     // the close box and "Cancel" close it whatever the rule.
     enum class StrayPress { closes, closesUnchanged, keepsOpen };
     void setStrayPress(StrayPress rule) { m_strayPress = rule; }
@@ -113,7 +113,7 @@ private:
 
     bool m_busy = false;
     bool m_closed = false;
-    StrayPress m_strayPress = StrayPress::closes;
+    StrayPress m_strayPress = StrayPress::closesUnchanged;
     // Each input's value when the form was opened, read through its user property.
     QList<QPair<QPointer<QWidget>, QVariant>> m_openedWith;
     std::optional<QString> m_error;

@@ -14,7 +14,6 @@ StockItemSheet::StockItemSheet(InventoryProvider &inventory, StockItemDraft draf
     const bool adding = m_start.mode == StockItemDraft::Mode::add;
     setObjectName(adding ? QStringLiteral("addStockItemSheet") : QStringLiteral("editStockItemSheet"));
     setAccessibleName(adding ? QStringLiteral("Add New Inventory Item") : QStringLiteral("Edit Inventory Item"));
-    setStrayPress(StrayPress::closesUnchanged);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);

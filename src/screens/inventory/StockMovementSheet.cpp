@@ -15,7 +15,6 @@ StockMovementSheet::StockMovementSheet(InventoryProvider &inventory, StockMoveme
     const bool in = m_start.direction == StockMovementDraft::Direction::in;
     setObjectName(in ? QStringLiteral("stockInSheet") : QStringLiteral("stockOutSheet"));
     setAccessibleName((in ? QStringLiteral("Stock In: ") : QStringLiteral("Stock Out: ")) + m_start.itemName);
-    setStrayPress(StrayPress::closesUnchanged);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);

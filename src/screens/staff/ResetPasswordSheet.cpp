@@ -14,7 +14,6 @@ ResetPasswordSheet::ResetPasswordSheet(StaffProvider &staff, StaffModel account,
 {
     setObjectName(QStringLiteral("resetPasswordSheet"));
     setAccessibleName(QStringLiteral("Reset Password"));
-    setStrayPress(StrayPress::closesUnchanged);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);

@@ -17,7 +17,6 @@ StaffPermissionsEditor::StaffPermissionsEditor(StaffProvider &staff, StaffModel 
 {
     setObjectName(QStringLiteral("permissionsEditor"));
     setAccessibleName(QStringLiteral("Permissions: ") + m_account.name);
-    setStrayPress(StrayPress::closesUnchanged);
     for (const PermissionModel &p : m_account.permissions)
         if (!m_selection.contains(p.id))
             m_selection.append(p.id);
