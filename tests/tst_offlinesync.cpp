@@ -215,6 +215,7 @@ private Q_SLOTS:
         const ApiResult result = QCoro::waitFor(ApiService::createBooking(booking("Meena", 1200, 0)));
         QVERIFY(result.success());
         QCOMPARE(result.value("is_offline"), QJsonValue(true));
+        QCOMPARE(result.value("offline_reason").toString(), QStringLiteral("late"));
         const QString number = result.value("booking_no").toString();
         QCOMPARE(number, "BK-OFFLINE-" + QString::number(env().clock().nowMs()).mid(5));
         QCOMPARE(result.data().toObject().value("payment_status").toString(), QStringLiteral("unpaid"));
