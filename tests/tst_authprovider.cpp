@@ -2,6 +2,8 @@
 #include "providers/AuthProvider.h"
 #include "providers/SettingsProvider.h"
 #include "providers/StateRegistry.h"
+#include "services/CredentialStore.h"
+#include "services/OfflineSyncService.h"
 #include "services/StorageService.h"
 
 #include "LabFixture.h"
@@ -9,6 +11,9 @@
 #include <QCoroTask>
 #include <QSignalSpy>
 #include <QTest>
+#include <optional>
+
+Q_DECLARE_METATYPE(std::optional<QString>)
 
 class TestAuthProvider : public QObject {
     Q_OBJECT
@@ -23,6 +28,36 @@ class TestAuthProvider : public QObject {
         QVERIFY(QCoro::waitFor(StorageService::saveToken("tok")));
         env().clock().advance(loginAgoMs);
         StorageService::saveUser(*UserModel::fromJson({{"id", 5}, {"name", "Asha"}, {"pathology_id", 2}}));
+    }
+
+    void queueBooking(const QString &name)
+    {
+        QVERIFY(!StorageService::addToSyncQueue({{"endpoint", server().apiBase() + "/pathology/bookings"},
+                                                 {"method", "POST"},
+                                                 {"payload", QJsonObject{{"patient_name", name}}},
+                                                 {"description", "Booking for " + name},
+                                                 {"pathology_id", 2}})
+                     .isEmpty());
+    }
+
+    // The client closed and started again on the same store; `keychain` is what the
+    // credential store holds then (none: it answered nothing, as in a run where no keychain
+    // service answered and the token lived in memory only).
+    void restart(std::optional<QString> keychain)
+    {
+        OfflineSyncService::resetInstance();
+        CredentialStore::setInstance(std::make_unique<MemoryCredentialStore>());
+        if (keychain)
+            QVERIFY(QCoro::waitFor(CredentialStore::instance().write(StorageService::kToken, *keychain)));
+        StorageService::setDirectoriesForTesting(env().path() + "/data", env().path() + "/cache");
+    }
+
+    QStringList queuedNames() const
+    {
+        QStringList names;
+        for (const QJsonObject &item : StorageService::getSyncQueue())
+            names << item["payload"].toObject()["patient_name"].toString();
+        return names;
     }
 
 private Q_SLOTS:
@@ -59,6 +94,82 @@ private Q_SLOTS:
             QVERIFY(!StorageService::getUser());
             QVERIFY(!QCoro::waitFor(StorageService::getToken()));
         }
+    }
+
+    // A session is restored only with its token. Without one it is no session: the desk is
+    // asked to sign in, nothing goes out unsigned, and the queue, the copies and the branding
+    // stay for the next sign-in.
+    void restartRestoresTheSessionOnlyWithItsToken_data()
+    {
+        QTest::addColumn<std::optional<QString>>("keychain");
+        QTest::addColumn<bool>("signedIn");
+        QTest::newRow("token restored") << std::optional<QString>("tok") << true;
+        QTest::newRow("token not restored") << std::optional<QString>() << false;
+        QTest::newRow("empty token") << std::optional<QString>("") << false;
+    }
+    void restartRestoresTheSessionOnlyWithItsToken()
+    {
+        QFETCH(std::optional<QString>, keychain);
+        QFETCH(bool, signedIn);
+        storeSession(24, 3'600'000);
+        queueBooking("Meena");
+        queueBooking("Ravi");
+        QVERIFY(StorageService::cacheCatalog(StorageService::kCachedTests, R"([{"id":1,"name":"CBC"}])"));
+        QVERIFY(StorageService::savePlatformBrandingText(R"({"app_name":"MediLab"})"));
+        server().onJson("POST", "/api/pathology/bookings", 201, QJsonObject{{"success", true}});
+
+        restart(keychain);
+        AuthProvider auth;
+        QTRY_VERIFY(auth.isReady());
+        QCOMPARE(bool(auth.user()), signedIn);
+        QVERIFY(!auth.isSessionExpired());
+        QCOMPARE(auth.signInReason(), signedIn ? AuthProvider::SignInReason::none : AuthProvider::SignInReason::sessionNotRestored);
+        QCOMPARE(bool(StorageService::getUser()), signedIn);
+        QCOMPARE(queuedNames(), (QStringList{"Meena", "Ravi"}));
+        QCOMPARE(*StorageService::getCachedCatalog(StorageService::kCachedTests), QStringLiteral(R"([{"id":1,"name":"CBC"}])"));
+        QCOMPARE(StorageService::getPlatformBranding()->appName, QStringLiteral("MediLab"));
+
+        QCoro::waitFor(OfflineSyncService::instance().processBackgroundSync());
+        const auto sent = server().requests("POST", "/api/pathology/bookings");
+        QCOMPARE(sent.size(), signedIn ? 2 : 0);
+        for (const RecordedRequest &r : sent)
+            QCOMPARE(r.header("Authorization"), QByteArray("Bearer tok"));
+        QCOMPARE(queuedNames().size(), signedIn ? 0 : 2);
+    }
+
+    // The server refuses the session's token while a queued booking is sent: the booking
+    // stays queued, the session ends with the desk asked to sign in, and the booking goes,
+    // under its first key, once the desk has signed in again.
+    void refusedSessionKeepsTheBookingUntilSignIn()
+    {
+        storeSession(24, 0);
+        queueBooking("Meena");
+        server().onJson("POST", "/api/pathology/bookings", 401, QJsonObject{{"message", "Unauthenticated."}});
+        AuthProvider auth;
+        QTRY_VERIFY(auth.isReady());
+        QVERIFY(auth.user());
+        QSignalSpy ended(&auth, &AuthProvider::sessionEnded);
+
+        QCoro::waitFor(OfflineSyncService::instance().processBackgroundSync());
+        QTRY_COMPARE(ended.count(), 1);
+        QVERIFY(!auth.user());
+        QVERIFY(!auth.isSessionExpired());
+        QCOMPARE(auth.signInReason(), AuthProvider::SignInReason::sessionRefused);
+        QVERIFY(!QCoro::waitFor(StorageService::getToken()));
+        QVERIFY(!StorageService::getUser());
+        QCOMPARE(queuedNames(), QStringList{"Meena"});
+        QCOMPARE(OfflineSyncService::instance().setAsideCount(), 0);
+
+        server().onJson("POST", "/api/pathology/bookings", 201, QJsonObject{{"success", true}, {"data", QJsonObject{{"booking_no", "BK-5"}}}});
+        server().onJson("POST", "/api/login", 200,
+                        QJsonObject{{"success", true}, {"token", "tok-2"}, {"user", QJsonObject{{"id", 5}, {"name", "Asha"}, {"pathology_id", 2}}}});
+        QVERIFY(QCoro::waitFor(auth.login("asha@lab.test", "pw")));
+        QCOMPARE(auth.signInReason(), AuthProvider::SignInReason::none);
+        QTRY_COMPARE(server().requests("POST", "/api/pathology/bookings").size(), 2);
+        const auto sent = server().requests("POST", "/api/pathology/bookings");
+        QCOMPARE(sent[1].header("Authorization"), QByteArray("Bearer tok-2"));
+        QCOMPARE(sent[1].header("Idempotency-Key"), sent[0].header("Idempotency-Key"));
+        QTRY_VERIFY(queuedNames().isEmpty());
     }
 
     void watchdogEndsTheSessionAndResetsLaboratoryState()

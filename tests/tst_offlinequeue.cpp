@@ -257,9 +257,15 @@ private Q_SLOTS:
             QCOMPARE(OfflineQueueStore::waitingCount(), n + added + (Fault(fault) == fullDisk ? 0 : 1));
             return;
         }
-        // Every row that can still be read waits, in its order, and the notice counts them.
+        // Every row that can still be read waits, in its order, and the notice says how many
+        // waited, how many of them were recovered and how many must be booked again.
         QVERIFY2(waiting.size() > 0 && waiting.size() < n, qPrintable(QString::number(waiting.size())));
-        QVERIFY2(notices.first().contains(QStringLiteral(" %1 queued booking(s) could be read").arg(waiting.size())), qPrintable(QString::number(waiting.size()) + notices.first()));
+        const QString counted = QStringLiteral("The offline queue was damaged. %1 booking(s) were waiting to be sent: %2 were "
+                                               "recovered and will be sent, %3 could not be recovered and must be booked again.")
+                                    .arg(n)
+                                    .arg(waiting.size())
+                                    .arg(n - waiting.size());
+        QVERIFY2(notices.first().startsWith(counted), qPrintable(notices.first()));
         int last = -1;
         for (const QString &name : waiting) {
             const int i = name.mid(1).toInt();
@@ -276,6 +282,101 @@ private Q_SLOTS:
         OfflineQueueStore::close();
         QCOMPARE(names(StorageService::getSyncQueue()), waiting + QStringList{"new"});
         QCOMPARE(OfflineQueueStore::takeNotices(), QStringList());
+    }
+
+    // The count of waiting bookings is kept beside the database, out of reach of damage to
+    // it: the notice of a damaged or lost queue says how many waited and how many are lost.
+    // Without a readable count it says that how many were lost is not known.
+    void damageNoticeCountsWhatWasWaiting_data()
+    {
+        QTest::addColumn<int>("sent");       // taken out as sent before the damage
+        QTest::addColumn<int>("refused");    // set aside before the damage
+        QTest::addColumn<QString>("record"); // the count record: "kept", "missing" or "garbage"
+        QTest::addColumn<bool>("lost");      // the database file gone, not cut short
+        QTest::newRow("cut short") << 0 << 0 << "kept" << false;
+        QTest::newRow("cut short after sends and refusals") << 20 << 7 << "kept" << false;
+        QTest::newRow("cut short, no count record") << 0 << 0 << "missing" << false;
+        QTest::newRow("cut short, count record unreadable") << 0 << 0 << "garbage" << false;
+        QTest::newRow("database file lost") << 20 << 7 << "kept" << true;
+    }
+    void damageNoticeCountsWhatWasWaiting()
+    {
+        QFETCH(int, sent);
+        QFETCH(int, refused);
+        QFETCH(QString, record);
+        QFETCH(bool, lost);
+        const int n = 300;
+        QStringList ids;
+        for (int i = 0; i < n; ++i)
+            ids << OfflineQueueStore::add(QJsonDocument::fromJson(item(QStringLiteral("P%1").arg(i), "0")).object(), 1'000 + i);
+        for (int i = 0; i < sent; ++i)
+            QVERIFY(OfflineQueueStore::remove(ids[i]));
+        for (int i = sent; i < sent + refused; ++i)
+            QVERIFY(OfflineQueueStore::putAside(ids[i], "Booking refused by the server: invalid"));
+        const int wereWaiting = n - sent - refused;
+        OfflineQueueStore::close();
+
+        const QString countRecord = dataDir() + "/sync_queue.count";
+        QVERIFY(QFile::exists(countRecord));
+        static const char garbage[] = "\x00{\"waiting\": ";
+        if (record == "missing")
+            QVERIFY(QFile::remove(countRecord));
+        else if (record == "garbage")
+            writeFile(countRecord, QByteArray(garbage, sizeof garbage - 1));
+        const QString db = OfflineQueueStore::databasePath();
+        if (lost) {
+            for (const char *suffix : {"", "-wal", "-shm"})
+                QFile::remove(db + suffix);
+        } else {
+            QFile f(db);
+            QVERIFY(f.resize(f.size() * 6 / 10));
+        }
+
+        const int recovered = OfflineQueueStore::waitingCount();
+        const QStringList notices = OfflineQueueStore::takeNotices();
+        QCOMPARE(notices.size(), 1);
+        const QString kept = lost ? QString() : dataDir() + "/" + leftBeside("sync_queue.sqlite.damaged-*").value(0);
+        if (lost) {
+            QCOMPARE(recovered, 0);
+            QCOMPARE(notices.first(), QStringLiteral("The offline queue's file %1 was not found. %2 booking(s) were waiting "
+                                                     "to be sent and could not be recovered: they must be booked again.")
+                                          .arg(db)
+                                          .arg(wereWaiting));
+        } else if (record == "kept") {
+            QVERIFY2(recovered > 0 && recovered < wereWaiting, qPrintable(QString::number(recovered)));
+            QCOMPARE(notices.first(), QStringLiteral("The offline queue was damaged. %1 booking(s) were waiting to be sent: "
+                                                     "%2 were recovered and will be sent, %3 could not be recovered and must "
+                                                     "be booked again. The damaged file was kept as %4.")
+                                          .arg(wereWaiting)
+                                          .arg(recovered)
+                                          .arg(wereWaiting - recovered)
+                                          .arg(kept));
+        } else {
+            QCOMPARE(notices.first(), QStringLiteral("The offline queue was damaged. %1 booking(s) were recovered and will be "
+                                                     "sent; how many were waiting is not known, so some may not have been "
+                                                     "recovered: check the bookings made while offline and book again any "
+                                                     "that are missing. The damaged file was kept as %2.")
+                                          .arg(recovered)
+                                          .arg(kept));
+        }
+
+        // The count follows the new queue: told once, and a later damage counts from what
+        // waits now.
+        QVERIFY(!OfflineQueueStore::add(QJsonDocument::fromJson(item("new", "0")).object(), 9'000).isEmpty());
+        OfflineQueueStore::close();
+        QCOMPARE(OfflineQueueStore::waitingCount(), recovered + 1);
+        QCOMPARE(OfflineQueueStore::takeNotices(), QStringList());
+        OfflineQueueStore::close();
+        QFile f(db);
+        QVERIFY(f.resize(f.size() / 2));
+        const int again = OfflineQueueStore::waitingCount();
+        const QStringList second = OfflineQueueStore::takeNotices();
+        QCOMPARE(second.size(), 1);
+        QVERIFY2(second.first().contains(QStringLiteral(" %1 booking(s) were waiting to be sent").arg(recovered + 1))
+                     || second.first().contains(QStringLiteral("All %1 booking(s) waiting").arg(recovered + 1)),
+                 qPrintable(second.first() + " / " + QString::number(again)));
+        // Each damaged copy is kept, also two within the same second.
+        QCOMPARE(leftBeside("sync_queue.sqlite.damaged-*").size(), lost ? 1 : 2);
     }
 
     void damagedDatabaseIsKeptAsideAndANewOneServes()

@@ -185,11 +185,15 @@ private Q_SLOTS:
         QTest::addColumn<int>("queuedAfterLateAnswer");
         QTest::addColumn<int>("postsInAll");
         QTest::addColumn<QString>("setAside");
-        QTest::newRow("late success") << 201 << 0 << 1 << "";
-        QTest::newRow("late failure") << 503 << 1 << 2 << "";
+        QTest::addColumn<int>("signInAsked");
+        QTest::newRow("late success") << 201 << 0 << 1 << "" << 0;
+        QTest::newRow("late failure") << 503 << 1 << 2 << "" << 0;
         // Refused after the desk was told it was queued: set aside with the server's words
         // for the desk to read, never sent again.
-        QTest::newRow("late refusal") << 422 << 0 << 1 << "Booking refused by the server: Patient phone is invalid";
+        QTest::newRow("late refusal") << 422 << 0 << 1 << "Booking refused by the server: Patient phone is invalid" << 0;
+        // The session's token refused: nothing said of the booking, which stays queued; the
+        // desk is asked to sign in.
+        QTest::newRow("late session refusal") << 401 << 1 << 2 << "" << 1;
     }
     void slowServerGetsTheBookingOnce()
     {
@@ -197,6 +201,7 @@ private Q_SLOTS:
         QFETCH(int, queuedAfterLateAnswer);
         QFETCH(int, postsInAll);
         QFETCH(QString, setAside);
+        QFETCH(int, signInAsked);
         signIn(4);
         ApiLimits::bookingMs = 150;
         server().on("POST", "/api/pathology/bookings",
@@ -206,9 +211,11 @@ private Q_SLOTS:
 
         OfflineSyncService &sync = OfflineSyncService::instance();
         QSignalSpy made(&sync, &OfflineSyncService::queuedBookingMade);
+        QSignalSpy asked(&sync, &OfflineSyncService::signInNeeded);
         const ApiResult result = QCoro::waitFor(ApiService::createBooking(booking("Meena", 1200, 0)));
         QVERIFY(result.success());
         QCOMPARE(result.value("is_offline"), QJsonValue(true));
+        QCOMPARE(result.value("offline_reason").toString(), QStringLiteral("late"));
         const QString number = result.value("booking_no").toString();
         QCOMPARE(number, "BK-OFFLINE-" + QString::number(env().clock().nowMs()).mid(5));
         QCOMPARE(result.data().toObject().value("payment_status").toString(), QStringLiteral("unpaid"));
@@ -232,6 +239,7 @@ private Q_SLOTS:
         if (lateStatus == 201)
             QCOMPARE(made.first().at(1).toString(), QStringLiteral("BK-9"));
         QCOMPARE(sync.setAsideReasons(), setAside.isEmpty() ? QStringList() : QStringList{setAside});
+        QCOMPARE(asked.size(), signInAsked);
 
         // Freed: the next pass sends it, once.
         server().onJson("POST", "/api/pathology/bookings", 201, QJsonObject{{"success", true}});
@@ -301,6 +309,86 @@ private Q_SLOTS:
         ApiConfig::setBaseUrlForTesting("http://127.0.0.1:1/api");
         const ApiResult result = QCoro::waitFor(ApiService::createBooking(booking("P", total, paid)));
         QCOMPARE(result.data().toObject().value("payment_status").toString(), status);
+    }
+
+    // What a pass does with a queued booking by the server's answer to it: a refusal of the
+    // booking (403, 422) sets it aside and the pass goes on; a refused session (401) keeps it
+    // queued, stops the pass and asks for a sign-in; a server error keeps it for the next
+    // pass; no answer in time keeps it and stops the pass.
+    void queuedSendAnswers_data()
+    {
+        QTest::addColumn<int>("status"); // 0: no answer within the pass's limit
+        QTest::addColumn<QStringList>("waiting");
+        QTest::addColumn<QStringList>("setAside");
+        QTest::addColumn<int>("posts");
+        QTest::addColumn<int>("signInAsked");
+        QTest::newRow("401 session refused") << 401 << QStringList{"A", "B"} << QStringList{} << 1 << 1;
+        QTest::newRow("403 not allowed") << 403 << QStringList{} << QStringList{"Booking refused by the server: Not allowed"} << 2 << 0;
+        QTest::newRow("422 booking refused") << 422 << QStringList{} << QStringList{"Booking refused by the server: Not allowed"} << 2 << 0;
+        QTest::newRow("500 server error") << 500 << QStringList{"A"} << QStringList{} << 2 << 0;
+        QTest::newRow("no answer in time") << 0 << QStringList{"A", "B"} << QStringList{} << 1 << 0;
+    }
+    void queuedSendAnswers()
+    {
+        QFETCH(int, status);
+        QFETCH(QStringList, waiting);
+        QFETCH(QStringList, setAside);
+        QFETCH(int, posts);
+        QFETCH(int, signInAsked);
+        signIn(4);
+        queueItem("A", 4);
+        queueItem("B", 4);
+        ApiLimits::queuedMs = 100;
+        ApiLimits::lateAnswerMs = 300;
+        server().onHandler("POST", "/api/pathology/bookings", [status](const RecordedRequest &r) {
+            if (r.json().value("patient_name").toString() != "A")
+                return FakeResponse::json(201, QJsonObject{{"success", true}});
+            if (status == 0)
+                return FakeResponse::json(201, QJsonObject{{"success", true}}, 900);
+            return FakeResponse::json(status, QJsonObject{{"message", "Not allowed"}});
+        });
+        OfflineSyncService &sync = OfflineSyncService::instance();
+        QSignalSpy asked(&sync, &OfflineSyncService::signInNeeded);
+        QCoro::waitFor(sync.processBackgroundSync());
+        const QString first = QString::fromUtf8(server().requests("POST", "/api/pathology/bookings").first().header("Idempotency-Key"));
+        QTRY_VERIFY(!OfflineSyncService::isInFlight(first)); // a late request given up
+
+        QStringList names;
+        for (const QJsonObject &item : StorageService::getSyncQueue())
+            names << item["payload"].toObject()["patient_name"].toString();
+        QCOMPARE(names, waiting);
+        QCOMPARE(sync.setAsideReasons(), setAside);
+        QCOMPARE(server().requests("POST", "/api/pathology/bookings").size(), posts);
+        QCOMPARE(asked.size(), signInAsked);
+        QCOMPARE(sync.pendingCount(), int(waiting.size()));
+        QCOMPARE(sync.status(), SyncStatus::online);
+    }
+
+    // A refusal of a token that is no longer the session's (a sign-in came between) asks for
+    // nothing; without any token nothing is sent at all, and every booking waits.
+    void sessionRefusalCountsOnlyForTheTokenInUse()
+    {
+        signIn(4);
+        ApiLimits::queuedMs = 100;
+        ApiLimits::lateAnswerMs = 5000;
+        queueItem("A", 4);
+        server().on("POST", "/api/pathology/bookings", FakeResponse::json(401, QJsonObject{{"message", "Unauthenticated."}}, 500));
+        OfflineSyncService &sync = OfflineSyncService::instance();
+        QSignalSpy asked(&sync, &OfflineSyncService::signInNeeded);
+        QCoro::waitFor(sync.processBackgroundSync());
+        QCOMPARE(server().requests("POST", "/api/pathology/bookings").size(), 1);
+        QVERIFY(QCoro::waitFor(StorageService::saveToken("tok-new")));
+        const QString queueId = StorageService::getSyncQueue().first()["queue_id"].toString();
+        QTRY_VERIFY(!OfflineSyncService::isInFlight(queueId));
+        QCOMPARE(asked.size(), 0);
+        QCOMPARE(StorageService::getSyncQueue().size(), 1);
+
+        QCoro::waitFor(StorageService::forgetSession());
+        StorageService::saveUser(*UserModel::fromJson({{"id", 1}, {"pathology_id", 4}}));
+        QCoro::waitFor(sync.processBackgroundSync());
+        QCOMPARE(server().requests("POST", "/api/pathology/bookings").size(), 1);
+        QCOMPARE(StorageService::getSyncQueue().size(), 1);
+        QCOMPARE(sync.setAsideCount(), 0);
     }
 
     // A queued booking the server refuses is set aside with its message, once: later passes

@@ -99,7 +99,7 @@ private Q_SLOTS:
         app.setProcessEnvironment(environment);
         app.setProcessChannelMode(QProcess::ForwardedChannels);
         app.start(QCoreApplication::applicationDirPath() + "/quillon-closecheck",
-                  {server().rootUrl(), env().path(), QString::number(1500), bridge.rootUrl()});
+                  {server().rootUrl(), env().path(), QString::number(1500), bridge.rootUrl(), QStringLiteral("tok")});
         QVERIFY2(app.waitForStarted(), qPrintable(app.errorString()));
         QVERIFY(app.waitForFinished(60'000));
         QCOMPARE(app.exitStatus(), QProcess::NormalExit);

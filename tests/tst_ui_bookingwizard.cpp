@@ -15,6 +15,8 @@
 #include "screens/booking/PatientStep.h"
 #include "screens/booking/TestSelectionStep.h"
 #include "screens/bookings/BookingPaymentSheet.h"
+#include "config/ApiConfig.h"
+#include "services/OfflineSyncService.h"
 #include "services/StorageService.h"
 #include "services/api/ApiRequest.h"
 #include "widgets/AppStyle.h"
@@ -36,6 +38,8 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <atomic>
+#include <memory>
 
 namespace {
 
@@ -564,6 +568,79 @@ private Q_SLOTS:
         // The late refusal leaves the queued booking for the next pass.
         QTest::qWait(900);
         QCOMPARE(StorageService::getSyncQueue().size(), 1);
+    }
+
+    // What the success page says of a booking kept on this computer, and the server's own
+    // number in place of the one given meanwhile once the late answer, or the resend under
+    // the same key, settles it.
+    void waitingBookingSaysWhatHappened_data()
+    {
+        QTest::addColumn<int>("firstStatus"); // 0: the server cannot be reached
+        QTest::addColumn<int>("firstDelayMs");
+        QTest::addColumn<bool>("resend");
+        QTest::addColumn<QString>("words");
+        const QString late = "The server did not answer in time. The booking is kept on this computer and will be "
+                             "confirmed with the server's booking number; do not book it again.";
+        QTest::newRow("made, its answer late") << 201 << 500 << false << late;
+        QTest::newRow("made, its answer lost; the resend tells") << 201 << 1500 << true << late;
+        QTest::newRow("server error; made by the resend") << 503 << 0 << true
+            << "The server answered with an error. The booking is kept on this computer and will be sent again; "
+               "do not book it again.";
+        QTest::newRow("server not reached") << 0 << 0 << false
+            << "The server could not be reached: the booking is saved on this computer and will be sent when the "
+               "connection returns.";
+    }
+    void waitingBookingSaysWhatHappened()
+    {
+        QFETCH(int, firstStatus);
+        QFETCH(int, firstDelayMs);
+        QFETCH(bool, resend);
+        QFETCH(QString, words);
+        ApiLimits::bookingMs = 150;
+        ApiLimits::lateAnswerMs = 900;
+        auto calls = std::make_shared<std::atomic<int>>(0);
+        server().onHandler("POST", "/api/pathology/bookings", [calls, firstStatus, firstDelayMs](const RecordedRequest &) {
+            const QJsonObject made{{"success", true}, {"data", QJsonObject{{"booking_no", "BK-9"}}}};
+            if (++*calls == 1 && firstStatus != 201)
+                return FakeResponse::raw(firstStatus, "busy", "text/plain", firstDelayMs);
+            return FakeResponse::json(201, made, *calls == 1 ? firstDelayMs : 0);
+        });
+        if (firstStatus == 0)
+            ApiConfig::setBaseUrlForTesting("http://127.0.0.1:1/api");
+
+        BookingProvider &booking = StateRegistry::instance().booking();
+        TestModel test;
+        test.id = 101;
+        test.name = "Complete Blood Count";
+        test.price = 300;
+        booking.toggleTest(test);
+        booking.setBeneficiary("12 MG Road", 34, "Female", "Asha Rao", "9845012345");
+        QVERIFY(QCoro::waitFor(booking.submitBooking()));
+        const QString given = booking.bookingNo().value_or(QString());
+        QVERIFY2(BookingSuccessScreen::isOfflineNumber(given), qPrintable(given));
+        NavigationStack stack;
+        auto *success = new BookingSuccessScreen(booking, given);
+        stack.push(success);
+        auto *number = success->findChild<QLabel *>("successBookingNo");
+        auto *notice = success->findChild<QLabel *>("offlineNotice");
+        QCOMPARE(number->text(), given);
+        QCOMPARE(notice->text(), words);
+        if (firstStatus == 0)
+            return;
+
+        const QString queueId = booking.queuedBooking()->queueId;
+        if (resend) {
+            QTRY_VERIFY(!OfflineSyncService::isInFlight(queueId));
+            QCOMPARE(number->text(), given);
+            QCoro::waitFor(OfflineSyncService::instance().processBackgroundSync());
+        }
+        QTRY_COMPARE(number->text(), QStringLiteral("BK-9"));
+        QCOMPARE(notice->text(), QStringLiteral("The server has confirmed the booking."));
+        QCOMPARE(booking.bookingNo().value_or(QString()), QStringLiteral("BK-9"));
+        const auto sent = bookingsSent();
+        QCOMPARE(sent.size(), resend ? 2 : 1);
+        QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+        QVERIFY(StorageService::getSyncQueue().isEmpty());
     }
 
     void successReachesDashboardAndPatients()

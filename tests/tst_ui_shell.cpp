@@ -12,7 +12,9 @@
 #include "providers/StateRegistry.h"
 #include "screens/auth/LoginScreen.h"
 #include "screens/home/HomeScreen.h"
+#include "services/CredentialStore.h"
 #include "services/DocumentHandler.h"
+#include "services/OfflineSyncService.h"
 #include "services/StorageService.h"
 #include "widgets/AppStyle.h"
 #include "widgets/ElidedLabel.h"
@@ -21,6 +23,7 @@
 #include "LabFixture.h"
 
 #include <QAbstractButton>
+#include <QCoroSignal>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,6 +32,34 @@
 #include <QTest>
 
 namespace {
+// A keychain that answers a read only once the test releases it, as one that prompts.
+class HeldKeychain final : public QObject, public CredentialStore {
+    Q_OBJECT
+public:
+    QString token;
+    bool answered = false;
+    QCoro::Task<std::optional<QString>> read(QString) override
+    {
+        if (!answered)
+            co_await qCoro(this, &HeldKeychain::released);
+        answered = true;
+        co_return std::optional<QString>(token);
+    }
+    QCoro::Task<bool> write(QString, QString value) override
+    {
+        token = value;
+        co_return true;
+    }
+    QCoro::Task<bool> remove(QString) override
+    {
+        token.clear();
+        co_return true;
+    }
+
+Q_SIGNALS:
+    void released();
+};
+
 // Records the addresses the frame hands to the system.
 class RecordingHandler final : public DocumentHandler {
 public:
@@ -63,6 +94,8 @@ class TestUiShell : public QObject {
     {
         server().onJson("GET", "/api/public/branding", 200, QJsonObject{{"success", true}, {"data", branding}});
     }
+
+    static LoginScreen *login(QuillonApp &root) { return qobject_cast<LoginScreen *>(root.navigationStack()->top()); }
 
     int wizardRequests() const { return server().requests("GET", "/api/pathology/bookings/wizard-data").size(); }
 
@@ -120,20 +153,31 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("stored");
         QTest::addColumn<qint64>("agoMs");
+        QTest::addColumn<bool>("tokenRestored");
         QTest::addColumn<bool>("mainFrame");
-        QTest::addColumn<bool>("expiredNotice");
-        QTest::newRow("signed out") << false << qint64(0) << false << false;
-        QTest::newRow("live session") << true << qint64(3'600'000) << true << false;
-        QTest::newRow("expired session") << true << qint64(43'200'000) << false << true;
+        QTest::addColumn<QString>("notice"); // the headline of the sign-in screen's notice
+        QTest::newRow("signed out") << false << qint64(0) << true << false << "";
+        QTest::newRow("live session") << true << qint64(3'600'000) << true << true << "";
+        QTest::newRow("expired session") << true << qint64(43'200'000) << true << false << "12-Hour Session Expired";
+        // Started again after a run whose token lived in memory only: no session without it.
+        QTest::newRow("token not restored") << true << qint64(3'600'000) << false << false << "Please Sign In Again";
     }
     void firstScreen()
     {
         QFETCH(bool, stored);
         QFETCH(qint64, agoMs);
+        QFETCH(bool, tokenRestored);
         QFETCH(bool, mainFrame);
-        QFETCH(bool, expiredNotice);
+        QFETCH(QString, notice);
+        const bool expiredNotice = !notice.isEmpty();
         if (stored)
             storeSession(12, agoMs);
+        StorageService::addToSyncQueue({{"endpoint", server().apiBase() + "/pathology/bookings"}, {"method", "POST"},
+                                        {"payload", QJsonObject{{"patient_name", "Meena"}}}, {"pathology_id", 2}});
+        if (!tokenRestored) {
+            CredentialStore::setInstance(std::make_unique<MemoryCredentialStore>());
+            StorageService::setDirectoriesForTesting(env().path() + "/data", env().path() + "/cache");
+        }
         QuillonApp root;
         root.show();
         QTRY_VERIFY(StateRegistry::instance().auth().isReady());
@@ -144,13 +188,86 @@ private Q_SLOTS:
         if (!mainFrame) {
             auto *login = qobject_cast<LoginScreen *>(stack->top());
             QVERIFY(login);
-            auto *notice = login->findChild<QWidget *>("sessionExpiredNotice");
-            QCOMPARE(notice->isVisible(), expiredNotice);
+            auto *noticeBox = login->findChild<QWidget *>("sessionExpiredNotice");
+            QCOMPARE(noticeBox->isVisible(), expiredNotice);
             if (expiredNotice) {
-                QCOMPARE(login->findChild<QLabel *>("sessionExpiredHeadline")->text(), QStringLiteral("12-Hour Session Expired"));
+                QCOMPARE(login->findChild<QLabel *>("sessionExpiredHeadline")->text(), notice);
                 QVERIFY(!StorageService::getUser()); // the stored session is gone
             }
         }
+        if (!tokenRestored)
+            QCOMPARE(login(root)->findChild<QLabel *>("sessionExpiredHint")->text(),
+                     QStringLiteral("The session could not be restored on this computer. Bookings waiting on this "
+                                    "computer are kept and will be sent once you sign in."));
+        // Whatever became of the session, the bookings waiting on this computer stay, and
+        // nothing of the laboratory was asked for without a token.
+        QCOMPARE(StorageService::getSyncQueue().size(), 1);
+        for (const RecordedRequest &r : server().requests())
+            if (r.path.startsWith("/api/pathology/"))
+                QCOMPARE(r.header("Authorization"), QByteArray("Bearer tok"));
+    }
+
+    // While the keychain has not answered, neither screen shows: the frame would load the
+    // laboratory's data before its token is known.
+    void noFrameBeforeTheTokenIsKnown()
+    {
+        storeSession(24, 60'000);
+        auto held = std::make_unique<HeldKeychain>();
+        HeldKeychain *keychain = held.get();
+        keychain->token = QStringLiteral("tok");
+        CredentialStore::setInstance(std::move(held));
+        StorageService::setDirectoriesForTesting(env().path() + "/data", env().path() + "/cache");
+
+        QuillonApp root;
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        QCoreApplication::processEvents();
+        QVERIFY(!StateRegistry::instance().auth().isReady());
+        QCOMPARE(root.navigationStack()->top()->objectName(), QStringLiteral("sessionRestoring"));
+        for (const RecordedRequest &r : server().requests())
+            QVERIFY2(!r.path.startsWith("/api/pathology/"), qPrintable(r.path));
+
+        Q_EMIT keychain->released();
+        QTRY_VERIFY(qobject_cast<NavigationShell *>(root.navigationStack()->top()));
+        QCOMPARE(root.navigationStack()->count(), 1);
+        QTRY_VERIFY(std::any_of(server().requests().cbegin(), server().requests().cend(),
+                                [](const RecordedRequest &r) { return r.path.startsWith("/api/pathology/"); }));
+        for (const RecordedRequest &r : server().requests())
+            if (r.path.startsWith("/api/pathology/"))
+                QCOMPARE(r.header("Authorization"), QByteArray("Bearer tok"));
+    }
+
+    // A queued booking whose send meets a refused token: the frame gives way to the sign-in
+    // screen, which says why; the booking stays queued and goes once the desk signs in.
+    void refusedSessionAsksTheDeskToSignIn()
+    {
+        std::unique_ptr<QuillonApp> root;
+        NavigationShell *shell = startSignedIn(root);
+        QVERIFY(shell);
+        StorageService::addToSyncQueue({{"endpoint", server().apiBase() + "/pathology/bookings"}, {"method", "POST"},
+                                        {"payload", QJsonObject{{"patient_name", "Meena"}}}, {"pathology_id", 2}});
+        server().onJson("POST", "/api/pathology/bookings", 401, QJsonObject{{"message", "Unauthenticated."}});
+        QCoro::waitFor(OfflineSyncService::instance().processBackgroundSync());
+
+        QTRY_VERIFY(login(*root));
+        LoginScreen *screen = login(*root);
+        QCOMPARE(root->navigationStack()->count(), 1);
+        QTRY_VERIFY(screen->findChild<QWidget *>("sessionExpiredNotice")->isVisible());
+        QCOMPARE(screen->findChild<QLabel *>("sessionExpiredHeadline")->text(), QStringLiteral("Please Sign In Again"));
+        QCOMPARE(screen->findChild<QLabel *>("sessionExpiredHint")->text(),
+                 QStringLiteral("The server no longer accepts this session. Bookings waiting on this computer are kept "
+                                "and will be sent once you sign in."));
+        QCOMPARE(StorageService::getSyncQueue().size(), 1);
+
+        server().onJson("POST", "/api/pathology/bookings", 201, QJsonObject{{"success", true}});
+        server().onJson("POST", "/api/login", 200,
+                        QJsonObject{{"success", true}, {"token", "tok-2"}, {"user", QJsonObject{{"id", 5}, {"name", "Asha"}, {"pathology_id", 2}}}});
+        screen->findChild<QLineEdit *>("emailField")->setText("asha@lab.test");
+        screen->findChild<QLineEdit *>("passwordField")->setText("pw");
+        QTest::mouseClick(screen->findChild<QWidget *>("signInButton"), Qt::LeftButton);
+        QTRY_VERIFY(qobject_cast<NavigationShell *>(root->navigationStack()->top()));
+        QTRY_VERIFY(StorageService::getSyncQueue().isEmpty());
+        QCOMPARE(server().requests("POST", "/api/pathology/bookings").constLast().header("Authorization"), QByteArray("Bearer tok-2"));
     }
 
     void routerBuildsEachPageOnceAndKeepsIt()

@@ -34,8 +34,27 @@ SessionSwitch::Home SessionSwitch::decideHome()
 
 void SessionSwitch::start()
 {
-    m_current = decideHome();
-    m_stack->push(m_current == Home::mainFrame ? makeFrame() : makeSignIn());
+    AuthProvider &auth = StateRegistry::instance().auth();
+    if (auth.isReady()) {
+        m_current = decideHome();
+        m_stack->push(m_current == Home::mainFrame ? makeFrame() : makeSignIn());
+        return;
+    }
+    // The stored session is still being read (the keychain answers in its own time): no
+    // screen that would send requests shows before its token is known.
+    auto *waiting = new QWidget(m_stack);
+    waiting->setObjectName(QStringLiteral("sessionRestoring"));
+    m_stack->push(waiting);
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(&auth, &AuthProvider::changed, this, [this, waiting = QPointer<QWidget>(waiting), connection, &auth] {
+        if (!auth.isReady())
+            return;
+        disconnect(*connection);
+        if (!waiting || !m_stack->holds(waiting))
+            return;
+        m_current = decideHome();
+        m_stack->replace(waiting, m_current == Home::mainFrame ? makeFrame() : makeSignIn());
+    });
 }
 
 QWidget *SessionSwitch::makeSignIn()

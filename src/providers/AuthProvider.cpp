@@ -9,6 +9,8 @@
 AuthProvider::AuthProvider(QObject *parent)
     : QObject(parent)
 {
+    connect(&OfflineSyncService::instance(), &OfflineSyncService::signInNeeded, this,
+            [this] { auto end = endRefusedSession(); });
     auto start = _init();
 }
 
@@ -26,10 +28,22 @@ QCoro::Task<void> AuthProvider::_init()
         co_await StorageService::clearAll();
         if (!self)
             co_return;
-    } else {
-        m_user = StorageService::getUser();
-        if (m_user)
+    } else if (auto stored = StorageService::getUser()) {
+        // A session is only as good as its token: without one every request would go out
+        // unsigned. Where the token cannot be restored (no keychain service answered in the
+        // run that stored it), the desk signs in again; the rest of the store stays.
+        const auto token = co_await StorageService::getToken();
+        if (!self)
+            co_return;
+        if (token && !token->isEmpty()) {
+            m_user = std::move(stored);
             m_remainingSessionMinutes = StorageService::getRemainingSessionMinutes();
+        } else {
+            m_signInReason = SignInReason::sessionNotRestored;
+            co_await StorageService::forgetSession();
+            if (!self)
+                co_return;
+        }
     }
     _startSessionWatchdog();
     m_ready = true;
@@ -95,11 +109,16 @@ QCoro::Task<bool> AuthProvider::login(QString email, QString password)
     }
 
     m_isSessionExpired = false;
+    m_signInReason = SignInReason::none;
     m_sessionTimeoutHours = StorageService::getSessionTimeoutHours();
     m_user = answer.take();
     StorageService::saveUser(*m_user);
     m_remainingSessionMinutes = StorageService::getRemainingSessionMinutes();
     Q_EMIT changed();
+    // Bookings that waited for a session go now, not at the next timed pass.
+    OfflineSyncService &sync = OfflineSyncService::instance();
+    if (sync.pendingCount() > 0)
+        auto pass = sync.processBackgroundSync();
     co_return true;
 }
 
@@ -111,6 +130,22 @@ QCoro::Task<void> AuthProvider::logout()
         co_return;
     m_user.reset();
     m_isSessionExpired = false;
+    m_signInReason = SignInReason::none;
+    Q_EMIT sessionEnded();
+    Q_EMIT changed();
+}
+
+QCoro::Task<void> AuthProvider::endRefusedSession()
+{
+    if (!m_user)
+        co_return;
+    QPointer<AuthProvider> self(this);
+    // Dropped at once, so that nothing more is sent as this user while the store is cleared.
+    m_user.reset();
+    m_signInReason = SignInReason::sessionRefused;
+    co_await StorageService::forgetSession();
+    if (!self)
+        co_return;
     Q_EMIT sessionEnded();
     Q_EMIT changed();
 }

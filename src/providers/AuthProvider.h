@@ -23,10 +23,19 @@ public:
     qint64 remainingSessionMinutes() const { return m_remainingSessionMinutes; }
     bool isReady() const { return m_ready; }
 
+    // Why the desk is asked to sign in, other than an expired session: the stored session's
+    // token could not be restored on this computer, or the server refused it.
+    enum class SignInReason { none, sessionNotRestored, sessionRefused };
+    SignInReason signInReason() const { return m_signInReason; }
+
     QCoro::Task<bool> login(QString email, QString password);
     QCoro::Task<void> logout();
     void setUser(const UserModel &user);
     void dispose();
+    // The server refused the session's token: the session ends (the token, the user and the
+    // login time go) and the desk is asked to sign in; the branding, the caches and the
+    // offline queue stay.
+    QCoro::Task<void> endRefusedSession();
 
     // One watchdog check, as the timer runs it.
     QCoro::Task<void> checkSession();
@@ -49,5 +58,6 @@ private:
     qint64 m_sessionTimeoutHours = 24;
     qint64 m_remainingSessionMinutes = 1440;
     bool m_ready = false;
+    SignInReason m_signInReason = SignInReason::none;
     QTimer m_sessionWatchdog;
 };

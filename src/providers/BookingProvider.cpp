@@ -2,6 +2,7 @@
 
 #include "services/ApiService.h"
 #include "services/Clock.h"
+#include "services/OfflineSyncService.h"
 
 #include <QLocale>
 #include <QPointer>
@@ -42,6 +43,7 @@ void BookingProvider::reset()
     m_packageIds.clear();
     m_packagePrices.clear();
     m_lastError.reset();
+    m_queued.reset();
     Q_EMIT changed();
 }
 
@@ -205,6 +207,7 @@ QCoro::Task<bool> BookingProvider::submitBooking()
     QPointer<BookingProvider> self(this);
     const quint64 generation = m_generation;
     m_lastError.reset();
+    m_queued.reset();
     m_isSubmitting = true;
     Q_EMIT changed();
 
@@ -214,6 +217,13 @@ QCoro::Task<bool> BookingProvider::submitBooking()
     m_isSubmitting = false;
     if (answer.success()) {
         m_bookingNo = answer.text(QStringLiteral("booking_no")).value_or(QStringLiteral("BK-20260825-9941"));
+        if (answer.value(QStringLiteral("is_offline")) == QJsonValue(true)) {
+            m_queued = QueuedBooking{answer.text(QStringLiteral("queue_id")).value_or(QString()), *m_bookingNo,
+                                     answer.text(QStringLiteral("offline_reason")).value_or(QString())};
+            // The server's own number replaces the one given meanwhile once it is known.
+            connect(&OfflineSyncService::instance(), &OfflineSyncService::queuedBookingMade, this,
+                    &BookingProvider::settleQueued, Qt::UniqueConnection);
+        }
         Q_EMIT changed();
         co_return true;
     }
@@ -222,4 +232,15 @@ QCoro::Task<bool> BookingProvider::submitBooking()
     m_lastError = answer.message().isEmpty() ? QStringLiteral("Booking refused by the server.") : answer.message();
     Q_EMIT changed();
     co_return false;
+}
+
+void BookingProvider::settleQueued(const QString &queueId, const QString &bookingNo)
+{
+    if (!m_queued || m_queued->made || queueId.isEmpty() || m_queued->queueId != queueId)
+        return;
+    m_queued->made = true;
+    m_queued->madeAs = bookingNo;
+    if (!bookingNo.isEmpty() && m_bookingNo == m_queued->offlineNo)
+        m_bookingNo = bookingNo;
+    Q_EMIT changed();
 }

@@ -48,6 +48,16 @@ public:
     // Why the last submission was refused; cleared when the next one starts.
     const std::optional<QString> &lastError() const { return m_lastError; }
 
+    // The last submission, when it was kept on this computer to be sent or confirmed later.
+    struct QueuedBooking {
+        QString queueId;
+        QString offlineNo;   // the number the desk was given meanwhile
+        QString reason;      // "late" (no answer in time), "unreachable" or "server_error"
+        bool made = false;   // the server's answer (late, or to a resend) says it made it
+        QString madeAs;      // the server's booking number, when that answer gave one
+    };
+    const std::optional<QueuedBooking> &queuedBooking() const { return m_queued; }
+
     // The subtotal setBilling fixed, else the selected tests' prices added up.
     double subtotal() const;
     // 10 rupees for exactly "visit_home".
@@ -98,6 +108,8 @@ Q_SIGNALS:
     void changed();
 
 private:
+    void settleQueued(const QString &queueId, const QString &bookingNo);
+
     QList<TestModel> m_selectedTests;
     std::optional<DoctorModel> m_doctor;
     QString m_patientName;
@@ -120,5 +132,6 @@ private:
     QList<qint64> m_packageIds;
     QMap<qint64, double> m_packagePrices;
     std::optional<QString> m_lastError;
+    std::optional<QueuedBooking> m_queued;
     quint64 m_generation = 0;
 };

@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLoggingCategory>
+#include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -38,6 +39,9 @@ struct State {
     // The database exists but could not be opened for writing at the last try.
     bool unreadable = false;
     int knownWaiting = -1;
+    // What the count record beside the database says now; -1 before it was read.
+    int recordedWaiting = -1;
+    bool missingTold = false;
     bool readOnlyForTesting = false;
 };
 
@@ -475,6 +479,73 @@ int waitingIn(const QList<Row> &rows)
     return n;
 }
 
+// How many bookings wait, kept in a small file of its own beside the database and written
+// after every change of the queue: damage to the database cannot take with it the
+// knowledge of how many it held, so the desk can be told how many were lost.
+QString countRecordPath() { return folder() + QStringLiteral("/sync_queue.count"); }
+
+// The count as last recorded, or none when there is no readable record (a queue of an
+// earlier version, or the record itself lost).
+std::optional<int> readCountRecord()
+{
+    QFile file(countRecordPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const auto record = objectOf(file.read(4096));
+    const QJsonValue waiting = record ? record->value(QLatin1String("waiting")) : QJsonValue();
+    if (!waiting.isDouble() || waiting.toDouble() < 0 || waiting.toDouble() > 1e9)
+        return std::nullopt;
+    return int(waiting.toDouble());
+}
+
+void recordCount()
+{
+    State &s = state();
+    const int waiting = waitingIn(s.rows);
+    if (s.recordedWaiting < 0)
+        s.recordedWaiting = readCountRecord().value_or(-1);
+    if (waiting == s.recordedWaiting)
+        return;
+    QSaveFile file(countRecordPath());
+    const QByteArray text = QJsonDocument(QJsonObject{{QStringLiteral("waiting"), waiting}}).toJson(QJsonDocument::Compact);
+    if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit())
+        s.recordedWaiting = waiting;
+    else
+        qCWarning(lcQueue) << "The count of queued bookings could not be recorded beside the queue";
+}
+
+// What the desk is told of a damaged queue: how many were waiting (from the record),
+// how many of them were recovered and will be sent, and how many must be booked again.
+QString damageNotice(std::optional<int> wereWaiting, int recovered, bool partRead, const QString &keptAs)
+{
+    if (wereWaiting) {
+        const int waiting = std::max(*wereWaiting, recovered);
+        const int lost = waiting - recovered;
+        if (lost == 0)
+            return QStringLiteral("The offline queue was damaged. All %1 booking(s) waiting to be sent were recovered "
+                                  "and will be sent. The damaged file was kept as %2.")
+                .arg(waiting)
+                .arg(keptAs);
+        return QStringLiteral("The offline queue was damaged. %1 booking(s) were waiting to be sent: %2 were recovered "
+                              "and will be sent, %3 could not be recovered and must be booked again. The damaged file "
+                              "was kept as %4.")
+            .arg(waiting)
+            .arg(recovered)
+            .arg(lost)
+            .arg(keptAs);
+    }
+    if (partRead)
+        return QStringLiteral("The offline queue was damaged. %1 booking(s) were recovered and will be sent; how many "
+                              "were waiting is not known, so some may not have been recovered: check the bookings made "
+                              "while offline and book again any that are missing. The damaged file was kept as %2.")
+            .arg(recovered)
+            .arg(keptAs);
+    return QStringLiteral("The offline queue was damaged. %1 booking(s) were recovered and will be sent. The damaged "
+                          "file was kept as %2.")
+        .arg(recovered)
+        .arg(keptAs);
+}
+
 // How many wait in a database that cannot be opened for writing, read without writing
 // anything; -1 when it cannot be read at all.
 int countWithoutWriting(const QString &path)
@@ -532,6 +603,18 @@ bool OfflineQueueStore::open()
     if (!QDir().mkpath(folder()))
         return false;
 
+    // A database gone while the record says bookings waited in it: they are lost, and the
+    // desk must know how many.
+    if (!QFileInfo::exists(databasePath()) && !s.missingTold) {
+        const std::optional<int> recorded = readCountRecord();
+        s.missingTold = true;
+        if (recorded && *recorded > 0)
+            s.notices << QStringLiteral("The offline queue's file %1 was not found. %2 booking(s) were waiting to be "
+                                        "sent and could not be recovered: they must be booked again.")
+                             .arg(databasePath())
+                             .arg(*recorded);
+    }
+
     QList<RescuedRow> rescued;
     bool rescuing = false;
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -548,8 +631,10 @@ bool OfflineQueueStore::open()
                     s.unreadable = false;
                     s.knownWaiting = -1;
                     moveLegacyQueue(db);
-                    if (loadRows(db, &error))
+                    if (loadRows(db, &error)) {
+                        recordCount();
                         return true;
+                    }
                     s.open = false;
                 }
                 if (!error.isValid())
@@ -563,7 +648,10 @@ bool OfflineQueueStore::open()
             // What it holds is kept, and the desk is told how many are known to wait; a
             // queue that could not be read is never shown as empty.
             const int counted = QFileInfo(databasePath()).isFile() ? countWithoutWriting(databasePath()) : -1;
-            const int known = counted >= 0 ? counted : s.rows.isEmpty() ? s.knownWaiting : waitingIn(s.rows);
+            const int known = counted >= 0       ? counted
+                : !s.rows.isEmpty()              ? waitingIn(s.rows)
+                : s.knownWaiting >= 0            ? s.knownWaiting
+                                                 : readCountRecord().value_or(-1);
             if (QFileInfo(databasePath()).isFile() && !s.unreadable) {
                 s.notices << (known >= 0
                                   ? QStringLiteral("Queued bookings cannot be read: the offline queue %1 cannot be opened (%2). "
@@ -583,7 +671,11 @@ bool OfflineQueueStore::open()
         }
         // Never build a new queue over one that may still hold bookings: it is kept aside,
         // and every row that can still be read of it moves into the new one.
-        const QString aside = databasePath() + QStringLiteral(".damaged-") + stamp();
+        const std::optional<int> wereWaiting = readCountRecord();
+        // A name no earlier damaged copy has taken (two within one second share a stamp).
+        QString aside = databasePath() + QStringLiteral(".damaged-") + stamp();
+        for (int n = 2; QFileInfo::exists(aside); ++n)
+            aside = databasePath() + QStringLiteral(".damaged-") + stamp() + QStringLiteral("-") + QString::number(n);
         if (!QFile::rename(databasePath(), aside))
             return false;
         for (const char *suffix : {"-wal", "-shm"})
@@ -594,14 +686,7 @@ bool OfflineQueueStore::open()
         int waiting = 0;
         for (const RescuedRow &row : rescued)
             waiting += (row.reason.isNull() || row.reason.toString().isEmpty()) && objectOf(row.text.toUtf8()) ? 1 : 0;
-        s.notices << (rescue.failed > 0 || rescued.isEmpty()
-                          ? QStringLiteral("The offline queue was damaged. %1 queued booking(s) could be read and will be sent; "
-                                           "bookings on the damaged part could not be read and have not been sent. "
-                                           "The damaged file was kept as %2.")
-                          : QStringLiteral("The offline queue was damaged. %1 queued booking(s) could be read and will be sent; "
-                                           "the damaged file was kept as %2."))
-                         .arg(waiting)
-                         .arg(aside);
+        s.notices << damageNotice(wereWaiting, waiting, rescue.failed > 0 || rescued.isEmpty(), aside);
     }
     return false;
 }
@@ -634,7 +719,8 @@ namespace {
 bool nothingQueuedYet()
 {
     return !state().open && !QFileInfo::exists(OfflineQueueStore::databasePath())
-        && !QFileInfo::exists(legacyFilePath()) && !StorageService::value(StorageService::kSyncQueue);
+        && !QFileInfo::exists(legacyFilePath()) && !StorageService::value(StorageService::kSyncQueue)
+        && readCountRecord().value_or(0) == 0;
 }
 
 } // namespace
@@ -749,6 +835,7 @@ QString OfflineQueueStore::add(const QJsonObject &item, qint64 nowMs, const QStr
     if (givenId.isEmpty())
         s.lastId = id;
     s.rows.append({queueId, copy, text, QString()});
+    recordCount();
     return queueId;
 }
 
@@ -764,6 +851,7 @@ bool OfflineQueueStore::remove(const QString &queueId)
     if (!removed)
         qCWarning(lcQueue).noquote() << "A sent booking could not be taken out of the queue file";
     state().rows.removeIf([&](const Row &row) { return row.queueId == queueId; });
+    recordCount();
     return removed;
 }
 
@@ -791,6 +879,7 @@ bool OfflineQueueStore::putAside(const QString &queueId, const QString &reason)
     for (Row &row : state().rows)
         if (row.queueId == queueId)
             row.reason = reason;
+    recordCount();
     return stored;
 }
 

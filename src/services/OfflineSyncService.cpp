@@ -103,6 +103,9 @@ struct InFlightRun {
 InFlightRequest *InFlightRequest::start(QByteArray verb, QUrl url, HeaderList headers, QByteArray body, int limitMs)
 {
     auto *request = new InFlightRequest();
+    for (const auto &header : std::as_const(headers))
+        if (header.first.compare("Authorization", Qt::CaseInsensitive) == 0)
+            request->m_authorization = header.second;
     auto run = InFlightRun::run(QPointer<InFlightRequest>(request), std::move(verb), std::move(url), std::move(headers),
                                 std::move(body), limitMs);
     return request;
@@ -127,10 +130,15 @@ QCoro::Task<bool> InFlightRequest::waitFor(int ms)
 
 // What an answer to a queued booking means for it. A 2xx whose body cannot be read still
 // made the booking (the status says so); sending it again could only be answered with it.
-enum class Settled { made, refused, open };
+// A 401 judges the session's token, not the booking: it stays queued for after a sign-in.
+enum class Settled { made, refused, open, signInNeeded };
 
 Settled settle(const QString &queueId, const HttpReply &reply, QString *bookingNo)
 {
+    if (reply.answered && reply.status == 401) {
+        qCInfo(lcSync) << "A queued booking was not taken: the server refused the session; it stays queued";
+        return Settled::signInNeeded;
+    }
     const WriteOutcome outcome = ApiRequest::writeOutcome(reply);
     if (outcome.done() || (outcome.unknown() && reply.answered && reply.status >= 200 && reply.status < 300)) {
         *bookingNo = FieldRead::textOf(outcome.body.value(QLatin1String("data")).toObject().value(QLatin1String("booking_no")));
@@ -151,7 +159,8 @@ Settled settle(const QString &queueId, const HttpReply &reply, QString *bookingN
 }
 
 // A late answer to a queued booking's request: made means out of the queue; refused sets
-// it aside; anything else frees the item for the next pass.
+// it aside; a refused session asks for a sign-in; anything else frees the item for the
+// next pass.
 void settleLateAnswer(const QString &queueId, InFlightRequest *request)
 {
     inFlightIds().remove(queueId);
@@ -159,12 +168,15 @@ void settleLateAnswer(const QString &queueId, InFlightRequest *request)
     const Settled settled = settle(queueId, request->reply(), &bookingNo);
     if (settled == Settled::made)
         qCInfo(lcSync).noquote() << "A queued booking was made by its late answer:" << bookingNo;
+    const QByteArray sentAuthorization = request->authorization();
     request->deleteLater();
     if (OfflineSyncService *service = syncServiceHolder().get()) {
         service->recount();
         Q_EMIT service->changed();
         if (settled == Settled::made)
             Q_EMIT service->queuedBookingMade(queueId, bookingNo);
+        else if (settled == Settled::signInNeeded)
+            auto ask = service->askSignIn(sentAuthorization);
     }
 }
 
@@ -272,6 +284,15 @@ bool OfflineSyncService::discard(const QString &queueId)
     return discarded;
 }
 
+QCoro::Task<void> OfflineSyncService::askSignIn(QByteArray sentAuthorization)
+{
+    QPointer<OfflineSyncService> self(this);
+    const auto token = co_await StorageService::getToken();
+    if (!self || !token || token->isEmpty() || "Bearer " + token->toUtf8() != sentAuthorization)
+        co_return;
+    Q_EMIT signInNeeded();
+}
+
 QString OfflineSyncService::newBookingKey() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
 QStringList OfflineSyncService::takeNotices() { return OfflineQueueStore::takeNotices(); }
@@ -372,9 +393,11 @@ QCoro::Task<void> OfflineSyncService::processBackgroundSync()
     const auto token = co_await StorageService::getToken();
     if (!self)
         co_return;
-    if (token)
-        base.append({"Authorization", "Bearer " + token->toUtf8()});
-    const auto user = StorageService::getUser();
+    const QByteArray authorization = token && !token->isEmpty() ? "Bearer " + token->toUtf8() : QByteArray();
+    if (!authorization.isEmpty())
+        base.append({"Authorization", authorization});
+    // Without a token there is no session to send for: every item waits for a sign-in.
+    const auto user = authorization.isEmpty() ? std::nullopt : StorageService::getUser();
 
     for (const QJsonObject &item : queue) {
         const QJsonValue endpoint = item.value(QLatin1String("endpoint"));
@@ -437,6 +460,11 @@ QCoro::Task<void> OfflineSyncService::processBackgroundSync()
             Q_EMIT queuedBookingMade(queueId, bookingNo);
         else if (settled == Settled::open)
             qCInfo(lcSync) << "Queued booking answered with status" << reply.status << "- kept for the next pass";
+        if (settled == Settled::signInNeeded) {
+            // Every further item would meet the same refusal.
+            auto ask = askSignIn(authorization);
+            break;
+        }
     }
 
     recount();

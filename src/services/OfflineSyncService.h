@@ -24,6 +24,8 @@ public:
 
     bool isDone() const { return m_done; }
     const HttpReply &reply() const { return m_reply; }
+    // The "Authorization" value the request carried (empty without one).
+    const QByteArray &authorization() const { return m_authorization; }
     // Waits at most `ms` for the answer; true when the request has ended (answered or not).
     QCoro::Task<bool> waitFor(int ms);
 
@@ -37,6 +39,7 @@ private:
 
     bool m_done = false;
     HttpReply m_reply;
+    QByteArray m_authorization;
 };
 
 // The process-wide queue of bookings that could not be sent yet. A pass sends them one at a
@@ -100,10 +103,16 @@ Q_SIGNALS:
     void changed();
     // A queued booking whose late answer said it was made.
     void queuedBookingMade(const QString &queueId, const QString &bookingNo);
+    // The server refused the session's token (401) while sending a queued booking: the
+    // booking stays queued, and the desk must sign in again before it can go.
+    void signInNeeded();
 
 private:
     friend void settleLateAnswer(const QString &queueId, InFlightRequest *request);
     void recount();
+    // Asks for a sign-in when `sentAuthorization` is still the session's: a refusal of a
+    // token that a later sign-in has replaced says nothing of the session now.
+    QCoro::Task<void> askSignIn(QByteArray sentAuthorization);
     OfflineSyncService();
     void _startSyncEngine();
     void setStatus(SyncStatus status);

@@ -408,6 +408,16 @@ QCoro::Task<void> StorageService::clearAll()
     co_await CredentialStore::instance().remove(kToken);
 }
 
+QCoro::Task<void> StorageService::forgetSession()
+{
+    QSettings &s = settings();
+    s.remove(kUser);
+    s.remove(kLoginTimestamp);
+    commit();
+    tokenMirror() = {true, std::nullopt};
+    co_await CredentialStore::instance().remove(kToken);
+}
+
 // ---- Branding ------------------------------------------------------------------------
 
 std::optional<QString> StorageService::getPlatformBrandingText() { return value(kBranding); }

@@ -41,6 +41,9 @@ public:
     // Ends the local session. The branding stays, and so do bookings still waiting in the
     // offline queue: they were never sent, and each remembers the laboratory it belongs to.
     static QCoro::Task<void> clearAll();
+    // Ends a session whose token is gone or refused: the token, the user and the login time
+    // go; the branding, the caches and the offline queue stay for the next sign-in.
+    static QCoro::Task<void> forgetSession();
 
     // Branding. Saving also stores the session length when the server gave one that a
     // session can have.

@@ -61,6 +61,14 @@ QString LoginScreen::buttonLabelFor(const PlatformBrandingModel &branding)
     return QStringLiteral("Sign In to ") + name;
 }
 
+QString LoginScreen::signInAgainHint(AuthProvider::SignInReason reason)
+{
+    const QString kept = QStringLiteral(" Bookings waiting on this computer are kept and will be sent once you sign in.");
+    if (reason == AuthProvider::SignInReason::sessionRefused)
+        return QStringLiteral("The server no longer accepts this session.") + kept;
+    return QStringLiteral("The session could not be restored on this computer.") + kept;
+}
+
 QString LoginScreen::expiryHeadline(qint64 sessionHours)
 {
     return QString::number(sessionHours) + QStringLiteral("-Hour Session Expired");
@@ -134,10 +142,9 @@ LoginScreen::LoginScreen(QWidget *parent)
         texts->setSpacing(2);
         m_expiryHeadline = textLabel(QStringLiteral("sessionExpiredHeadline"), AppTheme::TextRole::warningTitle, 14.5, QFont::Bold, m_expiryNotice);
         texts->addWidget(m_expiryHeadline);
-        auto *hint = textLabel(QStringLiteral("sessionExpiredHint"), AppTheme::TextRole::warning, 13, QFont::Normal, m_expiryNotice);
-        hint->setText(QStringLiteral("For lab security, please sign in with internet connection."));
-        hint->setWordWrap(true);
-        texts->addWidget(hint);
+        m_expiryHint = textLabel(QStringLiteral("sessionExpiredHint"), AppTheme::TextRole::warning, 13, QFont::Normal, m_expiryNotice);
+        m_expiryHint->setWordWrap(true);
+        texts->addWidget(m_expiryHint);
         row->addLayout(texts, 1);
     }
     // In line with the card's box, which stands inside the room left for its shadow.
@@ -254,9 +261,13 @@ void LoginScreen::render()
     m_title->setText(titleFor(branding));
     m_subtitle->setText(subtitleFor(branding));
 
-    m_expiryNotice->setVisible(auth.isSessionExpired());
-    m_expiryHeadline->setText(expiryHeadline(auth.sessionTimeoutHours()));
+    const bool signInAgain = !auth.isSessionExpired() && auth.signInReason() != AuthProvider::SignInReason::none;
+    m_expiryNotice->setVisible(auth.isSessionExpired() || signInAgain);
+    m_expiryHeadline->setText(signInAgain ? signInAgainHeadline() : expiryHeadline(auth.sessionTimeoutHours()));
+    m_expiryHint->setText(signInAgain ? signInAgainHint(auth.signInReason())
+                                      : QStringLiteral("For lab security, please sign in with internet connection."));
     m_expiryNotice->setAccessibleName(m_expiryHeadline->text());
+    m_expiryNotice->setAccessibleDescription(m_expiryHint->text());
 
     const QString error = auth.errorMessage().value_or(QString());
     m_errorBox->setVisible(auth.errorMessage().has_value());

@@ -1,5 +1,6 @@
 #pragma once
 #include "models/PlatformBrandingModel.h"
+#include "providers/AuthProvider.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -22,6 +23,9 @@ public:
     static QString subtitleFor(const PlatformBrandingModel &branding);
     static QString buttonLabelFor(const PlatformBrandingModel &branding);
     static QString expiryHeadline(qint64 sessionHours);
+    // The notice's two lines when the desk must sign in again for a reason other than expiry.
+    static QString signInAgainHeadline() { return QStringLiteral("Please Sign In Again"); }
+    static QString signInAgainHint(AuthProvider::SignInReason reason);
 
     bool rememberMe() const { return m_rememberMe; }
     bool isPasswordHidden() const { return m_passwordHidden; }
@@ -50,6 +54,7 @@ private:
     QLabel *m_subtitle;
     QWidget *m_expiryNotice;
     QLabel *m_expiryHeadline;
+    QLabel *m_expiryHint;
     QLineEdit *m_email;
     QLineEdit *m_password;
     QAction *m_eye;

@@ -84,12 +84,11 @@ BookingSuccessScreen::BookingSuccessScreen(BookingProvider &booking, const QStri
     column->addWidget(line);
 
     if (isOfflineNumber(bookingNo)) {
-        QLabel *offline = BookingUi::text(tr("The server could not be reached: the booking is saved on this computer "
-                                             "and will be sent when the connection returns."),
-                                          AppTheme::TextRole::warning, content);
-        offline->setObjectName(QStringLiteral("offlineNotice"));
-        offline->setAlignment(Qt::AlignCenter);
-        column->addWidget(offline);
+        m_offlineNotice = BookingUi::text(QString(), AppTheme::TextRole::warning, content);
+        m_offlineNotice->setObjectName(QStringLiteral("offlineNotice"));
+        m_offlineNotice->setAlignment(Qt::AlignCenter);
+        m_offlineNotice->setWordWrap(true);
+        column->addWidget(m_offlineNotice);
     }
 
     auto *card = new QFrame(content);
@@ -97,10 +96,10 @@ BookingSuccessScreen::BookingSuccessScreen(BookingProvider &booking, const QStri
     auto *rows = new QVBoxLayout(card);
     rows->setContentsMargins(18, 10, 18, 10);
     rows->setSpacing(0);
-    QLabel *number = infoRow(rows, tr("Booking No"), QStringLiteral("successBookingNo"), card);
-    number->setText(bookingNo);
-    number->setFont(AppTheme::font(15, QFont::ExtraBold));
-    AppStyle::setStyleProperty(number, "tone", QStringLiteral("accent"));
+    m_number = infoRow(rows, tr("Booking No"), QStringLiteral("successBookingNo"), card);
+    m_number->setText(bookingNo);
+    m_number->setFont(AppTheme::font(15, QFont::ExtraBold));
+    AppStyle::setStyleProperty(m_number, "tone", QStringLiteral("accent"));
     m_patient = infoRow(rows, tr("Patient Name"), QStringLiteral("successPatient"), card);
     m_sample = infoRow(rows, tr("Sample Type"), QStringLiteral("successSampleType"), card);
     m_subtotalValue = infoRow(rows, tr("Subtotal"), QStringLiteral("successSubtotal"), card);
@@ -124,8 +123,29 @@ BookingSuccessScreen::BookingSuccessScreen(BookingProvider &booking, const QStri
     refresh();
 }
 
+QString BookingSuccessScreen::waitingText(const QString &reason)
+{
+    if (reason == QLatin1String("late"))
+        return QStringLiteral("The server did not answer in time. The booking is kept on this computer and will be "
+                              "confirmed with the server's booking number; do not book it again.");
+    if (reason == QLatin1String("server_error"))
+        return QStringLiteral("The server answered with an error. The booking is kept on this computer and will be "
+                              "sent again; do not book it again.");
+    return QStringLiteral("The server could not be reached: the booking is saved on this computer and will be sent "
+                          "when the connection returns.");
+}
+
 void BookingSuccessScreen::refresh()
 {
+    if (m_offlineNotice) {
+        // This screen's booking, while it waits on this computer and once the server settled it.
+        const auto &queued = m_booking.queuedBooking();
+        const bool ours = queued && queued->offlineNo == m_bookingNo;
+        const bool confirmed = ours && queued->made;
+        m_number->setText(confirmed && !queued->madeAs.isEmpty() ? queued->madeAs : m_bookingNo);
+        m_offlineNotice->setText(confirmed ? confirmedText() : waitingText(ours ? queued->reason : QString()));
+        AppStyle::setTextRole(m_offlineNotice, confirmed ? AppTheme::TextRole::success : AppTheme::TextRole::warning);
+    }
     m_patient->setText(m_booking.patientName());
     m_sample->setText(m_booking.visitType() == QLatin1String("visit_home") ? tr("Home Sample Collection") : tr("Lab Walk-in"));
     m_subtotalValue->setText(BookingUi::rupees(m_subtotal.value_or(m_booking.subtotal())));

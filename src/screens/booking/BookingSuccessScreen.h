@@ -18,8 +18,12 @@ public:
     // Ends the booking: clears its tests and leaves a new main frame as the only page.
     void finish();
 
-    // A booking number the client made up while the server could not be reached.
+    // A booking number the client made up while the booking waits on this computer.
     static bool isOfflineNumber(const QString &bookingNo) { return bookingNo.startsWith(QLatin1String("BK-OFFLINE-")); }
+    // What the desk reads of a booking kept on this computer: why it waits ("late",
+    // "unreachable", "server_error"), or that the server has since confirmed it.
+    static QString waitingText(const QString &reason);
+    static QString confirmedText() { return QStringLiteral("The server has confirmed the booking."); }
 
 private:
     void refresh();
@@ -29,6 +33,8 @@ private:
     std::optional<double> m_subtotal;
     std::optional<double> m_discount;
     std::optional<double> m_paid;
+    QLabel *m_number = nullptr;
+    QLabel *m_offlineNotice = nullptr;
     QLabel *m_patient = nullptr;
     QLabel *m_sample = nullptr;
     QLabel *m_subtotalValue = nullptr;

@@ -409,6 +409,10 @@ QCoro::Task<ApiResult> ApiSessionCalls::createBooking(BookingRequest booking)
         ApiLimits::lateAnswerMs);
     bool ended = co_await request->waitFor(ApiLimits::bookingMs);
     bool queued = false;
+    // Why the booking waits on this computer, for the words the desk reads: the server did
+    // not answer in time (it may well be making it), could not be reached, or answered with
+    // an error.
+    QString why = QStringLiteral("late");
     if (!ended && request) {
         queued = !(co_await sync.queueAction(description, payload, key, request)).isEmpty();
         // Not stored on this computer: the server's answer is then the only record there
@@ -447,6 +451,7 @@ QCoro::Task<ApiResult> ApiSessionCalls::createBooking(BookingRequest booking)
 
         // No answer, a time-out or a server error: the booking may or may not be made, and
         // only a resend with its key can tell without making it twice.
+        why = reply.answered ? QStringLiteral("server_error") : QStringLiteral("unreachable");
         queued = !(co_await sync.queueAction(description, payload, key)).isEmpty();
         if (!queued)
             co_return ApiResult::failure(QStringLiteral(
@@ -460,6 +465,8 @@ QCoro::Task<ApiResult> ApiSessionCalls::createBooking(BookingRequest booking)
         {QStringLiteral("success"), true},
         {QStringLiteral("is_offline"), true},
         {QStringLiteral("booking_no"), offlineNo},
+        {QStringLiteral("offline_reason"), why},
+        {QStringLiteral("queue_id"), key},
         {QStringLiteral("data"), QJsonObject{
              {QStringLiteral("id"), now},
              {QStringLiteral("booking_no"), offlineNo},

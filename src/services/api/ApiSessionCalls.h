@@ -66,7 +66,9 @@ public:
     static QCoro::Task<WriteOutcome> changePassword(PasswordChangeDraft draft);
 
     // Never loses the booking: without a usable answer in time it is queued and an offline
-    // number is answered. A server that refuses the booking answers success false.
+    // number is answered, with "queue_id" (its key) and "offline_reason": "late" (no answer
+    // in time; the request goes on and its answer settles the queued copy), "unreachable"
+    // or "server_error". A server that refuses the booking answers success false.
     static QCoro::Task<ApiResult> createBooking(BookingRequest booking);
     // "paid", "partial" or "unpaid" from the amounts.
     static QString paymentStatusFor(double total, double paid);

@@ -3,7 +3,10 @@
 // while. Exits with the application's exit code, so a caller sees a crash or a leak reported
 // at the end of the process.
 //
-//   quillon-closecheck SERVER_ROOT DATA_FOLDER CLOSE_AFTER_MS [BRIDGE_ROOT]
+//   quillon-closecheck SERVER_ROOT DATA_FOLDER CLOSE_AFTER_MS [BRIDGE_ROOT [TOKEN]]
+//
+// TOKEN is what the platform's credential storage holds for this run (a session stored in
+// the data folder is restored only with its token).
 #include "app/QuillonApp.h"
 #include "config/ApiConfig.h"
 #include "services/CredentialStore.h"
@@ -42,6 +45,9 @@ int main(int argc, char *argv[])
     WhatsAppBridgeService::bridgeBase = bridgeRoot + QStringLiteral("/bridge");
     StorageService::setDirectoriesForTesting(data.filePath(QStringLiteral("data")), data.filePath(QStringLiteral("cache")));
     CredentialStore::setInstance(std::make_unique<MemoryCredentialStore>());
+    if (argc > 5) {
+        auto seed = CredentialStore::instance().write(StorageService::kToken, QString::fromLocal8Bit(argv[5]));
+    }
     ProcessLauncher::setInstance(std::make_unique<NoProcesses>());
     OfflineSyncService::setProbeHostNameForTesting(QString());
 

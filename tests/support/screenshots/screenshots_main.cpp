@@ -49,6 +49,7 @@
 #include "providers/AuthProvider.h"
 #include "providers/StateRegistry.h"
 #include "services/OfflineSyncService.h"
+#include "services/api/ApiRequest.h"
 #include "providers/WhatsAppSessionProvider.h"
 #include "screens/messaging/WhatsAppSettingsTab.h"
 #include "services/ApiService.h"
@@ -644,6 +645,42 @@ std::map<QString, Renderer> registry()
         }
         settle(500);
         return w;
+    }};
+    // A booking whose answer comes after the client's limit: the words while it waits on
+    // this computer, and the server's number once the late answer settles it.
+    auto lateBooking = [wizardAt](QSize s, bool settled) {
+        QWidget *w = wizardAt(s, 2, true);
+        fakeServer->on(QStringLiteral("POST"), QStringLiteral("/api/pathology/bookings"),
+                       FakeResponse::json(201, QJsonObject{{"success", true}, {"data", QJsonObject{{"booking_no", "BK-20261216-0042"}}}},
+                                          1500));
+        ApiLimits::bookingMs = 300;
+        if (auto *wizard = w->findChild<BookingWizardScreen *>()) {
+            auto task = wizard->confirm();
+            waitUntil([w] { return !w->findChild<BookingWizardScreen *>(); }, 8000);
+        }
+        ApiLimits::reset();
+        if (settled)
+            waitUntil([w] {
+                auto *number = w->findChild<QLabel *>(QStringLiteral("successBookingNo"));
+                return number && number->text() == QLatin1String("BK-20261216-0042");
+            }, 5000);
+        settle(500);
+        return w;
+    };
+    r["booking-success-late"] = {QSize(1400, 900), [lateBooking](QSize s) { return lateBooking(s, false); }};
+    r["booking-success-late-settled"] = {QSize(1400, 900), [lateBooking](QSize s) { return lateBooking(s, true); }};
+    // The sign-in screen after the server refused the session's token.
+    r["sign-in-again"] = {QSize(1400, 900), [](QSize s) {
+        AuthProvider &auth = StateRegistry::instance().auth();
+        waitUntil([&auth] { return auth.isReady(); });
+        if (!auth.user()) {
+            const SampleLab::Options sample;
+            auto task = auth.login(sample.email, sample.password);
+            waitUntil([&auth] { return auth.user().has_value(); }, 8000);
+        }
+        auto end = auth.endRefusedSession();
+        waitUntil([&auth] { return !auth.user(); });
+        return application(s, false);
     }};
 
     // The report detail page of the sample laboratory's first report, over the frame.
