@@ -81,6 +81,9 @@ public:
                                                     QString confirmText, QString icon = QStringLiteral("help"),
                                                     bool destructive = false);
     // The same question without a coroutine: `answer` is called once with the outcome.
+    // A dialog still open when its page is destroyed answers none from inside the page's
+    // destructor, where a guard on the page still stands but no longer holds the page:
+    // callers look at the answer before they look at their page.
     static ModalOverlay *openConfirm(QWidget *context, const QString &title, const QString &message,
                                      const QString &confirmText, const QString &icon, bool destructive,
                                      std::function<void(std::optional<bool>)> answer);

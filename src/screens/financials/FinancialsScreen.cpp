@@ -556,7 +556,7 @@ QCoro::Task<void> FinancialsScreen::_confirmDelete(Kind kind, LedgerEntry entry)
     const std::optional<bool> yes = co_await StandardDialog::confirm(
         this, income ? QStringLiteral("Delete Income Record?") : QStringLiteral("Delete Expense Record?"), deleteQuestion(entry),
         QStringLiteral("Delete"), QStringLiteral("delete"), true);
-    if (!self || !yes.value_or(false) || m_deletesUnderWay.contains(deleteKey))
+    if (!yes.value_or(false) || !self || m_deletesUnderWay.contains(deleteKey))
         co_return;
     m_deletesUnderWay.insert(deleteKey);
     FinancialsProvider &financials = m_financials;

@@ -366,7 +366,7 @@ void InventoryScreen::runAction(const QString &key, const StockItemModel &item)
             this, QStringLiteral("Delete Stock Item?"),
             QStringLiteral("Are you sure you want to delete \"%1\"? This will also remove its stock movement history.").arg(item.name),
             QStringLiteral("Delete"), QStringLiteral("delete"), true, [self, id](std::optional<bool> yes) {
-                if (!self || !yes.value_or(false))
+                if (!yes.value_or(false) || !self)
                     return;
                 auto run = [](QPointer<InventoryScreen> page, qint64 itemId) -> QCoro::Task<void> {
                     const WriteOutcome outcome = co_await page->m_inventory.deleteItem(itemId);
@@ -386,7 +386,7 @@ void InventoryScreen::confirmDeleteMovement(const StockMovementModel &movement)
         this, QStringLiteral("Delete Movement Log?"),
         QStringLiteral("Are you sure you want to delete this activity log record for \"%1\"?").arg(StockRules::itemLabel(movement)),
         QStringLiteral("Delete"), QStringLiteral("delete"), true, [self, id](std::optional<bool> yes) {
-            if (!self || !yes.value_or(false))
+            if (!yes.value_or(false) || !self)
                 return;
             auto run = [](QPointer<InventoryScreen> page, qint64 movementId) -> QCoro::Task<void> {
                 const WriteOutcome outcome = co_await page->m_inventory.deleteMovement(movementId);

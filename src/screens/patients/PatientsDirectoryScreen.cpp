@@ -249,7 +249,7 @@ void PatientsDirectoryScreen::confirmDelete(const PatientItem &patient)
     StandardDialog::openConfirm(this, QStringLiteral("Delete Patient Record?"), PatientRules::deleteQuestion(patient),
                                 QStringLiteral("Delete"), QStringLiteral("delete"), true,
                                 [self, patient](std::optional<bool> yes) {
-                                    if (!self || !yes.value_or(false))
+                                    if (!yes.value_or(false) || !self)
                                         return;
                                     QCoro::connect(self->m_patients.deletePatient(patient), self.data(),
                                                    [self](const WriteOutcome &outcome) {

@@ -250,7 +250,7 @@ QCoro::Task<void> ReportsListScreen::handleApprove(ReportModel report)
         QStringLiteral("Are you sure you want to approve and release the diagnostic report for Booking #") + number
             + QStringLiteral("? This will generate the final digital signature and QR verification link."),
         QStringLiteral("Confirm Approval"), QStringLiteral("verified"));
-    if (!self || !yes || !*yes)
+    if (!yes || !*yes || !self)
         co_return;
     // The provider loads the list again whatever the answer.
     const WriteOutcome outcome = co_await self->m_reports.approveReport(report.id);
@@ -274,7 +274,7 @@ QCoro::Task<void> ReportsListScreen::handleDelete(ReportModel report)
         QStringLiteral("Are you sure you want to delete the test report for ") + patientName(report) + QStringLiteral(" (#") + label
             + QStringLiteral(")? This action cannot be undone."),
         QStringLiteral("Delete Report"), QStringLiteral("error"), true);
-    if (!self || !yes || !*yes)
+    if (!yes || !*yes || !self)
         co_return;
     const WriteOutcome outcome = co_await self->m_reports.deleteReport(report.id);
     if (!self)

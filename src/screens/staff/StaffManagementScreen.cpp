@@ -239,7 +239,7 @@ void StaffManagementScreen::confirmDelete(StaffModel account)
         this, QStringLiteral("Delete Staff Account?"),
         QStringLiteral("Are you sure you want to permanently delete staff account for \"%1\"? This action cannot be undone.").arg(account.name),
         QStringLiteral("Delete Account"), QStringLiteral("delete"), true, [self, account](std::optional<bool> yes) {
-            if (!self || !yes.value_or(false))
+            if (!yes.value_or(false) || !self)
                 return;
             auto run = [](QPointer<StaffManagementScreen> page, qint64 id) -> QCoro::Task<void> {
                 const WriteOutcome outcome = co_await page->m_staff.deleteStaff(id);
@@ -260,7 +260,7 @@ void StaffManagementScreen::confirmToggle(StaffModel account)
         QStringLiteral("Are you sure you want to %1 staff account for \"%2\"?").arg(verb, account.name), verb,
         deactivating ? QStringLiteral("lock") : QStringLiteral("check_circle"), deactivating,
         [self, account](std::optional<bool> yes) {
-            if (!self || !yes.value_or(false))
+            if (!yes.value_or(false) || !self)
                 return;
             auto run = [](QPointer<StaffManagementScreen> page, qint64 id) -> QCoro::Task<void> {
                 const WriteOutcome outcome = co_await page->m_staff.toggleStatus(id);
