@@ -5,6 +5,7 @@
 #include "models/ListRoles.h"
 #include "providers/InvoicesProvider.h"
 #include "providers/StateRegistry.h"
+#include "services/UnconfirmedPayments.h"
 #include "services/api/ApiInvoiceCalls.h"
 
 #include "AwaitAnswer.h"
@@ -164,6 +165,43 @@ private Q_SLOTS:
         QVERIFY(provider.loadError().has_value());
         QCOMPARE(*provider.loadError(), QStringLiteral("Database is down"));
         QVERIFY(provider.hasLoaded());
+    }
+
+    // A payment whose outcome is not known stays remembered for its invoice while the
+    // list shows the figures the desk saw when it sent it (the server has not stored it
+    // yet), and is settled by a load whose figures for that invoice moved. A load that
+    // failed, or one without the invoice, settles nothing.
+    void listLoadSettlesAPaymentNotConfirmed_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QJsonArray>("rows");
+        QTest::addColumn<bool>("remembered");
+        QTest::newRow("the same figures") << 200 << QJsonArray{invoiceJson(2, 520, 300, 220), invoiceJson(3, 50, 0, 50)} << true;
+        QTest::newRow("the payment stored") << 200 << QJsonArray{invoiceJson(2, 520, 520, 0)} << false;
+        QTest::newRow("another invoice moved") << 200 << QJsonArray{invoiceJson(2, 520, 300, 220), invoiceJson(3, 50, 50, 0)} << true;
+        QTest::newRow("the invoice not in the list") << 200 << QJsonArray{invoiceJson(3, 50, 50, 0)} << true;
+        QTest::newRow("the load failed") << 500 << QJsonArray{invoiceJson(2, 520, 520, 0)} << true;
+    }
+    void listLoadSettlesAPaymentNotConfirmed()
+    {
+        QFETCH(int, status);
+        QFETCH(QJsonArray, rows);
+        QFETCH(bool, remembered);
+        using Unconfirmed = UnconfirmedPayments;
+        InvoicesProvider &provider = StateRegistry::instance().invoices();
+        const QJsonArray before{invoiceJson(2, 520, 300, 220), invoiceJson(3, 50, 0, 50)};
+        server().onJson("GET", "/api/pathology/invoices", 200, QJsonObject{{"success", true}, {"data", before}});
+        QCoro::waitFor(provider.fetchInvoices(QString(), QStringLiteral("all")));
+        const std::optional<InvoiceModel> invoice = provider.invoice(2);
+        QVERIFY(invoice);
+        const QJsonObject body{{"amount", 220}, {"payment_mode", "upi"}};
+        const Unconfirmed::Payment sent = Unconfirmed::prepare(Unconfirmed::Record::invoice, 2, body, 220, "upi", QString(),
+                                                               Unconfirmed::figuresOf(*invoice));
+        Unconfirmed::settle(Unconfirmed::Record::invoice, 2, sent, WriteOutcome::unknownOutcome());
+
+        server().onJson("GET", "/api/pathology/invoices", status, QJsonObject{{"success", status == 200}, {"data", rows}});
+        QCoro::waitFor(provider.fetchInvoices(QString(), QStringLiteral("all")));
+        QCOMPARE(Unconfirmed::of(Unconfirmed::Record::invoice, 2).size(), remembered ? 1 : 0);
     }
 
     // ---- Payments -----------------------------------------------------------------------

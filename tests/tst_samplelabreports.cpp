@@ -1,4 +1,6 @@
+#include "models/InvoicePaymentDraft.h"
 #include "models/ReportModel.h"
+#include "models/ReportPaymentChanges.h"
 #include "services/ApiService.h"
 
 #include "AwaitAnswer.h"
@@ -74,6 +76,55 @@ private Q_SLOTS:
 
         const std::optional<QByteArray> pdf = QCoro::waitFor(ApiService::fetchReportPdfBytes(pending->id, "with_header_footer"));
         QVERIFY(pdf && ApiService::isPdfDocument(*pdf));
+    }
+
+    // A payment sent again with its first key is taken once, as a booking is; a payment
+    // with a key of its own is taken again.
+    void aPaymentSentAgainWithItsKeyIsTakenOnce_data()
+    {
+        QTest::addColumn<bool>("throughTheReport");
+        QTest::newRow("invoice payment") << false;
+        QTest::newRow("report payment") << true;
+    }
+    void aPaymentSentAgainWithItsKeyIsTakenOnce()
+    {
+        QFETCH(bool, throughTheReport);
+        ApiAnswer<InvoiceList> invoices = waitForAnswer(ApiService::loadInvoiceList());
+        QVERIFY(invoices.ok());
+        std::optional<InvoiceModel> owing;
+        for (const InvoiceModel &inv : invoices.value().invoices)
+            if (!owing && inv.dueKnown && inv.paidKnown && inv.dueAmount >= 5)
+                owing = inv;
+        QVERIFY(owing);
+        std::optional<qint64> reportId;
+        const ApiAnswer<ReportListPage> reports = waitForAnswer(ApiService::loadReportList());
+        QVERIFY(reports.ok());
+        for (const ReportModel &r : reports.value().reports)
+            if (r.booking && r.booking->bookingNo == owing->bookingNo)
+                reportId = r.id;
+        QVERIFY(!throughTheReport || reportId);
+
+        const auto pay = [&](const QString &key) {
+            if (throughTheReport) {
+                ReportPaymentChanges changes;
+                changes.addPayment = 2;
+                changes.paymentMode = QStringLiteral("UPI");
+                return QCoro::waitFor(ApiService::updateReportPayment(*reportId, changes, key));
+            }
+            return QCoro::waitFor(ApiService::recordPayment(owing->id, InvoicePaymentDraft{2, QStringLiteral("upi")}, key)).outcome;
+        };
+        const auto paidNow = [&]() -> double {
+            const ApiAnswer<InvoiceList> now = waitForAnswer(ApiService::loadInvoiceList());
+            for (const InvoiceModel &inv : now.value().invoices)
+                if (inv.id == owing->id)
+                    return inv.paidAmount;
+            return -1;
+        };
+        QVERIFY(pay(QStringLiteral("pay-first")).done());
+        QVERIFY(pay(QStringLiteral("pay-first")).done());
+        QCOMPARE(paidNow(), owing->paidAmount + 2);
+        QVERIFY(pay(QStringLiteral("pay-second")).done());
+        QCOMPARE(paidNow(), owing->paidAmount + 4);
     }
 };
 

@@ -5,6 +5,8 @@
 #include "providers/SettingsProvider.h"
 #include "providers/StateRegistry.h"
 #include "services/StorageService.h"
+#include "services/UnconfirmedPayments.h"
+#include "services/api/ApiRequest.h"
 #include "screens/invoices/InvoiceBreakdownDialog.h"
 #include "screens/invoices/InvoiceCard.h"
 #include "screens/invoices/InvoicesScreen.h"
@@ -34,6 +36,7 @@
 #include <QScrollBar>
 #include <QSemaphore>
 #include <QTest>
+#include <atomic>
 
 namespace {
 
@@ -497,6 +500,102 @@ private Q_SLOTS:
         gate->release();
         QTRY_VERIFY(barText(screen.get()).contains(QStringLiteral("recorded successfully")));
         QCOMPARE(payments(), 1);
+    }
+
+    // ₹220 on a ₹520 invoice (₹300 paid) whose answer comes after the client's time limit;
+    // the reload that follows comes before the server stored it. The sheet opened again
+    // names the payment and asks; sent again unchanged it goes with its first key and the
+    // server takes it once, changed it is a further payment with a key of its own. The
+    // message bar, still shown, covers no control of the sheet: a click at the centre of
+    // Confirm reaches Confirm.
+    void paymentNotConfirmedIsNamedAndSentAgainWithItsKey_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<bool>("sameKey");
+        QTest::addColumn<int>("taken");
+        QTest::newRow("the same payment again") << QString() << QStringLiteral("Send \u20B9220.00 Again") << true << 1;
+        QTest::newRow("another amount") << QStringLiteral("100") << QStringLiteral("Record \u20B9100.00") << false << 2;
+    }
+    void paymentNotConfirmedIsNamedAndSentAgainWithItsKey()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, asked);
+        QFETCH(bool, sameKey);
+        QFETCH(int, taken);
+        lab->env().useManualClock();
+        lab->env().clock().setNow(QDateTime(QDate::currentDate(), QTime(14, 2)).toMSecsSinceEpoch());
+        server().onJson("GET", listPath, 200, listBody({invoiceJson(2, 520, 300, 220, "partial", "Ravi Kumar")}));
+        // The server stores a payment only once the test lets it.
+        auto gate = std::make_shared<QSemaphore>();
+        auto stored = std::make_shared<std::atomic<int>>(0);
+        server().onHandler("POST", "/api/pathology/invoices/{id}/payment", [gate, stored](const RecordedRequest &) {
+            gate->tryAcquire(1, 10000);
+            ++*stored;
+            return FakeResponse::json(200, QJsonObject{{"success", true}});
+        });
+        ApiLimits::defaultMs = 400;
+        auto screen = showScreen();
+        RecordPaymentSheet *sheet = openPaymentSheet(screen.get(), 2);
+        QVERIFY(sheet);
+        QCOMPARE(sheet->amountField()->text(), QStringLiteral("220.00"));
+        QVERIFY(!sheet->cautionText());
+        QTest::mouseClick(sheet->findChild<QAbstractButton *>("confirmPayment"), Qt::LeftButton);
+        QTRY_VERIFY(barText(screen.get()).startsWith(
+            QStringLiteral("No clear answer from the server: the payment of \u20B9220.00 may have been recorded")));
+        QTRY_VERIFY(!screen->findChild<RecordPaymentSheet *>());
+        QTRY_COMPARE(server().requests("GET", listPath).size(), 2);
+        QTRY_VERIFY(!StateRegistry::instance().invoices().isLoading());
+        ApiLimits::defaultMs = 10000;
+
+        RecordPaymentSheet *again = openPaymentSheet(screen.get(), 2);
+        QVERIFY(again);
+        QVERIFY(again->cautionText());
+        QVERIFY2(again->cautionText()->startsWith(QStringLiteral("\u20B9220.00 sent at 14:02 was not confirmed by the server")),
+                 qPrintable(*again->cautionText()));
+        QVERIFY(again->findChild<QLabel *>("cautionText")->isVisibleTo(again));
+        QCOMPARE(again->amountField()->text(), QStringLiteral("220.00"));
+        if (!typed.isEmpty())
+            again->amountField()->setText(typed);
+
+        // The bar is still up; Confirm is clicked where the desk sees it.
+        auto *confirm = again->findChild<QAbstractButton *>("confirmPayment");
+        QTRY_COMPARE(ModalOverlay::enclosing(again)->presence(), 1.0);
+        MessageBar *bar = MessageBar::forWindow(screen.get(), false);
+        QVERIFY(bar && bar->isShowing());
+        const QPoint centre = confirm->mapTo(screen.get(), confirm->rect().center());
+        QWidget *hit = screen->childAt(centre);
+        QVERIFY2(hit == confirm || confirm->isAncestorOf(hit), hit ? qPrintable(hit->objectName()) : "nothing");
+        QVERIFY(!bar->geometry().intersects(QRect(confirm->mapTo(screen.get(), QPoint()), confirm->size())));
+
+        // Asked first; a no sends nothing.
+        QTest::mouseClick(screen->windowHandle(), Qt::LeftButton, {}, centre);
+        StandardDialog *question = nullptr;
+        QTRY_VERIFY((question = screen->findChild<StandardDialog *>()));
+        QCOMPARE(question->findChild<QPushButton *>("dialogPrimary")->text(), asked);
+        QVERIFY(question->findChild<QLabel *>("dialogMessage")->accessibleName().contains(QStringLiteral("\u20B9220.00 sent at 14:02")));
+        QTest::mouseClick(question->findChild<QPushButton *>("dialogSecondary"), Qt::LeftButton);
+        QTRY_VERIFY(!screen->findChild<StandardDialog *>());
+        QCOMPARE(payments(), 1);
+
+        QTest::mouseClick(screen->windowHandle(), Qt::LeftButton, {}, confirm->mapTo(screen.get(), confirm->rect().center()));
+        QTRY_VERIFY((question = screen->findChild<StandardDialog *>()));
+        QTest::mouseClick(question->findChild<QPushButton *>("dialogPrimary"), Qt::LeftButton);
+        QTRY_COMPARE(payments(), 2);
+        const QList<RecordedRequest> sent = server().requests("POST", "/api/pathology/invoices/2/payment");
+        QVERIFY(!sent[0].header("Idempotency-Key").isEmpty());
+        QCOMPARE(sent[1].header("Idempotency-Key") == sent[0].header("Idempotency-Key"), sameKey);
+        QCOMPARE(sent[1].json().value("amount").toDouble(), typed.isEmpty() ? 220.0 : typed.toDouble());
+        QCOMPARE(sent[1].json().value("payment_mode").toString(), QStringLiteral("upi"));
+
+        gate->release(2);
+        QTRY_VERIFY(!screen->findChild<RecordPaymentSheet *>());
+        QTRY_COMPARE(stored->load(), taken);
+        QTest::qWait(100);
+        QCOMPARE(stored->load(), taken);
+        // Sent again and answered, the payment is settled; a further one leaves the first
+        // in doubt until the list shows figures that moved.
+        QCOMPARE(UnconfirmedPayments::of(UnconfirmedPayments::Record::invoice, 2).size(), sameKey ? 0 : 1);
     }
 
     // A due the reader could not read: no view calls the invoice paid, payment is offered.

@@ -1,9 +1,12 @@
 #include "config/AppTheme.h"
 #include "widgets/AppStyle.h"
+#include "widgets/BottomSheet.h"
 #include "widgets/MessageBar.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -109,6 +112,66 @@ private Q_SLOTS:
         QVERIFY(a->width() <= 640);
         QCOMPARE(b->width(), 400 - 32);
         QCOMPARE(a->accessibleName(), QStringLiteral("Here"));
+    }
+
+    // A message never lies over what an open sheet holds: above a short sheet, beside a
+    // tall one where the window is wide, and where there is no room it waits (its time not
+    // running) until the sheet closes. A click at the centre of the sheet's last button
+    // reaches that button.
+    void aMessageNeverCoversASheet_data()
+    {
+        QTest::addColumn<QSize>("windowSize");
+        QTest::addColumn<int>("contentHeight");
+        QTest::addColumn<QString>("where");
+        QTest::newRow("short sheet") << QSize(1000, 700) << 300 << "above";
+        QTest::newRow("tall sheet, wide window") << QSize(1400, 700) << 900 << "beside";
+        QTest::newRow("tall sheet, narrow window") << QSize(700, 600) << 900 << "waits";
+    }
+    void aMessageNeverCoversASheet()
+    {
+        QFETCH(QSize, windowSize);
+        QFETCH(int, contentHeight);
+        QFETCH(QString, where);
+        window->resize(windowSize);
+        MessageBar *bar = MessageBar::show(window.get(), "No clear answer from the server", MessageBar::Kind::plain, 60'000);
+        QVERIFY(bar->isShowing());
+
+        auto *content = new QWidget;
+        auto *column = new QVBoxLayout(content);
+        column->addSpacing(contentHeight - 48);
+        auto *confirm = new QPushButton("Confirm", content);
+        confirm->setObjectName("confirm");
+        confirm->setFixedHeight(48);
+        column->addWidget(confirm);
+        QSignalSpy clicked(confirm, &QPushButton::clicked);
+        BottomSheet *sheet = BottomSheet::open(window.get(), content);
+        QTRY_COMPARE(sheet->presence(), 1.0);
+        const QRect panel = sheet->panelRect();
+
+        if (where == "waits") {
+            QTRY_VERIFY(bar->isWaitingForRoom());
+            QVERIFY(!bar->isVisible());
+            QCOMPARE(bar->currentText(), QString());
+        } else {
+            QTRY_VERIFY(!bar->geometry().intersects(panel));
+            QVERIFY(bar->isShowing() && bar->isVisible());
+            if (where == "above")
+                QVERIFY(bar->geometry().bottom() < panel.top());
+            else
+                QVERIFY(bar->geometry().right() < panel.left() || bar->geometry().left() > panel.right());
+        }
+        if (confirm->isVisibleTo(window.get()) && !confirm->visibleRegion().isEmpty()) {
+            const QPoint centre = confirm->mapTo(window.get(), confirm->rect().center());
+            QCOMPARE(window->childAt(centre), confirm);
+            QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, centre);
+            QCOMPARE(clicked.size(), 1);
+            QVERIFY(bar->isShowing() || bar->isWaitingForRoom());
+        }
+
+        sheet->dismiss();
+        QTRY_VERIFY(bar->isShowing());
+        QCOMPARE(bar->currentText(), QStringLiteral("No clear answer from the server"));
+        QCOMPARE(bar->geometry().bottom(), window->height() - 16 - 1);
     }
 
     void colours()

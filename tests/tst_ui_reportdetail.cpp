@@ -7,6 +7,7 @@
 #include "services/ApiService.h"
 #include "services/DocumentHandler.h"
 #include "services/FileDialogs.h"
+#include "services/UnconfirmedPayments.h"
 #include "widgets/AppStyle.h"
 #include "widgets/CustomButton.h"
 #include "widgets/MessageBar.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSemaphore>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -640,6 +642,110 @@ private Q_SLOTS:
         }
         QTRY_VERIFY(!sheet || sheet->isClosed());
         QTRY_COMPARE(server().requests("GET", "/api/pathology/reports/7").size(), 2);
+    }
+
+    // A save with a payment whose answer came after the time limit: the editor opened again
+    // names it and starts from it while the loaded figures have not moved, asks before
+    // saving, and sends the same save with its first key. Figures that moved settle it.
+    void theEditorNamesAPaymentNotConfirmed_data()
+    {
+        QTest::addColumn<bool>("figuresMoved");
+        QTest::newRow("the server has not stored it yet") << false;
+        QTest::newRow("the figures moved") << true;
+    }
+    void theEditorNamesAPaymentNotConfirmed()
+    {
+        QFETCH(bool, figuresMoved);
+        lab->env().useManualClock();
+        lab->env().clock().setNow(QDateTime(QDate::currentDate(), QTime(14, 2)).toMSecsSinceEpoch());
+        const QString paymentPath = QStringLiteral("/api/pathology/reports/7/payment");
+        server().on("GET", "/api/pathology/reports/7/payment-details", FakeResponse::raw(200, kPaymentDetails, "application/json"));
+        server().on("POST", paymentPath, FakeResponse::raw(200, R"({"success": true, "message": "Payment saved"})", "application/json", 1500));
+        auto screen = openPage();
+        QVERIFY(screen);
+        QPointer<ReportPaymentEditorSheet> sheet = openEditor(screen.get());
+        QVERIFY(sheet);
+        ApiLimits::defaultMs = 300;
+        sheet->findChild<QLineEdit *>("amountField")->setText("220");
+        sheet->findChild<QComboBox *>("paymentModeField")->setCurrentIndex(1);
+        sheet->findChild<QLineEdit *>("notesField")->setText("ref 9");
+        sheet->findChild<CustomButton *>("savePaymentButton")->click();
+        QTRY_COMPARE(barText(screen.get()), ReportPaymentEditorSheet::unconfirmedPaymentText());
+        QTRY_VERIFY(!sheet || sheet->isClosed());
+        ApiLimits::defaultMs = 10000;
+        if (figuresMoved) {
+            QByteArray paid = kPaymentDetails;
+            paid.replace("\"paid_amount\": 400", "\"paid_amount\": 620");
+            server().on("GET", "/api/pathology/reports/7/payment-details", FakeResponse::raw(200, paid, "application/json"));
+        }
+        QTRY_VERIFY(!screen->findChild<ReportPaymentEditorSheet *>());
+
+        sheet = openEditor(screen.get());
+        QVERIFY(sheet);
+        auto *amount = sheet->findChild<QLineEdit *>("amountField");
+        if (figuresMoved) {
+            QVERIFY(!sheet->cautionText());
+            QCOMPARE(amount->text(), QString());
+            QVERIFY(UnconfirmedPayments::of(UnconfirmedPayments::Record::report, 7).isEmpty());
+            return;
+        }
+        QVERIFY(sheet->cautionText());
+        QVERIFY2(sheet->cautionText()->startsWith("₹220.00 sent at 14:02 was not confirmed by the server"), qPrintable(*sheet->cautionText()));
+        QCOMPARE(amount->text(), "220.00");
+        QCOMPARE(sheet->paymentMode(), "UPI");
+        QCOMPARE(sheet->findChild<QLineEdit *>("notesField")->text(), "ref 9");
+
+        if (MessageBar *bar = MessageBar::forWindow(screen.get(), false))
+            bar->dismissCurrent();
+        sheet->findChild<CustomButton *>("savePaymentButton")->click();
+        StandardDialog *question = nullptr;
+        QTRY_VERIFY((question = screen->findChild<StandardDialog *>()));
+        QCOMPARE(question->findChild<QPushButton *>("dialogPrimary")->text(), "Send ₹220.00 Again");
+        QCOMPARE(server().requests("POST", paymentPath).size(), 1);
+        QTest::mouseClick(question->findChild<QPushButton *>("dialogPrimary"), Qt::LeftButton);
+        QTRY_COMPARE(barText(screen.get()), "Payment saved");
+        const QList<RecordedRequest> sent = server().requests("POST", paymentPath);
+        QCOMPARE(sent.size(), 2);
+        QVERIFY(!sent[0].header("Idempotency-Key").isEmpty());
+        QCOMPARE(sent[1].header("Idempotency-Key"), sent[0].header("Idempotency-Key"));
+        QCOMPARE(sent[1].json(), sent[0].json());
+        QVERIFY(UnconfirmedPayments::of(UnconfirmedPayments::Record::report, 7).isEmpty());
+    }
+
+    // Closed and opened again while its save runs, the editor sends no second save until
+    // the first one's outcome came.
+    void aSecondSaveWhileOneRunsSendsNothing()
+    {
+        const QString paymentPath = QStringLiteral("/api/pathology/reports/7/payment");
+        server().on("GET", "/api/pathology/reports/7/payment-details", FakeResponse::raw(200, kPaymentDetails, "application/json"));
+        auto gate = std::make_shared<QSemaphore>();
+        server().onHandler("POST", paymentPath, [gate](const RecordedRequest &) {
+            gate->tryAcquire(1, 10000);
+            return FakeResponse::json(200, QJsonObject{{"success", true}, {"message", "Payment saved"}});
+        });
+        auto screen = openPage();
+        QVERIFY(screen);
+        QPointer<ReportPaymentEditorSheet> sheet = openEditor(screen.get());
+        QVERIFY(sheet);
+        sheet->findChild<QLineEdit *>("amountField")->setText("220");
+        sheet->findChild<CustomButton *>("savePaymentButton")->click();
+        QTRY_COMPARE(server().requests("POST", paymentPath).size(), 1);
+        QTest::mouseClick(sheet->findChild<QToolButton *>("closeButton"), Qt::LeftButton);
+        QTRY_VERIFY(!screen->findChild<ReportPaymentEditorSheet *>());
+
+        sheet = openEditor(screen.get());
+        QVERIFY(sheet);
+        sheet->findChild<QLineEdit *>("amountField")->setText("220");
+        sheet->findChild<CustomButton *>("savePaymentButton")->click();
+        QTRY_VERIFY(sheet->errorText());
+        QCOMPARE(*sheet->errorText(), "A save of this report's payment is still under way: wait for its outcome before saving again.");
+        QVERIFY(!sheet->isBusy());
+        QTest::qWait(100);
+        QCOMPARE(server().requests("POST", paymentPath).size(), 1);
+
+        gate->release();
+        QTRY_COMPARE(barText(screen.get()), "Payment saved");
+        QCOMPARE(server().requests("POST", paymentPath).size(), 1);
     }
 
     // One price field per id, however often the server lists it: the field shown is the

@@ -5,17 +5,22 @@
 #include "models/ReportPaymentChanges.h"
 #include "models/ReportResultsDraft.h"
 #include "services/ApiService.h"
+#include "services/UnconfirmedPayments.h"
 
 #include "LabFixture.h"
 
 #include <QCoroTask>
 #include <QJsonDocument>
 #include <QTest>
+#include <atomic>
 #include <cmath>
 #include <functional>
 
 using Write = std::function<QCoro::Task<WriteOutcome>()>;
 Q_DECLARE_METATYPE(Write)
+using KeyedWrite = std::function<QCoro::Task<void>(QString)>;
+Q_DECLARE_METATYPE(KeyedWrite)
+Q_DECLARE_METATYPE(WriteOutcome)
 
 namespace {
 
@@ -58,6 +63,67 @@ QList<WriteCase> writes()
 
 QByteArray compact(const QJsonObject &body) { return QJsonDocument(body).toJson(QJsonDocument::Compact); }
 
+// Each write that moves money, with its route; `key` is the Idempotency-Key asked for
+// (empty: the call's own).
+struct PaymentWrite {
+    const char *name;
+    QString path;
+    std::function<QCoro::Task<void>(QString key)> call;
+};
+
+// Each made as a named task first: GCC 12 mishandles temporaries inside co_await.
+QCoro::Task<void> invoicePaymentWith(QString key)
+{
+    const InvoicePaymentDraft draft{220, QStringLiteral("upi")};
+    auto sending = ApiService::recordPayment(7, draft, key);
+    co_await std::move(sending);
+}
+
+QCoro::Task<void> reportPaymentWith(QString key)
+{
+    ReportPaymentChanges changes;
+    changes.addPayment = 220;
+    auto sending = ApiService::updateReportPayment(8, changes, key);
+    co_await std::move(sending);
+}
+
+QCoro::Task<void> bookingPayment(QString key)
+{
+    Q_UNUSED(key);
+    const BookingPaymentDraft draft{QStringLiteral("paid"), 500.0, QStringLiteral("Cash")};
+    auto sending = ApiService::updateBookingPayment(41, draft);
+    co_await std::move(sending);
+}
+
+QCoro::Task<void> invoicePaymentByAmount(QString key)
+{
+    Q_UNUSED(key);
+    auto sending = ApiService::recordInvoicePayment(7, 220, QStringLiteral("UPI"));
+    co_await std::move(sending);
+}
+
+QList<PaymentWrite> paymentWrites()
+{
+    return {{"invoice payment", "/api/pathology/invoices/7/payment", invoicePaymentWith},
+            {"report payment", "/api/pathology/reports/8/payment", reportPaymentWith},
+            {"booking payment", "/api/pathology/bookings/41/payment", bookingPayment},
+            {"invoice payment by amount", "/api/pathology/invoices/7/payment", invoicePaymentByAmount}};
+}
+
+using Unconfirmed = UnconfirmedPayments;
+constexpr auto invoiceRecord = UnconfirmedPayments::Record::invoice;
+constexpr auto reportRecord = UnconfirmedPayments::Record::report;
+
+const QJsonObject body220{{"amount", 220}, {"payment_mode", "upi"}};
+
+// A payment of ₹220 on invoice 2 (₹300 of ₹520 paid) whose answer never came.
+Unconfirmed::Payment remember220()
+{
+    const Unconfirmed::Payment sent = Unconfirmed::prepare(invoiceRecord, 2, body220, 220, "upi", QString(), {300.0, 220.0});
+    Unconfirmed::settle(invoiceRecord, 2, sent, WriteOutcome::unknownOutcome());
+    return sent;
+}
+
 } // namespace
 
 class TestWrites : public QObject {
@@ -73,7 +139,11 @@ private Q_SLOTS:
         QVERIFY(lab->isRunning());
         QVERIFY(lab->signIn());
     }
-    void cleanup() { lab.reset(); }
+    void cleanup()
+    {
+        lab.reset();
+        UnconfirmedPayments::clear();
+    }
 
     // Done, refused with the server's words, or not known: never a bool that drops the
     // message, and never "failed" for an answer that may hide a change made.
@@ -126,6 +196,217 @@ private Q_SLOTS:
             QVERIFY2(outcome.unknown(), w.name);
             QCOMPARE(outcome.status, 0);
         }
+    }
+
+    // Every payment carries a key of its own, so that a server that took it answers a
+    // resend with the first answer instead of taking the money twice.
+    void eachPaymentCarriesAKeyOfItsOwn_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<KeyedWrite>("call");
+        for (const PaymentWrite &w : paymentWrites())
+            QTest::newRow(w.name) << w.path << w.call;
+    }
+    void eachPaymentCarriesAKeyOfItsOwn()
+    {
+        QFETCH(QString, path);
+        QFETCH(KeyedWrite, call);
+        server().onJson("POST", path, 200, QJsonObject{{"success", true}});
+        QCoro::waitFor(call(QString()));
+        QCoro::waitFor(call(QString()));
+        const QList<RecordedRequest> sent = server().requests("POST", path);
+        QCOMPARE(sent.size(), 2);
+        const QByteArray first = sent[0].header("Idempotency-Key");
+        QVERIFY(first.size() >= 32);
+        QVERIFY(sent[1].header("Idempotency-Key").size() >= 32);
+        QVERIFY(sent[1].header("Idempotency-Key") != first);
+    }
+
+    // A payment sent again goes with its first key; the fake server, as the laboratory
+    // server does, answers it with the first answer without taking it again.
+    void aKeySentAgainIsAnsweredOnce_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<KeyedWrite>("call");
+        for (const PaymentWrite &w : paymentWrites().mid(0, 2))
+            QTest::newRow(w.name) << w.path << w.call;
+    }
+    void aKeySentAgainIsAnsweredOnce()
+    {
+        QFETCH(QString, path);
+        QFETCH(KeyedWrite, call);
+        auto taken = std::make_shared<std::atomic<int>>(0);
+        server().onHandler("POST", path, [taken](const RecordedRequest &) {
+            ++*taken;
+            return FakeResponse::json(200, QJsonObject{{"success", true}});
+        });
+        QCoro::waitFor(call(QStringLiteral("pay-7f3a")));
+        QCoro::waitFor(call(QStringLiteral("pay-7f3a")));
+        const QList<RecordedRequest> sent = server().requests("POST", path);
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent[0].header("Idempotency-Key"), QByteArray("pay-7f3a"));
+        QCOMPARE(sent[1].header("Idempotency-Key"), QByteArray("pay-7f3a"));
+        QCOMPARE(taken->load(), 1);
+        QCoro::waitFor(call(QStringLiteral("pay-9c01")));
+        QCOMPARE(taken->load(), 2);
+    }
+
+    // What becomes of a payment after its answer: only one whose outcome is not known is
+    // remembered, and only when it moves money.
+    void onlyAPaymentNotKnownIsRemembered_data()
+    {
+        QTest::addColumn<WriteOutcome>("outcome");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<bool>("remembered");
+        QTest::newRow("not known") << WriteOutcome::unknownOutcome() << 220.0 << true;
+        QTest::newRow("done") << WriteOutcome::doneWith() << 220.0 << false;
+        QTest::newRow("refused") << WriteOutcome::refusedWith("Invoice is closed", 422) << 220.0 << false;
+        QTest::newRow("not known, no money: a change of prices only") << WriteOutcome::unknownOutcome() << 0.0 << false;
+    }
+    void onlyAPaymentNotKnownIsRemembered()
+    {
+        QFETCH(WriteOutcome, outcome);
+        QFETCH(double, amount);
+        QFETCH(bool, remembered);
+        const Unconfirmed::Payment sent = Unconfirmed::prepare(reportRecord, 8, QJsonObject{{"add_payment", amount}}, amount,
+                                                               "UPI", "ref 9", {400.0, std::nullopt});
+        Unconfirmed::settle(reportRecord, 8, sent, outcome);
+        const QList<Unconfirmed::Payment> held = Unconfirmed::of(reportRecord, 8);
+        QCOMPARE(held.size(), remembered ? 1 : 0);
+        QVERIFY(Unconfirmed::of(invoiceRecord, 8).isEmpty());
+        if (remembered) {
+            QCOMPARE(held[0].key, sent.key);
+            QCOMPARE(held[0].notes, QStringLiteral("ref 9"));
+            QCOMPARE(Unconfirmed::records(reportRecord), QList<qint64>{8});
+        }
+    }
+
+    // The same body to the same record is the payment sent again, with its first key; any
+    // other is a new payment with a key of its own. The answer to the one sent again
+    // settles it.
+    void theSamePaymentSentAgainKeepsItsKey()
+    {
+        const Unconfirmed::Payment first = remember220();
+        const Unconfirmed::Payment again = Unconfirmed::prepare(invoiceRecord, 2, body220, 220, "upi", QString(), {300.0, 220.0});
+        QCOMPARE(again.key, first.key);
+        QCOMPARE(again.sentAt, first.sentAt);
+        QVERIFY(Unconfirmed::isResend(invoiceRecord, 2, again));
+
+        const QJsonObject cash{{"amount", 220}, {"payment_mode", "cash"}};
+        const Unconfirmed::Payment other = Unconfirmed::prepare(invoiceRecord, 2, cash, 220, "cash", QString(), {300.0, 220.0});
+        QVERIFY(other.key != first.key);
+        QVERIFY(!Unconfirmed::isResend(invoiceRecord, 2, other));
+        const Unconfirmed::Payment elsewhere = Unconfirmed::prepare(invoiceRecord, 3, body220, 220, "upi", QString(), {});
+        QVERIFY(elsewhere.key != first.key);
+
+        // Not known once more: still one payment in doubt, not two.
+        Unconfirmed::settle(invoiceRecord, 2, again, WriteOutcome::unknownOutcome());
+        QCOMPARE(Unconfirmed::of(invoiceRecord, 2).size(), 1);
+        Unconfirmed::settle(invoiceRecord, 2, again, WriteOutcome::doneWith());
+        QVERIFY(Unconfirmed::of(invoiceRecord, 2).isEmpty());
+    }
+
+    // A load of the record settles the payment once its figures moved from those the desk
+    // saw when it sent it; figures that did not move, or could not be read, settle nothing.
+    void movedFiguresSettleThePayment_data()
+    {
+        QTest::addColumn<std::optional<double>>("paid");
+        QTest::addColumn<std::optional<double>>("due");
+        QTest::addColumn<bool>("forgotten");
+        QTest::newRow("the same figures: not stored yet") << std::optional<double>(300) << std::optional<double>(220) << false;
+        QTest::newRow("paid moved") << std::optional<double>(520) << std::optional<double>(0) << true;
+        QTest::newRow("only the due moved") << std::optional<double>(300) << std::optional<double>(0) << true;
+        QTest::newRow("less than a paisa apart") << std::optional<double>(300.004) << std::optional<double>(219.996) << false;
+        QTest::newRow("figures not read") << std::optional<double>() << std::optional<double>() << false;
+    }
+    void movedFiguresSettleThePayment()
+    {
+        QFETCH(std::optional<double>, paid);
+        QFETCH(std::optional<double>, due);
+        QFETCH(bool, forgotten);
+        remember220();
+        QCOMPARE(Unconfirmed::observe(invoiceRecord, 2, {paid, due}), forgotten);
+        QCOMPARE(Unconfirmed::of(invoiceRecord, 2).isEmpty(), forgotten);
+        // Another record's figures say nothing of this one.
+        QVERIFY(!Unconfirmed::observe(invoiceRecord, 3, {999.0, 0.0}));
+        QVERIFY(!Unconfirmed::observe(reportRecord, 2, {999.0, 0.0}));
+    }
+
+    void theNoticeNamesThePayments()
+    {
+        lab->env().useManualClock();
+        const QDateTime at(QDate::currentDate(), QTime(14, 2));
+        lab->env().clock().setNow(at.toMSecsSinceEpoch());
+        const Unconfirmed::Payment first = remember220();
+        QCOMPARE(Unconfirmed::sentText(first), QStringLiteral("₹220.00 sent at 14:02"));
+        QVERIFY(Unconfirmed::noticeText(Unconfirmed::of(invoiceRecord, 2))
+                    .startsWith(QStringLiteral("₹220.00 sent at 14:02 was not confirmed by the server: it may have been recorded.")));
+
+        lab->env().clock().advance(3 * 60 * 1000);
+        const Unconfirmed::Payment other = Unconfirmed::prepare(invoiceRecord, 2, QJsonObject{{"amount", 100.5}}, 100.5, "cash",
+                                                                QString(), {300.0, 220.0});
+        Unconfirmed::settle(invoiceRecord, 2, other, WriteOutcome::unknownOutcome());
+        QVERIFY(Unconfirmed::noticeText(Unconfirmed::of(invoiceRecord, 2))
+                    .startsWith(QStringLiteral("₹220.00 sent at 14:02 and ₹100.50 sent at 14:05 were not confirmed by the "
+                                               "server: they may have been recorded.")));
+        // Sent on an earlier day, the day is named too.
+        lab->env().clock().advance(24 * 3600 * 1000);
+        QCOMPARE(Unconfirmed::sentText(first), QStringLiteral("₹220.00 sent at %1, 14:02").arg(at.toString("d MMM")));
+        QCOMPARE(Unconfirmed::noticeText({}), QString());
+    }
+
+    // What the desk is asked before money goes to a record with a payment in doubt.
+    void theQuestionBeforeSendingAgain_data()
+    {
+        QTest::addColumn<bool>("again");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("confirm");
+        QTest::newRow("the same payment") << true << 220.0 << "Send the Payment Again?"
+                                          << "₹220.00 sent at 14:02 was not confirmed by the server and may have been "
+                                             "recorded. Send it again? It goes with its first reference, so a server that "
+                                             "took it does not record it twice."
+                                          << "Send ₹220.00 Again";
+        QTest::newRow("another payment") << false << 100.5 << "A Payment Is Not Confirmed"
+                                         << "₹220.00 sent at 14:02 was not confirmed by the server and may have been "
+                                            "recorded. Record ₹100.50 as a further payment?"
+                                         << "Record ₹100.50";
+    }
+    void theQuestionBeforeSendingAgain()
+    {
+        QFETCH(bool, again);
+        QFETCH(double, amount);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        QFETCH(QString, confirm);
+        lab->env().useManualClock();
+        lab->env().clock().setNow(QDateTime(QDate::currentDate(), QTime(14, 2)).toMSecsSinceEpoch());
+        remember220();
+        const Unconfirmed::Question asked = Unconfirmed::question(Unconfirmed::of(invoiceRecord, 2), again, amount);
+        QCOMPARE(asked.title, title);
+        QCOMPARE(asked.text, text);
+        QCOMPARE(asked.confirm, confirm);
+    }
+
+    // One payment per record under way at a time; the end of a session forgets what is in
+    // doubt.
+    void oneSendAtATimeAndNothingAfterTheSession()
+    {
+        QVERIFY(Unconfirmed::beginSending(reportRecord, 8));
+        QVERIFY(!Unconfirmed::beginSending(reportRecord, 8));
+        QVERIFY(Unconfirmed::beginSending(invoiceRecord, 8));
+        QVERIFY(Unconfirmed::isSending(reportRecord, 8));
+        Unconfirmed::endSending(reportRecord, 8);
+        QVERIFY(!Unconfirmed::isSending(reportRecord, 8));
+        QVERIFY(Unconfirmed::beginSending(reportRecord, 8));
+        Unconfirmed::endSending(reportRecord, 8);
+        Unconfirmed::endSending(invoiceRecord, 8);
+
+        remember220();
+        Unconfirmed::clear();
+        QVERIFY(Unconfirmed::of(invoiceRecord, 2).isEmpty());
+        QVERIFY(Unconfirmed::records(invoiceRecord).isEmpty());
     }
 
     void draftBodies_data()

@@ -104,6 +104,7 @@ QLineEdit[field="sheet"] {
 QLineEdit[field="sheet"]:focus { border: 2px solid @primary; padding: 9px 11px; }
 QFrame#errorBox { background-color: @errorSoft; border-radius: 12px; }
 QFrame#noticeBox { background-color: @successSoft; border-radius: 12px; }
+QFrame#cautionBox { background-color: @warningGround; border: 1px solid @warningLine; border-radius: 12px; }
 
 /* The frame: bars, sidebar, drawer */
 QFrame#topBar, QFrame#appBar, QFrame#trackingBar { background-color: @surface; border-bottom: 1px solid @divider; }

@@ -1,5 +1,6 @@
 #include "providers/InvoicesProvider.h"
 
+#include "services/UnconfirmedPayments.h"
 #include "services/api/ApiInvoiceCalls.h"
 
 #include <QLoggingCategory>
@@ -29,6 +30,13 @@ QCoro::Task<void> InvoicesProvider::fetchInvoices(QString search, QString status
         co_return;
     if (!answer.ok())
         qCWarning(lcInvoices).noquote() << "Invoices load failed:" << answer.error();
+    // A payment not confirmed is settled by the server's figures once they moved.
+    if (answer.ok()) {
+        for (const qint64 id : UnconfirmedPayments::records(UnconfirmedPayments::Record::invoice))
+            for (const InvoiceModel &inv : answer.value().invoices)
+                if (inv.id == id)
+                    UnconfirmedPayments::observe(UnconfirmedPayments::Record::invoice, id, UnconfirmedPayments::figuresOf(inv));
+    }
     m_list.finish(ticket, std::move(answer));
     Q_EMIT changed();
 }

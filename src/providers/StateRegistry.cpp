@@ -13,6 +13,7 @@
 #include "providers/PatientsProvider.h"
 #include "providers/ReportProvider.h"
 #include "providers/SettingsProvider.h"
+#include "services/UnconfirmedPayments.h"
 #include "services/OfflineSyncService.h"
 #include "providers/WhatsAppSessionProvider.h"
 
@@ -58,6 +59,7 @@ StateRegistry::~StateRegistry()
     m_reports.reset();
     if (m_syncMade)
         OfflineSyncService::resetInstance();
+    UnconfirmedPayments::clear();
 }
 
 OfflineSyncService &StateRegistry::sync()
@@ -103,6 +105,7 @@ void StateRegistry::onSessionEnded(std::function<void()> reset) { m_resets.appen
 
 void StateRegistry::sessionEnded()
 {
+    UnconfirmedPayments::clear();
     for (const auto &reset : m_resets)
         reset();
 }

@@ -103,7 +103,9 @@ void BottomSheet::setSheetContent(QWidget *content)
 
 QRect BottomSheet::panelRect() const { return m_panel->geometry(); }
 
-QRect BottomSheet::contentGeometry() const
+QRect BottomSheet::contentGeometry() const { return geometryAt(presence(), m_dragOffset); }
+
+QRect BottomSheet::geometryAt(qreal presence, qreal dragOffset) const
 {
     const int width = std::min(this->width(), maxSheetWidth);
     int wanted = m_handle->height();
@@ -113,7 +115,7 @@ QRect BottomSheet::contentGeometry() const
     }
     const int height = std::max(0, std::min(wanted, this->height() - topGap));
     // Rises from below as the sheet opens; follows the handle while it is dragged.
-    const int top = this->height() - int(height * presence()) + int(std::max<qreal>(0, m_dragOffset));
+    const int top = this->height() - int(height * presence) + int(std::max<qreal>(0, dragOffset));
     return QRect((this->width() - width) / 2, top, width, height);
 }
 

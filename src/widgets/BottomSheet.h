@@ -20,6 +20,7 @@ public:
     void setSheetContent(QWidget *content);
     QWidget *sheetContent() const { return m_inner; }
     QRect panelRect() const;
+    QRect restingContentGeometry() const override { return geometryAt(1, 0); }
 
 protected:
     QRect contentGeometry() const override;
@@ -27,6 +28,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QRect geometryAt(qreal presence, qreal dragOffset) const;
+
     QWidget *m_panel;
     QWidget *m_handle;
     QScrollArea *m_scroll;

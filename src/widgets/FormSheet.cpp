@@ -165,6 +165,26 @@ QWidget *FormSheet::noticeBox()
     return m_noticeBox;
 }
 
+QWidget *FormSheet::cautionBox()
+{
+    if (!m_cautionBox) {
+        m_cautionBox = buildMessageBox(QStringLiteral("cautionBox"), QStringLiteral("pending"), AppTheme::TextRole::warning,
+                                       &m_cautionText);
+        m_cautionText->setObjectName(QStringLiteral("cautionText"));
+        setCaution(m_caution);
+    }
+    return m_cautionBox;
+}
+
+void FormSheet::setCaution(std::optional<QString> text)
+{
+    m_caution = std::move(text);
+    if (m_cautionBox) {
+        m_cautionText->setText(m_caution.value_or(QString()));
+        m_cautionBox->setVisible(m_caution.has_value());
+    }
+}
+
 void FormSheet::setError(std::optional<QString> text)
 {
     m_error = std::move(text);

@@ -42,8 +42,11 @@ public:
     bool isBusy() const { return m_busy; }
     std::optional<QString> errorText() const { return m_error; }
     std::optional<QString> noticeText() const { return m_notice; }
+    std::optional<QString> cautionText() const { return m_caution; }
     void setError(std::optional<QString> text);
     void setNotice(std::optional<QString> text);
+    // What the desk must weigh before it sends (a payment not confirmed), in amber.
+    void setCaution(std::optional<QString> text);
     // True once the form was closed, by itself or by its holder (Escape, backdrop).
     bool isClosed() const;
 
@@ -86,6 +89,7 @@ protected:
     // Built once each; the subclass places them.
     QWidget *errorBox();
     QWidget *noticeBox();
+    QWidget *cautionBox();
 
     // A button that spins while the form is busy; the first one is the primary action.
     // While busy it says `busyText` ("Saving...") beside its spinner, else its own label.
@@ -122,6 +126,9 @@ private:
     QLabel *m_errorText = nullptr;
     QWidget *m_noticeBox = nullptr;
     QLabel *m_noticeText = nullptr;
+    std::optional<QString> m_caution;
+    QWidget *m_cautionBox = nullptr;
+    QLabel *m_cautionText = nullptr;
     QList<QPointer<CustomButton>> m_busyButtons;
     QList<QPointer<QWidget>> m_busyControls;
 };

@@ -2,6 +2,7 @@
 
 #include "config/AppTheme.h"
 #include "widgets/AppStyle.h"
+#include "widgets/ModalOverlay.h"
 
 #include <QAccessible>
 #include <QEvent>
@@ -10,10 +11,14 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 constexpr int sideMargin = 16;
 constexpr int bottomMargin = 16;
 constexpr int maxBarWidth = 640;
+// Narrower than this, a bar beside a layer's content would wrap into a column.
+constexpr int minSideBarWidth = 180;
 } // namespace
 
 MessageBar::MessageBar(QWidget *window)
@@ -144,26 +149,56 @@ void MessageBar::showNext()
     if (m_queue.isEmpty())
         return;
     m_current = m_queue.takeFirst();
-    m_showing = true;
     m_label->setText(m_current.text);
     AppStyle::setTextRole(m_label, textRoleFor(m_current.kind), 14, QFont::Medium);
     setAccessibleName(m_current.text);
-    place();
+    m_announced = false;
+    m_remainingMs = m_current.durationMs;
+    m_waiting = true;
+    relocate();
+}
+
+void MessageBar::reveal(int durationMs)
+{
+    m_waiting = false;
+    m_showing = true;
     QWidget::show();
     raise();
     update();
+    m_timer.start(std::max(1, durationMs));
+    if (m_announced)
+        return;
+    m_announced = true;
     QAccessibleEvent alert(this, QAccessible::Alert);
     QAccessible::updateAccessibility(&alert);
-    m_timer.start(m_current.durationMs);
     Q_EMIT messageShown(m_current.text);
+}
+
+void MessageBar::relocate()
+{
+    if (m_showing) {
+        if (place()) {
+            raise();
+            return;
+        }
+        // A layer's content took the room: the message waits, keeping the time it had left.
+        m_remainingMs = m_timer.remainingTime();
+        m_timer.stop();
+        m_showing = false;
+        m_waiting = true;
+        QWidget::hide();
+    } else if (m_waiting && place()) {
+        reveal(m_remainingMs);
+    }
 }
 
 void MessageBar::dismissCurrent()
 {
-    if (!m_showing)
+    if (!m_showing && !m_waiting)
         return;
     m_timer.stop();
     m_showing = false;
+    m_waiting = false;
     QWidget::hide();
     const QString text = m_current.text;
     Q_EMIT messageHidden(text);
@@ -171,16 +206,64 @@ void MessageBar::dismissCurrent()
         m_gap.start(gapMs);
 }
 
-void MessageBar::place()
+bool MessageBar::place()
 {
     QWidget *window = parentWidget();
     if (!window)
-        return;
-    const int width = std::max(0, std::min(maxBarWidth, window->width() - 2 * sideMargin));
+        return false;
+    // The contents of the layers open over the window, where they rest once open; the bar
+    // follows each layer as it grows, shrinks or closes.
+    QList<QRect> taken;
+    for (ModalOverlay *layer : ModalOverlay::openOver(window)) {
+        if (layer->isHidden())
+            continue;
+        layer->installEventFilter(this);
+        if (QWidget *content = layer->content())
+            content->installEventFilter(this);
+        connect(layer, &ModalOverlay::finished, this, &MessageBar::relocate, Qt::UniqueConnection);
+        const QRect rest = layer->restingContentGeometry().translated(layer->pos());
+        if (!rest.isEmpty())
+            taken << rest;
+    }
+
     const QMargins m = layout()->contentsMargins();
-    const int textHeight = m_label->heightForWidth(width - m.left() - m.right());
-    const int height = std::max(48, textHeight + m.top() + m.bottom());
-    setGeometry((window->width() - width) / 2, window->height() - bottomMargin - height, width, height);
+    const auto heightFor = [&](int width) {
+        return std::max(48, m_label->heightForWidth(width - m.left() - m.right()) + m.top() + m.bottom());
+    };
+    const auto atFoot = [&](int left, int width) {
+        const int height = heightFor(width);
+        return QRect(left, window->height() - bottomMargin - height, width, height);
+    };
+    const int full = std::max(0, std::min(maxBarWidth, window->width() - 2 * sideMargin));
+    const int centred = (window->width() - full) / 2;
+    QList<QRect> places{atFoot(centred, full)};
+    if (!taken.isEmpty()) {
+        int top = window->height();
+        int left = window->width();
+        int right = 0;
+        for (const QRect &r : std::as_const(taken)) {
+            top = std::min(top, r.top());
+            left = std::min(left, r.left());
+            right = std::max(right, r.right() + 1);
+        }
+        const int height = heightFor(full);
+        places << QRect(centred, top - bottomMargin - height, full, height);
+        const int leftWidth = std::min(maxBarWidth, left - 2 * sideMargin);
+        if (leftWidth >= minSideBarWidth)
+            places << atFoot(sideMargin, leftWidth);
+        const int rightWidth = std::min(maxBarWidth, window->width() - right - 2 * sideMargin);
+        if (rightWidth >= minSideBarWidth)
+            places << atFoot(window->width() - sideMargin - rightWidth, rightWidth);
+        places << QRect(centred, bottomMargin, full, height);
+    }
+    for (const QRect &place : std::as_const(places)) {
+        const bool covers = std::any_of(taken.cbegin(), taken.cend(), [&](const QRect &r) { return r.intersects(place); });
+        if (!covers && (taken.isEmpty() || place.top() >= 0)) {
+            setGeometry(place);
+            return true;
+        }
+    }
+    return false;
 }
 
 void MessageBar::paintEvent(QPaintEvent *)
@@ -200,12 +283,17 @@ void MessageBar::mousePressEvent(QMouseEvent *event)
 
 bool MessageBar::eventFilter(QObject *watched, QEvent *event)
 {
+    const bool active = m_showing || m_waiting;
     if (watched == parentWidget()) {
-        if (event->type() == QEvent::Resize && m_showing)
-            place();
-        // Whatever the window adds later (a dialog layer) must not cover the message.
-        if (event->type() == QEvent::ChildAdded && m_showing)
-            QMetaObject::invokeMethod(this, [this] { if (m_showing) raise(); }, Qt::QueuedConnection);
+        if (event->type() == QEvent::Resize && active)
+            relocate();
+        // Whatever the window adds later (a dialog layer) must not cover the message, and
+        // the message must not cover what a layer holds.
+        if ((event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved) && active)
+            QMetaObject::invokeMethod(this, &MessageBar::relocate, Qt::QueuedConnection);
+    } else if (event->type() == QEvent::Resize && active) {
+        // An open layer, or its content, changed size.
+        relocate();
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -11,6 +11,12 @@ class QLabel;
 // A short message in a bar at the bottom of the window. Messages queue: each shows for its
 // own time, then the next. One bar per top-level window. A click on the bar ends the
 // message early.
+//
+// A message never lies over the content of an open layer (a sheet, a dialog), where the
+// desk is at work: with a layer open the bar stands at the foot of the window when that is
+// free, else above the layer's content, beside it or at the top of the window. Where the
+// content leaves no room anywhere, the message waits (its time not running) until there
+// is room again.
 class MessageBar : public QWidget {
     Q_OBJECT
 public:
@@ -36,6 +42,8 @@ public:
     static AppTheme::TextRole textRoleFor(Kind kind);
 
     bool isShowing() const { return m_showing; }
+    // A message waits for room to show in.
+    bool isWaitingForRoom() const { return m_waiting; }
     QString currentText() const { return m_showing ? m_current.text : QString(); }
     Kind currentKind() const { return m_current.kind; }
     int queuedCount() const { return int(m_queue.size()); }
@@ -62,12 +70,21 @@ private:
 
     void enqueue(Message message);
     void showNext();
-    void place();
+    // Sets the bar's geometry where it covers no open layer's content; false when there is
+    // no such place.
+    bool place();
+    // Moves the message to where it may stand now, holding it while there is no room and
+    // showing it again once there is.
+    void relocate();
+    void reveal(int durationMs);
 
     QLabel *m_label;
     QList<Message> m_queue;
     Message m_current;
     bool m_showing = false;
+    bool m_waiting = false;
+    bool m_announced = false;
+    int m_remainingMs = 0;
     QTimer m_timer;
     QTimer m_gap;
 };

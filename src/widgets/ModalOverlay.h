@@ -32,6 +32,9 @@ public:
     bool isFinished() const { return m_finished; }
     // 0 to 1: how far the opening has come (the closing runs it back).
     qreal presence() const { return m_presence; }
+    // Where the content stands, in the layer's (the window's) coordinates, once open: the
+    // opening, the closing and a drag left aside.
+    virtual QRect restingContentGeometry() const { return contentGeometry(); }
 
     // The open layer that holds `widget`, if any.
     static ModalOverlay *enclosing(const QWidget *widget);

@@ -3,6 +3,7 @@
 #include "config/AppTheme.h"
 #include "models/InvoiceRules.h"
 #include "screens/invoices/InvoiceKit.h"
+#include "services/UnconfirmedPayments.h"
 #include "services/api/ApiInvoiceCalls.h"
 #include "widgets/AppStyle.h"
 #include "widgets/BottomSheet.h"
@@ -18,7 +19,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
-#include <QSet>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -63,14 +63,6 @@ protected:
 private:
     QString m_icon;
 };
-
-// The invoices whose payment is under way, across sheets: a sheet closed while its
-// payment runs can be opened again, and a second press there must not collect twice.
-QSet<qint64> &paymentsUnderWay()
-{
-    static QSet<qint64> invoices;
-    return invoices;
-}
 
 QString modeIcon(const QString &mode)
 {
@@ -121,6 +113,7 @@ RecordPaymentSheet::RecordPaymentSheet(InvoiceModel invoice, std::function<void(
     dueRow->addWidget(due);
     layout->addWidget(dueBox);
 
+    layout->addWidget(cautionBox());
     layout->addWidget(errorBox());
     layout->addWidget(noticeBox());
 
@@ -132,6 +125,15 @@ RecordPaymentSheet::RecordPaymentSheet(InvoiceModel invoice, std::function<void(
         m_amount->setText(QString::number(m_invoice.dueAmount, 'f', 2));
     else
         setNotice(QStringLiteral("The outstanding due of this invoice could not be read. Check what is owed before collecting."));
+    // A payment whose outcome is not known may stand although the list does not show it
+    // yet: the sheet names it and starts from it, so that sending it again is the same
+    // payment (the same body, the same key).
+    const QList<UnconfirmedPayments::Payment> unconfirmed = UnconfirmedPayments::of(UnconfirmedPayments::Record::invoice, m_invoice.id);
+    if (!unconfirmed.isEmpty()) {
+        setCaution(UnconfirmedPayments::noticeText(unconfirmed));
+        m_amount->setText(QString::number(unconfirmed.last().amount, 'f', 2));
+        m_selectedMode = unconfirmed.last().mode;
+    }
     m_amount->addAction(Icons::icon(QStringLiteral("currency_rupee"), AppTheme::slate), QLineEdit::LeadingPosition);
     markSheetInput(m_amount);
     addField(layout, QStringLiteral("Payment Amount to Collect (\u20B9)*"), m_amount);
@@ -269,6 +271,33 @@ QCoro::Task<void> RecordPaymentSheet::_submitPayment()
     setError(std::nullopt);
 
     QPointer<RecordPaymentSheet> self(this);
+    const qint64 invoiceId = m_invoice.id;
+    constexpr auto invoiceRecord = UnconfirmedPayments::Record::invoice;
+    const QString underWay = QStringLiteral("A payment for this invoice is still under way: wait for its outcome before collecting again.");
+    if (UnconfirmedPayments::isSending(invoiceRecord, invoiceId)) {
+        setError(underWay);
+        MessageBar::show(this, underWay, MessageBar::Kind::failure);
+        co_return;
+    }
+    // The payment is what the sheet holds at this press; a tile tapped while a question is
+    // open counts for the next one.
+    const InvoicePaymentDraft draft{amount, m_selectedMode};
+    const UnconfirmedPayments::Payment payment = UnconfirmedPayments::prepare(
+        invoiceRecord, invoiceId, draft.toBody(), draft.amountSent(), m_selectedMode, QString(), UnconfirmedPayments::figuresOf(m_invoice));
+    const QList<UnconfirmedPayments::Payment> unconfirmed = UnconfirmedPayments::of(invoiceRecord, invoiceId);
+    if (!unconfirmed.isEmpty()) {
+        // Money may already have been taken for this invoice: nothing goes without a yes.
+        const UnconfirmedPayments::Question question = UnconfirmedPayments::question(
+            unconfirmed, UnconfirmedPayments::isResend(invoiceRecord, invoiceId, payment), amount);
+        m_confirming = true;
+        auto asking = StandardDialog::confirm(this, question.title, question.text, question.confirm, QStringLiteral("help"));
+        const std::optional<bool> yes = co_await std::move(asking);
+        if (!self)
+            co_return;
+        m_confirming = false;
+        if (!yes.value_or(false) || isClosed())
+            co_return;
+    }
     if (m_invoice.dueKnown && amount > InvoiceRules::toPaise(m_invoice.dueAmount) + 0.001) {
         m_confirming = true;
         const std::optional<bool> yes = co_await StandardDialog::confirm(
@@ -287,24 +316,19 @@ QCoro::Task<void> RecordPaymentSheet::_submitPayment()
 
     if (isBusy() || isClosed())
         co_return;
-    const qint64 invoiceId = m_invoice.id;
-    if (paymentsUnderWay().contains(invoiceId)) {
-        const QString text = QStringLiteral("A payment for this invoice is still under way: wait for its outcome before collecting again.");
-        setError(text);
-        MessageBar::show(this, text, MessageBar::Kind::failure);
+    if (!UnconfirmedPayments::beginSending(invoiceRecord, invoiceId)) {
+        setError(underWay);
+        MessageBar::show(this, underWay, MessageBar::Kind::failure);
         co_return;
     }
     // What the outcome needs once the sheet may have gone: closed while the payment runs,
     // it leaves the outcome to the page, which says it and reloads.
     const QPointer<QWidget> page = m_page;
     const std::function<void()> reload = m_onSuccess;
-    // The mode of this request is the one chosen now; a tile tapped meanwhile counts for
-    // the next one.
     setBusy(true);
-    paymentsUnderWay().insert(invoiceId);
-    const InvoicePaymentDraft draft{amount, m_selectedMode};
-    const ApiInvoiceCalls::PaymentAnswer answer = co_await ApiInvoiceCalls::recordPayment(invoiceId, draft);
-    paymentsUnderWay().remove(invoiceId);
+    const ApiInvoiceCalls::PaymentAnswer answer = co_await ApiInvoiceCalls::recordPayment(invoiceId, draft, payment.key);
+    UnconfirmedPayments::endSending(invoiceRecord, invoiceId);
+    UnconfirmedPayments::settle(invoiceRecord, invoiceId, payment, answer.outcome);
     if (!self || self->isClosed()) {
         announce(page, answer, reload);
         co_return;

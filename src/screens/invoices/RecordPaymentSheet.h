@@ -23,7 +23,10 @@ class QLineEdit;
 // again and the message asks to look at the invoice before collecting again, so the same
 // money is not taken twice. A sheet closed while its payment runs leaves the outcome to
 // the page: the page's message bar says it, and the list reloads unless it was refused.
-// Until that outcome has come, no sheet sends another payment for the same invoice.
+// Until that outcome has come, no sheet sends another payment for the same invoice. A
+// payment whose outcome is not known stays remembered for the invoice (UnconfirmedPayments)
+// until a load shows the invoice's figures changed: a sheet opened for it names it, starts
+// from it and asks before sending; sent again, it goes with its first try's key.
 //
 // An invoice whose due could not be read shows "---" as its due, starts with no amount
 // and says so; no amount is then taken as "above the due".

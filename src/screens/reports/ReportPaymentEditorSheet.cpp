@@ -4,12 +4,14 @@
 #include "models/DateText.h"
 #include "models/ReportSheet.h"
 #include "services/ApiService.h"
+#include "services/UnconfirmedPayments.h"
 #include "widgets/AppStyle.h"
 #include "widgets/BottomSheet.h"
 #include "widgets/BusySpinner.h"
 #include "widgets/CustomButton.h"
 #include "widgets/Icons.h"
 #include "widgets/MessageBar.h"
+#include "widgets/StandardDialog.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -228,6 +230,7 @@ QWidget *ReportPaymentEditorSheet::buildLoaded()
         m_figureValues.append(value);
     }
     column->addLayout(cards);
+    column->addWidget(cautionBox());
 
     column->addWidget(label(tr("Profiles & Tests Pricing"), AppTheme::TextRole::title, body, 14, QFont::Bold));
     m_priceRows = new QWidget(body);
@@ -320,7 +323,34 @@ QCoro::Task<void> ReportPaymentEditorSheet::load()
         self->showForm();
         co_return;
     }
+    // Figures that moved since a payment not confirmed was sent say the server holds it.
+    UnconfirmedPayments::observe(UnconfirmedPayments::Record::report, self->m_reportId, figuresSeen(answer.value()));
     self->applyDetails(answer.value());
+    self->showUnconfirmed();
+}
+
+UnconfirmedPayments::Figures ReportPaymentEditorSheet::figuresSeen(const ReportPaymentDetails &details)
+{
+    return UnconfirmedPayments::Figures{details.paidAmount, std::nullopt};
+}
+
+void ReportPaymentEditorSheet::showUnconfirmed()
+{
+    // A payment whose outcome is not known may stand although these figures do not show
+    // it yet: the editor names it and starts from it, so that saving it again sends the
+    // same payment with the same key.
+    const QList<UnconfirmedPayments::Payment> unconfirmed = UnconfirmedPayments::of(UnconfirmedPayments::Record::report, m_reportId);
+    if (unconfirmed.isEmpty()) {
+        setCaution(std::nullopt);
+        return;
+    }
+    setCaution(UnconfirmedPayments::noticeText(unconfirmed));
+    const UnconfirmedPayments::Payment &last = unconfirmed.last();
+    m_amount->setText(QString::number(last.amount, 'f', 2));
+    const int mode = m_mode->findData(last.mode);
+    if (mode >= 0)
+        m_mode->setCurrentIndex(mode);
+    m_notes->setText(last.notes);
 }
 
 void ReportPaymentEditorSheet::applyDetails(const ReportPaymentDetails &details)
@@ -434,7 +464,7 @@ void ReportPaymentEditorSheet::fillFullDue()
 
 QCoro::Task<void> ReportPaymentEditorSheet::save()
 {
-    if (isBusy() || isClosed() || m_loading || m_loadError)
+    if (isBusy() || isClosed() || m_loading || m_loadError || m_asking)
         co_return;
     ReportPaymentDraft::Input input;
     for (int i = 0; i < m_packageRows.size(); ++i)
@@ -453,13 +483,44 @@ QCoro::Task<void> ReportPaymentEditorSheet::save()
     }
     setError(std::nullopt);
 
+    constexpr auto reportRecord = UnconfirmedPayments::Record::report;
+    const qint64 reportId = m_reportId;
+    const QString underWay = tr("A save of this report's payment is still under way: wait for its outcome before saving again.");
+    if (UnconfirmedPayments::isSending(reportRecord, reportId)) {
+        setError(underWay);
+        co_return;
+    }
+    const ReportPaymentChanges &toSend = std::get<ReportPaymentChanges>(changes);
+    const double amount = toSend.addPayment.value_or(0);
+    const UnconfirmedPayments::Payment payment = UnconfirmedPayments::prepare(
+        reportRecord, reportId, toSend.toBody(), amount, paymentMode(), m_notes->text(), figuresSeen(*m_details));
+    const QList<UnconfirmedPayments::Payment> unconfirmed = UnconfirmedPayments::of(reportRecord, reportId);
+    QPointer<ReportPaymentEditorSheet> self(this);
+    if (!unconfirmed.isEmpty() && amount > 0) {
+        // Money may already have been taken for this report: nothing goes without a yes.
+        const UnconfirmedPayments::Question question = UnconfirmedPayments::question(
+            unconfirmed, UnconfirmedPayments::isResend(reportRecord, reportId, payment), amount);
+        m_asking = true;
+        auto asking = StandardDialog::confirm(this, question.title, question.text, question.confirm, QStringLiteral("help"));
+        const std::optional<bool> yes = co_await std::move(asking);
+        if (!self)
+            co_return;
+        m_asking = false;
+        if (!yes.value_or(false) || isClosed() || isBusy())
+            co_return;
+    }
+    if (!UnconfirmedPayments::beginSending(reportRecord, reportId)) {
+        setError(underWay);
+        co_return;
+    }
+
     // The outcome of a payment is shown even when the sheet was closed while it ran.
     setBusy(true);
-    QPointer<ReportPaymentEditorSheet> self(this);
     const QPointer<QWidget> window(this->window());
     const std::function<void()> onUpdated = m_onUpdated;
-    const WriteOutcome outcome =
-        co_await ApiService::updateReportPayment(m_reportId, std::get<ReportPaymentChanges>(changes));
+    const WriteOutcome outcome = co_await ApiService::updateReportPayment(reportId, toSend, payment.key);
+    UnconfirmedPayments::endSending(reportRecord, reportId);
+    UnconfirmedPayments::settle(reportRecord, reportId, payment, outcome);
     const bool open = self && !self->isClosed();
     if (open)
         self->setBusy(false);

@@ -1,5 +1,6 @@
 #pragma once
 #include "models/ReportPaymentDraft.h"
+#include "services/UnconfirmedPayments.h"
 #include "widgets/FormSheet.h"
 
 #include <QCoroTask>
@@ -19,6 +20,12 @@ class QVBoxLayout;
 // Re-prices a report's profiles and individual tests, sets its discount and tax and
 // records a payment against it. The four figures (subtotal, net payable, paid, due)
 // follow every keystroke; what is saved is what they show.
+//
+// One save per report at a time, across editors: one opened again while a save runs
+// sends nothing until that save's outcome came. A payment whose outcome is not known stays
+// remembered for the report (UnconfirmedPayments) until the loaded figures show the paid
+// amount changed: the editor names it, starts from it and asks before saving a payment;
+// the same save sent again goes with its first try's key.
 class ReportPaymentEditorSheet : public FormSheet {
     Q_OBJECT
 public:
@@ -51,6 +58,8 @@ private:
     QWidget *buildHeader();
     QWidget *buildLoaded();
     void applyDetails(const ReportPaymentDetails &details);
+    static UnconfirmedPayments::Figures figuresSeen(const ReportPaymentDetails &details);
+    void showUnconfirmed();
     void recalculate();
     void showForm();
     QLineEdit *moneyField(const QString &name, const QString &accessibleName, QWidget *parent);
@@ -62,6 +71,7 @@ private:
     std::function<void()> m_onUpdated;
 
     bool m_loading = true;
+    bool m_asking = false;
     std::optional<QString> m_loadError;
     std::optional<ReportPaymentDetails> m_details;
     ReportPaymentDraft::Figures m_figures;

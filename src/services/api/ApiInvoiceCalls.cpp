@@ -34,11 +34,11 @@ ApiAnswer<InvoiceList> ApiInvoiceCalls::readInvoiceList(const HttpReply &reply)
     return ApiAnswer<InvoiceList>::failure(ApiRequest::unreadableAnswerText(what));
 }
 
-QCoro::Task<ApiInvoiceCalls::PaymentAnswer> ApiInvoiceCalls::recordPayment(qint64 invoiceId, InvoicePaymentDraft draft)
+QCoro::Task<ApiInvoiceCalls::PaymentAnswer> ApiInvoiceCalls::recordPayment(qint64 invoiceId, InvoicePaymentDraft draft, QString key)
 {
     const QUrl url = ApiRequest::apiUrl(QStringLiteral("/pathology/invoices/%1/payment").arg(invoiceId));
     const QJsonObject body = draft.toBody();
-    const HttpReply reply = co_await ApiRequest::sendStandard("POST", url, body);
+    const HttpReply reply = co_await ApiRequest::sendKeyed("POST", url, body, key);
     co_return readPaymentReply(reply, draft.amountSent());
 }
 

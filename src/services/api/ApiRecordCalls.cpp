@@ -172,7 +172,9 @@ std::optional<QList<BookingModel>> ApiRecordCalls::bookingsOfBody(const QJsonObj
 QCoro::Task<WriteOutcome> ApiRecordCalls::updateBookingPayment(qint64 bookingId, BookingPaymentDraft draft)
 {
     const QJsonObject body = draft.toBody();
-    const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(path("/pathology/bookings/%1/payment", bookingId)), body);
+    // The change sets the booking's total paid, so a second send moves no money twice;
+    // it carries a key all the same, as every payment does.
+    const HttpReply reply = co_await ApiRequest::sendKeyed("POST", ApiRequest::apiUrl(path("/pathology/bookings/%1/payment", bookingId)), body, QString());
     co_return ApiRequest::writeOutcome(reply);
 }
 
@@ -226,10 +228,10 @@ QCoro::Task<ApiResult> ApiRecordCalls::fetchReportPaymentDetails(qint64 reportId
     co_return ApiResult::failure(QStringLiteral("Failed to load report payment details"));
 }
 
-QCoro::Task<WriteOutcome> ApiRecordCalls::updateReportPayment(qint64 reportId, ReportPaymentChanges changes)
+QCoro::Task<WriteOutcome> ApiRecordCalls::updateReportPayment(qint64 reportId, ReportPaymentChanges changes, QString key)
 {
     const QJsonObject body = changes.toBody();
-    const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(path("/pathology/reports/%1/payment", reportId)), body);
+    const HttpReply reply = co_await ApiRequest::sendKeyed("POST", ApiRequest::apiUrl(path("/pathology/reports/%1/payment", reportId)), body, key);
     WriteOutcome outcome = ApiRequest::writeOutcome(reply);
     // What the server said of a payment it took is shown as it said it.
     if (outcome.done())
@@ -280,6 +282,6 @@ QCoro::Task<ApiAnswer<InvoiceModel>> ApiRecordCalls::loadInvoiceDetail(qint64 in
 QCoro::Task<bool> ApiRecordCalls::recordInvoicePayment(qint64 invoiceId, double amount, QString paymentMode)
 {
     const QJsonObject payload{{QStringLiteral("amount"), amount}, {QStringLiteral("payment_mode"), paymentMode}};
-    const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(path("/pathology/invoices/%1/payment", invoiceId)), payload);
+    const HttpReply reply = co_await ApiRequest::sendKeyed("POST", ApiRequest::apiUrl(path("/pathology/invoices/%1/payment", invoiceId)), payload, QString());
     co_return ApiRequest::flagResult(reply, {200});
 }

@@ -40,7 +40,7 @@ public:
     static std::optional<QList<BookingModel>> bookingsOfBody(const QJsonObject &body);
     // POST /pathology/bookings/{id}/payment with the draft's body. A payment moves money:
     // only a 2xx that does not say it failed is done, a 4xx (or {"success": false}) is
-    // refused, anything else leaves it not known.
+    // refused, anything else leaves it not known. Each change goes with a key of its own.
     static QCoro::Task<WriteOutcome> updateBookingPayment(qint64 bookingId, BookingPaymentDraft draft);
     static QCoro::Task<ApiResult> sendBookingEmail(qint64 bookingId, QString email);
     // The bookings list as getBookings reads it; a failure says why there is none.
@@ -55,8 +55,10 @@ public:
     static QCoro::Task<ApiResult> fetchReportPaymentDetails(qint64 reportId);
     // Moves money: done (with the server's message when it gave one), refused with the
     // server's words, or not known (no answer, a time-out, a server error, a body that
-    // cannot be read), when the payment may stand.
-    static QCoro::Task<WriteOutcome> updateReportPayment(qint64 reportId, ReportPaymentChanges changes);
+    // cannot be read), when the payment may stand. Sent with the Idempotency-Key given (a
+    // payment sent again goes with its first try's), else a new one.
+    static QCoro::Task<WriteOutcome> updateReportPayment(qint64 reportId, ReportPaymentChanges changes,
+                                                         QString key = QString());
     static QCoro::Task<WriteOutcome> deleteReport(qint64 reportId);
     static QCoro::Task<ApiResult> sendReportEmail(qint64 reportId, QString email);
     // The reports list: the objects under "data" of a 200 answer, those that are not

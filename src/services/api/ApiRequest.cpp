@@ -4,6 +4,7 @@
 #include "models/FieldRead.h"
 #include "models/WriteOutcome.h"
 #include "services/StorageService.h"
+#include "services/UnconfirmedPayments.h"
 
 #include <QCoreApplication>
 #include <QHttpMultiPart>
@@ -361,6 +362,14 @@ QCoro::Task<HttpReply> ApiRequest::sendStandard(QByteArray verb, QUrl url,
     if (payload)
         body = jsonBody(*payload);
     const HeaderList headers = co_await _getHeaders();
+    co_return co_await send(verb, url, headers, body, timeoutMs);
+}
+
+QCoro::Task<HttpReply> ApiRequest::sendKeyed(QByteArray verb, QUrl url, QJsonObject payload, QString key, int timeoutMs)
+{
+    const QByteArray body = jsonBody(payload);
+    HeaderList headers = co_await _getHeaders();
+    headers.append({"Idempotency-Key", (key.isEmpty() ? UnconfirmedPayments::newKey() : key).toUtf8()});
     co_return co_await send(verb, url, headers, body, timeoutMs);
 }
 

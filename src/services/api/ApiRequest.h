@@ -89,6 +89,11 @@ public:
     static QCoro::Task<HttpReply> sendStandard(QByteArray verb, QUrl url,
                                                std::optional<QJsonObject> payload = std::nullopt,
                                                int timeoutMs = ApiLimits::defaultMs);
+    // A write that must not be made twice (a payment): with the standard headers and its
+    // Idempotency-Key, so that a server that took it answers a resend of the same key
+    // with the first answer and records it once. An empty key is a new one.
+    static QCoro::Task<HttpReply> sendKeyed(QByteArray verb, QUrl url, QJsonObject payload, QString key,
+                                            int timeoutMs = ApiLimits::defaultMs);
     static QByteArray jsonBody(const QJsonObject &payload);
 
     // Decodes a body that must be a JSON object; errorText says why not.

@@ -10,6 +10,7 @@
 #include "models/ListPageProxy.h"
 #include "screens/bookings/AllBookingsScreen.h"
 #include "screens/invoices/InvoicesScreen.h"
+#include "screens/invoices/RecordPaymentSheet.h"
 #include "screens/doctors/DoctorsScreen.h"
 #include "screens/patients/PatientsDirectoryScreen.h"
 #include "providers/PatientsProvider.h"
@@ -59,6 +60,7 @@
 #include "providers/BookingProvider.h"
 #include "screens/reports/ReportDetailScreen.h"
 #include "screens/reports/ReportPaymentEditorSheet.h"
+#include "services/UnconfirmedPayments.h"
 #include "screens/tracking/SampleTrackingScreen.h"
 #include "screens/dashboard/PathologyDashboardScreen.h"
 #include "screens/catalogue/CatalogueListFrame.h"
@@ -718,6 +720,32 @@ std::map<QString, Renderer> registry()
     r["report-detail-letterhead"] = {QSize(1400, 900), [reportDetail](QSize s) { return reportDetail(s, true, 330, false); }};
     r["report-detail-narrow"] = {QSize(700, 900), [reportDetail](QSize s) { return reportDetail(s, false, 330, false); }};
     r["report-payment-editor"] = {QSize(1400, 900), [reportDetail](QSize s) { return reportDetail(s, false, 0, true); }};
+    // The editor opened again after a payment of the report went unconfirmed.
+    r["report-payment-editor-unconfirmed"] = {QSize(1366, 768), [reportDetail](QSize s) {
+        QWidget *w = reportDetail(s, false, 0, false);
+        auto *page = w->findChild<ReportDetailScreen *>();
+        std::optional<ReportPaymentDetails> details;
+        auto fetch = [](std::optional<ReportPaymentDetails> *out) -> QCoro::Task<void> {
+            ApiAnswer<ReportPaymentDetails> answer = co_await ApiService::loadReportPaymentDetails(201);
+            if (answer)
+                *out = answer.value();
+        };
+        auto task = fetch(&details);
+        waitUntil([&details] { return details.has_value(); }, 5000);
+        if (page && details) {
+            ReportPaymentChanges changes;
+            changes.addPayment = 220;
+            changes.paymentMode = QStringLiteral("UPI");
+            const UnconfirmedPayments::Payment sent = UnconfirmedPayments::prepare(
+                UnconfirmedPayments::Record::report, 201, changes.toBody(), 220, changes.paymentMode, QString(),
+                {details->paidAmount, std::nullopt});
+            UnconfirmedPayments::settle(UnconfirmedPayments::Record::report, 201, sent, WriteOutcome::unknownOutcome());
+            MessageBar::show(w, ReportPaymentEditorSheet::unconfirmedPaymentText(), MessageBar::Kind::plain, 60000);
+            page->openPaymentEditor();
+            settle(900);
+        }
+        return w;
+    }};
     // The tracking page as "Track Sample" on the dashboard's first recent booking opens it.
     r["sample-tracking-from-dashboard"] = {QSize(1366, 768), [](QSize s) {
         QWidget *w = applicationOnPage(s, Page::dashboard);
@@ -916,6 +944,27 @@ std::map<QString, Renderer> registry()
     }};
     r["invoice-breakdown"] = {QSize(1200, 900), [invoicesPage](QSize s) { return invoicesPage(s, QStringLiteral("breakdown"), true); }};
     r["invoice-record-payment"] = {QSize(1200, 900), [invoicesPage](QSize s) { return invoicesPage(s, QStringLiteral("pay"), true); }};
+    // The payment sheet opened again after a payment of the invoice went unconfirmed, with
+    // the page's message of it still up.
+    r["invoice-record-payment-unconfirmed"] = {QSize(1366, 768), [invoicesPage](QSize s) {
+        QWidget *w = invoicesPage(s, QString(), false);
+        auto *screen = w->findChild<InvoicesScreen *>();
+        for (const InvoiceModel &inv : StateRegistry::instance().invoices().invoices()) {
+            if (!screen || inv.dueAmount <= 0.01)
+                continue;
+            const InvoicePaymentDraft draft{inv.dueAmount, QStringLiteral("cash")};
+            const UnconfirmedPayments::Payment sent = UnconfirmedPayments::prepare(
+                UnconfirmedPayments::Record::invoice, inv.id, draft.toBody(), draft.amountSent(), draft.mode, QString(),
+                UnconfirmedPayments::figuresOf(inv));
+            UnconfirmedPayments::settle(UnconfirmedPayments::Record::invoice, inv.id, sent, WriteOutcome::unknownOutcome());
+            MessageBar::show(w, RecordPaymentSheet::outcomeText({WriteOutcome::unknownOutcome(), draft.amountSent()}),
+                             MessageBar::Kind::failure, 60000);
+            screen->runAction(QStringLiteral("pay"), inv.id);
+            break;
+        }
+        settle(900);
+        return w;
+    }};
     r["invoice-receipt"] = {QSize(1100, 900), [invoicesPage](QSize s) { return invoicesPage(s, QStringLiteral("receipt"), false); }};
     r["invoice-receipt-compact"] = {QSize(500, 900), [invoicesPage](QSize s) { return invoicesPage(s, QStringLiteral("receipt"), false); }};
 
