@@ -2,9 +2,9 @@
 
 #include <QJsonArray>
 
-std::optional<StaffDirectory::Part> StaffDirectory::readBody(const QJsonObject &body)
+std::optional<StaffDirectory::Answer> StaffDirectory::readBody(const QJsonObject &body)
 {
-    Part part;
+    Answer answer;
     const QJsonValue data = body.value(QLatin1String("data"));
     if (data.isArray()) {
         QList<StaffModel> staff;
@@ -16,7 +16,7 @@ std::optional<StaffDirectory::Part> StaffDirectory::readBody(const QJsonObject &
                 return std::nullopt;
             staff.append(*account);
         }
-        part.staff = std::move(staff);
+        answer.staff = std::move(staff);
     }
     const QJsonValue catalogue = body.value(QLatin1String("all_permissions"));
     if (catalogue.isArray()) {
@@ -26,17 +26,17 @@ std::optional<StaffDirectory::Part> StaffDirectory::readBody(const QJsonObject &
                 return std::nullopt;
             permissions.append(PermissionModel::fromJson(item.toObject()));
         }
-        part.permissions = std::move(permissions);
+        answer.permissions = std::move(permissions);
     }
-    return part;
+    return answer;
 }
 
-StaffDirectory StaffDirectory::with(const Part &part) const
+StaffDirectory StaffDirectory::with(const Answer &answer) const
 {
     StaffDirectory next = *this;
-    if (part.staff)
-        next.staff = *part.staff;
-    if (part.permissions)
-        next.permissions = *part.permissions;
+    if (answer.staff)
+        next.staff = *answer.staff;
+    if (answer.permissions)
+        next.permissions = *answer.permissions;
     return next;
 }

@@ -17,14 +17,14 @@ struct StaffDirectory {
     // What one answer brings: a list the body did not hold (absent, or no list) is none, so
     // the one shown so far stays. Not readable at all (an account or a permission that is no
     // object): none.
-    struct Part {
+    struct Answer {
         std::optional<QList<StaffModel>> staff;
         std::optional<QList<PermissionModel>> permissions;
     };
-    static std::optional<Part> readBody(const QJsonObject &body);
+    static std::optional<Answer> readBody(const QJsonObject &body);
 
-    // This directory with what `part` brought laid over it.
-    StaffDirectory with(const Part &part) const;
+    // This directory with what `answer` brought laid over it.
+    StaffDirectory with(const Answer &answer) const;
 
     bool operator==(const StaffDirectory &) const = default;
 };

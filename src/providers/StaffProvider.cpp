@@ -40,7 +40,7 @@ QCoro::Task<void> StaffProvider::fetchStaff()
     const quint64 ticket = m_directory.begin();
     Q_EMIT changed();
     QPointer<StaffProvider> self(this);
-    ApiAnswer<StaffDirectory::Part> answer = co_await ApiPeopleCalls::loadStaff();
+    ApiAnswer<StaffDirectory::Answer> answer = co_await ApiPeopleCalls::loadStaff();
     if (!self || !m_directory.isCurrent(ticket))
         co_return;
     if (answer.ok()) {

@@ -337,7 +337,7 @@ QCoro::Task<WriteOutcome> ApiPeopleCalls::removePatient(QString key)
 
 // ---- Staff accounts, read and written for the staff page -----------------------------
 
-QCoro::Task<ApiAnswer<StaffDirectory::Part>> ApiPeopleCalls::loadStaff()
+QCoro::Task<ApiAnswer<StaffDirectory::Answer>> ApiPeopleCalls::loadStaff()
 {
     const HttpReply first = co_await ApiRequest::sendStandard("GET", ApiRequest::apiUrl(QStringLiteral("/pathology/staff")));
     if (first.statusIn({200}) && ApiRequest::decodeObject(first.body))
@@ -346,15 +346,15 @@ QCoro::Task<ApiAnswer<StaffDirectory::Part>> ApiPeopleCalls::loadStaff()
     co_return readStaff(second);
 }
 
-ApiAnswer<StaffDirectory::Part> ApiPeopleCalls::readStaff(const HttpReply &reply)
+ApiAnswer<StaffDirectory::Answer> ApiPeopleCalls::readStaff(const HttpReply &reply)
 {
     const QString what = QStringLiteral("staff accounts");
     const auto body = reply.statusIn({200}) ? ApiRequest::decodeObject(reply.body) : std::nullopt;
     if (!body || body->value(QLatin1String("success")) != QJsonValue(true))
-        return ApiAnswer<StaffDirectory::Part>::failure(ApiRequest::loadFailureText(reply, what));
-    if (auto part = StaffDirectory::readBody(*body))
-        return ApiAnswer<StaffDirectory::Part>::success(std::move(*part));
-    return ApiAnswer<StaffDirectory::Part>::failure(ApiRequest::unreadableAnswerText(what));
+        return ApiAnswer<StaffDirectory::Answer>::failure(ApiRequest::loadFailureText(reply, what));
+    if (auto read = StaffDirectory::readBody(*body))
+        return ApiAnswer<StaffDirectory::Answer>::success(std::move(*read));
+    return ApiAnswer<StaffDirectory::Answer>::failure(ApiRequest::unreadableAnswerText(what));
 }
 
 QCoro::Task<WriteOutcome> ApiPeopleCalls::addStaff(QJsonObject body)

@@ -26,8 +26,8 @@ public:
     static QCoro::Task<ApiResult> updateStaffPermissions(qint64 id, QList<qint64> permissionIds);
 
     // The staff list read into records (fetchStaff's routes), or the message to show.
-    static QCoro::Task<ApiAnswer<StaffDirectory::Part>> loadStaff();
-    static ApiAnswer<StaffDirectory::Part> readStaff(const HttpReply &reply);
+    static QCoro::Task<ApiAnswer<StaffDirectory::Answer>> loadStaff();
+    static ApiAnswer<StaffDirectory::Answer> readStaff(const HttpReply &reply);
     // The writes of the staff page, each with what became of it. Bodies are the forms'; a
     // password travels only in the body, never in a log line.
     static QCoro::Task<WriteOutcome> addStaff(QJsonObject body);
