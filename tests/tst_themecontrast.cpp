@@ -1,11 +1,23 @@
 #include "config/AppTheme.h"
 
+#include <QPalette>
+#include <QRegularExpression>
 #include <QTest>
 
 // What is written on the theme's coloured grounds reads at the contrast the accessibility
 // guidelines ask: 4.5:1 for text, 3:1 for icons.
 class TestThemeContrast : public QObject {
     Q_OBJECT
+
+    // The row's ink reads on its ground at the least ratio it asks.
+    static void verifyPair()
+    {
+        QFETCH(QColor, ink);
+        QFETCH(QColor, ground);
+        QFETCH(double, least);
+        const qreal ratio = AppTheme::contrastRatio(ink, ground);
+        QVERIFY2(ratio >= least, qPrintable(QStringLiteral("%1 on %2: %3").arg(ink.name(), ground.name()).arg(ratio)));
+    }
 
 private Q_SLOTS:
     void ratioOfKnownPairs_data()
@@ -16,7 +28,7 @@ private Q_SLOTS:
         QTest::newRow("black on white") << QColor(Qt::black) << QColor(Qt::white) << 21.0;
         QTest::newRow("same colour") << AppTheme::whatsApp << AppTheme::whatsApp << 1.0;
         QTest::newRow("white on the messaging green") << QColor(Qt::white) << AppTheme::whatsApp << 1.98;
-        QTest::newRow("white on the error red") << QColor(Qt::white) << AppTheme::error << 3.34;
+        QTest::newRow("white on a light coral red") << QColor(Qt::white) << QColor(0xFF, 0x47, 0x57) << 3.34;
     }
     void ratioOfKnownPairs()
     {
@@ -45,15 +57,110 @@ private Q_SLOTS:
             QTest::addRow("support chip %s: label", chip.name) << chip.text << chip.ground << 4.5;
             QTest::addRow("support chip %s: under the pointer", chip.name) << chip.text << chip.ground.lighter(115) << 4.5;
         }
+        // Every colour a filled button may take: its label is chosen to read on it.
+        for (const auto &[name, ground] :
+             {std::pair{"violet", AppTheme::primary}, std::pair{"light violet", AppTheme::primaryLight},
+              std::pair{"deep violet", AppTheme::primaryDeep}, std::pair{"teal", AppTheme::teal},
+              std::pair{"deep teal", AppTheme::tealInk}, std::pair{"blue", AppTheme::blue}, std::pair{"deep blue", AppTheme::blueInk},
+              std::pair{"slate", AppTheme::slateDeep}, std::pair{"ink", AppTheme::ink}}) {
+            QTest::addRow("filled button on %s: label", name) << AppTheme::labelOnFill(ground) << ground << 4.5;
+        }
+        for (const AppTheme::ChipColours &tone : AppTheme::toneColours())
+            QTest::addRow("status pill %s", tone.name) << tone.text << tone.ground << 4.5;
     }
-    void labelsOnGreenAndRedReadWell()
+    void labelsOnGreenAndRedReadWell() { verifyPair(); }
+
+    // Text of every role on the grounds pages put it on, the palette's pairs, and what is
+    // written on the dark and coloured bands of the frame and the pages.
+    void textOnItsGroundsReadsWell_data()
     {
-        QFETCH(QColor, ink);
-        QFETCH(QColor, ground);
-        QFETCH(double, least);
-        const qreal ratio = AppTheme::contrastRatio(ink, ground);
-        QVERIFY2(ratio >= least, qPrintable(QStringLiteral("%1 on %2: %3").arg(ink.name(), ground.name()).arg(ratio)));
+        QTest::addColumn<QColor>("ink");
+        QTest::addColumn<QColor>("ground");
+        QTest::addColumn<double>("least");
+        using Role = AppTheme::TextRole;
+        for (int i = 0; i <= int(Role::warningTitle); ++i) {
+            const auto role = Role(i);
+            if (role == Role::onAccent)
+                continue;
+            const QByteArray name = AppTheme::textRoleName(role).toLatin1();
+            for (const auto &[groundName, ground] :
+                 {std::pair{"card", AppTheme::surface}, std::pair{"page", AppTheme::background},
+                  std::pair{"footer", AppTheme::subtleGround}, std::pair{"other row", AppTheme::alternateGround}}) {
+                QTest::addRow("%s text on the %s ground", name.constData(), groundName)
+                    << AppTheme::textRoleColour(role) << ground << 4.5;
+            }
+        }
+        const auto colourOf = [](Role role) { return AppTheme::textRoleColour(role); };
+        QTest::newRow("caption on a grey chip") << colourOf(Role::caption) << AppTheme::mutedGround << 4.5;
+        QTest::newRow("accent text on the violet tint") << colourOf(Role::accent) << AppTheme::primarySoft << 4.5;
+        QTest::newRow("error text in its box") << colourOf(Role::error) << AppTheme::errorSoft << 4.5;
+        QTest::newRow("danger text in a red box") << colourOf(Role::danger) << AppTheme::dangerSoft << 4.5;
+        QTest::newRow("success text in a notice box") << colourOf(Role::success) << AppTheme::successSoft << 4.5;
+        QTest::newRow("amber notice text") << colourOf(Role::warning) << AppTheme::warningGround << 4.5;
+        QTest::newRow("amber notice headline") << colourOf(Role::warningTitle) << AppTheme::warningGround << 4.5;
+        for (const auto &[name, ground] : {std::pair{"violet", AppTheme::primary}, std::pair{"gradient start", AppTheme::primaryLight},
+                                           std::pair{"gradient end", AppTheme::primaryDeep}, std::pair{"teal", AppTheme::teal},
+                                           std::pair{"navigation band start", AppTheme::blue},
+                                           std::pair{"navigation band end", AppTheme::blueInk}}) {
+            QTest::addRow("text on the %s", name) << colourOf(Role::onAccent) << ground << 4.5;
+        }
+        QTest::newRow("teal words on the teal wash") << AppTheme::teal << AppTheme::tealWash << 4.5;
+        QTest::newRow("teal chip") << AppTheme::tealInk << AppTheme::tealSoft << 4.5;
+        QTest::newRow("green words on a green pill") << AppTheme::success << AppTheme::successWash << 4.5;
+        QTest::newRow("blue words") << AppTheme::blue << AppTheme::surface << 4.5;
+        QTest::newRow("page title on the dark bar") << AppTheme::surface << AppTheme::ink << 4.5;
+        QTest::newRow("support strip's words") << AppTheme::inputBorder << AppTheme::ink << 4.5;
+        QTest::newRow("directory header on slate") << AppTheme::surface << AppTheme::slateDeep << 4.5;
+        QTest::newRow("empty formula on slate") << AppTheme::scrollHandle << AppTheme::slateDeep << 4.5;
+        QTest::newRow("results table heading") << AppTheme::surface << AppTheme::blueInk << 4.5;
+        QTest::newRow("dark table heading") << AppTheme::surface << AppTheme::night << 4.5;
+        QTest::newRow("message bar of a failure") << AppTheme::onError << AppTheme::error << 4.5;
+
+        const QPalette palette = AppTheme::lightTheme().palette;
+        for (const auto &[name, text, ground] :
+             {std::tuple{"field text", QPalette::Text, QPalette::Base}, std::tuple{"placeholder", QPalette::PlaceholderText, QPalette::Base},
+              std::tuple{"window text", QPalette::WindowText, QPalette::Window}, std::tuple{"button text", QPalette::ButtonText, QPalette::Button},
+              std::tuple{"selected text", QPalette::HighlightedText, QPalette::Highlight},
+              std::tuple{"tooltip", QPalette::ToolTipText, QPalette::ToolTipBase}, std::tuple{"link", QPalette::Link, QPalette::Base}}) {
+            QTest::addRow("palette: %s", name) << palette.color(QPalette::Active, text) << palette.color(QPalette::Active, ground) << 4.5;
+        }
+        // Icons and the pager's ring ask 3:1.
+        QTest::newRow("icon: failure on its box") << AppTheme::error << AppTheme::errorSoft << 3.0;
+        QTest::newRow("icon: teal on the teal tint") << AppTheme::teal << AppTheme::tealSoft << 3.0;
+        QTest::newRow("icon: blue on the blue wash") << AppTheme::blue << AppTheme::blueWash << 3.0;
+        QTest::newRow("icon: amber on the amber notice") << AppTheme::warningIcon << AppTheme::warningGround << 3.0;
     }
+    void textOnItsGroundsReadsWell() { verifyPair(); }
+
+    // Each rule of the application's style sheet that sets both a text colour and an opaque
+    // ground: a rule added with a pair that reads badly fails here. Disabled controls are
+    // left out, as the guidelines leave them out.
+    void styleSheetPairsReadWell_data()
+    {
+        QTest::addColumn<QColor>("ink");
+        QTest::addColumn<QColor>("ground");
+        QTest::addColumn<double>("least");
+        QString sheet = AppTheme::lightTheme().styleSheet;
+        sheet.remove(QRegularExpression(QStringLiteral("/\\*.*?\\*/"), QRegularExpression::DotMatchesEverythingOption));
+        static const QRegularExpression rule(QStringLiteral("([^{}]+)\\{([^}]*)\\}"));
+        static const QRegularExpression text(QStringLiteral("(?:^|[;\\s])color:\\s*(#[0-9A-Fa-f]{6})\\b"));
+        static const QRegularExpression ground(QStringLiteral("background(?:-color)?:\\s*(#[0-9A-Fa-f]{6})\\b"));
+        int rows = 0;
+        for (auto it = rule.globalMatch(sheet); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const QString selector = m.captured(1).simplified();
+            const QRegularExpressionMatch t = text.match(m.captured(2));
+            const QRegularExpressionMatch g = ground.match(m.captured(2));
+            if (!t.hasMatch() || !g.hasMatch() || selector.contains(QLatin1String(":disabled")))
+                continue;
+            QTest::addRow("%s", qPrintable(selector.left(120))) << QColor(t.captured(1)) << QColor(g.captured(1)) << 4.5;
+            ++rows;
+        }
+        // The sheet has dozens of such rules: none found means the reading above broke.
+        if (rows < 40)
+            QTest::newRow("too few rules read from the style sheet") << QColor(Qt::white) << QColor(Qt::white) << 4.5;
+    }
+    void styleSheetPairsReadWell() { verifyPair(); }
 };
 
 QTEST_GUILESS_MAIN(TestThemeContrast)

@@ -113,7 +113,7 @@ private Q_SLOTS:
         QTest::newRow("outlined blue") << true << AppTheme::blue << AppTheme::blue;
         QTest::newRow("outlined teal") << true << AppTheme::teal << AppTheme::teal;
         QTest::newRow("filled messaging green") << false << AppTheme::whatsApp << AppTheme::onWhatsApp;
-        QTest::newRow("filled green") << false << AppTheme::success << AppTheme::onWhatsApp;
+        QTest::newRow("filled green") << false << AppTheme::success << QColor(Qt::white);
         QTest::newRow("filled error red") << false << AppTheme::error << AppTheme::onError;
         QTest::newRow("filled amber") << false << AppTheme::warningIcon << AppTheme::ink;
         QTest::newRow("filled danger red") << false << AppTheme::danger << QColor(Qt::white);

@@ -176,8 +176,8 @@ private Q_SLOTS:
 
     void colours()
     {
-        QCOMPARE(MessageBar::colorFor(MessageBar::Kind::success), QColor(0x0D, 0x94, 0x88));
-        QCOMPARE(MessageBar::colorFor(MessageBar::Kind::failure), QColor(0xFF, 0x47, 0x57));
+        QCOMPARE(MessageBar::colorFor(MessageBar::Kind::success), AppTheme::teal);
+        QCOMPARE(MessageBar::colorFor(MessageBar::Kind::failure), AppTheme::error);
         QCOMPARE(MessageBar::colorFor(MessageBar::Kind::plain), AppTheme::ink);
     }
 

@@ -3,6 +3,7 @@
 #include "services/StorageService.h"
 #include "widgets/MessageBar.h"
 #include "widgets/SyncStatusBadge.h"
+#include "config/AppTheme.h"
 
 #include "LabFixture.h"
 
@@ -67,12 +68,18 @@ private Q_SLOTS:
 
     void coloursOfTheStates()
     {
-        QCOMPARE(SyncStatusBadge::lookFor(SyncStatus::online, 0).ground, QColor(0xE8, 0xF8, 0xF0));
-        QCOMPARE(SyncStatusBadge::lookFor(SyncStatus::online, 0).accent, QColor(0x00, 0x94, 0x5E));
-        QCOMPARE(SyncStatusBadge::lookFor(SyncStatus::offline, 2).ground, QColor(0xFF, 0xF3, 0xE0));
-        QCOMPARE(SyncStatusBadge::lookFor(SyncStatus::offline, 2).accent, QColor(0xE6, 0x51, 0x00));
-        QCOMPARE(SyncStatusBadge::lookFor(SyncStatus::syncing, 2).ground, QColor(0xF0, 0xEC, 0xFF));
-        QCOMPARE(SyncStatusBadge::lookFor(SyncStatus::syncing, 2).accent, QColor(0x7B, 0x61, 0xFF));
+        QCOMPARE(SyncStatusBadge::lookFor(SyncStatus::online, 0).ground, AppTheme::successSoft);
+        QCOMPARE(SyncStatusBadge::lookFor(SyncStatus::online, 0).accent, AppTheme::successInk);
+        QCOMPARE(SyncStatusBadge::lookFor(SyncStatus::offline, 2).ground, AppTheme::warningGround);
+        QCOMPARE(SyncStatusBadge::lookFor(SyncStatus::offline, 2).accent, AppTheme::warningText);
+        QCOMPARE(SyncStatusBadge::lookFor(SyncStatus::syncing, 2).ground, AppTheme::primarySoft);
+        QCOMPARE(SyncStatusBadge::lookFor(SyncStatus::syncing, 2).accent, AppTheme::primary);
+        // The badge's words are written in its accent on its ground.
+        for (const SyncStatusBadge::Look &look :
+             {SyncStatusBadge::lookFor(SyncStatus::online, 0), SyncStatusBadge::lookFor(SyncStatus::online, 2),
+              SyncStatusBadge::lookFor(SyncStatus::offline, 0), SyncStatusBadge::lookFor(SyncStatus::syncing, 1),
+              SyncStatusBadge::lookFor(SyncStatus::online, 0, 1), SyncStatusBadge::lookFor(SyncStatus::online, 0, 0, true)})
+            QVERIFY2(AppTheme::contrastRatio(look.accent, look.ground) >= 4.5, qPrintable(look.text));
     }
 
     // A pass that reaches the server but cannot send the queued booking (it belongs to no

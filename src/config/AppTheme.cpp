@@ -150,7 +150,7 @@ QToolButton[variant="round"]:focus { border: 2px solid @primary; }
 QPushButton[variant="link"] { color: @primary; background: transparent; border: none; border-radius: 10px; padding: 4px 10px; }
 QPushButton[variant="link"]:hover { background-color: @primarySoft; }
 QWidget#qualityChip { background-color: @onAccentWash; border-radius: 11px; }
-QLabel#bannerText { color: @onAccentText; }
+QLabel#bannerText { color: @surface; }
 QPushButton#exploreTestsButton { color: @primary; background-color: @surface; border: none; border-radius: 14px; padding: 10px 18px; }
 QPushButton#exploreTestsButton:hover { background-color: @primarySoft; }
 QScrollArea#specialistsStrip { background: transparent; }
@@ -247,10 +247,10 @@ QLabel#statusBadge[linked="false"] { background-color: @dangerSoft; color: @dang
 
 /* Report cards */
 ReportCard QLabel#bookingTag { color: #0369A1; background-color: #E0F2FE; border-radius: 6px; padding: 2px 8px; }
-ReportCard QLabel#reportAvatar { color: #0D9488; background-color: #CCFBF1; border-radius: 19px; }
+ReportCard QLabel#reportAvatar { color: @tealInk; background-color: @tealSoft; border-radius: 19px; }
 ReportCard QLabel#sampleTag { color: #334155; background-color: #F1F5F9; border-radius: 6px; padding: 2px 8px; }
 ReportCard QPushButton#testPill { color: #115E59; background-color: #F0FDFA; border: 1px solid #99F6E4; border-radius: 10px; padding: 3px 8px; }
-ReportCard QPushButton#testPill:focus { border: 1px solid #0D9488; }
+ReportCard QPushButton#testPill:focus { border: 1px solid @teal; }
 /* Booking wizard and success page */
 QFrame#bookingCard { background-color: @surface; border: 1px solid @cardBorder; border-radius: 14px; }
 QFrame#wizardAppBar { background-color: @surface; border-bottom: 1px solid @divider; }
@@ -447,7 +447,7 @@ QPushButton#profileUpdateButton:disabled { background-color: @secondary; }
 QPushButton#changePasswordButton { color: @ink; background-color: @star; border: none; border-radius: 10px; font-weight: 700; }
 QPushButton#changePasswordButton:disabled { background-color: @starSoft; }
 QPushButton#refreshHistoryButton, QPushButton#switchAccountButton { color: @primary; background-color: @surface; border: 1.5px solid @primary; border-radius: 10px; padding: 6px 12px; font-weight: 600; }
-QPushButton#profileSignOutButton { color: @ink; background-color: @error; border: none; border-radius: 10px; font-weight: 700; }
+QPushButton#profileSignOutButton { color: @onError; background-color: @error; border: none; border-radius: 10px; font-weight: 700; }
 QPushButton#profileUpdateButton:focus, QPushButton#changePasswordButton:focus, QPushButton#profileSignOutButton:focus { border: 2px solid @ink; }
 QFrame#notificationCard { background-color: @surface; border: 1.2px solid @cardBorder; border-radius: 14px; }
 QFrame#notificationCard[unread="true"] { border: 1.5px solid @secondary; }
@@ -464,7 +464,7 @@ QPushButton[variant="dangerOutline"] { color: @danger; background: @surface; bor
 QPushButton[variant="dangerOutline"]:hover, QPushButton[variant="dangerOutline"]:focus { background-color: @dangerSoft; }
 QPushButton:disabled[variant="rowAction"], QPushButton:disabled[variant="dangerOutline"] { color: @hint; border-color: @divider; }
 QLabel#formulaStrip { background-color: @slateDeep; border-radius: 10px; padding: 12px; }
-QLabel#formulaStrip[empty="true"] { color: @hint; font-style: italic; }
+QLabel#formulaStrip[empty="true"] { color: @scrollHandle; font-style: italic; }
 QLabel#formulaStrip:focus { border: 2px solid @teal; }
 QLabel#simulatorFormula, QLabel#calculationFormula { background-color: @slateDeep; border-radius: 8px; padding: 8px 10px; font-family: monospace; }
 QPushButton[formulaKey="op"] { color: @surface; background-color: @slateDeep; border: none; border-radius: 8px; padding: 8px 0; font-weight: 700; }
@@ -625,6 +625,7 @@ QString styleSheetText()
         {QStringLiteral("whatsApp"), AppTheme::whatsApp},
         {QStringLiteral("whatsAppHover"), AppTheme::whatsAppHover},
         {QStringLiteral("onWhatsApp"), AppTheme::onWhatsApp},
+        {QStringLiteral("onError"), AppTheme::onError},
     };
     QString roles;
     for (int i = 0; i <= int(AppTheme::TextRole::warningTitle); ++i) {
@@ -725,21 +726,17 @@ QList<AppTheme::ChipColours> AppTheme::toneColours()
 
 QList<AppTheme::ChipColours> AppTheme::supportChipColours()
 {
-    return {{"tutorialButton", error, onError}, {"supportPhoneChip", slateDeep, surface}, {"whatsAppSupportChip", whatsAppDeep, onWhatsApp}};
+    // The red chip is a shade deeper than the error red, so that it lightened under the
+    // pointer still carries white.
+    return {{"tutorialButton", error.darker(115), onError}, {"supportPhoneChip", slateDeep, surface}, {"whatsAppSupportChip", whatsAppDeep, onWhatsApp}};
 }
 
 QColor AppTheme::labelOnFill(const QColor &ground)
 {
-    const QRgb rgb = ground.rgb();
-    for (const QColor &green : {whatsApp, whatsAppHover, whatsAppDeep, success})
-        if (green.rgb() == rgb)
-            return onWhatsApp;
-    if (error.rgb() == rgb)
-        return onError;
-    // The amber of payment actions: white reads at 3.2:1 there.
-    if (warningIcon.rgb() == rgb)
-        return ink;
-    return surface;
+    const qreal onWhite = contrastRatio(surface, ground);
+    if (onWhite >= 4.5)
+        return surface;
+    return contrastRatio(ink, ground) > onWhite ? ink : surface;
 }
 
 qreal AppTheme::contrastRatio(const QColor &a, const QColor &b)

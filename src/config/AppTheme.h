@@ -12,9 +12,9 @@ public:
     AppTheme() = delete;
 
     // Brand and surfaces.
-    static inline const QColor primary{0x7B, 0x61, 0xFF};
-    static inline const QColor primaryLight{0x8E, 0x74, 0xFF};  // gradient start, top left
-    static inline const QColor primaryDeep{0x6B, 0x4E, 0xFF};   // gradient end, bottom right
+    static inline const QColor primary{0x67, 0x4A, 0xFF};
+    static inline const QColor primaryLight{0x78, 0x58, 0xFF};  // gradient start, top left
+    static inline const QColor primaryDeep{0x54, 0x33, 0xFF};   // gradient end, bottom right
     static inline const QColor primarySoft{0xF0, 0xEC, 0xFF};   // violet tint behind violet content
     static inline const QColor secondary{0x9B, 0x86, 0xFF};
     static inline const QColor surface{0xFF, 0xFF, 0xFF};
@@ -25,10 +25,10 @@ public:
 
     // Text.
     static inline const QColor ink{0x1E, 0x24, 0x32};
-    static inline const QColor muted{0x8C, 0x98, 0xA9};
+    static inline const QColor muted{0x63, 0x71, 0x85};
     static inline const QColor slate{0x47, 0x55, 0x69};         // paragraphs inside dialogs
     static inline const QColor slateDeep{0x33, 0x41, 0x55};     // dark chips
-    static inline const QColor hint{0xA0, 0xAE, 0xC0};
+    static inline const QColor hint{0x60, 0x75, 0x90};
 
     // Lines.
     static inline const QColor inputBorder{0xE2, 0xE8, 0xF0};
@@ -45,14 +45,14 @@ public:
     static inline const QColor starSoft{0xFF, 0xF3, 0xE0};
 
     // Blues: the navigation's header band runs from blue to blueInk.
-    static inline const QColor blue{0x3B, 0x82, 0xF6};
+    static inline const QColor blue{0x1E, 0x6F, 0xF5};
     static inline const QColor blueInk{0x1D, 0x4E, 0xD8};
     static inline const QColor blueWash{0xDB, 0xEA, 0xFE};
 
     // Meaning.
-    static inline const QColor error{0xFF, 0x47, 0x57};
+    static inline const QColor error{0xDD, 0x00, 0x13};
     static inline const QColor errorSoft{0xFF, 0xEC, 0xEE};     // ground of error boxes
-    static inline const QColor success{0x16, 0xA3, 0x4A};
+    static inline const QColor success{0x11, 0x81, 0x3A};
     static inline const QColor successSoft{0xE9, 0xF9, 0xEF};   // ground of notice boxes
     static inline const QColor successWash{0xDC, 0xFC, 0xE7};   // ground of green pills
     static inline const QColor successInk{0x15, 0x80, 0x3D};    // text of green pills
@@ -60,12 +60,13 @@ public:
     static inline const QColor whatsAppDeep = whatsApp.darker(115);   // the support strip's chat chip
     static inline const QColor whatsAppHover = whatsApp.darker(108);  // a green button under the pointer
     // What is written or drawn on the messaging green and on the error red. White reads at
-    // under 2:1 on the green and under 3.5:1 on the red; the ink reaches 4.5:1 on both.
+    // under 2:1 on the light green, where the ink reaches 4.5:1; the red is deep enough for
+    // white.
     static inline const QColor onWhatsApp = ink;
-    static inline const QColor onError = ink;
-    // What a filled button writes and draws on its own colour: the ink on the messaging
-    // greens, the error red and the amber (where white reads under 4.5:1), white on every
-    // other ground.
+    static inline const QColor onError = surface;
+    // What a filled button writes and draws on its own colour: white where it reads at
+    // 4.5:1 or more (the violet, teal, green and reds), else whichever of white and the ink
+    // reads better (the ink on the messaging greens and the amber).
     static QColor labelOnFill(const QColor &ground);
     // The support strip's chips (on the ink strip): a ground and what is written on it.
     struct ChipColours {
@@ -78,18 +79,18 @@ public:
     // order neutral, success, warning, danger, info (the list kit's Tone). The style sheet's
     // pill rules and the table's pill delegate both read them.
     static QList<ChipColours> toneColours();
-    static inline const QColor teal{0x0D, 0x94, 0x88};
+    static inline const QColor teal{0x0B, 0x81, 0x77};
     static inline const QColor tealSoft{0xCC, 0xFB, 0xF1};
     static inline const QColor tealWash{0xF0, 0xFD, 0xFA};      // ground of teal choices and chips
     static inline const QColor tealLine{0x99, 0xF6, 0xE4};
     static inline const QColor tealInk{0x0F, 0x76, 0x6E};
-    static inline const QColor danger{0xDC, 0x26, 0x26};
+    static inline const QColor danger{0xCC, 0x21, 0x21};
     static inline const QColor dangerSoft{0xFE, 0xE2, 0xE2};
     static inline const QColor dangerLine{0xFE, 0xCA, 0xCA};    // border of failure boxes
     // The amber notice of an ended session.
     static inline const QColor warningGround{0xFF, 0xF7, 0xE6};
     static inline const QColor warningLine{0xFC, 0xD9, 0xA0};
-    static inline const QColor warningIcon{0xD9, 0x77, 0x06};
+    static inline const QColor warningIcon{0xD4, 0x73, 0x06};
     static inline const QColor warningInk{0x92, 0x40, 0x0E};
     static inline const QColor warningText{0xB4, 0x53, 0x09};
 

@@ -53,7 +53,7 @@ NavigationHeader NavigationHeader::build(const QString &prefix, int topMargin, i
     parts.role = new ElidedLabel(QString(), header);
     parts.role->setObjectName(prefix + QStringLiteral("UserRole"));
     parts.role->setFont(AppTheme::font(12.5, QFont::Normal));
-    parts.role->setColor(QColor(0xDB, 0xEA, 0xFE));
+    parts.role->setColor(AppTheme::surface);
     texts->addWidget(parts.role);
     userRow->addLayout(texts, 1);
     column->addLayout(userRow);

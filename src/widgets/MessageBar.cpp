@@ -134,7 +134,9 @@ QColor MessageBar::colorFor(Kind kind)
 
 AppTheme::TextRole MessageBar::textRoleFor(Kind kind)
 {
-    return kind == Kind::failure ? AppTheme::TextRole::body : AppTheme::TextRole::onAccent;
+    // Every ground of the bar is deep enough for white.
+    Q_UNUSED(kind);
+    return AppTheme::TextRole::onAccent;
 }
 
 void MessageBar::enqueue(Message message)

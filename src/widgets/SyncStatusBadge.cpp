@@ -76,10 +76,10 @@ SyncStatusBadge::Look SyncStatusBadge::lookFor(SyncStatus status, int n, int set
     switch (status) {
     case SyncStatus::offline:
         return {n > 0 ? QStringLiteral("Offline (%1 pending sync)").arg(n) : QStringLiteral("Offline (Local mode)"),
-                QStringLiteral("cloud_off"), QColor(0xFF, 0xF3, 0xE0), QColor(0xE6, 0x51, 0x00)};
+                QStringLiteral("cloud_off"), AppTheme::warningGround, AppTheme::warningText};
     case SyncStatus::syncing:
         return {n > 0 ? QStringLiteral("Syncing %1 in background...").arg(n) : QStringLiteral("Syncing live..."),
-                QString(), QColor(0xF0, 0xEC, 0xFF), QColor(0x7B, 0x61, 0xFF)};
+                QString(), AppTheme::primarySoft, AppTheme::primary};
     case SyncStatus::online:
         break;
     }
@@ -88,8 +88,8 @@ SyncStatusBadge::Look SyncStatusBadge::lookFor(SyncStatus status, int n, int set
     if (n > 0)
         return {QStringLiteral("Online (%1 pending sync)").arg(n), QStringLiteral("cloud_upload"),
                 QColor(0xFF, 0xF8, 0xE1), QColor(0xB4, 0x53, 0x09)};
-    return {QStringLiteral("Live Server Synced"), QStringLiteral("cloud_done"), QColor(0xE8, 0xF8, 0xF0),
-            QColor(0x00, 0x94, 0x5E)};
+    return {QStringLiteral("Live Server Synced"), QStringLiteral("cloud_done"), AppTheme::successSoft,
+            AppTheme::successInk};
 }
 
 QString SyncStatusBadge::tapMessageFor(SyncStatus status)

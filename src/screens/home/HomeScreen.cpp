@@ -129,8 +129,8 @@ protected:
         QPainterPath shape;
         shape.addRoundedRect(box, cornerRadius, cornerRadius);
         QLinearGradient gradient(box.topLeft(), box.bottomRight());
-        gradient.setColorAt(0, QColor(0x9B, 0x7E, 0xFF));
-        gradient.setColorAt(1, QColor(0x5B, 0x3D, 0xF0));
+        gradient.setColorAt(0, AppTheme::primaryLight);
+        gradient.setColorAt(1, AppTheme::primaryDeep);
         painter.fillPath(shape, gradient);
 
         painter.setClipPath(shape);

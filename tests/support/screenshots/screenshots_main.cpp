@@ -1,5 +1,7 @@
 // Renders the shared widgets offscreen into PNG files, so that their look can be checked
-// without a display: quillon-screenshots [--out DIR] [--list] [NAME...]
+// without a display: quillon-screenshots [--out DIR] [--size WxH] [--list] [NAME...]
+// A screen is drawn at the size asked (1366x768 unless told) into NAME-WxH.png; a sample of
+// a widget, or a screen kept at a width of its own, keeps that width.
 #include "config/ApiConfig.h"
 #include "config/AppTheme.h"
 #include "frame/AppDrawer.h"
@@ -28,6 +30,7 @@
 #include "widgets/CustomCard.h"
 #include "widgets/DynamicAppLogo.h"
 #include "widgets/MessageBar.h"
+#include "widgets/ModalOverlay.h"
 #include "widgets/StandardDialog.h"
 #include "widgets/StandardPrintModal.h"
 #include "widgets/SyncStatusBadge.h"
@@ -90,6 +93,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <algorithm>
 #include <QGridLayout>
 #include <QJsonArray>
 #include <QLabel>
@@ -106,9 +110,38 @@
 namespace {
 
 struct Renderer {
+    // A width or height of 0 is the run's (--size); a sample of a widget gives both.
     QSize size;
     std::function<QWidget *(QSize)> build;
 };
+
+// A screen drawn at the run's size.
+const QSize desk(0, 0);
+
+// What an entry could not reach (a button, a page, a row, a dialog): the entry then fails
+// instead of drawing something other than its name says.
+QStringList unreached;
+
+void unreachable(const QString &what) { unreached << what; }
+
+// The first child of the kind and name, or nullptr with the miss recorded.
+template <class T>
+T *need(const QObject *in, const QString &name = QString())
+{
+    T *found = in ? in->findChild<T *>(name) : nullptr;
+    if (!found)
+        unreachable(QStringLiteral("no %1%2").arg(QLatin1String(T::staticMetaObject.className()),
+                                                 name.isEmpty() ? QString() : QStringLiteral(" named ") + name));
+    return found;
+}
+
+// Whether it holds, with what it would have shown recorded when not.
+bool expect(bool holds, const QString &what)
+{
+    if (!holds)
+        unreachable(what);
+    return holds;
+}
 
 FakeLabServer *fakeServer = nullptr;
 
@@ -127,6 +160,14 @@ bool waitUntil(const std::function<bool()> &done, int ms = 3000)
     while (!done() && timer.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return done();
+}
+
+// Whether a dialog or sheet stands open over the window, recorded as missing when not.
+bool opened(QWidget *w, const QString &what)
+{
+    const QList<ModalOverlay *> overlays = w->findChildren<ModalOverlay *>();
+    const bool open = std::any_of(overlays.cbegin(), overlays.cend(), [](ModalOverlay *o) { return o->isVisible(); });
+    return expect(open, QStringLiteral("no dialog or sheet open for ") + what);
 }
 
 QWidget *page(QSize size)
@@ -188,6 +229,7 @@ QWidget *application(QSize size, bool signedIn)
         auto task = auth.logout();
         waitUntil([&auth] { return !auth.user(); });
     }
+    expect(bool(auth.user()) == signedIn, signedIn ? QStringLiteral("the sample laboratory's sign-in") : QStringLiteral("signing out"));
     auto *root = new QuillonApp();
     root->resize(size);
     root->show();
@@ -199,9 +241,11 @@ QWidget *application(QSize size, bool signedIn)
 QWidget *applicationOnPage(QSize size, Page page)
 {
     auto *root = static_cast<QuillonApp *>(application(size, true));
-    if (auto *shell = qobject_cast<NavigationShell *>(root->navigationStack()->top()))
+    auto *shell = qobject_cast<NavigationShell *>(root->navigationStack()->top());
+    if (expect(shell, QStringLiteral("the main frame")))
         shell->selectPage(page);
     settle(900);
+    expect(shell && shell->currentTab() == page, QStringLiteral("page %1 of the main frame").arg(int(page)));
     return root;
 }
 
@@ -209,52 +253,49 @@ std::map<QString, Renderer> registry()
 {
     std::map<QString, Renderer> r;
 
-    r["sign-in"] = {QSize(1400, 900), [](QSize s) { return application(s, false); }};
-    r["main-frame-wide"] = {QSize(1400, 900), [](QSize s) { return application(s, true); }};
-    r["main-frame-narrow"] = {QSize(600, 900), [](QSize s) { return application(s, true); }};
-    r["main-frame-1366"] = {QSize(1366, 768), [](QSize s) { return application(s, true); }};
+    r["sign-in"] = {desk, [](QSize s) { return application(s, false); }};
+    r["main-frame"] = {desk, [](QSize s) { return application(s, true); }};
+    r["main-frame-narrow"] = {QSize(600, 0), [](QSize s) { return application(s, true); }};
     // The narrowest window with the sidebar: the bars' words cut short, the chips as icons.
-    r["frame-650"] = {QSize(650, 768), [](QSize s) { return application(s, true); }};
-    r["home-portal"] = {QSize(1400, 900), [](QSize s) { return applicationOnPage(s, Page::homePortal); }};
-    r["home-portal-bottom"] = {QSize(1400, 900), [](QSize s) {
+    r["frame-650"] = {QSize(650, 0), [](QSize s) { return application(s, true); }};
+    r["home-portal"] = {desk, [](QSize s) { return applicationOnPage(s, Page::homePortal); }};
+    r["home-portal-bottom"] = {desk, [](QSize s) {
         QWidget *w = applicationOnPage(s, Page::homePortal);
-        if (auto *scroll = w->findChild<QScrollArea *>(QStringLiteral("homeScroll")))
+        if (auto *scroll = need<QScrollArea>(w, QStringLiteral("homeScroll")))
             scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
         return w;
     }};
-    r["home-portal-narrow"] = {QSize(600, 900), [](QSize s) { return applicationOnPage(s, Page::homePortal); }};
-    r["home-portal-1366"] = {QSize(1366, 768), [](QSize s) { return applicationOnPage(s, Page::homePortal); }};
+    r["home-portal-narrow"] = {QSize(600, 0), [](QSize s) { return applicationOnPage(s, Page::homePortal); }};
     // The drawers with every entry: the frame's own on a narrow window, and the one the
     // booking wizard attaches.
-    r["main-frame-drawer-narrow"] = {QSize(600, 900), [](QSize s) {
+    r["main-frame-drawer-narrow"] = {QSize(600, 0), [](QSize s) {
         QWidget *w = application(s, true);
-        if (auto *shell = w->findChild<NavigationShell *>())
+        if (auto *shell = need<NavigationShell>(w))
             shell->openDrawer();
         settle(400);
         return w;
     }};
-    r["app-drawer-1366"] = {QSize(1366, 768), [](QSize s) {
+    r["app-drawer"] = {desk, [](QSize s) {
         QWidget *w = applicationOnPage(s, Page::bookingWizard);
-        if (auto *shell = w->findChild<NavigationShell *>())
+        if (auto *shell = need<NavigationShell>(w))
             AppDrawer::open(shell, Page::bookingWizard);
         settle(400);
         // Scrolled to its last entries.
-        if (auto *drawer = w->findChild<AppDrawer *>())
-            if (auto *scroll = drawer->findChild<QScrollArea *>())
+        if (auto *drawer = need<AppDrawer>(w))
+            if (auto *scroll = need<QScrollArea>(drawer))
                 scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
         settle(200);
         return w;
     }};
 
-    r["dashboard-wide"] = {QSize(1400, 900), [](QSize s) { return applicationOnPage(s, Page::dashboard); }};
-    r["dashboard-narrow"] = {QSize(600, 900), [](QSize s) { return applicationOnPage(s, Page::dashboard); }};
-    r["dashboard-1366"] = {QSize(1366, 768), [](QSize s) { return applicationOnPage(s, Page::dashboard); }};
-    r["dashboard-cards"] = {QSize(1000, 900), [](QSize s) {
+    r["dashboard"] = {desk, [](QSize s) { return applicationOnPage(s, Page::dashboard); }};
+    r["dashboard-narrow"] = {QSize(600, 0), [](QSize s) { return applicationOnPage(s, Page::dashboard); }};
+    r["dashboard-cards"] = {desk, [](QSize s) {
         QWidget *w = applicationOnPage(s, Page::dashboard);
-        if (auto *cards = w->findChild<QAbstractButton *>(QStringLiteral("cardsViewButton")))
+        if (auto *cards = need<QAbstractButton>(w, QStringLiteral("cardsViewButton")))
             cards->click();
         settle(300);
-        if (auto *scroll = w->findChild<QScrollArea *>(QStringLiteral("dashboardScroll")))
+        if (auto *scroll = need<QScrollArea>(w, QStringLiteral("dashboardScroll")))
             scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
         return w;
     }};
@@ -267,9 +308,10 @@ std::map<QString, Renderer> registry()
         options.onWhatsApp = [] {};
         StandardPrintModal::open(w, options);
         settle(500);
+        opened(w, QStringLiteral("printing"));
         return w;
     };
-    r["print-sheet"] = {QSize(1000, 900), printSheet};
+    r["print-sheet"] = {desk, printSheet};
     // Too low for every row: the choices scroll between the heading and the buttons.
     r["print-sheet-short-window"] = {QSize(1000, 520), printSheet};
 
@@ -541,9 +583,9 @@ std::map<QString, Renderer> registry()
         sessionSettled();
         return w;
     };
-    r["whatsapp-connect-qr"] = {QSize(1400, 900), [connectPage](QSize s) { return connectPage(s, false); }};
-    r["whatsapp-connect-linked"] = {QSize(1400, 900), [connectPage](QSize s) { return connectPage(s, true); }};
-    r["whatsapp-connect-narrow"] = {QSize(600, 900), [connectPage](QSize s) { return connectPage(s, false); }};
+    r["whatsapp-connect-qr"] = {desk, [connectPage](QSize s) { return connectPage(s, false); }};
+    r["whatsapp-connect-linked"] = {desk, [connectPage](QSize s) { return connectPage(s, true); }};
+    r["whatsapp-connect-narrow"] = {QSize(600, 0), [connectPage](QSize s) { return connectPage(s, false); }};
     auto settingsTab = [sampleMessaging, sessionSettled](QSize s, bool linked) {
         sampleMessaging(linked);
         QWidget *w = page(s);
@@ -556,8 +598,8 @@ std::map<QString, Renderer> registry()
         sessionSettled();
         return w;
     };
-    r["whatsapp-settings-tab"] = {QSize(1100, 720), [settingsTab](QSize s) { return settingsTab(s, false); }};
-    r["whatsapp-settings-tab-linked"] = {QSize(1100, 720), [settingsTab](QSize s) { return settingsTab(s, true); }};
+    r["whatsapp-settings-tab"] = {desk, [settingsTab](QSize s) { return settingsTab(s, false); }};
+    r["whatsapp-settings-tab-linked"] = {desk, [settingsTab](QSize s) { return settingsTab(s, true); }};
     r["whatsapp-settings-tab-narrow"] = {QSize(600, 1100), [settingsTab](QSize s) { return settingsTab(s, false); }};
     const auto phonePrompt = [](QSize s) {
         QWidget *w = backdropPage(s);
@@ -566,69 +608,70 @@ std::map<QString, Renderer> registry()
                                                                  QStringLiteral("Send official report (with Header & Footer) for Asha Rao"),
                                                                  QStringLiteral("Send Report Now"), QStringLiteral("+91 98765 4321"));
         settle(300);
-        if (auto *prompt = w->findChild<IndiaPhonePrompt *>()) {
+        if (auto *prompt = need<IndiaPhonePrompt>(w); prompt && need<QLineEdit>(prompt)) {
             // The state after a press of the send button with nine digits.
             QMetaObject::invokeMethod(prompt, [prompt] { prompt->findChild<QLineEdit *>()->setFocus(); });
-            if (auto *send = w->findChild<QPushButton *>(QStringLiteral("dialogPrimary")))
+            if (auto *send = need<QPushButton>(w, QStringLiteral("dialogPrimary")))
                 send->click();
         }
         return w;
     };
-    r["whatsapp-phone-prompt"] = {QSize(1000, 700), phonePrompt};
-    r["phone-prompt-1366"] = {QSize(1366, 768), phonePrompt};
+    r["phone-prompt"] = {desk, phonePrompt};
 
     // The booking wizard, driven through its steps against the sample laboratory.
     auto wizardAt = [](QSize s, int step, bool withTests) {
         QWidget *w = applicationOnPage(s, Page::bookingWizard);
-        auto *wizard = w->findChild<BookingWizardScreen *>();
+        auto *wizard = need<BookingWizardScreen>(w);
         if (!wizard)
             return w;
         waitUntil([] { return !StateRegistry::instance().labs().isLoading(); });
-        if (auto *name = wizard->findChild<QLineEdit *>(QStringLiteral("patientName")))
+        if (auto *name = need<QLineEdit>(wizard, QStringLiteral("patientName")))
             name->setText(QStringLiteral("Ananya Iyer"));
-        if (auto *age = wizard->findChild<QLineEdit *>(QStringLiteral("patientAge")))
+        if (auto *age = need<QLineEdit>(wizard, QStringLiteral("patientAge")))
             age->setText(QStringLiteral("34"));
-        if (auto *phone = wizard->findChild<QLineEdit *>(QStringLiteral("patientPhone")))
+        if (auto *phone = need<QLineEdit>(wizard, QStringLiteral("patientPhone")))
             phone->setText(QStringLiteral("9845012345"));
         if (step >= 1)
             wizard->next();
         if (withTests) {
             TestSelectionStep *tests = wizard->testStep();
             const auto &profiles = StateRegistry::instance().labs().testPackages();
-            if (!profiles.isEmpty())
-                tests->findChild<QTabBar *>(QStringLiteral("catalogueTabs"))->setCurrentIndex(1);
-            for (QPushButton *b : tests->findChildren<QPushButton *>(QStringLiteral("profileButton"))) {
-                b->click();
-                break;
-            }
-            if (auto *list = tests->testList(); list && list->model()->rowCount() > 3)
+            if (expect(!profiles.isEmpty(), QStringLiteral("the sample laboratory's profiles")))
+                if (auto *tabs = need<QTabBar>(tests, QStringLiteral("catalogueTabs")))
+                    tabs->setCurrentIndex(1);
+            if (auto *profile = need<QPushButton>(tests, QStringLiteral("profileButton")))
+                profile->click();
+            if (auto *list = tests->testList(); expect(list && list->model()->rowCount() > 3, QStringLiteral("a fourth test to tick")))
                 list->model()->setData(list->model()->index(3, 0), Qt::Checked, Qt::CheckStateRole);
         }
         if (step >= 2)
             wizard->next();
         settle(300);
+        expect(wizard->currentStep() == step, QStringLiteral("step %1 of the booking").arg(step + 1));
         return w;
     };
-    r["booking-step1"] = {QSize(1400, 900), [wizardAt](QSize s) { return wizardAt(s, 0, false); }};
-    r["booking-step1-picker"] = {QSize(1400, 900), [wizardAt](QSize s) {
+    r["booking-step1"] = {desk, [wizardAt](QSize s) { return wizardAt(s, 0, false); }};
+    r["booking-step1-picker"] = {desk, [wizardAt](QSize s) {
         QWidget *w = wizardAt(s, 0, false);
         if (auto *wizard = w->findChild<BookingWizardScreen *>())
             wizard->patientStep()->openPatientPicker();
         settle(500);
+        opened(w, QStringLiteral("the patient picker"));
         return w;
     }};
-    r["booking-step2"] = {QSize(1400, 900), [wizardAt](QSize s) { return wizardAt(s, 1, true); }};
-    r["booking-step2-tests"] = {QSize(1400, 900), [wizardAt](QSize s) {
+    r["booking-step2"] = {desk, [wizardAt](QSize s) { return wizardAt(s, 1, true); }};
+    r["booking-step2-tests"] = {desk, [wizardAt](QSize s) {
         QWidget *w = wizardAt(s, 1, true);
         if (auto *wizard = w->findChild<BookingWizardScreen *>()) {
-            wizard->testStep()->findChild<QTabBar *>(QStringLiteral("catalogueTabs"))->setCurrentIndex(2);
+            if (auto *tabs = need<QTabBar>(wizard->testStep(), QStringLiteral("catalogueTabs")))
+                tabs->setCurrentIndex(2);
             wizard->testStep()->searchField()->setText(QStringLiteral("se"));
         }
         settle(300);
         return w;
     }};
-    r["booking-step2-narrow"] = {QSize(600, 900), [wizardAt](QSize s) { return wizardAt(s, 1, true); }};
-    r["booking-step2-price"] = {QSize(1400, 900), [wizardAt](QSize s) {
+    r["booking-step2-narrow"] = {QSize(600, 0), [wizardAt](QSize s) { return wizardAt(s, 1, true); }};
+    r["booking-step2-price"] = {desk, [wizardAt](QSize s) {
         QWidget *w = wizardAt(s, 1, true);
         if (auto *wizard = w->findChild<BookingWizardScreen *>()) {
             const auto &profiles = StateRegistry::instance().labs().testPackages();
@@ -636,16 +679,18 @@ std::map<QString, Renderer> registry()
                 wizard->testStep()->openPriceDialog(profiles.first());
         }
         settle(500);
+        opened(w, QStringLiteral("a profile's price"));
         return w;
     }};
-    r["booking-step3"] = {QSize(1400, 900), [wizardAt](QSize s) { return wizardAt(s, 2, true); }};
-    r["booking-success"] = {QSize(1400, 900), [wizardAt](QSize s) {
+    r["booking-step3"] = {desk, [wizardAt](QSize s) { return wizardAt(s, 2, true); }};
+    r["booking-success"] = {desk, [wizardAt](QSize s) {
         QWidget *w = wizardAt(s, 2, true);
         if (auto *wizard = w->findChild<BookingWizardScreen *>()) {
             auto task = wizard->confirm();
             waitUntil([w] { return !w->findChild<BookingWizardScreen *>(); }, 8000);
         }
         settle(500);
+        need<QLabel>(w, QStringLiteral("successBookingNo"));
         return w;
     }};
     // A booking whose answer comes after the client's limit: the words while it waits on
@@ -661,18 +706,19 @@ std::map<QString, Renderer> registry()
             waitUntil([w] { return !w->findChild<BookingWizardScreen *>(); }, 8000);
         }
         ApiLimits::reset();
+        need<QLabel>(w, QStringLiteral("successBookingNo"));
         if (settled)
-            waitUntil([w] {
+            expect(waitUntil([w] {
                 auto *number = w->findChild<QLabel *>(QStringLiteral("successBookingNo"));
                 return number && number->text() == QLatin1String("BK-20261216-0042");
-            }, 5000);
+            }, 5000), QStringLiteral("the late booking's number"));
         settle(500);
         return w;
     };
-    r["booking-success-late"] = {QSize(1400, 900), [lateBooking](QSize s) { return lateBooking(s, false); }};
-    r["booking-success-late-settled"] = {QSize(1400, 900), [lateBooking](QSize s) { return lateBooking(s, true); }};
+    r["booking-success-late"] = {desk, [lateBooking](QSize s) { return lateBooking(s, false); }};
+    r["booking-success-late-settled"] = {desk, [lateBooking](QSize s) { return lateBooking(s, true); }};
     // The sign-in screen after the server refused the session's token.
-    r["sign-in-again"] = {QSize(1400, 900), [](QSize s) {
+    r["sign-in-again"] = {desk, [](QSize s) {
         AuthProvider &auth = StateRegistry::instance().auth();
         waitUntil([&auth] { return auth.isReady(); });
         if (!auth.user()) {
@@ -696,32 +742,35 @@ std::map<QString, Renderer> registry()
                 *out = answer.value().report;
         };
         auto task = fetch(&report);
-        waitUntil([&report] { return report.has_value(); }, 5000);
-        if (report)
+        if (expect(waitUntil([&report] { return report.has_value(); }, 5000), QStringLiteral("report 201 of the sample laboratory")))
             Router::openReportDetail(root->navigationStack()->top(), *report);
         settle(900);
-        auto *page = w->findChild<ReportDetailScreen *>();
+        auto *page = need<ReportDetailScreen>(w);
         if (!page)
             return w;
-        if (letterhead)
-            page->findChildren<QRadioButton *>(QStringLiteral("reportFormatSegment")).value(1)->click();
+        if (letterhead) {
+            const QList<QRadioButton *> formats = page->findChildren<QRadioButton *>(QStringLiteral("reportFormatSegment"));
+            if (expect(formats.size() > 1, QStringLiteral("the letterhead format")))
+                formats[1]->click();
+        }
         settle(300);
-        if (auto *area = page->findChild<QScrollArea *>(QStringLiteral("reportDetailScroll")))
+        if (auto *area = need<QScrollArea>(page, QStringLiteral("reportDetailScroll")))
             area->verticalScrollBar()->setValue(scroll < 0 ? area->verticalScrollBar()->maximum() : scroll);
         if (editor) {
             page->openPaymentEditor();
             settle(900);
+            opened(w, QStringLiteral("the payment editor"));
         }
         return w;
     };
-    r["report-detail"] = {QSize(1400, 900), [reportDetail](QSize s) { return reportDetail(s, false, 0, false); }};
-    r["report-detail-sheet"] = {QSize(1400, 900), [reportDetail](QSize s) { return reportDetail(s, false, 330, false); }};
-    r["report-detail-bottom"] = {QSize(1400, 900), [reportDetail](QSize s) { return reportDetail(s, false, -1, false); }};
-    r["report-detail-letterhead"] = {QSize(1400, 900), [reportDetail](QSize s) { return reportDetail(s, true, 330, false); }};
-    r["report-detail-narrow"] = {QSize(700, 900), [reportDetail](QSize s) { return reportDetail(s, false, 330, false); }};
-    r["report-payment-editor"] = {QSize(1400, 900), [reportDetail](QSize s) { return reportDetail(s, false, 0, true); }};
+    r["report-detail"] = {desk, [reportDetail](QSize s) { return reportDetail(s, false, 0, false); }};
+    r["report-detail-sheet"] = {desk, [reportDetail](QSize s) { return reportDetail(s, false, 330, false); }};
+    r["report-detail-bottom"] = {desk, [reportDetail](QSize s) { return reportDetail(s, false, -1, false); }};
+    r["report-detail-letterhead"] = {desk, [reportDetail](QSize s) { return reportDetail(s, true, 330, false); }};
+    r["report-detail-narrow"] = {QSize(700, 0), [reportDetail](QSize s) { return reportDetail(s, false, 330, false); }};
+    r["report-payment-editor"] = {desk, [reportDetail](QSize s) { return reportDetail(s, false, 0, true); }};
     // The editor opened again after a payment of the report went unconfirmed.
-    r["report-payment-editor-unconfirmed"] = {QSize(1366, 768), [reportDetail](QSize s) {
+    r["report-payment-editor-unconfirmed"] = {desk, [reportDetail](QSize s) {
         QWidget *w = reportDetail(s, false, 0, false);
         auto *page = w->findChild<ReportDetailScreen *>();
         std::optional<ReportPaymentDetails> details;
@@ -744,23 +793,23 @@ std::map<QString, Renderer> registry()
             page->openPaymentEditor();
             settle(900);
         }
+        opened(w, QStringLiteral("the payment editor"));
         return w;
     }};
     // The tracking page as "Track Sample" on the dashboard's first recent booking opens it.
-    r["sample-tracking-from-dashboard"] = {QSize(1366, 768), [](QSize s) {
+    r["sample-tracking-from-dashboard"] = {desk, [](QSize s) {
         QWidget *w = applicationOnPage(s, Page::dashboard);
-        if (auto *dashboard = w->findChild<PathologyDashboardScreen *>()) {
-            auto *table = dashboard->findChild<QAbstractItemView *>(QStringLiteral("recentBookingsTable"));
-            auto *actions = dashboard->findChild<RowActions *>();
-            if (table && actions) {
-                waitUntil([table] { return table->model()->rowCount() > 0; }, 5000);
+        if (auto *dashboard = need<PathologyDashboardScreen>(w)) {
+            auto *table = need<QAbstractItemView>(dashboard, QStringLiteral("recentBookingsTable"));
+            auto *actions = need<RowActions>(dashboard);
+            if (table && actions && expect(waitUntil([table] { return table->model()->rowCount() > 0; }, 5000), QStringLiteral("a recent booking")))
                 actions->trigger(QStringLiteral("track"), table->model()->index(0, 0));
-            }
         }
         settle(600);
+        need<SampleTrackingScreen>(w);
         return w;
     }};
-    r["sample-tracking"] = {QSize(1100, 900), [](QSize s) {
+    r["sample-tracking"] = {desk, [](QSize s) {
         QWidget *w = page(s);
         auto *layout = new QVBoxLayout(w);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -772,9 +821,9 @@ std::map<QString, Renderer> registry()
     // The bookings page and its dialogs, over the sample laboratory's bookings.
     const auto bookingsPage = [](QSize s, const QString &mode) {
         QWidget *w = applicationOnPage(s, Page::bookings);
-        auto *screen = w->findChild<AllBookingsScreen *>();
+        auto *screen = need<AllBookingsScreen>(w);
         if (screen) {
-            waitUntil([screen] { return screen->pageModel()->rowCount() > 0; }, 5000);
+            expect(waitUntil([screen] { return screen->pageModel()->rowCount() > 0; }, 5000), QStringLiteral("the sample laboratory's bookings"));
             screen->setViewMode(mode);
         }
         settle(400);
@@ -786,42 +835,44 @@ std::map<QString, Renderer> registry()
             const QModelIndex first = screen->pageModel()->index(0, 0);
             const auto *filter = qobject_cast<QSortFilterProxyModel *>(screen->pageModel()->sourceModel());
             const auto *model = filter ? qobject_cast<BookingsTableModel *>(filter->sourceModel()) : nullptr;
-            if (model)
+            if (expect(model, QStringLiteral("the bookings' model")))
                 screen->runAction(action, model->booking(filter->mapToSource(screen->pageModel()->mapToSource(first)).row()));
         }
         settle(600);
+        opened(w, QStringLiteral("the booking's ") + action);
         return w;
     };
-    r["bookings-table"] = {QSize(1400, 900), [bookingsPage](QSize s) { return bookingsPage(s, QStringLiteral("table")).first; }};
-    r["bookings-table-narrow"] = {QSize(700, 900), [bookingsPage](QSize s) { return bookingsPage(s, QStringLiteral("table")).first; }};
-    r["bookings-cards"] = {QSize(1500, 900), [bookingsPage](QSize s) { return bookingsPage(s, QStringLiteral("cards")).first; }};
-    r["bookings-cards-two"] = {QSize(1100, 900), [bookingsPage](QSize s) { return bookingsPage(s, QStringLiteral("cards")).first; }};
-    r["bookings-cards-narrow"] = {QSize(600, 900), [bookingsPage](QSize s) { return bookingsPage(s, QStringLiteral("cards")).first; }};
-    r["bookings-unpaid-chip"] = {QSize(1400, 900), [bookingsPage](QSize s) {
+    r["bookings-table"] = {desk, [bookingsPage](QSize s) { return bookingsPage(s, QStringLiteral("table")).first; }};
+    r["bookings-table-narrow"] = {QSize(700, 0), [bookingsPage](QSize s) { return bookingsPage(s, QStringLiteral("table")).first; }};
+    r["bookings-cards"] = {desk, [bookingsPage](QSize s) { return bookingsPage(s, QStringLiteral("cards")).first; }};
+    r["bookings-cards-two"] = {QSize(1100, 0), [bookingsPage](QSize s) { return bookingsPage(s, QStringLiteral("cards")).first; }};
+    r["bookings-cards-narrow"] = {QSize(600, 0), [bookingsPage](QSize s) { return bookingsPage(s, QStringLiteral("cards")).first; }};
+    r["bookings-unpaid-chip"] = {desk, [bookingsPage](QSize s) {
         auto [w, screen] = bookingsPage(s, QStringLiteral("table"));
         if (screen)
             screen->setStatusFilter(QStringLiteral("unpaid"));
         settle(300);
         return w;
     }};
-    r["bookings-summary"] = {QSize(1400, 900), [bookingsAction](QSize s) { return bookingsAction(s, QStringLiteral("view")); }};
-    r["bookings-payment"] = {QSize(1400, 900), [bookingsAction](QSize s) {
+    r["bookings-summary"] = {desk, [bookingsAction](QSize s) { return bookingsAction(s, QStringLiteral("view")); }};
+    r["bookings-payment"] = {desk, [bookingsAction](QSize s) {
         QWidget *w = bookingsAction(s, QStringLiteral("payment"));
-        for (auto *combo : w->findChildren<QComboBox *>(QStringLiteral("paymentStatus")))
+        if (auto *combo = need<QComboBox>(w, QStringLiteral("paymentStatus")); combo && expect(combo->findData(QStringLiteral("partial")) >= 0, QStringLiteral("a partial payment status")))
             combo->setCurrentIndex(combo->findData(QStringLiteral("partial")));
         settle(300);
         return w;
     }};
-    r["bookings-report-print"] = {QSize(1400, 900), [bookingsAction](QSize s) { return bookingsAction(s, QStringLiteral("report")); }};
-    r["bookings-whatsapp"] = {QSize(1400, 900), [bookingsAction](QSize s) { return bookingsAction(s, QStringLiteral("whatsapp")); }};
-    r["bookings-email"] = {QSize(1400, 900), [bookingsAction](QSize s) { return bookingsAction(s, QStringLiteral("email")); }};
+    r["bookings-report-print"] = {desk, [bookingsAction](QSize s) { return bookingsAction(s, QStringLiteral("report")); }};
+    r["bookings-whatsapp"] = {desk, [bookingsAction](QSize s) { return bookingsAction(s, QStringLiteral("whatsapp")); }};
+    r["bookings-email"] = {desk, [bookingsAction](QSize s) { return bookingsAction(s, QStringLiteral("email")); }};
 
     // The reports list, its sheets and dialogs over the sample laboratory's reports.
     auto reportsPage = [](QSize s) {
         QWidget *w = applicationOnPage(s, Page::reports);
-        auto *screen = w->findChild<ReportsListScreen *>();
+        auto *screen = need<ReportsListScreen>(w);
         if (screen)
-            waitUntil([] { return StateRegistry::instance().reports().hasLoaded() && !StateRegistry::instance().reports().isLoading(); });
+            expect(waitUntil([] { return StateRegistry::instance().reports().hasLoaded() && !StateRegistry::instance().reports().isLoading(); }),
+                   QStringLiteral("the sample laboratory's reports"));
         settle(300);
         return w;
     };
@@ -829,93 +880,105 @@ std::map<QString, Renderer> registry()
         return [reportsPage, status, action](QSize s) {
             QWidget *w = reportsPage(s);
             auto *screen = w->findChild<ReportsListScreen *>();
+            bool found = false;
             for (const ReportModel &report : StateRegistry::instance().reports().reports()) {
                 if (screen && report.status == status) {
                     screen->runAction(action, report);
+                    found = true;
                     break;
                 }
             }
             settle(900);
+            if (expect(found, QStringLiteral("a report ") + status))
+                opened(w, QStringLiteral("the report's ") + action);
             return w;
         };
     };
-    r["reports-table"] = {QSize(1400, 900), reportsPage};
-    r["reports-table-narrow"] = {QSize(800, 900), reportsPage};
-    r["reports-table-1366"] = {QSize(1366, 768), reportsPage};
-    r["reports-cards"] = {QSize(1400, 900), [reportsPage](QSize s) {
+    r["reports-table"] = {desk, reportsPage};
+    r["reports-table-narrow"] = {QSize(800, 0), reportsPage};
+    r["reports-cards"] = {desk, [reportsPage](QSize s) {
         QWidget *w = reportsPage(s);
         if (auto *screen = w->findChild<ReportsListScreen *>())
             screen->setViewMode(QStringLiteral("cards"));
         settle(400);
         return w;
     }};
-    r["reports-cards-one-column"] = {QSize(1000, 900), [reportsPage](QSize s) {
+    r["reports-cards-one-column"] = {QSize(1000, 0), [reportsPage](QSize s) {
         QWidget *w = reportsPage(s);
         if (auto *screen = w->findChild<ReportsListScreen *>())
             screen->setViewMode(QStringLiteral("cards"));
         settle(400);
         return w;
     }};
-    r["reports-result-entry"] = {QSize(1400, 900), onReport(QStringLiteral("in_process"), QStringLiteral("results"))};
-    r["reports-print-sheet"] = {QSize(1400, 900), onReport(QStringLiteral("approved"), QStringLiteral("print"))};
-    r["reports-invoice-sheet"] = {QSize(1400, 900), onReport(QStringLiteral("approved"), QStringLiteral("invoice"))};
-    r["reports-whatsapp-sheet"] = {QSize(1400, 900), onReport(QStringLiteral("approved"), QStringLiteral("whatsapp"))};
-    r["reports-included-tests"] = {QSize(1400, 900), onReport(QStringLiteral("approved"), QStringLiteral("tests"))};
-    r["reports-approve-confirm"] = {QSize(1400, 900), onReport(QStringLiteral("in_process"), QStringLiteral("approve"))};
-    r["reports-email"] = {QSize(1400, 900), onReport(QStringLiteral("approved"), QStringLiteral("email"))};
+    r["reports-result-entry"] = {desk, onReport(QStringLiteral("in_process"), QStringLiteral("results"))};
+    r["reports-print-sheet"] = {desk, onReport(QStringLiteral("approved"), QStringLiteral("print"))};
+    r["reports-invoice-sheet"] = {desk, onReport(QStringLiteral("approved"), QStringLiteral("invoice"))};
+    r["reports-whatsapp-sheet"] = {desk, onReport(QStringLiteral("approved"), QStringLiteral("whatsapp"))};
+    r["reports-included-tests"] = {desk, onReport(QStringLiteral("approved"), QStringLiteral("tests"))};
+    r["reports-approve-confirm"] = {desk, onReport(QStringLiteral("in_process"), QStringLiteral("approve"))};
+    r["reports-email"] = {desk, onReport(QStringLiteral("approved"), QStringLiteral("email"))};
     // The invoices page of the sample laboratory, then one of its dialogs for the first
     // invoice that fits.
     auto invoicesPage = [](QSize s, const QString &action, bool owing) {
         QWidget *w = applicationOnPage(s, Page::invoices);
-        auto *screen = w->findChild<InvoicesScreen *>();
+        auto *screen = need<InvoicesScreen>(w);
         InvoicesProvider &invoices = StateRegistry::instance().invoices();
-        waitUntil([&invoices] { return invoices.hasLoaded() && !invoices.isLoading(); }, 5000);
+        expect(waitUntil([&invoices] { return invoices.hasLoaded() && !invoices.isLoading(); }, 5000), QStringLiteral("the sample laboratory's invoices"));
         if (screen && !action.isEmpty()) {
+            bool found = false;
             for (const InvoiceModel &inv : invoices.invoices()) {
                 if (!owing || inv.dueAmount > 0.01) {
                     screen->runAction(action, inv.id);
+                    found = true;
                     break;
                 }
             }
             settle(900);
+            if (expect(found, owing ? QStringLiteral("an invoice with a due") : QStringLiteral("an invoice")))
+                opened(w, QStringLiteral("the invoice's ") + action);
         }
         return w;
     };
     // Referring doctors of the sample laboratory, then a sheet for the first doctor owed.
     auto doctorsPage = [](QSize s, const QString &action) {
         QWidget *w = applicationOnPage(s, Page::doctors);
-        auto *screen = w->findChild<DoctorsScreen *>();
+        auto *screen = need<DoctorsScreen>(w);
         LabProvider &labs = StateRegistry::instance().labs();
-        waitUntil([&labs] { return !labs.doctors().isEmpty(); }, 5000);
+        expect(waitUntil([&labs] { return !labs.doctors().isEmpty(); }, 5000), QStringLiteral("the sample laboratory's doctors"));
         settle(300);
         if (screen && action == QLatin1String("add")) {
             screen->openAddForm();
             settle(900);
         } else if (screen && !action.isEmpty()) {
+            bool found = false;
             for (const DoctorModel &d : labs.doctors()) {
                 if (d.unpaidCommission > 0.01) {
                     screen->runAction(action, d);
+                    found = true;
                     break;
                 }
             }
             settle(900);
+            expect(found, QStringLiteral("a doctor owed commission"));
         }
+        if (screen && !action.isEmpty())
+            opened(w, QStringLiteral("the doctor's ") + action);
         return w;
     };
-    r["doctors-wide"] = {QSize(1400, 900), [doctorsPage](QSize s) { return doctorsPage(s, QString()); }};
-    r["doctors-1366"] = {QSize(1366, 768), [doctorsPage](QSize s) { return doctorsPage(s, QString()); }};
-    r["doctors-narrow"] = {QSize(760, 900), [doctorsPage](QSize s) { return doctorsPage(s, QString()); }};
-    r["doctor-form-add"] = {QSize(1200, 900), [doctorsPage](QSize s) { return doctorsPage(s, QStringLiteral("add")); }};
-    r["doctor-form-edit"] = {QSize(1200, 900), [doctorsPage](QSize s) { return doctorsPage(s, QStringLiteral("edit")); }};
-    r["doctor-profile"] = {QSize(1200, 900), [doctorsPage](QSize s) { return doctorsPage(s, QStringLiteral("view")); }};
-    r["doctor-payout"] = {QSize(1200, 900), [doctorsPage](QSize s) { return doctorsPage(s, QStringLiteral("pay")); }};
-    r["doctor-delete"] = {QSize(1200, 900), [doctorsPage](QSize s) { return doctorsPage(s, QStringLiteral("delete")); }};
+    r["doctors"] = {desk, [doctorsPage](QSize s) { return doctorsPage(s, QString()); }};
+    r["doctors-narrow"] = {QSize(760, 0), [doctorsPage](QSize s) { return doctorsPage(s, QString()); }};
+    r["doctor-form-add"] = {desk, [doctorsPage](QSize s) { return doctorsPage(s, QStringLiteral("add")); }};
+    r["doctor-form-edit"] = {desk, [doctorsPage](QSize s) { return doctorsPage(s, QStringLiteral("edit")); }};
+    r["doctor-profile"] = {desk, [doctorsPage](QSize s) { return doctorsPage(s, QStringLiteral("view")); }};
+    r["doctor-payout"] = {desk, [doctorsPage](QSize s) { return doctorsPage(s, QStringLiteral("pay")); }};
+    r["doctor-delete"] = {desk, [doctorsPage](QSize s) { return doctorsPage(s, QStringLiteral("delete")); }};
     // The patient directory of the sample laboratory, then a dialog for its first patient.
     auto patientsPage = [](QSize s, const QString &action) {
         QWidget *w = applicationOnPage(s, Page::patients);
-        auto *screen = w->findChild<PatientsDirectoryScreen *>();
+        auto *screen = need<PatientsDirectoryScreen>(w);
         PatientsProvider &patients = StateRegistry::instance().patients();
-        waitUntil([&patients] { return !patients.isLoading() && !patients.allPatients().isEmpty(); }, 5000);
+        expect(waitUntil([&patients] { return !patients.isLoading() && !patients.allPatients().isEmpty(); }, 5000),
+               QStringLiteral("the sample laboratory's patients"));
         settle(300);
         if (screen && action == QLatin1String("cards")) {
             screen->setViewMode(action);
@@ -923,32 +986,35 @@ std::map<QString, Renderer> registry()
         } else if (screen && !action.isEmpty() && !patients.allPatients().isEmpty()) {
             screen->runAction(action, patients.allPatients().first());
             settle(900);
+            opened(w, QStringLiteral("the patient's ") + action);
         }
         return w;
     };
-    r["patients-wide"] = {QSize(1400, 900), [patientsPage](QSize s) { return patientsPage(s, QString()); }};
-    r["patients-1366"] = {QSize(1366, 768), [patientsPage](QSize s) { return patientsPage(s, QString()); }};
-    r["patients-cards"] = {QSize(1000, 900), [patientsPage](QSize s) { return patientsPage(s, QStringLiteral("cards")); }};
-    r["patient-edit"] = {QSize(1200, 900), [patientsPage](QSize s) { return patientsPage(s, QStringLiteral("edit")); }};
-    r["patient-summary"] = {QSize(1200, 900), [patientsPage](QSize s) { return patientsPage(s, QStringLiteral("view")); }};
-    r["patient-history"] = {QSize(1200, 900), [patientsPage](QSize s) { return patientsPage(s, QStringLiteral("history")); }};
-    r["patient-delete"] = {QSize(1200, 900), [patientsPage](QSize s) { return patientsPage(s, QStringLiteral("delete")); }};
-    r["invoices-wide"] = {QSize(1400, 900), [invoicesPage](QSize s) { return invoicesPage(s, QString(), false); }};
-    r["invoices-narrow"] = {QSize(760, 900), [invoicesPage](QSize s) { return invoicesPage(s, QString(), false); }};
-    r["invoices-cards"] = {QSize(1400, 900), [invoicesPage](QSize s) {
+    r["patients"] = {desk, [patientsPage](QSize s) { return patientsPage(s, QString()); }};
+    r["patients-cards"] = {QSize(1000, 0), [patientsPage](QSize s) { return patientsPage(s, QStringLiteral("cards")); }};
+    r["patient-edit"] = {desk, [patientsPage](QSize s) { return patientsPage(s, QStringLiteral("edit")); }};
+    r["patient-summary"] = {desk, [patientsPage](QSize s) { return patientsPage(s, QStringLiteral("view")); }};
+    r["patient-history"] = {desk, [patientsPage](QSize s) { return patientsPage(s, QStringLiteral("history")); }};
+    r["patient-delete"] = {desk, [patientsPage](QSize s) { return patientsPage(s, QStringLiteral("delete")); }};
+    r["invoices"] = {desk, [invoicesPage](QSize s) { return invoicesPage(s, QString(), false); }};
+    r["invoices-narrow"] = {QSize(760, 0), [invoicesPage](QSize s) { return invoicesPage(s, QString(), false); }};
+    r["invoices-cards"] = {desk, [invoicesPage](QSize s) {
         QWidget *w = invoicesPage(s, QString(), false);
         if (auto *screen = w->findChild<InvoicesScreen *>())
             screen->setViewMode(QStringLiteral("cards"));
         settle(400);
         return w;
     }};
-    r["invoice-breakdown"] = {QSize(1200, 900), [invoicesPage](QSize s) { return invoicesPage(s, QStringLiteral("breakdown"), true); }};
-    r["invoice-record-payment"] = {QSize(1200, 900), [invoicesPage](QSize s) { return invoicesPage(s, QStringLiteral("pay"), true); }};
+    r["invoice-breakdown"] = {desk, [invoicesPage](QSize s) { return invoicesPage(s, QStringLiteral("breakdown"), true); }};
+    r["invoice-record-payment"] = {desk, [invoicesPage](QSize s) { return invoicesPage(s, QStringLiteral("pay"), true); }};
     // The payment sheet opened again after a payment of the invoice went unconfirmed, with
     // the page's message of it still up.
-    r["invoice-record-payment-unconfirmed"] = {QSize(1366, 768), [invoicesPage](QSize s) {
+    r["invoice-record-payment-unconfirmed"] = {desk, [invoicesPage](QSize s) {
         QWidget *w = invoicesPage(s, QString(), false);
         auto *screen = w->findChild<InvoicesScreen *>();
+        expect(std::any_of(StateRegistry::instance().invoices().invoices().cbegin(), StateRegistry::instance().invoices().invoices().cend(),
+                           [](const InvoiceModel &inv) { return inv.dueAmount > 0.01; }),
+               QStringLiteral("an invoice with a due"));
         for (const InvoiceModel &inv : StateRegistry::instance().invoices().invoices()) {
             if (!screen || inv.dueAmount <= 0.01)
                 continue;
@@ -963,64 +1029,68 @@ std::map<QString, Renderer> registry()
             break;
         }
         settle(900);
+        opened(w, QStringLiteral("the payment"));
         return w;
     }};
-    r["invoice-receipt"] = {QSize(1100, 900), [invoicesPage](QSize s) { return invoicesPage(s, QStringLiteral("receipt"), false); }};
-    r["invoice-receipt-compact"] = {QSize(500, 900), [invoicesPage](QSize s) { return invoicesPage(s, QStringLiteral("receipt"), false); }};
+    r["invoice-receipt"] = {desk, [invoicesPage](QSize s) { return invoicesPage(s, QStringLiteral("receipt"), false); }};
+    r["invoice-receipt-compact"] = {QSize(500, 0), [invoicesPage](QSize s) { return invoicesPage(s, QStringLiteral("receipt"), false); }};
 
     // Staff accounts of the sample laboratory, then a dialog for the first account.
     auto staffPage = [](QSize s, const QString &action) {
         QWidget *w = applicationOnPage(s, Page::staff);
         StaffProvider &staff = StateRegistry::instance().staff();
-        waitUntil([&staff] { return staff.directory().hasValue() && !staff.isLoading(); }, 5000);
-        auto *screen = w->findChild<StaffManagementScreen *>();
+        expect(waitUntil([&staff] { return staff.directory().hasValue() && !staff.isLoading(); }, 5000), QStringLiteral("the sample laboratory's staff"));
+        auto *screen = need<StaffManagementScreen>(w);
         if (screen && action == QLatin1String("add")) {
-            if (auto *add = w->findChild<QPushButton *>(QStringLiteral("addStaffButton")))
+            if (auto *add = need<QPushButton>(w, QStringLiteral("addStaffButton")))
                 add->click();
-        } else if (screen && !action.isEmpty() && !staff.staff().isEmpty()) {
+        } else if (screen && !action.isEmpty() && expect(!staff.staff().isEmpty(), QStringLiteral("a staff account"))) {
             screen->runAction(action, staff.staff().first());
         }
         settle(900);
+        if (screen && !action.isEmpty())
+            opened(w, QStringLiteral("the account's ") + action);
         return w;
     };
-    r["staff-wide"] = {QSize(1400, 900), [staffPage](QSize s) { return staffPage(s, QString()); }};
-    r["staff-1366"] = {QSize(1366, 768), [staffPage](QSize s) { return staffPage(s, QString()); }};
-    r["staff-cards"] = {QSize(760, 900), [staffPage](QSize s) { return staffPage(s, QString()); }};
+    r["staff"] = {desk, [staffPage](QSize s) { return staffPage(s, QString()); }};
+    r["staff-cards"] = {QSize(760, 0), [staffPage](QSize s) { return staffPage(s, QString()); }};
     for (const char *action : {"add", "edit", "reset", "permissions", "view", "toggle", "delete"}) {
         const QString key = QString::fromLatin1(action);
-        r["staff-" + key] = {QSize(1366, 768), [staffPage, key](QSize s) { return staffPage(s, key); }};
+        r["staff-" + key] = {desk, [staffPage, key](QSize s) { return staffPage(s, key); }};
     }
     // The stock page of the sample laboratory, then a dialog for the first item.
     auto stockPage = [](QSize s, const QString &action) {
         QWidget *w = applicationOnPage(s, Page::stock);
         InventoryProvider &inventory = StateRegistry::instance().inventory();
-        waitUntil([&inventory] { return inventory.stock().hasValue() && !inventory.isLoading(); }, 5000);
-        auto *screen = w->findChild<InventoryScreen *>();
+        expect(waitUntil([&inventory] { return inventory.stock().hasValue() && !inventory.isLoading(); }, 5000),
+               QStringLiteral("the sample laboratory's stock"));
+        auto *screen = need<InventoryScreen>(w);
         const QStringList buttons{QStringLiteral("add"), QStringLiteral("report")};
         if (screen && buttons.contains(action)) {
             const QString name = action == QLatin1String("add") ? QStringLiteral("addStockItemButton") : QStringLiteral("stockReportButton");
-            if (auto *button = w->findChild<QPushButton *>(name))
+            if (auto *button = need<QPushButton>(w, name))
                 button->click();
         } else if (screen && action == QLatin1String("log")) {
             for (auto *area : screen->findChildren<QAbstractScrollArea *>())
                 if (area->isVisible())
                     area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
-        } else if (screen && !action.isEmpty() && !inventory.items().isEmpty()) {
+        } else if (screen && !action.isEmpty() && expect(!inventory.items().isEmpty(), QStringLiteral("a stock item"))) {
             screen->runAction(action, inventory.items().first());
         }
         settle(900);
+        if (screen && !action.isEmpty() && action != QLatin1String("log"))
+            opened(w, QStringLiteral("the stock's ") + action);
         return w;
     };
-    r["stock-wide"] = {QSize(1400, 900), [stockPage](QSize s) { return stockPage(s, QString()); }};
-    r["stock-1366"] = {QSize(1366, 768), [stockPage](QSize s) { return stockPage(s, QString()); }};
-    r["stock-cards"] = {QSize(760, 900), [stockPage](QSize s) { return stockPage(s, QString()); }};
-    r["stock-log-1366"] = {QSize(1366, 768), [stockPage](QSize s) { return stockPage(s, QStringLiteral("log")); }};
+    r["stock"] = {desk, [stockPage](QSize s) { return stockPage(s, QString()); }};
+    r["stock-cards"] = {QSize(760, 0), [stockPage](QSize s) { return stockPage(s, QString()); }};
+    r["stock-log"] = {desk, [stockPage](QSize s) { return stockPage(s, QStringLiteral("log")); }};
     for (const char *action : {"add", "report", "edit", "in", "out", "delete"}) {
         const QString key = QString::fromLatin1(action);
-        r["stock-" + key] = {QSize(1366, 768), [stockPage, key](QSize s) { return stockPage(s, key); }};
+        r["stock-" + key] = {desk, [stockPage, key](QSize s) { return stockPage(s, key); }};
     }
 
-    // Bookings at the desk's common size, scrolled to the end, where the "+" stands over
+    // Bookings scrolled to the end, where the "+" stands over
     // the last row and the last card.
     const auto bookingsAtEnd = [bookingsPage](QSize s, const QString &mode) {
         auto [w, screen] = bookingsPage(s, mode);
@@ -1032,45 +1102,8 @@ std::map<QString, Renderer> registry()
         settle(300);
         return w;
     };
-    r["bookings-table-1366"] = {QSize(1366, 768), [bookingsAtEnd](QSize s) { return bookingsAtEnd(s, QStringLiteral("table")); }};
-    r["bookings-cards-1366"] = {QSize(1366, 768), [bookingsAtEnd](QSize s) { return bookingsAtEnd(s, QStringLiteral("cards")); }};
-    r["bookings-summary-1366"] = {QSize(1366, 768), [bookingsAction](QSize s) { return bookingsAction(s, QStringLiteral("view")); }};
-
-    // Booking wizard at the desk's common size
-    r["booking-step1-1366"] = {QSize(1366, 768), [wizardAt](QSize s) { return wizardAt(s, 0, false); }};
-    r["booking-step1-picker-1366"] = {QSize(1366, 768), [wizardAt](QSize s) {
-        QWidget *w = wizardAt(s, 0, false);
-        if (auto *wizard = w->findChild<BookingWizardScreen *>())
-            wizard->patientStep()->openPatientPicker();
-        settle(500);
-        return w;
-    }};
-    r["booking-step2-1366"] = {QSize(1366, 768), [wizardAt](QSize s) { return wizardAt(s, 1, true); }};
-    r["booking-step3-1366"] = {QSize(1366, 768), [wizardAt](QSize s) { return wizardAt(s, 2, true); }};
-
-    // Report detail and receipt at the desk's common size
-    r["report-detail-1366"] = {QSize(1366, 768), [reportDetail](QSize s) { return reportDetail(s, false, 330, false); }};
-    // A 1366 window draws the receipt at its full width; its compact form appears only in a
-    // window narrower than the receipt, drawn here at the desk's height.
-    r["receipt-1366-wide"] = {QSize(1366, 768), [invoicesPage](QSize s) { return invoicesPage(s, QStringLiteral("receipt"), false); }};
-    r["receipt-1366-compact"] = {QSize(500, 768), [invoicesPage](QSize s) { return invoicesPage(s, QStringLiteral("receipt"), false); }};
-
-    // Buttons and cards
-    r["report-cards-1366"] = {QSize(1366, 768), [reportsPage](QSize s) {
-        QWidget *w = reportsPage(s);
-        if (auto *cards = w->findChild<QPushButton *>(QStringLiteral("viewMode_cards")))
-            cards->click();
-        settle(400);
-        return w;
-    }};
-    r["invoices-1366"] = {QSize(1366, 768), [invoicesPage](QSize s) { return invoicesPage(s, QString(), false); }};
-    r["invoice-cards-1366"] = {QSize(1366, 768), [invoicesPage](QSize s) {
-        QWidget *w = invoicesPage(s, QString(), false);
-        if (auto *screen = w->findChild<InvoicesScreen *>())
-            screen->setViewMode(QStringLiteral("cards"));
-        settle(400);
-        return w;
-    }};
+    r["bookings-table-end"] = {desk, [bookingsAtEnd](QSize s) { return bookingsAtEnd(s, QStringLiteral("table")); }};
+    r["bookings-cards-end"] = {desk, [bookingsAtEnd](QSize s) { return bookingsAtEnd(s, QStringLiteral("cards")); }};
 
     // Test management: the tests view of the sample laboratory and its dialogs.
     auto testsPage = [](QSize s, int subTab) -> QWidget * {
@@ -1078,36 +1111,36 @@ std::map<QString, Renderer> registry()
         if (auto *shell = qobject_cast<NavigationShell *>(root->navigationStack()->top()))
             shell->openTestManagementTab(subTab);
         settle(300);
-        if (auto *screen = root->findChild<TestManagementScreen *>())
-            waitUntil([screen] { return !screen->state().isLoading(); }, 5000);
+        if (auto *screen = need<TestManagementScreen>(root))
+            expect(waitUntil([screen] { return !screen->state().isLoading(); }, 5000), QStringLiteral("the test catalogue"));
         settle(600);
         return root;
     };
     const auto testsDialog = [testsPage](std::function<void(TestsView *)> open) {
         return [testsPage, open](QSize s) {
             QWidget *w = testsPage(s, 2);
-            if (auto *view = w->findChild<TestsView *>())
+            if (auto *view = need<TestsView>(w))
                 open(view);
             settle(700);
+            opened(w, QStringLiteral("the tests view"));
             return w;
         };
     };
-    r["tests-wide"] = {QSize(1400, 900), [testsPage](QSize s) { return testsPage(s, 2); }};
-    r["tests-1366"] = {QSize(1366, 768), [testsPage](QSize s) { return testsPage(s, 2); }};
-    r["tests-cards"] = {QSize(1400, 900), [testsPage](QSize s) {
+    r["tests"] = {desk, [testsPage](QSize s) { return testsPage(s, 2); }};
+    r["tests-cards"] = {desk, [testsPage](QSize s) {
         QWidget *w = testsPage(s, 2);
-        if (auto *toggle = w->findChild<QToolButton *>(QStringLiteral("testsDisplaySwitch")))
+        if (auto *toggle = need<QToolButton>(w, QStringLiteral("testsDisplaySwitch")))
             toggle->click();
         settle(500);
         return w;
     }};
-    r["tests-masters-standin"] = {QSize(1366, 768), [testsPage](QSize s) { return testsPage(s, 0); }};
-    r["tests-editor-add"] = {QSize(1400, 900), testsDialog([](TestsView *v) { v->openAdd(); })};
-    r["tests-editor-edit"] = {QSize(1366, 768), testsDialog([](TestsView *v) {
-        if (v->model()->rowCount() > 0)
+    r["tests-masters-standin"] = {desk, [testsPage](QSize s) { return testsPage(s, 0); }};
+    r["tests-editor-add"] = {desk, testsDialog([](TestsView *v) { v->openAdd(); })};
+    r["tests-editor-edit"] = {desk, testsDialog([](TestsView *v) {
+        if (expect(v->model()->rowCount() > 0, QStringLiteral("a test to edit")))
             v->openEdit(v->model()->rows().first());
     })};
-    r["tests-range-rules"] = {QSize(1400, 900), testsDialog([](TestsView *v) {
+    r["tests-range-rules"] = {desk, testsDialog([](TestsView *v) {
         AgeWiseRangeModel male;
         male.gender = QStringLiteral("Male");
         male.normalRange = QStringLiteral("13.5 - 17.5");
@@ -1116,17 +1149,18 @@ std::map<QString, Renderer> registry()
         female.normalRange = QStringLiteral("12.0 - 15.5");
         auto run = AgeWiseRangeDialog::ask(v, {male, female}, QString());
     })};
-    r["tests-import"] = {QSize(1400, 900), testsDialog([](TestsView *v) {
+    r["tests-import"] = {desk, testsDialog([](TestsView *v) {
         v->openImport();
-        if (auto *dialog = v->window()->findChild<TestImportDialog *>())
+        if (auto *dialog = need<TestImportDialog>(v->window()))
             dialog->setText(TestCatalogCsv::sampleTemplate() + QStringLiteral("\nSerology,,Dengue NS1,NS1,,NS1,abc,Index,,Negative"));
     })};
-    r["tests-export"] = {QSize(1366, 768), testsDialog([](TestsView *v) { v->openExport(); })};
-    r["tests-pull-confirm"] = {QSize(1366, 768), [testsPage](QSize s) {
+    r["tests-export"] = {desk, testsDialog([](TestsView *v) { v->openExport(); })};
+    r["tests-pull-confirm"] = {desk, [testsPage](QSize s) {
         QWidget *w = testsPage(s, 2);
         if (auto *screen = w->findChild<TestManagementScreen *>())
             auto run = screen->pullFromMaster();
         settle(600);
+        opened(w, QStringLiteral("pulling from the master list"));
         return w;
     }};
 
@@ -1155,19 +1189,20 @@ std::map<QString, Renderer> registry()
         ApiConfig::setBaseUrlForTesting(base);
         return root;
     };
-    r["tests-load-failed"] = {QSize(1366, 768), [troubledTab](QSize s) { return troubledTab(s, 2, 500, false); }};
-    r["tests-reload-failed"] = {QSize(1366, 768), [troubledTab](QSize s) { return troubledTab(s, 2, 503, true); }};
-    r["catalogue-masters-load-failed"] = {QSize(1366, 768), [troubledTab](QSize s) { return troubledTab(s, 0, 500, false); }};
-    r["catalogue-profiles-reload-failed"] = {QSize(1366, 768), [troubledTab](QSize s) { return troubledTab(s, 1, 503, true); }};
-    r["catalogue-sample-types-empty"] = {QSize(1366, 768), [troubledTab](QSize s) { return troubledTab(s, 3, 200, false); }};
-    r["catalogue-calculations-empty"] = {QSize(1366, 768), [troubledTab](QSize s) { return troubledTab(s, 4, 200, false); }};
+    r["tests-load-failed"] = {desk, [troubledTab](QSize s) { return troubledTab(s, 2, 500, false); }};
+    r["tests-reload-failed"] = {desk, [troubledTab](QSize s) { return troubledTab(s, 2, 503, true); }};
+    r["catalogue-masters-load-failed"] = {desk, [troubledTab](QSize s) { return troubledTab(s, 0, 500, false); }};
+    r["catalogue-profiles-reload-failed"] = {desk, [troubledTab](QSize s) { return troubledTab(s, 1, 503, true); }};
+    r["catalogue-sample-types-empty"] = {desk, [troubledTab](QSize s) { return troubledTab(s, 3, 200, false); }};
+    r["catalogue-calculations-empty"] = {desk, [troubledTab](QSize s) { return troubledTab(s, 4, 200, false); }};
 
     // Income and expenses of the sample laboratory, then one of its dialogs.
     auto financialsPage = [](QSize s, const QString &mode, int ledger, const QString &dialog) {
         QWidget *w = applicationOnPage(s, Page::financials);
-        auto *screen = w->findChild<FinancialsScreen *>();
+        auto *screen = need<FinancialsScreen>(w);
         FinancialsProvider &financials = StateRegistry::instance().financials();
-        waitUntil([&financials] { return financials.hasLoaded() && !financials.isLoading(); }, 5000);
+        expect(waitUntil([&financials] { return financials.hasLoaded() && !financials.isLoading(); }, 5000),
+               QStringLiteral("the sample laboratory's ledgers"));
         if (!screen)
             return w;
         screen->selectLedger(ledger);
@@ -1182,33 +1217,34 @@ std::map<QString, Renderer> registry()
             screen->openAddChoice();
         else if (dialog == QLatin1String("add"))
             FinanceEntrySheet::openAdd(screen, financials, ledger == 0 ? FinancialsProvider::Ledger::income : FinancialsProvider::Ledger::expense);
-        else if (editable && (dialog == QLatin1String("edit") || dialog == QLatin1String("delete")))
+        else if ((dialog == QLatin1String("edit") || dialog == QLatin1String("delete"))
+                 && expect(editable, QStringLiteral("an entry that can be changed")))
             screen->runAction(kind, dialog, *editable);
         settle(700);
+        if (!dialog.isEmpty())
+            opened(w, QStringLiteral("the ledger's ") + dialog);
         return w;
     };
-    r["financials-wide"] = {QSize(1400, 900), [financialsPage](QSize s) { return financialsPage(s, QString(), 0, QString()); }};
-    r["financials-1366"] = {QSize(1366, 768), [financialsPage](QSize s) { return financialsPage(s, QString(), 0, QString()); }};
-    r["financials-expenses-1366"] = {QSize(1366, 768), [financialsPage](QSize s) { return financialsPage(s, QString(), 1, QString()); }};
-    r["financials-cards-1366"] = {QSize(1366, 768), [financialsPage](QSize s) { return financialsPage(s, QStringLiteral("cards"), 0, QString()); }};
-    r["financials-narrow"] = {QSize(700, 900), [financialsPage](QSize s) { return financialsPage(s, QString(), 1, QString()); }};
-    r["financials-add-choice"] = {QSize(1366, 768), [financialsPage](QSize s) { return financialsPage(s, QString(), 0, QStringLiteral("choice")); }};
-    r["financials-add-income"] = {QSize(1366, 768), [financialsPage](QSize s) { return financialsPage(s, QString(), 0, QStringLiteral("add")); }};
-    r["financials-add-expense"] = {QSize(1366, 768), [financialsPage](QSize s) { return financialsPage(s, QString(), 1, QStringLiteral("add")); }};
-    r["financials-edit-expense"] = {QSize(1366, 768), [financialsPage](QSize s) { return financialsPage(s, QString(), 1, QStringLiteral("edit")); }};
-    r["financials-edit-income"] = {QSize(1366, 768), [financialsPage](QSize s) { return financialsPage(s, QString(), 0, QStringLiteral("edit")); }};
-    r["financials-delete"] = {QSize(1366, 768), [financialsPage](QSize s) { return financialsPage(s, QString(), 1, QStringLiteral("delete")); }};
-
+    r["financials"] = {desk, [financialsPage](QSize s) { return financialsPage(s, QString(), 0, QString()); }};
+    r["financials-expenses"] = {desk, [financialsPage](QSize s) { return financialsPage(s, QString(), 1, QString()); }};
+    r["financials-cards"] = {desk, [financialsPage](QSize s) { return financialsPage(s, QStringLiteral("cards"), 0, QString()); }};
+    r["financials-narrow"] = {QSize(700, 0), [financialsPage](QSize s) { return financialsPage(s, QString(), 1, QString()); }};
+    r["financials-add-choice"] = {desk, [financialsPage](QSize s) { return financialsPage(s, QString(), 0, QStringLiteral("choice")); }};
+    r["financials-add-income"] = {desk, [financialsPage](QSize s) { return financialsPage(s, QString(), 0, QStringLiteral("add")); }};
+    r["financials-add-expense"] = {desk, [financialsPage](QSize s) { return financialsPage(s, QString(), 1, QStringLiteral("add")); }};
+    r["financials-edit-expense"] = {desk, [financialsPage](QSize s) { return financialsPage(s, QString(), 1, QStringLiteral("edit")); }};
+    r["financials-edit-income"] = {desk, [financialsPage](QSize s) { return financialsPage(s, QString(), 0, QStringLiteral("edit")); }};
+    r["financials-delete"] = {desk, [financialsPage](QSize s) { return financialsPage(s, QString(), 1, QStringLiteral("delete")); }};
 
     // The catalogue checkout of the sample laboratory, from the home portal: the grid (its
     // tiles, or the rows of a search with two tests added), a test's detail, the review and
     // the payment method.
     auto checkoutAt = [](QSize s, const QString &step, const QString &search) {
         QWidget *w = applicationOnPage(s, Page::homePortal);
-        auto *home = w->findChild<HomeScreen *>();
+        auto *home = need<HomeScreen>(w);
         LabProvider &labs = StateRegistry::instance().labs();
         BookingProvider &booking = StateRegistry::instance().booking();
-        waitUntil([&labs] { return !labs.tests().isEmpty() && !labs.isLoading(); }, 5000);
+        expect(waitUntil([&labs] { return !labs.tests().isEmpty() && !labs.isLoading(); }, 5000), QStringLiteral("the sample laboratory's tests"));
         labs.setSearchQuery(QString());
         labs.setCategory(QStringLiteral("All"));
         if (!home)
@@ -1223,16 +1259,17 @@ std::map<QString, Renderer> registry()
         } else {
             home->openTestsGrid();
             if (!search.isEmpty())
-                if (auto *field = w->findChild<QLineEdit *>(QStringLiteral("catalogueSearch")))
+                if (auto *field = need<QLineEdit>(w, QStringLiteral("catalogueSearch")))
                     field->setText(search);
             settle(300);
             if (step == QLatin1String("review") || step == QLatin1String("payment") || step == QLatin1String("refused"))
-                if (auto *grid = w->findChild<TestsGridScreen *>())
+                if (auto *grid = need<TestsGridScreen>(w))
                     grid->openReview();
             settle(300);
             // The review starts empty: payment is reached with a beneficiary typed, and
             // "refused" shows what an order without one says.
-            if (auto *review = w->findChild<ReviewOrderScreen *>(); review && step != QLatin1String("review")) {
+            auto *review = step == QLatin1String("grid") ? nullptr : need<ReviewOrderScreen>(w);
+            if (review && step != QLatin1String("review")) {
                 if (step == QLatin1String("payment")) {
                     review->nameField()->setText(QStringLiteral("Meera Pillai"));
                     review->phoneField()->setText(QStringLiteral("98450 12345"));
@@ -1242,33 +1279,35 @@ std::map<QString, Renderer> registry()
             }
         }
         settle(600);
+        if (step == QLatin1String("payment"))
+            need<PaymentMethodScreen>(w);
+        else if (step == QLatin1String("grid"))
+            need<TestsGridScreen>(w);
         return w;
     };
-    r["checkout-grid"] = {QSize(1400, 900), [checkoutAt](QSize s) { return checkoutAt(s, QStringLiteral("grid"), QString()); }};
-    r["checkout-grid-1366"] = {QSize(1366, 768), [checkoutAt](QSize s) { return checkoutAt(s, QStringLiteral("grid"), QString()); }};
-    r["checkout-grid-search-1366"] = {QSize(1366, 768), [checkoutAt](QSize s) { return checkoutAt(s, QStringLiteral("grid"), QStringLiteral("a")); }};
-    r["checkout-grid-narrow"] = {QSize(700, 900), [checkoutAt](QSize s) { return checkoutAt(s, QStringLiteral("grid"), QString()); }};
-    r["checkout-detail"] = {QSize(1400, 900), [checkoutAt](QSize s) { return checkoutAt(s, QStringLiteral("detail"), QString()); }};
-    r["checkout-detail-1366"] = {QSize(1366, 768), [checkoutAt](QSize s) { return checkoutAt(s, QStringLiteral("detail"), QString()); }};
-    r["checkout-review"] = {QSize(1400, 900), [checkoutAt](QSize s) { return checkoutAt(s, QStringLiteral("review"), QString()); }};
-    r["checkout-review-1366"] = {QSize(1366, 768), [checkoutAt](QSize s) { return checkoutAt(s, QStringLiteral("review"), QString()); }};
-    r["checkout-review-refused-1366"] = {QSize(1366, 768), [checkoutAt](QSize s) { return checkoutAt(s, QStringLiteral("refused"), QString()); }};
-    r["checkout-payment"] = {QSize(1400, 900), [checkoutAt](QSize s) { return checkoutAt(s, QStringLiteral("payment"), QString()); }};
-    r["checkout-payment-1366"] = {QSize(1366, 768), [checkoutAt](QSize s) { return checkoutAt(s, QStringLiteral("payment"), QString()); }};
+    r["checkout-grid"] = {desk, [checkoutAt](QSize s) { return checkoutAt(s, QStringLiteral("grid"), QString()); }};
+    r["checkout-grid-search"] = {desk, [checkoutAt](QSize s) { return checkoutAt(s, QStringLiteral("grid"), QStringLiteral("a")); }};
+    r["checkout-grid-narrow"] = {QSize(700, 0), [checkoutAt](QSize s) { return checkoutAt(s, QStringLiteral("grid"), QString()); }};
+    r["checkout-detail"] = {desk, [checkoutAt](QSize s) { return checkoutAt(s, QStringLiteral("detail"), QString()); }};
+    r["checkout-review"] = {desk, [checkoutAt](QSize s) { return checkoutAt(s, QStringLiteral("review"), QString()); }};
+    r["checkout-review-refused"] = {desk, [checkoutAt](QSize s) { return checkoutAt(s, QStringLiteral("refused"), QString()); }};
+    r["checkout-payment"] = {desk, [checkoutAt](QSize s) { return checkoutAt(s, QStringLiteral("payment"), QString()); }};
 
     // The analytics page of the sample laboratory, loaded for its default period.
     auto analyticsPage = [](QSize s, const QString &then) {
         QWidget *w = applicationOnPage(s, Page::analytics);
         AnalyticsProvider &analytics = StateRegistry::instance().analytics();
         auto load = analytics.fetchAnalytics();
-        waitUntil([&analytics] { return analytics.figures().status() == LoadStatus::loaded; }, 5000);
+        expect(waitUntil([&analytics] { return analytics.figures().status() == LoadStatus::loaded; }, 5000),
+               QStringLiteral("the sample laboratory's figures"));
         settle(400);
-        auto *screen = w->findChild<AnalyticsScreen *>();
+        auto *screen = need<AnalyticsScreen>(w);
         if (then == QLatin1String("stale-report")) {
             // A range the sample laboratory refuses (over two years): the figures stay, named
             // by their own period.
             analytics.setCustomRange(QDate(2021, 1, 1), QDate(2023, 12, 31));
-            waitUntil([&analytics] { return analytics.figures().status() == LoadStatus::failed; }, 5000);
+            expect(waitUntil([&analytics] { return analytics.figures().status() == LoadStatus::failed; }, 5000),
+                   QStringLiteral("a refused range"));
             settle(200);
         }
         if (screen && (then == QLatin1String("report") || then == QLatin1String("stale-report")))
@@ -1276,47 +1315,41 @@ std::map<QString, Renderer> registry()
         else if (screen && then == QLatin1String("range"))
             screen->openRangePicker();
         else if (then == QLatin1String("cards")) {
-            if (auto *cards = w->findChild<QPushButton *>(QStringLiteral("auditViewButton"), Qt::FindChildrenRecursively);
-                cards && cards->text() != QLatin1String("Cards")) {
-                for (auto *b : w->findChildren<QPushButton *>(QStringLiteral("auditViewButton")))
-                    if (b->text() == QLatin1String("Cards"))
-                        b->click();
-            }
+            const QList<QPushButton *> views = w->findChildren<QPushButton *>(QStringLiteral("auditViewButton"));
+            const auto cards = std::find_if(views.cbegin(), views.cend(), [](QPushButton *b) { return b->text() == QLatin1String("Cards"); });
+            if (expect(cards != views.cend(), QStringLiteral("the audit's \"Cards\" view button")))
+                (*cards)->click();
         }
         if (then == QLatin1String("cards") || then == QLatin1String("audit")) {
-            if (auto *scroll = w->findChild<QScrollArea *>(QStringLiteral("analyticsScroll")))
+            if (auto *scroll = need<QScrollArea>(w, QStringLiteral("analyticsScroll")))
                 scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
         }
         settle(600);
+        if (then == QLatin1String("report") || then == QLatin1String("stale-report") || then == QLatin1String("range"))
+            opened(w, QStringLiteral("the analytics ") + then);
         return w;
     };
-    r["analytics-audit"] = {QSize(1400, 900), [analyticsPage](QSize s) { return analyticsPage(s, QStringLiteral("audit")); }};
-    r["analytics-wide"] = {QSize(1400, 900), [analyticsPage](QSize s) { return analyticsPage(s, QString()); }};
-    r["analytics-1366"] = {QSize(1366, 768), [analyticsPage](QSize s) { return analyticsPage(s, QString()); }};
-    r["analytics-narrow"] = {QSize(760, 900), [analyticsPage](QSize s) { return analyticsPage(s, QString()); }};
-    r["analytics-cards"] = {QSize(1400, 900), [analyticsPage](QSize s) { return analyticsPage(s, QStringLiteral("cards")); }};
-    r["analytics-report"] = {QSize(1400, 900), [analyticsPage](QSize s) { return analyticsPage(s, QStringLiteral("report")); }};
-    r["analytics-report-stale"] = {QSize(1400, 900), [analyticsPage](QSize s) { return analyticsPage(s, QStringLiteral("stale-report")); }};
-    r["analytics-range"] = {QSize(1400, 900), [analyticsPage](QSize s) { return analyticsPage(s, QStringLiteral("range")); }};
-    r["profile-wide"] = {QSize(1400, 900), [](QSize s) {
+    r["analytics-audit"] = {desk, [analyticsPage](QSize s) { return analyticsPage(s, QStringLiteral("audit")); }};
+    r["analytics"] = {desk, [analyticsPage](QSize s) { return analyticsPage(s, QString()); }};
+    r["analytics-narrow"] = {QSize(760, 0), [analyticsPage](QSize s) { return analyticsPage(s, QString()); }};
+    r["analytics-cards"] = {desk, [analyticsPage](QSize s) { return analyticsPage(s, QStringLiteral("cards")); }};
+    r["analytics-report"] = {desk, [analyticsPage](QSize s) { return analyticsPage(s, QStringLiteral("report")); }};
+    r["analytics-report-stale"] = {desk, [analyticsPage](QSize s) { return analyticsPage(s, QStringLiteral("stale-report")); }};
+    r["analytics-range"] = {desk, [analyticsPage](QSize s) { return analyticsPage(s, QStringLiteral("range")); }};
+    r["profile"] = {desk, [](QSize s) {
         QWidget *w = applicationOnPage(s, Page::profile);
         settle(900);
         return w;
     }};
-    r["profile-1366"] = {QSize(1366, 768), [](QSize s) {
+    r["profile-narrow"] = {QSize(760, 0), [](QSize s) {
         QWidget *w = applicationOnPage(s, Page::profile);
         settle(900);
         return w;
     }};
-    r["profile-narrow"] = {QSize(760, 900), [](QSize s) {
-        QWidget *w = applicationOnPage(s, Page::profile);
-        settle(900);
-        return w;
-    }};
-    r["notifications"] = {QSize(1366, 768), [](QSize s) {
+    r["notifications"] = {desk, [](QSize s) {
         QWidget *w = applicationOnPage(s, Page::homePortal);
         settle(300);
-        if (auto *button = w->findChild<QAbstractButton *>(QStringLiteral("notificationsButton")))
+        if (auto *button = need<QAbstractButton>(w, QStringLiteral("notificationsButton")))
             button->click();
         settle(500);
         return w;
@@ -1324,17 +1357,16 @@ std::map<QString, Renderer> registry()
     auto settingsPage = [](QSize s, int tab) {
         QWidget *w = applicationOnPage(s, Page::labSettings);
         settle(900);
-        if (auto *screen = w->findChild<LabSettingsScreen *>())
+        if (auto *screen = need<LabSettingsScreen>(w))
             screen->setCurrentTab(tab);
         settle(500);
         return w;
     };
-    r["settings-branding"] = {QSize(1400, 900), [settingsPage](QSize s) { return settingsPage(s, 0); }};
-    r["settings-1366"] = {QSize(1366, 768), [settingsPage](QSize s) { return settingsPage(s, 0); }};
-    r["settings-letterhead"] = {QSize(1400, 900), [settingsPage](QSize s) { return settingsPage(s, 1); }};
-    r["settings-tax"] = {QSize(1400, 900), [settingsPage](QSize s) { return settingsPage(s, 2); }};
-    r["settings-templates"] = {QSize(1400, 900), [settingsPage](QSize s) { return settingsPage(s, 3); }};
-    r["settings-narrow"] = {QSize(760, 900), [settingsPage](QSize s) { return settingsPage(s, 0); }};
+    r["settings-branding"] = {desk, [settingsPage](QSize s) { return settingsPage(s, 0); }};
+    r["settings-letterhead"] = {desk, [settingsPage](QSize s) { return settingsPage(s, 1); }};
+    r["settings-tax"] = {desk, [settingsPage](QSize s) { return settingsPage(s, 2); }};
+    r["settings-templates"] = {desk, [settingsPage](QSize s) { return settingsPage(s, 3); }};
+    r["settings-narrow"] = {QSize(760, 0), [settingsPage](QSize s) { return settingsPage(s, 0); }};
     // The catalogue views of the test management page (masters, profiles, sample types,
     // calculations) and their dialogs, over the sample laboratory's catalogue.
     const auto catalogueTab = [](QSize s, int subTab) {
@@ -1342,24 +1374,25 @@ std::map<QString, Renderer> registry()
         if (auto *shell = qobject_cast<NavigationShell *>(root->navigationStack()->top()))
             shell->openTestManagementTab(subTab);
         settle(1500);
+        need<TestManagementScreen>(root);
         return static_cast<QWidget *>(root);
     };
     const auto clickIn = [](QWidget *w, const QString &name) {
         const QList<QAbstractButton *> buttons = w->findChildren<QAbstractButton *>(name);
-        for (QAbstractButton *b : buttons)
-            if (b->isVisible()) {
-                b->click();
-                break;
-            }
+        const auto shown = std::find_if(buttons.cbegin(), buttons.cend(), [](QAbstractButton *b) { return b->isVisible(); });
+        if (expect(shown != buttons.cend(), QStringLiteral("no button shown named ") + name))
+            (*shown)->click();
         settle(700);
     };
     const auto onRow = [catalogueTab, clickIn](int subTab, const QString &list, const QString &action, int row = 0) {
         return [=](QSize s) {
             QWidget *w = catalogueTab(s, subTab);
-            if (auto *frame = w->findChild<CatalogueListFrame *>(list)) {
+            if (auto *frame = need<CatalogueListFrame>(w, list);
+                frame && expect(frame->model()->rowCount() > row, QStringLiteral("row %1 of ").arg(row + 1) + list)) {
                 frame->setCurrentId(frame->model()->idAt(row));
                 settle(200);
                 clickIn(frame, QStringLiteral("rowAction_") + action);
+                opened(w, list + QLatin1Char(' ') + action);
             }
             return w;
         };
@@ -1371,52 +1404,54 @@ std::map<QString, Renderer> registry()
             return w;
         };
     };
-    r["catalogue-masters"] = {QSize(1400, 900), [catalogueTab](QSize s) { return catalogueTab(s, 0); }};
-    r["catalogue-masters-1366"] = {QSize(1366, 768), [catalogueTab](QSize s) { return catalogueTab(s, 0); }};
-    r["catalogue-masters-cards"] = {QSize(1400, 900), cardsOf(0)};
-    r["catalogue-master-add"] = {QSize(1400, 900), [catalogueTab, clickIn](QSize s) {
+    r["catalogue-masters"] = {desk, [catalogueTab](QSize s) { return catalogueTab(s, 0); }};
+    r["catalogue-masters-cards"] = {desk, cardsOf(0)};
+    r["catalogue-master-add"] = {desk, [catalogueTab, clickIn](QSize s) {
         QWidget *w = catalogueTab(s, 0);
         clickIn(w, QStringLiteral("addMaster"));
+        opened(w, QStringLiteral("addMaster"));
         return w;
     }};
-    r["catalogue-master-profile-order"] = {QSize(1400, 900), onRow(0, QStringLiteral("mastersList"), QStringLiteral("profiles"))};
-    r["catalogue-master-delete"] = {QSize(1400, 900), onRow(0, QStringLiteral("mastersList"), QStringLiteral("delete"))};
-    r["catalogue-profiles"] = {QSize(1400, 900), [catalogueTab](QSize s) { return catalogueTab(s, 1); }};
-    r["catalogue-profiles-1366"] = {QSize(1366, 768), [catalogueTab](QSize s) { return catalogueTab(s, 1); }};
-    r["catalogue-profiles-cards"] = {QSize(1400, 900), cardsOf(1)};
-    r["catalogue-profile-add"] = {QSize(1400, 900), [catalogueTab, clickIn](QSize s) {
+    r["catalogue-master-profile-order"] = {desk, onRow(0, QStringLiteral("mastersList"), QStringLiteral("profiles"))};
+    r["catalogue-master-delete"] = {desk, onRow(0, QStringLiteral("mastersList"), QStringLiteral("delete"))};
+    r["catalogue-profiles"] = {desk, [catalogueTab](QSize s) { return catalogueTab(s, 1); }};
+    r["catalogue-profiles-cards"] = {desk, cardsOf(1)};
+    r["catalogue-profile-add"] = {desk, [catalogueTab, clickIn](QSize s) {
         QWidget *w = catalogueTab(s, 1);
         clickIn(w, QStringLiteral("addProfile"));
+        opened(w, QStringLiteral("addProfile"));
         return w;
     }};
-    r["catalogue-profile-edit"] = {QSize(1400, 900), onRow(1, QStringLiteral("profilesList"), QStringLiteral("edit"))};
-    r["catalogue-profile-tests"] = {QSize(1400, 900), onRow(1, QStringLiteral("profilesList"), QStringLiteral("tests"))};
-    r["catalogue-profile-order"] = {QSize(1400, 900), onRow(1, QStringLiteral("profilesList"), QStringLiteral("order"))};
-    r["catalogue-sample-types"] = {QSize(1400, 900), [catalogueTab](QSize s) { return catalogueTab(s, 3); }};
-    r["catalogue-sample-types-1366"] = {QSize(1366, 768), [catalogueTab](QSize s) { return catalogueTab(s, 3); }};
-    r["catalogue-sample-types-cards"] = {QSize(1400, 900), cardsOf(3)};
-    r["catalogue-sample-type-edit"] = {QSize(1400, 900), onRow(3, QStringLiteral("sampleTypesList"), QStringLiteral("edit"))};
-    r["catalogue-sample-type-add"] = {QSize(1400, 900), [catalogueTab, clickIn](QSize s) {
+    r["catalogue-profile-edit"] = {desk, onRow(1, QStringLiteral("profilesList"), QStringLiteral("edit"))};
+    r["catalogue-profile-tests"] = {desk, onRow(1, QStringLiteral("profilesList"), QStringLiteral("tests"))};
+    r["catalogue-profile-order"] = {desk, onRow(1, QStringLiteral("profilesList"), QStringLiteral("order"))};
+    r["catalogue-sample-types"] = {desk, [catalogueTab](QSize s) { return catalogueTab(s, 3); }};
+    r["catalogue-sample-types-cards"] = {desk, cardsOf(3)};
+    r["catalogue-sample-type-edit"] = {desk, onRow(3, QStringLiteral("sampleTypesList"), QStringLiteral("edit"))};
+    r["catalogue-sample-type-add"] = {desk, [catalogueTab, clickIn](QSize s) {
         QWidget *w = catalogueTab(s, 3);
         clickIn(w, QStringLiteral("addSampleType"));
+        opened(w, QStringLiteral("addSampleType"));
         return w;
     }};
-    r["catalogue-calculations"] = {QSize(1400, 900), [catalogueTab](QSize s) { return catalogueTab(s, 4); }};
-    r["catalogue-calculations-1366"] = {QSize(1366, 768), [catalogueTab](QSize s) { return catalogueTab(s, 4); }};
-    r["catalogue-formula-create"] = {QSize(1400, 900), [catalogueTab, clickIn](QSize s) {
+    r["catalogue-calculations"] = {desk, [catalogueTab](QSize s) { return catalogueTab(s, 4); }};
+    r["catalogue-formula-create"] = {desk, [catalogueTab, clickIn](QSize s) {
         QWidget *w = catalogueTab(s, 4);
         clickIn(w, QStringLiteral("fab_add_test_mgmt"));
+        opened(w, QStringLiteral("fab_add_test_mgmt"));
         return w;
     }};
-    r["catalogue-formula-edit"] = {QSize(1400, 900), [catalogueTab, clickIn](QSize s) {
+    r["catalogue-formula-edit"] = {desk, [catalogueTab, clickIn](QSize s) {
         QWidget *w = catalogueTab(s, 4);
         clickIn(w, QStringLiteral("calculationEdit"));
+        opened(w, QStringLiteral("calculationEdit"));
         return w;
     }};
-    r["catalogue-formula-simulator"] = {QSize(1400, 900), [catalogueTab, clickIn](QSize s) {
+    r["catalogue-formula-simulator"] = {desk, [catalogueTab, clickIn](QSize s) {
         QWidget *w = catalogueTab(s, 4);
         clickIn(w, QStringLiteral("calculationSimulate"));
         clickIn(w, QStringLiteral("computeResult"));
+        opened(w, QStringLiteral("the simulator"));
         return w;
     }};
 
@@ -1443,16 +1478,26 @@ int main(int argc, char *argv[])
     OfflineSyncService::setProbeHostNameForTesting(QString());
 
     QString outDir = QStringLiteral("screenshots");
+    QSize runSize(1366, 768);
     QStringList wanted;
     bool list = false;
     const QStringList args = QCoreApplication::arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--out") && i + 1 < args.size())
+        if (args[i] == QLatin1String("--out") && i + 1 < args.size()) {
             outDir = args[++i];
-        else if (args[i] == QLatin1String("--list"))
+        } else if (args[i] == QLatin1String("--size") && i + 1 < args.size()) {
+            const QStringList parts = args[++i].split(QLatin1Char('x'));
+            bool wide = false, high = false;
+            runSize = parts.size() == 2 ? QSize(parts[0].toInt(&wide), parts[1].toInt(&high)) : QSize();
+            if (!wide || !high || runSize.width() < 320 || runSize.height() < 240) {
+                fprintf(stderr, "--size wants WIDTHxHEIGHT, such as 1366x768 or 1920x1080 (not \"%s\")\n", qPrintable(args[i]));
+                return 2;
+            }
+        } else if (args[i] == QLatin1String("--list")) {
             list = true;
-        else
+        } else {
             wanted << args[i];
+        }
     }
 
     const auto renderers = registry();
@@ -1461,17 +1506,34 @@ int main(int argc, char *argv[])
             printf("%s\n", qPrintable(name));
         return 0;
     }
-    QDir().mkpath(outDir);
     int failures = 0;
+    for (const QString &name : std::as_const(wanted)) {
+        if (!renderers.count(name)) {
+            fprintf(stderr, "%s: no such screen (--list names them)\n", qPrintable(name));
+            ++failures;
+        }
+    }
+    QDir().mkpath(outDir);
     for (const auto &[name, renderer] : renderers) {
         if (!wanted.isEmpty() && !wanted.contains(name))
             continue;
-        QWidget *w = renderer.build(renderer.size);
-        w->resize(renderer.size);
+        const bool ownWidth = renderer.size.width() > 0;
+        const bool ownHeight = renderer.size.height() > 0;
+        const QSize size(ownWidth ? renderer.size.width() : runSize.width(), ownHeight ? renderer.size.height() : runSize.height());
+        unreached.clear();
+        QWidget *w = renderer.build(size);
+        w->resize(size);
         w->show();
         settle();
-        const QString file = QDir(outDir).filePath(name + QStringLiteral(".png"));
-        if (w->grab().save(file)) {
+        // A screen's picture is named by the size it was drawn at, so both sizes can stand
+        // side by side.
+        const QString file = QDir(outDir).filePath(
+            ownWidth && ownHeight ? name + QStringLiteral(".png")
+                                  : QStringLiteral("%1-%2x%3.png").arg(name).arg(size.width()).arg(size.height()));
+        if (!unreached.isEmpty()) {
+            fprintf(stderr, "%s: could not reach what it draws: %s\n", qPrintable(name), qPrintable(unreached.join(QStringLiteral("; "))));
+            ++failures;
+        } else if (w->grab().save(file)) {
             printf("%s\n", qPrintable(file));
         } else {
             fprintf(stderr, "could not write %s\n", qPrintable(file));
@@ -1480,5 +1542,7 @@ int main(int argc, char *argv[])
         delete w;
         settle(50);
     }
+    if (failures > 0)
+        fprintf(stderr, "%d screen(s) not drawn\n", failures);
     return failures == 0 ? 0 : 1;
 }
