@@ -446,10 +446,12 @@ void ReportPaymentEditorSheet::applyDetails(const ReportPaymentDetails &details)
 
 ReportPaymentDraft::Input ReportPaymentEditorSheet::input() const
 {
+    // While the rows are being built a field's text changes before the field is listed:
+    // only listed fields count.
     ReportPaymentDraft::Input input;
-    for (int i = 0; i < m_packageRows.size(); ++i)
+    for (qsizetype i = 0; i < std::min(m_packageRows.size(), m_packageFields.size()); ++i)
         input.packagePrices.append({m_packageRows[i].id, m_packageRows[i].name, m_packageFields[i]->text(), m_packageRows[i].known});
-    for (int i = 0; i < m_testRows.size(); ++i)
+    for (qsizetype i = 0; i < std::min(m_testRows.size(), m_testFields.size()); ++i)
         input.testPrices.append({m_testRows[i].id, m_testRows[i].name, m_testFields[i]->text(), m_testRows[i].known});
     input.discount = m_discount->text();
     input.tax = m_tax->text();
