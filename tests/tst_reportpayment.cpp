@@ -277,12 +277,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("known");          // subtotal, net, paid, due
         QTest::addColumn<QList<double>>("figures");
         QTest::addColumn<QString>("fullDue");        // "-": not known
-        QTest::newRow("price left blank") << "" << true << "0" << true << "0101" << QList<double>{150, 150, 100, 50} << "-";
-        QTest::newRow("price of blanks") << "  " << true << "0" << true << "0101" << QList<double>{150, 150, 100, 50} << "-";
+        QTest::newRow("price left blank") << "" << true << "0" << true << "0010" << QList<double>{150, 150, 100, 50} << "-";
+        QTest::newRow("price of blanks") << "  " << true << "0" << true << "0010" << QList<double>{150, 150, 100, 50} << "-";
         QTest::newRow("price typed") << "900" << true << "50" << true << "1111" << QList<double>{1050, 1000, 100, 900}
                                      << "900.00";
         QTest::newRow("price typed as 0") << "0" << true << "0" << true << "1111" << QList<double>{150, 150, 100, 50} << "50.00";
-        QTest::newRow("discount not known, left blank") << "900" << false << "" << true << "1001"
+        QTest::newRow("discount not known, left blank") << "900" << false << "" << true << "1010"
                                                         << QList<double>{1050, 1050, 100, 950} << "-";
         QTest::newRow("discount not known, typed") << "900" << false << "50" << true << "1111"
                                                    << QList<double>{1050, 1000, 100, 900} << "900.00";
