@@ -62,6 +62,8 @@ private Q_SLOTS:
         QTest::newRow("offer text 399.00") << QByteArray(R"({"price":500,"offer_price":"399.00"})") << 500.0 << 500.0 << true << 399.0;
         QTest::newRow("no price, no tests, an offer") << QByteArray(R"({"offer_price":100})") << 0.0 << 0.0 << false << 0.0;
         QTest::newRow("negative prices add nothing") << QByteArray(R"({"price":-5,"tests":[{"price":-20}]})") << 0.0 << 0.0 << false << 0.0;
+        QTest::newRow("price past any amount billed: sum of tests")
+            << QByteArray(R"({"price":1e308,"calculated_price":"2e12",)") + tests + "}" << 350.0 << 350.0 << false << 350.0;
     }
     void packagePrice()
     {

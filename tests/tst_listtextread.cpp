@@ -88,7 +88,8 @@ QStringList differences(const BookingModel &a, const BookingModel &b)
     differs(d, "doctorName", a.doctorName, b.doctorName);
     differs(d, "amounts", QList<double>{a.totalAmount, a.netAmount, a.paidAmount, a.dueAmount},
             QList<double>{b.totalAmount, b.netAmount, b.paidAmount, b.dueAmount});
-    differs(d, "dueKnown", a.dueKnown, b.dueKnown);
+    differs(d, "known", QList<bool>{a.totalKnown, a.netKnown, a.paidKnown, a.dueKnown},
+            QList<bool>{b.totalKnown, b.netKnown, b.paidKnown, b.dueKnown});
     differs(d, "paymentStatus", a.paymentStatus, b.paymentStatus);
     differs(d, "reportStatus", a.reportStatus, b.reportStatus);
     differs(d, "reportId", a.reportId, b.reportId);
@@ -364,6 +365,14 @@ private Q_SLOTS:
                              {"id":6,"net_amount":900,"invoice":{"paid_amount":"300","due_amount":null,"id":"77"}},
                              {"id":7,"total_amount":true,"paid_amount":[1],"due_amount":{"x":1}}])")
             << true;
+        QTest::newRow("amounts that cannot be right")
+            << listAnswer(R"([{"id":1,"total_amount":"1,200.00","net_amount":"1,200.00","paid_amount":"1,200.00","payment_status":"paid"},
+                             {"id":2,"total_amount":1e308,"net_amount":1e308,"paid_amount":1e308,"due_amount":1e308,"payment_status":"paid"},
+                             {"id":3,"total_amount":-5,"net_amount":"-5","paid_amount":-5,"due_amount":-5},
+                             {"id":4,"total_amount":500,"paid_amount":200,"due_amount":"-5"},{"id":5,"total_amount":500,"paid_amount":520},
+                             {"id":6,"total_amount":500,"paid_amount":null},{"id":7,"total_amount":500,"invoice":{"paid_amount":null}},
+                             {"id":8,"total_amount":500,"invoice":{"id":3}},{"id":9,"total_amount":500,"paid_amount":"n/a","payment_status":"paid"}])")
+            << true;
         QTest::newRow("patients and people")
             << listAnswer(R"([{"patient":"Ravi","patient_name":"Ravi K","patient_age":" 41 ","gender":"M"},
                              {"patient":{"name":5},"id":2},
@@ -444,6 +453,11 @@ private Q_SLOTS:
                              {"id":5,"booking":{"created_at":20260314}},{"id":6,"booking":{"created_at":"14/03/2026"}},
                              {"id":7,"booking":{"patient":{"id":"9"}}},{"id":8,"booking":{"id":1},"booking":null}])")
             << true;
+        QTest::newRow("the booking's amounts that cannot be right")
+            << listAnswer(R"([{"id":1,"booking":{"total_amount":"1,200.00","paid_amount":"1,200.00","payment_status":"paid"}},
+                             {"id":2,"booking":{"total_amount":1e308,"payment_status":"paid"}},
+                             {"id":3,"booking":{"total_amount":-5,"paid_amount":null,"due_amount":-5}}])")
+            << true;
         QTest::newRow("elements of other kinds are left out") << listAnswer(R"([1,"x",null,[],{"id":5}])") << true;
         QTest::newRow("stats null") << QByteArray(R"({"success":true,"stats":null,"data":[{"id":1}]})") << true;
         QTest::newRow("no stats") << QByteArray(R"({"success":true,"data":[{"id":1}]})") << true;
@@ -501,6 +515,15 @@ private Q_SLOTS:
                              {"id":3,"total_amount":"abc","paid_amount":"1,000.00","due_amount":null},
                              {"id":4,"total_amount":500,"paid_amount":null,"status":"PAID"},{"id":5,"total_amount":500,"paid_amount":600},
                              {"id":"x","booking_id":12},{"booking_id":"12.5"},{"id":6,"status":7}])")
+            << true;
+        QTest::newRow("amounts that cannot be right")
+            << listAnswer(R"([{"id":1,"total_amount":500,"paid_amount":null},{"id":2,"total_amount":500},
+                             {"id":3,"total_amount":500,"paid_amount":null,"due_amount":200},
+                             {"id":4,"total_amount":-5,"paid_amount":"-5","due_amount":-5,"status":"paid"},
+                             {"id":5,"total_amount":1e308,"paid_amount":1e308,"due_amount":"1e308","status":"paid"},
+                             {"id":6,"total_amount":100,"paid_amount":40,"due_amount":-5},
+                             {"id":7,"total_amount":300,"paid_amount":320,"due_amount":-20,"status":"paid"},
+                             {"id":8,"discount":-50,"tax":"-1","booking":{"net_amount":-9},"payments":[{"amount":-20},{"amount":null}]}])")
             << true;
         QTest::newRow("an id written into a number as JSON text")
             << listAnswer(R"([{"id":[1],"invoice_no":"INV-9"}])") << false;
@@ -682,7 +705,7 @@ private Q_SLOTS:
                                                << qint64(5000000000000) << "-" << "5000000000000";
         QTest::newRow("past the id bound") << QByteArray("9007199254740992") << "0" << "refused" << "3" << qint64(0) << "-"
                                            << "-";
-        QTest::newRow("a negative number") << QByteArray("-4") << "-4" << "0" << "3" << qint64(-4) << "-4" << "-4";
+        QTest::newRow("a negative number") << QByteArray("-4") << "-4" << "0" << "3" << qint64(-4) << "-" << "-4";
         QTest::newRow("a good number") << QByteArray("250") << "250" << "250" << "250,3" << qint64(250) << "250" << "250";
         QTest::newRow("good text") << QByteArray(R"(" 250 ")") << "250" << "refused" << "250,3" << qint64(250) << "250" << "250";
     }

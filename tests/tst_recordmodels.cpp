@@ -46,6 +46,9 @@ QVariantMap fields(const BookingModel &b)
             {"netAmount", b.netAmount},
             {"paidAmount", b.paidAmount},
             {"dueAmount", b.dueAmount},
+            {"totalKnown", b.totalKnown},
+            {"netKnown", b.netKnown},
+            {"paidKnown", b.paidKnown},
             {"dueKnown", b.dueKnown},
             {"paymentStatus", b.paymentStatus},
             {"reportStatus", b.reportStatus},
@@ -102,6 +105,9 @@ QVariantMap fields(const InvoiceModel &i)
             {"totalAmount", i.totalAmount},
             {"paidAmount", i.paidAmount},
             {"dueAmount", i.dueAmount},
+            {"totalKnown", i.totalKnown},
+            {"paidKnown", i.paidKnown},
+            {"dueKnown", i.dueKnown},
             {"status", i.status},
             {"isPaid", i.isPaid()},
             {"isPartial", i.isPartial()},
@@ -147,8 +153,10 @@ private Q_SLOTS:
         QTest::newRow("null") << QJsonValue(QJsonValue::Null) << 0.0 << qint64(0);
         QTest::newRow("number") << QJsonValue(12.75) << 12.75 << qint64(0);
         QTest::newRow("whole number") << QJsonValue(42.0) << 42.0 << qint64(42);
-        QTest::newRow("negative fraction is no whole number") << QJsonValue(-3.7) << -3.7 << qint64(0);
-        QTest::newRow("negative whole number") << QJsonValue(-3.0) << -3.0 << qint64(-3);
+        // No figure of an order is below 0: such an amount is not known.
+        QTest::newRow("negative fraction is no whole number") << QJsonValue(-3.7) << 0.0 << qint64(0);
+        QTest::newRow("negative whole number") << QJsonValue(-3.0) << 0.0 << qint64(-3);
+        QTest::newRow("negative text") << QJsonValue(" -450.50 ") << 0.0 << qint64(0);
         QTest::newRow("text with blanks") << QJsonValue(" 450.50 ") << 450.5 << qint64(0);
         QTest::newRow("whole text") << QJsonValue("42") << 42.0 << qint64(42);
         QTest::newRow("not a number") << QJsonValue("N/A") << 0.0 << qint64(0);
@@ -174,39 +182,41 @@ private Q_SLOTS:
     {
         QTest::addColumn<QJsonValue>("value");
         QTest::addColumn<QString>("amount");   // "-": not known
+        QTest::addColumn<QString>("orderAmount");   // an order's figure: never below 0
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("count");
-        QTest::newRow("1e308") << QJsonValue(1e308) << "-" << "-" << "-";
-        QTest::newRow("-1e308") << QJsonValue(-1e308) << "-" << "-" << "-";
-        QTest::newRow("text 1e400") << QJsonValue("1e400") << "-" << "-" << "-";
-        QTest::newRow("9.3e18") << QJsonValue(9.3e18) << "-" << "-" << "-";
-        QTest::newRow("-9.3e18") << QJsonValue(-9.3e18) << "-" << "-" << "-";
-        QTest::newRow("text 9.3e18 in digits") << QJsonValue("9300000000000000000") << "-" << "-" << "-";
-        QTest::newRow("text NaN") << QJsonValue("NaN") << "-" << "-" << "-";
-        QTest::newRow("text inf") << QJsonValue("inf") << "-" << "-" << "-";
-        QTest::newRow("1.5") << QJsonValue(1.5) << "1.5" << "-" << "-";
-        QTest::newRow("text 12abc") << QJsonValue("12abc") << "-" << "-" << "-";
-        QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined) << "-" << "-" << "-";
-        QTest::newRow("a flag") << QJsonValue(true) << "-" << "-" << "-";
-        QTest::newRow("zero") << QJsonValue(0) << "0" << "-" << "0";
-        QTest::newRow("negative") << QJsonValue(-5) << "-5" << "-" << "-";
-        QTest::newRow("text with blanks") << QJsonValue(" 42 ") << "42" << "42" << "42";
-        QTest::newRow("the largest amount") << QJsonValue(1e12) << "1000000000000" << "1000000000000" << "-";
-        QTest::newRow("past the largest amount") << QJsonValue("1000000000001") << "-" << "1000000000001" << "-";
-        QTest::newRow("the largest count") << QJsonValue(2147483647) << "2147483647" << "2147483647" << "2147483647";
-        QTest::newRow("past the largest count") << QJsonValue(2147483648.0) << "2147483648" << "2147483648" << "-";
-        QTest::newRow("the largest id") << QJsonValue(9007199254740991.0) << "-" << "9007199254740991" << "-";
-        QTest::newRow("past the largest id, as text") << QJsonValue("9007199254740992") << "-" << "-" << "-";
+        QTest::newRow("1e308") << QJsonValue(1e308) << "-" << "-" << "-" << "-";
+        QTest::newRow("-1e308") << QJsonValue(-1e308) << "-" << "-" << "-" << "-";
+        QTest::newRow("text 1e400") << QJsonValue("1e400") << "-" << "-" << "-" << "-";
+        QTest::newRow("9.3e18") << QJsonValue(9.3e18) << "-" << "-" << "-" << "-";
+        QTest::newRow("-9.3e18") << QJsonValue(-9.3e18) << "-" << "-" << "-" << "-";
+        QTest::newRow("text 9.3e18 in digits") << QJsonValue("9300000000000000000") << "-" << "-" << "-" << "-";
+        QTest::newRow("text NaN") << QJsonValue("NaN") << "-" << "-" << "-" << "-";
+        QTest::newRow("text inf") << QJsonValue("inf") << "-" << "-" << "-" << "-";
+        QTest::newRow("1.5") << QJsonValue(1.5) << "1.5" << "1.5" << "-" << "-";
+        QTest::newRow("text 12abc") << QJsonValue("12abc") << "-" << "-" << "-" << "-";
+        QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined) << "-" << "-" << "-" << "-";
+        QTest::newRow("a flag") << QJsonValue(true) << "-" << "-" << "-" << "-";
+        QTest::newRow("zero") << QJsonValue(0) << "0" << "0" << "-" << "0";
+        QTest::newRow("negative") << QJsonValue(-5) << "-5" << "-" << "-" << "-";
+        QTest::newRow("text with blanks") << QJsonValue(" 42 ") << "42" << "42" << "42" << "42";
+        QTest::newRow("the largest amount") << QJsonValue(1e12) << "1000000000000" << "1000000000000" << "1000000000000" << "-";
+        QTest::newRow("past the largest amount") << QJsonValue("1000000000001") << "-" << "-" << "1000000000001" << "-";
+        QTest::newRow("the largest count") << QJsonValue(2147483647) << "2147483647" << "2147483647" << "2147483647" << "2147483647";
+        QTest::newRow("past the largest count") << QJsonValue(2147483648.0) << "2147483648" << "2147483648" << "2147483648" << "-";
+        QTest::newRow("the largest id") << QJsonValue(9007199254740991.0) << "-" << "-" << "9007199254740991" << "-";
+        QTest::newRow("past the largest id, as text") << QJsonValue("9007199254740992") << "-" << "-" << "-" << "-";
     }
     void boundedReaders()
     {
         QFETCH(QJsonValue, value);
         QFETCH(QString, amount);
+        QFETCH(QString, orderAmount);
         QFETCH(QString, id);
         QFETCH(QString, count);
         const auto show = [](const auto &v) { return v ? QString::number(*v, 'g', 16) : QStringLiteral("-"); };
         QCOMPARE(show(FieldRead::amount(value)), amount);
-        QCOMPARE(show(FieldRead::Order::knownAmount(value)), amount);
+        QCOMPARE(show(FieldRead::Order::knownAmount(value)), orderAmount);
         QCOMPARE(show(FieldRead::id(value)), id);
         QCOMPARE(show(FieldRead::count(value)), count);
 
@@ -285,8 +295,43 @@ private Q_SLOTS:
         QTest::newRow("unreadable net, readable total: due known")
             << parse(R"({"total_amount": 700, "net_amount": "1,250", "paid_amount": 200})") << true
             << QVariantMap{{"netAmount", 700}, {"dueAmount", 500}, {"dueKnown", true}};
-        QTest::newRow("marked paid without amounts: nothing due")
-            << parse(R"({"payment_status": "paid"})") << true << QVariantMap{{"dueAmount", 0}, {"dueKnown", true}};
+        QTest::newRow("marked paid without amounts: due not known")
+            << parse(R"({"payment_status": "paid"})") << true << QVariantMap{{"dueAmount", 0}, {"dueKnown", false}};
+        // A status never settles amounts that cannot be read, and no figure of an order is
+        // below 0 or past the money limit.
+        QTest::newRow("marked paid, amounts as grouped text: nothing known")
+            << parse(R"({"total_amount": "1,200.00", "net_amount": "1,200.00", "paid_amount": "1,200.00",
+                "due_amount": "0.00 due", "payment_status": "paid"})")
+            << true
+            << QVariantMap{{"totalAmount", 0}, {"netAmount", 0}, {"paidAmount", 0}, {"dueAmount", 0}, {"totalKnown", false},
+                           {"netKnown", false}, {"paidKnown", false}, {"dueKnown", false}, {"paymentStatus", "paid"}};
+        QTest::newRow("marked paid, amounts past the money limit: nothing known")
+            << parse(R"({"total_amount": 1e308, "paid_amount": 1e308, "payment_status": "paid"})") << true
+            << QVariantMap{{"totalAmount", 0}, {"paidAmount", 0}, {"netKnown", false}, {"paidKnown", false}, {"dueKnown", false}};
+        QTest::newRow("marked paid, net known, paid unreadable: settled")
+            << parse(R"({"total_amount": 500, "paid_amount": "n/a", "payment_status": "paid"})") << true
+            << QVariantMap{{"netKnown", true}, {"paidKnown", false}, {"dueAmount", 0}, {"dueKnown", true}};
+        QTest::newRow("negative amounts are not known")
+            << parse(R"({"total_amount": -5, "net_amount": "-5", "paid_amount": -5, "due_amount": -5})") << true
+            << QVariantMap{{"totalAmount", 0}, {"netAmount", 0}, {"paidAmount", 0}, {"dueAmount", 0}, {"totalKnown", false},
+                           {"netKnown", false}, {"paidKnown", false}, {"dueKnown", false}};
+        QTest::newRow("negative due: net less paid")
+            << parse(R"({"total_amount": 500, "due_amount": -5, "invoice": {"paid_amount": 200, "due_amount": -5}})") << true
+            << QVariantMap{{"dueAmount", 300}, {"dueKnown", true}};
+        QTest::newRow("overpaid: the due worked out keeps its sign")
+            << parse(R"({"total_amount": 500, "paid_amount": 520})") << true << QVariantMap{{"dueAmount", -20}, {"dueKnown", true}};
+        QTest::newRow("paid absent: nothing paid yet")
+            << parse(R"({"total_amount": 500})") << true
+            << QVariantMap{{"paidAmount", 0}, {"paidKnown", true}, {"dueAmount", 500}, {"dueKnown", true}};
+        QTest::newRow("paid null: not known, no due worked out")
+            << parse(R"({"total_amount": 500, "paid_amount": null})") << true
+            << QVariantMap{{"paidAmount", 0}, {"paidKnown", false}, {"dueAmount", 0}, {"dueKnown", false}};
+        QTest::newRow("the invoice's paid null: not known")
+            << parse(R"({"total_amount": 500, "paid_amount": 100, "invoice": {"id": 5, "paid_amount": null}})") << true
+            << QVariantMap{{"paidKnown", false}, {"dueKnown", false}};
+        QTest::newRow("an invoice without a paid amount: nothing paid yet")
+            << parse(R"({"total_amount": 500, "invoice": {"id": 5}})") << true
+            << QVariantMap{{"paidKnown", true}, {"dueAmount", 500}, {"dueKnown", true}};
         QTest::newRow("invoice due known though the amounts are not")
             << parse(R"({"total_amount": "n/a", "invoice": {"due_amount": 120}})") << true
             << QVariantMap{{"dueAmount", 120}, {"dueKnown", true}};
@@ -447,6 +492,29 @@ private Q_SLOTS:
         QTest::newRow("unreadable due amount: total less paid")
             << parse(R"({"total_amount": 500, "due_amount": "pending"})") << true
             << QVariantMap{{"dueAmount", 500}, {"status", "due"}, {"isPaid", false}};
+        QTest::newRow("paid null: not known, nor the due")
+            << parse(R"({"total_amount": 500, "paid_amount": null})") << true
+            << QVariantMap{{"paidAmount", 0}, {"paidKnown", false}, {"dueKnown", false}, {"status", "unknown"}, {"isPaid", false}};
+        QTest::newRow("paid absent: nothing paid yet")
+            << parse(R"({"total_amount": 500})") << true
+            << QVariantMap{{"paidKnown", true}, {"dueAmount", 500}, {"dueKnown", true}, {"status", "due"}};
+        QTest::newRow("paid null beside a due: the due stands")
+            << parse(R"({"total_amount": 500, "paid_amount": null, "due_amount": 200})") << true
+            << QVariantMap{{"paidKnown", false}, {"dueAmount", 200}, {"dueKnown", true}};
+        QTest::newRow("negative amounts are not known")
+            << parse(R"({"total_amount": -5, "paid_amount": "-5", "due_amount": -5, "status": "paid"})") << true
+            << QVariantMap{{"totalAmount", 0}, {"paidAmount", 0}, {"dueAmount", 0}, {"totalKnown", false},
+                           {"paidKnown", false}, {"dueKnown", false}, {"isPaid", false}};
+        QTest::newRow("amounts past the money limit are not known")
+            << parse(R"({"total_amount": 1e308, "paid_amount": 1e308, "status": "paid"})") << true
+            << QVariantMap{{"totalAmount", 0}, {"paidAmount", 0}, {"totalKnown", false}, {"paidKnown", false},
+                           {"dueKnown", false}, {"isPaid", false}};
+        QTest::newRow("negative due: total less paid")
+            << parse(R"({"total_amount": 100, "paid_amount": 40, "due_amount": -5})") << true
+            << QVariantMap{{"dueAmount", 60}, {"dueKnown", true}, {"status", "due"}};
+        QTest::newRow("overpaid: a credit worked out from total and paid")
+            << parse(R"({"total_amount": 300, "paid_amount": 320, "due_amount": -20, "status": "paid"})") << true
+            << QVariantMap{{"dueAmount", -20}, {"dueKnown", true}, {"isPaid", true}};
         QTest::newRow("no tests: subtotal from total, discount and tax")
             << parse(R"({"total_amount": 900, "discount": 100, "tax": 0})") << true
             << QVariantMap{{"subtotal", 1000}, {"tests", QStringList()}};

@@ -213,6 +213,147 @@ private Q_SLOTS:
         QCOMPARE(d.packages[0].testsCount, shown);
     }
 
+    // A figure below 0 or past the money limit is no amount anyone billed: 0 and not known,
+    // never a reason to turn the whole bill away.
+    void detailsAmountsThatCannotBeRight_data()
+    {
+        QTest::addColumn<QJsonObject>("data");
+        QTest::addColumn<QString>("known");   // package price, catalogue, test price, discount, tax, paid, payment
+        QTest::addColumn<QString>("amounts");
+        const auto bill = [](const char *price, const char *catalog, const char *testPrice, const char *discount,
+                             const char *tax, const char *paid, const char *payment) {
+            return QJsonDocument::fromJson(QStringLiteral(R"({"packages": [{"id": 202, "current_price": %1, "catalog_price": %2}],
+                "unassigned_tests": [{"id": 11, "price": %3}], "discount": %4, "tax": %5, "paid_amount": %6,
+                "payments": [{"amount": %7}]})")
+                                               .arg(price, catalog, testPrice, discount, tax, paid, payment)
+                                               .toUtf8())
+                .object();
+        };
+        QTest::newRow("all readable") << bill("900", "1000", "150", "10", "5", "200", "200") << "1111111"
+                                      << "900 1000 150 10 5 200 200";
+        QTest::newRow("past the money limit") << bill("1e308", "1e13", "1e308", "1e308", "2e12", "1e308", "1e308")
+                                              << "0000000" << "0 0 0 0 0 0 0";
+        QTest::newRow("below 0") << bill("-5", "-1", "-0.01", "-10", "-5", "-5", "-200") << "0000000" << "0 0 0 0 0 0 0";
+        QTest::newRow("the largest amount") << bill("1e12", "0", "0", "0", "0", "1e12", "1e12") << "1111111"
+                                            << "1000000000000 0 0 0 0 1000000000000 1000000000000";
+        QTest::newRow("absent or null: 0") << bill("null", "null", "null", "null", "null", "null", "null") << "1111111"
+                                           << "0 0 0 0 0 0 0";
+        QTest::newRow("a payment's amount as text: not known") << bill("900", "1000", "150", "10", "5", "200", "\"200\"")
+                                                               << "1111110" << "900 1000 150 10 5 200 0";
+    }
+    void detailsAmountsThatCannotBeRight()
+    {
+        QFETCH(QJsonObject, data);
+        QFETCH(QString, known);
+        QFETCH(QString, amounts);
+        const auto details = ReportPaymentDetails::fromJson(data);
+        QVERIFY(std::holds_alternative<ReportPaymentDetails>(details));
+        const auto &d = std::get<ReportPaymentDetails>(details);
+        QCOMPARE(d.packages.size(), 1);
+        QCOMPARE(d.unassignedTests.size(), 1);
+        QCOMPARE(d.payments.size(), 1);
+        const QList<bool> flags{d.packages[0].currentPriceKnown, d.packages[0].catalogPriceKnown, d.unassignedTests[0].priceKnown,
+                                d.discountKnown, d.taxKnown, d.paidKnown, d.payments[0].amountKnown};
+        QString shownFlags;
+        for (bool flag : flags)
+            shownFlags += flag ? QLatin1Char('1') : QLatin1Char('0');
+        QCOMPARE(shownFlags, known);
+        QStringList shownAmounts;
+        for (double a : {d.packages[0].currentPrice, d.packages[0].catalogPrice, d.unassignedTests[0].price, d.discount, d.tax,
+                         d.paidAmount, d.payments[0].amount})
+            shownAmounts << QString::number(a, 'f', 0);
+        QCOMPARE(shownAmounts.join(' '), amounts);
+    }
+
+    // A field that started from an unknown figure and is still blank leaves every sum it
+    // enters not known; typed, it counts as any other. An unknown paid amount leaves the
+    // paid and due figures not known.
+    void figuresWithUnknownFigures_data()
+    {
+        QTest::addColumn<QString>("price");          // the package's field; its figure was not known
+        QTest::addColumn<bool>("discountKnown");
+        QTest::addColumn<QString>("discount");
+        QTest::addColumn<bool>("paidKnown");
+        QTest::addColumn<QString>("known");          // subtotal, net, paid, due
+        QTest::addColumn<QList<double>>("figures");
+        QTest::addColumn<QString>("fullDue");        // "-": not known
+        QTest::newRow("price left blank") << "" << true << "0" << true << "0010" << QList<double>{150, 150, 100, 50} << "-";
+        QTest::newRow("price of blanks") << "  " << true << "0" << true << "0010" << QList<double>{150, 150, 100, 50} << "-";
+        QTest::newRow("price typed") << "900" << true << "50" << true << "1111" << QList<double>{1050, 1000, 100, 900}
+                                     << "900.00";
+        QTest::newRow("price typed as 0") << "0" << true << "0" << true << "1111" << QList<double>{150, 150, 100, 50} << "50.00";
+        QTest::newRow("discount not known, left blank") << "900" << false << "" << true << "1010"
+                                                        << QList<double>{1050, 1050, 100, 950} << "-";
+        QTest::newRow("discount not known, typed") << "900" << false << "50" << true << "1111"
+                                                   << QList<double>{1050, 1000, 100, 900} << "900.00";
+        QTest::newRow("paid not known") << "900" << true << "0" << false << "1100" << QList<double>{1050, 1050, 0, 1050} << "-";
+        QTest::newRow("a typed price past the money limit counts 0")
+            << "1e308" << true << "0" << true << "1111" << QList<double>{150, 150, 100, 50} << "50.00";
+    }
+    void figuresWithUnknownFigures()
+    {
+        QFETCH(QString, price);
+        QFETCH(bool, discountKnown);
+        QFETCH(QString, discount);
+        QFETCH(bool, paidKnown);
+        QFETCH(QString, known);
+        QFETCH(QList<double>, figures);
+        QFETCH(QString, fullDue);
+        ReportPaymentDraft::Input input;
+        input.packagePrices = {{202, QStringLiteral("Lipid Profile"), price, false}};
+        input.testPrices = {{11, QStringLiteral("ESR"), QStringLiteral("150")}};
+        input.discount = discount;
+        input.discountKnown = discountKnown;
+        input.tax = QStringLiteral("0");
+        const std::optional<double> paidBefore = paidKnown ? std::optional<double>(100) : std::nullopt;
+        const auto f = ReportPaymentDraft::figures(input, paidBefore);
+        QString shown;
+        for (bool flag : {f.subtotalKnown, f.netKnown, f.paidKnown, f.dueKnown})
+            shown += flag ? QLatin1Char('1') : QLatin1Char('0');
+        QCOMPARE(shown, known);
+        QCOMPARE((QList<double>{f.subtotal, f.netPayable, f.totalPaid, f.due}), figures);
+        QCOMPARE(ReportPaymentDraft::fullDueText(input, paidBefore).value_or(QStringLiteral("-")), fullDue);
+    }
+
+    // Nothing the desk did not type goes back for a figure that was not known: no null, no
+    // made-up 0, no number past the money limit.
+    void theSaveSendsNoUnknownFigure_data()
+    {
+        QTest::addColumn<QString>("price");   // the package's field; its figure was not known
+        QTest::addColumn<QString>("tax");     // the tax field; its figure was not known
+        QTest::addColumn<QString>("body");    // compact JSON, or the refusal
+        QTest::newRow("left blank: left out") << "" << "" << R"({"discount":5,"payment_mode":"Cash","test_prices":{"11":150}})";
+        QTest::newRow("typed: sent as typed")
+            << " 1250.5 " << "18"
+            << R"({"discount":5,"package_prices":{"202":1250.5},"payment_mode":"Cash","tax":18,"test_prices":{"11":150}})";
+        QTest::newRow("typed 0: sent") << "0" << "0"
+                                       << R"({"discount":5,"package_prices":{"202":0},"payment_mode":"Cash","tax":0,"test_prices":{"11":150}})";
+        QTest::newRow("price typed past the money limit: refused") << "1e308" << "" << "Enter a valid price for Lipid Profile.";
+        QTest::newRow("price of 309 digits: refused") << QString(309, QLatin1Char('9')) << ""
+                                                      << "Enter a valid price for Lipid Profile.";
+        QTest::newRow("tax typed past the money limit: refused") << "" << "5e12" << "Enter a valid tax amount.";
+    }
+    void theSaveSendsNoUnknownFigure()
+    {
+        QFETCH(QString, price);
+        QFETCH(QString, tax);
+        QFETCH(QString, body);
+        ReportPaymentDraft::Input input;
+        input.packagePrices = {{202, QStringLiteral("Lipid Profile"), price, false}};
+        input.testPrices = {{11, QStringLiteral("ESR"), QStringLiteral("150")}};
+        input.discount = QStringLiteral("5");
+        input.tax = tax;
+        input.taxKnown = false;
+        input.paymentMode = QStringLiteral("Cash");
+        const auto changes = ReportPaymentDraft::changes(input);
+        if (const QString *refusal = std::get_if<QString>(&changes)) {
+            QCOMPARE(*refusal, body);
+            return;
+        }
+        QCOMPARE(QString::fromUtf8(QJsonDocument(std::get<ReportPaymentChanges>(changes).toBody()).toJson(QJsonDocument::Compact)),
+                 body);
+    }
+
     // Prices are sent by id: an id listed twice is one row, in its first place, with the
     // later entry's name and price.
     void eachIdIsOneRow()

@@ -676,6 +676,65 @@ private Q_SLOTS:
         QCOMPARE(server().requests("POST", "/api/pathology/bookings/46/payment").first().json().value("paid_amount").toDouble(), 400.0);
     }
 
+    // Amounts that cannot be right (text with grouping, past the money limit, below 0)
+    // are not known, whatever the booking is marked: no figure, no settled mark, and the
+    // payment dialog sends nothing in their place.
+    void amountsThatCannotBeRightAreNotKnown_data()
+    {
+        QTest::addColumn<QJsonValue>("amount");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("grouped text, marked paid") << QJsonValue("1,200.00") << "paid";
+        QTest::newRow("past the money limit, marked paid") << QJsonValue(1e308) << "paid";
+        QTest::newRow("below 0, marked partial") << QJsonValue(-5) << "partial";
+    }
+    void amountsThatCannotBeRightAreNotKnown()
+    {
+        QFETCH(QJsonValue, amount);
+        QFETCH(QString, status);
+        QJsonObject b = booking(47, status);
+        for (const char *key : {"total_amount", "net_amount", "paid_amount", "due_amount"})
+            b.insert(QLatin1String(key), amount);
+        show({b});
+        const QModelIndex billing = table()->model()->index(0, BookingsTableModel::Billing);
+        QCOMPARE(billing.data().toString(), QStringLiteral("---"));
+        QCOMPARE(billing.data(ListRoles::Detail).toString(), QStringLiteral("Payment not known"));
+
+        screen->findChild<QRadioButton *>("cardsViewButton")->click();
+        auto *grid = screen->findChild<CardListView *>("bookingCards");
+        QTRY_COMPARE(grid->cards().size(), 1);
+        QCOMPARE(grid->cards().first()->findChild<QLabel *>("netAmount")->text(), QStringLiteral("---"));
+        QCOMPARE(grid->cards().first()->findChild<QLabel *>("dueAmount")->text(), QStringLiteral("Payment not known"));
+
+        server().onJson("POST", "/api/pathology/bookings/{id}/payment", 200, QJsonObject{{"success", true}});
+        screen->runAction("payment", model(b));
+        QTRY_VERIFY(inOverlay<QComboBox>(screen.get(), "paymentStatus"));
+        QCOMPARE(inOverlay<QLabel>(screen.get(), "paymentNet")->text(), QStringLiteral("Net Total: ---"));
+        QCOMPARE(inOverlay<QLabel>(screen.get(), "paymentDue")->text(), QStringLiteral("Current Due: ---"));
+        auto *unknown = inOverlay<QLabel>(screen.get(), "paymentUnknown");
+        QVERIFY(unknown);
+        QCOMPARE(unknown->text(), QStringLiteral("Payment not known: the amounts of this booking could not be read."));
+        // No amount read stands in the field.
+        QCOMPARE(inOverlay<QLineEdit>(screen.get(), "paymentAmount")->text(), QString());
+
+        // "Paid (Fully Cleared)" has no amount to send: refused, with the reason.
+        auto *choice = inOverlay<QComboBox>(screen.get(), "paymentStatus");
+        choice->setCurrentIndex(choice->findData("paid"));
+        inOverlay<QPushButton>(screen.get(), "dialogPrimary")->click();
+        QTest::qWait(50);
+        QCOMPARE(server().requests("POST", "/api/pathology/bookings/47/payment").size(), 0);
+        auto *error = inOverlay<QWidget>(screen.get(), "errorBox");
+        QVERIFY(error->isVisibleTo(choice->window()));
+        QVERIFY(error->findChild<QLabel *>("errorText")->text().startsWith(QStringLiteral("The net total of this booking could not be read")));
+
+        // A partial payment past the money limit is no amount either.
+        choice->setCurrentIndex(choice->findData("partial"));
+        inOverlay<QLineEdit>(screen.get(), "paymentAmount")->setText(QStringLiteral("1e308"));
+        inOverlay<QPushButton>(screen.get(), "dialogPrimary")->click();
+        QTest::qWait(50);
+        QCOMPARE(server().requests("POST", "/api/pathology/bookings/47/payment").size(), 0);
+        QCOMPARE(error->findChild<QLabel *>("errorText")->text(), QStringLiteral("Enter the amount paid so far, for example 500 or 120.50."));
+    }
+
     // ---- Documents ------------------------------------------------------------------
 
     // The sheet of this page: its title, a box per layout with its own title and the two

@@ -661,6 +661,63 @@ private Q_SLOTS:
         QCOMPARE(receipt->findChild<QWidget *>("totalDue")->accessibleName(), QStringLiteral("Balance Due: ---"));
     }
 
+    // A paid amount or due that cannot be right (null, below 0, past the money limit) is
+    // not known: the card shows "---" for it, and a sum that takes it in reads "---".
+    // Absent, a paid amount is nothing paid yet.
+    void amountsThatCannotBeRightAreNotKnown_data()
+    {
+        QTest::addColumn<QJsonValue>("paid");
+        QTest::addColumn<QJsonValue>("due");
+        QTest::addColumn<QJsonValue>("stats");
+        QTest::addColumn<QStringList>("card");      // its "Paid" and "Due" columns
+        QTest::addColumn<QStringList>("metrics");   // collected, due
+        const QJsonValue absent(QJsonValue::Undefined);
+        QTest::newRow("paid null") << QJsonValue(QJsonValue::Null) << absent << absent << QStringList{"Paid: ---", "Due: ---"}
+                                   << QStringList{"---", "---"};
+        QTest::newRow("paid absent: nothing paid yet")
+            << absent << absent << absent << QStringList{"Paid: \u20B90.00", "Due: \u20B9300.00"}
+            << QStringList{"\u20B940.00", "\u20B9360.00"};
+        QTest::newRow("paid below 0") << QJsonValue(-5) << QJsonValue(305) << absent
+                                      << QStringList{"Paid: ---", "Due: \u20B9305.00"} << QStringList{"---", "\u20B9365.00"};
+        QTest::newRow("paid past the money limit") << QJsonValue(1e308) << absent << absent << QStringList{"Paid: ---", "Due: ---"}
+                                                   << QStringList{"---", "---"};
+        QTest::newRow("due and totals below 0: worked out from total and paid")
+            << QJsonValue(100) << QJsonValue(-5) << QJsonValue(QJsonObject{{"total_due", -5}, {"total_collected", "-5"}})
+            << QStringList{"Paid: \u20B9100.00", "Due: \u20B9200.00"} << QStringList{"\u20B9140.00", "\u20B9260.00"};
+    }
+    void amountsThatCannotBeRightAreNotKnown()
+    {
+        QFETCH(QJsonValue, paid);
+        QFETCH(QJsonValue, due);
+        QFETCH(QJsonValue, stats);
+        QFETCH(QStringList, card);
+        QFETCH(QStringList, metrics);
+        QJsonObject odd = invoiceJson(2, 300, 0, 0, "due", "Ravi Kumar");
+        odd.remove("paid_amount");
+        odd.remove("due_amount");
+        odd.remove("status");
+        if (!paid.isUndefined())
+            odd.insert("paid_amount", paid);
+        if (!due.isUndefined())
+            odd.insert("due_amount", due);
+        QJsonObject answer = listBody(QJsonArray{invoiceJson(1, 100, 40, 60, "partial", "Asha Rao"), odd});
+        if (!stats.isUndefined())
+            answer.insert("stats", stats);
+        server().onJson("GET", listPath, 200, answer);
+        auto screen = showScreen();
+        QCOMPARE((QStringList{metric(screen.get(), "collected"), metric(screen.get(), "due")}), metrics);
+
+        screen->findChild<QAbstractButton *>("cardsViewButton")->click();
+        InvoiceCard *shown = nullptr;
+        for (InvoiceCard *c : screen->findChildren<InvoiceCard *>())
+            if (c->isVisible() && c->invoiceId() == 2)
+                shown = c;
+        QVERIFY(shown);
+        QCOMPARE((QStringList{shown->findChild<QWidget *>("cardAmount_Paid")->accessibleName(),
+                              shown->findChild<QWidget *>("cardAmount_Due")->accessibleName()}),
+                 card);
+    }
+
     // The receipt's width is the window's less 20, at most 680.
     // The card's actions, outlined and filled, stand on one line: one height, one top, one
     // font (so one baseline); the outlined one writes in its own colour and the filled

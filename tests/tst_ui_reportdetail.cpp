@@ -789,6 +789,108 @@ private Q_SLOTS:
         QCOMPARE(server().requests("POST", "/api/pathology/reports/7/payment").size(), 0);
     }
 
+    // A figure that cannot be right (past the money limit, below 0) shows as "---", leaves
+    // the sums it enters not known, and is never sent back: neither as null nor as a
+    // number nobody typed.
+    void theEditorShowsNoFigureItCouldNotRead_data()
+    {
+        QTest::addColumn<QByteArray>("profile");   // price and catalogue price
+        QTest::addColumn<QByteArray>("discount");
+        QTest::addColumn<QByteArray>("paid");
+        QTest::addColumn<QStringList>("figures");  // subtotal, net payable, paid, due
+        QTest::addColumn<QString>("catalog");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("a profile price past the money limit")
+            << QByteArray(R"("current_price": 1e308, "catalog_price": 1e308)") << QByteArray("0") << QByteArray("100")
+            << QStringList{"---", "---", "₹100.00", "---"} << "Catalog: --- • 4 parameters"
+            << QByteArray(R"({"discount":0,"payment_mode":"Cash","tax":0,"test_prices":{"11":150}})");
+        QTest::newRow("a negative profile price")
+            << QByteArray(R"("current_price": -5, "catalog_price": 1000)") << QByteArray("0") << QByteArray("100")
+            << QStringList{"---", "---", "₹100.00", "---"} << "Catalog: ₹1000.00 • 4 parameters"
+            << QByteArray(R"({"discount":0,"payment_mode":"Cash","tax":0,"test_prices":{"11":150}})");
+        QTest::newRow("a negative paid amount")
+            << QByteArray(R"("current_price": 900, "catalog_price": 1000)") << QByteArray("0") << QByteArray("-5")
+            << QStringList{"₹1050.00", "₹1050.00", "---", "---"} << "Catalog: ₹1000.00 • 4 parameters"
+            << QByteArray(R"({"discount":0,"package_prices":{"202":900},"payment_mode":"Cash","tax":0,"test_prices":{"11":150}})");
+        QTest::newRow("a discount past the money limit")
+            << QByteArray(R"("current_price": 900, "catalog_price": 1000)") << QByteArray("1e308") << QByteArray("100")
+            << QStringList{"₹1050.00", "---", "₹100.00", "---"} << "Catalog: ₹1000.00 • 4 parameters"
+            << QByteArray(R"({"package_prices":{"202":900},"payment_mode":"Cash","tax":0,"test_prices":{"11":150}})");
+    }
+    void theEditorShowsNoFigureItCouldNotRead()
+    {
+        QFETCH(QByteArray, profile);
+        QFETCH(QByteArray, discount);
+        QFETCH(QByteArray, paid);
+        QFETCH(QStringList, figures);
+        QFETCH(QString, catalog);
+        QFETCH(QByteArray, body);
+        const QByteArray details = R"({"success": true, "data": {"packages": [{"id": 202, "name": "Lipid Profile", )" + profile
+            + R"(, "tests_count": 4}], "unassigned_tests": [{"id": 11, "name": "ESR", "price": 150}], "discount": )" + discount
+            + R"(, "tax": 0, "paid_amount": )" + paid + R"(, "payments": [{"amount": -5, "payment_mode": "Cash"}]}})";
+        server().on("GET", "/api/pathology/reports/7/payment-details", FakeResponse::raw(200, details, "application/json"));
+        server().onJson("POST", "/api/pathology/reports/7/payment", 200, QJsonObject{{"success", true}});
+        auto screen = openPage();
+        QVERIFY(screen);
+        ReportPaymentEditorSheet *sheet = openEditor(screen.get());
+        QVERIFY(sheet);
+        QStringList shown;
+        for (const char *name : {"figure_subtotal", "figure_net_payable", "figure_paid", "figure_due"})
+            shown << sheet->findChild<QLabel *>(name)->text();
+        QCOMPARE(shown, figures);
+        bool catalogShown = false;
+        for (QLabel *l : sheet->findChildren<QLabel *>())
+            catalogShown = catalogShown || l->text() == catalog;
+        QVERIFY2(catalogShown, qPrintable(catalog));
+        // Nothing made up stands in a field: a figure not known leaves it blank, a dash in
+        // its place.
+        for (QLineEdit *field : sheet->findChildren<QLineEdit *>()) {
+            QVERIFY2(field->text().size() < 20, qPrintable(field->objectName() + ": " + field->text()));
+            if (field->text().isEmpty() && field->objectName() != QLatin1String("amountField")
+                && field->objectName() != QLatin1String("notesField"))
+                QCOMPARE(field->placeholderText(), QStringLiteral("---"));
+        }
+        bool historyUnknown = false;
+        for (QLabel *l : sheet->findChild<QWidget *>("paymentHistory")->findChildren<QLabel *>())
+            historyUnknown = historyUnknown || l->text() == QStringLiteral("--- via Cash");
+        QVERIFY(historyUnknown);
+
+        // The full due is not known: nothing is filled in, and the sheet says why.
+        sheet->findChild<QPushButton *>("payFullDueChip")->click();
+        QCOMPARE(sheet->findChild<QLineEdit *>("amountField")->text(), QString());
+        QVERIFY(sheet->errorText().value_or(QString()).startsWith(QStringLiteral("The amount due is not known")));
+
+        sheet->findChild<CustomButton *>("savePaymentButton")->click();
+        QTRY_COMPARE(server().requests("POST", "/api/pathology/reports/7/payment").size(), 1);
+        QCOMPARE(QJsonDocument(server().requests("POST", "/api/pathology/reports/7/payment")[0].json()).toJson(QJsonDocument::Compact),
+                 body);
+    }
+
+    // A price typed over one that was not known is the desk's: the figures take it and the
+    // save sends it.
+    void theEditorSendsAPriceTypedOverAnUnknownOne()
+    {
+        const QByteArray details = R"({"success": true, "data": {"packages": [{"id": 202, "name": "Lipid Profile",
+            "current_price": 1e308, "catalog_price": 1000}], "unassigned_tests": [{"id": 11, "name": "ESR", "price": 150}],
+            "discount": 0, "tax": 0, "paid_amount": 100}})";
+        server().on("GET", "/api/pathology/reports/7/payment-details", FakeResponse::raw(200, details, "application/json"));
+        server().onJson("POST", "/api/pathology/reports/7/payment", 200, QJsonObject{{"success", true}});
+        auto screen = openPage();
+        QVERIFY(screen);
+        ReportPaymentEditorSheet *sheet = openEditor(screen.get());
+        QVERIFY(sheet);
+        sheet->findChild<QLineEdit *>("packagePrice_202")->setText("850");
+        QCOMPARE(sheet->findChild<QLabel *>("figure_subtotal")->text(), "₹1000.00");
+        QCOMPARE(sheet->findChild<QLabel *>("figure_due")->text(), "₹900.00");
+        sheet->findChild<QPushButton *>("payFullDueChip")->click();
+        QCOMPARE(sheet->findChild<QLineEdit *>("amountField")->text(), "900.00");
+        sheet->findChild<CustomButton *>("savePaymentButton")->click();
+        QTRY_COMPARE(server().requests("POST", "/api/pathology/reports/7/payment").size(), 1);
+        const QJsonObject sent = server().requests("POST", "/api/pathology/reports/7/payment")[0].json();
+        QCOMPARE(sent.value("package_prices").toObject(), (QJsonObject{{"202", 850}}));
+        QCOMPARE(sent.value("add_payment").toDouble(), 900.0);
+    }
+
     void theEditorSaysWhyItCouldNotLoad_data()
     {
         QTest::addColumn<QByteArray>("answer");

@@ -36,12 +36,16 @@ std::optional<BookingModel> BookingModel::fromJson(const QJsonObject &json)
     const auto total = knownAmount(json.value(QLatin1String("total_amount")));
     const auto net = knownAmount(json.value(QLatin1String("net_amount")));
     b.totalAmount = total.value_or(0.0);
+    b.totalKnown = total.has_value();
     b.netAmount = net && *net > 0 ? *net : b.totalAmount;
-    const bool netKnown = (net && *net > 0) || total;
+    b.netKnown = (net && *net > 0) || total;
 
     const auto invoice = subObject(json, QStringLiteral("invoice"));
-    b.paidAmount = invoice ? parseD(invoice->value(QLatin1String("paid_amount")))
-                           : parseD(json.value(QLatin1String("paid_amount")));
+    const QJsonValue paid = invoice ? invoice->value(QLatin1String("paid_amount")) : json.value(QLatin1String("paid_amount"));
+    const auto paidRead = knownAmount(paid);
+    b.paidAmount = paidRead.value_or(0.0);
+    // Absent: nothing paid yet. Present and unreadable (null too): not known.
+    b.paidKnown = paidRead.has_value() || paid.isUndefined();
 
     const QJsonValue paymentStatus = json.value(QLatin1String("payment_status"));
     if (!isMissing(paymentStatus))
@@ -53,7 +57,8 @@ std::optional<BookingModel> BookingModel::fromJson(const QJsonObject &json)
     // invoice: the two keys are kept up to date by different parts of the server.
     // A due amount that is missing or unreadable says nothing about what is owed; reading
     // it as 0 would show the booking as settled. Without it the net (or total) less what
-    // was paid is owed, and when neither amount can be read the due stays unknown.
+    // was paid is owed; a paid mark settles only a net that is known; else the due stays
+    // unknown.
     const auto due = knownAmount(json.value(QLatin1String("due_amount")));
     const auto invoiceDue = invoice ? knownAmount(invoice->value(QLatin1String("due_amount"))) : std::nullopt;
     b.dueKnown = true;
@@ -61,9 +66,9 @@ std::optional<BookingModel> BookingModel::fromJson(const QJsonObject &json)
         b.dueAmount = *due;
     else if (invoiceDue)
         b.dueAmount = *invoiceDue;
-    else if (paymentStatus == QJsonValue(QStringLiteral("paid")))
+    else if (b.netKnown && paymentStatus == QJsonValue(QStringLiteral("paid")))
         b.dueAmount = 0.0;
-    else if (netKnown)
+    else if (b.netKnown && b.paidKnown)
         b.dueAmount = b.netAmount - b.paidAmount;
     else
         b.dueKnown = false;

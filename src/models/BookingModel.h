@@ -21,9 +21,19 @@ struct BookingModel {
     double netAmount = 0.0;
     double paidAmount = 0.0;
     double dueAmount = 0.0;
-    // False when the server gave no readable due, the booking is not marked paid, and
-    // neither its net nor its total amount can be read: dueAmount is then 0 without
-    // meaning that nothing is owed.
+    // Whether each figure was read; one that was not is 0 here without meaning 0, and the
+    // views show "---" for it.
+    //  - totalKnown: "total_amount" read;
+    //  - netKnown: "net_amount" read above 0, else the total read (netAmount);
+    //  - paidKnown: the paid amount (the invoice's when there is an invoice) read, or
+    //    absent (nothing paid yet); false for a present value that does not read as an
+    //    amount, null included;
+    //  - dueKnown: a due read (the booking's, else the invoice's), else 0 for a booking
+    //    marked paid whose net is known, else the net less what was paid when both are
+    //    known. A status never settles a bill whose amounts cannot be read.
+    bool totalKnown = false;
+    bool netKnown = false;
+    bool paidKnown = true;
     bool dueKnown = false;
     QString paymentStatus = QStringLiteral("unpaid");
     QString reportStatus = QStringLiteral("pending");

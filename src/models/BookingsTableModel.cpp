@@ -70,7 +70,7 @@ QString BookingsTableModel::money(double amount, int decimals)
 
 QString BookingsTableModel::netText(const BookingModel &booking)
 {
-    return booking.dueKnown ? money(booking.netAmount) : QStringLiteral("---");
+    return booking.netKnown ? money(booking.netAmount) : QStringLiteral("---");
 }
 
 QString BookingsTableModel::dueText(const BookingModel &booking, int decimals)

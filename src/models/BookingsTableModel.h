@@ -31,8 +31,7 @@ public:
     static QString createdText(const QDateTime &createdAt);
     // "₹1250.00".
     static QString money(double amount, int decimals = 2);
-    // The booking's net total, "---" when its amounts could not be read (its due is not
-    // known: BookingModel::dueKnown).
+    // The booking's net total, "---" when it could not be read (BookingModel::netKnown).
     static QString netText(const BookingModel &booking);
     // What is owed: "Due: ₹750.00" (amount with `decimals`), "✓ Paid" only when nothing is
     // known to be owed, "Payment not known" when the due could not be read.

@@ -316,7 +316,11 @@ std::optional<QDateTime> optionalTime(const QJsonObject &json, const char *key)
 namespace Order {
 
 // Booleans, lists and objects have no text form that reads as a number.
-std::optional<double> knownAmount(const QJsonValue &value) { return amount(value); }
+std::optional<double> knownAmount(const QJsonValue &value)
+{
+    const std::optional<double> read = amount(value);
+    return read && *read >= 0 ? read : std::nullopt;
+}
 
 double parseD(const QJsonValue &value) { return knownAmount(value).value_or(0.0); }
 

@@ -167,8 +167,10 @@ double parseD(const QJsonValue &value);
 qint64 parseI(const QJsonValue &value);
 
 // The amount when the value holds one (a number, or text that reads as one); absent when
-// it is missing, null, unreadable or beyond kAmountLimit. Used where a made-up 0 would
-// read as "settled".
+// it is missing, null, unreadable, below 0 or beyond kAmountLimit. No total, price, paid
+// amount or due of an order is below 0: such a figure is as unknown as an unreadable one
+// (an overpayment shows as a due worked out from the total and what was paid). Used where
+// a made-up 0 would read as "settled".
 std::optional<double> knownAmount(const QJsonValue &value);
 // The whole number when the value holds one: a number with no fraction below
 // kExactWholeLimit, or text that reads as a decimal whole number; absent otherwise.

@@ -79,7 +79,8 @@ std::optional<InvoiceModel> InvoiceModel::fromJson(const QJsonObject &json)
     const QJsonValue paid = json.value(QLatin1String("paid_amount"));
     const auto paidRead = knownAmount(paid);
     inv.paidAmount = paidRead.value_or(0.0);
-    inv.paidKnown = paidRead.has_value() || isMissing(paid);
+    // Absent: nothing paid yet. A null stands for a figure the server has not got.
+    inv.paidKnown = paidRead.has_value() || paid.isUndefined();
 
     // Without a due amount the invoice still owes its total less what was paid; when the
     // total or the paid amount is unknown too, nothing can be said, and a 0 due must not

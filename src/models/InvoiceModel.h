@@ -43,7 +43,7 @@ struct InvoiceModel {
     // paid nor counted as settled.
     //  - totalKnown: "total_amount" (or the booking's "net_amount") read;
     //  - paidKnown: "paid_amount" read, or absent (nothing paid yet); false when the
-    //    server sent a value that does not read as an amount ("1,000.00");
+    //    server sent a value that does not read as an amount ("1,000.00", null, -5);
     //  - dueKnown: "due_amount" read, else the total less what was paid when both are
     //    known;
     //  - subtotalKnown: the tests' prices, else the total, known.

@@ -417,8 +417,8 @@ std::optional<double> looseNumber(const Scalar &s)
 // The compact JSON of a list or object starts with a bracket and of a flag with a letter,
 // so none of them reads as a number; only numbers and text need a look.
 
-// FieldRead::Order::knownAmount.
-std::optional<double> knownAmount(const Scalar &s)
+// FieldRead::amount.
+std::optional<double> amountOf(const Scalar &s)
 {
     if (s.kind == Scalar::Number)
         return FieldRead::amountInRange(s.number);
@@ -429,6 +429,13 @@ std::optional<double> knownAmount(const Scalar &s)
     bool ok = false;
     const double parsed = qstr(s.text).trimmed().toDouble(&ok);
     return ok ? FieldRead::amountInRange(parsed) : std::nullopt;
+}
+
+// FieldRead::Order::knownAmount: no figure of an order is below 0.
+std::optional<double> knownAmount(const Scalar &s)
+{
+    const std::optional<double> read = amountOf(s);
+    return read && *read >= 0 ? read : std::nullopt;
 }
 
 // FieldRead::Order::knownWhole.
@@ -711,7 +718,7 @@ bool readTest(od::object object, TestModel &t, bool &readable, Walk &w)
     t.id = r.id(f[Id]).value_or(0);
     t.name = r.text({&f[Name]}).value_or(QStringLiteral("Diagnostic Test"));
     t.shortName = r.text({&f[ShortName], &f[Code]}).value_or(QStringLiteral("TEST"));
-    t.price = knownAmount(f[Price]).value_or(0);
+    t.price = amountOf(f[Price]).value_or(0);
     t.unit = r.text({&f[Unit]}).value_or(QString());
     t.normalRange = r.text({&f[NormalRange]}).value_or(QString());
     if (rulesKind == Scalar::Array) {
@@ -1097,11 +1104,15 @@ bool readBooking(od::object object, BookingModel &b, bool &readable, Walk &w, Sc
     const auto total = knownAmount(f[TotalAmount]);
     const auto net = knownAmount(f[NetAmount]);
     b.totalAmount = total.value_or(0.0);
+    b.totalKnown = total.has_value();
     b.netAmount = net && *net > 0 ? *net : b.totalAmount;
-    const bool netKnown = (net && *net > 0) || total;
+    b.netKnown = (net && *net > 0) || total;
 
     const bool hasInvoice = invoiceKind == Scalar::Object;
-    b.paidAmount = knownAmount(hasInvoice ? invoicePaid : f[PaidAmount]).value_or(0.0);
+    const Scalar &paid = hasInvoice ? invoicePaid : f[PaidAmount];
+    const auto paidRead = knownAmount(paid);
+    b.paidAmount = paidRead.value_or(0.0);
+    b.paidKnown = paidRead.has_value() || paid.kind == Scalar::Missing;
 
     const Scalar &paymentStatus = f[PaymentStatus];
     if (!paymentStatus.missing())
@@ -1116,9 +1127,9 @@ bool readBooking(od::object object, BookingModel &b, bool &readable, Walk &w, Sc
         b.dueAmount = *due;
     else if (invoiceDueAmount)
         b.dueAmount = *invoiceDueAmount;
-    else if (paymentStatus.kind == Scalar::String && paymentStatus.text == "paid")
+    else if (b.netKnown && paymentStatus.kind == Scalar::String && paymentStatus.text == "paid")
         b.dueAmount = 0.0;
-    else if (netKnown)
+    else if (b.netKnown && b.paidKnown)
         b.dueAmount = b.netAmount - b.paidAmount;
     else
         b.dueKnown = false;
@@ -1456,7 +1467,7 @@ bool readInvoice(od::object object, InvoiceModel &inv, bool &readable, Walk &w)
     inv.totalKnown = total.has_value();
     const auto paidRead = knownAmount(f[PaidAmount]);
     inv.paidAmount = paidRead.value_or(0.0);
-    inv.paidKnown = paidRead.has_value() || f[PaidAmount].missing();
+    inv.paidKnown = paidRead.has_value() || f[PaidAmount].kind == Scalar::Missing;
     if (const auto due = knownAmount(f[DueAmount])) {
         inv.dueAmount = *due;
         inv.dueKnown = true;

@@ -88,22 +88,19 @@ Pill paymentPill(const ReportModel &report)
 {
     const std::optional<BookingModel> &b = report.booking;
     const QString status = b ? lower(b->paymentStatus) : QString();
-    // Without readable amounts the bill is not known: a paid mark stands, but with no
-    // figure, and nothing else is claimed.
-    const bool known = b && b->dueKnown;
-    if (status == QLatin1String("paid"))
-        return {QStringLiteral("Paid (\u20B9") + (known ? rupees(b->totalAmount) : unknownAmount) + QLatin1Char(')'), green,
-                greenGround, {}, Tone::success};
-    if (!known)
+    // Without a readable due the bill is not known, whatever the booking is marked: a
+    // status never settles amounts that cannot be read. A total that cannot be read shows
+    // as a dash.
+    if (!b || !b->dueKnown)
         return {QStringLiteral("Not known"), slate, slateGround, {}, Tone::neutral};
-    const double total = b->totalAmount;
+    const QString total = b->totalKnown ? rupees(b->totalAmount) : unknownAmount;
     const double paid = b->paidAmount;
     const double due = b->dueAmount;
-    if (total > 0 && due <= 0.01)
-        return {QStringLiteral("Paid (\u20B9") + rupees(total) + QLatin1Char(')'), green, greenGround, {}, Tone::success};
+    if (status == QLatin1String("paid") || (b->totalAmount > 0 && due <= 0.01))
+        return {QStringLiteral("Paid (\u20B9") + total + QLatin1Char(')'), green, greenGround, {}, Tone::success};
     if (status == QLatin1String("partial") || (paid > 0 && due > 0.01))
         return {QStringLiteral("Due \u20B9") + rupees(due), amber, amberGround, {}, Tone::warning};
-    return {QStringLiteral("Unpaid \u20B9") + rupees(total), red, redGround, {}, Tone::danger};
+    return {QStringLiteral("Unpaid \u20B9") + total, red, redGround, {}, Tone::danger};
 }
 
 Pill cardStatusPill(const ReportModel &report)
@@ -120,12 +117,11 @@ Pill cardPaymentPill(const ReportModel &report)
 {
     const std::optional<BookingModel> &b = report.booking;
     const QString status = b ? lower(b->paymentStatus) : QString();
-    if (status == QLatin1String("paid"))
-        return {QStringLiteral("PAID"), QColor(0x05, 0x96, 0x69), greenGround, {}, Tone::success};
-    // A due that could not be read is no due of 0: the card never calls it paid.
+    // A due that could not be read is no due of 0: the card never calls it paid, whatever
+    // the booking is marked.
     if (!b || !b->dueKnown)
         return {QStringLiteral("NOT KNOWN"), slate, slateGround, {}, Tone::neutral};
-    if (b->dueAmount <= 0.01)
+    if (status == QLatin1String("paid") || b->dueAmount <= 0.01)
         return {QStringLiteral("PAID"), QColor(0x05, 0x96, 0x69), greenGround, {}, Tone::success};
     if (status == QLatin1String("partial") || (b->paidAmount > 0 && b->dueAmount > 0.01))
         return {QStringLiteral("DUE \u20B9") + rupees(b->dueAmount), QColor(0xD9, 0x77, 0x06), amberGround, {}, Tone::warning};

@@ -22,6 +22,18 @@ bool readNumber(const QJsonObject &o, const char *key, double &out, QString &err
     return true;
 }
 
+// An amount under `key`, read as readNumber reads it. One below 0 or past kAmountLimit is
+// no figure anyone billed: 0 and not known, so that it is neither shown nor sent back.
+bool readAmount(const QJsonObject &o, const char *key, double &out, bool &known, QString &error)
+{
+    double read = out;
+    if (!readNumber(o, key, read, error))
+        return false;
+    known = read >= 0 && FieldRead::amountInRange(read);
+    out = known ? read : 0;
+    return true;
+}
+
 bool readId(const QJsonObject &o, qint64 &out, QString &error)
 {
     const QJsonValue v = o.value(QLatin1String("id"));
@@ -84,8 +96,8 @@ std::variant<ReportPaymentDetails, QString> ReportPaymentDetails::fromJson(const
         const QJsonObject o = v.toObject();
         Package p;
         double count = 1;
-        if (!readId(o, p.id, error) || !readNumber(o, "current_price", p.currentPrice, error)
-            || !readNumber(o, "catalog_price", p.catalogPrice, error))
+        if (!readId(o, p.id, error) || !readAmount(o, "current_price", p.currentPrice, p.currentPriceKnown, error)
+            || !readAmount(o, "catalog_price", p.catalogPrice, p.catalogPriceKnown, error))
             return error;
         // Shown only; a count that is no number, or no count of anything (below 0, past
         // kCountLimit), reads as the default. A fraction is dropped.
@@ -102,21 +114,23 @@ std::variant<ReportPaymentDetails, QString> ReportPaymentDetails::fromJson(const
             continue;
         const QJsonObject o = v.toObject();
         Test t;
-        if (!readId(o, t.id, error) || !readNumber(o, "price", t.price, error))
+        if (!readId(o, t.id, error) || !readAmount(o, "price", t.price, t.priceKnown, error))
             return error;
         t.name = shown(o.value(QLatin1String("name")), t.name);
         keepOnePerId(d.unassignedTests, testAt, std::move(t));
     }
-    if (!readNumber(data, "discount", d.discount, error) || !readNumber(data, "tax", d.tax, error)
-        || !readNumber(data, "paid_amount", d.paidAmount, error))
+    if (!readAmount(data, "discount", d.discount, d.discountKnown, error) || !readAmount(data, "tax", d.tax, d.taxKnown, error)
+        || !readAmount(data, "paid_amount", d.paidAmount, d.paidKnown, error))
         return error;
     for (const QJsonValue &v : data.value(QLatin1String("payments")).toArray()) {
         if (!v.isObject())
             continue;
         const QJsonObject o = v.toObject();
         Payment p;
+        // Shown only: an amount that cannot be read shows as not known.
         QString ignored;
-        readNumber(o, "amount", p.amount, ignored);
+        if (!readAmount(o, "amount", p.amount, p.amountKnown, ignored))
+            p.amountKnown = false;
         p.paymentMode = shown(o.value(QLatin1String("payment_mode")), p.paymentMode);
         p.createdAt = shown(o.value(QLatin1String("created_at")), QString());
         p.transactionId = shown(o.value(QLatin1String("transaction_id")), QString());
@@ -131,9 +145,9 @@ std::optional<double> numberOf(const QString &text)
 {
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value))
+    if (!ok)
         return std::nullopt;
-    return value;
+    return FieldRead::amountInRange(value);
 }
 
 double paise(double amount)
@@ -143,33 +157,62 @@ double paise(double amount)
 
 namespace {
 
-double netOf(const QStringList &priceTexts, const QString &discountText, const QString &taxText, double *subtotal)
+// A field still blank that started from an unknown figure.
+bool unknownBlank(const QString &text, bool known) { return !known && text.trimmed().isEmpty(); }
+
+Input inputOf(const QStringList &priceTexts, const QString &discountText, const QString &taxText, const QString &amountText)
 {
-    double sum = 0;
+    Input input;
     for (const QString &text : priceTexts)
-        sum += numberOf(text).value_or(0);
-    if (subtotal)
-        *subtotal = sum;
-    return std::max(0.0, sum - numberOf(discountText).value_or(0) + numberOf(taxText).value_or(0));
+        input.testPrices.append({0, QString(), text});
+    input.discount = discountText;
+    input.tax = taxText;
+    input.amount = amountText;
+    return input;
 }
 
 } // namespace
 
+Figures figures(const Input &input, std::optional<double> paidBefore)
+{
+    Figures f;
+    for (const QList<PriceField> *fields : {&input.packagePrices, &input.testPrices}) {
+        for (const PriceField &field : *fields) {
+            if (unknownBlank(field.text, field.known))
+                f.subtotalKnown = false;
+            else
+                f.subtotal += numberOf(field.text).value_or(0);
+        }
+    }
+    f.netKnown = f.subtotalKnown && !unknownBlank(input.discount, input.discountKnown) && !unknownBlank(input.tax, input.taxKnown);
+    f.netPayable = std::max(0.0, f.subtotal - numberOf(input.discount).value_or(0) + numberOf(input.tax).value_or(0));
+    f.paidKnown = paidBefore.has_value();
+    f.totalPaid = paidBefore.value_or(0) + numberOf(input.amount).value_or(0);
+    f.dueKnown = f.netKnown && f.paidKnown;
+    f.due = std::max(0.0, f.netPayable - f.totalPaid);
+    return f;
+}
+
 Figures figures(const QStringList &priceTexts, const QString &discountText, const QString &taxText,
                 double paidBefore, const QString &amountText)
 {
-    Figures f;
-    f.netPayable = netOf(priceTexts, discountText, taxText, &f.subtotal);
-    f.totalPaid = paidBefore + numberOf(amountText).value_or(0);
-    f.due = std::max(0.0, f.netPayable - f.totalPaid);
-    return f;
+    return figures(inputOf(priceTexts, discountText, taxText, amountText), paidBefore);
+}
+
+std::optional<QString> fullDueText(const Input &input, std::optional<double> paidBefore)
+{
+    Input before = input;
+    before.amount.clear();
+    const Figures f = figures(before, paidBefore);
+    if (!f.dueKnown)
+        return std::nullopt;
+    return QString::number(paise(f.due), 'f', 2);
 }
 
 QString fullDueText(const QStringList &priceTexts, const QString &discountText, const QString &taxText,
                     double paidBefore)
 {
-    const double remaining = std::max(0.0, netOf(priceTexts, discountText, taxText, nullptr) - paidBefore);
-    return QString::number(paise(remaining), 'f', 2);
+    return *fullDueText(inputOf(priceTexts, discountText, taxText, QString()), paidBefore);
 }
 
 std::variant<ReportPaymentChanges, QString> changes(const Input &input)
@@ -184,12 +227,16 @@ std::variant<ReportPaymentChanges, QString> changes(const Input &input)
         return paise(*value);
     };
     for (const PriceField &field : input.packagePrices) {
+        if (unknownBlank(field.text, field.known))
+            continue;
         auto value = price(field);
         if (auto *message = std::get_if<QString>(&value))
             return *message;
         c.packagePrices.insert(field.id, std::get<double>(value));
     }
     for (const PriceField &field : input.testPrices) {
+        if (unknownBlank(field.text, field.known))
+            continue;
         auto value = price(field);
         if (auto *message = std::get_if<QString>(&value))
             return *message;
@@ -207,14 +254,17 @@ std::variant<ReportPaymentChanges, QString> changes(const Input &input)
             return QStringLiteral("The %1 cannot be negative.").arg(what);
         return paise(*value);
     };
+    // Blank where the figure was not known to start with: the desk gave none, so none is sent.
     auto discount = adjustment(input.discount, QStringLiteral("discount"));
     if (auto *message = std::get_if<QString>(&discount))
         return *message;
-    c.discount = std::get<double>(discount);
+    if (!unknownBlank(input.discount, input.discountKnown))
+        c.discount = std::get<double>(discount);
     auto tax = adjustment(input.tax, QStringLiteral("tax"));
     if (auto *message = std::get_if<QString>(&tax))
         return *message;
-    c.tax = std::get<double>(tax);
+    if (!unknownBlank(input.tax, input.taxKnown))
+        c.tax = std::get<double>(tax);
     auto amount = adjustment(input.amount, QStringLiteral("payment"));
     if (auto *message = std::get_if<QString>(&amount))
         return *message;

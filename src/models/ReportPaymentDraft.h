@@ -9,6 +9,10 @@
 
 // The billing of one report as the payment editor loads it: its profiles and individual
 // tests with their prices, discount, tax, what was paid before and the payments so far.
+//
+// An amount below 0 or past FieldRead::kAmountLimit is no figure anyone billed: it reads
+// as 0 with its *Known flag false, and the editor shows "---" for it and never sends it
+// back.
 struct ReportPaymentDetails {
     struct Package {
         qint64 id = 0;
@@ -16,17 +20,21 @@ struct ReportPaymentDetails {
         double currentPrice = 0;
         double catalogPrice = 0;
         qint64 testsCount = 1;
+        bool currentPriceKnown = true;
+        bool catalogPriceKnown = true;
     };
     struct Test {
         qint64 id = 0;
         QString name = QStringLiteral("Test");
         double price = 0;
+        bool priceKnown = true;
     };
     struct Payment {
         double amount = 0;
         QString paymentMode = QStringLiteral("Cash");
         QString createdAt;
         QString transactionId;
+        bool amountKnown = true;
     };
 
     std::optional<QString> patientName;
@@ -36,20 +44,24 @@ struct ReportPaymentDetails {
     double discount = 0;
     double tax = 0;
     double paidAmount = 0;
+    bool discountKnown = true;
+    bool taxKnown = true;
+    bool paidKnown = true;
     QList<Payment> payments;
 
     // The "data" object of the payment-details answer. Ids, prices, discount, tax and the
     // paid amount must be JSON numbers: anything else answers why the record could not be
-    // read. Items of the lists that are not objects are left out. Each id appears once in
-    // its list: a profile or test listed again keeps its first place and takes the later
-    // entry's name and price.
+    // read; absent or null they are 0. Items of the lists that are not objects are left
+    // out. Each id appears once in its list: a profile or test listed again keeps its
+    // first place and takes the later entry's name and price.
     static std::variant<ReportPaymentDetails, QString> fromJson(const QJsonObject &data);
 };
 
 // The editor's figures and its save, from the texts of its fields.
 namespace ReportPaymentDraft {
 
-// A field's number: its text without surrounding blanks read as a finite decimal.
+// A field's number: its text without surrounding blanks read as a finite decimal within
+// FieldRead::kAmountLimit (past it no amount anyone typed for a bill).
 std::optional<double> numberOf(const QString &text);
 
 struct Figures {
@@ -57,19 +69,22 @@ struct Figures {
     double netPayable = 0;
     double totalPaid = 0;
     double due = 0;
+    // False when the figure takes in an amount that is not known (a field left blank
+    // that started from an unknown figure, or a paid amount that could not be read): it
+    // then shows as "---".
+    bool subtotalKnown = true;
+    bool netKnown = true;
+    bool paidKnown = true;
+    bool dueKnown = true;
 };
-
-// Unreadable texts count 0; net payable and due never go below 0.
-Figures figures(const QStringList &priceTexts, const QString &discountText, const QString &taxText,
-                double paidBefore, const QString &amountText);
-// What is left to pay before this payment, with two decimals ("0.00" when nothing is).
-QString fullDueText(const QStringList &priceTexts, const QString &discountText, const QString &taxText,
-                    double paidBefore);
 
 struct PriceField {
     qint64 id = 0;
     QString name;
     QString text;
+    // False when the loaded price was not known: the field then starts blank, and while
+    // it stays blank the price is neither counted nor sent.
+    bool known = true;
 };
 
 struct Input {
@@ -80,12 +95,28 @@ struct Input {
     QString amount;
     QString paymentMode;
     QString notes;
+    // As PriceField::known, for the discount and the tax.
+    bool discountKnown = true;
+    bool taxKnown = true;
 };
+
+// Unreadable texts count 0; net payable and due never go below 0. A blank field that
+// started from an unknown figure leaves the sums it enters not known, and so does a paid
+// amount that is not known (none).
+Figures figures(const Input &input, std::optional<double> paidBefore);
+Figures figures(const QStringList &priceTexts, const QString &discountText, const QString &taxText,
+                double paidBefore, const QString &amountText);
+// What is left to pay before this payment, with two decimals ("0.00" when nothing is);
+// none when it is not known.
+std::optional<QString> fullDueText(const Input &input, std::optional<double> paidBefore);
+QString fullDueText(const QStringList &priceTexts, const QString &discountText, const QString &taxText,
+                    double paidBefore);
 
 // The changes the editor sends, exactly as its figures show them: every price, the
 // discount and the tax (an emptied field is 0), a payment only when above 0, amounts
-// rounded to paise. A text that is no number, or a negative amount, is refused with the
-// message to show, and nothing is sent.
+// rounded to paise. A field that started from an unknown figure and is still blank is
+// left out: nothing the desk did not type is sent for it. A text that is no number, or a
+// negative amount, is refused with the message to show, and nothing is sent.
 std::variant<ReportPaymentChanges, QString> changes(const Input &input);
 
 // Rounded to paise.

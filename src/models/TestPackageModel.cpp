@@ -31,10 +31,12 @@ std::optional<TestPackageModel> TestPackageModel::fromJson(const QJsonObject &js
         }
     }
 
-    p.price = FieldRead::number(r.value("price")).value_or(0);
+    // A price past FieldRead::kAmountLimit is none anyone set: read as no price, the
+    // profile's tests give it.
+    p.price = FieldRead::amount(r.value("price")).value_or(0);
     const QJsonValue calculated = r.value("calculated_price");
     if (p.price <= 0 && !FieldRead::isMissing(calculated))
-        p.price = FieldRead::number(calculated).value_or(0);
+        p.price = FieldRead::amount(calculated).value_or(0);
     if (p.price <= 0 && !p.tests.isEmpty())
         p.price = sumOfPositivePrices(p.tests);
 

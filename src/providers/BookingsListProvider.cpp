@@ -1,5 +1,6 @@
 #include "providers/BookingsListProvider.h"
 
+#include "models/FieldRead.h"
 #include "services/ApiService.h"
 
 #include <QLoggingCategory>
@@ -34,12 +35,17 @@ double toPaise(double amount) { return std::round(amount * 100.0) / 100.0; }
 
 std::optional<double> BookingsListProvider::amountToSend(const PaymentChange &change, const BookingModel &booking)
 {
-    if (change.status == QLatin1String("paid"))
+    if (change.status == QLatin1String("paid")) {
+        if (!booking.netKnown)
+            return std::nullopt;
         return toPaise(booking.netAmount);
+    }
     if (change.status == QLatin1String("partial")) {
         bool ok = false;
         const double amount = change.amountText.trimmed().toDouble(&ok);
-        if (!ok || !std::isfinite(amount))
+        // Past the limit a figure is no payment anyone took, and rounding it to paise
+        // would leave no number to send.
+        if (!ok || !FieldRead::amountInRange(amount))
             return std::nullopt;
         return toPaise(amount);
     }
@@ -50,7 +56,7 @@ std::optional<QString> BookingsListProvider::paymentProblem(const PaymentChange 
 {
     // Without a readable net total "paid" would send an amount nobody knows (0 as paid in
     // full); a partial payment of the amount received can still be recorded.
-    if (change.status == QLatin1String("paid") && !booking.dueKnown)
+    if (change.status == QLatin1String("paid") && !booking.netKnown)
         return QStringLiteral("The net total of this booking could not be read, so the full amount is not known. "
                               "Refresh the list, or record the amount received as a partial payment.");
     if (change.status != QLatin1String("partial"))
@@ -60,7 +66,7 @@ std::optional<QString> BookingsListProvider::paymentProblem(const PaymentChange 
         return QStringLiteral("Enter the amount paid so far, for example 500 or 120.50.");
     if (*amount <= 0)
         return QStringLiteral("A partial payment must be more than ₹0. Choose \"Unpaid / Pending\" when nothing is paid.");
-    if (booking.dueKnown && *amount >= booking.netAmount)
+    if (booking.netKnown && *amount >= booking.netAmount)
         return QStringLiteral("A partial payment must be less than the net total of ₹%1. Choose \"Paid (Fully Cleared)\" for the whole amount.")
             .arg(booking.netAmount, 0, 'f', 2);
     return std::nullopt;
@@ -70,11 +76,12 @@ std::optional<std::optional<double>> BookingsListProvider::paymentsCleared(const
 {
     if (change.status != QLatin1String("unpaid"))
         return std::nullopt;
-    if (booking.paidAmount > 0)
+    if (booking.paidKnown && booking.paidAmount > 0)
         return std::optional<double>(booking.paidAmount);
-    // Marked paid or part paid without a readable amount: payments are recorded all the same.
+    // Marked paid or part paid, or paid an amount that cannot be read: payments may be
+    // recorded all the same.
     const QString status = booking.paymentStatus.trimmed().toLower();
-    if (status == QLatin1String("paid") || status == QLatin1String("partial"))
+    if (!booking.paidKnown || status == QLatin1String("paid") || status == QLatin1String("partial"))
         return std::optional<double>();
     return std::nullopt;
 }
@@ -97,6 +104,9 @@ QString BookingsListProvider::settledText(const PaymentSettled &settled)
 
 QCoro::Task<WriteOutcome> BookingsListProvider::updatePayment(BookingModel booking, PaymentChange change)
 {
+    // A change that names no amount anyone knows goes nowhere: the draft would send 0.
+    if (const auto problem = paymentProblem(change, booking))
+        co_return WriteOutcome::refusedWith(*problem);
     const std::optional<double> amount = amountToSend(change, booking);
     QPointer<BookingsListProvider> self(this);
     const quint64 session = m_session;

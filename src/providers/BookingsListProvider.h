@@ -33,12 +33,12 @@ public:
         QString amountText;   // what was typed; read only for "partial"
     };
     // The total paid that the change sends, rounded to paise: the net amount for "paid",
-    // 0 for "unpaid", the typed amount for "partial"; none when the typed amount is not a
-    // number.
+    // 0 for "unpaid", the typed amount for "partial"; none when the net amount is not known
+    // (for "paid") or the typed amount is no number within FieldRead::kAmountLimit.
     static std::optional<double> amountToSend(const PaymentChange &change, const BookingModel &booking);
     // Why the change cannot be sent, or none: a partial payment must be a number above 0
     // and below the net amount (the whole amount is "paid", nothing is "unpaid"); "paid"
-    // needs a readable net amount (a booking whose due is not known has none).
+    // needs a readable net amount (BookingModel::netKnown).
     static std::optional<QString> paymentProblem(const PaymentChange &change, const BookingModel &booking);
     // What choosing "unpaid" would wipe: the booking's recorded payments. The amount when
     // it is known; nullopt inside when the booking says it was paid but not how much. No

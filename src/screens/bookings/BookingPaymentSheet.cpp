@@ -43,6 +43,14 @@ BookingPaymentSheet::BookingPaymentSheet(BookingsListProvider &bookings, Booking
     amounts->addStretch(1);
     amounts->addWidget(due);
     summaryColumn->addLayout(amounts);
+    if (!m_booking.dueKnown) {
+        // The figures above are dashes: say why, and that nothing counts as settled.
+        auto *unknown = new QLabel(QStringLiteral("Payment not known: the amounts of this booking could not be read."), summary);
+        unknown->setObjectName(QStringLiteral("paymentUnknown"));
+        unknown->setWordWrap(true);
+        AppStyle::setTextRole(unknown, AppTheme::TextRole::caption, 12.5, QFont::DemiBold);
+        summaryColumn->addWidget(unknown);
+    }
     column->addWidget(summary);
 
     m_status = new QComboBox(this);
@@ -65,7 +73,7 @@ BookingPaymentSheet::BookingPaymentSheet(BookingsListProvider &bookings, Booking
     m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     markSheetInput(m_amount);
     m_amount->addAction(Icons::icon(QStringLiteral("currency_rupee"), AppTheme::muted), QLineEdit::LeadingPosition);
-    if (m_booking.paidAmount > 0)
+    if (m_booking.paidKnown && m_booking.paidAmount > 0)
         m_amount->setText(QString::number(m_booking.paidAmount, 'f', 2));
     addField(amountColumn, QStringLiteral("Amount Paid (₹) *"), m_amount);
     addBusyControl(m_amount);

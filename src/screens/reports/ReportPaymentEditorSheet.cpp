@@ -30,6 +30,18 @@ QString rupees(double amount)
     return QStringLiteral("₹") + QString::number(amount, 'f', 2);
 }
 
+const QString unknownAmount = QStringLiteral("---");
+
+QString rupees(double amount, bool known) { return known ? rupees(amount) : unknownAmount; }
+
+// A field that starts from a figure: the figure, or blank with a dash in its place when the
+// figure is not known, so that nothing the desk did not type stands in it.
+void startFrom(QLineEdit *field, double amount, bool known)
+{
+    field->setText(known ? QString::number(amount, 'f', 2) : QString());
+    field->setPlaceholderText(known ? QString() : unknownAmount);
+}
+
 QLabel *label(const QString &text, AppTheme::TextRole role, QWidget *parent, qreal size = 0,
               QFont::Weight weight = QFont::Normal)
 {
@@ -331,7 +343,7 @@ QCoro::Task<void> ReportPaymentEditorSheet::load()
 
 UnconfirmedPayments::Figures ReportPaymentEditorSheet::figuresSeen(const ReportPaymentDetails &details)
 {
-    return UnconfirmedPayments::Figures{details.paidAmount, std::nullopt};
+    return UnconfirmedPayments::Figures{details.paidKnown ? std::optional<double>(details.paidAmount) : std::nullopt, std::nullopt};
 }
 
 void ReportPaymentEditorSheet::showUnconfirmed()
@@ -362,7 +374,7 @@ void ReportPaymentEditorSheet::applyDetails(const ReportPaymentDetails &details)
     m_packageFields.clear();
     m_testFields.clear();
 
-    const auto priceRow = [this](const QString &name, const QString &detail, double price, const QString &objectName) {
+    const auto priceRow = [this](const QString &name, const QString &detail, double price, bool known, const QString &objectName) {
         auto *row = new QWidget(m_priceRows);
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(0, 4, 0, 4);
@@ -374,7 +386,7 @@ void ReportPaymentEditorSheet::applyDetails(const ReportPaymentDetails &details)
         QLineEdit *field = moneyField(objectName, tr("Price of %1").arg(name), row);
         field->setAlignment(Qt::AlignRight);
         field->setFixedWidth(130);
-        field->setText(QString::number(price, 'f', 2));
+        startFrom(field, price, known);
         line->addWidget(field);
         m_priceLayout->addWidget(row);
         auto *divider = new QFrame(m_priceRows);
@@ -386,13 +398,13 @@ void ReportPaymentEditorSheet::applyDetails(const ReportPaymentDetails &details)
 
     // The record holds each id once, so each field is the one price sent for its id.
     for (const ReportPaymentDetails::Package &p : details.packages) {
-        const QString detail = tr("Catalog: ₹%1 • %2 parameters").arg(QString::number(p.catalogPrice, 'f', 2)).arg(p.testsCount);
-        m_packageRows.append({p.id, p.name, QString()});
-        m_packageFields.append(priceRow(p.name, detail, p.currentPrice, QStringLiteral("packagePrice_%1").arg(p.id)));
+        const QString detail = tr("Catalog: %1 • %2 parameters").arg(rupees(p.catalogPrice, p.catalogPriceKnown)).arg(p.testsCount);
+        m_packageRows.append({p.id, p.name, QString(), p.currentPriceKnown});
+        m_packageFields.append(priceRow(p.name, detail, p.currentPrice, p.currentPriceKnown, QStringLiteral("packagePrice_%1").arg(p.id)));
     }
     for (const ReportPaymentDetails::Test &t : details.unassignedTests) {
-        m_testRows.append({t.id, t.name, QString()});
-        m_testFields.append(priceRow(t.name, tr("Individual Parameter"), t.price, QStringLiteral("testPrice_%1").arg(t.id)));
+        m_testRows.append({t.id, t.name, QString(), t.priceKnown});
+        m_testFields.append(priceRow(t.name, tr("Individual Parameter"), t.price, t.priceKnown, QStringLiteral("testPrice_%1").arg(t.id)));
     }
     if (details.packages.isEmpty() && details.unassignedTests.isEmpty()) {
         auto *none = label(tr("No test profiles found for this booking."), AppTheme::TextRole::caption, m_priceRows, 13);
@@ -400,8 +412,8 @@ void ReportPaymentEditorSheet::applyDetails(const ReportPaymentDetails &details)
         m_priceLayout->addWidget(none);
     }
 
-    m_discount->setText(QString::number(details.discount, 'f', 2));
-    m_tax->setText(QString::number(details.tax, 'f', 2));
+    startFrom(m_discount, details.discount, details.discountKnown);
+    startFrom(m_tax, details.tax, details.taxKnown);
     m_amount->clear();
     m_notes->clear();
     m_mode->setCurrentIndex(0);
@@ -418,7 +430,7 @@ void ReportPaymentEditorSheet::applyDetails(const ReportPaymentDetails &details)
             line->addWidget(Icons::label(QStringLiteral("check_circle"), AppTheme::success, 18, row), 0, Qt::AlignTop);
             auto *texts = new QVBoxLayout();
             texts->setSpacing(1);
-            texts->addWidget(label(rupees(p.amount) + tr(" via ") + p.paymentMode, AppTheme::TextRole::body, row, 13,
+            texts->addWidget(label(rupees(p.amount, p.amountKnown) + tr(" via ") + p.paymentMode, AppTheme::TextRole::body, row, 13,
                                    QFont::DemiBold));
             auto *when = label(DateText::dayAndTime(p.createdAt), AppTheme::TextRole::caption, row, 11.5);
             when->setObjectName(QStringLiteral("paymentHistoryDate"));
@@ -432,33 +444,57 @@ void ReportPaymentEditorSheet::applyDetails(const ReportPaymentDetails &details)
     showForm();
 }
 
-QStringList ReportPaymentEditorSheet::priceTexts() const
+ReportPaymentDraft::Input ReportPaymentEditorSheet::input() const
 {
-    QStringList texts;
-    for (QLineEdit *f : m_packageFields)
-        texts << f->text();
-    for (QLineEdit *f : m_testFields)
-        texts << f->text();
-    return texts;
+    // While the rows are being built a field's text changes before the field is listed:
+    // only listed fields count.
+    ReportPaymentDraft::Input input;
+    for (qsizetype i = 0; i < std::min(m_packageRows.size(), m_packageFields.size()); ++i)
+        input.packagePrices.append({m_packageRows[i].id, m_packageRows[i].name, m_packageFields[i]->text(), m_packageRows[i].known});
+    for (qsizetype i = 0; i < std::min(m_testRows.size(), m_testFields.size()); ++i)
+        input.testPrices.append({m_testRows[i].id, m_testRows[i].name, m_testFields[i]->text(), m_testRows[i].known});
+    input.discount = m_discount->text();
+    input.tax = m_tax->text();
+    input.discountKnown = !m_details || m_details->discountKnown;
+    input.taxKnown = !m_details || m_details->taxKnown;
+    input.amount = m_amount->text();
+    input.paymentMode = paymentMode();
+    input.notes = m_notes->text();
+    return input;
+}
+
+std::optional<double> ReportPaymentEditorSheet::paidBefore() const
+{
+    if (!m_details)
+        return 0.0;
+    return m_details->paidKnown ? std::optional<double>(m_details->paidAmount) : std::nullopt;
 }
 
 void ReportPaymentEditorSheet::recalculate()
 {
-    const double paidBefore = m_details ? m_details->paidAmount : 0;
-    m_figures = ReportPaymentDraft::figures(priceTexts(), m_discount->text(), m_tax->text(), paidBefore, m_amount->text());
-    const QList<double> values = {m_figures.subtotal, m_figures.netPayable, m_figures.totalPaid, m_figures.due};
+    m_figures = ReportPaymentDraft::figures(input(), paidBefore());
+    const QList<QPair<double, bool>> values = {{m_figures.subtotal, m_figures.subtotalKnown},
+                                               {m_figures.netPayable, m_figures.netKnown},
+                                               {m_figures.totalPaid, m_figures.paidKnown},
+                                               {m_figures.due, m_figures.dueKnown}};
     for (int i = 0; i < values.size(); ++i) {
-        m_figureValues[i]->setText(rupees(values[i]));
+        m_figureValues[i]->setText(rupees(values[i].first, values[i].second));
         m_figureValues[i]->setAccessibleName(m_figureValues[i]->property("caption").toString() + QStringLiteral(": ") +
                                              m_figureValues[i]->text());
     }
-    AppStyle::setStyleProperty(m_figureValues[3], "tone", m_figures.due > 0.01 ? QStringLiteral("red") : QStringLiteral("green"));
+    const QString tone = !m_figures.dueKnown ? QString() : m_figures.due > 0.01 ? QStringLiteral("red") : QStringLiteral("green");
+    AppStyle::setStyleProperty(m_figureValues[3], "tone", tone);
 }
 
 void ReportPaymentEditorSheet::fillFullDue()
 {
-    const double paidBefore = m_details ? m_details->paidAmount : 0;
-    m_amount->setText(ReportPaymentDraft::fullDueText(priceTexts(), m_discount->text(), m_tax->text(), paidBefore));
+    const std::optional<QString> due = ReportPaymentDraft::fullDueText(input(), paidBefore());
+    if (!due) {
+        setError(tr("The amount due is not known: a figure of this bill could not be read. Type the amount received."));
+        return;
+    }
+    setError(std::nullopt);
+    m_amount->setText(*due);
     recalculate();
 }
 
@@ -466,17 +502,7 @@ QCoro::Task<void> ReportPaymentEditorSheet::save()
 {
     if (isBusy() || isClosed() || m_loading || m_loadError || m_asking)
         co_return;
-    ReportPaymentDraft::Input input;
-    for (int i = 0; i < m_packageRows.size(); ++i)
-        input.packagePrices.append({m_packageRows[i].id, m_packageRows[i].name, m_packageFields[i]->text()});
-    for (int i = 0; i < m_testRows.size(); ++i)
-        input.testPrices.append({m_testRows[i].id, m_testRows[i].name, m_testFields[i]->text()});
-    input.discount = m_discount->text();
-    input.tax = m_tax->text();
-    input.amount = m_amount->text();
-    input.paymentMode = paymentMode();
-    input.notes = m_notes->text();
-    auto changes = ReportPaymentDraft::changes(input);
+    auto changes = ReportPaymentDraft::changes(input());
     if (auto *refusal = std::get_if<QString>(&changes)) {
         setError(*refusal);
         co_return;

@@ -63,7 +63,9 @@ private:
     void recalculate();
     void showForm();
     QLineEdit *moneyField(const QString &name, const QString &accessibleName, QWidget *parent);
-    QStringList priceTexts() const;
+    ReportPaymentDraft::Input input() const;
+    // What was paid before; none when it could not be read.
+    std::optional<double> paidBefore() const;
 
     qint64 m_reportId;
     std::optional<QString> m_bookingNo;
