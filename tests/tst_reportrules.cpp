@@ -110,23 +110,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("card");
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("cardStatus");
-        QTest::newRow("no booking") << noBooking << "Not known" << "NOT KNOWN" << "Pending" << "PENDING";
-        QTest::newRow("no readable amounts") << withBooking({{"payment_status", "unpaid"}}) << "Not known" << "NOT KNOWN"
+        QTest::newRow("no booking") << noBooking << "Payment not known" << "NOT KNOWN" << "Pending" << "PENDING";
+        QTest::newRow("no readable amounts") << withBooking({{"payment_status", "unpaid"}}) << "Payment not known" << "NOT KNOWN"
                                              << "Pending" << "PENDING";
-        QTest::newRow("amounts as words") << withBooking({{"total_amount", "n/a"}, {"due_amount", "soon"}}) << "Not known"
+        QTest::newRow("amounts as words") << withBooking({{"total_amount", "n/a"}, {"due_amount", "soon"}}) << "Payment not known"
                                           << "NOT KNOWN" << "Pending" << "PENDING";
         // A status never settles amounts that cannot be read.
-        QTest::newRow("marked paid, no amounts") << withBooking({{"payment_status", "PAID"}}) << "Not known" << "NOT KNOWN"
+        QTest::newRow("marked paid, no amounts") << withBooking({{"payment_status", "PAID"}}) << "Payment not known" << "NOT KNOWN"
                                                  << "Pending" << "PENDING";
         QTest::newRow("marked paid, amounts as grouped text")
             << withBooking({{"total_amount", "1,200.00"}, {"net_amount", "1,200.00"}, {"paid_amount", "1,200.00"},
                             {"payment_status", "paid"}})
-            << "Not known" << "NOT KNOWN" << "Pending" << "PENDING";
+            << "Payment not known" << "NOT KNOWN" << "Pending" << "PENDING";
         QTest::newRow("marked paid, amounts past the money limit")
-            << withBooking({{"total_amount", 1e308}, {"paid_amount", 1e308}, {"payment_status", "paid"}}) << "Not known"
+            << withBooking({{"total_amount", 1e308}, {"paid_amount", 1e308}, {"payment_status", "paid"}}) << "Payment not known"
             << "NOT KNOWN" << "Pending" << "PENDING";
         QTest::newRow("negative amounts") << withBooking({{"total_amount", -5}, {"paid_amount", -5}, {"due_amount", -5}})
-                                          << "Not known" << "NOT KNOWN" << "Pending" << "PENDING";
+                                          << "Payment not known" << "NOT KNOWN" << "Pending" << "PENDING";
         QTest::newRow("marked paid, a due read, the total not") << withBooking({{"total_amount", "1,200.00"}, {"due_amount", 0},
                                                                                 {"payment_status", "paid"}})
                                                                 << QString::fromUtf8("Paid (₹---)") << "PAID" << "Pending" << "PENDING";

@@ -92,7 +92,7 @@ Pill paymentPill(const ReportModel &report)
     // status never settles amounts that cannot be read. A total that cannot be read shows
     // as a dash.
     if (!b || !b->dueKnown)
-        return {QStringLiteral("Not known"), slate, slateGround, {}, Tone::neutral};
+        return {QStringLiteral("Payment not known"), slate, slateGround, {}, Tone::neutral};
     const QString total = b->totalKnown ? rupees(b->totalAmount) : unknownAmount;
     const double paid = b->paidAmount;
     const double due = b->dueAmount;
