@@ -2,6 +2,7 @@
 #include "widgets/Icons.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QPixmapCache>
 #include <QTest>
 
@@ -15,6 +16,17 @@ class TestUiIcons : public QObject {
     {
         QPixmapCache::clear();
         return Icons::pixmap(name, color, size, dpr).toImage();
+    }
+
+    // What a button shows: the icon painted into a `size` square at `dpr`.
+    static QImage painted(const QIcon &icon, int size, qreal dpr, QIcon::Mode mode = QIcon::Normal)
+    {
+        QImage image(QSize(size, size) * dpr, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(dpr);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        icon.paint(&painter, QRect(0, 0, size, size), Qt::AlignCenter, mode);
+        return image;
     }
 
 private Q_SLOTS:
@@ -53,11 +65,10 @@ private Q_SLOTS:
 
         // The icon a button paints draws the same pixels, and its disabled state stays apart.
         const QIcon icon = Icons::icon(name, color);
-        QCOMPARE(icon.pixmap(QSize(size, size), dpr).toImage(), expected);
-        QCOMPARE(icon.pixmap(QSize(size, size), dpr).toImage(), expected);
-        const QImage disabled = icon.pixmap(QSize(size, size), dpr, QIcon::Disabled).toImage();
-        QVERIFY(disabled != expected);
-        QCOMPARE(icon.pixmap(QSize(size, size), dpr).toImage(), expected);
+        QCOMPARE(painted(icon, size, dpr), expected);
+        QCOMPARE(painted(icon, size, dpr), expected);
+        QVERIFY(painted(icon, size, dpr, QIcon::Disabled) != expected);
+        QCOMPARE(painted(icon, size, dpr), expected);
     }
 };
 
