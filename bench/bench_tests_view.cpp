@@ -53,10 +53,12 @@ QJsonArray tests(int count)
     return rows;
 }
 
-// The bare table: the same rows and texts, a filter proxy on the name column.
+// The bare table: the same rows and texts, a filter proxy on the name column, 50 rows to a
+// page as the view shows them.
 struct Baseline {
     QStandardItemModel model;
     QSortFilterProxyModel filter;
+    Bench::PageWindow page{TestsPageProxy::pageSize};
     QTableView view;
 
     void fill(const QList<TestModel> &rows)
@@ -77,7 +79,8 @@ struct Baseline {
         filter.setSourceModel(&model);
         filter.setFilterKeyColumn(TestsTableModel::Name);
         filter.setFilterCaseSensitivity(Qt::CaseInsensitive);
-        view.setModel(&filter);
+        page.setSourceModel(&filter);
+        view.setModel(&page);
         view.resize(1300, 800);
     }
 };
@@ -221,10 +224,12 @@ int main(int argc, char *argv[])
             const QString text = keys[key++ % keys.size()];
             return Bench::timed([&] {
                 bare.filter.setFilterFixedString(text);
+                bare.page.setPage(1);
                 Bench::draw(&bare.view);
             });
         });
         ok = Bench::report("client filter keystroke", clientKey, bareKey, kAim, "bare", 30) && ok;
+        ok = Bench::sameRows("client filter keystroke", view.page()->rowCount(), bare.page.rowCount()) && ok;
 
         QString text;
         const double clientExport = Bench::medianOf(kRounds, [&] { return Bench::timed([&] { text = TestCatalogCsv::exportText(rows); }); });
