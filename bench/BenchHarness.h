@@ -1,17 +1,22 @@
 #pragma once
 // The timing every benchmark shares: a step timed, the median of several rounds, a widget
-// drawn now, and the line that sets a figure against its baseline and its aim. Each
-// benchmark keeps its own measurements and aims.
+// drawn now, and the line that sets a figure against its baseline and its aim; and the bare
+// side of a list (texts, a search over columns, a page of rows, a table) with the check that
+// both sides show the same rows. Each benchmark keeps its own measurements and aims.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSortFilterProxyModel>
+#include <QStandardItemModel>
+#include <QStringList>
 #if defined(QT_WIDGETS_LIB)
+#include <QTableView>
 #include <QWidget>
 #endif
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace Bench {
@@ -74,7 +79,107 @@ private:
     int m_first = 0;
 };
 
+// The search a developer writes over a plain table: rows whose text in any of `columns`
+// holds the typed words, case aside, spaces at either end counting for nothing.
+class ColumnSearch : public QSortFilterProxyModel {
+public:
+    explicit ColumnSearch(QList<int> columns = {}, QObject *parent = nullptr) : QSortFilterProxyModel(parent), m_columns(std::move(columns)) {}
+    void setColumns(QList<int> columns)
+    {
+        m_columns = std::move(columns);
+        invalidateFilter();
+    }
+    void setSearch(const QString &text)
+    {
+        m_text = text.trimmed();
+        invalidateFilter();
+    }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex &parent) const override
+    {
+        if (m_text.isEmpty())
+            return true;
+        for (const int column : m_columns) {
+            if (sourceModel()->index(row, column, parent).data().toString().contains(m_text, Qt::CaseInsensitive))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    QList<int> m_columns;
+    QString m_text;
+};
+
+// A table's texts, row by row, as a bare side is given them: read once from a model before
+// any timing, so that no bare figure pays for the client's own model.
+using Texts = QList<QStringList>;
+
+inline Texts textsOf(const QAbstractItemModel &model)
+{
+    Texts texts;
+    texts.reserve(model.rowCount());
+    for (int r = 0; r < model.rowCount(); ++r) {
+        QStringList row;
+        row.reserve(model.columnCount());
+        for (int c = 0; c < model.columnCount(); ++c)
+            row << model.index(r, c).data().toString();
+        texts << row;
+    }
+    return texts;
+}
+
+// Plain items holding `texts`.
+inline void fill(QStandardItemModel &model, const Texts &texts)
+{
+    model.clear();
+    model.setColumnCount(texts.isEmpty() ? 0 : int(texts.first().size()));
+    for (const QStringList &row : texts) {
+        QList<QStandardItem *> items;
+        items.reserve(row.size());
+        for (const QString &text : row)
+            items << new QStandardItem(text);
+        model.appendRow(items);
+    }
+}
+
+// Whether the client and the bare side show the same number of rows; a figure against a
+// table showing other rows would mean nothing, so a difference is said and fails the bench.
+inline bool sameRows(const char *what, int client, int bare)
+{
+    if (client == bare)
+        return true;
+    std::printf("%s: the client shows %d rows, the bare side %d\n", what, client, bare);
+    return false;
+}
+
 #if defined(QT_WIDGETS_LIB)
+// The list page a developer writes with plain Qt: the rows as text in a standard model, a
+// search over some of their columns, 50 rows to a page (or `pageSize`) and a bare table.
+struct BareList {
+    static constexpr int unpaged = std::numeric_limits<int>::max();
+
+    QStandardItemModel model;
+    ColumnSearch search;
+    PageWindow page;
+    QTableView view;
+
+    BareList(const Texts &texts, QList<int> searchColumns, const QSize &size = QSize(1300, 800), int pageSize = 50)
+        : page(pageSize)
+    {
+        fill(model, texts);
+        search.setColumns(std::move(searchColumns));
+        search.setSourceModel(&model);
+        page.setSourceModel(&search);
+        view.setModel(&page);
+        view.resize(size);
+    }
+    // The rows the search lets through, on every page.
+    int filteredCount() const { return search.rowCount(); }
+    int shownRows() const { return page.rowCount(); }
+};
+
 // Draws the widget now, as the screen would show it.
 inline void draw(QWidget *widget)
 {

@@ -1,6 +1,7 @@
 // The bookings page over 5,000 bookings, against a bare QTableView over a
-// QStandardItemModel holding the same rows and columns: the first page drawn, a page
-// change and a status chip. Each figure is the median of several rounds.
+// QStandardItemModel holding the same rows and texts, read before any timing, and paged 50
+// rows at a time through a proxy: the first page drawn, a page change and a status chip,
+// the bare table as large as the page's. Each figure is the median of several rounds.
 #include "models/BookingsTableModel.h"
 #include "models/ListPageProxy.h"
 #include "providers/BookingsListProvider.h"
@@ -59,23 +60,15 @@ struct Baseline {
     Bench::PageWindow page;
     QTableView view;
 
-    explicit Baseline(const QList<BookingModel> &rows)
+    explicit Baseline(const Bench::Texts &texts, const QSize &size = QSize(1300, 800))
     {
-        BookingsTableModel texts;
-        texts.setRows(rows);
-        model.setColumnCount(BookingsTableModel::ColumnCount);
-        for (int r = 0; r < texts.rowCount(); ++r) {
-            QList<QStandardItem *> items;
-            for (int c = 0; c < BookingsTableModel::ColumnCount; ++c)
-                items << new QStandardItem(c == 0 ? QString::number(r + 1) : texts.index(r, c).data().toString());
-            model.appendRow(items);
-        }
+        Bench::fill(model, texts);
         filter.setSourceModel(&model);
         filter.setFilterKeyColumn(BookingsTableModel::Payment);
         filter.setFilterCaseSensitivity(Qt::CaseInsensitive);
         page.setSourceModel(&filter);
         view.setModel(&page);
-        view.resize(1300, 800);
+        view.resize(size);
     }
 };
 
@@ -98,6 +91,12 @@ int main(int argc, char *argv[])
             std::printf("the list did not load\n");
             return 1;
         }
+        Bench::Texts texts;
+        {
+            BookingsTableModel shown;
+            shown.setRows(rows);
+            texts = Bench::textsOf(shown);
+        }
 
         // First page drawn: the page made and shown over rows already loaded.
         const double clientFirst = Bench::medianOf(kRounds, [&] {
@@ -110,7 +109,7 @@ int main(int argc, char *argv[])
         });
         const double bareFirst = Bench::medianOf(kRounds, [&] {
             return Bench::timed([&] {
-                Baseline bare(rows);
+                Baseline bare(texts);
                 bare.view.show();
                 Bench::draw(&bare.view);
             });
@@ -121,10 +120,6 @@ int main(int argc, char *argv[])
         screen.resize(1300, 800);
         screen.show();
         Bench::draw(&screen);
-        Baseline bare(rows);
-        bare.view.show();
-        Bench::draw(&bare.view);
-
         // After the first page, the list itself is drawn on both sides: the table with the
         // rows of the page, as the bare table is.
         QWidget *list = screen.findChild<RecordTableView *>(QStringLiteral("bookingsTable"));
@@ -132,6 +127,9 @@ int main(int argc, char *argv[])
             std::printf("the page has no table\n");
             return 1;
         }
+        Baseline bare(texts, list->size());
+        bare.view.show();
+        Bench::draw(&bare.view);
         int page = 1;
         const double clientPage = Bench::medianOf(kRounds, [&] {
             page = page % 90 + 1;
@@ -149,6 +147,7 @@ int main(int argc, char *argv[])
             });
         });
         ok = Bench::report("page change", clientPage, barePage, kAim, "bare QTableView", 22) && ok;
+        ok = Bench::sameRows("page change", screen.pageModel()->rowCount(), bare.page.rowCount()) && ok;
 
         // The chip brings both sides back to their first page.
         screen.pageModel()->setRequestedPage(1);
@@ -178,10 +177,8 @@ int main(int argc, char *argv[])
         ok = Bench::report("chip filter", clientChip, bareChip, kAim, "bare QTableView", 22) && ok;
         // Each side shows the rows of the last chip: a figure against other rows would mean
         // nothing.
-        if (bare.page.rowCount() != screen.pageModel()->rowCount()) {
-            std::printf("the bare table shows %d rows, the page %d\n", bare.page.rowCount(), screen.pageModel()->rowCount());
-            ok = false;
-        }
+        ok = Bench::sameRows("chip filter", screen.pageModel()->rowCount(), bare.page.rowCount()) && ok;
+        ok = Bench::sameRows("chip filter, every page", screen.pageModel()->filteredCount(), bare.filter.rowCount()) && ok;
     }
     StateRegistry::resetInstance();
     return ok ? 0 : 1;

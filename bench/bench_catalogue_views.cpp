@@ -1,8 +1,10 @@
 // The catalogue views of the test management page against a bare QTableView over a
-// QStandardItemModel holding the same rows and columns: the profiles view over 2,000
+// QStandardItemModel holding the same rows and texts, read before any timing, and drawn at
+// the table's size: the profiles view over 2,000
 // profiles and the masters view over 500 masters, first page drawn and a search
 // keystroke; and the formula simulator working out a formula of 50 tokens. Each figure is
 // the median of several rounds.
+#include "models/CatalogTableModel.h"
 #include "models/FormulaEvaluator.h"
 #include "models/FormulaToken.h"
 #include "providers/CatalogDeskProvider.h"
@@ -22,9 +24,6 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QLineEdit>
-#include <QSortFilterProxyModel>
-#include <QStandardItemModel>
-#include <QTableView>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -67,28 +66,8 @@ QJsonArray masters(int count)
     return rows;
 }
 
-// The bare table over the same texts the view's model shows.
-struct Baseline {
-    QStandardItemModel model;
-    QSortFilterProxyModel filter;
-    QTableView view;
-
-    explicit Baseline(const QAbstractItemModel &texts)
-    {
-        model.setColumnCount(texts.columnCount());
-        for (int r = 0; r < texts.rowCount(); ++r) {
-            QList<QStandardItem *> items;
-            for (int c = 0; c < texts.columnCount(); ++c)
-                items << new QStandardItem(texts.index(r, c).data().toString());
-            model.appendRow(items);
-        }
-        filter.setSourceModel(&model);
-        filter.setFilterKeyColumn(2);
-        filter.setFilterCaseSensitivity(Qt::CaseInsensitive);
-        view.setModel(&filter);
-        view.resize(1300, 800);
-    }
-};
+// The bare table searches the name column; the view's table shows every listed row.
+const QList<int> kSearched{CatalogTableModel::firstOwnColumn};
 
 template <typename View>
 void benchView(const char *name, CatalogDeskProvider &desk, const QString &listName, const QString &searchName, bool &ok)
@@ -106,20 +85,21 @@ void benchView(const char *name, CatalogDeskProvider &desk, const QString &listN
     view.show();
     Bench::draw(&view);
     auto *frame = view.template findChild<CatalogueListFrame *>(listName);
+    const Bench::Texts texts = Bench::textsOf(*frame->model());
     const double bareFirst = Bench::medianOf(kRounds, [&] {
         return Bench::timed([&] {
-            Baseline bare(*frame->model());
+            Bench::BareList bare(texts, kSearched, QSize(1300, 800), Bench::BareList::unpaged);
             bare.view.show();
             Bench::draw(&bare.view);
         });
     });
     ok = Bench::report((QByteArray(name) + " first page drawn").constData(), clientFirst, bareFirst, kAim, "bare QTableView", 30) && ok;
 
-    Baseline bare(*frame->model());
-    bare.view.show();
-    Bench::draw(&bare.view);
     auto *search = view.template findChild<QLineEdit *>(searchName);
     auto *table = frame->table();
+    Bench::BareList bare(texts, kSearched, table->size(), Bench::BareList::unpaged);
+    bare.view.show();
+    Bench::draw(&bare.view);
     const QStringList keystrokes{"1", "12", "1", "", "2", "25", "2", ""};
     int k = 0;
     const double clientKey = Bench::medianOf(kRounds, [&] {
@@ -133,11 +113,13 @@ void benchView(const char *name, CatalogDeskProvider &desk, const QString &listN
     const double bareKey = Bench::medianOf(kRounds, [&] {
         const QString text = keystrokes[k++ % keystrokes.size()];
         return Bench::timed([&] {
-            bare.filter.setFilterFixedString(text);
+            bare.search.setSearch(text);
+            bare.page.setPage(1);
             Bench::draw(&bare.view);
         });
     });
     ok = Bench::report((QByteArray(name) + " search keystroke").constData(), clientKey, bareKey, kAim, "bare QTableView", 30) && ok;
+    ok = Bench::sameRows(name, table->model()->rowCount(), bare.shownRows()) && ok;
 }
 
 void benchSimulator(bool &ok)

@@ -1,6 +1,8 @@
 // The income and expense page over 10,000 entries in each ledger, against a bare
-// QTableView over a QStandardItemModel holding the same rows and columns: the first page
-// drawn and a page change, for each ledger. Each figure is the median of several rounds.
+// QTableView over a QStandardItemModel holding the same rows and columns, paged 50 rows at a
+// time through a proxy: the first page drawn and a page change, for each ledger. The page's
+// table stands as tall as its 50 rows, so for a page change the bare table is given the
+// same size and draws the same rows. Each figure is the median of several rounds.
 #include "models/LedgerTableModel.h"
 #include "providers/FinancialsProvider.h"
 #include "providers/StateRegistry.h"
@@ -53,12 +55,13 @@ QJsonObject ledgers(int count)
                                             {"total_expense", 1}, {"net_profit", 0}, {"incomes", incomes}, {"expenses", expenses}}}};
 }
 
-// The bare table: every row of the ledger with the same texts.
+// The bare table: every row of the ledger with the same texts, a page of them shown.
 struct Baseline {
     QStandardItemModel model;
+    Bench::PageWindow page;
     QTableView view;
 
-    explicit Baseline(const LedgerTableModel &source)
+    explicit Baseline(const LedgerTableModel &source, const QSize &size = QSize(1300, 800))
     {
         const int columns = source.columnCount();
         model.setColumnCount(columns);
@@ -82,8 +85,9 @@ struct Baseline {
             }
             model.appendRow(items);
         }
-        view.setModel(&model);
-        view.resize(1300, 800);
+        page.setSourceModel(&model);
+        view.setModel(&page);
+        view.resize(size);
     }
 };
 
@@ -138,9 +142,8 @@ int main(int argc, char *argv[])
             });
             ok = Bench::report((std::string(name) + ": first page drawn").c_str(), clientFirst, bareFirst, kAim, "bare QTableView", 30) && ok;
 
-            // A page change: the next fifty rows drawn, the table itself on both sides; the
-            // bare table scrolls to them.
-            QWidget *table = screen.findChild<RecordTableView *>(ledger == 0 ? QStringLiteral("incomeTable") : QStringLiteral("expenseTable"));
+            // A page change: the next fifty rows drawn, the table itself on both sides.
+            auto *table = screen.findChild<RecordTableView *>(ledger == 0 ? QStringLiteral("incomeTable") : QStringLiteral("expenseTable"));
             auto *pager = screen.findChild<TablePaginationBar *>(ledger == 0 ? QStringLiteral("incomePager") : QStringLiteral("expensePager"));
             int page = 1;
             const double clientPage = Bench::medianOf(kRounds, [&] {
@@ -150,18 +153,19 @@ int main(int argc, char *argv[])
                     Bench::draw(table);
                 });
             });
-            Baseline bare(model);
+            Baseline bare(model, table->size());
             bare.view.show();
             Bench::draw(&bare.view);
-            int row = 0;
+            page = 1;
             const double barePage = Bench::medianOf(kRounds, [&] {
-                row = (row + 50) % kRows;
+                page = page % 150 + 1;
                 return Bench::timed([&] {
-                    bare.view.scrollTo(bare.model.index(row, 0), QAbstractItemView::PositionAtTop);
+                    bare.page.setPage(page);
                     Bench::draw(&bare.view);
                 });
             });
             ok = Bench::report((std::string(name) + ": page change").c_str(), clientPage, barePage, kAim, "bare QTableView", 30) && ok;
+            ok = Bench::sameRows(name, table->model()->rowCount(), bare.page.rowCount()) && ok;
         }
     }
     StateRegistry::resetInstance();

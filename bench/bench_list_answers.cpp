@@ -26,7 +26,6 @@ namespace {
 
 constexpr double kAim = 1.2;
 constexpr int kRounds = 9;
-constexpr int kPageRows = 50;
 
 QJsonObject booking(int i)
 {
@@ -87,7 +86,8 @@ void paint(QTableView &view)
 }
 
 // Plain Qt: the answer decoded, the listed fields of every row as items, a bare table.
-void bare(const QByteArray &answer, const QStringList &fields)
+// Answers the rows modelled.
+int bare(const QByteArray &answer, const QStringList &fields)
 {
     const QJsonArray rows = QJsonDocument::fromJson(answer).object().value(QLatin1String("data")).toArray();
     QStandardItemModel model(0, int(fields.size()));
@@ -105,6 +105,7 @@ void bare(const QByteArray &answer, const QStringList &fields)
     QTableView view;
     view.setModel(&model);
     paint(view);
+    return model.rowCount();
 }
 
 } // namespace
@@ -117,20 +118,24 @@ int main(int argc, char *argv[])
     std::printf("answer text -> first page painted, medians of %d rounds\n", kRounds);
     for (const int count : {1000, 5000}) {
         const QByteArray reports = reportsAnswer(count);
+        int clientRows = 0, bareRows = 0;
         const double client = Bench::medianTime(kRounds, [&] {
             const auto page = ApiReportCalls::readReportListReply(answered(reports));
-            // The page shows its first 50 reports.
+            // Every report of the answer in the model, as the page holds them and as the
+            // bare side does.
             ReportsTableModel model;
-            model.setRows(page.value().reports.mid(0, kPageRows), 1);
+            model.setRows(page.value().reports, 0);
             QTableView view;
             view.setModel(&model);
             paint(view);
+            clientRows = model.rowCount();
         });
         const double plain = Bench::medianTime(kRounds, [&] {
-            bare(reports, {"id", "booking.booking_no", "booking.patient.name", "status", "booking.payment_status",
+            bareRows = bare(reports, {"id", "booking.booking_no", "booking.patient.name", "status", "booking.payment_status",
                            "technician_name"});
         });
         ok = Bench::report((QByteArray("reports ") + QByteArray::number(count) + " rows").constData(), client, plain, kAim, "bare QTableView", 20) && ok;
+        ok = Bench::sameRows("reports", clientRows, bareRows) && ok;
 
         const QByteArray invoices = invoicesAnswer(count);
         const double clientInvoices = Bench::medianTime(kRounds, [&] {
@@ -140,12 +145,14 @@ int main(int argc, char *argv[])
             QTableView view;
             view.setModel(&model);
             paint(view);
+            clientRows = model.rowCount();
         });
         const double plainInvoices = Bench::medianTime(kRounds, [&] {
-            bare(invoices, {"invoice_no", "booking.patient.name", "booking.doctor.name", "total_amount", "paid_amount",
+            bareRows = bare(invoices, {"invoice_no", "booking.patient.name", "booking.doctor.name", "total_amount", "paid_amount",
                             "due_amount", "status", "created_at"});
         });
         ok = Bench::report((QByteArray("invoices ") + QByteArray::number(count) + " rows").constData(), clientInvoices, plainInvoices, kAim, "bare QTableView", 20) && ok;
+        ok = Bench::sameRows("invoices", clientRows, bareRows) && ok;
     }
     return ok ? 0 : 1;
 }

@@ -1,8 +1,9 @@
-// The frame's pages: a sidebar click to the page painted, on the page's first visit and on
-// a revisit, against a bare page (a QTableView over a QStandardItemModel of 50 rows) put in
-// the same frame and reached the same way. The client runs signed in to the sample
-// laboratory; each round opens a fresh frame, so every page is visited for the first time
-// again. Medians of the rounds.
+// The frame's pages, every one the sidebar reaches: a sidebar click to the page painted, on
+// the page's first visit and on a revisit, against a bare page (a QTableView over a
+// QStandardItemModel of 50 rows) put in the same frame in the place of the portal and reached
+// the same way. The client runs signed in to the sample laboratory; each round opens a
+// fresh frame, so every page is visited for the first time again. The test management views
+// are made anew on each visit, so their revisit is a visit made again. Medians of the rounds.
 //   bench_pages [rounds]
 #include "app/QuillonApp.h"
 #include "frame/NavigationShell.h"
@@ -34,8 +35,22 @@ namespace {
 // How much longer than the bare page a page may take.
 constexpr double kFirstVisitAim = 2.0;
 constexpr double kRevisitAim = 1.5;
-// The bare page stands in the frame where no area has landed yet.
-constexpr Page kBarePage = Page::stock;
+// The bare page stands in the frame in the portal's place, the one page not measured.
+constexpr Page kBarePage = Page::homePortal;
+
+// What a sidebar entry opens: a page, or a view of the test management page.
+struct Destination {
+    Page page;
+    int subTab = -1;
+    const char *name;
+
+    QString entryName() const
+    {
+        return subTab >= 0 ? QStringLiteral("testSubEntry_%1").arg(subTab) : QStringLiteral("sidebarEntry_%1").arg(int(page));
+    }
+    // A key of its own for each view of the test management page.
+    int key() const { return subTab >= 0 ? 1000 + subTab : int(page); }
+};
 
 // What plain Qt shows in a page: a table of 50 rows, built in place.
 class BarePage : public QWidget {
@@ -78,12 +93,14 @@ bool waitFor(Ready ready, int ms = 20000)
 NavigationShell *frameOf(QuillonApp &root) { return qobject_cast<NavigationShell *>(root.navigationStack()->top()); }
 
 // A sidebar click, then the window drawn as the screen would show it.
-double clickToPainted(QuillonApp &root, Page page)
+double clickToPainted(QuillonApp &root, const Destination &to)
 {
     NavigationShell *shell = frameOf(root);
-    auto *entry = shell->findChild<QAbstractButton *>(QStringLiteral("sidebarEntry_%1").arg(int(page)));
-    if (!entry)
+    auto *entry = shell->findChild<QAbstractButton *>(to.entryName());
+    if (!entry) {
+        std::printf("no sidebar entry for %s\n", to.name);
         return -1;
+    }
     QElapsedTimer timer;
     timer.start();
     entry->click();
@@ -124,18 +141,32 @@ int main(int argc, char *argv[])
         }
         settle(1500);
 
-        const std::vector<std::pair<Page, const char *>> pages{
-            {Page::bookingWizard, "booking wizard"},
-            {Page::bookings, "bookings"},
-            {Page::reports, "reports"},
-            {Page::invoices, "invoices"},
+        const Destination bare{kBarePage, -1, "bare page"};
+        const Destination dashboard{Page::dashboard, -1, "dashboard"};
+        const std::vector<Destination> pages{
+            {Page::bookingWizard, -1, "booking wizard"},
+            {Page::patients, -1, "patients"},
+            {Page::bookings, -1, "bookings"},
+            {Page::reports, -1, "reports"},
+            {Page::invoices, -1, "invoices"},
+            {Page::testManagement, 0, "test masters"},
+            {Page::testManagement, 1, "test profiles"},
+            {Page::testManagement, 2, "tests"},
+            {Page::testManagement, 3, "sample types"},
+            {Page::testManagement, 4, "calculations"},
+            {Page::doctors, -1, "doctors"},
+            {Page::stock, -1, "stock"},
+            {Page::financials, -1, "income & expense"},
+            {Page::analytics, -1, "analytics"},
+            {Page::staff, -1, "staff"},
+            {Page::labSettings, -1, "lab settings"},
+            {Page::profile, -1, "profile"},
         };
         // The bare page is visited among them, each round in another order, so that no
         // page pays for going first after a fresh frame.
-        std::vector<Page> order{kBarePage};
-        for (const auto &entry : pages)
-            order.push_back(entry.first);
-        std::map<Page, std::vector<double>> first, again;
+        std::vector<Destination> order{bare};
+        order.insert(order.end(), pages.begin(), pages.end());
+        std::map<int, std::vector<double>> first, again;
         for (int round = 0; round < rounds; ++round) {
             // A fresh frame: every page is built again on its first visit.
             Router::openFreshFrame(frameOf(root));
@@ -145,38 +176,38 @@ int main(int argc, char *argv[])
             }
             settle(300);
             std::rotate(order.begin(), order.begin() + 1, order.end());
-            for (const Page page : order) {
-                first[page].push_back(clickToPainted(root, page));
+            for (const Destination &to : order) {
+                first[to.key()].push_back(clickToPainted(root, to));
                 settle(300);
             }
             // Revisits, each from the dashboard (the dashboard's own from the first page).
-            for (const Page page : order) {
-                clickToPainted(root, Page::dashboard);
+            for (const Destination &to : order) {
+                clickToPainted(root, dashboard);
                 settle(150);
-                again[page].push_back(clickToPainted(root, page));
+                again[to.key()].push_back(clickToPainted(root, to));
                 settle(150);
             }
             clickToPainted(root, order.front());
             settle(150);
-            again[Page::dashboard].push_back(clickToPainted(root, Page::dashboard));
+            again[dashboard.key()].push_back(clickToPainted(root, dashboard));
             settle(150);
         }
 
-        const double bareFirstMs = Bench::median(first[kBarePage]);
-        const double bareAgainMs = Bench::median(again[kBarePage]);
+        const double bareFirstMs = Bench::median(first[bare.key()]);
+        const double bareAgainMs = Bench::median(again[bare.key()]);
         std::printf("sidebar click -> page painted, 1400x900, medians of %d rounds\n", rounds);
         std::printf("  bare page (50-row QTableView): first visit %7.2f ms, revisit %7.2f ms\n", bareFirstMs, bareAgainMs);
-        const auto line = [&](const char *name, const char *what, double ms, double bare, double aim) {
-            const double ratio = ms / bare;
-            std::printf("  %-15s %-12s %7.2f ms | ratio %5.2f, aim <= %.1f: %s\n", name, what, ms, ratio, aim,
+        const auto line = [&](const char *name, const char *what, double ms, double bareMs, double aim) {
+            const double ratio = ms / bareMs;
+            std::printf("  %-16s %-12s %7.2f ms | ratio %5.2f, aim <= %.1f: %s\n", name, what, ms, ratio, aim,
                         ratio <= aim ? "met" : "MISSED");
             ok = ok && ratio <= aim;
         };
-        for (const auto &[page, name] : pages)
-            line(name, "first visit", Bench::median(first[page]), bareFirstMs, kFirstVisitAim);
-        line("dashboard", "revisit", Bench::median(again[Page::dashboard]), bareAgainMs, kRevisitAim);
-        for (const auto &[page, name] : pages)
-            line(name, "revisit", Bench::median(again[page]), bareAgainMs, kRevisitAim);
+        for (const Destination &to : pages)
+            line(to.name, "first visit", Bench::median(first[to.key()]), bareFirstMs, kFirstVisitAim);
+        line(dashboard.name, "revisit", Bench::median(again[dashboard.key()]), bareAgainMs, kRevisitAim);
+        for (const Destination &to : pages)
+            line(to.name, "revisit", Bench::median(again[to.key()]), bareAgainMs, kRevisitAim);
     }
     return ok ? 0 : 1;
 }

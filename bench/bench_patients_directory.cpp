@@ -1,7 +1,8 @@
 // The patient directory over 20,000 patients, against a bare QTableView over a
-// QStandardItemModel holding the same rows and columns: the first page drawn, and a search
-// keystroke against a plain QSortFilterProxyModel. Each figure is the median of several
-// rounds.
+// QStandardItemModel holding the same rows and texts, read before any timing: the first page
+// drawn, and a search keystroke against a plain filter proxy over the columns the page
+// searches (name, ID, phone), both paged 50 rows at a time and drawn at the same size. Each
+// figure is the median of several rounds.
 #include "models/PatientsTableModel.h"
 #include "providers/PatientsProvider.h"
 #include "providers/StateRegistry.h"
@@ -20,9 +21,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
-#include <QSortFilterProxyModel>
-#include <QStandardItemModel>
-#include <QTableView>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -54,30 +52,8 @@ QJsonArray patients(int count)
     return rows;
 }
 
-// The bare table: the same rows and columns, the same texts, searched by name.
-struct Baseline {
-    QStandardItemModel model;
-    QSortFilterProxyModel filter;
-    QTableView view;
-
-    explicit Baseline(const QList<PatientItem> &rows)
-    {
-        PatientsTableModel texts;
-        texts.setRows(rows);
-        model.setColumnCount(PatientsTableModel::ColumnCount);
-        for (int r = 0; r < texts.rowCount(); ++r) {
-            QList<QStandardItem *> items;
-            for (int c = 0; c < PatientsTableModel::ColumnCount; ++c)
-                items << new QStandardItem(texts.index(r, c).data().toString());
-            model.appendRow(items);
-        }
-        filter.setSourceModel(&model);
-        filter.setFilterKeyColumn(PatientsTableModel::Name);
-        filter.setFilterCaseSensitivity(Qt::CaseInsensitive);
-        view.setModel(&filter);
-        view.resize(1300, 800);
-    }
-};
+// What the page's search looks through.
+const QList<int> kSearched{PatientsTableModel::Name, PatientsTableModel::PatientId, PatientsTableModel::Phone};
 
 } // namespace
 
@@ -104,6 +80,12 @@ int main(int argc, char *argv[])
             std::printf("the list did not load: %s\n", qPrintable(provider.loadError().value_or(QString())));
             return 1;
         }
+        Bench::Texts texts;
+        {
+            PatientsTableModel shown;
+            shown.setRows(rows);
+            texts = Bench::textsOf(shown);
+        }
 
         // First page drawn: the page made and shown over patients already loaded.
         const double clientFirst = Bench::medianOf(kRounds, [&] {
@@ -116,7 +98,7 @@ int main(int argc, char *argv[])
         });
         const double bareFirst = Bench::medianOf(kRounds, [&] {
             return Bench::timed([&] {
-                Baseline bare(rows);
+                Bench::BareList bare(texts, kSearched);
                 bare.view.show();
                 Bench::draw(&bare.view);
             });
@@ -133,14 +115,14 @@ int main(int argc, char *argv[])
         while (provider.isLoading() && settling.elapsed() < 600000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         Bench::draw(&screen);
-        Baseline bare(rows);
-        bare.view.show();
-        Bench::draw(&bare.view);
         QWidget *list = screen.findChild<RecordTableView *>(QStringLiteral("patientsTable"));
         if (!list) {
             std::printf("the page has no table\n");
             return 1;
         }
+        Bench::BareList bare(texts, kSearched, list->size());
+        bare.view.show();
+        Bench::draw(&bare.view);
 
         // One keystroke at a time, typing a name and clearing it again.
         const QStringList typed{"k", "ku", "kum", "kuma", "kumar", "kuma", "kum", "ku", "k", ""};
@@ -156,11 +138,13 @@ int main(int argc, char *argv[])
         const double bareKey = Bench::medianOf(kRounds, [&] {
             const QString text = typed[key++ % typed.size()];
             return Bench::timed([&] {
-                bare.filter.setFilterFixedString(text);
+                bare.search.setSearch(text);
+                bare.page.setPage(1);
                 Bench::draw(&bare.view);
             });
         });
         ok = Bench::report("search keystroke", clientKey, bareKey, kAim, "bare QTableView", 22) && ok;
+        ok = Bench::sameRows("search keystroke", screen.shownRows(), bare.shownRows()) && ok;
         if (qEnvironmentVariableIsSet("BENCH_SPLIT")) {
             for (const QString &text : typed) {
                 QElapsedTimer t;

@@ -1,6 +1,7 @@
 // The report detail page: an answer of 10, 100 and 400 result rows until the page is
 // painted, against the same answer fetched, decoded with QJsonDocument, put into a
-// QStandardItemModel and painted by a bare QTableView; and a report PDF fetched and saved
+// QStandardItemModel with the same rows (a heading row over each profile's results) and
+// painted by a bare QTableView; and a report PDF fetched and saved
 // where the save dialog points, against a bare GET of the same document and a plain file
 // write. Each figure is the median of several rounds, both sides over the same fake server.
 #include "models/ReportModel.h"
@@ -94,8 +95,8 @@ public:
     QCoro::Task<std::optional<QString>> pickImage(QString) override { co_return std::nullopt; }
 };
 
-// The baseline: the same answer fetched, decoded, one row per result in a plain model,
-// painted by a bare table.
+// The baseline: the same answer fetched, decoded, one row per result in a plain model under
+// a heading row for each profile, as the page shows them, painted by a bare table.
 struct Baseline {
     QStandardItemModel model;
     QTableView view;
@@ -114,9 +115,17 @@ struct Baseline {
         const QJsonArray results = body.value("report").toObject().value("results").toArray();
         model.clear();
         model.setColumnCount(4);
+        view.clearSpans();
+        QString profile;
         for (const QJsonValue &v : results) {
             const QJsonObject row = v.toObject();
             const QJsonObject test = row.value("test").toObject();
+            const QString package = test.value("package_name").toString();
+            if (model.rowCount() == 0 || package != profile) {
+                profile = package;
+                model.appendRow(new QStandardItem(profile));
+                view.setSpan(model.rowCount() - 1, 0, 1, 4);
+            }
             model.appendRow({new QStandardItem(test.value("name").toString()), new QStandardItem(row.value("result_value").toString()),
                              new QStandardItem(test.value("unit").toString()), new QStandardItem(test.value("normal_range").toString())});
         }
@@ -159,6 +168,8 @@ int main(int argc, char *argv[])
         const double baseline = Bench::medianOf(kRounds, [&] { return Bench::timed([&] { bare.load(url); }); });
         const QByteArray what = QByteArray("answer -> painted, ") + QByteArray::number(rows) + " rows";
         ok = Bench::report(what.constData(), client, baseline, kPaintAim, "baseline", 30) && ok;
+        const auto *shown = page.findChild<QTableView *>(QStringLiteral("reportResults"));
+        ok = Bench::sameRows(what.constData(), shown ? shown->model()->rowCount() : -1, bare.model.rowCount()) && ok;
     }
 
     // The PDF: fetched and written where the save dialog points.

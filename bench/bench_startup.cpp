@@ -1,6 +1,8 @@
 // Start-up: time from starting the process to the first screen drawn, for the client's
-// sign-in window and for a bare Qt window started the same way; then the resident memory
-// of the client signed in to the sample laboratory and of the bare window, each against its aim.
+// sign-in window and for a bare Qt window in a program of its own that links Qt Widgets
+// alone, both started the same way; then the peak resident memory (VmHWM) of each after the
+// same settling time, each against its aim, and the client's signed in to the sample
+// laboratory.
 //   bench_startup [runs]
 #include "BenchHarness.h"
 
@@ -15,6 +17,7 @@
 namespace {
 
 const QString probe = QStringLiteral(QUILLON_STARTUP_PROBE);
+const QString bareWindow = QStringLiteral(QUILLON_STARTUP_BARE);
 const QString sampleServer = QStringLiteral(QUILLON_SAMPLE_SERVER);
 // What the client may cost over a bare Qt window started the same way.
 constexpr double startAim = 1.2;
@@ -29,15 +32,15 @@ QProcessEnvironment environment()
     return env;
 }
 
-// Milliseconds from start() to the probe's "painted", or -1.
-double timeToPaint(const QStringList &args)
+// Milliseconds from start() to the program's "painted", or -1.
+double timeToPaint(const QString &program, const QStringList &args)
 {
     QProcess process;
     process.setProcessEnvironment(environment());
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer timer;
     timer.start();
-    process.start(probe, args);
+    process.start(program, args);
     QByteArray seen;
     while (process.waitForReadyRead(30000)) {
         seen += process.readAllStandardOutput();
@@ -49,61 +52,69 @@ double timeToPaint(const QStringList &args)
     return seen.contains("painted") ? ms : -1;
 }
 
+// The peak resident memory in kB the program says ("<what> peak_kb <n>"), or -1.
+long peakKb(const QString &program, const QStringList &args)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment());
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(program, args);
+    process.waitForFinished(60000);
+    const QList<QByteArray> words = process.readAllStandardOutput().simplified().split(' ');
+    const qsizetype at = words.indexOf("peak_kb");
+    return at >= 0 ? words.value(at + 1).toLong() : -1;
+}
+
+void ratioLine(const char *what, double client, double bare, double aim)
+{
+    const double ratio = bare > 0 && client > 0 ? client / bare : 0.0;
+    std::printf("  %-24s %8.2f   aim <= %.1f: %s\n", what, ratio, aim, bare > 0 && client > 0 && ratio <= aim ? "met" : "MISSED");
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const int runs = std::max(1, QCoreApplication::arguments().value(1, QStringLiteral("7")).toInt());
+    const QStringList paintOnly{QStringLiteral("--app")};
 
     std::vector<double> bare, client;
-    timeToPaint({QStringLiteral("--bare")}); // warm the file cache for both
-    timeToPaint({QStringLiteral("--app")});
+    timeToPaint(bareWindow, {}); // warm the file cache for both
+    timeToPaint(probe, paintOnly);
     for (int i = 0; i < runs; ++i) {
-        bare.push_back(timeToPaint({QStringLiteral("--bare")}));
-        client.push_back(timeToPaint({QStringLiteral("--app")}));
+        bare.push_back(timeToPaint(bareWindow, {}));
+        client.push_back(timeToPaint(probe, paintOnly));
     }
     const double b = Bench::median(bare), c = Bench::median(client);
     std::printf("start to first paint, median of %d runs\n", runs);
-    std::printf("  bare Qt window:        %8.1f ms\n", b);
-    std::printf("  sign-in window:        %8.1f ms\n", c);
-    std::printf("  ratio (client / bare): %8.2f   aim <= %.1f: %s\n", b > 0 ? c / b : 0.0, startAim,
-                b > 0 && c / b <= startAim ? "met" : "missed");
+    std::printf("  bare Qt window program:   %8.1f ms\n", b);
+    std::printf("  client's sign-in window:  %8.1f ms\n", c);
+    ratioLine("ratio (client / bare):", c, b, startAim);
 
-    // Resident memory, signed in, against the sample server in a process of its own.
+    std::vector<double> bareKb, idleKb;
+    for (int i = 0; i < std::min(runs, 3); ++i) {
+        bareKb.push_back(double(peakKb(bareWindow, {QStringLiteral("--memory")})));
+        idleKb.push_back(double(peakKb(probe, {QStringLiteral("--app-memory")})));
+    }
+    const double bk = Bench::median(bareKb), ik = Bench::median(idleKb);
+    std::printf("peak resident memory (VmHWM), 3 s after start, median of %d runs\n", int(bareKb.size()));
+    std::printf("  bare Qt window program:   %8.1f MB\n", bk / 1024.0);
+    std::printf("  client's sign-in window:  %8.1f MB\n", ik / 1024.0);
+    ratioLine("ratio (client / bare):", ik, bk, memoryAim);
+
+    // Signed in, against the sample server in a process of its own.
     const int port = 20000 + int(QRandomGenerator::global()->bounded(20000));
     QProcess server;
     server.setProcessEnvironment(environment());
     server.start(sampleServer, {QStringLiteral("--port"), QString::number(port)});
     if (!server.waitForReadyRead(10000)) {
-        std::printf("resident memory: the sample server did not start\n");
+        std::printf("peak resident memory, signed in: the sample server did not start\n");
         return 1;
     }
-    QProcess memory;
-    memory.setProcessEnvironment(environment());
-    memory.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    memory.start(probe, {QStringLiteral("--memory"), QStringLiteral("http://127.0.0.1:%1/api").arg(port)});
-    memory.waitForFinished(60000);
-    const long clientKb = memory.readAllStandardOutput().split(' ').value(2).trimmed().toLong();
-    QProcess bareMemory;
-    bareMemory.setProcessEnvironment(environment());
-    bareMemory.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    bareMemory.start(probe, {QStringLiteral("--bare-memory")});
-    bareMemory.waitForFinished(60000);
-    const long bareKb = bareMemory.readAllStandardOutput().split(' ').value(2).trimmed().toLong();
-    QProcess idleMemory;
-    idleMemory.setProcessEnvironment(environment());
-    idleMemory.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    idleMemory.start(probe, {QStringLiteral("--app-memory")});
-    idleMemory.waitForFinished(60000);
-    const long idleKb = idleMemory.readAllStandardOutput().split(' ').value(2).trimmed().toLong();
-    std::printf("resident memory\n");
-    std::printf("  bare Qt window, idle:  %8.1f MB\n", bareKb / 1024.0);
-    std::printf("  client idle, sign-in:  %8.1f MB\n", idleKb / 1024.0);
-    std::printf("  ratio (client / bare): %8.2f   aim <= %.1f: %s\n", bareKb > 0 ? double(idleKb) / bareKb : 0.0,
-                memoryAim, bareKb > 0 && double(idleKb) / bareKb <= memoryAim ? "met" : "missed");
-    std::printf("  client, signed in:     %8.1f MB\n", clientKb / 1024.0);
+    const long signedInKb = peakKb(probe, {QStringLiteral("--memory"), QStringLiteral("http://127.0.0.1:%1/api").arg(port)});
+    std::printf("  client, signed in:        %8.1f MB\n", signedInKb / 1024.0);
     server.kill();
     server.waitForFinished(5000);
-    return 0;
+    return b > 0 && c / b <= startAim && bk > 0 && ik / bk <= memoryAim ? 0 : 1;
 }

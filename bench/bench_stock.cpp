@@ -1,6 +1,10 @@
 // The stock page over 5,000 items and 20,000 movements, against a bare QTableView over a
-// QStandardItemModel holding the same rows and columns: the first page drawn, a keystroke
-// in the search and a page of the movement log. Each figure is the median of several rounds.
+// QStandardItemModel holding the same rows and columns, searched over the same columns and
+// paged 50 rows at a time through a proxy: the first page drawn, a keystroke in the search
+// and a page of the movement log. The page's tables stand as tall as their 50 rows, so the
+// bare table is given the same size and draws the same rows. Each figure is the median of
+// several rounds.
+#include "models/ListPageProxy.h"
 #include "models/MovementsTableModel.h"
 #include "models/StockTableModel.h"
 #include "providers/InventoryProvider.h"
@@ -8,6 +12,7 @@
 #include "services/api/ApiRequest.h"
 #include "screens/inventory/InventoryScreen.h"
 #include "widgets/AppStyle.h"
+#include "widgets/list/ListPage.h"
 #include "widgets/list/RecordTableView.h"
 
 #include "LabFixture.h"
@@ -17,11 +22,9 @@
 #include <QApplication>
 #include <QCoroTask>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QJsonArray>
 #include <QLineEdit>
-#include <QSortFilterProxyModel>
-#include <QStandardItemModel>
-#include <QTableView>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -59,29 +62,6 @@ QJsonObject stockAnswer()
     return QJsonObject{{"success", true}, {"data", items}, {"recent_movements", movements}};
 }
 
-// The bare table over every row of a model's texts.
-struct Baseline {
-    QStandardItemModel model;
-    QSortFilterProxyModel filter;
-    QTableView view;
-
-    explicit Baseline(const QAbstractItemModel &texts)
-    {
-        model.setColumnCount(texts.columnCount());
-        for (int r = 0; r < texts.rowCount(); ++r) {
-            QList<QStandardItem *> items;
-            for (int c = 0; c < texts.columnCount(); ++c)
-                items << new QStandardItem(texts.index(r, c).data().toString());
-            model.appendRow(items);
-        }
-        filter.setSourceModel(&model);
-        filter.setFilterKeyColumn(StockTableModel::Name);
-        filter.setFilterCaseSensitivity(Qt::CaseInsensitive);
-        view.setModel(&filter);
-        view.resize(1300, 800);
-    }
-};
-
 // Lets a reload the page started on being shown end outside the timed work.
 void settleLoads(InventoryProvider &provider)
 {
@@ -118,10 +98,14 @@ int main(int argc, char *argv[])
         lab.server().onJson("GET", "/api/pathology/stock", 503, QJsonObject{{"message", "busy"}});
         std::printf("stock page over %d items and %d movements, medians of %d rounds\n", kItems, kMovements, kRounds);
 
-        StockTableModel itemTexts;
-        itemTexts.setItems(provider.items());
-        MovementsTableModel logTexts;
-        logTexts.setMovements(provider.recentMovements());
+        StockTableModel itemModel;
+        itemModel.setItems(provider.items());
+        const Bench::Texts itemTexts = Bench::textsOf(itemModel);
+        MovementsTableModel logModel;
+        logModel.setMovements(provider.recentMovements());
+        const Bench::Texts logTexts = Bench::textsOf(logModel);
+        // What the page's search looks through: the name, the category and the vendor.
+        const QList<int> searched{StockTableModel::Name, StockTableModel::Category, StockTableModel::Vendor};
 
         const double clientFirst = Bench::medianOf(kRounds, [&] {
             settleLoads(provider);
@@ -134,7 +118,7 @@ int main(int argc, char *argv[])
         });
         const double bareFirst = Bench::medianOf(kRounds, [&] {
             return Bench::timed([&] {
-                Baseline bare(itemTexts);
+                Bench::BareList bare(itemTexts, searched);
                 bare.view.show();
                 Bench::draw(&bare.view);
             });
@@ -146,35 +130,45 @@ int main(int argc, char *argv[])
         screen.show();
         Bench::draw(&screen);
         settleLoads(provider);
-        Baseline bareItems(itemTexts);
+        ListPage *list = screen.findChild<ListPage *>(QStringLiteral("stockList"));
+        auto *search = screen.findChild<QLineEdit *>(QStringLiteral("stockSearch"));
+        QWidget *table = screen.findChild<RecordTableView *>(QStringLiteral("stockTable"));
+        Bench::BareList bareItems(itemTexts, searched, table->size());
         bareItems.view.show();
         Bench::draw(&bareItems.view);
 
-        auto *search = screen.findChild<QLineEdit *>(QStringLiteral("stockSearch"));
-        QWidget *table = screen.findChild<RecordTableView *>(QStringLiteral("stockTable"));
         const QStringList typed{"k", "ki", "kit", "kit ", "kit", "ki", "k", ""};
+        // The table's size after each keystroke, for the bare table to draw the same area.
+        QHash<QString, QSize> drawn;
         int key = 0;
         const double clientKey = Bench::medianOf(kRounds, [&] {
             const QString text = typed[key++ % typed.size()];
-            return Bench::timed([&] {
+            const double ms = Bench::timed([&] {
                 search->setText(text);
                 Bench::draw(table);
             });
+            drawn.insert(text, table->size());
+            return ms;
         });
         key = 0;
         const double bareKey = Bench::medianOf(kRounds, [&] {
             const QString text = typed[key++ % typed.size()];
+            bareItems.view.resize(drawn.value(text, table->size()));
             return Bench::timed([&] {
-                bareItems.filter.setFilterFixedString(text.trimmed());
+                bareItems.search.setSearch(text);
+                bareItems.page.setPage(1);
                 Bench::draw(&bareItems.view);
             });
         });
         ok = Bench::report("search keystroke", clientKey, bareKey, kAim, "bare QTableView", 22) && ok;
+        ok = Bench::sameRows("search keystroke", list->pages()->filteredCount(), bareItems.filteredCount()) && ok;
+        ok = Bench::sameRows("search keystroke, page", list->pages()->rowCount(), bareItems.shownRows()) && ok;
 
-        Baseline bareLog(logTexts);
+        ListPage *logList = screen.findChild<ListPage *>(QStringLiteral("movementList"));
+        QWidget *log = screen.findChild<RecordTableView *>(QStringLiteral("movementTable"));
+        Bench::BareList bareLog(logTexts, {}, log->size());
         bareLog.view.show();
         Bench::draw(&bareLog.view);
-        QWidget *log = screen.findChild<RecordTableView *>(QStringLiteral("movementTable"));
         int page = 1;
         const double clientLog = Bench::medianOf(kRounds, [&] {
             page = page % 400 + 1;
@@ -183,15 +177,16 @@ int main(int argc, char *argv[])
                 Bench::draw(log);
             });
         });
-        int top = 0;
+        page = 1;
         const double bareLogPage = Bench::medianOf(kRounds, [&] {
-            top = (top + 50) % kMovements;
+            page = page % 400 + 1;
             return Bench::timed([&] {
-                bareLog.view.scrollTo(bareLog.filter.index(top, 0), QAbstractItemView::PositionAtTop);
+                bareLog.page.setPage(page);
                 Bench::draw(&bareLog.view);
             });
         });
         ok = Bench::report("movement log page", clientLog, bareLogPage, kAim, "bare QTableView", 22) && ok;
+        ok = Bench::sameRows("movement log page", logList->pages()->rowCount(), bareLog.shownRows()) && ok;
     }
     StateRegistry::resetInstance();
     return ok ? 0 : 1;

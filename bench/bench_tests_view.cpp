@@ -1,8 +1,8 @@
 // The tests view of the test management page over 10,000 tests, against a bare QTableView
 // over a QStandardItemModel with a QSortFilterProxyModel doing the same: the first page
-// drawn, a server-filter change answered and drawn, a client filter keystroke drawn. The
-// export of the same tests and the import of that text, against writing and reading the
-// same CSV with a plain QTextStream loop. Each figure is the median of several rounds.
+// drawn, a server-filter change from its answer's arrival to drawn, a client filter
+// keystroke drawn. The export of the same tests and the import of that text, against
+// writing and reading the same CSV with a plain QTextStream loop. Each figure is the median of several rounds.
 #include "models/TestCatalogCsv.h"
 #include "models/TestsTableModel.h"
 #include "providers/TestManagementState.h"
@@ -22,6 +22,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -53,10 +55,12 @@ QJsonArray tests(int count)
     return rows;
 }
 
-// The bare table: the same rows and texts, a filter proxy on the name column.
+// The bare table: the same rows and texts, a filter proxy on the name column, 50 rows to a
+// page as the view shows them.
 struct Baseline {
     QStandardItemModel model;
     QSortFilterProxyModel filter;
+    Bench::PageWindow page{TestsPageProxy::pageSize};
     QTableView view;
 
     void fill(const QList<TestModel> &rows)
@@ -77,7 +81,8 @@ struct Baseline {
         filter.setSourceModel(&model);
         filter.setFilterKeyColumn(TestsTableModel::Name);
         filter.setFilterCaseSensitivity(Qt::CaseInsensitive);
-        view.setModel(&filter);
+        page.setSourceModel(&filter);
+        view.setModel(&page);
         view.resize(1300, 800);
     }
 };
@@ -180,10 +185,25 @@ int main(int argc, char *argv[])
         bare.view.show();
         Bench::draw(&bare.view);
 
+        // A server filter is timed from its answer's arrival to the view drawn: the fake
+        // server takes seconds to send ten thousand tests, a time of its own that neither
+        // side has any part in.
+        QElapsedTimer clock;
+        clock.start();
+        qint64 arrivedNs = -1;
+        QObject::connect(&ApiRequest::network(), &QNetworkAccessManager::finished, &app, [&](QNetworkReply *reply) {
+            if (reply->url().path().endsWith(QLatin1String("/pathology/tests")))
+                arrivedNs = clock.nsecsElapsed();
+        });
+        const auto sinceArrival = [&](const std::function<void()> &step) {
+            arrivedNs = -1;
+            step();
+            return arrivedNs < 0 ? -1.0 : double(clock.nsecsElapsed() - arrivedNs) / 1e6;
+        };
         int round = 0;
         const double clientServer = Bench::medianOf(kRounds, [&] {
             screen.state().testsView.departmentFilter = (round++ % 2) ? std::nullopt : std::optional<qint64>(2);
-            return Bench::timed([&] {
+            return sinceArrival([&] {
                 QCoro::waitFor(screen.state().fetchTests());
                 Bench::draw(&view);
             });
@@ -191,7 +211,7 @@ int main(int argc, char *argv[])
         round = 0;
         const double bareServer = Bench::medianOf(kRounds, [&] {
             const QString dep = (round++ % 2) ? QString() : QStringLiteral("2");
-            return Bench::timed([&] {
+            return sinceArrival([&] {
                 const ApiResult answer = QCoro::waitFor(ApiCatalogCalls::fetchTestsList(QString(), dep.isEmpty() ? std::nullopt : std::optional<qint64>(2)));
                 QList<TestModel> read;
                 for (const QJsonValue &v : answer.value("data").toArray())
@@ -201,7 +221,8 @@ int main(int argc, char *argv[])
                 Bench::draw(&bare.view);
             });
         });
-        ok = Bench::report("server filter answered", clientServer, bareServer, kAim, "bare", 30) && ok;
+        ok = Bench::report("server filter, answer to drawn", clientServer, bareServer, kAim, "bare", 30) && ok;
+        ok = Bench::sameRows("server filter", int(screen.state().tests().size()), bare.model.rowCount()) && ok;
         screen.state().testsView.departmentFilter.reset();
         QCoro::waitFor(screen.state().fetchTests());
         bare.fill(rows);
@@ -221,10 +242,12 @@ int main(int argc, char *argv[])
             const QString text = keys[key++ % keys.size()];
             return Bench::timed([&] {
                 bare.filter.setFilterFixedString(text);
+                bare.page.setPage(1);
                 Bench::draw(&bare.view);
             });
         });
         ok = Bench::report("client filter keystroke", clientKey, bareKey, kAim, "bare", 30) && ok;
+        ok = Bench::sameRows("client filter keystroke", view.page()->rowCount(), bare.page.rowCount()) && ok;
 
         QString text;
         const double clientExport = Bench::medianOf(kRounds, [&] { return Bench::timed([&] { text = TestCatalogCsv::exportText(rows); }); });

@@ -5,7 +5,9 @@
 #include <QIconEngine>
 #include <QLabel>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QSvgRenderer>
+#include <functional>
 
 static void registerQuillonResources()
 {
@@ -46,7 +48,34 @@ QImage render(const QByteArray &svg, const QColor &color, const QSize &pixelSize
     return image;
 }
 
-// What both engines share: drawn afresh at each size and device scale, never stored.
+// An icon drawn once at each pixel size, colour, scale and state and then taken from the
+// pixmap cache: a table paints the same few icons on every row of every frame, and drawing
+// an SVG costs far more than copying its pixels. `what` names the picture and its colour.
+QPixmap drawnOnce(const QString &what, const QSize &size, qreal scale, QIcon::Mode mode,
+                  const std::function<QImage(const QSize &pixelSize)> &draw)
+{
+    const QSize pixelSize = size * scale;
+    const QString key = QStringLiteral("quillon-icon|%1|%2x%3|%4|%5")
+                            .arg(what)
+                            .arg(pixelSize.width())
+                            .arg(pixelSize.height())
+                            .arg(scale)
+                            .arg(int(mode));
+    QPixmap pm;
+    if (QPixmapCache::find(key, &pm))
+        return pm;
+    pm = QPixmap::fromImage(draw(pixelSize));
+    pm.setDevicePixelRatio(scale);
+    QPixmapCache::insert(key, pm);
+    return pm;
+}
+
+QString tintKey(const QString &name, const QColor &color)
+{
+    return name + QLatin1Char('|') + QString::number(color.rgba(), 16);
+}
+
+// What both engines share: each size at each device scale drawn once.
 class DrawnIconEngine : public QIconEngine {
 public:
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
@@ -56,9 +85,7 @@ public:
 
     QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State, qreal scale) override
     {
-        QPixmap pm = QPixmap::fromImage(draw(size * scale, mode));
-        pm.setDevicePixelRatio(scale);
-        return pm;
+        return drawnOnce(cacheKey(), size, scale, mode, [&](const QSize &pixelSize) { return draw(pixelSize, mode); });
     }
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
@@ -71,13 +98,18 @@ public:
 
 protected:
     virtual QImage draw(const QSize &pixelSize, QIcon::Mode mode) const = 0;
+    // Names what this engine draws, the same for every engine drawing the same picture.
+    virtual QString cacheKey() const = 0;
 };
 
 class TintedSvgEngine final : public DrawnIconEngine {
 public:
-    TintedSvgEngine(QByteArray svg, QColor color) : m_svg(std::move(svg)), m_color(std::move(color)) {}
+    TintedSvgEngine(QString name, QByteArray svg, QColor color)
+        : m_name(std::move(name)), m_svg(std::move(svg)), m_color(std::move(color)), m_key(tintKey(m_name, m_color))
+    {
+    }
 
-    QIconEngine *clone() const override { return new TintedSvgEngine(m_svg, m_color); }
+    QIconEngine *clone() const override { return new TintedSvgEngine(m_name, m_svg, m_color); }
     bool isNull() override { return m_svg.isEmpty(); }
     QString key() const override { return QStringLiteral("quillon-tinted-svg"); }
 
@@ -89,10 +121,13 @@ protected:
             color.setAlphaF(color.alphaF() * 0.38f);
         return render(m_svg, color, pixelSize);
     }
+    QString cacheKey() const override { return m_key; }
 
 private:
+    QString m_name;
     QByteArray m_svg;
     QColor m_color;
+    QString m_key;
 };
 
 // Without the icon-engine plugin, which a file name ending in .svg would load and search
@@ -119,6 +154,7 @@ protected:
         }
         return image;
     }
+    QString cacheKey() const override { return m_path; }
 
 private:
     QString m_path;
@@ -150,15 +186,14 @@ bool Icons::exists(const QString &name)
 QIcon Icons::icon(const QString &name, const QColor &color)
 {
     ensureResources();
-    return QIcon(new TintedSvgEngine(svgBytes(name), color));
+    return QIcon(new TintedSvgEngine(name, svgBytes(name), color));
 }
 
 QPixmap Icons::pixmap(const QString &name, const QColor &color, int size, qreal devicePixelRatio)
 {
     ensureResources();
-    QPixmap pm = QPixmap::fromImage(render(svgBytes(name), color, QSize(size, size) * devicePixelRatio));
-    pm.setDevicePixelRatio(devicePixelRatio);
-    return pm;
+    return drawnOnce(tintKey(name, color), QSize(size, size), devicePixelRatio, QIcon::Normal,
+                     [&](const QSize &pixelSize) { return render(svgBytes(name), color, pixelSize); });
 }
 
 QLabel *Icons::label(const QString &name, const QColor &color, int size, QWidget *parent)
