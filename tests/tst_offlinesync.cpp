@@ -148,7 +148,7 @@ private Q_SLOTS:
         QCOMPARE(result.queued(), queued);
         QCOMPARE(result.kind == BookingOutcome::Kind::refused, !queued);
         QCOMPARE(StorageService::getSyncQueue().size(), queued ? 1 : 0);
-        QCOMPARE(asked.size(), signInAsked);
+        QTRY_COMPARE(asked.size(), signInAsked);
         if (queued) {
             QCOMPARE(int(result.waiting), waiting);
             // Queued under the key its first try carried.

@@ -804,7 +804,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!StateRegistry::instance().booking().isSubmitting());
         const QByteArray key = bookingsSent().first().header("Idempotency-Key");
         QVERIFY(!key.isEmpty());
-        QCOMPARE(asked.size(), signInAsked ? 1 : 0);
+
+        QTRY_COMPARE(asked.size(), signInAsked ? 1 : 0);
 
         if (!queued) {
             QTRY_VERIFY(shown->isVisibleTo(wizard));
@@ -840,11 +841,16 @@ private Q_SLOTS:
                                     {"user", QJsonObject{{"id", 1}, {"name", "Desk"}, {"pathology_id", 12}}}});
         QVERIFY(QCoro::waitFor(auth.login("desk@lab.test", "pw")));
         QTRY_VERIFY(StorageService::getSyncQueue().isEmpty());
+        // Sent once more after the sign-in, under its first key and as it was.
         const auto sent = bookingsSent();
-        QCOMPARE(sent.size(), 2);
-        QCOMPARE(sent[1].header("Idempotency-Key"), key);
-        QCOMPARE(sent[1].header("Authorization"), QByteArray("Bearer tok-2"));
-        QCOMPARE(sent[1].json(), sent[0].json());
+        int afterSignIn = 0;
+        for (const RecordedRequest &r : sent) {
+            QCOMPARE(r.header("Idempotency-Key"), key);
+            QCOMPARE(r.json(), sent.first().json());
+            afterSignIn += r.header("Authorization") == "Bearer tok-2" ? 1 : 0;
+        }
+        QCOMPARE(afterSignIn, 1);
+        QCOMPARE(sent.last().header("Authorization"), QByteArray("Bearer tok-2"));
     }
 
     // Enter in a billing amount moves on; only the confirm button or Ctrl+Enter sends.

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTimer>
 
 namespace {
 
@@ -433,11 +434,12 @@ QCoro::Task<BookingOutcome> ApiSessionCalls::createBooking(BookingRequest bookin
     if (!queued && reply.answered && reply.status == 401) {
         // The server refused the session's token and judged nothing of the booking: it is
         // kept as a queued booking is, and goes under its key once the desk has signed in
-        // again. Stored before the sign-in is asked for, since that forgets the session's
-        // laboratory, which the stored booking must carry.
+        // again. The sign-in is asked for once this outcome has been told: it ends the
+        // session, which forgets the laboratory the stored booking must carry and resets
+        // the state that tells the desk the booking is kept.
         why = Waiting::signedOut;
         queued = !(co_await sync.queueAction(description, payload, key)).isEmpty();
-        co_await sync.askSignIn(sentAuthorization);
+        QTimer::singleShot(0, &sync, [&sync, sentAuthorization] { auto ask = sync.askSignIn(sentAuthorization); });
         if (!queued)
             co_return BookingOutcome::failed(BookingOutcome::Kind::refused, QStringLiteral(
                 "The session has ended and the booking was not made; it could not be kept on this computer either. "
