@@ -230,6 +230,22 @@ private Q_SLOTS:
         QVERIFY(!booking.isSubmitting());
     }
 
+    // A booking the server made without giving its number has none: neither one made up
+    // here nor the last booking's.
+    void madeBookingWithoutANumberHasNone()
+    {
+        BookingProvider booking;
+        checkout(booking);
+        QVERIFY(QCoro::waitFor(booking.submitBooking()));
+        QCOMPARE(booking.bookingNo(), "BK-1001");
+
+        server().onJson("POST", "/api/pathology/bookings", 201, QJsonObject{{"success", true}, {"data", QJsonObject{{"id", 10}}}});
+        QVERIFY(QCoro::waitFor(booking.submitBooking()));
+        QCOMPARE(booking.bookingNo(), std::nullopt);
+        QVERIFY(!booking.queuedBooking());
+        QVERIFY(!booking.lastError());
+    }
+
     void amounts_data()
     {
         QTest::addColumn<Setup>("setup");

@@ -4,6 +4,8 @@
 #include "services/FileDialogs.h"
 #include "services/StorageService.h"
 
+#include "FakeDocumentHandler.h"
+#include "FakeFileDialogs.h"
 #include "LabFixture.h"
 
 #include <QCoroTask>
@@ -33,51 +35,6 @@ QByteArray htmlPage(int size)
     return page + "</body></html>";
 }
 
-class FakeDialogs final : public FileDialogs {
-public:
-    std::optional<QString> answer;
-    int calls = 0;
-    QString title;
-    QString suggested;
-    QStringList extensions;
-
-    QCoro::Task<std::optional<QString>> saveFile(QString t, QString name, QStringList ext) override
-    {
-        ++calls;
-        title = t;
-        suggested = name;
-        extensions = ext;
-        std::optional<QString> copy = answer;
-        co_return copy;
-    }
-    QCoro::Task<std::optional<QString>> openFile(QString, QStringList) override { co_return std::nullopt; }
-    QCoro::Task<std::optional<QString>> pickImage(QString) override { co_return std::nullopt; }
-};
-
-class FakeHandler final : public DocumentHandler {
-public:
-    bool printWorks = true;
-    bool openWorks = true;
-    QStringList printed;
-    QStringList opened;
-    QByteArray bytesSeen;
-
-    QCoro::Task<bool> printFile(QString path) override
-    {
-        printed << path;
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
-            bytesSeen = file.readAll();
-        co_return printWorks;
-    }
-    bool openFile(const QString &path) override
-    {
-        opened << path;
-        return openWorks;
-    }
-    bool openUrl(const QUrl &) override { return false; }
-};
-
 } // namespace
 
 using Fetch = std::function<QCoro::Task<std::optional<QByteArray>>(qint64)>;
@@ -88,8 +45,8 @@ class TestDocumentCalls : public QObject {
 
     std::optional<LabFixture> lab;
     FakeLabServer &server() const { return lab->server(); }
-    FakeDialogs dialogs;
-    FakeHandler handler;
+    FakeFileDialogs dialogs;
+    FakeDocumentHandler handler;
     QTemporaryDir saveDir;
 
     void failEveryRoute() { server().on("GET", "*", FakeResponse::json(404, QJsonObject{{"message", "Not found"}})); }
@@ -101,8 +58,8 @@ private Q_SLOTS:
         lab.emplace();
         QVERIFY(lab->isRunning());
         QVERIFY(lab->signIn(QStringLiteral("tok-doc"), {{"id", 1}, {"name", "Desk"}, {"pathology_id", 12}}));
-        dialogs = FakeDialogs();
-        handler = FakeHandler();
+        dialogs = FakeFileDialogs();
+        handler = FakeDocumentHandler();
         FileDialogs::setInstance(&dialogs);
         DocumentHandler::setInstance(&handler);
     }
@@ -249,7 +206,7 @@ private Q_SLOTS:
         QCOMPARE(QCoro::waitFor(ApiService::saveReportPdfWithPicker(1, "Report_BK-1", "with_header_footer")), std::nullopt);
         QCOMPARE(QCoro::waitFor(ApiService::saveInvoicePdfWithPicker(1, "Invoice_BK-1", "with_header_footer", true)),
                  std::nullopt);
-        QCOMPARE(dialogs.calls, 0);
+        QVERIFY(dialogs.suggested.isEmpty());
         QCOMPARE(QCoro::waitFor(ApiService::printReportPdf(1, "Report_BK-1", "with_header_footer")), Outcome::Failed);
         QCOMPARE(QCoro::waitFor(ApiService::printInvoicePdf(1, "Invoice_BK-1", "with_header_footer")), Outcome::Failed);
         QVERIFY(handler.printed.isEmpty());
@@ -324,8 +281,8 @@ private Q_SLOTS:
         dialogs.answer = saveDir.filePath(chosenName);
         const auto saved = QCoro::waitFor(ApiService::saveReportPdfWithPicker(5, "Report_BK/5 x", "with_header_footer"));
         QCOMPARE(saved, std::optional<QString>(saveDir.filePath(savedName)));
-        QCOMPARE(dialogs.title, QStringLiteral("Select Folder & Save Diagnostic Report PDF"));
-        QCOMPARE(dialogs.suggested, QStringLiteral("Report_BK_5_x.pdf"));
+        QCOMPARE(dialogs.titles, QStringList{"Select Folder & Save Diagnostic Report PDF"});
+        QCOMPARE(dialogs.suggested, QStringList{"Report_BK_5_x.pdf"});
         QCOMPARE(dialogs.extensions, QStringList{"pdf"});
         QFile file(*saved);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -346,8 +303,7 @@ private Q_SLOTS:
         dialogs.answer = answer;
         const QStringList before = QDir(saveDir.path()).entryList(QDir::Files);
         QCOMPARE(QCoro::waitFor(ApiService::saveInvoicePdfWithPicker(3, "Invoice_BK-3", "with_header_footer")), std::nullopt);
-        QCOMPARE(dialogs.calls, 1);
-        QCOMPARE(dialogs.title, QStringLiteral("Select Folder & Save Invoice Receipt PDF"));
+        QCOMPARE(dialogs.titles, QStringList{"Select Folder & Save Invoice Receipt PDF"});
         QCOMPARE(QDir(saveDir.path()).entryList(QDir::Files), before);
     }
 

@@ -69,11 +69,10 @@ private Q_SLOTS:
         signIn(4);
         server().onJson("POST", "/api/pathology/bookings", 201,
                         QJsonObject{{"success", true}, {"data", QJsonObject{{"id", 77}, {"booking_no", "BK-2026-0077"}}}});
-        const ApiResult result = QCoro::waitFor(ApiService::createBooking(booking()));
-        QVERIFY(result.success());
-        QCOMPARE(result.value("is_offline"), QJsonValue(false));
-        QCOMPARE(result.value("booking_no").toString(), QStringLiteral("BK-2026-0077"));
-        QCOMPARE(result.data().toObject().value("id").toInt(), 77);
+        const BookingOutcome result = QCoro::waitFor(ApiService::createBooking(booking()));
+        QVERIFY(result.made());
+        QCOMPARE(result.bookingNo, std::optional<QString>("BK-2026-0077"));
+        QCOMPARE(result.data.value("id").toInt(), 77);
 
         const RecordedRequest r = server().requests("POST", "/api/pathology/bookings").constLast();
         QCOMPARE(r.json(), (QJsonObject{
@@ -87,33 +86,52 @@ private Q_SLOTS:
         QCOMPARE(StorageService::getSyncQueue().size(), 0);
     }
 
-    void madeBookingWithoutDataGetsAClientNumber()
+    // A made booking whose answer gives no number has none: the desk is never shown one
+    // made up on this computer. One whose answer cannot be read is still made: never queued.
+    void madeBookingWithoutANumberHasNone_data()
     {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("no data") << 200 << QByteArray(R"({"success":true})");
+        QTest::newRow("data without a number") << 201 << QByteArray(R"({"success":true,"data":{"id":5}})");
+        QTest::newRow("a null number") << 201 << QByteArray(R"({"success":true,"data":{"booking_no":null}})");
+        QTest::newRow("an empty number") << 201 << QByteArray(R"({"success":true,"data":{"booking_no":" "}})");
+        QTest::newRow("a page that cannot be read") << 201 << QByteArray("<html>ok</html>");
+    }
+    void madeBookingWithoutANumberHasNone()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
         signIn(4);
-        server().onJson("POST", "/api/pathology/bookings", 200, QJsonObject{{"success", true}});
-        const ApiResult result = QCoro::waitFor(ApiService::createBooking(booking()));
-        QCOMPARE(result.value("booking_no").toString(), "BK-" + QString::number(env().clock().nowMs()));
-
-        // A made booking whose answer cannot be read is still made: never queued again.
-        server().on("POST", "/api/pathology/bookings", FakeResponse::raw(201, "<html>ok</html>", "text/html"));
-        QVERIFY(QCoro::waitFor(ApiService::createBooking(booking())).success());
+        server().on("POST", "/api/pathology/bookings", FakeResponse::raw(status, body, body.startsWith('{') ? "application/json" : "text/html"));
+        const BookingOutcome result = QCoro::waitFor(ApiService::createBooking(booking()));
+        QVERIFY(result.made());
+        QCOMPARE(result.bookingNo, std::nullopt);
         QCOMPARE(StorageService::getSyncQueue().size(), 0);
     }
 
-    // Only no answer, a time-out or a server error queues a booking; a refusal is told to the
-    // desk in the server's words (or its status) and nothing is queued.
+    // Only no answer, a time-out, a server error or a refused session queues a booking; a
+    // refusal of the booking is told to the desk in the server's words (or its status) and
+    // nothing is queued.
     void firstAnswerDecidesWhetherToQueue_data()
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<bool>("queued");
         QTest::addColumn<QString>("message");
-        QTest::newRow("4xx with a message") << 422 << QByteArray(R"({"message":"Patient phone is invalid"})") << false << "Patient phone is invalid";
-        QTest::newRow("4xx as a bare page") << 400 << QByteArray("<html>Bad Request</html>") << false << "Booking refused by the server (HTTP 400)";
-        QTest::newRow("4xx with an empty body") << 409 << QByteArray() << false << "Booking refused by the server (HTTP 409)";
-        QTest::newRow("2xx saying it failed") << 200 << QByteArray(R"({"success":false,"message":"Slot taken"})") << false << "Slot taken";
-        QTest::newRow("5xx with a message") << 503 << QByteArray(R"({"message":"Try later"})") << true << "";
-        QTest::newRow("5xx as a bare page") << 502 << QByteArray("<html>Bad Gateway</html>") << true << "";
+        QTest::addColumn<int>("waiting");
+        QTest::addColumn<int>("signInAsked");
+        const int serverError = int(BookingOutcome::Waiting::serverError);
+        const int signedOut = int(BookingOutcome::Waiting::signedOut);
+        QTest::newRow("4xx with a message") << 422 << QByteArray(R"({"message":"Patient phone is invalid"})") << false << "Patient phone is invalid" << 0 << 0;
+        QTest::newRow("4xx as a bare page") << 400 << QByteArray("<html>Bad Request</html>") << false << "Booking refused by the server (HTTP 400)" << 0 << 0;
+        QTest::newRow("4xx with an empty body") << 409 << QByteArray() << false << "Booking refused by the server (HTTP 409)" << 0 << 0;
+        QTest::newRow("403 not allowed") << 403 << QByteArray(R"({"message":"Not allowed"})") << false << "Not allowed" << 0 << 0;
+        QTest::newRow("2xx saying it failed") << 200 << QByteArray(R"({"success":false,"message":"Slot taken"})") << false << "Slot taken" << 0 << 0;
+        QTest::newRow("5xx with a message") << 503 << QByteArray(R"({"message":"Try later"})") << true << "" << serverError << 0;
+        QTest::newRow("5xx as a bare page") << 502 << QByteArray("<html>Bad Gateway</html>") << true << "" << serverError << 0;
+        // The session's token refused: nothing is said of the booking, which is kept.
+        QTest::newRow("401 session refused") << 401 << QByteArray(R"({"message":"Unauthenticated."})") << true << "" << signedOut << 1;
     }
     void firstAnswerDecidesWhetherToQueue()
     {
@@ -121,19 +139,26 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(bool, queued);
         QFETCH(QString, message);
+        QFETCH(int, waiting);
+        QFETCH(int, signInAsked);
         signIn(4);
         server().on("POST", "/api/pathology/bookings", FakeResponse::raw(status, body, body.startsWith('{') ? "application/json" : "text/html"));
-        const ApiResult result = QCoro::waitFor(ApiService::createBooking(booking()));
-        QCOMPARE(result.success(), queued);
+        QSignalSpy asked(&OfflineSyncService::instance(), &OfflineSyncService::signInNeeded);
+        const BookingOutcome result = QCoro::waitFor(ApiService::createBooking(booking()));
+        QCOMPARE(result.queued(), queued);
+        QCOMPARE(result.kind == BookingOutcome::Kind::refused, !queued);
         QCOMPARE(StorageService::getSyncQueue().size(), queued ? 1 : 0);
+        QTRY_COMPARE(asked.size(), signInAsked);
         if (queued) {
-            QCOMPARE(result.value("is_offline"), QJsonValue(true));
+            QCOMPARE(int(result.waiting), waiting);
             // Queued under the key its first try carried.
             const QByteArray key = server().requests("POST", "/api/pathology/bookings").first().header("Idempotency-Key");
             QVERIFY(!key.isEmpty());
+            QCOMPARE(result.queueId.toUtf8(), key);
             QCOMPARE(StorageService::getSyncQueue().first()["queue_id"].toString().toUtf8(), key);
+            QCOMPARE(StorageService::getSyncQueue().first()["pathology_id"].toInt(), 4);
         } else {
-            QCOMPARE(result.message(), message);
+            QCOMPARE(result.message, message);
         }
     }
 
@@ -152,8 +177,8 @@ private Q_SLOTS:
         });
         OfflineSyncService &sync = OfflineSyncService::instance();
         QSignalSpy settled(&sync, &OfflineSyncService::queuedBookingMade);
-        const ApiResult result = QCoro::waitFor(ApiService::createBooking(booking("Meena")));
-        QCOMPARE(result.value("is_offline"), QJsonValue(true));
+        const BookingOutcome result = QCoro::waitFor(ApiService::createBooking(booking("Meena")));
+        QVERIFY(result.queued());
         const QString queueId = StorageService::getSyncQueue().first()["queue_id"].toString();
         QTRY_VERIFY(!OfflineSyncService::isInFlight(queueId)); // given up unanswered
         QCOMPARE(StorageService::getSyncQueue().size(), 1);
@@ -212,13 +237,12 @@ private Q_SLOTS:
         OfflineSyncService &sync = OfflineSyncService::instance();
         QSignalSpy made(&sync, &OfflineSyncService::queuedBookingMade);
         QSignalSpy asked(&sync, &OfflineSyncService::signInNeeded);
-        const ApiResult result = QCoro::waitFor(ApiService::createBooking(booking("Meena", 1200, 0)));
-        QVERIFY(result.success());
-        QCOMPARE(result.value("is_offline"), QJsonValue(true));
-        QCOMPARE(result.value("offline_reason").toString(), QStringLiteral("late"));
-        const QString number = result.value("booking_no").toString();
+        const BookingOutcome result = QCoro::waitFor(ApiService::createBooking(booking("Meena", 1200, 0)));
+        QVERIFY(result.queued());
+        QCOMPARE(result.waiting, BookingOutcome::Waiting::late);
+        const QString number = result.bookingNo.value_or(QString());
         QCOMPARE(number, "BK-OFFLINE-" + QString::number(env().clock().nowMs()).mid(5));
-        QCOMPARE(result.data().toObject().value("payment_status").toString(), QStringLiteral("unpaid"));
+        QCOMPARE(result.data.value("payment_status").toString(), QStringLiteral("unpaid"));
 
         const auto queue = StorageService::getSyncQueue();
         QCOMPARE(queue.size(), 1);
@@ -265,11 +289,12 @@ private Q_SLOTS:
         StorageService::setDirectoriesForTesting(env().path() + "/blocker/data", env().path() + "/blocker/cache");
         ApiConfig::setBaseUrlForTesting("http://127.0.0.1:1/api");
 
-        const ApiResult result = QCoro::waitFor(ApiService::createBooking(booking()));
-        QCOMPARE(result.success(), false);
-        QVERIFY2(result.message().startsWith("The booking could not be saved on this computer"), qPrintable(result.message()));
-        QVERIFY(result.value("booking_no").isUndefined());
-        QVERIFY(result.data().isUndefined() || result.data().isNull());
+        const BookingOutcome result = QCoro::waitFor(ApiService::createBooking(booking()));
+        QCOMPARE(result.kind, BookingOutcome::Kind::unconfirmed);
+        QVERIFY(!result.kept());
+        QVERIFY2(result.message.startsWith("The booking could not be saved on this computer"), qPrintable(result.message));
+        QCOMPARE(result.bookingNo, std::nullopt);
+        QVERIFY(result.data.isEmpty());
         QCOMPARE(OfflineSyncService::instance().pendingCount(), 0);
     }
 
@@ -284,10 +309,9 @@ private Q_SLOTS:
         ApiLimits::bookingMs = 100;
         server().onJson("POST", "/api/pathology/bookings", 201,
                         QJsonObject{{"success", true}, {"data", QJsonObject{{"booking_no", "BK-31"}}}}, 500);
-        const ApiResult result = QCoro::waitFor(ApiService::createBooking(booking()));
-        QVERIFY(result.success());
-        QCOMPARE(result.value("is_offline"), QJsonValue(false));
-        QCOMPARE(result.value("booking_no").toString(), QStringLiteral("BK-31"));
+        const BookingOutcome result = QCoro::waitFor(ApiService::createBooking(booking()));
+        QVERIFY(result.made());
+        QCOMPARE(result.bookingNo, std::optional<QString>("BK-31"));
         QCOMPARE(server().requests("POST", "/api/pathology/bookings").size(), 1);
     }
 
@@ -307,8 +331,8 @@ private Q_SLOTS:
         QFETCH(QString, status);
         signIn(4);
         ApiConfig::setBaseUrlForTesting("http://127.0.0.1:1/api");
-        const ApiResult result = QCoro::waitFor(ApiService::createBooking(booking("P", total, paid)));
-        QCOMPARE(result.data().toObject().value("payment_status").toString(), status);
+        const BookingOutcome result = QCoro::waitFor(ApiService::createBooking(booking("P", total, paid)));
+        QCOMPARE(result.data.value("payment_status").toString(), status);
     }
 
     // What a pass does with a queued booking by the server's answer to it: a refusal of the

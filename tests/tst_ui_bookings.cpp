@@ -20,6 +20,8 @@
 #include "widgets/list/CardListView.h"
 #include "widgets/list/RecordTableView.h"
 
+#include "FakeDocumentHandler.h"
+#include "FakeFileDialogs.h"
 #include "LabFixture.h"
 
 #include <QAccessible>
@@ -60,38 +62,6 @@ QJsonObject booking(int id, const QString &payment = QStringLiteral("unpaid"), c
 }
 
 QJsonObject listOf(const QJsonArray &rows) { return QJsonObject{{"success", true}, {"data", rows}}; }
-
-class FakeDialogs final : public FileDialogs {
-public:
-    std::optional<QString> answer;
-    QStringList suggested;
-    QCoro::Task<std::optional<QString>> saveFile(QString, QString name, QStringList) override
-    {
-        suggested << name;
-        std::optional<QString> copy = answer;
-        co_return copy;
-    }
-    QCoro::Task<std::optional<QString>> openFile(QString, QStringList) override { co_return std::nullopt; }
-    QCoro::Task<std::optional<QString>> pickImage(QString) override { co_return std::nullopt; }
-};
-
-class FakeHandler final : public DocumentHandler {
-public:
-    bool printWorks = true;
-    QStringList printed;
-    QStringList opened;
-    QCoro::Task<bool> printFile(QString path) override
-    {
-        printed << path;
-        co_return printWorks;
-    }
-    bool openFile(const QString &path) override
-    {
-        opened << path;
-        return false;
-    }
-    bool openUrl(const QUrl &) override { return false; }
-};
 
 // Waits for `text` in the window's message bar, passing over the messages before it.
 bool sawMessage(QWidget *window, const QString &text, int timeoutMs = 8000)
@@ -145,8 +115,8 @@ class TestUiBookings : public QObject {
 
     std::optional<LabFixture> lab;
     FakeLabServer &server() const { return lab->server(); }
-    FakeDialogs dialogs;
-    FakeHandler handler;
+    FakeFileDialogs dialogs;
+    FakeDocumentHandler handler;
     QTemporaryDir dir;
     std::unique_ptr<AllBookingsScreen> screen;
 
@@ -173,8 +143,9 @@ private Q_SLOTS:
         QVERIFY(lab->isRunning());
         QVERIFY(lab->signIn());
         QVERIFY(dir.isValid());
-        dialogs = FakeDialogs();
-        handler = FakeHandler();
+        dialogs = FakeFileDialogs();
+        handler = FakeDocumentHandler();
+        handler.openWorks = false;
         FileDialogs::setInstance(&dialogs);
         DocumentHandler::setInstance(&handler);
     }

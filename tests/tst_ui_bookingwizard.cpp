@@ -1,6 +1,7 @@
 #include "frame/NavigationShell.h"
 #include "frame/NavigationStack.h"
 #include "models/TestPickModel.h"
+#include "providers/AuthProvider.h"
 #include "providers/BookingProvider.h"
 #include "providers/DashboardProvider.h"
 #include "providers/FinancialsReload.h"
@@ -36,6 +37,7 @@
 #include <QListView>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <atomic>
@@ -681,6 +683,34 @@ private Q_SLOTS:
         QVERIFY(StateRegistry::instance().booking().packageIds().isEmpty());
     }
 
+    // The server made the booking but gave no number: the desk is told so, and no number
+    // made up here stands in for it on the success page or in the dashboard's list.
+    void madeBookingWithoutANumberSaysSo()
+    {
+        server().onJson("POST", "/api/pathology/bookings", 201, QJsonObject{{"success", true}, {"data", QJsonObject{{"id", 12}}}});
+        NavigationStack stack;
+        BookingWizardScreen *wizard = openWizard(stack);
+        QVERIFY(wizard);
+        QVERIFY(toTests(wizard));
+        wizard->testStep()->findChild<QTabBar *>("catalogueTabs")->setCurrentIndex(1);
+        buttonNamed(wizard->testStep(), "Add Profile Fever Panel")->click();
+        QVERIFY(toBilling(wizard));
+        buttonNamed(wizard, "Confirm & Generate Invoice")->click();
+        QTRY_VERIFY(qobject_cast<BookingSuccessScreen *>(stack.top()));
+        QWidget *success = stack.top();
+        QCOMPARE(success->findChild<QLabel *>("successBookingNo")->text(), BookingSuccessScreen::numberNotGivenText());
+        auto *notice = success->findChild<QLabel *>("numberNotGivenNotice");
+        QVERIFY(notice && notice->isVisibleTo(success));
+        QCOMPARE(notice->text(), BookingSuccessScreen::numberNotGivenNotice());
+        QVERIFY(!success->findChild<QLabel *>("offlineNotice"));
+        QCOMPARE(success->findChild<QLabel *>("successPatient")->text(), "Meera Iyer");
+        const DashboardProvider &dashboard = StateRegistry::instance().dashboard();
+        QVERIFY(!dashboard.recentBookings().isEmpty());
+        QCOMPARE(dashboard.recentBookings().first().bookingNo, QString());
+        QCOMPARE(dashboard.recentBookings().first().patientName, "Meera Iyer");
+        QVERIFY(StorageService::getSyncQueue().isEmpty());
+    }
+
     // A booking the server refuses is neither made nor queued: the wizard stays on the
     // billing step and shows why.
     void refusedBookingShowsTheReason_data()
@@ -720,6 +750,107 @@ private Q_SLOTS:
         QVERIFY(StorageService::getSyncQueue().isEmpty());
         QCOMPARE(wizard->state().selection.tests.size(), 2);
         QVERIFY(buttonNamed(wizard, "Confirm & Generate Invoice")->isEnabled());
+    }
+
+    // What the wizard makes of the server's first answer to a booking. Only a refusal of the
+    // booking itself keeps the wizard on its billing step with the server's words; a refused
+    // session, a server error or no answer in time keeps the booking on this computer under
+    // the key its first try carried, and a refused session also asks the desk to sign in,
+    // after which the booking goes under that key.
+    void firstAnswerDecidesTheBooking_data()
+    {
+        QTest::addColumn<int>("status"); // 0: no answer in time
+        QTest::addColumn<bool>("queued");
+        QTest::addColumn<QString>("words");
+        QTest::addColumn<bool>("signInAsked");
+        QTest::newRow("401 session refused") << 401 << true << BookingProvider::kKeptUntilSignIn << true;
+        QTest::newRow("403 not allowed") << 403 << false << "Not allowed" << false;
+        QTest::newRow("422 booking refused") << 422 << false << "Patient phone is invalid" << false;
+        QTest::newRow("500 server error") << 500 << true
+            << "The server answered with an error. The booking is kept on this computer and will be sent again; "
+               "do not book it again." << false;
+        QTest::newRow("no answer in time") << 0 << true
+            << "The server did not answer in time. The booking is kept on this computer and will be confirmed with "
+               "the server's booking number; do not book it again." << false;
+    }
+    void firstAnswerDecidesTheBooking()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, queued);
+        QFETCH(QString, words);
+        QFETCH(bool, signInAsked);
+        if (status == 0) {
+            ApiLimits::bookingMs = 150;
+            server().on("POST", "/api/pathology/bookings", FakeResponse::raw(503, "busy", "text/plain", 700));
+        } else {
+            const QString message = status == 403 ? "Not allowed" : status == 422 ? "Patient phone is invalid" : "Unauthenticated.";
+            server().onJson("POST", "/api/pathology/bookings", status, QJsonObject{{"message", message}});
+        }
+        AuthProvider &auth = StateRegistry::instance().auth();
+        QTRY_VERIFY(auth.isReady());
+        QVERIFY(auth.user());
+        QSignalSpy asked(&OfflineSyncService::instance(), &OfflineSyncService::signInNeeded);
+        NavigationStack stack;
+        BookingWizardScreen *wizard = openWizard(stack);
+        QVERIFY(wizard);
+        QVERIFY(toTests(wizard));
+        wizard->testStep()->findChild<QTabBar *>("catalogueTabs")->setCurrentIndex(1);
+        buttonNamed(wizard->testStep(), "Add Profile Thyroid Plus")->click();
+        QVERIFY(toBilling(wizard));
+        const QPointer<BookingWizardScreen> page(wizard);
+        QLabel *shown = wizard->billingStep()->findChild<QLabel *>("bookingError");
+        buttonNamed(wizard, "Confirm & Generate Invoice")->click();
+        QTRY_VERIFY(!bookingsSent().isEmpty());
+        QTRY_VERIFY(!StateRegistry::instance().booking().isSubmitting());
+        const QByteArray key = bookingsSent().first().header("Idempotency-Key");
+        QVERIFY(!key.isEmpty());
+
+        QTRY_COMPARE(asked.size(), signInAsked ? 1 : 0);
+
+        if (!queued) {
+            QTRY_VERIFY(shown->isVisibleTo(wizard));
+            QVERIFY2(page && stack.top() == page, "the wizard gave way to another page");
+            QCOMPARE(shown->text(), words);
+            QVERIFY(StorageService::getSyncQueue().isEmpty());
+            QVERIFY(auth.user());
+            return;
+        }
+        QTRY_VERIFY(qobject_cast<BookingSuccessScreen *>(stack.top()));
+        QCOMPARE(stack.top()->findChild<QLabel *>("offlineNotice")->text(), words);
+        auto queue = StorageService::getSyncQueue();
+        QCOMPARE(queue.size(), 1);
+        QCOMPARE(queue.first().value("queue_id").toString().toUtf8(), key);
+        QCOMPARE(queue.first().value("payload").toObject().value("patient_name").toString(), "Meera Iyer");
+        if (status == 0)
+            QTRY_VERIFY(!OfflineSyncService::isInFlight(QString::fromUtf8(key)));
+        if (!signInAsked) {
+            QVERIFY(auth.user());
+            return;
+        }
+
+        // The frame gives way to the sign-in screen: the words stay in the window's bar.
+        QTRY_COMPARE(messageShown(&stack), BookingProvider::kKeptUntilSignIn);
+        QTRY_VERIFY(!auth.user());
+        QCOMPARE(auth.signInReason(), AuthProvider::SignInReason::sessionRefused);
+        QCOMPARE(StorageService::getSyncQueue().size(), 1);
+
+        server().onJson("POST", "/api/pathology/bookings", 201,
+                        QJsonObject{{"success", true}, {"data", QJsonObject{{"booking_no", "BK-61"}}}});
+        server().onJson("POST", "/api/login", 200,
+                        QJsonObject{{"success", true}, {"token", "tok-2"},
+                                    {"user", QJsonObject{{"id", 1}, {"name", "Desk"}, {"pathology_id", 12}}}});
+        QVERIFY(QCoro::waitFor(auth.login("desk@lab.test", "pw")));
+        QTRY_VERIFY(StorageService::getSyncQueue().isEmpty());
+        // Sent once more after the sign-in, under its first key and as it was.
+        const auto sent = bookingsSent();
+        int afterSignIn = 0;
+        for (const RecordedRequest &r : sent) {
+            QCOMPARE(r.header("Idempotency-Key"), key);
+            QCOMPARE(r.json(), sent.first().json());
+            afterSignIn += r.header("Authorization") == "Bearer tok-2" ? 1 : 0;
+        }
+        QCOMPARE(afterSignIn, 1);
+        QCOMPARE(sent.last().header("Authorization"), QByteArray("Bearer tok-2"));
     }
 
     // Enter in a billing amount moves on; only the confirm button or Ctrl+Enter sends.

@@ -16,6 +16,7 @@
 #include "widgets/list/RecordTableView.h"
 
 #include "LabFixture.h"
+#include "UiProbes.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -55,16 +56,6 @@ bool sawMessage(QWidget *window, const QString &text, int timeoutMs = 6000)
     }
     return false;
 }
-
-template <typename T>
-T *inOverlay(QWidget *window, const QString &name = QString())
-{
-    for (ModalOverlay *overlay : ModalOverlay::openOver(window))
-        if (T *found = overlay->findChild<T *>(name))
-            return found;
-    return nullptr;
-}
-
 } // namespace
 
 class TestUiCatalogue : public QObject {

@@ -21,6 +21,7 @@
 #include "widgets/list/RowActions.h"
 
 #include "LabFixture.h"
+#include "UiProbes.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -64,31 +65,8 @@ QJsonObject doctorWithoutId(const QString &name)
     return d;
 }
 
-// Every request but the loads: what the page asked the server to change.
-QStringList writes(const FakeLabServer &server)
-{
-    QStringList sent;
-    for (const RecordedRequest &request : server.requests())
-        if (request.method != QLatin1String("GET"))
-            sent << request.method + QLatin1Char(' ') + request.path;
-    return sent;
-}
-
 const QString noIdText =
     QStringLiteral("Dr. Nameless came from the server without a record id, so it cannot be paid, edited or deleted here.");
-
-QString barText(QWidget *window)
-{
-    MessageBar *bar = MessageBar::forWindow(window, false);
-    return bar ? bar->currentText() : QString();
-}
-
-MessageBar::Kind barKind(QWidget *window)
-{
-    MessageBar *bar = MessageBar::forWindow(window, false);
-    return bar ? bar->currentKind() : MessageBar::Kind::plain;
-}
-
 } // namespace
 
 class TestUiDirectory : public QObject {
@@ -213,17 +191,13 @@ private Q_SLOTS:
             QCOMPARE(actions->text(action, row), actions->action(action)->text() + " (not possible: no record id)");
             // The same actions of a doctor with an id are offered as ever.
             QVERIFY(actions->isEnabled(action, row.siblingAtRow(1)));
-            auto *delegate = qobject_cast<ActionsDelegate *>(table->itemDelegateForColumn(DoctorsTableModel::Actions));
-            QVERIFY(delegate);
-            const QRect icon = delegate->buttonRects(table->visualRect(row)).at(delegate->keys().indexOf(action));
-            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, icon.center());
+            clickActionIcon(table, row, action);
+            if (QTest::currentTestFailed())
+                return;
         } else if (way == QLatin1String("card")) {
             screen->setViewMode("cards");
-            const auto find = [&]() -> DoctorCard * {
-                for (DoctorCard *c : screen->findChildren<DoctorCard *>())
-                    if (c->isVisible() && c->doctor().name == QLatin1String("Dr. Nameless"))
-                        return c;
-                return nullptr;
+            const auto find = [&] {
+                return visibleChild<DoctorCard>(screen.get(), [](DoctorCard *c) { return c->doctor().name == QLatin1String("Dr. Nameless"); });
             };
             QTRY_VERIFY(find());
             DoctorCard *card = find();
@@ -252,7 +226,7 @@ private Q_SLOTS:
         QVERIFY(!window->findChild<DoctorPayoutSheet *>());
         QVERIFY(!window->findChild<DoctorFormSheet *>());
         QVERIFY(!window->findChild<StandardDialog *>());
-        QCOMPARE(writes(server()), QStringList());
+        QCOMPARE(server().writes(), QStringList());
         QCOMPARE(StateRegistry::instance().labs().doctors().size(), 2);
     }
 
@@ -284,7 +258,7 @@ private Q_SLOTS:
         QVERIFY(!form->isBusy());
 
         QCoreApplication::processEvents();
-        QCOMPARE(writes(server()), QStringList());
+        QCOMPARE(server().writes(), QStringList());
         QCOMPARE(labs.doctors().size(), 1);
     }
 

@@ -13,6 +13,7 @@
 #include "widgets/list/RecordTableView.h"
 
 #include "LabFixture.h"
+#include "UiProbes.h"
 
 #include <QJsonArray>
 #include <QLabel>
@@ -66,26 +67,9 @@ QJsonObject mixedIncome(bool withoutIds = true)
     return answer;
 }
 
-// Every request but the loads: what the page asked the server to change.
-QStringList writes(const FakeLabServer &server)
-{
-    QStringList sent;
-    for (const RecordedRequest &request : server.requests())
-        if (request.method != QLatin1String("GET"))
-            sent << request.method + QLatin1Char(' ') + request.path;
-    return sent;
-}
-
 const QString noIdReason = QStringLiteral("The server sent this entry without an id, so it cannot be edited or deleted here.");
 
 QString text(QWidget *root, const char *name) { return root->findChild<QLabel *>(name)->text(); }
-
-QString barText(QWidget *window)
-{
-    MessageBar *bar = MessageBar::forWindow(window, false);
-    return bar ? bar->currentText() : QString();
-}
-
 } // namespace
 
 class TestUiFinancials : public QObject {
@@ -126,11 +110,10 @@ class TestUiFinancials : public QObject {
         if (way == QLatin1String("card")) {
             screen->setViewMode(QStringLiteral("cards"));
             const QString category = model->record(row).category;
-            const auto find = [&]() -> LedgerCard * {
-                for (LedgerCard *c : screen->findChildren<LedgerCard *>())
-                    if (c->isVisible() && c->findChild<QLabel *>("ledgerCardCategory")->text() == category)
-                        return c;
-                return nullptr;
+            const auto find = [&] {
+                return visibleChild<LedgerCard>(screen, [&](LedgerCard *c) {
+                    return c->findChild<QLabel *>("ledgerCardCategory")->text() == category;
+                });
             };
             QTRY_VERIFY(find());
             LedgerCard *card = find();
@@ -145,12 +128,7 @@ class TestUiFinancials : public QObject {
         const QModelIndex index = table->model()->index(row, model->columnOf(LedgerTableModel::Field::Category));
         QCOMPARE(index.data().toString(), model->record(row).category);
         if (way == QLatin1String("icon")) {
-            const int column = model->columnOf(LedgerTableModel::Field::Action);
-            auto *delegate = qobject_cast<ActionsDelegate *>(table->itemDelegateForColumn(column));
-            QVERIFY(delegate);
-            const QRect cell = table->visualRect(index.siblingAtColumn(column));
-            const QRect icon = delegate->buttonRects(cell).at(delegate->keys().indexOf(action));
-            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, icon.center());
+            clickActionIcon(table, index.siblingAtColumn(model->columnOf(LedgerTableModel::Field::Action)), action);
         } else {
             screen->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(screen));
@@ -414,7 +392,7 @@ private Q_SLOTS:
             QCOMPARE(sheet->amountField()->text(), QStringLiteral("1500.00"));
             QCOMPARE(sheet->descriptionField()->text(), QStringLiteral("Dr. visit"));
             sheet->save();
-            QTRY_COMPARE(writes(server()), QStringList{"PUT " + ledgerPath + "/income/802"});
+            QTRY_COMPARE(server().writes(), QStringList{"PUT " + ledgerPath + "/income/802"});
             QCOMPARE(server().requests("PUT", ledgerPath + "/income/802").first().json(),
                      (QJsonObject{{"category", "Consulting"}, {"amount", 1500}, {"description", "Dr. visit"}}));
         } else {
@@ -423,7 +401,7 @@ private Q_SLOTS:
             QVERIFY(question->findChild<QLabel *>("dialogMessage")->accessibleName().endsWith(
                 QStringLiteral("\"Consulting\" (\u20B91500.00)?")));
             QTest::mouseClick(question->findChild<QPushButton *>("dialogPrimary"), Qt::LeftButton);
-            QTRY_COMPARE(writes(server()), QStringList{"DELETE " + ledgerPath + "/income/802"});
+            QTRY_COMPARE(server().writes(), QStringList{"DELETE " + ledgerPath + "/income/802"});
             QTRY_VERIFY(barText(screen.get()).startsWith(QStringLiteral("The income record \"Consulting\" was deleted.")));
         }
     }
@@ -479,7 +457,7 @@ private Q_SLOTS:
         QCOMPARE(barText(screen.get()), noIdReason);
         QVERIFY(!screen->findChild<FinanceEntrySheet *>());
         QVERIFY(!screen->findChild<StandardDialog *>());
-        QCOMPARE(writes(server()), QStringList());
+        QCOMPARE(server().writes(), QStringList());
     }
 
     // A test payment and an entry made by hand with the same id are two rows: a reload
@@ -520,11 +498,11 @@ private Q_SLOTS:
         QCOMPARE(sheet->amountField()->text(), QString());
         sheet->save();
         QCOMPARE(sheet->errorText().value_or(QString()), QStringLiteral("Please fill valid category and amount"));
-        QCOMPARE(writes(server()), QStringList());
+        QCOMPARE(server().writes(), QStringList());
         // The amount typed is what goes out.
         sheet->amountField()->setText(QStringLiteral("45"));
         sheet->save();
-        QTRY_COMPARE(writes(server()), QStringList{"PUT " + ledgerPath + "/expense/31"});
+        QTRY_COMPARE(server().writes(), QStringList{"PUT " + ledgerPath + "/expense/31"});
         QCOMPARE(server().requests("PUT", ledgerPath + "/expense/31").first().json().value("amount").toDouble(), 45.0);
     }
 

@@ -6,15 +6,16 @@
 #include "widgets/AppStyle.h"
 #include "widgets/MessageBar.h"
 
+#include "FakeFileDialogs.h"
+#include "KeptPages.h"
 #include "LabFixture.h"
+#include "UiProbes.h"
 
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QSemaphore>
-#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -25,30 +26,6 @@ QJsonObject settingsAnswer()
                        {"data", QJsonObject{{"name", "City Lab"}, {"email", "desk@city.test"}, {"phone", "98765"}, {"default_tax", 18},
                                             {"logo", "https://cdn.test/logo.png"}}}};
 }
-QString barText(QWidget *window)
-{
-    MessageBar *bar = MessageBar::forWindow(window, false);
-    return bar ? bar->currentText() : QString();
-}
-
-// The file dialog as the user answers it: the file it hands back, and the types it was
-// asked to offer.
-class PictureDialogs : public FileDialogs {
-public:
-    QString chosen;
-    QStringList offered;
-    QCoro::Task<std::optional<QString>> saveFile(QString, QString, QStringList) override { co_return std::nullopt; }
-    QCoro::Task<std::optional<QString>> openFile(QString, QStringList extensions) override
-    {
-        offered = extensions;
-        co_return chosen;
-    }
-    QCoro::Task<std::optional<QString>> pickImage(QString) override
-    {
-        offered = {QStringLiteral("<any image>")};
-        co_return chosen;
-    }
-};
 } // namespace
 
 class TestUiLabSettings : public QObject {
@@ -139,34 +116,24 @@ private Q_SLOTS:
         QFETCH(QJsonObject, answer);
         QFETCH(QString, said);
         server().onJson("GET", "/api/pathology/settings", 200, settingsAnswer());
-        auto gate = std::make_shared<QSemaphore>();
-        server().onHandler("POST", "/api/pathology/settings", [gate, status, answer](const RecordedRequest &) {
-            gate->tryAcquire(1, 10000);
-            return FakeResponse::json(status, answer);
-        });
-        // The frame keeps each page alive and shows one at a time.
+        const auto gate = server().onJsonHeld("POST", "/api/pathology/settings", status, answer);
         StateRegistry &registry = StateRegistry::instance();
-        QStackedWidget frame;
         auto *screen = new LabSettingsScreen(registry.settings(), registry.whatsAppSession());
-        auto *otherPage = new QWidget();
-        frame.addWidget(screen);
-        frame.addWidget(otherPage);
-        frame.resize(1200, 900);
-        frame.show();
+        KeptPages frame(screen);
         auto *save = screen->findChild<QPushButton *>("saveSettingsButton");
         QTRY_VERIFY(save->isEnabled());
         field(screen, "name")->setText("City Lab 2");
         save->click();
         QTRY_COMPARE(server().requests("POST", "/api/pathology/settings").size(), 1);
 
-        frame.setCurrentWidget(otherPage);
+        frame.showOther();
         QVERIFY(!screen->isVisible());
         gate->release();
         QTRY_VERIFY(!registry.settings().isSaving());
         QTRY_VERIFY(!registry.settings().isLoading());
 
-        frame.setCurrentWidget(screen);
-        QTRY_COMPARE(barText(&frame), said);
+        frame.showPage();
+        QTRY_COMPARE(barText(frame.window()), said);
         QCOMPARE(field(screen, "name")->text(), "City Lab 2");
     }
 
@@ -204,7 +171,7 @@ private Q_SLOTS:
         server().onJson("GET", "/api/pathology/settings", 200, settingsAnswer());
         server().onJson("POST", "/api/pathology/settings", 200, QJsonObject{{"success", true}});
         QTemporaryDir dir;
-        PictureDialogs dialogs;
+        FakeFileDialogs dialogs;
         dialogs.chosen = dir.filePath("picked." + ending);
         QImage image(32, 32, QImage::Format_ARGB32);
         image.fill(Qt::darkCyan);

@@ -10,7 +10,10 @@
 #include "widgets/MessageBar.h"
 #include "widgets/list/RecordTableView.h"
 
+#include "FakeFileDialogs.h"
+#include "KeptPages.h"
 #include "LabFixture.h"
+#include "UiProbes.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -18,8 +21,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QSemaphore>
-#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -33,30 +34,6 @@ QJsonObject profileAnswer()
                        {"user", QJsonObject{{"id", 1}, {"name", "Desk"}, {"email", "desk@lab.test"}, {"phone", "98765"}}},
                        {"login_history", QJsonArray{QJsonObject{{"action", 7}, {"created_at", "2026-12-15 09:00"}}}}};
 }
-QString barText(QWidget *window)
-{
-    MessageBar *bar = MessageBar::forWindow(window, false);
-    return bar ? bar->currentText() : QString();
-}
-
-// The file dialog as the user answers it: the file it hands back, and the types it was
-// asked to offer.
-class PhotoDialogs : public FileDialogs {
-public:
-    QString chosen;
-    QStringList offered;
-    QCoro::Task<std::optional<QString>> saveFile(QString, QString, QStringList) override { co_return std::nullopt; }
-    QCoro::Task<std::optional<QString>> openFile(QString, QStringList extensions) override
-    {
-        offered = extensions;
-        co_return chosen;
-    }
-    QCoro::Task<std::optional<QString>> pickImage(QString) override
-    {
-        offered = {QStringLiteral("<any image>")};
-        co_return chosen;
-    }
-};
 } // namespace
 
 class TestUiProfile : public QObject {
@@ -177,20 +154,10 @@ private Q_SLOTS:
         QFETCH(QString, said);
         QFETCH(bool, passwordsCleared);
         server().onJson("GET", "/api/profile", 200, profileAnswer());
-        auto gate = std::make_shared<QSemaphore>();
-        server().onHandler("POST", path, [gate, status, answer](const RecordedRequest &) {
-            gate->tryAcquire(1, 10000);
-            return FakeResponse::json(status, answer);
-        });
-        // The frame keeps each page alive and shows one at a time.
+        const auto gate = server().onJsonHeld("POST", path, status, answer);
         AuthProvider &auth = StateRegistry::instance().auth();
-        QStackedWidget frame;
         auto *screen = new ProfileScreen(auth, new ProfileState(auth));
-        auto *otherPage = new QWidget();
-        frame.addWidget(screen);
-        frame.addWidget(otherPage);
-        frame.resize(1200, 900);
-        frame.show();
+        KeptPages frame(screen);
         field(screen, "currentPassword")->setText("old-pass");
         field(screen, "newPassword")->setText("new-pass");
         field(screen, "confirmPassword")->setText("new-pass");
@@ -199,7 +166,7 @@ private Q_SLOTS:
         screen->findChild<QPushButton *>(password ? "changePasswordButton" : "profileUpdateButton")->click();
         QTRY_COMPARE(server().requests("POST", path).size(), 1);
 
-        frame.setCurrentWidget(otherPage);
+        frame.showOther();
         QVERIFY(!screen->isVisible());
         gate->release();
         QTRY_VERIFY(!screen->state().isChangingPassword() && !screen->state().isUpdatingProfile());
@@ -207,8 +174,8 @@ private Q_SLOTS:
         QCOMPARE(field(screen, "newPassword")->text().isEmpty(), passwordsCleared);
         QCOMPARE(field(screen, "confirmPassword")->text().isEmpty(), passwordsCleared);
 
-        frame.setCurrentWidget(screen);
-        QTRY_COMPARE(barText(&frame), said);
+        frame.showPage();
+        QTRY_COMPARE(barText(frame.window()), said);
         QCOMPARE(field(screen, "profileName")->text(), "Asha R");
     }
 
@@ -219,7 +186,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QImage image(8, 8, QImage::Format_RGB32);
         image.fill(Qt::green);
-        PhotoDialogs dialogs;
+        FakeFileDialogs dialogs;
         dialogs.chosen = dir.filePath("chosen.png");
         QVERIFY(image.save(dialogs.chosen));
         FileDialogs::setInstance(&dialogs);

@@ -13,6 +13,8 @@
 #include "widgets/MessageBar.h"
 #include "widgets/StandardDialog.h"
 
+#include "FakeDocumentHandler.h"
+#include "FakeFileDialogs.h"
 #include "LabFixture.h"
 
 #include <QApplication>
@@ -62,37 +64,6 @@ const char *kPaymentDetails = R"({"success": true, "data": {
   "discount": 0, "tax": 0, "paid_amount": 400,
   "payments": [{"amount": 400, "payment_mode": "Cash", "created_at": "2026-03-09 10:00"}]}})";
 
-class FakeDialogs final : public FileDialogs {
-public:
-    std::optional<QString> answer;
-    QStringList suggested;
-    QCoro::Task<std::optional<QString>> saveFile(QString, QString name, QStringList) override
-    {
-        suggested << name;
-        std::optional<QString> copy = answer;
-        co_return copy;
-    }
-    QCoro::Task<std::optional<QString>> openFile(QString, QStringList) override { co_return std::nullopt; }
-    QCoro::Task<std::optional<QString>> pickImage(QString) override { co_return std::nullopt; }
-};
-
-class FakeHandler final : public DocumentHandler {
-public:
-    QStringList printed;
-    QStringList opened;
-    QCoro::Task<bool> printFile(QString path) override
-    {
-        printed << path;
-        co_return true;
-    }
-    bool openFile(const QString &path) override
-    {
-        opened << path;
-        return true;
-    }
-    bool openUrl(const QUrl &) override { return false; }
-};
-
 ReportModel listed(bool withBooking = true, std::optional<qint64> invoiceId = 301)
 {
     ReportModel r;
@@ -128,8 +99,8 @@ class TestUiReportDetail : public QObject {
     Q_OBJECT
 
     std::optional<LabFixture> lab;
-    FakeDialogs dialogs;
-    FakeHandler handler;
+    FakeFileDialogs dialogs;
+    FakeDocumentHandler handler;
     QTemporaryDir dir;
     FakeLabServer &server() const { return lab->server(); }
 
@@ -167,9 +138,9 @@ private Q_SLOTS:
         QVERIFY(lab->isRunning());
         QVERIFY(lab->signIn());
         server().on("GET", "/api/pathology/reports/7", FakeResponse::raw(200, kDetail, "application/json"));
-        dialogs = FakeDialogs();
+        dialogs = FakeFileDialogs();
         dialogs.answer = dir.filePath(QStringLiteral("saved.pdf"));
-        handler = FakeHandler();
+        handler = FakeDocumentHandler();
         FileDialogs::setInstance(&dialogs);
         DocumentHandler::setInstance(&handler);
     }

@@ -17,6 +17,8 @@
 #include "widgets/list/RecordTableView.h"
 #include "widgets/list/RowActions.h"
 
+#include "FakeDocumentHandler.h"
+#include "FakeFileDialogs.h"
 #include "LabFixture.h"
 
 #include <QJsonArray>
@@ -64,39 +66,6 @@ QByteArray pdf()
     return "%PDF-1.4\n1 0 obj << /Type /Catalog >> endobj\n" + QByteArray(300, ' ') + "\n%%EOF\n";
 }
 
-class FakeDialogs final : public FileDialogs {
-public:
-    std::optional<QString> answer;
-    QStringList suggested;
-    QCoro::Task<std::optional<QString>> saveFile(QString, QString name, QStringList) override
-    {
-        suggested << name;
-        std::optional<QString> copy = answer;
-        co_return copy;
-    }
-    QCoro::Task<std::optional<QString>> openFile(QString, QStringList) override { co_return std::nullopt; }
-    QCoro::Task<std::optional<QString>> pickImage(QString) override { co_return std::nullopt; }
-};
-
-class FakeHandler final : public DocumentHandler {
-public:
-    bool printWorks = false;
-    bool openWorks = false;
-    QStringList printed;
-    QStringList opened;
-    QCoro::Task<bool> printFile(QString path) override
-    {
-        printed << path;
-        co_return printWorks;
-    }
-    bool openFile(const QString &path) override
-    {
-        opened << path;
-        return openWorks;
-    }
-    bool openUrl(const QUrl &) override { return false; }
-};
-
 QPushButton *buttonWithText(QWidget *root, const QString &text)
 {
     for (QPushButton *b : root->findChildren<QPushButton *>())
@@ -112,8 +81,8 @@ class TestUiReports : public QObject {
 
     std::optional<LabFixture> lab;
     FakeLabServer &server() const { return lab->server(); }
-    FakeDialogs dialogs;
-    FakeHandler handler;
+    FakeFileDialogs dialogs;
+    FakeDocumentHandler handler;
     QTemporaryDir saveDir;
     QStringList messages;
 
@@ -147,8 +116,10 @@ private Q_SLOTS:
         QVERIFY(lab->isRunning());
         QVERIFY(lab->signIn());
         QVERIFY(saveDir.isValid());
-        dialogs = FakeDialogs();
-        handler = FakeHandler();
+        dialogs = FakeFileDialogs();
+        handler = FakeDocumentHandler();
+        handler.printWorks = false;
+        handler.openWorks = false;
         FileDialogs::setInstance(&dialogs);
         DocumentHandler::setInstance(&handler);
         messages.clear();

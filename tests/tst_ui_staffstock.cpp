@@ -15,6 +15,7 @@
 #include "widgets/list/RecordTableView.h"
 
 #include "LabFixture.h"
+#include "UiProbes.h"
 
 #include <QCheckBox>
 #include <QJsonArray>
@@ -34,32 +35,6 @@ const QJsonObject kit{{"id", 3}, {"name", "CBC Kit"}, {"category", "Reagents"}, 
                       {"reorder_level", 5}};
 const QJsonObject stockBody{{"success", true}, {"data", QJsonArray{kit}},
                             {"recent_movements", QJsonArray{QJsonObject{{"id", 9}, {"stock_item_id", 3}, {"type", "out"}, {"quantity", 1}}}}};
-
-QString barText(QWidget *window)
-{
-    MessageBar *bar = MessageBar::forWindow(window, false);
-    return bar ? bar->currentText() : QString();
-}
-
-void pressPrimary(QWidget *form)
-{
-    auto *dialog = qobject_cast<StandardDialog *>(form->parentWidget());
-    for (QWidget *w = form; w && !dialog; w = w->parentWidget())
-        dialog = qobject_cast<StandardDialog *>(w);
-    QVERIFY(dialog);
-    QTest::mouseClick(dialog->findChild<QPushButton *>("dialogPrimary"), Qt::LeftButton);
-}
-
-// The titles of the dialogs open over the window of `widget`, oldest first.
-QStringList openDialogTitles(const QWidget *widget)
-{
-    QStringList titles;
-    for (ModalOverlay *overlay : ModalOverlay::openOver(widget))
-        if (auto *dialog = qobject_cast<StandardDialog *>(overlay->content()))
-            titles << dialog->title();
-    return titles;
-}
-
 } // namespace
 
 class TestUiStaffStock : public QObject {
@@ -165,7 +140,7 @@ private Q_SLOTS:
         }
         const QString before = typed->text();
         const int sent = server().requestCount();
-        pressPrimary(sheet);
+        pressDialogPrimary(sheet);
         QTRY_VERIFY(server().requestCount() > sent);
         QTRY_VERIFY(sheet->errorText().has_value());
         QVERIFY2(sheet->errorText()->contains("Not allowed here"), qPrintable(*sheet->errorText()));
@@ -291,15 +266,12 @@ private Q_SLOTS:
         QCOMPARE(table->model()->headerData(column, Qt::Horizontal).toString(),
                  page == "staff" ? QStringLiteral("Actions") : page == "stock" ? QStringLiteral("Stock Actions") : QStringLiteral("Action"));
         QVERIFY(!table->isColumnHidden(column));
-        auto *delegate = qobject_cast<ActionsDelegate *>(table->itemDelegateForColumn(column));
-        QVERIFY(delegate);
         const QModelIndex cell = table->model()->index(0, column);
         table->scrollTo(cell);
-        const QRect rect = table->visualRect(cell);
-        QVERIFY(!rect.isEmpty());
-        const int at = int(delegate->keys().indexOf(key));
-        QVERIFY2(at >= 0, qPrintable(delegate->keys().join(',')));
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, delegate->buttonRects(rect).at(at).center());
+        QVERIFY(!table->visualRect(cell).isEmpty());
+        clickActionIcon(table, cell, key);
+        if (QTest::currentTestFailed())
+            return;
         QTRY_COMPARE(openDialogTitles(screen.get()), QStringList{expected});
     }
 
@@ -350,7 +322,7 @@ private Q_SLOTS:
         auto *out = screen->findChild<StockMovementSheet *>();
         QVERIFY(out);
         out->quantityField()->setText("3");
-        pressPrimary(out);
+        pressDialogPrimary(out);
         QTRY_VERIFY(out->errorText().has_value());
         QCOMPARE(*out->errorText(), QStringLiteral("Insufficient stock! Current available stock is 2 Kits."));
         QCOMPARE(server().requests("POST", "/api/pathology/stock/3/out").size(), 0);

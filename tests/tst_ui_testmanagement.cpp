@@ -13,6 +13,7 @@
 #include "widgets/StateView.h"
 #include "widgets/list/RecordTableView.h"
 
+#include "FakeFileDialogs.h"
 #include "LabFixture.h"
 
 #include <QAbstractButton>
@@ -63,20 +64,6 @@ bool sawBar(QWidget *window, const QString &text, MessageBar::Kind kind)
     }
     return false;
 }
-
-class FakeDialogs final : public FileDialogs {
-public:
-    std::optional<QString> answer;
-    QStringList suggested;
-    QCoro::Task<std::optional<QString>> saveFile(QString, QString name, QStringList) override
-    {
-        suggested << name;
-        std::optional<QString> copy = answer;
-        co_return copy;
-    }
-    QCoro::Task<std::optional<QString>> openFile(QString, QStringList) override { co_return std::nullopt; }
-    QCoro::Task<std::optional<QString>> pickImage(QString) override { co_return std::nullopt; }
-};
 
 } // namespace
 
@@ -362,7 +349,7 @@ private Q_SLOTS:
     void exportSavesFile()
     {
         QTemporaryDir dir;
-        FakeDialogs dialogs;
+        FakeFileDialogs dialogs;
         dialogs.answer = dir.filePath(QStringLiteral("catalogue"));
         FileDialogs::setInstance(&dialogs);
         auto screen = showScreen();

@@ -211,15 +211,14 @@ QCoro::Task<bool> BookingProvider::submitBooking()
     m_isSubmitting = true;
     Q_EMIT changed();
 
-    const ApiResult answer = co_await ApiService::createBooking(request());
+    const BookingOutcome outcome = co_await ApiService::createBooking(request());
     if (!self || generation != m_generation)
-        co_return answer.success();
+        co_return outcome.kept();
     m_isSubmitting = false;
-    if (answer.success()) {
-        m_bookingNo = answer.text(QStringLiteral("booking_no")).value_or(QStringLiteral("BK-20260825-9941"));
-        if (answer.value(QStringLiteral("is_offline")) == QJsonValue(true)) {
-            m_queued = QueuedBooking{answer.text(QStringLiteral("queue_id")).value_or(QString()), *m_bookingNo,
-                                     answer.text(QStringLiteral("offline_reason")).value_or(QString())};
+    if (outcome.kept()) {
+        m_bookingNo = outcome.bookingNo;
+        if (outcome.queued()) {
+            m_queued = QueuedBooking{outcome.queueId, outcome.bookingNo.value_or(QString()), outcome.waiting};
             // The server's own number replaces the one given meanwhile once it is known.
             connect(&OfflineSyncService::instance(), &OfflineSyncService::queuedBookingMade, this,
                     &BookingProvider::settleQueued, Qt::UniqueConnection);
@@ -229,7 +228,7 @@ QCoro::Task<bool> BookingProvider::submitBooking()
     }
     // The server's words (or its status) for a refusal; a booking that could not be kept on
     // this computer says so. Nothing of a refused booking is queued.
-    m_lastError = answer.message().isEmpty() ? QStringLiteral("Booking refused by the server.") : answer.message();
+    m_lastError = outcome.message.isEmpty() ? QStringLiteral("Booking refused by the server.") : outcome.message;
     Q_EMIT changed();
     co_return false;
 }

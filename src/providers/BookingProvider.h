@@ -1,6 +1,7 @@
 #pragma once
 #include "models/DoctorModel.h"
 #include "models/TestModel.h"
+#include "services/api/BookingOutcome.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -34,6 +35,8 @@ public:
     QString paymentMethod() const { return m_paymentMethod; }
     QString selectedCardType() const { return m_selectedCardType; }
     bool isSubmitting() const { return m_isSubmitting; }
+    // The last booking's number: the server's, or the one given while it waits on this
+    // computer; none when the server made it without giving one.
     const std::optional<QString> &bookingNo() const { return m_bookingNo; }
     // The subtotal setBilling fixed (0 included); none when it was never set, and the
     // selected tests' prices make the subtotal.
@@ -52,7 +55,7 @@ public:
     struct QueuedBooking {
         QString queueId;
         QString offlineNo;   // the number the desk was given meanwhile
-        QString reason;      // "late" (no answer in time), "unreachable" or "server_error"
+        BookingOutcome::Waiting reason = BookingOutcome::Waiting::unreachable;
         bool made = false;   // the server's answer (late, or to a resend) says it made it
         QString madeAs;      // the server's booking number, when that answer gave one
     };
@@ -103,6 +106,10 @@ public:
     static inline const QString kNoTests = QStringLiteral("Please select at least 1 diagnostic test or package.");
     static inline const QString kBuiltInTests = QStringLiteral(
         "Built-in sample tests cannot be booked. Reload the test catalogue from the server and choose the tests again.");
+    // What the desk reads of a booking kept because the server refused the session.
+    static inline const QString kKeptUntilSignIn = QStringLiteral(
+        "The session has ended. The booking is kept on this computer and will be sent after you sign in again; "
+        "do not book it again.");
 
 Q_SIGNALS:
     void changed();

@@ -87,6 +87,10 @@ public:
     // Whether a request for this queued item is still under way.
     static bool isInFlight(const QString &queueId);
     QCoro::Task<void> processBackgroundSync();
+    // The server refused the token a request was sent with (401): asks for a sign-in when
+    // `sentAuthorization` is still the session's, since a refusal of a token that a later
+    // sign-in has replaced says nothing of the session now.
+    QCoro::Task<void> askSignIn(QByteArray sentAuthorization);
     QCoro::Task<void> _refreshPendingCount();
     void dispose();
 
@@ -103,16 +107,13 @@ Q_SIGNALS:
     void changed();
     // A queued booking whose late answer said it was made.
     void queuedBookingMade(const QString &queueId, const QString &bookingNo);
-    // The server refused the session's token (401) while sending a queued booking: the
-    // booking stays queued, and the desk must sign in again before it can go.
+    // The server refused the session's token (401) when a booking was sent, first or from
+    // the queue: the booking stays queued, and the desk must sign in again before it can go.
     void signInNeeded();
 
 private:
     friend void settleLateAnswer(const QString &queueId, InFlightRequest *request);
     void recount();
-    // Asks for a sign-in when `sentAuthorization` is still the session's: a refusal of a
-    // token that a later sign-in has replaced says nothing of the session now.
-    QCoro::Task<void> askSignIn(QByteArray sentAuthorization);
     OfflineSyncService();
     void _startSyncEngine();
     void setStatus(SyncStatus status);

@@ -234,6 +234,17 @@ void FakeLabServer::onHandler(const QString &method, const QString &pathPattern,
     d->routes.append({method, pathPattern, Impl::compile(pathPattern), std::move(handler)});
 }
 
+std::shared_ptr<QSemaphore> FakeLabServer::onJsonHeld(const QString &method, const QString &pathPattern, int status,
+                                                      const QJsonValue &json)
+{
+    auto gate = std::make_shared<QSemaphore>();
+    onHandler(method, pathPattern, [gate, status, json](const RecordedRequest &) {
+        gate->tryAcquire(1, 10000);
+        return FakeResponse::json(status, json);
+    });
+    return gate;
+}
+
 void FakeLabServer::onSequence(const QString &method, const QString &pathPattern, QList<FakeResponse> responses)
 {
     auto state = std::make_shared<std::pair<std::mutex, QList<FakeResponse>>>();
@@ -271,6 +282,15 @@ int FakeLabServer::requestCount() const
 {
     std::lock_guard lock(d->mutex);
     return int(d->recorded.size());
+}
+
+QStringList FakeLabServer::writes() const
+{
+    QStringList sent;
+    for (const RecordedRequest &request : requests())
+        if (request.method != QLatin1String("GET"))
+            sent << request.method + QLatin1Char(' ') + request.path;
+    return sent;
 }
 
 void FakeLabServer::clearRequests()

@@ -5,7 +5,9 @@
 #include <QJsonValue>
 #include <QList>
 #include <QPair>
+#include <QSemaphore>
 #include <QString>
+#include <QStringList>
 #include <QUrlQuery>
 #include <functional>
 #include <memory>
@@ -71,6 +73,10 @@ public:
     void onJson(const QString &method, const QString &pathPattern, int status, const QJsonValue &json,
                 int delayMs = 0);
     void onHandler(const QString &method, const QString &pathPattern, Handler handler);
+    // Answers with the JSON only once the returned gate is released (at the latest after
+    // 10 s), so that a test can act while the request waits for its answer.
+    std::shared_ptr<QSemaphore> onJsonHeld(const QString &method, const QString &pathPattern, int status,
+                                           const QJsonValue &json);
     // Successive answers; the last one repeats.
     void onSequence(const QString &method, const QString &pathPattern, QList<FakeResponse> responses);
     void clearRoutes();
@@ -78,6 +84,9 @@ public:
     QList<RecordedRequest> requests() const;
     QList<RecordedRequest> requests(const QString &method, const QString &path) const;
     int requestCount() const;
+    // Every request but the loads (GET), as "METHOD /path": what the client asked the
+    // server to change.
+    QStringList writes() const;
     void clearRequests();
     // Spins the Qt event loop until the count is reached or the time is up.
     bool waitForRequests(int count, int timeoutMs = 5000) const;

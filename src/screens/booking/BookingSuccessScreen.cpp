@@ -83,7 +83,15 @@ BookingSuccessScreen::BookingSuccessScreen(BookingProvider &booking, const QStri
     line->setAlignment(Qt::AlignCenter);
     column->addWidget(line);
 
-    if (isOfflineNumber(bookingNo)) {
+    if (bookingNo.isEmpty()) {
+        QLabel *notice = BookingUi::text(numberNotGivenNotice(), AppTheme::TextRole::caption, content);
+        notice->setObjectName(QStringLiteral("numberNotGivenNotice"));
+        notice->setAlignment(Qt::AlignCenter);
+        notice->setWordWrap(true);
+        column->addWidget(notice);
+    } else if (isOfflineNumber(bookingNo)) {
+        if (const auto &queued = m_booking.queuedBooking(); queued && queued->offlineNo == bookingNo)
+            m_waiting = queued->reason;
         m_offlineNotice = BookingUi::text(QString(), AppTheme::TextRole::warning, content);
         m_offlineNotice->setObjectName(QStringLiteral("offlineNotice"));
         m_offlineNotice->setAlignment(Qt::AlignCenter);
@@ -97,9 +105,14 @@ BookingSuccessScreen::BookingSuccessScreen(BookingProvider &booking, const QStri
     rows->setContentsMargins(18, 10, 18, 10);
     rows->setSpacing(0);
     m_number = infoRow(rows, tr("Booking No"), QStringLiteral("successBookingNo"), card);
-    m_number->setText(bookingNo);
-    m_number->setFont(AppTheme::font(15, QFont::ExtraBold));
-    AppStyle::setStyleProperty(m_number, "tone", QStringLiteral("accent"));
+    if (bookingNo.isEmpty()) {
+        m_number->setText(numberNotGivenText());
+        AppStyle::setTextRole(m_number, AppTheme::TextRole::caption);
+    } else {
+        m_number->setText(bookingNo);
+        m_number->setFont(AppTheme::font(15, QFont::ExtraBold));
+        AppStyle::setStyleProperty(m_number, "tone", QStringLiteral("accent"));
+    }
     m_patient = infoRow(rows, tr("Patient Name"), QStringLiteral("successPatient"), card);
     m_sample = infoRow(rows, tr("Sample Type"), QStringLiteral("successSampleType"), card);
     m_subtotalValue = infoRow(rows, tr("Subtotal"), QStringLiteral("successSubtotal"), card);
@@ -123,14 +136,20 @@ BookingSuccessScreen::BookingSuccessScreen(BookingProvider &booking, const QStri
     refresh();
 }
 
-QString BookingSuccessScreen::waitingText(const QString &reason)
+QString BookingSuccessScreen::waitingText(BookingOutcome::Waiting reason)
 {
-    if (reason == QLatin1String("late"))
+    switch (reason) {
+    case BookingOutcome::Waiting::late:
         return QStringLiteral("The server did not answer in time. The booking is kept on this computer and will be "
                               "confirmed with the server's booking number; do not book it again.");
-    if (reason == QLatin1String("server_error"))
+    case BookingOutcome::Waiting::serverError:
         return QStringLiteral("The server answered with an error. The booking is kept on this computer and will be "
                               "sent again; do not book it again.");
+    case BookingOutcome::Waiting::signedOut:
+        return BookingProvider::kKeptUntilSignIn;
+    case BookingOutcome::Waiting::unreachable:
+        break;
+    }
     return QStringLiteral("The server could not be reached: the booking is saved on this computer and will be sent "
                           "when the connection returns.");
 }
@@ -143,7 +162,7 @@ void BookingSuccessScreen::refresh()
         const bool ours = queued && queued->offlineNo == m_bookingNo;
         const bool confirmed = ours && queued->made;
         m_number->setText(confirmed && !queued->madeAs.isEmpty() ? queued->madeAs : m_bookingNo);
-        m_offlineNotice->setText(confirmed ? confirmedText() : waitingText(ours ? queued->reason : QString()));
+        m_offlineNotice->setText(confirmed ? confirmedText() : waitingText(m_waiting));
         AppStyle::setTextRole(m_offlineNotice, confirmed ? AppTheme::TextRole::success : AppTheme::TextRole::warning);
     }
     m_patient->setText(m_booking.patientName());

@@ -1,4 +1,6 @@
 #pragma once
+#include "services/api/BookingOutcome.h"
+
 #include <QWidget>
 #include <optional>
 
@@ -10,7 +12,8 @@ class QLabel;
 class BookingSuccessScreen : public QWidget {
     Q_OBJECT
 public:
-    // Amounts not given are read from the booking state.
+    // Amounts not given are read from the booking state. An empty `bookingNo`: the server
+    // made the booking without giving its number.
     BookingSuccessScreen(BookingProvider &booking, const QString &bookingNo, std::optional<double> subtotal = std::nullopt,
                          std::optional<double> discount = std::nullopt, std::optional<double> paidAmount = std::nullopt,
                          QWidget *parent = nullptr);
@@ -20,10 +23,16 @@ public:
 
     // A booking number the client made up while the booking waits on this computer.
     static bool isOfflineNumber(const QString &bookingNo) { return bookingNo.startsWith(QLatin1String("BK-OFFLINE-")); }
-    // What the desk reads of a booking kept on this computer: why it waits ("late",
-    // "unreachable", "server_error"), or that the server has since confirmed it.
-    static QString waitingText(const QString &reason);
+    // What the desk reads of a booking kept on this computer: why it waits, or that the
+    // server has since confirmed it.
+    static QString waitingText(BookingOutcome::Waiting reason);
     static QString confirmedText() { return QStringLiteral("The server has confirmed the booking."); }
+    // In place of a number the server did not give.
+    static QString numberNotGivenText() { return QStringLiteral("Not given by the server"); }
+    static QString numberNotGivenNotice()
+    {
+        return QStringLiteral("The server made the booking without giving its number; find it in the bookings list.");
+    }
 
 private:
     void refresh();
@@ -35,6 +44,9 @@ private:
     std::optional<double> m_paid;
     QLabel *m_number = nullptr;
     QLabel *m_offlineNotice = nullptr;
+    // Why this screen's booking waits, as it was when the screen was made: the words stay
+    // when the booking state is reset (the session ended).
+    BookingOutcome::Waiting m_waiting = BookingOutcome::Waiting::unreachable;
     QLabel *m_patient = nullptr;
     QLabel *m_sample = nullptr;
     QLabel *m_subtotalValue = nullptr;

@@ -407,12 +407,17 @@ QCoro::Task<bool> BookingWizardScreen::confirm()
     }
 
     const QString stamp = QString::number(Clock::instance().nowMs()).mid(7);
-    const QString bookingNo = booking.bookingNo().value_or(QStringLiteral("BK-") + stamp);
+    // Empty when the server made the booking without giving its number: none is made up.
+    const QString bookingNo = booking.bookingNo().value_or(QString());
     m_patients.registerNewPatientDynamically(address, age, gender, name, phone);
     auto reload = m_patients.fetchPatients();
     m_dashboard.addNewBookingDynamically(int(age), samples.join(QStringLiteral(", ")) + QStringLiteral(": BC-") + stamp,
                                          bookingNo, gender, name, paid, net);
     FinancialsReload::request();
+    // Kept because the server refused the session: the sign-in screen takes the frame's
+    // place at once, so the words go to the window's bar, which outlasts the frame.
+    if (const auto &queued = booking.queuedBooking(); queued && queued->reason == BookingOutcome::Waiting::signedOut)
+        MessageBar::show(this, BookingProvider::kKeptUntilSignIn, MessageBar::Kind::plain, 10000);
     Router::replaceTop(this, new BookingSuccessScreen(booking, bookingNo, pricing.subtotal, discount, paid));
     co_return true;
 }

@@ -168,6 +168,10 @@ QCoro::Task<void> PaymentMethodScreen::_payNow()
         co_return;
     }
     const QString bookingNo = booking.bookingNo().value_or(QString());
+    // Kept because the server refused the session: the sign-in screen takes the frame's
+    // place at once, so the words go to the window's bar, which outlasts the frame.
+    if (const auto &queued = booking.queuedBooking(); queued && queued->reason == BookingOutcome::Waiting::signedOut)
+        MessageBar::show(this, BookingProvider::kKeptUntilSignIn, MessageBar::Kind::plain, 10000);
     if (successFactory())
         Router::replaceTop(this, successFactory()(booking, bookingNo));
 }

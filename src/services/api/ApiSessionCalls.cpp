@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTimer>
 
 namespace {
 
@@ -388,8 +389,9 @@ QString ApiSessionCalls::paymentStatusFor(double total, double paid)
     return QStringLiteral("unpaid");
 }
 
-QCoro::Task<ApiResult> ApiSessionCalls::createBooking(BookingRequest booking)
+QCoro::Task<BookingOutcome> ApiSessionCalls::createBooking(BookingRequest booking)
 {
+    using Waiting = BookingOutcome::Waiting;
     const QJsonObject payload = booking.toPayload();
     const QString description = QStringLiteral("Booking for %1 (₹%2)")
                                     .arg(booking.patientName, QString::number(booking.totalAmount, 'f', 0));
@@ -410,9 +412,9 @@ QCoro::Task<ApiResult> ApiSessionCalls::createBooking(BookingRequest booking)
     bool ended = co_await request->waitFor(ApiLimits::bookingMs);
     bool queued = false;
     // Why the booking waits on this computer, for the words the desk reads: the server did
-    // not answer in time (it may well be making it), could not be reached, or answered with
-    // an error.
-    QString why = QStringLiteral("late");
+    // not answer in time (it may well be making it), could not be reached, answered with an
+    // error, or refused the session.
+    Waiting why = Waiting::late;
     if (!ended && request) {
         queued = !(co_await sync.queueAction(description, payload, key, request)).isEmpty();
         // Not stored on this computer: the server's answer is then the only record there
@@ -423,9 +425,25 @@ QCoro::Task<ApiResult> ApiSessionCalls::createBooking(BookingRequest booking)
     }
 
     HttpReply reply;
+    QByteArray sentAuthorization;
     if (ended && request) {
         reply = request->reply();
+        sentAuthorization = request->authorization();
         request->deleteLater();
+    }
+    if (!queued && reply.answered && reply.status == 401) {
+        // The server refused the session's token and judged nothing of the booking: it is
+        // kept as a queued booking is, and goes under its key once the desk has signed in
+        // again. The sign-in is asked for once this outcome has been told: it ends the
+        // session, which forgets the laboratory the stored booking must carry and resets
+        // the state that tells the desk the booking is kept.
+        why = Waiting::signedOut;
+        queued = !(co_await sync.queueAction(description, payload, key)).isEmpty();
+        QTimer::singleShot(0, &sync, [&sync, sentAuthorization] { auto ask = sync.askSignIn(sentAuthorization); });
+        if (!queued)
+            co_return BookingOutcome::failed(BookingOutcome::Kind::refused, QStringLiteral(
+                "The session has ended and the booking was not made; it could not be kept on this computer either. "
+                "Sign in again and book it again."));
     }
     if (!queued) {
         const WriteOutcome outcome = ApiRequest::writeOutcome(reply);
@@ -434,48 +452,39 @@ QCoro::Task<ApiResult> ApiSessionCalls::createBooking(BookingRequest booking)
         if (outcome.done() || (outcome.unknown() && reply.answered && reply.status >= 200 && reply.status < 300)) {
             const QJsonValue data = outcome.body.value(QLatin1String("data"));
             const QJsonValue number = data.toObject().value(QLatin1String("booking_no"));
-            co_return ApiResult(QJsonObject{
-                {QStringLiteral("success"), true},
-                {QStringLiteral("is_offline"), false},
-                {QStringLiteral("data"), data.isObject() ? data : QJsonValue(QJsonValue::Null)},
-                {QStringLiteral("booking_no"), FieldRead::isMissing(number)
-                     ? QStringLiteral("BK-") + QString::number(Clock::instance().nowMs())
-                     : FieldRead::textOf(number)},
-            });
+            // A made booking whose answer gave no number has none here either: the desk
+            // finds it in the bookings list, never under a number made up on this computer.
+            const QString given = FieldRead::isMissing(number) ? QString() : FieldRead::textOf(number).trimmed();
+            co_return BookingOutcome::madeWith(given.isEmpty() ? std::nullopt : std::optional<QString>(given),
+                                               data.toObject());
         }
 
         // Refused (a 4xx, or a 2xx saying it failed): neither made nor queued, and the desk
         // reads why.
         if (outcome.refused())
-            co_return ApiResult::failure(outcome.refusalText(QStringLiteral("Booking refused by the server")));
+            co_return BookingOutcome::failed(BookingOutcome::Kind::refused,
+                                             outcome.refusalText(QStringLiteral("Booking refused by the server")));
 
         // No answer, a time-out or a server error: the booking may or may not be made, and
         // only a resend with its key can tell without making it twice.
-        why = reply.answered ? QStringLiteral("server_error") : QStringLiteral("unreachable");
+        why = reply.answered ? Waiting::serverError : Waiting::unreachable;
         queued = !(co_await sync.queueAction(description, payload, key)).isEmpty();
         if (!queued)
-            co_return ApiResult::failure(QStringLiteral(
+            co_return BookingOutcome::failed(BookingOutcome::Kind::unconfirmed, QStringLiteral(
                 "The booking could not be saved on this computer, and the server did not confirm it: it may or may "
                 "not have been made. Check the bookings list before booking it again."));
     }
 
     const qint64 now = Clock::instance().nowMs();
     const QString offlineNo = QStringLiteral("BK-OFFLINE-") + QString::number(now).mid(5);
-    co_return ApiResult(QJsonObject{
-        {QStringLiteral("success"), true},
-        {QStringLiteral("is_offline"), true},
+    co_return BookingOutcome::queuedAs(offlineNo, key, why, QJsonObject{
+        {QStringLiteral("id"), now},
         {QStringLiteral("booking_no"), offlineNo},
-        {QStringLiteral("offline_reason"), why},
-        {QStringLiteral("queue_id"), key},
-        {QStringLiteral("data"), QJsonObject{
-             {QStringLiteral("id"), now},
-             {QStringLiteral("booking_no"), offlineNo},
-             {QStringLiteral("patient_name"), booking.patientName},
-             {QStringLiteral("total_amount"), booking.totalAmount},
-             {QStringLiteral("net_amount"), booking.totalAmount},
-             {QStringLiteral("payment_status"), paymentStatusFor(booking.totalAmount, booking.paidAmount)},
-             {QStringLiteral("report_status"), QStringLiteral("pending")},
-         }},
+        {QStringLiteral("patient_name"), booking.patientName},
+        {QStringLiteral("total_amount"), booking.totalAmount},
+        {QStringLiteral("net_amount"), booking.totalAmount},
+        {QStringLiteral("payment_status"), paymentStatusFor(booking.totalAmount, booking.paidAmount)},
+        {QStringLiteral("report_status"), QStringLiteral("pending")},
     });
 }
 

@@ -3,6 +3,7 @@
 #include "models/PlatformBrandingModel.h"
 #include "services/api/ApiAnswer.h"
 #include "services/api/ApiRequest.h"
+#include "services/api/BookingOutcome.h"
 #include "models/WriteOutcome.h"
 
 #include <QJsonObject>
@@ -65,11 +66,11 @@ public:
     static QCoro::Task<WriteOutcome> saveProfile(ProfileUpdateDraft draft);
     static QCoro::Task<WriteOutcome> changePassword(PasswordChangeDraft draft);
 
-    // Never loses the booking: without a usable answer in time it is queued and an offline
-    // number is answered, with "queue_id" (its key) and "offline_reason": "late" (no answer
-    // in time; the request goes on and its answer settles the queued copy), "unreachable"
-    // or "server_error". A server that refuses the booking answers success false.
-    static QCoro::Task<ApiResult> createBooking(BookingRequest booking);
+    // Never loses the booking: without a usable answer in time, or when the server refuses
+    // the session rather than the booking (401), it is queued under its key and answered
+    // with an offline number and why it waits; a 401 also asks the desk to sign in again.
+    // Only a refusal of the booking itself (another 4xx, a 2xx saying it failed) is refused.
+    static QCoro::Task<BookingOutcome> createBooking(BookingRequest booking);
     // "paid", "partial" or "unpaid" from the amounts.
     static QString paymentStatusFor(double total, double paid);
 

@@ -717,6 +717,22 @@ std::map<QString, Renderer> registry()
     };
     r["booking-success-late"] = {desk, [lateBooking](QSize s) { return lateBooking(s, false); }};
     r["booking-success-late-settled"] = {desk, [lateBooking](QSize s) { return lateBooking(s, true); }};
+    // A booking the server made without giving its number.
+    r["booking-success-no-number"] = {desk, [wizardAt](QSize s) {
+        QWidget *w = wizardAt(s, 2, true);
+        // Kept to the end of the run: its route only answers, and the window holds nothing of it.
+        static FakeLabServer &numberless = *new FakeLabServer;
+        numberless.onJson("POST", "/api/pathology/bookings", 201, QJsonObject{{"success", true}, {"data", QJsonObject{{"id", 42}}}});
+        const QString base = ApiConfig::baseUrl();
+        ApiConfig::setBaseUrlForTesting(numberless.apiBase());
+        if (auto *wizard = w->findChild<BookingWizardScreen *>()) {
+            auto task = wizard->confirm();
+            waitUntil([w] { return !w->findChild<BookingWizardScreen *>(); }, 8000);
+        }
+        ApiConfig::setBaseUrlForTesting(base);
+        settle(500);
+        return w;
+    }};
     // The sign-in screen after the server refused the session's token.
     r["sign-in-again"] = {desk, [](QSize s) {
         AuthProvider &auth = StateRegistry::instance().auth();
