@@ -64,6 +64,7 @@
 #include "screens/tracking/SampleTrackingScreen.h"
 #include "screens/dashboard/PathologyDashboardScreen.h"
 #include "screens/catalogue/CatalogueListFrame.h"
+#include "widgets/list/ListPage.h"
 #include "widgets/list/RecordTableView.h"
 #include "widgets/list/RowActions.h"
 #include "screens/testmanagement/TestManagementScreen.h"
@@ -83,6 +84,7 @@
 #include "screens/staff/StaffManagementScreen.h"
 
 #include "FakeLabServer.h"
+#include "RowActionProbe.h"
 #include "SampleLab.h"
 #include "TestEnvironment.h"
 
@@ -111,6 +113,14 @@ struct Renderer {
 };
 
 FakeLabServer *fakeServer = nullptr;
+
+// Runs the row action named `key` on the listed record with this key (ListRoles::RowKey),
+// as the row's context menu does.
+void actOn(ListPage *list, const QString &key, const QString &rowKey)
+{
+    if (list && list->rowActions())
+        RowActionProbe::run(*list->rowActions(), key, RowActionProbe::rowOf(*list->pages(), rowKey));
+}
 
 void settle(int ms = 450)
 {
@@ -754,7 +764,7 @@ std::map<QString, Renderer> registry()
             auto *actions = dashboard->findChild<RowActions *>();
             if (table && actions) {
                 waitUntil([table] { return table->model()->rowCount() > 0; }, 5000);
-                actions->trigger(QStringLiteral("track"), table->model()->index(0, 0));
+                RowActionProbe::run(*actions, QStringLiteral("track"), table->model()->index(0, 0));
             }
         }
         settle(600);
@@ -783,11 +793,7 @@ std::map<QString, Renderer> registry()
     const auto bookingsAction = [bookingsPage](QSize s, const QString &action) {
         auto [w, screen] = bookingsPage(s, QStringLiteral("table"));
         if (screen && screen->pageModel()->rowCount() > 0) {
-            const QModelIndex first = screen->pageModel()->index(0, 0);
-            const auto *filter = qobject_cast<QSortFilterProxyModel *>(screen->pageModel()->sourceModel());
-            const auto *model = filter ? qobject_cast<BookingsTableModel *>(filter->sourceModel()) : nullptr;
-            if (model)
-                screen->runAction(action, model->booking(filter->mapToSource(screen->pageModel()->mapToSource(first)).row()));
+            RowActionProbe::run(*screen->listPage()->rowActions(), action, screen->pageModel()->index(0, 0));
         }
         settle(600);
         return w;
@@ -831,7 +837,7 @@ std::map<QString, Renderer> registry()
             auto *screen = w->findChild<ReportsListScreen *>();
             for (const ReportModel &report : StateRegistry::instance().reports().reports()) {
                 if (screen && report.status == status) {
-                    screen->runAction(action, report);
+                    actOn(screen->listPage(), action, QString::number(report.id));
                     break;
                 }
             }
@@ -873,7 +879,10 @@ std::map<QString, Renderer> registry()
         if (screen && !action.isEmpty()) {
             for (const InvoiceModel &inv : invoices.invoices()) {
                 if (!owing || inv.dueAmount > 0.01) {
-                    screen->runAction(action, inv.id);
+                    if (action == QLatin1String("receipt"))
+                        screen->openReceipt(inv);
+                    else
+                        actOn(screen->listPage(), action, QString::number(inv.id));
                     break;
                 }
             }
@@ -894,7 +903,7 @@ std::map<QString, Renderer> registry()
         } else if (screen && !action.isEmpty()) {
             for (const DoctorModel &d : labs.doctors()) {
                 if (d.unpaidCommission > 0.01) {
-                    screen->runAction(action, d);
+                    actOn(screen->findChild<ListPage *>(QStringLiteral("doctorsList")), action, d.id ? QString::number(*d.id) : d.name);
                     break;
                 }
             }
@@ -921,7 +930,7 @@ std::map<QString, Renderer> registry()
             screen->setViewMode(action);
             settle(400);
         } else if (screen && !action.isEmpty() && !patients.allPatients().isEmpty()) {
-            screen->runAction(action, patients.allPatients().first());
+            actOn(screen->listPage(), action, patients.allPatients().first().patientIdStr);
             settle(900);
         }
         return w;
@@ -959,7 +968,7 @@ std::map<QString, Renderer> registry()
             UnconfirmedPayments::settle(UnconfirmedPayments::Record::invoice, inv.id, sent, WriteOutcome::unknownOutcome());
             MessageBar::show(w, RecordPaymentSheet::outcomeText({WriteOutcome::unknownOutcome(), draft.amountSent()}),
                              MessageBar::Kind::failure, 60000);
-            screen->runAction(QStringLiteral("pay"), inv.id);
+            actOn(screen->listPage(), QStringLiteral("pay"), QString::number(inv.id));
             break;
         }
         settle(900);
@@ -978,7 +987,7 @@ std::map<QString, Renderer> registry()
             if (auto *add = w->findChild<QPushButton *>(QStringLiteral("addStaffButton")))
                 add->click();
         } else if (screen && !action.isEmpty() && !staff.staff().isEmpty()) {
-            screen->runAction(action, staff.staff().first());
+            actOn(screen->list(), action, QString::number(staff.staff().first().id));
         }
         settle(900);
         return w;
@@ -1006,7 +1015,7 @@ std::map<QString, Renderer> registry()
                 if (area->isVisible())
                     area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
         } else if (screen && !action.isEmpty() && !inventory.items().isEmpty()) {
-            screen->runAction(action, inventory.items().first());
+            actOn(screen->list(), action, QString::number(inventory.items().first().id));
         }
         settle(900);
         return w;
@@ -1183,7 +1192,7 @@ std::map<QString, Renderer> registry()
         else if (dialog == QLatin1String("add"))
             FinanceEntrySheet::openAdd(screen, financials, ledger == 0 ? FinancialsProvider::Ledger::income : FinancialsProvider::Ledger::expense);
         else if (editable && (dialog == QLatin1String("edit") || dialog == QLatin1String("delete")))
-            screen->runAction(kind, dialog, *editable);
+            (screen->*(dialog == QLatin1String("edit") ? &FinancialsScreen::editEntry : &FinancialsScreen::deleteEntry))(kind, *editable);
         settle(700);
         return w;
     };
