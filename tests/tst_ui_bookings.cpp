@@ -683,6 +683,42 @@ private Q_SLOTS:
         QCOMPARE(server().requests("POST", "/api/pathology/bookings/46/payment").first().json().value("paid_amount").toDouble(), 400.0);
     }
 
+    // A card's buttons are its booking's row actions, in the card's words and order: each
+    // opens what its action opens, for the booking the card shows.
+    void cardButtonsRunTheirOwnActions_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("view") << "view" << "bookingSummary";
+        QTest::newRow("report") << "report" << "Report Print & Save Options (BK-2)";
+        QTest::newRow("invoice") << "invoice" << "Invoice Print & Save Options (BK-2)";
+        QTest::newRow("payment") << "payment" << "paymentStatus";
+    }
+    void cardButtonsRunTheirOwnActions()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, opened);
+        show({booking(1), booking(2)});
+        screen->setViewMode(QStringLiteral("cards"));
+        auto *grid = screen->findChild<CardListView *>("bookingCards");
+        QTRY_COMPARE(grid->cards().size(), 2);
+        QWidget *card = grid->cards().at(1);
+        QStringList words;
+        for (QPushButton *button : card->findChild<QWidget *>("cardActions")->findChildren<QPushButton *>()) {
+            words << button->text();
+            QCOMPARE(button->accessibleName(), button->text());
+        }
+        QCOMPARE(words, (QStringList{"View", "Report PDF", "Invoice", "Payment", "WhatsApp", "Email"}));
+
+        card->findChild<QPushButton *>(RowActionProbe::objectName(key))->click();
+        if (opened.contains(QLatin1Char(' '))) {
+            QTRY_VERIFY(inOverlay<QWidget>(screen.get(), "bookingDocumentsSheet"));
+            QCOMPARE(inOverlay<QWidget>(screen.get(), "bookingDocumentsSheet")->findChild<QLabel *>("documentsSheetTitle")->text(), opened);
+        } else {
+            QTRY_VERIFY(inOverlay<QWidget>(screen.get(), opened));
+        }
+    }
+
     // ---- Documents ------------------------------------------------------------------
 
     // The sheet of this page: its title, a box per layout with its own title and the two
