@@ -18,11 +18,13 @@
 #include "widgets/StandardPrintModal.h"
 #include "widgets/StateView.h"
 #include "widgets/list/CardListView.h"
+#include "widgets/list/ListPage.h"
 #include "widgets/list/RecordTableView.h"
 
 #include "FakeDocumentHandler.h"
 #include "FakeFileDialogs.h"
 #include "LabFixture.h"
+#include "RowActionProbe.h"
 
 #include <QAccessible>
 #include <QComboBox>
@@ -133,6 +135,11 @@ class TestUiBookings : public QObject {
     StateView::Face face() const { return screen->findChild<StateView *>("bookingsState")->face(); }
     RecordTableView *table() const { return screen->findChild<RecordTableView *>("bookingsTable"); }
     BookingModel model(const QJsonObject &json) const { return *BookingModel::fromJson(json); }
+    // Runs a row action on the list's first booking, as the row's context menu does.
+    bool act(const QString &key) const
+    {
+        return RowActionProbe::run(*screen->listPage()->rowActions(), key, screen->pageModel()->index(0, 0));
+    }
 
 private Q_SLOTS:
     void initTestCase() { AppStyle::apply(*qobject_cast<QApplication *>(QCoreApplication::instance())); }
@@ -347,9 +354,8 @@ private Q_SLOTS:
         QTest::qWait(20);
         QWidget *card = grid->cards().last();
         QList<QWidget *> figures{card->findChild<QLabel *>("netAmount"), card->findChild<QLabel *>("dueAmount")};
-        for (QPushButton *button : card->findChildren<QPushButton *>())
-            if (button->objectName().startsWith(QStringLiteral("cardAction_")))
-                figures << button;
+        for (QPushButton *button : card->findChild<QWidget *>("cardActions")->findChildren<QPushButton *>())
+            figures << button;
         for (QWidget *figure : figures) {
             QVERIFY(figure->isVisible());
             QVERIFY2(!globalBox(add).intersects(globalBox(figure)), qPrintable(figure->objectName()));
@@ -372,8 +378,9 @@ private Q_SLOTS:
         QTRY_COMPARE(grid->cards().size(), 2);
         QTest::qWait(20);
         QList<QWidget *> buttons;
-        for (const auto &[key, label] : BookingCard::buttons())
-            buttons << grid->cards().first()->findChild<QPushButton *>(QStringLiteral("cardAction_") + key);
+        for (QPushButton *button : grid->cards().first()->findChild<QWidget *>("cardActions")->findChildren<QPushButton *>())
+            buttons << button;
+        QCOMPARE(buttons.size(), 6);
         verifyOneLine(buttons);
     }
 
@@ -440,7 +447,7 @@ private Q_SLOTS:
         QCOMPARE(grid->cards().at(1)->findChild<QLabel *>("dueAmount")->text(), QStringLiteral("Due: ₹750.00"));
 
         // Its payment button opens the payment dialog of its booking.
-        card->findChild<QPushButton *>("cardAction_payment")->click();
+        card->findChild<QPushButton *>("rowAction_payment")->click();
         QTRY_VERIFY(inOverlay<QComboBox>(screen.get(), "paymentStatus"));
         QCOMPARE(inOverlay<QComboBox>(screen.get(), "paymentStatus")->currentData().toString(), QStringLiteral("partial"));
     }
@@ -461,7 +468,7 @@ private Q_SLOTS:
         QFETCH(QString, status);
         QFETCH(QString, chosen);
         show({booking(4, status)});
-        screen->runAction("payment", model(booking(4, status)));
+        QVERIFY(act("payment"));
         QTRY_VERIFY(inOverlay<QComboBox>(screen.get(), "paymentStatus"));
         QCOMPARE(inOverlay<QComboBox>(screen.get(), "paymentStatus")->currentData().toString(), chosen);
         QCOMPARE(inOverlay<QLineEdit>(screen.get(), "paymentAmount")->text(), QStringLiteral("250.00"));
@@ -476,7 +483,7 @@ private Q_SLOTS:
         show({booking(41)});
         server().onJson("POST", "/api/pathology/bookings/{id}/payment", 200, QJsonObject{{"success", true}});
         server().clearRequests();
-        screen->runAction("payment", model(booking(41)));
+        QVERIFY(act("payment"));
         QTRY_VERIFY(inOverlay<QComboBox>(screen.get(), "paymentStatus"));
         auto *status = inOverlay<QComboBox>(screen.get(), "paymentStatus");
         status->setCurrentIndex(status->findData("partial"));
@@ -508,7 +515,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, typed);
         show({booking(42)});
-        screen->runAction("payment", model(booking(42)));
+        QVERIFY(act("payment"));
         QTRY_VERIFY(inOverlay<QComboBox>(screen.get(), "paymentStatus"));
         auto *status = inOverlay<QComboBox>(screen.get(), "paymentStatus");
         status->setCurrentIndex(status->findData("partial"));
@@ -552,7 +559,7 @@ private Q_SLOTS:
         show({booking(43)});
         server().onJson("POST", "/api/pathology/bookings/{id}/payment", status, answer, closeFirst ? 400 : 0);
         server().clearRequests();
-        screen->runAction("payment", model(booking(43)));
+        QVERIFY(act("payment"));
         QTRY_VERIFY(inOverlay<QPushButton>(screen.get(), "dialogPrimary"));
         auto *choice = inOverlay<QComboBox>(screen.get(), "paymentStatus");
         choice->setCurrentIndex(choice->findData("paid"));
@@ -576,7 +583,7 @@ private Q_SLOTS:
         b["paid_amount"] = 300;
         show({b});
         server().onJson("POST", "/api/pathology/bookings/{id}/payment", 200, QJsonObject{{"success", true}});
-        screen->runAction("payment", model(b));
+        QVERIFY(act("payment"));
         QTRY_VERIFY(inOverlay<QComboBox>(screen.get(), "paymentStatus"));
         auto *choice = inOverlay<QComboBox>(screen.get(), "paymentStatus");
         QCOMPARE(choice->currentData().toString(), QStringLiteral("partial"));
@@ -624,7 +631,7 @@ private Q_SLOTS:
         auto *grid = screen->findChild<CardListView *>("bookingCards");
         QTRY_COMPARE(grid->cards().size(), 1);
         QCOMPARE(grid->cards().first()->findChild<QLabel *>("dueAmount")->text(), QStringLiteral("Payment not known"));
-        QVERIFY(grid->cards().first()->findChild<QPushButton *>("cardAction_payment"));
+        QVERIFY(grid->cards().first()->findChild<QPushButton *>("rowAction_payment"));
 
         // The table's payment cell opens the dialog; "paid" is refused for want of a total,
         // a partial payment of what was received goes through.
@@ -677,7 +684,7 @@ private Q_SLOTS:
         QCOMPARE(grid->cards().first()->findChild<QLabel *>("dueAmount")->text(), QStringLiteral("Payment not known"));
 
         server().onJson("POST", "/api/pathology/bookings/{id}/payment", 200, QJsonObject{{"success", true}});
-        screen->runAction("payment", model(b));
+        QVERIFY(act("payment"));
         QTRY_VERIFY(inOverlay<QComboBox>(screen.get(), "paymentStatus"));
         QCOMPARE(inOverlay<QLabel>(screen.get(), "paymentNet")->text(), QStringLiteral("Net Total: ---"));
         QCOMPARE(inOverlay<QLabel>(screen.get(), "paymentDue")->text(), QStringLiteral("Current Due: ---"));
@@ -706,6 +713,42 @@ private Q_SLOTS:
         QCOMPARE(error->findChild<QLabel *>("errorText")->text(), QStringLiteral("Enter the amount paid so far, for example 500 or 120.50."));
     }
 
+    // A card's buttons are its booking's row actions, in the card's words and order: each
+    // opens what its action opens, for the booking the card shows.
+    void cardButtonsRunTheirOwnActions_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("view") << "view" << "bookingSummary";
+        QTest::newRow("report") << "report" << "Report Print & Save Options (BK-2)";
+        QTest::newRow("invoice") << "invoice" << "Invoice Print & Save Options (BK-2)";
+        QTest::newRow("payment") << "payment" << "paymentStatus";
+    }
+    void cardButtonsRunTheirOwnActions()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, opened);
+        show({booking(1), booking(2)});
+        screen->setViewMode(QStringLiteral("cards"));
+        auto *grid = screen->findChild<CardListView *>("bookingCards");
+        QTRY_COMPARE(grid->cards().size(), 2);
+        QWidget *card = grid->cards().at(1);
+        QStringList words;
+        for (QPushButton *button : card->findChild<QWidget *>("cardActions")->findChildren<QPushButton *>()) {
+            words << button->text();
+            QCOMPARE(button->accessibleName(), button->text());
+        }
+        QCOMPARE(words, (QStringList{"View", "Report PDF", "Invoice", "Payment", "WhatsApp", "Email"}));
+
+        card->findChild<QPushButton *>(RowActionProbe::objectName(key))->click();
+        if (opened.contains(QLatin1Char(' '))) {
+            QTRY_VERIFY(inOverlay<QWidget>(screen.get(), "bookingDocumentsSheet"));
+            QCOMPARE(inOverlay<QWidget>(screen.get(), "bookingDocumentsSheet")->findChild<QLabel *>("documentsSheetTitle")->text(), opened);
+        } else {
+            QTRY_VERIFY(inOverlay<QWidget>(screen.get(), opened));
+        }
+    }
+
     // ---- Documents ------------------------------------------------------------------
 
     // The sheet of this page: its title, a box per layout with its own title and the two
@@ -727,7 +770,7 @@ private Q_SLOTS:
         QFETCH(QString, title);
         QFETCH(QStringList, boxes);
         show({booking(7)});
-        screen->runAction(action, model(booking(7)));
+        QVERIFY(act(action));
         QTRY_VERIFY(inOverlay<QWidget>(screen.get(), "bookingDocumentsSheet"));
         auto *sheet = inOverlay<QWidget>(screen.get(), "bookingDocumentsSheet");
         QCOMPARE(sheet->findChild<QLabel *>("documentsSheetTitle")->text(), title);
@@ -754,7 +797,7 @@ private Q_SLOTS:
         server().on("GET", "/public/invoices/310/pdf", FakeResponse::raw(200, pdf(), "application/pdf"));
         dialogs.answer = dir.filePath("chosen.pdf");
 
-        screen->runAction("invoice", model(b));
+        QVERIFY(act("invoice"));
         QTRY_VERIFY(inOverlay<QWidget>(screen.get(), "documentBox_without_header_footer"));
         inOverlay<QWidget>(screen.get(), "documentBox_without_header_footer")->findChild<QPushButton *>("saveButton")->click();
         QTRY_VERIFY(!inOverlay<QWidget>(screen.get(), "bookingDocumentsSheet"));
@@ -778,7 +821,7 @@ private Q_SLOTS:
         handler.printWorks = false;
         dialogs.answer = std::nullopt;
 
-        screen->runAction("report", model(b));
+        QVERIFY(act("report"));
         QTRY_VERIFY(inOverlay<QWidget>(screen.get(), "documentBox_with_header_footer"));
         inOverlay<QWidget>(screen.get(), "documentBox_with_header_footer")->findChild<QPushButton *>("printButton")->click();
 
@@ -808,7 +851,7 @@ private Q_SLOTS:
         show({b});
         server().on("GET", route, FakeResponse::raw(200, pdf(), "application/pdf"));
         dialogs.answer = dir.filePath("invoice.pdf");
-        screen->runAction("invoice", model(b));
+        QVERIFY(act("invoice"));
         QTRY_VERIFY(inOverlay<QWidget>(screen.get(), "documentBox_with_header_footer"));
         inOverlay<QWidget>(screen.get(), "documentBox_with_header_footer")->findChild<QPushButton *>("saveButton")->click();
         QTRY_COMPARE(dialogs.suggested.size(), 1);
@@ -824,7 +867,7 @@ private Q_SLOTS:
         b["patient_phone"] = "";
         b["due_amount"] = 0;
         show({b});
-        screen->runAction("view", model(b));
+        QVERIFY(act("view"));
         QTRY_VERIFY(inOverlay<QWidget>(screen.get(), "bookingSummary"));
         QCOMPARE(inOverlay<ElidedLabel>(screen.get(), "dialogTitle")->text(), QStringLiteral("Booking & Invoice Summary (BK-12)"));
         QCOMPARE(inOverlay<QLabel>(screen.get(), "summaryPhone")->text(), QStringLiteral("No phone recorded"));
@@ -912,7 +955,7 @@ private Q_SLOTS:
     void whatsAppSheetOffersFiveOptions()
     {
         show({booking(13)});
-        screen->runAction("whatsapp", model(booking(13)));
+        QVERIFY(act("whatsapp"));
         QTRY_VERIFY(inOverlay<QWidget>(screen.get(), "whatsAppDispatchSheet"));
         QList<QPushButton *> options = inOverlay<QWidget>(screen.get(), "whatsAppDispatchSheet")->findChildren<QPushButton *>("whatsAppOption");
         QCOMPARE(options.size(), 5);
@@ -943,7 +986,7 @@ private Q_SLOTS:
         b["patient"] = QJsonObject{{"id", 5}, {"name", "Patient 14"}, {"email", "p14@example.com"}};
         show({b});
         server().onJson("POST", "/api/pathology/bookings/{id}/email", status, answer);
-        screen->runAction("email", model(b));
+        QVERIFY(act("email"));
         QTRY_VERIFY(inOverlay<QLineEdit>(screen.get(), "recipientEmail"));
         auto *address = inOverlay<QLineEdit>(screen.get(), "recipientEmail");
         QCOMPARE(address->text(), QStringLiteral("p14@example.com"));
@@ -962,7 +1005,7 @@ private Q_SLOTS:
     void blankEmailSendsNothing()
     {
         show({booking(15)});
-        screen->runAction("email", model(booking(15)));
+        QVERIFY(act("email"));
         QTRY_VERIFY(inOverlay<QLineEdit>(screen.get(), "recipientEmail"));
         QCOMPARE(inOverlay<QLineEdit>(screen.get(), "recipientEmail")->text(), QString());
         inOverlay<QLineEdit>(screen.get(), "recipientEmail")->setText(QStringLiteral("   "));
@@ -984,7 +1027,7 @@ private Q_SLOTS:
         QFETCH(bool, closePage);
         show({booking(16)});
         server().onJson("POST", "/api/pathology/bookings/{id}/email", 200, QJsonObject{{"success", true}});
-        screen->runAction("email", model(booking(16)));
+        QVERIFY(act("email"));
         QTRY_VERIFY(inOverlay<QLineEdit>(screen.get(), "recipientEmail"));
         inOverlay<QLineEdit>(screen.get(), "recipientEmail")->setText(QStringLiteral("lab@example.com"));
         if (closePage) {

@@ -598,7 +598,7 @@ private Q_SLOTS:
             QVERIFY(actions);
             QCOMPARE(actions->actions().size(), 2);
             QCOMPARE(actions->actions().at(1).text, QStringLiteral("Track Sample"));
-            actions->trigger(QStringLiteral("track"), second);
+            actions->trigger(1, second);
         }
         SampleTrackingScreen *tracking = nullptr;
         QTRY_VERIFY((tracking = qobject_cast<SampleTrackingScreen *>(stack->top())));

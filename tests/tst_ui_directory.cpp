@@ -16,12 +16,14 @@
 #include "widgets/StandardDialog.h"
 #include "widgets/StateView.h"
 #include "widgets/list/ActionsDelegate.h"
+#include "models/ListPageProxy.h"
 #include "widgets/list/ListPage.h"
 #include "widgets/list/RecordTableView.h"
 #include "widgets/list/RowActions.h"
 
 #include "LabFixture.h"
 #include "UiProbes.h"
+#include "RowActionProbe.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -186,11 +188,12 @@ private Q_SLOTS:
             QTRY_VERIFY(table->isVisible());
             const QModelIndex row = table->model()->index(0, DoctorsTableModel::Actions);
             RowActions *actions = screen->findChild<ListPage *>("doctorsList")->rowActions();
-            QVERIFY(!actions->isEnabled(action, row));
-            QVERIFY(actions->isEnabled("view", row));
-            QCOMPARE(actions->text(action, row), actions->action(action)->text() + " (not possible: no record id)");
+            const int named = RowActionProbe::indexOf(*actions, action);
+            QVERIFY(!actions->isEnabled(named, row));
+            QVERIFY(actions->isEnabled(RowActionProbe::indexOf(*actions, "view"), row));
+            QCOMPARE(actions->text(named, row), actions->action(named)->text() + " (not possible: no record id)");
             // The same actions of a doctor with an id are offered as ever.
-            QVERIFY(actions->isEnabled(action, row.siblingAtRow(1)));
+            QVERIFY(actions->isEnabled(named, row.siblingAtRow(1)));
             clickActionIcon(table, row, action);
             if (QTest::currentTestFailed())
                 return;
@@ -201,7 +204,7 @@ private Q_SLOTS:
             };
             QTRY_VERIFY(find());
             DoctorCard *card = find();
-            auto *button = card->findChild<QAbstractButton *>(action == QLatin1String("pay") ? "payDue" : "card_" + action);
+            auto *button = card->findChild<QAbstractButton *>(RowActionProbe::objectName(action));
             QVERIFY(button && button->isVisible());
             QVERIFY(!button->isEnabled());
             if (action == QLatin1String("pay"))
@@ -209,16 +212,19 @@ private Q_SLOTS:
             else
                 QCOMPARE(button->toolTip(), (action == QLatin1String("edit") ? QStringLiteral("Edit Doctor") : QStringLiteral("Delete Doctor"))
                                                 + " (not possible: no record id)");
-            QVERIFY(card->findChild<QAbstractButton *>("card_view")->isEnabled());
+            QVERIFY(card->findChild<QAbstractButton *>("rowAction_view")->isEnabled());
             QTest::mouseClick(button, Qt::LeftButton);
         } else if (way == QLatin1String("profile")) {
-            screen->runAction("view", doctor);
+            screen->openProfile(doctor);
             QAbstractButton *pay = nullptr;
             QTRY_VERIFY((pay = window->findChild<QAbstractButton *>("profilePay")));
             pay->click();
             QTRY_COMPARE(barText(window), noIdText);
         } else {
-            screen->runAction(action, doctor);
+            // Called on the page itself, past the greyed row actions.
+            const QHash<QString, void (DoctorsScreen::*)(const DoctorModel &)> page{
+                {"pay", &DoctorsScreen::openPayout}, {"edit", &DoctorsScreen::openEdit}, {"delete", &DoctorsScreen::confirmDelete}};
+            (screen.get()->*page.value(action))(doctor);
             QCOMPARE(barText(window), noIdText);
             QCOMPARE(barKind(window), MessageBar::Kind::failure);
         }
@@ -449,7 +455,7 @@ private Q_SLOTS:
         auto *screen = qobject_cast<PatientsDirectoryScreen *>(shell.currentPage());
         QVERIFY(screen);
         QTRY_COMPARE(screen->shownRows(), 1);
-        screen->runAction("history", StateRegistry::instance().patients().allPatients().first());
+        QVERIFY(RowActionProbe::run(*screen->listPage()->rowActions(), "history", screen->listPage()->pages()->index(0, 0)));
         auto *dialog = shell.window()->findChild<StandardDialog *>();
         QVERIFY(dialog);
         dialog->findChild<QPushButton *>("dialogPrimary")->click();

@@ -266,7 +266,7 @@ private Q_SLOTS:
         server().onJson("PUT", ledgerPath + "/expense/101", 200, QJsonObject{{"success", true}});
         auto screen = showScreen();
         screen->selectLedger(1);
-        screen->runAction(FinancialsScreen::Kind::expense, QStringLiteral("edit"),
+        screen->editEntry(FinancialsScreen::Kind::expense,
                           screen->model(FinancialsScreen::Kind::expense)->record(0));
         FinanceEntrySheet *sheet = nullptr;
         QTRY_VERIFY((sheet = screen->findChild<FinanceEntrySheet *>()));
@@ -292,7 +292,7 @@ private Q_SLOTS:
         server().on("DELETE", ledgerPath + "/expense/101", FakeResponse::raw(status, QByteArray(), "application/json"));
         auto screen = showScreen();
         screen->selectLedger(1);
-        screen->runAction(FinancialsScreen::Kind::expense, QStringLiteral("delete"),
+        screen->deleteEntry(FinancialsScreen::Kind::expense,
                           screen->model(FinancialsScreen::Kind::expense)->record(0));
         StandardDialog *question = nullptr;
         QTRY_VERIFY((question = screen->findChild<StandardDialog *>()));
@@ -306,7 +306,7 @@ private Q_SLOTS:
     void testPaymentsAreLocked()
     {
         auto screen = showScreen();
-        screen->runAction(FinancialsScreen::Kind::income, QStringLiteral("delete"),
+        screen->deleteEntry(FinancialsScreen::Kind::income,
                           screen->model(FinancialsScreen::Kind::income)->record(0));
         QTest::qWait(50);
         QVERIFY(!screen->findChild<StandardDialog *>());
@@ -453,7 +453,8 @@ private Q_SLOTS:
         QCOMPARE(badge->toolTip(), noIdReason);
 
         // Reached in any other way, the action says why and sends nothing.
-        screen->runAction(FinancialsScreen::Kind::income, action, model->record(row));
+        (screen.get()->*(action == QLatin1String("edit") ? &FinancialsScreen::editEntry : &FinancialsScreen::deleteEntry))(
+            FinancialsScreen::Kind::income, model->record(row));
         QCOMPARE(barText(screen.get()), noIdReason);
         QVERIFY(!screen->findChild<FinanceEntrySheet *>());
         QVERIFY(!screen->findChild<StandardDialog *>());

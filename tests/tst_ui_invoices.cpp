@@ -24,6 +24,7 @@
 #include "widgets/list/RowActions.h"
 
 #include "LabFixture.h"
+#include "RowActionProbe.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -102,7 +103,7 @@ class TestUiInvoices : public QObject {
                 card = c;
         if (!card)
             return nullptr;
-        auto *pay = card->findChild<QAbstractButton *>("cardAction_pay");
+        auto *pay = card->findChild<QAbstractButton *>("rowAction_pay");
         if (!pay)
             return nullptr;
         QTest::mouseClick(pay, Qt::LeftButton);
@@ -259,13 +260,14 @@ private Q_SLOTS:
         QTRY_COMPARE(table->model()->rowCount(), 3);
         const QModelIndex index = table->model()->index(row, InvoicesTableModel::Patient);
         RowActions *actions = screen->listPage()->rowActions();
-        QCOMPARE(actions->isEnabled(QStringLiteral("pay"), index), offered);
+        const int pay = RowActionProbe::indexOf(*actions, QStringLiteral("pay"));
+        QCOMPARE(actions->isEnabled(pay, index), offered);
         std::unique_ptr<QMenu> menu(actions->makeMenu(index, screen.get()));
-        auto *pay = menu->findChild<QAction *>(QStringLiteral("rowAction_pay"));
-        QVERIFY(pay);
-        QCOMPARE(pay->isEnabled(), offered);
+        auto *payItem = menu->findChild<QAction *>(QStringLiteral("rowAction_pay"));
+        QVERIFY(payItem);
+        QCOMPARE(payItem->isEnabled(), offered);
         QVERIFY(menu->findChild<QAction *>(QStringLiteral("rowAction_breakdown"))->isEnabled());
-        actions->trigger(QStringLiteral("pay"), index);
+        actions->trigger(pay, index);
         QCOMPARE(screen->findChild<RecordPaymentSheet *>() != nullptr, offered);
     }
 
@@ -627,7 +629,7 @@ private Q_SLOTS:
         QCOMPARE(countOnTab("due"), QStringLiteral("1 Invoice"));
         QCOMPARE(countOnTab("all"), QStringLiteral("2 Invoices"));
 
-        screen->runAction(QStringLiteral("breakdown"), 2);
+        screen->openBreakdown(*StateRegistry::instance().invoices().invoice(2));
         StandardDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = screen->findChild<StandardDialog *>()));
         QCOMPARE(dialog->findChild<QWidget *>("breakdownStatus")->accessibleName(), QStringLiteral("NOT KNOWN"));
@@ -652,9 +654,9 @@ private Q_SLOTS:
         QVERIFY(card);
         QCOMPARE(card->findChild<QWidget *>("cardStatus")->accessibleName(), QStringLiteral("NOT KNOWN"));
         QCOMPARE(card->findChild<QWidget *>("cardAmount_Due")->accessibleName(), QStringLiteral("Due: ---"));
-        QVERIFY(card->findChild<QAbstractButton *>("cardAction_pay"));
+        QVERIFY(card->findChild<QAbstractButton *>("rowAction_pay"));
 
-        screen->runAction(QStringLiteral("receipt"), 2);
+        screen->openReceipt(*StateRegistry::instance().invoices().invoice(2));
         ReceiptPreviewDialog *receipt = nullptr;
         QTRY_VERIFY((receipt = screen->findChild<ReceiptPreviewDialog *>()));
         QCOMPARE(receipt->findChild<ElidedLabel *>("receiptStatus")->text(), QStringLiteral("NOT KNOWN"));
@@ -731,10 +733,10 @@ private Q_SLOTS:
             if (c->isVisible() && c->invoiceId() == 2)
                 card = c;
         QVERIFY(card);
-        QTRY_VERIFY(card->findChild<QAbstractButton *>("cardAction_pay") && card->findChild<QAbstractButton *>("cardAction_pay")->isVisible());
-        const QList<QAbstractButton *> row{card->findChild<QAbstractButton *>("cardAction_print"),
-                                           card->findChild<QAbstractButton *>("cardAction_whatsapp"),
-                                           card->findChild<QAbstractButton *>("cardAction_pay")};
+        QTRY_VERIFY(card->findChild<QAbstractButton *>("rowAction_pay") && card->findChild<QAbstractButton *>("rowAction_pay")->isVisible());
+        const QList<QAbstractButton *> row{card->findChild<QAbstractButton *>("rowAction_print"),
+                                           card->findChild<QAbstractButton *>("rowAction_whatsapp"),
+                                           card->findChild<QAbstractButton *>("rowAction_pay")};
         for (QAbstractButton *button : row) {
             QVERIFY(button);
             QCOMPARE(button->height(), row.first()->height());
@@ -764,7 +766,7 @@ private Q_SLOTS:
         QFETCH(int, windowWidth);
         QFETCH(bool, compact);
         auto screen = showScreen(windowWidth);
-        screen->runAction(QStringLiteral("receipt"), 2);
+        screen->openReceipt(*StateRegistry::instance().invoices().invoice(2));
         ReceiptPreviewDialog *receipt = nullptr;
         QTRY_VERIFY((receipt = screen->findChild<ReceiptPreviewDialog *>()));
         QTRY_COMPARE(receipt->width(), windowWidth - 20);
@@ -804,7 +806,7 @@ private Q_SLOTS:
         QFETCH(int, windowWidth);
         QFETCH(bool, compact);
         auto screen = showScreen(windowWidth);
-        screen->runAction(QStringLiteral("receipt"), 2);
+        screen->openReceipt(*StateRegistry::instance().invoices().invoice(2));
         ReceiptPreviewDialog *receipt = nullptr;
         QTRY_VERIFY((receipt = screen->findChild<ReceiptPreviewDialog *>()));
         QTRY_COMPARE(receipt->width(), std::min(680, windowWidth - 20));
@@ -829,7 +831,7 @@ private Q_SLOTS:
     {
         auto screen = showScreen(1366);
         screen->resize(1366, 900);
-        screen->runAction(QStringLiteral("receipt"), 2);
+        screen->openReceipt(*StateRegistry::instance().invoices().invoice(2));
         ReceiptPreviewDialog *receipt = nullptr;
         QTRY_VERIFY((receipt = screen->findChild<ReceiptPreviewDialog *>()));
         auto *scroll = receipt->findChild<QScrollArea *>("receiptScroll");
@@ -842,7 +844,7 @@ private Q_SLOTS:
     void receiptLeavesOutWhatTheInvoiceLacks()
     {
         auto screen = showScreen();
-        screen->runAction(QStringLiteral("receipt"), 2);
+        screen->openReceipt(*StateRegistry::instance().invoices().invoice(2));
         ReceiptPreviewDialog *receipt = nullptr;
         QTRY_VERIFY((receipt = screen->findChild<ReceiptPreviewDialog *>()));
         // No payments: no made-up cash line, and no laboratory the server did not name.
@@ -867,7 +869,7 @@ private Q_SLOTS:
                                     {"data", QJsonObject{{"invoice", detail},
                                                          {"lab_branding", QJsonObject{{"name", "Sunrise Labs"}, {"phone", "0442345678"}}}}}});
         auto screen = showScreen();
-        screen->runAction(QStringLiteral("receipt"), 2);
+        screen->openReceipt(*StateRegistry::instance().invoices().invoice(2));
         ReceiptPreviewDialog *receipt = nullptr;
         QTRY_VERIFY((receipt = screen->findChild<ReceiptPreviewDialog *>()));
         QTRY_VERIFY(receipt->findChild<ElidedLabel *>("receiptLabName"));
@@ -886,7 +888,7 @@ private Q_SLOTS:
             2, QJsonObject{{"success", true}, {"data", QJsonObject{{"invoice", invoiceJson(2, 300, 0, 300, "unpaid", "Ravi Kumar")}}}});
         server().onJson("GET", listPath, 200, listBody(QJsonArray{invoiceJson(2, 300, 300, 0, "paid", "Ravi Kumar")}));
         auto screen = showScreen();
-        screen->runAction(QStringLiteral("receipt"), 2);
+        screen->openReceipt(*StateRegistry::instance().invoices().invoice(2));
         ReceiptPreviewDialog *receipt = nullptr;
         QTRY_VERIFY((receipt = screen->findChild<ReceiptPreviewDialog *>()));
         QTRY_VERIFY(receipt->isStoredCopy());
@@ -922,7 +924,7 @@ private Q_SLOTS:
     {
         server().onJson("GET", listPath, 200, listBody(QJsonArray{invoiceJson(5, 300, 320, -20, "paid", "Meera Nair")}));
         auto screen = showScreen();
-        screen->runAction(QStringLiteral("breakdown"), 5);
+        screen->openBreakdown(*StateRegistry::instance().invoices().invoice(5));
         StandardDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = screen->findChild<StandardDialog *>()));
         QCOMPARE(dialog->findChild<QWidget *>("breakdownStatus")->accessibleName(), QStringLiteral("PAID"));

@@ -13,6 +13,8 @@
 #include "widgets/list/RecordTableView.h"
 #include "widgets/list/RowActions.h"
 
+#include "RowActionProbe.h"
+
 #include <QAction>
 #include <QHeaderView>
 #include <QLabel>
@@ -111,18 +113,18 @@ struct PageFixture {
     RowActions *actions;
     ListPage page;
 
-    PageFixture()
+    // `payWords`: the payment's words for a row, where they follow it.
+    explicit PageFixture(std::function<QString(const QModelIndex &)> payWords = {})
     {
-        actions = new RowActions({{"open", "Open", QKeySequence(Qt::CTRL | Qt::Key_O), "visibility"},
-                                  {"pay", "Record Payment", QKeySequence(Qt::CTRL | Qt::Key_P), "currency_rupee", Tone::success}},
-                                 [this](const QString &key, const QModelIndex &row) {
-                                     acted << key + QLatin1Char(':') + row.data(ListRoles::RowKey).toString();
-                                 },
-                                 &page);
+        const auto record = [this](const QString &key) {
+            return [this, key](const QModelIndex &row) { acted << key + QLatin1Char(':') + row.data(ListRoles::RowKey).toString(); };
+        };
         // Nothing is owed on a paid sample.
-        actions->setEnabledRule([](const QString &key, const QModelIndex &row) {
-            return key != QLatin1String("pay") || !row.data(ListRoles::ChipKeys).toStringList().contains("paid");
-        });
+        const auto owes = [](const QModelIndex &row) { return !row.data(ListRoles::ChipKeys).toStringList().contains("paid"); };
+        actions = new RowActions({{"open", "Open", QKeySequence(Qt::CTRL | Qt::Key_O), "visibility", Tone::neutral, record("open")},
+                                  {"pay", "Record Payment", QKeySequence(Qt::CTRL | Qt::Key_P), "currency_rupee", Tone::success,
+                                   record("pay"), -1, owes, std::move(payWords)}},
+                                 &page);
         page.setBanner("Samples", "Every sample of the day");
         page.setSearchHint("Search samples", "Search samples");
         page.setChips({{"all", "All"}, {"paid", "Paid"}, {"unpaid", "Unpaid"}}, "Sample status");
@@ -217,9 +219,10 @@ private Q_SLOTS:
 
         // The shortcut acts on the current row.
         table->setCurrentIndex(row);
-        QCOMPARE(f.actions->action(action)->isEnabled(), enabled);
+        QAction *shortcut = f.actions->action(RowActionProbe::indexOf(*f.actions, action));
+        QCOMPARE(shortcut->isEnabled(), enabled);
         f.acted.clear();
-        f.actions->action(action)->trigger();
+        shortcut->trigger();
         QCOMPARE(f.acted, enabled ? QStringList{action + ':' + key} : QStringList());
     }
 
@@ -239,16 +242,15 @@ private Q_SLOTS:
         QFETCH(QString, key);
         QFETCH(QString, action);
         QFETCH(QString, text);
-        PageFixture f;
-        f.actions->setTextRule([](const QString &k, const QModelIndex &row) {
+        PageFixture f([](const QModelIndex &row) {
             const bool owes = row.data(ListRoles::ChipKeys).toStringList().contains("unpaid");
-            return k == QLatin1String("pay") && owes ? QStringLiteral("Pay the Balance") : QString();
+            return owes ? QStringLiteral("Pay the Balance") : QString();
         });
         f.model.setRows(samples(4));
         f.page.setState(LoadStatus::loaded, true, std::nullopt);
         const QModelIndex row = f.tableRow(key);
         QVERIFY(row.isValid());
-        QCOMPARE(f.actions->text(action, row), text);
+        QCOMPARE(f.actions->text(RowActionProbe::indexOf(*f.actions, action), row), text);
         std::unique_ptr<QMenu> menu(f.actions->makeMenu(row, &f.page));
         QCOMPARE(menu->findChild<QAction *>("rowAction_" + action)->text(), text);
     }

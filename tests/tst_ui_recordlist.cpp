@@ -35,7 +35,7 @@ QList<RecentBookingModel> bookings(int count, int firstId = 1)
 struct CardsFixture {
     RecentBookingsTableModel model;
     QList<QPair<QString, int>> acted;
-    RowActions actions{{{"open", "Open"}}, [this](const QString &key, const QModelIndex &row) { acted.append({key, row.row()}); }};
+    RowActions actions{{{"open", "Open", {}, {}, Tone::neutral, [this](const QModelIndex &row) { acted.append({"open", row.row()}); }}}};
     QWidget window;
     QLineEdit *before = new QLineEdit(&window);
     CardListView *cards = new CardListView([this](QWidget *parent) -> QWidget * { return new RecentBookingCard(actions, parent); },

@@ -14,12 +14,15 @@
 #include "widgets/MessageBar.h"
 #include "widgets/ModalOverlay.h"
 #include "widgets/StateView.h"
+#include "models/ListPageProxy.h"
+#include "widgets/list/ListPage.h"
 #include "widgets/list/RecordTableView.h"
 #include "widgets/list/RowActions.h"
 
 #include "FakeDocumentHandler.h"
 #include "FakeFileDialogs.h"
 #include "LabFixture.h"
+#include "RowActionProbe.h"
 
 #include <QJsonArray>
 #include <QLabel>
@@ -340,7 +343,7 @@ private Q_SLOTS:
         QCOMPARE(menu->findChild<QAction *>("rowAction_tests")->isEnabled(), withTests);
         QCOMPARE(menu->findChild<QAction *>("rowAction_results")->text(), entryText);
         QVERIFY(menu->findChild<QAction *>("rowAction_view")->isEnabled());
-        QCOMPARE(actions->isEnabled("approve", row.siblingAtColumn(ReportsTableModel::Actions)), approve);
+        QCOMPARE(actions->isEnabled(RowActionProbe::indexOf(*actions, "approve"), row.siblingAtColumn(ReportsTableModel::Actions)), approve);
 
         // Enter on a row opens its result entry.
         table->setFocus();
@@ -462,7 +465,8 @@ private Q_SLOTS:
     {
         auto screen = showScreen({report(202, "in_process")});
         server().onJson("POST", "/api/pathology/reports/202/approve", 200, QJsonObject{{"success", true}});
-        screen->runAction("approve", StateRegistry::instance().reports().reports().first());
+        QTRY_COMPARE(screen->listPage()->pages()->rowCount(), 1);
+        QVERIFY(RowActionProbe::run(*screen->listPage()->rowActions(), "approve", screen->listPage()->pages()->index(0, 0)));
         QPushButton *confirm = nullptr;
         QTRY_VERIFY((confirm = buttonWithText(screen->window(), "Confirm Approval")));
         QVERIFY(server().requests("POST", "/api/pathology/reports/202/approve").isEmpty());

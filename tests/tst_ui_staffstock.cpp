@@ -14,8 +14,11 @@
 #include "widgets/list/ActionsDelegate.h"
 #include "widgets/list/RecordTableView.h"
 
+#include "models/ListPageProxy.h"
+#include "widgets/list/ListPage.h"
 #include "LabFixture.h"
 #include "UiProbes.h"
+#include "RowActionProbe.h"
 
 #include <QCheckBox>
 #include <QJsonArray>
@@ -42,6 +45,13 @@ class TestUiStaffStock : public QObject {
 
     std::optional<LabFixture> lab;
     FakeLabServer &server() const { return lab->server(); }
+
+    // Runs the row action named `key` on the listed record with this id, as the row's
+    // context menu does.
+    static bool act(ListPage *list, const QString &key, qint64 id)
+    {
+        return RowActionProbe::run(*list->rowActions(), key, RowActionProbe::rowOf(*list->pages(), QString::number(id)));
+    }
 
     std::unique_ptr<StaffManagementScreen> staffScreen()
     {
@@ -109,7 +119,7 @@ private Q_SLOTS:
                 sheet = add;
                 typed = add->field(StaffDraft::Field::name);
             } else {
-                page->runAction("edit", *StateRegistry::instance().staff().account(7));
+                QVERIFY(act(page->list(), "edit", 7));
                 auto *edit = page->findChild<StaffAccountSheet *>();
                 QVERIFY(edit);
                 edit->field(StaffDraft::Field::name)->setText("Meera R. Iyer");
@@ -129,7 +139,7 @@ private Q_SLOTS:
                 sheet = add;
                 typed = add->field(StockItemSheet::Field::name);
             } else {
-                page->runAction("in", StateRegistry::instance().inventory().items().first());
+                QVERIFY(act(page->list(), "in", StateRegistry::instance().inventory().items().first().id));
                 auto *in = page->findChild<StockMovementSheet *>();
                 QVERIFY(in);
                 in->quantityField()->setText("4");
@@ -184,7 +194,7 @@ private Q_SLOTS:
             if (form == "staffAdd")
                 QTest::mouseClick(page->findChild<QPushButton *>("addStaffButton"), Qt::LeftButton);
             else
-                page->runAction(form == "staffEdit" ? "edit" : form, meera);
+                QVERIFY(act(page->list(), form == "staffEdit" ? "edit" : form, meera.id));
             screen = std::move(page);
         } else {
             auto page = stockScreen();
@@ -192,7 +202,7 @@ private Q_SLOTS:
             if (form == "itemAdd")
                 QTest::mouseClick(page->findChild<QPushButton *>("addStockItemButton"), Qt::LeftButton);
             else
-                page->runAction(form == "itemEdit" ? "edit" : form == "stockIn" ? "in" : "out", item);
+                QVERIFY(act(page->list(), form == "itemEdit" ? "edit" : form == "stockIn" ? "in" : "out", item.id));
             screen = std::move(page);
         }
         QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
@@ -318,7 +328,7 @@ private Q_SLOTS:
     void stockOutAboveStockSendsNothing()
     {
         auto screen = stockScreen();
-        screen->runAction("out", StateRegistry::instance().inventory().items().first());
+        QVERIFY(act(screen->list(), "out", StateRegistry::instance().inventory().items().first().id));
         auto *out = screen->findChild<StockMovementSheet *>();
         QVERIFY(out);
         out->quantityField()->setText("3");
@@ -347,11 +357,11 @@ private Q_SLOTS:
         std::unique_ptr<QWidget> screen;
         if (page == "staff") {
             auto s = staffScreen();
-            s->runAction("delete", *StateRegistry::instance().staff().account(7));
+            QVERIFY(act(s->list(), "delete", 7));
             screen = std::move(s);
         } else {
             auto s = stockScreen();
-            s->runAction("delete", StateRegistry::instance().inventory().items().first());
+            QVERIFY(act(s->list(), "delete", StateRegistry::instance().inventory().items().first().id));
             screen = std::move(s);
         }
         StandardDialog *question = nullptr;

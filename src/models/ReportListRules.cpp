@@ -74,6 +74,15 @@ QString cardEntryActionText(const ReportModel &report)
     return isApproved(report) ? QStringLiteral("Edit Values") : QStringLiteral("Enter Values");
 }
 
+bool hasTests(const ReportModel &report) { return report.booking && !report.booking->tests.isEmpty(); }
+
+QString testsActionText(const ReportModel &report)
+{
+    return QStringLiteral("View Tests (%1)").arg(report.booking ? report.booking->tests.size() : 0);
+}
+
+bool awaitsApproval(const ReportModel &report) { return !isApproved(report); }
+
 Pill statusPill(const ReportModel &report)
 {
     const QString s = lower(report.status);

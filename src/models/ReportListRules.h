@@ -35,6 +35,11 @@ bool isApproved(const ReportModel &report);
 // Result entry is offered as first entry only for a report whose status is exactly "pending".
 QString entryActionText(const ReportModel &report);
 QString cardEntryActionText(const ReportModel &report);
+// The tests of a report's booking are offered where it has any: "View Tests (3)".
+bool hasTests(const ReportModel &report);
+QString testsActionText(const ReportModel &report);
+// Approval is offered until the report is approved.
+bool awaitsApproval(const ReportModel &report);
 
 Pill statusPill(const ReportModel &report);
 Pill paymentPill(const ReportModel &report);

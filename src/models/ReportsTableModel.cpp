@@ -22,12 +22,12 @@ void ReportsTableModel::setRows(const QList<ReportModel> &rows, int firstPositio
 QStringList ReportsTableModel::actionKeys(const ReportModel &report, bool offersPayment)
 {
     QStringList keys;
-    if (report.booking && !report.booking->tests.isEmpty())
+    if (hasTests(report))
         keys << QStringLiteral("tests");
     keys << QStringLiteral("results");
     if (offersPayment)
         keys << QStringLiteral("payment");
-    if (!isApproved(report))
+    if (awaitsApproval(report))
         keys << QStringLiteral("approve");
     keys << QStringLiteral("print") << QStringLiteral("whatsapp") << QStringLiteral("delete");
     return keys;
@@ -36,7 +36,7 @@ QStringList ReportsTableModel::actionKeys(const ReportModel &report, bool offers
 QString ReportsTableModel::actionText(const ReportModel &report, const QString &key)
 {
     if (key == QLatin1String("tests"))
-        return QStringLiteral("View Tests (%1)").arg(report.booking ? report.booking->tests.size() : 0);
+        return testsActionText(report);
     if (key == QLatin1String("results"))
         return entryActionText(report);
     if (key == QLatin1String("payment"))

@@ -86,13 +86,26 @@ AllBookingsScreen::AllBookingsScreen(BookingsListProvider &bookings, QWidget *pa
 
     // Enter or a double click opens the summary; the context menu (or the menu key) offers
     // every action of the row, for those who do not use a pointer.
-    QList<RowActions::Action> actions;
-    for (const auto &action : BookingsTableViews::rowActions())
-        actions << RowActions::Action{action.key, action.tooltip, {}, action.icon, action.tone};
-    m_actions = new RowActions(actions, [this](const QString &key, const QModelIndex &index) {
-        if (const BookingModel *booking = bookingAt(index))
-            runAction(key, *booking);
-    }, this);
+    // Each acts on a copy of the row's booking: it may reload the list under the row.
+    const auto onBooking = [this](void (AllBookingsScreen::*act)(const BookingModel &)) {
+        return [this, act](const QModelIndex &row) {
+            if (const BookingModel *booking = bookingAt(row))
+                (this->*act)(BookingModel(*booking));
+        };
+    };
+    m_actions = new RowActions({{QStringLiteral("view"), QStringLiteral("View Booking"), {}, QStringLiteral("visibility"), Tone::neutral,
+                                 onBooking(&AllBookingsScreen::openSummary), BookingCard::view},
+                                {QStringLiteral("report"), QStringLiteral("Report PDF"), {}, QStringLiteral("description"), Tone::info,
+                                 onBooking(&AllBookingsScreen::openReport), BookingCard::report},
+                                {QStringLiteral("invoice"), QStringLiteral("Invoice PDF"), {}, QStringLiteral("receipt_long"), Tone::info,
+                                 onBooking(&AllBookingsScreen::openInvoice), BookingCard::invoice},
+                                {QStringLiteral("payment"), QStringLiteral("Update Payment"), {}, QStringLiteral("currency_rupee"),
+                                 Tone::success, onBooking(&AllBookingsScreen::openPayment), BookingCard::payment},
+                                {QStringLiteral("whatsapp"), QStringLiteral("WhatsApp Dispatch"), {}, QStringLiteral("chat"), Tone::success,
+                                 onBooking(&AllBookingsScreen::openWhatsApp), BookingCard::whatsapp},
+                                {QStringLiteral("email"), QStringLiteral("Email Dispatch"), {}, QStringLiteral("mail"), Tone::warning,
+                                 onBooking(&AllBookingsScreen::openEmail), BookingCard::email}},
+                               this);
     RecordTableView *table = m_list->table();
     table->setObjectName(QStringLiteral("bookingsTable"));
     BookingsTableViews::setUpTable(table);
@@ -100,17 +113,17 @@ AllBookingsScreen::AllBookingsScreen(BookingsListProvider &bookings, QWidget *pa
     m_actions->setInertColumns({BookingsTableModel::Actions, BookingsTableModel::Payment});
     connect(table, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
         if (index.column() == BookingsTableModel::Payment)
-            m_actions->trigger(QStringLiteral("payment"), index);
+            m_actions->trigger(m_actions->indexOf(BookingCard::payment), index);
     });
 
     m_list->cardsScroll()->setObjectName(QStringLiteral("bookingCardsScroll"));
     m_list->setCards(
         [this](QWidget *parent) -> QWidget * {
-            return new BookingCard([this](const QString &key, const BookingModel &booking) { runAction(key, booking); }, parent);
+            return new BookingCard(*m_actions, parent);
         },
         [this](QWidget *card, const QModelIndex &row) {
             if (const BookingModel *booking = bookingAt(row))
-                static_cast<BookingCard *>(card)->setBooking(*booking);
+                static_cast<BookingCard *>(card)->setBooking(*booking, row);
         });
     m_list->cards()->setObjectName(QStringLiteral("bookingCards"));
     m_list->cards()->setColumnRule(&BookingCard::columnsFor);
@@ -154,25 +167,33 @@ const BookingModel *AllBookingsScreen::bookingAt(const QModelIndex &pageIndex) c
     return source.isValid() ? m_model->recordAt(source.row()) : nullptr;
 }
 
-void AllBookingsScreen::runAction(const QString &key, const BookingModel &booking)
+void AllBookingsScreen::openSummary(const BookingModel &booking)
 {
-    if (key == QLatin1String("view")) {
-        BookingSummaryDialog::open(this, booking, [self = QPointer<AllBookingsScreen>(this)](const QString &k, const BookingModel &b) {
+    const auto later = [self = QPointer<AllBookingsScreen>(this)](void (AllBookingsScreen::*act)(const BookingModel &)) {
+        return [self, act](const BookingModel &b) {
             if (self)
-                self->runAction(k, b);
-        });
-    } else if (key == QLatin1String("report")) {
-        BookingDocuments::openChoice(this, BookingDocuments::Kind::report, booking);
-    } else if (key == QLatin1String("invoice")) {
-        BookingDocuments::openChoice(this, BookingDocuments::Kind::invoice, booking);
-    } else if (key == QLatin1String("payment")) {
-        openPayment(booking);
-    } else if (key == QLatin1String("whatsapp")) {
-        BookingDispatch::openWhatsAppSheet(this, booking);
-    } else if (key == QLatin1String("email")) {
-        BookingDispatch::openEmailDialog(this, booking);
-    }
+                (self->*act)(b);
+        };
+    };
+    BookingSummaryDialog::open(this, booking,
+                               {later(&AllBookingsScreen::openReport), later(&AllBookingsScreen::openInvoice),
+                                later(&AllBookingsScreen::openPayment), later(&AllBookingsScreen::openWhatsApp),
+                                later(&AllBookingsScreen::openEmail)});
 }
+
+void AllBookingsScreen::openReport(const BookingModel &booking)
+{
+    BookingDocuments::openChoice(this, BookingDocuments::Kind::report, booking);
+}
+
+void AllBookingsScreen::openInvoice(const BookingModel &booking)
+{
+    BookingDocuments::openChoice(this, BookingDocuments::Kind::invoice, booking);
+}
+
+void AllBookingsScreen::openWhatsApp(const BookingModel &booking) { BookingDispatch::openWhatsAppSheet(this, booking); }
+
+void AllBookingsScreen::openEmail(const BookingModel &booking) { BookingDispatch::openEmailDialog(this, booking); }
 
 void AllBookingsScreen::openPayment(const BookingModel &booking)
 {

@@ -29,15 +29,18 @@ public:
     // "1 Booking", "0 Bookings", "12 Bookings".
     static QString countText(int count);
 
-    // What a row or card action does with its booking: "view", "report", "invoice",
-    // "payment", "whatsapp" or "email".
-    void runAction(const QString &key, const BookingModel &booking);
-
     ListPageProxy *pageModel() const;
+    ListPage *listPage() const { return m_list; }
 
 private:
     void refresh();
+    // The row and card actions.
+    void openSummary(const BookingModel &booking);
+    void openReport(const BookingModel &booking);
+    void openInvoice(const BookingModel &booking);
     void openPayment(const BookingModel &booking);
+    void openWhatsApp(const BookingModel &booking);
+    void openEmail(const BookingModel &booking);
     void showPaymentSettled(const BookingsListProvider::PaymentSettled &settled);
     const BookingModel *bookingAt(const QModelIndex &pageIndex) const;
 

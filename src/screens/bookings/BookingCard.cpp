@@ -6,6 +6,7 @@
 #include "widgets/ElidedLabel.h"
 #include "widgets/Icons.h"
 #include "widgets/list/ChipFlow.h"
+#include "widgets/list/RowActions.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -64,18 +65,9 @@ QWidget *tag(const QString &icon, const QString &value, const QString &objectNam
 
 } // namespace
 
-const QList<QPair<QString, QString>> &BookingCard::buttons()
+BookingCard::BookingCard(const RowActions &actions, QWidget *parent) : QFrame(parent)
 {
-    static const QList<QPair<QString, QString>> list{
-        {QStringLiteral("view"), QStringLiteral("View")},         {QStringLiteral("report"), QStringLiteral("Report PDF")},
-        {QStringLiteral("invoice"), QStringLiteral("Invoice")},   {QStringLiteral("payment"), QStringLiteral("Payment")},
-        {QStringLiteral("whatsapp"), QStringLiteral("WhatsApp")}, {QStringLiteral("email"), QStringLiteral("Email")},
-    };
-    return list;
-}
-
-BookingCard::BookingCard(ActionHandler handler, QWidget *parent) : QFrame(parent)
-{
+    const auto row = [this] { return QModelIndex(m_row); };
     setObjectName(QStringLiteral("bookingCard"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(14, 12, 14, 12);
@@ -94,7 +86,8 @@ BookingCard::BookingCard(ActionHandler handler, QWidget *parent) : QFrame(parent
     m_payment->setToolTip(QStringLiteral("Update Payment"));
     m_payment->setCursor(Qt::PointingHandCursor);
     m_payment->setFont(AppTheme::font(10, QFont::ExtraBold));
-    connect(m_payment, &QPushButton::clicked, this, [this, handler] { handler(QStringLiteral("payment"), m_booking); });
+    const int paymentAction = actions.indexOf(payment);
+    connect(m_payment, &QPushButton::clicked, this, [this, &actions, paymentAction] { actions.trigger(paymentAction, m_row); });
     top->addWidget(m_payment);
     top->addStretch(1);
     m_report = new QLabel(this);
@@ -158,28 +151,32 @@ BookingCard::BookingCard(ActionHandler handler, QWidget *parent) : QFrame(parent
     column->addLayout(m_tagColumn);
 
     column->addWidget(rule(this));
-    auto *actions = new ChipFlow(6, 6, this);
-    actions->setObjectName(QStringLiteral("cardActions"));
-    column->addWidget(actions);
-    for (const auto &[key, label] : buttons()) {
-        auto *button = new QPushButton(label, actions);
-        button->setObjectName(QStringLiteral("cardAction_") + key);
+    auto *buttons = new ChipFlow(6, 6, this);
+    buttons->setObjectName(QStringLiteral("cardActions"));
+    column->addWidget(buttons);
+    // The card's own words, shorter than the table's tooltips.
+    const QList<std::pair<Button, QString>> words{{view, QStringLiteral("View")},         {report, QStringLiteral("Report PDF")},
+                                                  {invoice, QStringLiteral("Invoice")},   {payment, QStringLiteral("Payment")},
+                                                  {whatsapp, QStringLiteral("WhatsApp")}, {email, QStringLiteral("Email")}};
+    for (const auto &[which, label] : words) {
+        QPushButton *button = actions.makeButton(actions.indexOf(which), buttons, row);
+        if (!button)
+            continue;
+        button->setText(label);
         button->setAccessibleName(label);
-        button->setCursor(Qt::PointingHandCursor);
         button->setFont(AppTheme::font(12, QFont::Bold));
-        AppStyle::setStyleProperty(button, "variant", key == QLatin1String("payment") ? QStringLiteral("primary") : QStringLiteral("rowAction"));
+        AppStyle::setStyleProperty(button, "variant", which == payment ? QStringLiteral("primary") : QStringLiteral("rowAction"));
         // The filled and the outlined look pad differently: one height keeps the row on one
         // top and one baseline.
         button->setFixedHeight(actionHeight);
-        const QString actionKey = key;
-        connect(button, &QPushButton::clicked, this, [this, handler, actionKey] { handler(actionKey, m_booking); });
-        actions->addChip(button);
+        buttons->addChip(button);
         m_buttons << button;
     }
 }
 
-void BookingCard::setBooking(const BookingModel &booking)
+void BookingCard::setBooking(const BookingModel &booking, const QModelIndex &row)
 {
+    m_row = row;
     const bool sameTags = m_tags && booking.samples == m_booking.samples && booking.tests == m_booking.tests;
     m_booking = booking;
     const QString rowName = BookingsTableModel::rowName(booking);
@@ -206,8 +203,7 @@ void BookingCard::setBooking(const BookingModel &booking)
     // A due that could not be read keeps the quiet caption colour: neither owed nor paid.
     AppStyle::setStyleProperty(m_due, "bookingPill",
                                !booking.dueKnown ? QString() : booking.dueAmount > 0 ? QStringLiteral("redText") : QStringLiteral("greenText"));
-    for (QPushButton *button : std::as_const(m_buttons))
-        button->setAccessibleDescription(rowName);
+    RowActions::describe(m_buttons, rowName);
     if (sameTags)
         return;
 

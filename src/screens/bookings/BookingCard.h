@@ -3,26 +3,29 @@
 
 #include <QFrame>
 #include <QList>
-#include <functional>
+#include <QPersistentModelIndex>
 
 class ChipFlow;
 class ElidedLabel;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
+class RowActions;
 class StatusPill;
 
 // One booking of the cards view: number, statuses and time; the patient, doctor and
-// amounts; the sample tags and the ordered tests; and the six actions as buttons. Each
-// button asks the page for its action with the card's booking. The card is made once and
-// filled again with each reload (setBooking), so the cards and their scroll stay.
+// amounts; the sample tags and the ordered tests; and the six actions as buttons: the row
+// actions whose ids are the card's Button values, acting on the card's row (the payment
+// badge is the payment's too). The card is made once and filled again with each reload
+// (setBooking), so the cards and their scroll stay.
 class BookingCard : public QFrame {
     Q_OBJECT
 public:
-    using ActionHandler = std::function<void(const QString &key, const BookingModel &booking)>;
+    enum Button { view, report, invoice, payment, whatsapp, email };
 
-    explicit BookingCard(ActionHandler handler, QWidget *parent = nullptr);
-    void setBooking(const BookingModel &booking);
+    explicit BookingCard(const RowActions &actions, QWidget *parent = nullptr);
+    // The booking and its row of the list (the buttons act on that row).
+    void setBooking(const BookingModel &booking, const QModelIndex &row);
     const BookingModel &booking() const { return m_booking; }
 
     // The height of every action button of a card.
@@ -30,10 +33,8 @@ public:
     // Cards to a line: 3 from 1150 wide, 2 from 700, else 1.
     static int columnsFor(int width) { return width >= 1150 ? 3 : width >= 700 ? 2 : 1; }
 
-    // The card buttons: key and text, left to right.
-    static const QList<QPair<QString, QString>> &buttons();
-
 private:
+    QPersistentModelIndex m_row;
     BookingModel m_booking;
     QLabel *m_number;
     QPushButton *m_payment;

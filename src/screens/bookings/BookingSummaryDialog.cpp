@@ -59,7 +59,7 @@ QWidget *chip(const QString &icon, const QString &value, const QString &objectNa
 
 namespace BookingSummaryDialog {
 
-ModalOverlay *open(QWidget *context, const BookingModel &booking, ActionHandler handler)
+ModalOverlay *open(QWidget *context, const BookingModel &booking, Actions actions)
 {
     auto *body = new QWidget();
     body->setObjectName(QStringLiteral("bookingSummary"));
@@ -159,11 +159,12 @@ ModalOverlay *open(QWidget *context, const BookingModel &booking, ActionHandler 
     rule->setFixedHeight(1);
     AppStyle::setStyleProperty(rule, "surface", QStringLiteral("rule"));
     column->addWidget(rule);
-    auto *actions = new ChipFlow(8, 6, body);
-    actions->setObjectName(QStringLiteral("summaryActions"));
-    const auto addButton = [&](const QString &key, const QString &label, const QString &variant, bool closesFirst) {
-        auto *button = new QPushButton(label, actions);
-        button->setObjectName(QStringLiteral("summaryAction_") + key);
+    auto *buttons = new ChipFlow(8, 6, body);
+    buttons->setObjectName(QStringLiteral("summaryActions"));
+    const auto addButton = [&](const QString &name, const QString &label, const QString &variant, bool closesFirst,
+                               const Actions::Run &run) {
+        auto *button = new QPushButton(label, buttons);
+        button->setObjectName(QStringLiteral("summaryAction_") + name);
         button->setAccessibleName(label);
         button->setCursor(Qt::PointingHandCursor);
         button->setFont(AppTheme::font(12.5, QFont::Bold));
@@ -171,19 +172,20 @@ ModalOverlay *open(QWidget *context, const BookingModel &booking, ActionHandler 
         // Outlined, plain and round buttons pad differently: one height for the whole row
         // keeps one top and one baseline.
         button->setFixedHeight(actionHeight);
-        QObject::connect(button, &QPushButton::clicked, button, [button, key, closesFirst, booking, handler] {
+        QObject::connect(button, &QPushButton::clicked, button, [button, closesFirst, booking, run] {
             if (closesFirst)
                 StandardDialog::closeWith(button, QVariant());
-            handler(key, booking);
+            if (run)
+                run(booking);
         });
-        actions->addChip(button);
+        buttons->addChip(button);
     };
-    addButton(QStringLiteral("report"), QStringLiteral("Report PDF"), QStringLiteral("outline"), true);
-    addButton(QStringLiteral("invoice"), QStringLiteral("Invoice PDF"), QStringLiteral("outline"), true);
-    addButton(QStringLiteral("payment"), QStringLiteral("Payment"), QStringLiteral("link"), true);
-    const auto addIcon = [&](const QString &key, const QString &icon, const QString &tip, const QColor &color) {
-        auto *button = new QToolButton(actions);
-        button->setObjectName(QStringLiteral("summaryAction_") + key);
+    addButton(QStringLiteral("report"), QStringLiteral("Report PDF"), QStringLiteral("outline"), true, actions.report);
+    addButton(QStringLiteral("invoice"), QStringLiteral("Invoice PDF"), QStringLiteral("outline"), true, actions.invoice);
+    addButton(QStringLiteral("payment"), QStringLiteral("Payment"), QStringLiteral("link"), true, actions.payment);
+    const auto addIcon = [&](const QString &name, const QString &icon, const QString &tip, const QColor &color, const Actions::Run &run) {
+        auto *button = new QToolButton(buttons);
+        button->setObjectName(QStringLiteral("summaryAction_") + name);
         button->setAccessibleName(tip);
         button->setToolTip(tip);
         button->setCursor(Qt::PointingHandCursor);
@@ -191,12 +193,17 @@ ModalOverlay *open(QWidget *context, const BookingModel &booking, ActionHandler 
         button->setIconSize(QSize(20, 20));
         button->setFixedSize(actionHeight, actionHeight);
         AppStyle::setStyleProperty(button, "variant", QStringLiteral("round"));
-        QObject::connect(button, &QToolButton::clicked, button, [key, booking, handler] { handler(key, booking); });
-        actions->addChip(button);
+        QObject::connect(button, &QToolButton::clicked, button, [booking, run] {
+            if (run)
+                run(booking);
+        });
+        buttons->addChip(button);
     };
-    addIcon(QStringLiteral("whatsapp"), QStringLiteral("chat"), QStringLiteral("Send WhatsApp in Background"), AppTheme::whatsApp);
-    addIcon(QStringLiteral("email"), QStringLiteral("mail"), QStringLiteral("Send Email in Background"), AppTheme::warningIcon);
-    column->addWidget(actions);
+    addIcon(QStringLiteral("whatsapp"), QStringLiteral("chat"), QStringLiteral("Send WhatsApp in Background"), AppTheme::whatsApp,
+            actions.whatsapp);
+    addIcon(QStringLiteral("email"), QStringLiteral("mail"), QStringLiteral("Send Email in Background"), AppTheme::warningIcon,
+            actions.email);
+    column->addWidget(buttons);
 
     StandardDialog::Options options;
     options.title = QStringLiteral("Booking & Invoice Summary (%1)").arg(booking.bookingNo);

@@ -8,12 +8,16 @@ class QWidget;
 
 // "Booking & Invoice Summary": one booking at a glance (patient, doctor, billing, tests,
 // sample barcodes) with the way to its documents, payment and dispatch. It changes
-// nothing itself: each action asks the page by its key ("report", "invoice", "payment"
-// close the summary first; "whatsapp" and "email" keep it open under them).
+// nothing itself: each button runs the page's action with the booking (the report, the
+// invoice and the payment close the summary first; WhatsApp and e-mail keep it open under
+// them).
 namespace BookingSummaryDialog {
 
-using ActionHandler = std::function<void(const QString &key, const BookingModel &booking)>;
+struct Actions {
+    using Run = std::function<void(const BookingModel &booking)>;
+    Run report, invoice, payment, whatsapp, email;
+};
 
-ModalOverlay *open(QWidget *context, const BookingModel &booking, ActionHandler handler);
+ModalOverlay *open(QWidget *context, const BookingModel &booking, Actions actions);
 
 } // namespace BookingSummaryDialog

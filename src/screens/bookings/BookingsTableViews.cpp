@@ -60,19 +60,6 @@ QList<qreal> columnWidths(qreal availableWidth)
     return {38, first, 0.325 * rest, 0.25 * rest, 0.2 * rest, 80, 85, 200};
 }
 
-const QList<RowAction> &rowActions()
-{
-    static const QList<RowAction> actions{
-        {QStringLiteral("view"), QStringLiteral("View Booking"), QStringLiteral("visibility"), Tone::neutral},
-        {QStringLiteral("report"), QStringLiteral("Report PDF"), QStringLiteral("description"), Tone::info},
-        {QStringLiteral("invoice"), QStringLiteral("Invoice PDF"), QStringLiteral("receipt_long"), Tone::info},
-        {QStringLiteral("payment"), QStringLiteral("Update Payment"), QStringLiteral("currency_rupee"), Tone::success},
-        {QStringLiteral("whatsapp"), QStringLiteral("WhatsApp Dispatch"), QStringLiteral("chat"), Tone::success},
-        {QStringLiteral("email"), QStringLiteral("Email Dispatch"), QStringLiteral("mail"), Tone::warning},
-    };
-    return actions;
-}
-
 void setUpTable(RecordTableView *table)
 {
     using Model = BookingsTableModel;

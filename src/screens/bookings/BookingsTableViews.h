@@ -10,7 +10,7 @@ class QAbstractItemModel;
 class QWidget;
 class RecordTableView;
 
-// The bookings table: its column widths, its cells and the six row actions.
+// The bookings table: its column widths and its cells.
 namespace BookingsTableViews {
 
 constexpr int minTableWidth = 780;
@@ -33,15 +33,6 @@ QList<qreal> columnWidths(qreal availableWidth);
 int bookingColumnMinWidth();
 // The font of the booking cell's second line (its time).
 QFont timeFont();
-
-struct RowAction {
-    QString key;
-    QString tooltip;
-    QString icon;
-    Tone tone;
-};
-// The actions of the last column, left to right.
-const QList<RowAction> &rowActions();
 
 // The look, the cells and the column widths of the list page's table over a
 // BookingsTableModel; the action column is the list page's.

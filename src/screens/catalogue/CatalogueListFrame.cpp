@@ -32,9 +32,11 @@ CatalogueListFrame::CatalogueListFrame(Setup setup, QWidget *parent) : QWidget(p
     column->setSpacing(10);
 
     m_model = new CatalogTableModel(m_setup.headers, this);
-    m_actions = new RowActions(m_setup.actions, [this](const QString &key, const QModelIndex &row) {
-        Q_EMIT rowAction(key, m_model->idAt(row.row()));
-    }, this);
+    QList<RowActions::Action> actions = m_setup.actions;
+    for (RowActions::Action &action : actions)
+        if (!action.run)
+            action.run = [this, key = action.key](const QModelIndex &row) { Q_EMIT rowAction(key, m_model->idAt(row.row())); };
+    m_actions = new RowActions(actions, this);
 
     m_failureBar = new LoadFailureBar(this);
     m_failureBar->hide();

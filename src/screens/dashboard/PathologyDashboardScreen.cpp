@@ -546,14 +546,10 @@ QWidget *PathologyDashboardScreen::_buildRecent()
 
     // The rows lead to the bookings page; "Track Sample" opens the tracking page of the
     // booking's first sample, over the frame.
-    m_rowActions = new RowActions({{QStringLiteral("open"), QStringLiteral("Open")},
-                                   {QStringLiteral("track"), QStringLiteral("Track Sample")}},
-                                  [this](const QString &key, const QModelIndex &row) {
-                                      if (key == QLatin1String("track"))
-                                          trackSample(row);
-                                      else
-                                          _navigateToTabOrScreen(Page::bookings);
-                                  },
+    m_rowActions = new RowActions({{QStringLiteral("open"), QStringLiteral("Open"), {}, {}, Tone::neutral,
+                                    [this](const QModelIndex &) { _navigateToTabOrScreen(Page::bookings); }},
+                                   {QStringLiteral("track"), QStringLiteral("Track Sample"), {}, {}, Tone::neutral,
+                                    [this](const QModelIndex &row) { trackSample(row); }}},
                                   this);
     m_recent->setRowActions(m_rowActions, -1, RowActions::Click::acts);
     m_recent->cardsScroll()->setObjectName(QStringLiteral("recentBookingsCardsScroll"));

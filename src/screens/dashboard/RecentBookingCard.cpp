@@ -113,9 +113,8 @@ RecentBookingCard::RecentBookingCard(const RowActions &actions, QWidget *parent)
     }
     column->addLayout(bottom);
 
-    const QString primary = actions.actions().isEmpty() ? QString() : actions.actions().first().key;
     const RowActions *acting = &actions;
-    setOnTap([this, acting, primary] { acting->trigger(primary, m_row); });
+    setOnTap([this, acting] { acting->trigger(0, m_row); });
 }
 
 void RecentBookingCard::setRow(const QModelIndex &row)

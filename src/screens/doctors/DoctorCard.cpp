@@ -5,6 +5,7 @@
 #include "screens/doctors/DoctorAvatar.h"
 #include "widgets/AppStyle.h"
 #include "widgets/Icons.h"
+#include "widgets/list/RowActions.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -15,8 +16,8 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-DoctorCard::DoctorCard(Handler handler, QWidget *parent)
-    : QFrame(parent), m_handler(std::move(handler)), m_avatar(new DoctorAvatar(48, this)), m_name(new QLabel(this)),
+DoctorCard::DoctorCard(const RowActions &actions, QWidget *parent)
+    : QFrame(parent), m_rowActions(actions), m_avatar(new DoctorAvatar(48, this)), m_name(new QLabel(this)),
       m_place(new QLabel(this)), m_phone(new QLabel(this)), m_badge(new QLabel(this)), m_unpaid(new QLabel(this)),
       m_settled(new QLabel(this)), m_payDue(new QPushButton(QStringLiteral("Pay Due"), this))
 {
@@ -57,36 +58,40 @@ DoctorCard::DoctorCard(Handler handler, QWidget *parent)
     money->addWidget(m_unpaid);
     money->addWidget(m_settled);
     bottom->addLayout(money, 1);
-    m_payDue->setObjectName(QStringLiteral("payDue"));
+    const auto row = [this] { return QModelIndex(m_row); };
     AppStyle::setStyleProperty(m_payDue, "variant", QStringLiteral("primary"));
-    connect(m_payDue, &QPushButton::clicked, this, [this] { m_handler(QStringLiteral("pay"), m_doctor); });
+    actions.bind(m_payDue, actions.indexOf(pay), row);
     bottom->addWidget(m_payDue);
-    const QList<std::pair<QString, QString>> actions{{QStringLiteral("view"), QStringLiteral("View Doctor Details")},
-                                                     {QStringLiteral("edit"), QStringLiteral("Edit Doctor")},
-                                                     {QStringLiteral("delete"), QStringLiteral("Delete Doctor")}};
-    for (const auto &[key, label] : actions) {
+    struct Look {
+        Button which;
+        QString label, icon;
+        QColor colour;
+    };
+    const QList<Look> looks{{view, QStringLiteral("View Doctor Details"), QStringLiteral("visibility"), AppTheme::primary},
+                            {edit, QStringLiteral("Edit Doctor"), QStringLiteral("edit"), AppTheme::primary},
+                            {remove, QStringLiteral("Delete Doctor"), QStringLiteral("delete"), AppTheme::danger}};
+    for (const Look &look : looks) {
+        const int action = actions.indexOf(look.which);
+        if (action < 0)
+            continue;
         auto *button = new QToolButton(this);
-        button->setObjectName(QStringLiteral("card_") + key);
-        button->setProperty("label", label);
-        button->setToolTip(label);
-        button->setAccessibleName(label);
+        button->setProperty("label", look.label);
+        button->setToolTip(look.label);
+        button->setAccessibleName(look.label);
         button->setFixedSize(32, 32);
         button->setIconSize(QSize(18, 18));
-        button->setIcon(Icons::icon(key == QLatin1String("view")   ? QStringLiteral("visibility")
-                                    : key == QLatin1String("edit") ? QStringLiteral("edit")
-                                                                   : QStringLiteral("delete"),
-                                    key == QLatin1String("delete") ? AppTheme::danger : AppTheme::primary));
+        button->setIcon(Icons::icon(look.icon, look.colour));
         AppStyle::setStyleProperty(button, "directoryAction", true);
-        const QString k = key;
-        connect(button, &QToolButton::clicked, this, [this, k] { m_handler(k, m_doctor); });
+        actions.bind(button, action, row);
         bottom->addWidget(button);
         m_actions << button;
     }
     column->addLayout(bottom);
 }
 
-void DoctorCard::setDoctor(const DoctorModel &doctor)
+void DoctorCard::setDoctor(const DoctorModel &doctor, const QModelIndex &row)
 {
+    m_row = row;
     m_doctor = doctor;
     setAccessibleName(doctor.name);
     m_avatar->setPhoto(doctor.image);
@@ -100,34 +105,32 @@ void DoctorCard::setDoctor(const DoctorModel &doctor)
     m_settled->setText(QStringLiteral("Total Settled: ") + DoctorRules::rupees(doctor.paidCommission, 0));
     m_payDue->setVisible(owed);
     m_payDue->setAccessibleName(QStringLiteral("Pay Due, ") + doctor.name);
-    // Paying, editing and deleting name the doctor's id: without one they are greyed and
-    // say why.
-    const bool changeable = DoctorRules::hasRecordId(doctor);
-    const QString why = changeable ? QString() : DoctorRules::noRecordIdText(doctor);
-    m_payDue->setEnabled(changeable);
+    // Paying, editing and deleting name the doctor's id: without one the row actions are
+    // greyed, and their buttons say why.
+    const QString why = DoctorRules::hasRecordId(doctor) ? QString() : DoctorRules::noRecordIdText(doctor);
+    m_rowActions.updateButton(m_payDue, row);
     m_payDue->setToolTip(why);
     m_payDue->setAccessibleDescription(why);
+    m_rowActions.updateButtons(m_actions, row);
     for (QToolButton *button : std::as_const(m_actions)) {
         const QString label = button->property("label").toString();
-        const bool needsId = button->objectName() != QLatin1String("card_view");
-        button->setEnabled(changeable || !needsId);
-        button->setToolTip(changeable || !needsId ? label : DoctorRules::unavailableActionText(label));
+        button->setToolTip(button->isEnabled() ? label : DoctorRules::unavailableActionText(label));
         button->setAccessibleName(label + QStringLiteral(", ") + doctor.name);
-        button->setAccessibleDescription(needsId ? why : QString());
+        button->setAccessibleDescription(button->isEnabled() ? QString() : why);
     }
 }
 
 void DoctorCard::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        m_handler(QStringLiteral("view"), m_doctor);
+        m_rowActions.trigger(m_rowActions.indexOf(view), m_row);
     QFrame::mouseReleaseEvent(event);
 }
 
 void DoctorCard::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
-        m_handler(QStringLiteral("view"), m_doctor);
+        m_rowActions.trigger(m_rowActions.indexOf(view), m_row);
         return;
     }
     QFrame::keyPressEvent(event);

@@ -2,23 +2,27 @@
 #include "models/DoctorModel.h"
 
 #include <QFrame>
-#include <functional>
+#include <QPersistentModelIndex>
 
 class DoctorAvatar;
 class QLabel;
 class QPushButton;
 class QToolButton;
+class RowActions;
 
 // One doctor in the cards view: photo, name, specialization and clinic, phone, the
 // commission badge, what is unpaid and settled, "Pay Due" while something is owed, and
-// the view, edit and delete buttons. A click or Enter anywhere else opens the profile.
+// the view, edit and delete buttons. A click or Enter anywhere else opens the profile. The
+// buttons are the row actions whose ids are the card's Button values, acting on the card's
+// row and enabled as it allows.
 class DoctorCard : public QFrame {
     Q_OBJECT
 public:
-    using Handler = std::function<void(const QString &key, const DoctorModel &doctor)>;
+    enum Button { view, pay, edit, remove };
 
-    DoctorCard(Handler handler, QWidget *parent = nullptr);
-    void setDoctor(const DoctorModel &doctor);
+    DoctorCard(const RowActions &actions, QWidget *parent = nullptr);
+    // The doctor and its row of the list (the buttons act on that row).
+    void setDoctor(const DoctorModel &doctor, const QModelIndex &row);
     const DoctorModel &doctor() const { return m_doctor; }
 
 protected:
@@ -26,7 +30,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    Handler m_handler;
+    const RowActions &m_rowActions;
+    QPersistentModelIndex m_row;
     DoctorModel m_doctor;
     DoctorAvatar *m_avatar;
     QLabel *m_name;

@@ -25,7 +25,6 @@
 #include "widgets/list/RowActions.h"
 #include "widgets/list/TitleDetailDelegate.h"
 
-#include <QAction>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -91,41 +90,47 @@ DoctorsScreen::DoctorsScreen(LabProvider &labs, QWidget *parent)
     table->setColumnWidthRule(&DoctorsScreen::columnWidths);
 
     // Enter or a double click opens the profile, and so does a click on the name; the
-    // context menu (or the menu key) offers every action of the row.
-    m_actions = new RowActions({{QStringLiteral("view"), QStringLiteral("View"), {}, QStringLiteral("visibility"), Tone::info},
-                                {QStringLiteral("pay"), QStringLiteral("Pay Commission"), {}, QStringLiteral("payments"), Tone::success},
-                                {QStringLiteral("edit"), QStringLiteral("Edit"), {}, QStringLiteral("edit"), Tone::info},
-                                {QStringLiteral("delete"), QStringLiteral("Delete"), {}, QStringLiteral("delete"), Tone::danger}},
-                               [this](const QString &key, const QModelIndex &index) {
-                                   if (const DoctorModel *doctor = doctorAt(index))
-                                       runAction(key, *doctor);
-                               },
+    // context menu (or the menu key) offers every action of the row. Each acts on a copy of
+    // the row's doctor: it may reload the list under the row. A doctor the server sent without an id can be viewed, not paid, edited or deleted: each
+    // of those writes names the doctor's id. The greyed actions say why.
+    const auto onDoctor = [this](void (DoctorsScreen::*act)(const DoctorModel &)) {
+        return [this, act](const QModelIndex &row) {
+            if (const DoctorModel *doctor = doctorAt(row))
+                (this->*act)(DoctorModel(*doctor));
+        };
+    };
+    const auto listed = [this](const QModelIndex &row) { return doctorAt(row) != nullptr; };
+    const auto needingId = [this](RowActions::Action action) {
+        action.enabled = [this](const QModelIndex &row) {
+            const DoctorModel *doctor = doctorAt(row);
+            return doctor && DoctorRules::hasRecordId(*doctor);
+        };
+        action.words = [this, text = action.text](const QModelIndex &row) {
+            const DoctorModel *doctor = doctorAt(row);
+            return !doctor || DoctorRules::hasRecordId(*doctor) ? QString() : DoctorRules::unavailableActionText(text);
+        };
+        return action;
+    };
+    m_actions = new RowActions({{QStringLiteral("view"), QStringLiteral("View"), {}, QStringLiteral("visibility"), Tone::info,
+                                 onDoctor(&DoctorsScreen::openProfile), DoctorCard::view, listed},
+                                needingId({QStringLiteral("pay"), QStringLiteral("Pay Commission"), {}, QStringLiteral("payments"),
+                                           Tone::success, onDoctor(&DoctorsScreen::openPayout), DoctorCard::pay}),
+                                needingId({QStringLiteral("edit"), QStringLiteral("Edit"), {}, QStringLiteral("edit"), Tone::info,
+                                           onDoctor(&DoctorsScreen::openEdit), DoctorCard::edit}),
+                                needingId({QStringLiteral("delete"), QStringLiteral("Delete"), {}, QStringLiteral("delete"),
+                                           Tone::danger, onDoctor(&DoctorsScreen::confirmDelete), DoctorCard::remove})},
                                this);
-    // A doctor the server sent without an id can be viewed, not paid, edited or deleted:
-    // each of those writes names the doctor's id. The greyed actions say why.
-    const auto needsId = [](const QString &key) { return key != QLatin1String("view"); };
-    m_actions->setEnabledRule([this, needsId](const QString &key, const QModelIndex &index) {
-        const DoctorModel *doctor = doctorAt(index);
-        return doctor && (!needsId(key) || DoctorRules::hasRecordId(*doctor));
-    });
-    m_actions->setTextRule([this, needsId](const QString &key, const QModelIndex &index) {
-        const DoctorModel *doctor = doctorAt(index);
-        if (!doctor || !needsId(key) || DoctorRules::hasRecordId(*doctor))
-            return QString();
-        const QAction *action = m_actions->action(key);
-        return DoctorRules::unavailableActionText(action ? action->text() : key);
-    });
     m_list->setRowActions(m_actions, DoctorsTableModel::Actions);
     m_actions->setLinkColumn(DoctorsTableModel::Name);
 
     m_list->cardsScroll()->setObjectName(QStringLiteral("doctorsCardsScroll"));
     m_list->setCards(
         [this](QWidget *parent) -> QWidget * {
-            return new DoctorCard([this](const QString &key, const DoctorModel &doctor) { runAction(key, doctor); }, parent);
+            return new DoctorCard(*m_actions, parent);
         },
         [this](QWidget *card, const QModelIndex &row) {
             if (const DoctorModel *doctor = doctorAt(row))
-                static_cast<DoctorCard *>(card)->setDoctor(*doctor);
+                static_cast<DoctorCard *>(card)->setDoctor(*doctor, row);
         });
     m_list->cards()->setObjectName(QStringLiteral("doctorsCards"));
     m_list->cards()->setSpacing(12);
@@ -348,29 +353,39 @@ void DoctorsScreen::setPage(int page) { m_list->pages()->setRequestedPage(page);
 
 void DoctorsScreen::openAddForm() { DoctorFormSheet::open(this, m_labs); }
 
-void DoctorsScreen::runAction(const QString &key, const DoctorModel &doctor)
+bool DoctorsScreen::refusesWithoutId(const DoctorModel &doctor)
 {
-    if (key != QLatin1String("view") && !DoctorRules::hasRecordId(doctor)) {
-        announce(this, {DoctorRules::noRecordIdText(doctor), DoctorRules::Tone::failure});
-        return;
-    }
-    if (key == QLatin1String("view")) {
-        QPointer<DoctorsScreen> self(this);
-        DoctorProfileSheet::open(this, doctor, [self, doctor] {
-            if (self)
-                self->runAction(QStringLiteral("pay"), doctor);
-        });
-    } else if (key == QLatin1String("pay")) {
+    if (DoctorRules::hasRecordId(doctor))
+        return false;
+    announce(this, {DoctorRules::noRecordIdText(doctor), DoctorRules::Tone::failure});
+    return true;
+}
+
+void DoctorsScreen::openProfile(const DoctorModel &doctor)
+{
+    QPointer<DoctorsScreen> self(this);
+    DoctorProfileSheet::open(this, doctor, [self, doctor] {
+        if (self)
+            self->openPayout(doctor);
+    });
+}
+
+void DoctorsScreen::openPayout(const DoctorModel &doctor)
+{
+    if (!refusesWithoutId(doctor))
         DoctorPayoutSheet::open(this, m_labs, doctor);
-    } else if (key == QLatin1String("edit")) {
+}
+
+void DoctorsScreen::openEdit(const DoctorModel &doctor)
+{
+    if (!refusesWithoutId(doctor))
         DoctorFormSheet::open(this, m_labs, doctor);
-    } else if (key == QLatin1String("delete")) {
-        confirmDelete(doctor);
-    }
 }
 
 void DoctorsScreen::confirmDelete(const DoctorModel &doctor)
 {
+    if (refusesWithoutId(doctor))
+        return;
     QPointer<DoctorsScreen> self(this);
     StandardDialog::openConfirm(
         this, QStringLiteral("Delete Doctor Record?"),

@@ -47,9 +47,12 @@ public:
     void selectChip(const QString &chip);
     void setViewMode(const QString &mode);
     void setPage(int page);
-    // The row and card actions: "view", "pay", "edit", "delete". A doctor without a record
-    // id is only viewed; the others say why they cannot be done.
-    void runAction(const QString &key, const DoctorModel &doctor);
+    // The row and card actions. A doctor without a record id is only viewed; the others say
+    // why they cannot be done.
+    void openProfile(const DoctorModel &doctor);
+    void openPayout(const DoctorModel &doctor);
+    void openEdit(const DoctorModel &doctor);
+    void confirmDelete(const DoctorModel &doctor);
     void openAddForm();
     // Pushed over the frame (from the home portal): a back button in the header, and
     // Escape, take the page off again.
@@ -63,7 +66,8 @@ private:
     void refresh();
     void arrangeTiles();
     void followWidth();
-    void confirmDelete(const DoctorModel &doctor);
+    // Says why a doctor without a record id cannot be changed; true when it has none.
+    bool refusesWithoutId(const DoctorModel &doctor);
     const DoctorModel *doctorAt(const QModelIndex &pageIndex) const;
     QWidget *buildHeader(QWidget *parent);
     QWidget *buildTiles(QWidget *parent);

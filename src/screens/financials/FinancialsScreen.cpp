@@ -456,12 +456,14 @@ ListPage *FinancialsScreen::buildLedger(Kind kind)
     // Enter edits the row, Delete asks to delete it, the context menu and the Action
     // column offer both; a test payment has neither, nor has an entry without an id. The
     // action takes the entry of its own row: ids repeat across the income ledger's kinds.
-    auto *actions = new RowActions(LedgerViews::rowActions(), [this, kind, model, list](const QString &key, const QModelIndex &row) {
-        const QModelIndex source = list->sourceIndex(row);
-        if (const LedgerEntry *entry = source.isValid() ? model->recordAt(source.row()) : nullptr)
-            runAction(kind, key, *entry);
-    }, list);
-    actions->setEnabledRule([](const QString &, const QModelIndex &row) { return LedgerViews::actionAllowed(row); });
+    const auto onEntry = [this, kind, model, list](void (FinancialsScreen::*act)(Kind, const LedgerEntry &)) {
+        return [this, kind, model, list, act](const QModelIndex &row) {
+            const QModelIndex source = list->sourceIndex(row);
+            if (const LedgerEntry *entry = source.isValid() ? model->recordAt(source.row()) : nullptr)
+                (this->*act)(kind, LedgerEntry(*entry));
+        };
+    };
+    auto *actions = new RowActions(LedgerViews::rowActions(onEntry(&FinancialsScreen::editEntry), onEntry(&FinancialsScreen::deleteEntry)), list);
     LedgerViews::setUpTable(list->table(), *model, *actions);
     list->setRowActions(actions, -1, RowActions::Click::selects);
     actions->setInertColumns({model->columnOf(LedgerTableModel::Field::Action)});
@@ -527,23 +529,32 @@ QCoro::Task<void> FinancialsScreen::_chooseEntry()
     FinanceEntrySheet::openAdd(this, m_financials, income ? FinancialsProvider::Ledger::income : FinancialsProvider::Ledger::expense);
 }
 
-void FinancialsScreen::runAction(Kind kind, const QString &key, const LedgerEntry &entry)
+bool FinancialsScreen::refusesChange(const LedgerEntry &entry)
 {
     if (entry.locked)
-        return;
+        return true;
     if (!entry.hasId()) {
         // Any route would name another entry, or none: nothing is sent.
         MessageBar::show(this, LedgerTableModel::kNoIdReason, MessageBar::Kind::failure);
+        return true;
+    }
+    return false;
+}
+
+void FinancialsScreen::editEntry(Kind kind, const LedgerEntry &entry)
+{
+    if (refusesChange(entry))
         return;
-    }
     const auto which = kind == Kind::income ? FinancialsProvider::Ledger::income : FinancialsProvider::Ledger::expense;
-    if (key == QLatin1String("edit")) {
-        FinanceEntrySheet::openEdit(this, m_financials, which, entry.id,
-                                    kind == Kind::income ? FinanceEntryDraft::fromIncome(entry.income)
-                                                         : FinanceEntryDraft::fromExpense(entry.expense));
-    } else if (key == QLatin1String("delete")) {
+    FinanceEntrySheet::openEdit(this, m_financials, which, entry.id,
+                                kind == Kind::income ? FinanceEntryDraft::fromIncome(entry.income)
+                                                     : FinanceEntryDraft::fromExpense(entry.expense));
+}
+
+void FinancialsScreen::deleteEntry(Kind kind, const LedgerEntry &entry)
+{
+    if (!refusesChange(entry))
         auto run = _confirmDelete(kind, entry);
-    }
 }
 
 QCoro::Task<void> FinancialsScreen::_confirmDelete(Kind kind, LedgerEntry entry)

@@ -57,9 +57,11 @@ public:
     void reload();
     // The add choice, then the entry form chosen.
     void openAddChoice();
-    // A row action on the entry of the row it was pressed on: "edit" or "delete". An entry
-    // without an id of its own is neither edited nor deleted, and the page says why.
-    void runAction(Kind kind, const QString &key, const LedgerEntry &entry);
+    // The row actions, on the entry of the row they were pressed on. A test payment is
+    // neither edited nor deleted; nor is an entry without an id of its own, and the page
+    // says why.
+    void editEntry(Kind kind, const LedgerEntry &entry);
+    void deleteEntry(Kind kind, const LedgerEntry &entry);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -67,6 +69,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // Whether the entry may not be changed; for one without an id the page says why.
+    bool refusesChange(const LedgerEntry &entry);
     QWidget *buildHeader();
     QWidget *buildSummary();
     QWidget *buildLoadError();

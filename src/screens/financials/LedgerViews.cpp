@@ -19,8 +19,8 @@ namespace {
 
 using Field = LedgerTableModel::Field;
 
-QColor actionColour(const QString &key) { return key == QLatin1String("edit") ? AppTheme::blue : AppTheme::danger; }
-QString actionIcon(const QString &key) { return key == QLatin1String("edit") ? QStringLiteral("notes") : QStringLiteral("delete"); }
+QColor actionColour(LedgerCard::Button button) { return button == LedgerCard::edit ? AppTheme::blue : AppTheme::danger; }
+QString actionIcon(LedgerCard::Button button) { return button == LedgerCard::edit ? QStringLiteral("notes") : QStringLiteral("delete"); }
 
 // A money cell in the colour of the tone its model gives.
 class AmountDelegate : public RecordItemDelegate {
@@ -142,11 +142,12 @@ void setUpTable(RecordTableView *table, const LedgerTableModel &model, const Row
     table->setFixedRowHeight(content + 2 * RecordItemDelegate::verticalPadding);
 }
 
-QList<RowActions::Action> rowActions()
+QList<RowActions::Action> rowActions(RowActions::Run edit, RowActions::Run remove)
 {
-    return {RowActions::Action{QStringLiteral("edit"), QStringLiteral("Edit"), {}, actionIcon(QStringLiteral("edit")), Tone::info},
+    return {RowActions::Action{QStringLiteral("edit"), QStringLiteral("Edit"), {}, actionIcon(LedgerCard::edit), Tone::info,
+                               std::move(edit), LedgerCard::edit, &actionAllowed},
             RowActions::Action{QStringLiteral("delete"), QStringLiteral("Delete"), QKeySequence(QKeySequence::Delete),
-                               actionIcon(QStringLiteral("delete")), Tone::danger}};
+                               actionIcon(LedgerCard::remove), Tone::danger, std::move(remove), LedgerCard::remove, &actionAllowed}};
 }
 
 bool actionAllowed(const QModelIndex &row) { return row.isValid() && row.data(LedgerTableModel::ChangeableRole).toBool(); }
@@ -237,16 +238,18 @@ LedgerCard::LedgerCard(const RowActions &actions, QWidget *parent) : QFrame(pare
     auto *buttons = new QHBoxLayout();
     buttons->setSpacing(6);
     // The row is read on each click, so a card filled again acts on the entry it shows.
-    m_buttons = actions.makeButtons(this, [this] { return QModelIndex(m_row); });
-    for (QPushButton *button : std::as_const(m_buttons)) {
-        const QString key = button->objectName().mid(int(qstrlen("rowAction_")));
+    for (const Button which : {edit, remove}) {
+        QPushButton *button = actions.makeButton(actions.indexOf(which), this, [this] { return QModelIndex(m_row); });
+        if (!button)
+            continue;
         button->setToolTip(button->text());
         button->setText(QString());
-        button->setIcon(Icons::icon(actionIcon(key), actionColour(key)));
+        button->setIcon(Icons::icon(actionIcon(which), actionColour(which)));
         button->setIconSize(QSize(16, 16));
         button->setFixedSize(30, 30);
         buttons->addWidget(button);
-        (key == QLatin1String("edit") ? m_edit : m_delete) = button;
+        m_buttons << button;
+        (which == edit ? m_edit : m_delete) = button;
     }
     right->addLayout(buttons);
     right->addStretch(1);

@@ -23,8 +23,8 @@ QList<qreal> columnWidths(LedgerTableModel::Kind kind, qreal availableWidth);
 // delegate included: it draws a badge in place of buttons where they do not apply).
 void setUpTable(RecordTableView *table, const LedgerTableModel &model, const RowActions &actions);
 // "edit" (also Enter) and "delete" (also the Delete key), neither for a test payment nor
-// for an entry without an id.
-QList<RowActions::Action> rowActions();
+// for an entry without an id; each runs its function for the row.
+QList<RowActions::Action> rowActions(RowActions::Run edit, RowActions::Run remove);
 bool actionAllowed(const QModelIndex &row);
 
 } // namespace LedgerViews
@@ -46,11 +46,13 @@ protected:
 
 // One ledger entry as a card: its number, the kind pill and the category, the description
 // in full, the date, and at the right the amount above Edit and Delete (or the
-// badge of an entry they do not apply to). The buttons act through the ledger's row actions
-// on the row the card shows.
+// badge of an entry they do not apply to). The buttons are the ledger's row actions whose
+// ids are the card's Button values, acting on the row the card shows.
 class LedgerCard : public QFrame {
     Q_OBJECT
 public:
+    enum Button { edit, remove };
+
     LedgerCard(const RowActions &actions, QWidget *parent = nullptr);
     // `row` is the card's row of the list (for its actions); `position` its number.
     void setEntry(LedgerTableModel::Kind kind, int position, const LedgerEntry &entry, const QModelIndex &row);

@@ -174,15 +174,23 @@ QWidget *InventoryScreen::buildStockList()
     m_list->setModel(m_model, StockTableModel::Position);
     m_list->setLoader([this] { fetchStock(); });
 
-    m_actions = new RowActions({{QStringLiteral("in"), QStringLiteral("Stock In"), {}, QStringLiteral("add"), Tone::success},
-                                {QStringLiteral("out"), QStringLiteral("Stock Out"), {}, QStringLiteral("remove"), Tone::danger},
-                                {QStringLiteral("edit"), QStringLiteral("Edit Item"), {}, QStringLiteral("edit"), Tone::info},
-                                {QStringLiteral("delete"), QStringLiteral("Delete Item"), {}, QStringLiteral("delete")}},
-                               [this](const QString &key, const QModelIndex &row) {
-                                   if (const StockItemModel *item = itemAt(row))
-                                       runAction(key, *item);
-                               },
-                               this);
+    // Each acts on a copy of the row's item: it may reload the list under the row.
+    const auto onItem = [this](auto act) {
+        return [this, act](const QModelIndex &row) {
+            if (const StockItemModel *item = itemAt(row))
+                act(StockItemModel(*item));
+        };
+    };
+    m_actions = new RowActions(
+        {{QStringLiteral("in"), QStringLiteral("Stock In"), {}, QStringLiteral("add"), Tone::success,
+          onItem([this](const StockItemModel &item) { StockMovementSheet::open(this, m_inventory, item, StockMovementDraft::Direction::in); })},
+         {QStringLiteral("out"), QStringLiteral("Stock Out"), {}, QStringLiteral("remove"), Tone::danger,
+          onItem([this](const StockItemModel &item) { StockMovementSheet::open(this, m_inventory, item, StockMovementDraft::Direction::out); })},
+         {QStringLiteral("edit"), QStringLiteral("Edit Item"), {}, QStringLiteral("edit"), Tone::info,
+          onItem([this](const StockItemModel &item) { StockItemSheet::openEdit(this, m_inventory, item); })},
+         {QStringLiteral("delete"), QStringLiteral("Delete Item"), {}, QStringLiteral("delete"), Tone::neutral,
+          onItem([this](const StockItemModel &item) { confirmDeleteItem(item); })}},
+        this);
     RecordTableView *table = m_list->table();
     table->setObjectName(QStringLiteral("stockTable"));
     table->setAccessibleName(QStringLiteral("Stock items"));
@@ -258,12 +266,11 @@ QWidget *InventoryScreen::buildMovements()
     m_log->setLoader([this] { fetchStock(); }, [] {});
 
     m_logActions = new RowActions({{QStringLiteral("delete"), QStringLiteral("Delete Log Entry"), QKeySequence(QKeySequence::Delete),
-                                    QStringLiteral("delete"), Tone::danger}},
-                                  [this](const QString &, const QModelIndex &row) {
-                                      const QModelIndex source = m_log->sourceIndex(row);
-                                      if (const StockMovementModel *movement = source.isValid() ? m_logModel->recordAt(source.row()) : nullptr)
-                                          confirmDeleteMovement(*movement);
-                                  },
+                                    QStringLiteral("delete"), Tone::danger, [this](const QModelIndex &row) {
+                                        const QModelIndex source = m_log->sourceIndex(row);
+                                        if (const StockMovementModel *movement = source.isValid() ? m_logModel->recordAt(source.row()) : nullptr)
+                                            confirmDeleteMovement(*movement);
+                                    }}},
                                   this);
     RecordTableView *table = m_log->table();
     table->setObjectName(QStringLiteral("movementTable"));
@@ -351,31 +358,23 @@ void InventoryScreen::refreshLog()
         m_log->setState(stock);
 }
 
-void InventoryScreen::runAction(const QString &key, const StockItemModel &item)
+void InventoryScreen::confirmDeleteItem(const StockItemModel &item)
 {
-    if (key == QLatin1String("in"))
-        StockMovementSheet::open(this, m_inventory, item, StockMovementDraft::Direction::in);
-    else if (key == QLatin1String("out"))
-        StockMovementSheet::open(this, m_inventory, item, StockMovementDraft::Direction::out);
-    else if (key == QLatin1String("edit"))
-        StockItemSheet::openEdit(this, m_inventory, item);
-    else if (key == QLatin1String("delete")) {
-        QPointer<InventoryScreen> self(this);
-        const qint64 id = item.id;
-        StandardDialog::openConfirm(
-            this, QStringLiteral("Delete Stock Item?"),
-            QStringLiteral("Are you sure you want to delete \"%1\"? This will also remove its stock movement history.").arg(item.name),
-            QStringLiteral("Delete"), QStringLiteral("delete"), true, [self, id](std::optional<bool> yes) {
-                if (!yes.value_or(false) || !self)
-                    return;
-                auto run = [](QPointer<InventoryScreen> page, qint64 itemId) -> QCoro::Task<void> {
-                    const WriteOutcome outcome = co_await page->m_inventory.deleteItem(itemId);
-                    if (page)
-                        WriteOutcomeBar::show(page, outcome, QStringLiteral("Stock item deleted successfully!"),
-                                              QStringLiteral("Failed to delete stock item"), QStringLiteral("the item may have been deleted"));
-                }(self, id);
-            });
-    }
+    QPointer<InventoryScreen> self(this);
+    const qint64 id = item.id;
+    StandardDialog::openConfirm(
+        this, QStringLiteral("Delete Stock Item?"),
+        QStringLiteral("Are you sure you want to delete \"%1\"? This will also remove its stock movement history.").arg(item.name),
+        QStringLiteral("Delete"), QStringLiteral("delete"), true, [self, id](std::optional<bool> yes) {
+            if (!yes.value_or(false) || !self)
+                return;
+            auto run = [](QPointer<InventoryScreen> page, qint64 itemId) -> QCoro::Task<void> {
+                const WriteOutcome outcome = co_await page->m_inventory.deleteItem(itemId);
+                if (page)
+                    WriteOutcomeBar::show(page, outcome, QStringLiteral("Stock item deleted successfully!"),
+                                          QStringLiteral("Failed to delete stock item"), QStringLiteral("the item may have been deleted"));
+            }(self, id);
+        });
 }
 
 void InventoryScreen::confirmDeleteMovement(const StockMovementModel &movement)

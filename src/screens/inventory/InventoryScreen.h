@@ -38,8 +38,7 @@ public:
     ListPage *list() const { return m_list; }
 
     void fetchStock();
-    // "in", "out", "edit", "delete".
-    void runAction(const QString &key, const StockItemModel &item);
+    void confirmDeleteItem(const StockItemModel &item);
     void confirmDeleteMovement(const StockMovementModel &movement);
 
 protected:

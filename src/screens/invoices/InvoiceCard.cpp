@@ -7,6 +7,7 @@
 #include "widgets/ElidedLabel.h"
 #include "widgets/Icons.h"
 #include "widgets/StatusPill.h"
+#include "widgets/list/RowActions.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -58,18 +59,19 @@ QAbstractButton *cardButton(const QString &text, const QString &icon, const QCol
 
 } // namespace
 
-InvoiceCard::InvoiceCard(Handler handler, QWidget *parent)
-    : CustomCard(nullptr, QMargins(14, 12, 14, 12), parent), m_handler(std::move(handler))
+InvoiceCard::InvoiceCard(const RowActions &actions, RowOpener openReceipt, QWidget *parent)
+    : CustomCard(nullptr, QMargins(14, 12, 14, 12), parent), m_actions(actions), m_openReceipt(std::move(openReceipt))
 {
     setObjectName(QStringLiteral("invoiceCard"));
     setOnTap([this] {
-        if (m_handler)
-            m_handler(QStringLiteral("receipt"), m_id);
+        if (m_openReceipt && m_row.isValid())
+            m_openReceipt(m_row);
     });
 }
 
-void InvoiceCard::setInvoice(const InvoiceModel &invoice)
+void InvoiceCard::setInvoice(const InvoiceModel &invoice, const QModelIndex &row)
 {
+    m_row = row;
     m_id = invoice.id;
     setAccessibleName(QStringLiteral("Invoice %1, %2").arg(invoice.invoiceNo, invoice.patientName));
     if (m_hasShown && m_shown == invoice)
@@ -151,19 +153,15 @@ QWidget *InvoiceCard::buildContent(const InvoiceModel &inv)
     auto *buttons = new QHBoxLayout();
     buttons->setSpacing(8);
     buttons->addStretch(1);
-    const qint64 id = inv.id;
-    auto add = [this, buttons, id](QAbstractButton *button, const QString &key) {
-        button->setObjectName(QStringLiteral("cardAction_") + key);
-        connect(button, &QAbstractButton::clicked, this, [this, key, id] {
-            if (m_handler)
-                m_handler(key, id);
-        });
+    // The card offers a payment by its own rule (anything due at all), not the table's.
+    auto add = [this, buttons](QAbstractButton *button, Button which) {
+        m_actions.bind(button, m_actions.indexOf(which), [this] { return QModelIndex(m_row); }, RowActions::Rule::card);
         buttons->addWidget(button);
     };
-    add(cardButton(QStringLiteral("Download PDF"), QStringLiteral("description"), AppTheme::slate, false, content), QStringLiteral("print"));
-    add(cardButton(QStringLiteral("WhatsApp"), QStringLiteral("chat"), green, true, content), QStringLiteral("whatsapp"));
+    add(cardButton(QStringLiteral("Download PDF"), QStringLiteral("description"), AppTheme::slate, false, content), print);
+    add(cardButton(QStringLiteral("WhatsApp"), QStringLiteral("chat"), green, true, content), whatsapp);
     if (InvoiceRules::offersPayment(inv))
-        add(cardButton(QStringLiteral("Record Payment"), QStringLiteral("payments"), amber, true, content), QStringLiteral("pay"));
+        add(cardButton(QStringLiteral("Record Payment"), QStringLiteral("payments"), amber, true, content), pay);
     column->addLayout(buttons);
     return content;
 }

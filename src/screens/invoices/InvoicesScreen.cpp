@@ -23,6 +23,7 @@
 #include "widgets/TablePaginationBar.h"
 #include "widgets/list/ListPage.h"
 #include "widgets/list/RecordTableView.h"
+#include "widgets/list/RowActions.h"
 
 #include <QAbstractButton>
 #include <QGridLayout>
@@ -100,14 +101,27 @@ InvoicesScreen::InvoicesScreen(InvoicesProvider &invoices, SettingsProvider &set
 
     // Enter or a double click on a row, or a click on its patient, opens the breakdown;
     // the context menu (or the menu key) offers every action of the row.
-    m_actions = new RowActions(InvoicesViews::rowActions(), [this](const QString &key, const QModelIndex &index) {
-        if (const InvoiceModel *invoice = invoiceAt(index))
-            runAction(key, invoice->id);
-    }, this);
-    // The model says which actions a row offers (no payment where nothing is owed).
-    m_actions->setEnabledRule([](const QString &key, const QModelIndex &index) {
-        return index.data(InvoicesTableModel::ActionsRole).toStringList().contains(key);
-    });
+    // Each acts on a copy of the row's invoice: it may reload the list under the row. The
+    // table offers a payment only where more than a paisa is due.
+    const auto onInvoice = [this](void (InvoicesScreen::*act)(const InvoiceModel &)) {
+        return [this, act](const QModelIndex &row) {
+            if (const InvoiceModel *invoice = invoiceAt(row))
+                (this->*act)(InvoiceModel(*invoice));
+        };
+    };
+    const auto owing = [this](const QModelIndex &row) {
+        const InvoiceModel *invoice = invoiceAt(row);
+        return invoice && InvoiceRules::offersPayment(*invoice, 0.01);
+    };
+    m_actions = new RowActions({{QStringLiteral("breakdown"), QStringLiteral("View Financial Breakdown"), {}, QStringLiteral("visibility"),
+                                 Tone::info, onInvoice(&InvoicesScreen::openBreakdown)},
+                                {QStringLiteral("print"), QStringLiteral("Print Receipt"), {}, QStringLiteral("print"), Tone::neutral,
+                                 onInvoice(&InvoicesScreen::choosePrintFormat), InvoiceCard::print},
+                                {QStringLiteral("pay"), QStringLiteral("Record Payment"), {}, QStringLiteral("payments"), Tone::warning,
+                                 onInvoice(&InvoicesScreen::openPayment), InvoiceCard::pay, owing},
+                                {QStringLiteral("whatsapp"), QStringLiteral("WhatsApp Receipt"), {}, QStringLiteral("chat"), Tone::success,
+                                 onInvoice(&InvoicesScreen::sendWhatsApp), InvoiceCard::whatsapp}},
+                               this);
     RecordTableView *table = m_list->table();
     table->setObjectName(QStringLiteral("invoicesTable"));
     InvoicesViews::setUpTable(table);
@@ -115,17 +129,20 @@ InvoicesScreen::InvoicesScreen(InvoicesProvider &invoices, SettingsProvider &set
     m_actions->setInertColumns({InvoicesTableModel::Actions, InvoicesTableModel::Patient});
     connect(table, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
         if (index.column() == InvoicesTableModel::Patient)
-            m_actions->trigger(QStringLiteral("breakdown"), index);
+            m_actions->trigger(0, index);
     });
 
     m_list->cardsScroll()->setObjectName(QStringLiteral("invoiceCardsScroll"));
     m_list->setCards(
         [this](QWidget *parent) -> QWidget * {
-            return new InvoiceCard([this](const QString &key, qint64 id) { runAction(key, id); }, parent);
+            return new InvoiceCard(*m_actions, [this](const QModelIndex &row) {
+                if (const InvoiceModel *invoice = invoiceAt(row))
+                    openReceipt(InvoiceModel(*invoice));
+            }, parent);
         },
         [this](QWidget *card, const QModelIndex &row) {
             if (const InvoiceModel *invoice = invoiceAt(row))
-                static_cast<InvoiceCard *>(card)->setInvoice(*invoice);
+                static_cast<InvoiceCard *>(card)->setInvoice(*invoice, row);
         });
     m_list->cards()->setObjectName(QStringLiteral("invoiceCards"));
     m_list->cards()->setSpacing(12);
@@ -239,32 +256,32 @@ const InvoiceModel *InvoicesScreen::invoiceAt(const QModelIndex &pageIndex) cons
     return source.isValid() ? m_model->recordAt(source.row()) : nullptr;
 }
 
-void InvoicesScreen::runAction(const QString &key, qint64 invoiceId)
+void InvoicesScreen::openBreakdown(const InvoiceModel &invoice)
 {
-    const std::optional<InvoiceModel> found = m_invoices.invoice(invoiceId);
-    if (!found)
-        return;
-    const InvoiceModel &inv = *found;
     QPointer<InvoicesScreen> self(this);
-    const auto openPayment = [self](const InvoiceModel &invoice) {
-        if (!self)
-            return;
-        RecordPaymentSheet::open(self, invoice, [self] {
-            if (self)
-                self->fetchInvoices();
-        });
-    };
-    if (key == QLatin1String("breakdown"))
-        InvoiceBreakdownDialog::open(this, inv, openPayment);
-    else if (key == QLatin1String("print"))
-        InvoiceOutputs::choosePrintFormat(this, inv, InvoiceOutputs::From::page);
-    else if (key == QLatin1String("pay"))
-        openPayment(inv);
-    else if (key == QLatin1String("whatsapp"))
-        auto send = InvoiceOutputs::sendWhatsApp(this, inv);
-    else if (key == QLatin1String("receipt"))
-        ReceiptPreviewDialog::open(this, inv, m_settings.settings());
+    InvoiceBreakdownDialog::open(this, invoice, [self](const InvoiceModel &shown) {
+        if (self)
+            self->openPayment(shown);
+    });
 }
+
+void InvoicesScreen::choosePrintFormat(const InvoiceModel &invoice)
+{
+    InvoiceOutputs::choosePrintFormat(this, invoice, InvoiceOutputs::From::page);
+}
+
+void InvoicesScreen::openPayment(const InvoiceModel &invoice)
+{
+    QPointer<InvoicesScreen> self(this);
+    RecordPaymentSheet::open(this, invoice, [self] {
+        if (self)
+            self->fetchInvoices();
+    });
+}
+
+void InvoicesScreen::sendWhatsApp(const InvoiceModel &invoice) { auto send = InvoiceOutputs::sendWhatsApp(this, invoice); }
+
+void InvoicesScreen::openReceipt(const InvoiceModel &invoice) { ReceiptPreviewDialog::open(this, invoice, m_settings.settings()); }
 
 void InvoicesScreen::addDueBadge()
 {

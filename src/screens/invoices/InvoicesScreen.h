@@ -44,8 +44,9 @@ public:
 
     // Loads with the search text and the selected tab.
     void fetchInvoices();
-    // The row and card actions: "breakdown", "print", "pay", "whatsapp", "receipt".
-    void runAction(const QString &key, qint64 invoiceId);
+    // The breakdown (a row's first action) and the receipt preview (a tap on a card).
+    void openBreakdown(const InvoiceModel &invoice);
+    void openReceipt(const InvoiceModel &invoice);
 
     ListPage *listPage() const { return m_list; }
 
@@ -57,6 +58,9 @@ private:
     void refresh();
     void addDueBadge();
     void chipClicked(const QString &key);
+    void choosePrintFormat(const InvoiceModel &invoice);
+    void openPayment(const InvoiceModel &invoice);
+    void sendWhatsApp(const InvoiceModel &invoice);
     const InvoiceModel *invoiceAt(const QModelIndex &pageIndex) const;
     QWidget *buildMetrics();
     QPushButton *wizardButton(const QString &text, const QString &objectName, QWidget *parent);

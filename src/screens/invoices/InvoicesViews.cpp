@@ -82,14 +82,6 @@ QList<qreal> columnWidths(qreal availableWidth)
     return {38, 0.26 * r, 0.20 * r, 0.14 * r, 0.13 * r, 0.13 * r, 85, 0.14 * r, 140};
 }
 
-QList<RowActions::Action> rowActions()
-{
-    return {{QStringLiteral("breakdown"), QStringLiteral("View Financial Breakdown"), {}, QStringLiteral("visibility"), Tone::info},
-            {QStringLiteral("print"), QStringLiteral("Print Receipt"), {}, QStringLiteral("print"), Tone::neutral},
-            {QStringLiteral("pay"), QStringLiteral("Record Payment"), {}, QStringLiteral("payments"), Tone::warning},
-            {QStringLiteral("whatsapp"), QStringLiteral("WhatsApp Receipt"), {}, QStringLiteral("chat"), Tone::success}};
-}
-
 void setUpTable(RecordTableView *table)
 {
     using Model = InvoicesTableModel;

@@ -1,13 +1,11 @@
 #pragma once
-#include "widgets/list/RowActions.h"
-
 #include <QList>
 #include <QString>
 
 class RecordTableView;
 
 // The invoices table over InvoicesTableModel (through the list's filter and page): column
-// widths, fonts and colours, and the row actions.
+// widths, fonts and colours.
 namespace InvoicesViews {
 
 constexpr int minTableWidth = 840;
@@ -19,9 +17,5 @@ QList<qreal> columnWidths(qreal availableWidth);
 
 // Delegates, header look and widths of the list's table.
 void setUpTable(RecordTableView *table);
-
-// The row actions, in the order of the ACTIONS column: "breakdown" (the first: Enter),
-// "print", "pay" and "whatsapp".
-QList<RowActions::Action> rowActions();
 
 } // namespace InvoicesViews

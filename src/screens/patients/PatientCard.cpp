@@ -4,14 +4,15 @@
 #include "models/PatientRules.h"
 #include "widgets/AppStyle.h"
 #include "widgets/Icons.h"
+#include "widgets/list/RowActions.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-PatientCard::PatientCard(Handler handler, QWidget *parent)
-    : QFrame(parent), m_handler(std::move(handler)), m_name(new QLabel(this)), m_line(new QLabel(this)),
+PatientCard::PatientCard(const RowActions &actions, QWidget *parent)
+    : QFrame(parent), m_rowActions(actions), m_name(new QLabel(this)), m_line(new QLabel(this)),
       m_visits(new QLabel(this)), m_phone(new QLabel(this)), m_address(new QLabel(this))
 {
     setObjectName(QStringLiteral("patientCard"));
@@ -34,21 +35,26 @@ PatientCard::PatientCard(Handler handler, QWidget *parent)
     AppStyle::setStyleProperty(m_visits, "directoryBadge", QStringLiteral("teal"));
     m_visits->setFont(AppTheme::font(11.5, QFont::Bold));
     top->addWidget(m_visits, 0, Qt::AlignTop);
-    const QList<std::tuple<QString, QString, QString>> actions{
-        {QStringLiteral("view"), QStringLiteral("View Details"), QStringLiteral("visibility")},
-        {QStringLiteral("edit"), QStringLiteral("Edit Patient"), QStringLiteral("edit")},
-        {QStringLiteral("delete"), QStringLiteral("Delete Patient"), QStringLiteral("delete")}};
-    for (const auto &[key, label, icon] : actions) {
+    struct Look {
+        Button which;
+        QString label, icon;
+        QColor colour;
+    };
+    const QList<Look> looks{{view, QStringLiteral("View Details"), QStringLiteral("visibility"), AppTheme::primary},
+                            {edit, QStringLiteral("Edit Patient"), QStringLiteral("edit"), AppTheme::primary},
+                            {remove, QStringLiteral("Delete Patient"), QStringLiteral("delete"), AppTheme::danger}};
+    for (const Look &look : looks) {
+        const int action = actions.indexOf(look.which);
+        if (action < 0)
+            continue;
         auto *button = new QToolButton(this);
-        button->setObjectName(QStringLiteral("card_") + key);
-        button->setToolTip(label);
-        button->setAccessibleName(label);
+        button->setToolTip(look.label);
+        button->setAccessibleName(look.label);
         button->setFixedSize(32, 32);
         button->setIconSize(QSize(18, 18));
-        button->setIcon(Icons::icon(icon, key == QLatin1String("delete") ? AppTheme::danger : AppTheme::primary));
+        button->setIcon(Icons::icon(look.icon, look.colour));
         AppStyle::setStyleProperty(button, "directoryAction", true);
-        const QString k = key;
-        connect(button, &QToolButton::clicked, this, [this, k] { m_handler(k, m_patient); });
+        actions.bind(button, action, [this] { return QModelIndex(m_row); });
         top->addWidget(button, 0, Qt::AlignTop);
         m_actions << button;
     }
@@ -74,9 +80,9 @@ PatientCard::PatientCard(Handler handler, QWidget *parent)
     column->addLayout(bottom);
 }
 
-void PatientCard::setPatient(const PatientItem &patient)
+void PatientCard::setPatient(const PatientItem &patient, const QModelIndex &row)
 {
-    m_patient = patient;
+    m_row = row;
     setAccessibleName(patient.name);
     m_name->setText(patient.name);
     m_line->setText(patient.patientIdStr + QStringLiteral(" \u2022 ") + QString::number(patient.age) + QStringLiteral(" yrs \u2022 ")
@@ -85,6 +91,7 @@ void PatientCard::setPatient(const PatientItem &patient)
     m_phone->setText(patient.phone.isEmpty() ? QStringLiteral("No Phone Recorded") : patient.phone);
     m_address->setText(patient.address);
     m_address->setToolTip(patient.address);
+    m_rowActions.updateButtons(m_actions, row);
     for (QToolButton *button : std::as_const(m_actions))
         button->setAccessibleName(button->toolTip() + QStringLiteral(", ") + patient.name);
 }

@@ -2,24 +2,27 @@
 #include "models/PatientItem.h"
 
 #include <QFrame>
-#include <functional>
+#include <QPersistentModelIndex>
 
 class QLabel;
 class QToolButton;
+class RowActions;
 
 // One patient in the cards view: name, display id, age and gender, the visits pill, the
-// view, edit and delete buttons, and the phone and address under a rule.
+// view, edit and delete buttons, and the phone and address under a rule. The buttons are
+// the row actions whose ids are the card's Button values, acting on the card's row.
 class PatientCard : public QFrame {
     Q_OBJECT
 public:
-    using Handler = std::function<void(const QString &key, const PatientItem &patient)>;
+    enum Button { view, edit, remove };
 
-    PatientCard(Handler handler, QWidget *parent = nullptr);
-    void setPatient(const PatientItem &patient);
+    PatientCard(const RowActions &actions, QWidget *parent = nullptr);
+    // The patient and its row of the list (the buttons act on that row).
+    void setPatient(const PatientItem &patient, const QModelIndex &row);
 
 private:
-    Handler m_handler;
-    PatientItem m_patient;
+    const RowActions &m_rowActions;
+    QPersistentModelIndex m_row;
     QLabel *m_name;
     QLabel *m_line;
     QLabel *m_visits;

@@ -105,14 +105,21 @@ PatientsDirectoryScreen::PatientsDirectoryScreen(PatientsProvider &patients, QWi
 
     // Enter or a double click opens the summary, and so does a click on the name; the
     // context menu (or the menu key) offers every action of the row.
-    m_actions = new RowActions({{QStringLiteral("view"), QStringLiteral("View"), {}, QStringLiteral("visibility"), Tone::info},
-                                {QStringLiteral("history"), QStringLiteral("History"), {}, QStringLiteral("history"), Tone::success},
-                                {QStringLiteral("edit"), QStringLiteral("Edit"), {}, QStringLiteral("edit"), Tone::info},
-                                {QStringLiteral("delete"), QStringLiteral("Delete"), {}, QStringLiteral("delete"), Tone::danger}},
-                               [this](const QString &key, const QModelIndex &index) {
-                                   if (const PatientItem *patient = patientAt(index))
-                                       runAction(key, *patient);
-                               },
+    // Each acts on the row's patient (a copy: an action may reload the list under it).
+    const auto onPatient = [this](void (PatientsDirectoryScreen::*act)(const PatientItem &)) {
+        return [this, act](const QModelIndex &row) {
+            if (const PatientItem *patient = patientAt(row))
+                (this->*act)(PatientItem(*patient));
+        };
+    };
+    m_actions = new RowActions({{QStringLiteral("view"), QStringLiteral("View"), {}, QStringLiteral("visibility"), Tone::info,
+                                 onPatient(&PatientsDirectoryScreen::openSummary), PatientCard::view},
+                                {QStringLiteral("history"), QStringLiteral("History"), {}, QStringLiteral("history"), Tone::success,
+                                 onPatient(&PatientsDirectoryScreen::openHistory)},
+                                {QStringLiteral("edit"), QStringLiteral("Edit"), {}, QStringLiteral("edit"), Tone::info,
+                                 onPatient(&PatientsDirectoryScreen::openEdit), PatientCard::edit},
+                                {QStringLiteral("delete"), QStringLiteral("Delete"), {}, QStringLiteral("delete"), Tone::danger,
+                                 onPatient(&PatientsDirectoryScreen::confirmDelete), PatientCard::remove}},
                                this);
     m_list->setRowActions(m_actions, PatientsTableModel::Actions);
     m_actions->setLinkColumn(PatientsTableModel::Name);
@@ -120,11 +127,11 @@ PatientsDirectoryScreen::PatientsDirectoryScreen(PatientsProvider &patients, QWi
     m_list->cardsScroll()->setObjectName(QStringLiteral("patientsCardsScroll"));
     m_list->setCards(
         [this](QWidget *parent) -> QWidget * {
-            return new PatientCard([this](const QString &key, const PatientItem &patient) { runAction(key, patient); }, parent);
+            return new PatientCard(*m_actions, parent);
         },
         [this](QWidget *card, const QModelIndex &row) {
             if (const PatientItem *patient = patientAt(row))
-                static_cast<PatientCard *>(card)->setPatient(*patient);
+                static_cast<PatientCard *>(card)->setPatient(*patient, row);
         });
     m_list->cards()->setObjectName(QStringLiteral("patientsCards"));
     m_list->cards()->setSpacing(10);
@@ -231,17 +238,11 @@ void PatientsDirectoryScreen::setPage(int page) { m_list->pages()->setRequestedP
 
 void PatientsDirectoryScreen::openBookingWizard() { Router::go(this, Page::bookingWizard); }
 
-void PatientsDirectoryScreen::runAction(const QString &key, const PatientItem &patient)
-{
-    if (key == QLatin1String("view"))
-        PatientDialogs::openSummary(this, patient);
-    else if (key == QLatin1String("history"))
-        PatientDialogs::openHistory(this, patient);
-    else if (key == QLatin1String("edit"))
-        PatientEditDialog::open(this, m_patients, patient);
-    else if (key == QLatin1String("delete"))
-        confirmDelete(patient);
-}
+void PatientsDirectoryScreen::openSummary(const PatientItem &patient) { PatientDialogs::openSummary(this, patient); }
+
+void PatientsDirectoryScreen::openHistory(const PatientItem &patient) { PatientDialogs::openHistory(this, patient); }
+
+void PatientsDirectoryScreen::openEdit(const PatientItem &patient) { PatientEditDialog::open(this, m_patients, patient); }
 
 void PatientsDirectoryScreen::confirmDelete(const PatientItem &patient)
 {

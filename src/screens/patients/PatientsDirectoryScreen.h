@@ -40,8 +40,7 @@ public:
     void setSearch(const QString &text);
     void setViewMode(const QString &mode);
     void setPage(int page);
-    // The row and card actions: "view", "history", "edit", "delete".
-    void runAction(const QString &key, const PatientItem &patient);
+    ListPage *listPage() const { return m_list; }
     void openBookingWizard();
 
 protected:
@@ -49,6 +48,10 @@ protected:
 
 private:
     void refresh();
+    // The row and card actions.
+    void openSummary(const PatientItem &patient);
+    void openHistory(const PatientItem &patient);
+    void openEdit(const PatientItem &patient);
     void confirmDelete(const PatientItem &patient);
     const PatientItem *patientAt(const QModelIndex &pageIndex) const;
     QWidget *buildHeader(QWidget *parent);

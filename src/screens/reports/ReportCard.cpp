@@ -47,34 +47,30 @@ QFrame *rule(QWidget *parent)
 QString buttonText(const QString &text) { return QString(text).replace(QLatin1Char('&'), QLatin1String("&&")); }
 
 // The card's own words for an action, where they are shorter than the menu's.
-QString cardText(const QString &key, const ReportModel &report)
+QString cardText(ReportCard::Button button, const ReportModel &report)
 {
-    if (key == QLatin1String("results"))
+    switch (button) {
+    case ReportCard::results:
         return cardEntryActionText(report);
-    if (key == QLatin1String("approve"))
+    case ReportCard::payment:
+        return QStringLiteral("Edit Payment");
+    case ReportCard::approve:
         return QStringLiteral("Approve & Release");
-    if (key == QLatin1String("view"))
+    case ReportCard::view:
         return QStringLiteral("View");
-    if (key == QLatin1String("print"))
+    case ReportCard::print:
         return QStringLiteral("PDF");
-    if (key == QLatin1String("invoice"))
+    case ReportCard::invoice:
         return QStringLiteral("Invoice");
-    if (key == QLatin1String("whatsapp"))
+    case ReportCard::whatsapp:
         return QStringLiteral("WhatsApp");
-    if (key == QLatin1String("email"))
+    case ReportCard::email:
         return QStringLiteral("Email");
-    return QStringLiteral("Edit Payment");
+    }
+    return {};
 }
 
 } // namespace
-
-const QStringList &ReportCard::buttonKeys()
-{
-    static const QStringList keys{QStringLiteral("results"), QStringLiteral("payment"), QStringLiteral("approve"),
-                                  QStringLiteral("view"),    QStringLiteral("print"),   QStringLiteral("invoice"),
-                                  QStringLiteral("whatsapp"), QStringLiteral("email")};
-    return keys;
-}
 
 ReportCard::ReportCard(const RowActions &actions, TestsOpener openTests, QWidget *parent)
     : CustomCard(nullptr, QMargins(14, 14, 14, 14), parent), m_actions(actions), m_openTests(std::move(openTests))
@@ -129,25 +125,19 @@ ReportCard::ReportCard(const RowActions &actions, TestsOpener openTests, QWidget
     column->addWidget(rule(body));
     auto *buttons = m_buttonFlow = new ChipFlow(8, 8, body);
     buttons->setObjectName(QStringLiteral("cardButtons"));
-    const QList<QPushButton *> made = actions.makeButtons(buttons, [this] { return QModelIndex(m_row); });
     // In the card's order; the actions the card does not offer are the table's.
-    for (const QString &key : buttonKeys()) {
-        for (QPushButton *b : made) {
-            if (b->objectName() != QStringLiteral("rowAction_") + key)
-                continue;
-            // The outlined variant's border would make it taller than the filled one: one
-            // height for every action, so that a row shares its top and its baseline.
-            b->setFixedHeight(cardButtonHeight);
-            AppStyle::setStyleProperty(b, "variant", key == QLatin1String("results") || key == QLatin1String("approve")
-                                                         ? QStringLiteral("primary")
-                                                         : QStringLiteral("outline"));
-            buttons->addChip(b);
-            m_buttons << b;
-        }
+    for (const Button which : {results, payment, approve, view, print, invoice, whatsapp, email}) {
+        QPushButton *b = actions.makeButton(actions.indexOf(which), buttons, [this] { return QModelIndex(m_row); });
+        if (!b)
+            continue;
+        // The outlined variant's border would make it taller than the filled one: one
+        // height for every action, so that a row shares its top and its baseline.
+        b->setFixedHeight(cardButtonHeight);
+        AppStyle::setStyleProperty(b, "variant", which == results || which == approve ? QStringLiteral("primary") : QStringLiteral("outline"));
+        buttons->addChip(b);
+        m_buttons << b;
+        m_shown << which;
     }
-    for (QPushButton *b : made)
-        if (!m_buttons.contains(b))
-            delete b;
     column->addWidget(buttons);
     setChild(body);
 }
@@ -184,9 +174,9 @@ void ReportCard::setReport(const ReportModel &report, const QModelIndex &row)
 
     // An action the report does not allow is not offered on its card.
     m_actions.updateButtons(m_buttons, row);
-    for (QPushButton *b : std::as_const(m_buttons)) {
-        const QString key = b->objectName().mid(int(qstrlen("rowAction_")));
-        const QString text = cardText(key, r);
+    for (int i = 0; i < m_buttons.size(); ++i) {
+        QPushButton *b = m_buttons[i];
+        const QString text = cardText(m_shown[i], r);
         b->setText(buttonText(text));
         b->setAccessibleName(text);
         b->setVisible(b->isEnabled());

@@ -16,10 +16,14 @@ class StatusPill;
 // One report of the cards view: booking tag and date, the two pills, the patient with the
 // referring doctor, sample tags, the test pills and the report's buttons. Made once and
 // filled again with each reload (setReport), so the cards, their focus and their scroll
-// stay; only the sample and test tags are laid out afresh, and only when they changed.
+// stay; only the sample and test tags are laid out afresh, and only when they changed. The
+// buttons are the row actions whose ids are the card's Button values, in that order, each
+// shown only where the report allows it.
 class ReportCard : public CustomCard {
     Q_OBJECT
 public:
+    enum Button { results, payment, approve, view, print, invoice, whatsapp, email };
+
     // Opens the tests of one test pill (the whole group, under its title).
     using TestsOpener = std::function<void(const ReportModel &report, const QList<TestModel> &tests, const QString &title)>;
 
@@ -27,10 +31,6 @@ public:
     // The report and its row of the list (the buttons act on that row).
     void setReport(const ReportModel &report, const QModelIndex &row);
     const ReportModel &report() const { return m_report; }
-
-    // The card's buttons, by action key, left to right; the other row actions are the
-    // table's (and the menu's).
-    static const QStringList &buttonKeys();
 
 private:
     void fillTags(const ReportModel &report);
@@ -51,4 +51,5 @@ private:
     QVBoxLayout *m_tags;
     ChipFlow *m_buttonFlow;
     QList<QPushButton *> m_buttons;
+    QList<Button> m_shown;   // which button each of m_buttons is
 };

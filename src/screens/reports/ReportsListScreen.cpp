@@ -111,26 +111,67 @@ ReportsListScreen::ReportsListScreen(ReportProvider &reports, QWidget *parent)
 
     // Enter or a double click opens the result entry; the action column, the context menu
     // (or the menu key) and the cards offer the rest.
-    m_actions = new RowActions(ReportsTableViews::rowActions(hasPaymentEditor()), [this](const QString &key, const QModelIndex &index) {
-        // A copy: the action may reload the list under the row.
-        if (const ReportModel *found = reportAt(index)) {
-            const ReportModel report = *found;
-            runAction(key, report);
-        }
-    }, this);
-    m_actions->setEnabledRule([this](const QString &key, const QModelIndex &index) {
-        const ReportModel *report = reportAt(index);
-        if (!report)
-            return false;
-        // Viewing, the invoice and e-mail are there for every report; the rest as the table
-        // offers them.
-        static const QStringList always{QStringLiteral("view"), QStringLiteral("invoice"), QStringLiteral("email")};
-        return always.contains(key) || ReportsTableModel::actionKeys(*report, hasPaymentEditor()).contains(key);
-    });
-    m_actions->setTextRule([this](const QString &key, const QModelIndex &index) {
-        const ReportModel *report = reportAt(index);
-        return report ? ReportsTableModel::actionText(*report, key) : QString();
-    });
+    // Result entry first; those with an icon stand in the table's action column, and the
+    // card shows its own choice. Each acts on a copy of the row's report: it may reload the
+    // list under the row. The payment edit only where the list can open the payment editor.
+    const auto onReport = [this](auto act) {
+        return [this, act](const QModelIndex &row) {
+            if (const ReportModel *report = reportAt(row))
+                act(ReportModel(*report));
+        };
+    };
+    const auto listed = [this](const QModelIndex &row) { return reportAt(row) != nullptr; };
+    const auto when = [this](bool (*allows)(const ReportModel &)) {
+        return [this, allows](const QModelIndex &row) {
+            const ReportModel *report = reportAt(row);
+            return report && allows(*report);
+        };
+    };
+    const auto wordsFor = [this](QString (*say)(const ReportModel &)) {
+        return [this, say](const QModelIndex &row) {
+            const ReportModel *report = reportAt(row);
+            return report ? say(*report) : QString();
+        };
+    };
+    QList<RowActions::Action> actions{
+        {QStringLiteral("results"), QStringLiteral("Enter Results"), {}, QStringLiteral("notes"), Tone::info,
+         onReport([this](const ReportModel &report) { openResultEntry(report); }), ReportCard::results, listed,
+         wordsFor(&entryActionText)},
+        {QStringLiteral("tests"), QStringLiteral("View Tests"), {}, QStringLiteral("labs"), Tone::info,
+         onReport([this](const ReportModel &report) {
+             showIncludedTests(report, report.booking ? report.booking->tests : QList<TestModel>(), std::nullopt);
+         }),
+         -1, when(&hasTests), wordsFor(&testsActionText)}};
+    if (hasPaymentEditor())
+        actions << RowActions::Action{QStringLiteral("payment"), QStringLiteral("Edit Payment"), {}, QStringLiteral("payments"),
+                                      Tone::warning, onReport([this](const ReportModel &report) { openPaymentEditor(report); }),
+                                      ReportCard::payment, [listed](const QModelIndex &row) { return listed(row) && hasPaymentEditor(); }};
+    actions << RowActions::Action{QStringLiteral("approve"), QStringLiteral("Approve & Release Report"), {}, QStringLiteral("verified"),
+                                  Tone::success, onReport([this](const ReportModel &report) { auto task = handleApprove(report); }),
+                                  ReportCard::approve, when(&awaitsApproval)}
+            << RowActions::Action{QStringLiteral("print"), QStringLiteral("Print Report PDF"), {}, QStringLiteral("print"), Tone::info,
+                                  onReport([this](const ReportModel &report) {
+                                      auto task = ReportOutputActions::showPrintFormatDialog(this, report);
+                                  }),
+                                  ReportCard::print, listed}
+            << RowActions::Action{QStringLiteral("whatsapp"), QStringLiteral("Send Report via WhatsApp"), {}, QStringLiteral("chat"),
+                                  Tone::success,
+                                  onReport([this](const ReportModel &report) { auto task = ReportOutputActions::handleWhatsApp(this, report); }),
+                                  ReportCard::whatsapp, listed}
+            << RowActions::Action{QStringLiteral("delete"), QStringLiteral("Delete Report"), {}, QStringLiteral("delete"), Tone::danger,
+                                  onReport([this](const ReportModel &report) { auto task = handleDelete(report); }), -1, listed}
+            << RowActions::Action{QStringLiteral("view"), QStringLiteral("View Report"), {}, {}, Tone::neutral,
+                                  onReport([this](const ReportModel &report) { Router::openReportDetail(this, report); }),
+                                  ReportCard::view, listed}
+            << RowActions::Action{QStringLiteral("invoice"), QStringLiteral("Invoice PDF"), {}, {}, Tone::neutral,
+                                  onReport([this](const ReportModel &report) {
+                                      auto task = ReportOutputActions::showReportInvoiceFormatDialog(this, report);
+                                  }),
+                                  ReportCard::invoice, listed}
+            << RowActions::Action{QStringLiteral("email"), QStringLiteral("Send Report via Email"), {}, {}, Tone::neutral,
+                                  onReport([this](const ReportModel &report) { ReportOutputActions::handleEmail(this, report); }),
+                                  ReportCard::email, listed};
+    m_actions = new RowActions(actions, this);
     ReportsTableViews::setUpTable(m_list->table());
     m_list->setRowActions(m_actions, ReportsTableModel::Actions, RowActions::Click::selects);
 
@@ -202,34 +243,15 @@ void ReportsListScreen::refresh()
         m_list->setState(m_reports.status(), m_reports.hasReports(), error);
 }
 
-void ReportsListScreen::runAction(const QString &key, const ReportModel &report)
+void ReportsListScreen::openPaymentEditor(const ReportModel &report)
 {
-    if (key == QLatin1String("tests"))
-        showIncludedTests(report, report.booking ? report.booking->tests : QList<TestModel>(), std::nullopt);
-    else if (key == QLatin1String("results"))
-        openResultEntry(report);
-    else if (key == QLatin1String("payment")) {
-        if (hasPaymentEditor()) {
-            QPointer<ReportsListScreen> self(this);
-            paymentEditor()(this, report, [self] {
-                if (self)
-                    auto load = self->m_reports.fetchReports();
-            });
-        }
-    } else if (key == QLatin1String("approve"))
-        auto task = handleApprove(report);
-    else if (key == QLatin1String("delete"))
-        auto task = handleDelete(report);
-    else if (key == QLatin1String("view"))
-        Router::openReportDetail(this, report);
-    else if (key == QLatin1String("print") || key == QLatin1String("pdf"))
-        auto task = ReportOutputActions::showPrintFormatDialog(this, report);
-    else if (key == QLatin1String("invoice"))
-        auto task = ReportOutputActions::showReportInvoiceFormatDialog(this, report);
-    else if (key == QLatin1String("whatsapp"))
-        auto task = ReportOutputActions::handleWhatsApp(this, report);
-    else if (key == QLatin1String("email"))
-        ReportOutputActions::handleEmail(this, report);
+    if (!hasPaymentEditor())
+        return;
+    QPointer<ReportsListScreen> self(this);
+    paymentEditor()(this, report, [self] {
+        if (self)
+            auto load = self->m_reports.fetchReports();
+    });
 }
 
 void ReportsListScreen::openResultEntry(const ReportModel &report)

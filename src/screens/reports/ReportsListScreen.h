@@ -33,13 +33,14 @@ public:
     void setViewMode(const QString &mode);
     static int cardColumns(int width) { return width >= 1100 ? 2 : 1; }
 
-    // The actions on one report, by key: "tests", "results", "payment", "approve", "print",
-    // "whatsapp", "delete", "view", "pdf", "invoice", "email".
-    void runAction(const QString &key, const ReportModel &report);
+    ListPage *listPage() const { return m_list; }
+
+    // Actions on one report (the row actions run these and the report's outputs).
     void openResultEntry(const ReportModel &report);
     QCoro::Task<void> handleApprove(ReportModel report);
     QCoro::Task<void> handleDelete(ReportModel report);
     void showIncludedTests(const ReportModel &report, const QList<TestModel> &tests, const std::optional<QString> &title);
+    void openPaymentEditor(const ReportModel &report);
 
 private:
     void refresh();

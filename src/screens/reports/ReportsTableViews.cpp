@@ -38,23 +38,6 @@ void setUpTable(RecordTableView *table)
     table->setColumnWidthRule(&columnWidths);
 }
 
-QList<RowActions::Action> rowActions(bool offersPayment)
-{
-    QList<RowActions::Action> actions{
-        {QStringLiteral("results"), QStringLiteral("Enter Results"), {}, QStringLiteral("notes"), Tone::info},
-        {QStringLiteral("tests"), QStringLiteral("View Tests"), {}, QStringLiteral("labs"), Tone::info}};
-    if (offersPayment)
-        actions << RowActions::Action{QStringLiteral("payment"), QStringLiteral("Edit Payment"), {}, QStringLiteral("payments"), Tone::warning};
-    actions << RowActions::Action{QStringLiteral("approve"), QStringLiteral("Approve & Release Report"), {}, QStringLiteral("verified"), Tone::success}
-            << RowActions::Action{QStringLiteral("print"), QStringLiteral("Print Report PDF"), {}, QStringLiteral("print"), Tone::info}
-            << RowActions::Action{QStringLiteral("whatsapp"), QStringLiteral("Send Report via WhatsApp"), {}, QStringLiteral("chat"), Tone::success}
-            << RowActions::Action{QStringLiteral("delete"), QStringLiteral("Delete Report"), {}, QStringLiteral("delete"), Tone::danger}
-            << RowActions::Action{QStringLiteral("view"), QStringLiteral("View Report")}
-            << RowActions::Action{QStringLiteral("invoice"), QStringLiteral("Invoice PDF")}
-            << RowActions::Action{QStringLiteral("email"), QStringLiteral("Send Report via Email")};
-    return actions;
-}
-
 } // namespace ReportsTableViews
 
 TwoLineDelegate::TwoLineDelegate(QFont titleFont, QColor titleColor, QFont detailFont, QColor detailColor, QObject *parent)

@@ -1,12 +1,11 @@
 #pragma once
 #include "widgets/list/RecordItemDelegate.h"
-#include "widgets/list/RowActions.h"
 
 #include <QList>
 
 class RecordTableView;
 
-// The reports table: its column rule, its delegates, and what can be done with a report.
+// The reports table: its column rule and its delegates.
 namespace ReportsTableViews {
 
 constexpr int minTableWidth = 860;
@@ -19,11 +18,6 @@ QList<qreal> columnWidths(qreal availableWidth);
 // Gives the list's table the reports' headings, delegates and widths (the action column
 // is the list's own).
 void setUpTable(RecordTableView *table);
-
-// The actions on a report, result entry first (Enter and a double click run it). Those
-// with an icon stand in the table's action column; the card shows its own choice. The
-// payment edit only where the list can open the payment editor.
-QList<RowActions::Action> rowActions(bool offersPayment);
 
 } // namespace ReportsTableViews
 

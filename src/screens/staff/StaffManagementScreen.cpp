@@ -82,29 +82,41 @@ StaffManagementScreen::StaffManagementScreen(StaffProvider &staff, QWidget *pare
     m_list->setModel(m_model, StaffTableModel::Position);
     m_list->setLoader([this] { fetchStaff(); });
 
-    // The action column shows every action but "View Permissions", which is the pill's.
-    m_actions = new RowActions({{QStringLiteral("edit"), QStringLiteral("Edit"), {}, QStringLiteral("edit"), Tone::info},
-                                {QStringLiteral("reset"), QStringLiteral("Reset"), {}, QStringLiteral("key"), Tone::info},
-                                {QStringLiteral("permissions"), QStringLiteral("Permissions"), {}, QStringLiteral("tune"), Tone::success},
-                                {QStringLiteral("view"), QStringLiteral("View Permissions")},
-                                {QStringLiteral("toggle"), QStringLiteral("Activate / Deactivate"), {}, QStringLiteral("block"), Tone::warning},
-                                {QStringLiteral("delete"), QStringLiteral("Delete"), {}, QStringLiteral("delete"), Tone::danger}},
-                               [this](const QString &key, const QModelIndex &row) {
-                                   if (const StaffModel *account = accountAt(row))
-                                       runAction(key, *account);
-                               },
-                               this);
-    // The switch says what it will do to the row's account.
-    m_actions->setTextRule([this](const QString &key, const QModelIndex &row) {
-        const StaffModel *account = key == QLatin1String("toggle") ? accountAt(row) : nullptr;
+    // Each acts on a copy of the row's account: it may reload the list under the row.
+    const auto onAccount = [this](auto act) {
+        return [this, act](const QModelIndex &row) {
+            if (const StaffModel *account = accountAt(row))
+                act(StaffModel(*account));
+        };
+    };
+    // The action column shows every action but "View Permissions", which is the pill's. The
+    // switch says what it will do to the row's account.
+    QList<RowActions::Action> actions{
+        {QStringLiteral("edit"), QStringLiteral("Edit"), {}, QStringLiteral("edit"), Tone::info,
+         onAccount([this](const StaffModel &account) { StaffAccountSheet::openEdit(this, m_staff, account); })},
+        {QStringLiteral("reset"), QStringLiteral("Reset"), {}, QStringLiteral("key"), Tone::info,
+         onAccount([this](const StaffModel &account) { ResetPasswordSheet::open(this, m_staff, account); })},
+        {QStringLiteral("permissions"), QStringLiteral("Permissions"), {}, QStringLiteral("tune"), Tone::success,
+         onAccount([this](const StaffModel &account) { StaffPermissionsEditor::open(this, m_staff, account); })}};
+    const int viewPermissions = int(actions.size());
+    actions << RowActions::Action{QStringLiteral("view"), QStringLiteral("View Permissions"), {}, {}, Tone::neutral,
+                                  onAccount([this](const StaffModel &account) { showPermissions(account); })};
+    RowActions::Action toggle{QStringLiteral("toggle"), QStringLiteral("Activate / Deactivate"), {}, QStringLiteral("block"), Tone::warning,
+                              onAccount([this](const StaffModel &account) { confirmToggle(account); })};
+    toggle.words = [this](const QModelIndex &row) {
+        const StaffModel *account = accountAt(row);
         return account ? StaffRules::toggleVerb(*account) : QString();
-    });
-    m_actions->setLookRule([this](const QString &key, const QModelIndex &row) -> std::optional<RowActions::Look> {
-        const StaffModel *account = key == QLatin1String("toggle") ? accountAt(row) : nullptr;
+    };
+    toggle.look = [this](const QModelIndex &row) -> std::optional<RowActions::Look> {
+        const StaffModel *account = accountAt(row);
         if (!account || account->isActive())
             return std::nullopt;
         return RowActions::Look{QStringLiteral("check_circle"), Tone::success};
-    });
+    };
+    actions << toggle
+            << RowActions::Action{QStringLiteral("delete"), QStringLiteral("Delete"), {}, QStringLiteral("delete"), Tone::danger,
+                                  onAccount([this](const StaffModel &account) { confirmDelete(account); })};
+    m_actions = new RowActions(actions, this);
     RecordTableView *table = m_list->table();
     table->setObjectName(QStringLiteral("staffTable"));
     table->setAccessibleName(QStringLiteral("Staff accounts"));
@@ -117,7 +129,7 @@ StaffManagementScreen::StaffManagementScreen(StaffProvider &staff, QWidget *pare
     // A click selects a row; the action column, the context menu, Enter and a double click
     // act on it, and the permissions pill opens the permissions it counts.
     m_list->setRowActions(m_actions, StaffTableModel::Actions);
-    m_actions->setLinkColumn(StaffTableModel::Permissions, QStringLiteral("view"));
+    m_actions->setLinkColumn(StaffTableModel::Permissions, viewPermissions);
 
     m_list->setCards(
         [this](QWidget *parent) -> QWidget * {
@@ -125,12 +137,7 @@ StaffManagementScreen::StaffManagementScreen(StaffProvider &staff, QWidget *pare
                                   {StaffTableModel::Email, StaffTableModel::Phone, StaffTableModel::Permissions, StaffTableModel::Status},
                                   m_actions, parent);
         },
-        [this](QWidget *card, const QModelIndex &row) {
-            auto *c = static_cast<ColumnCard *>(card);
-            c->setRow(row);
-            if (const StaffModel *account = accountAt(row))
-                c->setButtonText(QStringLiteral("toggle"), StaffRules::toggleVerb(*account));
-        });
+        [](QWidget *card, const QModelIndex &row) { static_cast<ColumnCard *>(card)->setRow(row); });
     m_list->cards()->setObjectName(QStringLiteral("staffCards"));
     m_list->cards()->setSpacing(10);
     m_list->setViewFollowsWindow(tableMinWindowWidth);
@@ -209,27 +216,16 @@ const StaffModel *StaffManagementScreen::accountAt(const QModelIndex &index) con
     return source.isValid() ? m_model->recordAt(source.row()) : nullptr;
 }
 
-void StaffManagementScreen::runAction(const QString &key, const StaffModel &account)
+void StaffManagementScreen::showPermissions(const StaffModel &account)
 {
-    if (key == QLatin1String("edit"))
-        StaffAccountSheet::openEdit(this, m_staff, account);
-    else if (key == QLatin1String("reset"))
-        ResetPasswordSheet::open(this, m_staff, account);
-    else if (key == QLatin1String("permissions"))
-        StaffPermissionsEditor::open(this, m_staff, account);
-    else if (key == QLatin1String("view")) {
-        QPointer<StaffManagementScreen> self(this);
-        const qint64 id = account.id;
-        StaffPermissionsPopup::open(this, account, int(m_staff.availablePermissions().size()), [self, id] {
-            if (!self)
-                return;
-            if (const auto current = self->m_staff.account(id))
-                StaffPermissionsEditor::open(self, self->m_staff, *current);
-        });
-    } else if (key == QLatin1String("toggle"))
-        confirmToggle(account);
-    else if (key == QLatin1String("delete"))
-        confirmDelete(account);
+    QPointer<StaffManagementScreen> self(this);
+    const qint64 id = account.id;
+    StaffPermissionsPopup::open(this, account, int(m_staff.availablePermissions().size()), [self, id] {
+        if (!self)
+            return;
+        if (const auto current = self->m_staff.account(id))
+            StaffPermissionsEditor::open(self, self->m_staff, *current);
+    });
 }
 
 void StaffManagementScreen::confirmDelete(StaffModel account)

@@ -30,8 +30,6 @@ public:
     ListPage *list() const { return m_list; }
 
     void fetchStaff();
-    // The row and card actions: "edit", "reset", "permissions", "view", "toggle", "delete".
-    void runAction(const QString &key, const StaffModel &account);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -40,6 +38,7 @@ private:
     void refresh();
     QWidget *buildHeader();
     const StaffModel *accountAt(const QModelIndex &index) const;
+    void showPermissions(const StaffModel &account);
     void confirmDelete(StaffModel account);
     void confirmToggle(StaffModel account);
 

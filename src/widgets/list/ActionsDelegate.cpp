@@ -17,19 +17,27 @@ ActionsDelegate::ActionsDelegate(const RowActions &actions, QObject *parent)
 {
 }
 
+QList<int> ActionsDelegate::shown() const
+{
+    QList<int> places;
+    if (m_actions)
+        for (int i = 0; i < m_actions->actions().size(); ++i)
+            if (!m_actions->actions()[i].icon.isEmpty())
+                places << i;
+    return places;
+}
+
 QStringList ActionsDelegate::keys() const
 {
     QStringList keys;
-    if (m_actions)
-        for (const RowActions::Action &action : m_actions->actions())
-            if (!action.icon.isEmpty())
-                keys << action.key;
+    for (int i : shown())
+        keys << m_actions->actions()[i].key;
     return keys;
 }
 
 QList<QRect> ActionsDelegate::buttonRects(const QRect &cell) const
 {
-    const int count = int(keys().size());
+    const int count = int(shown().size());
     const int total = count * buttonSize + std::max(0, count - 1) * buttonGap;
     int x = cell.center().x() - total / 2 + 1;
     const int y = cell.center().y() - buttonSize / 2 + 1;
@@ -39,14 +47,14 @@ QList<QRect> ActionsDelegate::buttonRects(const QRect &cell) const
     return rects;
 }
 
-QString ActionsDelegate::keyAt(const QRect &cell, const QPoint &pos) const
+int ActionsDelegate::actionAt(const QRect &cell, const QPoint &pos) const
 {
     const QList<QRect> rects = buttonRects(cell);
-    const QStringList shown = keys();
+    const QList<int> places = shown();
     for (int i = 0; i < rects.size(); ++i)
         if (rects[i].contains(pos))
-            return shown[i];
-    return {};
+            return places[i];
+    return -1;
 }
 
 void ActionsDelegate::paintContent(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -56,13 +64,11 @@ void ActionsDelegate::paintContent(QPainter *painter, const QStyleOptionViewItem
     painter->setRenderHint(QPainter::Antialiasing);
     const QList<QRect> rects = buttonRects(option.rect);
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    int i = 0;
-    for (const RowActions::Action &action : m_actions->actions()) {
-        if (action.icon.isEmpty())
-            continue;
-        const QRect box = rects[i++];
-        const bool enabled = m_actions->isEnabled(action.key, index);
-        const RowActions::Look look = m_actions->look(action.key, index);
+    const QList<int> places = shown();
+    for (int n = 0; n < places.size(); ++n) {
+        const QRect box = rects[n];
+        const bool enabled = m_actions->isEnabled(places[n], index);
+        const RowActions::Look look = m_actions->look(places[n], index);
         QColor color = look.tone == Tone::neutral ? AppTheme::slate : StatusPill::text(look.tone);
         if (!enabled)
             color = AppTheme::hint;
@@ -82,9 +88,9 @@ bool ActionsDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, cons
                                   const QModelIndex &index)
 {
     if (event->type() == QEvent::MouseButtonRelease && m_actions) {
-        const QString key = keyAt(option.rect, static_cast<QMouseEvent *>(event)->position().toPoint());
-        if (!key.isEmpty()) {
-            m_actions->trigger(key, index);
+        const int action = actionAt(option.rect, static_cast<QMouseEvent *>(event)->position().toPoint());
+        if (action >= 0) {
+            m_actions->trigger(action, index);
             return true;
         }
     }
@@ -95,9 +101,9 @@ bool ActionsDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, cons
                                 const QModelIndex &index)
 {
     if (event && event->type() == QEvent::ToolTip && m_actions) {
-        const QString key = keyAt(option.rect, event->pos());
-        if (!key.isEmpty()) {
-            QToolTip::showText(event->globalPos(), m_actions->text(key, index), view);
+        const int action = actionAt(option.rect, event->pos());
+        if (action >= 0) {
+            QToolTip::showText(event->globalPos(), m_actions->text(action, index), view);
             return true;
         }
     }

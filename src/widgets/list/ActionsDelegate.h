@@ -18,12 +18,13 @@ public:
 
     explicit ActionsDelegate(const RowActions &actions, QObject *parent = nullptr);
 
-    // The keys drawn, left to right.
+    // The places of the actions drawn, left to right, and their keys.
+    QList<int> shown() const;
     QStringList keys() const;
     // The boxes of the buttons inside a cell.
     QList<QRect> buttonRects(const QRect &cell) const;
-    // The key of the button at `pos` of a cell, empty between buttons.
-    QString keyAt(const QRect &cell, const QPoint &pos) const;
+    // The place of the action whose button is at `pos` of a cell, -1 between buttons.
+    int actionAt(const QRect &cell, const QPoint &pos) const;
 
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
                      const QModelIndex &index) override;

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 ColumnCard::ColumnCard(int titleColumn, QList<int> lineColumns, const RowActions *actions, QWidget *parent)
-    : QFrame(parent), m_titleColumn(titleColumn), m_lineColumns(std::move(lineColumns))
+    : QFrame(parent), m_actions(actions), m_titleColumn(titleColumn), m_lineColumns(std::move(lineColumns))
 {
     AppStyle::setStyleProperty(this, "surface", QStringLiteral("recordCard"));
     setFocusPolicy(Qt::NoFocus);
@@ -70,15 +70,10 @@ void ColumnCard::setRow(const QModelIndex &row)
     }
     setAccessibleName(title);
     RowActions::describe(m_buttons, spoken.join(QStringLiteral(", ")));
-}
-
-void ColumnCard::setButtonText(const QString &key, const QString &text)
-{
-    for (QPushButton *button : std::as_const(m_buttons)) {
-        if (button->objectName() == QStringLiteral("rowAction_") + key) {
-            button->setText(text);
-            button->setAccessibleName(text);
-        }
+    for (int i = 0; i < m_buttons.size(); ++i) {
+        const QString text = m_actions->text(i, row);
+        m_buttons[i]->setText(text);
+        m_buttons[i]->setAccessibleName(text);
     }
 }
 

@@ -18,12 +18,11 @@ public:
     void setRow(const QModelIndex &row);
     QModelIndex row() const { return m_row; }
     QList<QPushButton *> buttons() const { return m_buttons; }
-    // Rewrites a button's text for the row (a verb that depends on the record).
-    void setButtonText(const QString &key, const QString &text);
     // A property the style sheet selects on, set per row (a low item's red border).
     void setTone(const QString &tone);
 
 private:
+    const RowActions *m_actions;
     int m_titleColumn;
     QList<int> m_lineColumns;
     QPersistentModelIndex m_row;

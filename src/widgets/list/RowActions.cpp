@@ -7,53 +7,57 @@
 #include <QMenu>
 #include <QPushButton>
 
-RowActions::RowActions(QList<Action> actions, Handler handler, QObject *parent)
-    : QObject(parent), m_actions(std::move(actions)), m_handler(std::move(handler))
+namespace {
+
+// The action a card's button stands for.
+constexpr char actionProperty[] = "rowActionIndex";
+
+QString objectNameOf(const RowActions::Action &action) { return QStringLiteral("rowAction_") + action.key; }
+
+} // namespace
+
+RowActions::RowActions(QList<Action> actions, QObject *parent) : QObject(parent), m_actions(std::move(actions))
 {
-    for (const Action &entry : std::as_const(m_actions)) {
+    for (int i = 0; i < m_actions.size(); ++i) {
+        const Action &entry = m_actions[i];
         auto *action = new QAction(entry.text, this);
-        action->setObjectName(QStringLiteral("rowAction_") + entry.key);
+        action->setObjectName(objectNameOf(entry));
         action->setShortcut(entry.shortcut);
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        const QString key = entry.key;
-        connect(action, &QAction::triggered, this, [this, key] {
+        connect(action, &QAction::triggered, this, [this, i] {
             if (m_view)
-                trigger(key, m_view->currentIndex());
+                trigger(i, m_view->currentIndex());
         });
         m_qactions << action;
     }
 }
 
-QAction *RowActions::action(const QString &key) const
+int RowActions::indexOf(int id) const
 {
-    for (QAction *action : m_qactions)
-        if (action->objectName() == QStringLiteral("rowAction_") + key)
-            return action;
-    return nullptr;
+    for (int i = 0; i < m_actions.size(); ++i)
+        if (m_actions[i].id == id)
+            return i;
+    return -1;
 }
 
-void RowActions::setEnabledRule(EnabledRule rule)
+bool RowActions::isEnabled(int i, const QModelIndex &row) const
 {
-    m_enabled = std::move(rule);
-    if (m_view)
-        followCurrent(m_view->currentIndex());
+    if (i < 0 || i >= m_actions.size() || !row.isValid())
+        return false;
+    const Action &action = m_actions[i];
+    return !action.enabled || action.enabled(row);
 }
 
-bool RowActions::isEnabled(const QString &key, const QModelIndex &row) const
+void RowActions::trigger(int i, const QModelIndex &row) const
 {
-    return row.isValid() && (!m_enabled || m_enabled(key, row));
-}
-
-void RowActions::trigger(const QString &key, const QModelIndex &row) const
-{
-    if (m_handler && isEnabled(key, row))
-        m_handler(key, row);
+    if (isEnabled(i, row) && m_actions[i].run)
+        m_actions[i].run(row);
 }
 
 void RowActions::followCurrent(const QModelIndex &current)
 {
     for (int i = 0; i < m_actions.size(); ++i)
-        m_qactions[i]->setEnabled(isEnabled(m_actions[i].key, current));
+        m_qactions[i]->setEnabled(isEnabled(i, current));
 }
 
 void RowActions::attachTo(QAbstractItemView *view, Click click)
@@ -61,18 +65,17 @@ void RowActions::attachTo(QAbstractItemView *view, Click click)
     if (m_actions.isEmpty())
         return;
     m_view = view;
-    const QString primary = m_actions.first().key;
     if (click == Click::acts)
-        connect(view, &QAbstractItemView::clicked, this, [this, primary](const QModelIndex &index) {
+        connect(view, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
             if (!m_inertColumns.contains(index.column()))
-                trigger(primary, index);
+                trigger(0, index);
         });
     // Where the style activates on a single click, the click above has already acted.
     const bool clickActivates = view->style()->styleHint(QStyle::SH_ItemView_ActivateItemOnSingleClick, nullptr, view) != 0;
-    connect(view, &QAbstractItemView::activated, this, [this, primary, click, clickActivates](const QModelIndex &index) {
+    connect(view, &QAbstractItemView::activated, this, [this, click, clickActivates](const QModelIndex &index) {
         if ((click == Click::acts && clickActivates) || m_inertColumns.contains(index.column()))
             return;
-        trigger(primary, index);
+        trigger(0, index);
     });
     view->addActions(m_qactions);
     const auto follow = [this, view] {
@@ -99,22 +102,21 @@ void RowActions::attachTo(QAbstractItemView *view, Click click)
     });
 }
 
-void RowActions::setLinkColumn(int column, const QString &key)
+void RowActions::setLinkColumn(int column, int i)
 {
-    if (!m_view || m_actions.isEmpty())
+    if (!m_view || i < 0 || i >= m_actions.size())
         return;
     // Inert for the row-wide handling above, which would act a second time.
     if (!m_inertColumns.contains(column))
         m_inertColumns << column;
-    const QString primary = key.isEmpty() ? m_actions.first().key : key;
-    connect(m_view, &QAbstractItemView::clicked, this, [this, column, primary](const QModelIndex &index) {
+    connect(m_view, &QAbstractItemView::clicked, this, [this, column, i](const QModelIndex &index) {
         if (index.column() == column)
-            trigger(primary, index);
+            trigger(i, index);
     });
-    connect(m_view, &QAbstractItemView::activated, this, [this, column, primary](const QModelIndex &index) {
+    connect(m_view, &QAbstractItemView::activated, this, [this, column, i](const QModelIndex &index) {
         // A double click has acted with its first click already.
         if (index.column() == column && QApplication::mouseButtons() == Qt::NoButton)
-            trigger(primary, index);
+            trigger(i, index);
     });
 }
 
@@ -123,13 +125,12 @@ QMenu *RowActions::makeMenu(const QModelIndex &row, QWidget *parent) const
     auto *menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("rowActionsMenu"));
     const QPersistentModelIndex target(row);
-    for (const Action &entry : m_actions) {
-        QAction *item = menu->addAction(text(entry.key, row));
-        item->setObjectName(QStringLiteral("rowAction_") + entry.key);
-        item->setShortcut(entry.shortcut);
-        item->setEnabled(isEnabled(entry.key, row));
-        const QString key = entry.key;
-        connect(item, &QAction::triggered, this, [this, key, target] { trigger(key, target); });
+    for (int i = 0; i < m_actions.size(); ++i) {
+        QAction *item = menu->addAction(text(i, row));
+        item->setObjectName(objectNameOf(m_actions[i]));
+        item->setShortcut(m_actions[i].shortcut);
+        item->setEnabled(isEnabled(i, row));
+        connect(item, &QAction::triggered, this, [this, i, target] { trigger(i, target); });
     }
     return menu;
 }
@@ -137,49 +138,67 @@ QMenu *RowActions::makeMenu(const QModelIndex &row, QWidget *parent) const
 QList<QPushButton *> RowActions::makeButtons(QWidget *parent, std::function<QModelIndex()> row) const
 {
     QList<QPushButton *> buttons;
-    for (const Action &action : m_actions) {
-        auto *button = new QPushButton(action.text, parent);
-        button->setObjectName(QStringLiteral("rowAction_") + action.key);
-        button->setAccessibleName(action.text);
-        button->setCursor(Qt::PointingHandCursor);
-        button->setFocusPolicy(Qt::StrongFocus);
-        const QString key = action.key;
-        connect(button, &QPushButton::clicked, this, [this, key, row] { trigger(key, row()); });
-        buttons << button;
-    }
+    for (int i = 0; i < m_actions.size(); ++i)
+        buttons << makeButton(i, parent, row);
     return buttons;
 }
 
-void RowActions::updateButtons(const QList<QPushButton *> &buttons, const QModelIndex &row) const
+QPushButton *RowActions::makeButton(int i, QWidget *parent, std::function<QModelIndex()> row) const
 {
-    for (QPushButton *button : buttons)
-        button->setEnabled(isEnabled(button->objectName().mid(int(qstrlen("rowAction_"))), row));
+    if (i < 0 || i >= m_actions.size())
+        return nullptr;
+    auto *button = new QPushButton(m_actions[i].text, parent);
+    button->setAccessibleName(m_actions[i].text);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::StrongFocus);
+    bind(button, i, std::move(row));
+    return button;
+}
+
+void RowActions::bind(QAbstractButton *button, int i, std::function<QModelIndex()> row, Rule rule) const
+{
+    if (!button || i < 0 || i >= m_actions.size())
+        return;
+    button->setObjectName(objectNameOf(m_actions[i]));
+    button->setProperty(actionProperty, i);
+    if (rule == Rule::row) {
+        connect(button, &QAbstractButton::clicked, this, [this, i, row = std::move(row)] { trigger(i, row()); });
+        return;
+    }
+    connect(button, &QAbstractButton::clicked, this, [this, i, row = std::move(row)] {
+        const QModelIndex at = row();
+        if (at.isValid() && m_actions[i].run)
+            m_actions[i].run(at);
+    });
+}
+
+void RowActions::updateButton(QAbstractButton *button, const QModelIndex &row) const
+{
+    const QVariant i = button->property(actionProperty);
+    button->setEnabled(i.isValid() && isEnabled(i.toInt(), row));
 }
 
 void RowActions::describe(const QList<QPushButton *> &buttons, const QString &rowName)
 {
-    for (QPushButton *button : buttons)
-        button->setAccessibleDescription(rowName);
+    describe<QPushButton>(buttons, rowName);
 }
 
-QString RowActions::text(const QString &key, const QModelIndex &row) const
+QString RowActions::text(int i, const QModelIndex &row) const
 {
-    const QString ruled = m_textRule && row.isValid() ? m_textRule(key, row) : QString();
-    if (!ruled.isEmpty())
-        return ruled;
-    for (const Action &action : m_actions)
-        if (action.key == key)
-            return action.text;
-    return {};
+    if (i < 0 || i >= m_actions.size())
+        return {};
+    const Action &action = m_actions[i];
+    const QString ruled = action.words && row.isValid() ? action.words(row) : QString();
+    return ruled.isEmpty() ? action.text : ruled;
 }
 
-RowActions::Look RowActions::look(const QString &key, const QModelIndex &row) const
+RowActions::Look RowActions::look(int i, const QModelIndex &row) const
 {
-    if (m_lookRule && row.isValid())
-        if (const std::optional<Look> ruled = m_lookRule(key, row))
+    if (i < 0 || i >= m_actions.size())
+        return {};
+    const Action &action = m_actions[i];
+    if (action.look && row.isValid())
+        if (const std::optional<Look> ruled = action.look(row))
             return *ruled;
-    for (const Action &action : m_actions)
-        if (action.key == key)
-            return Look{action.icon, action.tone};
-    return {};
+    return Look{action.icon, action.tone};
 }

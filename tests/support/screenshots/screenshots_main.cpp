@@ -67,6 +67,7 @@
 #include "screens/tracking/SampleTrackingScreen.h"
 #include "screens/dashboard/PathologyDashboardScreen.h"
 #include "screens/catalogue/CatalogueListFrame.h"
+#include "widgets/list/ListPage.h"
 #include "widgets/list/RecordTableView.h"
 #include "widgets/list/RowActions.h"
 #include "screens/testmanagement/TestManagementScreen.h"
@@ -86,6 +87,7 @@
 #include "screens/staff/StaffManagementScreen.h"
 
 #include "FakeLabServer.h"
+#include "RowActionProbe.h"
 #include "SampleLab.h"
 #include "TestEnvironment.h"
 
@@ -144,6 +146,15 @@ bool expect(bool holds, const QString &what)
 }
 
 FakeLabServer *fakeServer = nullptr;
+
+// Runs the row action named `key` on the listed record with this key (ListRoles::RowKey),
+// as the row's context menu does.
+void actOn(ListPage *list, const QString &key, const QString &rowKey)
+{
+    if (expect(list && list->rowActions(), QStringLiteral("the list offering ") + key))
+        expect(RowActionProbe::run(*list->rowActions(), key, RowActionProbe::rowOf(*list->pages(), rowKey)),
+               QStringLiteral("the action ") + key + QStringLiteral(" on row ") + rowKey);
+}
 
 void settle(int ms = 450)
 {
@@ -819,7 +830,7 @@ std::map<QString, Renderer> registry()
             auto *table = need<QAbstractItemView>(dashboard, QStringLiteral("recentBookingsTable"));
             auto *actions = need<RowActions>(dashboard);
             if (table && actions && expect(waitUntil([table] { return table->model()->rowCount() > 0; }, 5000), QStringLiteral("a recent booking")))
-                actions->trigger(QStringLiteral("track"), table->model()->index(0, 0));
+                expect(RowActionProbe::run(*actions, QStringLiteral("track"), table->model()->index(0, 0)), QStringLiteral("the booking's tracking"));
         }
         settle(600);
         need<SampleTrackingScreen>(w);
@@ -848,11 +859,8 @@ std::map<QString, Renderer> registry()
     const auto bookingsAction = [bookingsPage](QSize s, const QString &action) {
         auto [w, screen] = bookingsPage(s, QStringLiteral("table"));
         if (screen && screen->pageModel()->rowCount() > 0) {
-            const QModelIndex first = screen->pageModel()->index(0, 0);
-            const auto *filter = qobject_cast<QSortFilterProxyModel *>(screen->pageModel()->sourceModel());
-            const auto *model = filter ? qobject_cast<BookingsTableModel *>(filter->sourceModel()) : nullptr;
-            if (expect(model, QStringLiteral("the bookings' model")))
-                screen->runAction(action, model->booking(filter->mapToSource(screen->pageModel()->mapToSource(first)).row()));
+            expect(RowActionProbe::run(*screen->listPage()->rowActions(), action, screen->pageModel()->index(0, 0)),
+                   QStringLiteral("the booking's ") + action);
         }
         settle(600);
         opened(w, QStringLiteral("the booking's ") + action);
@@ -899,7 +907,7 @@ std::map<QString, Renderer> registry()
             bool found = false;
             for (const ReportModel &report : StateRegistry::instance().reports().reports()) {
                 if (screen && report.status == status) {
-                    screen->runAction(action, report);
+                    actOn(screen->listPage(), action, QString::number(report.id));
                     found = true;
                     break;
                 }
@@ -944,7 +952,10 @@ std::map<QString, Renderer> registry()
             bool found = false;
             for (const InvoiceModel &inv : invoices.invoices()) {
                 if (!owing || inv.dueAmount > 0.01) {
-                    screen->runAction(action, inv.id);
+                    if (action == QLatin1String("receipt"))
+                        screen->openReceipt(inv);
+                    else
+                        actOn(screen->listPage(), action, QString::number(inv.id));
                     found = true;
                     break;
                 }
@@ -969,7 +980,7 @@ std::map<QString, Renderer> registry()
             bool found = false;
             for (const DoctorModel &d : labs.doctors()) {
                 if (d.unpaidCommission > 0.01) {
-                    screen->runAction(action, d);
+                    actOn(screen->findChild<ListPage *>(QStringLiteral("doctorsList")), action, d.id ? QString::number(*d.id) : d.name);
                     found = true;
                     break;
                 }
@@ -1000,7 +1011,7 @@ std::map<QString, Renderer> registry()
             screen->setViewMode(action);
             settle(400);
         } else if (screen && !action.isEmpty() && !patients.allPatients().isEmpty()) {
-            screen->runAction(action, patients.allPatients().first());
+            actOn(screen->listPage(), action, patients.allPatients().first().patientIdStr);
             settle(900);
             opened(w, QStringLiteral("the patient's ") + action);
         }
@@ -1041,7 +1052,7 @@ std::map<QString, Renderer> registry()
             UnconfirmedPayments::settle(UnconfirmedPayments::Record::invoice, inv.id, sent, WriteOutcome::unknownOutcome());
             MessageBar::show(w, RecordPaymentSheet::outcomeText({WriteOutcome::unknownOutcome(), draft.amountSent()}),
                              MessageBar::Kind::failure, 60000);
-            screen->runAction(QStringLiteral("pay"), inv.id);
+            actOn(screen->listPage(), QStringLiteral("pay"), QString::number(inv.id));
             break;
         }
         settle(900);
@@ -1061,7 +1072,7 @@ std::map<QString, Renderer> registry()
             if (auto *add = need<QPushButton>(w, QStringLiteral("addStaffButton")))
                 add->click();
         } else if (screen && !action.isEmpty() && expect(!staff.staff().isEmpty(), QStringLiteral("a staff account"))) {
-            screen->runAction(action, staff.staff().first());
+            actOn(screen->list(), action, QString::number(staff.staff().first().id));
         }
         settle(900);
         if (screen && !action.isEmpty())
@@ -1091,7 +1102,7 @@ std::map<QString, Renderer> registry()
                 if (area->isVisible())
                     area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
         } else if (screen && !action.isEmpty() && expect(!inventory.items().isEmpty(), QStringLiteral("a stock item"))) {
-            screen->runAction(action, inventory.items().first());
+            actOn(screen->list(), action, QString::number(inventory.items().first().id));
         }
         settle(900);
         if (screen && !action.isEmpty() && action != QLatin1String("log"))
@@ -1235,7 +1246,7 @@ std::map<QString, Renderer> registry()
             FinanceEntrySheet::openAdd(screen, financials, ledger == 0 ? FinancialsProvider::Ledger::income : FinancialsProvider::Ledger::expense);
         else if ((dialog == QLatin1String("edit") || dialog == QLatin1String("delete"))
                  && expect(editable, QStringLiteral("an entry that can be changed")))
-            screen->runAction(kind, dialog, *editable);
+            (screen->*(dialog == QLatin1String("edit") ? &FinancialsScreen::editEntry : &FinancialsScreen::deleteEntry))(kind, *editable);
         settle(700);
         if (!dialog.isEmpty())
             opened(w, QStringLiteral("the ledger's ") + dialog);
