@@ -66,7 +66,7 @@ CatalogueListFrame::CatalogueListFrame(Setup setup, QWidget *parent) : QWidget(p
     m_list->stateView()->addEmptyAction(pull);
     connect(pull, &QPushButton::clicked, this, &CatalogueListFrame::pullRequested);
 
-    // The actions of the current row, over the list.
+    // The actions of the current row.
     m_actionBar = new QWidget(this);
     m_actionBar->setObjectName(QStringLiteral("rowActionBar"));
     auto *actionRow = new QHBoxLayout(m_actionBar);
@@ -81,8 +81,10 @@ CatalogueListFrame::CatalogueListFrame(Setup setup, QWidget *parent) : QWidget(p
         AppStyle::setStyleProperty(button, "variant", catalogueActionLook(button, m_setup.deleteKey));
         actionRow->addWidget(button);
     }
-    column->addWidget(m_actionBar);
     column->addWidget(m_list, 1);
+    // Between the count line and the rows.
+    if (auto *blocks = qobject_cast<QVBoxLayout *>(m_list->layout()))
+        blocks->insertWidget(blocks->indexOf(m_list->stateView()), m_actionBar);
 
     if (m_setup.selectable) {
         m_list->setTicks(CatalogTableModel::tickColumn);
@@ -151,6 +153,12 @@ CatalogueListFrame::CatalogueListFrame(Setup setup, QWidget *parent) : QWidget(p
     m_model->setSelection(m_setup.selectable ? &m_selection : nullptr, {});
     setTableMode(true);
     refreshDeleteSelected();
+}
+
+CatalogueListFrame::~CatalogueListFrame()
+{
+    // The list goes before the model it shows, which the frame's answers to it read.
+    delete m_list;
 }
 
 RecordTableView *CatalogueListFrame::table() const { return m_list->table(); }

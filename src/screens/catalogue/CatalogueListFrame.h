@@ -40,6 +40,7 @@ public:
     };
 
     CatalogueListFrame(Setup setup, QWidget *parent = nullptr);
+    ~CatalogueListFrame() override;
 
     CatalogTableModel *model() const { return m_model; }
     ListPage *list() const { return m_list; }

@@ -275,7 +275,12 @@ ListPage::ListPage(QWidget *parent)
     refreshPage();
 }
 
-ListPage::~ListPage() = default;
+ListPage::~ListPage()
+{
+    // The proxies go with the children: what they say on the way out reaches no one.
+    m_filter->blockSignals(true);
+    m_pages->blockSignals(true);
+}
 
 void ListPage::setBanner(const QString &title, const QString &line)
 {

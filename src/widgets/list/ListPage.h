@@ -4,6 +4,7 @@
 #include "widgets/list/RowActions.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <concepts>
@@ -177,7 +178,8 @@ private:
 
     ListFilterProxy *m_filter;
     ListPageProxy *m_pages;
-    QAbstractItemModel *m_model = nullptr;
+    // The page's model may go before the page (a sibling made earlier).
+    QPointer<QAbstractItemModel> m_model;
     RowActions *m_actions = nullptr;
     std::function<void()> m_load;
     std::function<void()> m_firstShow;
