@@ -14,6 +14,7 @@
 #include "widgets/list/RowActions.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,7 +26,6 @@
 #include <QToolButton>
 #include <QScopeGuard>
 #include <QVBoxLayout>
-#include <QCheckBox>
 #include <QSignalSpy>
 #include <QTest>
 
