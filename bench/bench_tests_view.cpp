@@ -3,6 +3,7 @@
 // drawn, a server-filter change from its answer's arrival to drawn, a client filter
 // keystroke drawn. The export of the same tests and the import of that text, against
 // writing and reading the same CSV with a plain QTextStream loop. Each figure is the median of several rounds.
+#include "models/ListPageProxy.h"
 #include "models/TestCatalogCsv.h"
 #include "models/TestsTableModel.h"
 #include "providers/TestManagementState.h"
@@ -11,6 +12,7 @@
 #include "services/api/ApiCatalogCalls.h"
 #include "services/api/ApiRequest.h"
 #include "widgets/AppStyle.h"
+#include "widgets/list/ListPage.h"
 
 #include "LabFixture.h"
 
@@ -60,7 +62,7 @@ QJsonArray tests(int count)
 struct Baseline {
     QStandardItemModel model;
     QSortFilterProxyModel filter;
-    Bench::PageWindow page{TestsPageProxy::pageSize};
+    Bench::PageWindow page{ListPageProxy::defaultPageSize};
     QTableView view;
 
     void fill(const QList<TestModel> &rows)
@@ -247,7 +249,7 @@ int main(int argc, char *argv[])
             });
         });
         ok = Bench::report("client filter keystroke", clientKey, bareKey, kAim, "bare", 30) && ok;
-        ok = Bench::sameRows("client filter keystroke", view.page()->rowCount(), bare.page.rowCount()) && ok;
+        ok = Bench::sameRows("client filter keystroke", view.list()->pages()->rowCount(), bare.page.rowCount()) && ok;
 
         QString text;
         const double clientExport = Bench::medianOf(kRounds, [&] { return Bench::timed([&] { text = TestCatalogCsv::exportText(rows); }); });

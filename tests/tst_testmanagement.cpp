@@ -1,4 +1,5 @@
 #include "models/AgeWiseRangeRules.h"
+#include "models/ListPageProxy.h"
 #include "models/MasterPullSummary.h"
 #include "models/TestCatalogCsv.h"
 #include "models/TestEditorDraft.h"
@@ -649,19 +650,18 @@ private Q_SLOTS:
         model.setRows(tests, profiles());
         TestsFilterProxy filter;
         filter.setSourceModel(&model);
-        TestsPageProxy page;
+        ListPageProxy page;
         page.setSourceModel(&filter);
-        page.setPage(3);
+        page.setPositionColumn(TestsTableModel::Position);
+        page.setRequestedPage(3);
         QCOMPARE(page.rowCount(), 20);
         QCOMPARE(page.index(0, TestsTableModel::Position).data().toString(), QStringLiteral("101"));
 
         filter.setFilter({QStringLiteral("zq"), {}, {}, {}});
-        page.setPage(3);
         QCOMPARE(filter.rowCount(), 31);
         QCOMPARE(page.shownPage(), 1);
         QCOMPARE(page.rowCount(), 31);
         filter.setFilter({});
-        page.setPage(3);
         QCOMPARE(page.shownPage(), 3);
 
         filter.setFilter({{}, {}, {}, qint64(5)});

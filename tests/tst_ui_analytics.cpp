@@ -7,6 +7,7 @@
 #include "widgets/AppStyle.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/StateView.h"
+#include "widgets/list/ListPage.h"
 
 #include "LabFixture.h"
 
@@ -78,8 +79,10 @@ private Q_SLOTS:
         QVERIFY(preset(screen.get(), "30 Days")->isChecked());
         auto *tabs = screen->findChild<AnalyticsAuditTabs *>();
         QCOMPARE(tabs->model(0)->rowCount(), 0);
-        auto *empty = screen->findChild<QWidget *>("auditPage_0")->findChild<QLabel *>("auditEmpty");
-        QVERIFY(empty->isVisibleTo(screen.get()));
+        StateView *face = tabs->list(0)->stateView();
+        QCOMPARE(face->face(), StateView::Face::empty);
+        QCOMPARE(face->emptyText(), tabs->model(0)->emptyText());
+        QVERIFY(face->isVisibleTo(screen.get()));
     }
 
     // A chip asks for its period; the figures, the loss colour rule and the audit rows follow.

@@ -16,6 +16,7 @@
 #include "RowActionProbe.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -103,6 +104,34 @@ public:
     QLabel *m_name;
     StatusPill *m_pill;
     QList<QPushButton *> m_buttons;
+};
+
+// The samples with a tick box in the position column, the ticks kept by key.
+class TickedSamplesModel : public SamplesModel {
+public:
+    QStringList ticked;
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role == Qt::CheckStateRole && index.column() == Position && recordAt(index.row()))
+            return ticked.contains(record(index.row()).key) ? Qt::Checked : Qt::Unchecked;
+        return SamplesModel::data(index, role);
+    }
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        if (role != Qt::CheckStateRole || index.column() != Position || !recordAt(index.row()))
+            return false;
+        const QString key = record(index.row()).key;
+        ticked.removeAll(key);
+        if (value.toInt() == Qt::Checked)
+            ticked << key;
+        Q_EMIT dataChanged(index, index, {Qt::CheckStateRole});
+        return true;
+    }
+    void clear()
+    {
+        ticked.clear();
+        Q_EMIT dataChanged(index(0, Position), index(rowCount() - 1, Position), {Qt::CheckStateRole});
+    }
 };
 
 // A page over the samples, as a list page is made: a model, chips, cards and actions.
@@ -413,6 +442,67 @@ private Q_SLOTS:
         f.page.table()->setFocus();
         QTest::keyClick(f.page.table(), Qt::Key_F5);
         QCOMPARE(f.loads, before + 1);
+    }
+
+    // "Select page" ticks the rows of the page shown and shows ticked while they all are;
+    // unticking it unticks that page, or empties the whole selection where the page says so.
+    // Space ticks the current row, a card's box its row.
+    void ticksAndSelectPage_data()
+    {
+        QTest::addColumn<bool>("clearsAll");
+        QTest::addColumn<int>("leftAfterUnticking");
+        QTest::newRow("unticking unticks the page") << false << 50;
+        QTest::newRow("unticking empties the selection") << true << 0;
+    }
+    void ticksAndSelectPage()
+    {
+        QFETCH(bool, clearsAll);
+        QFETCH(int, leftAfterUnticking);
+        TickedSamplesModel model;
+        ListPage page;
+        page.setModel(&model, SamplesModel::Position);
+        int changes = 0;
+        QObject::connect(&page, &ListPage::ticksChanged, [&changes] { ++changes; });
+        page.setTicks(SamplesModel::Position, clearsAll ? std::function<void()>([&model] { model.clear(); }) : std::function<void()>());
+        page.setCards([](QWidget *parent) -> QWidget * { return new QCheckBox(parent); },
+                      [&page](QWidget *card, const QModelIndex &row) { page.bindCardTick(static_cast<QCheckBox *>(card), row); });
+        model.setRows(samples(120));
+        page.setState(LoadStatus::loaded, true, std::nullopt);
+        page.resize(900, 700);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QCheckBox *box = page.selectPageBox();
+        QVERIFY(box->isVisible());
+        QVERIFY(!box->isChecked());
+
+        box->click();
+        QCOMPARE(model.ticked.size(), 50);
+        QCOMPARE(model.ticked.first(), QStringLiteral("s0"));
+        QVERIFY(box->isChecked());
+        QVERIFY(changes > 0);
+        page.pages()->setRequestedPage(2);
+        QVERIFY(!box->isChecked());
+        box->click();
+        QCOMPARE(model.ticked.size(), 100);
+        QVERIFY(model.ticked.contains(QStringLiteral("s99")));
+        box->click();
+        QCOMPARE(model.ticked.size(), leftAfterUnticking);
+        QVERIFY(!model.ticked.contains(QStringLiteral("s99")));
+
+        page.table()->setFocus();
+        page.table()->setCurrentIndex(page.pages()->index(3, SamplesModel::Name));
+        QTest::keyClick(page.table(), Qt::Key_Space);
+        QVERIFY(model.ticked.contains(QStringLiteral("s53")));
+        QVERIFY(page.isTicked(page.pages()->index(3, 0)));
+
+        page.setViewMode("cards");
+        QTRY_COMPARE(page.cards()->cards().size(), 50);
+        auto *card = static_cast<QCheckBox *>(page.cards()->cards().at(3));
+        QVERIFY(card->isChecked());
+        card->click();
+        QVERIFY(!model.ticked.contains(QStringLiteral("s53")));
+        static_cast<QCheckBox *>(page.cards()->cards().at(4))->click();
+        QVERIFY(model.ticked.contains(QStringLiteral("s54")));
     }
 
     // Inside a page that scrolls as a whole, the table and the cards stand as tall as all

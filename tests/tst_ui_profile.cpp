@@ -8,6 +8,8 @@
 #include "services/FileDialogs.h"
 #include "widgets/AppStyle.h"
 #include "widgets/MessageBar.h"
+#include "widgets/StateView.h"
+#include "widgets/list/ListPage.h"
 #include "widgets/list/RecordTableView.h"
 
 #include "FakeFileDialogs.h"
@@ -258,9 +260,10 @@ private Q_SLOTS:
     {
         server().onJson("GET", "/api/profile", 500, QJsonObject{{"message", "down"}});
         auto screen = showScreen();
-        auto *note = screen->findChild<QLabel *>("historyUnavailable");
-        QTRY_VERIFY(note->isVisibleTo(screen.get()));
-        QVERIFY(note->text().contains("unavailable"));
+        StateView *face = screen->findChild<ListPage *>("loginHistory")->stateView();
+        QTRY_COMPARE(face->face(), StateView::Face::failed);
+        QVERIFY(face->isVisibleTo(screen.get()));
+        QVERIFY(face->errorText().contains("unavailable"));
         QCOMPARE(screen->findChild<RecordTableView *>("loginHistoryTable")->model()->rowCount(), 0);
     }
 

@@ -1,3 +1,4 @@
+#include "models/ListPageProxy.h"
 #include "models/TestCatalogCsv.h"
 #include "models/TestsTableModel.h"
 #include "providers/TestManagementState.h"
@@ -11,6 +12,7 @@
 #include "widgets/MessageBar.h"
 #include "widgets/StandardDialog.h"
 #include "widgets/StateView.h"
+#include "widgets/list/ListPage.h"
 #include "widgets/list/RecordTableView.h"
 
 #include "FakeFileDialogs.h"
@@ -238,11 +240,11 @@ private Q_SLOTS:
         QVERIFY(bar->isVisible());
         QCOMPARE(bar->text(), QStringLiteral("The laboratory's tests could not be loaded. The tests below are built-in examples, "
                                              "not your laboratory's: they cannot be edited or deleted.\nDatabase offline"));
-        QCOMPARE(view->page()->rowCount(), 12);
+        QCOMPARE(view->list()->pages()->rowCount(), 12);
 
         auto *table = screen->findChild<RecordTableView *>("testsTable");
         table->setFocus();
-        table->setCurrentIndex(view->page()->index(0, TestsTableModel::Name));
+        table->setCurrentIndex(view->list()->pages()->index(0, TestsTableModel::Name));
         QTest::keyClick(table, Qt::Key_Return);
         QVERIFY(sawBar(screen.get(), TestManagementState::kBuiltInRefusal, MessageBar::Kind::failure));
         QVERIFY(!screen->findChild<TestEditorForm *>());
@@ -268,7 +270,7 @@ private Q_SLOTS:
 
         server().onJson("GET", testsPath, 200, listBody(threeTests));
         bar->retryButton()->click();
-        QTRY_COMPARE(view->page()->rowCount(), 3);
+        QTRY_COMPARE(view->list()->pages()->rowCount(), 3);
         QTRY_VERIFY(!screen->state().isLoading());
         QVERIFY(!bar->isVisible());
         QVERIFY(screen->findChildren<QPushButton *>("cardEdit").first()->isEnabled());
@@ -289,30 +291,29 @@ private Q_SLOTS:
                                                FakeResponse::json(503, QJsonObject{{"message", "Maintenance until 6 pm"}})});
         auto screen = showScreen();
         auto *view = screen->findChild<TestsView *>();
-        auto *empty = view->findChild<QWidget *>("testManagementEmpty");
-        auto *failed = view->findChild<StateView *>("testsFailed");
-        QCOMPARE(empty->isVisible(), first.isEmpty());
+        StateView *face = view->list()->stateView();
+        QCOMPARE(face->face() == StateView::Face::empty, first.isEmpty());
         QVERIFY(!view->failureBar()->isVisible());
 
         screen->findChild<QToolButton *>("testManagementRefresh")->click();
         QTRY_COMPARE(server().requests("GET", testsPath).size(), 2);
         QTRY_VERIFY(!screen->state().isLoading());
-        QVERIFY(!empty->isVisible());
+        QVERIFY(face->face() != StateView::Face::empty);
         if (!first.isEmpty()) {
             QVERIFY(view->failureBar()->isVisible());
             QCOMPARE(view->failureBar()->text(),
                      QStringLiteral("The tests could not be reloaded; the list shows what was loaded before.\nMaintenance until 6 pm"));
-            QCOMPARE(view->page()->rowCount(), 3);
-            QVERIFY(!failed->isVisible());
+            QCOMPARE(view->list()->pages()->rowCount(), 3);
+            QCOMPARE(face->face(), StateView::Face::content);
             return;
         }
         QVERIFY(!view->failureBar()->isVisible());
-        QVERIFY(failed->isVisible());
-        QCOMPARE(failed->errorText(), QStringLiteral("Maintenance until 6 pm"));
+        QCOMPARE(face->face(), StateView::Face::failed);
+        QCOMPARE(face->errorText(), QStringLiteral("Maintenance until 6 pm"));
         server().onJson("GET", testsPath, 200, listBody(threeTests));
-        QTest::mouseClick(failed->findChild<QAbstractButton *>("stateRetry"), Qt::LeftButton);
-        QTRY_COMPARE(view->page()->rowCount(), 3);
-        QTRY_VERIFY(!failed->isVisible());
+        QTest::mouseClick(face->findChild<QAbstractButton *>("stateRetry"), Qt::LeftButton);
+        QTRY_COMPARE(view->list()->pages()->rowCount(), 3);
+        QTRY_COMPARE(face->face(), StateView::Face::content);
     }
 
     // The pull is done only when the server says "success": true; otherwise the red bar

@@ -39,13 +39,53 @@ Pill stockPill(const AnalyticsStockItem &item)
 }
 } // namespace
 
-AnalyticsAuditModel::AnalyticsAuditModel(Kind kind, QObject *parent) : QAbstractTableModel(parent), m_kind(kind) {}
+AnalyticsAuditModel::AnalyticsAuditModel(Kind kind, QObject *parent) : KeyedTableModel<AnalyticsAuditRow>(parent), m_kind(kind) {}
+
+namespace {
+template <typename Item>
+QList<AnalyticsAuditRow> auditRows(const QList<Item> &items)
+{
+    QList<AnalyticsAuditRow> rows;
+    rows.reserve(items.size());
+    for (qsizetype i = 0; i < items.size(); ++i)
+        rows << AnalyticsAuditRow{int(i), items[i]};
+    return rows;
+}
+} // namespace
 
 void AnalyticsAuditModel::setData(const AnalyticsDataModel *data)
 {
-    beginResetModel();
-    m_data = data ? *data : AnalyticsDataModel{};
-    endResetModel();
+    const AnalyticsDataModel none;
+    const AnalyticsDataModel &figures = data ? *data : none;
+    switch (m_kind) {
+    case Kind::tests:
+        setRows(auditRows(figures.tests));
+        return;
+    case Kind::doctors:
+        setRows(auditRows(figures.doctors));
+        return;
+    case Kind::staff:
+        setRows(auditRows(figures.staff));
+        return;
+    case Kind::stock:
+        break;
+    }
+    setRows(auditRows(figures.stock));
+}
+
+QString AnalyticsAuditModel::keyOf(const AnalyticsAuditRow &row) const
+{
+    return std::visit(
+        [](const auto &item) -> QString {
+            using Item = std::decay_t<decltype(item)>;
+            if constexpr (std::is_same_v<Item, AnalyticsDoctorItem>)
+                return item.name + QLatin1Char('\n') + item.clinic;
+            else if constexpr (std::is_same_v<Item, AnalyticsStaffItem>)
+                return item.email.isEmpty() ? item.name : item.email;
+            else
+                return item.name;
+        },
+        row.item);
 }
 
 QString AnalyticsAuditModel::emptyText() const
@@ -73,23 +113,6 @@ int AnalyticsAuditModel::pillColumn() const
     default:
         return -1;
     }
-}
-
-int AnalyticsAuditModel::rowCount(const QModelIndex &parent) const
-{
-    if (parent.isValid())
-        return 0;
-    switch (m_kind) {
-    case Kind::tests:
-        return int(m_data.tests.size());
-    case Kind::doctors:
-        return int(m_data.doctors.size());
-    case Kind::staff:
-        return int(m_data.staff.size());
-    case Kind::stock:
-        break;
-    }
-    return int(m_data.stock.size());
 }
 
 int AnalyticsAuditModel::columnCount(const QModelIndex &parent) const
@@ -131,22 +154,22 @@ QString AnalyticsAuditModel::text(int row, int column) const
 {
     switch (m_kind) {
     case Kind::tests: {
-        const AnalyticsTestItem &t = m_data.tests[row];
-        const QStringList cells{QLatin1Char('#') + count(AnalyticsRules::shownRank(t, row)), t.name,
+        const AnalyticsTestItem &t = test(row);
+        const QStringList cells{QLatin1Char('#') + count(AnalyticsRules::shownRank(t, record(row).place)), t.name,
                                 orDefault(t.category, QStringLiteral("General")), AnalyticsRules::amount(t.price),
                                 count(t.bookingsCount) + QStringLiteral(" Bookings"), AnalyticsRules::amount(t.revenue),
                                 demandPill(t.bookingsCount).text};
         return cells.value(column);
     }
     case Kind::doctors: {
-        const AnalyticsDoctorItem &d = m_data.doctors[row];
+        const AnalyticsDoctorItem &d = doctor(row);
         const QStringList cells{d.name, orDefault(d.specialization, QStringLiteral("General Physician")),
                                 orDefault(d.clinic, QStringLiteral("Independent Practice")), count(d.bookingsCount),
                                 AnalyticsRules::amount(d.earned), AnalyticsRules::amount(d.paid), AnalyticsRules::amount(d.due)};
         return cells.value(column);
     }
     case Kind::staff: {
-        const AnalyticsStaffItem &s = m_data.staff[row];
+        const AnalyticsStaffItem &s = staff(row);
         const QStringList cells{s.name, orDefault(s.email, QStringLiteral("---")), AnalyticsRules::roleText(s.role),
                                 count(s.bookingsCount) + QStringLiteral(" Bookings"), count(s.percentage) + QLatin1Char('%')};
         return cells.value(column);
@@ -154,7 +177,7 @@ QString AnalyticsAuditModel::text(int row, int column) const
     case Kind::stock:
         break;
     }
-    const AnalyticsStockItem &s = m_data.stock[row];
+    const AnalyticsStockItem &s = stock(row);
     const QString vendor = s.vendor && !s.vendor->isEmpty() ? *s.vendor : QStringLiteral("---");
     const QStringList cells{s.name, orDefault(s.category, QStringLiteral("General")), vendor,
                             count(s.currentStock) + QLatin1Char(' ') + s.unit, count(s.reorderLevel) + QLatin1Char(' ') + s.unit,
@@ -172,6 +195,8 @@ QVariant AnalyticsAuditModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
         return text(row, column);
+    case ListRoles::RowKey:
+        return keyOf(record(row));
     case Qt::SizeHintRole:
         return QSize(0, 52);
     case Qt::TextAlignmentRole: {
@@ -194,7 +219,7 @@ QVariant AnalyticsAuditModel::data(const QModelIndex &index, int role) const
         if (m_kind == Kind::doctors && column == 5)
             return AppTheme::success;
         if (m_kind == Kind::doctors && column == 6)
-            return m_data.doctors[row].due > 0 ? AppTheme::danger : AppTheme::slateMuted;
+            return doctor(row).due > 0 ? AppTheme::danger : AppTheme::slateMuted;
         if (m_kind == Kind::stock && column == 0)
             return AppTheme::teal;
         return {};
@@ -202,7 +227,7 @@ QVariant AnalyticsAuditModel::data(const QModelIndex &index, int role) const
     case ListRoles::PillTone: {
         if (column != pillColumn())
             return {};
-        const Pill pill = m_kind == Kind::tests ? demandPill(m_data.tests[row].bookingsCount) : stockPill(m_data.stock[row]);
+        const Pill pill = m_kind == Kind::tests ? demandPill(test(row).bookingsCount) : stockPill(stock(row));
         return role == ListRoles::PillText ? QVariant(pill.text) : QVariant::fromValue(pill.tone);
     }
     case CardTitle:
@@ -210,13 +235,13 @@ QVariant AnalyticsAuditModel::data(const QModelIndex &index, int role) const
     case CardDetail:
         switch (m_kind) {
         case Kind::tests: {
-            const AnalyticsTestItem &t = m_data.tests[row];
+            const AnalyticsTestItem &t = test(row);
             return t.category + QStringLiteral(" \u2022 Std Price: \u20B9") + cash(t.price);
         }
         case Kind::doctors:
-            return m_data.doctors[row].specialization + QStringLiteral(" \u2022 ") + m_data.doctors[row].clinic;
+            return doctor(row).specialization + QStringLiteral(" \u2022 ") + doctor(row).clinic;
         case Kind::staff:
-            return m_data.staff[row].role + QStringLiteral(" \u2022 ") + m_data.staff[row].email;
+            return staff(row).role + QStringLiteral(" \u2022 ") + staff(row).email;
         case Kind::stock:
             return text(row, 1) + QStringLiteral(" \u2022 Vendor: ") + text(row, 2);
         }
@@ -224,22 +249,22 @@ QVariant AnalyticsAuditModel::data(const QModelIndex &index, int role) const
     case CardFigures:
         switch (m_kind) {
         case Kind::tests: {
-            const AnalyticsTestItem &t = m_data.tests[row];
+            const AnalyticsTestItem &t = test(row);
             return QStringList{count(t.bookingsCount) + QStringLiteral(" Bookings"), QStringLiteral("\u20B9") + cash(t.revenue)};
         }
         case Kind::doctors: {
-            const AnalyticsDoctorItem &d = m_data.doctors[row];
+            const AnalyticsDoctorItem &d = doctor(row);
             QStringList lines{count(d.bookingsCount) + QStringLiteral(" Referrals"), QStringLiteral("Earned: \u20B9") + cash(d.earned)};
             if (d.due > 0)
                 lines << QStringLiteral("Due: \u20B9") + cash(d.due);
             return lines;
         }
         case Kind::staff: {
-            const AnalyticsStaffItem &s = m_data.staff[row];
+            const AnalyticsStaffItem &s = staff(row);
             return QStringList{count(s.bookingsCount) + QStringLiteral(" Bookings"), count(s.percentage) + QStringLiteral("% share")};
         }
         case Kind::stock: {
-            const AnalyticsStockItem &s = m_data.stock[row];
+            const AnalyticsStockItem &s = stock(row);
             return QStringList{count(s.currentStock) + QLatin1Char(' ') + s.unit,
                                QStringLiteral("Reorder: ") + count(s.reorderLevel) + QLatin1Char(' ') + s.unit};
         }
@@ -247,13 +272,13 @@ QVariant AnalyticsAuditModel::data(const QModelIndex &index, int role) const
         return {};
     case Accent:
         if (m_kind == Kind::tests) {
-            const auto demand = AnalyticsRules::demand(m_data.tests[row].bookingsCount);
+            const auto demand = AnalyticsRules::demand(test(row).bookingsCount);
             return demand == AnalyticsRules::Demand::high ? AppTheme::success
                    : demand == AnalyticsRules::Demand::moderate ? AppTheme::sky
                                                                  : AppTheme::slateMuted;
         }
         if (m_kind == Kind::stock)
-            return AnalyticsRules::isLowStock(m_data.stock[row]) ? AppTheme::danger : AppTheme::success;
+            return AnalyticsRules::isLowStock(stock(row)) ? AppTheme::danger : AppTheme::success;
         return {};
     }
     return {};

@@ -1,25 +1,20 @@
 #include "models/LoginHistoryTableModel.h"
 
 #include "config/AppTheme.h"
+#include "models/ListRoles.h"
 
 #include <QFontDatabase>
 #include <QSize>
 
-void LoginHistoryTableModel::setRows(const QList<LoginHistoryRow> &rows)
-{
-    if (rows == m_rows)
-        return;
-    beginResetModel();
-    m_rows = rows;
-    endResetModel();
-}
-
 QVariant LoginHistoryTableModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size())
+    const LoginHistoryRow *at = index.isValid() ? recordAt(index.row()) : nullptr;
+    if (!at)
         return {};
-    const LoginHistoryRow &row = m_rows[index.row()];
+    const LoginHistoryRow &row = *at;
     switch (role) {
+    case ListRoles::RowKey:
+        return keyOf(row);
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
         switch (index.column()) {

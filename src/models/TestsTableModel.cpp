@@ -9,7 +9,7 @@ namespace {
 const QString kDash = QStringLiteral("\u2013");
 }
 
-TestsTableModel::TestsTableModel(QObject *parent) : QAbstractTableModel(parent) {}
+TestsTableModel::TestsTableModel(QObject *parent) : KeyedTableModel<TestModel>(parent) {}
 
 std::optional<QString> TestsTableModel::profileName(const TestModel &test, const QList<TestPackageModel> &packages)
 {
@@ -40,10 +40,12 @@ QString TestsTableModel::masterLabel(const TestModel &test)
 
 void TestsTableModel::setRows(const QList<TestModel> &tests, const QList<TestPackageModel> &packages)
 {
-    beginResetModel();
-    m_rows = tests;
+    const bool profilesChanged = packages != m_packages;
     m_packages = packages;
-    endResetModel();
+    KeyedTableModel<TestModel>::setRows(tests);
+    // A staying test may be listed by another profile now.
+    if (profilesChanged && rowCount() > 0)
+        Q_EMIT dataChanged(index(0, Profile), index(rowCount() - 1, Profile), {Qt::DisplayRole, Qt::AccessibleTextRole});
 }
 
 void TestsTableModel::setSelectedIds(const QList<qint64> &ids)
@@ -69,12 +71,11 @@ void TestsTableModel::setSelected(qint64 id, bool selected)
 
 void TestsTableModel::announceSelection()
 {
-    if (!m_rows.isEmpty())
-        Q_EMIT dataChanged(index(0, Select), index(rowCount() - 1, Select), {Qt::CheckStateRole});
+    if (rowCount() > 0)
+        Q_EMIT dataChanged(index(0, Select), index(rowCount() - 1, Select), {Qt::CheckStateRole, Qt::AccessibleTextRole});
     Q_EMIT selectionEdited();
 }
 
-int TestsTableModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
 int TestsTableModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : ColumnCount; }
 
 Qt::ItemFlags TestsTableModel::flags(const QModelIndex &index) const
@@ -99,9 +100,10 @@ QVariant TestsTableModel::headerData(int section, Qt::Orientation orientation, i
 
 QVariant TestsTableModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size())
+    const TestModel *row = index.isValid() ? recordAt(index.row()) : nullptr;
+    if (!row)
         return {};
-    const TestModel &t = m_rows.at(index.row());
+    const TestModel &t = *row;
     if (role == TestIdRole)
         return t.id;
     if (role == ListRoles::RowKey)
@@ -147,7 +149,10 @@ bool TestsTableModel::setData(const QModelIndex &index, const QVariant &value, i
 {
     if (!index.isValid() || index.column() != Select || role != Qt::CheckStateRole)
         return false;
-    setSelected(m_rows.at(index.row()).id, value.toInt() == Qt::Checked);
+    const TestModel *row = recordAt(index.row());
+    if (!row)
+        return false;
+    setSelected(row->id, value.toInt() == Qt::Checked);
     return true;
 }
 
@@ -213,61 +218,4 @@ bool TestsFilterProxy::filterAcceptsRow(int sourceRow, const QModelIndex &) cons
     if (f.sampleTypeId && t.sampleTypeId != f.sampleTypeId && !t.sampleTypeIds.contains(*f.sampleTypeId))
         return false;
     return true;
-}
-
-// ---- page
-
-TestsPageProxy::TestsPageProxy(QObject *parent) : QSortFilterProxyModel(parent)
-{
-    // The page's bounds move with the number of rows the filter lets through; the changes
-    // of one turn of the event loop are taken together.
-    const auto refilter = [this] {
-        if (m_refilterQueued)
-            return;
-        m_refilterQueued = true;
-        const quint64 ticket = m_refilterTicket;
-        QMetaObject::invokeMethod(this, [this, ticket] {
-            // A setPage since then has filtered already.
-            if (!m_refilterQueued || ticket != m_refilterTicket)
-                return;
-            m_refilterQueued = false;
-            invalidateRowsFilter();
-        }, Qt::QueuedConnection);
-    };
-    connect(this, &QSortFilterProxyModel::sourceModelChanged, this, [this, refilter] {
-        if (!sourceModel())
-            return;
-        connect(sourceModel(), &QAbstractItemModel::rowsInserted, this, refilter);
-        connect(sourceModel(), &QAbstractItemModel::rowsRemoved, this, refilter);
-        connect(sourceModel(), &QAbstractItemModel::modelReset, this, refilter);
-        connect(sourceModel(), &QAbstractItemModel::layoutChanged, this, refilter);
-    });
-}
-
-void TestsPageProxy::setPage(int page)
-{
-    m_page = page;
-    m_refilterQueued = false;
-    ++m_refilterTicket;
-    invalidateRowsFilter();
-}
-
-int TestsPageProxy::totalRows() const { return sourceModel() ? sourceModel()->rowCount() : 0; }
-
-int TestsPageProxy::pageCount() const { return std::clamp((totalRows() + pageSize - 1) / pageSize, 1, 999999); }
-
-int TestsPageProxy::shownPage() const { return std::clamp(m_page, 1, pageCount()); }
-
-bool TestsPageProxy::filterAcceptsRow(int sourceRow, const QModelIndex &) const
-{
-    const int first = (shownPage() - 1) * pageSize;
-    return sourceRow >= first && sourceRow < std::min(first + pageSize, totalRows());
-}
-
-QVariant TestsPageProxy::data(const QModelIndex &index, int role) const
-{
-    if (index.isValid() && index.column() == TestsTableModel::Position
-        && (role == Qt::DisplayRole || role == Qt::AccessibleTextRole))
-        return QString::number(mapToSource(index).row() + 1);
-    return QSortFilterProxyModel::data(index, role);
 }

@@ -1,8 +1,8 @@
 #pragma once
+#include "models/KeyedTableModel.h"
 #include "models/TestModel.h"
 #include "models/TestPackageModel.h"
 
-#include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -11,8 +11,9 @@
 
 // The tests of the test management page as a table: a selection box, "#", name (with its
 // short name and print heading), test master (with sample-type chips), profile, method
-// and the row actions. The selection is kept here by test id, in the order ticked.
-class TestsTableModel : public QAbstractTableModel {
+// and the row actions. Rows are known by test id, so a reload keeps the current row and
+// scroll on the same test. The selection is kept here by test id, in the order ticked.
+class TestsTableModel : public KeyedTableModel<TestModel> {
     Q_OBJECT
 public:
     enum Column { Select, Position, Name, Master, Profile, Method, Actions, ColumnCount };
@@ -20,9 +21,10 @@ public:
 
     explicit TestsTableModel(QObject *parent = nullptr);
 
+    QString keyOf(const TestModel &test) const override { return QString::number(test.id); }
+
     // New rows and the profiles their profile names come from; the selection stays.
     void setRows(const QList<TestModel> &tests, const QList<TestPackageModel> &packages);
-    const QList<TestModel> &rows() const { return m_rows; }
     const QList<TestPackageModel> &packages() const { return m_packages; }
 
     // Selection by test id, in the order ticked.
@@ -39,7 +41,6 @@ public:
     // The test master's name in capitals, "GENERAL" without one.
     static QString masterLabel(const TestModel &test);
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
@@ -53,7 +54,6 @@ Q_SIGNALS:
 private:
     void announceSelection();
 
-    QList<TestModel> m_rows;
     QList<TestPackageModel> m_packages;
     QList<qint64> m_selected;
     QSet<qint64> m_selectedSet;
@@ -87,26 +87,4 @@ private:
     Filter m_filter;
     QString m_searchLower;
     QSet<qint64> m_profileTests;   // ids the filtered profile lists
-};
-
-// One page (50 rows) of the filtered tests. "#" counts in the filtered list, so page 2
-// begins at 51; the page asked for is kept and the shown one brought into range.
-class TestsPageProxy : public QSortFilterProxyModel {
-    Q_OBJECT
-public:
-    static constexpr int pageSize = 50;
-    explicit TestsPageProxy(QObject *parent = nullptr);
-    void setPage(int page);
-    int shownPage() const;
-    int pageCount() const;
-    int totalRows() const;
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-
-protected:
-    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
-
-private:
-    int m_page = 1;
-    bool m_refilterQueued = false;
-    quint64 m_refilterTicket = 0;
 };

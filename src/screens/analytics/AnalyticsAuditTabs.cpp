@@ -3,71 +3,24 @@
 #include "config/AppTheme.h"
 #include "models/AnalyticsAuditModel.h"
 #include "models/ListRoles.h"
+#include "providers/Loadable.h"
 #include "widgets/AppStyle.h"
+#include "widgets/CustomCard.h"
+#include "widgets/list/CardListView.h"
+#include "widgets/list/ListPage.h"
 #include "widgets/list/PillDelegate.h"
 #include "widgets/list/RecordTableView.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QListView>
-#include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QVBoxLayout>
 
 namespace {
 constexpr int contentHeight = 480;
-
-// A card row: title and a grey line at the left, the figures at the right in the row's accent.
-class AuditCardDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        const int lines = std::max<int>(2, int(index.data(AnalyticsAuditModel::CardFigures).toStringList().size()));
-        return {option.rect.width(), 22 + lines * 20};
-    }
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        painter->save();
-        const QRect box = option.rect.adjusted(14, 0, -14, 0);
-        if (option.state & QStyle::State_HasFocus) {
-            painter->setPen(QPen(AppTheme::teal, 1.5));
-            painter->drawRoundedRect(option.rect.adjusted(2, 2, -2, -2), 8, 8);
-        }
-        painter->setPen(AppTheme::divider);
-        painter->drawLine(box.bottomLeft(), box.bottomRight());
-
-        const QStringList figures = index.data(AnalyticsAuditModel::CardFigures).toStringList();
-        const QColor accent = index.data(AnalyticsAuditModel::Accent).value<QColor>();
-        const QFont figureFont = AppTheme::font(12.5, QFont::Bold);
-        const QFontMetrics figureMetrics(figureFont);
-        int figuresWidth = 0;
-        for (const QString &line : figures)
-            figuresWidth = std::max(figuresWidth, figureMetrics.horizontalAdvance(line));
-        painter->setFont(figureFont);
-        for (int i = 0; i < figures.size(); ++i) {
-            painter->setPen(i == 0 && accent.isValid() ? accent : i == 2 ? AppTheme::danger : AppTheme::slate);
-            painter->drawText(QRect(box.right() - figuresWidth, box.top() + 11 + i * 20, figuresWidth, 20),
-                              Qt::AlignRight | Qt::AlignVCenter, figures[i]);
-        }
-        const int textWidth = box.width() - figuresWidth - 16;
-        painter->setFont(AppTheme::font(14, QFont::DemiBold));
-        painter->setPen(AppTheme::ink);
-        painter->drawText(QRect(box.left(), box.top() + 11, textWidth, 20), Qt::AlignLeft | Qt::AlignVCenter,
-                          painter->fontMetrics().elidedText(index.data(AnalyticsAuditModel::CardTitle).toString(), Qt::ElideRight, textWidth));
-        painter->setFont(AppTheme::font(12));
-        painter->setPen(AppTheme::muted);
-        painter->drawText(QRect(box.left(), box.top() + 31, textWidth, 20), Qt::AlignLeft | Qt::AlignVCenter,
-                          painter->fontMetrics().elidedText(index.data(AnalyticsAuditModel::CardDetail).toString(), Qt::ElideRight, textWidth));
-        painter->restore();
-    }
-};
 
 QList<qreal> widthsFor(AnalyticsAuditModel::Kind kind, qreal available)
 {
@@ -147,23 +100,25 @@ AnalyticsAuditTabs::AnalyticsAuditTabs(QWidget *parent) : QWidget(parent)
     for (int i = 0; i < 4; ++i) {
         auto *model = new AnalyticsAuditModel(kinds[size_t(i)], this);
         m_models[size_t(i)] = model;
-        auto *faces = new QStackedWidget(m_pages);
-        faces->setObjectName(QStringLiteral("auditPage_%1").arg(i));
-        m_pages->addWidget(faces);
-        m_faces[size_t(i)] = faces;
+        auto *list = new ListPage(m_pages);
+        list->setObjectName(QStringLiteral("auditPage_%1").arg(i));
+        m_pages->addWidget(list);
+        m_lists[size_t(i)] = list;
+        // The tabs and the switch above are the lists' heading; the lists are short.
+        list->setSearchRowVisible(false);
+        list->setCountRowVisible(false);
+        list->setPaged(false);
+        list->setModel(model);
+        list->setEmptyText(model->emptyText());
+        list->setLoader({}, [] {});
+        list->setState(LoadStatus::loaded, true, std::nullopt);
+        list->setCards(&AnalyticsAuditTabs::makeCard, &AnalyticsAuditTabs::fillCard);
+        list->cards()->setObjectName(QStringLiteral("auditCards_%1").arg(i));
+        list->cards()->setAccessibleName(m_tabs->tabText(i));
 
-        auto *empty = new QLabel(model->emptyText(), faces);
-        empty->setObjectName(QStringLiteral("auditEmpty"));
-        empty->setAlignment(Qt::AlignCenter);
-        empty->setWordWrap(true);
-        AppStyle::setTextRole(empty, AppTheme::TextRole::caption);
-        faces->addWidget(empty);
-
-        auto *table = new RecordTableView(faces);
+        RecordTableView *table = list->table();
         table->setObjectName(QStringLiteral("auditTable_%1").arg(i));
         table->setAccessibleName(m_tabs->tabText(i));
-        table->setFitsRows(false);
-        table->setModel(model);
         table->setHeaderLook(AppTheme::font(12.5, QFont::Bold), AppTheme::night, AppTheme::surface);
         table->verticalHeader()->setDefaultSectionSize(52);
         table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -171,18 +126,8 @@ AnalyticsAuditTabs::AnalyticsAuditTabs(QWidget *parent) : QWidget(parent)
         table->setColumnWidthRule([kind](qreal available) { return widthsFor(kind, available); });
         if (model->pillColumn() >= 0)
             table->setItemDelegateForColumn(model->pillColumn(), new PillDelegate(AppTheme::font(11, QFont::Bold), table));
-        faces->addWidget(table);
-
-        auto *cards = new QListView(faces);
-        cards->setObjectName(QStringLiteral("auditCards_%1").arg(i));
-        cards->setAccessibleName(m_tabs->tabText(i));
-        cards->setModel(model);
-        cards->setItemDelegate(new AuditCardDelegate(cards));
-        cards->setFrameShape(QFrame::NoFrame);
-        cards->setUniformItemSizes(false);
-        cards->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-        cards->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        faces->addWidget(cards);
+        list->setViewFollowsWindow(tableFromWidth);
+        connect(list, &ListPage::viewModeChanged, this, [this] { refreshFaces(); });
     }
     connect(m_tabs, &QTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
     refreshFaces();
@@ -194,7 +139,12 @@ void AnalyticsAuditTabs::setData(const AnalyticsDataModel *data)
 {
     for (AnalyticsAuditModel *model : m_models)
         model->setData(data);
-    refreshFaces();
+}
+
+void AnalyticsAuditTabs::setReload(std::function<void()> reload)
+{
+    for (ListPage *list : m_lists)
+        list->setLoader(reload, [] {});
 }
 
 QString AnalyticsAuditTabs::viewMode() const
@@ -208,6 +158,9 @@ QString AnalyticsAuditTabs::viewMode() const
 void AnalyticsAuditTabs::setViewMode(const QString &mode)
 {
     m_chosenMode = mode;
+    // The choice holds for every tab, whatever the window's width.
+    for (ListPage *list : m_lists)
+        list->chooseViewMode(mode);
     refreshFaces();
 }
 
@@ -223,10 +176,65 @@ void AnalyticsAuditTabs::resizeEvent(QResizeEvent *event)
 void AnalyticsAuditTabs::refreshFaces()
 {
     const bool table = viewMode() == QLatin1String("table");
-    for (size_t i = 0; i < m_faces.size(); ++i)
-        m_faces[i]->setCurrentIndex(m_models[i]->rowCount() == 0 ? 0 : table ? 1 : 2);
     m_tableButton->setChecked(table);
     m_cardsButton->setChecked(!table);
     AppStyle::setStyleProperty(m_tableButton, "segment", table ? QStringLiteral("on") : QStringLiteral("off"));
     AppStyle::setStyleProperty(m_cardsButton, "segment", table ? QStringLiteral("off") : QStringLiteral("on"));
+}
+
+QWidget *AnalyticsAuditTabs::makeCard(QWidget *parent)
+{
+    auto *body = new QWidget();
+    auto *row = new QHBoxLayout(body);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(16);
+    auto *texts = new QVBoxLayout();
+    texts->setSpacing(2);
+    auto *title = new QLabel(body);
+    title->setObjectName(QStringLiteral("auditCardTitle"));
+    AppStyle::setTextRole(title, AppTheme::TextRole::title, 14, QFont::DemiBold);
+    auto *detail = new QLabel(body);
+    detail->setObjectName(QStringLiteral("auditCardDetail"));
+    detail->setWordWrap(true);
+    AppStyle::setTextRole(detail, AppTheme::TextRole::caption, 12);
+    texts->addWidget(title);
+    texts->addWidget(detail);
+    texts->addStretch(1);
+    row->addLayout(texts, 1);
+    auto *figures = new QVBoxLayout();
+    figures->setSpacing(2);
+    for (int i = 0; i < 3; ++i) {
+        auto *figure = new QLabel(body);
+        figure->setObjectName(QStringLiteral("auditCardFigure"));
+        figure->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        figures->addWidget(figure);
+    }
+    figures->addStretch(1);
+    row->addLayout(figures);
+    auto *card = new CustomCard(body, QMargins(16, 12, 16, 12), parent);
+    card->setObjectName(QStringLiteral("auditCard"));
+    return card;
+}
+
+void AnalyticsAuditTabs::fillCard(QWidget *card, const QModelIndex &row)
+{
+    const QString title = row.data(AnalyticsAuditModel::CardTitle).toString();
+    card->setAccessibleName(title);
+    card->findChild<QLabel *>(QStringLiteral("auditCardTitle"))->setText(title);
+    card->findChild<QLabel *>(QStringLiteral("auditCardDetail"))->setText(row.data(AnalyticsAuditModel::CardDetail).toString());
+    const QStringList lines = row.data(AnalyticsAuditModel::CardFigures).toStringList();
+    const QColor accent = row.data(AnalyticsAuditModel::Accent).value<QColor>();
+    // The first figure in the row's accent, a third (what is due) as a danger, the rest quiet.
+    const AppTheme::TextRole lead = accent == AppTheme::success ? AppTheme::TextRole::success
+                                    : accent == AppTheme::danger ? AppTheme::TextRole::danger
+                                    : accent == AppTheme::sky    ? AppTheme::TextRole::accent
+                                                                 : AppTheme::TextRole::paragraph;
+    const QList<QLabel *> figures = card->findChildren<QLabel *>(QStringLiteral("auditCardFigure"));
+    for (int i = 0; i < figures.size(); ++i) {
+        QLabel *figure = figures[i];
+        figure->setText(lines.value(i));
+        figure->setVisible(i < lines.size());
+        const AppTheme::TextRole role = i == 0 ? lead : i == 2 ? AppTheme::TextRole::danger : AppTheme::TextRole::paragraph;
+        AppStyle::setTextRole(figure, role, 12.5, QFont::Bold);
+    }
 }

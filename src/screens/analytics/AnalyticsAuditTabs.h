@@ -1,17 +1,20 @@
 #pragma once
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <optional>
 
 class AnalyticsAuditModel;
 struct AnalyticsDataModel;
+class ListPage;
+class QModelIndex;
 class QPushButton;
 class QStackedWidget;
 class QTabBar;
 
-// The analytics page's four audit lists (tests, doctors, staff, stock), each as a table
-// or as cards. The view follows the window (a table from 850 wide) until the user picks
-// one, which then holds for every tab.
+// The analytics page's four audit lists (tests, doctors, staff, stock), one ListPage each
+// under the tabs, each as a table or as cards. The view follows the window (a table from
+// 850 wide) until the user picks one, which then holds for every tab.
 class AnalyticsAuditTabs : public QWidget {
     Q_OBJECT
 public:
@@ -26,18 +29,23 @@ public:
     void setViewMode(const QString &mode);
     int currentTab() const;
     AnalyticsAuditModel *model(int tab) const { return m_models[tab]; }
+    ListPage *list(int tab) const { return m_lists[tab]; }
+    // What F5 inside a list does: the page's figures load again.
+    void setReload(std::function<void()> reload);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void refreshFaces();
+    static QWidget *makeCard(QWidget *parent);
+    static void fillCard(QWidget *card, const QModelIndex &row);
 
     QTabBar *m_tabs;
     QPushButton *m_tableButton;
     QPushButton *m_cardsButton;
     QStackedWidget *m_pages;
     std::array<AnalyticsAuditModel *, 4> m_models{};
-    std::array<QStackedWidget *, 4> m_faces{};
+    std::array<ListPage *, 4> m_lists{};
     std::optional<QString> m_chosenMode;
 };

@@ -17,11 +17,11 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -98,9 +98,8 @@ AnalyticsScreen::AnalyticsScreen(AnalyticsProvider &analytics, QWidget *parent) 
     blocks->addStretch(1);
     connect(m_state, &StateView::retry, this, [this] { auto load = m_analytics.fetchAnalytics(); });
 
-    auto *refreshKey = new QShortcut(QKeySequence(Qt::Key_F5), this);
-    refreshKey->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(refreshKey, &QShortcut::activated, this, [this] { auto load = m_analytics.fetchAnalytics(); });
+    // F5 inside an audit list is the list's; it loads the figures again as the page does.
+    m_audit->setReload([this] { auto load = m_analytics.fetchAnalytics(); });
     connect(&m_analytics, &AnalyticsProvider::changed, this, &AnalyticsScreen::refresh);
     refresh();
 }
@@ -265,6 +264,16 @@ QWidget *AnalyticsScreen::buildCharts()
         card->setParent(block);
     m_chartGrid->addWidget(velocity, 2, 0, 1, 5);
     return block;
+}
+
+void AnalyticsScreen::keyPressEvent(QKeyEvent *event)
+{
+    // Inside an audit list its own F5 loads; anywhere else on the page the key comes here.
+    if (event->key() == Qt::Key_F5) {
+        auto load = m_analytics.fetchAnalytics();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void AnalyticsScreen::resizeEvent(QResizeEvent *event)

@@ -32,6 +32,7 @@ public:
     void openRangePicker();
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

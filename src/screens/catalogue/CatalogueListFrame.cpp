@@ -1,28 +1,41 @@
 #include "screens/catalogue/CatalogueListFrame.h"
 
 #include "config/AppTheme.h"
+#include "models/ListFilterProxy.h"
+#include "models/ListPageProxy.h"
 #include "models/ListRoles.h"
 #include "widgets/AppStyle.h"
 #include "widgets/CustomCard.h"
 #include "widgets/Icons.h"
 #include "widgets/LoadFailureBar.h"
 #include "widgets/StateView.h"
-#include "widgets/TablePaginationBar.h"
 #include "widgets/list/CardListView.h"
+#include "widgets/list/ListPage.h"
 #include "widgets/list/RecordItemDelegate.h"
 #include "widgets/list/RecordTableView.h"
 #include "widgets/list/TitleDetailDelegate.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QStackedWidget>
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
+
+namespace {
+
+// The variant of an action's button: the delete reads as a danger.
+QString catalogueActionLook(const RowActions::Action &action)
+{
+    return action.tone == Tone::danger ? QStringLiteral("dangerOutline") : QStringLiteral("rowAction");
+}
+
+} // namespace
+
+std::function<void(const QModelIndex &)> CatalogueListFrame::onRecord(std::function<void(qint64 id)> work)
+{
+    return [work = std::move(work)](const QModelIndex &row) { work(row.data(ListRoles::RowKey).toString().toLongLong()); };
+}
 
 CatalogueListFrame::CatalogueListFrame(Setup setup, QWidget *parent) : QWidget(parent), m_setup(std::move(setup))
 {
@@ -31,55 +44,31 @@ CatalogueListFrame::CatalogueListFrame(Setup setup, QWidget *parent) : QWidget(p
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
 
+    // The Delete key deletes the current row.
+    for (RowActions::Action &action : m_setup.actions)
+        if (action.tone == Tone::danger && action.shortcut.isEmpty())
+            action.shortcut = QKeySequence::Delete;
     m_model = new CatalogTableModel(m_setup.headers, this);
-    QList<RowActions::Action> actions = m_setup.actions;
-    for (RowActions::Action &action : actions)
-        if (!action.run)
-            action.run = [this, key = action.key](const QModelIndex &row) { Q_EMIT rowAction(key, m_model->idAt(row.row())); };
-    m_actions = new RowActions(actions, this);
+    m_actions = new RowActions(m_setup.actions, this);
 
     m_failureBar = new LoadFailureBar(this);
     m_failureBar->hide();
     connect(m_failureBar, &LoadFailureBar::retry, this, &CatalogueListFrame::retry);
     column->addWidget(m_failureBar);
 
-    // The count, the bulk delete and the view switch.
-    auto *strip = new QWidget(this);
-    strip->setObjectName(QStringLiteral("listHeaderStrip"));
-    auto *stripRow = new QHBoxLayout(strip);
-    stripRow->setContentsMargins(0, 0, 0, 0);
-    stripRow->setSpacing(10);
-    m_count = new QLabel(strip);
-    m_count->setObjectName(QStringLiteral("listCount"));
-    AppStyle::setTextRole(m_count, AppTheme::TextRole::title, 15, QFont::Bold);
-    stripRow->addWidget(m_count, 1);
-    if (m_setup.selectable) {
-        m_selectAll = new QCheckBox(QStringLiteral("Select all listed"), strip);
-        m_selectAll->setObjectName(QStringLiteral("selectAll"));
-        m_selectAll->setAccessibleName(m_selectAll->text());
-        connect(m_selectAll, &QCheckBox::toggled, this, [this](bool on) {
-            if (m_settingAll)
-                return;
-            m_selection.setAll(m_model->ids(), on);
-            refreshSelection();
-        });
-        stripRow->addWidget(m_selectAll);
-        m_deleteSelected = new QPushButton(strip);
-        m_deleteSelected->setObjectName(QStringLiteral("deleteSelected"));
-        AppStyle::setStyleProperty(m_deleteSelected, "variant", QStringLiteral("danger"));
-        connect(m_deleteSelected, &QPushButton::clicked, this, [this] {
-            const QList<qint64> ids = m_selection.listedTicked(m_model->ids());
-            if (!ids.isEmpty())
-                Q_EMIT deleteSelected(ids);
-        });
-        stripRow->addWidget(m_deleteSelected);
-    }
-    m_toggle = new QPushButton(strip);
-    m_toggle->setObjectName(QStringLiteral("viewToggle"));
-    AppStyle::setStyleProperty(m_toggle, "variant", QStringLiteral("outline"));
-    connect(m_toggle, &QPushButton::clicked, this, [this] { setTableMode(!m_tableMode); });
-    stripRow->addWidget(m_toggle);
-    column->addWidget(strip);
+    m_list = new ListPage(this);
+    m_list->setObjectName(m_setup.objectName + QStringLiteral("Page"));
+    // The view has searched and filtered its rows, which are few: shown whole.
+    m_list->setSearchRowVisible(false);
+    m_list->setPaged(false);
+    m_list->setModel(m_model, CatalogTableModel::numberColumn);
+    const QString countText = m_setup.countText;
+    m_list->setCountText([countText](int n) { return countText.arg(n); });
+    m_list->setLoader([this] { Q_EMIT retry(); }, [] {});
+    m_list->setEmptyText(m_setup.emptyText);
+    QPushButton *pull = makePullButton(this);
+    m_list->stateView()->addEmptyAction(pull);
+    connect(pull, &QPushButton::clicked, this, &CatalogueListFrame::pullRequested);
 
     // The actions of the current row.
     m_actionBar = new QWidget(this);
@@ -92,34 +81,48 @@ CatalogueListFrame::CatalogueListFrame(Setup setup, QWidget *parent) : QWidget(p
     AppStyle::setTextRole(m_actionTarget, AppTheme::TextRole::caption, 13);
     actionRow->addWidget(m_actionTarget, 1);
     m_actionButtons = m_actions->makeButtons(m_actionBar, [this] { return m_model->index(m_model->rowOf(currentId()), 0); });
-    for (QPushButton *button : m_actionButtons) {
-        AppStyle::setStyleProperty(button, "variant",
-                                   button->objectName() == QStringLiteral("rowAction_") + m_setup.deleteKey ? QStringLiteral("dangerOutline")
-                                                                                                           : QStringLiteral("rowAction"));
-        actionRow->addWidget(button);
+    for (qsizetype i = 0; i < m_actionButtons.size(); ++i) {
+        AppStyle::setStyleProperty(m_actionButtons[i], "variant", catalogueActionLook(m_setup.actions.at(i)));
+        actionRow->addWidget(m_actionButtons[i]);
     }
-    column->addWidget(m_actionBar);
+    column->addWidget(m_list, 1);
+    // Between the count line and the rows.
+    if (auto *blocks = qobject_cast<QVBoxLayout *>(m_list->layout()))
+        blocks->insertWidget(blocks->indexOf(m_list->stateView()), m_actionBar);
 
-    // The table.
-    m_stack = new QStackedWidget();
-    m_state = new StateView(m_stack, this);
-    m_state->setEmptyText(m_setup.emptyText);
-    QPushButton *pull = makePullButton(this);
-    m_state->addEmptyAction(pull);
-    connect(pull, &QPushButton::clicked, this, &CatalogueListFrame::pullRequested);
-    connect(m_state, &StateView::retry, this, &CatalogueListFrame::retry);
-    column->addWidget(m_state, 1);
+    if (m_setup.selectable) {
+        m_list->setTicks(CatalogTableModel::tickColumn);
+        QCheckBox *all = m_list->selectPageBox();
+        all->setText(QStringLiteral("Select all listed"));
+        all->setObjectName(QStringLiteral("selectAll"));
+        all->setAccessibleName(all->text());
+        m_deleteSelected = new QPushButton(m_list);
+        m_deleteSelected->setObjectName(QStringLiteral("deleteSelected"));
+        AppStyle::setStyleProperty(m_deleteSelected, "variant", QStringLiteral("danger"));
+        connect(m_deleteSelected, &QPushButton::clicked, this, [this] {
+            const QList<qint64> ids = m_selection.listedTicked(m_model->ids());
+            if (!ids.isEmpty())
+                Q_EMIT deleteSelected(ids);
+        });
+        m_list->bulkBar()->addWidget(m_deleteSelected);
+        connect(m_list, &ListPage::ticksChanged, this, &CatalogueListFrame::refreshDeleteSelected);
+    }
+    m_list->setViewSwitchVisible(false);
+    m_toggle = new QPushButton(m_list);
+    m_toggle->setObjectName(QStringLiteral("viewToggle"));
+    AppStyle::setStyleProperty(m_toggle, "variant", QStringLiteral("outline"));
+    connect(m_toggle, &QPushButton::clicked, this, [this] { setTableMode(!m_tableMode); });
+    m_list->toolRow()->addWidget(m_toggle);
 
     constexpr int rowHeight = 52;
     const int minWidth = m_setup.minTableWidth;
     const QList<qreal> weights = m_setup.weights;
     const bool selectable = m_setup.selectable;
-    m_table = new RecordTableView(m_stack);
-    m_table->setFitsRows(false);
+    RecordTableView *table = m_list->table();
     // Rows of one height (a row holds one line of each cell): a list of thousands is laid
     // out without measuring every cell.
-    m_table->setFixedRowHeight(rowHeight);
-    m_table->setColumnWidthRule([minWidth, weights, selectable](qreal available) {
+    table->setFixedRowHeight(rowHeight);
+    table->setColumnWidthRule([minWidth, weights, selectable](qreal available) {
         const qreal w = std::max<qreal>(minWidth, available);
         const qreal fixed = (selectable ? 44 : 0) + 44;
         qreal total = 0;
@@ -130,74 +133,67 @@ CatalogueListFrame::CatalogueListFrame(Setup setup, QWidget *parent) : QWidget(p
             widths << (w - fixed) * weight / (total > 0 ? total : 1);
         return widths;
     });
-    m_table->setHeaderLook(AppTheme::font(11, QFont::Bold), AppTheme::slateDeep, AppTheme::surface);
-    m_table->setObjectName(m_setup.objectName + QStringLiteral("Table"));
-    m_table->setAccessibleName(m_setup.accessibleName);
-    m_table->setItemDelegate(new RecordItemDelegate(AppTheme::font(13), AppTheme::ink, m_table));
-    m_table->setItemDelegateForColumn(CatalogTableModel::tickColumn, new QStyledItemDelegate(m_table));
-    m_table->setItemDelegateForColumn(CatalogTableModel::numberColumn,
-                                      new RecordItemDelegate(AppTheme::font(12.5, QFont::Medium), AppTheme::slate, m_table));
-    m_table->setItemDelegateForColumn(CatalogTableModel::firstOwnColumn,
-                                      new TitleDetailDelegate(AppTheme::font(13.5, QFont::DemiBold), AppTheme::ink,
-                                                              AppTheme::font(12), AppTheme::muted, m_table));
-    m_table->setModel(m_model);
+    table->setHeaderLook(AppTheme::font(11, QFont::Bold), AppTheme::slateDeep, AppTheme::surface);
+    table->setObjectName(m_setup.objectName + QStringLiteral("Table"));
+    table->setAccessibleName(m_setup.accessibleName);
+    table->setItemDelegate(new RecordItemDelegate(AppTheme::font(13), AppTheme::ink, table));
+    table->setItemDelegateForColumn(CatalogTableModel::numberColumn,
+                                    new RecordItemDelegate(AppTheme::font(12.5, QFont::Medium), AppTheme::slate, table));
+    table->setItemDelegateForColumn(CatalogTableModel::firstOwnColumn,
+                                    new TitleDetailDelegate(AppTheme::font(13.5, QFont::DemiBold), AppTheme::ink,
+                                                            AppTheme::font(12), AppTheme::muted, table));
     if (!m_setup.selectable)
-        m_table->hideColumn(CatalogTableModel::tickColumn);
-    // Enter, a double click and the context menu; a click only chooses the row, and a
-    // click on a tick only ticks it.
-    m_actions->attachTo(m_table, RowActions::Click::selects);
-    m_actions->setInertColumns({CatalogTableModel::tickColumn});
-    connect(m_table->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { refreshActions(); });
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { refreshActions(); });
-    m_table->installEventFilter(this);
-    m_stack->addWidget(m_table);
+        table->hideColumn(CatalogTableModel::tickColumn);
+    // Enter, a double click, the context menu and the shortcuts; a click only chooses the
+    // row, and a click on a tick only ticks it.
+    m_list->setRowActions(m_actions, -1, RowActions::Click::selects);
+    connect(table->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { refreshActions(); });
+    connect(m_list->pages(), &QAbstractItemModel::modelReset, this, [this] { refreshActions(); });
 
-    // The cards, a page at a time.
-    m_cardPage = new QWidget(m_stack);
-    auto *cardColumn = new QVBoxLayout(m_cardPage);
-    cardColumn->setContentsMargins(0, 0, 0, 0);
-    m_cards = new CardListView([this](QWidget *p) { return makeCard(p); },
-                               [this](QWidget *card, const QModelIndex &row) { fillCard(card, row); }, m_cardPage);
-    m_cards->setObjectName(m_setup.objectName + QStringLiteral("Cards"));
-    // The cards scroll inside the page; their own height is kept.
-    auto *cardScroll = new QScrollArea(m_cardPage);
-    cardScroll->setWidgetResizable(true);
-    cardScroll->setFrameShape(QFrame::NoFrame);
-    auto *cardHolder = new QWidget();
-    auto *holderColumn = new QVBoxLayout(cardHolder);
-    holderColumn->setContentsMargins(0, 0, 0, 0);
-    holderColumn->addWidget(m_cards);
-    holderColumn->addStretch(1);
-    cardScroll->setWidget(cardHolder);
-    cardColumn->addWidget(cardScroll, 1);
-    m_pager = new TablePaginationBar(m_cardPage);
-    connect(m_pager, &TablePaginationBar::pageChanged, this, [this](int page) {
-        m_cards->setPage(page);
-        refreshPage();
-    });
-    cardColumn->addWidget(m_pager);
-    m_stack->addWidget(m_cardPage);
+    m_list->setCards([this](QWidget *p) { return makeCard(p); },
+                     [this](QWidget *card, const QModelIndex &row) { fillCard(card, row); });
+    cards()->setObjectName(m_setup.objectName + QStringLiteral("Cards"));
 
-    m_model->setSelection(m_setup.selectable ? &m_selection : nullptr, [this] { refreshSelection(); });
+    m_model->setSelection(m_setup.selectable ? &m_selection : nullptr, {});
     setTableMode(true);
-    refreshSelection();
+    refreshDeleteSelected();
 }
+
+CatalogueListFrame::~CatalogueListFrame()
+{
+    // The list goes before the model it shows, which the frame's answers to it read.
+    delete m_list;
+}
+
+RecordTableView *CatalogueListFrame::table() const { return m_list->table(); }
+CardListView *CatalogueListFrame::cards() const { return m_list->cards(); }
+StateView *CatalogueListFrame::stateView() const { return m_list->stateView(); }
 
 void CatalogueListFrame::setRows(QList<CatalogTableModel::Row> rows)
 {
     const qint64 current = currentId();
     m_model->setRows(std::move(rows));
-    m_count->setText(m_setup.countText.arg(m_model->rowCount()));
     if (current)
         setCurrentId(current);
-    refreshPage();
-    refreshSelection();
+    refreshDeleteSelected();
     refreshActions();
 }
 
 void CatalogueListFrame::setLoadState(LoadStatus status, bool hasValue, const std::optional<QString> &error, bool loadedEmpty)
 {
-    showLoad(m_state, m_failureBar, status, hasValue, error, loadedEmpty, m_model->rowCount() == 0);
+    const bool failed = status == LoadStatus::failed;
+    // An empty list kept through a failed reload is not known to be empty any more.
+    if (failed && (!hasValue || loadedEmpty)) {
+        m_list->setState(LoadStatus::failed, false, error);
+        m_failureBar->hide();
+        return;
+    }
+    // A failed reload over rows is said by the bar over them.
+    m_list->setState(failed ? LoadStatus::loaded : status, hasValue, failed ? std::nullopt : error);
+    if (failed)
+        m_failureBar->setText(QStringLiteral("The list could not be reloaded; it shows what was loaded before.\n")
+                              + error.value_or(StateView::defaultErrorText()));
+    m_failureBar->setVisible(failed);
 }
 
 void CatalogueListFrame::showLoad(StateView *view, LoadFailureBar *bar, LoadStatus status, bool hasValue,
@@ -230,49 +226,45 @@ QPushButton *CatalogueListFrame::makePullButton(QWidget *parent)
 void CatalogueListFrame::setTableMode(bool table)
 {
     m_tableMode = table;
-    // The cards are made on their first showing: a table-only visit makes none.
-    if (!table && !m_cards->model())
-        m_cards->setModel(m_model);
-    m_stack->setCurrentWidget(table ? static_cast<QWidget *>(m_table) : m_cardPage);
+    m_list->setViewMode(table ? QStringLiteral("table") : QStringLiteral("cards"));
     m_toggle->setText(table ? QStringLiteral("Switch to Card View") : QStringLiteral("Switch to Table View"));
     m_toggle->setAccessibleName(m_toggle->text());
     m_toggle->setToolTip(m_toggle->text());
-    refreshPage();
+    m_actionBar->setVisible(m_tableMode && !m_setup.actions.isEmpty());
 }
 
 qint64 CatalogueListFrame::currentId() const
 {
-    const QModelIndex current = m_table->currentIndex();
-    return current.isValid() ? m_model->idAt(current.row()) : 0;
+    const QModelIndex current = m_list->table()->currentIndex();
+    return current.isValid() ? current.data(ListRoles::RowKey).toString().toLongLong() : 0;
 }
 
 void CatalogueListFrame::setCurrentId(qint64 id)
 {
     const int row = m_model->rowOf(id);
-    if (row >= 0)
-        m_table->setCurrentIndex(m_model->index(row, CatalogTableModel::firstOwnColumn));
+    if (row < 0)
+        return;
+    const QModelIndex shown = m_list->pages()->mapFromSource(
+        m_list->filter()->mapFromSource(m_model->index(row, CatalogTableModel::firstOwnColumn)));
+    if (shown.isValid())
+        m_list->table()->setCurrentIndex(shown);
 }
 
 void CatalogueListFrame::refreshSelection()
 {
+    // The selection changed elsewhere: the ticks are read again, and the list follows.
     m_model->ticksChanged();
-    if (!m_setup.selectable)
+    refreshDeleteSelected();
+}
+
+void CatalogueListFrame::refreshDeleteSelected()
+{
+    if (!m_deleteSelected)
         return;
-    const QList<qint64> listed = m_model->ids();
-    m_settingAll = true;
-    m_selectAll->setChecked(m_selection.allTicked(listed));
-    m_selectAll->setEnabled(!listed.isEmpty());
-    m_settingAll = false;
-    const qsizetype k = m_selection.listedTicked(listed).size();
+    const qsizetype k = m_selection.listedTicked(m_model->ids()).size();
     m_deleteSelected->setVisible(k > 0);
     m_deleteSelected->setText(QStringLiteral("Delete Selected (%1)").arg(k));
     m_deleteSelected->setAccessibleName(m_deleteSelected->text());
-    // Cards show their ticks too.
-    for (QWidget *card : m_cards->cards())
-        if (auto *tick = card->findChild<QCheckBox *>(QStringLiteral("cardTick"))) {
-            const QSignalBlocker block(tick);
-            tick->setChecked(m_selection.contains(tick->property("rowId").toLongLong()));
-        }
 }
 
 void CatalogueListFrame::refreshActions()
@@ -285,41 +277,6 @@ void CatalogueListFrame::refreshActions()
         if (has)
             RowActions::describe({button}, m_model->rows()[row].name);
     }
-    m_actionBar->setVisible(m_tableMode && !m_setup.actions.isEmpty());
-}
-
-void CatalogueListFrame::refreshPage()
-{
-    const int total = m_model->rowCount();
-    const int pages = TablePaginationBar::pageCount(total, m_cards->pageSize());
-    const int page = std::min(m_cards->page(), std::max(0, pages - 1));
-    if (page != m_cards->page())
-        m_cards->setPage(page);
-    m_pager->setState(total, page + 1, m_cards->pageSize());
-    m_pager->setVisible(!m_tableMode && pages > 1);
-    if (m_actionBar)
-        m_actionBar->setVisible(m_tableMode && !m_setup.actions.isEmpty());
-}
-
-bool CatalogueListFrame::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_table && event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        const QModelIndex current = m_table->currentIndex();
-        if (current.isValid()) {
-            const qint64 id = m_model->idAt(current.row());
-            if (key->key() == Qt::Key_Delete && !m_setup.deleteKey.isEmpty()) {
-                Q_EMIT rowAction(m_setup.deleteKey, id);
-                return true;
-            }
-            if (key->key() == Qt::Key_Space && m_setup.selectable) {
-                m_selection.set(id, !m_selection.contains(id));
-                refreshSelection();
-                return true;
-            }
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 QWidget *CatalogueListFrame::makeCard(QWidget *parent)
@@ -333,10 +290,6 @@ QWidget *CatalogueListFrame::makeCard(QWidget *parent)
     if (m_setup.selectable) {
         auto *tick = new QCheckBox(body);
         tick->setObjectName(QStringLiteral("cardTick"));
-        connect(tick, &QCheckBox::toggled, this, [this, tick](bool on) {
-            m_selection.set(tick->property("rowId").toLongLong(), on);
-            refreshSelection();
-        });
         top->addWidget(tick, 0, Qt::AlignTop);
     }
     auto *number = new QLabel(body);
@@ -370,11 +323,9 @@ QWidget *CatalogueListFrame::makeCard(QWidget *parent)
     const QList<QPushButton *> actionButtons = m_actions->makeButtons(body, [this, card] {
         return m_model->index(m_model->rowOf(card->property("rowId").toLongLong()), 0);
     });
-    for (QPushButton *button : actionButtons) {
-        AppStyle::setStyleProperty(button, "variant",
-                                   button->objectName() == QStringLiteral("rowAction_") + m_setup.deleteKey ? QStringLiteral("dangerOutline")
-                                                                                                           : QStringLiteral("rowAction"));
-        buttons->addWidget(button);
+    for (qsizetype i = 0; i < actionButtons.size(); ++i) {
+        AppStyle::setStyleProperty(actionButtons[i], "variant", catalogueActionLook(m_setup.actions.at(i)));
+        buttons->addWidget(actionButtons[i]);
     }
     column->addLayout(buttons);
     return card;
@@ -382,16 +333,14 @@ QWidget *CatalogueListFrame::makeCard(QWidget *parent)
 
 void CatalogueListFrame::fillCard(QWidget *card, const QModelIndex &index)
 {
-    const CatalogTableModel::Row &row = m_model->rows()[index.row()];
+    const CatalogTableModel::Row &row = m_model->rows()[m_list->sourceIndex(index).row()];
     card->setProperty("rowId", row.id);
     card->setAccessibleName(row.name);
     if (auto *tick = card->findChild<QCheckBox *>(QStringLiteral("cardTick"))) {
-        tick->setProperty("rowId", row.id);
+        m_list->bindCardTick(tick, index);
         tick->setAccessibleName(QStringLiteral("Select %1").arg(row.name));
-        const QSignalBlocker block(tick);
-        tick->setChecked(m_selection.contains(row.id));
     }
-    card->findChild<QLabel *>(QStringLiteral("cardNumber"))->setText(QStringLiteral("#%1").arg(index.row() + 1));
+    card->findChild<QLabel *>(QStringLiteral("cardNumber"))->setText(QStringLiteral("#%1").arg(m_list->pages()->positionOf(index.row()) + 1));
     card->findChild<QLabel *>(QStringLiteral("cardTitle"))->setText(row.cells.value(0));
     auto *detail = card->findChild<QLabel *>(QStringLiteral("cardDetail"));
     detail->setText(row.details.value(0));

@@ -8,22 +8,21 @@
 #include <functional>
 
 class CardListView;
+class ListPage;
 class LoadFailureBar;
-class QCheckBox;
 class QLabel;
 class QPushButton;
-class QStackedWidget;
 class RecordTableView;
 class StateView;
-class TablePaginationBar;
 
-// The body shared by the catalogue lists: a count line, "Delete Selected (k)" while rows
-// are ticked, the switch between table and cards, the list in a state view, and the
-// actions of the current row as real buttons (also on Enter, the context menu and, for
-// deleting, the Delete key). Ticks are kept by record id (CatalogSelection). A failed load
-// is said as such, never as an empty list: the failure with "Retry" when there are no rows
-// of an earlier load, else a bar over those rows. The empty face offers the pull of the
-// master catalogue.
+// The body shared by the catalogue lists, on a ListPage: a count line, "Select all listed"
+// and "Delete Selected (k)" while rows are ticked, the switch between table and cards, the
+// list in a state view, and the actions of the current row as real buttons (also on Enter,
+// the context menu and, for deleting, the Delete key). The view has searched its rows
+// already, so the list is shown whole. Ticks are kept by record id (CatalogSelection). A
+// failed load is said as such, never as an empty list: the failure with "Retry" when there
+// are no rows of an earlier load, else a bar over those rows. The empty face offers the
+// pull of the master catalogue.
 class CatalogueListFrame : public QWidget {
     Q_OBJECT
 public:
@@ -36,16 +35,21 @@ public:
         bool selectable = true;
         QString countText;             // "%1" is the number of listed rows
         QString emptyText;
-        QList<RowActions::Action> actions;   // the first runs on Enter
-        QString deleteKey;             // the action the Delete key runs
+        // The first runs on Enter; one of Tone::danger deletes, on the Delete key too.
+        QList<RowActions::Action> actions;
     };
 
+    // An action's work on the record its row lists, by the record's id.
+    static std::function<void(const QModelIndex &)> onRecord(std::function<void(qint64 id)> work);
+
     CatalogueListFrame(Setup setup, QWidget *parent = nullptr);
+    ~CatalogueListFrame() override;
 
     CatalogTableModel *model() const { return m_model; }
-    RecordTableView *table() const { return m_table; }
-    CardListView *cards() const { return m_cards; }
-    StateView *stateView() const { return m_state; }
+    ListPage *list() const { return m_list; }
+    RecordTableView *table() const;
+    CardListView *cards() const;
+    StateView *stateView() const;
     CatalogSelection &selection() { return m_selection; }
 
     // The listed rows and the state of their load (a list).
@@ -75,7 +79,6 @@ public:
     void refreshSelection();
 
 Q_SIGNALS:
-    void rowAction(const QString &key, qint64 id);
     // The ticked rows that are listed now, in ticking order.
     void deleteSelected(const QList<qint64> &ids);
     // "Retry" after a failed load.
@@ -83,33 +86,23 @@ Q_SIGNALS:
     // "Fetch from Super Admin" on the empty face.
     void pullRequested();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     QWidget *makeCard(QWidget *parent);
     void fillCard(QWidget *card, const QModelIndex &row);
     void refreshActions();
-    void refreshPage();
+    void refreshDeleteSelected();
+    // What a row action does: the view acts on the row's record.
 
     Setup m_setup;
     CatalogSelection m_selection;
     CatalogTableModel *m_model;
     RowActions *m_actions;
-    QLabel *m_count;
-    QCheckBox *m_selectAll = nullptr;
+    ListPage *m_list;
     QPushButton *m_deleteSelected = nullptr;
     QPushButton *m_toggle;
     QWidget *m_actionBar;
     QLabel *m_actionTarget;
     QList<QPushButton *> m_actionButtons;
-    StateView *m_state;
     LoadFailureBar *m_failureBar;
-    QStackedWidget *m_stack;
-    RecordTableView *m_table;
-    QWidget *m_cardPage;
-    CardListView *m_cards;
-    TablePaginationBar *m_pager;
     bool m_tableMode = true;
-    bool m_settingAll = false;
 };

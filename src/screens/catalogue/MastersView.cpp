@@ -52,16 +52,29 @@ MastersView::MastersView(CatalogDeskProvider &desk, QWidget *parent) : QWidget(p
     setup.minTableWidth = 720;
     setup.selectable = false;
     setup.countText = QStringLiteral("Total: %1");
-    setup.actions = {{QStringLiteral("edit"), QStringLiteral("Edit Master")},
-                     {QStringLiteral("profiles"), QStringLiteral("Profile Order")},
-                     {QStringLiteral("delete"), QStringLiteral("Delete Master")}};
-    setup.deleteKey = QStringLiteral("delete");
+    // Each action works on the master its row lists, while the list still holds it.
+    const auto onMaster = [this](std::function<void(const DepartmentModel &)> work) {
+        return CatalogueListFrame::onRecord([this, work = std::move(work)](qint64 id) {
+            for (const DepartmentModel &m : m_desk.masters().value())
+                if (m.id == id)
+                    return work(m);
+        });
+    };
+    setup.actions = {
+        {.key = QStringLiteral("edit"), .text = QStringLiteral("Edit Master"),
+         .run = onMaster([this](const DepartmentModel &m) { NamedEntryForm::openMaster(this, m_desk, &m); })},
+        {.key = QStringLiteral("profiles"), .text = QStringLiteral("Profile Order"),
+         .run = onMaster([this](const DepartmentModel &m) { openProfileOrder(m); })},
+        {.key = QStringLiteral("delete"), .text = QStringLiteral("Delete Master"), .tone = Tone::danger,
+         .run = onMaster([this](const DepartmentModel &m) {
+             auto task = CatalogueActions::deleteOne(this, m_desk, CatalogDeskProvider::Entry::TestMaster, m.id,
+                                                     QStringLiteral("Delete Test Master?"), QStringLiteral("Test Master deleted."));
+         })}};
     m_list = new CatalogueListFrame(setup, this);
     column->addWidget(m_list, 1);
 
     connect(m_search, &QLineEdit::textChanged, this, &MastersView::refresh);
     connect(add, &QPushButton::clicked, this, &MastersView::openAdd);
-    connect(m_list, &CatalogueListFrame::rowAction, this, &MastersView::act);
     connect(m_list, &CatalogueListFrame::retry, this, [this] { m_desk.reload(CatalogDeskProvider::Entry::TestMaster); });
     connect(&m_desk, &CatalogDeskProvider::changed, this, &MastersView::refresh);
     refresh();
@@ -87,23 +100,6 @@ void MastersView::refresh()
 }
 
 void MastersView::openAdd() { NamedEntryForm::openMaster(this, m_desk, nullptr); }
-
-void MastersView::act(const QString &key, qint64 id)
-{
-    const DepartmentModel *master = nullptr;
-    for (const DepartmentModel &m : m_desk.masters().value())
-        if (m.id == id)
-            master = &m;
-    if (!master)
-        return;
-    if (key == QLatin1String("edit"))
-        NamedEntryForm::openMaster(this, m_desk, master);
-    else if (key == QLatin1String("profiles"))
-        openProfileOrder(*master);
-    else if (key == QLatin1String("delete"))
-        auto task = CatalogueActions::deleteOne(this, m_desk, CatalogDeskProvider::Entry::TestMaster, id,
-                                                QStringLiteral("Delete Test Master?"), QStringLiteral("Test Master deleted."));
-}
 
 void MastersView::openProfileOrder(const DepartmentModel &master)
 {

@@ -18,7 +18,6 @@ public:
 
 private:
     void refresh();
-    void act(const QString &key, qint64 id);
     void openProfileOrder(const DepartmentModel &master);
 
     CatalogDeskProvider &m_desk;

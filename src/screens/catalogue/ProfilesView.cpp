@@ -67,11 +67,26 @@ ProfilesView::ProfilesView(CatalogDeskProvider &desk, QWidget *parent) : QWidget
     setup.minTableWidth = 980;
     setup.countText = QStringLiteral("All Test Profiles (Total: %1)");
     setup.emptyText = QStringLiteral("No test profiles or health packages found.");
-    setup.actions = {{QStringLiteral("edit"), QStringLiteral("Edit Profile")},
-                     {QStringLiteral("tests"), QStringLiteral("View Tests")},
-                     {QStringLiteral("order"), QStringLiteral("Test Order")},
-                     {QStringLiteral("delete"), QStringLiteral("Delete")}};
-    setup.deleteKey = QStringLiteral("delete");
+    // Each action works on the profile its row lists, while the list still holds it.
+    const auto onProfile = [this](std::function<void(const TestPackageModel &)> work) {
+        return CatalogueListFrame::onRecord([this, work = std::move(work)](qint64 id) {
+            if (const TestPackageModel *p = profile(id))
+                work(*p);
+        });
+    };
+    setup.actions = {
+        {.key = QStringLiteral("edit"), .text = QStringLiteral("Edit Profile"),
+         .run = onProfile([this](const TestPackageModel &p) { ProfileForm::openEdit(this, m_desk, p); })},
+        {.key = QStringLiteral("tests"), .text = QStringLiteral("View Tests"),
+         .run = onProfile([this](const TestPackageModel &p) { openTests(p); })},
+        {.key = QStringLiteral("order"), .text = QStringLiteral("Test Order"),
+         .run = onProfile([this](const TestPackageModel &p) { openOrder(p); })},
+        {.key = QStringLiteral("delete"), .text = QStringLiteral("Delete"), .tone = Tone::danger,
+         .run = onProfile([this](const TestPackageModel &p) {
+             auto task = CatalogueActions::deleteOne(this, m_desk, CatalogDeskProvider::Entry::TestProfile, p.id,
+                                                     QStringLiteral("Delete Test Profile?"),
+                                                     QStringLiteral("Test Profile deleted successfully."));
+         })}};
     m_list = new CatalogueListFrame(setup, this);
     column->addWidget(m_list, 1);
 
@@ -83,7 +98,6 @@ ProfilesView::ProfilesView(CatalogDeskProvider &desk, QWidget *parent) : QWidget
         m_master->setCurrentIndex(0);
         refresh();
     });
-    connect(m_list, &CatalogueListFrame::rowAction, this, &ProfilesView::act);
     connect(m_list, &CatalogueListFrame::retry, this, [this] { m_desk.reload(CatalogDeskProvider::Entry::TestProfile); });
     connect(m_list, &CatalogueListFrame::deleteSelected, this, [this](const QList<qint64> &ids) {
         auto task = CatalogueActions::deleteSelected(this, m_desk, CatalogDeskProvider::Entry::TestProfile, m_list, ids,
@@ -140,22 +154,6 @@ const TestPackageModel *ProfilesView::profile(qint64 id) const
 }
 
 void ProfilesView::openAdd() { ProfileForm::openAdd(this, m_desk); }
-
-void ProfilesView::act(const QString &key, qint64 id)
-{
-    const TestPackageModel *p = profile(id);
-    if (!p)
-        return;
-    if (key == QLatin1String("edit"))
-        ProfileForm::openEdit(this, m_desk, *p);
-    else if (key == QLatin1String("tests"))
-        openTests(*p);
-    else if (key == QLatin1String("order"))
-        openOrder(*p);
-    else if (key == QLatin1String("delete"))
-        auto task = CatalogueActions::deleteOne(this, m_desk, CatalogDeskProvider::Entry::TestProfile, id,
-                                                QStringLiteral("Delete Test Profile?"), QStringLiteral("Test Profile deleted successfully."));
-}
 
 void ProfilesView::openTests(const TestPackageModel &profile)
 {

@@ -21,7 +21,6 @@ public:
 
 private:
     void refresh();
-    void act(const QString &key, qint64 id);
     const TestPackageModel *profile(qint64 id) const;
     void openTests(const TestPackageModel &profile);
     void openOrder(const TestPackageModel &profile);

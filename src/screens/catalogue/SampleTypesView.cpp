@@ -103,9 +103,22 @@ SampleTypesView::SampleTypesView(CatalogDeskProvider &desk, QWidget *parent) : Q
     setup.minTableWidth = 920;
     setup.countText = QStringLiteral("Specimen Sample Types & Collection Container Guide (Total: %1)");
     setup.emptyText = QStringLiteral("No matching specimen sample types found.");
-    setup.actions = {{QStringLiteral("edit"), QStringLiteral("Edit Sample Type")},
-                     {QStringLiteral("delete"), QStringLiteral("Delete Sample Type")}};
-    setup.deleteKey = QStringLiteral("delete");
+    // Each action works on the sample type its row lists, while the list still holds it.
+    const auto onType = [this](std::function<void(const SampleTypeModel &)> work) {
+        return CatalogueListFrame::onRecord([this, work = std::move(work)](qint64 id) {
+            for (const SampleTypeModel &t : m_desk.sampleTypes().value())
+                if (t.id == id)
+                    return work(t);
+        });
+    };
+    setup.actions = {
+        {.key = QStringLiteral("edit"), .text = QStringLiteral("Edit Sample Type"),
+         .run = onType([this](const SampleTypeModel &t) { NamedEntryForm::openSampleType(this, m_desk, &t); })},
+        {.key = QStringLiteral("delete"), .text = QStringLiteral("Delete Sample Type"), .tone = Tone::danger,
+         .run = onType([this](const SampleTypeModel &t) {
+             auto task = CatalogueActions::deleteOne(this, m_desk, CatalogDeskProvider::Entry::SampleType, t.id,
+                                                     QStringLiteral("Delete Specimen Sample Type?"), QStringLiteral("Sample Type deleted."));
+         })}};
     m_list = new CatalogueListFrame(setup, this);
     m_list->table()->setItemDelegateForColumn(CatalogTableModel::firstOwnColumn,
                                               new LeadingChipDelegate(AppTheme::font(12.5, QFont::DemiBold), m_list->table()));
@@ -114,7 +127,6 @@ SampleTypesView::SampleTypesView(CatalogDeskProvider &desk, QWidget *parent) : Q
     connect(m_search, &QLineEdit::textChanged, this, &SampleTypesView::refresh);
     connect(reset, &QPushButton::clicked, m_search, &QLineEdit::clear);
     connect(add, &QPushButton::clicked, this, &SampleTypesView::openAdd);
-    connect(m_list, &CatalogueListFrame::rowAction, this, &SampleTypesView::act);
     connect(m_list, &CatalogueListFrame::retry, this, [this] { m_desk.reload(CatalogDeskProvider::Entry::SampleType); });
     connect(m_list, &CatalogueListFrame::deleteSelected, this, [this](const QList<qint64> &ids) {
         auto task = CatalogueActions::deleteSelected(this, m_desk, CatalogDeskProvider::Entry::SampleType, m_list, ids,
@@ -167,17 +179,3 @@ void SampleTypesView::refresh()
 
 void SampleTypesView::openAdd() { NamedEntryForm::openSampleType(this, m_desk, nullptr); }
 
-void SampleTypesView::act(const QString &key, qint64 id)
-{
-    const SampleTypeModel *type = nullptr;
-    for (const SampleTypeModel &t : m_desk.sampleTypes().value())
-        if (t.id == id)
-            type = &t;
-    if (!type)
-        return;
-    if (key == QLatin1String("edit"))
-        NamedEntryForm::openSampleType(this, m_desk, type);
-    else if (key == QLatin1String("delete"))
-        auto task = CatalogueActions::deleteOne(this, m_desk, CatalogDeskProvider::Entry::SampleType, id,
-                                                QStringLiteral("Delete Specimen Sample Type?"), QStringLiteral("Sample Type deleted."));
-}

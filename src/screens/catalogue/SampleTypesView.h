@@ -18,7 +18,6 @@ public:
 
 private:
     void refresh();
-    void act(const QString &key, qint64 id);
     QWidget *figureCard(const QString &objectName, const QString &label, QLabel **value);
 
     CatalogDeskProvider &m_desk;

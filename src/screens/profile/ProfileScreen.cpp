@@ -8,10 +8,10 @@
 #include "services/FileDialogs.h"
 #include "services/ImageUpload.h"
 #include "widgets/AppStyle.h"
-#include "widgets/BusySpinner.h"
 #include "widgets/Icons.h"
 #include "widgets/MessageBar.h"
 #include "widgets/RemotePhoto.h"
+#include "widgets/list/ListPage.h"
 #include "widgets/list/RecordTableView.h"
 
 #include <QAction>
@@ -26,7 +26,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -313,29 +312,27 @@ QWidget *ProfileScreen::buildHistoryCard()
     head->addWidget(m_refreshHistory);
     column->addLayout(head);
 
-    m_historyFaces = new QStackedWidget(box);
-    auto *spinnerFace = new QWidget(m_historyFaces);
-    auto *spinnerRow = new QHBoxLayout(spinnerFace);
-    spinnerRow->addWidget(new BusySpinner(28, 3, AppTheme::primary, spinnerFace), 0, Qt::AlignCenter);
-    m_historyFaces->addWidget(spinnerFace);
-    m_historyNote = textLabel(QString(), AppTheme::TextRole::caption, m_historyFaces);
-    m_historyNote->setObjectName(QStringLiteral("historyUnavailable"));
-    m_historyNote->setAlignment(Qt::AlignCenter);
-    m_historyNote->setWordWrap(true);
-    m_historyFaces->addWidget(m_historyNote);
-    m_historyTable = new RecordTableView(m_historyFaces);
-    m_historyTable->setObjectName(QStringLiteral("loginHistoryTable"));
-    m_historyTable->setAccessibleName(QStringLiteral("My Personal Login History"));
-    m_historyModel = new LoginHistoryTableModel(m_historyTable);
-    m_historyTable->setModel(m_historyModel);
-    m_historyTable->setHeaderLook(AppTheme::font(12.5, QFont::Bold), AppTheme::slateDeep, AppTheme::surface);
-    m_historyTable->verticalHeader()->setDefaultSectionSize(54);
-    m_historyTable->setColumnWidthRule([](qreal available) {
+    // The card's title row is the list's heading and "Refresh History" its refresh; the
+    // page loads the account and its history together.
+    m_history = new ListPage(box);
+    m_history->setObjectName(QStringLiteral("loginHistory"));
+    m_history->setSearchRowVisible(false);
+    m_history->setCountRowVisible(false);
+    m_history->setPaged(false);
+    m_history->setGrowsWithRows(true);
+    m_historyModel = new LoginHistoryTableModel(m_history);
+    m_history->setModel(m_historyModel, 0);
+    m_history->setLoader([this] { auto load = m_state->load(); }, [] {});
+    RecordTableView *table = m_history->table();
+    table->setObjectName(QStringLiteral("loginHistoryTable"));
+    table->setAccessibleName(QStringLiteral("My Personal Login History"));
+    table->setHeaderLook(AppTheme::font(12.5, QFont::Bold), AppTheme::slateDeep, AppTheme::surface);
+    table->verticalHeader()->setDefaultSectionSize(54);
+    table->setColumnWidthRule([](qreal available) {
         const qreal width = std::max<qreal>(available, 640);
         return QList<qreal>{width * 0.08, width * 0.32, width * 0.34, width * 0.26};
     });
-    m_historyFaces->addWidget(m_historyTable);
-    column->addWidget(m_historyFaces);
+    column->addWidget(m_history);
     return box;
 }
 
@@ -418,16 +415,17 @@ void ProfileScreen::refresh()
     m_recordCount->setText(QStringLiteral("Total Records: %1").arg(rows.size()));
     const bool loading = m_state->profile().isLoading();
     m_refreshHistory->setEnabled(!loading);
+    // A history that cannot be had is a failure with "Retry", never an empty list.
+    m_history->setEmptyText(QStringLiteral("No sign-ins are recorded yet."));
     if (!rows.isEmpty())
-        m_historyFaces->setCurrentWidget(m_historyTable);
+        m_history->setState(LoadStatus::loaded, true, std::nullopt);
     else if (loading || m_state->profile().status() == LoadStatus::idle)
-        m_historyFaces->setCurrentIndex(0);
-    else {
-        m_historyNote->setText(m_state->historyUnavailable()
-                                   ? QStringLiteral("The login history is unavailable right now. Use \"Refresh History\" to try again.")
-                                   : QStringLiteral("No sign-ins are recorded yet."));
-        m_historyFaces->setCurrentWidget(m_historyNote);
-    }
+        m_history->setState(LoadStatus::loading, false, std::nullopt);
+    else if (m_state->historyUnavailable())
+        m_history->setState(LoadStatus::failed, false,
+                            QStringLiteral("The login history is unavailable right now. Use \"Refresh History\" to try again."));
+    else
+        m_history->setState(LoadStatus::loaded, true, std::nullopt);
 }
 
 void ProfileScreen::showAvatar(const QPixmap &picture)

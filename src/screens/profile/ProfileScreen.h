@@ -6,13 +6,13 @@
 #include <optional>
 
 class AuthProvider;
+class ListPage;
 class LoginHistoryTableModel;
 class ProfileState;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStackedWidget;
 class QToolButton;
 class RecordTableView;
 class RemotePhoto;
@@ -76,9 +76,7 @@ private:
     QPushButton *m_passwordButton = nullptr;
     QLabel *m_recordCount = nullptr;
     QPushButton *m_refreshHistory = nullptr;
-    QStackedWidget *m_historyFaces = nullptr;
-    QLabel *m_historyNote = nullptr;
-    RecordTableView *m_historyTable = nullptr;
+    ListPage *m_history = nullptr;
     LoginHistoryTableModel *m_historyModel = nullptr;
     RemotePhoto *m_remotePhoto = nullptr;
     std::optional<QString> m_pickedPath;

@@ -11,10 +11,10 @@
 
 #include <QHBoxLayout>
 #include <QHash>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QShortcut>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -134,8 +134,6 @@ TestManagementScreen::TestManagementScreen(TestManagementState *state, int subTa
     m_refresh->setAccessibleName(QStringLiteral("Refresh Data"));
     headerRow->addWidget(m_refresh);
     connect(m_refresh, &QToolButton::clicked, this, [this] { auto load = m_state->loadAll(); });
-    auto *f5 = new QShortcut(QKeySequence::Refresh, this);
-    connect(f5, &QShortcut::activated, m_refresh, &QToolButton::click);
 
     m_body = new QStackedWidget(this);
     m_body->setObjectName(QStringLiteral("testManagementBody"));
@@ -183,6 +181,17 @@ void TestManagementScreen::runAddAction()
     if (m_subTab < 0 || m_subTab > 4 || !m_tab.add)
         return;
     m_tab.add();
+}
+
+void TestManagementScreen::keyPressEvent(QKeyEvent *event)
+{
+    // Inside the tests list its own F5 reloads (through the same load); anywhere else on the
+    // page the key comes here.
+    if (event->matches(QKeySequence::Refresh)) {
+        m_refresh->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TestManagementScreen::resizeEvent(QResizeEvent *event)

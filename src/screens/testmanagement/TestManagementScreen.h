@@ -52,6 +52,7 @@ public:
     void runAddAction();
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

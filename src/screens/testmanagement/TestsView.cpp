@@ -1,6 +1,7 @@
 #include "screens/testmanagement/TestsView.h"
 
 #include "config/AppTheme.h"
+#include "models/ListPageProxy.h"
 #include "models/ListRoles.h"
 #include "models/TestsTableModel.h"
 #include "providers/TestManagementState.h"
@@ -15,49 +16,27 @@
 #include "widgets/StandardDialog.h"
 #include "widgets/StateView.h"
 #include "widgets/TablePaginationBar.h"
-#include "widgets/list/CardListView.h"
+#include "widgets/list/ListPage.h"
 #include "widgets/list/RecordItemDelegate.h"
 #include "widgets/list/RecordTableView.h"
+#include "widgets/list/RowActions.h"
 #include "widgets/list/TitleDetailDelegate.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QStackedWidget>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 
 using Model = TestsTableModel;
-
-// The selection box of a row.
-class SelectDelegate : public RecordItemDelegate {
-public:
-    explicit SelectDelegate(QObject *parent) : RecordItemDelegate(AppTheme::font(12), AppTheme::ink, parent) {}
-
-protected:
-    void paintContent(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        QStyleOptionButton box;
-        box.rect = QRect(option.rect.center().x() - 8, option.rect.center().y() - 8, 16, 16);
-        box.state = QStyle::State_Enabled
-                    | (index.data(Qt::CheckStateRole).toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
-        const QStyle *style = option.widget ? option.widget->style() : nullptr;
-        if (style)
-            style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, option.widget);
-    }
-};
 
 // The test master's label with the sample types under it.
 class MasterDelegate : public RecordItemDelegate {
@@ -86,31 +65,6 @@ protected:
     int contentHeight(const QStyleOptionViewItem &, const QModelIndex &index, int) const override
     {
         return index.data(ListRoles::Chips).toStringList().isEmpty() ? 20 : 38;
-    }
-};
-
-// Edit and delete, drawn as two squares; a click on either acts (see the view).
-class ActionsDelegate : public RecordItemDelegate {
-public:
-    explicit ActionsDelegate(QObject *parent) : RecordItemDelegate(AppTheme::font(12), AppTheme::ink, parent) {}
-    static QRect editRect(const QRect &cell) { return QRect(cell.center().x() - 34, cell.center().y() - 15, 30, 30); }
-    static QRect deleteRect(const QRect &cell) { return QRect(cell.center().x() + 4, cell.center().y() - 15, 30, 30); }
-
-protected:
-    void paintContent(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &) const override
-    {
-        painter->setRenderHint(QPainter::Antialiasing);
-        const qreal dpr = painter->device()->devicePixelRatioF();
-        const QRect edit = editRect(option.rect);
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(AppTheme::teal);
-        painter->drawRoundedRect(edit, 7, 7);
-        painter->drawPixmap(edit.adjusted(7, 7, -7, -7), Icons::pixmap(QStringLiteral("notes"), AppTheme::surface, 16, dpr));
-        const QRect del = deleteRect(option.rect);
-        painter->setPen(QPen(AppTheme::dangerLine, 1.2));
-        painter->setBrush(AppTheme::surface);
-        painter->drawRoundedRect(del, 7, 7);
-        painter->drawPixmap(del.adjusted(7, 7, -7, -7), Icons::pixmap(QStringLiteral("delete"), AppTheme::danger, 16, dpr));
     }
 };
 
@@ -161,11 +115,9 @@ TestsView::TestsView(TestManagementScreen &screen, QWidget *parent)
     , m_state(screen.state())
     , m_model(new TestsTableModel(this))
     , m_filter(new TestsFilterProxy(this))
-    , m_page(new TestsPageProxy(this))
 {
     setObjectName(QStringLiteral("testsView"));
     m_filter->setSourceModel(m_model);
-    m_page->setSourceModel(m_filter);
 
     auto *column = new QVBoxLayout(this);
     // Room at the foot for the page's floating add button.
@@ -188,185 +140,57 @@ TestsView::TestsView(TestManagementScreen &screen, QWidget *parent)
     column->addWidget(panel, 1);
     auto *panelColumn = new QVBoxLayout(panel);
     panelColumn->setContentsMargins(12, 10, 12, 10);
-    auto *strip = new QHBoxLayout;
-    panelColumn->addLayout(strip);
-    m_pageBox = new QCheckBox(QStringLiteral("Select page"), panel);
-    m_pageBox->setObjectName(QStringLiteral("selectPage"));
-    m_pageBox->setAccessibleName(QStringLiteral("Select all tests on this page"));
-    strip->addWidget(m_pageBox);
-    connect(m_pageBox, &QCheckBox::clicked, this, [this](bool on) {
-        if (!on) {
-            m_model->setSelectedIds({});
-            return;
-        }
-        QList<qint64> ids = m_model->selectedIds();
-        for (int r = 0; r < m_page->rowCount(); ++r) {
-            const qint64 id = m_page->index(r, 0).data(Model::TestIdRole).toLongLong();
-            if (!ids.contains(id))
-                ids.append(id);
-        }
-        m_model->setSelectedIds(ids);
-    });
-    auto *listIcon = Icons::label(QStringLiteral("list"), AppTheme::teal, 18, panel);
-    strip->addWidget(listIcon);
-    m_total = new QLabel(panel);
-    m_total->setObjectName(QStringLiteral("testsTotal"));
-    AppStyle::setTextRole(m_total, AppTheme::TextRole::title);
-    strip->addWidget(m_total, 1);
-    m_bulkDelete = button(QString(), "danger", "bulkDeleteTests", panel, QStringLiteral("delete"));
-    strip->addWidget(m_bulkDelete);
+    m_list = new ListPage(panel);
+    m_list->setObjectName(QStringLiteral("testsList"));
+    panelColumn->addWidget(m_list);
+    // The filter bar above is the search; the page's header loads all lists at once.
+    m_list->setSearchRowVisible(false);
+    m_list->setModel(m_filter, Model::Position);
+    m_list->setCountText([](int n) { return QStringLiteral("Individual Diagnostic Tests & Parameters (Total: %1)").arg(n); });
+    m_list->setLoader([this] { auto load = m_state.loadAll(); }, [] {});
+    m_list->setEmptyText(QStringLiteral("No diagnostic tests found matching criteria."));
+    auto *pull = new QPushButton(Icons::icon(QStringLiteral("download"), AppTheme::warningIcon), QStringLiteral("Fetch from Super Admin"));
+    pull->setObjectName(QStringLiteral("emptyMasterPullButton"));
+    pull->setProperty("tm", QStringLiteral("amber"));
+    pull->setAccessibleName(pull->text());
+    connect(pull, &QPushButton::clicked, this, [this] { auto run = m_screen.pullFromMaster(); });
+    m_list->stateView()->addEmptyAction(pull);
+    // Unticking "Select page" empties the whole selection, hidden and other pages' ticks too.
+    m_list->setTicks(Model::Select, [this] { m_model->setSelectedIds({}); });
+    m_list->selectPageBox()->setAccessibleName(QStringLiteral("Select all tests on this page"));
+    m_bulkDelete = button(QString(), "danger", "bulkDeleteTests", m_list, QStringLiteral("delete"));
+    m_list->bulkBar()->addWidget(m_bulkDelete);
     connect(m_bulkDelete, &QPushButton::clicked, this, [this] { auto run = confirmBulkDelete(); });
-    m_display = new QToolButton(panel);
+    // The display switch is the view state's, kept across the page's sub-tabs.
+    m_list->setViewSwitchVisible(false);
+    m_display = new QToolButton(m_list);
     m_display->setObjectName(QStringLiteral("testsDisplaySwitch"));
     m_display->setProperty("tm", QStringLiteral("icon"));
-    strip->addWidget(m_display);
+    m_list->toolRow()->addWidget(m_display);
     connect(m_display, &QToolButton::clicked, this, [this] {
         m_state.testsView.tableView = !m_state.testsView.tableView;
         refreshCounts();
     });
 
-    m_body = new QStackedWidget(panel);
-    panelColumn->addWidget(m_body, 1);
-    m_body->addWidget(m_screen.makeEmptyState(QStringLiteral("No diagnostic tests found matching criteria."), m_body));
-
-    m_table = new RecordTableView(m_body);
-    m_table->setFitsRows(false);
-    m_table->setObjectName(QStringLiteral("testsTable"));
-    m_table->setAccessibleName(QStringLiteral("Diagnostic tests"));
-    QFont heading = AppTheme::font(11, QFont::Bold);
-    m_table->setHeaderLook(heading, AppTheme::slateDeep, AppTheme::surface);
-    m_table->setItemDelegateForColumn(Model::Select, new SelectDelegate(m_table));
-    m_table->setItemDelegateForColumn(Model::Position, new RecordItemDelegate(AppTheme::font(12.5, QFont::Medium), AppTheme::slate, m_table));
-    m_table->setItemDelegateForColumn(Model::Name, new TitleDetailDelegate(AppTheme::font(13, QFont::Bold), AppTheme::tealInk,
-                                                                           AppTheme::font(11), AppTheme::hint, m_table));
-    m_table->setItemDelegateForColumn(Model::Master, new MasterDelegate(m_table));
-    m_table->setItemDelegateForColumn(Model::Profile, new RecordItemDelegate(AppTheme::font(12, QFont::DemiBold), AppTheme::successInk, m_table));
-    m_table->setItemDelegateForColumn(Model::Method, new RecordItemDelegate(AppTheme::font(12.5), AppTheme::slate, m_table));
-    m_table->setItemDelegateForColumn(Model::Actions, new ActionsDelegate(m_table));
-    m_table->setModel(m_page);
-    m_table->setColumnWidthRule(&columnWidths);
-    m_table->setFitsRows(false);
-    // The table scrolls inside the view, whatever height an earlier fit gave it.
-    m_table->setMinimumHeight(RecordTableView::headerHeight * 2);
-    m_table->setMaximumHeight(QWIDGETSIZE_MAX);
-    m_table->setMouseTracking(true);
-    m_table->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_body->addWidget(m_table);
-    connect(m_table, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
-        if (index.column() == Model::Select) {
-            toggleSelection(index.row());
-        } else if (index.column() == Model::Actions) {
-            const QPoint at = m_table->viewport()->mapFromGlobal(QCursor::pos());
-            const QRect cell = m_table->visualRect(index);
-            if (ActionsDelegate::editRect(cell).contains(at))
-                openEdit(testAt(index.row()));
-            else if (ActionsDelegate::deleteRect(cell).contains(at))
-                auto run = confirmDelete(testAt(index.row()));
-        }
-    });
-    connect(m_table, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
-        if (index.column() != Model::Select && index.column() != Model::Actions)
-            openEdit(testAt(index.row()));
-    });
-    connect(m_table, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        QModelIndex row = m_table->indexAt(pos);
-        if (!row.isValid())
-            row = m_table->currentIndex();
-        if (!row.isValid())
-            return;
-        const TestModel test = testAt(row.row());
-        QMenu menu(m_table);
-        menu.addAction(QStringLiteral("Edit Test"), this, [this, test] { openEdit(test); });
-        menu.addAction(QStringLiteral("Delete Test"), this, [this, test] { auto run = confirmDelete(test); });
-        menu.exec(m_table->viewport()->mapToGlobal(pos));
-    });
-    m_table->installEventFilter(this);
-
-    m_cards = new CardListView(
-        [](QWidget *parent) -> QWidget * {
-            auto *card = new QFrame(parent);
-            card->setProperty("tm", QStringLiteral("panel"));
-            auto *grid = new QGridLayout(card);
-            auto *box = new QCheckBox(card);
-            box->setObjectName(QStringLiteral("cardSelect"));
-            grid->addWidget(box, 0, 0);
-            auto *title = new QLabel(card);
-            title->setObjectName(QStringLiteral("cardTitle"));
-            AppStyle::setTextRole(title, AppTheme::TextRole::title);
-            grid->addWidget(title, 0, 1);
-            auto *master = new QLabel(card);
-            master->setObjectName(QStringLiteral("cardMaster"));
-            AppStyle::setTextRole(master, AppTheme::TextRole::accent);
-            grid->addWidget(master, 0, 2, Qt::AlignRight);
-            auto *details = new QLabel(card);
-            details->setObjectName(QStringLiteral("cardDetails"));
-            details->setWordWrap(true);
-            AppStyle::setTextRole(details, AppTheme::TextRole::caption);
-            grid->addWidget(details, 1, 1, 1, 2);
-            auto *buttons = new QHBoxLayout;
-            buttons->addStretch(1);
-            auto *edit = button(QStringLiteral("Edit"), "teal", "cardEdit", card);
-            auto *del = button(QStringLiteral("Delete"), "dangerOutline", "cardDelete", card);
-            buttons->addWidget(edit);
-            buttons->addWidget(del);
-            grid->addLayout(buttons, 2, 1, 1, 2);
-            grid->setColumnStretch(1, 1);
-            return card;
-        },
-        [this](QWidget *card, const QModelIndex &row) {
-            const TestModel t = testAt(row.row());
-            const auto dash = [](const std::optional<QString> &v) { return v && !v->isEmpty() ? *v : QStringLiteral("\u2013"); };
-            auto *box = card->findChild<QCheckBox *>(QStringLiteral("cardSelect"));
-            box->disconnect(this);
-            box->setChecked(m_model->isSelected(t.id));
-            box->setAccessibleName(QStringLiteral("Select ") + t.name);
-            connect(box, &QCheckBox::clicked, this, [this, id = t.id](bool on) { m_model->setSelected(id, on); });
-            card->findChild<QLabel *>(QStringLiteral("cardTitle"))
-                ->setText(QStringLiteral("#%1  ").arg(row.row() + 1) + t.name
-                          + (t.shortName.isEmpty() ? QString() : QStringLiteral("\nCode: ") + t.shortName));
-            card->findChild<QLabel *>(QStringLiteral("cardMaster"))->setText(TestsTableModel::masterLabel(t));
-            QStringList chips;
-            if (const auto profile = TestsTableModel::profileName(t, m_model->packages()); profile && !profile->isEmpty())
-                chips << *profile;
-            chips << TestsTableModel::sampleTypeLabels(t);
-            QString details = chips.join(QStringLiteral(" \u2022 "));
-            details += QStringLiteral("\nUnit: %1    Default: %2\nNormal Range: %3").arg(dash(t.unit), dash(t.defaultValue), dash(t.normalRange));
-            if (t.testMethod && !t.testMethod->isEmpty())
-                details += QStringLiteral("    Method: ") + *t.testMethod;
-            card->findChild<QLabel *>(QStringLiteral("cardDetails"))->setText(details.trimmed());
-            for (const char *name : {"cardEdit", "cardDelete"}) {
-                auto *b = card->findChild<QPushButton *>(QLatin1String(name));
-                b->disconnect(this);
-                b->setAccessibleName(b->text() + QLatin1Char(' ') + t.name);
-                // A built-in example is not the laboratory's to change.
-                b->setEnabled(!t.isBuiltIn);
-                b->setToolTip(t.isBuiltIn ? TestManagementState::kBuiltInRefusal : QString());
-            }
-            connect(card->findChild<QPushButton *>(QStringLiteral("cardEdit")), &QPushButton::clicked, this, [this, t] { openEdit(t); });
-            connect(card->findChild<QPushButton *>(QStringLiteral("cardDelete")), &QPushButton::clicked, this,
-                    [this, t] { auto run = confirmDelete(t); });
-        },
-        nullptr);
-    // The cards of a page are taller than the view: they scroll on their own.
-    auto *cardScroll = new QScrollArea(m_body);
-    cardScroll->setObjectName(QStringLiteral("testsCardsScroll"));
-    cardScroll->setWidgetResizable(true);
-    cardScroll->setFrameShape(QFrame::NoFrame);
-    cardScroll->setWidget(m_cards);
-    m_body->addWidget(cardScroll);
-    m_failed = new StateView(nullptr, m_body);
-    m_failed->setObjectName(QStringLiteral("testsFailed"));
-    connect(m_failed, &StateView::retry, this, [this] { auto load = m_state.loadAll(); });
-    m_body->addWidget(m_failed);
-
-    m_pager = new TablePaginationBar(panel);
-    m_pager->setObjectName(QStringLiteral("testsPager"));
-    panelColumn->addWidget(m_pager);
-    connect(m_pager, &TablePaginationBar::pageChanged, this, [this](int page) {
-        m_state.testsView.page = page;
-        m_page->setPage(page);
-        refreshCounts();
-    });
+    RecordTableView *table = m_list->table();
+    table->setObjectName(QStringLiteral("testsTable"));
+    table->setAccessibleName(QStringLiteral("Diagnostic tests"));
+    table->setHeaderLook(AppTheme::font(11, QFont::Bold), AppTheme::slateDeep, AppTheme::surface);
+    table->setItemDelegateForColumn(Model::Position, new RecordItemDelegate(AppTheme::font(12.5, QFont::Medium), AppTheme::slate, table));
+    table->setItemDelegateForColumn(Model::Name, new TitleDetailDelegate(AppTheme::font(13, QFont::Bold), AppTheme::tealInk,
+                                                                         AppTheme::font(11), AppTheme::hint, table));
+    table->setItemDelegateForColumn(Model::Master, new MasterDelegate(table));
+    table->setItemDelegateForColumn(Model::Profile, new RecordItemDelegate(AppTheme::font(12, QFont::DemiBold), AppTheme::successInk, table));
+    table->setItemDelegateForColumn(Model::Method, new RecordItemDelegate(AppTheme::font(12.5), AppTheme::slate, table));
+    table->setColumnWidthRule(&columnWidths);
+    makeRowActions();
+    m_list->setCards([this](QWidget *parent) { return makeCard(parent); },
+                     [this](QWidget *card, const QModelIndex &row) { fillCard(card, row); });
+    m_list->pager()->setObjectName(QStringLiteral("testsPager"));
+    m_list->cardsScroll()->setObjectName(QStringLiteral("testsCardsScroll"));
+    m_list->pages()->setRequestedPage(m_state.testsView.page);
+    connect(m_list->pages(), &ListPageProxy::pageChanged, this,
+            [this] { m_state.testsView.page = m_list->pages()->requestedPage(); });
 
     connect(m_model, &TestsTableModel::selectionEdited, this, [this] {
         m_state.testsView.selectedIds = m_model->selectedIds();
@@ -380,6 +204,88 @@ TestsView::TestsView(TestManagementScreen &screen, QWidget *parent)
     refreshLists();
     refreshFailure();
     refreshRows();
+}
+
+void TestsView::makeRowActions()
+{
+    // Enter and a double click edit, Delete deletes; the menu and the action column offer both.
+    m_actions = new RowActions(
+        {{QStringLiteral("edit"), QStringLiteral("Edit Test"), {}, QStringLiteral("notes"), Tone::success,
+          [this](const QModelIndex &row) { editRow(row); }},
+         {QStringLiteral("delete"), QStringLiteral("Delete Test"), QKeySequence::Delete, QStringLiteral("delete"), Tone::danger,
+          [this](const QModelIndex &row) { deleteRow(row); }}},
+        this);
+    m_list->setRowActions(m_actions, Model::Actions);
+}
+
+void TestsView::editRow(const QModelIndex &row) { openEdit(testAt(row)); }
+
+void TestsView::deleteRow(const QModelIndex &row) { auto run = confirmDelete(testAt(row)); }
+
+QWidget *TestsView::makeCard(QWidget *parent)
+{
+    auto *card = new QFrame(parent);
+    card->setProperty("tm", QStringLiteral("panel"));
+    auto *grid = new QGridLayout(card);
+    auto *box = new QCheckBox(card);
+    box->setObjectName(QStringLiteral("cardSelect"));
+    grid->addWidget(box, 0, 0);
+    auto *title = new QLabel(card);
+    title->setObjectName(QStringLiteral("cardTitle"));
+    AppStyle::setTextRole(title, AppTheme::TextRole::title);
+    grid->addWidget(title, 0, 1);
+    auto *master = new QLabel(card);
+    master->setObjectName(QStringLiteral("cardMaster"));
+    AppStyle::setTextRole(master, AppTheme::TextRole::accent);
+    grid->addWidget(master, 0, 2, Qt::AlignRight);
+    auto *details = new QLabel(card);
+    details->setObjectName(QStringLiteral("cardDetails"));
+    details->setWordWrap(true);
+    AppStyle::setTextRole(details, AppTheme::TextRole::caption);
+    grid->addWidget(details, 1, 1, 1, 2);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    // The card's buttons act on the row the card shows now, through the row actions.
+    const auto rowOf = [card] { return card->property("listRow").value<QPersistentModelIndex>(); };
+    auto *edit = button(QStringLiteral("Edit"), "teal", "cardEdit", card);
+    auto *del = button(QStringLiteral("Delete"), "dangerOutline", "cardDelete", card);
+    connect(edit, &QPushButton::clicked, this, [this, rowOf] { m_actions->trigger(0, rowOf()); });
+    connect(del, &QPushButton::clicked, this, [this, rowOf] { m_actions->trigger(1, rowOf()); });
+    buttons->addWidget(edit);
+    buttons->addWidget(del);
+    grid->addLayout(buttons, 2, 1, 1, 2);
+    grid->setColumnStretch(1, 1);
+    return card;
+}
+
+void TestsView::fillCard(QWidget *card, const QModelIndex &row)
+{
+    const TestModel t = testAt(row);
+    card->setProperty("listRow", QVariant::fromValue(QPersistentModelIndex(row)));
+    const auto dash = [](const std::optional<QString> &v) { return v && !v->isEmpty() ? *v : QStringLiteral("\u2013"); };
+    auto *box = card->findChild<QCheckBox *>(QStringLiteral("cardSelect"));
+    m_list->bindCardTick(box, row);
+    box->setAccessibleName(QStringLiteral("Select ") + t.name);
+    card->findChild<QLabel *>(QStringLiteral("cardTitle"))
+        ->setText(QStringLiteral("#%1  ").arg(m_list->pages()->positionOf(row.row()) + 1) + t.name
+                  + (t.shortName.isEmpty() ? QString() : QStringLiteral("\nCode: ") + t.shortName));
+    card->findChild<QLabel *>(QStringLiteral("cardMaster"))->setText(TestsTableModel::masterLabel(t));
+    QStringList chips;
+    if (const auto profile = TestsTableModel::profileName(t, m_model->packages()); profile && !profile->isEmpty())
+        chips << *profile;
+    chips << TestsTableModel::sampleTypeLabels(t);
+    QString details = chips.join(QStringLiteral(" \u2022 "));
+    details += QStringLiteral("\nUnit: %1    Default: %2\nNormal Range: %3").arg(dash(t.unit), dash(t.defaultValue), dash(t.normalRange));
+    if (t.testMethod && !t.testMethod->isEmpty())
+        details += QStringLiteral("    Method: ") + *t.testMethod;
+    card->findChild<QLabel *>(QStringLiteral("cardDetails"))->setText(details.trimmed());
+    for (const char *name : {"cardEdit", "cardDelete"}) {
+        auto *b = card->findChild<QPushButton *>(QLatin1String(name));
+        b->setAccessibleName(b->text() + QLatin1Char(' ') + t.name);
+        // A built-in example is not the laboratory's to change.
+        b->setEnabled(!t.isBuiltIn);
+        b->setToolTip(t.isBuiltIn ? TestManagementState::kBuiltInRefusal : QString());
+    }
 }
 
 bool TestsView::failedWithoutRows() const
@@ -406,9 +312,20 @@ void TestsView::refreshFailure()
     } else {
         m_failureBar->hide();
     }
-    // The body shows it in place of the empty panel (refreshCounts).
+    refreshListState();
+}
+
+void TestsView::refreshListState()
+{
+    const auto &load = m_state.testsLoad();
+    // A failed reload over rows, and the built-in examples, are said by the bar above the
+    // list; the list shows the failure with "Retry" only when it has nothing to show.
     if (failedWithoutRows())
-        m_failed->setState(LoadStatus::failed, false, load.error());
+        m_list->setState(LoadStatus::failed, false, load.error());
+    else if (load.hasValue())
+        m_list->setState(load.status() == LoadStatus::failed ? LoadStatus::loaded : load.status(), true, std::nullopt);
+    else
+        m_list->setState(load.status(), false, load.error());
 }
 
 bool TestsView::refusedAsBuiltIn(const TestModel &test)
@@ -524,15 +441,12 @@ void TestsView::applyFilter()
 {
     const auto &v = m_state.testsView;
     m_filter->setFilter({v.search, v.departmentFilter, v.packageFilter, v.sampleTypeFilter});
-    m_page->setPage(v.page);
     refreshCounts();
 }
 
 void TestsView::refreshCounts()
 {
     const auto &v = m_state.testsView;
-    const int n = m_filter->rowCount();
-    m_total->setText(QStringLiteral("Individual Diagnostic Tests & Parameters (Total: %1)").arg(n));
     const int selected = int(v.selectedIds.size());
     // The bulk delete counts only what it would delete: the selected tests the view shows,
     // never a built-in example.
@@ -540,59 +454,20 @@ void TestsView::refreshCounts()
     m_bulkDelete->setVisible(deletable > 0);
     m_bulkDelete->setText(QStringLiteral("Delete Selected (%1)").arg(deletable));
     m_bulkDelete->setAccessibleName(m_bulkDelete->text());
-    m_pageBox->setChecked(m_page->rowCount() > 0 && selected == m_page->rowCount());
     const QString tip = v.tableView ? QStringLiteral("Switch to Card View") : QStringLiteral("Switch to Table View");
     if (m_display->toolTip() != tip) {
         m_display->setIcon(Icons::icon(v.tableView ? QStringLiteral("grid_view") : QStringLiteral("table_rows"), AppTheme::teal));
         m_display->setToolTip(tip);
         m_display->setAccessibleName(tip);
     }
-    // The cards are filled only once they are shown.
-    if (!v.tableView && !m_cards->model())
-        m_cards->setModel(m_page);
-    m_body->setCurrentIndex(n == 0 ? (failedWithoutRows() ? 3 : 0) : v.tableView ? 1 : 2);
-    m_pager->setVisible(n > 0);
-    // The pager rebuilds its buttons on every state it is given.
-    const std::pair<int, int> pager{n, m_page->shownPage()};
-    if (pager != m_pagerShown) {
-        m_pagerShown = pager;
-        m_pager->setState(n, pager.second, TestsPageProxy::pageSize);
-    }
-    m_table->viewport()->update();
+    m_list->setViewMode(v.tableView ? QStringLiteral("table") : QStringLiteral("cards"));
 }
 
-bool TestsView::eventFilter(QObject *watched, QEvent *event)
+TestModel TestsView::testAt(const QModelIndex &row) const
 {
-    if (watched == m_table && event->type() == QEvent::KeyPress) {
-        const int row = m_table->currentRow();
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (row >= 0 && key == Qt::Key_Space) {
-            toggleSelection(row);
-            return true;
-        }
-        if (row >= 0 && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-            openEdit(testAt(row));
-            return true;
-        }
-        if (row >= 0 && key == Qt::Key_Delete) {
-            auto run = confirmDelete(testAt(row));
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void TestsView::toggleSelection(int pageRow)
-{
-    const qint64 id = m_page->index(pageRow, 0).data(Model::TestIdRole).toLongLong();
-    m_model->setSelected(id, !m_model->isSelected(id));
-}
-
-TestModel TestsView::testAt(int pageRow) const
-{
-    const QModelIndex filtered = m_page->mapToSource(m_page->index(pageRow, 0));
-    const QModelIndex source = m_filter->mapToSource(filtered);
-    return source.isValid() ? m_model->rows().at(source.row()) : TestModel();
+    const QModelIndex source = m_filter->mapToSource(m_list->sourceIndex(row));
+    const TestModel *test = source.isValid() ? m_model->recordAt(source.row()) : nullptr;
+    return test ? *test : TestModel();
 }
 
 void TestsView::openAdd() { TestEditorForm::openAdd(this, m_state); }

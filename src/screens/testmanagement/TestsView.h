@@ -3,31 +3,25 @@
 
 #include <QCoroTask>
 #include <QWidget>
-#include <utility>
 
-class CardListView;
+class ListPage;
 class LoadFailureBar;
-class QCheckBox;
 class QComboBox;
-class QLabel;
 class QLineEdit;
+class QModelIndex;
 class QPushButton;
-class QStackedWidget;
 class QToolButton;
-class RecordTableView;
-class StateView;
-class TablePaginationBar;
+class RowActions;
 class TestManagementScreen;
 class TestManagementState;
 class TestsFilterProxy;
-class TestsPageProxy;
 class TestsTableModel;
 
 // The all-tests view of the test management page: a search and three filters over the
-// loaded tests, fifty a page, as a table or as cards, with selection, bulk delete, and
-// the editor, import and export. A failed load is said over the list with "Retry"; the
-// built-in examples that stand in for a list the server never gave are marked as not the
-// laboratory's, and nothing is written for them.
+// loaded tests, fifty a page, as a table or as cards (a ListPage), with ticks, bulk
+// delete, and the editor, import and export. A failed load is said over the list with
+// "Retry"; the built-in examples that stand in for a list the server never gave are marked
+// as not the laboratory's, and nothing is written for them.
 class TestsView : public QWidget {
     Q_OBJECT
 public:
@@ -43,12 +37,10 @@ public:
     QCoro::Task<void> confirmBulkDelete();
 
     TestsTableModel *model() const { return m_model; }
-    TestsPageProxy *page() const { return m_page; }
+    // The list: its table, cards, pager and state faces. Space ticks the current row,
+    // Enter edits it, Delete deletes it.
+    ListPage *list() const { return m_list; }
     LoadFailureBar *failureBar() const { return m_failureBar; }
-
-protected:
-    // Keys of the table: Space ticks the row, Enter edits it, Delete deletes it.
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildFilterBar(QWidget *bar);
@@ -57,18 +49,24 @@ private:
     void applyFilter();
     void refreshCounts();
     void refreshFailure();
+    void refreshListState();
+    void makeRowActions();
+    QWidget *makeCard(QWidget *parent);
+    void fillCard(QWidget *card, const QModelIndex &row);
+    // The row actions, one function each.
+    void editRow(const QModelIndex &row);
+    void deleteRow(const QModelIndex &row);
     // The load failed and there is nothing of an earlier one to show.
     bool failedWithoutRows() const;
     // Says why a built-in example is not changed; true when `test` is one.
     bool refusedAsBuiltIn(const TestModel &test);
-    void toggleSelection(int pageRow);
-    TestModel testAt(int pageRow) const;
+    // The test of a row of the list (an index of its table or cards).
+    TestModel testAt(const QModelIndex &row) const;
 
     TestManagementScreen &m_screen;
     TestManagementState &m_state;
     TestsTableModel *m_model;
     TestsFilterProxy *m_filter;
-    TestsPageProxy *m_page;
     const void *m_shownTests = nullptr;
     const void *m_shownPackages = nullptr;
 
@@ -76,15 +74,9 @@ private:
     QComboBox *m_master = nullptr;
     QComboBox *m_profile = nullptr;
     QComboBox *m_sampleType = nullptr;
-    QLabel *m_total = nullptr;
-    QCheckBox *m_pageBox = nullptr;
     QPushButton *m_bulkDelete = nullptr;
     QToolButton *m_display = nullptr;
     LoadFailureBar *m_failureBar = nullptr;
-    QStackedWidget *m_body = nullptr;
-    StateView *m_failed = nullptr;
-    RecordTableView *m_table = nullptr;
-    CardListView *m_cards = nullptr;
-    TablePaginationBar *m_pager = nullptr;
-    std::pair<int, int> m_pagerShown{-1, -1};
+    ListPage *m_list = nullptr;
+    RowActions *m_actions = nullptr;
 };

@@ -9,14 +9,19 @@
 #include "widgets/StateView.h"
 #include "widgets/TablePaginationBar.h"
 #include "widgets/list/ActionsDelegate.h"
+#include "widgets/list/RecordItemDelegate.h"
 #include "widgets/list/RecordTableView.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -43,6 +48,42 @@ QRadioButton *choice(const QString &text, const QString &objectName, const char 
     AppStyle::setStyleProperty(button, look, QStringLiteral("true"));
     return button;
 }
+
+// The tick column: the row's box, centred, as the model's check state says; a click in the
+// cell ticks or unticks it through the list page.
+class TickBoxDelegate : public RecordItemDelegate {
+public:
+    TickBoxDelegate(ListPage *list, QObject *parent)
+        : RecordItemDelegate(AppTheme::font(12), AppTheme::ink, parent), m_list(list)
+    {
+    }
+
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override
+    {
+        if (event->type() == QEvent::MouseButtonDblClick)
+            return true;
+        if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton
+            && option.rect.contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
+            m_list->setTicked(index, !m_list->isTicked(index));
+            return true;
+        }
+        return RecordItemDelegate::editorEvent(event, model, option, index);
+    }
+
+protected:
+    void paintContent(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionButton box;
+        box.rect = QRect(option.rect.center().x() - 8, option.rect.center().y() - 8, 16, 16);
+        box.state = QStyle::State_Enabled | (m_list->isTicked(index) ? QStyle::State_On : QStyle::State_Off);
+        if (const QStyle *style = option.widget ? option.widget->style() : nullptr)
+            style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, option.widget);
+    }
+
+private:
+    ListPage *m_list;
+};
 
 } // namespace
 
@@ -137,7 +178,35 @@ ListPage::ListPage(QWidget *parent)
     m_count->setObjectName(QStringLiteral("listCount"));
     AppStyle::setTextRole(m_count, AppTheme::TextRole::title, 15, QFont::Bold);
     countRow->addWidget(m_count, 1);
+    // "Select page" and the bulk bar: shown once the page gives its rows ticks.
+    m_selectPage = new QCheckBox(QStringLiteral("Select page"), this);
+    m_selectPage->setObjectName(QStringLiteral("selectPage"));
+    m_selectPage->setAccessibleName(QStringLiteral("Select all rows on this page"));
+    m_selectPage->setCursor(Qt::PointingHandCursor);
+    m_selectPage->hide();
+    countRow->addWidget(m_selectPage, 0, Qt::AlignVCenter);
+    connect(m_selectPage, &QCheckBox::toggled, this, [this](bool on) {
+        if (!on && m_clearTicks) {
+            m_clearTicks();
+        } else {
+            QList<QPersistentModelIndex> rows;
+            for (int r = 0; r < m_pages->rowCount(); ++r)
+                rows << QPersistentModelIndex(m_pages->index(r, m_tickColumn));
+            for (const QPersistentModelIndex &row : std::as_const(rows))
+                if (row.isValid() && isTicked(row) != on)
+                    setTicked(row, on);
+        }
+        refreshSelectPage();
+    });
+    m_bulkBar = new QWidget(this);
+    m_bulkBar->setObjectName(QStringLiteral("listBulkBar"));
+    m_bulk = new QHBoxLayout(m_bulkBar);
+    m_bulk->setContentsMargins(0, 0, 0, 0);
+    m_bulk->setSpacing(6);
+    m_bulkBar->hide();
+    countRow->addWidget(m_bulkBar, 0, Qt::AlignVCenter);
     auto *toggle = new QFrame(this);
+    m_switch = toggle;
     toggle->setObjectName(QStringLiteral("viewModeSwitch"));
     toggle->setAccessibleName(QStringLiteral("View mode"));
     countRow->addWidget(toggle, 0, Qt::AlignVCenter);
@@ -206,7 +275,12 @@ ListPage::ListPage(QWidget *parent)
     refreshPage();
 }
 
-ListPage::~ListPage() = default;
+ListPage::~ListPage()
+{
+    // The proxies go with the children: what they say on the way out reaches no one.
+    m_filter->blockSignals(true);
+    m_pages->blockSignals(true);
+}
 
 void ListPage::setBanner(const QString &title, const QString &line)
 {
@@ -291,10 +365,90 @@ void ListPage::setChip(const QString &key)
 
 void ListPage::setModel(QAbstractItemModel *model, int positionColumn)
 {
+    if (m_model)
+        disconnect(m_model, nullptr, this, nullptr);
     m_model = model;
     m_pages->setPositionColumn(positionColumn);
     m_filter->setSourceModel(model);
+    if (!model)
+        return;
+    // A tick may change on a row the page does not show (a selection emptied whole).
+    connect(model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles) {
+                if (m_tickColumn < 0 || m_tickColumn < topLeft.column() || m_tickColumn > bottomRight.column()
+                    || (!roles.isEmpty() && !roles.contains(Qt::CheckStateRole)))
+                    return;
+                refreshSelectPage();
+                m_table->viewport()->update();
+                Q_EMIT ticksChanged();
+            });
 }
+
+void ListPage::setTicks(int column, std::function<void()> clearAll)
+{
+    m_tickColumn = column;
+    m_clearTicks = std::move(clearAll);
+    m_table->setItemDelegateForColumn(column, new TickBoxDelegate(this, m_table));
+    m_table->installEventFilter(this);
+    m_selectPage->show();
+    m_bulkBar->show();
+    keepInertColumns();
+    refreshSelectPage();
+}
+
+void ListPage::setTicked(const QModelIndex &row, bool ticked)
+{
+    if (m_tickColumn < 0 || !row.isValid())
+        return;
+    const QModelIndex cell = row.siblingAtColumn(m_tickColumn);
+    const_cast<QAbstractItemModel *>(cell.model())->setData(cell, ticked ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+}
+
+bool ListPage::isTicked(const QModelIndex &row) const
+{
+    return m_tickColumn >= 0 && row.isValid()
+           && row.siblingAtColumn(m_tickColumn).data(Qt::CheckStateRole).toInt() == Qt::Checked;
+}
+
+void ListPage::bindCardTick(QCheckBox *box, const QModelIndex &row)
+{
+    box->disconnect(this);
+    {
+        const QSignalBlocker quiet(box);
+        box->setChecked(isTicked(row));
+    }
+    const QPersistentModelIndex target(row);
+    connect(box, &QCheckBox::clicked, this, [this, target](bool on) {
+        if (target.isValid())
+            setTicked(target, on);
+    });
+}
+
+void ListPage::refreshSelectPage()
+{
+    if (m_tickColumn < 0)
+        return;
+    const int rows = m_pages->rowCount();
+    bool all = rows > 0;
+    for (int r = 0; r < rows && all; ++r)
+        all = isTicked(m_pages->index(r, m_tickColumn));
+    const QSignalBlocker quiet(m_selectPage);
+    m_selectPage->setChecked(all);
+    m_selectPage->setEnabled(rows > 0);
+}
+
+void ListPage::keepInertColumns()
+{
+    if (!m_actions)
+        return;
+    QList<int> inert;
+    for (int column : {m_actionColumn, m_tickColumn})
+        if (column >= 0)
+            inert << column;
+    m_actions->setInertColumns(inert);
+}
+
+void ListPage::setViewSwitchVisible(bool visible) { m_switch->setVisible(visible); }
 
 void ListPage::setCards(CardListView::CardFactory make, CardListView::CardFiller fill)
 {
@@ -310,9 +464,9 @@ void ListPage::setCards(CardListView::CardFactory make, CardListView::CardFiller
 void ListPage::setRowActions(RowActions *actions, int actionColumn, RowActions::Click click)
 {
     m_actions = actions;
+    m_actionColumn = actionColumn;
     actions->attachTo(m_table, click);
-    if (actionColumn >= 0)
-        actions->setInertColumns({actionColumn});
+    keepInertColumns();
     if (actionColumn >= 0)
         m_table->setItemDelegateForColumn(actionColumn, new ActionsDelegate(*actions, m_table));
 }
@@ -350,6 +504,13 @@ void ListPage::setGrowsWithRows(bool grows)
 
 bool ListPage::eventFilter(QObject *watched, QEvent *event)
 {
+    // Space ticks the current row.
+    if (watched == m_table && m_tickColumn >= 0 && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space && m_table->currentIndex().isValid()) {
+        const QModelIndex current = m_table->currentIndex();
+        setTicked(current, !isTicked(current));
+        return true;
+    }
     // The cards' holder asks for another height when cards come, go or wrap anew; the
     // scroll area around them follows once the burst is over.
     if (m_grows && watched == m_cardsScroll->widget()
@@ -459,6 +620,7 @@ void ListPage::refreshPage()
         m_state->setState(m_status, m_hasValue, m_error, filtered == 0);
     m_pager->setState(filtered, m_pages->shownPage(), m_pages->pageSize());
     m_pager->setVisible(m_paged && filtered > (m_pagerOverOnePage ? m_pages->pageSize() : 0));
+    refreshSelectPage();
     // Another page, chip or search starts at the top; a reload of the same rows keeps
     // the place.
     const QString window = QStringLiteral("%1\n%2\n%3").arg(m_pages->shownPage()).arg(m_filter->chip(), m_filter->search());
@@ -503,8 +665,9 @@ void ListPage::resizeEvent(QResizeEvent *event)
 void ListPage::setCountRowVisible(bool visible)
 {
     m_count->setVisible(visible);
-    if (auto *toggle = findChild<QFrame *>(QStringLiteral("viewModeSwitch"), Qt::FindDirectChildrenOnly))
-        toggle->setVisible(visible);
+    m_switch->setVisible(visible);
+    m_selectPage->setVisible(visible && m_tickColumn >= 0);
+    m_bulkBar->setVisible(visible && m_tickColumn >= 0);
     for (int i = 0; i < m_tools->count(); ++i)
         if (QWidget *tool = m_tools->itemAt(i)->widget())
             tool->setVisible(visible);

@@ -4,6 +4,7 @@
 #include "widgets/list/RowActions.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <concepts>
@@ -14,6 +15,7 @@ class ListFilterProxy;
 class ListPageProxy;
 class QAbstractItemModel;
 class QButtonGroup;
+class QCheckBox;
 class QFrame;
 class QHBoxLayout;
 class QLabel;
@@ -27,9 +29,9 @@ class StateView;
 class TablePaginationBar;
 
 // What every list page stands on: a title banner, the search with its refresh button (and
-// F5), the filter chips, the count with the table/cards switch, the rows as a table or as
-// cards, 50 to a page with the pager under them, and a StateView (loading, empty, failed
-// with "Retry") around them. A failed reload keeps the rows and says so in a message bar;
+// F5), the filter chips, the count with the table/cards switch (and, for a list with
+// ticks, "Select page" and the bulk bar), the rows as a table or as cards, 50 to a page with
+// the pager under them, and a StateView (loading, empty, failed with "Retry") around them. A failed reload keeps the rows and says so in a message bar;
 // the list loads when the page is first shown.
 //
 // A page supplies its item model (a KeyedTableModel, so a reload keeps selection, current
@@ -91,6 +93,26 @@ public:
     void setPagerOnlyOverOnePage(bool on);
     // Beside the view switch: the page's own buttons ("+").
     QHBoxLayout *toolRow() const { return m_tools; }
+    // Hides the table/cards switch, for a page that keeps a switch of its own and calls
+    // setViewMode.
+    void setViewSwitchVisible(bool visible);
+
+    // ---- Ticks: the rows carry a tick box that the model keeps (Qt::CheckStateRole in
+    // `column`, set through setData, held by the row's key), drawn in the table's column and
+    // on each card that binds its box (bindCardTick); Space ticks the current row. "Select
+    // page" in the tool row ticks every row of the page shown, and shows ticked while they
+    // all are; unticking it unticks them, or runs `clearAll` when the page gives one (a
+    // list whose unticking empties the whole selection). Beside it the bulk bar holds the
+    // page's buttons for the ticked rows; the page shows them as its ticks allow.
+    void setTicks(int column, std::function<void()> clearAll = {});
+    int tickColumn() const { return m_tickColumn; }
+    QCheckBox *selectPageBox() const { return m_selectPage; }
+    QHBoxLayout *bulkBar() const { return m_bulk; }
+    // Binds a card's tick box to the row the card shows (from the card's filler).
+    void bindCardTick(QCheckBox *box, const QModelIndex &row);
+    // Ticks or unticks a row of the table or a card (an index of the page's rows).
+    void setTicked(const QModelIndex &row, bool ticked);
+    bool isTicked(const QModelIndex &row) const;
 
     // ---- A view that follows the window: the table from `minWindowWidth` wide, the cards
     // below it, until the user picks one in the switch (or the page calls chooseViewMode).
@@ -139,6 +161,8 @@ Q_SIGNALS:
     // The user or the page chose another chip (a page whose chips also go to the server
     // loads again on it).
     void chipChanged(const QString &key);
+    // A row was ticked or unticked (by the user or by the model).
+    void ticksChanged();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -149,10 +173,13 @@ private:
     void refreshPage();
     void fitCards();
     void followWindow();
+    void refreshSelectPage();
+    void keepInertColumns();
 
     ListFilterProxy *m_filter;
     ListPageProxy *m_pages;
-    QAbstractItemModel *m_model = nullptr;
+    // The page's model may go before the page (a sibling made earlier).
+    QPointer<QAbstractItemModel> m_model;
     RowActions *m_actions = nullptr;
     std::function<void()> m_load;
     std::function<void()> m_firstShow;
@@ -173,6 +200,9 @@ private:
     QString m_window;
     int m_tableMinWindowWidth = 0;
     bool m_viewChosen = false;
+    int m_tickColumn = -1;
+    int m_actionColumn = -1;
+    std::function<void()> m_clearTicks;
 
     QFrame *m_banner = nullptr;
     QLabel *m_bannerTitle = nullptr;
@@ -187,6 +217,10 @@ private:
     QRadioButton *m_tableMode = nullptr;
     QRadioButton *m_cardsMode = nullptr;
     QHBoxLayout *m_tools = nullptr;
+    QFrame *m_switch = nullptr;
+    QCheckBox *m_selectPage = nullptr;
+    QWidget *m_bulkBar = nullptr;
+    QHBoxLayout *m_bulk = nullptr;
     StateView *m_state = nullptr;
     QStackedWidget *m_views = nullptr;
     RecordTableView *m_table = nullptr;
