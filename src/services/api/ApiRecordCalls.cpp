@@ -232,11 +232,8 @@ QCoro::Task<WriteOutcome> ApiRecordCalls::updateReportPayment(qint64 reportId, R
 {
     const QJsonObject body = changes.toBody();
     const HttpReply reply = co_await ApiRequest::sendKeyed("POST", ApiRequest::apiUrl(path("/pathology/reports/%1/payment", reportId)), body, key);
-    WriteOutcome outcome = ApiRequest::writeOutcome(reply);
     // What the server said of a payment it took is shown as it said it.
-    if (outcome.done())
-        outcome.message = FieldRead::textForm(outcome.body.value(QLatin1String("message"))).value_or(QString()).trimmed();
-    co_return outcome;
+    co_return ApiRequest::writeOutcomeWithWords(reply);
 }
 
 QCoro::Task<WriteOutcome> ApiRecordCalls::deleteReport(qint64 reportId)

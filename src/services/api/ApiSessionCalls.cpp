@@ -351,7 +351,7 @@ QCoro::Task<WriteOutcome> ApiSessionCalls::saveProfile(ProfileUpdateDraft draft)
     const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(QStringLiteral("/profile/update")), draft.toBody());
     WriteOutcome outcome = ApiRequest::writeOutcome(reply);
     if (outcome.done()) {
-        const QJsonValue user = outcome.body.value(QLatin1String("user"));
+        const QJsonValue user = ApiRequest::decodeObject(reply.body).value_or(QJsonObject()).value(QLatin1String("user"));
         if (user.isObject()) {
             if (const auto read = UserModel::fromJson(user.toObject()))
                 StorageService::saveUser(*read);
@@ -432,7 +432,7 @@ QCoro::Task<ApiResult> ApiSessionCalls::createBooking(BookingRequest booking)
         // A 2xx whose body cannot be read still made the booking: the status says so, and
         // queueing it would send it again to a server that may not keep keys.
         if (outcome.done() || (outcome.unknown() && reply.answered && reply.status >= 200 && reply.status < 300)) {
-            const QJsonValue data = outcome.body.value(QLatin1String("data"));
+            const QJsonValue data = ApiRequest::decodeObject(reply.body).value_or(QJsonObject()).value(QLatin1String("data"));
             const QJsonValue number = data.toObject().value(QLatin1String("booking_no"));
             co_return ApiResult(QJsonObject{
                 {QStringLiteral("success"), true},
