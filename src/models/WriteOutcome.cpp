@@ -22,7 +22,7 @@ QString WriteOutcome::said(const OutcomeWords &words) const
         return words.done;
     case Kind::Refused:
         if (message.isEmpty())
-            return words.refused;
+            return status >= 300 ? QStringLiteral("%1 (HTTP %2)").arg(words.refused).arg(status) : words.refused;
         // A lead that is a sentence of its own is followed by the server's sentence.
         return words.refused + (words.refused.endsWith(QLatin1Char('.')) ? QStringLiteral(" ") : QStringLiteral(": ")) + message;
     case Kind::Unknown:

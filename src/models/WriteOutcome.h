@@ -3,7 +3,8 @@
 
 // What the desk reads about one write, one text per outcome: `done` as it stands,
 // `refused` leading the server's words ("Failed to add item: Name taken"; after a lead
-// that ends a sentence, the server's sentence follows it), `unknown` as it
+// that ends a sentence, the server's sentence follows it) or, without them, the refusing
+// status ("Failed to add item (HTTP 403)"), `unknown` as it
 // stands, saying the change may have been made (never that it failed).
 struct OutcomeWords {
     QString done;

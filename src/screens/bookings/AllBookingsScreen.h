@@ -38,7 +38,6 @@ public:
 private:
     void refresh();
     void openPayment(const BookingModel &booking);
-    void showPaymentSettled(const BookingsListProvider::PaymentSettled &settled);
     const BookingModel *bookingAt(const QModelIndex &pageIndex) const;
 
     BookingsListProvider &m_bookings;
