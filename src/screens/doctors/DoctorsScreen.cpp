@@ -18,6 +18,7 @@
 #include "widgets/StandardDialog.h"
 #include "widgets/StateView.h"
 #include "widgets/TablePaginationBar.h"
+#include "widgets/WriteOutcomeBar.h"
 #include "widgets/list/CardListView.h"
 #include "widgets/list/ListPage.h"
 #include "widgets/list/PillDelegate.h"
@@ -151,18 +152,6 @@ DoctorsScreen::DoctorsScreen(LabProvider &labs, QWidget *parent)
 }
 
 DoctorsScreen::~DoctorsScreen() = default;
-
-void DoctorsScreen::announce(QWidget *where, const DoctorRules::Bar &bar)
-{
-    if (!where)
-        return;
-    MessageBar::Kind kind = MessageBar::Kind::plain;
-    if (bar.tone == DoctorRules::Tone::success)
-        kind = MessageBar::Kind::success;
-    else if (bar.tone == DoctorRules::Tone::failure)
-        kind = MessageBar::Kind::failure;
-    MessageBar::show(where, bar.text, kind, bar.tone == DoctorRules::Tone::notice ? 8000 : MessageBar::defaultDurationMs);
-}
 
 QList<qreal> DoctorsScreen::columnWidths(qreal available)
 {
@@ -351,7 +340,7 @@ void DoctorsScreen::openAddForm() { DoctorFormSheet::open(this, m_labs); }
 void DoctorsScreen::runAction(const QString &key, const DoctorModel &doctor)
 {
     if (key != QLatin1String("view") && !DoctorRules::hasRecordId(doctor)) {
-        announce(this, {DoctorRules::noRecordIdText(doctor), DoctorRules::Tone::failure});
+        MessageBar::show(this, DoctorRules::noRecordIdText(doctor), MessageBar::Kind::failure);
         return;
     }
     if (key == QLatin1String("view")) {
@@ -382,7 +371,7 @@ void DoctorsScreen::confirmDelete(const DoctorModel &doctor)
             LabProvider *labs = &self->m_labs;
             QCoro::connect(labs->removeDoctor(*doctor.id), self.data(), [self, doctor](const WriteOutcome &outcome) {
                 if (self)
-                    announce(self, DoctorRules::deleteBar(outcome, doctor.name));
+                    WriteOutcomeBar::show(self, outcome, DoctorRules::deleteWords(doctor.name));
             });
         });
 }
