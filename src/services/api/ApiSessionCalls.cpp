@@ -258,15 +258,15 @@ QCoro::Task<ApiAnswer<UserModel>> ApiSessionCalls::signIn(QString email, QString
     co_return ApiAnswer<UserModel>::success(*user);
 }
 
-QCoro::Task<ApiResult> ApiSessionCalls::sendPasswordResetOtp(QString email)
+QCoro::Task<WriteOutcome> ApiSessionCalls::sendPasswordResetOtp(QString email)
 {
     const QJsonObject payload{{QStringLiteral("email"), email.trimmed()}};
     const HttpReply reply = co_await ApiRequest::send("POST", ApiRequest::apiUrl(QStringLiteral("/password/send-otp")),
                                                       jsonOnlyHeaders(), ApiRequest::jsonBody(payload));
-    co_return ApiRequest::tolerantBodyResult(reply);
+    co_return ApiRequest::writeOutcomeWithWords(reply);
 }
 
-QCoro::Task<ApiResult> ApiSessionCalls::resetPasswordWithOtp(QString email, QString otp, QString password,
+QCoro::Task<WriteOutcome> ApiSessionCalls::resetPasswordWithOtp(QString email, QString otp, QString password,
                                                              QString confirmation)
 {
     const QString code = otp.trimmed();
@@ -279,7 +279,7 @@ QCoro::Task<ApiResult> ApiSessionCalls::resetPasswordWithOtp(QString email, QStr
     };
     const HttpReply reply = co_await ApiRequest::send("POST", ApiRequest::apiUrl(QStringLiteral("/password/reset")),
                                                       jsonOnlyHeaders(), ApiRequest::jsonBody(payload));
-    co_return ApiRequest::tolerantBodyResult(reply);
+    co_return ApiRequest::writeOutcomeWithWords(reply);
 }
 
 QCoro::Task<ApiResult> ApiSessionCalls::getProfile()
