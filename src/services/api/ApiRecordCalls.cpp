@@ -178,11 +178,11 @@ QCoro::Task<WriteOutcome> ApiRecordCalls::updateBookingPayment(qint64 bookingId,
     co_return ApiRequest::writeOutcome(reply);
 }
 
-QCoro::Task<ApiResult> ApiRecordCalls::sendBookingEmail(qint64 bookingId, QString email)
+QCoro::Task<WriteOutcome> ApiRecordCalls::sendBookingEmail(qint64 bookingId, QString email)
 {
     const QJsonObject payload{{QStringLiteral("email"), email}};
     const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(path("/pathology/bookings/%1/email", bookingId)), payload);
-    co_return ApiRequest::passThroughResult(reply);
+    co_return ApiRequest::writeOutcomeWithWords(reply);
 }
 
 // ---- Reports --------------------------------------------------------------------------
@@ -242,11 +242,11 @@ QCoro::Task<WriteOutcome> ApiRecordCalls::deleteReport(qint64 reportId)
     co_return ApiRequest::writeOutcome(reply);
 }
 
-QCoro::Task<ApiResult> ApiRecordCalls::sendReportEmail(qint64 reportId, QString email)
+QCoro::Task<WriteOutcome> ApiRecordCalls::sendReportEmail(qint64 reportId, QString email)
 {
     const QJsonObject payload{{QStringLiteral("email"), email}, {QStringLiteral("format"), QStringLiteral("with_header_footer")}};
     const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(path("/pathology/reports/%1/email", reportId)), payload);
-    co_return ApiRequest::passThroughResult(reply);
+    co_return ApiRequest::writeOutcomeWithWords(reply);
 }
 
 // ---- Invoices -------------------------------------------------------------------------
