@@ -490,10 +490,12 @@ private Q_SLOTS:
         screen->handleEmail();
         QTRY_VERIFY(screen->findChild<QPushButton *>("dialogPrimary"));
         screen->findChild<QPushButton *>("dialogPrimary")->click();
-        QLabel *text = nullptr;
-        QTRY_VERIFY((text = screen->findChild<QLabel *>("emailFailureText")));
-        QCOMPARE(text->text(), "SMTP is not set up");
-        QTRY_VERIFY(!screen->findChild<QLineEdit *>("recipientEmail"));
+        const QString said = QStringLiteral("Could not deliver email. Please verify laboratory SMTP settings and patient email "
+                                            "address. SMTP is not set up");
+        QTRY_COMPARE(barText(screen.get()), said);
+        // The dialog stays with the address for a corrected send.
+        QCOMPARE(screen->findChild<QLabel *>("errorText")->text(), said);
+        QVERIFY(screen->findChild<QLineEdit *>("recipientEmail"));
     }
 
     // The copy stored at the last good load is shown when the server cannot be reached,
