@@ -622,7 +622,8 @@ private Q_SLOTS:
         const WriteOutcome &outcome = pulled.outcome;
         QVERIFY(outcome.done());
         // The summary is read from the answer for the page, which reads no JSON.
-        QCOMPARE(pulled.summary.lines.size(), 1);
+        QCOMPARE(pulled.summary.lines.size(), 4);
+        QCOMPARE(pulled.summary.lines.first(), (MasterPullSummary::Line{QStringLiteral("Tests"), QStringLiteral("2 added, 0 refreshed")}));
         QCOMPARE(state.departments().size(), 1);
         QVERIFY(!state.isLoading());
         QCOMPARE(server().requests("GET", "/api/pathology/calculations").size(), 1);

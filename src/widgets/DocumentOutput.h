@@ -1,4 +1,6 @@
 #pragma once
+#include "models/WriteOutcome.h"
+
 #include <QCoroTask>
 #include <QPointer>
 #include <QString>
