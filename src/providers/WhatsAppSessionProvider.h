@@ -1,5 +1,6 @@
 #pragma once
 #include "models/WhatsAppSessionModel.h"
+#include "models/WriteOutcome.h"
 #include "services/api/ApiResult.h"
 
 #include <QCoroTask>
