@@ -269,7 +269,11 @@ private Q_SLOTS:
                                        << int(Kind::Refused) << "Not linked";
         QTest::newRow("4xx refused") << 400 << QByteArray(R"({"message":"Invalid phone"})") << 0 << int(Kind::Refused)
                                      << "Invalid phone";
-        QTest::newRow("5xx not known") << 500 << QByteArray("oops") << 0 << int(Kind::Unknown) << QString();
+        QTest::newRow("5xx not readable, not known") << 500 << QByteArray("oops") << 0 << int(Kind::Unknown) << QString();
+        QTest::newRow("5xx with the bridge's own words") << 500 << QByteArray(R"({"success":false,"message":"WhatsApp is not linked"})")
+                                                         << 0 << int(Kind::Refused) << "WhatsApp is not linked";
+        QTest::newRow("5xx saying it is disconnected") << 500 << QByteArray(R"({"status":"disconnected"})") << 0
+                                                       << int(Kind::Refused) << "Bridge returned 500";
         QTest::newRow("unreadable 2xx not known") << 200 << QByteArray("[1]") << 0 << int(Kind::Unknown) << QString();
         QTest::newRow("timed out, not known") << 200 << QByteArray(R"({"success":true})") << 1500 << int(Kind::Unknown) << QString();
         QTest::newRow("nothing listens: nothing sent") << 0 << QByteArray() << 0 << int(Kind::Refused)

@@ -586,7 +586,7 @@ private Q_SLOTS:
         QVERIFY(sheet);
         sheet->findChild<QLineEdit *>("amountField")->setText("900");
         sheet->findChild<CustomButton *>("savePaymentButton")->click();
-        QTRY_COMPARE(barText(screen.get()), "The payment is more than the amount due.");
+        QTRY_COMPARE(barText(screen.get()), "The payment was not recorded. The payment is more than the amount due.");
         QVERIFY(!sheet->isClosed());
         QCOMPARE(sheet->findChild<QLineEdit *>("amountField")->text(), "900");
         QTRY_VERIFY(!sheet->isBusy());
@@ -608,7 +608,7 @@ private Q_SLOTS:
                                   << "Payment saved";
         QTest::newRow("recorded, no message") << 200 << QByteArray() << 0 << false << "Payment and pricing updated successfully!";
         QTest::newRow("2xx saying it failed") << 200 << QByteArray(R"({"success": false, "message": "Report is locked"})") << 0
-                                              << true << "Report is locked";
+                                              << true << "The payment was not recorded. Report is locked";
         QTest::newRow("refused without words") << 409 << QByteArray("{}") << 0 << true
                                                << "The payment was not recorded. (HTTP 409)";
         QTest::newRow("server error") << 500 << QByteArray(R"({"message": "boom"})") << 0 << false << unconfirmed;

@@ -436,6 +436,8 @@ private Q_SLOTS:
         QVERIFY(!sheet->isClosed());
         QCOMPARE(wbc->text(), QStringLiteral(" 7200 "));
         QTRY_VERIFY(messages.contains(QStringLiteral("No clear answer from the server: the results may have been saved.")));
+        // It stays up long enough to be read; the next message follows once it is read.
+        MessageBar::forWindow(screen.get())->dismissCurrent();
 
         server().onJson("POST", "/api/pathology/reports/201/results", 200, QJsonObject{{"success", true}});
         save->click();

@@ -192,6 +192,15 @@ QCoro::Task<WriteOutcome> ApiMessagingCalls::deliverViaLocalBridge(QString messa
     const HttpReply reply = co_await std::move(sending);
     if (!reply.answered && !reply.timedOut)
         co_return WriteOutcome::refusedWith(QStringLiteral("Local WhatsApp bridge is offline"));
+    // The bridge answers its own failures (WhatsApp not linked) with a server error and a
+    // JSON object: it says it sent nothing.
+    if (reply.answered && reply.status >= 500) {
+        if (const auto object = ApiRequest::decodeObject(reply.body)) {
+            const QString words = object->value(QLatin1String("message")).toString();
+            co_return WriteOutcome::refusedWith(words.isEmpty() ? QStringLiteral("Bridge returned %1").arg(reply.status) : words,
+                                                reply.status);
+        }
+    }
     co_return ApiRequest::writeOutcomeWithWords(reply);
 }
 

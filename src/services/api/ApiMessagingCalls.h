@@ -48,9 +48,10 @@ public:
     static QCoro::Task<ApiResult> sendWhatsAppViaLocalBridge(QString message, QString phone,
                                                              std::optional<QString> mediaUrl = std::nullopt);
     // The same message through the bridge, as a write. A bridge that cannot be reached
-    // (nothing listens) sent nothing: refused, "Local WhatsApp bridge is offline". One that
-    // took the message but did not answer in time, answered a server error or an answer
-    // that cannot be read may have sent it: not known.
+    // (nothing listens) sent nothing: refused, "Local WhatsApp bridge is offline"; so did
+    // one that answers its own failure (a server error with a JSON object, its words).
+    // One that took the message but did not answer in time, or answered what cannot be
+    // read, may have sent it: not known.
     static QCoro::Task<WriteOutcome> deliverViaLocalBridge(QString message, QString phone,
                                                           std::optional<QString> mediaUrl = std::nullopt);
 };
