@@ -419,7 +419,9 @@ private Q_SLOTS:
         QTest::newRow("refused with the server's words") << 422 << QByteArray(R"({"success": false, "message": "Booking is closed"})")
                                                          << int(WriteOutcome::Kind::Refused) << "Failed to update payment: Booking is closed";
         QTest::newRow("2xx saying it failed, no words") << 200 << QByteArray(R"({"success": false})") << int(WriteOutcome::Kind::Refused)
-                                                        << "Failed to update payment (HTTP 200)";
+                                                        << "Failed to update payment";
+        QTest::newRow("4xx, no words") << 409 << QByteArray(R"({"success": false})") << int(WriteOutcome::Kind::Refused)
+                                       << "Failed to update payment (HTTP 409)";
         QTest::newRow("server error") << 500 << QByteArray(R"({"success": false})") << int(WriteOutcome::Kind::Unknown) << unknown;
         QTest::newRow("unreadable 2xx") << 200 << QByteArray("<html>gateway</html>") << int(WriteOutcome::Kind::Unknown) << unknown;
     }
@@ -433,15 +435,14 @@ private Q_SLOTS:
         server().on("POST", "/api/pathology/bookings/{id}/payment", FakeResponse::raw(status, body, "application/json"));
         QCoro::waitFor(provider().fetchBookings());
         server().clearRequests();
-        QSignalSpy settled(&provider(), &BookingsListProvider::paymentSettled);
+        const BookingModel shown = provider().rows().first();
+        const BookingsListProvider::PaymentChange change{"partial", "upi", " 120.555 "};
+        const std::optional<double> amount = BookingsListProvider::amountToSend(change, shown);
+        QCOMPARE(amount, std::optional<double>(120.56));
 
-        const WriteOutcome outcome = QCoro::waitFor(provider().updatePayment(provider().rows().first(), {"partial", "upi", " 120.555 "}));
+        const WriteOutcome outcome = QCoro::waitFor(provider().updatePayment(shown, change));
         QCOMPARE(int(outcome.kind), kind);
-        QCOMPARE(settled.size(), 1);
-        const auto announced = settled.first().first().value<BookingsListProvider::PaymentSettled>();
-        QCOMPARE(announced.bookingNo, QStringLiteral("BK-41"));
-        QCOMPARE(announced.amountSent, std::optional<double>(120.56));
-        QCOMPARE(BookingsListProvider::settledText(announced), text);
+        QCOMPARE(outcome.said(BookingsListProvider::paymentWords(shown.bookingNo, amount)), text);
         const auto posts = server().requests("POST", "/api/pathology/bookings/41/payment");
         QCOMPARE(posts.size(), 1);
         QCOMPARE(posts.first().json(), (QJsonObject{{"payment_status", "partial"}, {"paid_amount", 120.56}, {"amount", 120.56}, {"payment_mode", "upi"}}));

@@ -23,6 +23,19 @@ Q_DECLARE_METATYPE(WriteOutcome::Kind)
 Q_DECLARE_METATYPE(FakeResponse)
 
 namespace {
+// The summary of the last pull, beside its outcome.
+MasterPullSummary lastPull;
+QCoro::Task<WriteOutcome> pulledOutcome()
+{
+    auto pulling = ApiCatalogCalls::pullMasterCatalogue();
+    const ApiCatalogCalls::MasterPullAnswer answer = co_await std::move(pulling);
+    lastPull = answer.summary;
+    co_return answer.outcome;
+}
+} // namespace
+
+
+namespace {
 QJsonObject object(const QByteArray &json) { return QJsonDocument::fromJson(json).object(); }
 
 const QByteArray kTwoTests = R"([
@@ -610,7 +623,7 @@ private Q_SLOTS:
              QStringLiteral("/api/pathology/test-packages/12/reorder-tests"), Kind::Done},
             {"profile order", [] { return ApiCatalogCalls::storeProfileOrder(2, {12, 4}); },
              QStringLiteral("/api/pathology/departments/2/reorder-profiles"), Kind::Done},
-            {"pull", [] { return ApiCatalogCalls::pullMasterCatalogue(); },
+            {"pull", [] { return pulledOutcome(); },
              QStringLiteral("/api/pathology/tests/fetch-from-super-admin"), Kind::Unknown},
         };
         const auto json = [](int status, const char *body) { return FakeResponse::raw(status, body, "application/json"); };
@@ -645,9 +658,9 @@ private Q_SLOTS:
         QCOMPARE(outcome.kind, kind);
         QCOMPARE(outcome.message, message);
         QCOMPARE(outcome.status, answer.status);
-        // A refusal or an answer not known holds no body a caller could take for a summary.
-        if (!outcome.done())
-            QVERIFY(outcome.body.isEmpty());
+        // A refusal or an answer not known holds no summary a caller could show.
+        if (!outcome.done() && path.endsWith(QLatin1String("fetch-from-super-admin")))
+            QVERIFY(lastPull.lines.isEmpty() && lastPull.message.isEmpty());
         QCOMPARE(server().requests("POST", path).size(), 1);
     }
 

@@ -13,8 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-Q_DECLARE_METATYPE(DoctorRules::Tone)
-Q_DECLARE_METATYPE(PatientRules::Tone)
+Q_DECLARE_METATYPE(WriteOutcome::Kind)
 
 namespace {
 
@@ -172,29 +171,29 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<QString>("amountText");
         QTest::addColumn<QString>("bar");
-        QTest::addColumn<DoctorRules::Tone>("tone");
+        QTest::addColumn<WriteOutcome::Kind>("kind");
 
         const QByteArray ok = R"({"success":true,"message":"Commission payout recorded"})";
         QTest::newRow("1000 of 1000 is full") << 201 << ok << "1000"
                                               << "Full payout of ₹1000.00 settled for Dr. Asha Rao."
-                                              << DoctorRules::Tone::success;
+                                              << WriteOutcome::Kind::Done;
         QTest::newRow("999.99 leaves a paisa") << 201 << ok << "999.99"
                                                << "Partial payout of ₹999.99 processed. Remaining balance: ₹0.01."
-                                               << DoctorRules::Tone::partial;
+                                               << WriteOutcome::Kind::Done;
         QTest::newRow("999.995 is sent as 1000.00, full") << 201 << ok << "999.995"
                                                           << "Full payout of ₹1000.00 settled for Dr. Asha Rao."
-                                                          << DoctorRules::Tone::success;
+                                                          << WriteOutcome::Kind::Done;
         QTest::newRow("refused says the server's words in red")
             << 422 << QByteArray(R"({"success":false,"message":"The payout is more than the unpaid commission."})")
-            << "1000" << "The payout is more than the unpaid commission." << DoctorRules::Tone::failure;
+            << "1000" << "Failed to record payout. Please try again. The payout is more than the unpaid commission." << WriteOutcome::Kind::Refused;
         QTest::newRow("a 2xx saying no is refused")
-            << 200 << QByteArray(R"({"success":false,"message":"Ledger closed"})") << "1000" << "Ledger closed"
-            << DoctorRules::Tone::failure;
+            << 200 << QByteArray(R"({"success":false,"message":"Ledger closed"})") << "1000" << "Failed to record payout. Please try again. Ledger closed"
+            << WriteOutcome::Kind::Refused;
         QTest::newRow("a server error is not known, never success")
             << 500 << QByteArray("<html>oops</html>") << "1000"
             << "No answer came: the payout of ₹1000.00 may have been recorded. The list is reloaded; check the "
                "balance before paying again."
-            << DoctorRules::Tone::notice;
+            << WriteOutcome::Kind::Unknown;
     }
     void payoutBars()
     {
@@ -202,15 +201,14 @@ private Q_SLOTS:
         QFETCH(QByteArray, answer);
         QFETCH(QString, amountText);
         QFETCH(QString, bar);
-        QFETCH(DoctorRules::Tone, tone);
+        QFETCH(WriteOutcome::Kind, kind);
 
         server().on("POST", "/api/pathology/doctors/7/payout", FakeResponse::raw(status, answer, "application/json"));
         const DoctorRules::PayoutCheck check = DoctorRules::checkPayout(amountText, 1000);
         QVERIFY(check.amount);
         const WriteOutcome outcome = QCoro::waitFor(ApiService::payDoctorCommission(7, "upi", *check.amount));
-        const DoctorRules::Bar shown = DoctorRules::payoutBar(outcome, 1000, *check.amount, "Dr. Asha Rao");
-        QCOMPARE(shown.text, bar);
-        QCOMPARE(shown.tone, tone);
+        QCOMPARE(outcome.said(DoctorRules::payoutWords(1000, *check.amount, "Dr. Asha Rao")), bar);
+        QCOMPARE(outcome.kind, kind);
 
         // Sent once, in paise, to the first route only: a server error may have paid already.
         const QList<RecordedRequest> sent = server().requests();
@@ -395,30 +393,30 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<QString>("bar");
-        QTest::addColumn<PatientRules::Tone>("tone");
+        QTest::addColumn<WriteOutcome::Kind>("kind");
         QTest::newRow("done") << 200 << QByteArray(R"({"success":true})") << "Patient record updated successfully!"
-                              << PatientRules::Tone::success;
+                              << WriteOutcome::Kind::Done;
         QTest::newRow("refused in red with the server's words")
-            << 422 << QByteArray(R"({"message":"Phone already registered"})") << "Phone already registered"
-            << PatientRules::Tone::failure;
+            << 422 << QByteArray(R"({"message":"Phone already registered"})") << "Failed to update patient: Phone already registered"
+            << WriteOutcome::Kind::Refused;
         QTest::newRow("no readable answer is not known")
             << 502 << QByteArray("bad gateway")
             << "No answer came: the patient record may have been updated. The directory is reloaded; check it before saving again."
-            << PatientRules::Tone::notice;
+            << WriteOutcome::Kind::Unknown;
     }
     void patientBars()
     {
         QFETCH(int, status);
         QFETCH(QByteArray, answer);
         QFETCH(QString, bar);
-        QFETCH(PatientRules::Tone, tone);
+        QFETCH(WriteOutcome::Kind, kind);
         server().on("PUT", "/api/pathology/patients/*", FakeResponse::raw(status, answer, "application/json"));
         PatientChanges changes;
         changes.name = "A";
-        const PatientRules::Bar shown = PatientRules::updateBar(QCoro::waitFor(ApiService::savePatientChanges("PAT 7/1", changes)));
+        const WriteOutcome outcome = QCoro::waitFor(ApiService::savePatientChanges("PAT 7/1", changes));
         QCOMPARE(server().requests().last().target, QStringLiteral("/api/pathology/patients/PAT%207%2F1"));
-        QCOMPARE(shown.text, bar);
-        QCOMPARE(shown.tone, tone);
+        QCOMPARE(outcome.said(PatientRules::updateWords()), bar);
+        QCOMPARE(outcome.kind, kind);
     }
 
     void registeredOn_data()

@@ -40,6 +40,7 @@ private Q_SLOTS:
     {
         bridge.reset();
         lab.reset();
+        BridgeLimits::reset();
     }
 
     void statusBelievesALinkedBridge()
@@ -250,6 +251,86 @@ private Q_SLOTS:
         bridge->setDelivers(true);
         QVERIFY(run(ApiService::sendWhatsAppViaLocalBridge("Hi", "919876543210")).success());
         QVERIFY(bridge->sentMessages().first().json().value("media_url").isNull());
+    }
+
+    // Through the bridge a message is sent, refused with the bridge's words, or not known:
+    // a bridge that took it and did not answer in time may have sent it, so the desk is
+    // never told it failed (a chat opened then could send it twice) nor that it was sent.
+    void bridgeDeliveryOutcomes_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<int>("delayMs");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("message");
+        using Kind = WriteOutcome::Kind;
+        QTest::newRow("2xx sent") << 200 << QByteArray(R"({"success":true,"message":"Queued"})") << 0 << int(Kind::Done) << "Queued";
+        QTest::newRow("2xx saying no") << 200 << QByteArray(R"({"success":false,"message":"Not linked"})") << 0
+                                       << int(Kind::Refused) << "Not linked";
+        QTest::newRow("4xx refused") << 400 << QByteArray(R"({"message":"Invalid phone"})") << 0 << int(Kind::Refused)
+                                     << "Invalid phone";
+        QTest::newRow("5xx not readable, not known") << 500 << QByteArray("oops") << 0 << int(Kind::Unknown) << QString();
+        QTest::newRow("5xx with the bridge's own words") << 500 << QByteArray(R"({"success":false,"message":"WhatsApp is not linked"})")
+                                                         << 0 << int(Kind::Refused) << "WhatsApp is not linked";
+        QTest::newRow("5xx saying it is disconnected") << 500 << QByteArray(R"({"status":"disconnected"})") << 0
+                                                       << int(Kind::Refused) << "Bridge returned 500";
+        QTest::newRow("unreadable 2xx not known") << 200 << QByteArray("[1]") << 0 << int(Kind::Unknown) << QString();
+        QTest::newRow("timed out, not known") << 200 << QByteArray(R"({"success":true})") << 1500 << int(Kind::Unknown) << QString();
+        QTest::newRow("nothing listens: nothing sent") << 0 << QByteArray() << 0 << int(Kind::Refused)
+                                                       << "Local WhatsApp bridge is offline";
+    }
+    void bridgeDeliveryOutcomes()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, answer);
+        QFETCH(int, delayMs);
+        QFETCH(int, kind);
+        QFETCH(QString, message);
+        BridgeLimits::sendMs = 300;
+        if (status == 0)
+            FakeBridge::pointAtNothing();
+        else
+            bridge->server().on("POST", "/send-message", FakeResponse::raw(status, answer, "application/json", delayMs));
+        const WriteOutcome outcome = QCoro::waitFor(ApiService::deliverViaLocalBridge("Hello", "919876543210"));
+        QCOMPARE(int(outcome.kind), kind);
+        QCOMPARE(outcome.message, message);
+        if (status != 0)
+            QCOMPARE(bridge->server().requests("POST", "/send-message").size(), 1);
+    }
+
+    // Linking and unlinking the laboratory's account: done with the server's words,
+    // refused with them, or not known.
+    void linkingOutcomes_data()
+    {
+        QTest::addColumn<bool>("linking");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("message");
+        using Kind = WriteOutcome::Kind;
+        for (const bool linking : {true, false}) {
+            const QByteArray name = linking ? "link" : "unlink";
+            QTest::newRow(name + ", 2xx done") << linking << 200 << QByteArray(R"({"success":true,"message":"Linked"})")
+                                               << int(Kind::Done) << "Linked";
+            QTest::newRow(name + ", 4xx refused") << linking << 422 << QByteArray(R"({"success":false,"message":"Bad number"})")
+                                                  << int(Kind::Refused) << "Bad number";
+            QTest::newRow(name + ", 5xx not known") << linking << 503 << QByteArray("<html/>") << int(Kind::Unknown) << QString();
+        }
+    }
+    void linkingOutcomes()
+    {
+        QFETCH(bool, linking);
+        QFETCH(int, status);
+        QFETCH(QByteArray, answer);
+        QFETCH(int, kind);
+        QFETCH(QString, message);
+        const QString route = QStringLiteral("/api/pathology/settings/whatsapp-qr/") + (linking ? "connect" : "disconnect");
+        server().on("POST", route, FakeResponse::raw(status, answer, "application/json"));
+        const WriteOutcome outcome = QCoro::waitFor(linking ? ApiService::linkWhatsAppSession("919876543210")
+                                                            : ApiService::unlinkWhatsAppSession());
+        QCOMPARE(int(outcome.kind), kind);
+        QCOMPARE(outcome.message, message);
+        QCOMPARE(server().requests("POST", route).size(), 1);
     }
 
     void slowBridgeIsGivenUp()

@@ -339,7 +339,7 @@ private Q_SLOTS:
         QCOMPARE(last().json(), (QJsonObject{{"results", QJsonObject{{"1", "13.2"}, {"14", "Negative"}}}}));
 
         server().onJson("POST", "/api/pathology/reports/{id}/email", 200, QJsonObject{{"success", true}, {"message", "Sent"}});
-        QCOMPARE(QCoro::waitFor(ApiService::sendReportEmail(5, "ravi@example.test")).message(), QStringLiteral("Sent"));
+        QCOMPARE(QCoro::waitFor(ApiService::sendReportEmail(5, "ravi@example.test")).message, QStringLiteral("Sent"));
         QCOMPARE(last().json(), (QJsonObject{{"email", "ravi@example.test"}, {"format", "with_header_footer"}}));
 
         // The delete route has no "/pathology" segment; a refusal keeps the server's words.
@@ -368,12 +368,13 @@ private Q_SLOTS:
     void bookingEmailAndInvoicePayment()
     {
         server().onJson("POST", "/api/pathology/bookings/{id}/email", 422, QJsonObject{{"success", false}, {"message", "Bad address"}});
-        const ApiResult mail = QCoro::waitFor(ApiService::sendBookingEmail(41, "x@"));
-        QCOMPARE(mail.map(), (QJsonObject{{"success", false}, {"message", "Bad address"}}));
+        const WriteOutcome mail = QCoro::waitFor(ApiService::sendBookingEmail(41, "x@"));
+        QVERIFY(mail.refused());
+        QCOMPARE(mail.message, QStringLiteral("Bad address"));
         QCOMPARE(last().json(), (QJsonObject{{"email", "x@"}}));
 
         server().on("POST", "/api/pathology/bookings/{id}/email", FakeResponse::raw(500, "<html/>"));
-        QVERIFY(QCoro::waitFor(ApiService::sendBookingEmail(41, "a@b.test")).message().startsWith("Network error: "));
+        QVERIFY(QCoro::waitFor(ApiService::sendBookingEmail(41, "a@b.test")).unknown());
 
         server().onJson("POST", "/api/pathology/invoices/{id}/payment", 200, QJsonObject{{"success", true}});
         QVERIFY(QCoro::waitFor(ApiService::recordInvoicePayment(33, 250.75, "UPI")));

@@ -124,8 +124,9 @@ private Q_SLOTS:
         QVERIFY(QCoro::waitFor(StorageService::saveToken("secret-token")));
         StorageService::saveUser(*UserModel::fromJson({{"id", 1}, {"pathology_id", 9}}));
         server().onJson("POST", "/api/password/reset", 422, QJsonObject{{"success", false}, {"message", "Code expired"}});
-        const ApiResult result = QCoro::waitFor(ApiService::resetPasswordWithOtp(" a@b.c ", "  123456 ", " new pass ", " new pass "));
-        QCOMPARE(result.map(), (QJsonObject{{"success", false}, {"message", "Code expired"}}));
+        const WriteOutcome result = QCoro::waitFor(ApiService::resetPasswordWithOtp(" a@b.c ", "  123456 ", " new pass ", " new pass "));
+        QVERIFY(result.refused());
+        QCOMPARE(result.message, QStringLiteral("Code expired"));
 
         const RecordedRequest r = server().requests().constLast();
         QCOMPARE(r.json(), (QJsonObject{{"email", "a@b.c"}, {"otp", "123456"}, {"token", "123456"},
@@ -135,8 +136,8 @@ private Q_SLOTS:
         QCOMPARE(r.header("Content-Type"), QByteArray("application/json"));
 
         server().on("POST", "/api/password/send-otp", FakeResponse::raw(200, "<html>", "text/html"));
-        const ApiResult sent = QCoro::waitFor(ApiService::sendPasswordResetOtp("  a@b.c "));
-        QCOMPARE(sent.message(), QStringLiteral("Invalid server response."));
+        const WriteOutcome sent = QCoro::waitFor(ApiService::sendPasswordResetOtp("  a@b.c "));
+        QVERIFY(sent.unknown());
         QCOMPARE(server().requests().constLast().json().value("email").toString(), QStringLiteral("a@b.c"));
     }
 

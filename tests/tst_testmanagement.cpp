@@ -619,14 +619,18 @@ private Q_SLOTS:
         server().onJson("GET", "/api/pathology/departments", 200,
                         QJsonObject{{"success", true}, {"data", QJsonArray{QJsonObject{{"id", 1}, {"name", "Bio"}}}}});
         TestManagementState state;
-        const WriteOutcome outcome = QCoro::waitFor(state.pullFromMaster());
+        const ApiCatalogCalls::MasterPullAnswer pulled = QCoro::waitFor(state.pullFromMaster());
+        const WriteOutcome &outcome = pulled.outcome;
         QVERIFY(outcome.done());
+        // The summary is read from the answer for the page, which reads no JSON.
+        QCOMPARE(pulled.summary.lines.size(), 4);
+        QCOMPARE(pulled.summary.lines.first(), (MasterPullSummary::Line{QStringLiteral("Tests"), QStringLiteral("2 added, 0 refreshed")}));
         QCOMPARE(state.departments().size(), 1);
         QVERIFY(!state.isLoading());
         QCOMPARE(server().requests("GET", "/api/pathology/calculations").size(), 1);
 
         server().onJson("POST", "/api/pathology/tests/fetch-from-super-admin", 403, QJsonObject{{"message", "Not allowed"}});
-        const WriteOutcome refused = QCoro::waitFor(state.pullFromMaster());
+        const WriteOutcome refused = QCoro::waitFor(state.pullFromMaster()).outcome;
         QCOMPARE(refused.message, QStringLiteral("Not allowed"));
         QCOMPARE(server().requests("GET", "/api/pathology/calculations").size(), 1);
     }

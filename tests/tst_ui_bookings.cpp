@@ -974,8 +974,12 @@ private Q_SLOTS:
             << 200 << QJsonObject{{"success", true}, {"message", "Mail queued"}} << "Mail queued";
         QTest::newRow("sent, no message") << 200 << QJsonObject{{"success", true}} << "Booking email dispatched successfully!";
         QTest::newRow("refused, no message")
-            << 422 << QJsonObject{{"success", false}} << "Failed to deliver email. Please verify SMTP mail configuration.";
-        QTest::newRow("refused with a message") << 422 << QJsonObject{{"success", false}, {"message", "Bad address"}} << "Bad address";
+            << 422 << QJsonObject{{"success", false}} << "Failed to deliver email. Please verify SMTP mail configuration. (HTTP 422)";
+        QTest::newRow("refused with a message") << 422 << QJsonObject{{"success", false}, {"message", "Bad address"}}
+                                                << "Failed to deliver email. Please verify SMTP mail configuration. Bad address";
+        QTest::newRow("not known") << 503 << QJsonObject{{"success", false}}
+                                   << "No clear answer from the server: the e-mail to lab@example.com may have been sent. "
+                                      "Ask the recipient before sending it again.";
     }
     void emailIsSentToTheTypedAddress()
     {
@@ -994,11 +998,13 @@ private Q_SLOTS:
         inOverlay<QPushButton>(screen.get(), "dialogPrimary")->click();
         QTRY_COMPARE(server().requests("POST", "/api/pathology/bookings/14/email").size(), 1);
         QCOMPARE(server().requests("POST", "/api/pathology/bookings/14/email").first().json(), (QJsonObject{{"email", "lab@example.com"}}));
-        if (status == 200) {
-            QVERIFY(sawMessage(screen.get(), shown));
+        // The page says it; refused, the dialog stays with the address and the server's words.
+        QVERIFY(sawMessage(screen.get(), shown));
+        if (status == 422) {
+            QCOMPARE(inOverlay<QLabel>(screen.get(), "errorText")->text(), shown);
+            QCOMPARE(inOverlay<QLineEdit>(screen.get(), "recipientEmail")->text(), QStringLiteral("  lab@example.com "));
         } else {
-            QTRY_VERIFY(inOverlay<QLabel>(screen.get(), "emailFailureText"));
-            QCOMPARE(inOverlay<QLabel>(screen.get(), "emailFailureText")->text(), shown);
+            QTRY_VERIFY(!inOverlay<QLineEdit>(screen.get(), "recipientEmail"));
         }
     }
 

@@ -138,7 +138,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("error");
         QTest::addColumn<QString>("message");
 
-        QTest::newRow("refused") << 422 << true << "A profile of that name exists." << "";
+        QTest::newRow("refused") << 422 << true << "A profile of that name exists."
+                                 << "Failed to create Test Profile: A profile of that name exists.";
         QTest::newRow("done") << 201 << false << "" << "Test Profile created successfully!";
         QTest::newRow("server error") << 500 << false << "" << CatalogueForm::kMaybeSaved;
     }
@@ -166,8 +167,10 @@ private Q_SLOTS:
                  (QJsonObject{{"name", "Hepatic Panel"}, {"price", 750}, {"offer_price", 650.5}, {"test_master_id", 2}, {"department_id", 2}}));
         if (stillOpen) {
             QTRY_VERIFY(inOverlay<CatalogueForm>(window.get()) && !inOverlay<CatalogueForm>(window.get())->isBusy());
-            QCOMPARE(inOverlay<CatalogueForm>(window.get())->errorText().value_or(QString()), error);
+            QCOMPARE(inOverlay<CatalogueForm>(window.get())->errorText().value_or(QString()), message);
             QCOMPARE(inOverlay<QLineEdit>(window.get(), "profileName")->text(), QStringLiteral("Hepatic Panel"));
+            // The page says it too, in the failure colour.
+            QVERIFY(sawMessage(window.get(), message));
         } else {
             QTRY_VERIFY(!inOverlay<CatalogueForm>(window.get()));
             QVERIFY(sawMessage(window.get(), message));
@@ -515,7 +518,8 @@ private Q_SLOTS:
     }
 
     // The order is saved only when the server says "success": true; an answer without it
-    // keeps the dialog with the server's words (or the plain failure text), and an answer
+    // keeps the dialog with the server's words after the failure text (the page says the
+    // same), and an answer
     // that cannot be read closes it saying the order may have been saved.
     void orderSaveOutcome_data()
     {
@@ -526,8 +530,10 @@ private Q_SLOTS:
         const auto json = [](const char *body) { return FakeResponse::raw(200, body, "application/json"); };
         QTest::newRow("success true") << json(R"({"success":true})") << false << "Test parameters reordered successfully!";
         QTest::newRow("success missing") << json(R"({"status":"ok"})") << true << "Failed to save test order";
-        QTest::newRow("success missing, with message") << json(R"({"message":"Queued for review"})") << true << "Queued for review";
-        QTest::newRow("success false") << json(R"({"success":false,"message":"Profile locked"})") << true << "Profile locked";
+        QTest::newRow("success missing, with message") << json(R"({"message":"Queued for review"})") << true
+                                                       << "Failed to save test order: Queued for review";
+        QTest::newRow("success false") << json(R"({"success":false,"message":"Profile locked"})") << true
+                                       << "Failed to save test order: Profile locked";
         QTest::newRow("html page") << FakeResponse::raw(200, "<html>Welcome</html>") << false << CatalogueForm::kMaybeSaved;
     }
     void orderSaveOutcome()
@@ -548,7 +554,7 @@ private Q_SLOTS:
         if (stillOpen) {
             QTRY_VERIFY(inOverlay<CatalogueForm>(window.get()) && !inOverlay<CatalogueForm>(window.get())->isBusy());
             QCOMPARE(inOverlay<CatalogueForm>(window.get())->errorText().value_or(QString()), shown);
-            QVERIFY(!MessageBar::forWindow(window.get())->isShowing());
+            QVERIFY(sawMessage(window.get(), shown));
         } else {
             QTRY_VERIFY(!inOverlay<CatalogueForm>(window.get()));
             QVERIFY(sawMessage(window.get(), shown));

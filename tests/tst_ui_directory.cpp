@@ -113,9 +113,10 @@ private Q_SLOTS:
                               << MessageBar::Kind::success << false;
         QTest::newRow("partial") << 201 << ok << "999.99"
                                  << "Partial payout of ₹999.99 processed. Remaining balance: ₹0.01."
-                                 << MessageBar::Kind::plain << false;
+                                 << MessageBar::Kind::success << false;
         QTest::newRow("refused") << 422 << QJsonObject{{"message", "Ledger is closed for the month"}} << "1000"
-                                 << "Ledger is closed for the month" << MessageBar::Kind::failure << true;
+                                 << "Failed to record payout. Please try again. Ledger is closed for the month"
+                                 << MessageBar::Kind::failure << true;
         QTest::newRow("not known") << 503 << QJsonObject{} << "1000"
                                    << "No answer came: the payout of ₹1000.00 may have been recorded. The list is "
                                       "reloaded; check the balance before paying again."
@@ -298,7 +299,7 @@ private Q_SLOTS:
         auto *form = screen->window()->findChild<DoctorFormSheet *>();
         form->nameField()->setText("Dr. New");
         form->findChild<QAbstractButton *>("saveDoctor")->click();
-        QTRY_COMPARE(barText(screen->window()), QStringLiteral("Phone already registered"));
+        QTRY_COMPARE(barText(screen->window()), QStringLiteral("The doctor was not added. Phone already registered"));
         QCOMPARE(barKind(screen->window()), MessageBar::Kind::failure);
         QVERIFY(screen->window()->findChild<DoctorFormSheet *>());
         // The optimistic row is gone again: nothing was added.

@@ -2,6 +2,7 @@
 #include "widgets/BottomSheet.h"
 #include "widgets/CustomButton.h"
 #include "widgets/FormSheet.h"
+#include "widgets/MessageBar.h"
 #include "widgets/ModalOverlay.h"
 
 #include "LabFixture.h"
@@ -12,6 +13,8 @@
 #include <QVBoxLayout>
 #include <QSignalSpy>
 #include <QTest>
+
+Q_DECLARE_METATYPE(FakeResponse)
 
 namespace {
 
@@ -40,14 +43,18 @@ public:
         if (isBusy())
             co_return;
         const QString text = name->text();
-        const auto result = co_await submit(ApiService::sendPasswordResetOtp(text));
-        if (!result)
+        auto sending = ApiService::sendPasswordResetOtp(text);
+        const auto outcome = co_await submit(std::move(sending), words());
+        if (!outcome)
             co_return; // closed or gone: nothing of the form is touched
         ++answers;
-        if (result->success())
+        if (outcome->done())
             accept(text);
-        else
-            setError(result->message());
+    }
+
+    static OutcomeWords words()
+    {
+        return {QStringLiteral("Name saved"), QStringLiteral("Name refused"), QStringLiteral("Name may have been saved")};
     }
 
     QLineEdit *name;
@@ -117,12 +124,69 @@ private Q_SLOTS:
         QVERIFY(!form->save->isLoading());
         QCOMPARE(form->save->shownText(), QStringLiteral("Save"));
         QVERIFY(form->other->isEnabled());
-        QCOMPARE(form->errorText(), std::optional<QString>(QStringLiteral("Unknown name")));
+        QCOMPARE(form->errorText(), std::optional<QString>(QStringLiteral("Name refused: Unknown name")));
         QVERIFY(form->findChild<QWidget *>(QStringLiteral("errorBox"))->isVisibleTo(form));
-        QCOMPARE(form->findChild<QLabel *>(QStringLiteral("errorText"))->text(), QStringLiteral("Unknown name"));
+        QCOMPARE(form->findChild<QLabel *>(QStringLiteral("errorText"))->text(), QStringLiteral("Name refused: Unknown name"));
         QVERIFY(!form->findChild<QWidget *>(QStringLiteral("noticeBox"))->isVisibleTo(form));
         form->setError(std::nullopt);
         QVERIFY(!form->findChild<QWidget *>(QStringLiteral("errorBox"))->isVisibleTo(form));
+    }
+
+    // The page the form was opened from says the outcome, the same whether the form is
+    // still open, was closed while the write ran, or was destroyed meanwhile.
+    void pageSaysTheOutcome_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<FakeResponse>("answer");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<int>("kind");
+        const FakeResponse done = FakeResponse::json(200, QJsonObject{{"success", true}}, 150);
+        const FakeResponse refused = FakeResponse::json(422, QJsonObject{{"success", false}, {"message", "Unknown name"}}, 150);
+        const FakeResponse lost = FakeResponse::raw(502, "<html>Bad gateway</html>", "text/html", 150);
+        const int success = int(MessageBar::Kind::success), failure = int(MessageBar::Kind::failure),
+                  plain = int(MessageBar::Kind::plain);
+        for (const char *how : {"open", "escape", "close", "destroy"}) {
+            QTest::addRow("%s, done", how) << how << done << "Name saved" << success;
+            QTest::addRow("%s, refused", how) << how << refused << "Name refused: Unknown name" << failure;
+            QTest::addRow("%s, not known", how) << how << lost << "Name may have been saved" << plain;
+        }
+    }
+    void pageSaysTheOutcome()
+    {
+        QFETCH(QString, how);
+        QFETCH(FakeResponse, answer);
+        QFETCH(QString, said);
+        QFETCH(int, kind);
+        server().on("POST", route, answer);
+        auto *page = new QWidget(window.get());
+        page->resize(window->size());
+        page->show();
+        auto *form = new NameForm();
+        QPointer<NameForm> guard(form);
+        BottomSheet *holder = FormSheet::openInSheet(page, form);
+        QCOMPARE(form->outcomePage(), page);
+        form->name->setText(QStringLiteral("Asha"));
+        QTest::mouseClick(form->save, Qt::LeftButton);
+        QVERIFY(server().waitForRequests(1));
+        if (how == QLatin1String("escape"))
+            QTest::keyClick(form->name, Qt::Key_Escape);
+        else if (how == QLatin1String("close"))
+            form->closeSheet();
+        else if (how == QLatin1String("destroy"))
+            delete holder;
+
+        QSignalSpy shown(MessageBar::forWindow(window.get()), &MessageBar::messageShown);
+        QTRY_VERIFY(!shown.isEmpty());
+        QCOMPARE(shown.first().first().toString(), said);
+        QCOMPARE(int(MessageBar::forWindow(window.get())->currentKind()), kind);
+        QCOMPARE(server().requests("POST", route).size(), 1);
+        if (how == QLatin1String("open")) {
+            QVERIFY(guard);
+            QCOMPARE(guard->answers, 1);
+            QCOMPARE(guard->isBusy(), false);
+        } else if (guard) {
+            QCOMPARE(guard->answers, 0);
+        }
     }
 
     // An answer that comes after the form was closed or destroyed is dropped.

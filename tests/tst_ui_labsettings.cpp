@@ -107,7 +107,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("said");
         QTest::newRow("saved") << 200 << QJsonObject{{"success", true}} << "Lab settings and branding saved successfully!";
         QTest::newRow("refused") << 422 << QJsonObject{{"success", false}, {"message", "The email has already been taken."}}
-                                 << "The email has already been taken.";
+                                 << "Failed to save settings: The email has already been taken.";
         QTest::newRow("not known") << 500 << QJsonObject{} << SettingsProvider::kSaveNotKnown;
     }
     void saveOutcomeWaitsForThePage()

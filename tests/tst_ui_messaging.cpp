@@ -550,7 +550,7 @@ private Q_SLOTS:
         QTest::newRow("agreed, no message") << 200 << QJsonObject{{"success", true}}
                                             << "WhatsApp (+91 98765 43210) linked successfully!" << false;
         QTest::newRow("refused: red, never green") << 422 << QJsonObject{{"success", false}, {"message", "Number not on WhatsApp"}}
-                                                   << "Number not on WhatsApp" << true;
+                                                   << "Failed to link WhatsApp: Number not on WhatsApp" << true;
     }
     void pairingSaysHowItWent()
     {
@@ -594,7 +594,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("failure");
         QTest::newRow("cancelled") << false << QJsonObject{} << "" << false;
         QTest::newRow("unlinked") << true << QJsonObject{{"success", true}} << "WhatsApp session unlinked successfully." << false;
-        QTest::newRow("refused: red") << true << QJsonObject{{"success", false}, {"message", "Session busy"}} << "Session busy" << true;
+        QTest::newRow("refused: red") << true << QJsonObject{{"success", false}, {"message", "Session busy"}}
+                                      << "Failed to unlink WhatsApp: Session busy" << true;
     }
     void unlinking()
     {
@@ -692,7 +693,7 @@ private Q_SLOTS:
         QTRY_COMPARE(tab->findChild<QLabel *>("statusBadge")->accessibleName(), QStringLiteral("CONNECTED"));
         QCOMPARE(tab->findChild<QLabel *>("linkedPhone")->text(), kDisplay);
         QCOMPARE(tab->findChild<QLabel *>("linkedSince")->text(), QStringLiteral("Linked: Just now"));
-        QTRY_COMPARE(barText(), QStringLiteral("Pairing failed"));
+        QTRY_COMPARE(barText(), QStringLiteral("Failed to link WhatsApp: Pairing failed"));
         QCOMPARE(bar()->currentKind(), MessageBar::Kind::failure);
         QTRY_COMPARE(tab->findChild<QLabel *>("statusBadge")->accessibleName(), QStringLiteral("DISCONNECTED"));
     }

@@ -141,12 +141,12 @@ private Q_SLOTS:
                                           << true;
         QTest::newRow("password refused") << password << 422
                                           << QJsonObject{{"success", false}, {"message", "The current password is not correct."}}
-                                          << "The current password is not correct." << false;
+                                          << "Failed to change password: The current password is not correct." << false;
         QTest::newRow("details updated") << details << 200
                                          << QJsonObject{{"success", true}, {"user", QJsonObject{{"id", 1}, {"name", "Asha R"}}}}
                                          << "Profile updated successfully!" << false;
         QTest::newRow("details refused") << details << 422 << QJsonObject{{"success", false}, {"message", "The phone is taken."}}
-                                         << "The phone is taken." << false;
+                                         << "Failed to update profile: The phone is taken." << false;
     }
     void outcomeWaitsForThePage()
     {

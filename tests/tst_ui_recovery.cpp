@@ -58,6 +58,9 @@ class TestUiRecovery : public QObject {
         openSheet();
         click("sendOtpButton");
         QTRY_COMPARE(sheet->step(), 2);
+        // The sign-in screen said the code went; read, the bar is free for what follows.
+        if (MessageBar *bar = MessageBar::forWindow(signIn.get(), false); bar && bar->currentText() == QLatin1String("Code sent"))
+            bar->dismissCurrent();
         server().clearRequests();
     }
 
@@ -173,10 +176,11 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("error");
         QTest::newRow("refusal with message") << 404 << QByteArray(R"({"success":false,"message":"No account with that email"})")
-                                              << "No account with that email";
+                                              << "Failed to send OTP. Please check the email address. No account with that email";
         QTest::newRow("refusal without message") << 422 << QByteArray(R"({"success":false})")
-                                                 << "Failed to send OTP. Please check the email address.";
-        QTest::newRow("not JSON") << 502 << QByteArray("<html>Bad gateway</html>") << "Invalid server response.";
+                                                 << "Failed to send OTP. Please check the email address. (HTTP 422)";
+        QTest::newRow("2xx saying no") << 200 << QByteArray(R"({"success":false})")
+                                       << "Failed to send OTP. Please check the email address.";
     }
     void refusedSendStaysOnStepOne()
     {
@@ -191,6 +195,32 @@ private Q_SLOTS:
         QCOMPARE(sheet->step(), 1);
         QVERIFY(!sheet->noticeText());
         QCOMPARE(errorLabel()->palette().color(QPalette::WindowText), AppTheme::error);
+    }
+
+    // A code whose send has no clear answer may be in the mailbox: the code step opens,
+    // saying so in amber, neither as sent nor as failed.
+    void sendNotKnownMayHaveGone_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("not JSON") << 502 << QByteArray("<html>Bad gateway</html>");
+        QTest::newRow("server error") << 500 << QByteArray(R"({"success":false,"message":"Mailer down"})");
+        QTest::newRow("unreadable 2xx") << 200 << QByteArray("<html>Welcome</html>");
+    }
+    void sendNotKnownMayHaveGone()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        server().on("POST", sendRoute(), FakeResponse::raw(status, body, "application/json"));
+        openSheet();
+        click("sendOtpButton");
+        QTRY_VERIFY(sheet->cautionText().has_value());
+        QCOMPARE(*sheet->cautionText(), QStringLiteral("No clear answer from the server: the OTP code may have been sent. "
+                                                       "Check your email before asking for another."));
+        QCOMPARE(sheet->step(), 2);
+        QVERIFY(!sheet->errorText());
+        QVERIFY(!sheet->noticeText());
+        QCOMPARE(server().requests("POST", sendRoute()).size(), 1);
     }
 
     void localChecksOfStepTwo_data()
@@ -219,7 +249,7 @@ private Q_SLOTS:
         click("verifyButton");
         if (error.isEmpty()) {
             QVERIFY(server().waitForRequests(1));
-            QTRY_COMPARE(sheet->errorText(), std::optional<QString>("Bad code"));
+            QTRY_COMPARE(sheet->errorText(), std::optional<QString>("Failed to reset password. Check your OTP. Bad code"));
         } else {
             QCOMPARE(sheet->errorText(), std::optional<QString>(error));
             // The notice of the sent code stays beside a failed check.
@@ -280,7 +310,7 @@ private Q_SLOTS:
         server().onJson("POST", "/api/password/reset", 422, QJsonObject{{"success", false}});
         fillStepTwo("482913", "secret", "secret");
         click("verifyButton");
-        QTRY_COMPARE(sheet->errorText(), std::optional<QString>("Failed to reset password. Check your OTP."));
+        QTRY_COMPARE(sheet->errorText(), std::optional<QString>("Failed to reset password. Check your OTP. (HTTP 422)"));
         QCOMPARE(sheet->step(), 2);
         QCOMPARE(find<QLineEdit>("otpField")->text(), QStringLiteral("482913"));
         QCOMPARE(find<QLineEdit>("newPassword")->text(), QStringLiteral("secret"));
@@ -295,9 +325,10 @@ private Q_SLOTS:
         server().onJson("POST", "/api/password/send-otp", 429,
                         QJsonObject{{"success", false}, {"message", "Too many attempts, wait a minute"}});
         click("resendButton");
-        QTRY_COMPARE(sheet->errorText(), std::optional<QString>("Too many attempts, wait a minute"));
+        const QString said = QStringLiteral("Failed to resend OTP code. Please try again. Too many attempts, wait a minute");
+        QTRY_COMPARE(sheet->errorText(), std::optional<QString>(said));
         QVERIFY(errorShown());
-        QCOMPARE(errorLabel()->text(), QStringLiteral("Too many attempts, wait a minute"));
+        QCOMPARE(errorLabel()->text(), said);
         QCOMPARE(errorLabel()->palette().color(QPalette::WindowText), AppTheme::error);
         QVERIFY(!sheet->noticeText());
         QVERIFY(!noticeShown());
@@ -393,7 +424,8 @@ private Q_SLOTS:
         QCOMPARE(otp->grab().toImage(), typed);
     }
 
-    // An answer that comes after the sheet was closed changes nothing anywhere.
+    // An answer that comes after the sheet was closed changes no field of the sign-in
+    // form; the sign-in screen still says what became of the reset.
     void lateAnswerAfterCloseIsIgnored()
     {
         reachStepTwo();
@@ -405,7 +437,10 @@ private Q_SLOTS:
         QTest::qWait(500);
         QCOMPARE(signInPassword->text(), QStringLiteral("old secret"));
         QCOMPARE(signInEmail->text(), QStringLiteral("  asha@lab.test "));
-        QVERIFY(!MessageBar::forWindow(signIn.get(), false));
+        MessageBar *bar = MessageBar::forWindow(signIn.get(), false);
+        QVERIFY(bar);
+        QTRY_COMPARE(bar->currentText(), QStringLiteral("Done"));
+        QCOMPARE(bar->currentKind(), MessageBar::Kind::success);
     }
 
     void escapeAndBackdropClose()

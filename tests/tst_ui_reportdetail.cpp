@@ -461,10 +461,12 @@ private Q_SLOTS:
         screen->handleEmail();
         QTRY_VERIFY(screen->findChild<QPushButton *>("dialogPrimary"));
         screen->findChild<QPushButton *>("dialogPrimary")->click();
-        QLabel *text = nullptr;
-        QTRY_VERIFY((text = screen->findChild<QLabel *>("emailFailureText")));
-        QCOMPARE(text->text(), "SMTP is not set up");
-        QTRY_VERIFY(!screen->findChild<QLineEdit *>("recipientEmail"));
+        const QString said = QStringLiteral("Could not deliver email. Please verify laboratory SMTP settings and patient email "
+                                            "address. SMTP is not set up");
+        QTRY_COMPARE(barText(screen.get()), said);
+        // The dialog stays with the address for a corrected send.
+        QCOMPARE(screen->findChild<QLabel *>("errorText")->text(), said);
+        QVERIFY(screen->findChild<QLineEdit *>("recipientEmail"));
     }
 
     // The copy stored at the last good load is shown when the server cannot be reached,
@@ -555,7 +557,7 @@ private Q_SLOTS:
         QVERIFY(sheet);
         sheet->findChild<QLineEdit *>("amountField")->setText("900");
         sheet->findChild<CustomButton *>("savePaymentButton")->click();
-        QTRY_COMPARE(barText(screen.get()), "The payment is more than the amount due.");
+        QTRY_COMPARE(barText(screen.get()), "The payment was not recorded. The payment is more than the amount due.");
         QVERIFY(!sheet->isClosed());
         QCOMPARE(sheet->findChild<QLineEdit *>("amountField")->text(), "900");
         QTRY_VERIFY(!sheet->isBusy());
@@ -577,7 +579,7 @@ private Q_SLOTS:
                                   << "Payment saved";
         QTest::newRow("recorded, no message") << 200 << QByteArray() << 0 << false << "Payment and pricing updated successfully!";
         QTest::newRow("2xx saying it failed") << 200 << QByteArray(R"({"success": false, "message": "Report is locked"})") << 0
-                                              << true << "Report is locked";
+                                              << true << "The payment was not recorded. Report is locked";
         QTest::newRow("refused without words") << 409 << QByteArray("{}") << 0 << true
                                                << "The payment was not recorded. (HTTP 409)";
         QTest::newRow("server error") << 500 << QByteArray(R"({"message": "boom"})") << 0 << false << unconfirmed;

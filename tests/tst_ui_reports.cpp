@@ -398,7 +398,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!sheet->isBusy());
         QVERIFY(!sheet->isClosed());
         QCOMPARE(wbc->text(), QStringLiteral(" 7200 "));
-        QTRY_VERIFY(messages.contains(QStringLiteral("Failed to save results.")));
+        QTRY_VERIFY(messages.contains(QStringLiteral("Failed to save results. Value out of range")));
+        QCOMPARE(sheet->errorText(), std::optional<QString>(QStringLiteral("Failed to save results. Value out of range")));
         QCOMPARE(listRequests().size(), 1);
 
         // A server error says nothing of the save: never "failed"; the values stay.
@@ -409,6 +410,8 @@ private Q_SLOTS:
         QVERIFY(!sheet->isClosed());
         QCOMPARE(wbc->text(), QStringLiteral(" 7200 "));
         QTRY_VERIFY(messages.contains(QStringLiteral("No clear answer from the server: the results may have been saved.")));
+        // It stays up long enough to be read; the next message follows once it is read.
+        MessageBar::forWindow(screen.get())->dismissCurrent();
 
         server().onJson("POST", "/api/pathology/reports/201/results", 200, QJsonObject{{"success", true}});
         save->click();
@@ -419,6 +422,37 @@ private Q_SLOTS:
         QTRY_COMPARE(listRequests().size(), 2);
         QTRY_VERIFY(messages.contains(QStringLiteral("Diagnostic parameter results saved successfully!")));
         QTRY_VERIFY(!screen->window()->findChild<ResultEntrySheet *>() || screen->window()->findChild<ResultEntrySheet *>()->isClosed());
+    }
+
+    // Closed while its save runs, the sheet leaves the outcome to the list page, which
+    // says it and, once the results were saved, loads again.
+    void resultSaveClosedMidWriteIsSaid_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<int>("listLoads");
+        QTest::newRow("done") << 200 << "Diagnostic parameter results saved successfully!" << 2;
+        QTest::newRow("refused") << 422 << "Failed to save results. Value out of range" << 1;
+        QTest::newRow("not known") << 504 << "No clear answer from the server: the results may have been saved." << 1;
+    }
+    void resultSaveClosedMidWriteIsSaid()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, said);
+        QFETCH(int, listLoads);
+        const QJsonObject listed = report(201, "pending");
+        auto screen = showScreen({listed});
+        server().onJson("GET", "/api/pathology/reports/201", 200, detailOf(listed, {QJsonObject{{"test_id", 11}, {"result_value", "13.4"}}}));
+        ResultEntrySheet *sheet = openSheet(*screen, *ReportModel::fromJson(listed));
+        QTRY_VERIFY(!sheet->isLoading());
+        const QJsonObject answer = status == 200 ? QJsonObject{{"success", true}} : QJsonObject{{"message", "Value out of range"}};
+        server().onJson("POST", "/api/pathology/reports/201/results", status, answer, 400);
+        sheet->findChild<CustomButton *>("saveResultsButton")->click();
+        QTRY_VERIFY(sheet->isBusy());
+        sheet->closeSheet();
+        QTRY_VERIFY(messages.contains(said));
+        QTRY_COMPARE(int(listRequests().size()), listLoads);
+        QCOMPARE(server().requests("POST", "/api/pathology/reports/201/results").size(), 1);
     }
 
     void storedCopyOpensReadOnly()

@@ -160,7 +160,8 @@ private Q_SLOTS:
         auto *name = form->findChild<QLineEdit *>("editorName");
         QTest::keyClicks(name, QStringLiteral("Serum Iron"));
         screen->findChild<StandardDialog *>()->findChild<QPushButton *>("dialogPrimary")->click();
-        QTRY_COMPARE(form->errorText(), std::optional<QString>(QStringLiteral("The code has already been taken.")));
+        QTRY_COMPARE(form->errorText(),
+                     std::optional<QString>(QStringLiteral("The server did not save the test parameter: The code has already been taken.")));
         QVERIFY(!form->isClosed());
         QCOMPARE(name->text(), QStringLiteral("Serum Iron"));
         QCOMPARE(form->draft().departmentId, std::optional<qint64>(4));
@@ -317,7 +318,7 @@ private Q_SLOTS:
     }
 
     // The pull is done only when the server says "success": true; otherwise the red bar
-    // holds the server's words (or the plain failure text), no result is shown and nothing
+    // holds the failure text and the server's words, no result is shown and nothing
     // is reloaded.
     void pullNotConfirmed_data()
     {
@@ -326,9 +327,9 @@ private Q_SLOTS:
         QTest::newRow("success missing") << QJsonObject{{"stats", QJsonObject{{"tests_added", 3}}}}
                                          << "Failed to fetch catalog from Super Admin";
         QTest::newRow("success missing, with message") << QJsonObject{{"message", "Sync queued for tonight"}}
-                                                       << "Sync queued for tonight";
+                                                       << "Failed to fetch catalog from Super Admin: Sync queued for tonight";
         QTest::newRow("success false") << QJsonObject{{"success", false}, {"message", "Master catalogue locked"}}
-                                       << "Master catalogue locked";
+                                       << "Failed to fetch catalog from Super Admin: Master catalogue locked";
     }
     void pullNotConfirmed()
     {

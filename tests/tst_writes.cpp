@@ -58,6 +58,16 @@ QList<WriteCase> writes()
         {"patient deletion", "DELETE", "/api/pathology/patients/15", [] { return ApiService::removePatient(QStringLiteral("15")); }},
         {"settings save", "POST", "/api/pathology/settings",
          [] { return ApiService::saveLabSettings(LabSettingsDraft{}); }},
+        // Sends answer as the writes do: sent, refused with the server's words, or not known.
+        {"report e-mail", "POST", "/api/pathology/reports/8/email",
+         [] { return ApiService::sendReportEmail(8, QStringLiteral("ravi@example.test")); }},
+        {"booking e-mail", "POST", "/api/pathology/bookings/41/email",
+         [] { return ApiService::sendBookingEmail(41, QStringLiteral("ravi@example.test")); }},
+        {"password reset code", "POST", "/api/password/send-otp",
+         [] { return ApiService::sendPasswordResetOtp(QStringLiteral("ravi@example.test")); }},
+        {"password reset", "POST", "/api/password/reset",
+         [] { return ApiService::resetPasswordWithOtp(QStringLiteral("ravi@example.test"), QStringLiteral("123456"),
+                                                      QStringLiteral("secret1"), QStringLiteral("secret1")); }},
     };
 }
 
@@ -196,6 +206,30 @@ private Q_SLOTS:
             QVERIFY2(outcome.unknown(), w.name);
             QCOMPARE(outcome.status, 0);
         }
+    }
+
+    // A send whose answer is later than its time limit may have gone: not known, never
+    // failed and never sent.
+    void aSendThatTimesOutIsNotKnown_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<Write>("call");
+        for (const WriteCase &w : writes())
+            if (QByteArray(w.name).contains("e-mail") || QByteArray(w.name).contains("password"))
+                QTest::newRow(w.name) << w.path << w.call;
+    }
+    void aSendThatTimesOutIsNotKnown()
+    {
+        QFETCH(QString, path);
+        QFETCH(Write, call);
+        const int limit = ApiLimits::defaultMs;
+        ApiLimits::defaultMs = 200;
+        server().on("POST", path, FakeResponse::json(200, QJsonObject{{"success", true}}, 1500));
+        const WriteOutcome outcome = QCoro::waitFor(call());
+        ApiLimits::defaultMs = limit;
+        QVERIFY(outcome.unknown());
+        QCOMPARE(outcome.status, 0);
+        QCOMPARE(server().requests("POST", path).size(), 1);
     }
 
     // Every payment carries a key of its own, so that a server that took it answers a

@@ -132,30 +132,20 @@ QString saveButtonText(bool editing)
     return editing ? QStringLiteral("Update Doctor") : QStringLiteral("Save Referring Doctor");
 }
 
-Bar saveBar(const WriteOutcome &outcome, const QString &name, bool editing)
+OutcomeWords saveWords(const QString &name, bool editing)
 {
-    if (outcome.done())
-        return {QStringLiteral("Doctor ") + name + (editing ? QStringLiteral(" updated") : QStringLiteral(" added"))
-                    + QStringLiteral(" successfully."),
-                Tone::success};
-    if (outcome.refused())
-        return {outcome.refusalText(editing ? QStringLiteral("The changes to the doctor were refused.")
-                                            : QStringLiteral("The doctor was not added.")),
-                Tone::failure};
-    return {QStringLiteral("No answer came for doctor ") + name
-                + QStringLiteral(": the change may have been saved. The list is reloaded; check it before saving again."),
-            Tone::notice};
+    return {QStringLiteral("Doctor ") + name + (editing ? QStringLiteral(" updated") : QStringLiteral(" added"))
+                + QStringLiteral(" successfully."),
+            editing ? QStringLiteral("The changes to the doctor were refused.") : QStringLiteral("The doctor was not added."),
+            QStringLiteral("No answer came for doctor ") + name
+                + QStringLiteral(": the change may have been saved. The list is reloaded; check it before saving again.")};
 }
 
-Bar deleteBar(const WriteOutcome &outcome, const QString &name)
+OutcomeWords deleteWords(const QString &name)
 {
-    if (outcome.done())
-        return {name + QStringLiteral(" deleted successfully."), Tone::success};
-    if (outcome.refused())
-        return {outcome.refusalText(QStringLiteral("The doctor was not deleted.")), Tone::failure};
-    return {QStringLiteral("No answer came: ") + name
-                + QStringLiteral(" may have been deleted. The list is reloaded to show the server's copy."),
-            Tone::notice};
+    return {name + QStringLiteral(" deleted successfully."), QStringLiteral("The doctor was not deleted."),
+            QStringLiteral("No answer came: ") + name
+                + QStringLiteral(" may have been deleted. The list is reloaded to show the server's copy.")};
 }
 
 const QList<PaymentMethod> &paymentMethods()
@@ -188,22 +178,17 @@ PayoutCheck checkPayout(const QString &amountText, double unpaid)
     return {amount, QString()};
 }
 
-Bar payoutBar(const WriteOutcome &outcome, double unpaid, double amount, const QString &name)
+OutcomeWords payoutWords(double unpaid, double amount, const QString &name)
 {
-    if (outcome.refused())
-        return {outcome.refusalText(QStringLiteral("Failed to record payout. Please try again.")), Tone::failure};
-    if (outcome.unknown())
-        return {QStringLiteral("No answer came: the payout of ") + rupees(amount, 2)
-                    + QStringLiteral(" may have been recorded. The list is reloaded; check the balance before paying again."),
-                Tone::notice};
     const double remaining = unpaid - amount;
-    if (remaining > 0.009)
-        return {QStringLiteral("Partial payout of ") + rupees(amount, 2) + QStringLiteral(" processed. Remaining balance: ")
-                    + rupees(remaining, 2) + QLatin1Char('.'),
-                Tone::partial};
-    return {QStringLiteral("Full payout of ") + rupees(amount, 2) + QStringLiteral(" settled for ") + name
-                + QLatin1Char('.'),
-            Tone::success};
+    const QString done = remaining > 0.009
+                             ? QStringLiteral("Partial payout of ") + rupees(amount, 2)
+                                   + QStringLiteral(" processed. Remaining balance: ") + rupees(remaining, 2) + QLatin1Char('.')
+                             : QStringLiteral("Full payout of ") + rupees(amount, 2) + QStringLiteral(" settled for ") + name
+                                   + QLatin1Char('.');
+    return {done, QStringLiteral("Failed to record payout. Please try again."),
+            QStringLiteral("No answer came: the payout of ") + rupees(amount, 2)
+                + QStringLiteral(" may have been recorded. The list is reloaded; check the balance before paying again.")};
 }
 
 } // namespace DoctorRules

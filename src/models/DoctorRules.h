@@ -8,18 +8,11 @@
 #include <QUrl>
 #include <optional>
 
-struct WriteOutcome;
+struct OutcomeWords;
 
 // What the referring doctors page, its form, profile and payout sheets show, worked out
 // from the records without a window.
 namespace DoctorRules {
-
-// The tone of a message bar.
-enum class Tone { success, partial, failure, notice };
-struct Bar {
-    QString text;
-    Tone tone = Tone::notice;
-};
 
 // ---- List ------------------------------------------------------------------------------
 
@@ -77,8 +70,8 @@ QString noRecordIdText(const DoctorModel &doctor);
 QString unavailableActionText(const QString &action);
 
 QString saveButtonText(bool editing);
-Bar saveBar(const WriteOutcome &outcome, const QString &name, bool editing);
-Bar deleteBar(const WriteOutcome &outcome, const QString &name);
+OutcomeWords saveWords(const QString &name, bool editing);
+OutcomeWords deleteWords(const QString &name);
 
 // ---- Payout ----------------------------------------------------------------------------
 
@@ -97,6 +90,6 @@ struct PayoutCheck {
 };
 PayoutCheck checkPayout(const QString &amountText, double unpaid);
 // What the payout's outcome says, against the unpaid commission shown when the sheet opened.
-Bar payoutBar(const WriteOutcome &outcome, double unpaid, double amount, const QString &name);
+OutcomeWords payoutWords(double unpaid, double amount, const QString &name);
 
 } // namespace DoctorRules

@@ -159,25 +159,17 @@ EditCheck checkEdit(const PatientItem &patient, const QString &name, const QStri
     return check;
 }
 
-Bar updateBar(const WriteOutcome &outcome)
+OutcomeWords updateWords()
 {
-    if (outcome.done())
-        return {QStringLiteral("Patient record updated successfully!"), Tone::success};
-    if (outcome.refused())
-        return {outcome.refusalText(QStringLiteral("Failed to update patient")), Tone::failure};
-    return {QStringLiteral("No answer came: the patient record may have been updated. The directory is reloaded; "
-                           "check it before saving again."),
-            Tone::notice};
+    return {QStringLiteral("Patient record updated successfully!"), QStringLiteral("Failed to update patient"),
+            QStringLiteral("No answer came: the patient record may have been updated. The directory is reloaded; "
+                           "check it before saving again.")};
 }
 
-Bar deleteBar(const WriteOutcome &outcome)
+OutcomeWords deleteWords()
 {
-    if (outcome.done())
-        return {QStringLiteral("Patient record deleted successfully."), Tone::success};
-    if (outcome.refused())
-        return {outcome.refusalText(QStringLiteral("Failed to delete patient record.")), Tone::failure};
-    return {QStringLiteral("No answer came: the patient record may have been deleted. The directory is reloaded."),
-            Tone::notice};
+    return {QStringLiteral("Patient record deleted successfully."), QStringLiteral("Failed to delete patient record."),
+            QStringLiteral("No answer came: the patient record may have been deleted. The directory is reloaded.")};
 }
 
 } // namespace PatientRules

@@ -5,16 +5,10 @@
 #include <QStringList>
 #include <optional>
 
-struct WriteOutcome;
+struct OutcomeWords;
 
 // What the patient directory and its dialogs show and send, worked out without a window.
 namespace PatientRules {
-
-enum class Tone { success, failure, notice };
-struct Bar {
-    QString text;
-    Tone tone = Tone::notice;
-};
 
 // ---- Directory -------------------------------------------------------------------------
 
@@ -72,7 +66,7 @@ struct EditCheck {
 EditCheck checkEdit(const PatientItem &patient, const QString &name, const QString &ageText, const QString &gender,
                     const QString &phone, const QString &email, const QString &address);
 
-Bar updateBar(const WriteOutcome &outcome);
-Bar deleteBar(const WriteOutcome &outcome);
+OutcomeWords updateWords();
+OutcomeWords deleteWords();
 
 } // namespace PatientRules

@@ -1,5 +1,11 @@
 #include "models/WriteOutcome.h"
 
+OutcomeWords OutcomeWords::withMaybe(QString done, QString refused, const QString &maybe)
+{
+    return {std::move(done), std::move(refused),
+            QStringLiteral("No clear answer from the server: %1. The list was reloaded; check it before trying again.").arg(maybe)};
+}
+
 QString WriteOutcome::refusalText(const QString &fallback) const
 {
     if (!message.isEmpty())
@@ -9,12 +15,28 @@ QString WriteOutcome::refusalText(const QString &fallback) const
     return fallback;
 }
 
-WriteOutcome WriteOutcome::doneWith(QJsonObject body)
+QString WriteOutcome::said(const OutcomeWords &words) const
+{
+    switch (kind) {
+    case Kind::Done:
+        return words.done;
+    case Kind::Refused:
+        if (message.isEmpty())
+            return status >= 300 ? QStringLiteral("%1 (HTTP %2)").arg(words.refused).arg(status) : words.refused;
+        // A lead that is a sentence of its own is followed by the server's sentence.
+        return words.refused + (words.refused.endsWith(QLatin1Char('.')) ? QStringLiteral(" ") : QStringLiteral(": ")) + message;
+    case Kind::Unknown:
+        break;
+    }
+    return words.unknown;
+}
+
+WriteOutcome WriteOutcome::doneWith(QString message)
 {
     WriteOutcome outcome;
     outcome.kind = Kind::Done;
     outcome.status = 200;
-    outcome.body = std::move(body);
+    outcome.message = std::move(message);
     return outcome;
 }
 

@@ -1,22 +1,35 @@
 #pragma once
-#include <QJsonObject>
 #include <QString>
 
-// What became of a write (a payment, a result save, a booking, a change to a record).
-// Only an answer that says so is taken as done or refused: a write whose answer never
-// came, came as a server error or could not be read may still have been made, so the
-// caller reloads and says so instead of inviting a second send. The calls read it from
-// the server's answer (ApiRequest::writeOutcome).
+// What the desk reads about one write, one text per outcome: `done` as it stands,
+// `refused` leading the server's words ("Failed to add item: Name taken"; after a lead
+// that ends a sentence, the server's sentence follows it) or, without them, the refusing
+// status ("Failed to add item (HTTP 403)"), `unknown` as it
+// stands, saying the change may have been made (never that it failed).
+struct OutcomeWords {
+    QString done;
+    QString refused;
+    QString unknown;
+
+    // `maybe` ("the item may have been added") set in the common sentence of an outcome
+    // not known, which says the list was reloaded.
+    static OutcomeWords withMaybe(QString done, QString refused, const QString &maybe);
+};
+
+// What became of a write (a payment, a result save, a booking, a change to a record, a
+// message sent). Only an answer that says so is taken as done or refused: a write whose
+// answer never came, came as a server error or could not be read may still have been
+// made, so the caller reloads and says so instead of inviting a second send. The calls
+// read it from the server's answer (ApiRequest::writeOutcome).
 struct WriteOutcome {
     enum class Kind { Done, Refused, Unknown };
 
     Kind kind = Kind::Unknown;
     // The HTTP status, 0 without an answer.
     int status = 0;
-    // The server's own words ("message", else "error") when it gave any.
+    // The server's own words ("message", else "error") when it gave any: of a refusal, and
+    // of a write done where the call keeps them (an import, a payment the server took).
     QString message;
-    // A 2xx answer's body when it was a JSON object (empty for a 204 or an empty body).
-    QJsonObject body;
 
     bool done() const { return kind == Kind::Done; }
     bool refused() const { return kind == Kind::Refused; }
@@ -25,8 +38,10 @@ struct WriteOutcome {
     // For a refusal: the server's message, else "<fallback> (HTTP <status>)", else the
     // fallback alone.
     QString refusalText(const QString &fallback) const;
+    // The text of this outcome in `words`.
+    QString said(const OutcomeWords &words) const;
 
-    static WriteOutcome doneWith(QJsonObject body = {});
+    static WriteOutcome doneWith(QString message = {});
     static WriteOutcome refusedWith(QString message, int status = 0);
     static WriteOutcome unknownOutcome();
 };

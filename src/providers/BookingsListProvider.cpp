@@ -86,20 +86,15 @@ std::optional<std::optional<double>> BookingsListProvider::paymentsCleared(const
     return std::nullopt;
 }
 
-QString BookingsListProvider::settledText(const PaymentSettled &settled)
+OutcomeWords BookingsListProvider::paymentWords(const QString &bookingNo, std::optional<double> amountSent)
 {
-    const WriteOutcome &outcome = settled.outcome;
-    if (outcome.done())
-        return QStringLiteral("Payment status updated successfully!");
-    if (outcome.refused())
-        return outcome.message.isEmpty() ? outcome.refusalText(QStringLiteral("Failed to update payment"))
-                                         : QStringLiteral("Failed to update payment: ") + outcome.message;
     // No clear answer: the server may have stored it. Saying it failed would invite a
     // second payment; the reload shows what the booking now holds.
-    const QString amount = settled.amountSent ? QStringLiteral(" (₹%1 paid in total)").arg(*settled.amountSent, 0, 'f', 2) : QString();
-    return QStringLiteral("No clear answer from the server: the payment of %1%2 may have been recorded. The list is being "
-                          "reloaded; check the booking there before saving again.")
-        .arg(settled.bookingNo, amount);
+    const QString amount = amountSent ? QStringLiteral(" (₹%1 paid in total)").arg(*amountSent, 0, 'f', 2) : QString();
+    return {QStringLiteral("Payment status updated successfully!"), QStringLiteral("Failed to update payment"),
+            QStringLiteral("No clear answer from the server: the payment of %1%2 may have been recorded. The list is being "
+                           "reloaded; check the booking there before saving again.")
+                .arg(bookingNo, amount)};
 }
 
 QCoro::Task<WriteOutcome> BookingsListProvider::updatePayment(BookingModel booking, PaymentChange change)
@@ -114,10 +109,8 @@ QCoro::Task<WriteOutcome> BookingsListProvider::updatePayment(BookingModel booki
     const BookingPaymentDraft draft{change.status, amount, change.mode};
     const WriteOutcome outcome = co_await ApiService::updateBookingPayment(booking.id, draft);
     // An answer from before the session ended belongs to nobody shown now.
-    if (self && self->m_session == session) {
+    if (self && self->m_session == session)
         auto reload = self->fetchBookings(self->m_lastSearch);
-        Q_EMIT self->paymentSettled(PaymentSettled{booking.bookingNo, change, amount, outcome});
-    }
     co_return outcome;
 }
 

@@ -45,20 +45,12 @@ public:
     // value at all when nothing is recorded.
     static std::optional<std::optional<double>> paymentsCleared(const PaymentChange &change, const BookingModel &booking);
 
-    // What became of one payment change, announced by paymentSettled().
-    struct PaymentSettled {
-        QString bookingNo;
-        PaymentChange change;
-        std::optional<double> amountSent;
-        WriteOutcome outcome;
-    };
-    // The message the list shows for it, and whether it is a failure.
-    static QString settledText(const PaymentSettled &settled);
+    // What the list says of a payment change of booking `bookingNo` by its outcome;
+    // `amountSent` is the total paid it sent, when it sent one.
+    static OutcomeWords paymentWords(const QString &bookingNo, std::optional<double> amountSent);
 
     // Sends the change and answers what became of it; the list loads again afterwards
     // whatever the answer (a payment that may have been made must show as it now is).
-    // paymentSettled() announces the outcome to whoever shows it, whether or not the
-    // form that asked is still open.
     QCoro::Task<WriteOutcome> updatePayment(BookingModel booking, PaymentChange change);
 
     // Back to a new object (end of a session); answers of loads under way are dropped.
@@ -66,7 +58,6 @@ public:
 
 Q_SIGNALS:
     void changed();
-    void paymentSettled(const BookingsListProvider::PaymentSettled &settled);
 
 private:
     Loadable<QList<BookingModel>> m_bookings;

@@ -115,21 +115,21 @@ QCoro::Task<void> TestManagementState::fetchDepartments()
     co_await fetchInto(m_departments, [] { return ApiCatalogCalls::loadDepartments(); });
 }
 
-QCoro::Task<WriteOutcome> TestManagementState::pullFromMaster()
+QCoro::Task<ApiCatalogCalls::MasterPullAnswer> TestManagementState::pullFromMaster()
 {
     QPointer<TestManagementState> self(this);
     setLoading(true);
     auto pulling = ApiCatalogCalls::pullMasterCatalogue();
-    WriteOutcome outcome = co_await std::move(pulling);
+    ApiCatalogCalls::MasterPullAnswer answer = co_await std::move(pulling);
     if (!self)
-        co_return outcome;
+        co_return answer;
     setLoading(false);
     // A pull whose answer was lost may still have changed the catalogue: reload then too.
-    if (!outcome.refused()) {
+    if (!answer.outcome.refused()) {
         auto reload = loadAll();
         co_await std::move(reload);
     }
-    co_return outcome;
+    co_return answer;
 }
 
 bool TestManagementState::showsBuiltInTests() const

@@ -7,6 +7,7 @@
 #include "models/TestModel.h"
 #include "models/TestPackageModel.h"
 #include "providers/Loadable.h"
+#include "services/api/ApiCatalogCalls.h"
 #include "models/WriteOutcome.h"
 
 #include <QCoroTask>
@@ -106,7 +107,7 @@ public:
 
     // Lets the master catalogue be merged into the laboratory's and, when the server
     // says it was done, reloads every list before answering.
-    QCoro::Task<WriteOutcome> pullFromMaster();
+    QCoro::Task<ApiCatalogCalls::MasterPullAnswer> pullFromMaster();
 
     // The selected tests the tests view shows: selected ids that are in the list and pass
     // its search and filters, in the order selected. Ids hidden by a filter or gone from

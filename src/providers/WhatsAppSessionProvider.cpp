@@ -46,7 +46,7 @@ QCoro::Task<void> WhatsAppSessionProvider::generateQr()
     Q_EMIT self->changed();
 }
 
-QCoro::Task<ApiResult> WhatsAppSessionProvider::pair(QString phone)
+QCoro::Task<WriteOutcome> WhatsAppSessionProvider::pair(QString phone)
 {
     const QString clean = WhatsAppMessageRules::cleanIndiaPhone(phone);
     // A status read still running would overwrite the values shown for the pairing.
@@ -58,7 +58,7 @@ QCoro::Task<ApiResult> WhatsAppSessionProvider::pair(QString phone)
     m_session.connectedAt = QStringLiteral("Just now");
     Q_EMIT changed();
     QPointer<WhatsAppSessionProvider> self(this);
-    const ApiResult answer = co_await ApiService::connectWhatsAppSession(clean);
+    const WriteOutcome answer = co_await ApiService::linkWhatsAppSession(clean);
     if (self && generation == self->m_actionGeneration) {
         self->m_isLoading = false;
         Q_EMIT self->changed();
@@ -66,7 +66,7 @@ QCoro::Task<ApiResult> WhatsAppSessionProvider::pair(QString phone)
     co_return answer;
 }
 
-QCoro::Task<ApiResult> WhatsAppSessionProvider::unlink()
+QCoro::Task<WriteOutcome> WhatsAppSessionProvider::unlink()
 {
     ++m_statusGeneration;
     const quint64 generation = ++m_actionGeneration;
@@ -76,7 +76,7 @@ QCoro::Task<ApiResult> WhatsAppSessionProvider::unlink()
     m_session.connectedAt.reset();
     Q_EMIT changed();
     QPointer<WhatsAppSessionProvider> self(this);
-    const ApiResult answer = co_await ApiService::disconnectWhatsAppSession();
+    const WriteOutcome answer = co_await ApiService::unlinkWhatsAppSession();
     if (self && generation == self->m_actionGeneration) {
         self->m_isLoading = false;
         Q_EMIT self->changed();

@@ -1,5 +1,6 @@
 #pragma once
 #include "models/WhatsAppSessionModel.h"
+#include "models/WriteOutcome.h"
 #include "services/api/ApiResult.h"
 
 #include <QCoroTask>
@@ -27,9 +28,9 @@ public:
     QCoro::Task<void> generateQr();
     // Shows `phone` (any form) linked "Just now" while the server is asked; the status read
     // that follows tells the truth. Answers the server's result.
-    QCoro::Task<ApiResult> pair(QString phone);
+    QCoro::Task<WriteOutcome> pair(QString phone);
     // Shows the account unlinked while the bridge and the server are asked.
-    QCoro::Task<ApiResult> unlink();
+    QCoro::Task<WriteOutcome> unlink();
 
     // Back to nothing known (end of a session).
     void reset();

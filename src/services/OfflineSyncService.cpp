@@ -141,7 +141,8 @@ Settled settle(const QString &queueId, const HttpReply &reply, QString *bookingN
     }
     const WriteOutcome outcome = ApiRequest::writeOutcome(reply);
     if (outcome.done() || (outcome.unknown() && reply.answered && reply.status >= 200 && reply.status < 300)) {
-        *bookingNo = FieldRead::textOf(outcome.body.value(QLatin1String("data")).toObject().value(QLatin1String("booking_no")));
+        const QJsonObject body = ApiRequest::decodeObject(reply.body).value_or(QJsonObject());
+        *bookingNo = FieldRead::textOf(body.value(QLatin1String("data")).toObject().value(QLatin1String("booking_no")));
         OfflineQueueStore::remove(queueId);
         return Settled::made;
     }

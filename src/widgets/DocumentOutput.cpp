@@ -34,16 +34,17 @@ QString lastPart(const QString &path)
     return cut >= 0 ? path.mid(cut + 1) : path;
 }
 
-// The recipient's address; accepted with the trimmed address.
+// The recipient's address, and the send to it; accepted with the address once sent.
 class EmailForm : public FormSheet {
 public:
-    EmailForm(const EmailWording &wording, const QString &start, QWidget *parent = nullptr) : FormSheet(parent)
+    EmailForm(EmailWording wording, const QString &start, EmailSend send, QWidget *parent = nullptr)
+        : FormSheet(parent), m_wording(std::move(wording)), m_send(std::move(send))
     {
         setObjectName(QStringLiteral("emailForm"));
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(10);
-        auto *text = new QLabel(wording.intro, this);
+        auto *text = new QLabel(m_wording.intro, this);
         text->setObjectName(QStringLiteral("emailPrompt"));
         text->setWordWrap(true);
         AppStyle::setTextRole(text, AppTheme::TextRole::paragraph);
@@ -54,56 +55,48 @@ public:
         m_address->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
         markSheetInput(m_address);
         m_address->addAction(Icons::icon(QStringLiteral("mail"), AppTheme::muted), QLineEdit::LeadingPosition);
-        addField(column, wording.fieldLabel, m_address);
+        addField(column, m_wording.fieldLabel, m_address);
+        addBusyControl(m_address);
         column->addWidget(errorBox());
         connect(m_address, &QLineEdit::returnPressed, this, [this] { primaryAction(); });
     }
 
 protected:
-    void primaryAction() override
+    void primaryAction() override { auto task = sendMail(); }
+
+private:
+    QCoro::Task<void> sendMail()
     {
+        if (isBusy())
+            co_return;
         const QString trimmed = m_address->text().trimmed();
         if (trimmed.isEmpty()) {
             setError(QStringLiteral("Enter the recipient's e-mail address."));
             m_address->setFocus();
-            return;
+            co_return;
         }
-        accept(trimmed);
+        setError(std::nullopt);
+        const EmailWording wording = m_wording;
+        const std::function<OutcomeWords(const WriteOutcome &)> words = [wording, trimmed](const WriteOutcome &sent) {
+            return OutcomeWords{sent.message.isEmpty() ? wording.sent : sent.message, wording.failed,
+                                QStringLiteral("No clear answer from the server: the e-mail to %1 may have been sent. "
+                                               "Ask the recipient before sending it again.")
+                                    .arg(trimmed)};
+        };
+        auto sending = m_send(trimmed);
+        const std::optional<WriteOutcome> outcome = co_await submit(std::move(sending), words);
+        if (!outcome)
+            co_return;
+        if (outcome->done())
+            accept(trimmed);
+        else if (outcome->unknown())
+            closeSheet();
     }
 
-private:
+    EmailWording m_wording;
+    EmailSend m_send;
     QLineEdit *m_address = nullptr;
 };
-
-QCoro::Task<void> sendEmail(QPointer<QWidget> context, EmailWording wording, QString address, EmailSend send)
-{
-    QCoro::Task<ApiResult> sending = send(address);
-    const ApiResult result = co_await sending;
-    if (!context)
-        co_return;
-    const QString message = result.message();
-    if (result.success()) {
-        MessageBar::show(context, message.isEmpty() ? wording.sent : message, MessageBar::Kind::success);
-        co_return;
-    }
-    StandardDialog::Options failure;
-    failure.title = wording.failedTitle;
-    failure.icon = QStringLiteral("error");
-    failure.iconColor = AppTheme::danger;
-    failure.iconBackground = AppTheme::dangerSoft;
-    auto *text = new QLabel(message.isEmpty() ? wording.failed : message);
-    text->setObjectName(QStringLiteral("emailFailureText"));
-    text->setWordWrap(true);
-    AppStyle::setTextRole(text, AppTheme::TextRole::paragraph);
-    failure.body = text;
-    failure.primaryActionText = QStringLiteral("OK");
-    QPointer<QLabel> body(text);
-    failure.onPrimaryAction = [body] {
-        if (body)
-            StandardDialog::closeWith(body, true);
-    };
-    StandardDialog::open(context, std::move(failure));
-}
 
 } // namespace
 
@@ -116,19 +109,7 @@ ModalOverlay *sendByEmail(QWidget *context, EmailWording wording, QString addres
     options.icon = QStringLiteral("mail");
     options.primaryActionText = wording.button;
     options.secondaryActionText = QStringLiteral("Cancel");
-    ModalOverlay *holder = FormSheet::openInDialog(context, new EmailForm(wording, address), options);
-    // A coroutine suspended on the dialog would outlive the page and the window when they
-    // go first; the dialog's signal is dropped with either.
-    QPointer<QWidget> guard(context);
-    QObject::connect(holder, &ModalOverlay::finished, context,
-                     [guard, wording = std::move(wording), send = std::move(send)](std::optional<QVariant> result) {
-                         if (!result || !guard)
-                             return;
-                         const QString typed = result->toString();
-                         if (!typed.isEmpty())
-                             auto task = sendEmail(guard, wording, typed, send);
-                     });
-    return holder;
+    return FormSheet::openInDialog(context, new EmailForm(std::move(wording), address, std::move(send)), options);
 }
 
 QCoro::Task<std::optional<QString>> save(QPointer<QWidget> context, Document document, Wording wording)

@@ -1,4 +1,6 @@
 #pragma once
+#include "models/WriteOutcome.h"
+
 #include <QCoroTask>
 #include <QPointer>
 #include <QString>
@@ -67,14 +69,14 @@ struct EmailWording {
     QString fieldLabel; // the address's caption and accessible name
     QString button;
     QString sent;       // when the server names no outcome of its own
-    QString failedTitle;
-    QString failed;     // when a refusal carries no message
+    QString failed;     // leads the server's words of a refusal
 };
 // The call that sends the document to the address.
-using EmailSend = std::function<QCoro::Task<ApiResult>(QString address)>;
-// Asks for the address (`address` to start with; an empty one is not sent), then sends
-// and says the outcome over `context`. No coroutine waits on the dialog: the answer comes
-// as the dialog's signal for as long as `context` stands.
+using EmailSend = std::function<QCoro::Task<WriteOutcome>(QString address)>;
+// Asks for the address (`address` to start with; an empty one is not sent) and sends it
+// from the dialog, which waits busy for the answer; `context` says the outcome, also when
+// the dialog was closed meanwhile. Refused, the dialog stays with the server's words;
+// sent, or not known (the mail may have gone: no second press), it closes.
 ModalOverlay *sendByEmail(QWidget *context, EmailWording wording, QString address, EmailSend send);
 
 } // namespace DocumentOutput

@@ -5,6 +5,7 @@
 #include "widgets/BottomSheet.h"
 #include "widgets/CustomButton.h"
 #include "widgets/Icons.h"
+#include "widgets/WriteOutcomeBar.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -14,6 +15,8 @@ FormSheet::FormSheet(QWidget *parent) : QWidget(parent) {}
 
 BottomSheet *FormSheet::openInSheet(QWidget *context, FormSheet *form)
 {
+    if (!form->m_page)
+        form->m_page = context;
     BottomSheet *holder = BottomSheet::open(context, form);
     form->attach(holder);
     return holder;
@@ -21,6 +24,8 @@ BottomSheet *FormSheet::openInSheet(QWidget *context, FormSheet *form)
 
 ModalOverlay *FormSheet::openInDialog(QWidget *context, FormSheet *form, StandardDialog::Options options)
 {
+    if (!form->m_page)
+        form->m_page = context;
     options.body = form;
     QPointer<FormSheet> guard(form);
     if (!options.onPrimaryAction) {
@@ -239,4 +244,37 @@ void FormSheet::primaryAction()
             return;
         }
     }
+}
+
+QWidget *FormSheet::outcomePage() const
+{
+    return m_page ? m_page.data() : window();
+}
+
+QCoro::Task<std::optional<WriteOutcome>> FormSheet::submit(QCoro::Task<WriteOutcome> &&request, OutcomeWords words)
+{
+    std::function<OutcomeWords(const WriteOutcome &)> fixed = [words](const WriteOutcome &) { return words; };
+    auto submitting = submit(std::move(request), std::move(fixed));
+    co_return co_await std::move(submitting);
+}
+
+QCoro::Task<std::optional<WriteOutcome>> FormSheet::submit(QCoro::Task<WriteOutcome> &&request,
+                                                           std::function<OutcomeWords(const WriteOutcome &)> words)
+{
+    if (m_busy || isClosed())
+        co_return std::nullopt;
+    setBusy(true);
+    QPointer<FormSheet> self(this);
+    // Taken now: the form may be gone when the answer comes, and the page says it then.
+    const QPointer<QWidget> page = outcomePage();
+    const WriteOutcome outcome = co_await std::move(request);
+    // From here `this` may be gone: only `self` is asked.
+    const OutcomeWords said = words(outcome);
+    WriteOutcomeBar::show(page, outcome, said);
+    if (!self || self->isClosed())
+        co_return std::nullopt;
+    self->setBusy(false);
+    if (outcome.refused())
+        self->setError(outcome.said(said));
+    co_return outcome;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "config/AppTheme.h"
+#include "models/WriteOutcome.h"
 #include "widgets/ModalOverlay.h"
 #include "widgets/StandardDialog.h"
 
@@ -8,6 +9,7 @@
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 class BottomSheet;
@@ -21,8 +23,8 @@ class QLabel;
 //  - an inline error box and a notice box, shown while they hold a text;
 //  - a busy state: the primary buttons spin and take no second press, other controls are
 //    disabled, while a submission runs;
-//  - submit(): one submission at a time, whose answer is dropped when the form was closed
-//    or destroyed while it was awaited;
+//  - submit(): one write at a time, whose outcome the page that opened the form says
+//    (WriteOutcomeBar), also when the form was closed or destroyed while it was awaited;
 //  - a result: accept(value) closes the holder with it, and result<T>() awaits it typed.
 class FormSheet : public QWidget {
     Q_OBJECT
@@ -30,9 +32,11 @@ public:
     explicit FormSheet(QWidget *parent = nullptr);
 
     // Opens the form in a bottom sheet over the window of `context`; the sheet owns it.
+    // `context` is the page that says the outcome of the form's writes.
     static BottomSheet *openInSheet(QWidget *context, FormSheet *form);
     // Opens the form as the body of a standard dialog. Without an action of its own, the
     // dialog's primary button runs the form's primaryAction(); it spins while the form is busy.
+    // `context` is the page that says the outcome of the form's writes.
     static ModalOverlay *openInDialog(QWidget *context, FormSheet *form, StandardDialog::Options options);
     // What the form in `holder` was accepted with, or none when it closed any other way (or
     // with a value of another type).
@@ -60,6 +64,11 @@ public:
     // Whether an input of the form (a text, a tick, a choice) holds another value than
     // when the form was opened in its sheet or dialog.
     bool hasChanges() const;
+
+    // Where the outcome of the form's writes is said: the page it was opened from, else the
+    // window the form is in.
+    QWidget *outcomePage() const;
+    void setOutcomePage(QWidget *page) { m_page = page; }
 
     // Gives a text field the look of the fields of forms (the rules of QLineEdit[field="sheet"]).
     static void markSheetInput(QWidget *field);
@@ -101,15 +110,24 @@ protected:
     // What the holder's primary button does: by default presses the first busy button.
     virtual void primaryAction();
 
-    // Awaits `request`, started just now, as the form's one submission: the form is busy
-    // while it runs. None when the form was busy already or closed, or was closed or
-    // destroyed while it waited: the caller must then touch nothing of the form. Start the
-    // request only while !isBusy(); the busy buttons take no second press meanwhile.
+    // Awaits `request`, started just now, as the form's one write: the form is busy while
+    // it runs. Its outcome is said in `words` on the outcome page (WriteOutcomeBar) when it
+    // comes, whether or not the form is open by then; on a form still open a refusal also
+    // shows in the error box, and what was typed stays for a corrected send. Answers the
+    // outcome while the form is still open, for what follows on it (a write done or not
+    // known closes it: a second press could make the change twice). None when the form was
+    // busy already or closed, or was closed or destroyed while it waited: the caller must
+    // then touch nothing of the form. What must follow the outcome also then (a reload, a
+    // payment's record) belongs in `request`.
     //
-    // The request comes as a task, not as a callable that starts it: GCC 12 frees twice
-    // the values such a lambda captured and passed on to the request's coroutine.
-    template <typename T>
-    QCoro::Task<std::optional<T>> submit(QCoro::Task<T> &&request);
+    // Start the request only while !isBusy(); the busy buttons take no second press
+    // meanwhile. The request comes as a task, not as a callable that starts it: GCC 12
+    // frees twice the values such a lambda captured and passed on to the request's
+    // coroutine. `words` may be worked out from the outcome (the server's own words of a
+    // write done); it must then hold nothing of the form.
+    QCoro::Task<std::optional<WriteOutcome>> submit(QCoro::Task<WriteOutcome> &&request, OutcomeWords words);
+    QCoro::Task<std::optional<WriteOutcome>> submit(QCoro::Task<WriteOutcome> &&request,
+                                                    std::function<OutcomeWords(const WriteOutcome &)> words);
 
 private:
     QWidget *buildMessageBox(const QString &objectName, const QString &icon, AppTheme::TextRole role, QLabel **text);
@@ -117,6 +135,7 @@ private:
 
     bool m_busy = false;
     bool m_closed = false;
+    QPointer<QWidget> m_page;
     StrayPress m_strayPress = StrayPress::closesUnchanged;
     // Each input's value when the form was opened, read through its user property.
     QList<QPair<QPointer<QWidget>, QVariant>> m_openedWith;
@@ -147,19 +166,4 @@ Field *FormSheet::addField(QBoxLayout *column, const QString &label, Field *fiel
 {
     placeField(column, label, field);
     return field;
-}
-
-template <typename T>
-QCoro::Task<std::optional<T>> FormSheet::submit(QCoro::Task<T> &&request)
-{
-    if (m_busy || isClosed())
-        co_return std::nullopt;
-    setBusy(true);
-    QPointer<FormSheet> self(this);
-    T answer = co_await request;
-    // From here `this` may be gone: only `self` is asked.
-    if (!self || self->isClosed())
-        co_return std::nullopt;
-    self->setBusy(false);
-    co_return std::optional<T>(std::move(answer));
 }

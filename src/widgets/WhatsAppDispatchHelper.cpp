@@ -5,6 +5,7 @@
 #include "services/WhatsAppMessageRules.h"
 #include "widgets/IndiaPhonePrompt.h"
 #include "widgets/MessageBar.h"
+#include "widgets/WriteOutcomeBar.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -17,6 +18,7 @@ struct FlowBars {
     QString delivered;
     QString chatOpened;
     QString chatFailed;
+    QString maybeDelivered;
 };
 
 // The bar shown now (the flow's progress, usually) gives way to the outcome at once.
@@ -25,6 +27,14 @@ void replaceBar(QWidget *context, const QString &text, MessageBar::Kind kind)
     if (MessageBar *bar = MessageBar::forWindow(context, false); bar && bar->isShowing())
         bar->dismissCurrent();
     MessageBar::show(context, text, kind);
+}
+
+// What is said when the bridge took the message but its answer did not say it was sent.
+QString maybeSent(const QString &what, const QString &display)
+{
+    return QStringLiteral("No clear answer from the WhatsApp bridge: the %1 may have been sent to %2. Check the chat "
+                          "before sending it again.")
+        .arg(what, display);
 }
 
 // Refuses a number too short to be a mobile number; the flow stops there.
@@ -43,16 +53,25 @@ bool refuseShortNumber(QWidget *context, const QString &clean)
 QCoro::Task<> deliver(QPointer<QWidget> context, WhatsAppMessageRules::Plan plan, QString phone, FlowBars bars,
                       bool stopIfGone)
 {
-    bool bridgeSent = false;
+    WriteOutcome bridge = WriteOutcome::refusedWith(QString());
     if (!plan.deliveredByServer) {
-        const ApiResult bridge = co_await ApiService::sendWhatsAppViaLocalBridge(plan.message, phone, plan.mediaUrl);
-        bridgeSent = bridge.success();
+        auto sending = ApiService::deliverViaLocalBridge(plan.message, phone, plan.mediaUrl);
+        bridge = co_await std::move(sending);
     }
     if (stopIfGone && !context)
         co_return;
-    if (plan.deliveredByServer || bridgeSent) {
+    if (plan.deliveredByServer || bridge.done()) {
         if (context)
             replaceBar(context, bars.delivered, MessageBar::Kind::success);
+        co_return;
+    }
+    // The bridge may have sent it: a chat opened now could send the patient a second one.
+    if (bridge.unknown()) {
+        if (context) {
+            if (MessageBar *bar = MessageBar::forWindow(context, false); bar && bar->isShowing())
+                bar->dismissCurrent();
+            WriteOutcomeBar::show(context, bridge, {bars.delivered, QString(), bars.maybeDelivered});
+        }
         co_return;
     }
     const bool opened = co_await WhatsAppDispatchHelper::launchDirectWhatsApp(plan.message, phone, plan.fallbackUrl);
@@ -98,7 +117,8 @@ QCoro::Task<> WhatsAppDispatchHelper::handleBookingWhatsApp(QWidget *context, qi
     const FlowBars bars{
         QStringLiteral("WhatsApp booking confirmation sent automatically to ") + display,
         QStringLiteral("Opening WhatsApp for %1 — Click Send to deliver confirmation.").arg(display),
-        QStringLiteral("Could not launch WhatsApp. Please check your connection.")};
+        QStringLiteral("Could not launch WhatsApp. Please check your connection."),
+        maybeSent(QStringLiteral("booking confirmation"), display)};
     co_await deliver(screen, WhatsAppMessageRules::bookingPlan(answer), clean, bars, true);
 }
 
@@ -124,7 +144,8 @@ QCoro::Task<> WhatsAppDispatchHelper::handleReportWhatsApp(QWidget *context, qin
     const FlowBars bars{
         QStringLiteral("WhatsApp report sent automatically in background to ") + display,
         QStringLiteral("Opening WhatsApp for %1 — Click Send to deliver report.").arg(display),
-        QStringLiteral("Could not launch WhatsApp Desktop. Please verify your WhatsApp connection.")};
+        QStringLiteral("Could not launch WhatsApp Desktop. Please verify your WhatsApp connection."),
+        maybeSent(QStringLiteral("report"), display)};
     // A report still reaches its chat when the list is left while the bridge is tried.
     co_await deliver(screen, WhatsAppMessageRules::documentPlan(answer, text, pdf), clean, bars, false);
 }
@@ -149,7 +170,8 @@ QCoro::Task<> WhatsAppDispatchHelper::handleInvoiceWhatsApp(QWidget *context, qi
     const FlowBars bars{
         QStringLiteral("Official Invoice PDF sent automatically to ") + display,
         QStringLiteral("Opening WhatsApp for %1 — Click Send to deliver invoice.").arg(display),
-        QStringLiteral("Could not launch WhatsApp. Please check your connection.")};
+        QStringLiteral("Could not launch WhatsApp. Please check your connection."),
+        maybeSent(QStringLiteral("invoice"), display)};
     co_await deliver(screen, WhatsAppMessageRules::documentPlan(answer, text, pdf), clean, bars, true);
 }
 

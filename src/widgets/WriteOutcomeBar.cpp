@@ -6,27 +6,31 @@ namespace WriteOutcomeBar {
 
 QString text(const WriteOutcome &outcome, const QString &doneText, const QString &failedText, const QString &maybeText)
 {
+    return outcome.said(OutcomeWords::withMaybe(doneText, failedText, maybeText));
+}
+
+void show(QWidget *where, const WriteOutcome &outcome, const OutcomeWords &words)
+{
+    if (!where)
+        return;
+    const QString message = outcome.said(words);
     switch (outcome.kind) {
     case WriteOutcome::Kind::Done:
-        return doneText;
+        MessageBar::showOnPage(where, message, MessageBar::Kind::success);
+        break;
     case WriteOutcome::Kind::Refused:
-        return outcome.message.isEmpty() ? failedText : failedText + QStringLiteral(": ") + outcome.message;
+        MessageBar::showOnPage(where, message, MessageBar::Kind::failure);
+        break;
     case WriteOutcome::Kind::Unknown:
+        MessageBar::showOnPage(where, message, MessageBar::Kind::plain, unknownDurationMs);
         break;
     }
-    return QStringLiteral("No clear answer from the server: %1. The list was reloaded; check it before trying again.").arg(maybeText);
 }
 
 void show(QWidget *where, const WriteOutcome &outcome, const QString &doneText, const QString &failedText,
           const QString &maybeText)
 {
-    if (!where)
-        return;
-    const QString message = text(outcome, doneText, failedText, maybeText);
-    if (outcome.done())
-        MessageBar::show(where, message, MessageBar::Kind::success);
-    else
-        MessageBar::show(where, message, MessageBar::Kind::failure, outcome.unknown() ? 8000 : MessageBar::defaultDurationMs);
+    show(where, outcome, OutcomeWords::withMaybe(doneText, failedText, maybeText));
 }
 
 } // namespace WriteOutcomeBar

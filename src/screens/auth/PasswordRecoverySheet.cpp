@@ -22,10 +22,15 @@
 
 namespace {
 
-QString messageOr(const ApiResult &result, const QString &fallback)
+// A code sent whose fate is not known may be in the mailbox already: the desk looks
+// there before asking for another.
+const QString kCodeMaybeSent = QStringLiteral("No clear answer from the server: the OTP code may have been sent. Check your "
+                                              "email before asking for another.");
+
+// What a send done says: the server's own words, else ours.
+QString doneText(const WriteOutcome &outcome, const QString &fallback)
 {
-    const QString message = result.message();
-    return message.isEmpty() ? fallback : message;
+    return outcome.message.isEmpty() ? fallback : outcome.message;
 }
 
 // The code field: its "000000" hint is centred like the digits. A centred QLineEdit hides
@@ -70,6 +75,7 @@ PasswordRecoverySheet::PasswordRecoverySheet(QLineEdit *signInEmail, QLineEdit *
     layout->addWidget(line);
 
     layout->addWidget(errorBox());
+    layout->addWidget(cautionBox());
     layout->addWidget(noticeBox());
 
     m_stepOne = buildStepOne();
@@ -305,15 +311,23 @@ QCoro::Task<void> PasswordRecoverySheet::sendCode()
     setError(std::nullopt);
     setNotice(std::nullopt);
 
-    const std::optional<ApiResult> result = co_await submit(ApiService::sendPasswordResetOtp(email));
-    if (!result)
+    setCaution(std::nullopt);
+    const std::function<OutcomeWords(const WriteOutcome &)> words = [](const WriteOutcome &sent) {
+        return OutcomeWords{doneText(sent, QStringLiteral("OTP dispatched to your email.")),
+                            QStringLiteral("Failed to send OTP. Please check the email address."), kCodeMaybeSent};
+    };
+    auto sending = ApiService::sendPasswordResetOtp(email);
+    const std::optional<WriteOutcome> outcome = co_await submit(std::move(sending), words);
+    if (!outcome)
         co_return; // the sheet was closed meanwhile
 
-    if (result->success()) {
+    // A code that may have been sent is worth entering: the code step opens either way.
+    if (outcome->done()) {
         m_step = 2;
-        setNotice(messageOr(*result, QStringLiteral("OTP dispatched to your email.")));
-    } else {
-        setError(messageOr(*result, QStringLiteral("Failed to send OTP. Please check the email address.")));
+        setNotice(doneText(*outcome, QStringLiteral("OTP dispatched to your email.")));
+    } else if (outcome->unknown()) {
+        m_step = 2;
+        setCaution(kCodeMaybeSent);
     }
     render();
     focusForStep();
@@ -340,17 +354,23 @@ QCoro::Task<void> PasswordRecoverySheet::verifyAndReset()
     setError(std::nullopt);
 
     const QString email = m_email->text().trimmed();
-    const std::optional<ApiResult> result =
-        co_await submit(ApiService::resetPasswordWithOtp(email, code, password, confirmation));
-    if (!result)
+    setCaution(std::nullopt);
+    const QString maybeReset = QStringLiteral("No clear answer from the server: the password may have been reset. Try "
+                                              "signing in with the new one before resetting again.");
+    const std::function<OutcomeWords(const WriteOutcome &)> words = [maybeReset](const WriteOutcome &reset) {
+        return OutcomeWords{doneText(reset, QStringLiteral("Password reset successfully! Please sign in.")),
+                            QStringLiteral("Failed to reset password. Check your OTP."), maybeReset};
+    };
+    auto resetting = ApiService::resetPasswordWithOtp(email, code, password, confirmation);
+    const std::optional<WriteOutcome> outcome = co_await submit(std::move(resetting), words);
+    if (!outcome)
+        co_return;
+    if (outcome->unknown())
+        setCaution(maybeReset);
+    if (!outcome->done())
         co_return;
 
-    if (!result->success()) {
-        setError(messageOr(*result, QStringLiteral("Failed to reset password. Check your OTP.")));
-        co_return;
-    }
-
-    const QString message = messageOr(*result, QStringLiteral("Password reset successfully! Please sign in."));
+    // The sign-in screen has said it; it gets the e-mail to sign in with.
     QPointer<QLineEdit> emailField = m_signInEmail;
     QPointer<QLineEdit> passwordField = m_signInPassword;
     closeSheet(); // this sheet goes away from here on
@@ -358,7 +378,6 @@ QCoro::Task<void> PasswordRecoverySheet::verifyAndReset()
         emailField->setText(email);
         if (passwordField)
             passwordField->clear();
-        MessageBar::show(emailField, message, MessageBar::Kind::success);
     }
 }
 
@@ -367,19 +386,26 @@ QCoro::Task<void> PasswordRecoverySheet::resend()
     if (isBusy())
         co_return;
     setError(std::nullopt);
+    setCaution(std::nullopt);
 
     const QString email = m_email->text().trimmed();
-    const std::optional<ApiResult> result = co_await submit(ApiService::sendPasswordResetOtp(email));
-    if (!result)
+    const std::function<OutcomeWords(const WriteOutcome &)> words = [](const WriteOutcome &sent) {
+        return OutcomeWords{doneText(sent, QStringLiteral("A fresh OTP code has been sent.")),
+                            QStringLiteral("Failed to resend OTP code. Please try again."), kCodeMaybeSent};
+    };
+    auto sending = ApiService::sendPasswordResetOtp(email);
+    const std::optional<WriteOutcome> outcome = co_await submit(std::move(sending), words);
+    if (!outcome)
         co_return;
 
-    if (result->success()) {
-        setNotice(messageOr(*result, QStringLiteral("A fresh OTP code has been sent.")));
-    } else {
-        // A refused resend sent no code: it is an error, never a green notice.
+    // A refused resend sent no code: it is an error, never a green notice; one whose fate
+    // is not known is neither.
+    if (outcome->done())
+        setNotice(doneText(*outcome, QStringLiteral("A fresh OTP code has been sent.")));
+    else
         setNotice(std::nullopt);
-        setError(messageOr(*result, QStringLiteral("Failed to resend OTP code. Please try again.")));
-    }
+    if (outcome->unknown())
+        setCaution(kCodeMaybeSent);
 }
 
 void PasswordRecoverySheet::changeEmail()
@@ -387,6 +413,7 @@ void PasswordRecoverySheet::changeEmail()
     m_step = 1;
     setError(std::nullopt);
     setNotice(std::nullopt);
+    setCaution(std::nullopt);
     render();
     focusForStep();
 }

@@ -129,7 +129,6 @@ AllBookingsScreen::AllBookingsScreen(BookingsListProvider &bookings, QWidget *pa
     m_list->cards()->setColumnRule(&BookingCard::columnsFor);
 
     connect(&m_bookings, &BookingsListProvider::changed, this, &AllBookingsScreen::refresh);
-    connect(&m_bookings, &BookingsListProvider::paymentSettled, this, &AllBookingsScreen::showPaymentSettled);
     refresh();
 }
 
@@ -197,17 +196,6 @@ void AllBookingsScreen::openEmail(const BookingModel &booking) { BookingDispatch
 
 void AllBookingsScreen::openPayment(const BookingModel &booking)
 {
-    // The outcome comes back through the provider (see the constructor), not through the
-    // dialog, which may have been closed by then.
+    // This page says the outcome, also when the dialog was closed by then.
     BookingPaymentSheet::open(this, m_bookings, booking);
-}
-
-void AllBookingsScreen::showPaymentSettled(const BookingsListProvider::PaymentSettled &settled)
-{
-    const MessageBar::Kind kind = settled.outcome.done()      ? MessageBar::Kind::success
-                                  : settled.outcome.refused() ? MessageBar::Kind::failure
-                                                              : MessageBar::Kind::plain;
-    // A payment that may have been made stays up long enough to be read.
-    MessageBar::show(this, BookingsListProvider::settledText(settled), kind,
-                     settled.outcome.unknown() ? 8000 : MessageBar::defaultDurationMs);
 }

@@ -41,7 +41,6 @@ private:
     void openPayment(const BookingModel &booking);
     void openWhatsApp(const BookingModel &booking);
     void openEmail(const BookingModel &booking);
-    void showPaymentSettled(const BookingsListProvider::PaymentSettled &settled);
     const BookingModel *bookingAt(const QModelIndex &pageIndex) const;
 
     BookingsListProvider &m_bookings;

@@ -177,7 +177,6 @@ ModalOverlay *openEmailDialog(QWidget *context, const BookingModel &booking)
     wording.fieldLabel = QStringLiteral("Recipient Email Address");
     wording.button = QStringLiteral("Send Report Now");
     wording.sent = QStringLiteral("Booking email dispatched successfully!");
-    wording.failedTitle = QStringLiteral("Email Delivery Failed");
     wording.failed = QStringLiteral("Failed to deliver email. Please verify SMTP mail configuration.");
     const qint64 bookingId = booking.id;
     return DocumentOutput::sendByEmail(context, wording, booking.patient ? booking.patient->email : QString(),

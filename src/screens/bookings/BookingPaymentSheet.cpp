@@ -165,12 +165,12 @@ QCoro::Task<void> BookingPaymentSheet::save(BookingsListProvider::PaymentChange 
     const std::optional<double> amount = BookingsListProvider::amountToSend(change, m_booking);
     if (change.status == QLatin1String("partial") && amount)
         m_amount->setText(QString::number(*amount, 'f', 2));
-    QPointer<BookingPaymentSheet> self(this);
-    // The list shows the outcome (BookingsListProvider::paymentSettled), also when this
-    // dialog is closed before the answer comes.
-    const std::optional<WriteOutcome> outcome = co_await submit(m_bookings.updatePayment(m_booking, change));
-    if (outcome && self)
-        self->accept(outcome->done());
+    // The list says the outcome, also when this dialog is closed before the answer comes.
+    auto paying = m_bookings.updatePayment(m_booking, change);
+    const std::optional<WriteOutcome> outcome =
+        co_await submit(std::move(paying), BookingsListProvider::paymentWords(m_booking.bookingNo, amount));
+    if (outcome)
+        accept(outcome->done());
 }
 
 QString BookingPaymentSheet::clearingText(std::optional<double> cleared, const QString &bookingNo)

@@ -11,9 +11,8 @@ class QLineEdit;
 // The payment of one booking: its status, the total paid so far (asked for only for a
 // partial payment) and the mode, stored on the server in one request. Choosing "unpaid"
 // for a booking with payments asks first. Closed once the answer comes (accepted with
-// true when the change was done); the outcome itself is the list's to show, through
-// BookingsListProvider::paymentSettled, so it is shown also when the dialog was closed
-// while the request ran.
+// true when the change was done); the outcome itself is the list's to show, so it is
+// shown also when the dialog was closed while the request ran.
 class BookingPaymentSheet : public FormSheet {
     Q_OBJECT
 public:

@@ -1,10 +1,11 @@
 #include "screens/catalogue/CatalogueForm.h"
 
-#include "widgets/MessageBar.h"
-
 #include <QLineEdit>
 
-CatalogueForm::CatalogueForm(QWidget *page, QWidget *parent) : FormSheet(parent), m_page(page) {}
+CatalogueForm::CatalogueForm(QWidget *page, QWidget *parent) : FormSheet(parent)
+{
+    setOutcomePage(page);
+}
 
 QLineEdit *CatalogueForm::lineField(const QString &objectName, const QString &hint)
 {
@@ -19,32 +20,13 @@ QLineEdit *CatalogueForm::lineField(const QString &objectName, const QString &hi
 
 QCoro::Task<void> CatalogueForm::saveWith(QCoro::Task<WriteOutcome> request, QString successText, QString refusedFallback)
 {
-    if (isBusy() || isClosed())
+    const std::optional<WriteOutcome> outcome =
+        co_await submit(std::move(request), OutcomeWords{successText, refusedFallback, kMaybeSaved});
+    // Refused, the dialog stays with what was typed; closed while it ran, the page has said it.
+    if (!outcome)
         co_return;
-    setBusy(true);
-    QPointer<CatalogueForm> self(this);
-    const QPointer<QWidget> page = m_page;
-    const WriteOutcome outcome = co_await std::move(request);
-    const bool open = self && !self->isClosed();
-    if (open)
-        self->setBusy(false);
-    if (outcome.done()) {
-        if (page)
-            MessageBar::show(page, successText, MessageBar::Kind::success);
-        if (open)
-            self->accept(true);
-    } else if (outcome.refused()) {
-        // A 2xx that did not confirm the write has no status worth naming.
-        const bool confirmedNot = outcome.message.isEmpty() && outcome.status >= 200 && outcome.status < 300;
-        const QString text = confirmedNot ? refusedFallback : outcome.refusalText(refusedFallback);
-        if (open)
-            self->setError(text);
-        else if (page)
-            MessageBar::show(page, text, MessageBar::Kind::failure);
-    } else {
-        if (page)
-            MessageBar::show(page, kMaybeSaved, MessageBar::Kind::plain);
-        if (open)
-            self->closeSheet();
-    }
+    if (outcome->done())
+        accept(true);
+    else if (outcome->unknown())
+        closeSheet();
 }

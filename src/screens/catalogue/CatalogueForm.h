@@ -25,6 +25,4 @@ protected:
     QCoro::Task<void> saveWith(QCoro::Task<WriteOutcome> request, QString successText, QString refusedFallback);
     // A text field with the forms' look.
     QLineEdit *lineField(const QString &objectName, const QString &hint);
-
-    QPointer<QWidget> m_page;
 };

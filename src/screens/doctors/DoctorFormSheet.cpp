@@ -5,7 +5,6 @@
 #include "models/DoctorRules.h"
 #include "providers/LabProvider.h"
 #include "screens/doctors/DoctorAvatar.h"
-#include "screens/doctors/DoctorsScreen.h"
 #include "services/FileDialogs.h"
 #include "widgets/AppStyle.h"
 #include "widgets/BottomSheet.h"
@@ -22,17 +21,6 @@
 
 namespace {
 const QString kSamplePhone = QStringLiteral("+91 9876543210");
-
-// The save, telling the page what became of it when the sheet has gone meanwhile.
-QCoro::Task<WriteOutcome> saveAndTell(LabProvider &labs, std::optional<qint64> id, DoctorDraft draft,
-                                      QPointer<QWidget> page, QPointer<FormSheet> form, bool editing)
-{
-    const QString name = draft.name;
-    const WriteOutcome outcome = co_await labs.saveDoctor(id, std::move(draft));
-    if ((!form || form->isClosed()) && page)
-        DoctorsScreen::announce(page, DoctorRules::saveBar(outcome, name, editing));
-    co_return outcome;
-}
 } // namespace
 
 DoctorFormSheet::DoctorFormSheet(LabProvider &labs, std::optional<DoctorModel> doctor, QWidget *parent)
@@ -140,7 +128,6 @@ DoctorFormSheet::DoctorFormSheet(LabProvider &labs, std::optional<DoctorModel> d
 BottomSheet *DoctorFormSheet::open(QWidget *page, LabProvider &labs, std::optional<DoctorModel> doctor)
 {
     auto *form = new DoctorFormSheet(labs, std::move(doctor));
-    form->m_page = page;
     return openInSheet(page, form);
 }
 
@@ -187,17 +174,10 @@ QCoro::Task<void> DoctorFormSheet::save()
     setError(std::nullopt);
     const bool editing = isEditing();
     const std::optional<qint64> id = m_doctor ? m_doctor->id : std::nullopt;
-    const QPointer<QWidget> page = m_page;
-    const QString name = draft->name;
-    const std::optional<WriteOutcome> outcome =
-        co_await submit(saveAndTell(m_labs, id, *draft, page, QPointer<FormSheet>(this), editing));
-    if (!outcome)
-        co_return;   // closed while it ran: the page has said what became of it
-    const DoctorRules::Bar bar = DoctorRules::saveBar(*outcome, name, editing);
-    DoctorsScreen::announce(page ? page.data() : this, bar);
-    if (outcome->refused()) {
-        setError(bar.text);
-        co_return;
-    }
-    closeSheet();
+    const OutcomeWords words = DoctorRules::saveWords(draft->name, editing);
+    auto saving = m_labs.saveDoctor(id, *draft);
+    const std::optional<WriteOutcome> outcome = co_await submit(std::move(saving), words);
+    // Refused, the sheet stays with what was typed; closed while it ran, the page has said it.
+    if (outcome && !outcome->refused())
+        closeSheet();
 }

@@ -44,7 +44,6 @@ private:
 
     LabProvider &m_labs;
     std::optional<DoctorModel> m_doctor;
-    QPointer<QWidget> m_page;
     std::optional<QString> m_picked;
     DoctorAvatar *m_avatar = nullptr;
     QLineEdit *m_name = nullptr;

@@ -3,11 +3,11 @@
 #include "config/AppTheme.h"
 #include "models/DoctorRules.h"
 #include "providers/LabProvider.h"
-#include "screens/doctors/DoctorsScreen.h"
 #include "widgets/AppStyle.h"
 #include "widgets/BottomSheet.h"
 #include "widgets/CustomButton.h"
 #include "widgets/Icons.h"
+#include "widgets/MessageBar.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -17,20 +17,6 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-// The payout, telling the page what became of it when the sheet has gone meanwhile.
-QCoro::Task<WriteOutcome> payAndTell(LabProvider &labs, DoctorModel doctor, qint64 id, QString mode, double amount,
-                                     QPointer<QWidget> page, QPointer<FormSheet> form)
-{
-    const WriteOutcome outcome = co_await labs.payCommission(id, mode, amount);
-    if ((!form || form->isClosed()) && page)
-        DoctorsScreen::announce(page, DoctorRules::payoutBar(outcome, doctor.unpaidCommission, amount, doctor.name));
-    co_return outcome;
-}
-
-} // namespace
 
 DoctorPayoutSheet::DoctorPayoutSheet(LabProvider &labs, DoctorModel doctor, QWidget *parent)
     : FormSheet(parent), m_labs(labs), m_doctor(std::move(doctor))
@@ -122,7 +108,6 @@ DoctorPayoutSheet::DoctorPayoutSheet(LabProvider &labs, DoctorModel doctor, QWid
 BottomSheet *DoctorPayoutSheet::open(QWidget *page, LabProvider &labs, const DoctorModel &doctor)
 {
     auto *sheet = new DoctorPayoutSheet(labs, doctor);
-    sheet->m_page = page;
     return openInSheet(page, sheet);
 }
 
@@ -134,27 +119,21 @@ QCoro::Task<void> DoctorPayoutSheet::pay()
     if (!m_doctor.id) {
         const QString why = DoctorRules::noRecordIdText(m_doctor);
         setError(why);
-        DoctorsScreen::announce(this, {why, DoctorRules::Tone::failure});
+        MessageBar::show(this, why, MessageBar::Kind::failure);
         co_return;
     }
     const DoctorRules::PayoutCheck check = DoctorRules::checkPayout(m_amount->text(), m_doctor.unpaidCommission);
     if (!check.amount) {
         setError(check.message);
-        DoctorsScreen::announce(this, {check.message, DoctorRules::Tone::failure});
+        MessageBar::show(this, check.message, MessageBar::Kind::failure);
         co_return;
     }
     setError(std::nullopt);
     const double amount = *check.amount;
-    const QPointer<QWidget> page = m_page;
-    const std::optional<WriteOutcome> outcome = co_await submit(
-        payAndTell(m_labs, m_doctor, *m_doctor.id, m_method->currentData().toString(), amount, page, QPointer<FormSheet>(this)));
-    if (!outcome)
-        co_return;   // closed while it ran: the page has said what became of it
-    const DoctorRules::Bar bar = DoctorRules::payoutBar(*outcome, m_doctor.unpaidCommission, amount, m_doctor.name);
-    DoctorsScreen::announce(page ? page.data() : this, bar);
-    if (outcome->refused()) {
-        setError(bar.text);
-        co_return;
-    }
-    closeSheet();
+    const OutcomeWords words = DoctorRules::payoutWords(m_doctor.unpaidCommission, amount, m_doctor.name);
+    auto paying = m_labs.payCommission(*m_doctor.id, m_method->currentData().toString(), amount);
+    const std::optional<WriteOutcome> outcome = co_await submit(std::move(paying), words);
+    // Refused, the sheet stays with what was typed; closed while it ran, the page has said it.
+    if (outcome && !outcome->refused())
+        closeSheet();
 }

@@ -33,7 +33,6 @@ private:
 
     LabProvider &m_labs;
     DoctorModel m_doctor;
-    QPointer<QWidget> m_page;
     QLineEdit *m_amount = nullptr;
     QComboBox *m_method = nullptr;
     CustomButton *m_confirm = nullptr;

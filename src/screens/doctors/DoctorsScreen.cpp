@@ -18,6 +18,7 @@
 #include "widgets/StandardDialog.h"
 #include "widgets/StateView.h"
 #include "widgets/TablePaginationBar.h"
+#include "widgets/WriteOutcomeBar.h"
 #include "widgets/list/CardListView.h"
 #include "widgets/list/ListPage.h"
 #include "widgets/list/PillDelegate.h"
@@ -156,18 +157,6 @@ DoctorsScreen::DoctorsScreen(LabProvider &labs, QWidget *parent)
 }
 
 DoctorsScreen::~DoctorsScreen() = default;
-
-void DoctorsScreen::announce(QWidget *where, const DoctorRules::Bar &bar)
-{
-    if (!where)
-        return;
-    MessageBar::Kind kind = MessageBar::Kind::plain;
-    if (bar.tone == DoctorRules::Tone::success)
-        kind = MessageBar::Kind::success;
-    else if (bar.tone == DoctorRules::Tone::failure)
-        kind = MessageBar::Kind::failure;
-    MessageBar::show(where, bar.text, kind, bar.tone == DoctorRules::Tone::notice ? 8000 : MessageBar::defaultDurationMs);
-}
 
 QList<qreal> DoctorsScreen::columnWidths(qreal available)
 {
@@ -357,7 +346,7 @@ bool DoctorsScreen::refusesWithoutId(const DoctorModel &doctor)
 {
     if (DoctorRules::hasRecordId(doctor))
         return false;
-    announce(this, {DoctorRules::noRecordIdText(doctor), DoctorRules::Tone::failure});
+    MessageBar::show(this, DoctorRules::noRecordIdText(doctor), MessageBar::Kind::failure);
     return true;
 }
 
@@ -397,7 +386,7 @@ void DoctorsScreen::confirmDelete(const DoctorModel &doctor)
             LabProvider *labs = &self->m_labs;
             QCoro::connect(labs->removeDoctor(*doctor.id), self.data(), [self, doctor](const WriteOutcome &outcome) {
                 if (self)
-                    announce(self, DoctorRules::deleteBar(outcome, doctor.name));
+                    WriteOutcomeBar::show(self, outcome, DoctorRules::deleteWords(doctor.name));
             });
         });
 }

@@ -30,8 +30,6 @@ public:
     explicit DoctorsScreen(LabProvider &labs, QWidget *parent = nullptr);
     ~DoctorsScreen() override;
 
-    // A message bar in the window of `where`, in the tone of `bar`.
-    static void announce(QWidget *where, const DoctorRules::Bar &bar);
     // The seven widths for the width the table has.
     static QList<qreal> columnWidths(qreal available);
 

@@ -20,18 +20,6 @@ QLineEdit *field(QWidget *parent, const QString &objectName, const QString &hint
     return edit;
 }
 
-// The page's bar, also when the form has gone by the time the outcome comes.
-void announce(QWidget *page, const WriteOutcome &outcome, const QString &success, bool adding, FinanceEntrySheet::Ledger ledger)
-{
-    if (!page)
-        return;
-    if (outcome.done())
-        MessageBar::show(page, success, MessageBar::Kind::success);
-    else
-        MessageBar::show(page, FinanceEntrySheet::outcomeText(outcome, adding, ledger), MessageBar::Kind::failure,
-                         outcome.unknown() ? 8000 : MessageBar::defaultDurationMs);
-}
-
 } // namespace
 
 FinanceEntrySheet::FinanceEntrySheet(FinancialsProvider &financials, Ledger ledger, std::optional<qint64> id,
@@ -97,7 +85,6 @@ StandardDialog::Options FinanceEntrySheet::dialogOptions(Ledger ledger, bool add
 ModalOverlay *FinanceEntrySheet::openAdd(QWidget *page, FinancialsProvider &financials, Ledger ledger)
 {
     auto *form = new FinanceEntrySheet(financials, ledger, std::nullopt, FinanceEntryDraft{});
-    form->m_page = page;
     return openInDialog(page, form, dialogOptions(ledger, true));
 }
 
@@ -105,7 +92,6 @@ ModalOverlay *FinanceEntrySheet::openEdit(QWidget *page, FinancialsProvider &fin
                                           FinanceEntryDraft draft)
 {
     auto *form = new FinanceEntrySheet(financials, ledger, id, std::move(draft));
-    form->m_page = page;
     return openInDialog(page, form, dialogOptions(ledger, false));
 }
 
@@ -122,16 +108,14 @@ QString FinanceEntrySheet::successText() const
     return income ? QStringLiteral("Income saved successfully!") : QStringLiteral("Expense recorded successfully!");
 }
 
-QString FinanceEntrySheet::outcomeText(const WriteOutcome &outcome, bool adding, Ledger ledger)
+OutcomeWords FinanceEntrySheet::outcomeWords() const
 {
-    const QString what = isIncome(ledger) ? QStringLiteral("income") : QStringLiteral("expense");
-    const QString verb = adding ? QStringLiteral("saved") : QStringLiteral("updated");
-    if (outcome.refused())
-        return QStringLiteral("The %1 was not %2: ").arg(what, verb)
-               + outcome.refusalText(QStringLiteral("the server refused it"));
-    return QStringLiteral("No clear answer from the server: the %1 may have been %2. The ledgers are reloaded; "
-                          "check them before entering it again.")
-        .arg(what, verb);
+    const QString what = isIncome(m_ledger) ? QStringLiteral("income") : QStringLiteral("expense");
+    const QString verb = m_id ? QStringLiteral("updated") : QStringLiteral("saved");
+    return {successText(), QStringLiteral("The %1 was not %2").arg(what, verb),
+            QStringLiteral("No clear answer from the server: the %1 may have been %2. The ledgers are reloaded; "
+                           "check them before entering it again.")
+                .arg(what, verb)};
 }
 
 void FinanceEntrySheet::save() { auto run = _save(); }
@@ -147,35 +131,13 @@ QCoro::Task<void> FinanceEntrySheet::_save()
     }
     setError(std::nullopt);
 
-    const bool adding = !m_id;
-    const Ledger ledger = m_ledger;
-    const QString success = successText();
-    QPointer<QWidget> page = m_page;
-    QPointer<FinanceEntrySheet> self(this);
-    // Closed while the save runs, the form is gone when the answer comes: the page says it.
-    auto announced = [](QPointer<FinanceEntrySheet> form, QPointer<QWidget> page, QCoro::Task<WriteOutcome> write,
-                        QString success, bool adding, Ledger ledger) -> QCoro::Task<WriteOutcome> {
-        const WriteOutcome outcome = co_await std::move(write);
-        if (!form || form->isClosed())
-            announce(page, outcome, success, adding, ledger);
-        co_return outcome;
-    };
-    auto write = m_financials.saveEntry(ledger, m_id, entry);
-    auto watched = announced(self, page, std::move(write), success, adding, ledger);
-    const std::optional<WriteOutcome> outcome = co_await submit(std::move(watched));
-    if (!outcome || !self)
+    auto saving = m_financials.saveEntry(m_ledger, m_id, entry);
+    const std::optional<WriteOutcome> outcome = co_await submit(std::move(saving), outcomeWords());
+    // Refused, the form stays with what was typed; closed while it ran, the page has said it.
+    if (!outcome)
         co_return;
-    switch (outcome->kind) {
-    case WriteOutcome::Kind::Done:
-        announce(page, *outcome, success, adding, ledger);
+    if (outcome->done())
         accept(QVariant(true));
-        break;
-    case WriteOutcome::Kind::Refused:
-        setError(outcomeText(*outcome, adding, ledger));
-        break;
-    case WriteOutcome::Kind::Unknown:
-        announce(page, *outcome, success, adding, ledger);
+    else if (outcome->unknown())
         closeSheet();
-        break;
-    }
 }

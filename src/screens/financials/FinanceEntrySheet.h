@@ -30,9 +30,9 @@ public:
     static ModalOverlay *openAdd(QWidget *page, FinancialsProvider &financials, Ledger ledger);
     static ModalOverlay *openEdit(QWidget *page, FinancialsProvider &financials, Ledger ledger, qint64 id, FinanceEntryDraft draft);
 
-    // What the page's bar says after a save, and the text for the form's own error box.
+    // What the page's bar says after a save (and, refused, the form's own error box).
     QString successText() const;
-    static QString outcomeText(const WriteOutcome &outcome, bool adding, Ledger ledger);
+    OutcomeWords outcomeWords() const;
 
     QLineEdit *categoryField() const { return m_category; }
     QLineEdit *amountField() const { return m_amount; }
@@ -52,7 +52,6 @@ private:
     FinancialsProvider &m_financials;
     Ledger m_ledger;
     std::optional<qint64> m_id;
-    QPointer<QWidget> m_page;
     QLineEdit *m_category = nullptr;
     QLineEdit *m_amount = nullptr;
     QLineEdit *m_description = nullptr;

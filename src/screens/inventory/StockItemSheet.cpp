@@ -2,7 +2,6 @@
 
 #include "providers/InventoryProvider.h"
 #include "widgets/Icons.h"
-#include "widgets/WriteOutcomeBar.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -58,7 +57,6 @@ StockItemSheet::StockItemSheet(InventoryProvider &inventory, StockItemDraft draf
 ModalOverlay *StockItemSheet::openAdd(QWidget *context, InventoryProvider &inventory)
 {
     auto *form = new StockItemSheet(inventory, StockItemDraft::forNew());
-    form->m_page = context;
     StandardDialog::Options options;
     options.title = QStringLiteral("Add New Inventory Item");
     options.icon = QStringLiteral("inventory_2");
@@ -71,7 +69,6 @@ ModalOverlay *StockItemSheet::openAdd(QWidget *context, InventoryProvider &inven
 ModalOverlay *StockItemSheet::openEdit(QWidget *context, InventoryProvider &inventory, const StockItemModel &item)
 {
     auto *form = new StockItemSheet(inventory, StockItemDraft::forEdit(item));
-    form->m_page = context;
     StandardDialog::Options options;
     options.title = QStringLiteral("Edit Inventory Item");
     options.subtitle = item.name;
@@ -120,21 +117,9 @@ QCoro::Task<void> StockItemSheet::save()
     const QString done = adding ? QStringLiteral("Stock item added successfully!") : QStringLiteral("Stock item updated successfully!");
     const QString failed = adding ? QStringLiteral("Failed to add item") : QStringLiteral("Failed to update item");
     const QString maybe = adding ? QStringLiteral("the item may have been added") : QStringLiteral("the change may have been saved");
-    const QPointer<QWidget> page = m_page;
-    QPointer<StockItemSheet> self(this);
-    setBusy(true);
     QCoro::Task<WriteOutcome> request = adding ? m_inventory.createItem(d) : m_inventory.updateItem(d);
-    const WriteOutcome outcome = co_await std::move(request);
-    if (!self || self->isClosed()) {
-        WriteOutcomeBar::show(page, outcome, done, failed, maybe);
-        co_return;
-    }
-    setBusy(false);
-    if (outcome.refused()) {
-        setError(WriteOutcomeBar::text(outcome, done, failed, maybe));
-        WriteOutcomeBar::show(this, outcome, done, failed, maybe);
-        co_return;
-    }
-    WriteOutcomeBar::show(page ? page.data() : this, outcome, done, failed, maybe);
-    closeSheet();
+    const std::optional<WriteOutcome> outcome = co_await submit(std::move(request), OutcomeWords::withMaybe(done, failed, maybe));
+    // Refused, the sheet stays with what was typed; closed while it ran, the page has said it.
+    if (outcome && !outcome->refused())
+        closeSheet();
 }

@@ -32,6 +32,5 @@ private:
 
     InventoryProvider &m_inventory;
     StockItemDraft m_start;
-    QPointer<QWidget> m_page;
     QList<QLineEdit *> m_fields;
 };

@@ -2,7 +2,6 @@
 
 #include "providers/InventoryProvider.h"
 #include "widgets/AppStyle.h"
-#include "widgets/WriteOutcomeBar.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -57,7 +56,6 @@ ModalOverlay *StockMovementSheet::open(QWidget *context, InventoryProvider &inve
 {
     const bool in = direction == StockMovementDraft::Direction::in;
     auto *form = new StockMovementSheet(inventory, StockMovementDraft::forItem(item, direction));
-    form->m_page = context;
     StandardDialog::Options options;
     options.title = (in ? QStringLiteral("Stock In: ") : QStringLiteral("Stock Out: ")) + item.name;
     options.icon = in ? QStringLiteral("add_circle") : QStringLiteral("error");
@@ -100,21 +98,9 @@ QCoro::Task<void> StockMovementSheet::save()
     const QString done = d.successText();
     const QString failed = in ? QStringLiteral("Failed to record stock in") : QStringLiteral("Failed to record stock out");
     const QString maybe = QStringLiteral("the movement may have been recorded");
-    const QPointer<QWidget> page = m_page;
-    QPointer<StockMovementSheet> self(this);
-    setBusy(true);
     QCoro::Task<WriteOutcome> request = m_inventory.recordMovement(d);
-    const WriteOutcome outcome = co_await std::move(request);
-    if (!self || self->isClosed()) {
-        WriteOutcomeBar::show(page, outcome, done, failed, maybe);
-        co_return;
-    }
-    setBusy(false);
-    if (outcome.refused()) {
-        setError(WriteOutcomeBar::text(outcome, done, failed, maybe));
-        WriteOutcomeBar::show(this, outcome, done, failed, maybe);
-        co_return;
-    }
-    WriteOutcomeBar::show(page ? page.data() : this, outcome, done, failed, maybe);
-    closeSheet();
+    const std::optional<WriteOutcome> outcome = co_await submit(std::move(request), OutcomeWords::withMaybe(done, failed, maybe));
+    // Refused, the sheet stays with what was typed; closed while it ran, the page has said it.
+    if (outcome && !outcome->refused())
+        closeSheet();
 }

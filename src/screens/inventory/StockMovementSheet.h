@@ -32,7 +32,6 @@ private:
 
     InventoryProvider &m_inventory;
     StockMovementDraft m_start;
-    QPointer<QWidget> m_page;
     QLineEdit *m_quantity = nullptr;
     QLineEdit *m_price = nullptr;
     QLineEdit *m_note = nullptr;

@@ -64,6 +64,21 @@ private:
     QString m_icon;
 };
 
+// The payment and what must follow its outcome whether or not the sheet is still open:
+// the invoice's payment record settled, and the list loaded again unless it was refused
+// (the server may hold a new payment).
+QCoro::Task<WriteOutcome> payAndSettle(qint64 invoiceId, InvoicePaymentDraft draft, UnconfirmedPayments::Payment payment,
+                                       std::function<void()> reload)
+{
+    constexpr auto invoiceRecord = UnconfirmedPayments::Record::invoice;
+    const ApiInvoiceCalls::PaymentAnswer answer = co_await ApiInvoiceCalls::recordPayment(invoiceId, draft, payment.key);
+    UnconfirmedPayments::endSending(invoiceRecord, invoiceId);
+    UnconfirmedPayments::settle(invoiceRecord, invoiceId, payment, answer.outcome);
+    if (!answer.outcome.refused() && reload)
+        reload();
+    co_return answer.outcome;
+}
+
 QString modeIcon(const QString &mode)
 {
     if (mode == QLatin1String("upi"))
@@ -157,41 +172,16 @@ RecordPaymentSheet::RecordPaymentSheet(InvoiceModel invoice, std::function<void(
 
 BottomSheet *RecordPaymentSheet::open(QWidget *context, const InvoiceModel &invoice, std::function<void()> onSuccess)
 {
-    auto *sheet = new RecordPaymentSheet(invoice, std::move(onSuccess));
-    sheet->m_page = context;
-    return openInSheet(context, sheet);
+    return openInSheet(context, new RecordPaymentSheet(invoice, std::move(onSuccess)));
 }
 
-QString RecordPaymentSheet::outcomeText(const ApiInvoiceCalls::PaymentAnswer &answer)
+OutcomeWords RecordPaymentSheet::outcomeWords(double amount)
 {
-    const QString amount = InvoiceRules::money(answer.amount);
-    switch (answer.outcome.kind) {
-    case WriteOutcome::Kind::Done:
-        return QStringLiteral("Payment of %1 recorded successfully!").arg(amount);
-    case WriteOutcome::Kind::Refused:
-        return answer.outcome.message.isEmpty()
-                   ? answer.outcome.refusalText(QStringLiteral("Failed to record payment")) + QStringLiteral(".")
-                   : QStringLiteral("Failed to record payment: ") + answer.outcome.message;
-    case WriteOutcome::Kind::Unknown:
-        break;
-    }
-    return QStringLiteral("No clear answer from the server: the payment of %1 may have been recorded. "
-                          "The invoices are reloaded; check the invoice before collecting again.")
-        .arg(amount);
-}
-
-void RecordPaymentSheet::announce(QWidget *where, const ApiInvoiceCalls::PaymentAnswer &answer, const std::function<void()> &reload)
-{
-    const WriteOutcome &outcome = answer.outcome;
-    if (where) {
-        if (outcome.done())
-            MessageBar::show(where, outcomeText(answer), MessageBar::Kind::success);
-        else
-            MessageBar::show(where, outcomeText(answer), MessageBar::Kind::failure, outcome.unknown() ? 8000 : MessageBar::defaultDurationMs);
-    }
-    // The server may hold a new payment: the list shows what it holds now.
-    if (!outcome.refused() && reload)
-        reload();
+    const QString money = InvoiceRules::money(amount);
+    return {QStringLiteral("Payment of %1 recorded successfully!").arg(money), QStringLiteral("Failed to record payment"),
+            QStringLiteral("No clear answer from the server: the payment of %1 may have been recorded. "
+                           "The invoices are reloaded; check the invoice before collecting again.")
+                .arg(money)};
 }
 
 QWidget *RecordPaymentSheet::buildHeader()
@@ -321,33 +311,12 @@ QCoro::Task<void> RecordPaymentSheet::_submitPayment()
         MessageBar::show(this, underWay, MessageBar::Kind::failure);
         co_return;
     }
-    // What the outcome needs once the sheet may have gone: closed while the payment runs,
-    // it leaves the outcome to the page, which says it and reloads.
-    const QPointer<QWidget> page = m_page;
-    const std::function<void()> reload = m_onSuccess;
-    setBusy(true);
-    const ApiInvoiceCalls::PaymentAnswer answer = co_await ApiInvoiceCalls::recordPayment(invoiceId, draft, payment.key);
-    UnconfirmedPayments::endSending(invoiceRecord, invoiceId);
-    UnconfirmedPayments::settle(invoiceRecord, invoiceId, payment, answer.outcome);
-    if (!self || self->isClosed()) {
-        announce(page, answer, reload);
-        co_return;
-    }
-    setBusy(false);
-
-    switch (answer.outcome.kind) {
-    case WriteOutcome::Kind::Done:
-        announce(this, answer, m_onSuccess);
-        accept(answer.amount);
-        break;
-    case WriteOutcome::Kind::Refused:
-        setError(outcomeText(answer));
-        announce(this, answer, m_onSuccess);
-        break;
-    case WriteOutcome::Kind::Unknown:
-        // The server may have taken it: no second press here, the list shows what it holds.
-        announce(this, answer, m_onSuccess);
-        closeSheet();
-        break;
-    }
+    auto paying = payAndSettle(invoiceId, draft, payment, m_onSuccess);
+    const std::optional<WriteOutcome> outcome = co_await submit(std::move(paying), outcomeWords(draft.amountSent()));
+    if (!outcome)
+        co_return;   // closed while it ran: the page has said what became of it
+    if (outcome->done())
+        accept(draft.amountSent());
+    else if (outcome->unknown())
+        closeSheet();   // the server may have taken it: no second press here, the list shows what it holds
 }

@@ -43,10 +43,8 @@ public:
     // has gone by then; returns at once.
     static BottomSheet *open(QWidget *context, const InvoiceModel &invoice, std::function<void()> onSuccess);
 
-    // The message of an outcome, and the message shown on the window of `where` (when it
-    // is still there) with the reload that follows a payment done or not known.
-    static QString outcomeText(const ApiInvoiceCalls::PaymentAnswer &answer);
-    static void announce(QWidget *where, const ApiInvoiceCalls::PaymentAnswer &answer, const std::function<void()> &reload);
+    // What the page says of a payment of `amount` (as sent), by its outcome.
+    static OutcomeWords outcomeWords(double amount);
 
     QString selectedMode() const { return m_selectedMode; }
     void selectMode(const QString &mode);
@@ -59,7 +57,6 @@ private:
 
     InvoiceModel m_invoice;
     std::function<void()> m_onSuccess;
-    QPointer<QWidget> m_page;
     QString m_selectedMode = QStringLiteral("upi");
     QLineEdit *m_amount = nullptr;
     QList<QAbstractButton *> m_tiles;

@@ -8,6 +8,7 @@
 #include "widgets/MessageBar.h"
 #include "widgets/StandardDialog.h"
 #include "widgets/WhatsAppDispatchHelper.h"
+#include "widgets/WriteOutcomeBar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -48,12 +49,16 @@ QCoro::Task<void> WhatsAppLinking::pairPhone(QWidget *context, WhatsAppSessionPr
     if (!number || !screen || !state)
         co_return;
     const QString display = WhatsAppDispatchHelper::formatDisplayIndiaPhone(*number);
-    const ApiResult answer = co_await state->pair(*number);
+    const WriteOutcome outcome = co_await state->pair(*number);
     if (!screen || !state)
         co_return;
-    const QString message = answer.message().isEmpty()
-        ? QStringLiteral("WhatsApp (%1) linked successfully!").arg(display) : answer.message();
-    MessageBar::show(screen, message, answer.success() ? MessageBar::Kind::success : MessageBar::Kind::failure);
+    WriteOutcomeBar::show(screen, outcome,
+                          {outcome.message.isEmpty() ? QStringLiteral("WhatsApp (%1) linked successfully!").arg(display)
+                                                     : outcome.message,
+                           QStringLiteral("Failed to link WhatsApp"),
+                           QStringLiteral("No clear answer from the server: WhatsApp (%1) may have been linked. The "
+                                          "status is read again.")
+                               .arg(display)});
     auto reread = state->fetchStatus();
 }
 
@@ -68,12 +73,14 @@ QCoro::Task<void> WhatsAppLinking::unlink(QWidget *context, WhatsAppSessionProvi
         QStringLiteral("Yes, Unlink"), QStringLiteral("logout"), true);
     if (!confirmed || !*confirmed || !screen || !state)
         co_return;
-    const ApiResult answer = co_await state->unlink();
+    const WriteOutcome outcome = co_await state->unlink();
     if (!screen || !state)
         co_return;
-    const QString message = answer.message().isEmpty() ? QStringLiteral("WhatsApp session unlinked successfully.")
-                                                       : answer.message();
-    MessageBar::show(screen, message, answer.success() ? MessageBar::Kind::success : MessageBar::Kind::failure);
+    WriteOutcomeBar::show(screen, outcome,
+                          {outcome.message.isEmpty() ? QStringLiteral("WhatsApp session unlinked successfully.") : outcome.message,
+                           QStringLiteral("Failed to unlink WhatsApp"),
+                           QStringLiteral("No clear answer from the server: the WhatsApp session may have been unlinked. "
+                                          "The status is read again.")});
     auto reread = state->fetchStatus();
 }
 

@@ -3,7 +3,6 @@
 #include "config/AppTheme.h"
 #include "models/PatientRules.h"
 #include "providers/PatientsProvider.h"
-#include "screens/patients/PatientsDirectoryScreen.h"
 #include "widgets/AppStyle.h"
 #include "widgets/ModalOverlay.h"
 #include "widgets/StandardDialog.h"
@@ -14,20 +13,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
-
-namespace {
-
-// The change, telling the page what became of it when the dialog has gone meanwhile.
-QCoro::Task<WriteOutcome> changeAndTell(PatientsProvider &patients, PatientItem patient, PatientChanges changes,
-                                        QPointer<QWidget> page, QPointer<FormSheet> form)
-{
-    const WriteOutcome outcome = co_await patients.updatePatient(patient, changes);
-    if ((!form || form->isClosed()) && page)
-        PatientsDirectoryScreen::announce(page, PatientRules::updateBar(outcome));
-    co_return outcome;
-}
-
-} // namespace
 
 PatientEditDialog::PatientEditDialog(PatientsProvider &patients, PatientItem patient, QWidget *parent)
     : FormSheet(parent), m_patients(patients), m_patient(std::move(patient))
@@ -103,7 +88,6 @@ QString PatientEditDialog::ageError() const { return m_ageError->isVisible() ? m
 ModalOverlay *PatientEditDialog::open(QWidget *page, PatientsProvider &patients, const PatientItem &patient)
 {
     auto *form = new PatientEditDialog(patients, patient);
-    form->m_page = page;
     StandardDialog::Options options;
     options.title = QStringLiteral("Edit Patient (") + patient.patientIdStr + QLatin1Char(')');
     options.icon = QStringLiteral("person");
@@ -135,16 +119,9 @@ QCoro::Task<void> PatientEditDialog::save()
     if (!check.changes)
         co_return;
     setError(std::nullopt);
-    const QPointer<QWidget> page = m_page;
-    const std::optional<WriteOutcome> outcome =
-        co_await submit(changeAndTell(m_patients, m_patient, *check.changes, page, QPointer<FormSheet>(this)));
-    if (!outcome)
-        co_return;   // closed while it ran: the page has said what became of it
-    const PatientRules::Bar bar = PatientRules::updateBar(*outcome);
-    PatientsDirectoryScreen::announce(page ? page.data() : this, bar);
-    if (outcome->refused()) {
-        setError(bar.text);
-        co_return;
-    }
-    closeSheet();
+    auto saving = m_patients.updatePatient(m_patient, *check.changes);
+    const std::optional<WriteOutcome> outcome = co_await submit(std::move(saving), PatientRules::updateWords());
+    // Refused, the dialog stays with what was typed; closed while it ran, the page has said it.
+    if (outcome && !outcome->refused())
+        closeSheet();
 }

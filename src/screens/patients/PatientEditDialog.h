@@ -43,7 +43,6 @@ private:
 
     PatientsProvider &m_patients;
     PatientItem m_patient;
-    QPointer<QWidget> m_page;
     QLineEdit *m_name = nullptr;
     QLineEdit *m_age = nullptr;
     QComboBox *m_gender = nullptr;

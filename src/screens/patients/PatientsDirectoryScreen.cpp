@@ -16,6 +16,7 @@
 #include "widgets/StandardDialog.h"
 #include "widgets/StateView.h"
 #include "widgets/TablePaginationBar.h"
+#include "widgets/WriteOutcomeBar.h"
 #include "widgets/list/CardListView.h"
 #include "widgets/list/ListPage.h"
 #include "widgets/list/PillDelegate.h"
@@ -142,16 +143,6 @@ PatientsDirectoryScreen::PatientsDirectoryScreen(PatientsProvider &patients, QWi
 
 PatientsDirectoryScreen::~PatientsDirectoryScreen() = default;
 
-void PatientsDirectoryScreen::announce(QWidget *where, const PatientRules::Bar &bar)
-{
-    if (!where)
-        return;
-    const MessageBar::Kind kind = bar.tone == PatientRules::Tone::success   ? MessageBar::Kind::success
-                                  : bar.tone == PatientRules::Tone::failure ? MessageBar::Kind::failure
-                                                                            : MessageBar::Kind::plain;
-    MessageBar::show(where, bar.text, kind, bar.tone == PatientRules::Tone::notice ? 8000 : MessageBar::defaultDurationMs);
-}
-
 QList<qreal> PatientsDirectoryScreen::columnWidths(qreal available)
 {
     const qreal w = std::max<qreal>(minTableWidth, available);
@@ -255,7 +246,7 @@ void PatientsDirectoryScreen::confirmDelete(const PatientItem &patient)
                                     QCoro::connect(self->m_patients.deletePatient(patient), self.data(),
                                                    [self](const WriteOutcome &outcome) {
                                                        if (self)
-                                                           announce(self, PatientRules::deleteBar(outcome));
+                                                           WriteOutcomeBar::show(self, outcome, PatientRules::deleteWords());
                                                    });
                                 });
 }

@@ -28,7 +28,6 @@ public:
     explicit PatientsDirectoryScreen(PatientsProvider &patients, QWidget *parent = nullptr);
     ~PatientsDirectoryScreen() override;
 
-    static void announce(QWidget *where, const PatientRules::Bar &bar);
     static QList<qreal> columnWidths(qreal available);
 
     QString viewMode() const;

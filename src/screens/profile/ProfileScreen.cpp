@@ -11,6 +11,7 @@
 #include "widgets/Icons.h"
 #include "widgets/MessageBar.h"
 #include "widgets/RemotePhoto.h"
+#include "widgets/WriteOutcomeBar.h"
 #include "widgets/list/ListPage.h"
 #include "widgets/list/RecordTableView.h"
 
@@ -518,14 +519,10 @@ QCoro::Task<void> ProfileScreen::updateProfile()
     if (!self)
         co_return;
     // The page stays alive while another is shown: the outcome waits to be seen there.
-    if (outcome.done())
-        MessageBar::showOnPage(this, outcome.message.isEmpty() ? QStringLiteral("Profile updated successfully!") : outcome.message,
-                               MessageBar::Kind::success);
-    else if (outcome.refused())
-        MessageBar::showOnPage(this, outcome.refusalText(QStringLiteral("Failed to update profile.")), MessageBar::Kind::failure);
-    else
-        MessageBar::showOnPage(this, QStringLiteral("The server did not confirm the update. It may have been saved: refresh to check."),
-                               MessageBar::Kind::failure);
+    WriteOutcomeBar::show(this, outcome,
+                          {outcome.message.isEmpty() ? QStringLiteral("Profile updated successfully!") : outcome.message,
+                           QStringLiteral("Failed to update profile"),
+                           QStringLiteral("The server did not confirm the update. It may have been saved: refresh to check.")});
 }
 
 QCoro::Task<void> ProfileScreen::changePassword()
@@ -547,13 +544,10 @@ QCoro::Task<void> ProfileScreen::changePassword()
         m_current->clear();
         m_new->clear();
         m_confirm->clear();
-        MessageBar::showOnPage(this, outcome.message.isEmpty() ? QStringLiteral("Password changed successfully!") : outcome.message,
-                               MessageBar::Kind::success);
-    } else if (outcome.refused()) {
-        MessageBar::showOnPage(this, outcome.refusalText(QStringLiteral("Failed to change password.")), MessageBar::Kind::failure);
-    } else {
-        MessageBar::showOnPage(this,
-                               QStringLiteral("The server did not confirm the change. Your password may have been changed: try the new one when you next sign in."),
-                               MessageBar::Kind::failure);
     }
+    WriteOutcomeBar::show(this, outcome,
+                          {outcome.message.isEmpty() ? QStringLiteral("Password changed successfully!") : outcome.message,
+                           QStringLiteral("Failed to change password"),
+                           QStringLiteral("The server did not confirm the change. Your password may have been changed: try "
+                                          "the new one when you next sign in.")});
 }

@@ -895,7 +895,6 @@ void ReportDetailScreen::handleEmail()
     wording.fieldLabel = tr("Recipient Email Address");
     wording.button = tr("Send Email");
     wording.sent = tr("Email report sent successfully!");
-    wording.failedTitle = tr("Email Dispatch Failed");
     wording.failed = tr("Could not deliver email. Please verify laboratory SMTP settings and patient email address.");
     const ReportDetailModel *detail = m_state->detail();
     const qint64 reportId = m_listed.id;

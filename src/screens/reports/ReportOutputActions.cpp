@@ -156,7 +156,6 @@ void handleEmail(QWidget *list, const ReportModel &report)
     wording.fieldLabel = QStringLiteral("Recipient Email");
     wording.button = QStringLiteral("Send Email");
     wording.sent = QStringLiteral("Email sent successfully!");
-    wording.failedTitle = QStringLiteral("Email Delivery Failed");
     wording.failed = QStringLiteral("Failed to deliver email. Please verify SMTP mail settings in server configuration.");
     const qint64 reportId = report.id;
     DocumentOutput::sendByEmail(list, wording, QString(),

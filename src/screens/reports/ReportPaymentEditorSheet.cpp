@@ -64,6 +64,20 @@ void clearLayout(QLayout *layout)
     }
 }
 
+// The save and what must follow its outcome whether or not the sheet is still open: the
+// report's payment record settled, and the report loaded again unless it was refused.
+QCoro::Task<WriteOutcome> saveAndSettle(qint64 reportId, ReportPaymentChanges changes, UnconfirmedPayments::Payment payment,
+                                        std::function<void()> onUpdated)
+{
+    constexpr auto reportRecord = UnconfirmedPayments::Record::report;
+    const WriteOutcome outcome = co_await ApiService::updateReportPayment(reportId, changes, payment.key);
+    UnconfirmedPayments::endSending(reportRecord, reportId);
+    UnconfirmedPayments::settle(reportRecord, reportId, payment, outcome);
+    if (!outcome.refused() && onUpdated)
+        onUpdated();
+    co_return outcome;
+}
+
 } // namespace
 
 ReportPaymentEditorSheet::ReportPaymentEditorSheet(qint64 reportId, std::optional<QString> bookingNo,
@@ -540,36 +554,16 @@ QCoro::Task<void> ReportPaymentEditorSheet::save()
         co_return;
     }
 
-    // The outcome of a payment is shown even when the sheet was closed while it ran.
-    setBusy(true);
-    const QPointer<QWidget> window(this->window());
-    const std::function<void()> onUpdated = m_onUpdated;
-    const WriteOutcome outcome = co_await ApiService::updateReportPayment(reportId, toSend, payment.key);
-    UnconfirmedPayments::endSending(reportRecord, reportId);
-    UnconfirmedPayments::settle(reportRecord, reportId, payment, outcome);
-    const bool open = self && !self->isClosed();
-    if (open)
-        self->setBusy(false);
-    if (outcome.refused()) {
-        // Nothing was recorded: what was typed stays for a corrected save.
-        const QString message = outcome.refusalText(tr("The payment was not recorded."));
-        if (open)
-            self->setError(message);
-        if (window)
-            MessageBar::show(open ? static_cast<QWidget *>(self) : window.data(), message, MessageBar::Kind::failure);
-        co_return;
-    }
-    // Done, or not known: either way the amount typed must not be sent a second time, so
-    // the sheet closes and the report loads again.
-    if (open)
-        self->closeSheet();
-    if (window) {
-        if (outcome.done()) {
-            MessageBar::show(window, outcome.message.isEmpty() ? tr("Payment and pricing updated successfully!") : outcome.message,
-                             MessageBar::Kind::success);
-        } else
-            MessageBar::show(window, unconfirmedPaymentText(), MessageBar::Kind::plain, 8000);
-    }
-    if (onUpdated)
-        onUpdated();
+    // The outcome of a payment is said even when the sheet was closed while it ran.
+    auto saving = saveAndSettle(reportId, toSend, payment, m_onUpdated);
+    const std::function<OutcomeWords(const WriteOutcome &)> words = [](const WriteOutcome &outcome) {
+        return OutcomeWords{outcome.message.isEmpty() ? tr("Payment and pricing updated successfully!") : outcome.message,
+                            tr("The payment was not recorded."), unconfirmedPaymentText()};
+    };
+    const std::optional<WriteOutcome> outcome = co_await submit(std::move(saving), words);
+    // Refused, nothing was recorded: what was typed stays for a corrected save. Done, or
+    // not known: either way the amount typed must not be sent a second time, so the sheet
+    // closes and the report loads again.
+    if (outcome && !outcome->refused())
+        closeSheet();
 }

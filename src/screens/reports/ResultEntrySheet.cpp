@@ -20,6 +20,20 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace {
+
+// The save, and the list loaded again once it was done, whether or not the sheet is
+// still open.
+QCoro::Task<WriteOutcome> saveAndReload(qint64 reportId, ReportResultsDraft draft, std::function<void()> onSaved)
+{
+    const WriteOutcome outcome = co_await ApiRecordCalls::storeReportResults(reportId, draft);
+    if (outcome.done() && onSaved)
+        onSaved();
+    co_return outcome;
+}
+
+} // namespace
+
 ResultEntrySheet::ResultEntrySheet(ReportModel report, std::function<void()> onSaved, QWidget *parent)
     : FormSheet(parent), m_report(std::move(report)), m_onSaved(std::move(onSaved))
 {
@@ -249,29 +263,26 @@ QCoro::Task<void> ResultEntrySheet::save()
 {
     if (!m_save->isEnabled() || isBusy())
         co_return;
-    QPointer<ResultEntrySheet> self(this);
     setError(std::nullopt);
+    setNotice(std::nullopt);
     const ReportResultsDraft draft{valuesToSend()};
-    const std::optional<WriteOutcome> outcome = co_await submit(ApiRecordCalls::storeReportResults(m_report.id, draft));
-    if (!self || !outcome)
+    auto saving = saveAndReload(m_report.id, draft, m_onSaved);
+    const std::optional<WriteOutcome> outcome =
+        co_await submit(std::move(saving), OutcomeWords{QStringLiteral("Diagnostic parameter results saved successfully!"),
+                                                        QStringLiteral("Failed to save results."),
+                                                        QStringLiteral("No clear answer from the server: the results may have "
+                                                                       "been saved.")});
+    if (!outcome)
         co_return;
     if (outcome->done()) {
-        MessageBar::show(this, QStringLiteral("Diagnostic parameter results saved successfully!"), MessageBar::Kind::success);
-        if (m_onSaved)
-            m_onSaved();
         closeSheet();
         co_return;
     }
     // Everything typed stays either way. Saving the same values again stores nothing new,
     // so a save whose fate is not known may simply be repeated once the report was checked.
-    if (outcome->refused()) {
-        MessageBar::show(this, QStringLiteral("Failed to save results."), MessageBar::Kind::failure);
-        setError(outcome->refusalText(QStringLiteral("The results were not saved. Your values are kept; correct them and save again.")));
-        co_return;
-    }
-    MessageBar::show(this, QStringLiteral("No clear answer from the server: the results may have been saved."), MessageBar::Kind::plain);
-    setNotice(QStringLiteral("The server did not say whether the results were saved. Your values are kept; check the report, "
-                             "then save again if they are missing."));
+    if (outcome->unknown())
+        setNotice(QStringLiteral("The server did not say whether the results were saved. Your values are kept; check the "
+                                 "report, then save again if they are missing."));
 }
 
 bool ResultEntrySheet::eventFilter(QObject *watched, QEvent *event)

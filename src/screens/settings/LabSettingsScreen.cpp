@@ -10,6 +10,7 @@
 #include "widgets/Icons.h"
 #include "widgets/MessageBar.h"
 #include "widgets/StateView.h"
+#include "widgets/WriteOutcomeBar.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -506,10 +507,7 @@ QCoro::Task<void> LabSettingsScreen::save()
     if (!self)
         co_return;
     // The page stays alive while another is shown: the outcome waits to be seen there.
-    if (outcome.done())
-        MessageBar::showOnPage(this, QStringLiteral("Lab settings and branding saved successfully!"), MessageBar::Kind::success);
-    else if (outcome.refused())
-        MessageBar::showOnPage(this, outcome.refusalText(QStringLiteral("Failed to save settings")), MessageBar::Kind::failure);
-    else
-        MessageBar::showOnPage(this, SettingsProvider::kSaveNotKnown, MessageBar::Kind::failure);
+    WriteOutcomeBar::show(this, outcome,
+                          {QStringLiteral("Lab settings and branding saved successfully!"),
+                           QStringLiteral("Failed to save settings"), SettingsProvider::kSaveNotKnown});
 }

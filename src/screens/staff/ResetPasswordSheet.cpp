@@ -3,7 +3,6 @@
 #include "models/StaffDraft.h"
 #include "providers/StaffProvider.h"
 #include "widgets/Icons.h"
-#include "widgets/WriteOutcomeBar.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -40,7 +39,6 @@ ResetPasswordSheet::ResetPasswordSheet(StaffProvider &staff, StaffModel account,
 ModalOverlay *ResetPasswordSheet::open(QWidget *context, StaffProvider &staff, const StaffModel &account)
 {
     auto *form = new ResetPasswordSheet(staff, account);
-    form->m_page = context;
     StandardDialog::Options options;
     options.title = QStringLiteral("Reset Password");
     options.subtitle = QStringLiteral("Account: ") + account.name;
@@ -71,21 +69,9 @@ QCoro::Task<void> ResetPasswordSheet::save()
     const QString done = QStringLiteral("Password reset successfully!");
     const QString failed = QStringLiteral("Failed to reset password");
     const QString maybe = QStringLiteral("the password may have been reset");
-    const QPointer<QWidget> page = m_page;
-    QPointer<ResetPasswordSheet> self(this);
-    setBusy(true);
     QCoro::Task<WriteOutcome> request = m_staff.resetPassword(m_account.id, password);
-    const WriteOutcome outcome = co_await std::move(request);
-    if (!self || self->isClosed()) {
-        WriteOutcomeBar::show(page, outcome, done, failed, maybe);
-        co_return;
-    }
-    setBusy(false);
-    if (outcome.refused()) {
-        setError(WriteOutcomeBar::text(outcome, done, failed, maybe));
-        WriteOutcomeBar::show(this, outcome, done, failed, maybe);
-        co_return;
-    }
-    WriteOutcomeBar::show(page ? page.data() : this, outcome, done, failed, maybe);
-    closeSheet();
+    const std::optional<WriteOutcome> outcome = co_await submit(std::move(request), OutcomeWords::withMaybe(done, failed, maybe));
+    // Refused, the sheet stays with what was typed; closed while it ran, the page has said it.
+    if (outcome && !outcome->refused())
+        closeSheet();
 }

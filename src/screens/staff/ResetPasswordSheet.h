@@ -27,6 +27,5 @@ private:
 
     StaffProvider &m_staff;
     StaffModel m_account;
-    QPointer<QWidget> m_page;
     QLineEdit *m_password = nullptr;
 };

@@ -5,7 +5,6 @@
 #include "widgets/Icons.h"
 #include "widgets/MessageBar.h"
 #include "widgets/ModalOverlay.h"
-#include "widgets/WriteOutcomeBar.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -134,7 +133,6 @@ StaffAccountSheet::StaffAccountSheet(StaffProvider &staff, StaffDraft draft, qin
 ModalOverlay *StaffAccountSheet::openAdd(QWidget *context, StaffProvider &staff)
 {
     auto *form = new StaffAccountSheet(staff, StaffDraft::forNew(), 0);
-    form->m_page = context;
     StandardDialog::Options options;
     options.title = QStringLiteral("Add New Staff Account");
     options.icon = QStringLiteral("person_add");
@@ -147,7 +145,6 @@ ModalOverlay *StaffAccountSheet::openAdd(QWidget *context, StaffProvider &staff)
 ModalOverlay *StaffAccountSheet::openEdit(QWidget *context, StaffProvider &staff, const StaffModel &account)
 {
     auto *form = new StaffAccountSheet(staff, StaffDraft::forEdit(account), account.id);
-    form->m_page = context;
     StandardDialog::Options options;
     options.title = QStringLiteral("Edit Staff Account");
     options.subtitle = account.name;
@@ -214,22 +211,9 @@ QCoro::Task<void> StaffAccountSheet::save()
     const QString done = adding ? QStringLiteral("Staff account created successfully!") : QStringLiteral("Staff account updated successfully!");
     const QString failed = adding ? QStringLiteral("Failed to create staff account") : QStringLiteral("Failed to update staff account");
     const QString maybe = adding ? QStringLiteral("the account may have been created") : QStringLiteral("the change may have been saved");
-    const QPointer<QWidget> page = m_page;
-    QPointer<StaffAccountSheet> self(this);
-    setBusy(true);
     QCoro::Task<WriteOutcome> request = adding ? m_staff.createStaff(d) : m_staff.updateStaff(m_accountId, d);
-    const WriteOutcome outcome = co_await std::move(request);
-    if (!self || self->isClosed()) {
-        // Closed while the save ran: the page says what became of it.
-        WriteOutcomeBar::show(page, outcome, done, failed, maybe);
-        co_return;
-    }
-    setBusy(false);
-    if (outcome.refused()) {
-        setError(WriteOutcomeBar::text(outcome, done, failed, maybe));
-        WriteOutcomeBar::show(this, outcome, done, failed, maybe);
-        co_return;
-    }
-    WriteOutcomeBar::show(page ? page.data() : this, outcome, done, failed, maybe);
-    closeSheet();
+    const std::optional<WriteOutcome> outcome = co_await submit(std::move(request), OutcomeWords::withMaybe(done, failed, maybe));
+    // Refused, the sheet stays with what was typed; closed while it ran, the page has said it.
+    if (outcome && !outcome->refused())
+        closeSheet();
 }

@@ -40,7 +40,6 @@ private:
     StaffDraft::Mode m_mode;
     qint64 m_accountId;
     QList<qint64> m_selection;
-    QPointer<QWidget> m_page;
     QMap<StaffDraft::Field, QLineEdit *> m_fields;
     QMap<StaffDraft::Field, QLabel *> m_errors;
     QList<QCheckBox *> m_boxes;

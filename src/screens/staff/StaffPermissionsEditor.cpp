@@ -4,7 +4,6 @@
 #include "providers/StaffProvider.h"
 #include "widgets/AppStyle.h"
 #include "widgets/Icons.h"
-#include "widgets/WriteOutcomeBar.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -82,7 +81,6 @@ StaffPermissionsEditor::StaffPermissionsEditor(StaffProvider &staff, StaffModel 
 ModalOverlay *StaffPermissionsEditor::open(QWidget *context, StaffProvider &staff, const StaffModel &account)
 {
     auto *form = new StaffPermissionsEditor(staff, account);
-    form->m_page = context;
     StandardDialog::Options options;
     options.title = QStringLiteral("Permissions: ") + account.name;
     options.subtitle = QStringLiteral("Configure accessible modules & authorization rules");
@@ -117,21 +115,9 @@ QCoro::Task<void> StaffPermissionsEditor::save()
     const QString done = QStringLiteral("Permissions updated successfully!");
     const QString failed = QStringLiteral("Failed to update permissions");
     const QString maybe = QStringLiteral("the permissions may have been changed");
-    const QPointer<QWidget> page = m_page;
-    QPointer<StaffPermissionsEditor> self(this);
-    setBusy(true);
     QCoro::Task<WriteOutcome> request = m_staff.updatePermissions(m_account.id, m_selection);
-    const WriteOutcome outcome = co_await std::move(request);
-    if (!self || self->isClosed()) {
-        WriteOutcomeBar::show(page, outcome, done, failed, maybe);
-        co_return;
-    }
-    setBusy(false);
-    if (outcome.refused()) {
-        setError(WriteOutcomeBar::text(outcome, done, failed, maybe));
-        WriteOutcomeBar::show(this, outcome, done, failed, maybe);
-        co_return;
-    }
-    WriteOutcomeBar::show(page ? page.data() : this, outcome, done, failed, maybe);
-    closeSheet();
+    const std::optional<WriteOutcome> outcome = co_await submit(std::move(request), OutcomeWords::withMaybe(done, failed, maybe));
+    // Refused, the sheet stays with what was typed; closed while it ran, the page has said it.
+    if (outcome && !outcome->refused())
+        closeSheet();
 }

@@ -32,7 +32,6 @@ private:
 
     StaffProvider &m_staff;
     StaffModel m_account;
-    QPointer<QWidget> m_page;
     QList<qint64> m_selection;
     QList<QCheckBox *> m_boxes;
     QLabel *m_badge = nullptr;

@@ -287,26 +287,24 @@ QCoro::Task<void> TestEditorForm::save()
             MessageBar::show(this, missing);
         co_return;
     }
-    QPointer<QWidget> context = parentWidget() ? window() : nullptr;
     const bool adding = m_draft.isNew();
     setError(std::nullopt);
     setNotice(std::nullopt);
-    auto submitted = submit(m_state.saveTest(m_draft));
-    const std::optional<WriteOutcome> outcome = co_await std::move(submitted);
+    const QString maybe = QStringLiteral("The server's answer did not arrive: the test parameter may have been saved. "
+                                         "The list was reloaded; check it before saving again.");
+    const OutcomeWords words{adding ? QStringLiteral("Test Parameter created successfully!")
+                                    : QStringLiteral("Test Parameter updated successfully!"),
+                             QStringLiteral("The server did not save the test parameter"), maybe};
+    auto saving = m_state.saveTest(m_draft);
+    const std::optional<WriteOutcome> outcome = co_await submit(std::move(saving), words);
     if (!outcome)
         co_return;
-    if (outcome->done()) {
-        if (context)
-            MessageBar::show(context, adding ? QStringLiteral("Test Parameter created successfully!")
-                                             : QStringLiteral("Test Parameter updated successfully!"),
-                             MessageBar::Kind::success);
+    // Refused, the form stays with the server's words; not known, it stays with what was
+    // typed, saying so, for a check of the list before saving again.
+    if (outcome->done())
         accept(true);
-    } else if (outcome->refused()) {
-        setError(outcome->refusalText(QStringLiteral("The server did not save the test parameter")));
-    } else {
-        setNotice(QStringLiteral("The server's answer did not arrive: the test parameter may have been saved. "
-                                 "The list was reloaded; check it before saving again."));
-    }
+    else if (outcome->unknown())
+        setNotice(maybe);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "widgets/MessageBar.h"
 #include "widgets/ModalOverlay.h"
 #include "widgets/StandardDialog.h"
+#include "widgets/WriteOutcomeBar.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -245,21 +246,17 @@ QCoro::Task<void> TestImportDialog::confirm()
         co_return;
     m_importing = false;
     refresh();
-    if (outcome.done()) {
-        const QString message = outcome.body.value(QLatin1String("message")).toString();
+    const OutcomeWords words{outcome.message.isEmpty() ? QStringLiteral("Tests imported successfully!") : outcome.message,
+                             QStringLiteral("Import failed."),
+                             QStringLiteral("The server's answer did not arrive: the tests may have been imported. "
+                                            "The list was reloaded.")};
+    WriteOutcomeBar::show(context, outcome, words);
+    // Refused, the rows stay for a corrected import; else sending again could import the
+    // same tests twice: the dialog closes and the reload shows what the server holds.
+    if (outcome.done())
         StandardDialog::closeWith(this, true);
-        if (context)
-            MessageBar::show(context, message.isEmpty() ? QStringLiteral("Tests imported successfully!") : message,
-                             MessageBar::Kind::success);
-    } else if (outcome.refused()) {
-        MessageBar::show(this, outcome.message.isEmpty() ? QStringLiteral("Import failed.") : outcome.message, MessageBar::Kind::failure);
-    } else {
-        // Sending again could import the same tests twice: close and let the reload show.
+    else if (outcome.unknown())
         StandardDialog::closeWith(this, QVariant());
-        if (context)
-            MessageBar::show(context, QStringLiteral("The server's answer did not arrive: the tests may have been imported. "
-                                                     "The list was reloaded."));
-    }
 }
 
 ModalOverlay *TestImportDialog::open(QWidget *context, TestManagementState &state)

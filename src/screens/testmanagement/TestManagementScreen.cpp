@@ -8,6 +8,7 @@
 #include "widgets/Icons.h"
 #include "widgets/MessageBar.h"
 #include "widgets/StandardDialog.h"
+#include "widgets/WriteOutcomeBar.h"
 
 #include <QHBoxLayout>
 #include <QHash>
@@ -247,23 +248,19 @@ QCoro::Task<void> TestManagementScreen::pullFromMaster()
     if (!self || yes != true)
         co_return;
     auto pulling = m_state->pullFromMaster();
-    const WriteOutcome outcome = co_await std::move(pulling);
+    const ApiCatalogCalls::MasterPullAnswer answer = co_await std::move(pulling);
     if (!self)
         co_return;
-    if (outcome.refused()) {
-        MessageBar::show(this, outcome.message.isEmpty() ? QStringLiteral("Failed to fetch catalog from Super Admin")
-                                                         : outcome.message,
-                         MessageBar::Kind::failure);
+    if (!answer.outcome.done()) {
+        // A pull whose answer was lost may still have merged the catalogue: the lists were
+        // reloaded to show whatever it did.
+        WriteOutcomeBar::show(this, answer.outcome,
+                              {QString(), QStringLiteral("Failed to fetch catalog from Super Admin"),
+                               QStringLiteral("The server's answer did not arrive or could not be read; the catalog may "
+                                              "have been refreshed. The lists were reloaded.")});
         co_return;
     }
-    if (outcome.unknown()) {
-        // The server may have merged the catalogue before the answer was lost; the lists
-        // were reloaded to show whatever it did.
-        MessageBar::show(this, QStringLiteral("The server's answer did not arrive or could not be read; the catalog may "
-                                              "have been refreshed. The lists were reloaded."));
-        co_return;
-    }
-    const MasterPullSummary summary = MasterPullSummary::fromAnswer(outcome.body);
+    const MasterPullSummary &summary = answer.summary;
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);

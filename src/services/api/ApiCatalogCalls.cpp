@@ -135,10 +135,10 @@ WriteOutcome confirmedWriteOutcome(const HttpReply &reply, bool emptyIsDone)
             outcome.kind = WriteOutcome::Kind::Unknown;
         return outcome;
     }
-    if (outcome.body.value(QLatin1String("success")) != QJsonValue(true)) {
+    const QJsonObject body = ApiRequest::decodeObject(reply.body).value_or(QJsonObject());
+    if (body.value(QLatin1String("success")) != QJsonValue(true)) {
         outcome.kind = WriteOutcome::Kind::Refused;
-        outcome.message = confirmedWriteWords(outcome.body);
-        outcome.body = QJsonObject();
+        outcome.message = confirmedWriteWords(body);
     }
     return outcome;
 }
@@ -723,7 +723,7 @@ QCoro::Task<WriteOutcome> ApiCatalogCalls::importTestRows(QJsonArray rows)
     const QJsonObject payload{{QStringLiteral("tests"), rows}};
     const HttpReply reply = co_await ApiRequest::sendStandard(
         "POST", ApiRequest::apiUrl(QStringLiteral("/pathology/tests/import-json")), payload);
-    co_return ApiRequest::writeOutcome(reply);
+    co_return ApiRequest::writeOutcomeWithWords(reply);
 }
 
 QCoro::Task<WriteOutcome> ApiCatalogCalls::uploadTestsSpreadsheet(QByteArray bytes, QString fileName)
@@ -739,15 +739,18 @@ QCoro::Task<WriteOutcome> ApiCatalogCalls::uploadTestsSpreadsheet(QByteArray byt
     const HttpReply reply = co_await ApiRequest::send("POST", ApiRequest::apiUrl(QStringLiteral("/pathology/tests/import-excel")),
                                                       headers, QByteArray(), ApiLimits::longMs, multipart,
                                                       ApiRequest::LimitUntil::Headers);
-    co_return ApiRequest::writeOutcome(reply);
+    co_return ApiRequest::writeOutcomeWithWords(reply);
 }
 
-QCoro::Task<WriteOutcome> ApiCatalogCalls::pullMasterCatalogue()
+QCoro::Task<ApiCatalogCalls::MasterPullAnswer> ApiCatalogCalls::pullMasterCatalogue()
 {
     const HttpReply reply = co_await ApiRequest::sendStandard(
         "POST", ApiRequest::apiUrl(QStringLiteral("/pathology/tests/fetch-from-super-admin")), std::nullopt,
         ApiLimits::longMs);
-    co_return confirmedWriteOutcome(reply, false);
+    MasterPullAnswer answer{confirmedWriteOutcome(reply, false), {}};
+    if (answer.outcome.done())
+        answer.summary = MasterPullSummary::fromAnswer(ApiRequest::decodeObject(reply.body).value_or(QJsonObject()));
+    co_return answer;
 }
 
 QCoro::Task<WriteOutcome> ApiCatalogCalls::saveTest(TestEditorDraft draft)

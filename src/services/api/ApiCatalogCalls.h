@@ -5,6 +5,7 @@
 #include "models/DepartmentModel.h"
 #include "models/DoctorModel.h"
 #include "models/MasterDraft.h"
+#include "models/MasterPullSummary.h"
 #include "models/ProfileDraft.h"
 #include "models/SampleTypeDraft.h"
 #include "models/SampleTypeModel.h"
@@ -159,10 +160,15 @@ public:
     static QCoro::Task<WriteOutcome> importTestRows(QList<TestCatalogCsv::ImportRow> rows);
     // The spreadsheet the user picked, its bytes as they are, to the spreadsheet route.
     static QCoro::Task<WriteOutcome> uploadTestsSpreadsheet(QByteArray bytes, QString fileName);
-    // The master catalogue merged into the laboratory's; a done outcome's body holds the
-    // server's "message" and "stats". Done only when the answer says "success": true; a 2xx
-    // object without it is refused with its words, any other 2xx body is not known.
-    static QCoro::Task<WriteOutcome> pullMasterCatalogue();
+    // The master catalogue merged into the laboratory's. Done only when the answer says
+    // "success": true, and then with the server's "message" and "stats" read into the
+    // summary; a 2xx object without it is refused with its words, any other 2xx body is
+    // not known.
+    struct MasterPullAnswer {
+        WriteOutcome outcome;
+        MasterPullSummary summary;   // of a pull done
+    };
+    static QCoro::Task<MasterPullAnswer> pullMasterCatalogue();
 
     // The kinds of catalogue entry the test management views write.
     enum class Entry { TestProfile, TestMaster, SampleType, Calculation };

@@ -114,6 +114,23 @@ QCoro::Task<ApiResult> ApiMessagingCalls::disconnectWhatsAppSession()
     co_return ApiRequest::passThroughResult(reply);
 }
 
+QCoro::Task<WriteOutcome> ApiMessagingCalls::linkWhatsAppSession(QString phone)
+{
+    QJsonObject body;
+    body.insert(QStringLiteral("phone"), phone);
+    const QUrl url = ApiRequest::apiUrl(kSettingsRoute + QStringLiteral("/connect"));
+    const HttpReply reply = co_await ApiRequest::sendStandard("POST", url, body);
+    co_return ApiRequest::writeOutcomeWithWords(reply);
+}
+
+QCoro::Task<WriteOutcome> ApiMessagingCalls::unlinkWhatsAppSession()
+{
+    // The bridge's answer does not matter: the server is asked in any case.
+    co_await ApiRequest::send("POST", bridgeUrl(QStringLiteral("/logout")), {}, {}, BridgeLimits::logoutMs);
+    const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(kSettingsRoute + QStringLiteral("/disconnect")));
+    co_return ApiRequest::writeOutcomeWithWords(reply);
+}
+
 QCoro::Task<ApiResult> ApiMessagingCalls::sendBookingWhatsApp(qint64 bookingId, QString phone)
 {
     QJsonObject body;
@@ -155,15 +172,43 @@ QCoro::Task<ApiResult> ApiMessagingCalls::sendInvoiceWhatsApp(qint64 invoiceId, 
                                     {QStringLiteral("message"), QStringLiteral("HTTP %1").arg(reply.status)}});
 }
 
-QCoro::Task<ApiResult> ApiMessagingCalls::sendWhatsAppViaLocalBridge(QString message, QString phone,
-                                                                     std::optional<QString> mediaUrl)
+namespace {
+
+QCoro::Task<HttpReply> bridgeSend(QString message, QString phone, std::optional<QString> mediaUrl)
 {
     const QJsonObject payload{{QStringLiteral("phone"), phone},
                               {QStringLiteral("message"), message},
                               {QStringLiteral("media_url"), mediaUrl ? QJsonValue(*mediaUrl) : QJsonValue(QJsonValue::Null)}};
     const HeaderList headers{{"Content-Type", "application/json"}};
     const QUrl url = bridgeUrl(QStringLiteral("/send-message"));
-    const HttpReply reply = co_await ApiRequest::send("POST", url, headers, ApiRequest::jsonBody(payload), BridgeLimits::sendMs);
+    co_return co_await ApiRequest::send("POST", url, headers, ApiRequest::jsonBody(payload), BridgeLimits::sendMs);
+}
+
+} // namespace
+
+QCoro::Task<WriteOutcome> ApiMessagingCalls::deliverViaLocalBridge(QString message, QString phone, std::optional<QString> mediaUrl)
+{
+    auto sending = bridgeSend(message, phone, mediaUrl);
+    const HttpReply reply = co_await std::move(sending);
+    if (!reply.answered && !reply.timedOut)
+        co_return WriteOutcome::refusedWith(QStringLiteral("Local WhatsApp bridge is offline"));
+    // The bridge answers its own failures (WhatsApp not linked) with a server error and a
+    // JSON object: it says it sent nothing.
+    if (reply.answered && reply.status >= 500) {
+        if (const auto object = ApiRequest::decodeObject(reply.body)) {
+            const QString words = object->value(QLatin1String("message")).toString();
+            co_return WriteOutcome::refusedWith(words.isEmpty() ? QStringLiteral("Bridge returned %1").arg(reply.status) : words,
+                                                reply.status);
+        }
+    }
+    co_return ApiRequest::writeOutcomeWithWords(reply);
+}
+
+QCoro::Task<ApiResult> ApiMessagingCalls::sendWhatsAppViaLocalBridge(QString message, QString phone,
+                                                                     std::optional<QString> mediaUrl)
+{
+    auto sending = bridgeSend(message, phone, mediaUrl);
+    const HttpReply reply = co_await std::move(sending);
     const ApiResult offline(QJsonObject{{QStringLiteral("success"), false},
                                         {QStringLiteral("message"), QStringLiteral("Local WhatsApp bridge is offline")},
                                         {QStringLiteral("is_unreachable"), true}});

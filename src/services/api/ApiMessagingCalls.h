@@ -35,6 +35,10 @@ public:
     static QCoro::Task<ApiResult> connectWhatsAppSession(QString phone);
     // Logs the bridge out first (whatever it answers), then the server.
     static QCoro::Task<ApiResult> disconnectWhatsAppSession();
+    // The same two as writes: done with the server's own words, refused with them, or
+    // not known (no answer, a time-out, a server error, an answer that cannot be read).
+    static QCoro::Task<WriteOutcome> linkWhatsAppSession(QString phone);
+    static QCoro::Task<WriteOutcome> unlinkWhatsAppSession();
 
     static QCoro::Task<ApiResult> sendBookingWhatsApp(qint64 bookingId, QString phone);
     static QCoro::Task<ApiResult> sendReportWhatsApp(qint64 reportId, QString phone, QString format);
@@ -43,4 +47,11 @@ public:
     static QCoro::Task<ApiResult> sendInvoiceWhatsApp(qint64 invoiceId, QString phone, QString format);
     static QCoro::Task<ApiResult> sendWhatsAppViaLocalBridge(QString message, QString phone,
                                                              std::optional<QString> mediaUrl = std::nullopt);
+    // The same message through the bridge, as a write. A bridge that cannot be reached
+    // (nothing listens) sent nothing: refused, "Local WhatsApp bridge is offline"; so did
+    // one that answers its own failure (a server error with a JSON object, its words).
+    // One that took the message but did not answer in time, or answered what cannot be
+    // read, may have sent it: not known.
+    static QCoro::Task<WriteOutcome> deliverViaLocalBridge(QString message, QString phone,
+                                                          std::optional<QString> mediaUrl = std::nullopt);
 };

@@ -178,11 +178,11 @@ QCoro::Task<WriteOutcome> ApiRecordCalls::updateBookingPayment(qint64 bookingId,
     co_return ApiRequest::writeOutcome(reply);
 }
 
-QCoro::Task<ApiResult> ApiRecordCalls::sendBookingEmail(qint64 bookingId, QString email)
+QCoro::Task<WriteOutcome> ApiRecordCalls::sendBookingEmail(qint64 bookingId, QString email)
 {
     const QJsonObject payload{{QStringLiteral("email"), email}};
     const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(path("/pathology/bookings/%1/email", bookingId)), payload);
-    co_return ApiRequest::passThroughResult(reply);
+    co_return ApiRequest::writeOutcomeWithWords(reply);
 }
 
 // ---- Reports --------------------------------------------------------------------------
@@ -232,11 +232,8 @@ QCoro::Task<WriteOutcome> ApiRecordCalls::updateReportPayment(qint64 reportId, R
 {
     const QJsonObject body = changes.toBody();
     const HttpReply reply = co_await ApiRequest::sendKeyed("POST", ApiRequest::apiUrl(path("/pathology/reports/%1/payment", reportId)), body, key);
-    WriteOutcome outcome = ApiRequest::writeOutcome(reply);
     // What the server said of a payment it took is shown as it said it.
-    if (outcome.done())
-        outcome.message = FieldRead::textForm(outcome.body.value(QLatin1String("message"))).value_or(QString()).trimmed();
-    co_return outcome;
+    co_return ApiRequest::writeOutcomeWithWords(reply);
 }
 
 QCoro::Task<WriteOutcome> ApiRecordCalls::deleteReport(qint64 reportId)
@@ -245,11 +242,11 @@ QCoro::Task<WriteOutcome> ApiRecordCalls::deleteReport(qint64 reportId)
     co_return ApiRequest::writeOutcome(reply);
 }
 
-QCoro::Task<ApiResult> ApiRecordCalls::sendReportEmail(qint64 reportId, QString email)
+QCoro::Task<WriteOutcome> ApiRecordCalls::sendReportEmail(qint64 reportId, QString email)
 {
     const QJsonObject payload{{QStringLiteral("email"), email}, {QStringLiteral("format"), QStringLiteral("with_header_footer")}};
     const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(path("/pathology/reports/%1/email", reportId)), payload);
-    co_return ApiRequest::passThroughResult(reply);
+    co_return ApiRequest::writeOutcomeWithWords(reply);
 }
 
 // ---- Invoices -------------------------------------------------------------------------

@@ -42,7 +42,8 @@ public:
     // only a 2xx that does not say it failed is done, a 4xx (or {"success": false}) is
     // refused, anything else leaves it not known. Each change goes with a key of its own.
     static QCoro::Task<WriteOutcome> updateBookingPayment(qint64 bookingId, BookingPaymentDraft draft);
-    static QCoro::Task<ApiResult> sendBookingEmail(qint64 bookingId, QString email);
+    // Mails the booking's report and receipt to `email`: done with the server's own words.
+    static QCoro::Task<WriteOutcome> sendBookingEmail(qint64 bookingId, QString email);
     // The bookings list as getBookings reads it; a failure says why there is none.
     static QCoro::Task<ApiAnswer<QList<BookingModel>>> loadBookings(QString search = QString());
 
@@ -60,7 +61,8 @@ public:
     static QCoro::Task<WriteOutcome> updateReportPayment(qint64 reportId, ReportPaymentChanges changes,
                                                          QString key = QString());
     static QCoro::Task<WriteOutcome> deleteReport(qint64 reportId);
-    static QCoro::Task<ApiResult> sendReportEmail(qint64 reportId, QString email);
+    // Mails the report to `email`: done with the server's own words.
+    static QCoro::Task<WriteOutcome> sendReportEmail(qint64 reportId, QString email);
     // The reports list: the objects under "data" of a 200 answer, those that are not
     // readable reports left out. No list there is a failure.
     static QCoro::Task<ApiAnswer<QList<ReportModel>>> loadReports(QString search = QString(), QString status = QString());

@@ -541,6 +541,14 @@ WriteOutcome ApiRequest::writeOutcome(const HttpReply &reply)
         return outcome;
     }
     outcome.kind = Kind::Done;
-    outcome.body = *body;
+    return outcome;
+}
+
+WriteOutcome ApiRequest::writeOutcomeWithWords(const HttpReply &reply)
+{
+    WriteOutcome outcome = writeOutcome(reply);
+    if (outcome.done())
+        if (const auto body = decodeObject(reply.body))
+            outcome.message = FieldRead::textForm(body->value(QLatin1String("message"))).value_or(QString()).trimmed();
     return outcome;
 }

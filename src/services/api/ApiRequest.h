@@ -113,6 +113,9 @@ public:
     // with its message) or is not a JSON object (unknown; an empty body is done). 4xx:
     // refused. No answer, a time-out, 1xx, 3xx or 5xx: unknown.
     static WriteOutcome writeOutcome(const HttpReply &reply);
+    // The same, keeping the server's own "message" of a write done (an import, a payment
+    // it took), which the desk reads as the server wrote it.
+    static WriteOutcome writeOutcomeWithWords(const HttpReply &reply);
 
     // What a typed load shows when a reply gave it nothing to read (`what`: "bookings",
     // "the report", ...): "Network error: ..." without an answer in time; the server's

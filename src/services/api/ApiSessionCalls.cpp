@@ -259,15 +259,15 @@ QCoro::Task<ApiAnswer<UserModel>> ApiSessionCalls::signIn(QString email, QString
     co_return ApiAnswer<UserModel>::success(*user);
 }
 
-QCoro::Task<ApiResult> ApiSessionCalls::sendPasswordResetOtp(QString email)
+QCoro::Task<WriteOutcome> ApiSessionCalls::sendPasswordResetOtp(QString email)
 {
     const QJsonObject payload{{QStringLiteral("email"), email.trimmed()}};
     const HttpReply reply = co_await ApiRequest::send("POST", ApiRequest::apiUrl(QStringLiteral("/password/send-otp")),
                                                       jsonOnlyHeaders(), ApiRequest::jsonBody(payload));
-    co_return ApiRequest::tolerantBodyResult(reply);
+    co_return ApiRequest::writeOutcomeWithWords(reply);
 }
 
-QCoro::Task<ApiResult> ApiSessionCalls::resetPasswordWithOtp(QString email, QString otp, QString password,
+QCoro::Task<WriteOutcome> ApiSessionCalls::resetPasswordWithOtp(QString email, QString otp, QString password,
                                                              QString confirmation)
 {
     const QString code = otp.trimmed();
@@ -280,7 +280,7 @@ QCoro::Task<ApiResult> ApiSessionCalls::resetPasswordWithOtp(QString email, QStr
     };
     const HttpReply reply = co_await ApiRequest::send("POST", ApiRequest::apiUrl(QStringLiteral("/password/reset")),
                                                       jsonOnlyHeaders(), ApiRequest::jsonBody(payload));
-    co_return ApiRequest::tolerantBodyResult(reply);
+    co_return ApiRequest::writeOutcomeWithWords(reply);
 }
 
 QCoro::Task<ApiResult> ApiSessionCalls::getProfile()
@@ -352,7 +352,7 @@ QCoro::Task<WriteOutcome> ApiSessionCalls::saveProfile(ProfileUpdateDraft draft)
     const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(QStringLiteral("/profile/update")), draft.toBody());
     WriteOutcome outcome = ApiRequest::writeOutcome(reply);
     if (outcome.done()) {
-        const QJsonValue user = outcome.body.value(QLatin1String("user"));
+        const QJsonValue user = ApiRequest::decodeObject(reply.body).value_or(QJsonObject()).value(QLatin1String("user"));
         if (user.isObject()) {
             if (const auto read = UserModel::fromJson(user.toObject()))
                 StorageService::saveUser(*read);
@@ -450,7 +450,7 @@ QCoro::Task<BookingOutcome> ApiSessionCalls::createBooking(BookingRequest bookin
         // A 2xx whose body cannot be read still made the booking: the status says so, and
         // queueing it would send it again to a server that may not keep keys.
         if (outcome.done() || (outcome.unknown() && reply.answered && reply.status >= 200 && reply.status < 300)) {
-            const QJsonValue data = outcome.body.value(QLatin1String("data"));
+            const QJsonValue data = ApiRequest::decodeObject(reply.body).value_or(QJsonObject()).value(QLatin1String("data"));
             const QJsonValue number = data.toObject().value(QLatin1String("booking_no"));
             // A made booking whose answer gave no number has none here either: the desk
             // finds it in the bookings list, never under a number made up on this computer.

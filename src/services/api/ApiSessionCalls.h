@@ -51,9 +51,12 @@ public:
     // the message to show. An answer that succeeds without an account is a failure and
     // leaves nothing of the session stored.
     static QCoro::Task<ApiAnswer<UserModel>> signIn(QString email, QString password);
-    static QCoro::Task<ApiResult> sendPasswordResetOtp(QString email);
-    static QCoro::Task<ApiResult> resetPasswordWithOtp(QString email, QString otp, QString password,
-                                                       QString confirmation);
+    // The password recovery's two sends, without the session's headers: a code mailed to
+    // `email`, then the new password set with it. Each answers what became of it, done
+    // with the server's own words when it gave any.
+    static QCoro::Task<WriteOutcome> sendPasswordResetOtp(QString email);
+    static QCoro::Task<WriteOutcome> resetPasswordWithOtp(QString email, QString otp, QString password,
+                                                          QString confirmation);
     static QCoro::Task<ApiResult> getProfile();
     // photoPath: a file the user picked in the profile form, or none.
     static QCoro::Task<ApiResult> updateProfile(QString name, QString email, QString phone,

@@ -1050,8 +1050,8 @@ std::map<QString, Renderer> registry()
                 UnconfirmedPayments::Record::invoice, inv.id, draft.toBody(), draft.amountSent(), draft.mode, QString(),
                 UnconfirmedPayments::figuresOf(inv));
             UnconfirmedPayments::settle(UnconfirmedPayments::Record::invoice, inv.id, sent, WriteOutcome::unknownOutcome());
-            MessageBar::show(w, RecordPaymentSheet::outcomeText({WriteOutcome::unknownOutcome(), draft.amountSent()}),
-                             MessageBar::Kind::failure, 60000);
+            MessageBar::show(w, WriteOutcome::unknownOutcome().said(RecordPaymentSheet::outcomeWords(draft.amountSent())),
+                             MessageBar::Kind::plain, 60000);
             actOn(screen->listPage(), QStringLiteral("pay"), QString::number(inv.id));
             break;
         }
