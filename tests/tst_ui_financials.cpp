@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 
@@ -572,6 +573,51 @@ private Q_SLOTS:
     }
 
     // Fifty a page; the page asked for comes back when the rows do.
+    // The "+" stands beside the shown ledger's view switch: it covers neither the pager
+    // nor a card, and the table's columns fit the width without a sideways scroll bar.
+    void addButtonCoversNothing_data()
+    {
+        QTest::addColumn<int>("ledger");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("width");
+        QTest::newRow("income table") << 0 << "table" << 1100;
+        QTest::newRow("income cards") << 0 << "cards" << 1100;
+        QTest::newRow("expense table") << 1 << "table" << 1100;
+        QTest::newRow("expense cards") << 1 << "cards" << 1100;
+        QTest::newRow("wide income table") << 0 << "table" << 1650;
+    }
+    void addButtonCoversNothing()
+    {
+        QFETCH(int, ledger);
+        QFETCH(QString, mode);
+        QFETCH(int, width);
+        auto screen = showScreen(width);
+        screen->selectLedger(ledger);
+        screen->setViewMode(mode);
+        const auto kind = ledger == 0 ? FinancialsScreen::Kind::income : FinancialsScreen::Kind::expense;
+        ListPage *list = screen->list(kind);
+        QVERIFY(screen->model(kind)->rowCount() > 0);
+        auto *add = screen->findChild<QPushButton *>("fab_add_financial");
+        QVERIFY(add);
+        QTRY_VERIFY(add->isVisible());
+        QCOMPARE(add->parentWidget(), list);
+        const auto globalRect = [](const QWidget *w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
+        const QRect button = globalRect(add);
+        QVERIFY(!button.intersects(globalRect(list->pager())));
+        if (mode == QLatin1String("table")) {
+            QVERIFY(!button.intersects(globalRect(list->table())));
+            QVERIFY(!list->table()->horizontalScrollBar()->isVisible());
+        }
+        int cards = 0;
+        for (const LedgerCard *card : list->findChildren<LedgerCard *>()) {
+            if (!card->isVisible())
+                continue;
+            ++cards;
+            QVERIFY2(!button.intersects(globalRect(card)), qPrintable(card->accessibleName()));
+        }
+        QCOMPARE(cards > 0, mode == QLatin1String("cards"));
+    }
+
     void pagesKeepTheirPlace()
     {
         server().onSequence("GET", ledgerPath, {FakeResponse::json(200, body(120, 0)), FakeResponse::json(200, body(60, 0)),

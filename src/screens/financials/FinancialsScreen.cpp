@@ -110,8 +110,7 @@ FinancialsScreen::FinancialsScreen(FinancialsProvider &financials, QWidget *pare
 {
     setObjectName(QStringLiteral("financialsScreen"));
     setAccessibleName(QStringLiteral("Income & Expense Summary (P&L)"));
-    // Room under the last row for the floating add button.
-    const ScrollingColumn page(this, QStringLiteral("financials"), maxContentWidth, QMargins(outerSide, 20, outerSide, 20 + fabSize), 14);
+    const ScrollingColumn page(this, QStringLiteral("financials"), maxContentWidth, QMargins(outerSide, 20, outerSide, 20), 14);
     m_scroll = page.scroll;
     page.arrangeOnResize([this] { arrange(); });
     m_column = page.column;
@@ -140,7 +139,9 @@ FinancialsScreen::FinancialsScreen(FinancialsProvider &financials, QWidget *pare
     blocks->addWidget(m_ledgers);
     blocks->addStretch(1);
 
-    m_add = new QPushButton(this);
+    // "+" stands beside the shown ledger's view switch rather than floating over it: a
+    // floating button hid the pager's Next and the last card's amount.
+    m_add = new QPushButton(m_incomeList);
     m_add->setObjectName(QStringLiteral("fab_add_financial"));
     m_add->setAccessibleName(QStringLiteral("Add Financial Entry"));
     m_add->setToolTip(QStringLiteral("Add Financial Entry"));
@@ -149,6 +150,9 @@ FinancialsScreen::FinancialsScreen(FinancialsProvider &financials, QWidget *pare
     m_add->setFixedSize(fabSize, fabSize);
     m_add->setCursor(Qt::PointingHandCursor);
     connect(m_add, &QPushButton::clicked, this, &FinancialsScreen::openAddChoice);
+    m_incomeList->toolRow()->addSpacing(4);
+    m_incomeList->toolRow()->addWidget(m_add);
+    m_expenseList->toolRow()->addSpacing(4);
 
     auto *addKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), this);
     addKey->setContext(Qt::WidgetWithChildrenShortcut);
@@ -170,8 +174,6 @@ void FinancialsScreen::showEvent(QShowEvent *event)
 void FinancialsScreen::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    m_add->move(width() - fabSize - 24, height() - fabSize - 24);
-    m_add->raise();
     applyViewMode();
 }
 
@@ -430,6 +432,13 @@ QWidget *FinancialsScreen::buildTabs()
     m_tabs->setFont(AppTheme::font(13.5, QFont::DemiBold));
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int ledger) {
         m_ledgers->setCurrentIndex(ledger);
+        // The one "+" goes with the ledger shown.
+        auto *shown = static_cast<ListPage *>(m_ledgers->currentWidget());
+        if (m_add && m_add->parentWidget() != shown) {
+            static_cast<ListPage *>(m_add->parentWidget())->toolRow()->removeWidget(m_add);
+            shown->toolRow()->addWidget(m_add);
+            m_add->show();
+        }
         applyViewMode();
     });
     return m_tabs;

@@ -134,7 +134,8 @@ void setUpTable(RecordTableView *table, const LedgerTableModel &model, const Row
     }
     const LedgerTableModel::Kind kind = model.kind();
     table->setColumnWidthRule([kind](qreal available) { return columnWidths(kind, available); });
-    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Only a window too narrow for the columns scrolls them sideways.
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // Every row is as tall as the description's two lines (the tallest cell), so a page is
     // laid out without asking each cell for its size.
     const int content = std::max({2 * QFontMetrics(AppTheme::font(12.5)).height(), ActionsDelegate::buttonSize,
