@@ -226,12 +226,6 @@ QWidget *DoctorsScreen::buildHeader(QWidget *parent)
     texts->addWidget(title);
     texts->addWidget(line);
     row->addLayout(texts, 1);
-    auto *add = new QPushButton(QStringLiteral("+ Add Doctor"), band);
-    add->setObjectName(QStringLiteral("addDoctor"));
-    add->setAccessibleName(QStringLiteral("Add Doctor"));
-    AppStyle::setStyleProperty(add, "variant", QStringLiteral("primary"));
-    connect(add, &QPushButton::clicked, this, &DoctorsScreen::openAddForm);
-    row->addWidget(add);
     return band;
 }
 

@@ -184,12 +184,6 @@ QWidget *PatientsDirectoryScreen::buildHeader(QWidget *parent)
     texts->addWidget(title);
     texts->addWidget(line);
     row->addLayout(texts, 1);
-    auto *wizard = new QPushButton(Icons::icon(QStringLiteral("add"), AppTheme::surface), QStringLiteral("New Booking Wizard"), band);
-    wizard->setObjectName(QStringLiteral("newBookingWizard"));
-    wizard->setAccessibleName(QStringLiteral("New Booking Wizard"));
-    AppStyle::setStyleProperty(wizard, "variant", QStringLiteral("primary"));
-    connect(wizard, &QPushButton::clicked, this, &PatientsDirectoryScreen::openBookingWizard);
-    row->addWidget(wizard);
     return band;
 }
 
