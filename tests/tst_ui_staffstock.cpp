@@ -12,6 +12,7 @@
 #include "widgets/ModalOverlay.h"
 #include "widgets/StandardDialog.h"
 #include "widgets/list/ActionsDelegate.h"
+#include "widgets/list/RecordItemDelegate.h"
 #include "widgets/list/RecordTableView.h"
 
 #include "models/ListPageProxy.h"
@@ -419,6 +420,58 @@ private Q_SLOTS:
         screen->resize(1400, 800);
         QTRY_COMPARE(screen->width(), 1400);
         QCOMPARE(view(), QStringLiteral("cards"));
+    }
+
+    // Every cell of a row paints the row's stripe, the plain text ones too: none is left to
+    // the view's own ground.
+    void everyCellPaintsItsStripe_data()
+    {
+        QTest::addColumn<bool>("staff");
+        QTest::newRow("staff") << true;
+        QTest::newRow("stock") << false;
+    }
+    void everyCellPaintsItsStripe()
+    {
+        QFETCH(bool, staff);
+        std::unique_ptr<QWidget> screen = staff ? std::unique_ptr<QWidget>(staffScreen()) : std::unique_ptr<QWidget>(stockScreen());
+        auto *table = screen->findChild<RecordTableView *>(staff ? "staffTable" : "stockTable");
+        QVERIFY(table);
+        QVERIFY(table->model()->rowCount() > 0);
+        for (int c = 0; c < table->model()->columnCount(); ++c) {
+            const QModelIndex cell = table->model()->index(0, c);
+            QVERIFY2(dynamic_cast<RecordItemDelegate *>(table->itemDelegateForIndex(cell)),
+                     qPrintable(table->model()->headerData(c, Qt::Horizontal).toString()));
+        }
+    }
+
+    // A card's buttons wear their actions' tones, as the table's action chips do.
+    void cardButtonsWearTheirTone_data()
+    {
+        QTest::addColumn<bool>("staff");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("tone");
+        QTest::newRow("staff edit") << true << "edit" << "info";
+        QTest::newRow("staff deactivate") << true << "toggle" << "warning";
+        QTest::newRow("staff delete") << true << "delete" << "danger";
+        QTest::newRow("stock in") << false << "in" << "success";
+        QTest::newRow("stock out") << false << "out" << "danger";
+        QTest::newRow("stock delete") << false << "delete" << "danger";
+    }
+    void cardButtonsWearTheirTone()
+    {
+        QFETCH(bool, staff);
+        QFETCH(QString, key);
+        QFETCH(QString, tone);
+        std::unique_ptr<QWidget> screen = staff ? std::unique_ptr<QWidget>(staffScreen()) : std::unique_ptr<QWidget>(stockScreen());
+        if (staff)
+            static_cast<StaffManagementScreen *>(screen.get())->setViewMode("cards");
+        else
+            static_cast<InventoryScreen *>(screen.get())->setViewMode("cards");
+        auto *cards = screen->findChild<QWidget *>(staff ? "staffCards" : "stockCards");
+        QVERIFY(cards);
+        QPushButton *button = nullptr;
+        QTRY_VERIFY((button = cards->findChild<QPushButton *>("rowAction_" + key)) && button->isVisible());
+        QCOMPARE(button->property("tone").toString(), tone);
     }
 
     // A reload that brings a new record on top keeps the selection and the current row on

@@ -660,6 +660,13 @@ QString styleSheetText()
     for (const AppTheme::ChipColours &tone : AppTheme::toneColours())
         tonePills += QStringLiteral("QLabel[statusPill=\"true\"][tone=\"%1\"] { color: %3; background-color: %2; }\n")
                          .arg(QLatin1String(tone.name), AppTheme::css(tone.ground), AppTheme::css(tone.text));
+    // A card's row-action button takes the tone of its action, as the table's chips do.
+    for (const AppTheme::ChipColours &tone : AppTheme::toneColours())
+        tonePills += QStringLiteral("QPushButton[variant=\"rowAction\"][tone=\"%1\"] { color: %3; background-color: %2; border-color: %2; }\n"
+                                    "QPushButton[variant=\"rowAction\"][tone=\"%1\"]:hover, QPushButton[variant=\"rowAction\"][tone=\"%1\"]:focus"
+                                    " { border-color: %3; }\n"
+                                    "QPushButton[variant=\"rowAction\"][tone=\"%1\"]:disabled { color: @hint; background: transparent; border-color: @divider; }\n")
+                         .arg(QLatin1String(tone.name), AppTheme::css(tone.ground), AppTheme::css(tone.text));
     QString sheet = QString::fromLatin1(sheetRules)
                         .replace(QLatin1String("@textRoles"), roles)
                         .replace(QLatin1String("@dialogPrimary"), dialogPrimary)

@@ -188,13 +188,15 @@ QWidget *InventoryScreen::buildStockList()
           onItem([this](const StockItemModel &item) { StockMovementSheet::open(this, m_inventory, item, StockMovementDraft::Direction::out); })},
          {QStringLiteral("edit"), QStringLiteral("Edit Item"), {}, QStringLiteral("edit"), Tone::info,
           onItem([this](const StockItemModel &item) { StockItemSheet::openEdit(this, m_inventory, item); })},
-         {QStringLiteral("delete"), QStringLiteral("Delete Item"), {}, QStringLiteral("delete"), Tone::neutral,
+         {QStringLiteral("delete"), QStringLiteral("Delete Item"), {}, QStringLiteral("delete"), Tone::danger,
           onItem([this](const StockItemModel &item) { confirmDeleteItem(item); })}},
         this);
     RecordTableView *table = m_list->table();
     table->setObjectName(QStringLiteral("stockTable"));
     table->setAccessibleName(QStringLiteral("Stock items"));
     table->setHeaderLook(AppTheme::font(11, QFont::Bold), AppTheme::slateDeep, AppTheme::surface);
+    // Every cell paints its row's stripe; the plain ones too.
+    table->setItemDelegate(new RecordItemDelegate(AppTheme::font(12.5), AppTheme::slate, table));
     table->setItemDelegateForColumn(StockTableModel::Name, new RecordItemDelegate(AppTheme::font(13, QFont::Bold), AppTheme::tealInk, table));
     auto *pills = new PillDelegate(AppTheme::font(11, QFont::Bold), table);
     table->setItemDelegateForColumn(StockTableModel::Category, pills);
@@ -276,6 +278,7 @@ QWidget *InventoryScreen::buildMovements()
     table->setObjectName(QStringLiteral("movementTable"));
     table->setAccessibleName(QStringLiteral("Stock movements"));
     table->setHeaderLook(AppTheme::font(11, QFont::Bold), AppTheme::mutedGround, AppTheme::slate);
+    table->setItemDelegate(new RecordItemDelegate(AppTheme::font(12.5), AppTheme::slate, table));
     table->setItemDelegateForColumn(MovementsTableModel::Type, new PillDelegate(AppTheme::font(10.5, QFont::Bold), table));
     table->setColumnWidthRule(&logColumnWidths);
     m_log->setRowActions(m_logActions, MovementsTableModel::Action, RowActions::Click::selects);

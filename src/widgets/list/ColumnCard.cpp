@@ -2,6 +2,7 @@
 
 #include "config/AppTheme.h"
 #include "widgets/AppStyle.h"
+#include "widgets/StatusPill.h"
 #include "widgets/list/RowActions.h"
 
 #include <QAbstractItemModel>
@@ -74,6 +75,11 @@ void ColumnCard::setRow(const QModelIndex &row)
         const QString text = m_actions->text(i, row);
         m_buttons[i]->setText(text);
         m_buttons[i]->setAccessibleName(text);
+        // Each button wears its action's tone, as the table's action column does: a
+        // destructive one reads red among the others. The tone may follow the row.
+        const QString tone = StatusPill::toneName(m_actions->look(i, row).tone);
+        if (m_buttons[i]->property("tone").toString() != tone)
+            AppStyle::setStyleProperty(m_buttons[i], "tone", tone);
     }
 }
 
