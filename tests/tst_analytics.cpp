@@ -547,6 +547,14 @@ private Q_SLOTS:
         QTest::newRow("unit before rounding") << "compact" << 99999.0 << "100.0k";
         QTest::newRow("fifty thousand") << "compact" << 50000.0 << "50.0k";
         QTest::newRow("under a thousand") << "compact" << 999.0 << "999";
+        QTest::newRow("bar lakh") << "bar" << 120000.0 << "\u20B91.2L";
+        QTest::newRow("bar thousands whole") << "bar" << 45000.0 << "\u20B945K";
+        QTest::newRow("bar thousands rounded") << "bar" << 12345.0 << "\u20B912K";
+        QTest::newRow("bar under ten thousand") << "bar" << 9050.0 << "\u20B99.1K";
+        QTest::newRow("bar rounds up to ten") << "bar" << 9960.0 << "\u20B910K";
+        QTest::newRow("bar one lakh") << "bar" << 100000.0 << "\u20B91L";
+        QTest::newRow("bar crore") << "bar" << 25000000.0 << "\u20B92.5Cr";
+        QTest::newRow("bar under a thousand") << "bar" << 640.0 << "\u20B9640";
         QTest::newRow("margin whole") << "margin" << 12.0 << "12.0";
         QTest::newRow("margin half") << "margin" << 12.5 << "12.5";
         QTest::newRow("margin not rounded") << "margin" << 33.333 << "33.333";
@@ -562,6 +570,8 @@ private Q_SLOTS:
             QCOMPARE(AnalyticsRules::formatNum(value), text);
         else if (form == "compact")
             QCOMPARE(AnalyticsRules::formatCompact(value), text);
+        else if (form == "bar")
+            QCOMPARE(AnalyticsRules::barLabel(value), text);
         else if (form == "margin")
             QCOMPARE(AnalyticsRules::marginText(value), text);
         else

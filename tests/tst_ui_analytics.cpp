@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QHelpEvent>
+#include <QToolTip>
 
 namespace {
 QJsonObject payload()
@@ -86,6 +88,43 @@ private Q_SLOTS:
     }
 
     // A chip asks for its period; the figures, the loss colour rule and the audit rows follow.
+    // Six cards to a row leave a title little width: it wraps whole rather than end in
+    // an ellipsis, at the desk's common widths.
+    void indicatorTitlesStayWhole_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("1366 window") << 1090;
+        QTest::newRow("1920 window") << 1650;
+    }
+    void indicatorTitlesStayWhole()
+    {
+        QFETCH(int, width);
+        auto screen = showScreen({width, 900});
+        const QList<QLabel *> titles = screen->findChildren<QLabel *>("indicatorTitle");
+        QCOMPARE(titles.size(), 6);
+        QCOMPARE(titles.at(0)->text(), QStringLiteral("TOTAL NET REVENUE"));
+        for (QLabel *title : titles) {
+            QTRY_VERIFY(title->width() > 0);
+            QVERIFY(title->wordWrap());
+            const QRect needed = title->fontMetrics().boundingRect(QRect(0, 0, title->width(), 1000), Qt::TextWordWrap, title->text());
+            QVERIFY2(needed.width() <= title->width() && needed.height() <= title->height(), qPrintable(title->text()));
+        }
+    }
+
+    // A revenue bar says its figure in full when the pointer rests on it.
+    void revenueBarTooltipGivesTheFullFigure()
+    {
+        RevenueTrendChart chart;
+        chart.resize(300, 180);
+        chart.setEntries({{QStringLiteral("Jan 2025"), 123456.5}, {QStringLiteral("Feb 2025"), 45000.0}});
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        QHelpEvent help(QEvent::ToolTip, QPoint(225, 90), chart.mapToGlobal(QPoint(225, 90)));
+        QApplication::sendEvent(&chart, &help);
+        QTRY_COMPARE(QToolTip::text(), QStringLiteral("Feb 2025: \u20B945,000"));
+        QVERIFY(chart.accessibleDescription().contains(QStringLiteral("Jan 2025: \u20B9123,456.50")));
+    }
+
     void presetLoadsAndShowsFigures()
     {
         server().onJson("GET", "/api/pathology/analytics", 200, payload());

@@ -75,6 +75,26 @@ QString formatCompact(double value)
     return QString::number(value, 'f', 0);
 }
 
+QString barLabel(double value)
+{
+    struct Unit {
+        double size;
+        const char *mark;
+    };
+    static constexpr Unit units[] = {{10'000'000, "Cr"}, {100'000, "L"}, {1'000, "K"}};
+    for (const Unit &unit : units) {
+        if (std::abs(value) < unit.size)
+            continue;
+        const double scaled = value / unit.size;
+        // One decimal under ten of the unit, none from there on; a ".0" says nothing.
+        QString figure = QString::number(scaled, 'f', std::abs(scaled) < 9.95 ? 1 : 0);
+        if (figure.endsWith(QStringLiteral(".0")))
+            figure.chop(2);
+        return QStringLiteral("\u20B9") + figure + QLatin1String(unit.mark);
+    }
+    return QStringLiteral("\u20B9") + QString::number(value, 'f', 0);
+}
+
 QString marginText(double percent)
 {
     QString text = QString::number(percent, 'g', 17);

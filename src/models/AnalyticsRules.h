@@ -14,6 +14,10 @@ QString formatNum(double value);
 // Lakh and crore units for chart labels, the unit chosen before rounding:
 // 25,000,000 -> "2.5Cr", 150,000 -> "1.5L", 99,999 -> "100.0k", 999 -> "999".
 QString formatCompact(double value);
+// The figure over a revenue bar, short enough for a narrow bar: "₹" and at most two
+// significant figures where the unit allows, no ".0": 120,000 -> "₹1.2L", 45,000 -> "₹45K",
+// 9,050 -> "₹9.1K", 25,000,000 -> "₹2.5Cr", 640 -> "₹640".
+QString barLabel(double value);
 // The profit margin in its shortest exact form with at least one decimal: "12.0", "12.5".
 QString marginText(double percent);
 // Amounts in the audit tables: "₹" and exactly two decimals, no grouping.

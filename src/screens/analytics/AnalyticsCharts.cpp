@@ -3,9 +3,11 @@
 #include "config/AppTheme.h"
 #include "models/AnalyticsRules.h"
 
+#include <QHelpEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 
@@ -25,6 +27,23 @@ void drawFitted(QPainter &painter, const QRectF &rect, const QString &text, cons
     painter.setFont(font);
     painter.setPen(colour);
     painter.drawText(rect, Qt::AlignCenter, QFontMetricsF(font).elidedText(text, Qt::ElideRight, rect.width()));
+}
+
+// A figure drawn whole or not at all: a cut figure reads as another number. The bar's
+// tooltip and the chart's description still give it.
+void drawWholeFigure(QPainter &painter, const QRectF &rect, const QString &text, const QColor &colour, qreal pixelSize,
+                     QFont::Weight weight)
+{
+    QFont font = AppTheme::font(pixelSize, weight);
+    for (qreal size = pixelSize; size >= 7; size -= 0.5) {
+        font.setPixelSize(qRound(size));
+        if (QFontMetricsF(font).horizontalAdvance(text) <= rect.width()) {
+            painter.setFont(font);
+            painter.setPen(colour);
+            painter.drawText(rect, Qt::AlignCenter, text);
+            return;
+        }
+    }
 }
 
 void drawEmpty(QPainter &painter, const QRect &rect, const QString &text)
@@ -69,6 +88,24 @@ void RevenueTrendChart::setEntries(const QList<QPair<QString, double>> &entries)
     update();
 }
 
+bool RevenueTrendChart::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip && !m_entries.isEmpty()) {
+        // The bar under the pointer, with its figure in full.
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const Columns columns = columnsFor(width(), m_entries.size());
+        const qsizetype i = qsizetype(help->pos().x() / columns.step);
+        if (i >= 0 && i < m_entries.size()) {
+            const auto &[label, amount] = m_entries[i];
+            QToolTip::showText(help->globalPos(), label + QStringLiteral(": \u20B9") + AnalyticsRules::formatNum(amount), this);
+        } else {
+            QToolTip::hideText();
+        }
+        return true;
+    }
+    return QWidget::event(event);
+}
+
 void RevenueTrendChart::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -93,8 +130,8 @@ void RevenueTrendChart::paintEvent(QPaintEvent *)
         QPainterPath path;
         path.addRoundedRect(bar, 4, 4);
         painter.fillPath(path, fill);
-        const QString above = amount > 0 ? QStringLiteral("\u20B9") + AnalyticsRules::formatCompact(amount) : QStringLiteral("-");
-        drawFitted(painter, QRectF(i * columns.step, bar.top() - labelBand, columns.step, labelBand), above, AppTheme::slate, 10.5,
+        const QString above = amount > 0 ? AnalyticsRules::barLabel(amount) : QStringLiteral("-");
+        drawWholeFigure(painter, QRectF(i * columns.step, bar.top() - labelBand, columns.step, labelBand), above, AppTheme::slate, 10.5,
                    QFont::DemiBold);
         drawFitted(painter, QRectF(i * columns.step, base + 2, columns.step, labelBand - 2), label.section(QLatin1Char(' '), 0, 0),
                    AppTheme::muted, 10.5);

@@ -7,7 +7,8 @@
 // The analytics page's three charts, drawn with the painter from the figures they are
 // given, in the order given. Each names its figures for screen readers.
 
-// One bar per period: its revenue above it in compact units, the period's first word under it.
+// One bar per period: its revenue above it in compact units (in full in the bar's tooltip),
+// the period's first word under it.
 class RevenueTrendChart : public QWidget {
     Q_OBJECT
 public:
@@ -16,6 +17,7 @@ public:
     QSize sizeHint() const override { return {360, 180}; }
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

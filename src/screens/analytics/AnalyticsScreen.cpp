@@ -197,11 +197,15 @@ QWidget *AnalyticsScreen::buildCards()
         column->setContentsMargins(16, 12, 12, 12);
         column->setSpacing(6);
         auto *top = new QHBoxLayout();
-        auto *label = new ElidedLabel(QString::fromLatin1(c.label), card);
-        label->setFont(AppTheme::font(11, QFont::Bold));
-        label->setColor(AppTheme::muted);
+        // The title wraps rather than lose its last word: six to a row leaves little width.
+        auto *label = textLabel(QString::fromLatin1(c.label), AppTheme::TextRole::caption, card);
+        AppStyle::setTextRole(label, AppTheme::TextRole::caption, 11, QFont::Bold);
+        label->setObjectName(QStringLiteral("indicatorTitle"));
+        label->setWordWrap(true);
+        label->setMinimumWidth(1);
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         top->addWidget(label, 1);
-        top->addWidget(Icons::label(QString::fromLatin1(c.icon), c.accent, 18, card));
+        top->addWidget(Icons::label(QString::fromLatin1(c.icon), c.accent, 18, card), 0, Qt::AlignTop);
         column->addLayout(top);
         auto *value = new ElidedLabel(QString(), card);
         value->setObjectName(QStringLiteral("indicatorValue_") + QString::fromLatin1(c.key));
