@@ -186,7 +186,7 @@ private Q_SLOTS:
         due["created_at"] = "2026-03-05T15:07:00";
         QTest::newRow("due") << due
                              << QStringList{"BK-7", "05 Mar 2026, 3:07 PM", "Patient 7", "9876500000", "Dr. Mehta", "₹1000.00", "Due: ₹12",
-                                            "Due", "In process"};
+                                            "Due", "In Process"};
         QJsonObject bare{{"id", 8}, {"booking_no", "BK-8"}, {"patient_name", ""}, {"doctor_name", ""}, {"net_amount", 50.5},
                          {"payment_status", "paid"}, {"report_status", "approved"}};
         QTest::newRow("no phone, no doctor, paid")
@@ -233,9 +233,9 @@ private Q_SLOTS:
         QTest::newRow("payment due") << "due" << true << red << "Due";
         QTest::newRow("payment unknown") << "refunded" << true << red << "Refunded";
         QTest::newRow("report approved") << "APPROVED" << false << green << "Approved";
-        QTest::newRow("report in process") << "in_process" << false << amber << "In process";
-        QTest::newRow("report key in capitals") << "IN_PROCESS" << false << amber << "In process";
-        QTest::newRow("report key with a dash, spaced") << " in-review " << false << amber << "In review";
+        QTest::newRow("report in process") << "in_process" << false << amber << "In Process";
+        QTest::newRow("report key in capitals") << "IN_PROCESS" << false << amber << "In Process";
+        QTest::newRow("report key with a dash, spaced") << " in-review " << false << amber << "In Review";
     }
     void pillTones()
     {

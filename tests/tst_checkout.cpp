@@ -81,7 +81,7 @@ private Q_SLOTS:
         QTest::newRow("half age") << CheckoutRules::ageText(0.5) << "0.5";
         QTest::newRow("detail sub total") << CheckoutRules::rupeesPaise(CheckoutRules::detailSubTotal(100)) << "\u20B9104.00";
         QTest::newRow("rupees without paise") << CheckoutRules::rupees(1234.6) << "\u20B91235";
-        QTest::newRow("date label") << CheckoutRules::collectionDateLabel(QDate(2027, 1, 5)) << "05 Jan, 2027";
+        QTest::newRow("date label") << CheckoutRules::collectionDateLabel(QDate(2027, 1, 5)) << "05 Jan 2027";
         QTest::newRow("last date") << CheckoutRules::lastCollectionDate(QDate(2027, 1, 5)).toString(Qt::ISODate) << "2027-02-04";
     }
     void rules()

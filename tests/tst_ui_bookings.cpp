@@ -316,12 +316,12 @@ private Q_SLOTS:
     {
         show({booking(1, "partial", "IN_PROCESS")});
         const QModelIndex report = table()->model()->index(0, BookingsTableModel::Report);
-        QCOMPARE(report.data(ListRoles::PillText).toString(), QStringLiteral("In process"));
-        QCOMPARE(report.data(Qt::AccessibleTextRole).toString(), QStringLiteral("Report In process"));
+        QCOMPARE(report.data(ListRoles::PillText).toString(), QStringLiteral("In Process"));
+        QCOMPARE(report.data(Qt::AccessibleTextRole).toString(), QStringLiteral("Report In Process"));
         screen->setViewMode(QStringLiteral("cards"));
         auto *grid = screen->findChild<CardListView *>("bookingCards");
         QTRY_COMPARE(grid->cards().size(), 1);
-        QCOMPARE(grid->cards().first()->findChild<QLabel *>("reportBadge")->text(), QStringLiteral("In process"));
+        QCOMPARE(grid->cards().first()->findChild<QLabel *>("reportBadge")->text(), QStringLiteral("In Process"));
         QCOMPARE(grid->cards().first()->findChild<QPushButton *>("paymentBadge")->text(), QStringLiteral("Partial"));
     }
 

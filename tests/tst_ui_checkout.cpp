@@ -80,7 +80,7 @@ private Q_SLOTS:
         QCOMPARE(grid.listModel()->rowCount(), 2);
         grid.toggleRow(0);
         QVERIFY(grid.findChild<QWidget *>("checkoutBottomBar")->isVisible());
-        QCOMPARE(text(&grid, "bottomCaption"), QStringLiteral("1 Tests Selected"));
+        QCOMPARE(text(&grid, "bottomCaption"), QStringLiteral("1 Test Selected"));
         QVERIFY(grid.listModel()->index(0).data(CatalogueListModel::SelectedRole).toBool());
         grid.toggleRow(0);
         QVERIFY(!grid.findChild<QWidget *>("checkoutBottomBar")->isVisible());

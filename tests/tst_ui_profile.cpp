@@ -276,7 +276,7 @@ private Q_SLOTS:
         auto *table = screen->findChild<RecordTableView *>("loginHistoryTable");
         QTRY_COMPARE(table->model()->rowCount(), 1);
         QCOMPARE(table->model()->index(0, 1).data().toString(), "7");
-        QCOMPARE(table->model()->index(0, 2).data().toString(), "2026-12-15 09:00");
+        QCOMPARE(table->model()->index(0, 2).data().toString(), "15 Dec 2026, 9:00 AM");
         QCOMPARE(table->model()->index(0, 3).data().toString(), "127.0.0.1");
         QCOMPARE(field(screen.get(), "profileName")->text(), "Desk"); // from the signed-in user, kept
         QCOMPARE(field(screen.get(), "profileEmail")->text(), "desk@lab.test");

@@ -387,7 +387,7 @@ private Q_SLOTS:
         auto *table = screen->findChild<RecordTableView *>("stockTable");
         QVERIFY(table->isVisible());
         QCOMPARE(table->model()->rowCount(), 1);
-        QCOMPARE(screen->findChild<QLabel *>("movementCount")->text(), QStringLiteral("1 logs"));
+        QCOMPARE(screen->findChild<QLabel *>("movementCount")->text(), QStringLiteral("1 log"));
     }
 
     // The window's width picks the table or the cards until the person chooses.

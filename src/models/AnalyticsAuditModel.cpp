@@ -2,6 +2,7 @@
 
 #include "config/AppTheme.h"
 #include "models/AnalyticsRules.h"
+#include "models/CountText.h"
 #include "models/ListRoles.h"
 
 #include <QColor>
@@ -157,7 +158,7 @@ QString AnalyticsAuditModel::text(int row, int column) const
         const AnalyticsTestItem &t = test(row);
         const QStringList cells{QLatin1Char('#') + count(AnalyticsRules::shownRank(t, record(row).place)), t.name,
                                 orDefault(t.category, QStringLiteral("General")), AnalyticsRules::amount(t.price),
-                                count(t.bookingsCount) + QStringLiteral(" Bookings"), AnalyticsRules::amount(t.revenue),
+                                CountText::of(t.bookingsCount, QStringLiteral("Booking"), QStringLiteral("Bookings")), AnalyticsRules::amount(t.revenue),
                                 demandPill(t.bookingsCount).text};
         return cells.value(column);
     }
@@ -171,7 +172,7 @@ QString AnalyticsAuditModel::text(int row, int column) const
     case Kind::staff: {
         const AnalyticsStaffItem &s = staff(row);
         const QStringList cells{s.name, orDefault(s.email, QStringLiteral("---")), AnalyticsRules::roleText(s.role),
-                                count(s.bookingsCount) + QStringLiteral(" Bookings"), count(s.percentage) + QLatin1Char('%')};
+                                CountText::of(s.bookingsCount, QStringLiteral("Booking"), QStringLiteral("Bookings")), count(s.percentage) + QLatin1Char('%')};
         return cells.value(column);
     }
     case Kind::stock:
@@ -250,18 +251,18 @@ QVariant AnalyticsAuditModel::data(const QModelIndex &index, int role) const
         switch (m_kind) {
         case Kind::tests: {
             const AnalyticsTestItem &t = test(row);
-            return QStringList{count(t.bookingsCount) + QStringLiteral(" Bookings"), QStringLiteral("\u20B9") + cash(t.revenue)};
+            return QStringList{CountText::of(t.bookingsCount, QStringLiteral("Booking"), QStringLiteral("Bookings")), QStringLiteral("\u20B9") + cash(t.revenue)};
         }
         case Kind::doctors: {
             const AnalyticsDoctorItem &d = doctor(row);
-            QStringList lines{count(d.bookingsCount) + QStringLiteral(" Referrals"), QStringLiteral("Earned: \u20B9") + cash(d.earned)};
+            QStringList lines{CountText::of(d.bookingsCount, QStringLiteral("Referral"), QStringLiteral("Referrals")), QStringLiteral("Earned: \u20B9") + cash(d.earned)};
             if (d.due > 0)
                 lines << QStringLiteral("Due: \u20B9") + cash(d.due);
             return lines;
         }
         case Kind::staff: {
             const AnalyticsStaffItem &s = staff(row);
-            return QStringList{count(s.bookingsCount) + QStringLiteral(" Bookings"), count(s.percentage) + QStringLiteral("% share")};
+            return QStringList{CountText::of(s.bookingsCount, QStringLiteral("Booking"), QStringLiteral("Bookings")), count(s.percentage) + QStringLiteral("% share")};
         }
         case Kind::stock: {
             const AnalyticsStockItem &s = stock(row);

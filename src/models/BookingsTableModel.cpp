@@ -1,5 +1,6 @@
 #include "models/BookingsTableModel.h"
 
+#include "models/KeyText.h"
 #include "models/ListHeadings.h"
 #include "models/ListRoles.h"
 
@@ -11,18 +12,6 @@ namespace {
 
 QString lowered(const QString &text) { return text.trimmed().toLower(); }
 
-// The server's status keys ("IN_PROCESS", "partial") in words a person reads: "In process",
-// "Partial".
-QString statusWords(const QString &key)
-{
-    QString words = lowered(key);
-    words.replace(QLatin1Char('_'), QLatin1Char(' ')).replace(QLatin1Char('-'), QLatin1Char(' '));
-    words = words.simplified();
-    if (!words.isEmpty())
-        words[0] = words[0].toUpper();
-    return words;
-}
-
 } // namespace
 
 // ---- BookingsTableModel ----------------------------------------------------------------
@@ -30,7 +19,8 @@ QString statusWords(const QString &key)
 BookingsTableModel::Pill BookingsTableModel::paymentPill(const QString &paymentStatus)
 {
     const QString status = lowered(paymentStatus);
-    const QString word = statusWords(paymentStatus);
+    // The server's status keys ("IN_PROCESS", "partial") in the words the other pages use.
+    const QString word = KeyText::titleCase(paymentStatus);
     if (status == QLatin1String("paid"))
         return {word, Tone::success};
     if (status == QLatin1String("partial"))
@@ -40,7 +30,7 @@ BookingsTableModel::Pill BookingsTableModel::paymentPill(const QString &paymentS
 
 BookingsTableModel::Pill BookingsTableModel::reportPill(const QString &reportStatus)
 {
-    const QString word = statusWords(reportStatus);
+    const QString word = KeyText::titleCase(reportStatus);
     if (lowered(reportStatus) == QLatin1String("approved"))
         return {word, Tone::success};
     return {word, Tone::warning};

@@ -1,8 +1,8 @@
 #include "models/CheckoutRules.h"
 
+#include "models/DateText.h"
 #include "models/TestModel.h"
 
-#include <QLocale>
 #include <cmath>
 
 namespace CheckoutRules {
@@ -71,7 +71,7 @@ QDate lastCollectionDate(const QDate &today) { return today.addDays(30); }
 
 QString collectionDateLabel(const QDate &date)
 {
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(date, QStringLiteral("dd MMM, yyyy"));
+    return DateText::day(date);
 }
 
 QString testSubtitle(const TestModel &test)

@@ -29,6 +29,8 @@ bool dateAlone(const QString &text)
 
 QDateTime onThisClock(const QDateTime &when) { return when.timeSpec() == Qt::LocalTime ? when : when.toLocalTime(); }
 
+QString day(const QDate &date) { return date.isValid() ? dayOf(date) : unknown; }
+
 QString day(const QDateTime &when)
 {
     if (!when.isValid())

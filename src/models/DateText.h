@@ -11,6 +11,7 @@ namespace DateText {
 // A zoned time on this computer's clock; a time without a zone as it was written.
 QDateTime onThisClock(const QDateTime &when);
 
+QString day(const QDate &date);
 QString day(const QDateTime &when);
 QString dayAndTime(const QDateTime &when);
 

@@ -1,6 +1,7 @@
 #include "models/LoginHistoryTableModel.h"
 
 #include "config/AppTheme.h"
+#include "models/DateText.h"
 #include "models/ListRoles.h"
 
 #include <QFontDatabase>
@@ -23,7 +24,7 @@ QVariant LoginHistoryTableModel::data(const QModelIndex &index, int role) const
         case 1:
             return row.action;
         case 2:
-            return row.createdAt;
+            return DateText::dayAndTime(row.createdAt);
         default:
             return row.ipAddress;
         }

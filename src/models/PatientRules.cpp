@@ -1,5 +1,6 @@
 #include "models/PatientRules.h"
 
+#include "models/CountText.h"
 #include "models/WriteOutcome.h"
 
 #include <QDateTime>
@@ -60,7 +61,7 @@ QString ageGender(const PatientItem &patient)
     return QString::number(patient.age) + QStringLiteral(" Yrs / ") + patient.gender;
 }
 
-QString visitsPill(const PatientItem &patient) { return QString::number(patient.totalTests) + QStringLiteral(" Bookings"); }
+QString visitsPill(const PatientItem &patient) { return CountText::of(patient.totalTests, QStringLiteral("Booking"), QStringLiteral("Bookings")); }
 
 QString visitsCard(const PatientItem &patient)
 {

@@ -1,5 +1,7 @@
 #include "models/StaffRules.h"
 
+#include "models/CountText.h"
+
 #include <algorithm>
 
 namespace StaffRules {
@@ -46,7 +48,7 @@ QString countLine(int filteredCount)
 
 QString permissionsLabel(int granted)
 {
-    return granted >= 1 ? QStringLiteral("%1 Permissions").arg(granted) : QStringLiteral("No Permissions");
+    return granted >= 1 ? CountText::of(granted, QStringLiteral("Permission"), QStringLiteral("Permissions")) : QStringLiteral("No Permissions");
 }
 
 QString toggleVerb(const StaffModel &account)

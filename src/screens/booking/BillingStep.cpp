@@ -1,5 +1,6 @@
 #include "screens/booking/BillingStep.h"
 
+#include "models/CountText.h"
 #include "providers/LabProvider.h"
 #include "screens/booking/BookingUi.h"
 #include "screens/booking/BookingWizardState.h"
@@ -197,9 +198,9 @@ void BillingStep::refresh()
     m_name->setText(m_state.name.trimmed());
     m_ageLine->setText(m_state.age + QStringLiteral(" Yrs / ") + m_state.gender + QStringLiteral(" • ") + m_state.phone);
     m_doctor->setText(m_state.doctor ? m_state.doctor->name : tr("Self / Direct Walk-in"));
-    m_tests->setText(tr("%1 Tests Selected").arg(selection.tests.size()));
+    m_tests->setText(CountText::of(selection.tests.size(), tr("Test Selected"), tr("Tests Selected")));
     const QStringList samples = selection.distinctSampleTypes();
-    m_batches->setText(tr("%1 Samples (%2)").arg(samples.size()).arg(samples.join(QStringLiteral(", "))));
+    m_batches->setText(CountText::of(samples.size(), tr("Sample"), tr("Samples")) + QStringLiteral(" (%1)").arg(samples.join(QStringLiteral(", "))));
     const double subtotal = m_state.subtotal(m_labs);
     m_subtotal->setText(BookingUi::rupees(subtotal));
     m_net->setText(BookingUi::rupees(m_state.netPayable(m_labs)));

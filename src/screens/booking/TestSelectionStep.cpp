@@ -1,5 +1,6 @@
 #include "screens/booking/TestSelectionStep.h"
 
+#include "models/CountText.h"
 #include "models/SelectedTestsTableModel.h"
 #include "models/TestPickModel.h"
 #include "providers/LabProvider.h"
@@ -430,7 +431,7 @@ void TestSelectionStep::rebuildMasters()
         QLabel *name = BookingUi::text(master.name, AppTheme::TextRole::label, frame);
         texts->addWidget(name);
         QLabel *count = chip(QStringLiteral("masterCount"), frame);
-        count->setText(tr("%1 Tests Included").arg(group.size()));
+        count->setText(CountText::of(group.size(), tr("Test Included"), tr("Tests Included")));
         texts->addWidget(count, 0, Qt::AlignLeft);
         line->addLayout(texts, 1);
         row.button = new QPushButton(frame);
@@ -470,7 +471,7 @@ void TestSelectionStep::rebuildProfiles()
         QStringList names;
         for (const TestModel &t : profile.tests)
             names.append(t.name);
-        QLabel *detail = BookingUi::text(tr("%1 Tests").arg(profile.tests.size())
+        QLabel *detail = BookingUi::text(CountText::of(profile.tests.size(), tr("Test"), tr("Tests"))
                                              + (profile.departmentName ? QStringLiteral(" • ") + *profile.departmentName : QString())
                                              + (names.isEmpty() ? QString() : QStringLiteral(": ") + names.join(QStringLiteral(", "))),
                                          AppTheme::TextRole::caption, frame);
@@ -603,7 +604,7 @@ void TestSelectionStep::refresh()
         m_finalModel->setTests(selection.tests);
     const qsizetype count = selection.tests.size();
     m_selectedChip->setText(tr("%1 Selected").arg(count));
-    m_batchChip->setText(tr("%1 Sample Barcodes").arg(selection.distinctSampleTypes().size()));
+    m_batchChip->setText(CountText::of(selection.distinctSampleTypes().size(), tr("Sample Barcode"), tr("Sample Barcodes")));
     m_finalBadge->setText(tr("%1 Added").arg(count));
     m_payable->setText(tr("Total Payable: ") + BookingUi::rupees(m_state.subtotal(m_labs)));
     m_clearAll->setEnabled(count > 0);
@@ -654,9 +655,9 @@ void TestSelectionStep::openPriceDialog(const TestPackageModel &profile)
     box->setObjectName(QStringLiteral("profilePriceBox"));
     auto *boxColumn = new QVBoxLayout(box);
     boxColumn->addWidget(BookingUi::text(profile.name, AppTheme::TextRole::label, box));
-    boxColumn->addWidget(BookingUi::text(QStringLiteral("Catalog Price: %1 • %2 Tests")
-                                             .arg(BookingUi::rupees(catalogue))
-                                             .arg(profile.tests.size()),
+    boxColumn->addWidget(BookingUi::text(QStringLiteral("Catalog Price: %1 • %2")
+                                             .arg(BookingUi::rupees(catalogue),
+                                                  CountText::of(profile.tests.size(), QStringLiteral("Test"), QStringLiteral("Tests"))),
                                          AppTheme::TextRole::caption, box));
     column->addWidget(box);
     auto *field = new QLineEdit(body);

@@ -2,6 +2,7 @@
 
 #include "config/AppTheme.h"
 #include "models/CatalogTableModel.h"
+#include "models/CountText.h"
 #include "providers/CatalogDeskProvider.h"
 #include "screens/catalogue/CatalogueActions.h"
 #include "screens/catalogue/CatalogueListFrame.h"
@@ -190,7 +191,7 @@ void CalculationsView::fillCard(QWidget *card, qint64 id)
     const QString formula = c->formulaHuman.isEmpty() ? c->formulaExpression : c->formulaHuman;
     card->findChild<QLabel *>(QStringLiteral("calculationFormula"))->setText(QStringLiteral("fx = ") + formula);
     card->findChild<QLabel *>(QStringLiteral("calculationOperands"))
-        ->setText(QStringLiteral("Operands: %1 required inputs").arg(c->operandTestIds.size()));
+        ->setText(QStringLiteral("Operands: ") + CountText::of(c->operandTestIds.size(), QStringLiteral("required input"), QStringLiteral("required inputs")));
     for (QPushButton *b : card->findChildren<QPushButton *>()) {
         b->setAccessibleName(b->text());
         b->setAccessibleDescription(c->name);

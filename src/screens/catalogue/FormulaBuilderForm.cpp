@@ -1,6 +1,7 @@
 #include "screens/catalogue/FormulaBuilderForm.h"
 
 #include "config/AppTheme.h"
+#include "models/CountText.h"
 #include "providers/CatalogDeskProvider.h"
 #include "widgets/AppStyle.h"
 #include "widgets/MessageBar.h"
@@ -246,7 +247,7 @@ void FormulaBuilderForm::refreshOperands()
     }
     if (offered == 0)
         new QListWidgetItem(QStringLiteral("No parameters found"), m_operands);
-    m_operandCount->setText(QStringLiteral("%1 tests").arg(offered));
+    m_operandCount->setText(CountText::of(offered, QStringLiteral("test"), QStringLiteral("tests")));
 }
 
 CalculationDraft FormulaBuilderForm::draft() const

@@ -1,6 +1,7 @@
 #include "screens/catalogue/MastersView.h"
 
 #include "models/CatalogRules.h"
+#include "models/CountText.h"
 #include "providers/CatalogDeskProvider.h"
 #include "screens/catalogue/CatalogueActions.h"
 #include "screens/catalogue/CatalogueListFrame.h"
@@ -90,7 +91,8 @@ void MastersView::refresh()
         CatalogTableModel::Row row;
         row.id = m.id;
         row.name = m.name;
-        row.cells = {m.name, QStringLiteral("%1 tests mapped").arg(m.testsCount), QStringLiteral("%1 Profiles").arg(m.profilesCount)};
+        row.cells = {m.name, CountText::of(m.testsCount, QStringLiteral("test mapped"), QStringLiteral("tests mapped")),
+                     CountText::of(m.profilesCount, QStringLiteral("Profile"), QStringLiteral("Profiles"))};
         row.details = {CatalogRules::masterDescription(m)};
         rows << row;
     }
@@ -123,7 +125,7 @@ void MastersView::openProfileOrder(const DepartmentModel &master)
     }
     CatalogDeskProvider *desk = &m_desk;
     const qint64 id = master.id;
-    ReorderForm::open(this, QStringLiteral("Reorder Profiles under %1").arg(master.name), QStringLiteral("%1 Profiles").arg(rows.size()),
+    ReorderForm::open(this, QStringLiteral("Reorder Profiles under %1").arg(master.name), CountText::of(rows.size(), QStringLiteral("Profile"), QStringLiteral("Profiles")),
                       rows, QStringLiteral("Drag or use Move Up / Move Down to set the display sequence for profiles."),
                       [desk, id](QList<qint64> ids) { return desk->storeProfileOrder(id, std::move(ids)); },
                       QStringLiteral("Profiles sequence updated successfully!"), QStringLiteral("Failed to save profile sequence."));

@@ -2,6 +2,7 @@
 
 #include "config/AppTheme.h"
 #include "models/CatalogRules.h"
+#include "models/CountText.h"
 #include "widgets/AppStyle.h"
 #include "widgets/FormSheet.h"
 #include "widgets/Icons.h"
@@ -105,7 +106,7 @@ void ProfileTestsDialog::refresh()
     }
     if (n == 0)
         new QListWidgetItem(QStringLiteral("No tests match your search"), m_tests);
-    m_count->setText(QStringLiteral("%1 Tests").arg(n));
+    m_count->setText(CountText::of(n, QStringLiteral("Test"), QStringLiteral("Tests")));
 }
 
 ModalOverlay *ProfileTestsDialog::open(QWidget *page, const TestPackageModel &profile, std::function<void()> reorder)

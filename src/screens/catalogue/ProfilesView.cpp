@@ -1,6 +1,7 @@
 #include "screens/catalogue/ProfilesView.h"
 
 #include "models/CatalogRules.h"
+#include "models/CountText.h"
 #include "providers/CatalogDeskProvider.h"
 #include "screens/catalogue/CatalogueActions.h"
 #include "screens/catalogue/CatalogueListFrame.h"
@@ -116,7 +117,7 @@ void ProfilesView::refresh()
         m_master->clear();
         m_master->addItem(QStringLiteral("-- All Test Masters --"));
         for (const DepartmentModel &m : m_desk.masters().value())
-            m_master->addItem(QStringLiteral("%1 (%2 Profiles)").arg(m.name).arg(m.profilesCount), m.id);
+            m_master->addItem(QStringLiteral("%1 (%2)").arg(m.name, CountText::of(m.profilesCount, QStringLiteral("Profile"), QStringLiteral("Profiles"))), m.id);
         const int at = chosen.isValid() ? m_master->findData(chosen) : 0;
         m_master->setCurrentIndex(std::max(0, at));
     }
@@ -126,7 +127,6 @@ void ProfilesView::refresh()
     const QList<DepartmentModel> &masters = m_desk.masters().value();
 
     const QString general = QStringLiteral("General");
-    const QString testsWord = QStringLiteral(" Tests");
     QList<CatalogTableModel::Row> rows;
     rows.reserve(m_desk.profiles().value().size());
     for (const TestPackageModel &p : m_desk.profiles().value()) {
@@ -137,7 +137,7 @@ void ProfilesView::refresh()
         CatalogTableModel::Row row;
         row.id = p.id;
         row.name = p.name;
-        row.cells = {p.name, QString::number(p.tests.size()) + testsWord, p.departmentName.value_or(general),
+        row.cells = {p.name, CountText::of(p.tests.size(), QStringLiteral("Test"), QStringLiteral("Tests")), p.departmentName.value_or(general),
                      CatalogRules::rupees(standard), offer ? CatalogRules::rupees(*p.offerPrice) : kNoOffer};
         row.details = {p.description.value_or(QString())};
         rows.append(std::move(row));

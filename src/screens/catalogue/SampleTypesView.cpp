@@ -1,6 +1,7 @@
 #include "screens/catalogue/SampleTypesView.h"
 
 #include "models/CatalogRules.h"
+#include "models/CountText.h"
 #include "providers/CatalogDeskProvider.h"
 #include "screens/catalogue/CatalogueActions.h"
 #include "screens/catalogue/CatalogueListFrame.h"
@@ -171,7 +172,7 @@ void SampleTypesView::refresh()
         row.id = t.id;
         row.name = t.name;
         row.chipTone = chipTone(t);
-        row.cells = {t.name, CatalogRules::containerText(t), QStringLiteral("%1 Active Tests").arg(CatalogRules::associatedTests(t, tests))};
+        row.cells = {t.name, CatalogRules::containerText(t), CountText::of(CatalogRules::associatedTests(t, tests), QStringLiteral("Active Test"), QStringLiteral("Active Tests"))};
         rows << row;
     }
     m_list->show(std::move(rows), m_desk.sampleTypes());

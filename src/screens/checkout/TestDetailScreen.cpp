@@ -3,6 +3,7 @@
 #include "config/AppTheme.h"
 #include "frame/Router.h"
 #include "models/CheckoutRules.h"
+#include "models/DateText.h"
 #include "providers/BookingProvider.h"
 #include "screens/checkout/CheckoutKit.h"
 #include "screens/checkout/ReviewOrderScreen.h"
@@ -14,7 +15,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -47,7 +47,7 @@ TestDetailScreen::TestDetailScreen(LabProvider &labs, BookingProvider &booking, 
     CheckoutKit::Page page = CheckoutKit::makePage(this, QStringLiteral("Test Detail"), 700);
     auto *column = page.column;
     const QDate today = QDateTime::fromMSecsSinceEpoch(Clock::instance().nowMs()).date();
-    auto *date = label(QLocale(QLocale::English, QLocale::UnitedStates).toString(today, QStringLiteral("dd MMMM, yyyy")), this,
+    auto *date = label(DateText::day(today), this,
                        AppTheme::TextRole::caption);
     date->setObjectName(QStringLiteral("detailDate"));
     column->addWidget(date);

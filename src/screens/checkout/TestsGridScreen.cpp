@@ -5,6 +5,7 @@
 #include "frame/Router.h"
 #include "models/CatalogueListModel.h"
 #include "models/CheckoutRules.h"
+#include "models/CountText.h"
 #include "providers/BookingProvider.h"
 #include "providers/LabProvider.h"
 #include "screens/checkout/CatalogueRowDelegate.h"
@@ -223,7 +224,7 @@ void TestsGridScreen::refresh()
 
     const qsizetype count = m_booking.selectedTests().size();
     m_bottom->setVisible(count > 0);
-    m_count->setText(QString::number(count) + QStringLiteral(" Tests Selected"));
+    m_count->setText(CountText::of(count, QStringLiteral("Test Selected"), QStringLiteral("Tests Selected")));
     m_total->setText(CheckoutRules::rupees(m_booking.totalAmount()));
 }
 

@@ -1,6 +1,7 @@
 #include "screens/inventory/InventoryScreen.h"
 
 #include "config/AppTheme.h"
+#include "models/CountText.h"
 #include "models/ListPageProxy.h"
 #include "models/MovementsTableModel.h"
 #include "models/StockRules.h"
@@ -353,7 +354,7 @@ void InventoryScreen::refreshLog()
     const Loadable<StockSnapshot> &stock = m_inventory.stock();
     if (stock.hasValue())
         m_logModel->setMovements(m_inventory.recentMovements());
-    m_logCount->setText(QStringLiteral("%1 logs").arg(m_logModel->rowCount()));
+    m_logCount->setText(CountText::of(m_logModel->rowCount(), QStringLiteral("log"), QStringLiteral("logs")));
     // The items above say that the stock could not be loaded; the log shows what it has.
     if (stock.status() == LoadStatus::failed)
         m_log->setState(LoadStatus::loaded, true, std::nullopt);

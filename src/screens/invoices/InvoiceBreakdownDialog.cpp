@@ -2,6 +2,7 @@
 
 #include "config/AppTheme.h"
 #include "models/InvoiceRules.h"
+#include "models/KeyText.h"
 #include "screens/invoices/InvoiceKit.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/ModalOverlay.h"
@@ -155,7 +156,7 @@ QWidget *buildBody(const InvoiceModel &inv)
             layout->setContentsMargins(0, 2, 0, 2);
             layout->setSpacing(6);
             layout->addWidget(InvoiceKit::icon(QStringLiteral("receipt_long"), AppTheme::muted, 15, row));
-            layout->addWidget(InvoiceKit::line(payment.paymentMode + QStringLiteral("  \u2022  ") + InvoiceRules::cardDate(payment.createdAt),
+            layout->addWidget(InvoiceKit::line(KeyText::paymentMode(payment.paymentMode) + QStringLiteral("  \u2022  ") + InvoiceRules::cardDate(payment.createdAt),
                                                12.5, QFont::Medium, AppTheme::muted, row), 1);
             auto *amount = InvoiceKit::line(InvoiceRules::money(payment.amount), 13, QFont::Bold, teal, row);
             amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -3,6 +3,7 @@
 #include "config/ApiConfig.h"
 #include "config/AppTheme.h"
 #include "models/InvoiceRules.h"
+#include "models/KeyText.h"
 #include "screens/invoices/InvoiceKit.h"
 #include "screens/invoices/InvoiceOutputs.h"
 #include "services/api/ApiInvoiceCalls.h"
@@ -582,7 +583,7 @@ QWidget *ReceiptPreviewDialog::buildPayments()
     }
     for (qsizetype i = 0; i < m_inv.payments.size(); ++i) {
         const InvoicePaymentModel &p = m_inv.payments[i];
-        QWidget *line = addRow({InvoiceRules::shortDate(p.createdAt), p.paymentMode.toUpper(), InvoiceRules::inr(p.amount)},
+        QWidget *line = addRow({InvoiceRules::shortDate(p.createdAt), KeyText::paymentMode(p.paymentMode), InvoiceRules::inr(p.amount)},
                                {AppTheme::slate, AppTheme::ink, paidGreen}, QFont::Bold, size, Qt::white);
         line->setObjectName(QStringLiteral("receiptPaymentLine"));
         if (i + 1 < m_inv.payments.size())

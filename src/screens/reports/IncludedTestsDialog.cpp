@@ -1,6 +1,7 @@
 #include "screens/reports/IncludedTestsDialog.h"
 
 #include "config/AppTheme.h"
+#include "models/CountText.h"
 #include "models/ReportListRules.h"
 #include "widgets/AppStyle.h"
 #include "widgets/FormSheet.h"
@@ -124,5 +125,5 @@ void IncludedTestsDialog::refresh()
         none->setMinimumHeight(80);
         m_rows->addWidget(none);
     }
-    m_counter->setText(QString::number(n) + QStringLiteral(" Tests"));
+    m_counter->setText(CountText::of(n, QStringLiteral("Test"), QStringLiteral("Tests")));
 }

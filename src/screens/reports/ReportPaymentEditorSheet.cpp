@@ -1,7 +1,9 @@
 #include "screens/reports/ReportPaymentEditorSheet.h"
 
 #include "config/AppTheme.h"
+#include "models/CountText.h"
 #include "models/DateText.h"
+#include "models/KeyText.h"
 #include "models/ReportSheet.h"
 #include "services/ApiService.h"
 #include "services/UnconfirmedPayments.h"
@@ -412,7 +414,7 @@ void ReportPaymentEditorSheet::applyDetails(const ReportPaymentDetails &details)
 
     // The record holds each id once, so each field is the one price sent for its id.
     for (const ReportPaymentDetails::Package &p : details.packages) {
-        const QString detail = tr("Catalog: %1 • %2 parameters").arg(rupees(p.catalogPrice, p.catalogPriceKnown)).arg(p.testsCount);
+        const QString detail = tr("Catalog: %1 • %2").arg(rupees(p.catalogPrice, p.catalogPriceKnown), CountText::of(p.testsCount, tr("parameter"), tr("parameters")));
         m_packageRows.append({p.id, p.name, QString(), p.currentPriceKnown});
         m_packageFields.append(priceRow(p.name, detail, p.currentPrice, p.currentPriceKnown, QStringLiteral("packagePrice_%1").arg(p.id)));
     }
@@ -444,7 +446,7 @@ void ReportPaymentEditorSheet::applyDetails(const ReportPaymentDetails &details)
             line->addWidget(Icons::label(QStringLiteral("check_circle"), AppTheme::success, 18, row), 0, Qt::AlignTop);
             auto *texts = new QVBoxLayout();
             texts->setSpacing(1);
-            texts->addWidget(label(rupees(p.amount, p.amountKnown) + tr(" via ") + p.paymentMode, AppTheme::TextRole::body, row, 13,
+            texts->addWidget(label(rupees(p.amount, p.amountKnown) + tr(" via ") + KeyText::paymentMode(p.paymentMode), AppTheme::TextRole::body, row, 13,
                                    QFont::DemiBold));
             auto *when = label(DateText::dayAndTime(p.createdAt), AppTheme::TextRole::caption, row, 11.5);
             when->setObjectName(QStringLiteral("paymentHistoryDate"));
