@@ -236,6 +236,7 @@ private Q_SLOTS:
         QCOMPARE(DateText::dayAndTime(text), dayAndTime);
         const std::optional<QDateTime> when = FieldRead::parseIsoTime(text);
         QCOMPARE(DateText::day(when.value_or(QDateTime())), day);
+        QCOMPARE(DateText::day(when ? DateText::onThisClock(*when).date() : QDate()), day);
     }
 
     void localFilter_data()

@@ -267,6 +267,26 @@ private Q_SLOTS:
         QCOMPARE(screen->findChild<RecordTableView *>("loginHistoryTable")->model()->rowCount(), 0);
     }
 
+    // The chip reads the role as words, whatever case or separators the server keeps it in.
+    void roleChipReadsWords_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("chip");
+        QTest::newRow("shouted") << "ADMIN" << "Role: Admin";
+        QTest::newRow("underscored") << "pathology_staff" << "Role: Pathology Staff";
+        QTest::newRow("shouted and underscored") << "LAB_TECHNICIAN" << "Role: Lab Technician";
+    }
+    void roleChipReadsWords()
+    {
+        QFETCH(QString, role);
+        QFETCH(QString, chip);
+        UserModel user = StateRegistry::instance().auth().user().value_or(UserModel());
+        user.role = role;
+        StateRegistry::instance().auth().setUser(user);
+        auto screen = showScreen();
+        QCOMPARE(screen->findChild<QLabel *>("profileRoleChip")->text(), chip);
+    }
+
     // History rows read through their text forms, with the defaults for what is missing;
     // a load fills only empty fields.
     void historyRowsAndFill()

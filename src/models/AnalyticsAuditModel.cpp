@@ -12,6 +12,8 @@
 namespace {
 QString orDefault(const QString &value, const QString &fallback) { return value.isEmpty() ? fallback : value; }
 QString count(qint64 n) { return QString::number(n); }
+
+QString bookings(qint64 n) { return CountText::of(n, QStringLiteral("Booking"), QStringLiteral("Bookings")); }
 QString cash(double v) { return QString::number(v, 'f', 2); }
 
 struct Pill {
@@ -158,7 +160,7 @@ QString AnalyticsAuditModel::text(int row, int column) const
         const AnalyticsTestItem &t = test(row);
         const QStringList cells{QLatin1Char('#') + count(AnalyticsRules::shownRank(t, record(row).place)), t.name,
                                 orDefault(t.category, QStringLiteral("General")), AnalyticsRules::amount(t.price),
-                                CountText::of(t.bookingsCount, QStringLiteral("Booking"), QStringLiteral("Bookings")), AnalyticsRules::amount(t.revenue),
+                                bookings(t.bookingsCount), AnalyticsRules::amount(t.revenue),
                                 demandPill(t.bookingsCount).text};
         return cells.value(column);
     }
@@ -172,7 +174,7 @@ QString AnalyticsAuditModel::text(int row, int column) const
     case Kind::staff: {
         const AnalyticsStaffItem &s = staff(row);
         const QStringList cells{s.name, orDefault(s.email, QStringLiteral("---")), AnalyticsRules::roleText(s.role),
-                                CountText::of(s.bookingsCount, QStringLiteral("Booking"), QStringLiteral("Bookings")), count(s.percentage) + QLatin1Char('%')};
+                                bookings(s.bookingsCount), count(s.percentage) + QLatin1Char('%')};
         return cells.value(column);
     }
     case Kind::stock:
@@ -251,7 +253,7 @@ QVariant AnalyticsAuditModel::data(const QModelIndex &index, int role) const
         switch (m_kind) {
         case Kind::tests: {
             const AnalyticsTestItem &t = test(row);
-            return QStringList{CountText::of(t.bookingsCount, QStringLiteral("Booking"), QStringLiteral("Bookings")), QStringLiteral("\u20B9") + cash(t.revenue)};
+            return QStringList{bookings(t.bookingsCount), QStringLiteral("\u20B9") + cash(t.revenue)};
         }
         case Kind::doctors: {
             const AnalyticsDoctorItem &d = doctor(row);
@@ -262,7 +264,7 @@ QVariant AnalyticsAuditModel::data(const QModelIndex &index, int role) const
         }
         case Kind::staff: {
             const AnalyticsStaffItem &s = staff(row);
-            return QStringList{CountText::of(s.bookingsCount, QStringLiteral("Booking"), QStringLiteral("Bookings")), count(s.percentage) + QStringLiteral("% share")};
+            return QStringList{bookings(s.bookingsCount), count(s.percentage) + QStringLiteral("% share")};
         }
         case Kind::stock: {
             const AnalyticsStockItem &s = stock(row);

@@ -61,7 +61,10 @@ QString ageGender(const PatientItem &patient)
     return QString::number(patient.age) + QStringLiteral(" Yrs / ") + patient.gender;
 }
 
-QString visitsPill(const PatientItem &patient) { return CountText::of(patient.totalTests, QStringLiteral("Booking"), QStringLiteral("Bookings")); }
+QString visitsPill(const PatientItem &patient)
+{
+    return CountText::of(patient.totalTests, QStringLiteral("Booking"), QStringLiteral("Bookings"));
+}
 
 QString visitsCard(const PatientItem &patient)
 {

@@ -48,7 +48,9 @@ QString countLine(int filteredCount)
 
 QString permissionsLabel(int granted)
 {
-    return granted >= 1 ? CountText::of(granted, QStringLiteral("Permission"), QStringLiteral("Permissions")) : QStringLiteral("No Permissions");
+    if (granted < 1)
+        return QStringLiteral("No Permissions");
+    return CountText::of(granted, QStringLiteral("Permission"), QStringLiteral("Permissions"));
 }
 
 QString toggleVerb(const StaffModel &account)

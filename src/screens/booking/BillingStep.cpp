@@ -200,7 +200,8 @@ void BillingStep::refresh()
     m_doctor->setText(m_state.doctor ? m_state.doctor->name : tr("Self / Direct Walk-in"));
     m_tests->setText(CountText::of(selection.tests.size(), tr("Test Selected"), tr("Tests Selected")));
     const QStringList samples = selection.distinctSampleTypes();
-    m_batches->setText(CountText::of(samples.size(), tr("Sample"), tr("Samples")) + QStringLiteral(" (%1)").arg(samples.join(QStringLiteral(", "))));
+    m_batches->setText(CountText::of(samples.size(), tr("Sample"), tr("Samples"))
+                       + QStringLiteral(" (%1)").arg(samples.join(QStringLiteral(", "))));
     const double subtotal = m_state.subtotal(m_labs);
     m_subtotal->setText(BookingUi::rupees(subtotal));
     m_net->setText(BookingUi::rupees(m_state.netPayable(m_labs)));
