@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <QAbstractButton>
 #include <QTest>
 
 Q_DECLARE_METATYPE(MessageBar::Kind)
@@ -318,6 +319,35 @@ private Q_SLOTS:
 
     // A reload that brings a record on top and drops another keeps the selection and the
     // current row on the record chosen, on both directory pages.
+    // A directory has one add button, the round one beside the view switch, as the other
+    // list pages have.
+    void oneAddButton_data()
+    {
+        QTest::addColumn<bool>("doctors");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("doctors") << true << "Add Doctor";
+        QTest::newRow("patients") << false << "New Booking Wizard";
+    }
+    void oneAddButton()
+    {
+        QFETCH(bool, doctors);
+        QFETCH(QString, name);
+        server().onJson("GET", "/api/pathology/patients", 200, QJsonObject{{"success", true}, {"data", QJsonArray{}}});
+        std::unique_ptr<QWidget> screen;
+        if (doctors)
+            screen = showDoctors(QJsonArray{doctorJson(1, "Dr. A", 0)});
+        else
+            screen = std::make_unique<PatientsDirectoryScreen>(StateRegistry::instance().patients());
+        screen->resize(1300, 900);
+        screen->show();
+        QList<QAbstractButton *> adds;
+        for (QAbstractButton *button : screen->findChildren<QAbstractButton *>())
+            if (button->accessibleName() == name && button->isVisible())
+                adds << button;
+        QCOMPARE(adds.size(), 1);
+        QCOMPARE(adds.first()->objectName(), doctors ? QStringLiteral("doctorsFab") : QStringLiteral("patientsFab"));
+    }
+
     void reloadKeepsTheChosenRecord_data()
     {
         QTest::addColumn<bool>("doctors");
