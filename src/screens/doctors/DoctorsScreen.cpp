@@ -65,7 +65,7 @@ DoctorsScreen::DoctorsScreen(LabProvider &labs, QWidget *parent)
     m_list->countLabel()->setObjectName(QStringLiteral("doctorsCount"));
     m_list->setCountText([](int count) { return DoctorRules::countLine(count); });
     m_list->stateView()->setObjectName(QStringLiteral("doctorsState"));
-    m_list->setEmptyText(QStringLiteral("No referring doctors found.\nClick \"+ Add Doctor\" to register a referring doctor."));
+    m_list->setEmptyText(QStringLiteral("No referring doctors found.\nClick \"+\" (Add Doctor) to register a referring doctor."));
     m_list->pager()->setObjectName(QStringLiteral("doctorsPager"));
     m_list->setModel(m_model, DoctorsTableModel::Position);
     // The catalogue's first load brings the doctors; the page asks only when it has none.
