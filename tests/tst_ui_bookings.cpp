@@ -25,6 +25,7 @@
 #include "FakeFileDialogs.h"
 #include "LabFixture.h"
 #include "RowActionProbe.h"
+#include "UiProbes.h"
 
 #include <QAccessible>
 #include <QComboBox>
@@ -100,15 +101,6 @@ void verifyOneLine(const QList<QWidget *> &buttons)
 
 // A widget's box in global coordinates.
 QRect globalBox(const QWidget *w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
-
-template <typename T>
-T *inOverlay(QWidget *window, const QString &name = QString())
-{
-    for (ModalOverlay *overlay : ModalOverlay::openOver(window))
-        if (T *found = overlay->findChild<T *>(name))
-            return found;
-    return nullptr;
-}
 
 } // namespace
 
