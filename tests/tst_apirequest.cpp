@@ -370,7 +370,7 @@ private Q_SLOTS:
     {
         QFETCH(QJsonValue, message);
         QFETCH(QString, expected);
-        QCOMPARE(ApiService::_formatErrorMessage(message), expected);
+        QCOMPARE(ApiService::formatErrorMessage(message), expected);
     }
 
     void writeOutcome_data()
@@ -497,11 +497,11 @@ private Q_SLOTS:
 
     void safeJsonDecode()
     {
-        QCOMPARE(ApiService::_safeJsonDecode("{\"a\":1}")->toObject().value("a").toInt(), 1);
-        QCOMPARE(ApiService::_safeJsonDecode("12")->toInt(), 12);
-        QVERIFY(!ApiService::_safeJsonDecode("<html>"));
-        QVERIFY(!ApiService::_safeJsonDecode(""));
-        QVERIFY(!ApiService::_safeJsonDecode("1,2"));
+        QCOMPARE(ApiService::safeJsonDecode("{\"a\":1}")->toObject().value("a").toInt(), 1);
+        QCOMPARE(ApiService::safeJsonDecode("12")->toInt(), 12);
+        QVERIFY(!ApiService::safeJsonDecode("<html>"));
+        QVERIFY(!ApiService::safeJsonDecode(""));
+        QVERIFY(!ApiService::safeJsonDecode("1,2"));
     }
 };
 

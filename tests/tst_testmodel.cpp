@@ -128,7 +128,7 @@ private Q_SLOTS:
         QFETCH(QString, unit);
         QFETCH(double, value);
         QFETCH(double, days);
-        QCOMPARE(TestModel::_convertToDays(unit, value), days);
+        QCOMPARE(TestModel::convertToDays(unit, value), days);
     }
 
     void category_data()
@@ -176,8 +176,8 @@ private Q_SLOTS:
         QCOMPARE(t->categoryColor->alpha(), 255);
         QCOMPARE(t->categoryIcon.value_or("?"), icon);
         // Another category name falls back like General.
-        QCOMPARE(TestModel::_getCategoryColor("Unknown").name(), QStringLiteral("#f2efff"));
-        QCOMPARE(TestModel::_getCategoryIcon("Unknown"), QStringLiteral("science"));
+        QCOMPARE(TestModel::getCategoryColor("Unknown").name(), QStringLiteral("#f2efff"));
+        QCOMPARE(TestModel::getCategoryIcon("Unknown"), QStringLiteral("science"));
     }
 
     void realisticServerObject()
@@ -379,7 +379,7 @@ private Q_SLOTS:
             const TestModel &t = tests[i];
             QCOMPARE(t.id, i + 1);
             QVERIFY(t.isBuiltIn);
-            QCOMPARE(t.category.value_or("?"), TestModel::_detectCategory(t.name));
+            QCOMPARE(t.category.value_or("?"), TestModel::detectCategory(t.name));
             categories << *t.category;
             QVERIFY(!t.categoryColor);
             QVERIFY(!t.categoryIcon);

@@ -29,7 +29,7 @@ TestModel test(qint64 id, const QString &name, double price)
     t.id = id;
     t.name = name;
     t.price = price;
-    t.category = TestModel::_detectCategory(name);
+    t.category = TestModel::detectCategory(name);
     return t;
 }
 

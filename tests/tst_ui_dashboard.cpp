@@ -546,7 +546,7 @@ private Q_SLOTS:
 
         // Reopened, the sub-menu starts closed.
         drawer = qobject_cast<AppDrawer *>(AppDrawer::open(shell, Page::whatsAppPairing)->content());
-        QVERIFY(!drawer->_isTestOpen());
+        QVERIFY(!drawer->isTestOpen());
         QVERIFY(drawer->findChild<QWidget *>("drawerTestSubMenu")->isHidden());
     }
 

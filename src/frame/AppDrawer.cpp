@@ -53,25 +53,25 @@ AppDrawer::AppDrawer(Page current, QWidget *parent) : QWidget(parent), m_current
     m_list = new QVBoxLayout(list);
     m_list->setContentsMargins(12, 12, 12, 12);
     m_list->setSpacing(2);
-    m_list->addWidget(_buildDrawerItem(QStringLiteral("dashboard"), Page::dashboard, QStringLiteral("Dashboard Overview")));
-    m_list->addWidget(_buildDrawerItem(QStringLiteral("add_circle"), Page::bookingWizard, QStringLiteral("New Booking (3-Step)")));
-    m_list->addWidget(_buildDrawerItem(QStringLiteral("groups"), Page::patients, QStringLiteral("All Patients")));
-    m_list->addWidget(_buildDrawerItem(QStringLiteral("assignment"), Page::bookings, QStringLiteral("All Bookings")));
-    m_list->addWidget(_buildDrawerItem(QStringLiteral("description"), Page::reports, QStringLiteral("Diagnostic Reports")));
+    m_list->addWidget(buildDrawerItem(QStringLiteral("dashboard"), Page::dashboard, QStringLiteral("Dashboard Overview")));
+    m_list->addWidget(buildDrawerItem(QStringLiteral("add_circle"), Page::bookingWizard, QStringLiteral("New Booking (3-Step)")));
+    m_list->addWidget(buildDrawerItem(QStringLiteral("groups"), Page::patients, QStringLiteral("All Patients")));
+    m_list->addWidget(buildDrawerItem(QStringLiteral("assignment"), Page::bookings, QStringLiteral("All Bookings")));
+    m_list->addWidget(buildDrawerItem(QStringLiteral("description"), Page::reports, QStringLiteral("Diagnostic Reports")));
     addHeading(QStringLiteral("CLINICAL MODULES"));
-    m_list->addWidget(_buildTestManagementDrawerSubMenu());
-    m_list->addWidget(_buildDrawerItem(QStringLiteral("medical_services"), Page::doctors, QStringLiteral("Doctor Referral Ledger")));
+    m_list->addWidget(buildTestManagementDrawerSubMenu());
+    m_list->addWidget(buildDrawerItem(QStringLiteral("medical_services"), Page::doctors, QStringLiteral("Doctor Referral Ledger")));
     addHeading(QStringLiteral("FINANCE & LAB OPERATIONS"));
-    m_list->addWidget(_buildDrawerItem(QStringLiteral("receipt_long"), Page::invoices, QStringLiteral("Invoices & Billing")));
-    m_list->addWidget(_buildDrawerItem(QStringLiteral("inventory_2"), Page::stock, QStringLiteral("Reagent Inventory")));
-    m_list->addWidget(_buildDrawerItem(QStringLiteral("account_balance_wallet"), Page::financials, QStringLiteral("Income & Expense (P&L)")));
-    m_list->addWidget(_buildDrawerItem(QStringLiteral("analytics"), Page::analytics, QStringLiteral("Reports & Analytics")));
+    m_list->addWidget(buildDrawerItem(QStringLiteral("receipt_long"), Page::invoices, QStringLiteral("Invoices & Billing")));
+    m_list->addWidget(buildDrawerItem(QStringLiteral("inventory_2"), Page::stock, QStringLiteral("Reagent Inventory")));
+    m_list->addWidget(buildDrawerItem(QStringLiteral("account_balance_wallet"), Page::financials, QStringLiteral("Income & Expense (P&L)")));
+    m_list->addWidget(buildDrawerItem(QStringLiteral("analytics"), Page::analytics, QStringLiteral("Reports & Analytics")));
     addHeading(QStringLiteral("LAB ADMINISTRATION"));
-    m_list->addWidget(_buildDrawerItem(QStringLiteral("manage_accounts"), Page::staff, QStringLiteral("Staff Management")));
-    m_list->addWidget(_buildDrawerItem(QStringLiteral("chat_bubble"), Page::whatsAppPairing, QStringLiteral("WhatsApp QR Login"), QStringLiteral("QR")));
-    m_list->addWidget(_buildDrawerItem(QStringLiteral("tune"), Page::labSettings, QStringLiteral("Lab Settings")));
-    m_list->addWidget(_buildDrawerItem(QStringLiteral("person"), Page::profile, QStringLiteral("My Profile & Settings")));
-    m_list->addWidget(_buildDrawerItem(QStringLiteral("monitor_heart"), Page::homePortal, NavigationShell::pageTitle(Page::homePortal, 0)));
+    m_list->addWidget(buildDrawerItem(QStringLiteral("manage_accounts"), Page::staff, QStringLiteral("Staff Management")));
+    m_list->addWidget(buildDrawerItem(QStringLiteral("chat_bubble"), Page::whatsAppPairing, QStringLiteral("WhatsApp QR Login"), QStringLiteral("QR")));
+    m_list->addWidget(buildDrawerItem(QStringLiteral("tune"), Page::labSettings, QStringLiteral("Lab Settings")));
+    m_list->addWidget(buildDrawerItem(QStringLiteral("person"), Page::profile, QStringLiteral("My Profile & Settings")));
+    m_list->addWidget(buildDrawerItem(QStringLiteral("monitor_heart"), Page::homePortal, NavigationShell::pageTitle(Page::homePortal, 0)));
     m_list->addStretch(1);
     scroll->setWidget(list);
     column->addWidget(scroll, 1);
@@ -159,10 +159,10 @@ void AppDrawer::refresh()
     const AuthProvider &auth = StateRegistry::instance().auth();
     m_header.setTexts(StateRegistry::instance().settings().branding().appName,
                       auth.user() ? auth.user()->name : NavigationShell::placeholderUserName(), roleLineFor(auth.user()));
-    _buildDrawerAvatar();
+    buildDrawerAvatar();
 }
 
-void AppDrawer::_buildDrawerAvatar()
+void AppDrawer::buildDrawerAvatar()
 {
     const AuthProvider &auth = StateRegistry::instance().auth();
     const QString address = auth.user() ? auth.user()->resolvedProfilePhoto().value_or(QString()) : QString();
@@ -211,7 +211,7 @@ void AppDrawer::addHeading(const QString &text)
     m_list->addWidget(heading);
 }
 
-QPushButton *AppDrawer::_buildDrawerItem(const QString &icon, Page page, const QString &label, const QString &pillBadge)
+QPushButton *AppDrawer::buildDrawerItem(const QString &icon, Page page, const QString &label, const QString &pillBadge)
 {
     QPushButton *button = NavigationEntry::create(label, QStringLiteral("drawerEntry_%1").arg(int(page)), false);
     NavigationEntry::style(button, icon, page == m_current, false);
@@ -226,7 +226,7 @@ QPushButton *AppDrawer::_buildDrawerItem(const QString &icon, Page page, const Q
     return button;
 }
 
-QWidget *AppDrawer::_buildTestManagementDrawerSubMenu()
+QWidget *AppDrawer::buildTestManagementDrawerSubMenu()
 {
     auto *block = new QWidget();
     auto *column = new QVBoxLayout(block);
@@ -243,18 +243,18 @@ QWidget *AppDrawer::_buildTestManagementDrawerSubMenu()
     auto *subs = new QVBoxLayout(m_subMenu);
     subs->setContentsMargins(0, 2, 0, 4);
     subs->setSpacing(2);
-    subs->addWidget(_buildDrawerSubItem(QStringLiteral("account_tree"), 0, QStringLiteral("Test Master")));
-    subs->addWidget(_buildDrawerSubItem(QStringLiteral("bookmarks"), 1, QStringLiteral("Test Profile")));
-    subs->addWidget(_buildDrawerSubItem(QStringLiteral("science"), 2, QStringLiteral("All Tests")));
-    subs->addWidget(_buildDrawerSubItem(QStringLiteral("colorize"), 3, QStringLiteral("Sample Types")));
-    subs->addWidget(_buildDrawerSubItem(QStringLiteral("calculate"), 4, QStringLiteral("Test Calculations & Formula")));
+    subs->addWidget(buildDrawerSubItem(QStringLiteral("account_tree"), 0, QStringLiteral("Test Master")));
+    subs->addWidget(buildDrawerSubItem(QStringLiteral("bookmarks"), 1, QStringLiteral("Test Profile")));
+    subs->addWidget(buildDrawerSubItem(QStringLiteral("science"), 2, QStringLiteral("All Tests")));
+    subs->addWidget(buildDrawerSubItem(QStringLiteral("colorize"), 3, QStringLiteral("Sample Types")));
+    subs->addWidget(buildDrawerSubItem(QStringLiteral("calculate"), 4, QStringLiteral("Test Calculations & Formula")));
     column->addWidget(m_subMenu);
     m_subMenu->setVisible(false);
     m_testArrow->setPixmap(Icons::pixmap(QStringLiteral("keyboard_arrow_down"), AppTheme::muted, 20, devicePixelRatioF()));
     return block;
 }
 
-QPushButton *AppDrawer::_buildDrawerSubItem(const QString &icon, int subTab, const QString &label)
+QPushButton *AppDrawer::buildDrawerSubItem(const QString &icon, int subTab, const QString &label)
 {
     QPushButton *button = NavigationEntry::create(label, QStringLiteral("drawerSubEntry_%1").arg(subTab), true);
     NavigationEntry::style(button, icon, false, true);
@@ -264,7 +264,7 @@ QPushButton *AppDrawer::_buildDrawerSubItem(const QString &icon, int subTab, con
 
 void AppDrawer::toggleTestMenu()
 {
-    const bool open = !_isTestOpen();
+    const bool open = !isTestOpen();
     m_testOpen = open;
     m_subMenu->setVisible(open);
     m_testArrow->setPixmap(Icons::pixmap(open ? QStringLiteral("keyboard_arrow_up") : QStringLiteral("keyboard_arrow_down"),

@@ -29,7 +29,7 @@ public:
     static ModalOverlay *open(QWidget *host, Page current);
 
     Page current() const { return m_current; }
-    bool _isTestOpen() const { return m_testOpen.value_or(false); }
+    bool isTestOpen() const { return m_testOpen.value_or(false); }
 
     // What the avatar shows for a photo address: the decoded image for a "data:" address,
     // the file for a local path; none when there is nothing to show (a web address is
@@ -47,10 +47,10 @@ private:
     void selectSubTab(int subTab);
     void signOut();
     // A pill badge, when given, is drawn by the rule of QLabel#drawerPill.
-    QPushButton *_buildDrawerItem(const QString &icon, Page page, const QString &label, const QString &pillBadge = QString());
-    QWidget *_buildTestManagementDrawerSubMenu();
-    QPushButton *_buildDrawerSubItem(const QString &icon, int subTab, const QString &label);
-    void _buildDrawerAvatar();
+    QPushButton *buildDrawerItem(const QString &icon, Page page, const QString &label, const QString &pillBadge = QString());
+    QWidget *buildTestManagementDrawerSubMenu();
+    QPushButton *buildDrawerSubItem(const QString &icon, int subTab, const QString &label);
+    void buildDrawerAvatar();
     void paintAvatar();
     void addHeading(const QString &text);
 

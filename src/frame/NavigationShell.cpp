@@ -508,7 +508,7 @@ QWidget *NavigationShell::currentPage() const { return m_pages->currentWidget();
 
 QString NavigationShell::currentTitle() const { return pageTitle(m_currentTab, m_testSubTab); }
 
-QWidget *NavigationShell::_buildPage(Page page, int subTab)
+QWidget *NavigationShell::buildPage(Page page, int subTab)
 {
     if (page == Page::testManagement) {
         const QString key = testManagementKey(subTab);
@@ -525,13 +525,13 @@ QWidget *NavigationShell::_buildPage(Page page, int subTab)
     return w;
 }
 
-QWidget *NavigationShell::_getPage(Page page)
+QWidget *NavigationShell::getPage(Page page)
 {
     if (page == Page::testManagement)
-        return _buildPage(page, m_testSubTab);
+        return buildPage(page, m_testSubTab);
     if (QWidget *stored = m_pageCache.value(page))
         return stored;
-    QWidget *built = _buildPage(page, m_testSubTab);
+    QWidget *built = buildPage(page, m_testSubTab);
     m_pageCache.insert(page, built);
     m_pageOrder.append(page);
     m_pages->addWidget(built);
@@ -558,13 +558,13 @@ void NavigationShell::redraw()
                 m_pages->removeWidget(m_testPage);
                 m_testPage->deleteLater();
             }
-            m_testPage = _getPage(Page::testManagement);
+            m_testPage = getPage(Page::testManagement);
             m_testPageKey = key;
             m_pages->addWidget(m_testPage);
         }
         page = m_testPage;
     } else {
-        page = _getPage(m_currentTab);
+        page = getPage(m_currentTab);
     }
     m_pages->setCurrentWidget(page);
     refreshFurniture();

@@ -108,8 +108,8 @@ private:
     QWidget *buildTopBar();
     QWidget *buildSupportStrip();
     QWidget *buildAppBar();
-    QWidget *_getPage(Page page);
-    QWidget *_buildPage(Page page, int subTab);
+    QWidget *getPage(Page page);
+    QWidget *buildPage(Page page, int subTab);
     void redraw();
     // Starts (does not await) a catalogue load, so that the wizard finds a fresh catalogue.
     void reloadCatalogue();

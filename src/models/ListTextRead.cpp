@@ -747,7 +747,7 @@ bool readTest(od::object object, TestModel &t, bool &readable, Walk &w)
             if (const auto id = looseId(type.id))
                 typeIds.append(*id);
         }
-        TestModel::_addSampleTypeIds(t.sampleTypeIds, typeIds);
+        TestModel::addSampleTypeIds(t.sampleTypeIds, typeIds);
     }
     if (t.sampleTypeNames.isEmpty()) {
         for (const Holder *h : {&sampleType, &sampleTypeCamel}) {
@@ -766,9 +766,9 @@ bool readTest(od::object object, TestModel &t, bool &readable, Walk &w)
     if (!t.sampleTypeName && !t.sampleTypeNames.isEmpty())
         t.sampleTypeName = t.sampleTypeNames.first();
 
-    t.category = TestModel::_detectCategory(t.name);
-    t.categoryColor = TestModel::_getCategoryColor(*t.category);
-    t.categoryIcon = TestModel::_getCategoryIcon(*t.category);
+    t.category = TestModel::detectCategory(t.name);
+    t.categoryColor = TestModel::getCategoryColor(*t.category);
+    t.categoryIcon = TestModel::getCategoryIcon(*t.category);
 
     t.printHeading = r.text({&f[PrintHeading]});
     t.defaultValue = r.text({&f[DefaultValue]});

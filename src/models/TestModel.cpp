@@ -57,7 +57,7 @@ constexpr const char *kGeneralIcon = "science";
 
 } // namespace
 
-QString TestModel::_detectCategory(const QString &name)
+QString TestModel::detectCategory(const QString &name)
 {
     // Names in plain ASCII (nearly all) are lowered and searched as bytes, with no copy on
     // the heap: the same outcome as below, as every keyword is lower-case ASCII.
@@ -86,7 +86,7 @@ QString TestModel::_detectCategory(const QString &name)
     return QStringLiteral("General");
 }
 
-QColor TestModel::_getCategoryColor(const QString &category)
+QColor TestModel::getCategoryColor(const QString &category)
 {
     for (const CategoryRow &row : categoryTable())
         if (category == row.category)
@@ -94,7 +94,7 @@ QColor TestModel::_getCategoryColor(const QString &category)
     return QColor::fromRgb(kGeneralColour);
 }
 
-QString TestModel::_getCategoryIcon(const QString &category)
+QString TestModel::getCategoryIcon(const QString &category)
 {
     for (const CategoryRow &row : categoryTable())
         if (category == row.category)
@@ -102,7 +102,7 @@ QString TestModel::_getCategoryIcon(const QString &category)
     return QString::fromLatin1(kGeneralIcon);
 }
 
-void TestModel::_addSampleTypeIds(QList<qint64> &ids, const QList<qint64> &more)
+void TestModel::addSampleTypeIds(QList<qint64> &ids, const QList<qint64> &more)
 {
     // An answer may list tens of thousands of sample types: a set beside the list keeps
     // the look-ups from growing with the list. Short lists are searched as they are.
@@ -123,7 +123,7 @@ void TestModel::_addSampleTypeIds(QList<qint64> &ids, const QList<qint64> &more)
     }
 }
 
-double TestModel::_convertToDays(const QString &unit, double value)
+double TestModel::convertToDays(const QString &unit, double value)
 {
     const QString u = unit.trimmed().toLower();
     if (u.startsWith(QLatin1String("day")))
@@ -184,7 +184,7 @@ std::optional<TestModel> TestModel::fromJson(const QJsonObject &json)
             if (const auto id = FieldRead::id(type.value(QLatin1String("id"))))
                 typeIds.append(*id);
         }
-        _addSampleTypeIds(t.sampleTypeIds, typeIds);
+        addSampleTypeIds(t.sampleTypeIds, typeIds);
     }
     if (t.sampleTypeNames.isEmpty()) {
         for (const char *key : {"sample_type", "sampleType"}) {
@@ -205,9 +205,9 @@ std::optional<TestModel> TestModel::fromJson(const QJsonObject &json)
     if (!t.sampleTypeName && !t.sampleTypeNames.isEmpty())
         t.sampleTypeName = t.sampleTypeNames.first();
 
-    t.category = _detectCategory(t.name);
-    t.categoryColor = _getCategoryColor(*t.category);
-    t.categoryIcon = _getCategoryIcon(*t.category);
+    t.category = detectCategory(t.name);
+    t.categoryColor = getCategoryColor(*t.category);
+    t.categoryIcon = getCategoryIcon(*t.category);
 
     t.printHeading = r.text({"print_heading"});
     t.defaultValue = r.text({"default_value"});
@@ -259,8 +259,8 @@ QString TestModel::resolveNormalRange(const std::optional<QString> &gender, std:
                 || !((patientFemale && r == QLatin1String("male")) || (patientMale && r == QLatin1String("female")));
             if (!genderFits)
                 continue;
-            const double fromDays = _convertToDays(rule.fromUnit, rule.ageFrom);
-            const double toDays = _convertToDays(rule.toUnit, rule.ageTo);
+            const double fromDays = convertToDays(rule.fromUnit, rule.ageFrom);
+            const double toDays = convertToDays(rule.toUnit, rule.ageTo);
             if (fromDays <= patientDays && patientDays <= toDays && !rule.normalRange.isEmpty())
                 return rule.normalRange;
         }

@@ -55,12 +55,12 @@ struct TestModel {
     QString resolveNormalRange(const std::optional<QString> &gender = std::nullopt,
                                std::optional<qint64> ageYears = std::nullopt) const;
 
-    static QString _detectCategory(const QString &name);
-    static QColor _getCategoryColor(const QString &category);
-    static QString _getCategoryIcon(const QString &category);
-    static double _convertToDays(const QString &unit, double value);
+    static QString detectCategory(const QString &name);
+    static QColor getCategoryColor(const QString &category);
+    static QString getCategoryIcon(const QString &category);
+    static double convertToDays(const QString &unit, double value);
     // Appends to `ids` each of `more` that it does not hold yet, in order.
-    static void _addSampleTypeIds(QList<qint64> &ids, const QList<qint64> &more);
+    static void addSampleTypeIds(QList<qint64> &ids, const QList<qint64> &more);
 
     bool operator==(const TestModel &) const = default;
 };

@@ -208,7 +208,7 @@ OfflineSyncService &OfflineSyncService::instance()
     auto &p = syncServiceHolder();
     if (!p) {
         p.reset(new OfflineSyncService());
-        p->_startSyncEngine();
+        p->startSyncEngine();
         // Ends while the application still stands, never as a static after it.
         qAddPostRoutine(&OfflineSyncService::resetInstance);
     }
@@ -228,9 +228,9 @@ OfflineSyncService::OfflineSyncService() = default;
 QString OfflineSyncService::probeHostName() { return probeHost(); }
 void OfflineSyncService::setProbeHostNameForTesting(const QString &host) { probeHost() = host; }
 
-void OfflineSyncService::_startSyncEngine()
+void OfflineSyncService::startSyncEngine()
 {
-    auto count = _refreshPendingCount();
+    auto count = refreshPendingCount();
     m_startDelay.setSingleShot(true);
     connect(&m_startDelay, &QTimer::timeout, this, [this] {
         m_syncTimer = std::make_unique<QTimer>();
@@ -298,7 +298,7 @@ QString OfflineSyncService::newBookingKey() { return QUuid::createUuid().toStrin
 
 QStringList OfflineSyncService::takeNotices() { return OfflineQueueStore::takeNotices(); }
 
-QCoro::Task<void> OfflineSyncService::_refreshPendingCount()
+QCoro::Task<void> OfflineSyncService::refreshPendingCount()
 {
     recount();
     Q_EMIT changed();
@@ -331,7 +331,7 @@ QCoro::Task<QString> OfflineSyncService::queueAction(QString description, QJsonO
         // Ended in the meantime: settle as if it had been late.
         settleLateAnswer(queueId, inFlight.data());
     }
-    co_await _refreshPendingCount();
+    co_await refreshPendingCount();
     auto pass = processBackgroundSync();
     co_return queueId;
 }

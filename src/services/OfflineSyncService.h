@@ -91,7 +91,7 @@ public:
     // `sentAuthorization` is still the session's, since a refusal of a token that a later
     // sign-in has replaced says nothing of the session now.
     QCoro::Task<void> askSignIn(QByteArray sentAuthorization);
-    QCoro::Task<void> _refreshPendingCount();
+    QCoro::Task<void> refreshPendingCount();
     void dispose();
 
     // Host-name lookup of the probe host, else GET {base}/public/stats; never fails.
@@ -115,7 +115,7 @@ private:
     friend void settleLateAnswer(const QString &queueId, InFlightRequest *request);
     void recount();
     OfflineSyncService();
-    void _startSyncEngine();
+    void startSyncEngine();
     void setStatus(SyncStatus status);
 
     SyncStatus m_status = SyncStatus::online;

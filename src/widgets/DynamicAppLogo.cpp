@@ -128,7 +128,7 @@ QPixmap DynamicAppLogo::drawnEmblem(int width, int height) const
     return pm;
 }
 
-QPixmap DynamicAppLogo::_buildAssetFallback(int width, int height) const
+QPixmap DynamicAppLogo::buildAssetFallback(int width, int height) const
 {
     Icons::ensureResources();
     QFile file(builtInPath());
@@ -173,7 +173,7 @@ void DynamicAppLogo::paintEvent(QPaintEvent *)
         const QSize wanted(int(inner.width()), int(inner.height()));
         if (m_fallback.isNull() || m_fallback.deviceIndependentSize().toSize() != wanted
             || m_fallback.devicePixelRatio() != devicePixelRatioF())
-            m_fallback = _buildAssetFallback(wanted.width(), wanted.height());
+            m_fallback = buildAssetFallback(wanted.width(), wanted.height());
         painter.drawPixmap(inner.topLeft(), m_fallback);
     }
 }

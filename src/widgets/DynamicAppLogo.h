@@ -30,7 +30,7 @@ public:
     static qreal emblemSize(int logoSize);
     // The built-in logo image at the given size, or the drawn emblem when that image cannot
     // be read.
-    QPixmap _buildAssetFallback(int width, int height) const;
+    QPixmap buildAssetFallback(int width, int height) const;
     // The drawn emblem alone (what shows when the built-in image is missing).
     QPixmap drawnEmblem(int width, int height) const;
 

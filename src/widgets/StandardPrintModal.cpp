@@ -422,7 +422,7 @@ StandardPrintModal::StandardPrintModal(Options options, QWidget *parent)
     refresh();
 }
 
-const StandardPaperChoice &StandardPrintModal::_activePaper() const
+const StandardPaperChoice &StandardPrintModal::activePaper() const
 {
     for (const StandardPaperChoice &paper : papers())
         if (paper.id == m_selectedPaper)
@@ -444,7 +444,7 @@ void StandardPrintModal::selectFormat(const QString &format)
 
 void StandardPrintModal::refresh()
 {
-    const StandardPaperChoice &active = _activePaper();
+    const StandardPaperChoice &active = activePaper();
     for (QAbstractButton *tile : m_paperTiles)
         tile->setChecked(tile->objectName() == QStringLiteral("paperTile_") + active.id);
     for (QWidget *card : m_formatCards)

@@ -71,7 +71,7 @@ public:
     void selectPaper(const QString &id);
     void selectFormat(const QString &format);
     // The paper whose id is selected; A4 when none is.
-    const StandardPaperChoice &_activePaper() const;
+    const StandardPaperChoice &activePaper() const;
     // The height the sheet wants at a width.
     int wantedHeight(int width) const;
 

@@ -224,7 +224,7 @@ QWidget *LoginScreen::buildForm(QWidget *parent)
     m_forgot->setAccessibleName(QStringLiteral("Forgot Password?"));
     m_forgot->setFlat(true);
     m_forgot->setCursor(Qt::PointingHandCursor);
-    connect(m_forgot, &QPushButton::clicked, this, &LoginScreen::_showForgotPasswordSheet);
+    connect(m_forgot, &QPushButton::clicked, this, &LoginScreen::showForgotPasswordSheet);
     row->addWidget(m_forgot);
     layout->addLayout(row);
 
@@ -320,7 +320,7 @@ QCoro::Task<bool> LoginScreen::signIn()
     co_return true;
 }
 
-void LoginScreen::_showForgotPasswordSheet()
+void LoginScreen::showForgotPasswordSheet()
 {
     PasswordRecoverySheet::open(this, m_email, m_password);
 }

@@ -32,7 +32,7 @@ public:
 
     // Signs in with what the form holds; true (and sessionStarted) when the session began.
     QCoro::Task<bool> signIn();
-    void _showForgotPasswordSheet();
+    void showForgotPasswordSheet();
 
 Q_SIGNALS:
     // A session began from this screen: whoever placed it puts the main frame in its place.

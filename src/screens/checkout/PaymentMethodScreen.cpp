@@ -145,9 +145,9 @@ void PaymentMethodScreen::refresh()
     m_pay->setText(busy ? QStringLiteral("Booking...") : QStringLiteral("Pay Now"));
 }
 
-void PaymentMethodScreen::payNow() { auto run = _payNow(); }
+void PaymentMethodScreen::payNow() { auto run = payNowTask(); }
 
-QCoro::Task<void> PaymentMethodScreen::_payNow()
+QCoro::Task<void> PaymentMethodScreen::payNowTask()
 {
     if (m_booking.isSubmitting())
         co_return;

@@ -31,7 +31,7 @@ public:
 
 private:
     void refresh();
-    QCoro::Task<void> _payNow();
+    QCoro::Task<void> payNowTask();
 
     BookingProvider &m_booking;
     QList<QRadioButton *> m_methods;

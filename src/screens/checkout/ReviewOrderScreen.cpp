@@ -236,10 +236,10 @@ void ReviewOrderScreen::placeOrder()
     Router::push(this, new PaymentMethodScreen(m_booking));
 }
 
-void ReviewOrderScreen::pickDate() { auto run = _pickDate(); }
-void ReviewOrderScreen::pickTime() { auto run = _pickTime(); }
+void ReviewOrderScreen::pickDate() { auto run = pickDateTask(); }
+void ReviewOrderScreen::pickTime() { auto run = pickTimeTask(); }
 
-QCoro::Task<void> ReviewOrderScreen::_pickDate()
+QCoro::Task<void> ReviewOrderScreen::pickDateTask()
 {
     const QDate today = Clock::instance().now().date();
     auto *calendar = new QCalendarWidget();
@@ -271,7 +271,7 @@ QCoro::Task<void> ReviewOrderScreen::_pickDate()
         m_booking.setCollectionDate(QDateTime(date, m_booking.collectionDate().time()));
 }
 
-QCoro::Task<void> ReviewOrderScreen::_pickTime()
+QCoro::Task<void> ReviewOrderScreen::pickTimeTask()
 {
     auto *editor = new QTimeEdit(QTime(9, 30));
     editor->setObjectName(QStringLiteral("collectionTimeEdit"));

@@ -34,8 +34,8 @@ private:
     QWidget *buildBeneficiary();
     QWidget *buildSchedule();
     QWidget *buildVisitType();
-    QCoro::Task<void> _pickDate();
-    QCoro::Task<void> _pickTime();
+    QCoro::Task<void> pickDateTask();
+    QCoro::Task<void> pickTimeTask();
 
     LabProvider &m_labs;
     BookingProvider &m_booking;

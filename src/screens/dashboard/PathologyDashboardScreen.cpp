@@ -81,7 +81,7 @@ PathologyDashboardScreen::PathologyDashboardScreen(DashboardProvider &dashboard,
     auto *heading = textLabel(QStringLiteral("Quick Access Shortcuts"), 15, QFont::Bold, AppTheme::TextRole::title);
     heading->setObjectName(QStringLiteral("shortcutsHeading"));
     m_blocks->addWidget(heading);
-    m_blocks->addWidget(_buildTopQuickAccessShortcuts());
+    m_blocks->addWidget(buildTopQuickAccessShortcuts());
     m_blocks->addSpacing(4);
     m_blocks->addWidget(_buildHeader());
     m_loadingBar = new QProgressBar();
@@ -91,10 +91,10 @@ PathologyDashboardScreen::PathologyDashboardScreen(DashboardProvider &dashboard,
     m_loadingBar->setTextVisible(false);
     m_loadingBar->setFixedHeight(3);
     m_blocks->addWidget(m_loadingBar);
-    m_blocks->addWidget(_buildLoadError());
-    m_blocks->addWidget(_buildMetrics());
+    m_blocks->addWidget(buildLoadError());
+    m_blocks->addWidget(buildMetrics());
     m_blocks->addSpacing(4);
-    m_blocks->addWidget(_buildRecent());
+    m_blocks->addWidget(buildRecent());
     m_blocks->addStretch(1);
 
     auto *refreshKey = new QShortcut(QKeySequence(Qt::Key_F5), this);
@@ -296,7 +296,7 @@ void PathologyDashboardScreen::refreshRecent()
     m_viewThisMonth->setVisible(today);
 }
 
-void PathologyDashboardScreen::_navigateToTabOrScreen(Page page) { Router::go(this, page); }
+void PathologyDashboardScreen::navigateToTabOrScreen(Page page) { Router::go(this, page); }
 
 QString PathologyDashboardScreen::sampleBarcode(const QModelIndex &row) const
 {
@@ -315,7 +315,7 @@ void PathologyDashboardScreen::trackSample(const QModelIndex &row)
         Router::openSampleTracking(this, barcode);
 }
 
-QWidget *PathologyDashboardScreen::_buildTopQuickAccessShortcuts()
+QWidget *PathologyDashboardScreen::buildTopQuickAccessShortcuts()
 {
     struct Tile {
         const char *key;
@@ -350,7 +350,7 @@ QWidget *PathologyDashboardScreen::_buildTopQuickAccessShortcuts()
         card->setObjectName(QStringLiteral("shortcut_%1").arg(QLatin1String(t.key)));
         card->setAccessibleName(t.label);
         const Page page = t.page;
-        card->setOnTap([this, page] { _navigateToTabOrScreen(page); });
+        card->setOnTap([this, page] { navigateToTabOrScreen(page); });
         m_shortcutCards << card;
     }
     return block;
@@ -380,7 +380,7 @@ QWidget *PathologyDashboardScreen::_buildHeader()
     auto *controls = new QHBoxLayout(m_headerControls);
     controls->setContentsMargins(0, 0, 0, 0);
     controls->setSpacing(8);
-    controls->addWidget(_buildPeriodToggle());
+    controls->addWidget(buildPeriodToggle());
 
     auto *spinner = new BusySpinner(20, 2.2, AppTheme::primary);
     spinner->setObjectName(QStringLiteral("refreshSpinner"));
@@ -407,7 +407,7 @@ QWidget *PathologyDashboardScreen::_buildHeader()
     return block;
 }
 
-QWidget *PathologyDashboardScreen::_buildPeriodToggle()
+QWidget *PathologyDashboardScreen::buildPeriodToggle()
 {
     auto *toggle = new QFrame();
     toggle->setObjectName(QStringLiteral("periodToggle"));
@@ -439,7 +439,7 @@ QWidget *PathologyDashboardScreen::_buildPeriodToggle()
     return toggle;
 }
 
-QWidget *PathologyDashboardScreen::_metricBox(const QString &key, const QString &label, const QString &icon, const QColor &tint)
+QWidget *PathologyDashboardScreen::metricBox(const QString &key, const QString &label, const QString &icon, const QColor &tint)
 {
     auto *inner = new QWidget();
     auto *column = new QVBoxLayout(inner);
@@ -468,7 +468,7 @@ QWidget *PathologyDashboardScreen::_metricBox(const QString &key, const QString 
     return card;
 }
 
-QWidget *PathologyDashboardScreen::_buildMetrics()
+QWidget *PathologyDashboardScreen::buildMetrics()
 {
     struct Metric {
         QString key, label, icon;
@@ -490,11 +490,11 @@ QWidget *PathologyDashboardScreen::_buildMetrics()
     m_metricGrid->setContentsMargins(0, 0, 0, 0);
     m_metricGrid->setSpacing(12);
     for (const Metric &m : metrics)
-        _metricBox(m.key, m.label, m.icon, m.color)->setParent(block);
+        metricBox(m.key, m.label, m.icon, m.color)->setParent(block);
     return block;
 }
 
-QWidget *PathologyDashboardScreen::_buildLoadError()
+QWidget *PathologyDashboardScreen::buildLoadError()
 {
     m_loadError = new QFrame();
     m_loadError->setObjectName(QStringLiteral("dashboardLoadError"));
@@ -514,7 +514,7 @@ QWidget *PathologyDashboardScreen::_buildLoadError()
     return m_loadError;
 }
 
-QWidget *PathologyDashboardScreen::_buildRecent()
+QWidget *PathologyDashboardScreen::buildRecent()
 {
     m_recent = new ListPage(m_column);
     m_recent->setObjectName(QStringLiteral("recentBookings"));
@@ -527,14 +527,14 @@ QWidget *PathologyDashboardScreen::_buildRecent()
     m_recent->countLabel()->setAccessibleName(QStringLiteral("Recent Lab Bookings"));
     m_recent->stateView()->setObjectName(QStringLiteral("recentState"));
     m_recent->stateView()->setLoadingText(QStringLiteral("Loading live dashboard bookings..."));
-    m_recent->stateView()->addEmptyAction(_buildRecentEmptyActions());
+    m_recent->stateView()->addEmptyAction(buildRecentEmptyActions());
     // The dashboard loads all its blocks at once, after its own first frame; "Retry" and
     // F5 load them again.
     m_recent->setLoader([this] { auto load = m_dashboard.fetchDashboardMetrics(true); }, [] {});
 
     m_newBooking = actionButton(newBookingLabel(contentWidth()), true, QStringLiteral("newBookingButton"));
     m_newBooking->setParent(m_recent);
-    connect(m_newBooking, &QPushButton::clicked, this, [this] { _navigateToTabOrScreen(Page::bookingWizard); });
+    connect(m_newBooking, &QPushButton::clicked, this, [this] { navigateToTabOrScreen(Page::bookingWizard); });
     m_recent->toolRow()->addSpacing(4);
     m_recent->toolRow()->addWidget(m_newBooking);
 
@@ -547,7 +547,7 @@ QWidget *PathologyDashboardScreen::_buildRecent()
     // The rows lead to the bookings page; "Track Sample" opens the tracking page of the
     // booking's first sample, over the frame.
     m_rowActions = new RowActions({{QStringLiteral("open"), QStringLiteral("Open"), {}, {}, Tone::neutral,
-                                    [this](const QModelIndex &) { _navigateToTabOrScreen(Page::bookings); }},
+                                    [this](const QModelIndex &) { navigateToTabOrScreen(Page::bookings); }},
                                    {QStringLiteral("track"), QStringLiteral("Track Sample"), {}, {}, Tone::neutral,
                                     [this](const QModelIndex &row) { trackSample(row); }}},
                                   this);
@@ -564,7 +564,7 @@ QWidget *PathologyDashboardScreen::_buildRecent()
     return m_recent;
 }
 
-QWidget *PathologyDashboardScreen::_buildRecentEmptyActions()
+QWidget *PathologyDashboardScreen::buildRecentEmptyActions()
 {
     auto *actions = new QWidget();
     actions->setObjectName(QStringLiteral("recentEmptyActions"));
@@ -577,7 +577,7 @@ QWidget *PathologyDashboardScreen::_buildRecentEmptyActions()
     buttons->addWidget(m_viewThisMonth);
     auto *book = actionButton(QStringLiteral("New Patient Booking"), true, QStringLiteral("emptyNewBookingButton"));
     book->setParent(actions);
-    connect(book, &QPushButton::clicked, this, [this] { _navigateToTabOrScreen(Page::bookingWizard); });
+    connect(book, &QPushButton::clicked, this, [this] { navigateToTabOrScreen(Page::bookingWizard); });
     buttons->addWidget(book);
     return actions;
 }

@@ -63,19 +63,19 @@ private:
     void refreshRecent();
     static void setSegmentLook(QPushButton *button, bool on);
     int contentWidth() const;
-    void _navigateToTabOrScreen(Page page);
+    void navigateToTabOrScreen(Page page);
     // The barcode of the first sample of the recent booking in `row`, or none.
     QString sampleBarcode(const QModelIndex &row) const;
     void trackSample(const QModelIndex &row);
-    QWidget *_buildTopQuickAccessShortcuts();
+    QWidget *buildTopQuickAccessShortcuts();
     QWidget *_buildHeader();
-    QWidget *_buildPeriodToggle();
-    QWidget *_buildMetrics();
-    QWidget *_metricBox(const QString &key, const QString &label, const QString &icon, const QColor &tint);
+    QWidget *buildPeriodToggle();
+    QWidget *buildMetrics();
+    QWidget *metricBox(const QString &key, const QString &label, const QString &icon, const QColor &tint);
     // The latest bookings: a list page shown whole, titled in its count line.
-    QWidget *_buildRecent();
-    QWidget *_buildRecentEmptyActions();
-    QWidget *_buildLoadError();
+    QWidget *buildRecent();
+    QWidget *buildRecentEmptyActions();
+    QWidget *buildLoadError();
 
     DashboardProvider &m_dashboard;
     AuthProvider &m_auth;

@@ -118,9 +118,9 @@ OutcomeWords FinanceEntrySheet::outcomeWords() const
                 .arg(what, verb)};
 }
 
-void FinanceEntrySheet::save() { auto run = _save(); }
+void FinanceEntrySheet::save() { auto run = saveTask(); }
 
-QCoro::Task<void> FinanceEntrySheet::_save()
+QCoro::Task<void> FinanceEntrySheet::saveTask()
 {
     if (isBusy() || isClosed())
         co_return;

@@ -46,7 +46,7 @@ protected:
     void primaryAction() override { save(); }
 
 private:
-    QCoro::Task<void> _save();
+    QCoro::Task<void> saveTask();
     static StandardDialog::Options dialogOptions(Ledger ledger, bool adding);
 
     FinancialsProvider &m_financials;

@@ -497,9 +497,9 @@ ListPage *FinancialsScreen::buildLedger(Kind kind)
     return list;
 }
 
-void FinancialsScreen::openAddChoice() { auto run = _chooseEntry(); }
+void FinancialsScreen::openAddChoice() { auto run = chooseEntry(); }
 
-QCoro::Task<void> FinancialsScreen::_chooseEntry()
+QCoro::Task<void> FinancialsScreen::chooseEntry()
 {
     auto *body = new QWidget();
     auto *column = new QVBoxLayout(body);
@@ -563,10 +563,10 @@ void FinancialsScreen::editEntry(Kind kind, const LedgerEntry &entry)
 void FinancialsScreen::deleteEntry(Kind kind, const LedgerEntry &entry)
 {
     if (!refusesChange(entry))
-        auto run = _confirmDelete(kind, entry);
+        auto run = confirmDelete(kind, entry);
 }
 
-QCoro::Task<void> FinancialsScreen::_confirmDelete(Kind kind, LedgerEntry entry)
+QCoro::Task<void> FinancialsScreen::confirmDelete(Kind kind, LedgerEntry entry)
 {
     const bool income = kind == Kind::income;
     const QString deleteKey = QStringLiteral("%1:%2").arg(int(kind)).arg(entry.id);

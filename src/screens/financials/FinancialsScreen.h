@@ -82,8 +82,8 @@ private:
     // whose rows cost far less than fifty card widgets.
     void applyViewMode();
     void firstLoad();
-    QCoro::Task<void> _chooseEntry();
-    QCoro::Task<void> _confirmDelete(Kind kind, LedgerEntry entry);
+    QCoro::Task<void> chooseEntry();
+    QCoro::Task<void> confirmDelete(Kind kind, LedgerEntry entry);
 
     FinancialsProvider &m_financials;
     QString m_viewMode;

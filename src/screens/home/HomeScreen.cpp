@@ -181,12 +181,12 @@ HomeScreen::HomeScreen(AuthProvider &auth, LabProvider &labs, QWidget *parent) :
     sections->setContentsMargins(0, 8, 0, 24);
     sections->setSpacing(sectionGap);
     sections->addWidget(_buildHeader());
-    sections->addWidget(_buildVitalsSummaryRow());
-    sections->addWidget(_buildAssuredLabsBanner());
-    sections->addWidget(_buildCategoryGridSection());
-    sections->addWidget(_buildTestsPanelSection());
-    sections->addWidget(_buildNearbyLabsSection());
-    sections->addWidget(_buildTopSpecialistsSection());
+    sections->addWidget(buildVitalsSummaryRow());
+    sections->addWidget(buildAssuredLabsBanner());
+    sections->addWidget(buildCategoryGridSection());
+    sections->addWidget(buildTestsPanelSection());
+    sections->addWidget(buildNearbyLabsSection());
+    sections->addWidget(buildTopSpecialistsSection());
 
     auto *container = new AdaptiveContainer(column, pageMaxWidth);
     container->setObjectName(QStringLiteral("homeContainer"));
@@ -266,7 +266,7 @@ void HomeScreen::openDoctors()
 
 // ---- sections ----
 
-QToolButton *HomeScreen::_circularIconButton(const QString &icon, const QString &name, const QString &objectName,
+QToolButton *HomeScreen::circularIconButton(const QString &icon, const QString &name, const QString &objectName,
                                              void (HomeScreen::*action)())
 {
     auto *button = new QToolButton();
@@ -302,14 +302,14 @@ QWidget *HomeScreen::_buildHeader()
     texts->addWidget(m_greetingName);
     row->addLayout(texts, 1);
 
-    row->addWidget(_circularIconButton(QStringLiteral("search"), QStringLiteral("Search tests"), QStringLiteral("searchButton"),
+    row->addWidget(circularIconButton(QStringLiteral("search"), QStringLiteral("Search tests"), QStringLiteral("searchButton"),
                                        &HomeScreen::openTestsGrid));
-    row->addWidget(_circularIconButton(QStringLiteral("notifications"), QStringLiteral("Notifications"),
+    row->addWidget(circularIconButton(QStringLiteral("notifications"), QStringLiteral("Notifications"),
                                        QStringLiteral("notificationsButton"), &HomeScreen::openNotifications));
     return header;
 }
 
-QWidget *HomeScreen::_vitalCard(const QString &key, const QString &icon, const QColor &iconColor, const QString &label,
+QWidget *HomeScreen::vitalCard(const QString &key, const QString &icon, const QColor &iconColor, const QString &label,
                                 const QColor &tint, QLabel **reading)
 {
     auto *card = new TintedFrame(tint, 18);
@@ -351,7 +351,7 @@ void HomeScreen::setVitalReading(QLabel *reading, const QString &value, const QS
     reading->setAccessibleName(unit.isEmpty() ? value : value + QLatin1Char(' ') + unit);
 }
 
-QWidget *HomeScreen::_buildVitalsSummaryRow()
+QWidget *HomeScreen::buildVitalsSummaryRow()
 {
     m_vitalsRow = new QWidget();
     m_vitalsRow->setObjectName(QStringLiteral("vitalsRow"));
@@ -360,14 +360,14 @@ QWidget *HomeScreen::_buildVitalsSummaryRow()
     layout->setSpacing(10);
     // Only a figure the server keeps for the person is shown, as one card of a row of
     // three. It keeps no heart rate or weight: no card stands empty or made up for them.
-    m_bloodGroupCard = _vitalCard(QStringLiteral("bloodGroup"), QStringLiteral("water_drop"), AppTheme::primary,
+    m_bloodGroupCard = vitalCard(QStringLiteral("bloodGroup"), QStringLiteral("water_drop"), AppTheme::primary,
                                   QStringLiteral("Blood Group"), QColor(0xF1, 0xED, 0xFF), &m_bloodGroupValue);
     layout->addWidget(m_bloodGroupCard, 1);
     layout->addStretch(2);
     return m_vitalsRow;
 }
 
-QWidget *HomeScreen::_buildAssuredLabsBanner()
+QWidget *HomeScreen::buildAssuredLabsBanner()
 {
     auto *banner = new AssuredBanner();
     banner->setObjectName(QStringLiteral("assuredBanner"));
@@ -459,7 +459,7 @@ QWidget *HomeScreen::statusLine(const QString &objectName, QLabel **text, QPushB
     return line;
 }
 
-QWidget *HomeScreen::_buildCategoryGridSection()
+QWidget *HomeScreen::buildCategoryGridSection()
 {
     auto *section = new QWidget();
     section->setObjectName(QStringLiteral("categoriesSection"));
@@ -481,7 +481,7 @@ QWidget *HomeScreen::_buildCategoryGridSection()
     return section;
 }
 
-QWidget *HomeScreen::_buildTestsPanelSection()
+QWidget *HomeScreen::buildTestsPanelSection()
 {
     auto *section = new QWidget();
     section->setObjectName(QStringLiteral("testsPanelSection"));
@@ -500,7 +500,7 @@ QWidget *HomeScreen::_buildTestsPanelSection()
     return section;
 }
 
-QWidget *HomeScreen::_panelCard(const TestPackageModel &package, int position)
+QWidget *HomeScreen::panelCard(const TestPackageModel &package, int position)
 {
     const bool first = position == 0;
     auto *content = new QWidget();
@@ -542,7 +542,7 @@ QWidget *HomeScreen::_panelCard(const TestPackageModel &package, int position)
     return card;
 }
 
-QWidget *HomeScreen::_buildNearbyLabsSection()
+QWidget *HomeScreen::buildNearbyLabsSection()
 {
     m_nearbySection = new QWidget();
     m_nearbySection->setObjectName(QStringLiteral("nearbySection"));
@@ -577,7 +577,7 @@ QWidget *HomeScreen::_buildNearbyLabsSection()
     return m_nearbySection;
 }
 
-QWidget *HomeScreen::_buildTopSpecialistsSection()
+QWidget *HomeScreen::buildTopSpecialistsSection()
 {
     auto *section = new QWidget();
     section->setObjectName(QStringLiteral("specialistsSection"));
@@ -688,7 +688,7 @@ void HomeScreen::refreshCatalog()
         }
         const qsizetype shown = std::min<qsizetype>(2, packages.size());
         for (qsizetype i = 0; i < shown; ++i) {
-            m_panelLayout->addWidget(_panelCard(packages[i], int(i)), 1);
+            m_panelLayout->addWidget(panelCard(packages[i], int(i)), 1);
             if (i == 0)
                 m_panelLayout->addSpacing(14);
         }

@@ -65,18 +65,18 @@ public:
 
 private:
     QWidget *_buildHeader();
-    QToolButton *_circularIconButton(const QString &icon, const QString &name, const QString &objectName,
+    QToolButton *circularIconButton(const QString &icon, const QString &name, const QString &objectName,
                                      void (HomeScreen::*action)());
-    QWidget *_buildVitalsSummaryRow();
-    QWidget *_vitalCard(const QString &key, const QString &icon, const QColor &iconColor, const QString &label,
+    QWidget *buildVitalsSummaryRow();
+    QWidget *vitalCard(const QString &key, const QString &icon, const QColor &iconColor, const QString &label,
                         const QColor &tint, QLabel **reading);
     static void setVitalReading(QLabel *reading, const QString &value, const QString &unit);
-    QWidget *_buildAssuredLabsBanner();
-    QWidget *_buildCategoryGridSection();
-    QWidget *_buildTestsPanelSection();
-    QWidget *_panelCard(const TestPackageModel &package, int position);
-    QWidget *_buildNearbyLabsSection();
-    QWidget *_buildTopSpecialistsSection();
+    QWidget *buildAssuredLabsBanner();
+    QWidget *buildCategoryGridSection();
+    QWidget *buildTestsPanelSection();
+    QWidget *panelCard(const TestPackageModel &package, int position);
+    QWidget *buildNearbyLabsSection();
+    QWidget *buildTopSpecialistsSection();
     QWidget *sectionHeading(const QString &title, const QString &objectName, void (HomeScreen::*viewAll)());
     QWidget *statusLine(const QString &objectName, QLabel **text, QPushButton **retry);
 

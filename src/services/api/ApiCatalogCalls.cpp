@@ -88,7 +88,7 @@ bool isAcceptedStatus(const HttpReply &reply) { return reply.answered && reply.s
 
 ApiResult reorderAcceptedAnswer(const HttpReply &reply, const QString &successText)
 {
-    const auto decoded = ApiRequest::_safeJsonDecode(reply.body);
+    const auto decoded = ApiRequest::safeJsonDecode(reply.body);
     if (!decoded || !decoded->isObject())
         return ApiResult(QJsonObject{{QStringLiteral("success"), true}, {QStringLiteral("message"), successText}});
     QJsonObject body = decoded->toObject();
@@ -103,7 +103,7 @@ ApiResult reorderAcceptedAnswer(const HttpReply &reply, const QString &successTe
 // The server's own "message" of a refused reorder, when it sent one.
 std::optional<QString> refusalMessage(const HttpReply &reply)
 {
-    const auto decoded = ApiRequest::_safeJsonDecode(reply.body);
+    const auto decoded = ApiRequest::safeJsonDecode(reply.body);
     if (!decoded || !decoded->isObject())
         return std::nullopt;
     const QJsonValue message = decoded->toObject().value(QLatin1String("message"));
@@ -406,7 +406,7 @@ QList<TestModel> ApiCatalogCalls::getFallbackTests()
         t.price = row.price;
         t.unit = row.unit;
         t.normalRange = QString::fromUtf8(row.normalRange);
-        t.category = TestModel::_detectCategory(t.name);
+        t.category = TestModel::detectCategory(t.name);
         t.isBuiltIn = true;
         tests.append(t);
     }

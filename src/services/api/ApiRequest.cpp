@@ -100,7 +100,7 @@ QCoro::Task<HeaderList> ApiRequest::_getHeaders()
     co_return headers;
 }
 
-std::optional<QJsonValue> ApiRequest::_safeJsonDecode(const QByteArray &text)
+std::optional<QJsonValue> ApiRequest::safeJsonDecode(const QByteArray &text)
 {
     QJsonParseError error{};
     // Wrapping lets top-level scalars ("12", "\"x\"") decode like any other JSON value.
@@ -110,7 +110,7 @@ std::optional<QJsonValue> ApiRequest::_safeJsonDecode(const QByteArray &text)
     return doc.array().first();
 }
 
-QString ApiRequest::_formatErrorMessage(const QJsonValue &message)
+QString ApiRequest::formatErrorMessage(const QJsonValue &message)
 {
     if (FieldRead::isMissing(message))
         return QStringLiteral("Invalid credentials. Please verify and try again.");
@@ -380,7 +380,7 @@ std::optional<QJsonObject> ApiRequest::decodeObject(const QByteArray &body, QStr
     if (error.error != QJsonParseError::NoError) {
         // A lone text or number is JSON too, just not the object the call needs.
         if (errorText)
-            *errorText = _safeJsonDecode(body) ? QStringLiteral("the answer is not a JSON object")
+            *errorText = safeJsonDecode(body) ? QStringLiteral("the answer is not a JSON object")
                                                : QStringLiteral("the answer is not JSON (%1)").arg(error.errorString());
         return std::nullopt;
     }
@@ -493,7 +493,7 @@ ApiResult ApiRequest::tolerantBodyResult(const HttpReply &reply)
 {
     if (!reply.answered)
         return ApiResult::networkError(reply.errorText);
-    const auto decoded = _safeJsonDecode(reply.body);
+    const auto decoded = safeJsonDecode(reply.body);
     if (decoded && decoded->isObject())
         return ApiResult(decoded->toObject());
     return ApiResult::failure(QStringLiteral("Invalid server response."));

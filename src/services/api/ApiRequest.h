@@ -78,8 +78,8 @@ public:
     static QString encodeUriComponent(const QString &text);
 
     static QCoro::Task<HeaderList> _getHeaders();
-    static std::optional<QJsonValue> _safeJsonDecode(const QByteArray &text);
-    static QString _formatErrorMessage(const QJsonValue &message);
+    static std::optional<QJsonValue> safeJsonDecode(const QByteArray &text);
+    static QString formatErrorMessage(const QJsonValue &message);
 
     static QCoro::Task<HttpReply> send(QByteArray verb, QUrl url, HeaderList headers,
                                        QByteArray body = {}, int timeoutMs = ApiLimits::defaultMs,

@@ -210,7 +210,7 @@ QCoro::Task<ApiResult> ApiSessionCalls::login(QString email, QString password)
         co_return ApiResult::failure(kUnreachable);
 
     if (!(reply.status == 200 && body->value(QLatin1String("success")) == QJsonValue(true))) {
-        QString message = ApiRequest::_formatErrorMessage(body->value(QLatin1String("message")));
+        QString message = ApiRequest::formatErrorMessage(body->value(QLatin1String("message")));
         if (const auto first = firstValidationError(reply.body, *body))
             message = *first;
         co_return ApiResult::failure(message);
