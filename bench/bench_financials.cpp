@@ -120,7 +120,7 @@ int main(int argc, char *argv[])
                 return Bench::timed([&] {
                     FinancialsScreen screen(provider);
                     screen.selectLedger(ledger);
-                    screen.setViewMode(QStringLiteral("table"));
+                    screen.setViewMode(ViewMode::Table);
                     screen.resize(1300, 800);
                     screen.show();
                     Bench::draw(&screen);
@@ -128,7 +128,7 @@ int main(int argc, char *argv[])
             });
             FinancialsScreen screen(provider);
             screen.selectLedger(ledger);
-            screen.setViewMode(QStringLiteral("table"));
+            screen.setViewMode(ViewMode::Table);
             screen.resize(1300, 800);
             screen.show();
             Bench::draw(&screen);

@@ -224,15 +224,15 @@ private Q_SLOTS:
         server().onJson("GET", "/api/pathology/analytics", 200, payload());
         auto screen = showScreen({849, 900});
         auto *tabs = screen->findChild<AnalyticsAuditTabs *>();
-        QCOMPARE(tabs->viewMode(), "cards");
+        QCOMPARE(tabs->viewMode(), ViewMode::Cards);
         screen->resize(850, 900);
-        QTRY_COMPARE(tabs->viewMode(), "table");
+        QTRY_COMPARE(tabs->viewMode(), ViewMode::Table);
         for (auto *b : screen->findChildren<QPushButton *>("auditViewButton"))
             if (b->text() == "Cards")
                 b->click();
         screen->resize(1300, 900);
         QTest::qWait(20);
-        QCOMPARE(tabs->viewMode(), "cards");
+        QCOMPARE(tabs->viewMode(), ViewMode::Cards);
     }
 
     void reportDialogShowsTheExportAddress()

@@ -310,7 +310,7 @@ private Q_SLOTS:
         const QModelIndex report = table()->model()->index(0, BookingsTableModel::Report);
         QCOMPARE(report.data(ListRoles::PillText).toString(), QStringLiteral("In Process"));
         QCOMPARE(report.data(Qt::AccessibleTextRole).toString(), QStringLiteral("Report In Process"));
-        screen->setViewMode(QStringLiteral("cards"));
+        screen->setViewMode(ViewMode::Cards);
         auto *grid = screen->findChild<CardListView *>("bookingCards");
         QTRY_COMPARE(grid->cards().size(), 1);
         QCOMPARE(grid->cards().first()->findChild<QLabel *>("reportBadge")->text(), QStringLiteral("In Process"));
@@ -337,7 +337,7 @@ private Q_SLOTS:
         QVERIFY(table()->viewport()->rect().intersects(table()->visualRect(table()->model()->index(last, 0))));
         QVERIFY(!globalBox(add).intersects(actions));
 
-        screen->setViewMode(QStringLiteral("cards"));
+        screen->setViewMode(ViewMode::Cards);
         auto *grid = screen->findChild<CardListView *>("bookingCards");
         QTRY_COMPARE(grid->cards().size(), 20);
         auto *scroll = screen->findChild<QScrollArea *>("bookingCardsScroll");
@@ -365,7 +365,7 @@ private Q_SLOTS:
     {
         QFETCH(int, width);
         show({booking(1), booking(2)}, QSize(width, 768));
-        screen->setViewMode(QStringLiteral("cards"));
+        screen->setViewMode(ViewMode::Cards);
         auto *grid = screen->findChild<CardListView *>("bookingCards");
         QTRY_COMPARE(grid->cards().size(), 2);
         QTest::qWait(20);
@@ -400,7 +400,7 @@ private Q_SLOTS:
         for (int i = 1; i <= 12; ++i)
             rows << booking(i);
         show(rows, QSize(600, 700));
-        screen->setViewMode(QStringLiteral("cards"));
+        screen->setViewMode(ViewMode::Cards);
         auto *grid = screen->findChild<CardListView *>("bookingCards");
         QTRY_COMPARE(grid->cards().size(), 12);
         const QList<QWidget *> before = grid->cards();
@@ -428,7 +428,7 @@ private Q_SLOTS:
         b["samples"] = QJsonArray{QJsonObject{{"barcode", "S-1"}, {"sample_type", QJsonObject{{"name", "Serum"}}}}};
         show({b, booking(10)});
         screen->findChild<QRadioButton *>("cardsViewButton")->click();
-        QCOMPARE(screen->viewMode(), QStringLiteral("cards"));
+        QCOMPARE(screen->viewMode(), ViewMode::Cards);
         auto *grid = screen->findChild<CardListView *>("bookingCards");
         QTRY_COMPARE(grid->cards().size(), 2);
         QWidget *card = grid->cards().first();
@@ -627,7 +627,7 @@ private Q_SLOTS:
 
         // The table's payment cell opens the dialog; "paid" is refused for want of a total,
         // a partial payment of what was received goes through.
-        screen->setViewMode(QStringLiteral("table"));
+        screen->setViewMode(ViewMode::Table);
         emit table()->clicked(table()->model()->index(0, BookingsTableModel::Payment));
         QTRY_VERIFY(inOverlay<QComboBox>(screen.get(), "paymentStatus"));
         QCOMPARE(inOverlay<QLabel>(screen.get(), "paymentNet")->text(), QStringLiteral("Net Total: ---"));
@@ -721,7 +721,7 @@ private Q_SLOTS:
         QFETCH(QString, key);
         QFETCH(QString, opened);
         show({booking(1), booking(2)});
-        screen->setViewMode(QStringLiteral("cards"));
+        screen->setViewMode(ViewMode::Cards);
         auto *grid = screen->findChild<CardListView *>("bookingCards");
         QTRY_COMPARE(grid->cards().size(), 2);
         QWidget *card = grid->cards().at(1);

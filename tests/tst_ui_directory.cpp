@@ -185,7 +185,7 @@ private Q_SLOTS:
         QVERIFY(!doctor.id);
         QWidget *window = screen->window();
         if (way == QLatin1String("table")) {
-            screen->setViewMode("table");
+            screen->setViewMode(ViewMode::Table);
             RecordTableView *table = screen->findChild<RecordTableView *>("doctorsTable");
             QTRY_VERIFY(table->isVisible());
             const QModelIndex row = table->model()->index(0, DoctorsTableModel::Actions);
@@ -200,7 +200,7 @@ private Q_SLOTS:
             if (QTest::currentTestFailed())
                 return;
         } else if (way == QLatin1String("card")) {
-            screen->setViewMode("cards");
+            screen->setViewMode(ViewMode::Cards);
             const auto find = [&] {
                 return visibleChild<DoctorCard>(screen.get(), [](DoctorCard *c) { return c->doctor().name == QLatin1String("Dr. Nameless"); });
             };

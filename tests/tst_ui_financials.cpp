@@ -109,7 +109,7 @@ class TestUiFinancials : public QObject {
         ListPage *list = screen->list(kind);
         LedgerTableModel *model = screen->model(kind);
         if (way == QLatin1String("card")) {
-            screen->setViewMode(QStringLiteral("cards"));
+            screen->setViewMode(ViewMode::Cards);
             const QString category = model->record(row).category;
             const auto find = [&] {
                 return visibleChild<LedgerCard>(screen, [&](LedgerCard *c) {
@@ -123,7 +123,7 @@ class TestUiFinancials : public QObject {
                 QTest::mouseClick(button, Qt::LeftButton);
             return;
         }
-        screen->setViewMode(QStringLiteral("table"));
+        screen->setViewMode(ViewMode::Table);
         RecordTableView *table = list->table();
         QTRY_VERIFY(table->isVisible());
         const QModelIndex index = table->model()->index(row, model->columnOf(LedgerTableModel::Field::Category));
@@ -311,7 +311,7 @@ private Q_SLOTS:
                           screen->model(FinancialsScreen::Kind::income)->record(0));
         QTest::qWait(50);
         QVERIFY(!screen->findChild<StandardDialog *>());
-        screen->setViewMode(QStringLiteral("cards"));
+        screen->setViewMode(ViewMode::Cards);
         QList<LedgerCard *> cards;
         for (LedgerCard *card : screen->findChildren<LedgerCard *>())
             if (card->isVisible())
@@ -441,7 +441,7 @@ private Q_SLOTS:
         const QModelIndex actionCell = model->index(row, model->columnOf(LedgerTableModel::Field::Action));
         QCOMPARE(actionCell.data().toString(), QStringLiteral("No Entry ID"));
         QCOMPARE(actionCell.data(Qt::ToolTipRole).toString(), noIdReason);
-        screen->setViewMode(QStringLiteral("cards"));
+        screen->setViewMode(ViewMode::Cards);
         QLabel *badge = nullptr;
         for (LedgerCard *card : screen->findChildren<LedgerCard *>())
             if (card->isVisible() && card->findChild<QLabel *>("ledgerCardCategory")->text() == model->record(row).category) {
@@ -578,18 +578,18 @@ private Q_SLOTS:
     void addButtonCoversNothing_data()
     {
         QTest::addColumn<int>("ledger");
-        QTest::addColumn<QString>("mode");
+        QTest::addColumn<ViewMode>("mode");
         QTest::addColumn<int>("width");
-        QTest::newRow("income table") << 0 << "table" << 1100;
-        QTest::newRow("income cards") << 0 << "cards" << 1100;
-        QTest::newRow("expense table") << 1 << "table" << 1100;
-        QTest::newRow("expense cards") << 1 << "cards" << 1100;
-        QTest::newRow("wide income table") << 0 << "table" << 1650;
+        QTest::newRow("income table") << 0 << ViewMode::Table << 1100;
+        QTest::newRow("income cards") << 0 << ViewMode::Cards << 1100;
+        QTest::newRow("expense table") << 1 << ViewMode::Table << 1100;
+        QTest::newRow("expense cards") << 1 << ViewMode::Cards << 1100;
+        QTest::newRow("wide income table") << 0 << ViewMode::Table << 1650;
     }
     void addButtonCoversNothing()
     {
         QFETCH(int, ledger);
-        QFETCH(QString, mode);
+        QFETCH(ViewMode, mode);
         QFETCH(int, width);
         auto screen = showScreen(width);
         screen->selectLedger(ledger);
@@ -604,7 +604,7 @@ private Q_SLOTS:
         const auto globalRect = [](const QWidget *w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
         const QRect button = globalRect(add);
         QVERIFY(!button.intersects(globalRect(list->pager())));
-        if (mode == QLatin1String("table")) {
+        if (mode == ViewMode::Table) {
             QVERIFY(!button.intersects(globalRect(list->table())));
             QVERIFY(!list->table()->horizontalScrollBar()->isVisible());
         }
@@ -615,7 +615,7 @@ private Q_SLOTS:
             ++cards;
             QVERIFY2(!button.intersects(globalRect(card)), qPrintable(card->accessibleName()));
         }
-        QCOMPARE(cards > 0, mode == QLatin1String("cards"));
+        QCOMPARE(cards > 0, mode == ViewMode::Cards);
     }
 
     void pagesKeepTheirPlace()

@@ -223,7 +223,7 @@ private Q_SLOTS:
         QVERIFY(row.isValid());
 
         // The card.
-        f.page.setViewMode("cards");
+        f.page.setViewMode(ViewMode::Cards);
         QTRY_COMPARE(f.cards().size(), 4);
         QPushButton *button = f.cards().at(row.row())->findChild<QPushButton *>("rowAction_" + action);
         QVERIFY(button);
@@ -236,7 +236,7 @@ private Q_SLOTS:
         QCOMPARE(item->isEnabled(), enabled);
 
         // The table's action column: a click on the action's icon.
-        f.page.setViewMode("table");
+        f.page.setViewMode(ViewMode::Table);
         RecordTableView *table = f.page.table();
         QTRY_VERIFY(table->isVisible());
         auto *delegate = qobject_cast<ActionsDelegate *>(table->itemDelegateForColumn(SamplesModel::Actions));
@@ -436,7 +436,7 @@ private Q_SLOTS:
         QCOMPARE(f.page.table()->model()->rowCount(), 120);
         QVERIFY(!f.page.pager()->isVisible());
         QVERIFY(!f.page.searchField()->isVisible());
-        f.page.setViewMode("cards");
+        f.page.setViewMode(ViewMode::Cards);
         QTRY_COMPARE(f.cards().size(), 120);
         const int before = f.loads;
         f.page.table()->setFocus();
@@ -495,7 +495,7 @@ private Q_SLOTS:
         QVERIFY(model.ticked.contains(QStringLiteral("s53")));
         QVERIFY(page.isTicked(page.pages()->index(3, 0)));
 
-        page.setViewMode("cards");
+        page.setViewMode(ViewMode::Cards);
         QTRY_COMPARE(page.cards()->cards().size(), 50);
         auto *card = static_cast<QCheckBox *>(page.cards()->cards().at(3));
         QVERIFY(card->isChecked());
@@ -509,13 +509,13 @@ private Q_SLOTS:
     // their rows, also after a reload brings more; the page scrolls, they do not.
     void growsWithRows_data()
     {
-        QTest::addColumn<QString>("view");
-        QTest::newRow("table") << "table";
-        QTest::newRow("cards") << "cards";
+        QTest::addColumn<ViewMode>("view");
+        QTest::newRow("table") << ViewMode::Table;
+        QTest::newRow("cards") << ViewMode::Cards;
     }
     void growsWithRows()
     {
-        QFETCH(QString, view);
+        QFETCH(ViewMode, view);
         PageFixture f;
         f.page.setPaged(false);
         f.page.setSearchRowVisible(false);
@@ -530,9 +530,9 @@ private Q_SLOTS:
         const auto release = qScopeGuard([&outer] { outer.takeWidget(); });
         outer.show();
         QVERIFY(QTest::qWaitForWindowExposed(&outer));
-        QAbstractScrollArea *rows = view == QLatin1String("cards") ? static_cast<QAbstractScrollArea *>(f.page.cardsScroll())
+        QAbstractScrollArea *rows = view == ViewMode::Cards ? static_cast<QAbstractScrollArea *>(f.page.cardsScroll())
                                                                    : f.page.table();
-        const int rowCount = view == QLatin1String("cards") ? 12 : 0;
+        const int rowCount = view == ViewMode::Cards ? 12 : 0;
         QTRY_COMPARE(f.cards().size(), rowCount);
         QTRY_VERIFY(outer.verticalScrollBar()->maximum() > 0);
         QTRY_COMPARE(rows->verticalScrollBar()->maximum(), 0);
@@ -578,7 +578,7 @@ private Q_SLOTS:
         PageFixture f;
         f.model.setRows(samples(30));
         f.page.setState(LoadStatus::loaded, true, std::nullopt);
-        f.page.setViewMode("cards");
+        f.page.setViewMode(ViewMode::Cards);
         f.page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.page));
         QTRY_COMPARE(f.cards().size(), 30);
@@ -609,15 +609,15 @@ private Q_SLOTS:
     void viewFollowsWindow_data()
     {
         QTest::addColumn<int>("width");
-        QTest::addColumn<QString>("followed");
+        QTest::addColumn<ViewMode>("followed");
         QTest::addColumn<QString>("clicked");
-        QTest::newRow("wide, then the cards kept") << 900 << "table" << "cardsViewButton";
-        QTest::newRow("narrow, then the table kept") << 899 << "cards" << "tableViewButton";
+        QTest::newRow("wide, then the cards kept") << 900 << ViewMode::Table << "cardsViewButton";
+        QTest::newRow("narrow, then the table kept") << 899 << ViewMode::Cards << "tableViewButton";
     }
     void viewFollowsWindow()
     {
         QFETCH(int, width);
-        QFETCH(QString, followed);
+        QFETCH(ViewMode, followed);
         QFETCH(QString, clicked);
         PageFixture f;
         f.load(3);
@@ -628,8 +628,8 @@ private Q_SLOTS:
         QTRY_COMPARE(f.page.viewMode(), followed);
         QVERIFY(!f.page.viewChosen());
 
-        const QString other = followed == "table" ? "cards" : "table";
-        f.page.resize(followed == "table" ? 700 : 1100, 600);
+        const ViewMode other = followed == ViewMode::Table ? ViewMode::Cards : ViewMode::Table;
+        f.page.resize(followed == ViewMode::Table ? 700 : 1100, 600);
         QTRY_COMPARE(f.page.viewMode(), other);
 
         // A click on the view already shown is a choice as well.

@@ -351,7 +351,7 @@ private Q_SLOTS:
         QTest::keyClick(table, Qt::Key_Return);
         QTRY_VERIFY(screen->window()->findChild<ResultEntrySheet *>());
 
-        screen->setViewMode("cards");
+        screen->setViewMode(ViewMode::Cards);
         QWidget *card = nullptr;
         QTRY_VERIFY((card = screen->findChild<QWidget *>("reportCard_201")));
         QTRY_VERIFY(card->isVisible());

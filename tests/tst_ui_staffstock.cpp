@@ -395,17 +395,17 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("staff");
         QTest::addColumn<int>("width");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("staff 899") << true << 899 << "cards";
-        QTest::newRow("staff 900") << true << 900 << "table";
-        QTest::newRow("stock 849") << false << 849 << "cards";
-        QTest::newRow("stock 850") << false << 850 << "table";
+        QTest::addColumn<ViewMode>("expected");
+        QTest::newRow("staff 899") << true << 899 << ViewMode::Cards;
+        QTest::newRow("staff 900") << true << 900 << ViewMode::Table;
+        QTest::newRow("stock 849") << false << 849 << ViewMode::Cards;
+        QTest::newRow("stock 850") << false << 850 << ViewMode::Table;
     }
     void viewFollowsWidth()
     {
         QFETCH(bool, staff);
         QFETCH(int, width);
-        QFETCH(QString, expected);
+        QFETCH(ViewMode, expected);
         std::unique_ptr<QWidget> screen = staff ? std::unique_ptr<QWidget>(staffScreen()) : std::unique_ptr<QWidget>(stockScreen());
         screen->resize(width, 800);
         auto view = [&] {
@@ -414,12 +414,12 @@ private Q_SLOTS:
         };
         QTRY_COMPARE(view(), expected);
         if (staff)
-            static_cast<StaffManagementScreen *>(screen.get())->setViewMode("cards");
+            static_cast<StaffManagementScreen *>(screen.get())->setViewMode(ViewMode::Cards);
         else
-            static_cast<InventoryScreen *>(screen.get())->setViewMode("cards");
+            static_cast<InventoryScreen *>(screen.get())->setViewMode(ViewMode::Cards);
         screen->resize(1400, 800);
         QTRY_COMPARE(screen->width(), 1400);
-        QCOMPARE(view(), QStringLiteral("cards"));
+        QCOMPARE(view(), ViewMode::Cards);
     }
 
     // Every cell of a row paints the row's stripe, the plain text ones too: none is left to
@@ -464,9 +464,9 @@ private Q_SLOTS:
         QFETCH(QString, tone);
         std::unique_ptr<QWidget> screen = staff ? std::unique_ptr<QWidget>(staffScreen()) : std::unique_ptr<QWidget>(stockScreen());
         if (staff)
-            static_cast<StaffManagementScreen *>(screen.get())->setViewMode("cards");
+            static_cast<StaffManagementScreen *>(screen.get())->setViewMode(ViewMode::Cards);
         else
-            static_cast<InventoryScreen *>(screen.get())->setViewMode("cards");
+            static_cast<InventoryScreen *>(screen.get())->setViewMode(ViewMode::Cards);
         auto *cards = screen->findChild<QWidget *>(staff ? "staffCards" : "stockCards");
         QVERIFY(cards);
         QPushButton *button = nullptr;

@@ -88,8 +88,8 @@ AnalyticsAuditTabs::AnalyticsAuditTabs(QWidget *parent) : QWidget(parent)
         button->setCheckable(true);
         modeRow->addWidget(button);
     }
-    connect(m_tableButton, &QPushButton::clicked, this, [this] { setViewMode(QStringLiteral("table")); });
-    connect(m_cardsButton, &QPushButton::clicked, this, [this] { setViewMode(QStringLiteral("cards")); });
+    connect(m_tableButton, &QPushButton::clicked, this, [this] { setViewMode(ViewMode::Table); });
+    connect(m_cardsButton, &QPushButton::clicked, this, [this] { setViewMode(ViewMode::Cards); });
     header->addWidget(modeBox, 0, Qt::AlignTop);
 
     m_pages = new QStackedWidget(this);
@@ -147,15 +147,15 @@ void AnalyticsAuditTabs::setReload(std::function<void()> reload)
         list->setLoader(reload, [] {});
 }
 
-QString AnalyticsAuditTabs::viewMode() const
+ViewMode AnalyticsAuditTabs::viewMode() const
 {
     if (m_chosenMode)
         return *m_chosenMode;
     const QWidget *top = window();
-    return top && top->width() >= tableFromWidth ? QStringLiteral("table") : QStringLiteral("cards");
+    return top && top->width() >= tableFromWidth ? ViewMode::Table : ViewMode::Cards;
 }
 
-void AnalyticsAuditTabs::setViewMode(const QString &mode)
+void AnalyticsAuditTabs::setViewMode(ViewMode mode)
 {
     m_chosenMode = mode;
     // The choice holds for every tab, whatever the window's width.
@@ -175,7 +175,7 @@ void AnalyticsAuditTabs::resizeEvent(QResizeEvent *event)
 
 void AnalyticsAuditTabs::refreshFaces()
 {
-    const bool table = viewMode() == QLatin1String("table");
+    const bool table = viewMode() == ViewMode::Table;
     m_tableButton->setChecked(table);
     m_cardsButton->setChecked(!table);
     AppStyle::setStyleProperty(m_tableButton, "segment", table ? QStringLiteral("on") : QStringLiteral("off"));

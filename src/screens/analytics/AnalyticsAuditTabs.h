@@ -1,4 +1,5 @@
 #pragma once
+#include "widgets/list/ViewMode.h"
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -24,9 +25,9 @@ public:
     ~AnalyticsAuditTabs() override;
 
     void setData(const AnalyticsDataModel *data);
-    // "table" or "cards", as shown now.
-    QString viewMode() const;
-    void setViewMode(const QString &mode);
+    // As shown now.
+    ViewMode viewMode() const;
+    void setViewMode(ViewMode mode);
     int currentTab() const;
     AnalyticsAuditModel *model(int tab) const { return m_models[tab]; }
     ListPage *list(int tab) const { return m_lists[tab]; }
@@ -47,5 +48,5 @@ private:
     QStackedWidget *m_pages;
     std::array<AnalyticsAuditModel *, 4> m_models{};
     std::array<ListPage *, 4> m_lists{};
-    std::optional<QString> m_chosenMode;
+    std::optional<ViewMode> m_chosenMode;
 };

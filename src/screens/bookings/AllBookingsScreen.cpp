@@ -141,9 +141,9 @@ QString AllBookingsScreen::countText(int count)
 
 ListPageProxy *AllBookingsScreen::pageModel() const { return m_list->pages(); }
 
-QString AllBookingsScreen::viewMode() const { return m_list->viewMode(); }
+ViewMode AllBookingsScreen::viewMode() const { return m_list->viewMode(); }
 
-void AllBookingsScreen::setViewMode(const QString &mode) { m_list->setViewMode(mode); }
+void AllBookingsScreen::setViewMode(ViewMode mode) { m_list->setViewMode(mode); }
 
 QString AllBookingsScreen::statusFilter() const { return m_list->chip(); }
 

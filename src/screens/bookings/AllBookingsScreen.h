@@ -1,4 +1,5 @@
 #pragma once
+#include "widgets/list/ViewMode.h"
 #include "models/BookingModel.h"
 #include "providers/BookingsListProvider.h"
 
@@ -21,8 +22,8 @@ public:
     explicit AllBookingsScreen(BookingsListProvider &bookings, QWidget *parent = nullptr);
     ~AllBookingsScreen() override;
 
-    QString viewMode() const;
-    void setViewMode(const QString &mode);
+    ViewMode viewMode() const;
+    void setViewMode(ViewMode mode);
     QString statusFilter() const;
     void setStatusFilter(const QString &status);
 

@@ -226,7 +226,7 @@ QPushButton *CatalogueListFrame::makePullButton(QWidget *parent)
 void CatalogueListFrame::setTableMode(bool table)
 {
     m_tableMode = table;
-    m_list->setViewMode(table ? QStringLiteral("table") : QStringLiteral("cards"));
+    m_list->setViewMode(table ? ViewMode::Table : ViewMode::Cards);
     m_toggle->setText(table ? QStringLiteral("Switch to Card View") : QStringLiteral("Switch to Table View"));
     m_toggle->setAccessibleName(m_toggle->text());
     m_toggle->setToolTip(m_toggle->text());

@@ -136,9 +136,9 @@ QString PathologyDashboardScreen::_formatNumber(double number)
     return (negative ? QStringLiteral("-") : QString()) + digits + fixed.mid(dot);
 }
 
-QString PathologyDashboardScreen::viewMode() const { return m_recent->viewMode(); }
+ViewMode PathologyDashboardScreen::viewMode() const { return m_recent->viewMode(); }
 
-void PathologyDashboardScreen::setViewMode(const QString &mode) { m_recent->setViewMode(mode); }
+void PathologyDashboardScreen::setViewMode(ViewMode mode) { m_recent->setViewMode(mode); }
 
 void PathologyDashboardScreen::showEvent(QShowEvent *event)
 {

@@ -1,4 +1,5 @@
 #pragma once
+#include "widgets/list/ViewMode.h"
 #include "frame/Page.h"
 
 #include <QList>
@@ -33,8 +34,8 @@ public:
     PathologyDashboardScreen(DashboardProvider &dashboard, AuthProvider &auth, QWidget *parent = nullptr);
     ~PathologyDashboardScreen() override;
 
-    QString viewMode() const;
-    void setViewMode(const QString &mode);
+    ViewMode viewMode() const;
+    void setViewMode(ViewMode mode);
 
     // Whole numbers without decimals, other numbers with exactly two; groups of three
     // digits separated by ",".

@@ -141,7 +141,7 @@ DoctorsScreen::DoctorsScreen(LabProvider &labs, QWidget *parent)
         m_list->pages()->setRequestedPage(1);
     });
     connect(m_list, &ListPage::chipChanged, this, [this] { m_list->pages()->setRequestedPage(1); });
-    connect(m_list, &ListPage::viewModeChanged, this, [this](const QString &mode) {
+    connect(m_list, &ListPage::viewModeChanged, this, [this](ViewMode mode) {
         if (!m_followingWidth)
             m_viewMode = mode;
     });
@@ -175,11 +175,11 @@ QString DoctorsScreen::searchQuery() const { return m_list->searchField()->text(
 
 int DoctorsScreen::currentPage() const { return m_list->pages()->shownPage(); }
 
-QString DoctorsScreen::effectiveView() const
+ViewMode DoctorsScreen::effectiveView() const
 {
     if (m_viewMode)
         return *m_viewMode;
-    return window()->width() >= 900 ? QStringLiteral("table") : QStringLiteral("cards");
+    return window()->width() >= 900 ? ViewMode::Table : ViewMode::Cards;
 }
 
 QList<DoctorModel> DoctorsScreen::shownDoctors() const
@@ -317,7 +317,7 @@ void DoctorsScreen::selectChip(const QString &chip)
     }
 }
 
-void DoctorsScreen::setViewMode(const QString &mode)
+void DoctorsScreen::setViewMode(ViewMode mode)
 {
     m_viewMode = mode;
     m_list->setViewMode(mode);

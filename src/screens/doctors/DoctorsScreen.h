@@ -1,4 +1,5 @@
 #pragma once
+#include "widgets/list/ViewMode.h"
 #include "models/DoctorModel.h"
 #include "models/DoctorRules.h"
 
@@ -37,13 +38,13 @@ public:
     QString selectedSpecialization() const;
     QString searchQuery() const;
     int currentPage() const;
-    // "table" or "cards": the choice made, else by the window's width.
-    QString effectiveView() const;
+    // The choice made, else the one the window's width gives.
+    ViewMode effectiveView() const;
     // The doctors the chip and the search let through, on every page.
     QList<DoctorModel> shownDoctors() const;
 
     void selectChip(const QString &chip);
-    void setViewMode(const QString &mode);
+    void setViewMode(ViewMode mode);
     void setPage(int page);
     // The row and card actions. A doctor without a record id is only viewed; the others say
     // why they cannot be done.
@@ -73,7 +74,7 @@ private:
     LabProvider &m_labs;
     DoctorsTableModel *m_model;
     // The view the user chose; none while it follows the window's width.
-    std::optional<QString> m_viewMode;
+    std::optional<ViewMode> m_viewMode;
     bool m_followingWidth = false;
     QStringList m_shownChips;
 

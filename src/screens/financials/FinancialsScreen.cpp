@@ -203,15 +203,15 @@ int FinancialsScreen::currentLedger() const { return m_tabs->currentIndex(); }
 
 void FinancialsScreen::selectLedger(int ledger) { m_tabs->setCurrentIndex(ledger); }
 
-QString FinancialsScreen::effectiveViewMode() const
+ViewMode FinancialsScreen::effectiveViewMode() const
 {
-    if (!m_viewMode.isEmpty())
-        return m_viewMode;
+    if (m_viewMode)
+        return *m_viewMode;
     const QWidget *frame = window();
-    return (frame ? frame->width() : width()) >= 900 ? QStringLiteral("table") : QStringLiteral("cards");
+    return (frame ? frame->width() : width()) >= 900 ? ViewMode::Table : ViewMode::Cards;
 }
 
-void FinancialsScreen::setViewMode(const QString &mode)
+void FinancialsScreen::setViewMode(ViewMode mode)
 {
     m_viewMode = mode;
     applyViewMode();
@@ -221,11 +221,11 @@ void FinancialsScreen::applyViewMode()
 {
     if (!m_ledgers)
         return;
-    const QString mode = effectiveViewMode();
+    const ViewMode mode = effectiveViewMode();
     m_applyingMode = true;
     for (ListPage *list : {m_incomeList, m_expenseList}) {
         const bool shown = list == m_ledgers->currentWidget();
-        list->setViewMode(shown && isVisible() ? mode : QStringLiteral("table"));
+        list->setViewMode(shown && isVisible() ? mode : ViewMode::Table);
         // The ledger not shown takes no room: the pager stays under the shown one's rows.
         list->setSizePolicy(QSizePolicy::Preferred, shown ? QSizePolicy::Preferred : QSizePolicy::Ignored);
     }
@@ -488,7 +488,7 @@ ListPage *FinancialsScreen::buildLedger(Kind kind)
                    });
     list->cards()->setObjectName(name + QStringLiteral("Cards"));
     list->cards()->setSpacing(8);
-    connect(list, &ListPage::viewModeChanged, this, [this](const QString &mode) {
+    connect(list, &ListPage::viewModeChanged, this, [this](ViewMode mode) {
         // A choice of the person's: it holds for both ledgers, whatever the width.
         if (m_applyingMode)
             return;

@@ -1,4 +1,7 @@
 #pragma once
+#include "widgets/list/ViewMode.h"
+
+#include <optional>
 #include "models/LedgerTableModel.h"
 
 #include <QCoroTask>
@@ -39,10 +42,10 @@ public:
     // The tab shown: 0 income, 1 expenses.
     int currentLedger() const;
     void selectLedger(int ledger);
-    // "table" or "cards" as chosen; empty until chosen, when the width decides.
-    QString chosenViewMode() const { return m_viewMode; }
-    QString effectiveViewMode() const;
-    void setViewMode(const QString &mode);
+    // As chosen; nothing until chosen, when the width decides.
+    std::optional<ViewMode> chosenViewMode() const { return m_viewMode; }
+    ViewMode effectiveViewMode() const;
+    void setViewMode(ViewMode mode);
     LedgerTableModel *model(Kind kind) const { return kind == Kind::income ? m_incomeModel : m_expenseModel; }
     // The list a ledger stands on (its table, cards, count and pager).
     ListPage *list(Kind kind) const { return kind == Kind::income ? m_incomeList : m_expenseList; }
@@ -86,7 +89,7 @@ private:
     QCoro::Task<void> confirmDelete(Kind kind, LedgerEntry entry);
 
     FinancialsProvider &m_financials;
-    QString m_viewMode;
+    std::optional<ViewMode> m_viewMode;
     bool m_firstLoadDone = false;
     bool m_applyingMode = false;
     int m_summaryColumns = 0;

@@ -313,9 +313,9 @@ void InventoryScreen::resizeEvent(QResizeEvent *event)
     m_headerLayout->setDirection(content >= 900 ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
 }
 
-QString InventoryScreen::viewInEffect() const { return m_list->viewMode(); }
+ViewMode InventoryScreen::viewInEffect() const { return m_list->viewMode(); }
 
-void InventoryScreen::setViewMode(const QString &mode) { m_list->chooseViewMode(mode); }
+void InventoryScreen::setViewMode(ViewMode mode) { m_list->chooseViewMode(mode); }
 
 void InventoryScreen::setStockFilter(const QString &filter) { m_list->setChip(filter); }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "widgets/list/ViewMode.h"
 #include "models/StockItemModel.h"
 #include "models/StockMovementModel.h"
 
@@ -30,8 +31,8 @@ public:
 
     explicit InventoryScreen(InventoryProvider &inventory, QWidget *parent = nullptr);
 
-    QString viewInEffect() const;
-    void setViewMode(const QString &mode);
+    ViewMode viewInEffect() const;
+    void setViewMode(ViewMode mode);
     void setStockFilter(const QString &filter);
     int movementsPage() const;
     void setMovementsPage(int page);

@@ -170,9 +170,9 @@ QPushButton *InvoicesScreen::wizardButton(const QString &text, const QString &ob
 
 QString InvoicesScreen::statusFilter() const { return m_list->chip(); }
 
-QString InvoicesScreen::viewMode() const { return m_list->viewMode(); }
+ViewMode InvoicesScreen::viewMode() const { return m_list->viewMode(); }
 
-void InvoicesScreen::setViewMode(const QString &mode) { m_list->setViewMode(mode); }
+void InvoicesScreen::setViewMode(ViewMode mode) { m_list->setViewMode(mode); }
 
 int InvoicesScreen::currentPage() const { return m_list->pages()->shownPage(); }
 

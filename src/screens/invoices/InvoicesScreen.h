@@ -1,4 +1,5 @@
 #pragma once
+#include "widgets/list/ViewMode.h"
 #include "models/InvoiceModel.h"
 
 #include <QList>
@@ -31,9 +32,8 @@ public:
     ~InvoicesScreen() override;
 
     QString statusFilter() const;
-    QString viewMode() const;
-    // "table" or "cards".
-    void setViewMode(const QString &mode);
+    ViewMode viewMode() const;
+    void setViewMode(ViewMode mode);
     int currentPage() const;
     // The width the blocks are laid out for.
     int contentWidth() const;

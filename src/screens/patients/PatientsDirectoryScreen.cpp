@@ -150,7 +150,7 @@ QList<qreal> PatientsDirectoryScreen::columnWidths(qreal available)
     return {38, 0.14 * r, 0.24 * r, 0.16 * r, 0.16 * r, 0.14 * r, 0.16 * r, 140};
 }
 
-QString PatientsDirectoryScreen::viewMode() const { return m_list->viewMode(); }
+ViewMode PatientsDirectoryScreen::viewMode() const { return m_list->viewMode(); }
 
 int PatientsDirectoryScreen::currentPage() const { return m_list->pages()->shownPage(); }
 
@@ -217,7 +217,7 @@ void PatientsDirectoryScreen::setSearch(const QString &text)
         m_patients.setSearchQuery(text);
 }
 
-void PatientsDirectoryScreen::setViewMode(const QString &mode) { m_list->setViewMode(mode); }
+void PatientsDirectoryScreen::setViewMode(ViewMode mode) { m_list->setViewMode(mode); }
 
 void PatientsDirectoryScreen::setPage(int page) { m_list->pages()->setRequestedPage(page); }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "widgets/list/ViewMode.h"
 #include "models/PatientItem.h"
 #include "models/PatientRules.h"
 
@@ -30,14 +31,14 @@ public:
 
     static QList<qreal> columnWidths(qreal available);
 
-    QString viewMode() const;
+    ViewMode viewMode() const;
     int currentPage() const;
     // The rows of the page shown.
     int shownRows() const;
     QLineEdit *searchField() const;
 
     void setSearch(const QString &text);
-    void setViewMode(const QString &mode);
+    void setViewMode(ViewMode mode);
     void setPage(int page);
     ListPage *listPage() const { return m_list; }
     void openBookingWizard();

@@ -195,12 +195,11 @@ ReportsListScreen::ReportsListScreen(ReportProvider &reports, QWidget *parent)
 
 ReportsListScreen::~ReportsListScreen() = default;
 
-QString ReportsListScreen::viewMode() const { return m_list->viewMode(); }
+ViewMode ReportsListScreen::viewMode() const { return m_list->viewMode(); }
 
-void ReportsListScreen::setViewMode(const QString &mode)
+void ReportsListScreen::setViewMode(ViewMode mode)
 {
-    if (mode == QLatin1String("table") || mode == QLatin1String("cards"))
-        m_list->setViewMode(mode);
+    m_list->setViewMode(mode);
 }
 
 bool ReportsListScreen::waitingForRows() const

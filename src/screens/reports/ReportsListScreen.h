@@ -1,4 +1,5 @@
 #pragma once
+#include "widgets/list/ViewMode.h"
 #include "models/ReportModel.h"
 
 #include <QCoroTask>
@@ -28,9 +29,8 @@ public:
     static void setPaymentEditorOpener(PaymentEditorOpener opener);
     static bool hasPaymentEditor();
 
-    QString viewMode() const;
-    // "table" or "cards".
-    void setViewMode(const QString &mode);
+    ViewMode viewMode() const;
+    void setViewMode(ViewMode mode);
     static int cardColumns(int width) { return width >= 1100 ? 2 : 1; }
 
     ListPage *listPage() const { return m_list; }

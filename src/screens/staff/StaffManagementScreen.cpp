@@ -190,9 +190,9 @@ void StaffManagementScreen::resizeEvent(QResizeEvent *event)
     m_headerLayout->setDirection(std::min(width(), maxContentWidth) - 48 >= 760 ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
 }
 
-QString StaffManagementScreen::viewInEffect() const { return m_list->viewMode(); }
+ViewMode StaffManagementScreen::viewInEffect() const { return m_list->viewMode(); }
 
-void StaffManagementScreen::setViewMode(const QString &mode) { m_list->chooseViewMode(mode); }
+void StaffManagementScreen::setViewMode(ViewMode mode) { m_list->chooseViewMode(mode); }
 
 void StaffManagementScreen::fetchStaff()
 {

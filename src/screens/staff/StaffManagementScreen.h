@@ -1,4 +1,5 @@
 #pragma once
+#include "widgets/list/ViewMode.h"
 #include "models/StaffModel.h"
 
 #include <QString>
@@ -24,9 +25,9 @@ public:
 
     explicit StaffManagementScreen(StaffProvider &staff, QWidget *parent = nullptr);
 
-    // "table" or "cards": the one chosen, else the one the window's width gives.
-    QString viewInEffect() const;
-    void setViewMode(const QString &mode);
+    // The one chosen, else the one the window's width gives.
+    ViewMode viewInEffect() const;
+    void setViewMode(ViewMode mode);
     ListPage *list() const { return m_list; }
 
     void fetchStaff();

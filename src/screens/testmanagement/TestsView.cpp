@@ -460,7 +460,7 @@ void TestsView::refreshCounts()
         m_display->setToolTip(tip);
         m_display->setAccessibleName(tip);
     }
-    m_list->setViewMode(v.tableView ? QStringLiteral("table") : QStringLiteral("cards"));
+    m_list->setViewMode(v.tableView ? ViewMode::Table : ViewMode::Cards);
 }
 
 TestModel TestsView::testAt(const QModelIndex &row) const

@@ -224,11 +224,11 @@ ListPage::ListPage(QWidget *parent)
     toggleRow->addWidget(m_cardsMode);
     connect(m_tableMode, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
-            setViewMode(QStringLiteral("table"));
+            setViewMode(ViewMode::Table);
     });
     connect(m_cardsMode, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
-            setViewMode(QStringLiteral("cards"));
+            setViewMode(ViewMode::Cards);
     });
     m_tools = new QHBoxLayout();
     m_tools->setSpacing(4);
@@ -457,7 +457,7 @@ void ListPage::setCards(CardListView::CardFactory make, CardListView::CardFiller
     m_cards->setObjectName(QStringLiteral("listCards"));
     static_cast<QVBoxLayout *>(holder->layout())->insertWidget(0, m_cards);
     m_cards->setPageSize(m_pages->pageSize());
-    if (m_viewMode == QLatin1String("cards"))
+    if (m_viewMode == ViewMode::Cards)
         m_cards->setModel(m_pages);
 }
 
@@ -586,10 +586,10 @@ void ListPage::setState(LoadStatus status, bool hasValue, const std::optional<QS
     refreshPage();
 }
 
-void ListPage::setViewMode(const QString &mode)
+void ListPage::setViewMode(ViewMode mode)
 {
-    const QString chosen = mode == QLatin1String("cards") ? QStringLiteral("cards") : QStringLiteral("table");
-    const bool cards = chosen == QLatin1String("cards");
+    const ViewMode chosen = mode;
+    const bool cards = chosen == ViewMode::Cards;
     (cards ? m_cardsMode : m_tableMode)->setChecked(true);
     m_views->setCurrentWidget(cards ? static_cast<QWidget *>(m_cardsScroll) : m_table);
     // The cards follow the rows only while they are seen.
@@ -643,7 +643,7 @@ void ListPage::setViewFollowsWindow(int minWindowWidth)
     followWindow();
 }
 
-void ListPage::chooseViewMode(const QString &mode)
+void ListPage::chooseViewMode(ViewMode mode)
 {
     m_viewChosen = true;
     setViewMode(mode);
@@ -653,7 +653,7 @@ void ListPage::followWindow()
 {
     if (m_tableMinWindowWidth <= 0 || m_viewChosen)
         return;
-    setViewMode(window()->width() >= m_tableMinWindowWidth ? QStringLiteral("table") : QStringLiteral("cards"));
+    setViewMode(window()->width() >= m_tableMinWindowWidth ? ViewMode::Table : ViewMode::Cards);
 }
 
 void ListPage::resizeEvent(QResizeEvent *event)

@@ -2,6 +2,7 @@
 #include "providers/Loadable.h"
 #include "widgets/list/CardListView.h"
 #include "widgets/list/RowActions.h"
+#include "widgets/list/ViewMode.h"
 
 #include <QList>
 #include <QPointer>
@@ -118,7 +119,7 @@ public:
     // below it, until the user picks one in the switch (or the page calls chooseViewMode).
     void setViewFollowsWindow(int minWindowWidth);
     // The user's choice: the view stays on it whatever the window's width.
-    void chooseViewMode(const QString &mode);
+    void chooseViewMode(ViewMode mode);
     bool viewChosen() const { return m_viewChosen; }
     // Hides the count with the view switch and the page's buttons beside it, for a list
     // under a heading of the page's own whose view follows another list's.
@@ -147,9 +148,8 @@ public:
     ListPageProxy *pages() const { return m_pages; }
     RowActions *rowActions() const { return m_actions; }
 
-    QString viewMode() const { return m_viewMode; }
-    // "table" or "cards".
-    void setViewMode(const QString &mode);
+    ViewMode viewMode() const { return m_viewMode; }
+    void setViewMode(ViewMode mode);
     QString chip() const;
     void setChip(const QString &key);
     QModelIndex sourceIndex(const QModelIndex &index) const;
@@ -157,7 +157,7 @@ public:
     void reload();
 
 Q_SIGNALS:
-    void viewModeChanged(const QString &mode);
+    void viewModeChanged(ViewMode mode);
     // The user or the page chose another chip (a page whose chips also go to the server
     // loads again on it).
     void chipChanged(const QString &key);
@@ -185,7 +185,7 @@ private:
     std::function<void()> m_firstShow;
     std::function<QString(int)> m_countText;
     std::function<QString(const QString &)> m_failureText;
-    QString m_viewMode = QStringLiteral("table");
+    ViewMode m_viewMode = ViewMode::Table;
     bool m_shown = false;
     bool m_paged = true;
     bool m_failureShown = false;

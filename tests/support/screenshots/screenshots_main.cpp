@@ -857,7 +857,7 @@ std::map<QString, Renderer> registry()
         return std::make_pair(w, screen);
     };
     const auto bookingsAction = [bookingsPage](QSize s, const QString &action) {
-        auto [w, screen] = bookingsPage(s, QStringLiteral("table"));
+        auto [w, screen] = bookingsPage(s, ViewMode::Table);
         if (screen && screen->pageModel()->rowCount() > 0) {
             expect(RowActionProbe::run(*screen->listPage()->rowActions(), action, screen->pageModel()->index(0, 0)),
                    QStringLiteral("the booking's ") + action);
@@ -866,13 +866,13 @@ std::map<QString, Renderer> registry()
         opened(w, QStringLiteral("the booking's ") + action);
         return w;
     };
-    r["bookings-table"] = {desk, [bookingsPage](QSize s) { return bookingsPage(s, QStringLiteral("table")).first; }};
-    r["bookings-table-narrow"] = {QSize(700, 0), [bookingsPage](QSize s) { return bookingsPage(s, QStringLiteral("table")).first; }};
-    r["bookings-cards"] = {desk, [bookingsPage](QSize s) { return bookingsPage(s, QStringLiteral("cards")).first; }};
-    r["bookings-cards-two"] = {QSize(1100, 0), [bookingsPage](QSize s) { return bookingsPage(s, QStringLiteral("cards")).first; }};
-    r["bookings-cards-narrow"] = {QSize(600, 0), [bookingsPage](QSize s) { return bookingsPage(s, QStringLiteral("cards")).first; }};
+    r["bookings-table"] = {desk, [bookingsPage](QSize s) { return bookingsPage(s, ViewMode::Table).first; }};
+    r["bookings-table-narrow"] = {QSize(700, 0), [bookingsPage](QSize s) { return bookingsPage(s, ViewMode::Table).first; }};
+    r["bookings-cards"] = {desk, [bookingsPage](QSize s) { return bookingsPage(s, ViewMode::Cards).first; }};
+    r["bookings-cards-two"] = {QSize(1100, 0), [bookingsPage](QSize s) { return bookingsPage(s, ViewMode::Cards).first; }};
+    r["bookings-cards-narrow"] = {QSize(600, 0), [bookingsPage](QSize s) { return bookingsPage(s, ViewMode::Cards).first; }};
     r["bookings-unpaid-chip"] = {desk, [bookingsPage](QSize s) {
-        auto [w, screen] = bookingsPage(s, QStringLiteral("table"));
+        auto [w, screen] = bookingsPage(s, ViewMode::Table);
         if (screen)
             screen->setStatusFilter(QStringLiteral("unpaid"));
         settle(300);
@@ -923,14 +923,14 @@ std::map<QString, Renderer> registry()
     r["reports-cards"] = {desk, [reportsPage](QSize s) {
         QWidget *w = reportsPage(s);
         if (auto *screen = w->findChild<ReportsListScreen *>())
-            screen->setViewMode(QStringLiteral("cards"));
+            screen->setViewMode(ViewMode::Cards);
         settle(400);
         return w;
     }};
     r["reports-cards-one-column"] = {QSize(1000, 0), [reportsPage](QSize s) {
         QWidget *w = reportsPage(s);
         if (auto *screen = w->findChild<ReportsListScreen *>())
-            screen->setViewMode(QStringLiteral("cards"));
+            screen->setViewMode(ViewMode::Cards);
         settle(400);
         return w;
     }};
@@ -1007,7 +1007,7 @@ std::map<QString, Renderer> registry()
         expect(waitUntil([&patients] { return !patients.isLoading() && !patients.allPatients().isEmpty(); }, 5000),
                QStringLiteral("the sample laboratory's patients"));
         settle(300);
-        if (screen && action == QLatin1String("cards")) {
+        if (screen && action == ViewMode::Cards) {
             screen->setViewMode(action);
             settle(400);
         } else if (screen && !action.isEmpty() && !patients.allPatients().isEmpty()) {
@@ -1018,7 +1018,7 @@ std::map<QString, Renderer> registry()
         return w;
     };
     r["patients"] = {desk, [patientsPage](QSize s) { return patientsPage(s, QString()); }};
-    r["patients-cards"] = {QSize(1000, 0), [patientsPage](QSize s) { return patientsPage(s, QStringLiteral("cards")); }};
+    r["patients-cards"] = {QSize(1000, 0), [patientsPage](QSize s) { return patientsPage(s, ViewMode::Cards); }};
     r["patient-edit"] = {desk, [patientsPage](QSize s) { return patientsPage(s, QStringLiteral("edit")); }};
     r["patient-summary"] = {desk, [patientsPage](QSize s) { return patientsPage(s, QStringLiteral("view")); }};
     r["patient-history"] = {desk, [patientsPage](QSize s) { return patientsPage(s, QStringLiteral("history")); }};
@@ -1028,7 +1028,7 @@ std::map<QString, Renderer> registry()
     r["invoices-cards"] = {desk, [invoicesPage](QSize s) {
         QWidget *w = invoicesPage(s, QString(), false);
         if (auto *screen = w->findChild<InvoicesScreen *>())
-            screen->setViewMode(QStringLiteral("cards"));
+            screen->setViewMode(ViewMode::Cards);
         settle(400);
         return w;
     }};
@@ -1129,8 +1129,8 @@ std::map<QString, Renderer> registry()
         settle(300);
         return w;
     };
-    r["bookings-table-end"] = {desk, [bookingsAtEnd](QSize s) { return bookingsAtEnd(s, QStringLiteral("table")); }};
-    r["bookings-cards-end"] = {desk, [bookingsAtEnd](QSize s) { return bookingsAtEnd(s, QStringLiteral("cards")); }};
+    r["bookings-table-end"] = {desk, [bookingsAtEnd](QSize s) { return bookingsAtEnd(s, ViewMode::Table); }};
+    r["bookings-cards-end"] = {desk, [bookingsAtEnd](QSize s) { return bookingsAtEnd(s, ViewMode::Cards); }};
 
     // Test management: the tests view of the sample laboratory and its dialogs.
     auto testsPage = [](QSize s, int subTab) -> QWidget * {
@@ -1254,7 +1254,7 @@ std::map<QString, Renderer> registry()
     };
     r["financials"] = {desk, [financialsPage](QSize s) { return financialsPage(s, QString(), 0, QString()); }};
     r["financials-expenses"] = {desk, [financialsPage](QSize s) { return financialsPage(s, QString(), 1, QString()); }};
-    r["financials-cards"] = {desk, [financialsPage](QSize s) { return financialsPage(s, QStringLiteral("cards"), 0, QString()); }};
+    r["financials-cards"] = {desk, [financialsPage](QSize s) { return financialsPage(s, ViewMode::Cards, 0, QString()); }};
     r["financials-narrow"] = {QSize(700, 0), [financialsPage](QSize s) { return financialsPage(s, QString(), 1, QString()); }};
     r["financials-add-choice"] = {desk, [financialsPage](QSize s) { return financialsPage(s, QString(), 0, QStringLiteral("choice")); }};
     r["financials-add-income"] = {desk, [financialsPage](QSize s) { return financialsPage(s, QString(), 0, QStringLiteral("add")); }};
@@ -1341,13 +1341,13 @@ std::map<QString, Renderer> registry()
             screen->openReportDialog();
         else if (screen && then == QLatin1String("range"))
             screen->openRangePicker();
-        else if (then == QLatin1String("cards")) {
+        else if (then == ViewMode::Cards) {
             const QList<QPushButton *> views = w->findChildren<QPushButton *>(QStringLiteral("auditViewButton"));
             const auto cards = std::find_if(views.cbegin(), views.cend(), [](QPushButton *b) { return b->text() == QLatin1String("Cards"); });
             if (expect(cards != views.cend(), QStringLiteral("the audit's \"Cards\" view button")))
                 (*cards)->click();
         }
-        if (then == QLatin1String("cards") || then == QLatin1String("audit")) {
+        if (then == ViewMode::Cards || then == QLatin1String("audit")) {
             if (auto *scroll = need<QScrollArea>(w, QStringLiteral("analyticsScroll")))
                 scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
         }
@@ -1359,7 +1359,7 @@ std::map<QString, Renderer> registry()
     r["analytics-audit"] = {desk, [analyticsPage](QSize s) { return analyticsPage(s, QStringLiteral("audit")); }};
     r["analytics"] = {desk, [analyticsPage](QSize s) { return analyticsPage(s, QString()); }};
     r["analytics-narrow"] = {QSize(760, 0), [analyticsPage](QSize s) { return analyticsPage(s, QString()); }};
-    r["analytics-cards"] = {desk, [analyticsPage](QSize s) { return analyticsPage(s, QStringLiteral("cards")); }};
+    r["analytics-cards"] = {desk, [analyticsPage](QSize s) { return analyticsPage(s, ViewMode::Cards); }};
     r["analytics-report"] = {desk, [analyticsPage](QSize s) { return analyticsPage(s, QStringLiteral("report")); }};
     r["analytics-report-stale"] = {desk, [analyticsPage](QSize s) { return analyticsPage(s, QStringLiteral("stale-report")); }};
     r["analytics-range"] = {desk, [analyticsPage](QSize s) { return analyticsPage(s, QStringLiteral("range")); }};
