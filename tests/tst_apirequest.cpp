@@ -233,7 +233,6 @@ private Q_SLOTS:
         const Shape body = [](const HttpReply &r) { return ApiService::bodyResult(r, {200}); };
         const Shape pass = [](const HttpReply &r) { return ApiService::passThroughResult(r); };
         const Shape wrapped = [](const HttpReply &r) { return ApiService::wrappedResult(r, {200}, true); };
-        const Shape tolerant = [](const HttpReply &r) { return ApiService::tolerantBodyResult(r); };
         const QByteArray html = "<html><body>Internal Server Error</body></html>";
         const QJsonObject no{{"success", false}};
 
@@ -260,12 +259,6 @@ private Q_SLOTS:
                                            << QJsonObject{{"success", false}, {"data", QJsonArray()}, {"stats", QJsonObject()}} << false;
         QTest::newRow("wrapped: 200 not json") << 200 << QByteArray("nope") << wrapped
                                                << QJsonObject{{"success", false}, {"data", QJsonArray()}, {"stats", QJsonObject()}} << false;
-        QTest::newRow("tolerant: 500 json passed on") << 500 << QByteArray(R"({"success":false,"message":"Bad code"})") << tolerant
-                                                      << QJsonObject{{"success", false}, {"message", "Bad code"}} << false;
-        QTest::newRow("tolerant: html") << 200 << html << tolerant
-                                        << QJsonObject{{"success", false}, {"message", "Invalid server response."}} << false;
-        QTest::newRow("tolerant: empty") << 500 << QByteArray() << tolerant
-                                         << QJsonObject{{"success", false}, {"message", "Invalid server response."}} << false;
     }
     void shapes()
     {

@@ -130,19 +130,19 @@ private Q_SLOTS:
     void pairingAndUnlinking()
     {
         server().onJson("POST", "/api/pathology/settings/whatsapp-qr/connect", 200, QJsonObject{{"success", true}, {"message", "Linked"}});
-        QCOMPARE(run(ApiService::connectWhatsAppSession("919876543210")).message(), QStringLiteral("Linked"));
+        QCOMPARE(QCoro::waitFor(ApiService::connectWhatsAppSession("919876543210")).message, QStringLiteral("Linked"));
         QCOMPARE(server().requests().first().json(), (QJsonObject{{"phone", "919876543210"}}));
         QCOMPARE(bridge->server().requestCount(), 0);
 
         server().onJson("POST", "/api/pathology/settings/whatsapp-qr/disconnect", 200, QJsonObject{{"success", true}, {"message", "Bye"}});
-        QCOMPARE(run(ApiService::disconnectWhatsAppSession()).message(), QStringLiteral("Bye"));
+        QCOMPARE(QCoro::waitFor(ApiService::disconnectWhatsAppSession()).message, QStringLiteral("Bye"));
         QCOMPARE(bridge->server().requests("POST", "/logout").size(), 1);
         QVERIFY(bridge->server().requests("POST", "/logout").first().body.isEmpty());
 
         // No bridge: the server is still asked.
         FakeBridge::pointAtNothing();
         server().clearRequests();
-        QCOMPARE(run(ApiService::disconnectWhatsAppSession()).message(), QStringLiteral("Bye"));
+        QCOMPARE(QCoro::waitFor(ApiService::disconnectWhatsAppSession()).message, QStringLiteral("Bye"));
         QCOMPARE(server().requests("POST", "/api/pathology/settings/whatsapp-qr/disconnect").size(), 1);
     }
 
@@ -326,8 +326,8 @@ private Q_SLOTS:
         QFETCH(QString, message);
         const QString route = QStringLiteral("/api/pathology/settings/whatsapp-qr/") + (linking ? "connect" : "disconnect");
         server().on("POST", route, FakeResponse::raw(status, answer, "application/json"));
-        const WriteOutcome outcome = QCoro::waitFor(linking ? ApiService::linkWhatsAppSession("919876543210")
-                                                            : ApiService::unlinkWhatsAppSession());
+        const WriteOutcome outcome = QCoro::waitFor(linking ? ApiService::connectWhatsAppSession("919876543210")
+                                                            : ApiService::disconnectWhatsAppSession());
         QCOMPARE(int(outcome.kind), kind);
         QCOMPARE(outcome.message, message);
         QCOMPARE(server().requests("POST", route).size(), 1);

@@ -43,16 +43,16 @@ private Q_SLOTS:
         QVERIFY(!QImage::fromData(QByteArray::fromBase64(qr.mid(qr.indexOf(',') + 1).toLatin1())).isNull());
         QCOMPARE(run(ApiService::generateWhatsAppQR()).value("qr_url").toString(), qr);
 
-        QCOMPARE(run(ApiService::connectWhatsAppSession("98765")).success(), false);
-        const ApiResult paired = run(ApiService::connectWhatsAppSession("919876543210"));
-        QVERIFY(paired.success());
-        QCOMPARE(paired.message(), QStringLiteral("WhatsApp (+91 98765 43210) linked successfully!"));
+        QVERIFY(QCoro::waitFor(ApiService::connectWhatsAppSession("98765")).refused());
+        const WriteOutcome paired = QCoro::waitFor(ApiService::connectWhatsAppSession("919876543210"));
+        QVERIFY(paired.done());
+        QCOMPARE(paired.message, QStringLiteral("WhatsApp (+91 98765 43210) linked successfully!"));
         const ApiResult linked = run(ApiService::getWhatsAppQRStatus());
         QCOMPARE(linked.value("status").toString(), QStringLiteral("connected"));
         QCOMPARE(linked.value("phone").toString(), QStringLiteral("+91 98765 43210"));
         QVERIFY(!linked.value("connected_at").toString().isEmpty());
 
-        QVERIFY(run(ApiService::disconnectWhatsAppSession()).success());
+        QVERIFY(QCoro::waitFor(ApiService::disconnectWhatsAppSession()).done());
         QCOMPARE(run(ApiService::getWhatsAppQRStatus()).value("status").toString(), QStringLiteral("scan_qr"));
     }
 

@@ -165,6 +165,20 @@ class TestUiBookingWizard : public QObject {
         return wizard->currentStep() == 2;
     }
 
+    // Steps 0 and 1 passed with a new patient and the profile named ticked; the wizard
+    // shows the billing step.
+    static bool toBillingWithProfile(BookingWizardScreen *wizard, const QString &profile)
+    {
+        if (!toTests(wizard))
+            return false;
+        wizard->testStep()->findChild<QTabBar *>("catalogueTabs")->setCurrentIndex(1);
+        QAbstractButton *add = buttonNamed(wizard->testStep(), QStringLiteral("Add Profile ") + profile);
+        if (!add)
+            return false;
+        add->click();
+        return toBilling(wizard);
+    }
+
     // Step 1 passed with one test of 300 ticked.
     static bool toTestsWithBloodCount(BookingWizardScreen *wizard)
     {
@@ -654,10 +668,7 @@ private Q_SLOTS:
         QVERIFY(wizard);
         QTRY_VERIFY(!StateRegistry::instance().patients().isLoading());
         const int patientLoads = int(server().requests("GET", "/api/pathology/patients").size());
-        QVERIFY(toTests(wizard));
-        wizard->testStep()->findChild<QTabBar *>("catalogueTabs")->setCurrentIndex(1);
-        buttonNamed(wizard->testStep(), "Add Profile Fever Panel")->click();
-        QVERIFY(toBilling(wizard));
+        QVERIFY(toBillingWithProfile(wizard, "Fever Panel"));
         buttonNamed(wizard, "Home (+₹10)")->click();
         buttonNamed(wizard, "Confirm & Generate Invoice")->click();
         QTRY_VERIFY(qobject_cast<BookingSuccessScreen *>(stack.top()));
@@ -691,10 +702,7 @@ private Q_SLOTS:
         NavigationStack stack;
         BookingWizardScreen *wizard = openWizard(stack);
         QVERIFY(wizard);
-        QVERIFY(toTests(wizard));
-        wizard->testStep()->findChild<QTabBar *>("catalogueTabs")->setCurrentIndex(1);
-        buttonNamed(wizard->testStep(), "Add Profile Fever Panel")->click();
-        QVERIFY(toBilling(wizard));
+        QVERIFY(toBillingWithProfile(wizard, "Fever Panel"));
         buttonNamed(wizard, "Confirm & Generate Invoice")->click();
         QTRY_VERIFY(qobject_cast<BookingSuccessScreen *>(stack.top()));
         QWidget *success = stack.top();
@@ -731,10 +739,7 @@ private Q_SLOTS:
         NavigationStack stack;
         BookingWizardScreen *wizard = openWizard(stack);
         QVERIFY(wizard);
-        QVERIFY(toTests(wizard));
-        wizard->testStep()->findChild<QTabBar *>("catalogueTabs")->setCurrentIndex(1);
-        buttonNamed(wizard->testStep(), "Add Profile Thyroid Plus")->click();
-        QVERIFY(toBilling(wizard));
+        QVERIFY(toBillingWithProfile(wizard, "Thyroid Plus"));
         QLabel *shown = wizard->billingStep()->findChild<QLabel *>("bookingError");
         QVERIFY(!shown->isVisibleTo(wizard));
         buttonNamed(wizard, "Confirm & Generate Invoice")->click();
@@ -793,10 +798,7 @@ private Q_SLOTS:
         NavigationStack stack;
         BookingWizardScreen *wizard = openWizard(stack);
         QVERIFY(wizard);
-        QVERIFY(toTests(wizard));
-        wizard->testStep()->findChild<QTabBar *>("catalogueTabs")->setCurrentIndex(1);
-        buttonNamed(wizard->testStep(), "Add Profile Thyroid Plus")->click();
-        QVERIFY(toBilling(wizard));
+        QVERIFY(toBillingWithProfile(wizard, "Thyroid Plus"));
         const QPointer<BookingWizardScreen> page(wizard);
         QLabel *shown = wizard->billingStep()->findChild<QLabel *>("bookingError");
         buttonNamed(wizard, "Confirm & Generate Invoice")->click();

@@ -117,6 +117,32 @@ class TestUiCatalogue : public QObject {
         StateView *face() const { return made.view->findChild<StateView *>(); }
     };
 
+    // The formula builder opened to add a calculation named `name`, over the desk's lists.
+    struct FormulaFixture {
+        CatalogDeskProvider desk;
+        std::unique_ptr<QWidget> window;
+        FormulaBuilderForm *form = nullptr;
+        template <typename W>
+        W *find(const char *name) const { return inOverlay<W>(window.get(), name); }
+        // Saves and answers the body the server was sent.
+        QJsonObject save(FakeLabServer &server) const
+        {
+            find<QPushButton>("dialogPrimary")->click();
+            [&] { QTRY_COMPARE(server.requests("POST", "/api/pathology/calculations").size(), 1); }();
+            return server.requests("POST", "/api/pathology/calculations").first().json();
+        }
+    };
+    void openFormulaBuilder(FormulaFixture &f, const QString &name)
+    {
+        server().onJson("POST", "/api/pathology/calculations", 201, QJsonObject{{"success", true}});
+        CalculationsView *view = nullptr;
+        f.window = host(f.desk, &view);
+        view->openAdd();
+        f.form = inOverlay<FormulaBuilderForm>(f.window.get());
+        QVERIFY(f.form);
+        f.find<QLineEdit>("formulaName")->setText(name);
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -286,23 +312,17 @@ private Q_SLOTS:
     // Keys of the keypad and a constant: "0 . 5" is one number in what is sent.
     void formulaBuilderSendsDecimalNumbers()
     {
-        server().onJson("POST", "/api/pathology/calculations", 201, QJsonObject{{"success", true}});
-        CatalogDeskProvider desk;
-        CalculationsView *view = nullptr;
-        auto window = host(desk, &view);
-        view->openAdd();
-        auto *form = inOverlay<FormulaBuilderForm>(window.get());
-        QVERIFY(form);
-        inOverlay<QLineEdit>(window.get(), "formulaName")->setText(QStringLiteral("Half bilirubin"));
-        form->addOperand(7);
-        form->pressKey(QStringLiteral("*"));
-        form->pressKey(QStringLiteral("0"));
-        form->pressKey(QStringLiteral("."));
-        form->addConstant(QStringLiteral("5"));
-        QCOMPARE(inOverlay<QLabel>(window.get(), "formulaStrip")->text(), QStringLiteral("Total Bilirubin \u00D7 0.5"));
-        inOverlay<QPushButton>(window.get(), "dialogPrimary")->click();
-        QTRY_COMPARE(server().requests("POST", "/api/pathology/calculations").size(), 1);
-        const QJsonObject body = server().requests("POST", "/api/pathology/calculations").first().json();
+        FormulaFixture f;
+        openFormulaBuilder(f, QStringLiteral("Half bilirubin"));
+        if (QTest::currentTestFailed())
+            return;
+        f.form->addOperand(7);
+        f.form->pressKey(QStringLiteral("*"));
+        f.form->pressKey(QStringLiteral("0"));
+        f.form->pressKey(QStringLiteral("."));
+        f.form->addConstant(QStringLiteral("5"));
+        QCOMPARE(f.find<QLabel>("formulaStrip")->text(), QStringLiteral("Total Bilirubin \u00D7 0.5"));
+        const QJsonObject body = f.save(server());
         QCOMPARE(body.value("formula_expression").toString(), QStringLiteral("[7] * 0.5"));
         QCOMPARE(body.value("target_test_id").toInteger(), 4);
         QCOMPARE(body.value("operand_test_ids").toArray(), QJsonArray{7});
@@ -313,35 +333,28 @@ private Q_SLOTS:
     // same constant goes in.
     void formulaBuilderKeepsNumbersApart()
     {
-        server().onJson("POST", "/api/pathology/calculations", 201, QJsonObject{{"success", true}});
-        CatalogDeskProvider desk;
-        CalculationsView *view = nullptr;
-        auto window = host(desk, &view);
-        view->openAdd();
-        auto *form = inOverlay<FormulaBuilderForm>(window.get());
-        QVERIFY(form);
-        inOverlay<QLineEdit>(window.get(), "formulaName")->setText(QStringLiteral("Scaled bilirubin"));
-        auto *constant = inOverlay<QLineEdit>(window.get(), "formulaConstant");
-        auto *add = inOverlay<QPushButton>(window.get(), "formulaAddConstant");
-        auto *strip = inOverlay<QLabel>(window.get(), "formulaStrip");
-        form->addOperand(7);
-        form->pressKey(QStringLiteral("*"));
+        FormulaFixture f;
+        openFormulaBuilder(f, QStringLiteral("Scaled bilirubin"));
+        if (QTest::currentTestFailed())
+            return;
+        auto *constant = f.find<QLineEdit>("formulaConstant");
+        auto *add = f.find<QPushButton>("formulaAddConstant");
+        auto *strip = f.find<QLabel>("formulaStrip");
+        f.form->addOperand(7);
+        f.form->pressKey(QStringLiteral("*"));
         constant->setText(QStringLiteral("5"));
         add->click();
         constant->setText(QStringLiteral("100"));
         add->click();
         QCOMPARE(strip->text(), QStringLiteral("Total Bilirubin \u00D7 5"));
-        QCOMPARE(form->errorText().value_or(QString()),
+        QCOMPARE(f.form->errorText().value_or(QString()),
                  QStringLiteral("Two numbers cannot stand side by side: put an operator between 5 and 100."));
         QCOMPARE(constant->text(), QStringLiteral("100"));
-        form->pressKey(QStringLiteral("+"));
+        f.form->pressKey(QStringLiteral("+"));
         add->click();
         QCOMPARE(strip->text(), QStringLiteral("Total Bilirubin \u00D7 5 + 100"));
-        QCOMPARE(form->errorText(), std::nullopt);
-        inOverlay<QPushButton>(window.get(), "dialogPrimary")->click();
-        QTRY_COMPARE(server().requests("POST", "/api/pathology/calculations").size(), 1);
-        QCOMPARE(server().requests("POST", "/api/pathology/calculations").first().json().value("formula_expression").toString(),
-                 QStringLiteral("[7] * 5 + 100"));
+        QCOMPARE(f.form->errorText(), std::nullopt);
+        QCOMPARE(f.save(server()).value("formula_expression").toString(), QStringLiteral("[7] * 5 + 100"));
     }
 
     // A stored formula the strip cannot hold as it is opens no editor: the page says why,

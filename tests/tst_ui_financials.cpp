@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -284,7 +285,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("shown");
         QTest::newRow("deleted") << 204 << "The expense record \"Rent\" was deleted.";
-        QTest::newRow("refused") << 404 << "The expense record was not deleted:";
+        QTest::newRow("refused") << 404 << "The expense record was not deleted (HTTP 404)";
+        QTest::newRow("not known") << 500 << "No clear answer from the server: the expense record may have been deleted.";
     }
     void deleteAsksAndSays()
     {
@@ -298,8 +300,10 @@ private Q_SLOTS:
         StandardDialog *question = nullptr;
         QTRY_VERIFY((question = screen->findChild<StandardDialog *>()));
         QVERIFY(question->findChild<QLabel *>("dialogMessage")->accessibleName().endsWith(QStringLiteral("\"Rent\" (\u20B912000.00)?")));
+        QSignalSpy said(MessageBar::forWindow(screen.get()), &MessageBar::messageShown);
         QTest::mouseClick(question->findChild<QPushButton *>("dialogPrimary"), Qt::LeftButton);
-        QTRY_VERIFY(barText(screen.get()).startsWith(shown));
+        QTRY_VERIFY(!said.isEmpty());
+        QVERIFY2(said.first().first().toString().startsWith(shown), qPrintable(said.first().first().toString()));
         QCOMPARE(server().requests("DELETE", ledgerPath + "/expense/101").size(), 1);
     }
 

@@ -74,6 +74,21 @@ class TestUiFormSheet : public QObject {
     FakeLabServer &server() const { return lab->server(); }
     std::unique_ptr<QWidget> window;
 
+    // Presses Save, waits for the request, then leaves the form while it runs as `how`
+    // says: "escape" (the sheet dismissed), "close" (the form closes itself), "destroy"
+    // (the sheet deleted); anything else leaves it open.
+    void saveThenLeave(NameForm *form, BottomSheet *holder, const QString &how)
+    {
+        QTest::mouseClick(form->save, Qt::LeftButton);
+        QVERIFY(server().waitForRequests(1));
+        if (how == QLatin1String("escape"))
+            QTest::keyClick(form->name, Qt::Key_Escape);
+        else if (how == QLatin1String("close"))
+            form->closeSheet();
+        else if (how == QLatin1String("destroy"))
+            delete holder;
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -166,14 +181,9 @@ private Q_SLOTS:
         BottomSheet *holder = FormSheet::openInSheet(page, form);
         QCOMPARE(form->outcomePage(), page);
         form->name->setText(QStringLiteral("Asha"));
-        QTest::mouseClick(form->save, Qt::LeftButton);
-        QVERIFY(server().waitForRequests(1));
-        if (how == QLatin1String("escape"))
-            QTest::keyClick(form->name, Qt::Key_Escape);
-        else if (how == QLatin1String("close"))
-            form->closeSheet();
-        else if (how == QLatin1String("destroy"))
-            delete holder;
+        saveThenLeave(form, holder, how);
+        if (QTest::currentTestFailed())
+            return;
 
         QSignalSpy shown(MessageBar::forWindow(window.get()), &MessageBar::messageShown);
         QTRY_VERIFY(!shown.isEmpty());
@@ -205,14 +215,9 @@ private Q_SLOTS:
         QPointer<NameForm> guard(form);
         BottomSheet *holder = FormSheet::openInSheet(window.get(), form);
         QSignalSpy finished(form, &FormSheet::finished);
-        QTest::mouseClick(form->save, Qt::LeftButton);
-        QVERIFY(server().waitForRequests(1));
-        if (how == QLatin1String("escape"))
-            QTest::keyClick(form->name, Qt::Key_Escape);
-        else if (how == QLatin1String("close"))
-            form->closeSheet();
-        else
-            delete holder;
+        saveThenLeave(form, holder, how);
+        if (QTest::currentTestFailed())
+            return;
         if (guard) {
             QVERIFY(guard->isClosed());
             QCOMPARE(finished.size(), 1);

@@ -71,6 +71,23 @@ class TestUiStaffStock : public QObject {
         return screen;
     }
 
+    // The page named ("staff", "stock" or "log", the stock page's movement log) shown, and
+    // its table once it holds its one row; null after a failed check.
+    RecordTableView *shownTable(const QString &page, std::unique_ptr<QWidget> &screen)
+    {
+        screen = page == "staff" ? std::unique_ptr<QWidget>(staffScreen()) : std::unique_ptr<QWidget>(stockScreen());
+        RecordTableView *table = nullptr;
+        [&] {
+            QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
+            auto *found = screen->findChild<RecordTableView *>(page == "staff" ? "staffTable" : page == "stock" ? "stockTable" : "movementTable");
+            QVERIFY(found);
+            QTRY_VERIFY(found->isVisible());
+            QTRY_COMPARE(found->model()->rowCount(), 1);
+            table = found;
+        }();
+        return table;
+    }
+
 private Q_SLOTS:
     void initTestCase() { AppStyle::apply(*qobject_cast<QApplication *>(QCoreApplication::instance())); }
     void init()
@@ -267,12 +284,10 @@ private Q_SLOTS:
         QFETCH(QString, page);
         QFETCH(QString, key);
         QFETCH(QString, expected);
-        std::unique_ptr<QWidget> screen = page == "staff" ? std::unique_ptr<QWidget>(staffScreen()) : std::unique_ptr<QWidget>(stockScreen());
-        QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
-        auto *table = screen->findChild<RecordTableView *>(page == "staff" ? "staffTable" : page == "stock" ? "stockTable" : "movementTable");
-        QVERIFY(table);
-        QTRY_VERIFY(table->isVisible());
-        QTRY_COMPARE(table->model()->rowCount(), 1);
+        std::unique_ptr<QWidget> screen;
+        RecordTableView *table = shownTable(page, screen);
+        if (!table)
+            return;
         const int column = table->model()->columnCount() - 1;
         QCOMPARE(table->model()->headerData(column, Qt::Horizontal).toString(),
                  page == "staff" ? QStringLiteral("Actions") : page == "stock" ? QStringLiteral("Stock Actions") : QStringLiteral("Action"));
@@ -307,12 +322,10 @@ private Q_SLOTS:
         QFETCH(int, column);
         QFETCH(bool, twice);
         QFETCH(QStringList, expected);
-        std::unique_ptr<QWidget> screen = page == "staff" ? std::unique_ptr<QWidget>(staffScreen()) : std::unique_ptr<QWidget>(stockScreen());
-        QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
-        auto *table = screen->findChild<RecordTableView *>(page == "staff" ? "staffTable" : page == "stock" ? "stockTable" : "movementTable");
-        QVERIFY(table);
-        QTRY_VERIFY(table->isVisible());
-        QTRY_COMPARE(table->model()->rowCount(), 1);
+        std::unique_ptr<QWidget> screen;
+        RecordTableView *table = shownTable(page, screen);
+        if (!table)
+            return;
         const QModelIndex cell = table->model()->index(0, column);
         const QPoint centre = table->visualRect(cell).center();
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, centre);

@@ -229,6 +229,46 @@ private Q_SLOTS:
         }
     }
 
+    // Deleting one test says what became of it: deleted, refused with the server's words, or
+    // not known (it may have gone; the list is reloaded).
+    void deleteSaysTheOutcome_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("deleted") << 200 << "Test Parameter deleted successfully.";
+        QTest::newRow("refused") << 422 << "The test parameter was not deleted: Test is used in bookings.";
+        QTest::newRow("not known") << 500
+                                   << "No clear answer from the server: %1 may have been deleted. The list was reloaded; "
+                                      "check it before trying again.";
+    }
+    void deleteSaysTheOutcome()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, shown);
+        const QJsonObject body = status == 200 ? QJsonObject{{"success", true}}
+                                               : QJsonObject{{"success", false}, {"message", "Test is used in bookings."}};
+        server().onJson("DELETE", "/api/pathology/tests/{id}", status, body);
+        auto screen = showScreen();
+        auto *view = screen->findChild<TestsView *>();
+        auto *table = screen->findChild<RecordTableView *>("testsTable");
+        const QModelIndex first = view->list()->pages()->index(0, TestsTableModel::Name);
+        const qint64 id = first.data(TestsTableModel::TestIdRole).toLongLong();
+        QString name;
+        for (const TestModel &t : screen->state().tests())
+            if (t.id == id)
+                name = t.name;
+        table->setFocus();
+        table->setCurrentIndex(first);
+        QTest::keyClick(table, Qt::Key_Delete);
+        StandardDialog *question = nullptr;
+        QTRY_VERIFY((question = screen->findChild<StandardDialog *>()));
+        QSignalSpy said(MessageBar::forWindow(screen.get()), &MessageBar::messageShown);
+        question->findChild<QPushButton *>("dialogPrimary")->click();
+        QTRY_VERIFY(!said.isEmpty());
+        QCOMPARE(said.first().first().toString(), shown.contains(QLatin1String("%1")) ? shown.arg(name) : shown);
+        QCOMPARE(deletedPaths().size(), 1);
+    }
+
     // When the tests cannot be loaded, the view says its rows are built-in examples, not the
     // laboratory's. Edit, Delete, the bulk delete and the export are refused for them without
     // a request; Retry brings the laboratory's list.

@@ -58,7 +58,7 @@ QCoro::Task<WriteOutcome> WhatsAppSessionProvider::pair(QString phone)
     m_session.connectedAt = QStringLiteral("Just now");
     Q_EMIT changed();
     QPointer<WhatsAppSessionProvider> self(this);
-    const WriteOutcome answer = co_await ApiService::linkWhatsAppSession(clean);
+    const WriteOutcome answer = co_await ApiService::connectWhatsAppSession(clean);
     if (self && generation == self->m_actionGeneration) {
         self->m_isLoading = false;
         Q_EMIT self->changed();
@@ -76,7 +76,7 @@ QCoro::Task<WriteOutcome> WhatsAppSessionProvider::unlink()
     m_session.connectedAt.reset();
     Q_EMIT changed();
     QPointer<WhatsAppSessionProvider> self(this);
-    const WriteOutcome answer = co_await ApiService::unlinkWhatsAppSession();
+    const WriteOutcome answer = co_await ApiService::disconnectWhatsAppSession();
     if (self && generation == self->m_actionGeneration) {
         self->m_isLoading = false;
         Q_EMIT self->changed();

@@ -8,6 +8,7 @@
 #include "widgets/AppStyle.h"
 #include "widgets/Icons.h"
 #include "widgets/MessageBar.h"
+#include "widgets/WriteOutcomeBar.h"
 #include "widgets/StandardDialog.h"
 #include "widgets/ScrollingColumn.h"
 #include "widgets/StateView.h"
@@ -586,20 +587,8 @@ QCoro::Task<void> FinancialsScreen::confirmDelete(Kind kind, LedgerEntry entry)
         co_return;
     m_deletesUnderWay.remove(deleteKey);
     const QString what = income ? QStringLiteral("income") : QStringLiteral("expense");
-    switch (outcome.kind) {
-    case WriteOutcome::Kind::Done:
-        MessageBar::show(this, QStringLiteral("The %1 record \"%2\" was deleted.").arg(what, entry.category), MessageBar::Kind::success);
-        break;
-    case WriteOutcome::Kind::Refused:
-        MessageBar::show(this,
-                         QStringLiteral("The %1 record was not deleted: ").arg(what)
-                             + outcome.refusalText(QStringLiteral("the server refused it")),
-                         MessageBar::Kind::failure);
-        break;
-    case WriteOutcome::Kind::Unknown:
-        MessageBar::show(this,
-                         QStringLiteral("No clear answer from the server: the %1 record may have been deleted. The ledgers are reloaded.").arg(what),
-                         MessageBar::Kind::failure, 8000);
-        break;
-    }
+    WriteOutcomeBar::show(this, outcome,
+                          OutcomeWords::withMaybe(QStringLiteral("The %1 record \"%2\" was deleted.").arg(what, entry.category),
+                                                  QStringLiteral("The %1 record was not deleted").arg(what),
+                                                  QStringLiteral("the %1 record may have been deleted").arg(what)));
 }

@@ -13,6 +13,7 @@
 #include "widgets/Icons.h"
 #include "widgets/LoadFailureBar.h"
 #include "widgets/MessageBar.h"
+#include "widgets/WriteOutcomeBar.h"
 #include "widgets/StandardDialog.h"
 #include "widgets/StateView.h"
 #include "widgets/TablePaginationBar.h"
@@ -504,13 +505,10 @@ QCoro::Task<void> TestsView::confirmDelete(TestModel test)
     const WriteOutcome outcome = co_await std::move(deleting);
     if (!self)
         co_return;
-    if (outcome.done())
-        MessageBar::show(this, QStringLiteral("Test Parameter deleted successfully."));
-    else if (outcome.refused())
-        MessageBar::show(this, outcome.refusalText(QStringLiteral("The test parameter was not deleted")), MessageBar::Kind::failure);
-    else
-        MessageBar::show(this, QStringLiteral("The server's answer did not arrive: ") + test.name
-                                   + QStringLiteral(" may have been deleted. The list was reloaded."));
+    WriteOutcomeBar::show(this, outcome,
+                          OutcomeWords::withMaybe(QStringLiteral("Test Parameter deleted successfully."),
+                                                  QStringLiteral("The test parameter was not deleted"),
+                                                  test.name + QStringLiteral(" may have been deleted")));
 }
 
 QCoro::Task<void> TestsView::confirmBulkDelete()

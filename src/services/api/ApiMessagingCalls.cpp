@@ -96,25 +96,7 @@ QCoro::Task<ApiAnswer<WhatsAppSessionModel>> ApiMessagingCalls::loadWhatsAppSess
     co_return ApiAnswer<WhatsAppSessionModel>::success(WhatsAppSessionModel::fromJson(status.map()));
 }
 
-QCoro::Task<ApiResult> ApiMessagingCalls::connectWhatsAppSession(QString phone)
-{
-    // Bodies are built before the co_await: GCC 12 miscompiles initializer lists inside it.
-    QJsonObject body;
-    body.insert(QStringLiteral("phone"), phone);
-    const QUrl url = ApiRequest::apiUrl(kSettingsRoute + QStringLiteral("/connect"));
-    const HttpReply reply = co_await ApiRequest::sendStandard("POST", url, body);
-    co_return ApiRequest::passThroughResult(reply);
-}
-
-QCoro::Task<ApiResult> ApiMessagingCalls::disconnectWhatsAppSession()
-{
-    // The bridge's answer does not matter: the server is asked in any case.
-    co_await ApiRequest::send("POST", bridgeUrl(QStringLiteral("/logout")), {}, {}, BridgeLimits::logoutMs);
-    const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(kSettingsRoute + QStringLiteral("/disconnect")));
-    co_return ApiRequest::passThroughResult(reply);
-}
-
-QCoro::Task<WriteOutcome> ApiMessagingCalls::linkWhatsAppSession(QString phone)
+QCoro::Task<WriteOutcome> ApiMessagingCalls::connectWhatsAppSession(QString phone)
 {
     QJsonObject body;
     body.insert(QStringLiteral("phone"), phone);
@@ -123,7 +105,7 @@ QCoro::Task<WriteOutcome> ApiMessagingCalls::linkWhatsAppSession(QString phone)
     co_return ApiRequest::writeOutcomeWithWords(reply);
 }
 
-QCoro::Task<WriteOutcome> ApiMessagingCalls::unlinkWhatsAppSession()
+QCoro::Task<WriteOutcome> ApiMessagingCalls::disconnectWhatsAppSession()
 {
     // The bridge's answer does not matter: the server is asked in any case.
     co_await ApiRequest::send("POST", bridgeUrl(QStringLiteral("/logout")), {}, {}, BridgeLimits::logoutMs);

@@ -31,14 +31,12 @@ public:
     static QCoro::Task<ApiResult> getWhatsAppQRStatus();
     // getWhatsAppQRStatus read into the record; it always has one.
     static QCoro::Task<ApiAnswer<WhatsAppSessionModel>> loadWhatsAppSession();
+    // Both are writes: done with the server's own words, refused with them, or not known
+    // (no answer, a time-out, a server error, an answer that cannot be read).
     // phone: the dispatch form ("91" and ten digits).
-    static QCoro::Task<ApiResult> connectWhatsAppSession(QString phone);
+    static QCoro::Task<WriteOutcome> connectWhatsAppSession(QString phone);
     // Logs the bridge out first (whatever it answers), then the server.
-    static QCoro::Task<ApiResult> disconnectWhatsAppSession();
-    // The same two as writes: done with the server's own words, refused with them, or
-    // not known (no answer, a time-out, a server error, an answer that cannot be read).
-    static QCoro::Task<WriteOutcome> linkWhatsAppSession(QString phone);
-    static QCoro::Task<WriteOutcome> unlinkWhatsAppSession();
+    static QCoro::Task<WriteOutcome> disconnectWhatsAppSession();
 
     static QCoro::Task<ApiResult> sendBookingWhatsApp(qint64 bookingId, QString phone);
     static QCoro::Task<ApiResult> sendReportWhatsApp(qint64 reportId, QString phone, QString format);

@@ -489,16 +489,6 @@ ApiResult ApiRequest::wrappedResult(const HttpReply &reply, std::initializer_lis
     return ApiResult(map);
 }
 
-ApiResult ApiRequest::tolerantBodyResult(const HttpReply &reply)
-{
-    if (!reply.answered)
-        return ApiResult::networkError(reply.errorText);
-    const auto decoded = safeJsonDecode(reply.body);
-    if (decoded && decoded->isObject())
-        return ApiResult(decoded->toObject());
-    return ApiResult::failure(QStringLiteral("Invalid server response."));
-}
-
 namespace {
 
 // The server's own words of a write ("message", else "error").

@@ -107,7 +107,6 @@ public:
     static ApiResult passThroughResult(const HttpReply &reply);
     static ApiResult wrappedResult(const HttpReply &reply, std::initializer_list<int> okStatuses,
                                    bool withStats = false);
-    static ApiResult tolerantBodyResult(const HttpReply &reply);
     static ApiResult networkErrorFor(const HttpReply &reply);
     // What became of a write. 2xx: done, unless its body says {"success": false} (refused
     // with its message) or is not a JSON object (unknown; an empty body is done). 4xx:
