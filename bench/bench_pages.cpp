@@ -3,7 +3,7 @@
 // QStandardItemModel of 50 rows) put in the same frame in the place of the portal and reached
 // the same way. The client runs signed in to the sample laboratory; each round opens a
 // fresh frame, so every page is visited for the first time again. The test management views
-// are made anew on each visit, so their revisit is a visit made again. Medians of the rounds.
+// are kept once made and load their lists again on a revisit. Medians of the rounds.
 //   bench_pages [rounds]
 #include "app/QuillonApp.h"
 #include "frame/NavigationShell.h"
