@@ -3,8 +3,8 @@
 // QStandardItemModel of 50 rows) put in the same frame in the place of the portal and reached
 // the same way. The client runs signed in to the sample laboratory; each round opens a
 // fresh frame, so every page is visited for the first time again. The test management views
-// are made anew on each visit, so their revisit is a visit made again. Medians of the rounds.
-//   bench_pages [rounds]
+// are kept once made and load their lists again on a revisit. Medians of the rounds.
+//   bench_pages [rounds] [page name, to visit that page alone beside the bare page]
 #include "app/QuillonApp.h"
 #include "frame/NavigationShell.h"
 #include "frame/NavigationStack.h"
@@ -29,6 +29,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -143,7 +144,7 @@ int main(int argc, char *argv[])
 
         const Destination bare{kBarePage, -1, "bare page"};
         const Destination dashboard{Page::dashboard, -1, "dashboard"};
-        const std::vector<Destination> pages{
+        std::vector<Destination> pages{
             {Page::bookingWizard, -1, "booking wizard"},
             {Page::patients, -1, "patients"},
             {Page::bookings, -1, "bookings"},
@@ -162,6 +163,13 @@ int main(int argc, char *argv[])
             {Page::labSettings, -1, "lab settings"},
             {Page::profile, -1, "profile"},
         };
+        if (const QString only = QCoreApplication::arguments().value(2); !only.isEmpty()) {
+            std::erase_if(pages, [&](const Destination &to) { return QString::fromLatin1(to.name) != only; });
+            if (pages.empty()) {
+                std::printf("no page named %s\n", qPrintable(only));
+                return 1;
+            }
+        }
         // The bare page is visited among them, each round in another order, so that no
         // page pays for going first after a fresh frame.
         std::vector<Destination> order{bare};

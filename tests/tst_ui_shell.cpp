@@ -24,6 +24,8 @@
 
 #include <QAbstractButton>
 #include <QCoroSignal>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -358,7 +360,7 @@ private Q_SLOTS:
         QTRY_COMPARE(wizardRequests(), 3);
     }
 
-    void testManagementIsRebuiltPerSubTab()
+    void testManagementKeepsEachSubTab()
     {
         std::unique_ptr<QuillonApp> root;
         NavigationShell *shell = startSignedIn(root);
@@ -374,18 +376,48 @@ private Q_SLOTS:
         Router::goTestManagement(shell, 4);
         QPointer<QWidget> second = shell->currentPage();
         QCOMPARE(second->property("pageKey").toString(), QStringLiteral("test_mgmt_4"));
-        QTRY_VERIFY(first.isNull());
         QCOMPARE(shell->currentTitle(), QStringLiteral("Test Calculations & Formula"));
 
         Router::go(shell, Page::patients);
         QVERIFY(!shell->testMenuExpandedOverride());
         QVERIFY(!shell->isTestMenuExpanded());
-        QTRY_VERIFY(second.isNull());
         QVERIFY(!shell->builtPageOrder().contains(Page::testManagement));
 
+        // Each sub-tab comes back to the screen it had.
+        Router::goTestManagement(shell, 3);
+        QCOMPARE(shell->currentPage(), first.data());
+        shell->findChild<QPushButton *>("testSubEntry_4")->click();
+        QCOMPARE(shell->currentPage(), second.data());
         shell->findChild<QPushButton *>("testSubEntry_1")->click();
         QCOMPARE(shell->currentTab(), Page::testManagement);
         QCOMPARE(shell->currentPage()->property("pageKey").toString(), QStringLiteral("test_mgmt_1"));
+    }
+
+    // A kept test management screen shows the lists as the server has them when it is
+    // chosen again, not as they were when it was left.
+    void testManagementRevisitShowsFreshLists()
+    {
+        const auto serveMasters = [this](const QStringList &names) {
+            QJsonArray rows;
+            for (int i = 0; i < names.size(); ++i)
+                rows.append(QJsonObject{{"id", i + 1}, {"name", names.at(i)}});
+            server().onJson("GET", "/api/pathology/departments", 200, QJsonObject{{"success", true}, {"data", rows}});
+        };
+        serveMasters({"Biochemistry"});
+        std::unique_ptr<QuillonApp> root;
+        NavigationShell *shell = startSignedIn(root);
+        Router::goTestManagement(shell->currentPage(), 0);
+        QPointer<QWidget> masters = shell->currentPage();
+        auto *subtitle = masters->findChild<QLabel *>("testManagementSubtitle");
+        QTRY_COMPARE(subtitle->text(), QStringLiteral("Master units (1) \u2022 Diagnostic departments"));
+
+        // Added elsewhere while another page is shown.
+        serveMasters({"Biochemistry", "Haematology"});
+        Router::go(shell, Page::dashboard);
+
+        Router::goTestManagement(shell, 0);
+        QCOMPARE(shell->currentPage(), masters.data());
+        QTRY_COMPARE(subtitle->text(), QStringLiteral("Master units (2) \u2022 Diagnostic departments"));
     }
 
     void testMenuHeaderToggles()

@@ -104,7 +104,7 @@ void registerPages()
         StateRegistry &registry = StateRegistry::instance();
         return new InvoicesScreen(registry.invoices(), registry.settings(), parent);
     });
-    // The test management page holds its own state: each sub-tab shown starts afresh.
+    // The test management page holds its own state, one per sub-tab.
     NavigationShell::setTestManagementFactory([](int subTab, QWidget *parent) -> QWidget * {
         return new TestManagementScreen(new TestManagementState(&StateRegistry::instance().labs()), subTab, parent);
     });

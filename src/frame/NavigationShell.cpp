@@ -542,27 +542,16 @@ void NavigationShell::redraw()
 {
     guardSession();
 
-    const bool testManagement = m_currentTab == Page::testManagement;
-    if (!testManagement && m_testPage) {
-        m_pages->removeWidget(m_testPage);
-        m_testPage->deleteLater();
-        m_testPage.clear();
-        m_testPageKey.clear();
-    }
     QWidget *page = nullptr;
-    if (testManagement) {
+    if (m_currentTab == Page::testManagement) {
+        // Each sub-tab keeps its screen once built; shown again, the screen reloads its lists.
         const QString key = testManagementKey(m_testSubTab);
-        // The same sub-tab keeps its screen and state; another sub-tab starts a new one.
-        if (!m_testPage || m_testPageKey != key) {
-            if (m_testPage) {
-                m_pages->removeWidget(m_testPage);
-                m_testPage->deleteLater();
-            }
-            m_testPage = getPage(Page::testManagement);
-            m_testPageKey = key;
-            m_pages->addWidget(m_testPage);
+        QPointer<QWidget> &kept = m_testPages[key];
+        if (!kept) {
+            kept = getPage(Page::testManagement);
+            m_pages->addWidget(kept);
         }
-        page = m_testPage;
+        page = kept;
     } else {
         page = getPage(m_currentTab);
     }

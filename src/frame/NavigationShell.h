@@ -2,6 +2,7 @@
 #include "frame/Page.h"
 #include "models/PlatformBrandingModel.h"
 
+#include <QHash>
 #include <QMap>
 #include <QPointer>
 #include <QStringList>
@@ -124,8 +125,7 @@ private:
     std::optional<bool> m_testMenuExpanded;
     QMap<Page, QWidget *> m_pageCache;
     QList<Page> m_pageOrder;
-    QPointer<QWidget> m_testPage;
-    QString m_testPageKey;
+    QHash<QString, QPointer<QWidget>> m_testPages;
     bool m_narrow = false;
     bool m_firstShown = false;
     bool m_built = false;

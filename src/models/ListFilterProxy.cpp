@@ -2,10 +2,13 @@
 
 #include "models/ListRoles.h"
 
+#include <algorithm>
+
 ListFilterProxy::ListFilterProxy(QObject *parent) : QSortFilterProxyModel(parent) {}
 
 void ListFilterProxy::setSourceModel(QAbstractItemModel *source)
 {
+    m_foldedTexts.clear();
     m_textsSource = source;
     m_texts = dynamic_cast<const ListRowTexts *>(source);
     QSortFilterProxyModel::setSourceModel(source);
@@ -28,11 +31,26 @@ void ListFilterProxy::setFilter(const QString &search, const QString &chip)
     if (trimmed == m_search && chip == m_chip)
         return;
     m_search = trimmed;
+    m_foldedSearch = trimmed.toCaseFolded();
     m_chip = chip;
     // One layout change rather than a signal per range of rows that came or went: a chip
     // over thousands of rows would otherwise send thousands, and the page proxy above would
     // work out its window again for each.
     invalidate();
+}
+
+const QString &ListFilterProxy::foldedTextAt(int sourceRow, const QString &text) const
+{
+    if (sourceRow >= m_foldedTexts.size())
+        m_foldedTexts.resize(std::max<qsizetype>(sourceRow + 1, sourceModel()->rowCount()));
+    FoldedText &kept = m_foldedTexts[sourceRow];
+    // The source keeps a row's text until the row changes; the copy held here keeps its
+    // buffer alive, so another text never comes at the same address.
+    if (kept.from.constData() != text.constData() || kept.from.size() != text.size()) {
+        kept.from = text;
+        kept.folded = text.toCaseFolded();
+    }
+    return kept.folded;
 }
 
 bool ListFilterProxy::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
@@ -46,7 +64,7 @@ bool ListFilterProxy::filterAcceptsRow(int sourceRow, const QModelIndex &sourceP
     if (m_texts && m_textsSource == source && !sourceParent.isValid()) {
         if (!anyChip && !m_texts->chipKeysAt(sourceRow).contains(m_chip))
             return false;
-        return m_search.isEmpty() || m_texts->filterTextAt(sourceRow).contains(m_search, Qt::CaseInsensitive);
+        return m_search.isEmpty() || foldedTextAt(sourceRow, m_texts->filterTextAt(sourceRow)).contains(m_foldedSearch);
     }
     const QModelIndex index = source->index(sourceRow, 0, sourceParent);
     return passes(m_search, m_chip, m_search.isEmpty() ? QString() : index.data(ListRoles::Filter).toString(),

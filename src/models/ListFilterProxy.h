@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QPointer>
 #include <QSortFilterProxyModel>
 
@@ -37,5 +38,15 @@ private:
     QPointer<QAbstractItemModel> m_textsSource;
     const ListRowTexts *m_texts = nullptr;
     QString m_search;
+    // The search with its letter case folded, and each kept text of the source folded once
+    // (beside the text it was folded from, to know it is still the row's): a keystroke over
+    // thousands of rows then folds the search alone.
+    struct FoldedText {
+        QString from;
+        QString folded;
+    };
+    const QString &foldedTextAt(int sourceRow, const QString &text) const;
+    QString m_foldedSearch;
+    mutable QList<FoldedText> m_foldedTexts;
     QString m_chip = allChip;
 };

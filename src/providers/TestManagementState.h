@@ -21,8 +21,8 @@ class LabProvider;
 
 // What the five views of the test management page share while the page is shown: the
 // five catalogue lists, loaded together, and each view's search, filters, display mode,
-// selection and page. The page factory makes one per page (choosing another sub-tab makes
-// a fresh page and a fresh state) and the page owns it.
+// selection and page. The page factory makes one per page, that is one per sub-tab (the
+// frame keeps each sub-tab's page once built), and the page owns it.
 //
 // Lists are replaced whole, never edited in place. Loads may overlap: per list the newest
 // good answer is shown and a failure keeps the last good list (Loadable's rules). The

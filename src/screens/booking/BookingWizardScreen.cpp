@@ -37,6 +37,23 @@
 
 namespace {
 constexpr int kMaxContentWidth = 1380;
+
+// The steps, sized by the step shown: a plain stack asks every step, the hidden ones too, how
+// tall its wrapped texts make it at each width the scroll area tries.
+class ShownStepStack : public QStackedWidget {
+public:
+    explicit ShownStepStack(QWidget *parent) : QStackedWidget(parent)
+    {
+        connect(this, &QStackedWidget::currentChanged, this, [this] { updateGeometry(); });
+    }
+    QSize sizeHint() const override { return currentWidget() ? currentWidget()->sizeHint() : QStackedWidget::sizeHint(); }
+    QSize minimumSizeHint() const override
+    {
+        return currentWidget() ? currentWidget()->minimumSizeHint() : QStackedWidget::minimumSizeHint();
+    }
+    bool hasHeightForWidth() const override { return currentWidget() && currentWidget()->hasHeightForWidth(); }
+    int heightForWidth(int width) const override { return currentWidget() ? currentWidget()->heightForWidth(width) : -1; }
+};
 } // namespace
 
 BookingWizardScreen::BookingWizardScreen(Sources sources, bool ownPage, QWidget *parent)
@@ -71,7 +88,7 @@ BookingWizardScreen::BookingWizardScreen(Sources sources, bool ownPage, QWidget 
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     column->addWidget(m_scroll, 1);
-    m_steps = new QStackedWidget(m_scroll->viewport());
+    m_steps = new ShownStepStack(m_scroll->viewport());
     m_scroll->setWidget(m_steps);
     m_patientStep = new PatientStep(*m_state, m_labs, m_patients, m_steps);
     m_testStep = new TestSelectionStep(*m_state, m_labs, m_steps);

@@ -165,8 +165,24 @@ TestSelectionStep::TestSelectionStep(BookingWizardState &state, LabProvider &lab
         }
         changed();
     });
-    connect(&m_labs, &LabProvider::changed, this, &TestSelectionStep::refreshCatalogue);
-    refreshCatalogue();
+    // The catalogue's rows are many and costly to make: made for the step shown, and for a
+    // step put behind another when it comes to the front (refresh()).
+    connect(&m_labs, &LabProvider::changed, this, [this] {
+        if (isBehindAnotherStep())
+            m_catalogueStale = true;
+        else
+            refreshCatalogue();
+    });
+    if (isBehindAnotherStep())
+        m_catalogueStale = true;
+    else
+        refreshCatalogue();
+}
+
+bool TestSelectionStep::isBehindAnotherStep() const
+{
+    const auto *steps = qobject_cast<const QStackedWidget *>(parentWidget());
+    return steps && steps->currentWidget() != this;
 }
 
 QWidget *TestSelectionStep::buildCatalogueCard()
@@ -378,6 +394,7 @@ QString TestSelectionStep::profilePriceText(const TestPackageModel &profile)
 
 void TestSelectionStep::refreshCatalogue()
 {
+    m_catalogueStale = false;
     const QList<TestModel> &tests = m_labs.tests();
     const bool testsChanged = tests.constData() != m_builtTestsData || tests.size() != m_builtTestsCount;
     if (testsChanged) {
@@ -587,6 +604,10 @@ void TestSelectionStep::refreshRows()
 
 void TestSelectionStep::refresh()
 {
+    if (m_catalogueStale) {
+        refreshCatalogue();
+        return;
+    }
     const BookingSelection &selection = m_state.selection;
     QSet<qint64> ids;
     for (const TestModel &t : selection.tests)

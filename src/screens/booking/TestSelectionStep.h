@@ -30,7 +30,8 @@ public:
 
     TestSelectionStep(BookingWizardState &state, LabProvider &labs, QWidget *parent = nullptr);
 
-    // Shows the state's values (after a change elsewhere).
+    // Shows the state's values (after a change elsewhere), and the catalogue as it is now
+    // when it changed while another step was shown.
     void refresh();
     // Rebuilds the lists when the catalogue changed.
     void refreshCatalogue();
@@ -66,6 +67,8 @@ private:
     void refreshRows();
     void changed();
     void showList();
+    // Another step of the wizard is in front of this one.
+    bool isBehindAnotherStep() const;
 
     BookingWizardState &m_state;
     LabProvider &m_labs;
@@ -108,4 +111,6 @@ private:
     int m_builtTestsCount = -1;
     const void *m_builtTestsData = nullptr;
     QPointer<ModalOverlay> m_priceDialog;
+    // The catalogue changed while another step was in front.
+    bool m_catalogueStale = false;
 };

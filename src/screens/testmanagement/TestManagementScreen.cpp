@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QShowEvent>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -199,6 +200,24 @@ void TestManagementScreen::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     placeAddButton();
+}
+
+void TestManagementScreen::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // Hidden itself, not with the window or the frame around it: another page was chosen.
+    if (!event->spontaneous() && isHidden())
+        m_putAway = true;
+}
+
+void TestManagementScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_putAway)
+        return;
+    m_putAway = false;
+    // The lists may have changed elsewhere meanwhile: show them as the server has them now.
+    auto load = m_state->loadAll();
 }
 
 void TestManagementScreen::placeAddButton()

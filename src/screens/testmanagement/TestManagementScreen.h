@@ -54,6 +54,8 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void refresh();
@@ -68,4 +70,6 @@ private:
     QPushButton *m_pull = nullptr;
     QToolButton *m_refresh = nullptr;
     QToolButton *m_add = nullptr;
+    // The page was put away (another page was chosen), so showing it again reloads the lists.
+    bool m_putAway = false;
 };
