@@ -340,6 +340,10 @@ private Q_SLOTS:
         QTest::newRow("catalogue fixture, paged")
             << QByteArray(R"({"data":{"current_page":1,"data":)") + compact(catalog.value("tests")) + R"(,"total":9},"success":true})"
             << true;
+        QTest::newRow("a category follows the name, not the id")
+            << listAnswer(R"([{"id":1,"name":"Thyroid Profile"},{"id":1,"name":"CBC"},{"id":2,"name":"Thyroid Profile"},
+                             {"id":3,"name":"thyroid profile"},{"id":4},{"id":5,"name":"Lipid Profile"},{"id":6,"name":"CBC"}])")
+            << true;
         const QJsonArray bookings = QJsonDocument::fromJson(fixture("records.json")).object().value("bookings").toArray();
         QJsonArray bookingTests;
         for (const QJsonValue &b : bookings)
