@@ -1,7 +1,9 @@
-// Reading large bookings, reports and invoices lists into records, against decoding the
-// same text with QJsonDocument alone, at three sizes; and keeping a large PDF copy in the
-// store.
+// Reading large bookings, reports, invoices, doctors and ledger lists into records, against
+// decoding the same text with QJsonDocument alone, at three sizes; and keeping a large PDF
+// copy in the store.
 #include "models/BookingModel.h"
+#include "models/DoctorModel.h"
+#include "models/FinancialsModel.h"
 #include "models/InvoiceRules.h"
 #include "models/ListTextRead.h"
 #include "services/ApiService.h"
@@ -129,6 +131,56 @@ QByteArray bookingsAnswer(int count)
     return QJsonDocument(QJsonObject{{"success", true}, {"data", rows}}).toJson(QJsonDocument::Compact);
 }
 
+// A doctors list answer as the laboratory's listing gives it.
+QByteArray doctorsAnswer(int count)
+{
+    QJsonArray rows;
+    const char *specialities[] = {"General Physician", "Gynaecologist", "Paediatrician", "Cardiologist"};
+    for (int i = 1; i <= count; ++i)
+        rows.append(QJsonObject{{"id", i},
+                                {"name", QStringLiteral("Dr. Referrer %1").arg(i)},
+                                {"specialization", specialities[i % 4]},
+                                {"clinic", QStringLiteral("Clinic %1").arg(i % 50)},
+                                {"phone", "+91 90110 " + QString::number(10000 + i % 90000)},
+                                {"email", QStringLiteral("dr%1@clinic.test").arg(i)},
+                                {"image", QJsonValue()},
+                                {"commission_type", i % 3 ? "percentage" : "flat"},
+                                {"commission_value", i % 3 ? 10 : 150},
+                                {"unpaid_commission", 1840.0 + i},
+                                {"paid_commission", 6200.0},
+                                {"bookings_count", i % 90},
+                                {"rating", 4.5},
+                                {"experience_years", 5 + i % 20},
+                                {"consultation_fee", 500}});
+    return QJsonDocument(QJsonObject{{"success", true}, {"data", rows}}).toJson(QJsonDocument::Compact);
+}
+
+// A financials answer with `count` rows in each ledger.
+QByteArray financialsAnswer(int count)
+{
+    QJsonArray incomes;
+    QJsonArray expenses;
+    const char *categories[] = {"Rent", "Reagents", "Salaries", "Electricity"};
+    const char *modes[] = {"cash", "upi", "bank_transfer"};
+    for (int i = 1; i <= count; ++i) {
+        incomes.append(QJsonObject{{"id", i},
+                                   {"type", i % 5 ? "test_payment" : "custom"},
+                                   {"category", i % 5 ? "Test Payment" : "Consultation"},
+                                   {"amount", QString::number(450 + i % 900) + ".00"},
+                                   {"date", QStringLiteral("2025-%1-%2").arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(1 + i % 28, 2, 10, QLatin1Char('0'))},
+                                   {"description", QStringLiteral("Booking BK-%1").arg(i)}});
+        expenses.append(QJsonObject{{"id", i},
+                                    {"category", categories[i % 4]},
+                                    {"amount", QString::number(1000 + i % 5000) + ".00"},
+                                    {"date", QStringLiteral("2025-%1-%2").arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(1 + i % 28, 2, 10, QLatin1Char('0'))},
+                                    {"description", QStringLiteral("Expense %1").arg(i)},
+                                    {"payment_mode", modes[i % 3]}});
+    }
+    const QJsonObject data{{"total_income", "125000.00"}, {"total_test_income", 100000}, {"total_custom_income", "25000"},
+                           {"total_expense", "80000.00"}, {"net_profit", "45000.00"}, {"incomes", incomes}, {"expenses", expenses}};
+    return QJsonDocument(QJsonObject{{"success", true}, {"data", data}}).toJson(QJsonDocument::Compact);
+}
+
 // The client's reading may take at most this share of the time QJsonDocument needs only to
 // decode the text.
 constexpr double kAim = 0.80;
@@ -223,6 +275,58 @@ bool measureInvoices(int count, int rounds)
         ListTextRead::invoices(answer).outcome != ListTextRead::Outcome::Rows);
 }
 
+bool measureDoctors(int count, int rounds)
+{
+    const QByteArray answer = doctorsAnswer(count);
+    return measureList<QList<DoctorModel>>(
+        "doctors", count, rounds, answer,
+        [&] {
+            const auto list = ApiService::readDoctorListing(answered(answer));
+            return list.ok() ? list.value() : QList<DoctorModel>();
+        },
+        [&] {
+            const auto items = ApiService::catalogListItems(answered(answer));
+            const auto list = items ? ApiService::convertCatalogList<DoctorModel>(*items, DoctorModel::fromListingJson)
+                                    : std::nullopt;
+            return list.value_or(QList<DoctorModel>());
+        },
+        ListTextRead::doctors(answer).outcome != ListTextRead::Outcome::Rows);
+}
+
+// Both ledgers of `count` rows each, as measureList measures a list.
+bool measureFinancials(int count, int rounds)
+{
+    const QByteArray answer = financialsAnswer(count);
+    qsizetype sink = 0;
+    const double parseOnly = Bench::medianTime(rounds, [&] {
+        const QJsonDocument doc = QJsonDocument::fromJson(answer);
+        sink += doc.object().value(QLatin1String("data")).toObject().value(QLatin1String("incomes")).toArray().size();
+    });
+    std::optional<FinancialsModel> client;
+    const double clientMs = Bench::medianTime(rounds, [&] {
+        client.reset();
+        const auto read = ApiService::readFinancials(answered(answer));
+        if (read.ok())
+            client = read.value();
+    });
+    std::optional<FinancialsModel> former;
+    const double formerMs = Bench::medianTime(rounds, [&] {
+        former.reset();
+        const auto body = ApiService::decodeObject(answer);
+        former = body ? FinancialsModel::fromBody(*body) : std::nullopt;
+    });
+    const bool same = client && former && *client == *former && client->incomes.size() == count
+        && client->expenses.size() == count && sink > 0;
+    const bool undecided = ListTextRead::financials(answer).outcome != ListTextRead::Outcome::Rows;
+    const double ratio = clientMs / parseOnly;
+    std::printf("%6d ledgers  %5.1f MB | client %8.1f ms | QJsonDocument decode alone %8.1f ms | ratio %5.2f, aim <= %.2f: %s"
+                " | former reading %8.1f ms (%.2f)%s%s\n",
+                count, answer.size() / 1e6, clientMs, parseOnly, ratio, kAim, ratio <= kAim ? "met" : "MISSED", formerMs,
+                formerMs / parseOnly, undecided ? " | the fast walk left the text undecided" : "",
+                same ? "" : " | ROWS DIFFER");
+    return same && !undecided;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -237,6 +341,11 @@ int main(int argc, char *argv[])
         ok = measureReports(count, count >= 20000 ? 5 : 9) && ok;
     for (const int count : {1000, 5000, 20000})
         ok = measureInvoices(count, count >= 20000 ? 5 : 9) && ok;
+    std::printf("doctors list and financials answers -> rows, medians (9 rounds; 5 at 20k)\n");
+    for (const int count : {1000, 5000, 20000})
+        ok = measureDoctors(count, count >= 20000 ? 5 : 9) && ok;
+    for (const int count : {1000, 5000, 20000})
+        ok = measureFinancials(count, count >= 20000 ? 5 : 9) && ok;
 
     QTemporaryDir dir;
     StorageService::setDirectoriesForTesting(dir.filePath("data"), dir.filePath("cache"));

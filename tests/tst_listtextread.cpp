@@ -1,4 +1,6 @@
 #include "models/BookingModel.h"
+#include "models/DoctorModel.h"
+#include "models/FinancialsModel.h"
 #include "models/InvoiceRules.h"
 #include "models/ListTextRead.h"
 #include "models/TestModel.h"
@@ -160,6 +162,44 @@ QStringList differences(const InvoiceModel &a, const InvoiceModel &b)
     return d;
 }
 
+QStringList differences(const DoctorModel &a, const DoctorModel &b)
+{
+    QStringList d;
+    differs(d, "id", a.id, b.id);
+    differs(d, "name", a.name, b.name);
+    differs(d, "specialization", a.specialization, b.specialization);
+    differs(d, "clinic", a.clinic, b.clinic);
+    differs(d, "phone", a.phone, b.phone);
+    differs(d, "email", a.email, b.email);
+    differs(d, "image", a.image, b.image);
+    differs(d, "commissionType", a.commissionType, b.commissionType);
+    differs(d, "commissionValue", a.commissionValue, b.commissionValue);
+    differs(d, "unpaidCommission", a.unpaidCommission, b.unpaidCommission);
+    differs(d, "paidCommission", a.paidCommission, b.paidCommission);
+    differs(d, "bookingsCount", a.bookingsCount, b.bookingsCount);
+    differs(d, "rating", a.rating, b.rating);
+    differs(d, "ratingGiven", a.ratingGiven, b.ratingGiven);
+    differs(d, "experienceYears", a.experienceYears, b.experienceYears);
+    differs(d, "consultationFee", a.consultationFee, b.consultationFee);
+    return d;
+}
+
+QStringList differences(const FinancialsModel &a, const FinancialsModel &b)
+{
+    QStringList d;
+    differs(d, "totals", a.totals, b.totals);
+    differs(d, "skippedRows", a.skippedRows, b.skippedRows);
+    differs(d, "income count", a.incomes.size(), b.incomes.size());
+    differs(d, "expense count", a.expenses.size(), b.expenses.size());
+    for (qsizetype i = 0; i < std::min(a.incomes.size(), b.incomes.size()); ++i)
+        if (!(a.incomes[i] == b.incomes[i]))
+            d << QStringLiteral("income %1").arg(i);
+    for (qsizetype i = 0; i < std::min(a.expenses.size(), b.expenses.size()); ++i)
+        if (!(a.expenses[i] == b.expenses[i]))
+            d << QStringLiteral("expense %1").arg(i);
+    return d;
+}
+
 template <typename Record>
 void compareRows(const QList<Record> &fast, const QList<Record> &usual)
 {
@@ -299,6 +339,10 @@ private Q_SLOTS:
             << "{\n  \"success\": true,\n  \"data\": " + QJsonDocument(catalog.value("tests").toArray()).toJson() + "\n}\n" << true;
         QTest::newRow("catalogue fixture, paged")
             << QByteArray(R"({"data":{"current_page":1,"data":)") + compact(catalog.value("tests")) + R"(,"total":9},"success":true})"
+            << true;
+        QTest::newRow("a category follows the name, not the id")
+            << listAnswer(R"([{"id":1,"name":"Thyroid Profile"},{"id":1,"name":"CBC"},{"id":2,"name":"Thyroid Profile"},
+                             {"id":3,"name":"thyroid profile"},{"id":4},{"id":5,"name":"Lipid Profile"},{"id":6,"name":"CBC"}])")
             << true;
         const QJsonArray bookings = QJsonDocument::fromJson(fixture("records.json")).object().value("bookings").toArray();
         QJsonArray bookingTests;
@@ -576,6 +620,130 @@ private Q_SLOTS:
             compareRows(used.value().invoices, usual->invoices);
             QVERIFY(used.value().totals == usual->totals);
         }
+    }
+
+    // The doctors list, by the catalogue's rule: the one walk gives the outcome and rows
+    // that decoding the answer and reading each element with fromListingJson gives.
+    void doctorsReadAsBefore_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("decided");
+
+        const QJsonObject people = QJsonDocument::fromJson(fixture("people.json")).object();
+        const QByteArray doctors = compact(people.value("doctors"));
+        QTest::newRow("doctor fixtures") << listAnswer(doctors) << true;
+        QTest::newRow("doctor fixtures, paged") << listAnswer(R"({"current_page":1,"data":)" + doctors + "}") << true;
+        QTest::newRow("ids that are no whole number read as absent")
+            << listAnswer(R"([{"id":"7"},{"id":5.5},{"id":1e20},{"id":true},{"id":{"a":1}},{"id":null},{"id":"x"},{"id":-3}])")
+            << true;
+        QTest::newRow("stand-in name and specialization left blank")
+            << listAnswer(R"([{"id":1},{"id":2,"name":null,"specialization":null},{"id":3,"name":"Dr. A","specialization":"B"}])")
+            << true;
+        QTest::newRow("figures: numbers only, the first key that holds one")
+            << listAnswer(R"([{"id":1,"commission_value":"15","unpaid_commission":"20","commissions_unpaid_sum_commission_amount":30,
+                              "paid_commission":null,"commissions_paid_sum_commission_amount":12.5,"rating":"4","consultation_fee":0},
+                             {"id":2,"rating":3.5,"commission_value":-2,"unpaid_commission":1e300}])")
+            << true;
+        QTest::newRow("counts and years")
+            << listAnswer(R"([{"id":1,"bookings_count":null,"commissions_count":4},{"id":2,"bookings_count":-1},
+                             {"id":3,"bookings_count":3000000000,"experience_years":null},{"id":4,"experience_years":12}])")
+            << true;
+        QTest::newRow("image: the avatar before the plain image")
+            << listAnswer(R"([{"id":1,"avatar_url":"/a.png","image":"/b.png"},{"id":2,"avatar_url":null,"image":"/b.png"}])") << true;
+        QTest::newRow("a name of another kind spoils the list") << listAnswer(R"([{"id":1},{"id":2,"name":12}])") << true;
+        QTest::newRow("a count as text spoils the list") << listAnswer(R"([{"id":1,"bookings_count":"3"}])") << true;
+        QTest::newRow("an element that is no object spoils the list") << listAnswer(R"([{"id":1},"Dr. B"])") << true;
+        QTest::newRow("an id past the exact range spoils the list") << listAnswer(R"([{"id":"90071992547409930"}])") << true;
+        QTest::newRow("said to have failed") << QByteArray(R"({"success":false,"data":[{"id":1}]})") << true;
+        QTest::newRow("no data") << QByteArray(R"({"success":true})") << true;
+        QTest::newRow("a phone kept as JSON text fails as usual") << listAnswer(R"([{"id":1,"phone":{"n":1}}])") << true;
+        QTest::newRow("a number too small for a double") << listAnswer(R"([{"id":1,"rating":1e-400}])") << false;
+        brokenText();
+    }
+    void doctorsReadAsBefore()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, decided);
+        Outcome usualOutcome = Outcome::NoList;
+        QList<DoctorModel> usualRows;
+        if (const auto items = ApiService::catalogListItems(answered(text))) {
+            const auto read = ApiService::convertCatalogList<DoctorModel>(*items, DoctorModel::fromListingJson);
+            usualOutcome = read ? Outcome::Rows : Outcome::UnreadableElement;
+            usualRows = read.value_or(QList<DoctorModel>());
+        }
+
+        const ListTextRead::Result<DoctorModel> fast = ListTextRead::doctors(text);
+        if (decided)
+            QVERIFY(fast.outcome != Outcome::Undecided);
+        if (fast.outcome != Outcome::Undecided) {
+            QCOMPARE(int(fast.outcome), int(usualOutcome));
+            compareRows(fast.rows, usualRows);
+        }
+
+        const ApiAnswer<QList<DoctorModel>> used = ApiService::readDoctorListing(answered(text));
+        QCOMPARE(used.ok(), usualOutcome == Outcome::Rows);
+        if (used.ok())
+            compareRows(used.value(), usualRows);
+        else if (usualOutcome == Outcome::UnreadableElement)
+            QCOMPARE(used.error(), ApiService::unreadableAnswerText(QStringLiteral("doctors")));
+    }
+
+    // The financials answer: totals and both ledgers as FinancialsModel::fromBody reads
+    // the decoded body, or the answer left to it.
+    void financialsReadAsBefore_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("decided");
+
+        const QJsonObject books = QJsonDocument::fromJson(fixture("stock_finance.json")).object();
+        const auto answer = [](const QByteArray &data) { return R"({"success":true,"data":)" + data + "}"; };
+        QTest::newRow("ledger fixtures")
+            << answer(R"({"total_income":"2500.00","total_test_income":2500,"total_custom_income":0,"total_expense":"36600",
+                          "net_profit":"-34100.00","incomes":)" + compact(books.value("incomes")) + R"(,"expenses":)"
+                      + compact(books.value("expenses")) + "}")
+            << true;
+        QTest::newRow("totals that cannot be read are not known")
+            << answer(R"({"total_income":" 12.50 ","total_test_income":"1,250","total_custom_income":null,"total_expense":true,
+                          "net_profit":"inf"})")
+            << true;
+        QTest::newRow("rows as the lenient rules read them")
+            << answer(R"({"incomes":[{"id":"7","type":3,"category":null,"amount":" 99.5 ","date":"2025-03-10","description":false},
+                                     {"id":7.5,"amount":"x","date":"2025-03-10T08:00:00Z"},{"id":" 8 ","date":"10/03/2025"},
+                                     {"id":true,"date":20250310},{"id":1e20,"date":"2025-02-30"},{}],
+                          "expenses":[{"id":2,"category":"Rent","amount":25000,"date":"2025-03-01 10:15:00","payment_mode":null},
+                                      {"payment_mode":"upi","description":12}]})")
+            << true;
+        QTest::newRow("elements that are no rows are counted")
+            << answer(R"({"incomes":[1,{"id":1},null,"x"],"expenses":[[],{"id":2}]})") << true;
+        QTest::newRow("ledgers that are no lists are empty") << answer(R"({"incomes":{"id":1},"expenses":"none"})") << true;
+        QTest::newRow("a ledger given twice: the last counts")
+            << answer(R"({"incomes":[1,2,{"id":1}],"incomes":[{"id":2}]})") << true;
+        QTest::newRow("a description kept as JSON text") << answer(R"({"expenses":[{"description":{"a":1}}]})") << false;
+        QTest::newRow("not said to have succeeded") << QByteArray(R"({"data":{"incomes":[]}})") << false;
+        QTest::newRow("said to have failed") << QByteArray(R"({"success":false,"data":{"incomes":[]}})") << false;
+        QTest::newRow("data that is no object") << QByteArray(R"({"success":true,"data":[]})") << false;
+        brokenText();
+    }
+    void financialsReadAsBefore()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, decided);
+        const auto body = ApiService::decodeObject(text);
+        const std::optional<FinancialsModel> usual = body ? FinancialsModel::fromBody(*body) : std::nullopt;
+
+        const ListTextRead::Result<FinancialsModel> fast = ListTextRead::financials(text);
+        if (decided)
+            QCOMPARE(int(fast.outcome), int(Outcome::Rows));
+        if (fast.outcome != Outcome::Undecided) {
+            QVERIFY(usual);
+            QCOMPARE(fast.rows.size(), 1);
+            compareRows(fast.rows, QList<FinancialsModel>{*usual});
+        }
+
+        const ApiAnswer<FinancialsModel> used = ApiService::readFinancials(answered(text));
+        QCOMPARE(used.ok(), usual.has_value());
+        if (used.ok())
+            compareRows(QList<FinancialsModel>{used.value()}, QList<FinancialsModel>{*usual});
     }
 
     // Answers nested past the walk's limit are refused as unreadable, wherever the nesting

@@ -1,5 +1,7 @@
 #pragma once
 #include "models/BookingModel.h"
+#include "models/DoctorModel.h"
+#include "models/FinancialsModel.h"
 #include "models/InvoiceModel.h"
 #include "models/ReportModel.h"
 #include "models/TestModel.h"
@@ -10,9 +12,9 @@
 
 #include <optional>
 
-// Readers of the large list answers (the test catalogue, the bookings, reports and invoices
-// lists) that walk the
-// answer text once, straight into records, without building a QJsonDocument.
+// Readers of the large list answers (the test catalogue, the bookings, reports, invoices and
+// doctors lists) that walk the answer text once, straight into records, without building a
+// QJsonDocument.
 //
 // They read every record exactly as its fromJson reads the decoded object. Where the text
 // holds something they do not read themselves (a value kept as JSON, an object where text
@@ -25,7 +27,7 @@ namespace ListTextRead {
 enum class Outcome {
     Rows,               // the rows of a list answer
     NoList,             // not a list answer: not JSON, not an object, no list under "data";
-                        // also an answer that nests too deep to be read (see ListTextRead.cpp)
+                        // also an answer that nests too deep to be read (see JsonWalk.h)
     UnreadableElement,  // a list with an element that is no readable record
     Undecided,          // read it through QJsonDocument
 };
@@ -48,6 +50,9 @@ struct Result {
 Result<TestModel> catalogueTests(const QByteArray &answer);
 // A JSON array of test objects (the local copy of the catalogue), by the same rule.
 Result<TestModel> testArray(const QByteArray &text);
+// A doctors list answer, by the catalogue's rule, each element as
+// DoctorModel::fromListingJson reads it.
+Result<DoctorModel> doctors(const QByteArray &answer);
 
 // A bookings list answer: the list under "data". Elements that are not objects or that
 // BookingModel::fromJson turns away are left out; "data" missing, null or of another
@@ -61,5 +66,10 @@ Result<BookingModel> bookings(const QByteArray &answer);
 // once more, "success" false) is read the usual way.
 Result<ReportModel> reports(const QByteArray &answer);
 Result<InvoiceModel> invoices(const QByteArray &answer);
+
+// A financials answer ({"success": true, "data": {totals, "incomes": [...], "expenses": [...]}})
+// as FinancialsModel::fromBody reads it: Rows with the one model in `rows`, or Undecided
+// for any other shape.
+Result<FinancialsModel> financials(const QByteArray &answer);
 
 } // namespace ListTextRead

@@ -1,5 +1,7 @@
 #include "services/api/ApiFinanceCalls.h"
 
+#include "models/ListTextRead.h"
+
 namespace {
 QString entryPath(const char *ledger, qint64 id)
 {
@@ -60,6 +62,11 @@ QCoro::Task<ApiAnswer<FinancialsModel>> ApiFinanceCalls::loadFinancials()
 ApiAnswer<FinancialsModel> ApiFinanceCalls::readFinancials(const HttpReply &reply)
 {
     const QString what = QStringLiteral("income and expenses");
+    if (reply.statusIn({200})) {
+        ListTextRead::Result<FinancialsModel> read = ListTextRead::financials(reply.body);
+        if (read.outcome == ListTextRead::Outcome::Rows)
+            return ApiAnswer<FinancialsModel>::success(std::move(read.rows.first()));
+    }
     const auto body = reply.statusIn({200}) ? ApiRequest::decodeObject(reply.body) : std::nullopt;
     if (!body || body->value(QLatin1String("success")) == QJsonValue(false))
         return ApiAnswer<FinancialsModel>::failure(ApiRequest::loadFailureText(reply, what));

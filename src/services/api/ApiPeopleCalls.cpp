@@ -1,6 +1,7 @@
 #include "services/api/ApiPeopleCalls.h"
 
 #include "models/FieldRead.h"
+#include "models/ListTextRead.h"
 #include "services/api/ApiCatalogCalls.h"
 
 #include <QFile>
@@ -133,7 +134,27 @@ QCoro::Task<ApiResult> ApiPeopleCalls::updateStaffPermissions(qint64 id, QList<q
 QCoro::Task<ApiAnswer<QList<DoctorModel>>> ApiPeopleCalls::loadDoctorListing()
 {
     const HttpReply reply = co_await ApiRequest::sendStandard("GET", ApiRequest::apiUrl(QStringLiteral("/pathology/doctors")));
-    co_return ApiCatalogCalls::catalogListAnswer<DoctorModel>(reply, QStringLiteral("doctors"), DoctorModel::fromListingJson);
+    co_return readDoctorListing(reply);
+}
+
+ApiAnswer<QList<DoctorModel>> ApiPeopleCalls::readDoctorListing(const HttpReply &reply)
+{
+    using Answer = ApiAnswer<QList<DoctorModel>>;
+    const QString what = QStringLiteral("doctors");
+    if (reply.statusIn({200})) {
+        ListTextRead::Result<DoctorModel> read = ListTextRead::doctors(reply.body);
+        switch (read.outcome) {
+        case ListTextRead::Outcome::Rows:
+            return Answer::success(std::move(read.rows));
+        case ListTextRead::Outcome::UnreadableElement:
+            return Answer::failure(ApiRequest::unreadableAnswerText(what));
+        case ListTextRead::Outcome::NoList:
+            return Answer::failure(ApiRequest::loadFailureText(reply, what));
+        case ListTextRead::Outcome::Undecided:
+            break;
+        }
+    }
+    return ApiCatalogCalls::catalogListAnswer<DoctorModel>(reply, what, DoctorModel::fromListingJson);
 }
 
 QCoro::Task<ApiAnswer<QList<DoctorModel>>> ApiPeopleCalls::loadDoctors()

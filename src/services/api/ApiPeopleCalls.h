@@ -48,6 +48,9 @@ public:
     // (no stand-in name or specialization; an id that is no whole number reads as absent),
     // in the server's order. Any element that is not a readable doctor fails the whole list.
     static QCoro::Task<ApiAnswer<QList<DoctorModel>>> loadDoctorListing();
+    // The reading of that answer: in one walk over the text, or decoded when the walk
+    // leaves it undecided.
+    static ApiAnswer<QList<DoctorModel>> readDoctorListing(const HttpReply &reply);
     // The same list for the catalogue state, telling a failure from an empty directory
     // (which getDoctors cannot); a failure carries kDoctorsNotLoaded.
     static QCoro::Task<ApiAnswer<QList<DoctorModel>>> loadDoctors();

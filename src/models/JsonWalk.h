@@ -1,0 +1,571 @@
+#pragma once
+#include "models/FieldRead.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+#include <algorithm>
+#include <array>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <simdjson.h>
+#include <string_view>
+
+// The walk over a JSON text that the list readers share: values as the record rules see
+// them, the state of one walk, and the field rules of FieldRead applied to values still in
+// the parser's buffers. Each record's own walk lives beside the record (TestModelRead.cpp,
+// BookingModelRead.cpp ...), the whole answers in ListTextRead.cpp.
+//
+// Everything that touches simdjson names it through the one alias `od` below, so that the
+// walk can be compiled for another of its kernels by pointing the alias elsewhere.
+namespace JsonWalk {
+
+namespace od = simdjson::ondemand;
+
+// How deep the answer's lists and objects may nest. The walk goes down one call per level,
+// and the parser keeps its own limit (kParserDepth), which must never be reached: past it a
+// debug build stops on an assertion and an optimised one goes on unchecked until the stack
+// runs out. A deeper answer is refused as unreadable, as QJsonDocument refuses text past its
+// own limit; records nest a few levels, and no answer of the server comes near.
+constexpr int kDepthLimit = 128;
+constexpr size_t kParserDepth = 256;
+static_assert(size_t(kDepthLimit) + 8 < kParserDepth);
+
+// A list's element count is known before its elements are read, but elements that are not
+// readable records are skipped, so a hostile answer of bare numbers would reserve gigabytes
+// for rows that never come. Room is made when the first row is about to be kept, for at
+// most `first` rows; past them the list grows as it is read.
+constexpr size_t kRowsFirst = 1024;
+// The lists inside a record (a booking's tests and samples) hold a few rows.
+constexpr size_t kInnerRowsFirst = 4;
+
+template <typename Record>
+void roomForRow(QList<Record> &rows, size_t count, size_t first = kRowsFirst)
+{
+    if (rows.capacity() == 0)
+        rows.reserve(qsizetype(std::clamp<size_t>(count, 1, first)));
+}
+
+// One value as the record rules see it. Strings point into the parser's string buffer,
+// which lives as long as the document being read.
+struct Scalar {
+    enum Kind : quint8 { Missing, Null, Bool, Number, String, Array, Object };
+    Kind kind = Missing;
+    bool flag = false;
+    double number = 0;
+    std::string_view text;
+
+    bool missing() const { return kind == Missing || kind == Null; }
+};
+
+// The texts of one answer, shared: a list repeats the same units, ranges, names of
+// departments and sample types in every element, and one shared QString each costs no
+// allocation. Direct-mapped: a slot keeps the last text that fell into it. Keys point into
+// the parser's string buffer, so the table is emptied before each answer.
+struct TextTable {
+    static constexpr size_t kSlots = 1024;
+    static constexpr size_t kLongest = 128;
+    struct Slot {
+        std::string_view key;
+        QString text;
+    };
+    std::array<Slot, kSlots> texts;
+    struct Number {
+        quint64 bits = 0;
+        bool used = false;
+        QString text;
+    };
+    std::array<Number, 256> numbers;
+
+    void clear()
+    {
+        for (Slot &slot : texts)
+            slot = Slot();
+        for (Number &number : numbers)
+            number = Number();
+    }
+};
+
+inline TextTable &textTable()
+{
+    static thread_local TextTable table;
+    return table;
+}
+
+inline QString qstr(std::string_view text)
+{
+    if (text.size() > TextTable::kLongest)
+        return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    TextTable::Slot &slot = textTable().texts[std::hash<std::string_view>()(text) % TextTable::kSlots];
+    if (slot.key.data() && slot.key == text)
+        return slot.text;
+    slot.key = text;
+    slot.text = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    return slot.text;
+}
+
+// FieldRead::textOf of a number, shared the same way.
+inline QString numberText(double d)
+{
+    quint64 bits;
+    std::memcpy(&bits, &d, sizeof bits);
+    TextTable::Number &slot = textTable().numbers[(bits ^ (bits >> 29) ^ (bits >> 47)) % 256];
+    if (slot.used && slot.bits == bits)
+        return slot.text;
+    slot.used = true;
+    slot.bits = bits;
+    slot.text = FieldRead::textOf(QJsonValue(d));
+    return slot.text;
+}
+
+// The state of one walk. `undecided` stops it: the answer is then read the usual way,
+// unless `tooDeep` says it nests past kDepthLimit and cannot be read at all.
+struct Walk {
+    explicit Walk(const od::document &document) : doc(document) {}
+    const od::document &doc;
+    bool undecided = false;
+    bool tooDeep = false;
+    bool stop()
+    {
+        undecided = true;
+        return false;
+    }
+    // Called before a list or object is entered.
+    bool roomBelow()
+    {
+        if (doc.current_depth() < kDepthLimit)
+            return true;
+        tooDeep = true;
+        return stop();
+    }
+};
+
+// Key lookup that starts where the previous key of the same kind of object was found:
+// the server writes its keys in the same order in every object of a list.
+template <size_t N>
+struct KeyTable {
+    std::array<std::string_view, N> names;
+    size_t hint = 0;
+
+    int find(std::string_view key)
+    {
+        for (size_t step = 0; step < N; ++step) {
+            const size_t i = (hint + step) % N;
+            if (names[i].size() == key.size() && names[i] == key) {
+                hint = i + 1;
+                return int(i);
+            }
+        }
+        return -1;
+    }
+};
+
+// ---- Walking the text ------------------------------------------------------------------
+
+inline bool number(od::value &v, double &out, Walk &w)
+{
+    const std::string_view token = v.raw_json_token();
+    if (v.get_double().get(out))
+        return w.stop();
+    // The decoders part ways on numbers too small for a double ("1e-400" is refused by
+    // one, read as 0 by the other) and on "-0" (a whole 0 for one, -0.0 for the other).
+    if (std::fabs(out) < DBL_MIN) {
+        if (std::signbit(out))
+            return w.stop();
+        for (const char c : token) {
+            if (c == ' ' || c == '\t' || c == '\n' || c == '\r')
+                break;
+            if (c != '0' && c != '.')
+                return w.stop();
+        }
+    }
+    return true;
+}
+
+// Walks a value to its end, so that text the records do not read is still checked to
+// be JSON.
+bool skip(od::value v, Walk &w);
+
+inline bool scalar(od::value v, Scalar &out, Walk &w)
+{
+    od::json_type type;
+    if (v.type().get(type))
+        return w.stop();
+    out = Scalar();
+    switch (type) {
+    case od::json_type::string:
+        out.kind = Scalar::String;
+        return !v.get_string().get(out.text) || w.stop();
+    case od::json_type::number:
+        out.kind = Scalar::Number;
+        return number(v, out.number, w);
+    case od::json_type::boolean:
+        out.kind = Scalar::Bool;
+        return !v.get_bool().get(out.flag) || w.stop();
+    case od::json_type::null: {
+        out.kind = Scalar::Null;
+        bool isNull = false;
+        return (!v.is_null().get(isNull) && isNull) || w.stop();
+    }
+    case od::json_type::array:
+        out.kind = Scalar::Array;
+        return skip(v, w);
+    case od::json_type::object:
+        out.kind = Scalar::Object;
+        return skip(v, w);
+    }
+    return w.stop();
+}
+
+// Calls `onField(key, value)` for each member; the callee reads or skips the value.
+template <typename OnField>
+bool members(od::object object, Walk &w, OnField onField)
+{
+    for (auto item : object) {
+        od::field field;
+        std::string_view key;
+        if (std::move(item).get(field) || field.unescaped_key().get(key))
+            return w.stop();
+        if (!onField(key, field.value()))
+            return false;
+    }
+    return true;
+}
+
+// The kind of `v`; for an object, its members go to `onField`; anything else is walked.
+template <typename OnField>
+bool objectOr(od::value v, Scalar::Kind &kind, Walk &w, OnField onField, Scalar *self = nullptr)
+{
+    od::json_type type;
+    if (v.type().get(type))
+        return w.stop();
+    if (type != od::json_type::object) {
+        Scalar s;
+        if (!scalar(v, s, w))
+            return false;
+        kind = s.kind;
+        if (self)
+            *self = s;
+        return true;
+    }
+    kind = Scalar::Object;
+    od::object object;
+    if (!w.roomBelow() || v.get_object().get(object))
+        return w.stop();
+    return members(object, w, onField);
+}
+
+// The kind of `v`; for an array, each element goes to `onElement`.
+template <typename OnElement>
+bool arrayOr(od::value v, Scalar::Kind &kind, Walk &w, OnElement onElement, size_t *count = nullptr)
+{
+    od::json_type type;
+    if (v.type().get(type))
+        return w.stop();
+    if (type != od::json_type::array) {
+        Scalar s;
+        if (!scalar(v, s, w))
+            return false;
+        kind = s.kind;
+        return true;
+    }
+    kind = Scalar::Array;
+    od::array array;
+    if (!w.roomBelow() || v.get_array().get(array))
+        return w.stop();
+    if (count && array.count_elements().get(*count))
+        return w.stop();
+    for (auto item : array) {
+        od::value element;
+        if (item.get(element))
+            return w.stop();
+        if (!onElement(element))
+            return false;
+    }
+    return true;
+}
+
+// ---- The field rules, as FieldRead, its Exact reader and its Order policy apply them ------------------
+
+// The text form; a list or object would be its compact JSON, which only QJsonDocument
+// writes the way the usual path does.
+inline QString textOf(const Scalar &s, Walk &w)
+{
+    switch (s.kind) {
+    case Scalar::String:
+        return qstr(s.text);
+    case Scalar::Number:
+        return numberText(s.number);
+    case Scalar::Bool:
+        return s.flag ? QStringLiteral("true") : QStringLiteral("false");
+    case Scalar::Array:
+    case Scalar::Object:
+        w.undecided = true;
+        return QString();
+    default:
+        return QString();
+    }
+}
+
+inline std::optional<qint64> strictInteger(const Scalar &s)
+{
+    return s.kind == Scalar::Number ? FieldRead::strictInteger(QJsonValue(s.number)) : std::nullopt;
+}
+
+// Plain decimal text ("450", "123.50") as QString::toDouble reads it; nothing for any
+// other text.
+std::optional<double> plainDecimal(std::string_view text);
+
+// FieldRead::number. Lists and objects never read as numbers.
+inline std::optional<double> looseNumber(const Scalar &s)
+{
+    if (s.kind == Scalar::Number)
+        return s.number;
+    if (s.kind == Scalar::String) {
+        if (const auto plain = plainDecimal(s.text))
+            return plain;
+        bool ok = false;
+        const double d = qstr(s.text).trimmed().toDouble(&ok);
+        if (ok && std::isfinite(d))
+            return d;
+    }
+    return std::nullopt;
+}
+
+// The compact JSON of a list or object starts with a bracket and of a flag with a letter,
+// so none of them reads as a number; only numbers and text need a look.
+
+// FieldRead::amount.
+inline std::optional<double> amountOf(const Scalar &s)
+{
+    if (s.kind == Scalar::Number)
+        return FieldRead::amountInRange(s.number);
+    if (s.kind != Scalar::String)
+        return std::nullopt;
+    if (const auto plain = plainDecimal(s.text))
+        return FieldRead::amountInRange(*plain);
+    bool ok = false;
+    const double parsed = qstr(s.text).trimmed().toDouble(&ok);
+    return ok ? FieldRead::amountInRange(parsed) : std::nullopt;
+}
+
+// FieldRead::Order::knownAmount: no figure of an order is below 0.
+inline std::optional<double> knownAmount(const Scalar &s)
+{
+    const std::optional<double> read = amountOf(s);
+    return read && *read >= 0 ? read : std::nullopt;
+}
+
+// FieldRead::Order::knownWhole.
+inline std::optional<qint64> knownWhole(const Scalar &s)
+{
+    if (s.kind == Scalar::Number)
+        return FieldRead::Order::knownWhole(QJsonValue(s.number));
+    if (s.kind != Scalar::String)
+        return std::nullopt;
+    return FieldRead::wholeOfText(qstr(s.text).trimmed());
+}
+
+
+// FieldRead::integer: a whole number, else the text form read as a decimal integer.
+inline std::optional<qint64> looseInteger(const Scalar &s)
+{
+    if (s.kind == Scalar::Number)
+        return FieldRead::integer(QJsonValue(s.number));
+    if (s.kind != Scalar::String)
+        return std::nullopt;
+    return FieldRead::wholeOfText(qstr(s.text));
+}
+
+// FieldRead::id: FieldRead::integer with any blanks around the text, within the ids' range.
+inline std::optional<qint64> looseId(const Scalar &s)
+{
+    std::optional<qint64> whole;
+    if (s.kind == Scalar::Number)
+        whole = FieldRead::integer(QJsonValue(s.number), FieldRead::Blanks::Any);
+    else if (s.kind == Scalar::String)
+        whole = FieldRead::wholeOfText(qstr(s.text).trimmed());
+    return whole ? FieldRead::idInRange(*whole) : std::nullopt;
+}
+
+inline bool flagOf(const Scalar &s)
+{
+    if (s.kind == Scalar::Bool)
+        return s.flag;
+    return s.kind == Scalar::Number && s.number == 1.0;
+}
+
+// A key as FieldRead::Exact looks it up: a plain one, or the member of a dotted one with the
+// kind of its outer value.
+struct Key {
+    Key(const Scalar *plain) : value(plain) {}
+    Key(const Scalar *member, Scalar::Kind outerKind) : value(member), outer(outerKind) {}
+    const Scalar *value;
+    Scalar::Kind outer = Scalar::Object;
+};
+
+// FieldRead::Exact's text and integer rules: absent stays absent, another kind fails the record.
+struct Exact {
+    bool failed = false;
+
+    // Keys are looked up in turn, and a later one only when the earlier ones are absent.
+    std::optional<QString> text(std::initializer_list<Key> keys)
+    {
+        for (const Key &key : keys) {
+            const Scalar *s = inner(key.outer, *key.value);
+            if (s->missing())
+                continue;
+            if (s->kind != Scalar::String) {
+                failed = true;
+                return std::nullopt;
+            }
+            return qstr(s->text);
+        }
+        return std::nullopt;
+    }
+    std::optional<qint64> integer(const Scalar &s)
+    {
+        if (s.missing())
+            return std::nullopt;
+        const auto whole = strictInteger(s);
+        if (!whole)
+            failed = true;
+        return whole;
+    }
+    std::optional<qint64> id(const Scalar &s)
+    {
+        const auto whole = integer(s);
+        return whole ? FieldRead::idInRange(*whole) : std::nullopt;
+    }
+    // A dotted key: the outer value, when present, must be an object.
+    const Scalar *inner(Scalar::Kind outer, const Scalar &value)
+    {
+        static const Scalar none;
+        if (outer == Scalar::Missing || outer == Scalar::Null)
+            return &none;
+        if (outer != Scalar::Object) {
+            failed = true;
+            return &none;
+        }
+        return &value;
+    }
+};
+
+// FieldRead::Order::text over keys already looked up: the text form of the first present one.
+inline std::optional<QString> orderText(std::initializer_list<const Scalar *> keys, Walk &w)
+{
+    for (const Scalar *s : keys)
+        if (!s->missing())
+            return textOf(*s, w);
+    return std::nullopt;
+}
+
+// A value that may be an object of which one member matters.
+struct Holder {
+    Scalar::Kind kind = Scalar::Missing;
+    Scalar value;   // the member, when the value is an object
+    Scalar self;    // the value itself, when it is not
+};
+
+inline bool holder(od::value v, std::string_view member, Holder &out, Walk &w)
+{
+    out = Holder();
+    return objectOr(
+        v, out.kind, w,
+        [&](std::string_view key, od::value inner) { return key == member ? scalar(inner, out.value, w) : skip(inner, w); },
+        &out.self);
+}
+
+// A value read via FieldRead::first over "outer.member" then plain keys: the member counts
+// only when the outer value is an object.
+inline const Scalar *dotted(const Holder &h)
+{
+    static const Scalar none;
+    return h.kind == Scalar::Object ? &h.value : &none;
+}
+
+// FieldRead::parseIsoTime, quick for the forms the server writes.
+std::optional<QDateTime> isoTimeOf(std::string_view text);
+inline QDateTime isoTime(std::string_view text) { return isoTimeOf(text).value_or(QDateTime()); }
+
+// FieldRead::Order::dateTime.
+inline QDateTime dateTimeOf(const Scalar &s, Walk &w)
+{
+    if (s.missing())
+        return QDateTime();
+    if (s.kind == Scalar::String)
+        return isoTime(s.text);
+    return FieldRead::parseIsoTime(textOf(s, w)).value_or(QDateTime());
+}
+
+// FieldRead::time: absent when missing, null or not a date.
+inline std::optional<QDateTime> optionalTimeOf(const Scalar &s, Walk &w)
+{
+    if (s.missing())
+        return std::nullopt;
+    if (s.kind == Scalar::String)
+        return isoTimeOf(s.text);
+    return FieldRead::parseIsoTime(textOf(s, w));
+}
+
+// ---- Whole answers ------------------------------------------------------------------------
+
+// The parser and the padded copy of the text it reads. Both are kept for the next answer:
+// fresh memory of that size costs more to touch than the whole walk (a 10 MB answer spends
+// about 100 ms in page faults on new buffers, under 2 ms on warm ones). What is kept grows
+// to the largest answer read, up to kKeptLimit; a larger one gets buffers of its own.
+constexpr size_t kKeptLimit = size_t(64) << 20;
+
+struct Buffers {
+    od::parser parser;
+    std::unique_ptr<char[]> copy;
+    size_t capacity = 0;
+
+    bool load(const QByteArray &bytes)
+    {
+        const size_t size = size_t(bytes.size());
+        if (capacity < size + simdjson::SIMDJSON_PADDING) {
+            capacity = size + simdjson::SIMDJSON_PADDING;
+            copy.reset(new char[capacity]);
+        }
+        std::memcpy(copy.get(), bytes.constData(), size);
+        std::memset(copy.get() + size, 0, simdjson::SIMDJSON_PADDING);
+        return size > parser.capacity() ? !parser.allocate(size, kParserDepth) : true;
+    }
+};
+
+// One answer being read.
+struct Text {
+    std::unique_ptr<Buffers> own;
+    Buffers *buffers = nullptr;
+    size_t size = 0;
+    od::document doc;
+    bool ok = false;
+
+    explicit Text(const QByteArray &bytes);
+    const char *data() const { return buffers->copy.get(); }
+    bool atEnd() { return doc.current_location().error() == simdjson::OUT_OF_BOUNDS; }
+    // Where the value `v` starts, as an offset into the text.
+    size_t offsetOf(od::value &v) { return size_t(v.raw_json_token().data() - data()); }
+    // Where the next token starts (the text's end when there is none).
+    size_t offsetHere()
+    {
+        const char *at = nullptr;
+        return doc.current_location().get(at) ? size : size_t(at - data());
+    }
+};
+
+// How many elements an array holds, counted before it is read (0 when it cannot be counted).
+inline size_t elementCount(od::array &array)
+{
+    size_t count = 0;
+    return array.count_elements().get(count) ? 0 : count;
+}
+
+} // namespace JsonWalk
