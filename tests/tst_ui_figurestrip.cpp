@@ -122,7 +122,7 @@ private Q_SLOTS:
                                            FigureCard::Look::striped);
         card->setIcon(QStringLiteral("science"));
         card->setValue(QStringLiteral("12"));
-        strip.resize(150, 300);
+        strip.resize(240, 300);
         strip.show();
         QVERIFY(QTest::qWaitForWindowExposed(&strip));
         QLabel *title = card->titleLabel();
