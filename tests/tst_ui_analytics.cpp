@@ -6,6 +6,7 @@
 #include "screens/analytics/AnalyticsScreen.h"
 #include "widgets/AppStyle.h"
 #include "widgets/ElidedLabel.h"
+#include "widgets/FigureStrip.h"
 #include "widgets/StateView.h"
 #include "widgets/list/ListPage.h"
 
@@ -137,7 +138,7 @@ private Q_SLOTS:
         QCOMPARE(value(screen.get(), "netProfit"), "\u20B9-1,500");
         QCOMPARE(server().requests("GET", "/api/pathology/analytics").size(), 1);
         auto *card = screen->findChildren<QFrame *>("indicatorCard").at(4);
-        QCOMPARE(card->property("accent").toString(), "loss");
+        QCOMPARE(static_cast<FigureCard *>(card)->accent(), AppTheme::danger);
         QVERIFY(card->accessibleName().contains("12.0% Margin"));
 
         auto *tabs = screen->findChild<AnalyticsAuditTabs *>();

@@ -5,6 +5,7 @@
 #include "screens/financials/FinanceEntrySheet.h"
 #include "screens/financials/FinancialsScreen.h"
 #include "screens/financials/LedgerViews.h"
+#include "widgets/ElidedLabel.h"
 #include "widgets/MessageBar.h"
 #include "widgets/StandardDialog.h"
 #include "widgets/TablePaginationBar.h"
@@ -71,7 +72,13 @@ QJsonObject mixedIncome(bool withoutIds = true)
 
 const QString noIdReason = QStringLiteral("The server sent this entry without an id, so it cannot be edited or deleted here.");
 
-QString text(QWidget *root, const char *name) { return root->findChild<QLabel *>(name)->text(); }
+// A figure of the summary is an elided line; other texts are labels.
+QString text(QWidget *root, const char *name)
+{
+    if (auto *line = root->findChild<ElidedLabel *>(name))
+        return line->text();
+    return root->findChild<QLabel *>(name)->text();
+}
 } // namespace
 
 class TestUiFinancials : public QObject {

@@ -408,13 +408,6 @@ QPlainTextEdit#exportPreview { background-color: @slateDeep; color: @surface; bo
 /* Analytics */
 QWidget#analyticsPage { background-color: @background; }
 QFrame#analyticsPanel { background-color: @surface; border: 1px solid @cardBorder; border-radius: 14px; }
-QFrame#indicatorCard { background-color: @surface; border: 1px solid @cardBorder; border-left: 4px solid @teal; border-radius: 12px; }
-QFrame#indicatorCard[accent="totalBookings"] { border-left-color: @sky; }
-QFrame#indicatorCard[accent="avgBookingValue"] { border-left-color: @blue; }
-QFrame#indicatorCard[accent="totalIncome"], QFrame#indicatorCard[accent="netProfit"] { border-left-color: @success; }
-QFrame#indicatorCard[accent="loss"] { border-left-color: @danger; }
-QFrame#indicatorCard[accent="pendingPayments"] { border-left-color: @amber; }
-QFrame#indicatorCard:focus { border-color: @teal; }
 QPushButton#analyticsReportButton { color: @danger; background-color: @surface; border: 1.5px solid @danger; border-radius: 10px; padding: 8px 14px; font-weight: 700; }
 QPushButton#analyticsReportButton:hover, QPushButton#analyticsReportButton:focus { background-color: @dangerSoft; }
 QPushButton#analyticsPeriodBox { color: @ink; background-color: @subtleGround; border: 1px solid @inputBorder; border-radius: 8px; padding: 6px 10px; font-weight: 600; }
@@ -506,7 +499,6 @@ QFrame#financialsLoadError { background-color: @dangerSoft; border: 1px solid @d
 QFrame#financialsSkipped { background-color: @warningGround; border: 1px solid @warningLine; border-radius: 12px; }
 QFrame#ledgerCard { background-color: @surface; border: 1px solid @cardBorder; border-radius: 14px; }
 QFrame#ledgerCard QLabel { border: none; }
-QLabel#summaryIcon { background: transparent; }
 QLabel#ledgerCardNumber { color: @slate; background-color: @mutedGround; border-radius: 8px; }
 QLabel#ledgerKindPill, QLabel#ledgerModePill, QLabel#autoSyncedBadge { border-radius: 6px; padding: 2px 8px; font-size: 11px; font-weight: 700; }
 QLabel#ledgerKindPill[tone="success"] { color: @successInk; background-color: @successWash; }

@@ -85,3 +85,16 @@ void AppStyle::setStyleProperty(QWidget *widget, const char *name, const QVarian
         widget->update();
     }
 }
+
+QLabel *AppStyle::label(const QString &text, AppTheme::TextRole role, QWidget *parent, const LabelLook &look)
+{
+    auto *label = new QLabel(text, parent);
+    if (!look.m_name.isEmpty())
+        label->setObjectName(look.m_name);
+    label->setWordWrap(look.m_wrap);
+    if (look.m_size > 0)
+        setTextRole(label, role, look.m_size, look.m_weight);
+    else
+        setTextRole(label, role);
+    return label;
+}

@@ -7,6 +7,33 @@ class QLabel;
 class QVariant;
 class QWidget;
 
+// How AppStyle::label makes a label beyond its role: the role's own font unless a pixel
+// size is given (the role's colour kept at that size and weight), words wrapped or one line,
+// an object name. LabelLook(12, QFont::Bold).wrapping().named(QStringLiteral("x")).
+class LabelLook {
+public:
+    LabelLook(qreal pixelSize = 0, QFont::Weight weight = QFont::Normal) : m_size(pixelSize), m_weight(weight) {}
+    LabelLook wrapping() const
+    {
+        LabelLook look(*this);
+        look.m_wrap = true;
+        return look;
+    }
+    LabelLook named(const QString &objectName) const
+    {
+        LabelLook look(*this);
+        look.m_name = objectName;
+        return look;
+    }
+
+private:
+    friend class AppStyle;
+    qreal m_size;
+    QFont::Weight m_weight;
+    bool m_wrap = false;
+    QString m_name;
+};
+
 // Puts the theme in force for the whole application: resources, typeface, style, palette
 // and style sheet. Called once, before the first window is built.
 class AppStyle {
@@ -19,6 +46,8 @@ public:
     // size or weight.
     static void setTextRole(QLabel *label, AppTheme::TextRole role);
     static void setTextRole(QLabel *label, AppTheme::TextRole role, qreal pixelSize, QFont::Weight weight = QFont::Normal);
+    // A new label with its text in a text role, as pages build their texts.
+    static QLabel *label(const QString &text, AppTheme::TextRole role, QWidget *parent = nullptr, const LabelLook &look = {});
 
     // Sets a dynamic property the style sheet selects on (variant, surface, tone …). A
     // widget already polished is polished again, as a style sheet reads properties only then.

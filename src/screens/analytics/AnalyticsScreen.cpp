@@ -9,6 +9,7 @@
 #include "services/Clock.h"
 #include "widgets/AppStyle.h"
 #include "widgets/ElidedLabel.h"
+#include "widgets/FigureStrip.h"
 #include "widgets/Icons.h"
 #include "widgets/StandardDialog.h"
 #include "widgets/StateView.h"
@@ -34,12 +35,6 @@ struct Preset {
 };
 constexpr Preset presets[] = {{"today", "Today"}, {"7days", "7 Days"}, {"30days", "30 Days"}, {"this_month", "This Month"}};
 
-QLabel *textLabel(const QString &text, AppTheme::TextRole role, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    AppStyle::setTextRole(label, role);
-    return label;
-}
 } // namespace
 
 AnalyticsScreen::AnalyticsScreen(AnalyticsProvider &analytics, QWidget *parent) : QWidget(parent), m_analytics(analytics)
@@ -73,7 +68,7 @@ AnalyticsScreen::AnalyticsScreen(AnalyticsProvider &analytics, QWidget *parent) 
     m_staleBar->setObjectName(QStringLiteral("analyticsStaleBar"));
     auto *staleRow = new QHBoxLayout(m_staleBar);
     staleRow->setContentsMargins(12, 10, 12, 10);
-    m_staleText = textLabel(QString(), AppTheme::TextRole::danger, m_staleBar);
+    m_staleText = AppStyle::label(QString(), AppTheme::TextRole::danger, m_staleBar);
     m_staleText->setObjectName(QStringLiteral("analyticsStaleText"));
     m_staleText->setWordWrap(true);
     staleRow->addWidget(m_staleText, 1);
@@ -113,11 +108,11 @@ QWidget *AnalyticsScreen::buildHeader()
     row->setContentsMargins(0, 0, 0, 0);
     auto *titles = new QVBoxLayout();
     titles->setSpacing(2);
-    auto *title = textLabel(QStringLiteral("Data Analytics & Lab Intelligence"), AppTheme::TextRole::heading, header);
+    auto *title = AppStyle::label(QStringLiteral("Data Analytics & Lab Intelligence"), AppTheme::TextRole::heading, header);
     title->setObjectName(QStringLiteral("analyticsTitle"));
     title->setWordWrap(true);
     titles->addWidget(title);
-    auto *subtitle = textLabel(QStringLiteral("Real-time financial performance & staff metrics."), AppTheme::TextRole::caption, header);
+    auto *subtitle = AppStyle::label(QStringLiteral("Real-time financial performance & staff metrics."), AppTheme::TextRole::caption, header);
     subtitle->setWordWrap(true);
     titles->addWidget(subtitle);
     row->addLayout(titles, 1);
@@ -146,7 +141,7 @@ QWidget *AnalyticsScreen::buildFilterBar()
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(14, 10, 14, 10);
     row->setSpacing(8);
-    row->addWidget(textLabel(QStringLiteral("Period: "), AppTheme::TextRole::label, bar));
+    row->addWidget(AppStyle::label(QStringLiteral("Period: "), AppTheme::TextRole::label, bar));
     m_periodBox = new QPushButton(bar);
     m_periodBox->setObjectName(QStringLiteral("analyticsPeriodBox"));
     m_periodBox->setIcon(Icons::icon(QStringLiteral("today"), AppTheme::teal));
@@ -182,48 +177,21 @@ QWidget *AnalyticsScreen::buildCards()
         {"netProfit", "NET PROFIT / LOSS", "", "payments", AppTheme::success},
         {"pendingPayments", "PENDING DUE BALANCES", "Uncollected", "hourglass_empty", AppTheme::amber},
     };
-    auto *block = new QWidget(m_column);
-    block->setObjectName(QStringLiteral("analyticsCards"));
-    m_cardGrid = new QGridLayout(block);
-    m_cardGrid->setContentsMargins(0, 0, 0, 0);
-    m_cardGrid->setSpacing(12);
+    m_cards = new FigureStrip(m_column);
+    m_cards->setObjectName(QStringLiteral("analyticsCards"));
+    m_cards->setTextSizes(11, 20);
+    m_cards->setColumnRule([](int width) { return AnalyticsRules::cardColumns(std::min(width, maxContentWidth)); });
     for (const Card &c : cards) {
-        auto *card = new QFrame(block);
+        const QString key = QString::fromLatin1(c.key);
+        FigureCard *card = m_cards->addFigure(QString::fromLatin1(c.label), c.accent, FigureCard::Look::striped);
         card->setObjectName(QStringLiteral("indicatorCard"));
-        card->setProperty("key", QString::fromLatin1(c.key));
-        card->setProperty("label", QString::fromLatin1(c.label));
-        card->setFocusPolicy(Qt::TabFocus);
-        auto *column = new QVBoxLayout(card);
-        column->setContentsMargins(16, 12, 12, 12);
-        column->setSpacing(6);
-        auto *top = new QHBoxLayout();
-        // The title wraps rather than lose its last word: six to a row leaves little width.
-        auto *label = textLabel(QString::fromLatin1(c.label), AppTheme::TextRole::caption, card);
-        AppStyle::setTextRole(label, AppTheme::TextRole::caption, 11, QFont::Bold);
-        label->setObjectName(QStringLiteral("indicatorTitle"));
-        label->setWordWrap(true);
-        label->setMinimumWidth(1);
-        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        top->addWidget(label, 1);
-        top->addWidget(Icons::label(QString::fromLatin1(c.icon), c.accent, 18, card), 0, Qt::AlignTop);
-        column->addLayout(top);
-        auto *value = new ElidedLabel(QString(), card);
-        value->setObjectName(QStringLiteral("indicatorValue_") + QString::fromLatin1(c.key));
-        value->setFont(AppTheme::font(20, QFont::ExtraBold));
-        value->setColor(c.accent);
-        column->addWidget(value);
-        auto *badge = new ElidedLabel(QString::fromLatin1(c.badge), card);
-        badge->setObjectName(QStringLiteral("indicatorBadge"));
-        badge->setFont(AppTheme::font(11, QFont::DemiBold));
-        badge->setColor(c.accent);
-        column->addWidget(badge);
-        if (QLatin1String(c.key) == QLatin1String("netProfit"))
-            m_marginBadge = badge;
-        AppStyle::setStyleProperty(card, "accent", QString::fromLatin1(c.key));
-        m_cards << card;
-        m_cardValues << value;
+        card->setIcon(QString::fromLatin1(c.icon));
+        card->setHint(QString::fromLatin1(c.badge));
+        card->titleLabel()->setObjectName(QStringLiteral("indicatorTitle"));
+        card->valueLabel()->setObjectName(QStringLiteral("indicatorValue_") + key);
+        card->hintLabel()->setObjectName(QStringLiteral("indicatorBadge"));
     }
-    return block;
+    return m_cards;
 }
 
 QFrame *AnalyticsScreen::chartCard(const QString &objectName, const QString &title, const QString &note, QWidget *chart)
@@ -235,11 +203,11 @@ QFrame *AnalyticsScreen::chartCard(const QString &objectName, const QString &tit
     column->setContentsMargins(16, 14, 16, 14);
     column->setSpacing(12);
     auto *head = new QHBoxLayout();
-    auto *titleLabel = textLabel(title, AppTheme::TextRole::title, card);
+    auto *titleLabel = AppStyle::label(title, AppTheme::TextRole::title, card);
     titleLabel->setWordWrap(true);
     head->addWidget(titleLabel, 1);
     if (!note.isEmpty()) {
-        auto *badge = textLabel(note, AppTheme::TextRole::caption, card);
+        auto *badge = AppStyle::label(note, AppTheme::TextRole::caption, card);
         badge->setObjectName(QStringLiteral("chartNote"));
         head->addWidget(badge);
     }
@@ -289,16 +257,6 @@ void AnalyticsScreen::resizeEvent(QResizeEvent *event)
 void AnalyticsScreen::arrange()
 {
     const int width = std::min(m_column->width(), maxContentWidth);
-    const int columns = AnalyticsRules::cardColumns(width);
-    if (columns != m_cardColumns) {
-        m_cardColumns = columns;
-        for (int i = 0; i < m_cards.size(); ++i) {
-            m_cardGrid->removeWidget(m_cards[i]);
-            m_cardGrid->addWidget(m_cards[i], i / columns, i % columns);
-        }
-        for (int c = 0; c < 6; ++c)
-            m_cardGrid->setColumnStretch(c, c < columns ? 1 : 0);
-    }
     const int sideBySide = width >= 800 ? 1 : 0;
     if (sideBySide != m_sideBySide) {
         m_sideBySide = sideBySide;
@@ -347,20 +305,14 @@ void AnalyticsScreen::refresh()
                              rupee + AnalyticsRules::formatNum(d.avgBookingValue), rupee + AnalyticsRules::formatNum(d.totalIncome),
                              rupee + AnalyticsRules::formatNum(d.netProfit), rupee + AnalyticsRules::formatNum(d.pendingPayments)};
     const bool loss = d.netProfit < 0;
-    for (int i = 0; i < m_cardValues.size(); ++i) {
-        m_cardValues[i]->setText(values[i]);
-        QString said = m_cards[i]->property("label").toString() + QStringLiteral(": ") + values[i];
-        if (m_cardValues[i] == m_cardValues[4]) {
-            const QColor accent = loss ? AppTheme::danger : AppTheme::success;
-            m_cardValues[i]->setColor(accent);
-            m_marginBadge->setColor(accent);
-            m_marginBadge->setText(AnalyticsRules::marginText(d.profitMargin) + QStringLiteral("% Margin"));
-            AppStyle::setStyleProperty(m_cards[i], "accent", loss ? QStringLiteral("loss") : QStringLiteral("netProfit"));
-            said += QStringLiteral(", ") + m_marginBadge->text();
-        }
+    FigureCard *net = m_cards->figure(4);
+    net->setAccent(loss ? AppTheme::danger : AppTheme::success);
+    net->setHint(AnalyticsRules::marginText(d.profitMargin) + QStringLiteral("% Margin"));
+    for (int i = 0; i < values.size(); ++i) {
+        FigureCard *card = m_cards->figure(i);
+        card->setValue(values[i]);
         if (a.isStale())
-            said += QStringLiteral(" (figures for ") + a.figuresPeriod() + QLatin1Char(')');
-        m_cards[i]->setAccessibleName(said);
+            card->setAccessibleName(card->spokenText() + QStringLiteral(" (figures for ") + a.figuresPeriod() + QLatin1Char(')'));
     }
     m_revenueChart->setEntries(d.revenueTrend);
     m_topTestsChart->setEntries(d.testVolumeData);
@@ -385,7 +337,7 @@ void AnalyticsScreen::openReportDialog()
     lines->setContentsMargins(14, 12, 14, 12);
     lines->setSpacing(8);
     auto addLine = [&](const QString &name, const QString &text) {
-        auto *label = textLabel(text, AppTheme::TextRole::body, body);
+        auto *label = AppStyle::label(text, AppTheme::TextRole::body, body);
         label->setObjectName(name);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         label->setFocusPolicy(Qt::TabFocus);

@@ -4,7 +4,7 @@
 
 class AnalyticsAuditTabs;
 class AnalyticsProvider;
-class ElidedLabel;
+class FigureStrip;
 class QFrame;
 class QGridLayout;
 class QLabel;
@@ -52,10 +52,7 @@ private:
     QFrame *m_staleBar = nullptr;
     QLabel *m_staleText = nullptr;
     StateView *m_state = nullptr;
-    QGridLayout *m_cardGrid = nullptr;
-    QList<QFrame *> m_cards;
-    QList<ElidedLabel *> m_cardValues;
-    ElidedLabel *m_marginBadge = nullptr;
+    FigureStrip *m_cards = nullptr;
     QGridLayout *m_chartGrid = nullptr;
     QFrame *m_revenueCard = nullptr;
     QFrame *m_topTestsCard = nullptr;
@@ -63,6 +60,5 @@ private:
     TopTestsChart *m_topTestsChart = nullptr;
     VelocityChart *m_velocityChart = nullptr;
     AnalyticsAuditTabs *m_audit = nullptr;
-    int m_cardColumns = 0;
     int m_sideBySide = -1;
 };

@@ -26,14 +26,6 @@
 
 namespace {
 
-QLabel *textLabel(const QString &objectName, AppTheme::TextRole role, qreal pixelSize, QFont::Weight weight, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(objectName);
-    AppStyle::setTextRole(label, role, pixelSize, weight);
-    return label;
-}
-
 // Around the sign-in button: its shadow spreads 16 and falls 6 (CustomButton).
 const QMargins buttonShadowRoom(16, 0, 16, 22);
 // Around the card's box: its shadow spreads 6 at the sides and reaches 10 below.
@@ -114,12 +106,12 @@ LoginScreen::LoginScreen(QWidget *parent)
     layout->addWidget(logo, 0, Qt::AlignHCenter);
     layout->addSpacing(20);
 
-    m_title = textLabel(QStringLiteral("loginTitle"), AppTheme::TextRole::display, 26, QFont::Bold, column);
+    m_title = AppStyle::label(QString(), AppTheme::TextRole::display, column, LabelLook(26, QFont::Bold).named(QStringLiteral("loginTitle")));
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setWordWrap(true);
     layout->addWidget(m_title);
     layout->addSpacing(6);
-    m_subtitle = textLabel(QStringLiteral("loginSubtitle"), AppTheme::TextRole::caption, 14.5, QFont::Normal, column);
+    m_subtitle = AppStyle::label(QString(), AppTheme::TextRole::caption, column, LabelLook(14.5).named(QStringLiteral("loginSubtitle")));
     m_subtitle->setAlignment(Qt::AlignCenter);
     m_subtitle->setWordWrap(true);
     layout->addWidget(m_subtitle);
@@ -140,9 +132,9 @@ LoginScreen::LoginScreen(QWidget *parent)
         row->addWidget(Icons::label(QStringLiteral("schedule"), AppTheme::warningIcon, 24, m_expiryNotice), 0, Qt::AlignTop);
         auto *texts = new QVBoxLayout();
         texts->setSpacing(2);
-        m_expiryHeadline = textLabel(QStringLiteral("sessionExpiredHeadline"), AppTheme::TextRole::warningTitle, 14.5, QFont::Bold, m_expiryNotice);
+        m_expiryHeadline = AppStyle::label(QString(), AppTheme::TextRole::warningTitle, m_expiryNotice, LabelLook(14.5, QFont::Bold).named(QStringLiteral("sessionExpiredHeadline")));
         texts->addWidget(m_expiryHeadline);
-        m_expiryHint = textLabel(QStringLiteral("sessionExpiredHint"), AppTheme::TextRole::warning, 13, QFont::Normal, m_expiryNotice);
+        m_expiryHint = AppStyle::label(QString(), AppTheme::TextRole::warning, m_expiryNotice, LabelLook(13).named(QStringLiteral("sessionExpiredHint")));
         m_expiryHint->setWordWrap(true);
         texts->addWidget(m_expiryHint);
         row->addLayout(texts, 1);
@@ -178,7 +170,7 @@ QWidget *LoginScreen::buildForm(QWidget *parent)
     layout->setContentsMargins(buttonShadowRoom);
     layout->setSpacing(8);
 
-    auto *emailLabel = textLabel(QStringLiteral("emailLabel"), AppTheme::TextRole::label, 14, QFont::DemiBold, form);
+    auto *emailLabel = AppStyle::label(QString(), AppTheme::TextRole::label, form, LabelLook(14, QFont::DemiBold).named(QStringLiteral("emailLabel")));
     emailLabel->setText(QStringLiteral("Work Email or Username"));
     layout->addWidget(emailLabel);
     m_email = new QLineEdit(form);
@@ -192,7 +184,7 @@ QWidget *LoginScreen::buildForm(QWidget *parent)
     layout->addWidget(m_email);
     layout->addSpacing(8);
 
-    auto *passwordLabel = textLabel(QStringLiteral("passwordLabel"), AppTheme::TextRole::label, 14, QFont::DemiBold, form);
+    auto *passwordLabel = AppStyle::label(QString(), AppTheme::TextRole::label, form, LabelLook(14, QFont::DemiBold).named(QStringLiteral("passwordLabel")));
     passwordLabel->setText(QStringLiteral("Password"));
     layout->addWidget(passwordLabel);
     m_password = new QLineEdit(form);
@@ -235,7 +227,7 @@ QWidget *LoginScreen::buildForm(QWidget *parent)
         errorRow->setContentsMargins(12, 10, 12, 10);
         errorRow->setSpacing(10);
         errorRow->addWidget(Icons::label(QStringLiteral("error"), AppTheme::error, 20, m_errorBox), 0, Qt::AlignTop);
-        m_errorText = textLabel(QStringLiteral("loginErrorText"), AppTheme::TextRole::error, 13.5, QFont::Medium, m_errorBox);
+        m_errorText = AppStyle::label(QString(), AppTheme::TextRole::error, m_errorBox, LabelLook(13.5, QFont::Medium).named(QStringLiteral("loginErrorText")));
         m_errorText->setWordWrap(true);
         m_errorText->setTextInteractionFlags(Qt::TextSelectableByMouse);
         errorRow->addWidget(m_errorText, 1);

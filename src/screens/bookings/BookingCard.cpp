@@ -20,13 +20,6 @@ QString pillTone(Tone tone)
     return tone == Tone::success ? QStringLiteral("green") : tone == Tone::warning ? QStringLiteral("amber") : QStringLiteral("red");
 }
 
-QLabel *text(const QString &value, qreal size, QFont::Weight weight, AppTheme::TextRole role, QWidget *parent)
-{
-    auto *label = new QLabel(value, parent);
-    AppStyle::setTextRole(label, role, size, weight);
-    return label;
-}
-
 QWidget *iconLine(const QString &icon, const QColor &color, QWidget *content, QWidget *parent)
 {
     auto *line = new QWidget(parent);
@@ -95,7 +88,7 @@ BookingCard::BookingCard(const RowActions &actions, QWidget *parent) : QFrame(pa
     m_report->setFont(AppTheme::font(10, QFont::ExtraBold));
     top->addWidget(m_report);
 
-    m_time = text(QString(), 11.5, QFont::Normal, AppTheme::TextRole::caption, this);
+    m_time = AppStyle::label(QString(), AppTheme::TextRole::caption, this, LabelLook(11.5));
     m_time->setObjectName(QStringLiteral("bookingTime"));
     column->addWidget(iconLine(QStringLiteral("schedule"), AppTheme::muted, m_time, this));
     column->addWidget(rule(this));
@@ -133,11 +126,11 @@ BookingCard::BookingCard(const RowActions &actions, QWidget *parent) : QFrame(pa
     auto *money = new QVBoxLayout();
     people->addLayout(money);
     money->setSpacing(2);
-    m_net = text(QString(), 15, QFont::ExtraBold, AppTheme::TextRole::title, this);
+    m_net = AppStyle::label(QString(), AppTheme::TextRole::title, this, LabelLook(15, QFont::ExtraBold));
     m_net->setObjectName(QStringLiteral("netAmount"));
     m_net->setAlignment(Qt::AlignRight);
     money->addWidget(m_net);
-    m_due = text(QString(), 12, QFont::Bold, AppTheme::TextRole::caption, this);
+    m_due = AppStyle::label(QString(), AppTheme::TextRole::caption, this, LabelLook(12, QFont::Bold));
     m_due->setObjectName(QStringLiteral("dueAmount"));
     m_due->setAlignment(Qt::AlignRight);
     money->addWidget(m_due);
@@ -228,8 +221,7 @@ void BookingCard::setBooking(const BookingModel &booking, const QModelIndex &row
         auto *boxColumn = new QVBoxLayout(box);
         boxColumn->setContentsMargins(10, 8, 10, 8);
         boxColumn->setSpacing(6);
-        auto *heading = text(QStringLiteral("ORDERED TESTS (%1)").arg(booking.tests.size()), 10.5, QFont::ExtraBold,
-                             AppTheme::TextRole::caption, box);
+        auto *heading = AppStyle::label(QStringLiteral("ORDERED TESTS (%1)").arg(booking.tests.size()), AppTheme::TextRole::caption, box, LabelLook(10.5, QFont::ExtraBold));
         heading->setObjectName(QStringLiteral("orderedTestsHeading"));
         boxColumn->addWidget(iconLine(QStringLiteral("science"), AppTheme::muted, heading, box));
         auto *tags = new ChipFlow(6, 4, box);

@@ -19,17 +19,6 @@ namespace {
 
 constexpr int actionHeight = 36;
 
-QLabel *text(const QString &value, AppTheme::TextRole role, qreal size, QFont::Weight weight, QWidget *parent,
-             const QString &objectName = QString())
-{
-    auto *label = new QLabel(value, parent);
-    AppStyle::setTextRole(label, role, size, weight);
-    label->setWordWrap(true);
-    if (!objectName.isEmpty())
-        label->setObjectName(objectName);
-    return label;
-}
-
 QFrame *box(QWidget *parent, const QString &objectName)
 {
     auto *frame = new QFrame(parent);
@@ -75,11 +64,10 @@ ModalOverlay *open(QWidget *context, const BookingModel &booking, Actions action
     patientRow->addWidget(Icons::label(QStringLiteral("person"), AppTheme::primary, 28, patient), 0, Qt::AlignTop);
     auto *who = new QVBoxLayout();
     who->setSpacing(2);
-    who->addWidget(text(booking.patientName, AppTheme::TextRole::title, 15, QFont::Bold, patient, QStringLiteral("summaryPatientName")));
-    who->addWidget(text(booking.patientPhone.trimmed().isEmpty() ? QStringLiteral("No phone recorded") : booking.patientPhone,
-                        AppTheme::TextRole::caption, 12.5, QFont::Normal, patient, QStringLiteral("summaryPhone")));
+    who->addWidget(AppStyle::label(booking.patientName, AppTheme::TextRole::title, patient, LabelLook(15, QFont::Bold).wrapping().named(QStringLiteral("summaryPatientName"))));
+    who->addWidget(AppStyle::label(booking.patientPhone.trimmed().isEmpty() ? QStringLiteral("No phone recorded") : booking.patientPhone, AppTheme::TextRole::caption, patient, LabelLook(12.5).wrapping().named(QStringLiteral("summaryPhone"))));
     if (!booking.address.trimmed().isEmpty())
-        who->addWidget(text(booking.address, AppTheme::TextRole::caption, 12.5, QFont::Normal, patient, QStringLiteral("summaryAddress")));
+        who->addWidget(AppStyle::label(booking.address, AppTheme::TextRole::caption, patient, LabelLook(12.5).wrapping().named(QStringLiteral("summaryAddress"))));
     patientRow->addLayout(who, 1);
     column->addWidget(patient);
 
@@ -89,7 +77,7 @@ ModalOverlay *open(QWidget *context, const BookingModel &booking, Actions action
     auto *doctor = box(body, QStringLiteral("summaryDoctor"));
     auto *doctorColumn = new QVBoxLayout(doctor);
     doctorColumn->setContentsMargins(12, 10, 12, 10);
-    doctorColumn->addWidget(text(QStringLiteral("REFERRING DOCTOR"), AppTheme::TextRole::hint, 10.5, QFont::ExtraBold, doctor));
+    doctorColumn->addWidget(AppStyle::label(QStringLiteral("REFERRING DOCTOR"), AppTheme::TextRole::hint, doctor, LabelLook(10.5, QFont::ExtraBold).wrapping()));
     auto *doctorLine = new QHBoxLayout();
     doctorLine->setSpacing(6);
     doctorLine->addWidget(Icons::label(QStringLiteral("medical_services"), AppTheme::teal, 16, doctor));
@@ -106,7 +94,7 @@ ModalOverlay *open(QWidget *context, const BookingModel &booking, Actions action
     auto *billingColumn = new QVBoxLayout(billing);
     billingColumn->setContentsMargins(12, 10, 12, 10);
     auto *billingHead = new QHBoxLayout();
-    billingHead->addWidget(text(QStringLiteral("BILLING TOTAL"), AppTheme::TextRole::hint, 10.5, QFont::ExtraBold, billing), 1);
+    billingHead->addWidget(AppStyle::label(QStringLiteral("BILLING TOTAL"), AppTheme::TextRole::hint, billing, LabelLook(10.5, QFont::ExtraBold).wrapping()), 1);
     const auto pill = BookingsTableModel::paymentPill(booking.paymentStatus);
     auto *badge = new QLabel(pill.word, billing);
     badge->setObjectName(QStringLiteral("summaryPaymentBadge"));
@@ -117,20 +105,16 @@ ModalOverlay *open(QWidget *context, const BookingModel &booking, Actions action
                                                             : QStringLiteral("red"));
     billingHead->addWidget(badge);
     billingColumn->addLayout(billingHead);
-    billingColumn->addWidget(text(BookingsTableModel::netText(booking), AppTheme::TextRole::title, 17, QFont::ExtraBold, billing,
-                                  QStringLiteral("summaryNet")));
+    billingColumn->addWidget(AppStyle::label(BookingsTableModel::netText(booking), AppTheme::TextRole::title, billing, LabelLook(17, QFont::ExtraBold).wrapping().named(QStringLiteral("summaryNet"))));
     if (!booking.dueKnown)
-        billingColumn->addWidget(text(BookingsTableModel::dueText(booking), AppTheme::TextRole::caption, 12.5, QFont::Bold, billing,
-                                      QStringLiteral("summaryDue")));
+        billingColumn->addWidget(AppStyle::label(BookingsTableModel::dueText(booking), AppTheme::TextRole::caption, billing, LabelLook(12.5, QFont::Bold).wrapping().named(QStringLiteral("summaryDue"))));
     else if (booking.dueAmount > 0)
-        billingColumn->addWidget(text(QStringLiteral("Due: ") + BookingsTableModel::money(booking.dueAmount), AppTheme::TextRole::danger, 12.5,
-                                      QFont::Bold, billing, QStringLiteral("summaryDue")));
+        billingColumn->addWidget(AppStyle::label(QStringLiteral("Due: ") + BookingsTableModel::money(booking.dueAmount), AppTheme::TextRole::danger, billing, LabelLook(12.5, QFont::Bold).wrapping().named(QStringLiteral("summaryDue"))));
     pair->addWidget(billing, 1);
     column->addLayout(pair);
 
     if (!booking.tests.isEmpty()) {
-        column->addWidget(text(QStringLiteral("Ordered Diagnostic Tests"), AppTheme::TextRole::label, 13.5, QFont::Bold, body,
-                               QStringLiteral("summaryTestsHeading")));
+        column->addWidget(AppStyle::label(QStringLiteral("Ordered Diagnostic Tests"), AppTheme::TextRole::label, body, LabelLook(13.5, QFont::Bold).wrapping().named(QStringLiteral("summaryTestsHeading"))));
         auto *tests = box(body, QStringLiteral("summaryTests"));
         auto *testsColumn = new QVBoxLayout(tests);
         testsColumn->setContentsMargins(10, 8, 10, 8);
@@ -141,10 +125,9 @@ ModalOverlay *open(QWidget *context, const BookingModel &booking, Actions action
         column->addWidget(tests);
     }
 
-    column->addWidget(text(QStringLiteral("Allocated Sample Barcodes"), AppTheme::TextRole::label, 13.5, QFont::Bold, body));
+    column->addWidget(AppStyle::label(QStringLiteral("Allocated Sample Barcodes"), AppTheme::TextRole::label, body, LabelLook(13.5, QFont::Bold).wrapping()));
     if (booking.samples.isEmpty()) {
-        column->addWidget(text(QStringLiteral("No barcode samples allocated."), AppTheme::TextRole::caption, 12.5, QFont::Normal, body,
-                               QStringLiteral("summaryNoSamples")));
+        column->addWidget(AppStyle::label(QStringLiteral("No barcode samples allocated."), AppTheme::TextRole::caption, body, LabelLook(12.5).wrapping().named(QStringLiteral("summaryNoSamples"))));
     } else {
         auto *flow = new ChipFlow(6, 4, body);
         flow->setObjectName(QStringLiteral("summarySamples"));

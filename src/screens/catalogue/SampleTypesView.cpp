@@ -7,7 +7,7 @@
 #include "screens/catalogue/CatalogueListFrame.h"
 #include "screens/catalogue/NamedEntryForm.h"
 #include "widgets/AppStyle.h"
-#include "widgets/CustomCard.h"
+#include "widgets/FigureStrip.h"
 #include "widgets/FormSheet.h"
 #include "widgets/Icons.h"
 #include "widgets/StatusPill.h"
@@ -65,11 +65,17 @@ SampleTypesView::SampleTypesView(CatalogDeskProvider &desk, QWidget *parent) : Q
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
 
-    auto *figures = new QHBoxLayout();
-    figures->setSpacing(12);
-    figures->addWidget(figureCard(QStringLiteral("sampleTypesFigure"), QStringLiteral("Specimen Sample Types"), &m_typesCount), 1);
-    figures->addWidget(figureCard(QStringLiteral("specimenTestsFigure"), QStringLiteral("Tests Configured with Specimen"), &m_testsCount), 1);
-    column->addLayout(figures);
+    m_figures = new FigureStrip(this);
+    m_figures->setObjectName(QStringLiteral("sampleTypesFigures"));
+    m_figures->setTextSizes(13, 26);
+    for (const auto &[name, title] : {std::pair{QStringLiteral("sampleTypesFigure"), QStringLiteral("Specimen Sample Types")},
+                                      std::pair{QStringLiteral("specimenTestsFigure"), QStringLiteral("Tests Configured with Specimen")}}) {
+        FigureCard *card = m_figures->addFigure(title, AppTheme::ink);
+        card->setObjectName(name);
+        card->setValueInk();
+        card->valueLabel()->setObjectName(name + QStringLiteral("Value"));
+    }
+    column->addWidget(m_figures);
 
     auto *bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("catalogueFilterBar"));
@@ -138,31 +144,12 @@ SampleTypesView::SampleTypesView(CatalogDeskProvider &desk, QWidget *parent) : Q
     refresh();
 }
 
-QWidget *SampleTypesView::figureCard(const QString &objectName, const QString &label, QLabel **value)
-{
-    auto *body = new QWidget();
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
-    *value = new QLabel(QStringLiteral("0"), body);
-    (*value)->setObjectName(objectName + QStringLiteral("Value"));
-    AppStyle::setTextRole(*value, AppTheme::TextRole::heading, 26, QFont::Bold);
-    auto *caption = new QLabel(label, body);
-    AppStyle::setTextRole(caption, AppTheme::TextRole::caption, 13);
-    column->addWidget(*value);
-    column->addWidget(caption);
-    (*value)->setAccessibleName(label);
-    auto *card = new CustomCard(body, QMargins(18, 14, 18, 14), this);
-    card->setObjectName(objectName);
-    return card;
-}
-
 void SampleTypesView::refresh()
 {
     const QList<SampleTypeModel> &types = m_desk.sampleTypes().value();
     const QList<TestModel> &tests = m_desk.tests();
-    m_typesCount->setText(QString::number(types.size()));
-    m_testsCount->setText(QString::number(CatalogRules::testsWithSpecimen(tests)));
+    m_figures->figure(0)->setValue(QString::number(types.size()));
+    m_figures->figure(1)->setValue(QString::number(CatalogRules::testsWithSpecimen(tests)));
     const QString search = m_search->text();
     QList<CatalogTableModel::Row> rows;
     for (const SampleTypeModel &t : types) {

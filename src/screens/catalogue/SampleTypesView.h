@@ -3,7 +3,7 @@
 
 class CatalogDeskProvider;
 class CatalogueListFrame;
-class QLabel;
+class FigureStrip;
 class QLineEdit;
 
 // The sample types with their container guides: two counts, a search, a table or cards,
@@ -18,11 +18,9 @@ public:
 
 private:
     void refresh();
-    QWidget *figureCard(const QString &objectName, const QString &label, QLabel **value);
 
     CatalogDeskProvider &m_desk;
-    QLabel *m_typesCount;
-    QLabel *m_testsCount;
+    FigureStrip *m_figures;
     QLineEdit *m_search;
     CatalogueListFrame *m_list;
 };

@@ -28,16 +28,6 @@ QFrame *detailCard(QWidget *parent, const QString &name)
     return frame;
 }
 
-QLabel *label(const QString &text, QWidget *parent, AppTheme::TextRole role, qreal size = 0, QFont::Weight weight = QFont::Normal)
-{
-    auto *l = new QLabel(text, parent);
-    if (size > 0)
-        AppStyle::setTextRole(l, role, size, weight);
-    else
-        AppStyle::setTextRole(l, role);
-    return l;
-}
-
 } // namespace
 
 TestDetailScreen::TestDetailScreen(LabProvider &labs, BookingProvider &booking, TestModel test, QWidget *parent)
@@ -47,8 +37,7 @@ TestDetailScreen::TestDetailScreen(LabProvider &labs, BookingProvider &booking, 
     CheckoutKit::Page page = CheckoutKit::makePage(this, QStringLiteral("Test Detail"), 700);
     auto *column = page.column;
     const QDate today = QDateTime::fromMSecsSinceEpoch(Clock::instance().nowMs()).date();
-    auto *date = label(DateText::day(today), this,
-                       AppTheme::TextRole::caption);
+    auto *date = AppStyle::label(DateText::day(today), AppTheme::TextRole::caption, this);
     date->setObjectName(QStringLiteral("detailDate"));
     column->addWidget(date);
     column->addWidget(buildHeaderCard());
@@ -91,16 +80,15 @@ QWidget *TestDetailScreen::buildHeaderCard()
     row->addWidget(badge);
     auto *texts = new QVBoxLayout();
     texts->setSpacing(2);
-    auto *name = label(m_test.name, frame, AppTheme::TextRole::title, 17, QFont::Bold);
+    auto *name = AppStyle::label(m_test.name, AppTheme::TextRole::title, frame, LabelLook(17, QFont::Bold));
     name->setObjectName(QStringLiteral("detailName"));
     name->setWordWrap(true);
     texts->addWidget(name);
     const QString sample = m_test.sampleTypeName.value_or(QString());
-    texts->addWidget(label(sample.isEmpty() ? QStringLiteral("Lab Test \u2022 ISO Standard")
-                                            : sample + QStringLiteral(" Sample \u2022 Lab Test \u2022 ISO Standard"),
-                           frame, AppTheme::TextRole::caption));
+    texts->addWidget(AppStyle::label(sample.isEmpty() ? QStringLiteral("Lab Test \u2022 ISO Standard")
+                                            : sample + QStringLiteral(" Sample \u2022 Lab Test \u2022 ISO Standard"), AppTheme::TextRole::caption, frame));
     row->addLayout(texts, 1);
-    auto *price = label(CheckoutRules::rupeesPaise(m_test.price), frame, AppTheme::TextRole::accent, 18, QFont::ExtraBold);
+    auto *price = AppStyle::label(CheckoutRules::rupeesPaise(m_test.price), AppTheme::TextRole::accent, frame, LabelLook(18, QFont::ExtraBold));
     price->setObjectName(QStringLiteral("detailPrice"));
     row->addWidget(price);
     return frame;
@@ -125,8 +113,8 @@ QWidget *TestDetailScreen::buildBilling()
             column->addWidget(rule);
         }
         auto *line = new QHBoxLayout();
-        line->addWidget(label(name, frame, strong ? AppTheme::TextRole::title : AppTheme::TextRole::body), 1);
-        auto *amount = label(value, frame, strong ? AppTheme::TextRole::accent : AppTheme::TextRole::body, strong ? 16 : 0, QFont::Bold);
+        line->addWidget(AppStyle::label(name, strong ? AppTheme::TextRole::title : AppTheme::TextRole::body, frame), 1);
+        auto *amount = AppStyle::label(value, strong ? AppTheme::TextRole::accent : AppTheme::TextRole::body, frame, LabelLook(strong ? 16.0 : 0.0, QFont::Bold));
         if (strong)
             amount->setObjectName(QStringLiteral("detailSubTotal"));
         line->addWidget(amount);
@@ -156,8 +144,8 @@ QWidget *TestDetailScreen::buildInformation()
         row->addWidget(Icons::label(icon, AppTheme::primary, 22, frame), 0, Qt::AlignTop);
         auto *texts = new QVBoxLayout();
         texts->setSpacing(1);
-        texts->addWidget(label(title, frame, AppTheme::TextRole::caption));
-        auto *v = label(value, frame, AppTheme::TextRole::body, 14, QFont::DemiBold);
+        texts->addWidget(AppStyle::label(title, AppTheme::TextRole::caption, frame));
+        auto *v = AppStyle::label(value, AppTheme::TextRole::body, frame, LabelLook(14, QFont::DemiBold));
         v->setWordWrap(true);
         texts->addWidget(v);
         row->addLayout(texts, 1);
@@ -168,8 +156,7 @@ QWidget *TestDetailScreen::buildInformation()
         rule->setFixedHeight(1);
         AppStyle::setStyleProperty(rule, "surface", QStringLiteral("rule"));
         column->addWidget(rule);
-        column->addWidget(label(QStringLiteral("Age & Gender Wise Reference Ranges (%1)").arg(m_test.ageWiseRanges.size()), frame,
-                                AppTheme::TextRole::title, 14.5, QFont::Bold));
+        column->addWidget(AppStyle::label(QStringLiteral("Age & Gender Wise Reference Ranges (%1)").arg(m_test.ageWiseRanges.size()), AppTheme::TextRole::title, frame, LabelLook(14.5, QFont::Bold)));
         auto *table = new QFrame(frame);
         table->setObjectName(QStringLiteral("ageRangesTable"));
         auto *grid = new QGridLayout(table);
@@ -178,19 +165,18 @@ QWidget *TestDetailScreen::buildInformation()
         grid->setVerticalSpacing(6);
         const QStringList headers{QStringLiteral("GENDER"), QStringLiteral("AGE BRACKET"), QStringLiteral("NORMAL RANGE")};
         for (int c = 0; c < 3; ++c)
-            grid->addWidget(label(headers[c], table, AppTheme::TextRole::hint, 11, QFont::ExtraBold), 0, c);
+            grid->addWidget(AppStyle::label(headers[c], AppTheme::TextRole::hint, table, LabelLook(11, QFont::ExtraBold)), 0, c);
         int r = 1;
         for (const AgeWiseRangeModel &range : m_test.ageWiseRanges) {
-            auto *gender = label(range.gender, table, AppTheme::TextRole::body, 13, QFont::Bold);
+            auto *gender = AppStyle::label(range.gender, AppTheme::TextRole::body, table, LabelLook(13, QFont::Bold));
             AppStyle::setStyleProperty(gender, "gender", range.gender == QLatin1String("Male")     ? QStringLiteral("male")
                                                          : range.gender == QLatin1String("Female") ? QStringLiteral("female")
                                                                                                    : QStringLiteral("other"));
             grid->addWidget(gender, r, 0);
-            grid->addWidget(label(QStringLiteral("%1 %2 - %3 %4")
-                                      .arg(CheckoutRules::ageText(range.ageFrom), range.fromUnit, CheckoutRules::ageText(range.ageTo), range.toUnit),
-                                  table, AppTheme::TextRole::body, 13),
+            grid->addWidget(AppStyle::label(QStringLiteral("%1 %2 - %3 %4")
+                                      .arg(CheckoutRules::ageText(range.ageFrom), range.fromUnit, CheckoutRules::ageText(range.ageTo), range.toUnit), AppTheme::TextRole::body, table, LabelLook(13)),
                             r, 1);
-            auto *normal = label(range.normalRange, table, AppTheme::TextRole::body, 13);
+            auto *normal = AppStyle::label(range.normalRange, AppTheme::TextRole::body, table, LabelLook(13));
             normal->setWordWrap(true);
             grid->addWidget(normal, r, 2);
             ++r;

@@ -12,6 +12,7 @@
 #include "widgets/BusySpinner.h"
 #include "widgets/CustomCard.h"
 #include "widgets/ElidedLabel.h"
+#include "widgets/FigureStrip.h"
 #include "widgets/Icons.h"
 #include "widgets/IconTile.h"
 #include "widgets/StateView.h"
@@ -39,13 +40,6 @@ namespace {
 constexpr int maxContentWidth = 1400;
 constexpr int outerSide = 16;
 constexpr int innerSide = 16;
-
-QLabel *textLabel(const QString &text, qreal size, QFont::Weight weight, AppTheme::TextRole role, QWidget *parent = nullptr)
-{
-    auto *label = new QLabel(text, parent);
-    AppStyle::setTextRole(label, role, size, weight);
-    return label;
-}
 
 QColor tintOf(const QColor &color) { return QColor(color.red(), color.green(), color.blue(), 28); }
 
@@ -78,7 +72,7 @@ PathologyDashboardScreen::PathologyDashboardScreen(DashboardProvider &dashboard,
 
     // Every block is made once; a change of state or width only writes new values into it
     // or moves it, so that focus, sideways scroll and selection survive.
-    auto *heading = textLabel(QStringLiteral("Quick Access Shortcuts"), 15, QFont::Bold, AppTheme::TextRole::title);
+    auto *heading = AppStyle::label(QStringLiteral("Quick Access Shortcuts"), AppTheme::TextRole::title, nullptr, LabelLook(15, QFont::Bold));
     heading->setObjectName(QStringLiteral("shortcutsHeading"));
     m_blocks->addWidget(heading);
     m_blocks->addWidget(buildTopQuickAccessShortcuts());
@@ -186,14 +180,6 @@ void PathologyDashboardScreen::arrange()
     for (int c = 0; c < 4; ++c)
         m_shortcutGrid->setColumnStretch(c, c < shortcutCols ? 1 : 0);
 
-    const int metricCols = metricColumns(width);
-    for (int i = 0; i < m_metricBoxes.size(); ++i) {
-        m_metricGrid->removeWidget(m_metricBoxes[i]);
-        m_metricGrid->addWidget(m_metricBoxes[i], i / metricCols, i % metricCols);
-    }
-    for (int c = 0; c < 6; ++c)
-        m_metricGrid->setColumnStretch(c, c < metricCols ? 1 : 0);
-
     // A narrow header stands its controls below the title, at the left.
     const bool stacked = width < 620;
     m_headerRow->setDirection(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
@@ -251,10 +237,8 @@ void PathologyDashboardScreen::refresh()
                              shown(_formatNumber(m_dashboard.totalBookings())),
                              shown(_formatNumber(m_dashboard.completedBookings())),
                              shown(_formatNumber(m_dashboard.pendingReports()))};
-    for (int i = 0; i < m_metricValues.size(); ++i) {
-        m_metricValues[i]->setText(values[i]);
-        m_metricBoxes[i]->setAccessibleName(m_metricBoxes[i]->property("label").toString() + QStringLiteral(": ") + values[i]);
-    }
+    for (int i = 0; i < values.size(); ++i)
+        m_metrics->figure(i)->setValue(values[i]);
 
     refreshRecent();
 }
@@ -370,7 +354,7 @@ QWidget *PathologyDashboardScreen::_buildHeader()
     m_title->setFont(AppTheme::font(20, QFont::ExtraBold));
     m_title->setColor(AppTheme::ink);
     texts->addWidget(m_title);
-    auto *subtitle = textLabel(QStringLiteral("Live Clinical Analytics & Diagnostics Tracking"), 12.5, QFont::Normal, AppTheme::TextRole::caption, block);
+    auto *subtitle = AppStyle::label(QStringLiteral("Live Clinical Analytics & Diagnostics Tracking"), AppTheme::TextRole::caption, block, LabelLook(12.5));
     subtitle->setObjectName(QStringLiteral("dashboardSubtitle"));
     texts->addWidget(subtitle);
     m_headerRow->addLayout(texts, 1);
@@ -439,35 +423,6 @@ QWidget *PathologyDashboardScreen::buildPeriodToggle()
     return toggle;
 }
 
-QWidget *PathologyDashboardScreen::metricBox(const QString &key, const QString &label, const QString &icon, const QColor &tint)
-{
-    auto *inner = new QWidget();
-    auto *column = new QVBoxLayout(inner);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
-    auto *top = new QHBoxLayout();
-    top->setSpacing(8);
-    top->addWidget(new IconTile(icon, tint, tintOf(tint), 34, 20, 9, inner));
-    auto *valueLabel = new ElidedLabel(QString(), inner);
-    valueLabel->setObjectName(QStringLiteral("metricValue_") + key);
-    valueLabel->setFont(AppTheme::font(16, QFont::ExtraBold));
-    valueLabel->setColor(AppTheme::ink);
-    valueLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    top->addWidget(valueLabel, 1);
-    column->addLayout(top);
-    auto *name = new ElidedLabel(label, inner);
-    name->setObjectName(QStringLiteral("metricLabel_") + key);
-    name->setFont(AppTheme::font(12.5, QFont::Medium));
-    name->setColor(AppTheme::muted);
-    column->addWidget(name);
-    auto *card = new CustomCard(inner, QMargins(14, 14, 14, 14));
-    card->setObjectName(QStringLiteral("metricBox_") + key);
-    card->setProperty("label", label);
-    m_metricValues << valueLabel;
-    m_metricBoxes << card;
-    return card;
-}
-
 QWidget *PathologyDashboardScreen::buildMetrics()
 {
     struct Metric {
@@ -484,14 +439,19 @@ QWidget *PathologyDashboardScreen::buildMetrics()
          QColor(0x16, 0xA3, 0x4A)},
         {QStringLiteral("pendingReports"), QStringLiteral("Pending Reports"), QStringLiteral("hourglass_empty"), QColor(0xDC, 0x26, 0x26)},
     };
-    auto *block = new QWidget();
-    block->setObjectName(QStringLiteral("metricBoxes"));
-    m_metricGrid = new QGridLayout(block);
-    m_metricGrid->setContentsMargins(0, 0, 0, 0);
-    m_metricGrid->setSpacing(12);
-    for (const Metric &m : metrics)
-        metricBox(m.key, m.label, m.icon, m.color)->setParent(block);
-    return block;
+    m_metrics = new FigureStrip();
+    m_metrics->setObjectName(QStringLiteral("metricBoxes"));
+    m_metrics->setTextSizes(12.5, 16);
+    m_metrics->setColumnRule(&PathologyDashboardScreen::metricColumns);
+    for (const Metric &m : metrics) {
+        FigureCard *card = m_metrics->addFigure(m.label, m.color);
+        card->setObjectName(QStringLiteral("metricBox_") + m.key);
+        card->setIcon(m.icon);
+        card->setValueInk();
+        card->valueLabel()->setObjectName(QStringLiteral("metricValue_") + m.key);
+        card->titleLabel()->setObjectName(QStringLiteral("metricLabel_") + m.key);
+    }
+    return m_metrics;
 }
 
 QWidget *PathologyDashboardScreen::buildLoadError()
@@ -504,7 +464,7 @@ QWidget *PathologyDashboardScreen::buildLoadError()
     auto *icon = new QLabel(m_loadError);
     icon->setPixmap(Icons::pixmap(QStringLiteral("error"), AppTheme::danger, 20, m_loadError->devicePixelRatioF()));
     row->addWidget(icon);
-    m_loadErrorText = textLabel(QString(), 13, QFont::Medium, AppTheme::TextRole::danger, m_loadError);
+    m_loadErrorText = AppStyle::label(QString(), AppTheme::TextRole::danger, m_loadError, LabelLook(13, QFont::Medium));
     m_loadErrorText->setObjectName(QStringLiteral("dashboardLoadErrorText"));
     m_loadErrorText->setWordWrap(true);
     row->addWidget(m_loadErrorText, 1);

@@ -12,6 +12,7 @@ class QModelIndex;
 class AuthProvider;
 class DashboardProvider;
 class ElidedLabel;
+class FigureStrip;
 class QBoxLayout;
 class QFrame;
 class QGridLayout;
@@ -72,7 +73,6 @@ private:
     QWidget *_buildHeader();
     QWidget *buildPeriodToggle();
     QWidget *buildMetrics();
-    QWidget *metricBox(const QString &key, const QString &label, const QString &icon, const QColor &tint);
     // The latest bookings: a list page shown whole, titled in its count line.
     QWidget *buildRecent();
     QWidget *buildRecentEmptyActions();
@@ -97,9 +97,7 @@ private:
     QProgressBar *m_loadingBar = nullptr;
     QFrame *m_loadError = nullptr;
     QLabel *m_loadErrorText = nullptr;
-    QGridLayout *m_metricGrid = nullptr;
-    QList<QWidget *> m_metricBoxes;
-    QList<ElidedLabel *> m_metricValues;
+    FigureStrip *m_metrics = nullptr;
     QPushButton *m_newBooking = nullptr;
     // The recent bookings: one item model under the table and the cards of a list page
     // shown whole; a reload writes into the model, and the views keep their selection and

@@ -40,14 +40,6 @@ void setPill(StatusPill *label, const QModelIndex &row, int column)
     label->setPill(cell(row, column, ListRoles::PillText).toString().toUpper(), cell(row, column, ListRoles::PillTone).value<Tone>());
 }
 
-QLabel *plainLabel(const QString &objectName, qreal size, QFont::Weight weight, AppTheme::TextRole role, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(objectName);
-    AppStyle::setTextRole(label, role, size, weight);
-    return label;
-}
-
 } // namespace
 
 RecentBookingCard::RecentBookingCard(const RowActions &actions, QWidget *parent)
@@ -88,10 +80,10 @@ RecentBookingCard::RecentBookingCard(const RowActions &actions, QWidget *parent)
     second->addLayout(who, 1);
     auto *money = new QVBoxLayout();
     money->setSpacing(1);
-    m_amount = plainLabel(QStringLiteral("amountText"), 14, QFont::Bold, AppTheme::TextRole::accent, content);
+    m_amount = AppStyle::label(QString(), AppTheme::TextRole::accent, content, LabelLook(14, QFont::Bold).named(QStringLiteral("amountText")));
     m_amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     money->addWidget(m_amount);
-    m_time = plainLabel(QStringLiteral("timeText"), 11.5, QFont::Normal, AppTheme::TextRole::caption, content);
+    m_time = AppStyle::label(QString(), AppTheme::TextRole::caption, content, LabelLook(11.5).named(QStringLiteral("timeText")));
     m_time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     money->addWidget(m_time);
     second->addLayout(money);

@@ -39,13 +39,6 @@
 
 namespace {
 
-QLabel *textLine(const QString &text, AppTheme::TextRole role, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    AppStyle::setTextRole(label, role);
-    return label;
-}
-
 } // namespace
 
 DoctorsScreen::DoctorsScreen(LabProvider &labs, QWidget *parent)
@@ -254,7 +247,7 @@ QWidget *DoctorsScreen::buildTiles(QWidget *parent)
         auto *value = new QLabel(tile);
         AppStyle::setTextRole(value, AppTheme::TextRole::heading, 20, QFont::Bold);
         texts->addWidget(value);
-        texts->addWidget(textLine(label, AppTheme::TextRole::caption, tile));
+        texts->addWidget(AppStyle::label(label, AppTheme::TextRole::caption, tile));
         row->addLayout(texts, 1);
         m_tiles << tile;
         m_tileValues << value;

@@ -6,6 +6,7 @@
 #include "screens/financials/FinanceEntrySheet.h"
 #include "screens/financials/LedgerViews.h"
 #include "widgets/AppStyle.h"
+#include "widgets/FigureStrip.h"
 #include "widgets/Icons.h"
 #include "widgets/MessageBar.h"
 #include "widgets/WriteOutcomeBar.h"
@@ -22,7 +23,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -37,55 +37,6 @@ namespace {
 
 constexpr int outerSide = 28;
 constexpr int fabSize = 56;
-
-// A summary card filled with its colour: the icon on a translucent square, then the
-// title, the value and the subtitle, all in white.
-class SummaryCard : public QFrame {
-public:
-    SummaryCard(const QColor &ground, const QString &icon, const QString &title, QLabel *&value, QLabel *&subtitle, QWidget *parent)
-        : QFrame(parent), m_ground(ground)
-    {
-        setMinimumHeight(96);
-        auto *row = new QHBoxLayout(this);
-        row->setContentsMargins(16, 14, 16, 14);
-        row->setSpacing(14);
-        auto *iconBox = new QLabel(this);
-        iconBox->setObjectName(QStringLiteral("summaryIcon"));
-        iconBox->setFixedSize(44, 44);
-        iconBox->setAlignment(Qt::AlignCenter);
-        iconBox->setPixmap(Icons::pixmap(icon, AppTheme::surface, 24, devicePixelRatioF()));
-        row->addWidget(iconBox, 0, Qt::AlignVCenter);
-        auto *texts = new QVBoxLayout();
-        texts->setSpacing(2);
-        auto *heading = new QLabel(title, this);
-        AppStyle::setTextRole(heading, AppTheme::TextRole::onAccent, 12.5, QFont::Medium);
-        texts->addWidget(heading);
-        value = new QLabel(this);
-        AppStyle::setTextRole(value, AppTheme::TextRole::onAccent, 24, QFont::ExtraBold);
-        texts->addWidget(value);
-        subtitle = new QLabel(this);
-        subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        AppStyle::setTextRole(subtitle, AppTheme::TextRole::onAccent, 12);
-        texts->addWidget(subtitle);
-        row->addLayout(texts, 1);
-        setProperty("title", title);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(m_ground);
-        p.drawRoundedRect(QRectF(rect()), 16, 16);
-        p.setBrush(AppTheme::onAccentWash);
-        p.drawRoundedRect(QRectF(16, height() / 2.0 - 22, 44, 44), 10, 10);
-    }
-
-private:
-    QColor m_ground;
-};
 
 QPushButton *outlineButton(const QString &text, const QString &objectName, const QString &icon = QString())
 {
@@ -113,7 +64,6 @@ FinancialsScreen::FinancialsScreen(FinancialsProvider &financials, QWidget *pare
     setAccessibleName(QStringLiteral("Income & Expense Summary (P&L)"));
     const ScrollingColumn page(this, QStringLiteral("financials"), maxContentWidth, QMargins(outerSide, 20, outerSide, 20), 14);
     m_scroll = page.scroll;
-    page.arrangeOnResize([this] { arrange(); });
     m_column = page.column;
     auto *blocks = page.blocks;
 
@@ -159,7 +109,6 @@ FinancialsScreen::FinancialsScreen(FinancialsProvider &financials, QWidget *pare
     addKey->setContext(Qt::WidgetWithChildrenShortcut);
     connect(addKey, &QShortcut::activated, this, &FinancialsScreen::openAddChoice);
     connect(&m_financials, &FinancialsProvider::changed, this, &FinancialsScreen::refresh);
-    arrange();
     refresh();
     applyViewMode();
 }
@@ -249,52 +198,24 @@ QString FinancialsScreen::deleteQuestion(const LedgerEntry &entry)
     return QStringLiteral("Are you sure you want to delete \"%1\" (%2)?").arg(entry.category, amount);
 }
 
-void FinancialsScreen::arrange()
-{
-    const int width = std::max(0, std::min(m_scroll->viewport()->width(), maxContentWidth) - 2 * outerSide);
-    const int columns = width >= 750 ? 3 : 2;
-    if (columns == m_summaryColumns)
-        return;
-    m_summaryColumns = columns;
-    for (QWidget *card : std::as_const(m_summaryCards))
-        m_summaryGrid->removeWidget(card);
-    if (columns == 3) {
-        for (int i = 0; i < 3; ++i) {
-            m_summaryGrid->addWidget(m_summaryCards[i], 0, i);
-            m_summaryGrid->setColumnStretch(i, 1);
-        }
-    } else {
-        m_summaryGrid->addWidget(m_summaryCards[0], 0, 0, 1, 2);
-        m_summaryGrid->addWidget(m_summaryCards[1], 1, 0);
-        m_summaryGrid->addWidget(m_summaryCards[2], 1, 1);
-        m_summaryGrid->setColumnStretch(2, 0);
-    }
-    const bool wide = columns == 3;
-    m_expenseSubtitle->setProperty("wide", wide);
-    m_netSubtitle->setProperty("wide", wide);
-    refresh();
-}
-
 void FinancialsScreen::refresh()
 {
     const FinancialsTotals &totals = m_financials.totals();
-    const bool wide = m_summaryColumns == 3;
-    m_incomeValue->setText(summaryMoney(totals.income));
-    m_incomeSplit->setText(splitLine(totals.testIncome, totals.customIncome));
-    m_expenseValue->setText(summaryMoney(totals.expense));
-    m_expenseSubtitle->setText(wide ? QStringLiteral("Custom Expense Entries") : QStringLiteral("Expenses"));
-    m_netValue->setText(summaryMoney(totals.netProfit));
+    const bool wide = m_summary->columns() == 3;
+    FigureCard *income = m_summary->figure(0);
+    FigureCard *expense = m_summary->figure(1);
+    FigureCard *net = m_summary->figure(2);
+    income->setValue(summaryMoney(totals.income));
+    income->setHint(splitLine(totals.testIncome, totals.customIncome));
+    expense->setValue(summaryMoney(totals.expense));
+    expense->setHint(wide ? QStringLiteral("Custom Expense Entries") : QStringLiteral("Expenses"));
+    net->setValue(summaryMoney(totals.netProfit));
     if (!totals.netProfit)
-        m_netSubtitle->setText(QStringLiteral("Not known"));
+        net->setHint(QStringLiteral("Not known"));
     else if (*totals.netProfit >= 0)
-        m_netSubtitle->setText(wide ? QStringLiteral("Net Earnings (Profit)") : QStringLiteral("Profit"));
+        net->setHint(wide ? QStringLiteral("Net Earnings (Profit)") : QStringLiteral("Profit"));
     else
-        m_netSubtitle->setText(wide ? QStringLiteral("Net Deficit (Loss)") : QStringLiteral("Loss"));
-    const QList<QLabel *> values{m_incomeValue, m_expenseValue, m_netValue};
-    const QList<QLabel *> subtitles{m_incomeSplit, m_expenseSubtitle, m_netSubtitle};
-    for (int i = 0; i < m_summaryCards.size(); ++i)
-        m_summaryCards[i]->setAccessibleName(QStringLiteral("%1: %2, %3")
-                                                 .arg(m_summaryCards[i]->property("title").toString(), values[i]->text(), subtitles[i]->text()));
+        net->setHint(wide ? QStringLiteral("Net Deficit (Loss)") : QStringLiteral("Loss"));
 
     m_tabs->setTabText(0, QStringLiteral("Income Ledger (%1)").arg(m_financials.incomes().size()));
     m_tabs->setTabText(1, QStringLiteral("Expense Ledger (%1)").arg(m_financials.expenses().size()));
@@ -358,29 +279,32 @@ QWidget *FinancialsScreen::buildHeader()
 
 QWidget *FinancialsScreen::buildSummary()
 {
-    auto *block = new QWidget();
-    block->setObjectName(QStringLiteral("financialsSummary"));
-    m_summaryGrid = new QGridLayout(block);
-    m_summaryGrid->setContentsMargins(0, 0, 0, 0);
-    m_summaryGrid->setSpacing(12);
-    auto *income = new SummaryCard(AppTheme::success, QStringLiteral("keyboard_arrow_down"), QStringLiteral("Total Combined Income"),
-                                   m_incomeValue, m_incomeSplit, block);
-    income->setObjectName(QStringLiteral("summaryCard_income"));
-    auto *expense = new SummaryCard(AppTheme::danger, QStringLiteral("keyboard_arrow_up"), QStringLiteral("Total Expenses"),
-                                    m_expenseValue, m_expenseSubtitle, block);
-    expense->setObjectName(QStringLiteral("summaryCard_expense"));
-    auto *net = new SummaryCard(AppTheme::teal, QStringLiteral("calculate"), QStringLiteral("Net Profit / Loss"), m_netValue,
-                                m_netSubtitle, block);
-    net->setObjectName(QStringLiteral("summaryCard_net"));
-    m_incomeValue->setObjectName(QStringLiteral("summaryValue_income"));
-    m_incomeSplit->setObjectName(QStringLiteral("summarySplit"));
-    m_expenseValue->setObjectName(QStringLiteral("summaryValue_expense"));
-    m_netValue->setObjectName(QStringLiteral("summaryValue_net"));
-    m_netSubtitle->setObjectName(QStringLiteral("summaryNetSubtitle"));
-    m_summaryCards = {income, expense, net};
-    for (QWidget *card : std::as_const(m_summaryCards))
-        card->setFocusPolicy(Qt::TabFocus);
-    return block;
+    struct Summary {
+        QString key, title, icon;
+        QColor ground;
+    };
+    const QList<Summary> summaries{
+        {QStringLiteral("income"), QStringLiteral("Total Combined Income"), QStringLiteral("keyboard_arrow_down"), AppTheme::success},
+        {QStringLiteral("expense"), QStringLiteral("Total Expenses"), QStringLiteral("keyboard_arrow_up"), AppTheme::danger},
+        {QStringLiteral("net"), QStringLiteral("Net Profit / Loss"), QStringLiteral("calculate"), AppTheme::teal},
+    };
+    m_summary = new FigureStrip();
+    m_summary->setObjectName(QStringLiteral("financialsSummary"));
+    m_summary->setTextSizes(12.5, 24);
+    // Narrower, the income with its split leads on a row of its own.
+    m_summary->setColumnRule([](int width) { return width >= 750 ? 3 : 2; });
+    m_summary->setShortRowFirst(true);
+    for (const Summary &s : summaries) {
+        FigureCard *card = m_summary->addFigure(s.title, s.ground, FigureCard::Look::filled);
+        card->setObjectName(QStringLiteral("summaryCard_") + s.key);
+        card->setIcon(s.icon);
+        card->valueLabel()->setObjectName(QStringLiteral("summaryValue_") + s.key);
+    }
+    m_summary->figure(0)->hintLabel()->setObjectName(QStringLiteral("summarySplit"));
+    m_summary->figure(2)->hintLabel()->setObjectName(QStringLiteral("summaryNetSubtitle"));
+    // The short forms of the hints follow the number of columns.
+    connect(m_summary, &FigureStrip::arranged, this, &FinancialsScreen::refresh);
+    return m_summary;
 }
 
 QWidget *FinancialsScreen::buildLoadError()

@@ -10,10 +10,10 @@
 #include <QString>
 #include <QWidget>
 
+class FigureStrip;
 class FinancialsProvider;
 class ListPage;
 class QFrame;
-class QGridLayout;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -79,7 +79,6 @@ private:
     QWidget *buildLoadError();
     QWidget *buildTabs();
     ListPage *buildLedger(Kind kind);
-    void arrange();
     void refresh();
     // The view chosen (or the width's) on the ledger shown; the other keeps the table,
     // whose rows cost far less than fifty card widgets.
@@ -92,20 +91,12 @@ private:
     std::optional<ViewMode> m_viewMode;
     bool m_firstLoadDone = false;
     bool m_applyingMode = false;
-    int m_summaryColumns = 0;
     QString m_reportedError;
     QSet<QString> m_deletesUnderWay;
 
     QScrollArea *m_scroll = nullptr;
     QWidget *m_column = nullptr;
-    QGridLayout *m_summaryGrid = nullptr;
-    QList<QWidget *> m_summaryCards;
-    QLabel *m_incomeValue = nullptr;
-    QLabel *m_incomeSplit = nullptr;
-    QLabel *m_expenseValue = nullptr;
-    QLabel *m_expenseSubtitle = nullptr;
-    QLabel *m_netValue = nullptr;
-    QLabel *m_netSubtitle = nullptr;
+    FigureStrip *m_summary = nullptr;
     QProgressBar *m_loadingBar = nullptr;
     QFrame *m_loadError = nullptr;
     QLabel *m_loadErrorText = nullptr;

@@ -40,13 +40,6 @@ const QColor blueStrong(0x1E, 0x88, 0xE5);
 const QColor greenTint(0xE8, 0xF5, 0xE9);
 const QColor greenStrong(0x2E, 0x7D, 0x32);
 
-QLabel *textLabel(const QString &text, qreal size, QFont::Weight weight, AppTheme::TextRole role, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    AppStyle::setTextRole(label, role, size, weight);
-    return label;
-}
-
 // Tiles in a fixed number of columns, each as wide as its share of the row and as high as
 // its width over the ratio. The grid is as tall as its rows; it never scrolls by itself.
 class AspectGrid : public QWidget {
@@ -292,7 +285,7 @@ QWidget *HomeScreen::_buildHeader()
 
     auto *texts = new QVBoxLayout();
     texts->setSpacing(2);
-    auto *welcome = textLabel(QStringLiteral("Welcome,"), 14, QFont::Medium, AppTheme::TextRole::caption, header);
+    auto *welcome = AppStyle::label(QStringLiteral("Welcome,"), AppTheme::TextRole::caption, header, LabelLook(14, QFont::Medium));
     welcome->setObjectName(QStringLiteral("greetingWelcome"));
     texts->addWidget(welcome);
     m_greetingName = new ElidedLabel(QString(), header);
@@ -382,16 +375,15 @@ QWidget *HomeScreen::buildAssuredLabsBanner()
     chipRow->setContentsMargins(8, 3, 10, 3);
     chipRow->setSpacing(4);
     chipRow->addWidget(Icons::label(QStringLiteral("verified"), Qt::white, 14, chip));
-    auto *chipText = textLabel(QStringLiteral("100% Quality Assured"), 11.5, QFont::DemiBold, AppTheme::TextRole::onAccent, chip);
+    auto *chipText = AppStyle::label(QStringLiteral("100% Quality Assured"), AppTheme::TextRole::onAccent, chip, LabelLook(11.5, QFont::DemiBold));
     chipText->setObjectName(QStringLiteral("qualityChipText"));
     chipRow->addWidget(chipText);
     column->addWidget(chip, 0, Qt::AlignLeft);
 
-    auto *heading = textLabel(QStringLiteral("Assured\nLaboratories"), 27, QFont::ExtraBold, AppTheme::TextRole::onAccent, banner);
+    auto *heading = AppStyle::label(QStringLiteral("Assured\nLaboratories"), AppTheme::TextRole::onAccent, banner, LabelLook(27, QFont::ExtraBold));
     heading->setObjectName(QStringLiteral("bannerHeading"));
     column->addWidget(heading);
-    auto *text = textLabel(QStringLiteral("NABL & ISO Certified Labs with\nFree Home Sample Collection"), 13.5, QFont::Medium,
-                           AppTheme::TextRole::onAccent, banner);
+    auto *text = AppStyle::label(QStringLiteral("NABL & ISO Certified Labs with\nFree Home Sample Collection"), AppTheme::TextRole::onAccent, banner, LabelLook(13.5, QFont::Medium));
     text->setObjectName(QStringLiteral("bannerText"));
     column->addWidget(text);
     column->addSpacing(4);
@@ -418,7 +410,7 @@ QWidget *HomeScreen::sectionHeading(const QString &title, const QString &objectN
     auto *row = new QWidget();
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *heading = textLabel(title, 19, QFont::Bold, AppTheme::TextRole::title, row);
+    auto *heading = AppStyle::label(title, AppTheme::TextRole::title, row, LabelLook(19, QFont::Bold));
     heading->setObjectName(objectName + QStringLiteral("Heading"));
     layout->addWidget(heading, 1);
     if (viewAll) {
@@ -523,7 +515,7 @@ QWidget *HomeScreen::panelCard(const TestPackageModel &package, int position)
     count->setFont(AppTheme::font(12.5, QFont::Medium));
     count->setColor(AppTheme::muted);
     line->addWidget(count, 1);
-    auto *price = textLabel(priceText(package.wholePrice()), 16, QFont::ExtraBold, AppTheme::TextRole::accent, content);
+    auto *price = AppStyle::label(priceText(package.wholePrice()), AppTheme::TextRole::accent, content, LabelLook(16, QFont::ExtraBold));
     price->setObjectName(QStringLiteral("panelPrice"));
     line->addWidget(price);
     column->addLayout(line);

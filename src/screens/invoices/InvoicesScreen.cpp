@@ -16,9 +16,7 @@
 #include "screens/invoices/RecordPaymentSheet.h"
 #include "widgets/AdaptiveContainer.h"
 #include "widgets/AppStyle.h"
-#include "widgets/CustomCard.h"
-#include "widgets/ElidedLabel.h"
-#include "widgets/IconTile.h"
+#include "widgets/FigureStrip.h"
 #include "widgets/StateView.h"
 #include "widgets/TablePaginationBar.h"
 #include "widgets/list/ListPage.h"
@@ -26,7 +24,6 @@
 #include "widgets/list/RowActions.h"
 
 #include <QAbstractButton>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -149,7 +146,6 @@ InvoicesScreen::InvoicesScreen(InvoicesProvider &invoices, SettingsProvider &set
     m_list->cards()->setColumnRule(&InvoicesScreen::cardColumns);
 
     connect(&m_invoices, &InvoicesProvider::changed, this, &InvoicesScreen::refresh);
-    arrangeMetrics();
     refresh();
 }
 
@@ -178,34 +174,6 @@ int InvoicesScreen::currentPage() const { return m_list->pages()->shownPage(); }
 
 int InvoicesScreen::contentWidth() const { return m_column->width(); }
 
-void InvoicesScreen::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    arrangeMetrics();
-}
-
-void InvoicesScreen::arrangeMetrics()
-{
-    const bool oneRow = metricsInOneRow(contentWidth());
-    if (m_metricsPlaced && oneRow == m_metricsInOneRow)
-        return;
-    m_metricsPlaced = true;
-    m_metricsInOneRow = oneRow;
-    for (QWidget *card : std::as_const(m_metricCards))
-        m_metricGrid->removeWidget(card);
-    if (oneRow) {
-        for (int i = 0; i < m_metricCards.size(); ++i)
-            m_metricGrid->addWidget(m_metricCards[i], 0, i);
-        for (int c = 0; c < 3; ++c)
-            m_metricGrid->setColumnStretch(c, 1);
-    } else {
-        m_metricGrid->addWidget(m_metricCards[0], 0, 0);
-        m_metricGrid->addWidget(m_metricCards[1], 0, 1);
-        m_metricGrid->addWidget(m_metricCards[2], 1, 0, 1, 2);
-        m_metricGrid->setColumnStretch(2, 0);
-    }
-}
-
 void InvoicesScreen::fetchInvoices() { auto load = m_invoices.fetchInvoices(m_list->searchField()->text(), m_list->chip()); }
 
 void InvoicesScreen::chipClicked(const QString &key)
@@ -223,10 +191,8 @@ void InvoicesScreen::refresh()
     const InvoiceTotals &totals = m_invoices.totals();
     const QList<double> values{totals.collected, totals.discount, totals.due};
     const QList<bool> known{totals.collectedKnown, true, totals.dueKnown};
-    for (int i = 0; i < m_metricValues.size(); ++i) {
-        m_metricValues[i]->setText(InvoiceRules::money(values[i], known[i]));
-        m_metricCards[i]->setAccessibleName(m_metricCards[i]->property("label").toString() + QStringLiteral(": ") + m_metricValues[i]->text());
-    }
+    for (int i = 0; i < values.size(); ++i)
+        m_metrics->figure(i)->setValue(InvoiceRules::money(values[i], known[i]));
 
     int owing = 0;
     for (const InvoiceModel &inv : m_invoices.invoices())
@@ -314,31 +280,15 @@ QWidget *InvoicesScreen::buildMetrics()
         {QStringLiteral("discount"), QStringLiteral("Discounts Granted"), QStringLiteral("label_important"), AppTheme::warningIcon},
         {QStringLiteral("due"), QStringLiteral("Outstanding Due"), QStringLiteral("pending"), AppTheme::danger},
     };
-    auto *block = new QWidget();
-    block->setObjectName(QStringLiteral("invoiceMetrics"));
-    m_metricGrid = new QGridLayout(block);
-    m_metricGrid->setContentsMargins(0, 0, 0, 0);
-    m_metricGrid->setSpacing(12);
+    m_metrics = new FigureStrip();
+    m_metrics->setObjectName(QStringLiteral("invoiceMetrics"));
+    m_metrics->setTextSizes(13, 20);
+    m_metrics->setColumnRule([](int width) { return metricsInOneRow(width) ? 3 : 2; });
     for (const Metric &m : metrics) {
-        auto *inner = new QWidget();
-        auto *column = new QVBoxLayout(inner);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(10);
-        auto *top = new QHBoxLayout();
-        top->setSpacing(8);
-        QColor tint = m.color;
-        tint.setAlpha(30);
-        top->addWidget(new IconTile(m.icon, m.color, tint, 34, 20, 9, inner));
-        top->addWidget(InvoiceKit::line(m.label, 13, QFont::DemiBold, AppTheme::slate, inner), 1);
-        column->addLayout(top);
-        auto *value = InvoiceKit::line(QString(), 20, QFont::ExtraBold, m.color, inner);
-        value->setObjectName(QStringLiteral("metricValue_") + m.key);
-        column->addWidget(value);
-        auto *card = new CustomCard(inner, QMargins(14, 14, 14, 14), block);
+        FigureCard *card = m_metrics->addFigure(m.label, m.color);
         card->setObjectName(QStringLiteral("metricCard_") + m.key);
-        card->setProperty("label", m.label);
-        m_metricCards << card;
-        m_metricValues << value;
+        card->setIcon(m.icon);
+        card->valueLabel()->setObjectName(QStringLiteral("metricValue_") + m.key);
     }
-    return block;
+    return m_metrics;
 }

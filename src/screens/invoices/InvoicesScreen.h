@@ -6,11 +6,10 @@
 #include <QString>
 #include <QWidget>
 
-class ElidedLabel;
+class FigureStrip;
 class InvoicesProvider;
 class InvoicesTableModel;
 class ListPage;
-class QGridLayout;
 class QLabel;
 class QPushButton;
 class RowActions;
@@ -50,11 +49,7 @@ public:
 
     ListPage *listPage() const { return m_list; }
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
-    void arrangeMetrics();
     void refresh();
     void addDueBadge();
     void chipClicked(const QString &key);
@@ -73,12 +68,8 @@ private:
     // The chip whose change has just loaded, so that the click that changed it does not
     // load a second time.
     QString m_chipJustLoaded;
-    bool m_metricsInOneRow = false;
-    bool m_metricsPlaced = false;
 
     QWidget *m_column = nullptr;
-    QGridLayout *m_metricGrid = nullptr;
-    QList<QWidget *> m_metricCards;
-    QList<ElidedLabel *> m_metricValues;
+    FigureStrip *m_metrics = nullptr;
     QLabel *m_dueBadge = nullptr;
 };

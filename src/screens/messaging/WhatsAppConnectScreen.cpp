@@ -22,15 +22,6 @@ constexpr int kColumnWidth = 600;
 const QColor kLinkedTint(0xEC, 0xFD, 0xF5);
 const QColor kUnlinkedTint(0xFE, 0xF2, 0xF2);
 
-QLabel *textLabel(const QString &text, AppTheme::TextRole role, QWidget *parent, const QString &name = QString())
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setWordWrap(true);
-    AppStyle::setTextRole(label, role);
-    return label;
-}
-
 CustomButton *actionButton(const QString &text, const QString &icon, const QColor &colour, bool outlined, QWidget *parent)
 {
     auto *button = new CustomButton(text, parent);
@@ -100,7 +91,7 @@ QWidget *WhatsAppConnectScreen::buildTitleBar()
     row->setContentsMargins(20, 12, 16, 12);
     row->setSpacing(10);
     row->addWidget(Icons::label(QStringLiteral("chat_bubble"), AppTheme::whatsApp, 24, bar));
-    auto *title = textLabel(QStringLiteral("WhatsApp Web QR Login"), AppTheme::TextRole::title, bar);
+    auto *title = AppStyle::label(QStringLiteral("WhatsApp Web QR Login"), AppTheme::TextRole::title, bar, LabelLook().wrapping());
     title->setWordWrap(false);
     row->addWidget(title, 1);
     auto *refresh = new QToolButton(bar);
@@ -130,8 +121,8 @@ QWidget *WhatsAppConnectScreen::buildBanner()
     row->addWidget(m_bannerIcon, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout();
     texts->setSpacing(2);
-    m_bannerTitle = textLabel(QString(), AppTheme::TextRole::title, body, QStringLiteral("bannerTitle"));
-    m_bannerLine = textLabel(QString(), AppTheme::TextRole::paragraph, body, QStringLiteral("bannerLine"));
+    m_bannerTitle = AppStyle::label(QString(), AppTheme::TextRole::title, body, LabelLook().wrapping().named(QStringLiteral("bannerTitle")));
+    m_bannerLine = AppStyle::label(QString(), AppTheme::TextRole::paragraph, body, LabelLook().wrapping().named(QStringLiteral("bannerLine")));
     texts->addWidget(m_bannerTitle);
     texts->addWidget(m_bannerLine);
     row->addLayout(texts, 1);
@@ -153,13 +144,13 @@ QWidget *WhatsAppConnectScreen::buildMainCard()
     linked->setSpacing(10);
     auto *tick = Icons::label(QStringLiteral("check_circle"), AppTheme::whatsApp, 72, m_linkedBlock);
     linked->addWidget(tick, 0, Qt::AlignHCenter);
-    auto *linkedTitle = textLabel(QStringLiteral("Your WhatsApp Is Linked!"), AppTheme::TextRole::heading, m_linkedBlock);
+    auto *linkedTitle = AppStyle::label(QStringLiteral("Your WhatsApp Is Linked!"), AppTheme::TextRole::heading, m_linkedBlock, LabelLook().wrapping());
     linkedTitle->setAlignment(Qt::AlignCenter);
     linked->addWidget(linkedTitle);
-    m_linkedPhone = textLabel(QString(), AppTheme::TextRole::title, m_linkedBlock, QStringLiteral("linkedPhone"));
+    m_linkedPhone = AppStyle::label(QString(), AppTheme::TextRole::title, m_linkedBlock, LabelLook().wrapping().named(QStringLiteral("linkedPhone")));
     m_linkedPhone->setAlignment(Qt::AlignCenter);
     linked->addWidget(m_linkedPhone);
-    m_linkedSince = textLabel(QString(), AppTheme::TextRole::caption, m_linkedBlock, QStringLiteral("linkedSince"));
+    m_linkedSince = AppStyle::label(QString(), AppTheme::TextRole::caption, m_linkedBlock, LabelLook().wrapping().named(QStringLiteral("linkedSince")));
     m_linkedSince->setAlignment(Qt::AlignCenter);
     linked->addWidget(m_linkedSince);
     auto *unlink = actionButton(QStringLiteral("Unlink & Log Out WhatsApp"), QStringLiteral("logout"), AppTheme::danger, false, m_linkedBlock);
@@ -173,10 +164,10 @@ QWidget *WhatsAppConnectScreen::buildMainCard()
     auto *unlinked = new QVBoxLayout(m_unlinkedBlock);
     unlinked->setContentsMargins(0, 0, 0, 0);
     unlinked->setSpacing(8);
-    auto *scanTitle = textLabel(QStringLiteral("Scan QR with WhatsApp"), AppTheme::TextRole::heading, m_unlinkedBlock);
+    auto *scanTitle = AppStyle::label(QStringLiteral("Scan QR with WhatsApp"), AppTheme::TextRole::heading, m_unlinkedBlock, LabelLook().wrapping());
     scanTitle->setAlignment(Qt::AlignCenter);
     unlinked->addWidget(scanTitle);
-    auto *scanLine = textLabel(QStringLiteral("Point your phone camera to pair your device"), AppTheme::TextRole::caption, m_unlinkedBlock);
+    auto *scanLine = AppStyle::label(QStringLiteral("Point your phone camera to pair your device"), AppTheme::TextRole::caption, m_unlinkedBlock, LabelLook().wrapping());
     scanLine->setAlignment(Qt::AlignCenter);
     unlinked->addWidget(scanLine);
     m_qr = new QrCodeBox(240, 216, QStringLiteral("No QR Generated"), m_unlinkedBlock);

@@ -17,15 +17,6 @@
 namespace {
 constexpr int kScannerWidth = 280;
 
-QLabel *settingsLabel(const QString &text, AppTheme::TextRole role, QWidget *parent, const QString &name = QString())
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setWordWrap(true);
-    AppStyle::setTextRole(label, role);
-    return label;
-}
-
 CustomButton *smallButton(const QString &text, const QString &icon, const QColor &colour, bool outlined, QWidget *parent)
 {
     auto *button = new CustomButton(text, parent);
@@ -83,9 +74,8 @@ QWidget *WhatsAppSettingsTab::buildHeader()
     m_headerRow->addWidget(tile, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout();
     texts->setSpacing(2);
-    texts->addWidget(settingsLabel(QStringLiteral("WhatsApp Web QR Connect"), AppTheme::TextRole::title, header));
-    texts->addWidget(settingsLabel(QStringLiteral("Zero third-party API costs — link your own WhatsApp session"),
-                               AppTheme::TextRole::caption, header));
+    texts->addWidget(AppStyle::label(QStringLiteral("WhatsApp Web QR Connect"), AppTheme::TextRole::title, header, LabelLook().wrapping()));
+    texts->addWidget(AppStyle::label(QStringLiteral("Zero third-party API costs — link your own WhatsApp session"), AppTheme::TextRole::caption, header, LabelLook().wrapping()));
     m_headerRow->addLayout(texts, 1);
     m_badge = new QLabel(header);
     m_badge->setObjectName(QStringLiteral("statusBadge"));
@@ -107,13 +97,13 @@ QWidget *WhatsAppSettingsTab::buildScannerCard()
     linked->setContentsMargins(0, 0, 0, 0);
     linked->setSpacing(8);
     linked->addWidget(Icons::label(QStringLiteral("check_circle"), AppTheme::whatsApp, 56, m_linkedBlock), 0, Qt::AlignHCenter);
-    auto *title = settingsLabel(QStringLiteral("WhatsApp Connected!"), AppTheme::TextRole::title, m_linkedBlock);
+    auto *title = AppStyle::label(QStringLiteral("WhatsApp Connected!"), AppTheme::TextRole::title, m_linkedBlock, LabelLook().wrapping());
     title->setAlignment(Qt::AlignCenter);
     linked->addWidget(title);
-    m_linkedPhone = settingsLabel(QString(), AppTheme::TextRole::body, m_linkedBlock, QStringLiteral("linkedPhone"));
+    m_linkedPhone = AppStyle::label(QString(), AppTheme::TextRole::body, m_linkedBlock, LabelLook().wrapping().named(QStringLiteral("linkedPhone")));
     m_linkedPhone->setAlignment(Qt::AlignCenter);
     linked->addWidget(m_linkedPhone);
-    m_linkedSince = settingsLabel(QString(), AppTheme::TextRole::caption, m_linkedBlock, QStringLiteral("linkedSince"));
+    m_linkedSince = AppStyle::label(QString(), AppTheme::TextRole::caption, m_linkedBlock, LabelLook().wrapping().named(QStringLiteral("linkedSince")));
     m_linkedSince->setAlignment(Qt::AlignCenter);
     linked->addWidget(m_linkedSince);
     // The card is too narrow for both labels on one line: the buttons wrap, one per line.

@@ -42,13 +42,6 @@ std::function<void(QWidget *)> &signInOpener()
     return opener;
 }
 
-QLabel *textLabel(const QString &text, AppTheme::TextRole role, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    AppStyle::setTextRole(label, role);
-    return label;
-}
-
 QFrame *card(QWidget *parent, const QString &name)
 {
     auto *frame = new QFrame(parent);
@@ -62,7 +55,7 @@ QHBoxLayout *titleRow(QWidget *card, const QString &icon, const QColor &tint, co
     auto *row = new QHBoxLayout();
     row->setSpacing(8);
     row->addWidget(Icons::label(icon, tint, 20, card));
-    row->addWidget(textLabel(title, AppTheme::TextRole::title, card), 1);
+    row->addWidget(AppStyle::label(title, AppTheme::TextRole::title, card), 1);
     if (!chip.isEmpty()) {
         auto *chipLabel = new QLabel(chip, card);
         chipLabel->setObjectName(QStringLiteral("profileChip"));
@@ -189,9 +182,8 @@ QWidget *ProfileScreen::buildHeader()
     row->addWidget(icon);
     auto *titles = new QVBoxLayout();
     titles->setSpacing(2);
-    titles->addWidget(textLabel(QStringLiteral("My Account Profile"), AppTheme::TextRole::heading, header));
-    auto *line = textLabel(QStringLiteral("Manage personal credentials, security password, and view real-time login audit trails."),
-                           AppTheme::TextRole::caption, header);
+    titles->addWidget(AppStyle::label(QStringLiteral("My Account Profile"), AppTheme::TextRole::heading, header));
+    auto *line = AppStyle::label(QStringLiteral("Manage personal credentials, security password, and view real-time login audit trails."), AppTheme::TextRole::caption, header);
     line->setWordWrap(true);
     titles->addWidget(line);
     row->addLayout(titles, 1);
@@ -203,7 +195,7 @@ QWidget *ProfileScreen::buildHeader()
 
 QLineEdit *ProfileScreen::addField(QWidget *card, QVBoxLayout *column, const QString &label, const QString &hint, const QString &objectName)
 {
-    auto *caption = textLabel(label.toUpper(), AppTheme::TextRole::label, card);
+    auto *caption = AppStyle::label(label.toUpper(), AppTheme::TextRole::label, card);
     auto *field = new QLineEdit(card);
     field->setObjectName(objectName);
     field->setPlaceholderText(hint);
@@ -242,7 +234,7 @@ QWidget *ProfileScreen::buildDetailsCard()
     avatarRow->addWidget(avatarBox);
     avatarRow->addStretch(1);
     column->addLayout(avatarRow);
-    auto *allowed = textLabel(QStringLiteral("Allowed JPG, PNG or WEBP (Max 2MB)"), AppTheme::TextRole::caption, box);
+    auto *allowed = AppStyle::label(QStringLiteral("Allowed JPG, PNG or WEBP (Max 2MB)"), AppTheme::TextRole::caption, box);
     allowed->setAlignment(Qt::AlignCenter);
     column->addWidget(allowed);
 
@@ -250,7 +242,7 @@ QWidget *ProfileScreen::buildDetailsCard()
     m_email = addField(box, column, QStringLiteral("Email Address (Read-only)"), QStringLiteral("Email Address"),
                        QStringLiteral("profileEmail"));
     m_email->setReadOnly(true);
-    column->addWidget(textLabel(QStringLiteral("Primary account email used for sign-in."), AppTheme::TextRole::caption, box));
+    column->addWidget(AppStyle::label(QStringLiteral("Primary account email used for sign-in."), AppTheme::TextRole::caption, box));
     m_phone = addField(box, column, QStringLiteral("Mobile / Phone Number"), QStringLiteral("e.g. +91 98765 43210"),
                        QStringLiteral("profilePhone"));
     column->addSpacing(6);
@@ -279,8 +271,7 @@ QWidget *ProfileScreen::buildPasswordCard()
                          QStringLiteral("confirmPassword"));
     for (QLineEdit *field : {m_current, m_new, m_confirm})
         addEye(field);
-    auto *info = textLabel(QStringLiteral("Make sure your new password is at least 6 characters and includes numbers/symbols for stronger security."),
-                           AppTheme::TextRole::paragraph, box);
+    auto *info = AppStyle::label(QStringLiteral("Make sure your new password is at least 6 characters and includes numbers/symbols for stronger security."), AppTheme::TextRole::paragraph, box);
     info->setObjectName(QStringLiteral("passwordAdvice"));
     info->setWordWrap(true);
     column->addSpacing(4);

@@ -16,13 +16,6 @@
 
 namespace {
 
-QLabel *text(const QString &t, AppTheme::TextRole role, qreal size, QFont::Weight weight, QWidget *parent)
-{
-    auto *l = new QLabel(t, parent);
-    AppStyle::setTextRole(l, role, size, weight);
-    return l;
-}
-
 } // namespace
 
 IncludedTestsDialog::IncludedTestsDialog(QList<TestModel> tests, QWidget *parent) : QWidget(parent), m_tests(std::move(tests))
@@ -38,7 +31,7 @@ IncludedTestsDialog::IncludedTestsDialog(QList<TestModel> tests, QWidget *parent
     m_search->setAccessibleName(QStringLiteral("Search test or parameter..."));
     FormSheet::markSheetInput(m_search);
     searchRow->addWidget(m_search, 1);
-    m_counter = text(QString(), AppTheme::TextRole::caption, 12.5, QFont::Bold, this);
+    m_counter = AppStyle::label(QString(), AppTheme::TextRole::caption, this, LabelLook(12.5, QFont::Bold));
     m_counter->setObjectName(QStringLiteral("includedTestsCounter"));
     searchRow->addWidget(m_counter);
     column->addLayout(searchRow);
@@ -47,8 +40,7 @@ IncludedTestsDialog::IncludedTestsDialog(QList<TestModel> tests, QWidget *parent
     m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(0);
     column->addWidget(list);
-    auto *note = text(QStringLiteral("All parameters appear in the Report Entry form."), AppTheme::TextRole::caption, 12,
-                      QFont::Normal, this);
+    auto *note = AppStyle::label(QStringLiteral("All parameters appear in the Report Entry form."), AppTheme::TextRole::caption, this, LabelLook(12));
     column->addWidget(note);
     connect(m_search, &QLineEdit::textChanged, this, &IncludedTestsDialog::refresh);
     refresh();
@@ -92,25 +84,22 @@ void IncludedTestsDialog::refresh()
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(4, 8, 4, 8);
         line->setSpacing(8);
-        auto *position = text(QString::number(n), AppTheme::TextRole::caption, 12, QFont::Bold, row);
+        auto *position = AppStyle::label(QString::number(n), AppTheme::TextRole::caption, row, LabelLook(12, QFont::Bold));
         position->setFixedWidth(28);
         line->addWidget(position, 0, Qt::AlignTop);
         auto *texts = new QVBoxLayout();
         texts->setSpacing(2);
-        auto *name = text(test.name + (test.shortName.isEmpty() ? QString() : QStringLiteral("  [") + test.shortName + QLatin1Char(']')),
-                          AppTheme::TextRole::title, 13, QFont::Bold, row);
+        auto *name = AppStyle::label(test.name + (test.shortName.isEmpty() ? QString() : QStringLiteral("  [") + test.shortName + QLatin1Char(']')), AppTheme::TextRole::title, row, LabelLook(13, QFont::Bold));
         name->setWordWrap(true);
         texts->addWidget(name);
-        auto *detail = text(QStringLiteral("Dept: ") + test.category.value_or(QStringLiteral("General")) + QStringLiteral(" \u2022 Range: ")
+        auto *detail = AppStyle::label(QStringLiteral("Dept: ") + test.category.value_or(QStringLiteral("General")) + QStringLiteral(" \u2022 Range: ")
                                 + test.normalRange.value_or(QString()) + QStringLiteral(" (") + test.unit.value_or(QString())
-                                + QLatin1Char(')'),
-                            AppTheme::TextRole::caption, 11.5, QFont::Normal, row);
+                                + QLatin1Char(')'), AppTheme::TextRole::caption, row, LabelLook(11.5));
         detail->setWordWrap(true);
         texts->addWidget(detail);
         line->addLayout(texts, 1);
-        auto *price = text(test.price > 0 ? QStringLiteral("\u20B9") + QString::number(qint64(std::round(test.price)))
-                                          : QStringLiteral("Included"),
-                           AppTheme::TextRole::title, 13, QFont::Bold, row);
+        auto *price = AppStyle::label(test.price > 0 ? QStringLiteral("\u20B9") + QString::number(qint64(std::round(test.price)))
+                                          : QStringLiteral("Included"), AppTheme::TextRole::title, row, LabelLook(13, QFont::Bold));
         if (test.price <= 0) {
             QFont f = price->font();
             f.setItalic(true);
@@ -120,7 +109,7 @@ void IncludedTestsDialog::refresh()
         m_rows->addWidget(row);
     }
     if (n == 0) {
-        auto *none = text(QStringLiteral("No tests found matching search"), AppTheme::TextRole::caption, 13, QFont::Medium, nullptr);
+        auto *none = AppStyle::label(QStringLiteral("No tests found matching search"), AppTheme::TextRole::caption, nullptr, LabelLook(13, QFont::Medium));
         none->setAlignment(Qt::AlignCenter);
         none->setMinimumHeight(80);
         m_rows->addWidget(none);

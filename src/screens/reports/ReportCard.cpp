@@ -18,13 +18,6 @@ using namespace ReportListRules;
 
 namespace {
 
-QLabel *textLabel(AppTheme::TextRole role, qreal size, QFont::Weight weight, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    AppStyle::setTextRole(label, role, size, weight);
-    return label;
-}
-
 StatusPill *pill(const QString &objectName, QWidget *parent)
 {
     auto *label = new StatusPill(parent);
@@ -86,7 +79,7 @@ ReportCard::ReportCard(const RowActions &actions, TestsOpener openTests, QWidget
     m_tag->setObjectName(QStringLiteral("bookingTag"));
     m_tag->setFont(AppTheme::font(11.5, QFont::Bold));
     top->addWidget(m_tag);
-    m_date = textLabel(AppTheme::TextRole::caption, 11.5, QFont::Medium, body);
+    m_date = AppStyle::label(QString(), AppTheme::TextRole::caption, body, LabelLook(11.5, QFont::Medium));
     m_date->setObjectName(QStringLiteral("reportDate"));
     top->addWidget(m_date);
     top->addStretch(1);
@@ -107,12 +100,12 @@ ReportCard::ReportCard(const RowActions &actions, TestsOpener openTests, QWidget
     patient->addWidget(m_avatar);
     auto *names = new QVBoxLayout();
     names->setSpacing(1);
-    m_name = textLabel(AppTheme::TextRole::title, 14, QFont::Bold, body);
+    m_name = AppStyle::label(QString(), AppTheme::TextRole::title, body, LabelLook(14, QFont::Bold));
     m_name->setObjectName(QStringLiteral("patientName"));
     names->addWidget(m_name);
-    m_phone = textLabel(AppTheme::TextRole::caption, 12, QFont::Normal, body);
+    m_phone = AppStyle::label(QString(), AppTheme::TextRole::caption, body, LabelLook(12));
     names->addWidget(m_phone);
-    m_doctor = textLabel(AppTheme::TextRole::caption, 12, QFont::Medium, body);
+    m_doctor = AppStyle::label(QString(), AppTheme::TextRole::caption, body, LabelLook(12, QFont::Medium));
     names->addWidget(m_doctor);
     patient->addLayout(names, 1);
     column->addLayout(patient);

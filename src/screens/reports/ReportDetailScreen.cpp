@@ -92,17 +92,6 @@ public:
     }
 };
 
-QLabel *textLabel(const QString &text, AppTheme::TextRole role, QWidget *parent, qreal size = 0,
-                  QFont::Weight weight = QFont::Normal)
-{
-    auto *label = new QLabel(text, parent);
-    if (size > 0)
-        AppStyle::setTextRole(label, role, size, weight);
-    else
-        AppStyle::setTextRole(label, role);
-    return label;
-}
-
 QToolButton *barAction(const QString &icon, const QString &tip, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
@@ -299,7 +288,7 @@ QWidget *ReportDetailScreen::buildBillingCard()
 
     auto *header = new QHBoxLayout();
     header->addWidget(Icons::label(QStringLiteral("account_balance_wallet"), AppTheme::slate, 20, inner));
-    header->addWidget(textLabel(tr("Billing & Payment"), AppTheme::TextRole::title, inner, 15, QFont::Bold));
+    header->addWidget(AppStyle::label(tr("Billing & Payment"), AppTheme::TextRole::title, inner, LabelLook(15, QFont::Bold)));
     header->addStretch(1);
     m_pill = new QLabel(inner);
     m_pill->setObjectName(QStringLiteral("billingPill"));
@@ -311,7 +300,7 @@ QWidget *ReportDetailScreen::buildBillingCard()
     const auto figure = [&](const QString &caption, const QString &spoken, QLabel **value, const QString &name) {
         auto *box = new QVBoxLayout();
         box->setSpacing(2);
-        box->addWidget(textLabel(caption, AppTheme::TextRole::caption, inner, 11, QFont::Bold));
+        box->addWidget(AppStyle::label(caption, AppTheme::TextRole::caption, inner, LabelLook(11, QFont::Bold)));
         *value = new QLabel(inner);
         (*value)->setObjectName(name);
         // Read out with its figure once the figure is known (refresh).
@@ -362,17 +351,17 @@ QWidget *ReportDetailScreen::buildDrawnLetterhead()
 
     auto *texts = new QVBoxLayout();
     texts->setSpacing(2);
-    m_labName = textLabel(QString(), AppTheme::TextRole::heading, box, 21, QFont::Black);
+    m_labName = AppStyle::label(QString(), AppTheme::TextRole::heading, box, LabelLook(21, QFont::Black));
     m_labName->setObjectName(QStringLiteral("letterheadName"));
     m_labName->setWordWrap(true);
     m_tagline = new QLabel(box);
     m_tagline->setObjectName(QStringLiteral("letterheadTagline"));
     m_tagline->setFont(AppTheme::font(12.5, QFont::DemiBold));
     m_tagline->setWordWrap(true);
-    m_address = textLabel(QString(), AppTheme::TextRole::caption, box, 12);
+    m_address = AppStyle::label(QString(), AppTheme::TextRole::caption, box, LabelLook(12));
     m_address->setObjectName(QStringLiteral("letterheadAddress"));
     m_address->setWordWrap(true);
-    m_labPhone = textLabel(QString(), AppTheme::TextRole::caption, box, 12, QFont::DemiBold);
+    m_labPhone = AppStyle::label(QString(), AppTheme::TextRole::caption, box, LabelLook(12, QFont::DemiBold));
     m_labPhone->setObjectName(QStringLiteral("letterheadPhone"));
     for (QLabel *l : {m_labName, m_tagline, m_address, m_labPhone})
         texts->addWidget(l);
@@ -406,7 +395,7 @@ QWidget *ReportDetailScreen::buildSignatureRow()
         line->setObjectName(QStringLiteral("signatureLine"));
         line->setFixedSize(125, 1);
         col->addWidget(line, 0, align);
-        *name = textLabel(QString(), AppTheme::TextRole::body, rowWidget, 13, QFont::Bold);
+        *name = AppStyle::label(QString(), AppTheme::TextRole::body, rowWidget, LabelLook(13, QFont::Bold));
         (*name)->setObjectName(prefix + QStringLiteral("Name"));
         (*name)->setProperty("caption", caption);
         col->addWidget(*name, 0, align);
@@ -453,8 +442,7 @@ QWidget *ReportDetailScreen::buildSheet()
     placeholderColumn->addStretch(1);
     placeholderColumn->addWidget(Icons::label(QStringLiteral("print"), AppTheme::hint, 24, m_placeholder), 0, Qt::AlignCenter);
     auto *placeholderText =
-        textLabel(tr("Pre-Printed Lab Letterhead Margin Area (Header & Logo Suppressed for Print)"), AppTheme::TextRole::caption,
-                  m_placeholder, 12);
+        AppStyle::label(tr("Pre-Printed Lab Letterhead Margin Area (Header & Logo Suppressed for Print)"), AppTheme::TextRole::caption, m_placeholder, LabelLook(12));
     QFont italic = placeholderText->font();
     italic.setItalic(true);
     placeholderText->setFont(italic);
@@ -475,7 +463,7 @@ QWidget *ReportDetailScreen::buildSheet()
     for (int i = 0; i < labels.size(); ++i) {
         auto *cell = new QVBoxLayout();
         cell->setSpacing(2);
-        cell->addWidget(textLabel(labels[i].toUpper(), AppTheme::TextRole::caption, grid, 10.5, QFont::Bold));
+        cell->addWidget(AppStyle::label(labels[i].toUpper(), AppTheme::TextRole::caption, grid, LabelLook(10.5, QFont::Bold)));
         auto *value = new QLabel(grid);
         value->setProperty("caption", labels[i]);
         value->setObjectName(QStringLiteral("demographic%1").arg(i));
@@ -520,7 +508,7 @@ QWidget *ReportDetailScreen::buildSheet()
     header->setSectionsClickable(false);
     column->addWidget(m_results);
 
-    m_noResults = textLabel(tr("No parameters in this report."), AppTheme::TextRole::caption, sheet, 13);
+    m_noResults = AppStyle::label(tr("No parameters in this report."), AppTheme::TextRole::caption, sheet, LabelLook(13));
     m_noResults->setObjectName(QStringLiteral("noResults"));
     m_noResults->setAlignment(Qt::AlignCenter);
     m_noResults->setMinimumHeight(48);
@@ -534,7 +522,7 @@ QWidget *ReportDetailScreen::buildSheet()
     m_signatureRow = buildSignatureRow();
     column->addWidget(m_signatureRow);
 
-    m_footerText = textLabel(QString(), AppTheme::TextRole::caption, sheet, 11.5);
+    m_footerText = AppStyle::label(QString(), AppTheme::TextRole::caption, sheet, LabelLook(11.5));
     m_footerText->setObjectName(QStringLiteral("reportFooterText"));
     m_footerText->setAlignment(Qt::AlignCenter);
     m_footerText->setWordWrap(true);

@@ -23,14 +23,6 @@ namespace {
 const QString withHF = QStringLiteral("with_header_footer");
 const QString withoutHF = QStringLiteral("without_header_footer");
 
-QLabel *label(const QString &text, AppTheme::TextRole role, qreal size, QFont::Weight weight, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setWordWrap(true);
-    AppStyle::setTextRole(l, role, size, weight);
-    return l;
-}
-
 DocumentOutput::Document reportDocument(const ReportModel &report, const QString &format, bool printing)
 {
     DocumentOutput::Document document;
@@ -84,11 +76,11 @@ ModalOverlay *openChoiceSheet(QWidget *context, const QString &heading, const QS
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(20, 8, 20, 20);
     column->setSpacing(12);
-    auto *title = label(heading, AppTheme::TextRole::title, 16, QFont::ExtraBold, content);
+    auto *title = AppStyle::label(heading, AppTheme::TextRole::title, content, LabelLook(16, QFont::ExtraBold).wrapping());
     title->setObjectName(QStringLiteral("choiceSheetHeading"));
     column->addWidget(title);
     if (!subheading.isEmpty())
-        column->addWidget(label(subheading, AppTheme::TextRole::caption, 13, QFont::Medium, content));
+        column->addWidget(AppStyle::label(subheading, AppTheme::TextRole::caption, content, LabelLook(13, QFont::Medium).wrapping()));
 
     auto finish = [](QWidget *button, const QString &key) {
         if (ModalOverlay *overlay = ModalOverlay::enclosing(button))
@@ -106,8 +98,8 @@ ModalOverlay *openChoiceSheet(QWidget *context, const QString &heading, const QS
             auto *inner = new QVBoxLayout(entry);
             inner->setContentsMargins(14, 10, 14, 10);
             inner->setSpacing(2);
-            auto *t = label(choice.title, AppTheme::TextRole::title, 14, QFont::Bold, entry);
-            auto *s = label(choice.subtitle, AppTheme::TextRole::caption, 12, QFont::Normal, entry);
+            auto *t = AppStyle::label(choice.title, AppTheme::TextRole::title, entry, LabelLook(14, QFont::Bold).wrapping());
+            auto *s = AppStyle::label(choice.subtitle, AppTheme::TextRole::caption, entry, LabelLook(12).wrapping());
             t->setAttribute(Qt::WA_TransparentForMouseEvents);
             s->setAttribute(Qt::WA_TransparentForMouseEvents);
             inner->addWidget(t);
@@ -124,8 +116,8 @@ ModalOverlay *openChoiceSheet(QWidget *context, const QString &heading, const QS
         auto *inner = new QVBoxLayout(block);
         inner->setContentsMargins(14, 12, 14, 12);
         inner->setSpacing(4);
-        inner->addWidget(label(choice.title, AppTheme::TextRole::title, 14, QFont::Bold, block));
-        inner->addWidget(label(choice.subtitle, AppTheme::TextRole::caption, 12, QFont::Normal, block));
+        inner->addWidget(AppStyle::label(choice.title, AppTheme::TextRole::title, block, LabelLook(14, QFont::Bold).wrapping()));
+        inner->addWidget(AppStyle::label(choice.subtitle, AppTheme::TextRole::caption, block, LabelLook(12).wrapping()));
         auto *row = new QHBoxLayout();
         row->setSpacing(10);
         row->addStretch(1);

@@ -44,17 +44,6 @@ void startFrom(QLineEdit *field, double amount, bool known)
     field->setPlaceholderText(known ? QString() : unknownAmount);
 }
 
-QLabel *label(const QString &text, AppTheme::TextRole role, QWidget *parent, qreal size = 0,
-              QFont::Weight weight = QFont::Normal)
-{
-    auto *l = new QLabel(text, parent);
-    if (size > 0)
-        AppStyle::setTextRole(l, role, size, weight);
-    else
-        AppStyle::setTextRole(l, role);
-    return l;
-}
-
 void clearLayout(QLayout *layout)
 {
     while (QLayoutItem *item = layout->takeAt(0)) {
@@ -108,7 +97,7 @@ ReportPaymentEditorSheet::ReportPaymentEditorSheet(qint64 reportId, std::optiona
     auto *failedColumn = new QVBoxLayout(failed);
     failedColumn->addStretch(1);
     failedColumn->addWidget(Icons::label(QStringLiteral("error"), AppTheme::danger, 36, failed), 0, Qt::AlignCenter);
-    m_failure = label(QString(), AppTheme::TextRole::danger, failed);
+    m_failure = AppStyle::label(QString(), AppTheme::TextRole::danger, failed);
     m_failure->setObjectName(QStringLiteral("paymentLoadError"));
     m_failure->setAlignment(Qt::AlignCenter);
     m_failure->setWordWrap(true);
@@ -192,7 +181,7 @@ QWidget *ReportPaymentEditorSheet::buildHeader()
     row->setSpacing(10);
     auto *texts = new QVBoxLayout();
     texts->setSpacing(6);
-    texts->addWidget(label(tr("Edit Pricing & Payment"), AppTheme::TextRole::title, header, 19, QFont::Bold));
+    texts->addWidget(AppStyle::label(tr("Edit Pricing & Payment"), AppTheme::TextRole::title, header, LabelLook(19, QFont::Bold)));
     auto *chips = new QHBoxLayout();
     chips->setSpacing(8);
     m_patientChip = new QLabel(header);
@@ -248,8 +237,8 @@ QWidget *ReportPaymentEditorSheet::buildLoaded()
         auto *box = new QVBoxLayout(card);
         box->setContentsMargins(10, 8, 10, 8);
         box->setSpacing(2);
-        box->addWidget(label(caption, AppTheme::TextRole::caption, card, 10.5, QFont::Bold));
-        auto *value = label(QString(), AppTheme::TextRole::body, card, 16, QFont::Bold);
+        box->addWidget(AppStyle::label(caption, AppTheme::TextRole::caption, card, LabelLook(10.5, QFont::Bold)));
+        auto *value = AppStyle::label(QString(), AppTheme::TextRole::body, card, LabelLook(16, QFont::Bold));
         value->setObjectName(QStringLiteral("figure_") + caption.toLower().replace(QLatin1Char(' '), QLatin1Char('_')));
         // Read out with its figure, set with the figure (recalculate).
         value->setProperty("caption", caption);
@@ -260,7 +249,7 @@ QWidget *ReportPaymentEditorSheet::buildLoaded()
     column->addLayout(cards);
     column->addWidget(cautionBox());
 
-    column->addWidget(label(tr("Profiles & Tests Pricing"), AppTheme::TextRole::title, body, 14, QFont::Bold));
+    column->addWidget(AppStyle::label(tr("Profiles & Tests Pricing"), AppTheme::TextRole::title, body, LabelLook(14, QFont::Bold)));
     m_priceRows = new QWidget(body);
     m_priceLayout = new QVBoxLayout(m_priceRows);
     m_priceLayout->setContentsMargins(0, 0, 0, 0);
@@ -278,7 +267,7 @@ QWidget *ReportPaymentEditorSheet::buildLoaded()
     column->addLayout(adjust);
 
     auto *payHead = new QHBoxLayout();
-    payHead->addWidget(label(tr("Record Payment Now"), AppTheme::TextRole::title, body, 14, QFont::Bold));
+    payHead->addWidget(AppStyle::label(tr("Record Payment Now"), AppTheme::TextRole::title, body, LabelLook(14, QFont::Bold)));
     payHead->addStretch(1);
     auto *fullDue = new QPushButton(tr("Pay Full Due"), body);
     fullDue->setObjectName(QStringLiteral("payFullDueChip"));
@@ -396,8 +385,8 @@ void ReportPaymentEditorSheet::applyDetails(const ReportPaymentDetails &details)
         line->setContentsMargins(0, 4, 0, 4);
         auto *texts = new QVBoxLayout();
         texts->setSpacing(1);
-        texts->addWidget(label(name, AppTheme::TextRole::body, row, 13.5, QFont::DemiBold));
-        texts->addWidget(label(detail, AppTheme::TextRole::caption, row, 11.5));
+        texts->addWidget(AppStyle::label(name, AppTheme::TextRole::body, row, LabelLook(13.5, QFont::DemiBold)));
+        texts->addWidget(AppStyle::label(detail, AppTheme::TextRole::caption, row, LabelLook(11.5)));
         line->addLayout(texts, 1);
         QLineEdit *field = moneyField(objectName, tr("Price of %1").arg(name), row);
         field->setAlignment(Qt::AlignRight);
@@ -423,7 +412,7 @@ void ReportPaymentEditorSheet::applyDetails(const ReportPaymentDetails &details)
         m_testFields.append(priceRow(t.name, tr("Individual Parameter"), t.price, t.priceKnown, QStringLiteral("testPrice_%1").arg(t.id)));
     }
     if (details.packages.isEmpty() && details.unassignedTests.isEmpty()) {
-        auto *none = label(tr("No test profiles found for this booking."), AppTheme::TextRole::caption, m_priceRows, 13);
+        auto *none = AppStyle::label(tr("No test profiles found for this booking."), AppTheme::TextRole::caption, m_priceRows, LabelLook(13));
         none->setObjectName(QStringLiteral("noProfiles"));
         m_priceLayout->addWidget(none);
     }
@@ -438,7 +427,7 @@ void ReportPaymentEditorSheet::applyDetails(const ReportPaymentDetails &details)
     clearLayout(m_historyLayout);
     m_history->setVisible(!details.payments.isEmpty());
     if (!details.payments.isEmpty()) {
-        m_historyLayout->addWidget(label(tr("Payment History"), AppTheme::TextRole::title, m_history, 14, QFont::Bold));
+        m_historyLayout->addWidget(AppStyle::label(tr("Payment History"), AppTheme::TextRole::title, m_history, LabelLook(14, QFont::Bold)));
         for (const ReportPaymentDetails::Payment &p : details.payments) {
             auto *row = new QWidget(m_history);
             auto *line = new QHBoxLayout(row);
@@ -446,13 +435,12 @@ void ReportPaymentEditorSheet::applyDetails(const ReportPaymentDetails &details)
             line->addWidget(Icons::label(QStringLiteral("check_circle"), AppTheme::success, 18, row), 0, Qt::AlignTop);
             auto *texts = new QVBoxLayout();
             texts->setSpacing(1);
-            texts->addWidget(label(rupees(p.amount, p.amountKnown) + tr(" via ") + KeyText::paymentMode(p.paymentMode), AppTheme::TextRole::body, row, 13,
-                                   QFont::DemiBold));
-            auto *when = label(DateText::dayAndTime(p.createdAt), AppTheme::TextRole::caption, row, 11.5);
+            texts->addWidget(AppStyle::label(rupees(p.amount, p.amountKnown) + tr(" via ") + KeyText::paymentMode(p.paymentMode), AppTheme::TextRole::body, row, LabelLook(13, QFont::DemiBold)));
+            auto *when = AppStyle::label(DateText::dayAndTime(p.createdAt), AppTheme::TextRole::caption, row, LabelLook(11.5));
             when->setObjectName(QStringLiteral("paymentHistoryDate"));
             texts->addWidget(when);
             line->addLayout(texts, 1);
-            line->addWidget(label(p.transactionId, AppTheme::TextRole::caption, row, 11.5));
+            line->addWidget(AppStyle::label(p.transactionId, AppTheme::TextRole::caption, row, LabelLook(11.5)));
             m_historyLayout->addWidget(row);
         }
     }

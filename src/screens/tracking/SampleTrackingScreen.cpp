@@ -39,17 +39,6 @@ constexpr Step kSteps[] = {
     {"Pathologist Verification & Report Ready", "Clinical signature and digital report dispatch"},
 };
 
-QLabel *text(const QString &value, AppTheme::TextRole role, QWidget *parent, qreal size = 0, QFont::Weight weight = QFont::Normal)
-{
-    auto *label = new QLabel(value, parent);
-    if (size > 0)
-        AppStyle::setTextRole(label, role, size, weight);
-    else
-        AppStyle::setTextRole(label, role);
-    label->setWordWrap(true);
-    return label;
-}
-
 } // namespace
 
 SampleTrackingScreen::SampleTrackingScreen(AuthProvider &auth, BookingProvider &booking, QWidget *parent)
@@ -87,8 +76,8 @@ SampleTrackingScreen::SampleTrackingScreen(AuthProvider &auth, BookingProvider &
     auto *routeColumn = new QVBoxLayout(route);
     routeColumn->setContentsMargins(0, 0, 0, 0);
     routeColumn->setSpacing(4);
-    routeColumn->addWidget(text(tr("Pickup / Collection Location"), AppTheme::TextRole::caption, route, 12, QFont::Bold));
-    m_pickup = text(QString(), AppTheme::TextRole::body, route, 15, QFont::DemiBold);
+    routeColumn->addWidget(AppStyle::label(tr("Pickup / Collection Location"), AppTheme::TextRole::caption, route, LabelLook(12, QFont::Bold).wrapping()));
+    m_pickup = AppStyle::label(QString(), AppTheme::TextRole::body, route, LabelLook(15, QFont::DemiBold).wrapping());
     m_pickup->setObjectName(QStringLiteral("pickupLocation"));
     m_pickup->setAccessibleName(tr("Pickup / Collection Location"));
     routeColumn->addWidget(m_pickup);
@@ -96,8 +85,8 @@ SampleTrackingScreen::SampleTrackingScreen(AuthProvider &auth, BookingProvider &
     connector->setObjectName(QStringLiteral("trackingConnector"));
     connector->setFixedSize(2, 22);
     routeColumn->addWidget(connector, 0, Qt::AlignLeft);
-    routeColumn->addWidget(text(tr("Destination Laboratory"), AppTheme::TextRole::caption, route, 12, QFont::Bold));
-    m_destination = text(QString(), AppTheme::TextRole::body, route, 15, QFont::DemiBold);
+    routeColumn->addWidget(AppStyle::label(tr("Destination Laboratory"), AppTheme::TextRole::caption, route, LabelLook(12, QFont::Bold).wrapping()));
+    m_destination = AppStyle::label(QString(), AppTheme::TextRole::body, route, LabelLook(15, QFont::DemiBold).wrapping());
     m_destination->setObjectName(QStringLiteral("destinationLab"));
     m_destination->setAccessibleName(tr("Destination Laboratory"));
     routeColumn->addWidget(m_destination);
@@ -109,12 +98,12 @@ SampleTrackingScreen::SampleTrackingScreen(AuthProvider &auth, BookingProvider &
     courierRow->setContentsMargins(0, 0, 0, 0);
     auto *courierTexts = new QVBoxLayout();
     courierTexts->setSpacing(3);
-    courierTexts->addWidget(text(tr("Assigned Phlebotomist & Sample Courier"), AppTheme::TextRole::caption, courier, 12, QFont::Bold));
-    m_courier = text(QString(), AppTheme::TextRole::body, courier, 15, QFont::DemiBold);
+    courierTexts->addWidget(AppStyle::label(tr("Assigned Phlebotomist & Sample Courier"), AppTheme::TextRole::caption, courier, LabelLook(12, QFont::Bold).wrapping()));
+    m_courier = AppStyle::label(QString(), AppTheme::TextRole::body, courier, LabelLook(15, QFont::DemiBold).wrapping());
     m_courier->setObjectName(QStringLiteral("courierName"));
     m_courier->setAccessibleName(tr("Assigned Phlebotomist & Sample Courier"));
     courierTexts->addWidget(m_courier);
-    auto *coldChain = text(tr("Cold chain: keep between 2°C and 8°C"), AppTheme::TextRole::success, courier, 12.5);
+    auto *coldChain = AppStyle::label(tr("Cold chain: keep between 2°C and 8°C"), AppTheme::TextRole::success, courier, LabelLook(12.5).wrapping());
     coldChain->setObjectName(QStringLiteral("coldChainNote"));
     courierTexts->addWidget(coldChain);
     courierRow->addLayout(courierTexts, 1);
@@ -133,12 +122,11 @@ SampleTrackingScreen::SampleTrackingScreen(AuthProvider &auth, BookingProvider &
     column->addWidget(new CustomCard(courier));
 
     // The standard process.
-    m_heading = text(QString(), AppTheme::TextRole::title, content, 16, QFont::Bold);
+    m_heading = AppStyle::label(QString(), AppTheme::TextRole::title, content, LabelLook(16, QFont::Bold).wrapping());
     m_heading->setObjectName(QStringLiteral("lifecycleHeading"));
     column->addWidget(m_heading);
-    auto *note = text(tr("The standard process every sample follows. This screen holds no live readings for the sample; "
-                         "its report status is on the reports page."),
-                      AppTheme::TextRole::caption, content, 12.5);
+    auto *note = AppStyle::label(tr("The standard process every sample follows. This screen holds no live readings for the sample; "
+                         "its report status is on the reports page."), AppTheme::TextRole::caption, content, LabelLook(12.5).wrapping());
     note->setObjectName(QStringLiteral("standardProcessNote"));
     column->addWidget(note);
     column->addWidget(new CustomCard(buildTimeline()));
@@ -168,7 +156,7 @@ SampleTrackingScreen::SampleTrackingScreen(AuthProvider &auth, BookingProvider &
     back->setAccessibleName(tr("Back"));
     connect(back, &QToolButton::clicked, this, [this] { Router::pop(this); });
     barRow->addWidget(back);
-    barRow->addWidget(text(tr("Sample Tracking"), AppTheme::TextRole::title, bar, 17, QFont::Bold), 1);
+    barRow->addWidget(AppStyle::label(tr("Sample Tracking"), AppTheme::TextRole::title, bar, LabelLook(17, QFont::Bold).wrapping()), 1);
     layout->addWidget(bar);
     layout->addWidget(scroll, 1);
 
@@ -210,10 +198,10 @@ QWidget *SampleTrackingScreen::buildTimeline()
         auto *texts = new QVBoxLayout();
         texts->setContentsMargins(0, 4, 0, 12);
         texts->setSpacing(2);
-        QLabel *title = text(tr(kSteps[i].title), AppTheme::TextRole::body, row, 14, QFont::Bold);
+        QLabel *title = AppStyle::label(tr(kSteps[i].title), AppTheme::TextRole::body, row, LabelLook(14, QFont::Bold).wrapping());
         title->setObjectName(QStringLiteral("stepTitle"));
         texts->addWidget(title);
-        texts->addWidget(text(tr(kSteps[i].description), AppTheme::TextRole::caption, row, 12.5));
+        texts->addWidget(AppStyle::label(tr(kSteps[i].description), AppTheme::TextRole::caption, row, LabelLook(12.5).wrapping()));
         line->addLayout(texts, 1);
         column->addWidget(row);
     }
