@@ -94,6 +94,8 @@ void setSheetValue(QLabel *value, const QString &text)
 ReportSheetWidget::ReportSheetWidget(QWidget *parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("reportSheet"));
+    // The page's border is painted inside the widget: the content stays clear of it.
+    setContentsMargins(1, 1, 1, 1);
     build();
 }
 
