@@ -2,6 +2,7 @@
 #include "providers/ReportDetailProvider.h"
 #include "providers/SettingsProvider.h"
 #include "providers/StateRegistry.h"
+#include "screens/reports/ReportDetailOutputs.h"
 #include "screens/reports/ReportDetailScreen.h"
 #include "screens/reports/ReportPaymentEditorSheet.h"
 #include "services/ApiService.h"
@@ -114,6 +115,14 @@ class TestUiReportDetail : public QObject {
         return screen;
     }
 
+    static QToolButton *barAction(ReportDetailScreen *screen, const QString &name)
+    {
+        for (auto *b : screen->findChildren<QToolButton *>("reportBarAction"))
+            if (b->accessibleName() == name)
+                return b;
+        return nullptr;
+    }
+
     QString label(ReportDetailScreen *screen, const QString &name) const
     {
         auto *l = child<QLabel>(screen, name);
@@ -186,6 +195,31 @@ private Q_SLOTS:
 
     // Only a named approver signs: without a name the sheet says when the report was
     // approved and shows neither the stamp nor "Digitally Signed".
+    // The spinner's face is for the first load only: a reload keeps the report shown and
+    // marks the bar busy until its answer came.
+    void aReloadKeepsTheReportShown()
+    {
+        server().on("GET", "/api/pathology/reports/7", FakeResponse::raw(200, kDetail, "application/json", 300));
+        auto screen = std::make_unique<ReportDetailScreen>(new ReportDetailProvider(listed(), StateRegistry::instance().settings()));
+        screen->resize(1100, 900);
+        screen->show();
+        QVERIFY(child(screen.get(), "reportDetailSpinner")->isVisible());
+        QVERIFY(!child(screen.get(), "reportDetailScroll")->isVisible());
+        QTRY_VERIFY(!screen->state().isLoading());
+        QVERIFY(child(screen.get(), "reportDetailScroll")->isVisible());
+        QVERIFY(!child(screen.get(), "reportDetailBusy")->isVisible());
+
+        auto reload = screen->state().load();
+        QVERIFY(screen->state().isLoading());
+        QVERIFY(child(screen.get(), "reportDetailScroll")->isVisible());
+        QVERIFY(!child(screen.get(), "reportDetailSpinner")->isVisible());
+        QVERIFY(child(screen.get(), "reportDetailBusy")->isVisible());
+        QCOMPARE(label(screen.get(), "demographic0"), "Asha Rao");
+        QTRY_VERIFY(!screen->state().isLoading());
+        QVERIFY(!child(screen.get(), "reportDetailBusy")->isVisible());
+        QVERIFY(child(screen.get(), "reportDetailScroll")->isVisible());
+    }
+
     void theApproverDecidesTheSignature_data()
     {
         QTest::addColumn<QString>("status");
@@ -423,7 +457,9 @@ private Q_SLOTS:
         server().on("GET", path, FakeResponse::raw(200, samplePdf(), "application/pdf"));
         auto screen = openPage(listed(withBooking, invoiceId ? std::optional<qint64>(invoiceId) : std::nullopt));
         QVERIFY(screen);
-        auto task = screen->downloadInvoicePdf("with_header_footer", "a5");
+        auto task = ReportDetailOutputs::save(screen.get(), ReportDetailOutputs::Kind::invoice,
+                                              ReportDetailOutputs::Subject::of(screen->state().listed(), screen->state().detail()),
+                                              "with_header_footer", "a5");
         QCOMPARE(barText(screen.get()), "Downloading Invoice PDF Receipt (A5)...");
         QTRY_COMPARE(handler.opened.size(), 1);
         QCOMPARE(server().requests("GET", path).size(), 1);
@@ -436,10 +472,7 @@ private Q_SLOTS:
                         QJsonObject{{"success", true}, {"message", "Report mailed to x@y.in"}});
         auto screen = openPage();
         QVERIFY(screen);
-        QToolButton *send = nullptr;
-        for (auto *b : screen->findChildren<QToolButton *>("reportBarAction"))
-            if (b->accessibleName() == "Send Email")
-                send = b;
+        QToolButton *send = barAction(screen.get(), "Send Email");
         QVERIFY(send);
         send->click();
         QLineEdit *field = nullptr;
@@ -458,7 +491,7 @@ private Q_SLOTS:
         server().onJson("POST", "/api/pathology/reports/7/email", 422, QJsonObject{{"success", false}, {"message", "SMTP is not set up"}});
         auto screen = openPage();
         QVERIFY(screen);
-        screen->handleEmail();
+        barAction(screen.get(), "Send Email")->click();
         QTRY_VERIFY(screen->findChild<QPushButton *>("dialogPrimary"));
         screen->findChild<QPushButton *>("dialogPrimary")->click();
         const QString said = QStringLiteral("Could not deliver email. Please verify laboratory SMTP settings and patient email "
@@ -721,32 +754,6 @@ private Q_SLOTS:
         QCOMPARE(server().requests("POST", paymentPath).size(), 1);
     }
 
-    // One price field per id, however often the server lists it: the field shown is the
-    // one whose price is sent.
-    void theEditorHasOneFieldPerTest()
-    {
-        const QByteArray details = R"({"success": true, "data": {"packages": [],
-            "unassigned_tests": [{"id": 11, "name": "ESR", "price": 400}, {"id": 12, "name": "CRP", "price": 100},
-                                 {"id": 11, "name": "ESR", "price": 300}],
-            "discount": 0, "tax": 0, "paid_amount": 0}})";
-        server().on("GET", "/api/pathology/reports/7/payment-details", FakeResponse::raw(200, details, "application/json"));
-        server().onJson("POST", "/api/pathology/reports/7/payment", 200, QJsonObject{{"success", true}});
-        auto screen = openPage();
-        QVERIFY(screen);
-        ReportPaymentEditorSheet *sheet = openEditor(screen.get());
-        QVERIFY(sheet);
-        const auto fields = sheet->findChildren<QLineEdit *>("testPrice_11");
-        QCOMPARE(fields.size(), 1);
-        QCOMPARE(fields[0]->text(), "300.00");
-        QCOMPARE(sheet->findChild<QLabel *>("figure_subtotal")->text(), "₹400.00");
-        fields[0]->setText("500");
-        QCOMPARE(sheet->findChild<QLabel *>("figure_subtotal")->text(), "₹600.00");
-        sheet->findChild<CustomButton *>("savePaymentButton")->click();
-        QTRY_COMPARE(server().requests("POST", "/api/pathology/reports/7/payment").size(), 1);
-        QCOMPARE(server().requests("POST", "/api/pathology/reports/7/payment")[0].json().value("test_prices").toObject(),
-                 (QJsonObject{{"11", 500}, {"12", 100}}));
-    }
-
     void theEditorRefusesAPriceItCannotRead()
     {
         server().on("GET", "/api/pathology/reports/7/payment-details", FakeResponse::raw(200, kPaymentDetails, "application/json"));
@@ -839,29 +846,64 @@ private Q_SLOTS:
                  body);
     }
 
-    // A price typed over one that was not known is the desk's: the figures take it and the
-    // save sends it.
-    void theEditorSendsAPriceTypedOverAnUnknownOne()
+    // The price typed in a field is the one sent: one field per id however often the
+    // server lists a test (the last listing's price shown), and a price typed over one
+    // that was not known is the desk's. The figures and the full due follow the typed price.
+    void theEditorSendsTheTypedPrice_data()
     {
-        const QByteArray details = R"({"success": true, "data": {"packages": [{"id": 202, "name": "Lipid Profile",
-            "current_price": 1e308, "catalog_price": 1000}], "unassigned_tests": [{"id": 11, "name": "ESR", "price": 150}],
-            "discount": 0, "tax": 0, "paid_amount": 100}})";
+        QTest::addColumn<QByteArray>("details");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("shown");          // the field's text before typing
+        QTest::addColumn<QString>("subtotalBefore");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("subtotal");
+        QTest::addColumn<QString>("due");
+        QTest::addColumn<QString>("pricesKey");
+        QTest::addColumn<QJsonObject>("prices");
+        QTest::newRow("a test listed twice") << QByteArray(R"({"success": true, "data": {"packages": [],
+            "unassigned_tests": [{"id": 11, "name": "ESR", "price": 400}, {"id": 12, "name": "CRP", "price": 100},
+                                 {"id": 11, "name": "ESR", "price": 300}],
+            "discount": 0, "tax": 0, "paid_amount": 0}})")
+                                             << "testPrice_11" << "300.00" << "₹400.00" << "500" << "₹600.00" << "₹600.00"
+                                             << "test_prices" << QJsonObject{{"11", 500}, {"12", 100}};
+        QTest::newRow("over a profile price not known") << QByteArray(R"({"success": true, "data": {"packages": [{"id": 202,
+            "name": "Lipid Profile", "current_price": 1e308, "catalog_price": 1000}],
+            "unassigned_tests": [{"id": 11, "name": "ESR", "price": 150}], "discount": 0, "tax": 0, "paid_amount": 100}})")
+                                                        << "packagePrice_202" << "" << "---" << "850" << "₹1000.00" << "₹900.00"
+                                                        << "package_prices" << QJsonObject{{"202", 850}};
+    }
+    void theEditorSendsTheTypedPrice()
+    {
+        QFETCH(QByteArray, details);
+        QFETCH(QString, field);
+        QFETCH(QString, shown);
+        QFETCH(QString, subtotalBefore);
+        QFETCH(QString, typed);
+        QFETCH(QString, subtotal);
+        QFETCH(QString, due);
+        QFETCH(QString, pricesKey);
+        QFETCH(QJsonObject, prices);
         server().on("GET", "/api/pathology/reports/7/payment-details", FakeResponse::raw(200, details, "application/json"));
         server().onJson("POST", "/api/pathology/reports/7/payment", 200, QJsonObject{{"success", true}});
         auto screen = openPage();
         QVERIFY(screen);
         ReportPaymentEditorSheet *sheet = openEditor(screen.get());
         QVERIFY(sheet);
-        sheet->findChild<QLineEdit *>("packagePrice_202")->setText("850");
-        QCOMPARE(sheet->findChild<QLabel *>("figure_subtotal")->text(), "₹1000.00");
-        QCOMPARE(sheet->findChild<QLabel *>("figure_due")->text(), "₹900.00");
+        const auto fields = sheet->findChildren<QLineEdit *>(field);
+        QCOMPARE(fields.size(), 1);
+        QCOMPARE(fields[0]->text(), shown);
+        QCOMPARE(sheet->findChild<QLabel *>("figure_subtotal")->text(), subtotalBefore);
+        fields[0]->setText(typed);
+        QCOMPARE(sheet->findChild<QLabel *>("figure_subtotal")->text(), subtotal);
+        QCOMPARE(sheet->findChild<QLabel *>("figure_due")->text(), due);
         sheet->findChild<QPushButton *>("payFullDueChip")->click();
-        QCOMPARE(sheet->findChild<QLineEdit *>("amountField")->text(), "900.00");
+        const QString fullDue = due.mid(1);
+        QCOMPARE(sheet->findChild<QLineEdit *>("amountField")->text(), fullDue);
         sheet->findChild<CustomButton *>("savePaymentButton")->click();
         QTRY_COMPARE(server().requests("POST", "/api/pathology/reports/7/payment").size(), 1);
         const QJsonObject sent = server().requests("POST", "/api/pathology/reports/7/payment")[0].json();
-        QCOMPARE(sent.value("package_prices").toObject(), (QJsonObject{{"202", 850}}));
-        QCOMPARE(sent.value("add_payment").toDouble(), 900.0);
+        QCOMPARE(sent.value(pricesKey).toObject(), prices);
+        QCOMPARE(sent.value("add_payment").toDouble(), fullDue.toDouble());
     }
 
     void theEditorSaysWhyItCouldNotLoad_data()

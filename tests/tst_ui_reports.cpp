@@ -510,6 +510,76 @@ private Q_SLOTS:
         QTRY_VERIFY(messages.contains(QStringLiteral("Report approved & released successfully!")));
     }
 
+    // Approving and deleting say their outcome the one way every write does, and the list
+    // then shows what the server holds: a refusal leaves the report as it was (a refused
+    // delete does not even reload), an outcome not known reloads and says it may be done.
+    void approveAndDeleteSayTheirOutcome_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("confirm");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QJsonArray>("listAfter");   // what the server lists after the write
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<int>("listLoads");          // the first load included
+        QTest::addColumn<QStringList>("approvers");  // the approver column of each row after
+        const QJsonArray before{report(202, "in_process")};
+        const QString approveMaybe = QStringLiteral("No clear answer from the server: the report may have been approved. The list "
+                                                    "was reloaded; check it before trying again.");
+        const QString deleteMaybe = QStringLiteral("No clear answer from the server: the report may have been deleted. The list "
+                                                   "was reloaded; check it before trying again.");
+        QTest::newRow("approve done") << "approve" << "Confirm Approval" << 200 << QByteArray(R"({"success": true})")
+                                      << QJsonArray{report(202, "approved")} << "Report approved & released successfully!" << 2
+                                      << QStringList{"Approved"};
+        QTest::newRow("approve refused") << "approve" << "Confirm Approval" << 422
+                                         << QByteArray(R"({"success": false, "message": "Results are missing"})") << before
+                                         << "Failed to approve report: Results are missing" << 2 << QStringList{"Pending"};
+        QTest::newRow("approve refused without words") << "approve" << "Confirm Approval" << 403 << QByteArray("{}") << before
+                                                       << "Failed to approve report (HTTP 403)" << 2 << QStringList{"Pending"};
+        QTest::newRow("approve not known") << "approve" << "Confirm Approval" << 500 << QByteArray(R"({"message": "boom"})")
+                                           << before << approveMaybe << 2 << QStringList{"Pending"};
+        QTest::newRow("delete done") << "delete" << "Delete Report" << 200 << QByteArray(R"({"success": true})") << QJsonArray()
+                                     << "Report deleted successfully." << 2 << QStringList();
+        QTest::newRow("delete refused") << "delete" << "Delete Report" << 409
+                                        << QByteArray(R"({"success": false, "message": "An approved report cannot be deleted"})")
+                                        << before << "Failed to delete report: An approved report cannot be deleted" << 1
+                                        << QStringList{"Pending"};
+        QTest::newRow("delete not known") << "delete" << "Delete Report" << 200 << QByteArray("<html>gateway</html>") << before
+                                          << deleteMaybe << 2 << QStringList{"Pending"};
+    }
+    void approveAndDeleteSayTheirOutcome()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, confirm);
+        QFETCH(int, status);
+        QFETCH(QByteArray, answer);
+        QFETCH(QJsonArray, listAfter);
+        QFETCH(QString, said);
+        QFETCH(int, listLoads);
+        QFETCH(QStringList, approvers);
+        auto screen = showScreen({report(202, "in_process")});
+        const QString path = action == "approve" ? QStringLiteral("/api/pathology/reports/202/approve")
+                                                 : QStringLiteral("/api/reports/202");
+        const QString method = action == "approve" ? QStringLiteral("POST") : QStringLiteral("DELETE");
+        server().on(method, path, FakeResponse::raw(status, answer, "application/json"));
+        QTRY_COMPARE(screen->listPage()->pages()->rowCount(), 1);
+        server().onJson("GET", "/api/pathology/reports", 200, listBody(listAfter));
+        QVERIFY(RowActionProbe::run(*screen->listPage()->rowActions(), action, screen->listPage()->pages()->index(0, 0)));
+        QPushButton *yes = nullptr;
+        QTRY_VERIFY((yes = buttonWithText(screen->window(), confirm)));
+        yes->click();
+        QTRY_COMPARE(server().requests(method, path).size(), 1);
+        QTRY_VERIFY(messages.contains(said));
+        QTRY_COMPARE(listRequests().size(), listLoads);
+        QTRY_VERIFY(!StateRegistry::instance().reports().isLoading());
+        QTest::qWait(50);
+        QCOMPARE(listRequests().size(), listLoads);
+        QStringList shown;
+        for (int row = 0; row < screen->listPage()->pages()->rowCount(); ++row)
+            shown << screen->listPage()->pages()->index(row, ReportsTableModel::ApprovedBy).data().toString();
+        QCOMPARE(shown, approvers);
+    }
+
     void failedPrintFallsBackToSave()
     {
         const QJsonObject listed = report(201, "approved");

@@ -320,7 +320,6 @@ QWidget#reportDetailScreen QLabel[tone="teal"] { color: @teal; }
 QWidget#reportDetailScreen QLabel[tone="green"] { color: @success; }
 QWidget#reportDetailScreen QLabel[tone="red"] { color: @danger; }
 QWidget#reportDetailScreen QLabel[tone="muted"] { color: @muted; }
-QFrame#reportSheet { background-color: @surface; border: 1px solid @cardBorder; border-radius: 14px; }
 QFrame#letterheadRule { background-color: @blueInk; }
 QFrame#letterheadPlaceholder { background-color: @subtleGround; border: 1px solid @inputBorder; border-radius: 8px; }
 QLabel#letterheadLogoPlaceholder { background-color: @blueWash; border: 1px solid @blue; border-radius: 10px; }

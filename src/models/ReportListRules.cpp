@@ -163,6 +163,18 @@ QString countText(qsizetype count)
     return QString::number(count) + (count == 1 ? QStringLiteral(" Report") : QStringLiteral(" Reports"));
 }
 
+OutcomeWords approveWords()
+{
+    return OutcomeWords::withMaybe(QStringLiteral("Report approved & released successfully!"),
+                                   QStringLiteral("Failed to approve report"), QStringLiteral("the report may have been approved"));
+}
+
+OutcomeWords deleteWords()
+{
+    return OutcomeWords::withMaybe(QStringLiteral("Report deleted successfully."), QStringLiteral("Failed to delete report"),
+                                   QStringLiteral("the report may have been deleted"));
+}
+
 QList<TestGroup> testGroups(const QList<TestModel> &tests)
 {
     QList<TestGroup> groups;

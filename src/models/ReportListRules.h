@@ -1,6 +1,7 @@
 #pragma once
 #include "models/ListRoles.h"
 #include "models/ReportModel.h"
+#include "models/WriteOutcome.h"
 
 #include <QColor>
 #include <QList>
@@ -52,6 +53,10 @@ bool passes(const ReportModel &report, const QString &search, const QString &sta
 QList<ReportModel> filtered(const QList<ReportModel> &reports, const QString &search, const QString &status);
 // "1 Report", "0 Reports", "2 Reports".
 QString countText(qsizetype count);
+
+// What approving and deleting a report say of their outcome.
+OutcomeWords approveWords();
+OutcomeWords deleteWords();
 
 // The booked tests grouped for the pills: by profile, else by a category other than
 // "General"; the rest one pill each, after the groups.

@@ -64,6 +64,7 @@ struct Letterhead {
     QString footerText;       // shown only without a footer image
     bool signatureRowShown = true;
     int placeholderHeight = 100;
+    bool operator==(const Letterhead &) const = default;
 };
 // `detail`: none before the detail was loaded.
 Letterhead letterheadOf(const ReportDetailModel *detail, const ReportModel &listed,

@@ -12,10 +12,10 @@
 #include "screens/reports/ResultEntrySheet.h"
 #include "widgets/AdaptiveContainer.h"
 #include "widgets/AppStyle.h"
-#include "widgets/MessageBar.h"
 #include "widgets/StandardDialog.h"
 #include "widgets/StateView.h"
 #include "widgets/TablePaginationBar.h"
+#include "widgets/WriteOutcomeBar.h"
 #include "widgets/list/ListPage.h"
 #include "widgets/list/RecordTableView.h"
 #include "widgets/list/RowActions.h"
@@ -277,13 +277,7 @@ QCoro::Task<void> ReportsListScreen::handleApprove(ReportModel report)
     const WriteOutcome outcome = co_await self->m_reports.approveReport(report.id);
     if (!self)
         co_return;
-    if (outcome.done())
-        MessageBar::show(self, QStringLiteral("Report approved & released successfully!"), MessageBar::Kind::success);
-    else if (outcome.refused())
-        MessageBar::show(self, outcome.refusalText(QStringLiteral("Failed to approve report.")), MessageBar::Kind::failure);
-    else
-        MessageBar::show(self, QStringLiteral("No clear answer from the server: the report may have been approved. The list is "
-                                              "being reloaded; check the report there."), MessageBar::Kind::plain, 8000);
+    WriteOutcomeBar::show(self, outcome, approveWords());
 }
 
 QCoro::Task<void> ReportsListScreen::handleDelete(ReportModel report)
@@ -300,14 +294,7 @@ QCoro::Task<void> ReportsListScreen::handleDelete(ReportModel report)
     const WriteOutcome outcome = co_await self->m_reports.deleteReport(report.id);
     if (!self)
         co_return;
-    if (outcome.done())
-        MessageBar::show(self, QStringLiteral("Report deleted successfully."), MessageBar::Kind::success, 4000);
-    else if (outcome.refused())
-        MessageBar::show(self, outcome.message.isEmpty() ? QStringLiteral("Failed to delete report.") : outcome.message,
-                         MessageBar::Kind::failure);
-    else
-        MessageBar::show(self, QStringLiteral("No clear answer from the server: the report may have been deleted. The list is "
-                                              "being reloaded; check it there."), MessageBar::Kind::plain, 8000);
+    WriteOutcomeBar::show(self, outcome, deleteWords());
 }
 
 void ReportsListScreen::showIncludedTests(const ReportModel &report, const QList<TestModel> &tests, const std::optional<QString> &title)
