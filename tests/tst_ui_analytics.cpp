@@ -244,7 +244,7 @@ private Q_SLOTS:
                                                  + StateRegistry::instance().analytics().endDateFormatted()));
         QVERIFY(!screen->exportAddress().contains("/api/"));
         screen->openReportDialog();
-        auto *link = screen->window()->findChild<ElidedLabel *>("reportLink");
+        auto *link = screen->window()->findChild<QLabel *>("reportLink");
         QVERIFY(link);
         QCOMPARE(link->text(), "PDF Link: " + screen->exportAddress());
     }

@@ -388,6 +388,22 @@ private Q_SLOTS:
             QVERIFY2(r.method == QLatin1String("GET") || !r.path.contains(QLatin1String("calculations")), qPrintable(r.path));
     }
 
+    // A calculation card's three actions stand in one row at one height.
+    void cardActionsShareOneRow()
+    {
+        CatalogDeskProvider desk;
+        CalculationsView *view = nullptr;
+        auto window = host(desk, &view);
+        QTRY_VERIFY(view->findChild<QPushButton *>("calculationSimulate"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const auto *simulate = view->findChild<QPushButton *>("calculationSimulate");
+        for (const char *name : {"calculationEdit", "calculationDelete"}) {
+            const auto *b = view->findChild<QPushButton *>(name);
+            QCOMPARE(b->height(), simulate->height());
+            QCOMPARE(b->y(), simulate->y());
+        }
+    }
+
     // The simulator works the formula out from the inputs typed.
     void simulatorComputesTheFormula_data()
     {

@@ -12,10 +12,13 @@
 #include "UiProbes.h"
 
 #include <QImage>
+#include <algorithm>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -34,11 +37,11 @@ class TestUiLabSettings : public QObject {
     std::optional<LabFixture> lab;
     FakeLabServer &server() const { return lab->server(); }
 
-    std::unique_ptr<LabSettingsScreen> showScreen()
+    std::unique_ptr<LabSettingsScreen> showScreen(QSize size = QSize(1200, 900))
     {
         StateRegistry &registry = StateRegistry::instance();
         auto screen = std::make_unique<LabSettingsScreen>(registry.settings(), registry.whatsAppSession());
-        screen->resize(1200, 900);
+        screen->resize(size);
         screen->show();
         return screen;
     }
@@ -69,6 +72,42 @@ private Q_SLOTS:
         QTRY_VERIFY(save->isEnabled());
         QCOMPARE(field(screen.get(), "name")->text(), "City Lab");
         QCOMPARE(field(screen.get(), "default_tax")->text(), "18.00");
+    }
+
+    // On a laptop's screen (the page's share of 1366 × 768), on every tab and however far
+    // the sections are scrolled, the save is in view; and the open section's card is as tall
+    // as that section, not as the tallest one.
+    void tabLayout_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::newRow("branding") << 0;
+        QTest::newRow("letterhead") << 1;
+        QTest::newRow("tax") << 2;
+        QTest::newRow("templates") << 3;
+    }
+    void tabLayout()
+    {
+        QFETCH(int, tab);
+        server().onJson("GET", "/api/pathology/settings", 200, settingsAnswer());
+        auto screen = showScreen(QSize(1096, 678));
+        auto *save = screen->findChild<QPushButton *>("saveSettingsButton");
+        QTRY_VERIFY(save->isEnabled());
+        screen->setCurrentTab(tab);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        auto *scroll = screen->findChild<QScrollArea *>("settingsScroll");
+        for (int to : {scroll->verticalScrollBar()->minimum(), scroll->verticalScrollBar()->maximum()}) {
+            scroll->verticalScrollBar()->setValue(to);
+            QVERIFY(save->isVisible());
+            const QRect shown(save->mapTo(screen.get(), QPoint(0, 0)), save->size());
+            QVERIFY2(screen->rect().contains(shown), qPrintable(QStringLiteral("scrolled to %1").arg(to)));
+        }
+
+        auto *pages = screen->findChild<QWidget *>("settingsPages");
+        const QList<QWidget *> sections = pages->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+        QCOMPARE(int(std::count_if(sections.cbegin(), sections.cend(), [](QWidget *w) { return w->isVisible(); })), 1);
+        QWidget *open = *std::find_if(sections.cbegin(), sections.cend(), [](QWidget *w) { return w->isVisible(); });
+        const int content = open->hasHeightForWidth() ? open->heightForWidth(pages->width()) : open->sizeHint().height();
+        QVERIFY2(qAbs(pages->height() - content) <= 2, qPrintable(QStringLiteral("%1 for %2").arg(pages->height()).arg(content)));
     }
 
     // A save from another tab still checks the first tab's fields, and shows where.

@@ -148,6 +148,41 @@ private Q_SLOTS:
         QCOMPARE(screen->findChild<TestEditorForm *>() != nullptr, subTab == 2);
     }
 
+    // The filter bar's three actions stand at one height with room between them, and the
+    // page's column keeps to its widest, centred, on a wide window.
+    void layout_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("column");
+        QTest::newRow("laptop window") << 1096 << 1096;
+        QTest::newRow("wide window") << 1650 << TestManagementScreen::maxContentWidth + 40;
+    }
+    void layout()
+    {
+        QFETCH(int, width);
+        QFETCH(int, column);
+        auto screen = showScreen();
+        screen->resize(width, 678);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+
+        QList<QPushButton *> actions;
+        for (const char *name : {"addTestParameter", "downloadExcel", "uploadExcel"})
+            actions << screen->findChild<QPushButton *>(name);
+        for (QPushButton *b : actions) {
+            QVERIFY(b->isVisible());
+            QCOMPARE(b->height(), actions.first()->height());
+        }
+        for (int i = 1; i < actions.size(); ++i)
+            QVERIFY2(actions[i]->x() - actions[i - 1]->geometry().right() > 6, actions[i]->objectName().toLatin1());
+
+        auto *body = screen->findChild<QWidget *>("testManagementBody");
+        QCOMPARE(body->width(), column);
+        QVERIFY(qAbs(body->x() - (width - column) / 2) <= 1);
+        // The list runs down to the foot of the page, not above a band kept empty.
+        auto *list = screen->findChild<ListPage *>("testsList");
+        QVERIFY(list->mapTo(screen.get(), QPoint(0, list->height())).y() >= screen->height() - 60);
+    }
+
     // A refused save keeps the editor open with what was typed and the server's words in
     // its red box; the next save that is done closes it and says so.
     void failedSaveKeepsEditorOpen()

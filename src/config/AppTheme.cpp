@@ -41,6 +41,8 @@ QDateEdit:disabled, QTimeEdit:disabled, QDateTimeEdit:disabled, QComboBox:disabl
 QLineEdit[invalid="true"], QPlainTextEdit[invalid="true"], QComboBox[invalid="true"] { border-color: @error; }
 QComboBox::drop-down { border: none; width: 30px; }
 QComboBox::down-arrow { image: url(:/icons/keyboard_arrow_down.svg); width: 18px; height: 18px; }
+QDateEdit::drop-down, QDateTimeEdit::drop-down { border: none; width: 30px; subcontrol-position: center right; }
+QDateEdit::down-arrow, QDateTimeEdit::down-arrow { image: url(:/icons/keyboard_arrow_down.svg); width: 18px; height: 18px; }
 QComboBox QAbstractItemView {
     background-color: @surface; border: 1px solid @inputBorder; border-radius: 12px; padding: 4px;
     selection-background-color: @primarySoft; selection-color: @ink; outline: 0;
@@ -399,6 +401,7 @@ QToolButton[tm="fab"] { background-color: @teal; border: none; border-radius: 28
 QToolButton[tm="fab"]:hover { background-color: @tealInk; }
 QToolButton[tm="fab"]:focus { border: 2px solid @ink; }
 QFrame[tm="panel"] { background-color: @surface; border: 1px solid @cardBorder; border-radius: 12px; }
+QFrame#editorSampleTypes { background-color: @surface; border: 1px solid @inputBorder; border-radius: 16px; }
 QWidget#ageWiseRangeDialog QComboBox { padding: 4px 4px 4px 8px; }
 QWidget#ageWiseRangeDialog QLineEdit { padding: 4px 4px; }
 QFrame#editorDivider { background-color: @divider; border: none; }
@@ -540,7 +543,8 @@ QCheckBox[surface="permissionRow"]:focus { border: 2px solid @primary; }
 /* Laboratory settings */
 QWidget#settingsPage { background-color: @background; }
 QFrame#settingsCard { background-color: @surface; border: 1px solid @cardBorder; border-radius: 16px; }
-QTabBar#settingsTabBar::tab { color: @slate; background: @surface; border: 1px solid @inputBorder; border-radius: 14px; padding: 7px 14px; margin-right: 6px; }
+QFrame#settingsFooter { background-color: @surface; border-top: 1px solid @divider; }
+QTabBar#settingsTabBar::tab { color: @slate; background: @surface; border: 1px solid @inputBorder; border-radius: 14px; padding: 7px 10px; margin-right: 4px; }
 QTabBar#settingsTabBar::tab:selected { color: @surface; background-color: @teal; border-color: @teal; font-weight: 700; }
 QTabBar#settingsTabBar::tab:hover:!selected { background-color: @tealWash; }
 QFrame#settingsImageBox { background-color: @subtleGround; border: 1px solid @inputBorder; border-radius: 12px; }

@@ -213,8 +213,13 @@ QFrame *AnalyticsScreen::chartCard(const QString &objectName, const QString &tit
     }
     column->addLayout(head);
     chart->setParent(card);
-    column->addWidget(chart);
-    column->addStretch(1);
+    // A chart that can grow fills its card when the card beside it is taller.
+    if (chart->sizePolicy().verticalPolicy() == QSizePolicy::Fixed) {
+        column->addWidget(chart);
+        column->addStretch(1);
+    } else {
+        column->addWidget(chart, 1);
+    }
     return card;
 }
 
@@ -339,8 +344,8 @@ void AnalyticsScreen::openReportDialog()
     auto addLine = [&](const QString &name, const QString &text) {
         auto *label = AppStyle::label(text, AppTheme::TextRole::body, body);
         label->setObjectName(name);
-        label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-        label->setFocusPolicy(Qt::TabFocus);
+        // Read-only lines: the mouse selects and copies them, and no caret stands in them.
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         label->setAccessibleName(text);
         lines->addWidget(label);
         return label;
@@ -359,10 +364,11 @@ void AnalyticsScreen::openReportDialog()
     rule->setFrameShape(QFrame::HLine);
     rule->setObjectName(QStringLiteral("dialogDivider"));
     lines->addWidget(rule);
-    auto *link = new ElidedLabel(QStringLiteral("PDF Link: ") + exportAddress(), body);
+    // The address is shown whole, wrapped at its slashes, so that it can be read and copied.
+    auto *link = textLabel(QStringLiteral("PDF Link: ") + exportAddress(), AppTheme::TextRole::caption, body);
     link->setObjectName(QStringLiteral("reportLink"));
-    link->setFont(AppTheme::font(12.5));
-    link->setColor(AppTheme::slate);
+    link->setWordWrap(true);
+    link->setTextInteractionFlags(Qt::TextSelectableByMouse);
     link->setAccessibleName(link->text());
     lines->addWidget(link);
 
@@ -381,8 +387,11 @@ void AnalyticsScreen::openRangePicker()
 {
     const QDate today = Clock::instance().now().date();
     auto *body = new QWidget();
-    auto *form = new QFormLayout(body);
+    auto *form = new QGridLayout(body);
     form->setContentsMargins(0, 0, 0, 0);
+    form->setHorizontalSpacing(14);
+    form->setVerticalSpacing(12);
+    form->setColumnStretch(1, 1);
     auto makeDate = [&](const QString &name, const QDate &value) {
         auto *edit = new QDateEdit(body);
         edit->setObjectName(name);
@@ -390,6 +399,7 @@ void AnalyticsScreen::openRangePicker()
         edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         edit->setDateRange(QDate(2020, 1, 1), Clock::instance().now().addSecs(365 * 24 * 3600).date());
         edit->setDate(value.isValid() ? value : today);
+        edit->setMinimumWidth(240);
         return edit;
     };
     QDateEdit *from = makeDate(QStringLiteral("rangeFrom"), m_analytics.startDate().date());
@@ -400,8 +410,10 @@ void AnalyticsScreen::openRangePicker()
     toLabel->setBuddy(to);
     from->setAccessibleName(QStringLiteral("From"));
     to->setAccessibleName(QStringLiteral("To"));
-    form->addRow(fromLabel, from);
-    form->addRow(toLabel, to);
+    form->addWidget(fromLabel, 0, 0, Qt::AlignVCenter);
+    form->addWidget(from, 0, 1);
+    form->addWidget(toLabel, 1, 0, Qt::AlignVCenter);
+    form->addWidget(to, 1, 1);
     // The last day never comes before the first.
     connect(from, &QDateEdit::dateChanged, to, [to](const QDate &d) {
         if (to->date() < d)

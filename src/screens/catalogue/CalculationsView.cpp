@@ -130,6 +130,10 @@ QWidget *CalculationsView::makeCard(QWidget *parent)
     AppStyle::setStyleProperty(simulate, "variant", QStringLiteral("outline"));
     AppStyle::setStyleProperty(edit, "variant", QStringLiteral("rowAction"));
     AppStyle::setStyleProperty(remove, "variant", QStringLiteral("dangerOutline"));
+    // The card's three actions stand in one row at one height, whatever their look.
+    actions->setSpacing(8);
+    for (QPushButton *b : {simulate, edit, remove})
+        b->setFixedHeight(34);
     actions->addWidget(simulate);
     actions->addStretch(1);
     actions->addWidget(edit);

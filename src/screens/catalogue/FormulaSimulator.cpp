@@ -7,7 +7,7 @@
 #include "widgets/ModalOverlay.h"
 #include "widgets/StandardDialog.h"
 
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,8 +30,12 @@ FormulaSimulator::FormulaSimulator(CalculationModel calculation, const QList<Tes
     AppStyle::setTextRole(intro, AppTheme::TextRole::label);
     column->addWidget(intro);
 
-    auto *form = new QFormLayout();
-    form->setSpacing(8);
+    // Each name beside its field, centred on it; the fields take the rest of the row.
+    auto *form = new QGridLayout();
+    form->setHorizontalSpacing(12);
+    form->setVerticalSpacing(8);
+    form->setColumnStretch(0, 2);
+    form->setColumnStretch(1, 3);
     for (qint64 id : m_calculation.operandTestIds) {
         if (m_inputs.contains(id))
             continue;
@@ -43,13 +47,15 @@ FormulaSimulator::FormulaSimulator(CalculationModel calculation, const QList<Tes
             }
         auto *field = new QLineEdit(QStringLiteral("10.0"), this);
         field->setObjectName(QStringLiteral("simulatorInput_%1").arg(id));
-        field->setFixedWidth(110);
+        field->setMinimumWidth(140);
         field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         FormSheet::markSheetInput(field);
         auto *label = new QLabel(name, this);
         label->setBuddy(field);
         field->setAccessibleName(name);
-        form->addRow(label, field);
+        label->setWordWrap(true);
+        form->addWidget(label, int(m_inputs.size()), 0, Qt::AlignVCenter);
+        form->addWidget(field, int(m_inputs.size()), 1);
         m_inputs.insert(id, field);
         connect(field, &QLineEdit::returnPressed, this, &FormulaSimulator::compute);
     }

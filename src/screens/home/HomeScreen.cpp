@@ -27,6 +27,7 @@
 #include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -40,12 +41,14 @@ const QColor blueStrong(0x1E, 0x88, 0xE5);
 const QColor greenTint(0xE8, 0xF5, 0xE9);
 const QColor greenStrong(0x2E, 0x7D, 0x32);
 
-// Tiles in a fixed number of columns, each as wide as its share of the row and as high as
-// its width over the ratio. The grid is as tall as its rows; it never scrolls by itself.
+// Tiles in as many columns as fit at no less than `minTile` wide, spread so that the rows
+// come out even (nine tiles stand 3 × 3, 5 + 4 or in one row, never 6 + 3); each tile is as
+// wide as its share of the row and as high as its width over the ratio. The grid is as tall
+// as its rows; it never scrolls by itself.
 class AspectGrid : public QWidget {
 public:
-    AspectGrid(int columns, int spacing, qreal ratio, QWidget *parent = nullptr)
-        : QWidget(parent), m_columns(columns), m_spacing(spacing), m_ratio(ratio)
+    AspectGrid(int minTile, int spacing, qreal ratio, QWidget *parent = nullptr)
+        : QWidget(parent), m_minTile(minTile), m_spacing(spacing), m_ratio(ratio)
     {
         QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         policy.setHeightForWidth(true);
@@ -63,35 +66,48 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override
     {
-        const int rows = int((m_tiles.size() + m_columns - 1) / m_columns);
+        const int columns = columnsFor(width);
+        const int rows = int((m_tiles.size() + columns - 1) / columns);
         if (rows == 0)
             return 0;
         return rows * tileHeight(width) + (rows - 1) * m_spacing;
     }
     QSize sizeHint() const override { return QSize(420, heightForWidth(420)); }
-    QSize minimumSizeHint() const override { return QSize(m_columns * 60, heightForWidth(m_columns * 60)); }
+    QSize minimumSizeHint() const override { return QSize(3 * 60, heightForWidth(3 * 60)); }
 
 protected:
     void resizeEvent(QResizeEvent *) override { place(); }
 
 private:
-    qreal tileWidth(int width) const { return std::max(0.0, (width - (m_columns - 1) * m_spacing) / qreal(m_columns)); }
+    int columnsFor(int width) const
+    {
+        const int count = std::max<int>(1, int(m_tiles.size()));
+        const int fit = std::clamp((width + m_spacing) / (m_minTile + m_spacing), std::min(3, count), count);
+        const int rows = (count + fit - 1) / fit;
+        return (count + rows - 1) / rows;
+    }
+    qreal tileWidth(int width) const
+    {
+        const int columns = columnsFor(width);
+        return std::max(0.0, (width - (columns - 1) * m_spacing) / qreal(columns));
+    }
     int tileHeight(int width) const { return int(std::floor(tileWidth(width) / m_ratio)); }
 
     void place()
     {
+        const int columns = columnsFor(width());
         const qreal w = tileWidth(width());
         const int h = tileHeight(width());
         for (qsizetype i = 0; i < m_tiles.size(); ++i) {
-            const int row = int(i / m_columns);
-            const int column = int(i % m_columns);
+            const int row = int(i / columns);
+            const int column = int(i % columns);
             const int left = int(std::round(column * (w + m_spacing)));
             const int right = int(std::round(column * (w + m_spacing) + w));
             m_tiles[i]->setGeometry(left, row * (h + m_spacing), right - left, h);
         }
     }
 
-    int m_columns;
+    int m_minTile;
     int m_spacing;
     qreal m_ratio;
     QList<QWidget *> m_tiles;
@@ -460,7 +476,7 @@ QWidget *HomeScreen::buildCategoryGridSection()
     column->setSpacing(14);
     column->addWidget(sectionHeading(QStringLiteral("Diagnostic Categories"), QStringLiteral("categories"), &HomeScreen::openTestsGrid));
 
-    auto *grid = new AspectGrid(3, 10, 1.15, section);
+    auto *grid = new AspectGrid(140, 10, 1.15, section);
     grid->setObjectName(QStringLiteral("categoryGrid"));
     for (const Category &category : categories()) {
         auto *tile = new TestCategoryCard(category.name, category.icon, category.tint);

@@ -21,7 +21,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
-#include <QStackedWidget>
 #include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -47,6 +46,7 @@ void setTextOf(QWidget *editor, const QString &text)
             box->setPlainText(text);
     }
 }
+
 } // namespace
 
 LabSettingsScreen::LabSettingsScreen(SettingsProvider &settings, WhatsAppSessionProvider &session, QWidget *parent)
@@ -97,36 +97,55 @@ LabSettingsScreen::LabSettingsScreen(SettingsProvider &settings, WhatsAppSession
                                                           {"Tax && Discount Rules", "currency_rupee"},
                                                           {"Notification Templates", "notifications"},
                                                           {"WhatsApp QR Connect", "chat"}};
-    for (const auto &[label, icon] : tabs)
-        m_tabs->addTab(Icons::icon(QString::fromLatin1(icon), AppTheme::slate), QString::fromLatin1(label));
+    for (const auto &[label, icon] : tabs) {
+        const int at = m_tabs->addTab(QString::fromLatin1(label));
+        m_tabs->setTabData(at, QString::fromLatin1(icon));
+    }
     bodyColumn->addWidget(m_tabs);
 
     auto *card = new QFrame(body);
     card->setObjectName(QStringLiteral("settingsCard"));
     auto *cardLayout = new QVBoxLayout(card);
     cardLayout->setContentsMargins(20, 18, 20, 20);
-    m_pages = new QStackedWidget(card);
+    m_pages = new QWidget(card);
+    m_pages->setObjectName(QStringLiteral("settingsPages"));
+    auto *sections = new QVBoxLayout(m_pages);
+    sections->setContentsMargins(0, 0, 0, 0);
     cardLayout->addWidget(m_pages);
     for (int tab = 0; tab < 4; ++tab)
-        m_pages->addWidget(buildTab(tab));
+        m_sections.append(buildTab(tab));
     m_whatsApp = new WhatsAppSettingsTab(m_session, m_pages);
-    m_pages->addWidget(m_whatsApp);
+    m_sections.append(m_whatsApp);
+    for (QWidget *section : std::as_const(m_sections))
+        sections->addWidget(section);
     bodyColumn->addWidget(card);
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
-        m_pages->setCurrentIndex(index);
+        showCurrentTab();
         if (index == 4)
             m_whatsApp->activate();
     });
+    showCurrentTab();
 
-    auto *saveRow = new QHBoxLayout();
+    // The save stays in view below the scrolling sections, whatever tab is open and however
+    // far it is scrolled.
+    m_footer = new QFrame(this);
+    m_footer->setObjectName(QStringLiteral("settingsFooter"));
+    auto *footerCentre = new QHBoxLayout(m_footer);
+    footerCentre->setContentsMargins(16, 10, 16, 10);
+    auto *footerContent = new QWidget(m_footer);
+    footerContent->setMaximumWidth(maxContentWidth);
+    footerCentre->addWidget(footerContent);
+    auto *saveRow = new QHBoxLayout(footerContent);
+    saveRow->setContentsMargins(0, 0, 0, 0);
     saveRow->addStretch(1);
-    m_saveButton = new QPushButton(Icons::icon(QStringLiteral("check_circle"), AppTheme::surface), QStringLiteral("Save All Lab Settings"), body);
+    m_saveButton = new QPushButton(Icons::icon(QStringLiteral("check_circle"), AppTheme::surface), QStringLiteral("Save All Lab Settings"),
+                                   footerContent);
     m_saveButton->setObjectName(QStringLiteral("saveSettingsButton"));
     m_saveButton->setMinimumHeight(44);
     m_saveButton->setAccessibleName(m_saveButton->text());
     connect(m_saveButton, &QPushButton::clicked, this, [this] { auto run = save(); });
     saveRow->addWidget(m_saveButton);
-    bodyColumn->addLayout(saveRow);
+    outer->addWidget(m_footer);
 
     auto *refreshKey = new QShortcut(QKeySequence(Qt::Key_F5), this);
     refreshKey->setContext(Qt::WidgetWithChildrenShortcut);
@@ -401,6 +420,19 @@ void LabSettingsScreen::arrange()
     }
 }
 
+void LabSettingsScreen::showCurrentTab()
+{
+    const int current = m_tabs->currentIndex();
+    for (int tab = 0; tab < m_tabs->count(); ++tab) {
+        // The selected tab is filled with the accent, so its icon takes the selected ink.
+        m_tabs->setTabIcon(tab, Icons::icon(m_tabs->tabData(tab).toString(), tab == current ? AppTheme::surface : AppTheme::slate));
+    }
+    // One section shows at a time and the card is as tall as it: the hidden ones take no
+    // room (a stacked widget would take the tallest section's height for every tab).
+    for (int page = 0; page < m_sections.size(); ++page)
+        m_sections[page]->setVisible(page == current);
+}
+
 int LabSettingsScreen::currentTab() const { return m_tabs->currentIndex(); }
 
 void LabSettingsScreen::setCurrentTab(int tab) { m_tabs->setCurrentIndex(tab); }
@@ -460,6 +492,7 @@ void LabSettingsScreen::refresh()
         m_state->setState(LoadStatus::failed, false, m_settings.message());
     else
         m_state->setState(LoadStatus::loaded, true, std::nullopt);
+    m_footer->setVisible(m_state->face() == StateView::Face::content);
     // Nothing is saved before the settings have loaded: a save of the empty form would
     // blank what the server holds.
     const bool saving = m_settings.isSaving();

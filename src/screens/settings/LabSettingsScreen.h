@@ -6,10 +6,10 @@
 #include <QWidget>
 #include <array>
 
+class QFrame;
 class QGridLayout;
 class QLabel;
 class QPushButton;
-class QStackedWidget;
 class QTabBar;
 class SettingsImageBox;
 class SettingsProvider;
@@ -59,6 +59,7 @@ private:
     void refreshPictures();
     void showProblems();
     void arrange();
+    void showCurrentTab();
 
     SettingsProvider &m_settings;
     WhatsAppSessionProvider &m_session;
@@ -68,9 +69,11 @@ private:
     bool m_checked = false; // problems show under the fields once a save was tried
     StateView *m_state = nullptr;
     QTabBar *m_tabs = nullptr;
-    QStackedWidget *m_pages = nullptr;
+    QWidget *m_pages = nullptr;
+    QList<QWidget *> m_sections; // one a tab, in the tabs' order
     WhatsAppSettingsTab *m_whatsApp = nullptr;
     QPushButton *m_saveButton = nullptr;
+    QFrame *m_footer = nullptr;
     std::array<QWidget *, LabSettingsForm::fieldCount> m_editors{};
     std::array<QLabel *, LabSettingsForm::fieldCount> m_errors{};
     std::array<SettingsImageBox *, LabSettingsForm::pictureCount> m_boxes{};

@@ -90,9 +90,10 @@ TestEditorForm::TestEditorForm(TestManagementState &state, TestEditorDraft draft
     if (add) {
         m_chips = new QFrame(this);
         m_chips->setObjectName(QStringLiteral("editorSampleTypes"));
-        m_chips->setProperty("tm", QStringLiteral("panel"));
+        // Framed and as tall as the fields beside it.
+        m_chips->setMinimumHeight(42);
         m_chipRow = new QHBoxLayout(m_chips);
-        m_chipRow->setContentsMargins(6, 4, 6, 4);
+        m_chipRow->setContentsMargins(8, 3, 8, 3);
         addField(typeColumn, QStringLiteral("Sample Type"), m_chips);
         refreshSampleTypes();
     } else {

@@ -99,7 +99,13 @@ TestManagementScreen::TestManagementScreen(TestManagementState *state, int subTa
     auto *header = new QFrame(this);
     header->setObjectName(QStringLiteral("testManagementHeader"));
     page->addWidget(header);
-    auto *headerRow = new QHBoxLayout(header);
+    // The bar runs the window's width; what it holds keeps to the page's centred column.
+    auto *headerCentre = new QHBoxLayout(header);
+    headerCentre->setContentsMargins(0, 0, 0, 0);
+    auto *headerContent = new QWidget(header);
+    headerContent->setMaximumWidth(maxContentWidth + 40);
+    headerCentre->addWidget(headerContent);
+    auto *headerRow = new QHBoxLayout(headerContent);
     headerRow->setContentsMargins(20, 14, 20, 14);
     headerRow->setSpacing(12);
     auto *badge = new QLabel(header);
@@ -137,9 +143,13 @@ TestManagementScreen::TestManagementScreen(TestManagementState *state, int subTa
     headerRow->addWidget(m_refresh);
     connect(m_refresh, &QToolButton::clicked, this, [this] { auto load = m_state->loadAll(); });
 
+    auto *bodyCentre = new QHBoxLayout;
+    bodyCentre->setContentsMargins(0, 0, 0, 0);
+    page->addLayout(bodyCentre, 1);
     m_body = new QStackedWidget(this);
     m_body->setObjectName(QStringLiteral("testManagementBody"));
-    page->addWidget(m_body, 1);
+    m_body->setMaximumWidth(maxContentWidth + 40);
+    bodyCentre->addWidget(m_body);
     auto *spinnerPage = new QWidget(m_body);
     auto *spinnerLayout = new QVBoxLayout(spinnerPage);
     auto *spinner = new BusySpinner(36, 3, AppTheme::teal, spinnerPage);

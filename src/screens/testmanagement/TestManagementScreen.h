@@ -27,6 +27,8 @@ public:
     // shared by all views.
     using TabFactory = std::function<Tab(TestManagementScreen &screen, QWidget *parent)>;
     static void setTabFactory(int subTab, TabFactory make);
+    // The widest the page's column grows; a wider window centres it.
+    static constexpr int maxContentWidth = 1400;
 
     // Takes `state`, loads all lists at once.
     TestManagementScreen(TestManagementState *state, int subTab, QWidget *parent = nullptr);

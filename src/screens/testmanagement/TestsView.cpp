@@ -121,8 +121,7 @@ TestsView::TestsView(TestManagementScreen &screen, QWidget *parent)
     m_filter->setSourceModel(m_model);
 
     auto *column = new QVBoxLayout(this);
-    // Room at the foot for the page's floating add button.
-    column->setContentsMargins(20, 16, 20, 80);
+    column->setContentsMargins(20, 16, 20, 20);
     column->setSpacing(12);
 
     auto *bar = new QFrame(this);
@@ -188,6 +187,9 @@ TestsView::TestsView(TestManagementScreen &screen, QWidget *parent)
     m_list->setCards([this](QWidget *parent) { return makeCard(parent); },
                      [this](QWidget *card, const QModelIndex &row) { fillCard(card, row); });
     m_list->pager()->setObjectName(QStringLiteral("testsPager"));
+    // The page's floating add button stands over the pager's right end: the pager's buttons
+    // keep clear of it, and the table takes the height down to the pager.
+    m_list->pager()->setContentsMargins(0, 0, 64, 0);
     m_list->cardsScroll()->setObjectName(QStringLiteral("testsCardsScroll"));
     m_list->pages()->setRequestedPage(m_state.testsView.page);
     connect(m_list->pages(), &ListPageProxy::pageChanged, this,
@@ -379,9 +381,12 @@ void TestsView::buildFilterBar(QWidget *bar)
     auto *add = button(QStringLiteral("Add Test Parameter"), "teal", "addTestParameter", bar, QStringLiteral("add_circle"));
     auto *download = button(QStringLiteral("Download Excel"), "green", "downloadExcel", bar, QStringLiteral("download"), AppTheme::successInk);
     auto *upload = button(QStringLiteral("Upload Excel"), "blue", "uploadExcel", bar, QStringLiteral("cloud_upload"), AppTheme::blueInk);
-    actions->addWidget(add);
-    actions->addWidget(download);
-    actions->addWidget(upload);
+    actions->setSpacing(10);
+    for (QPushButton *b : {add, download, upload}) {
+        // One height whatever each look's border.
+        b->setFixedHeight(38);
+        actions->addWidget(b);
+    }
     grid->addLayout(actions, 2, 0, 1, 11);
 
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
