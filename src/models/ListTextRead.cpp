@@ -767,7 +767,6 @@ bool readTest(od::object object, TestModel &t, bool &readable, Walk &w)
         t.sampleTypeName = t.sampleTypeNames.first();
 
     t.category = TestModel::detectCategory(t.name);
-    t.categoryColor = TestModel::getCategoryColor(*t.category);
     t.categoryIcon = TestModel::getCategoryIcon(*t.category);
 
     t.printHeading = r.text({&f[PrintHeading]});

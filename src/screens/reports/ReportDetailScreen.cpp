@@ -38,15 +38,26 @@
 
 namespace {
 
-const QColor kDeepBlue(0x1E, 0x3A, 0x8A);
-const QColor kSlateDark(0x0F, 0x17, 0x2A);
-const QColor kAmber(0xD9, 0x77, 0x06);
-
 // Paints the group headings of the results table: a teal-tinted bar with a teal edge for
 // a profile, a dark slate bar for a department or general pathology, each with its count.
 class ResultHeadingDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    // A result row's ink and ground: the result in its tone's colour, the rest in the dark
+    // slate, every second row of a group shaded.
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QVariant tone = index.data(ListRoles::Tone);
+        QColor ink = AppTheme::slateDeep;
+        if (tone.isValid()) {
+            const Tone t = tone.value<Tone>();
+            ink = t == Tone::danger ? AppTheme::red : t == Tone::info ? AppTheme::royalBlue : AppTheme::night;
+        }
+        option->palette.setBrush(QPalette::Text, ink);
+        option->backgroundBrush = index.data(ReportResultsTableModel::StripedRole).toBool() ? AppTheme::subtleGround : AppTheme::surface;
+    }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
@@ -62,7 +73,7 @@ public:
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(Qt::NoPen);
-        painter->setBrush(profile ? AppTheme::tealWash : QColor(0x33, 0x41, 0x55));
+        painter->setBrush(profile ? AppTheme::tealWash : AppTheme::slateDeep);
         painter->drawRoundedRect(r, 6, 6);
         if (profile) {
             painter->setBrush(AppTheme::teal);
@@ -77,7 +88,7 @@ public:
         QFont pillFont = AppTheme::font(10.5, QFont::Bold);
         const int pillWidth = QFontMetrics(pillFont).horizontalAdvance(count) + 16;
         const QRect pill(r.right() - pillWidth - 10, r.center().y() - 10, pillWidth, 20);
-        painter->setBrush(profile ? AppTheme::teal : kSlateDark);
+        painter->setBrush(profile ? AppTheme::teal : AppTheme::night);
         painter->drawRoundedRect(pill, 10, 10);
         painter->setFont(pillFont);
         painter->setPen(profile ? Qt::white : AppTheme::hint);
@@ -197,7 +208,7 @@ QWidget *ReportDetailScreen::buildStoredCopyNotice()
     auto *row = new QHBoxLayout(notice);
     row->setContentsMargins(14, 10, 14, 10);
     row->setSpacing(10);
-    row->addWidget(Icons::label(QStringLiteral("cloud_off"), kAmber, 20, notice), 0, Qt::AlignTop);
+    row->addWidget(Icons::label(QStringLiteral("cloud_off"), AppTheme::amberDeep, 20, notice), 0, Qt::AlignTop);
     auto *text = new QLabel(storedCopyText(), notice);
     text->setObjectName(QStringLiteral("reportStoredCopyText"));
     text->setWordWrap(true);
@@ -329,8 +340,8 @@ QWidget *ReportDetailScreen::buildBillingCard()
     edit->setObjectName(QStringLiteral("billingEditButton"));
     edit->setAccessibleName(edit->text());
     edit->setOutlined(true);
-    edit->setColor(kAmber);
-    edit->setIcon(Icons::icon(QStringLiteral("notes"), kAmber));
+    edit->setColor(AppTheme::amberDeep);
+    edit->setIcon(Icons::icon(QStringLiteral("notes"), AppTheme::amberDeep));
     edit->setButtonHeight(42);
     connect(edit, &CustomButton::clicked, this, &ReportDetailScreen::openPaymentEditor);
     column->addWidget(edit);
@@ -566,7 +577,7 @@ QWidget *ReportDetailScreen::buildActionRow()
     CustomButton *back = button(tr("Back"), QStringLiteral("chevron_left"), AppTheme::slate, true, 2);
     back->setObjectName(QStringLiteral("backButton"));
     connect(back, &CustomButton::clicked, this, [this] { Router::pop(this); });
-    m_printButton = button(tr("Print Report"), QStringLiteral("print"), kSlateDark, false, 3);
+    m_printButton = button(tr("Print Report"), QStringLiteral("print"), AppTheme::night, false, 3);
     m_printButton->setObjectName(QStringLiteral("printReportButton"));
     m_printButton->setBusyText(tr("Printing..."));
     connect(m_printButton, &CustomButton::clicked, this, [this] { auto task = printReport(); });
@@ -738,7 +749,7 @@ void ReportDetailScreen::showSheet()
     showImage(m_footerImage, l.footerImage, 0, true);
 
     m_completeFormat->setIcon(Icons::icon(QStringLiteral("description"), complete ? AppTheme::teal : AppTheme::muted));
-    m_letterheadFormat->setIcon(Icons::icon(QStringLiteral("print"), complete ? AppTheme::muted : kAmber));
+    m_letterheadFormat->setIcon(Icons::icon(QStringLiteral("print"), complete ? AppTheme::muted : AppTheme::amberDeep));
 }
 
 // ---- Values of the outputs -------------------------------------------------------------
