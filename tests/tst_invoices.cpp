@@ -409,6 +409,16 @@ private Q_SLOTS:
         QTEST(InvoiceRules::cardStatus(inv).word, "card");
         QTEST(InvoiceRules::breakdownStatus(inv).word, "breakdown");
         QTEST(InvoiceRules::receiptStatus(inv).word, "receipt");
+        // Each view paints its word in the tone the word says: settled green, part paid
+        // amber, owed red.
+        const auto toneOf = [](const QString &word) {
+            return word.endsWith(QLatin1String("PAID")) && word != QLatin1String("UNPAID") ? Tone::success
+                   : word == QLatin1String("PARTIAL")                                     ? Tone::warning
+                                                                                          : Tone::danger;
+        };
+        for (const InvoiceRules::Status &shown : {InvoiceRules::tableStatus(inv), InvoiceRules::cardStatus(inv),
+                                                  InvoiceRules::breakdownStatus(inv), InvoiceRules::receiptStatus(inv)})
+            QCOMPARE(shown.tone, toneOf(shown.word));
     }
 
     // An amount that could not be read is never a settled invoice: every view says

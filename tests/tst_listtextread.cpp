@@ -60,7 +60,6 @@ QStringList differences(const TestModel &a, const TestModel &b)
     differs(d, "sampleTypeIds", a.sampleTypeIds, b.sampleTypeIds);
     differs(d, "sampleTypeNames", a.sampleTypeNames, b.sampleTypeNames);
     differs(d, "category", a.category, b.category);
-    differs(d, "categoryColor", a.categoryColor, b.categoryColor);
     differs(d, "categoryIcon", a.categoryIcon, b.categoryIcon);
     differs(d, "printHeading", a.printHeading, b.printHeading);
     differs(d, "defaultValue", a.defaultValue, b.defaultValue);

@@ -177,13 +177,15 @@ private Q_SLOTS:
         QCOMPARE(model.index(0, 0).data().toString(), "TEST PROFILE: CBC");
         QCOMPARE(model.index(0, 0).data(ReportResultsTableModel::CountRole).toString(), "2 Test(s)");
         QCOMPARE(model.index(1, 1).data().toString(), "18");
-        QCOMPARE(model.index(1, 1).data(Qt::ForegroundRole).value<QColor>(), ReportResultsTableModel::resultColour("high"));
-        QCOMPARE(model.index(2, 1).data(Qt::ForegroundRole).value<QColor>(), ReportResultsTableModel::resultColour("low"));
+        QCOMPARE(model.index(1, 1).data(ListRoles::Tone).value<Tone>(), Tone::danger);
+        QCOMPARE(model.index(2, 1).data(ListRoles::Tone).value<Tone>(), Tone::info);
+        QCOMPARE(model.index(4, 1).data(ListRoles::Tone).value<Tone>(), Tone::neutral);
+        QVERIFY(!model.index(1, 0).data(ListRoles::Tone).isValid());
         // Every second row of a group is shaded, counted within the group.
-        QVERIFY(model.index(1, 0).data(Qt::BackgroundRole).value<QColor>() == QColor(Qt::white));
-        QVERIFY(model.index(2, 0).data(Qt::BackgroundRole).value<QColor>() != QColor(Qt::white));
+        QVERIFY(!model.index(1, 0).data(ReportResultsTableModel::StripedRole).toBool());
+        QVERIFY(model.index(2, 0).data(ReportResultsTableModel::StripedRole).toBool());
         QCOMPARE(model.kindOf(3), ReportResultsTableModel::RowKind::groupHeading);
-        QVERIFY(model.index(4, 0).data(Qt::BackgroundRole).value<QColor>() == QColor(Qt::white));
+        QVERIFY(!model.index(4, 0).data(ReportResultsTableModel::StripedRole).toBool());
         QCOMPARE(model.headerData(3, Qt::Horizontal).toString(), "NORMAL RANGE");
     }
 

@@ -1,3 +1,4 @@
+#include "config/AppTheme.h"
 #include "models/AgeWiseRangeModel.h"
 #include "models/ListTextRead.h"
 #include "models/TestModel.h"
@@ -171,12 +172,12 @@ private Q_SLOTS:
         const auto t = TestModel::fromJson(json);
         QVERIFY(t);
         QCOMPARE(t->category.value_or("?"), category);
-        QVERIFY(t->categoryColor);
-        QCOMPARE(t->categoryColor->name(), colour);
-        QCOMPARE(t->categoryColor->alpha(), 255);
+        // The card's tint is the theme's for the category.
+        QCOMPARE(AppTheme::categoryTint(*t->category).name(), colour);
+        QCOMPARE(AppTheme::categoryTint(*t->category).alpha(), 255);
         QCOMPARE(t->categoryIcon.value_or("?"), icon);
         // Another category name falls back like General.
-        QCOMPARE(TestModel::getCategoryColor("Unknown").name(), QStringLiteral("#f2efff"));
+        QCOMPARE(AppTheme::categoryTint("Unknown").name(), QStringLiteral("#f2efff"));
         QCOMPARE(TestModel::getCategoryIcon("Unknown"), QStringLiteral("science"));
     }
 
@@ -381,7 +382,6 @@ private Q_SLOTS:
             QVERIFY(t.isBuiltIn);
             QCOMPARE(t.category.value_or("?"), TestModel::detectCategory(t.name));
             categories << *t.category;
-            QVERIFY(!t.categoryColor);
             QVERIFY(!t.categoryIcon);
             QVERIFY(!t.departmentId);
             QVERIFY(t.ageWiseRanges.isEmpty());

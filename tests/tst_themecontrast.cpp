@@ -67,6 +67,11 @@ private Q_SLOTS:
         }
         for (const AppTheme::ChipColours &tone : AppTheme::toneColours())
             QTest::addRow("status pill %s", tone.name) << tone.text << tone.ground << 4.5;
+        // The receipt's status box of a paid, part-paid and unpaid invoice (its grounds are
+        // opaque; the not-known box is the cards' grey wash).
+        const QList<AppTheme::ChipColours> receipt = AppTheme::receiptToneColours();
+        for (const AppTheme::ChipColours &tone : receipt.mid(1, 3))
+            QTest::addRow("receipt status %s", tone.name) << tone.text << tone.ground << 4.5;
     }
     void labelsOnGreenAndRedReadWell() { verifyPair(); }
 

@@ -248,10 +248,10 @@ QLabel#statusBadge[linked="true"] { background-color: @successWash; color: @succ
 QLabel#statusBadge[linked="false"] { background-color: @dangerSoft; color: @danger; }
 
 /* Report cards */
-ReportCard QLabel#bookingTag { color: #0369A1; background-color: #E0F2FE; border-radius: 6px; padding: 2px 8px; }
+ReportCard QLabel#bookingTag { color: @skyInk; background-color: @skySoft; border-radius: 6px; padding: 2px 8px; }
 ReportCard QLabel#reportAvatar { color: @tealInk; background-color: @tealSoft; border-radius: 19px; }
-ReportCard QLabel#sampleTag { color: #334155; background-color: #F1F5F9; border-radius: 6px; padding: 2px 8px; }
-ReportCard QPushButton#testPill { color: #115E59; background-color: #F0FDFA; border: 1px solid #99F6E4; border-radius: 10px; padding: 3px 8px; }
+ReportCard QLabel#sampleTag { color: @slateDeep; background-color: @mutedGround; border-radius: 6px; padding: 2px 8px; }
+ReportCard QPushButton#testPill { color: @tealDeep; background-color: @tealWash; border: 1px solid @tealLine; border-radius: 10px; padding: 3px 8px; }
 ReportCard QPushButton#testPill:focus { border: 1px solid @teal; }
 /* Booking wizard and success page */
 QFrame#bookingCard { background-color: @surface; border: 1px solid @cardBorder; border-radius: 14px; }
@@ -621,6 +621,8 @@ QString styleSheetText()
         {QStringLiteral("whatsAppHover"), AppTheme::whatsAppHover},
         {QStringLiteral("onWhatsApp"), AppTheme::onWhatsApp},
         {QStringLiteral("onError"), AppTheme::onError},
+        {QStringLiteral("skyInk"), AppTheme::skyInk},
+        {QStringLiteral("tealDeep"), AppTheme::tealDeep},
     };
     QString roles;
     for (int i = 0; i <= int(AppTheme::TextRole::warningTitle); ++i) {
@@ -721,9 +723,42 @@ QList<AppTheme::ChipColours> AppTheme::toneColours()
 {
     return {{"neutral", mutedGround, slate},
             {"success", successWash, successInk},
-            {"warning", QColor(0xFE, 0xF3, 0xC7), warningText},
+            {"warning", amberSoft, warningText},
             {"danger", dangerSoft, danger},
             {"info", blueWash, blueInk}};
+}
+
+QList<AppTheme::ChipColours> AppTheme::strongToneColours()
+{
+    const auto strong = [](const char *name, QColor text) {
+        QColor wash = text;
+        wash.setAlpha(36);
+        return ChipColours{name, wash, text, text};
+    };
+    return {strong("neutral", slateMuted), strong("success", green), strong("warning", amberDeep), strong("danger", red),
+            strong("info", sky)};
+}
+
+QList<AppTheme::ChipColours> AppTheme::receiptToneColours()
+{
+    QList<ChipColours> colours = strongToneColours();
+    colours[1] = {"success", successWash, successInk, greenEdge};
+    colours[2] = {"warning", amberSoft, warningText, amberLine};
+    colours[3] = {"danger", dangerSoft, redDeep, redEdge};
+    return colours;
+}
+
+QColor AppTheme::categoryTint(const QString &category)
+{
+    static const QHash<QString, QColor> tints{
+        {QStringLiteral("Cardiac"), QColor(0xFF, 0xE8, 0xEC)},       {QStringLiteral("Lungs"), QColor(0xE6, 0xFA, 0xF3)},
+        {QStringLiteral("Thyroid"), QColor(0xFF, 0xF4, 0xE5)},       {QStringLiteral("Child"), QColor(0xF2, 0xEF, 0xFF)},
+        {QStringLiteral("Hormonal"), QColor(0xE8, 0xF4, 0xFF)},      {QStringLiteral("Liver"), tintGreen},
+        {QStringLiteral("Kidneys"), QColor(0xFF, 0xED, 0xE6)},       {QStringLiteral("Diabetes"), tintPink},
+        {QStringLiteral("Pregnancy"), tintAmber},                    {QStringLiteral("Bones"), QColor(0xEC, 0xEF, 0xF1)},
+        {QStringLiteral("Widal / Fever"), tintCyan},                 {QStringLiteral("Covid-19"), QColor(0xFF, 0xEB, 0xEE)},
+    };
+    return tints.value(category, QColor(0xF2, 0xEF, 0xFF));
 }
 
 QList<AppTheme::ChipColours> AppTheme::supportChipColours()
@@ -856,7 +891,7 @@ AppTheme::Theme AppTheme::lightTheme()
         p.setColor(group, QPalette::Midlight, cardBorder);
         p.setColor(group, QPalette::Mid, inputBorder);
         p.setColor(group, QPalette::Dark, muted);
-        p.setColor(group, QPalette::Shadow, QColor(0x0F, 0x17, 0x2A));
+        p.setColor(group, QPalette::Shadow, night);
     }
     // The sheet is long and its colours are filled in by pattern: worked out once per run.
     static const QString sheet = styleSheetText();

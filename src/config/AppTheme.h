@@ -73,12 +73,17 @@ public:
         const char *name;
         QColor ground;
         QColor text;
+        QColor line{};   // its border, where it has one
     };
     static QList<ChipColours> supportChipColours();
     // What a status pill says, as colours: the ground and the text of each tone, in the
     // order neutral, success, warning, danger, info (the list kit's Tone). The style sheet's
     // pill rules and the table's pill delegate both read them.
     static QList<ChipColours> toneColours();
+    // The same tones in the strong shades of the invoice cards and the breakdown (the text,
+    // its border and a wash of it as the ground), and in the receipt's print colours.
+    static QList<ChipColours> strongToneColours();
+    static QList<ChipColours> receiptToneColours();
     static inline const QColor teal{0x0B, 0x81, 0x77};
     static inline const QColor tealSoft{0xCC, 0xFB, 0xF1};
     static inline const QColor tealWash{0xF0, 0xFD, 0xFA};      // ground of teal choices and chips
@@ -102,6 +107,60 @@ public:
     static inline const QColor pink{0xEC, 0x48, 0x99};
     static inline const QColor slateMuted{0x64, 0x74, 0x8B};
     static inline const QColor night{0x0F, 0x17, 0x2A};         // dark table headings
+
+    // The heading row of the record tables: white on a deep navy.
+    static inline const QColor tableHeading{0x1E, 0x29, 0x3B};
+    static inline const QColor onTableHeading = surface;
+
+    // The brighter shades of the figure cards, tiles, receipts and status words.
+    static inline const QColor tealBright{0x0D, 0x94, 0x88};
+    static inline const QColor tealDeep{0x11, 0x5E, 0x59};
+    static inline const QColor green{0x16, 0xA3, 0x4A};
+    static inline const QColor greenWash{0xF0, 0xFD, 0xF4};
+    static inline const QColor greenLine{0xBB, 0xF7, 0xD0};
+    static inline const QColor greenEdge{0x86, 0xEF, 0xAC};
+    static inline const QColor emerald{0x05, 0x96, 0x69};
+    static inline const QColor emeraldWash{0xEC, 0xFD, 0xF5};
+    static inline const QColor red{0xDC, 0x26, 0x26};
+    static inline const QColor redDeep{0xB9, 0x1C, 0x1C};
+    static inline const QColor redWash{0xFE, 0xF2, 0xF2};
+    static inline const QColor redEdge{0xFC, 0xA5, 0xA5};
+    static inline const QColor amberDeep{0xD9, 0x77, 0x06};
+    static inline const QColor amberWash{0xFF, 0xFB, 0xEB};
+    static inline const QColor amberSoft{0xFE, 0xF3, 0xC7};     // ground of amber pills
+    static inline const QColor amberLine{0xFD, 0xE6, 0x8A};
+    static inline const QColor orange{0xEA, 0x58, 0x0C};
+    static inline const QColor royalBlue{0x25, 0x63, 0xEB};
+    static inline const QColor navyBlue{0x1E, 0x3A, 0x8A};
+    static inline const QColor blueTint{0xEF, 0xF6, 0xFF};
+    static inline const QColor skyInk{0x03, 0x69, 0xA1};
+    static inline const QColor purple{0x7C, 0x3A, 0xED};
+    static inline const QColor errorWash{0xFD, 0xEC, 0xEC};     // the sync badge's failure
+    static inline const QColor errorDeep{0xC6, 0x28, 0x28};
+    static inline const QColor whatsAppWash{0xDC, 0xF8, 0xE7};
+
+    // The home page's pastel tiles and badges.
+    static inline const QColor tintGreen{0xE8, 0xF5, 0xE9};
+    static inline const QColor tintPink{0xFC, 0xE4, 0xEC};
+    static inline const QColor tintCyan{0xE0, 0xF7, 0xFA};
+    static inline const QColor tintAmber{0xFF, 0xF8, 0xE1};
+    static inline const QColor tintTeal{0xE0, 0xF2, 0xF1};
+    static inline const QColor tintViolet{0xED, 0xE7, 0xF6};
+    static inline const QColor tintPeach{0xFB, 0xE9, 0xE7};
+    static inline const QColor tintLilac{0xF1, 0xED, 0xFF};
+    static inline const QColor tintIndigo{0xEE, 0xE9, 0xFF};
+    static inline const QColor tintBlue{0xE3, 0xF2, 0xFD};
+    static inline const QColor blueStrong{0x1E, 0x88, 0xE5};
+    static inline const QColor greenStrong{0x2E, 0x7D, 0x32};
+    static inline const QColor ringViolet{0xD9, 0xD0, 0xFF};   // around a specialist's photo
+
+    // Shadows and halos.
+    static inline const QColor primaryShadow{0x7B, 0x61, 0xFF, 40};
+    static inline const QColor onAccentHalo{255, 255, 255, 60};
+
+    // The pastel ground of a test's category (its card and its row badge); a category
+    // not listed takes the general violet tint.
+    static QColor categoryTint(const QString &category);
 
     static constexpr int inputRadius = 16;
     static constexpr int cardRadius = 20;

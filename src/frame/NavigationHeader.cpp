@@ -78,7 +78,7 @@ void NavigationHeader::paintAvatar(const QPixmap &photo, const std::function<voi
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath circle;
     circle.addEllipse(QRectF(0, 0, side, side));
-    p.fillPath(circle, QColor(255, 255, 255, 60));
+    p.fillPath(circle, AppTheme::onAccentHalo);
     if (!photo.isNull()) {
         p.setClipPath(circle);
         p.drawPixmap(QRect(0, 0, side, side), photo.scaled(QSize(side, side) * ratio, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));

@@ -741,7 +741,7 @@ QWidget *NavigationShell::buildSupportStrip()
     auto *row = new QHBoxLayout(strip);
     row->setContentsMargins(20, 0, 20, 0);
     row->setSpacing(10);
-    row->addWidget(Icons::label(QStringLiteral("headset_mic"), QColor(0xCB, 0xD5, 0xE1), 16, strip));
+    row->addWidget(Icons::label(QStringLiteral("headset_mic"), AppTheme::scrollHandle, 16, strip));
     m_supportText = new ElidedLabel(QStringLiteral("Need Help or Assistance? Contact System Support"), strip);
     m_supportText->setObjectName(QStringLiteral("supportText"));
     m_supportText->setFont(AppTheme::font(12.5, QFont::Medium));

@@ -1,11 +1,9 @@
 #include "models/AnalyticsAuditModel.h"
 
-#include "config/AppTheme.h"
 #include "models/AnalyticsRules.h"
 #include "models/CountText.h"
 #include "models/ListRoles.h"
 
-#include <QColor>
 #include <QSize>
 #include <algorithm>
 
@@ -212,19 +210,19 @@ QVariant AnalyticsAuditModel::data(const QModelIndex &index, int role) const
                              || (m_kind == Kind::stock && column == 5);
         return int((centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
     }
-    case Qt::ForegroundRole:
+    case ListRoles::Ink:
         if (m_kind == Kind::tests && column == 1)
-            return AppTheme::teal;
+            return QVariant::fromValue(Ink::accent);
         if (m_kind == Kind::tests && column == 5)
-            return AppTheme::success;
+            return QVariant::fromValue(Ink::gain);
         if (m_kind == Kind::doctors && column == 0)
-            return AppTheme::sky;
+            return QVariant::fromValue(Ink::link);
         if (m_kind == Kind::doctors && column == 5)
-            return AppTheme::success;
+            return QVariant::fromValue(Ink::gain);
         if (m_kind == Kind::doctors && column == 6)
-            return doctor(row).due > 0 ? AppTheme::danger : AppTheme::slateMuted;
+            return QVariant::fromValue(doctor(row).due > 0 ? Ink::loss : Ink::quiet);
         if (m_kind == Kind::stock && column == 0)
-            return AppTheme::teal;
+            return QVariant::fromValue(Ink::accent);
         return {};
     case ListRoles::PillText:
     case ListRoles::PillTone: {
@@ -276,12 +274,12 @@ QVariant AnalyticsAuditModel::data(const QModelIndex &index, int role) const
     case Accent:
         if (m_kind == Kind::tests) {
             const auto demand = AnalyticsRules::demand(test(row).bookingsCount);
-            return demand == AnalyticsRules::Demand::high ? AppTheme::success
-                   : demand == AnalyticsRules::Demand::moderate ? AppTheme::sky
-                                                                 : AppTheme::slateMuted;
+            return QVariant::fromValue(demand == AnalyticsRules::Demand::high       ? Ink::gain
+                                       : demand == AnalyticsRules::Demand::moderate ? Ink::link
+                                                                                    : Ink::quiet);
         }
         if (m_kind == Kind::stock)
-            return AnalyticsRules::isLowStock(stock(row)) ? AppTheme::danger : AppTheme::success;
+            return QVariant::fromValue(AnalyticsRules::isLowStock(stock(row)) ? Ink::loss : Ink::gain);
         return {};
     }
     return {};

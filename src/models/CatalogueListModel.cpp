@@ -1,6 +1,5 @@
 #include "models/CatalogueListModel.h"
 
-#include "config/AppTheme.h"
 #include "models/CheckoutRules.h"
 
 CatalogueListModel::CatalogueListModel(QObject *parent) : QAbstractListModel(parent) {}
@@ -43,8 +42,8 @@ QVariant CatalogueListModel::data(const QModelIndex &index, int role) const
         return selected;
     case IconRole:
         return test.categoryIcon.value_or(QStringLiteral("science"));
-    case ColourRole:
-        return test.categoryColor.value_or(AppTheme::primarySoft);
+    case CategoryRole:
+        return test.categoryIcon ? test.category.value_or(QString()) : QString();
     case TestIdRole:
         return test.id;
     case Qt::AccessibleTextRole:

@@ -15,7 +15,8 @@ public:
         PriceRole,
         SelectedRole,
         IconRole,
-        ColourRole,
+        // The category whose tint grounds the row's badge; empty for the general tint.
+        CategoryRole,
         TestIdRole,
     };
 

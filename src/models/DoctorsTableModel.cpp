@@ -1,10 +1,8 @@
 #include "models/DoctorsTableModel.h"
 
-#include "config/AppTheme.h"
 #include "models/DoctorRules.h"
 #include "models/ListRoles.h"
 
-#include <QColor>
 
 DoctorsTableModel::DoctorsTableModel(QObject *parent) : KeyedTableModel<DoctorModel>(parent) {}
 

@@ -23,20 +23,7 @@ QString twoDecimals(double amount)
     return QString::number(amount, 'f', 2);
 }
 
-const QColor green(0x16, 0xA3, 0x4A);
-const QColor amber(0xD9, 0x77, 0x06);
-const QColor red(0xDC, 0x26, 0x26);
-
-InvoiceRules::Status pill(const QString &word, const QColor &text, Tone tone)
-{
-    QColor ground = text;
-    ground.setAlpha(36);
-    return {word, text, ground, text, tone};
-}
-
-const QColor slate(0x64, 0x74, 0x8B);
-
-InvoiceRules::Status notKnown() { return pill(QStringLiteral("NOT KNOWN"), slate, Tone::neutral); }
+InvoiceRules::Status notKnown() { return {QStringLiteral("NOT KNOWN"), Tone::neutral}; }
 
 } // namespace
 
@@ -107,10 +94,10 @@ Status tableStatus(const InvoiceModel &inv)
     if (!inv.dueKnown)
         return notKnown();
     if (inv.status == QLatin1String("paid") || inv.dueAmount <= 0.01)
-        return pill(QStringLiteral("PAID"), green, Tone::success);
+        return {QStringLiteral("PAID"), Tone::success};
     if (inv.status == QLatin1String("partial") || (inv.paidAmount > 0 && inv.dueAmount > 0.01))
-        return pill(QStringLiteral("PARTIAL"), amber, Tone::warning);
-    return pill(QStringLiteral("UNPAID"), red, Tone::danger);
+        return {QStringLiteral("PARTIAL"), Tone::warning};
+    return {QStringLiteral("UNPAID"), Tone::danger};
 }
 
 Status cardStatus(const InvoiceModel &inv)
@@ -118,10 +105,10 @@ Status cardStatus(const InvoiceModel &inv)
     if (!inv.dueKnown)
         return notKnown();
     if (inv.isPaid())
-        return pill(QStringLiteral("PAID"), green, Tone::success);
+        return {QStringLiteral("PAID"), Tone::success};
     if (inv.isPartial())
-        return pill(QStringLiteral("PARTIAL"), amber, Tone::warning);
-    return pill(QStringLiteral("DUE"), red, Tone::danger);
+        return {QStringLiteral("PARTIAL"), Tone::warning};
+    return {QStringLiteral("DUE"), Tone::danger};
 }
 
 Status breakdownStatus(const InvoiceModel &inv)
@@ -129,10 +116,10 @@ Status breakdownStatus(const InvoiceModel &inv)
     if (!inv.dueKnown)
         return notKnown();
     if (inv.status == QLatin1String("paid") || inv.dueAmount <= 0.01)
-        return pill(QStringLiteral("PAID"), green, Tone::success);
+        return {QStringLiteral("PAID"), Tone::success};
     if (inv.paidAmount > 0 && inv.dueAmount > 0.01)
-        return pill(QStringLiteral("PARTIAL"), amber, Tone::warning);
-    return pill(QStringLiteral("DUE"), red, Tone::danger);
+        return {QStringLiteral("PARTIAL"), Tone::warning};
+    return {QStringLiteral("DUE"), Tone::danger};
 }
 
 Status receiptStatus(const InvoiceModel &inv)
@@ -140,10 +127,10 @@ Status receiptStatus(const InvoiceModel &inv)
     if (!inv.dueKnown)
         return notKnown();
     if (inv.isPaid())
-        return {QStringLiteral("FULL PAID"), QColor(0x15, 0x80, 0x3D), QColor(0xDC, 0xFC, 0xE7), QColor(0x86, 0xEF, 0xAC)};
+        return {QStringLiteral("FULL PAID"), Tone::success};
     if (inv.status == QLatin1String("partial"))
-        return {QStringLiteral("PARTIAL"), QColor(0xB4, 0x53, 0x09), QColor(0xFE, 0xF3, 0xC7), QColor(0xFD, 0xE6, 0x8A)};
-    return {QStringLiteral("UNPAID"), QColor(0xB9, 0x1C, 0x1C), QColor(0xFE, 0xE2, 0xE2), QColor(0xFC, 0xA5, 0xA5)};
+        return {QStringLiteral("PARTIAL"), Tone::warning};
+    return {QStringLiteral("UNPAID"), Tone::danger};
 }
 
 bool matchesSearch(const InvoiceModel &inv, const QString &query)

@@ -2,7 +2,6 @@
 #include "models/InvoiceModel.h"
 #include "models/ListRoles.h"
 
-#include <QColor>
 #include <QDateTime>
 #include <QJsonObject>
 #include <QList>
@@ -38,10 +37,8 @@ std::optional<double> parseAmount(const QString &text);
 
 struct Status {
     QString word;
-    QColor text;
-    QColor ground;
-    QColor border;
-    // What the colours say, for the tables and the status pills.
+    // What the status says by its colour: each view paints the tone in its own look
+    // (the tables' pills, the cards' strong shades, the receipt's print colours).
     Tone tone = Tone::neutral;
 };
 // Every view: NOT KNOWN, in grey, while the invoice's due could not be read, whatever

@@ -30,6 +30,8 @@ enum Role {
     // The tone of a cell's text or of its second line, where it is not the quiet default.
     Tone,
     DetailTone,
+    // The ink (::Ink) of a plain cell's text where it is not the table's own.
+    Ink,
 };
 
 } // namespace ListRoles
@@ -51,3 +53,10 @@ protected:
 enum class Tone { neutral, success, warning, danger, info };
 
 Q_DECLARE_METATYPE(Tone)
+
+// The colour a name or a figure of an overview table is written in (the value of
+// ListRoles::Ink), which the theme gives: the accent of the page, a link-like name, a gain,
+// a loss or owed, a quiet figure.
+enum class Ink { accent, link, gain, loss, quiet };
+
+Q_DECLARE_METATYPE(Ink)

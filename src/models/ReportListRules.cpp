@@ -12,11 +12,6 @@ namespace ReportListRules {
 
 namespace {
 
-const QColor green(0x06, 0x5F, 0x46), greenGround(0xD1, 0xFA, 0xE5);
-const QColor blue(0x03, 0x69, 0xA1), blueGround(0xE0, 0xF2, 0xFE);
-const QColor amber(0x92, 0x40, 0x0E), amberGround(0xFE, 0xF3, 0xC7);
-const QColor red(0x99, 0x1B, 0x1B), redGround(0xFE, 0xE2, 0xE2);
-const QColor slate(0x47, 0x55, 0x69), slateGround(0xF1, 0xF5, 0xF9);
 const QString unknownAmount = QStringLiteral("---");
 
 // Whole rupees, halves away from zero, no thousands separators.
@@ -87,10 +82,10 @@ Pill statusPill(const ReportModel &report)
 {
     const QString s = lower(report.status);
     if (s == QLatin1String("approved"))
-        return {QStringLiteral("Approved"), green, greenGround, QStringLiteral("check_circle"), Tone::success};
+        return {QStringLiteral("Approved"), QStringLiteral("check_circle"), Tone::success};
     if (s == QLatin1String("in_process"))
-        return {QStringLiteral("In Process"), blue, blueGround, QStringLiteral("hourglass_empty"), Tone::info};
-    return {QStringLiteral("Pending"), amber, amberGround, QStringLiteral("schedule"), Tone::warning};
+        return {QStringLiteral("In Process"), QStringLiteral("hourglass_empty"), Tone::info};
+    return {QStringLiteral("Pending"), QStringLiteral("schedule"), Tone::warning};
 }
 
 Pill paymentPill(const ReportModel &report)
@@ -101,25 +96,25 @@ Pill paymentPill(const ReportModel &report)
     // status never settles amounts that cannot be read. A total that cannot be read shows
     // as a dash.
     if (!b || !b->dueKnown)
-        return {QStringLiteral("Payment not known"), slate, slateGround, {}, Tone::neutral};
+        return {QStringLiteral("Payment not known"), {}, Tone::neutral};
     const QString total = b->totalKnown ? rupees(b->totalAmount) : unknownAmount;
     const double paid = b->paidAmount;
     const double due = b->dueAmount;
     if (status == QLatin1String("paid") || (b->totalAmount > 0 && due <= 0.01))
-        return {QStringLiteral("Paid (\u20B9") + total + QLatin1Char(')'), green, greenGround, {}, Tone::success};
+        return {QStringLiteral("Paid (\u20B9") + total + QLatin1Char(')'), {}, Tone::success};
     if (status == QLatin1String("partial") || (paid > 0 && due > 0.01))
-        return {QStringLiteral("Due \u20B9") + rupees(due), amber, amberGround, {}, Tone::warning};
-    return {QStringLiteral("Unpaid \u20B9") + total, red, redGround, {}, Tone::danger};
+        return {QStringLiteral("Due \u20B9") + rupees(due), {}, Tone::warning};
+    return {QStringLiteral("Unpaid \u20B9") + total, {}, Tone::danger};
 }
 
 Pill cardStatusPill(const ReportModel &report)
 {
     const QString s = lower(report.status);
     if (s == QLatin1String("approved"))
-        return {QStringLiteral("APPROVED"), QColor(0x05, 0x96, 0x69), greenGround, QStringLiteral("check_circle"), Tone::success};
+        return {QStringLiteral("APPROVED"), QStringLiteral("check_circle"), Tone::success};
     if (s == QLatin1String("in_process"))
-        return {QStringLiteral("IN PROCESS"), QColor(0x02, 0x84, 0xC7), blueGround, QStringLiteral("science"), Tone::info};
-    return {QStringLiteral("PENDING"), QColor(0xD9, 0x77, 0x06), amberGround, QStringLiteral("hourglass_empty"), Tone::warning};
+        return {QStringLiteral("IN PROCESS"), QStringLiteral("science"), Tone::info};
+    return {QStringLiteral("PENDING"), QStringLiteral("hourglass_empty"), Tone::warning};
 }
 
 Pill cardPaymentPill(const ReportModel &report)
@@ -129,12 +124,12 @@ Pill cardPaymentPill(const ReportModel &report)
     // A due that could not be read is no due of 0: the card never calls it paid, whatever
     // the booking is marked.
     if (!b || !b->dueKnown)
-        return {QStringLiteral("NOT KNOWN"), slate, slateGround, {}, Tone::neutral};
+        return {QStringLiteral("NOT KNOWN"), {}, Tone::neutral};
     if (status == QLatin1String("paid") || b->dueAmount <= 0.01)
-        return {QStringLiteral("PAID"), QColor(0x05, 0x96, 0x69), greenGround, {}, Tone::success};
+        return {QStringLiteral("PAID"), {}, Tone::success};
     if (status == QLatin1String("partial") || (b->paidAmount > 0 && b->dueAmount > 0.01))
-        return {QStringLiteral("DUE \u20B9") + rupees(b->dueAmount), QColor(0xD9, 0x77, 0x06), amberGround, {}, Tone::warning};
-    return {QStringLiteral("UNPAID"), QColor(0xDC, 0x26, 0x26), redGround, {}, Tone::danger};
+        return {QStringLiteral("DUE \u20B9") + rupees(b->dueAmount), {}, Tone::warning};
+    return {QStringLiteral("UNPAID"), {}, Tone::danger};
 }
 
 bool passes(const ReportModel &report, const QString &search, const QString &status)

@@ -3,7 +3,6 @@
 #include "models/ReportModel.h"
 #include "models/WriteOutcome.h"
 
-#include <QColor>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -14,10 +13,8 @@ namespace ReportListRules {
 
 struct Pill {
     QString word;
-    QColor text;
-    QColor ground;
     QString icon;
-    // What the colours say, for the tables and the status pills.
+    // What the pill says by its colour; the theme paints it.
     Tone tone = Tone::neutral;
     bool operator==(const Pill &) const = default;
 };

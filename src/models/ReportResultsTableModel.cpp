@@ -1,6 +1,5 @@
 #include "models/ReportResultsTableModel.h"
 
-#include <QColor>
 #include <QFont>
 
 ReportResultsTableModel::ReportResultsTableModel(QObject *parent) : QAbstractTableModel(parent) {}
@@ -36,13 +35,13 @@ int ReportResultsTableModel::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : columnCount_;
 }
 
-QColor ReportResultsTableModel::resultColour(const QString &flag)
+Tone ReportResultsTableModel::resultTone(const QString &flag)
 {
     if (flag == QLatin1String("high"))
-        return QColor(0xDC, 0x26, 0x26);
+        return Tone::danger;
     if (flag == QLatin1String("low"))
-        return QColor(0x25, 0x63, 0xEB);
-    return QColor(0x0F, 0x17, 0x2A);
+        return Tone::info;
+    return Tone::neutral;
 }
 
 QVariant ReportResultsTableModel::data(const QModelIndex &index, int role) const
@@ -84,13 +83,12 @@ QVariant ReportResultsTableModel::data(const QModelIndex &index, int role) const
             return font;
         }
         return {};
-    case Qt::ForegroundRole:
+    case ListRoles::Tone:
         if (index.column() == resultColumn)
-            return resultColour(row.flag);
-        return QColor(0x33, 0x41, 0x55);
-    case Qt::BackgroundRole:
-        // Every second row of a group, counted from 1 within it.
-        return (line.item % 2 == 1) ? QColor(0xF8, 0xFA, 0xFC) : QColor(Qt::white);
+            return QVariant::fromValue(resultTone(row.flag));
+        return {};
+    case StripedRole:
+        return line.item % 2 == 1;
     case Qt::TextAlignmentRole:
         if (index.column() == resultColumn || index.column() == unitColumn)
             return int(Qt::AlignCenter);

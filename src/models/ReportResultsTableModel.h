@@ -1,4 +1,5 @@
 #pragma once
+#include "models/ListRoles.h"
 #include "models/ReportSheet.h"
 
 #include <QAbstractTableModel>
@@ -16,6 +17,9 @@ public:
         KindRole = Qt::UserRole + 40,
         // On a heading row: "3 Test(s)".
         CountRole,
+        // On a result row: whether it is every second one of its group (counted from 1
+        // within it), shaded by the view.
+        StripedRole,
     };
     enum class RowKind { item, profileHeading, groupHeading };
 
@@ -30,7 +34,9 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-    static QColor resultColour(const QString &flag);
+    // How a result reads against its range: danger above, info below, neutral within.
+    // The result column answers it as ListRoles::Tone; the theme paints it.
+    static Tone resultTone(const QString &flag);
 
 private:
     struct Line {

@@ -1,6 +1,5 @@
 #include "models/StaffTableModel.h"
 
-#include "config/AppTheme.h"
 #include "models/ListRoles.h"
 #include "models/StaffRules.h"
 

@@ -1,6 +1,5 @@
 #include "models/StockTableModel.h"
 
-#include "config/AppTheme.h"
 #include "models/ListRoles.h"
 #include "models/StockRules.h"
 

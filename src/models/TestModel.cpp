@@ -14,7 +14,6 @@ namespace {
 struct CategoryRow {
     QString category;
     QStringList keywords;
-    QRgb colour;
     QString icon;
 };
 
@@ -23,18 +22,18 @@ struct CategoryRow {
 const QList<CategoryRow> &categoryTable()
 {
     static const QList<CategoryRow> rows{
-        {"Cardiac", {"cardiac", "heart", "ecg", "lipid", "cholesterol"}, 0xFFE8EC, "favorite"},
-        {"Lungs", {"lung", "resp", "chest"}, 0xE6FAF3, "air"},
-        {"Thyroid", {"thyroid", "t3", "t4", "tsh"}, 0xFFF4E5, "bubble_chart"},
-        {"Child", {"child", "pediatric"}, 0xF2EFFF, "child_care"},
-        {"Hormonal", {"hormon", "testosterone", "estrogen"}, 0xE8F4FF, "biotech"},
-        {"Liver", {"liver", "lft", "bilirubin", "sgpt"}, 0xE8F5E9, "medication_liquid"},
-        {"Kidneys", {"kidney", "kft", "creatinine", "urea"}, 0xFFEDE6, "water_drop"},
-        {"Diabetes", {"diabet", "glucose", "sugar", "hba1c"}, 0xFCE4EC, "bloodtype"},
-        {"Pregnancy", {"pregnan", "hcg"}, 0xFFF8E1, "pregnant_woman"},
-        {"Bones", {"bone", "calcium", "vitamin d", "uric"}, 0xECEFF1, "accessibility_new"},
-        {"Widal / Fever", {"widal", "typhoid", "fever", "malaria"}, 0xE0F7FA, "thermostat"},
-        {"Covid-19", {"covid", "corona", "rt-pcr"}, 0xFFEBEE, "coronavirus"},
+        {"Cardiac", {"cardiac", "heart", "ecg", "lipid", "cholesterol"}, "favorite"},
+        {"Lungs", {"lung", "resp", "chest"}, "air"},
+        {"Thyroid", {"thyroid", "t3", "t4", "tsh"}, "bubble_chart"},
+        {"Child", {"child", "pediatric"}, "child_care"},
+        {"Hormonal", {"hormon", "testosterone", "estrogen"}, "biotech"},
+        {"Liver", {"liver", "lft", "bilirubin", "sgpt"}, "medication_liquid"},
+        {"Kidneys", {"kidney", "kft", "creatinine", "urea"}, "water_drop"},
+        {"Diabetes", {"diabet", "glucose", "sugar", "hba1c"}, "bloodtype"},
+        {"Pregnancy", {"pregnan", "hcg"}, "pregnant_woman"},
+        {"Bones", {"bone", "calcium", "vitamin d", "uric"}, "accessibility_new"},
+        {"Widal / Fever", {"widal", "typhoid", "fever", "malaria"}, "thermostat"},
+        {"Covid-19", {"covid", "corona", "rt-pcr"}, "coronavirus"},
     };
     return rows;
 }
@@ -52,7 +51,6 @@ const std::vector<std::pair<const QString *, std::string>> &asciiKeywords()
     return keywords;
 }
 
-constexpr QRgb kGeneralColour = 0xF2EFFF;
 constexpr const char *kGeneralIcon = "science";
 
 } // namespace
@@ -84,14 +82,6 @@ QString TestModel::detectCategory(const QString &name)
             if (lower.contains(keyword))
                 return row.category;
     return QStringLiteral("General");
-}
-
-QColor TestModel::getCategoryColor(const QString &category)
-{
-    for (const CategoryRow &row : categoryTable())
-        if (category == row.category)
-            return QColor::fromRgb(row.colour);
-    return QColor::fromRgb(kGeneralColour);
 }
 
 QString TestModel::getCategoryIcon(const QString &category)
@@ -206,7 +196,6 @@ std::optional<TestModel> TestModel::fromJson(const QJsonObject &json)
         t.sampleTypeName = t.sampleTypeNames.first();
 
     t.category = detectCategory(t.name);
-    t.categoryColor = getCategoryColor(*t.category);
     t.categoryIcon = getCategoryIcon(*t.category);
 
     t.printHeading = r.text({"print_heading"});

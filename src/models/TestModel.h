@@ -1,7 +1,6 @@
 #pragma once
 #include "models/AgeWiseRangeModel.h"
 
-#include <QColor>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -24,8 +23,9 @@ struct TestModel {
     QList<qint64> sampleTypeIds;
     QStringList sampleTypeNames;
     std::optional<QString> category;
-    std::optional<QColor> categoryColor;   // pastel card background
-    std::optional<QString> categoryIcon;   // rounded Material Symbols name
+    // Rounded Material Symbols name; set with the category's look, whose pastel tint the
+    // theme gives (AppTheme::categoryTint).
+    std::optional<QString> categoryIcon;
     std::optional<QString> printHeading;
     std::optional<QString> defaultValue;
     std::optional<QString> testMethod;
@@ -56,7 +56,6 @@ struct TestModel {
                                std::optional<qint64> ageYears = std::nullopt) const;
 
     static QString detectCategory(const QString &name);
-    static QColor getCategoryColor(const QString &category);
     static QString getCategoryIcon(const QString &category);
     static double convertToDays(const QString &unit, double value);
     // Appends to `ids` each of `more` that it does not hold yet, in order.

@@ -51,7 +51,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0xCB, 0xD5, 0xE1));
+        painter.setBrush(AppTheme::scrollHandle);
         painter.drawRoundedRect(QRectF((width() - 40) / 2.0, 10, 40, 4), 2, 2);
     }
 };

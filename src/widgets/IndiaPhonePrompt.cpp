@@ -146,7 +146,7 @@ QCoro::Task<std::optional<QString>> IndiaPhonePrompt::ask(QWidget *context, QStr
     options.subtitle = QStringLiteral("India (+91) WhatsApp Dispatch");
     options.icon = QStringLiteral("chat_bubble");
     options.iconColor = AppTheme::whatsApp;
-    options.iconBackground = QColor(0xDC, 0xF8, 0xE7);
+    options.iconBackground = AppTheme::whatsAppWash;
     options.primaryActionText = buttonLabel;
     options.secondaryActionText = QStringLiteral("Cancel");
     ModalOverlay *holder = openInDialog(context, prompt, options);

@@ -1,4 +1,6 @@
 #pragma once
+#include "config/AppTheme.h"
+
 #include <QColor>
 #include <QCoroTask>
 #include <QFrame>
@@ -36,8 +38,8 @@ public:
         QString title;
         std::optional<QString> subtitle;
         QString icon;                    // a name of the icon set
-        QColor iconColor = QColor(0x0D, 0x94, 0x88);
-        QColor iconBackground = QColor(0xCC, 0xFB, 0xF1);
+        QColor iconColor = AppTheme::tealBright;
+        QColor iconBackground = AppTheme::tealSoft;
         QWidget *headerTrailing = nullptr;
         QWidget *body = nullptr;
         std::optional<QString> primaryActionText;

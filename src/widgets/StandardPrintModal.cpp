@@ -21,9 +21,9 @@
 namespace {
 
 const QColor tealGround = AppTheme::tealWash;
-const QColor amber(0xD9, 0x77, 0x06);
-const QColor amberGround(0xFF, 0xFB, 0xEB);
-const QColor whatsAppGreen(0x16, 0xA3, 0x4A);
+const QColor amber = AppTheme::amberDeep;
+const QColor amberGround = AppTheme::amberWash;
+const QColor whatsAppGreen = AppTheme::green;
 
 QLabel *caption(const QString &text)
 {
@@ -196,15 +196,15 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(hasFocus() ? whatsAppGreen : QColor(0xBB, 0xF7, 0xD0), 1));
-        p.setBrush(QColor(0xF0, 0xFD, 0xF4));
+        p.setPen(QPen(hasFocus() ? whatsAppGreen : AppTheme::greenLine, 1));
+        p.setBrush(AppTheme::greenWash);
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
         p.drawPixmap(14, (height() - 22) / 2, Icons::pixmap(QStringLiteral("chat"), whatsAppGreen, 22, devicePixelRatioF()));
         p.setPen(whatsAppGreen);
         p.setFont(AppTheme::font(14, QFont::Bold));
         p.drawText(QRect(48, 9, width() - 90, 22), Qt::AlignLeft | Qt::AlignVCenter, text());
         p.setFont(AppTheme::font(12, QFont::Normal));
-        p.setPen(QColor(0x15, 0x80, 0x3D));
+        p.setPen(AppTheme::successInk);
         p.drawText(QRect(48, 30, width() - 90, 18), Qt::AlignLeft | Qt::AlignVCenter, accessibleDescription());
         p.drawPixmap(width() - 34, (height() - 20) / 2, Icons::pixmap(QStringLiteral("send"), whatsAppGreen, 20, devicePixelRatioF()));
     }

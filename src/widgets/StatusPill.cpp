@@ -18,6 +18,12 @@ void StatusPill::setPill(const QString &word, Tone tone)
     AppStyle::setStyleProperty(this, "tone", toneName(tone));
 }
 
+AppTheme::ChipColours StatusPill::colours(Tone tone, const QList<AppTheme::ChipColours> &list)
+{
+    const int i = int(tone);
+    return i >= 0 && i < list.size() ? list[i] : list.first();
+}
+
 QString StatusPill::toneName(Tone tone)
 {
     const auto colours = AppTheme::toneColours();

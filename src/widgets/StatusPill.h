@@ -1,4 +1,5 @@
 #pragma once
+#include "config/AppTheme.h"
 #include "models/ListRoles.h"
 
 #include <QColor>
@@ -20,6 +21,9 @@ public:
     // The ground and the text of a tone, for what is painted rather than styled.
     static QColor ground(Tone tone);
     static QColor text(Tone tone);
+    // A tone's entry in one of the theme's lists in Tone's order (AppTheme::toneColours,
+    // strongToneColours, receiptToneColours).
+    static AppTheme::ChipColours colours(Tone tone, const QList<AppTheme::ChipColours> &list);
 
 private:
     Tone m_tone = Tone::neutral;

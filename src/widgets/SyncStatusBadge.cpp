@@ -67,12 +67,12 @@ SyncStatusBadge::Look SyncStatusBadge::lookFor(SyncStatus status, int n, int set
     if (unreadable)
         return {n > 0 ? QStringLiteral("Queued bookings cannot be read (%1 waiting)").arg(n)
                       : QStringLiteral("Queued bookings cannot be read"),
-                QStringLiteral("error"), QColor(0xFD, 0xEC, 0xEC), QColor(0xC6, 0x28, 0x28)};
+                QStringLiteral("error"), AppTheme::errorWash, AppTheme::errorDeep};
     // Bookings that will never go by themselves outweigh every other state but a pass.
     if (setAside > 0 && status != SyncStatus::syncing)
         return {setAside == 1 ? QStringLiteral("1 queued booking cannot be sent")
                               : QStringLiteral("%1 queued bookings cannot be sent").arg(setAside),
-                QStringLiteral("error"), QColor(0xFD, 0xEC, 0xEC), QColor(0xC6, 0x28, 0x28)};
+                QStringLiteral("error"), AppTheme::errorWash, AppTheme::errorDeep};
     switch (status) {
     case SyncStatus::offline:
         return {n > 0 ? QStringLiteral("Offline (%1 pending sync)").arg(n) : QStringLiteral("Offline (Local mode)"),
@@ -87,7 +87,7 @@ SyncStatusBadge::Look SyncStatusBadge::lookFor(SyncStatus status, int n, int set
     // answers (say it refused them, or they belong to another laboratory's user).
     if (n > 0)
         return {QStringLiteral("Online (%1 pending sync)").arg(n), QStringLiteral("cloud_upload"),
-                QColor(0xFF, 0xF8, 0xE1), QColor(0xB4, 0x53, 0x09)};
+                AppTheme::tintAmber, AppTheme::warningText};
     return {QStringLiteral("Live Server Synced"), QStringLiteral("cloud_done"), AppTheme::successSoft,
             AppTheme::successInk};
 }

@@ -8,6 +8,7 @@
 #include "widgets/CustomCard.h"
 #include "widgets/list/CardListView.h"
 #include "widgets/list/ListPage.h"
+#include "widgets/list/InkDelegate.h"
 #include "widgets/list/PillDelegate.h"
 #include "widgets/list/RecordTableView.h"
 
@@ -124,6 +125,7 @@ AnalyticsAuditTabs::AnalyticsAuditTabs(QWidget *parent) : QWidget(parent)
         table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         const Kind kind = kinds[size_t(i)];
         table->setColumnWidthRule([kind](qreal available) { return widthsFor(kind, available); });
+        table->setItemDelegate(new InkDelegate(table));
         if (model->pillColumn() >= 0)
             table->setItemDelegateForColumn(model->pillColumn(), new PillDelegate(AppTheme::font(11, QFont::Bold), table));
         list->setViewFollowsWindow(tableFromWidth);
@@ -223,12 +225,13 @@ void AnalyticsAuditTabs::fillCard(QWidget *card, const QModelIndex &row)
     card->findChild<QLabel *>(QStringLiteral("auditCardTitle"))->setText(title);
     card->findChild<QLabel *>(QStringLiteral("auditCardDetail"))->setText(row.data(AnalyticsAuditModel::CardDetail).toString());
     const QStringList lines = row.data(AnalyticsAuditModel::CardFigures).toStringList();
-    const QColor accent = row.data(AnalyticsAuditModel::Accent).value<QColor>();
+    const QVariant accent = row.data(AnalyticsAuditModel::Accent);
+    const Ink ink = accent.isValid() ? accent.value<Ink>() : Ink::quiet;
     // The first figure in the row's accent, a third (what is due) as a danger, the rest quiet.
-    const AppTheme::TextRole lead = accent == AppTheme::success ? AppTheme::TextRole::success
-                                    : accent == AppTheme::danger ? AppTheme::TextRole::danger
-                                    : accent == AppTheme::sky    ? AppTheme::TextRole::accent
-                                                                 : AppTheme::TextRole::paragraph;
+    const AppTheme::TextRole lead = ink == Ink::gain   ? AppTheme::TextRole::success
+                                    : ink == Ink::loss ? AppTheme::TextRole::danger
+                                    : ink == Ink::link ? AppTheme::TextRole::accent
+                                                       : AppTheme::TextRole::paragraph;
     const QList<QLabel *> figures = card->findChildren<QLabel *>(QStringLiteral("auditCardFigure"));
     for (int i = 0; i < figures.size(); ++i) {
         QLabel *figure = figures[i];

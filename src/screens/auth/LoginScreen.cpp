@@ -99,7 +99,7 @@ LoginScreen::LoginScreen(QWidget *parent)
     layout->setSpacing(0);
 
     auto *logo = new DynamicAppLogo(84, 24, AppTheme::surface,
-                                    DynamicAppLogo::Shadow{QColor(0x7B, 0x61, 0xFF, 40), QPointF(0, 6), 18},
+                                    DynamicAppLogo::Shadow{AppTheme::primaryShadow, QPointF(0, 6), 18},
                                     QMargins(8, 8, 8, 8), column);
     logo->setObjectName(QStringLiteral("loginLogo"));
     logo->setAccessibleName(tr("Application logo"));

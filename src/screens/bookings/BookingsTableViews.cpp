@@ -15,9 +15,8 @@
 
 namespace {
 
-const QColor navy(0x1E, 0x29, 0x3B);
-const QColor tagGround(0xEF, 0xF6, 0xFF);
-const QColor tagText(0x1D, 0x4E, 0xD8);
+const QColor tagGround = AppTheme::blueTint;
+const QColor tagText = AppTheme::blueInk;
 
 void drawIcon(QPainter *painter, const QString &name, const QColor &color, const QRect &box)
 {
@@ -66,7 +65,7 @@ void setUpTable(RecordTableView *table)
     table->setAccessibleName(QStringLiteral("All Bookings"));
     QFont heading = AppTheme::font(10.5, QFont::ExtraBold);
     heading.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
-    table->setHeaderLook(heading, navy, Qt::white);
+    table->setHeaderLook(heading);
     table->setFitsRows(false);
     table->setMouseTracking(true);
 

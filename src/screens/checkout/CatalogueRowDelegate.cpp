@@ -30,7 +30,8 @@ void CatalogueRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
 
     const qreal ratio = painter->device()->devicePixelRatioF();
     const QRect badge(card.left() + 14, card.center().y() - 22, 44, 44);
-    const QColor ground = index.data(CatalogueListModel::ColourRole).value<QColor>();
+    const QString category = index.data(CatalogueListModel::CategoryRole).toString();
+    const QColor ground = category.isEmpty() ? AppTheme::primarySoft : AppTheme::categoryTint(category);
     painter->setPen(Qt::NoPen);
     painter->setBrush(ground);
     painter->drawRoundedRect(badge, 12, 12);

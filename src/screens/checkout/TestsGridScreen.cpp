@@ -103,7 +103,7 @@ TestsGridScreen::TestsGridScreen(LabProvider &labs, BookingProvider &booking, QW
     tilesOuter->addLayout(m_tileGrid);
     tilesOuter->addStretch(1);
     for (const CheckoutRules::CategoryTile &tile : CheckoutRules::categoryTiles()) {
-        auto *card = new TestCategoryCard(tile.name, tile.icon, TestModel::getCategoryColor(tile.name), m_tilesPage);
+        auto *card = new TestCategoryCard(tile.name, tile.icon, AppTheme::categoryTint(tile.name), m_tilesPage);
         card->setObjectName(QStringLiteral("categoryTile_") + tile.name);
         card->setAccessibleName(tile.name);
         const QString name = tile.name;

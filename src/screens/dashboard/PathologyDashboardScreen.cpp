@@ -309,10 +309,10 @@ QWidget *PathologyDashboardScreen::buildTopQuickAccessShortcuts()
         Page page;
     };
     const QList<Tile> tiles{
-        {"patientEntry", QStringLiteral("Patient Entry"), QStringLiteral("person_add"), QColor(0x25, 0x63, 0xEB), Page::bookingWizard},
-        {"doctorsList", QStringLiteral("Doctor's List"), QStringLiteral("medical_services"), QColor(0x0D, 0x94, 0x88), Page::doctors},
-        {"testReport", QStringLiteral("Test Report"), QStringLiteral("assignment"), QColor(0xEA, 0x58, 0x0C), Page::reports},
-        {"listOfTest", QStringLiteral("List of Test"), QStringLiteral("biotech"), QColor(0x7C, 0x3A, 0xED), Page::testManagement},
+        {"patientEntry", QStringLiteral("Patient Entry"), QStringLiteral("person_add"), AppTheme::royalBlue, Page::bookingWizard},
+        {"doctorsList", QStringLiteral("Doctor's List"), QStringLiteral("medical_services"), AppTheme::tealBright, Page::doctors},
+        {"testReport", QStringLiteral("Test Report"), QStringLiteral("assignment"), AppTheme::orange, Page::reports},
+        {"listOfTest", QStringLiteral("List of Test"), QStringLiteral("biotech"), AppTheme::purple, Page::testManagement},
     };
     auto *block = new QWidget();
     block->setObjectName(QStringLiteral("quickShortcuts"));
@@ -431,13 +431,13 @@ QWidget *PathologyDashboardScreen::buildMetrics()
     };
     // In the order refresh() writes their values.
     const QList<Metric> metrics{
-        {QStringLiteral("totalPatients"), QStringLiteral("Total Patients"), QStringLiteral("groups"), QColor(0x25, 0x63, 0xEB)},
-        {QStringLiteral("testsConducted"), QStringLiteral("Tests Conducted"), QStringLiteral("labs"), QColor(0x7C, 0x3A, 0xED)},
-        {QStringLiteral("totalRevenue"), QStringLiteral("Total Revenue"), QStringLiteral("currency_rupee"), QColor(0x05, 0x96, 0x69)},
-        {QStringLiteral("totalBookings"), QStringLiteral("Total Bookings"), QStringLiteral("event_note"), QColor(0xEA, 0x58, 0x0C)},
+        {QStringLiteral("totalPatients"), QStringLiteral("Total Patients"), QStringLiteral("groups"), AppTheme::royalBlue},
+        {QStringLiteral("testsConducted"), QStringLiteral("Tests Conducted"), QStringLiteral("labs"), AppTheme::purple},
+        {QStringLiteral("totalRevenue"), QStringLiteral("Total Revenue"), QStringLiteral("currency_rupee"), AppTheme::emerald},
+        {QStringLiteral("totalBookings"), QStringLiteral("Total Bookings"), QStringLiteral("event_note"), AppTheme::orange},
         {QStringLiteral("completedBookings"), QStringLiteral("Completed Bookings"), QStringLiteral("check_circle"),
-         QColor(0x16, 0xA3, 0x4A)},
-        {QStringLiteral("pendingReports"), QStringLiteral("Pending Reports"), QStringLiteral("hourglass_empty"), QColor(0xDC, 0x26, 0x26)},
+         AppTheme::green},
+        {QStringLiteral("pendingReports"), QStringLiteral("Pending Reports"), QStringLiteral("hourglass_empty"), AppTheme::red},
     };
     m_metrics = new FigureStrip();
     m_metrics->setObjectName(QStringLiteral("metricBoxes"));

@@ -14,7 +14,6 @@
 
 namespace {
 
-const QColor navy(0x1E, 0x29, 0x3B);
 const QColor chipGround = AppTheme::tealWash;
 const QColor chipBorder = AppTheme::tealLine;
 const QColor chipText = AppTheme::tealInk;
@@ -36,7 +35,7 @@ void setUpTable(RecordTableView *table)
     table->setAccessibleName(QStringLiteral("Recent Lab Bookings"));
     QFont heading = AppTheme::font(10, QFont::ExtraBold);
     heading.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
-    table->setHeaderLook(heading, navy, Qt::white);
+    table->setHeaderLook(heading);
 
     table->setItemDelegateForColumn(Model::Position, new RecordItemDelegate(AppTheme::font(12.5, QFont::Medium), AppTheme::slate, table));
     table->setItemDelegateForColumn(Model::BookingNo, new RecordItemDelegate(AppTheme::font(13, QFont::Bold), AppTheme::primary, table));

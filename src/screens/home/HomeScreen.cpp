@@ -35,11 +35,11 @@ namespace {
 constexpr qreal pageMaxWidth = 1200;
 constexpr int sectionGap = 24;
 constexpr int stripHeight = 175;
-const QColor violetTint(0xEE, 0xE9, 0xFF);
-const QColor blueTint(0xE3, 0xF2, 0xFD);
-const QColor blueStrong(0x1E, 0x88, 0xE5);
-const QColor greenTint(0xE8, 0xF5, 0xE9);
-const QColor greenStrong(0x2E, 0x7D, 0x32);
+const QColor violetTint = AppTheme::tintIndigo;
+const QColor blueTint = AppTheme::tintBlue;
+const QColor blueStrong = AppTheme::blueStrong;
+const QColor greenTint = AppTheme::tintGreen;
+const QColor greenStrong = AppTheme::greenStrong;
 
 // Tiles in as many columns as fit at no less than `minTile` wide, spread so that the rows
 // come out even (nine tiles stand 3 × 3, 5 + 4 or in one row, never 6 + 3); each tile is as
@@ -165,15 +165,15 @@ HomeScreen::Destinations &HomeScreen::destinations()
 const QList<HomeScreen::Category> &HomeScreen::categories()
 {
     static const QList<Category> list{
-        {QStringLiteral("Lungs"), QStringLiteral("air"), QColor(0xE8, 0xF5, 0xE9)},
-        {QStringLiteral("Thyroid"), QStringLiteral("science"), QColor(0xFC, 0xE4, 0xEC)},
-        {QStringLiteral("Liver"), QStringLiteral("healing"), QColor(0xE0, 0xF7, 0xFA)},
-        {QStringLiteral("Hormonal"), QStringLiteral("biotech"), QColor(0xFF, 0xF8, 0xE1)},
-        {QStringLiteral("Child"), QStringLiteral("child_care"), QColor(0xE0, 0xF2, 0xF1)},
-        {QStringLiteral("Diabetes"), QStringLiteral("bloodtype"), QColor(0xED, 0xE7, 0xF6)},
-        {QStringLiteral("Pregnancy"), QStringLiteral("pregnant_woman"), QColor(0xFF, 0xF3, 0xE0)},
-        {QStringLiteral("Kidneys"), QStringLiteral("medication"), QColor(0xFB, 0xE9, 0xE7)},
-        {QStringLiteral("Covid-19"), QStringLiteral("coronavirus"), QColor(0xFC, 0xE4, 0xEC)},
+        {QStringLiteral("Lungs"), QStringLiteral("air"), AppTheme::tintGreen},
+        {QStringLiteral("Thyroid"), QStringLiteral("science"), AppTheme::tintPink},
+        {QStringLiteral("Liver"), QStringLiteral("healing"), AppTheme::tintCyan},
+        {QStringLiteral("Hormonal"), QStringLiteral("biotech"), AppTheme::tintAmber},
+        {QStringLiteral("Child"), QStringLiteral("child_care"), AppTheme::tintTeal},
+        {QStringLiteral("Diabetes"), QStringLiteral("bloodtype"), AppTheme::tintViolet},
+        {QStringLiteral("Pregnancy"), QStringLiteral("pregnant_woman"), AppTheme::starSoft},
+        {QStringLiteral("Kidneys"), QStringLiteral("medication"), AppTheme::tintPeach},
+        {QStringLiteral("Covid-19"), QStringLiteral("coronavirus"), AppTheme::tintPink},
     };
     return list;
 }
@@ -370,7 +370,7 @@ QWidget *HomeScreen::buildVitalsSummaryRow()
     // Only a figure the server keeps for the person is shown, as one card of a row of
     // three. It keeps no heart rate or weight: no card stands empty or made up for them.
     m_bloodGroupCard = vitalCard(QStringLiteral("bloodGroup"), QStringLiteral("water_drop"), AppTheme::primary,
-                                  QStringLiteral("Blood Group"), QColor(0xF1, 0xED, 0xFF), &m_bloodGroupValue);
+                                  QStringLiteral("Blood Group"), AppTheme::tintLilac, &m_bloodGroupValue);
     layout->addWidget(m_bloodGroupCard, 1);
     layout->addStretch(2);
     return m_vitalsRow;

@@ -16,8 +16,8 @@ namespace {
 constexpr qreal ringWidth = 1.5;
 constexpr qreal ringGap = 2;
 constexpr int avatarSide = 2 * (SpecialistCard::avatarRadius + 2 + 2);   // circle, gap and ring
-const QColor ringColor(0xD9, 0xD0, 0xFF);
-const QColor avatarGround(0xE3, 0xF2, 0xFD);
+const QColor ringColor = AppTheme::ringViolet;
+const QColor avatarGround = AppTheme::tintBlue;
 const QColor starColor = AppTheme::star;
 } // namespace
 

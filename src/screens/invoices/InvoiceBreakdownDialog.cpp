@@ -7,6 +7,7 @@
 #include "widgets/ElidedLabel.h"
 #include "widgets/ModalOverlay.h"
 #include "widgets/StandardDialog.h"
+#include "widgets/StatusPill.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,11 +18,11 @@
 
 namespace {
 
-const QColor teal(0x0D, 0x94, 0x88);
-const QColor green(0x16, 0xA3, 0x4A);
-const QColor red(0xDC, 0x26, 0x26);
-const QColor violet(0x7C, 0x3A, 0xED);
-const QColor nearBlack(0x0F, 0x17, 0x2A);
+const QColor teal = AppTheme::tealBright;
+const QColor green = AppTheme::green;
+const QColor red = AppTheme::red;
+const QColor violet = AppTheme::purple;
+const QColor nearBlack = AppTheme::night;
 
 QFrame *rule(QWidget *parent, int thickness = 1)
 {
@@ -175,7 +176,8 @@ ModalOverlay *open(QWidget *context, const InvoiceModel &invoice, std::function<
     trailingRow->setContentsMargins(0, 0, 0, 0);
     trailingRow->setSpacing(6);
     trailingRow->addWidget(InvoiceKit::pill(invoice.invoiceNo, AppTheme::tealInk, AppTheme::tealSoft, 11, trailing));
-    auto *chip = InvoiceKit::pill(status.word, status.text, status.ground, 11, trailing);
+    const AppTheme::ChipColours look = StatusPill::colours(status.tone, AppTheme::strongToneColours());
+    auto *chip = InvoiceKit::pill(status.word, look.text, look.ground, 11, trailing);
     chip->setObjectName(QStringLiteral("breakdownStatus"));
     trailingRow->addWidget(chip);
 

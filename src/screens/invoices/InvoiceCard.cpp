@@ -97,7 +97,8 @@ QWidget *InvoiceCard::buildContent(const InvoiceModel &inv)
     date->setObjectName(QStringLiteral("cardDate"));
     top->addWidget(date, 1);
     const InvoiceRules::Status status = InvoiceRules::cardStatus(inv);
-    auto *pill = InvoiceKit::pill(status.word, status.text, status.ground, 10.5, content);
+    const AppTheme::ChipColours look = StatusPill::colours(status.tone, AppTheme::strongToneColours());
+    auto *pill = InvoiceKit::pill(status.word, look.text, look.ground, 10.5, content);
     pill->setObjectName(QStringLiteral("cardStatus"));
     top->addWidget(pill);
     column->addLayout(top);

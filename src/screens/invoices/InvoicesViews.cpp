@@ -12,7 +12,6 @@
 
 namespace {
 
-const QColor navy(0x1E, 0x29, 0x3B);
 
 // A money cell in the colour of the tone its model gives (the delegate's own without one).
 class MoneyDelegate : public RecordItemDelegate {
@@ -88,7 +87,7 @@ void setUpTable(RecordTableView *table)
     table->setAccessibleName(QStringLiteral("Invoices"));
     QFont heading = AppTheme::font(10, QFont::ExtraBold);
     heading.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
-    table->setHeaderLook(heading, navy, Qt::white);
+    table->setHeaderLook(heading);
 
     table->setItemDelegateForColumn(Model::Position, new RecordItemDelegate(AppTheme::font(12.5, QFont::Medium), AppTheme::slate, table));
     table->setItemDelegateForColumn(Model::Patient, new PatientDelegate(table));

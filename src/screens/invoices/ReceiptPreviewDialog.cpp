@@ -12,6 +12,7 @@
 #include "widgets/Icons.h"
 #include "widgets/ModalOverlay.h"
 #include "widgets/RemotePhoto.h"
+#include "widgets/StatusPill.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -27,11 +28,11 @@
 
 namespace {
 
-const QColor receiptNavy(0x0F, 0x17, 0x2A);
-const QColor receiptTeal(0x0D, 0x94, 0x88);
-const QColor paidGreen(0x15, 0x80, 0x3D);
-const QColor dueRed(0xB9, 0x1C, 0x1C);
-const QColor grey(0x64, 0x74, 0x8B);
+const QColor receiptNavy = AppTheme::night;
+const QColor receiptTeal = AppTheme::tealBright;
+const QColor paidGreen = AppTheme::successInk;
+const QColor dueRed = AppTheme::redDeep;
+const QColor grey = AppTheme::slateMuted;
 
 bool present(const std::optional<QString> &value) { return value && !value->trimmed().isEmpty(); }
 
@@ -261,7 +262,7 @@ QWidget *ReceiptPreviewDialog::buildPage()
     auto *outer = new QVBoxLayout(holder);
     const int margin = m_compact ? 8 : 14;
     outer->setContentsMargins(margin, margin, margin, margin);
-    auto *page = new InvoiceKit::Box(Qt::white, QColor(0x33, 0x41, 0x55), 2, holder);
+    auto *page = new InvoiceKit::Box(Qt::white, AppTheme::slateDeep, 2, holder);
     page->setObjectName(QStringLiteral("receiptPage"));
     auto *column = new QVBoxLayout(page);
     const int pad = m_compact ? 8 : 14;
@@ -271,13 +272,13 @@ QWidget *ReceiptPreviewDialog::buildPage()
     if (m_storedCopy) {
         // An old copy can differ from the list (unpaid there, paid since): the reader must
         // know it is not the server's word of now.
-        auto *stored = new InvoiceKit::Box(QColor(0xFE, 0xF3, 0xC7), QColor(0xFD, 0xE6, 0x8A), 6, page);
+        auto *stored = new InvoiceKit::Box(AppTheme::amberSoft, AppTheme::amberLine, 6, page);
         stored->setObjectName(QStringLiteral("receiptStoredCopy"));
         auto *storedRow = new QHBoxLayout(stored);
         storedRow->setContentsMargins(8, 6, 8, 6);
         storedRow->setSpacing(6);
-        storedRow->addWidget(InvoiceKit::icon(QStringLiteral("cloud_off"), QColor(0xB4, 0x53, 0x09), 16, stored), 0, Qt::AlignTop);
-        auto *text = InvoiceKit::paragraph(storedCopyText(), m_compact ? 10 : 11, QFont::DemiBold, QColor(0x92, 0x40, 0x0E), stored);
+        storedRow->addWidget(InvoiceKit::icon(QStringLiteral("cloud_off"), AppTheme::warningText, 16, stored), 0, Qt::AlignTop);
+        auto *text = InvoiceKit::paragraph(storedCopyText(), m_compact ? 10 : 11, QFont::DemiBold, AppTheme::warningInk, stored);
         text->setObjectName(QStringLiteral("receiptStoredCopyText"));
         storedRow->addWidget(text, 1);
         stored->setAccessibleName(storedCopyText());
@@ -463,15 +464,16 @@ QWidget *ReceiptPreviewDialog::buildDemographics()
     row->addLayout(grid, 1);
 
     const InvoiceRules::Status status = InvoiceRules::receiptStatus(m_inv);
-    auto *statusBox = new InvoiceKit::Box(status.ground, status.border, 6, box);
+    const AppTheme::ChipColours look = StatusPill::colours(status.tone, AppTheme::receiptToneColours());
+    auto *statusBox = new InvoiceKit::Box(look.ground, look.line, 6, box);
     statusBox->setObjectName(QStringLiteral("receiptStatusBox"));
     auto *statusColumn = new QVBoxLayout(statusBox);
     statusColumn->setContentsMargins(m_compact ? 6 : 10, 6, m_compact ? 6 : 10, 6);
     statusColumn->setSpacing(2);
-    auto *caption = InvoiceKit::line(QStringLiteral("STATUS"), 9, QFont::Bold, status.text, statusBox);
+    auto *caption = InvoiceKit::line(QStringLiteral("STATUS"), 9, QFont::Bold, look.text, statusBox);
     caption->setAlignment(Qt::AlignCenter);
     statusColumn->addWidget(caption);
-    auto *word = InvoiceKit::line(status.word, m_compact ? 11 : 13, QFont::Black, status.text, statusBox);
+    auto *word = InvoiceKit::line(status.word, m_compact ? 11 : 13, QFont::Black, look.text, statusBox);
     word->setObjectName(QStringLiteral("receiptStatus"));
     word->setAccessibleName(QStringLiteral("Status: ") + status.word);
 
@@ -517,7 +519,7 @@ QWidget *ReceiptPreviewDialog::buildItems()
     }
     for (qsizetype i = 0; i < m_inv.tests.size(); ++i) {
         const TestModel &test = m_inv.tests[i];
-        auto *line = new InvoiceKit::Box(i % 2 == 0 ? QColor(Qt::white) : QColor(0xF8, 0xFA, 0xFC), QColor(), 0, table);
+        auto *line = new InvoiceKit::Box(i % 2 == 0 ? AppTheme::surface : AppTheme::subtleGround, QColor(), 0, table);
         line->setObjectName(QStringLiteral("receiptTestLine"));
         auto *row = new QHBoxLayout(line);
         row->setContentsMargins(4, 4, 6, 4);
@@ -629,10 +631,10 @@ QWidget *ReceiptPreviewDialog::buildSummary()
     if (!m_inv.dueKnown)
         item(QStringLiteral("Balance Due"), 0, grey, grey, true, Qt::white, QStringLiteral("totalDue"), false);
     else if (above(m_inv.dueAmount))
-        item(QStringLiteral("Balance Due"), m_inv.dueAmount, dueRed, dueRed, true, QColor(0xFE, 0xE2, 0xE2), QStringLiteral("totalDue"));
+        item(QStringLiteral("Balance Due"), m_inv.dueAmount, dueRed, dueRed, true, AppTheme::dangerSoft, QStringLiteral("totalDue"));
     // Paid beyond the total: the patient's credit, not a balance.
     if (const double credit = InvoiceRules::creditOf(m_inv); credit > 0)
-        item(QStringLiteral("Credit (Overpaid)"), credit, paidGreen, paidGreen, true, QColor(0xDC, 0xFC, 0xE7), QStringLiteral("totalCredit"));
+        item(QStringLiteral("Credit (Overpaid)"), credit, paidGreen, paidGreen, true, AppTheme::successWash, QStringLiteral("totalCredit"));
     return table;
 }
 

@@ -24,7 +24,7 @@
 
 namespace {
 
-const QColor modeTeal(0x0D, 0x94, 0x88);
+const QColor modeTeal = AppTheme::tealBright;
 
 // A payment mode: its icon above its label, filled teal while chosen.
 class ModeTile : public QAbstractButton {
@@ -116,7 +116,7 @@ RecordPaymentSheet::RecordPaymentSheet(InvoiceModel invoice, std::function<void(
     AppStyle::setStyleProperty(rule, "surface", QStringLiteral("rule"));
     layout->addWidget(rule);
 
-    auto *dueBox = new InvoiceKit::Box(QColor(0xFE, 0xF2, 0xF2), QColor(0xFE, 0xCA, 0xCA), 12, this);
+    auto *dueBox = new InvoiceKit::Box(AppTheme::redWash, AppTheme::dangerLine, 12, this);
     dueBox->setObjectName(QStringLiteral("outstandingDueBox"));
     auto *dueRow = new QHBoxLayout(dueBox);
     dueRow->setContentsMargins(14, 12, 14, 12);

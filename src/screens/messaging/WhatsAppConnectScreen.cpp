@@ -19,8 +19,8 @@
 
 namespace {
 constexpr int kColumnWidth = 600;
-const QColor kLinkedTint(0xEC, 0xFD, 0xF5);
-const QColor kUnlinkedTint(0xFE, 0xF2, 0xF2);
+const QColor kLinkedTint = AppTheme::emeraldWash;
+const QColor kUnlinkedTint = AppTheme::redWash;
 
 CustomButton *actionButton(const QString &text, const QString &icon, const QColor &colour, bool outlined, QWidget *parent)
 {

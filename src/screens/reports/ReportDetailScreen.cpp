@@ -25,8 +25,6 @@
 
 namespace {
 
-const QColor kSlateDark(0x0F, 0x17, 0x2A);
-const QColor kAmber(0xD9, 0x77, 0x06);
 
 
 QToolButton *barAction(const QString &icon, const QString &tip, QWidget *parent)
@@ -115,7 +113,7 @@ QWidget *ReportDetailScreen::buildStoredCopyNotice()
     auto *row = new QHBoxLayout(notice);
     row->setContentsMargins(14, 10, 14, 10);
     row->setSpacing(10);
-    row->addWidget(Icons::label(QStringLiteral("cloud_off"), kAmber, 20, notice), 0, Qt::AlignTop);
+    row->addWidget(Icons::label(QStringLiteral("cloud_off"), AppTheme::amberDeep, 20, notice), 0, Qt::AlignTop);
     auto *text = new QLabel(storedCopyText(), notice);
     text->setObjectName(QStringLiteral("reportStoredCopyText"));
     text->setWordWrap(true);
@@ -223,7 +221,7 @@ void ReportDetailScreen::showFormatIcons()
 {
     const bool complete = m_format == QLatin1String(ReportSheet::withHeaderFooter);
     m_completeFormat->setIcon(Icons::icon(QStringLiteral("description"), complete ? AppTheme::teal : AppTheme::muted));
-    m_letterheadFormat->setIcon(Icons::icon(QStringLiteral("print"), complete ? AppTheme::muted : kAmber));
+    m_letterheadFormat->setIcon(Icons::icon(QStringLiteral("print"), complete ? AppTheme::muted : AppTheme::amberDeep));
 }
 
 QWidget *ReportDetailScreen::buildBillingCard()
@@ -266,8 +264,8 @@ QWidget *ReportDetailScreen::buildBillingCard()
     edit->setObjectName(QStringLiteral("billingEditButton"));
     edit->setAccessibleName(edit->text());
     edit->setOutlined(true);
-    edit->setColor(kAmber);
-    edit->setIcon(Icons::icon(QStringLiteral("notes"), kAmber));
+    edit->setColor(AppTheme::amberDeep);
+    edit->setIcon(Icons::icon(QStringLiteral("notes"), AppTheme::amberDeep));
     edit->setButtonHeight(42);
     connect(edit, &CustomButton::clicked, this, &ReportDetailScreen::openPaymentEditor);
     column->addWidget(edit);
@@ -296,7 +294,7 @@ QWidget *ReportDetailScreen::buildActionRow()
     CustomButton *back = button(tr("Back"), QStringLiteral("chevron_left"), AppTheme::slate, true, 2);
     back->setObjectName(QStringLiteral("backButton"));
     connect(back, &CustomButton::clicked, this, [this] { Router::pop(this); });
-    m_printButton = button(tr("Print Report"), QStringLiteral("print"), kSlateDark, false, 3);
+    m_printButton = button(tr("Print Report"), QStringLiteral("print"), AppTheme::night, false, 3);
     m_printButton->setObjectName(QStringLiteral("printReportButton"));
     m_printButton->setBusyText(tr("Printing..."));
     connect(m_printButton, &CustomButton::clicked, this, [this] { auto task = printReport(); });

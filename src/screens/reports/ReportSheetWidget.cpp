@@ -2,6 +2,7 @@
 
 #include "config/ApiConfig.h"
 #include "config/AppTheme.h"
+#include "models/ListRoles.h"
 #include "models/ReportResultsTableModel.h"
 #include "widgets/AppStyle.h"
 #include "widgets/Icons.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-const QColor kSheetSlate(0x0F, 0x17, 0x2A);
 constexpr int kSheetRadius = 14;
 
 // Paints the group headings of the results table: a teal-tinted bar with a teal edge for
@@ -29,6 +29,21 @@ constexpr int kSheetRadius = 14;
 class ResultHeadingDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    // A result row's ink and ground: the result in its tone's colour, the rest in the dark
+    // slate, every second row of a group shaded.
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QVariant tone = index.data(ListRoles::Tone);
+        QColor ink = AppTheme::slateDeep;
+        if (tone.isValid()) {
+            const Tone t = tone.value<Tone>();
+            ink = t == Tone::danger ? AppTheme::red : t == Tone::info ? AppTheme::royalBlue : AppTheme::night;
+        }
+        option->palette.setBrush(QPalette::Text, ink);
+        option->backgroundBrush = index.data(ReportResultsTableModel::StripedRole).toBool() ? AppTheme::subtleGround : AppTheme::surface;
+    }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
@@ -59,7 +74,7 @@ public:
         QFont pillFont = AppTheme::font(10.5, QFont::Bold);
         const int pillWidth = QFontMetrics(pillFont).horizontalAdvance(count) + 16;
         const QRect pill(r.right() - pillWidth - 10, r.center().y() - 10, pillWidth, 20);
-        painter->setBrush(profile ? AppTheme::teal : kSheetSlate);
+        painter->setBrush(profile ? AppTheme::teal : AppTheme::night);
         painter->drawRoundedRect(pill, 10, 10);
         painter->setFont(pillFont);
         painter->setPen(profile ? Qt::white : AppTheme::hint);

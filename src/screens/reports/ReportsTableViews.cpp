@@ -24,7 +24,7 @@ void setUpTable(RecordTableView *table)
     table->setAccessibleName(QStringLiteral("Reports"));
     QFont heading = AppTheme::font(10, QFont::ExtraBold);
     heading.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
-    table->setHeaderLook(heading, QColor(0x1E, 0x29, 0x3B), Qt::white);
+    table->setHeaderLook(heading);
     table->setItemDelegateForColumn(Model::Position, new RecordItemDelegate(AppTheme::font(12.5, QFont::Medium), AppTheme::slate, table));
     table->setItemDelegateForColumn(Model::Booking, new TwoLineDelegate(AppTheme::font(13, QFont::Bold), AppTheme::primary,
                                                                         AppTheme::font(11.5, QFont::Normal), AppTheme::muted, table));

@@ -14,7 +14,7 @@ QColor RecordItemDelegate::rowGround(const QStyleOptionViewItem &option, const Q
 {
     if (option.state & QStyle::State_Selected)
         return AppTheme::primarySoft;
-    QColor ground = index.row() % 2 == 0 ? QColor(Qt::white) : AppTheme::subtleGround;
+    QColor ground = index.row() % 2 == 0 ? AppTheme::surface : AppTheme::subtleGround;
     const auto *view = qobject_cast<const RecordTableView *>(option.widget);
     if (view && view->hoveredRow() == index.row())
         ground = ground.darker(103);

@@ -27,8 +27,8 @@ public:
         AppStyle::setStyleProperty(this, "surface", QStringLiteral("clear"));
     }
     QFont font = AppTheme::font(10, QFont::ExtraBold);
-    QColor ground{0x1E, 0x29, 0x3B};
-    QColor text{Qt::white};
+    QColor ground = AppTheme::tableHeading;
+    QColor text = AppTheme::onTableHeading;
 
 protected:
     void paintEvent(QPaintEvent *event) override
@@ -290,7 +290,7 @@ void RecordTableView::paintEvent(QPaintEvent *event)
     // A light line under every row in sight; a long list would walk all its rows.
     const int rows = model()->rowCount();
     const int right = horizontalHeader()->length() - horizontalOffset();
-    p.setPen(QPen(QColor(0xF1, 0xF5, 0xF9), 1));
+    p.setPen(QPen(AppTheme::mutedGround, 1));
     const int top = rowAt(0);
     const int bottom = rowAt(viewport()->height());
     for (int r = std::max(0, top), end = bottom < 0 ? rows : bottom + 1; r < end; ++r) {

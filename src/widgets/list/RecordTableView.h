@@ -1,4 +1,6 @@
 #pragma once
+#include "config/AppTheme.h"
+
 #include <QColor>
 #include <QFont>
 #include <QList>
@@ -27,7 +29,10 @@ public:
     // Rows all `height` tall (0: each as tall as its content). A long list is then laid out
     // without asking every cell for its size.
     void setFixedRowHeight(int height);
-    void setHeaderLook(const QFont &font, const QColor &ground, const QColor &text);
+    // The heading row's font and colours: the theme's table heading unless a page's rows
+    // ask for another of its grounds.
+    void setHeaderLook(const QFont &font, const QColor &ground = AppTheme::tableHeading,
+                       const QColor &text = AppTheme::onTableHeading);
 
     // The row under the pointer, -1 without one.
     int hoveredRow() const { return m_hoveredRow; }
