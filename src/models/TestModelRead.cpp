@@ -2,7 +2,6 @@
 
 #include "models/AgeWiseRangeModel.h"
 
-#include <QColor>
 #include <QHash>
 
 // TestModel::fromJson, walked over the text.
@@ -46,7 +45,6 @@ bool readRule(od::object object, std::optional<AgeWiseRangeModel> &out, Walk &w)
 struct CategorySlot {
     QString name;
     QString category;
-    QColor color;
     QString icon;
     bool used = false;
 };
@@ -59,7 +57,6 @@ const CategorySlot &categoryOfName(const QString &name)
         slot.used = true;
         slot.name = name;
         slot.category = TestModel::detectCategory(name);
-        slot.color = TestModel::getCategoryColor(slot.category);
         slot.icon = TestModel::getCategoryIcon(slot.category);
     }
     return slot;
@@ -236,7 +233,6 @@ bool readTest(od::object object, TestModel &t, bool &readable, Walk &w)
 
     const CategorySlot &category = categoryOfName(t.name);
     t.category = category.category;
-    t.categoryColor = category.color;
     t.categoryIcon = category.icon;
 
     t.printHeading = r.text({&f[PrintHeading]});
