@@ -131,7 +131,6 @@ public:
     static inline const QColor amberLine{0xFD, 0xE6, 0x8A};
     static inline const QColor orange{0xEA, 0x58, 0x0C};
     static inline const QColor royalBlue{0x25, 0x63, 0xEB};
-    static inline const QColor navyBlue{0x1E, 0x3A, 0x8A};
     static inline const QColor blueTint{0xEF, 0xF6, 0xFF};
     static inline const QColor skyInk{0x03, 0x69, 0xA1};
     static inline const QColor purple{0x7C, 0x3A, 0xED};
