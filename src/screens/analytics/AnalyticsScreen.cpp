@@ -365,7 +365,7 @@ void AnalyticsScreen::openReportDialog()
     rule->setObjectName(QStringLiteral("dialogDivider"));
     lines->addWidget(rule);
     // The address is shown whole, wrapped at its slashes, so that it can be read and copied.
-    auto *link = textLabel(QStringLiteral("PDF Link: ") + exportAddress(), AppTheme::TextRole::caption, body);
+    auto *link = AppStyle::label(QStringLiteral("PDF Link: ") + exportAddress(), AppTheme::TextRole::caption, body);
     link->setObjectName(QStringLiteral("reportLink"));
     link->setWordWrap(true);
     link->setTextInteractionFlags(Qt::TextSelectableByMouse);
