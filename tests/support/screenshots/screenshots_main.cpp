@@ -846,7 +846,7 @@ std::map<QString, Renderer> registry()
     }};
 
     // The bookings page and its dialogs, over the sample laboratory's bookings.
-    const auto bookingsPage = [](QSize s, const QString &mode) {
+    const auto bookingsPage = [](QSize s, ViewMode mode) {
         QWidget *w = applicationOnPage(s, Page::bookings);
         auto *screen = need<AllBookingsScreen>(w);
         if (screen) {
@@ -1007,8 +1007,8 @@ std::map<QString, Renderer> registry()
         expect(waitUntil([&patients] { return !patients.isLoading() && !patients.allPatients().isEmpty(); }, 5000),
                QStringLiteral("the sample laboratory's patients"));
         settle(300);
-        if (screen && action == ViewMode::Cards) {
-            screen->setViewMode(action);
+        if (screen && action == QLatin1String("cards")) {
+            screen->setViewMode(ViewMode::Cards);
             settle(400);
         } else if (screen && !action.isEmpty() && !patients.allPatients().isEmpty()) {
             actOn(screen->listPage(), action, patients.allPatients().first().patientIdStr);
@@ -1018,7 +1018,7 @@ std::map<QString, Renderer> registry()
         return w;
     };
     r["patients"] = {desk, [patientsPage](QSize s) { return patientsPage(s, QString()); }};
-    r["patients-cards"] = {QSize(1000, 0), [patientsPage](QSize s) { return patientsPage(s, ViewMode::Cards); }};
+    r["patients-cards"] = {QSize(1000, 0), [patientsPage](QSize s) { return patientsPage(s, QStringLiteral("cards")); }};
     r["patient-edit"] = {desk, [patientsPage](QSize s) { return patientsPage(s, QStringLiteral("edit")); }};
     r["patient-summary"] = {desk, [patientsPage](QSize s) { return patientsPage(s, QStringLiteral("view")); }};
     r["patient-history"] = {desk, [patientsPage](QSize s) { return patientsPage(s, QStringLiteral("history")); }};
@@ -1119,7 +1119,7 @@ std::map<QString, Renderer> registry()
 
     // Bookings scrolled to the end, where the "+" stands over
     // the last row and the last card.
-    const auto bookingsAtEnd = [bookingsPage](QSize s, const QString &mode) {
+    const auto bookingsAtEnd = [bookingsPage](QSize s, ViewMode mode) {
         auto [w, screen] = bookingsPage(s, mode);
         if (screen) {
             for (auto *area : screen->findChildren<QAbstractScrollArea *>())
@@ -1234,7 +1234,7 @@ std::map<QString, Renderer> registry()
             return w;
         screen->selectLedger(ledger);
         if (!mode.isEmpty())
-            screen->setViewMode(mode);
+            screen->setViewMode(mode == QLatin1String("cards") ? ViewMode::Cards : ViewMode::Table);
         const auto kind = ledger == 0 ? FinancialsScreen::Kind::income : FinancialsScreen::Kind::expense;
         const LedgerEntry *editable = nullptr;
         for (const LedgerEntry &entry : screen->model(kind)->rows())
@@ -1254,7 +1254,7 @@ std::map<QString, Renderer> registry()
     };
     r["financials"] = {desk, [financialsPage](QSize s) { return financialsPage(s, QString(), 0, QString()); }};
     r["financials-expenses"] = {desk, [financialsPage](QSize s) { return financialsPage(s, QString(), 1, QString()); }};
-    r["financials-cards"] = {desk, [financialsPage](QSize s) { return financialsPage(s, ViewMode::Cards, 0, QString()); }};
+    r["financials-cards"] = {desk, [financialsPage](QSize s) { return financialsPage(s, QStringLiteral("cards"), 0, QString()); }};
     r["financials-narrow"] = {QSize(700, 0), [financialsPage](QSize s) { return financialsPage(s, QString(), 1, QString()); }};
     r["financials-add-choice"] = {desk, [financialsPage](QSize s) { return financialsPage(s, QString(), 0, QStringLiteral("choice")); }};
     r["financials-add-income"] = {desk, [financialsPage](QSize s) { return financialsPage(s, QString(), 0, QStringLiteral("add")); }};
@@ -1341,13 +1341,13 @@ std::map<QString, Renderer> registry()
             screen->openReportDialog();
         else if (screen && then == QLatin1String("range"))
             screen->openRangePicker();
-        else if (then == ViewMode::Cards) {
+        else if (then == QLatin1String("cards")) {
             const QList<QPushButton *> views = w->findChildren<QPushButton *>(QStringLiteral("auditViewButton"));
             const auto cards = std::find_if(views.cbegin(), views.cend(), [](QPushButton *b) { return b->text() == QLatin1String("Cards"); });
             if (expect(cards != views.cend(), QStringLiteral("the audit's \"Cards\" view button")))
                 (*cards)->click();
         }
-        if (then == ViewMode::Cards || then == QLatin1String("audit")) {
+        if (then == QLatin1String("cards") || then == QLatin1String("audit")) {
             if (auto *scroll = need<QScrollArea>(w, QStringLiteral("analyticsScroll")))
                 scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
         }
@@ -1359,7 +1359,7 @@ std::map<QString, Renderer> registry()
     r["analytics-audit"] = {desk, [analyticsPage](QSize s) { return analyticsPage(s, QStringLiteral("audit")); }};
     r["analytics"] = {desk, [analyticsPage](QSize s) { return analyticsPage(s, QString()); }};
     r["analytics-narrow"] = {QSize(760, 0), [analyticsPage](QSize s) { return analyticsPage(s, QString()); }};
-    r["analytics-cards"] = {desk, [analyticsPage](QSize s) { return analyticsPage(s, ViewMode::Cards); }};
+    r["analytics-cards"] = {desk, [analyticsPage](QSize s) { return analyticsPage(s, QStringLiteral("cards")); }};
     r["analytics-report"] = {desk, [analyticsPage](QSize s) { return analyticsPage(s, QStringLiteral("report")); }};
     r["analytics-report-stale"] = {desk, [analyticsPage](QSize s) { return analyticsPage(s, QStringLiteral("stale-report")); }};
     r["analytics-range"] = {desk, [analyticsPage](QSize s) { return analyticsPage(s, QStringLiteral("range")); }};
