@@ -200,25 +200,8 @@ bool readBooking(od::object object, BookingModel &b, bool &readable, Walk &w, Sc
                 return true;
             }, &count);
         }
-        if (key == "tests") {
-            tests.clear();
-            size_t count = 0;
-            return arrayOr(v, testsKind, w, [&](od::value element) {
-                od::json_type type;
-                if (element.type().get(type))
-                    return w.stop();
-                if (type != od::json_type::object)
-                    return skip(element, w);
-                od::object o;
-                bool readable = false;
-                roomForRow(tests, count, kInnerRowsFirst);
-                if (element.get_object().get(o) || !readTest(o, tests.emplaceBack(), readable, w))
-                    return w.stop();
-                if (!readable)
-                    tests.removeLast();
-                return true;
-            }, &count);
-        }
+        if (key == "tests")
+            return testList(v, testsKind, tests, w);
         const int i = keys.find(key);
         return i < 0 ? skip(v, w) : scalar(v, f[i], w);
     });
