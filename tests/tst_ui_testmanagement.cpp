@@ -2,6 +2,7 @@
 #include "models/TestCatalogCsv.h"
 #include "models/TestsTableModel.h"
 #include "providers/TestManagementState.h"
+#include "screens/catalogue/CatalogueViews.h"
 #include "screens/testmanagement/TestEditorForm.h"
 #include "screens/testmanagement/TestImportDialog.h"
 #include "screens/testmanagement/TestManagementScreen.h"
@@ -28,6 +29,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTest>
@@ -100,6 +103,10 @@ private Q_SLOTS:
     void initTestCase()
     {
         AppStyle::apply(*qobject_cast<QApplication *>(QCoreApplication::instance()));
+        TestManagementScreen::setTabFactory(0, [](TestManagementScreen &screen, QWidget *parent) {
+            const CatalogueViews::Made made = CatalogueViews::make(0, screen.state(), parent);
+            return TestManagementScreen::Tab{made.view, made.add};
+        });
         TestManagementScreen::setTabFactory(2, [](TestManagementScreen &screen, QWidget *parent) {
             auto *view = new TestsView(screen, parent);
             return TestManagementScreen::Tab{view, [view] { view->openAdd(); }};
@@ -181,6 +188,36 @@ private Q_SLOTS:
         // The list runs down to the foot of the page, not above a band kept empty.
         auto *list = screen->findChild<ListPage *>("testsList");
         QVERIFY(list->mapTo(screen.get(), QPoint(0, list->height())).y() >= screen->height() - 60);
+    }
+
+    // Scrolled to the end, the last card's buttons stand clear of the page's floating add
+    // button (the test masters, a list without a pager under its cards).
+    void lastCardClearsTheAddButton()
+    {
+        QJsonArray masters;
+        for (int i = 1; i <= 12; ++i)
+            masters.append(QJsonObject{{"id", 100 + i}, {"name", QStringLiteral("Master %1").arg(i)}});
+        server().onJson("GET", "/api/pathology/departments", 200, listBody(masters));
+        auto screen = showScreen(0);
+        screen->resize(1096, 678);
+        screen->findChild<QPushButton *>("viewToggle")->click();
+        QScrollArea *scroll = nullptr;
+        QTRY_VERIFY((scroll = screen->findChild<QScrollArea *>("listCardsScroll")) && scroll->isVisible()
+                    && scroll->verticalScrollBar()->maximum() > 0);
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        const QWidget *add = screen->findChild<QWidget *>("fab_add_test_mgmt");
+        QVERIFY(add && add->isVisible());
+        const QRect addArea(add->mapTo(screen.get(), QPoint(0, 0)), add->size());
+        int seen = 0;
+        for (QPushButton *b : scroll->widget()->findChildren<QPushButton *>()) {
+            if (!b->isVisible())
+                continue;
+            ++seen;
+            const QRect area(b->mapTo(screen.get(), QPoint(0, 0)), b->size());
+            QVERIFY2(!area.intersects(addArea), qPrintable(b->text()));
+        }
+        QVERIFY(seen > 0);
     }
 
     // A refused save keeps the editor open with what was typed and the server's words in

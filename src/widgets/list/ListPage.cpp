@@ -484,6 +484,14 @@ void ListPage::setPaged(bool paged)
 
 void ListPage::setSearchRowVisible(bool visible) { m_searchRow->setVisible(visible); }
 
+void ListPage::setCardsFootRoom(int pixels)
+{
+    QLayout *column = m_cardsScroll->widget()->layout();
+    QMargins margins = column->contentsMargins();
+    margins.setBottom(pixels);
+    column->setContentsMargins(margins);
+}
+
 void ListPage::setGrowsWithRows(bool grows)
 {
     m_grows = grows;

@@ -84,6 +84,9 @@ public:
     // A list inside a page that scrolls as a whole: the table and the cards stand as tall
     // as all their rows and never scroll up and down themselves.
     void setGrowsWithRows(bool grows);
+    // Room kept under the last card, so that a button floating over the page's foot covers
+    // none of the cards' buttons once they are scrolled to the end.
+    void setCardsFootRoom(int pixels);
     bool growsWithRows() const { return m_grows; }
     // Chips that follow the rows (one per value the rows hold): the strip is made again with
     // the name and prefix setChips gave, the chosen chip kept while it is still offered,
