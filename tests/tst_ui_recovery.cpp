@@ -406,16 +406,20 @@ private Q_SLOTS:
         QTRY_VERIFY(otp->hasFocus());
         QCOMPARE(otp->placeholderText(), QStringLiteral("000000"));
         QVERIFY(otp->alignment() & Qt::AlignHCenter);
-        const QImage withHint = otp->grab().toImage();
-        otp->setPlaceholderText(QString());
-        const QImage withoutHint = otp->grab().toImage();
-        otp->setPlaceholderText(QStringLiteral("000000"));
-        QCOMPARE(withHint.size(), withoutHint.size());
-        int differing = 0;
-        for (int y = 0; y < withHint.height(); ++y)
-            for (int x = 0; x < withHint.width(); ++x)
-                differing += withHint.pixel(x, y) != withoutHint.pixel(x, y);
-        QVERIFY2(differing > 150, qPrintable(QString::number(differing)));
+        // The step slides and fades in: the hint is judged once the field has settled.
+        const auto hintPixels = [otp] {
+            const QImage withHint = otp->grab().toImage();
+            otp->setPlaceholderText(QString());
+            const QImage withoutHint = otp->grab().toImage();
+            otp->setPlaceholderText(QStringLiteral("000000"));
+            int differing = 0;
+            if (withHint.size() == withoutHint.size())
+                for (int y = 0; y < withHint.height(); ++y)
+                    for (int x = 0; x < withHint.width(); ++x)
+                        differing += withHint.pixel(x, y) != withoutHint.pixel(x, y);
+            return differing;
+        };
+        QTRY_VERIFY2(hintPixels() > 150, qPrintable(QString::number(hintPixels())));
 
         // The first digit takes the hint's place.
         QTest::keyClick(otp, Qt::Key_4);
