@@ -238,9 +238,9 @@ bool members(od::object object, Walk &w, OnField onField)
     return true;
 }
 
-// The kind of `v`; for an object, its members go to `onField`; anything else is walked.
-template <typename OnField>
-bool objectOr(od::value v, Scalar::Kind &kind, Walk &w, OnField onField, Scalar *self = nullptr)
+// The kind of `v`; an object goes to `onObject`; anything else is walked.
+template <typename OnObject>
+bool objectOrElse(od::value v, Scalar::Kind &kind, Walk &w, OnObject onObject, Scalar *self = nullptr)
 {
     od::json_type type;
     if (v.type().get(type))
@@ -258,7 +258,14 @@ bool objectOr(od::value v, Scalar::Kind &kind, Walk &w, OnField onField, Scalar 
     od::object object;
     if (!w.roomBelow() || v.get_object().get(object))
         return w.stop();
-    return members(object, w, onField);
+    return onObject(object);
+}
+
+// The kind of `v`; for an object, its members go to `onField`; anything else is walked.
+template <typename OnField>
+bool objectOr(od::value v, Scalar::Kind &kind, Walk &w, OnField onField, Scalar *self = nullptr)
+{
+    return objectOrElse(v, kind, w, [&](od::object object) { return members(object, w, onField); }, self);
 }
 
 // The kind of `v`; for an array, each element goes to `onElement`.

@@ -20,21 +20,8 @@ bool readReport(od::object object, ReportModel &r, bool &readable, Walk &w)
             booking = BookingModel();
             bookingReadable = false;
             created = Scalar();
-            od::json_type type;
-            if (v.type().get(type))
-                return w.stop();
-            if (type != od::json_type::object) {
-                Scalar s;
-                if (!scalar(v, s, w))
-                    return false;
-                bookingKind = s.kind;
-                return true;
-            }
-            bookingKind = Scalar::Object;
-            od::object o;
-            if (!w.roomBelow() || v.get_object().get(o))
-                return w.stop();
-            return readBooking(o, booking, bookingReadable, w, &created);
+            return objectOrElse(v, bookingKind, w,
+                                [&](od::object o) { return readBooking(o, booking, bookingReadable, w, &created); });
         }
         const int i = keys.find(key);
         return i < 0 ? skip(v, w) : scalar(v, f[i], w);
