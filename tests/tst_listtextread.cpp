@@ -828,10 +828,15 @@ private Q_SLOTS:
 
         qsizetype size = 0;
         qsizetype capacity = 0;
+        // A whole answer's list may take room at once for what four bytes kept per byte of
+        // its text would hold; the lists inside a record take none ahead.
+        qsizetype roomOfText = 0;
         const auto measure = [&](const auto &result, const auto &of) {
             QCOMPARE(int(result.outcome), int(Outcome::Rows));
             size = of(result).size();
             capacity = of(result).capacity();
+            if constexpr (std::is_same_v<std::decay_t<decltype(of(result))>, std::decay_t<decltype(result.rows)>>)
+                roomOfText = 4 * text.size() / qsizetype(sizeof(result.rows.front()));
         };
         const auto rowsOf = [](const auto &result) -> const auto & { return result.rows; };
         if (list == u"bookings")
@@ -845,8 +850,8 @@ private Q_SLOTS:
         else
             measure(ListTextRead::bookings(text), [](const auto &r) -> const auto & { return r.rows.first().samples; });
         QCOMPARE(size, qsizetype(rows));
-        // Room for what was kept, and at most a thousand rows more.
-        QVERIFY2(capacity <= qMax(2 * size, qsizetype(1024)) + 1024, qPrintable(QString::number(capacity)));
+        // Room for what was kept or what the text could hold, and at most a thousand rows more.
+        QVERIFY2(capacity <= qMax(qMax(2 * size, qsizetype(1024)), roomOfText) + 1024, qPrintable(QString::number(capacity)));
     }
 
     // Figures no one billed or numbered: both readers take them as not known, alike.

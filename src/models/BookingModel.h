@@ -54,3 +54,6 @@ struct BookingModel {
 
     bool operator==(const BookingModel &) const = default;
 };
+
+// Moved as bytes, for the reason TestModel gives.
+Q_DECLARE_TYPEINFO(BookingModel, Q_RELOCATABLE_TYPE);

@@ -70,3 +70,6 @@ struct InvoiceModel {
 
     bool operator==(const InvoiceModel &) const = default;
 };
+
+// Moved as bytes, for the reason TestModel gives.
+Q_DECLARE_TYPEINFO(InvoiceModel, Q_RELOCATABLE_TYPE);

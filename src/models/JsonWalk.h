@@ -40,7 +40,8 @@ static_assert(size_t(kDepthLimit) + 8 < kParserDepth);
 // A list's element count is known before its elements are read, but elements that are not
 // readable records are skipped, so a hostile answer of bare numbers would reserve gigabytes
 // for rows that never come. Room is made when the first row is about to be kept, for at
-// most `first` rows; past them the list grows as it is read.
+// most `first` rows; past them the list grows as it is read. A whole answer's list takes
+// its `first` from the answer's size (Text::rowsFirst).
 constexpr size_t kRowsFirst = 1024;
 // The lists inside a record (a booking's tests and samples) hold a few rows.
 constexpr size_t kInnerRowsFirst = 4;
@@ -557,6 +558,15 @@ struct Text {
 
     explicit Text(const QByteArray &bytes);
     const char *data() const { return buffers->copy.get(); }
+    // Rows of `Record` a list of this answer may make room for at once: as many as four
+    // bytes kept per byte of text would hold, never fewer than kRowsFirst. A long list
+    // grown step by step lands in fresh memory at every step, and fresh memory costs a
+    // page fault per page on first touch: most of the time of a 20,000-row list.
+    template <typename Record>
+    size_t rowsFirst() const
+    {
+        return std::max(kRowsFirst, size * 4 / sizeof(Record));
+    }
     bool atEnd() { return doc.current_location().error() == simdjson::OUT_OF_BOUNDS; }
     // Where the value `v` starts, as an offset into the text.
     size_t offsetOf(od::value &v) { return size_t(v.raw_json_token().data() - data()); }

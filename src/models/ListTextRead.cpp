@@ -18,7 +18,8 @@ using ReadElement = bool (*)(od::object object, Record &row, bool &readable, Wal
 // The elements of a list, by the catalogue's rule: one element that is not a readable
 // record object spoils the list.
 template <typename Record>
-bool catalogueList(od::array array, QList<Record> &rows, bool &spoilt, Walk &w, ReadElement<Record> read)
+bool catalogueList(od::array array, QList<Record> &rows, bool &spoilt, Walk &w, ReadElement<Record> read,
+                   size_t first)
 {
     const size_t count = elementCount(array);
     for (auto item : array) {
@@ -34,7 +35,7 @@ bool catalogueList(od::array array, QList<Record> &rows, bool &spoilt, Walk &w, 
         }
         od::object object;
         bool readable = false;
-        roomForRow(rows, count);
+        roomForRow(rows, count, first);
         if (element.get_object().get(object) || !read(object, rows.emplaceBack(), readable, w))
             return w.stop();
         if (!readable) {
@@ -60,7 +61,7 @@ bool catalogueData(od::value v, Text &text, bool &list, QList<Record> &rows, boo
     if (type == od::json_type::array) {
         const size_t start = text.offsetOf(v);
         od::array array;
-        if (v.get_array().get(array) || !catalogueList(array, rows, spoilt, w, read))
+        if (v.get_array().get(array) || !catalogueList(array, rows, spoilt, w, read, text.rowsFirst<Record>()))
             return w.stop();
         size_t end = text.offsetHere();
         while (end > start && text.data()[end - 1] != ']')
@@ -161,7 +162,7 @@ Result<TestModel> testArray(const QByteArray &bytes)
     Walk w(text.doc);
     bool spoilt = false;
     QList<TestModel> rows;
-    const bool walked = catalogueList<TestModel>(array, rows, spoilt, w, &readTest);
+    const bool walked = catalogueList<TestModel>(array, rows, spoilt, w, &readTest, text.rowsFirst<TestModel>());
     if (w.tooDeep) {
         result.outcome = Outcome::NoList;
         return result;
@@ -213,7 +214,7 @@ Result<BookingModel> bookings(const QByteArray &answer)
             }
             od::object object;
             bool readable = false;
-            roomForRow(rows, count);
+            roomForRow(rows, count, text.rowsFirst<BookingModel>());
             if (element.get_object().get(object) || !readBooking(object, rows.emplaceBack(), readable, w))
                 return w.stop();
             if (!readable)
@@ -298,7 +299,7 @@ Result<Record> statsList(const QByteArray &answer, ReadElement readElement)
             }
             od::object object;
             bool readable = false;
-            roomForRow(rows, count);
+            roomForRow(rows, count, text.rowsFirst<Record>());
             if (element.get_object().get(object) || !readElement(object, rows.emplaceBack(), readable, w))
                 return w.stop();
             if (!readable)

@@ -25,3 +25,6 @@ struct ReportModel {
 
     bool operator==(const ReportModel &) const = default;
 };
+
+// Moved as bytes, for the reason TestModel gives.
+Q_DECLARE_TYPEINFO(ReportModel, Q_RELOCATABLE_TYPE);

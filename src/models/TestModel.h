@@ -63,3 +63,8 @@ struct TestModel {
 
     bool operator==(const TestModel &) const = default;
 };
+
+// Records read into long lists hold only Qt's implicitly shared values, numbers and
+// std::optional of them, none of which points into itself, so a list may move them as
+// bytes: a list of 20,000 rows then grows without moving each record one by one.
+Q_DECLARE_TYPEINFO(TestModel, Q_RELOCATABLE_TYPE);
