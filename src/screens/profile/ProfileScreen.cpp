@@ -13,6 +13,7 @@
 #include "widgets/MessageBar.h"
 #include "widgets/RemotePhoto.h"
 #include "widgets/WriteOutcomeBar.h"
+#include "widgets/list/InkDelegate.h"
 #include "widgets/list/ListPage.h"
 #include "widgets/list/RecordTableView.h"
 
@@ -21,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QFile>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -321,6 +323,11 @@ QWidget *ProfileScreen::buildHistoryCard()
     table->setAccessibleName(QStringLiteral("My Personal Login History"));
     table->setHeaderLook(AppTheme::font(12.5, QFont::Bold), AppTheme::slateDeep, AppTheme::surface);
     table->verticalHeader()->setDefaultSectionSize(54);
+    // The row's number and action in the inks the model gives; the address in a fixed font
+    // so its groups line up.
+    table->setItemDelegate(new InkDelegate(table));
+    table->setItemDelegateForColumn(0, new InkDelegate(AppTheme::font(13, QFont::Bold), table));
+    table->setItemDelegateForColumn(3, new InkDelegate(QFontDatabase::systemFont(QFontDatabase::FixedFont), table));
     table->setColumnWidthRule([](qreal available) {
         const qreal width = std::max<qreal>(available, 640);
         return QList<qreal>{width * 0.08, width * 0.32, width * 0.34, width * 0.26};
