@@ -133,7 +133,7 @@ CatalogueListFrame::CatalogueListFrame(Setup setup, QWidget *parent) : QWidget(p
             widths << (w - fixed) * weight / (total > 0 ? total : 1);
         return widths;
     });
-    table->setHeaderLook(AppTheme::font(11, QFont::Bold), AppTheme::slateDeep, AppTheme::surface);
+    table->setHeaderLook(AppTheme::font(11, QFont::Bold), AppTheme::tableHeadingSlate);
     table->setObjectName(m_setup.objectName + QStringLiteral("Table"));
     table->setAccessibleName(m_setup.accessibleName);
     table->setItemDelegate(new RecordItemDelegate(AppTheme::font(13), AppTheme::ink, table));

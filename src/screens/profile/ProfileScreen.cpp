@@ -321,7 +321,7 @@ QWidget *ProfileScreen::buildHistoryCard()
     RecordTableView *table = m_history->table();
     table->setObjectName(QStringLiteral("loginHistoryTable"));
     table->setAccessibleName(QStringLiteral("My Personal Login History"));
-    table->setHeaderLook(AppTheme::font(12.5, QFont::Bold), AppTheme::slateDeep, AppTheme::surface);
+    table->setHeaderLook(AppTheme::font(12.5, QFont::Bold), AppTheme::tableHeadingSlate);
     table->verticalHeader()->setDefaultSectionSize(54);
     // The row's number and action in the inks the model gives; the address in a fixed font
     // so its groups line up.

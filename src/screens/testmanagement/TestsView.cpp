@@ -175,7 +175,7 @@ TestsView::TestsView(TestManagementScreen &screen, QWidget *parent)
     RecordTableView *table = m_list->table();
     table->setObjectName(QStringLiteral("testsTable"));
     table->setAccessibleName(QStringLiteral("Diagnostic tests"));
-    table->setHeaderLook(AppTheme::font(11, QFont::Bold), AppTheme::slateDeep, AppTheme::surface);
+    table->setHeaderLook(AppTheme::font(11, QFont::Bold), AppTheme::tableHeadingSlate);
     table->setItemDelegateForColumn(Model::Position, new RecordItemDelegate(AppTheme::font(12.5, QFont::Medium), AppTheme::slate, table));
     table->setItemDelegateForColumn(Model::Name, new TitleDetailDelegate(AppTheme::font(13, QFont::Bold), AppTheme::tealInk,
                                                                          AppTheme::font(11), AppTheme::hint, table));
