@@ -187,9 +187,10 @@ TestsView::TestsView(TestManagementScreen &screen, QWidget *parent)
     m_list->setCards([this](QWidget *parent) { return makeCard(parent); },
                      [this](QWidget *card, const QModelIndex &row) { fillCard(card, row); });
     m_list->pager()->setObjectName(QStringLiteral("testsPager"));
-    // The page's floating add button stands over the pager's right end: the pager's buttons
-    // keep clear of it, and the table takes the height down to the pager.
-    m_list->pager()->setContentsMargins(0, 0, 64, 0);
+    // The page's floating add button stands over the pager's right end, which is 32 in from
+    // the column's edge (the view's margin and the panel's): the pager's buttons keep 16
+    // clear of it, and the table takes the height down to the pager.
+    m_list->pager()->setContentsMargins(0, 0, TestManagementScreen::addButtonRoom - 32 + 16, 0);
     m_list->cardsScroll()->setObjectName(QStringLiteral("testsCardsScroll"));
     m_list->pages()->setRequestedPage(m_state.testsView.page);
     connect(m_list->pages(), &ListPageProxy::pageChanged, this,
