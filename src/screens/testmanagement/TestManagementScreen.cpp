@@ -179,6 +179,8 @@ TestManagementScreen::TestManagementScreen(TestManagementState *state, int subTa
     m_add->setAccessibleName(QStringLiteral("Add"));
     m_add->setToolTip(QStringLiteral("Add"));
     connect(m_add, &QToolButton::clicked, this, &TestManagementScreen::runAddAction);
+    // The button follows the column, which a wide window centres.
+    m_body->installEventFilter(this);
 
     connect(m_state, &TestManagementState::changed, this, &TestManagementScreen::refresh);
     refresh();
@@ -218,6 +220,13 @@ void TestManagementScreen::resizeEvent(QResizeEvent *event)
     placeAddButton();
 }
 
+bool TestManagementScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_body && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        placeAddButton();
+    return QWidget::eventFilter(watched, event);
+}
+
 void TestManagementScreen::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
@@ -238,7 +247,8 @@ void TestManagementScreen::showEvent(QShowEvent *event)
 
 void TestManagementScreen::placeAddButton()
 {
-    m_add->move(width() - addButtonRoom, height() - addButtonRoom);
+    // At the column's right edge rather than the window's corner, as far in as from the foot.
+    m_add->move(m_body->geometry().right() + 1 - addButtonRoom, height() - addButtonRoom);
     m_add->raise();
 }
 
