@@ -131,11 +131,18 @@ ProfileScreen::ProfileScreen(AuthProvider &auth, ProfileState *state, QWidget *p
     auto *page = new QWidget(scroll);
     page->setObjectName(QStringLiteral("profilePage"));
     scroll->setWidget(page);
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(16, 20, 16, 20);
+    // The page's margins follow the window (arrange); the column keeps to its widest, centred.
+    auto *centre = new QHBoxLayout(page);
+    centre->setContentsMargins(16, 20, 16, 20);
+    auto *columnWidget = new QWidget(page);
+    columnWidget->setObjectName(QStringLiteral("profileColumn"));
+    columnWidget->setMaximumWidth(maxContentWidth);
+    centre->addWidget(columnWidget);
+    auto *column = new QVBoxLayout(columnWidget);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
     column->addWidget(buildHeader());
-    auto *cards = new QWidget(page);
+    auto *cards = new QWidget(columnWidget);
     m_cards = new QGridLayout(cards);
     m_cards->setContentsMargins(0, 0, 0, 0);
     m_cards->setSpacing(16);
