@@ -314,6 +314,29 @@ private Q_SLOTS:
         QCOMPARE(field(screen.get(), "profileEmail")->text(), "desk@lab.test");
     }
 
+    // The page's column grows with the window up to its widest, then stands centred.
+    void columnKeepsToItsWidest_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("laptop window") << 1366;
+        QTest::newRow("wide window") << 1920;
+    }
+    void columnKeepsToItsWidest()
+    {
+        QFETCH(int, width);
+        auto screen = showScreen();
+        screen->resize(width, 900);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QWidget *page = screen->findChild<QWidget *>("profilePage");
+        const QWidget *column = screen->findChild<QWidget *>("profileColumn");
+        QVERIFY(page && column);
+        const int margins = page->layout()->contentsMargins().left() + page->layout()->contentsMargins().right();
+        QCOMPARE(column->width(), std::min(page->width() - margins, ProfileScreen::maxContentWidth));
+        const int left = column->x();
+        const int right = page->width() - column->geometry().right() - 1;
+        QVERIFY2(qAbs(left - right) <= 1, qPrintable(QStringLiteral("%1 left, %2 right").arg(left).arg(right)));
+    }
+
     void photoSources_data()
     {
         QTest::addColumn<QString>("picked");
