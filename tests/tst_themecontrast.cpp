@@ -119,6 +119,15 @@ private Q_SLOTS:
         QTest::newRow("empty formula on slate") << AppTheme::scrollHandle << AppTheme::slateDeep << 4.5;
         QTest::newRow("results table heading") << AppTheme::surface << AppTheme::blueInk << 4.5;
         QTest::newRow("dark table heading") << AppTheme::surface << AppTheme::night << 4.5;
+        for (const auto &[name, text, ground] :
+             {std::tuple{"record lists", AppTheme::onTableHeading, AppTheme::tableHeading},
+              std::tuple{"administration lists", AppTheme::onTableHeading, AppTheme::tableHeadingSlate},
+              std::tuple{"analytics audit", AppTheme::onTableHeading, AppTheme::tableHeadingNight},
+              std::tuple{"plain tables", AppTheme::onTableHeadingLight, AppTheme::tableHeadingLight},
+              std::tuple{"movement log", AppTheme::onTableHeadingSoft, AppTheme::tableHeadingSoft},
+              std::tuple{"printed results", AppTheme::onTableHeading, AppTheme::tableHeadingReport}}) {
+            QTest::addRow("table heading: %s", name) << text << ground << 4.5;
+        }
         QTest::newRow("message bar of a failure") << AppTheme::onError << AppTheme::error << 4.5;
 
         const QPalette palette = AppTheme::lightTheme().palette;

@@ -9,6 +9,7 @@
 #include "widgets/AppStyle.h"
 #include "widgets/MessageBar.h"
 #include "widgets/StateView.h"
+#include "widgets/list/InkDelegate.h"
 #include "widgets/list/ListPage.h"
 #include "widgets/list/RecordTableView.h"
 
@@ -298,8 +299,42 @@ private Q_SLOTS:
         QCOMPARE(table->model()->index(0, 1).data().toString(), "7");
         QCOMPARE(table->model()->index(0, 2).data().toString(), "15 Dec 2026, 9:00 AM");
         QCOMPARE(table->model()->index(0, 3).data().toString(), "127.0.0.1");
+        // The number is muted and the action in the brand's colour, as the theme has them.
+        const auto inkAt = [table](int column) {
+            const QModelIndex cell = table->model()->index(0, column);
+            QVERIFY2(qobject_cast<InkDelegate *>(table->itemDelegateForIndex(cell)), "the cell is not drawn in its ink");
+            QVERIFY(cell.data(Qt::ForegroundRole).isNull());
+        };
+        inkAt(0);
+        inkAt(1);
+        QCOMPARE(InkDelegate::colour(table->model()->index(0, 0).data(ListRoles::Ink).value<Ink>()), AppTheme::muted);
+        QCOMPARE(InkDelegate::colour(table->model()->index(0, 1).data(ListRoles::Ink).value<Ink>()), AppTheme::primary);
+        QVERIFY(!table->model()->index(0, 2).data(ListRoles::Ink).isValid());
         QCOMPARE(field(screen.get(), "profileName")->text(), "Desk"); // from the signed-in user, kept
         QCOMPARE(field(screen.get(), "profileEmail")->text(), "desk@lab.test");
+    }
+
+    // The page's column grows with the window up to its widest, then stands centred.
+    void columnKeepsToItsWidest_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("laptop window") << 1366;
+        QTest::newRow("wide window") << 1920;
+    }
+    void columnKeepsToItsWidest()
+    {
+        QFETCH(int, width);
+        auto screen = showScreen();
+        screen->resize(width, 900);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QWidget *page = screen->findChild<QWidget *>("profilePage");
+        const QWidget *column = screen->findChild<QWidget *>("profileColumn");
+        QVERIFY(page && column);
+        const int margins = page->layout()->contentsMargins().left() + page->layout()->contentsMargins().right();
+        QCOMPARE(column->width(), std::min(page->width() - margins, ProfileScreen::maxContentWidth));
+        const int left = column->x();
+        const int right = page->width() - column->geometry().right() - 1;
+        QVERIFY2(qAbs(left - right) <= 1, qPrintable(QStringLiteral("%1 left, %2 right").arg(left).arg(right)));
     }
 
     void photoSources_data()

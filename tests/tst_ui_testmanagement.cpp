@@ -190,6 +190,33 @@ private Q_SLOTS:
         QVERIFY(list->mapTo(screen.get(), QPoint(0, list->height())).y() >= screen->height() - 60);
     }
 
+    // The floating add button stands at the column's right edge, as far in as from the foot:
+    // in the window's corner while the column fills the window, inside the centred column
+    // on a wider one.
+    void addButtonKeepsToTheColumn_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("column fills the window") << QSize(1366, 768);
+        QTest::newRow("centred column") << QSize(1920, 1080);
+    }
+    void addButtonKeepsToTheColumn()
+    {
+        QFETCH(QSize, size);
+        auto screen = showScreen();
+        screen->resize(size);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QWidget *body = screen->findChild<QWidget *>("testManagementBody");
+        const QWidget *add = screen->findChild<QWidget *>("fab_add_test_mgmt");
+        QVERIFY(add->isVisible());
+        const int columnRight = body->mapTo(screen.get(), QPoint(body->width(), 0)).x();
+        const QRect button(add->mapTo(screen.get(), QPoint(0, 0)), add->size());
+        QCOMPARE(button.x() + button.width(), columnRight - TestManagementScreen::addButtonMargin);
+        QCOMPARE(button.y() + button.height(), size.height() - TestManagementScreen::addButtonMargin);
+        QVERIFY(button.x() >= body->mapTo(screen.get(), QPoint(0, 0)).x());
+        if (size.width() > TestManagementScreen::maxContentWidth + 40)
+            QVERIFY(columnRight < size.width());
+    }
+
     // Scrolled to the end, the last card's buttons stand clear of the page's floating add
     // button (the test masters, a list without a pager under its cards).
     void lastCardClearsTheAddButton()

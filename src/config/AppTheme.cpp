@@ -73,7 +73,7 @@ QTableView, QTreeView, QListView {
     selection-background-color: @primarySoft; selection-color: @ink; alternate-background-color: @alternateGround;
 }
 QHeaderView::section {
-    background-color: @subtleGround; color: @muted; font-weight: 600; border: none;
+    background-color: @tableHeadingLight; color: @onTableHeadingLight; font-weight: 600; border: none;
     border-bottom: 1px solid @cardBorder; padding: 8px 10px;
 }
 
@@ -328,7 +328,7 @@ QLabel#letterheadLogoPlaceholder { background-color: @blueWash; border: 1px soli
 QFrame#reportDemographics { background-color: @subtleGround; border: 1px solid @cardBorder; border-radius: 10px; }
 QTableView#reportResults { background-color: @surface; border: none; }
 QHeaderView#reportResultsHeader::section {
-    background-color: @blueInk; color: @surface; font-weight: 700; font-size: 11.5px; border: none; padding: 8px 10px;
+    background-color: @tableHeadingReport; color: @onTableHeading; font-weight: 700; font-size: 11.5px; border: none; padding: 8px 10px;
 }
 QFrame#sheetRule, QFrame#signatureLine { background-color: @divider; }
 QLabel#signatureTag { border: 1px solid @inputBorder; border-radius: 6px; padding: 2px 8px; color: @teal; }
@@ -623,6 +623,10 @@ QString styleSheetText()
         {QStringLiteral("onError"), AppTheme::onError},
         {QStringLiteral("skyInk"), AppTheme::skyInk},
         {QStringLiteral("tealDeep"), AppTheme::tealDeep},
+        {QStringLiteral("tableHeadingLight"), AppTheme::tableHeadingLight},
+        {QStringLiteral("onTableHeadingLight"), AppTheme::onTableHeadingLight},
+        {QStringLiteral("tableHeadingReport"), AppTheme::tableHeadingReport},
+        {QStringLiteral("onTableHeading"), AppTheme::onTableHeading},
     };
     QString roles;
     for (int i = 0; i <= int(AppTheme::TextRole::warningTitle); ++i) {

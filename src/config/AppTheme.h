@@ -108,9 +108,20 @@ public:
     static inline const QColor slateMuted{0x64, 0x74, 0x8B};
     static inline const QColor night{0x0F, 0x17, 0x2A};         // dark table headings
 
-    // The heading row of the record tables: white on a deep navy.
+    // The heading row of a table. The record lists write white on a deep navy; the
+    // administration lists (staff, stock, the catalogue, the directories, the ledger, the
+    // profile's history) on slate, and the analytics audit on night, in the same white. A
+    // plain table (a form's short list) has a light heading, the movement log a soft grey
+    // one under its own title, the printed results the report's blue.
     static inline const QColor tableHeading{0x1E, 0x29, 0x3B};
     static inline const QColor onTableHeading = surface;
+    static inline const QColor tableHeadingSlate = slateDeep;
+    static inline const QColor tableHeadingNight = night;
+    static inline const QColor tableHeadingLight = subtleGround;
+    static inline const QColor onTableHeadingLight = muted;
+    static inline const QColor tableHeadingSoft = mutedGround;
+    static inline const QColor onTableHeadingSoft = slate;
+    static inline const QColor tableHeadingReport = blueInk;
 
     // The brighter shades of the figure cards, tiles, receipts and status words.
     static inline const QColor tealBright{0x0D, 0x94, 0x88};

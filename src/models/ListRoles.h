@@ -54,9 +54,10 @@ enum class Tone { neutral, success, warning, danger, info };
 
 Q_DECLARE_METATYPE(Tone)
 
-// The colour a name or a figure of an overview table is written in (the value of
-// ListRoles::Ink), which the theme gives: the accent of the page, a link-like name, a gain,
-// a loss or owed, a quiet figure.
-enum class Ink { accent, link, gain, loss, quiet };
+// The colour a name or a figure of a table is written in (the value of ListRoles::Ink),
+// which the theme gives: the accent of the page, a link-like name, a gain, a loss or owed,
+// a quiet figure, the brand's own colour (what a row records), the muted text of a row's
+// number.
+enum class Ink { accent, link, gain, loss, quiet, brand, muted };
 
 Q_DECLARE_METATYPE(Ink)

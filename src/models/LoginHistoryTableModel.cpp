@@ -1,10 +1,8 @@
 #include "models/LoginHistoryTableModel.h"
 
-#include "config/AppTheme.h"
 #include "models/DateText.h"
 #include "models/ListRoles.h"
 
-#include <QFontDatabase>
 #include <QSize>
 
 QVariant LoginHistoryTableModel::data(const QModelIndex &index, int role) const
@@ -32,17 +30,11 @@ QVariant LoginHistoryTableModel::data(const QModelIndex &index, int role) const
         return QSize(0, 54);
     case Qt::TextAlignmentRole:
         return int((index.column() == 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-    case Qt::ForegroundRole:
+    case ListRoles::Ink:
         if (index.column() == 0)
-            return AppTheme::muted;
+            return QVariant::fromValue(Ink::muted);
         if (index.column() == 1)
-            return AppTheme::primary;
-        return {};
-    case Qt::FontRole:
-        if (index.column() == 3)
-            return QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        if (index.column() == 0)
-            return AppTheme::font(13, QFont::Bold);
+            return QVariant::fromValue(Ink::brand);
         return {};
     default:
         return {};

@@ -1,6 +1,5 @@
 #include "models/MovementsTableModel.h"
 
-#include "config/AppTheme.h"
 #include "models/ListRoles.h"
 #include "models/StockRules.h"
 
@@ -52,8 +51,6 @@ QVariant MovementsTableModel::data(const QModelIndex &index, int role) const
         default: return {};
         }
     }
-    if (role == Qt::ForegroundRole && index.column() == Quantity)
-        return in ? AppTheme::successInk : AppTheme::danger;
     if (role == ListRoles::PillTone && index.column() == Type)
         return QVariant::fromValue(in ? Tone::success : Tone::danger);
     return {};

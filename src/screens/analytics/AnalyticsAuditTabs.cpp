@@ -120,7 +120,7 @@ AnalyticsAuditTabs::AnalyticsAuditTabs(QWidget *parent) : QWidget(parent)
         RecordTableView *table = list->table();
         table->setObjectName(QStringLiteral("auditTable_%1").arg(i));
         table->setAccessibleName(m_tabs->tabText(i));
-        table->setHeaderLook(AppTheme::font(12.5, QFont::Bold), AppTheme::night, AppTheme::surface);
+        table->setHeaderLook(AppTheme::font(12.5, QFont::Bold), AppTheme::tableHeadingNight);
         table->verticalHeader()->setDefaultSectionSize(52);
         table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         const Kind kind = kinds[size_t(i)];

@@ -133,7 +133,7 @@ CatalogueListFrame::CatalogueListFrame(Setup setup, QWidget *parent) : QWidget(p
             widths << (w - fixed) * weight / (total > 0 ? total : 1);
         return widths;
     });
-    table->setHeaderLook(AppTheme::font(11, QFont::Bold), AppTheme::slateDeep, AppTheme::surface);
+    table->setHeaderLook(AppTheme::font(11, QFont::Bold), AppTheme::tableHeadingSlate);
     table->setObjectName(m_setup.objectName + QStringLiteral("Table"));
     table->setAccessibleName(m_setup.accessibleName);
     table->setItemDelegate(new RecordItemDelegate(AppTheme::font(13), AppTheme::ink, table));
@@ -153,8 +153,6 @@ CatalogueListFrame::CatalogueListFrame(Setup setup, QWidget *parent) : QWidget(p
     m_list->setCards([this](QWidget *p) { return makeCard(p); },
                      [this](QWidget *card, const QModelIndex &row) { fillCard(card, row); });
     cards()->setObjectName(m_setup.objectName + QStringLiteral("Cards"));
-    // The page's floating add button (56 px, 24 px off the foot) stands over the cards' foot.
-    m_list->setCardsFootRoom(80);
 
     m_model->setSelection(m_setup.selectable ? &m_selection : nullptr, {});
     setTableMode(true);

@@ -72,7 +72,7 @@ void setHeadingLook(RecordTableView *table)
 {
     QFont heading = AppTheme::font(10, QFont::ExtraBold);
     heading.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
-    table->setHeaderLook(heading, AppTheme::slateDeep, AppTheme::surface);
+    table->setHeaderLook(heading, AppTheme::tableHeadingSlate);
 }
 
 } // namespace DirectoryFrame

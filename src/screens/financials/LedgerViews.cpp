@@ -103,7 +103,7 @@ void setUpTable(RecordTableView *table, const LedgerTableModel &model, const Row
     table->setAccessibleName(income ? QStringLiteral("Income Ledger") : QStringLiteral("Expense Ledger"));
     QFont heading = AppTheme::font(10.5, QFont::ExtraBold);
     heading.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
-    table->setHeaderLook(heading, AppTheme::slateDeep, AppTheme::surface);
+    table->setHeaderLook(heading, AppTheme::tableHeadingSlate);
     for (int c = 0; c < model.columnCount(); ++c) {
         QStyledItemDelegate *delegate = nullptr;
         switch (model.fieldAt(c)) {

@@ -195,7 +195,7 @@ QWidget *InventoryScreen::buildStockList()
     RecordTableView *table = m_list->table();
     table->setObjectName(QStringLiteral("stockTable"));
     table->setAccessibleName(QStringLiteral("Stock items"));
-    table->setHeaderLook(AppTheme::font(11, QFont::Bold), AppTheme::slateDeep, AppTheme::surface);
+    table->setHeaderLook(AppTheme::font(11, QFont::Bold), AppTheme::tableHeadingSlate);
     // Every cell paints its row's stripe; the plain ones too.
     table->setItemDelegate(new RecordItemDelegate(AppTheme::font(12.5), AppTheme::slate, table));
     table->setItemDelegateForColumn(StockTableModel::Name, new RecordItemDelegate(AppTheme::font(13, QFont::Bold), AppTheme::tealInk, table));
@@ -278,7 +278,7 @@ QWidget *InventoryScreen::buildMovements()
     RecordTableView *table = m_log->table();
     table->setObjectName(QStringLiteral("movementTable"));
     table->setAccessibleName(QStringLiteral("Stock movements"));
-    table->setHeaderLook(AppTheme::font(11, QFont::Bold), AppTheme::mutedGround, AppTheme::slate);
+    table->setHeaderLook(AppTheme::font(11, QFont::Bold), AppTheme::tableHeadingSoft, AppTheme::onTableHeadingSoft);
     table->setItemDelegate(new RecordItemDelegate(AppTheme::font(12.5), AppTheme::slate, table));
     table->setItemDelegateForColumn(MovementsTableModel::Type, new PillDelegate(AppTheme::font(10.5, QFont::Bold), table));
     table->setColumnWidthRule(&logColumnWidths);

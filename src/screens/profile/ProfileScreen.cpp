@@ -13,6 +13,7 @@
 #include "widgets/MessageBar.h"
 #include "widgets/RemotePhoto.h"
 #include "widgets/WriteOutcomeBar.h"
+#include "widgets/list/InkDelegate.h"
 #include "widgets/list/ListPage.h"
 #include "widgets/list/RecordTableView.h"
 
@@ -21,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QFile>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -129,11 +131,18 @@ ProfileScreen::ProfileScreen(AuthProvider &auth, ProfileState *state, QWidget *p
     auto *page = new QWidget(scroll);
     page->setObjectName(QStringLiteral("profilePage"));
     scroll->setWidget(page);
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(16, 20, 16, 20);
+    // The page's margins follow the window (arrange); the column keeps to its widest, centred.
+    auto *centre = new QHBoxLayout(page);
+    centre->setContentsMargins(16, 20, 16, 20);
+    auto *columnWidget = new QWidget(page);
+    columnWidget->setObjectName(QStringLiteral("profileColumn"));
+    columnWidget->setMaximumWidth(maxContentWidth);
+    centre->addWidget(columnWidget);
+    auto *column = new QVBoxLayout(columnWidget);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
     column->addWidget(buildHeader());
-    auto *cards = new QWidget(page);
+    auto *cards = new QWidget(columnWidget);
     m_cards = new QGridLayout(cards);
     m_cards->setContentsMargins(0, 0, 0, 0);
     m_cards->setSpacing(16);
@@ -319,8 +328,13 @@ QWidget *ProfileScreen::buildHistoryCard()
     RecordTableView *table = m_history->table();
     table->setObjectName(QStringLiteral("loginHistoryTable"));
     table->setAccessibleName(QStringLiteral("My Personal Login History"));
-    table->setHeaderLook(AppTheme::font(12.5, QFont::Bold), AppTheme::slateDeep, AppTheme::surface);
+    table->setHeaderLook(AppTheme::font(12.5, QFont::Bold), AppTheme::tableHeadingSlate);
     table->verticalHeader()->setDefaultSectionSize(54);
+    // The row's number and action in the inks the model gives; the address in a fixed font
+    // so its groups line up.
+    table->setItemDelegate(new InkDelegate(table));
+    table->setItemDelegateForColumn(0, new InkDelegate(AppTheme::font(13, QFont::Bold), table));
+    table->setItemDelegateForColumn(3, new InkDelegate(QFontDatabase::systemFont(QFontDatabase::FixedFont), table));
     table->setColumnWidthRule([](qreal available) {
         const qreal width = std::max<qreal>(available, 640);
         return QList<qreal>{width * 0.08, width * 0.32, width * 0.34, width * 0.26};

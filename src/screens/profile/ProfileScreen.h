@@ -23,6 +23,9 @@ struct UserModel;
 class ProfileScreen : public QWidget {
     Q_OBJECT
 public:
+    // The widest the page's column grows; a wider window centres it.
+    static constexpr int maxContentWidth = 1400;
+
     ProfileScreen(AuthProvider &auth, ProfileState *state, QWidget *parent = nullptr);
     ~ProfileScreen() override;
 

@@ -120,7 +120,7 @@ StaffManagementScreen::StaffManagementScreen(StaffProvider &staff, QWidget *pare
     RecordTableView *table = m_list->table();
     table->setObjectName(QStringLiteral("staffTable"));
     table->setAccessibleName(QStringLiteral("Staff accounts"));
-    table->setHeaderLook(AppTheme::font(11, QFont::Bold), AppTheme::slateDeep, AppTheme::surface);
+    table->setHeaderLook(AppTheme::font(11, QFont::Bold), AppTheme::tableHeadingSlate);
     // Every cell paints its row's stripe; the plain ones too.
     table->setItemDelegate(new RecordItemDelegate(AppTheme::font(12.5), AppTheme::slate, table));
     table->setItemDelegateForColumn(StaffTableModel::Name, new RecordItemDelegate(AppTheme::font(13, QFont::Bold), AppTheme::tealInk, table));

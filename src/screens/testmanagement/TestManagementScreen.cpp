@@ -9,6 +9,7 @@
 #include "widgets/MessageBar.h"
 #include "widgets/StandardDialog.h"
 #include "widgets/WriteOutcomeBar.h"
+#include "widgets/list/ListPage.h"
 
 #include <QHBoxLayout>
 #include <QHash>
@@ -163,16 +164,23 @@ TestManagementScreen::TestManagementScreen(TestManagementState *state, int subTa
     if (!m_tab.view)
         m_tab.view = standIn(tabTitle(shown), m_body);
     m_body->addWidget(m_tab.view);
+    // A list the view shows whole keeps room under its last card for the floating add
+    // button; a paged list's pager keeps clear of it at its right end (TestsView).
+    for (ListPage *list : m_tab.view->findChildren<ListPage *>())
+        if (!list->isPaged())
+            list->setCardsFootRoom(addButtonRoom);
 
     m_add = new QToolButton(this);
     m_add->setObjectName(QStringLiteral("fab_add_test_mgmt"));
     m_add->setProperty("tm", QStringLiteral("fab"));
     m_add->setIcon(Icons::icon(QStringLiteral("add_circle"), AppTheme::surface));
     m_add->setIconSize(QSize(28, 28));
-    m_add->setFixedSize(56, 56);
+    m_add->setFixedSize(addButtonSize, addButtonSize);
     m_add->setAccessibleName(QStringLiteral("Add"));
     m_add->setToolTip(QStringLiteral("Add"));
     connect(m_add, &QToolButton::clicked, this, &TestManagementScreen::runAddAction);
+    // The button follows the column, which a wide window centres.
+    m_body->installEventFilter(this);
 
     connect(m_state, &TestManagementState::changed, this, &TestManagementScreen::refresh);
     refresh();
@@ -212,6 +220,13 @@ void TestManagementScreen::resizeEvent(QResizeEvent *event)
     placeAddButton();
 }
 
+bool TestManagementScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_body && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        placeAddButton();
+    return QWidget::eventFilter(watched, event);
+}
+
 void TestManagementScreen::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
@@ -232,7 +247,8 @@ void TestManagementScreen::showEvent(QShowEvent *event)
 
 void TestManagementScreen::placeAddButton()
 {
-    m_add->move(width() - m_add->width() - 24, height() - m_add->height() - 24);
+    // At the column's right edge rather than the window's corner, as far in as from the foot.
+    m_add->move(m_body->geometry().right() + 1 - addButtonRoom, height() - addButtonRoom);
     m_add->raise();
 }
 

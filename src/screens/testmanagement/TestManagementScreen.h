@@ -29,6 +29,13 @@ public:
     static void setTabFactory(int subTab, TabFactory make);
     // The widest the page's column grows; a wider window centres it.
     static constexpr int maxContentWidth = 1400;
+    // The floating add button: its side, and how far it stands in from the column's right
+    // edge and from the foot.
+    static constexpr int addButtonSize = 56;
+    static constexpr int addButtonMargin = 24;
+    // How far in from the column's right edge and from the foot the button reaches: what a
+    // view keeps clear for it there.
+    static constexpr int addButtonRoom = addButtonSize + addButtonMargin;
 
     // Takes `state`, loads all lists at once.
     TestManagementScreen(TestManagementState *state, int subTab, QWidget *parent = nullptr);
@@ -56,6 +63,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 

@@ -175,7 +175,7 @@ TestsView::TestsView(TestManagementScreen &screen, QWidget *parent)
     RecordTableView *table = m_list->table();
     table->setObjectName(QStringLiteral("testsTable"));
     table->setAccessibleName(QStringLiteral("Diagnostic tests"));
-    table->setHeaderLook(AppTheme::font(11, QFont::Bold), AppTheme::slateDeep, AppTheme::surface);
+    table->setHeaderLook(AppTheme::font(11, QFont::Bold), AppTheme::tableHeadingSlate);
     table->setItemDelegateForColumn(Model::Position, new RecordItemDelegate(AppTheme::font(12.5, QFont::Medium), AppTheme::slate, table));
     table->setItemDelegateForColumn(Model::Name, new TitleDetailDelegate(AppTheme::font(13, QFont::Bold), AppTheme::tealInk,
                                                                          AppTheme::font(11), AppTheme::hint, table));
@@ -187,9 +187,10 @@ TestsView::TestsView(TestManagementScreen &screen, QWidget *parent)
     m_list->setCards([this](QWidget *parent) { return makeCard(parent); },
                      [this](QWidget *card, const QModelIndex &row) { fillCard(card, row); });
     m_list->pager()->setObjectName(QStringLiteral("testsPager"));
-    // The page's floating add button stands over the pager's right end: the pager's buttons
-    // keep clear of it, and the table takes the height down to the pager.
-    m_list->pager()->setContentsMargins(0, 0, 64, 0);
+    // The page's floating add button stands over the pager's right end, which is 32 in from
+    // the column's edge (the view's margin and the panel's): the pager's buttons keep 16
+    // clear of it, and the table takes the height down to the pager.
+    m_list->pager()->setContentsMargins(0, 0, TestManagementScreen::addButtonRoom - 32 + 16, 0);
     m_list->cardsScroll()->setObjectName(QStringLiteral("testsCardsScroll"));
     m_list->pages()->setRequestedPage(m_state.testsView.page);
     connect(m_list->pages(), &ListPageProxy::pageChanged, this,

@@ -2,6 +2,8 @@
 
 #include "config/AppTheme.h"
 
+InkDelegate::InkDelegate(const QFont &font, QObject *parent) : QStyledItemDelegate(parent), m_font(font) {}
+
 QColor InkDelegate::colour(Ink ink)
 {
     switch (ink) {
@@ -10,6 +12,8 @@ QColor InkDelegate::colour(Ink ink)
     case Ink::gain: return AppTheme::success;
     case Ink::loss: return AppTheme::danger;
     case Ink::quiet: return AppTheme::slateMuted;
+    case Ink::brand: return AppTheme::primary;
+    case Ink::muted: return AppTheme::muted;
     }
     return AppTheme::ink;
 }
@@ -17,6 +21,10 @@ QColor InkDelegate::colour(Ink ink)
 void InkDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
+    if (m_font) {
+        option->font = m_font->resolve(option->font);
+        option->fontMetrics = QFontMetrics(option->font);
+    }
     const QVariant ink = index.data(ListRoles::Ink);
     if (ink.isValid())
         option->palette.setBrush(QPalette::Text, colour(ink.value<Ink>()));

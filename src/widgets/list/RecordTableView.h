@@ -29,8 +29,9 @@ public:
     // Rows all `height` tall (0: each as tall as its content). A long list is then laid out
     // without asking every cell for its size.
     void setFixedRowHeight(int height);
-    // The heading row's font and colours: the theme's table heading unless a page's rows
-    // ask for another of its grounds.
+    // The heading row's font and colours: the theme's table heading, or another of the
+    // theme's named headings (AppTheme::tableHeadingSlate …) where a page's kind of list
+    // has its own.
     void setHeaderLook(const QFont &font, const QColor &ground = AppTheme::tableHeading,
                        const QColor &text = AppTheme::onTableHeading);
 
