@@ -290,6 +290,63 @@ private Q_SLOTS:
         QFile::remove(*saved);
     }
 
+    // Whatever stands at the chosen place, the save leaves either the whole new document
+    // there or what was there before, and no half-written file of its own beside it.
+    void saveReplacesWholeOrNotAtAll_data()
+    {
+        QTest::addColumn<QString>("existing");
+        QTest::addColumn<bool>("saves");
+        QTest::newRow("nothing there") << "none" << true;
+        QTest::newRow("an older copy") << "file" << true;
+        QTest::newRow("a link to a copy elsewhere") << "link" << true;
+        QTest::newRow("a folder of that name") << "folder" << false;
+    }
+    void saveReplacesWholeOrNotAtAll()
+    {
+        QFETCH(QString, existing);
+        QFETCH(bool, saves);
+        server().on("GET", "/public/reports/{id}/pdf", FakeResponse::raw(200, pdf("new"), "application/pdf"));
+        QTemporaryDir place;
+        QTemporaryDir elsewhere;
+        const QString chosen = place.filePath(QStringLiteral("Report.pdf"));
+        const QString linked = elsewhere.filePath(QStringLiteral("Kept.pdf"));
+        // Neither a new file's usual permissions nor a temporary file's.
+        const QFile::Permissions kept = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+        const auto writeOld = [](const QString &path) {
+            QFile old(path);
+            return old.open(QIODevice::WriteOnly) && old.write(pdf("old")) > 0;
+        };
+        if (existing == QLatin1String("file")) {
+            QVERIFY(writeOld(chosen));
+            QVERIFY(QFile::setPermissions(chosen, kept));
+        } else if (existing == QLatin1String("link")) {
+            QVERIFY(writeOld(linked));
+            QVERIFY(QFile::link(linked, chosen));
+        } else if (existing == QLatin1String("folder")) {
+            QVERIFY(QDir(place.path()).mkdir(QStringLiteral("Report.pdf")));
+        }
+        const QStringList before = QDir(place.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+        dialogs.answer = chosen;
+        const auto saved = QCoro::waitFor(ApiService::saveReportPdfWithPicker(5, "Report", "with_header_footer"));
+
+        QCOMPARE(saved.has_value(), saves);
+        QCOMPARE(QDir(place.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 saves ? QStringList{QStringLiteral("Report.pdf")} : before);
+        if (existing == QLatin1String("folder")) {
+            QVERIFY(QFileInfo(chosen).isDir());
+            return;
+        }
+        QFile file(existing == QLatin1String("link") ? linked : chosen);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), pdf("new"));
+        if (existing == QLatin1String("link"))
+            QVERIFY(QFileInfo(chosen).isSymLink());
+        if (existing == QLatin1String("file"))
+            QCOMPARE(QFile::permissions(chosen) & (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther),
+                     kept);
+    }
+
     void cancelledSaveWritesNothing_data()
     {
         QTest::addColumn<std::optional<QString>>("answer");

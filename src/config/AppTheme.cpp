@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QLoggingCategory>
-#include <QRegularExpression>
+#include <QResource>
 
 #include <algorithm>
 #include <cmath>
@@ -673,20 +673,27 @@ QString styleSheetText()
                         .replace(QLatin1String("@dialogPrimary"), dialogPrimary)
                         .replace(QLatin1String("@supportChips"), supportChips)
                         .replace(QLatin1String("@tonePills"), tonePills);
-    static const QRegularExpression colourName(QStringLiteral("@([A-Za-z]+)"));
+    // Filled in by a plain scan: a pattern here would load and compile the expression
+    // engine before the first window is drawn, for this alone.
+    const auto isLetter = [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
     QString out;
     out.reserve(sheet.size());
     qsizetype from = 0;
-    for (auto it = colourName.globalMatch(sheet); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        out += QStringView(sheet).mid(from, m.capturedStart() - from);
-        const auto found = colours.constFind(m.captured(1));
+    for (qsizetype at = sheet.indexOf(u'@'); at >= 0; at = sheet.indexOf(u'@', at + 1)) {
+        qsizetype end = at + 1;
+        while (end < sheet.size() && isLetter(sheet.at(end)))
+            ++end;
+        if (end == at + 1)
+            continue;
+        out += QStringView(sheet).mid(from, at - from);
+        const QString name = sheet.mid(at + 1, end - at - 1);
+        const auto found = colours.constFind(name);
         if (found == colours.cend())
-            qCWarning(lcTheme) << "Style sheet names an unknown colour:" << m.captured(0);
-        out += found == colours.cend() ? m.captured(0)
+            qCWarning(lcTheme) << "Style sheet names an unknown colour:" << QLatin1Char('@') + name;
+        out += found == colours.cend() ? QLatin1Char('@') + name
                : found->alpha() == 255 ? AppTheme::css(*found)
                                        : found->name(QColor::HexArgb);
-        from = m.capturedEnd();
+        from = end;
     }
     out += QStringView(sheet).mid(from);
     return out.trimmed();
@@ -708,7 +715,13 @@ int registerWeights(int from, int to)
         if (fontRegistered[i])
             continue;
         fontRegistered[i] = true;
-        if (QFontDatabase::addApplicationFont(QString::fromLatin1(fontFiles[i])) >= 0)
+        // Read in place from the program's resources rather than through a copy of the file.
+        const QResource file(QString::fromLatin1(fontFiles[i]));
+        const QByteArray face = !file.isValid() ? QByteArray()
+            : file.compressionAlgorithm() == QResource::NoCompression
+            ? QByteArray::fromRawData(reinterpret_cast<const char *>(file.data()), file.size())
+            : file.uncompressedData();
+        if (!face.isEmpty() && QFontDatabase::addApplicationFontFromData(face) >= 0)
             ++registered;
         else
             qCWarning(lcTheme) << "Typeface file could not be registered:" << fontFiles[i];
