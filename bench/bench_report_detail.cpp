@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSaveFile>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -185,11 +186,13 @@ int main(int argc, char *argv[])
             std::printf("the PDF was not saved\n");
     };
     int bareFiles = 0;
+    // The baseline saves as the desk needs a save: the file is on disk whole, or the one
+    // already there is left as it was.
     const auto bareSave = [&] {
         const HttpReply reply = QCoro::waitFor(ApiRequest::sendStandard("GET", route));
-        QFile file(dir.filePath(QStringLiteral("bare-%1.pdf").arg(++bareFiles)));
-        if (file.open(QIODevice::WriteOnly))
-            file.write(reply.body);
+        QSaveFile file(dir.filePath(QStringLiteral("bare-%1.pdf").arg(++bareFiles)));
+        if (file.open(QIODevice::WriteOnly) && file.write(reply.body) == reply.body.size())
+            file.commit();
     };
     // Both sides meet the same machine: the pages above have left their stored copies
     // written, one untimed download of each goes first, and the rounds alternate.
@@ -208,21 +211,17 @@ int main(int argc, char *argv[])
     const double client = Bench::median(clientRounds);
     const double baseline = Bench::median(bareRounds);
     ok = Bench::report("PDF download -> file written", client, baseline, kPdfAim, "baseline", 30) && ok;
-    // What is left: the user's own file is written beside its place and renamed into it,
-    // so that a file already there is replaced whole or not at all.
-    const double renamed = Bench::medianOf(kRounds, [&] {
+    // For scale: the same download written plainly, neither synced nor renamed into place.
+    const double plain = Bench::medianOf(kRounds, [&] {
         return Bench::timed([&] {
             const HttpReply reply = QCoro::waitFor(ApiRequest::sendStandard("GET", route));
-            const QString path = dir.filePath(QStringLiteral("bare-%1.pdf").arg(++bareFiles));
-            QFile file(path + QStringLiteral(".part"));
-            if (file.open(QIODevice::WriteOnly) && file.write(reply.body) == reply.body.size()) {
-                file.close();
-                file.rename(path);
-            }
+            QFile file(dir.filePath(QStringLiteral("bare-%1.pdf").arg(++bareFiles)));
+            if (file.open(QIODevice::WriteOnly))
+                file.write(reply.body);
         });
     });
-    std::printf("%-30s | bare GET + write and rename      %8.2f ms: the rename accounts for %.2f ms of the gap\n", "",
-                renamed, renamed - baseline);
+    std::printf("%-30s | bare GET + plain write           %8.2f ms: the safe save costs %.2f ms of it\n", "", plain,
+                baseline - plain);
     StorageService::waitForCacheWrites();
     FileDialogs::setInstance(nullptr);
     return ok ? 0 : 1;

@@ -10,12 +10,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QRandomGenerator>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryFile>
-
-#include <filesystem>
-#include <system_error>
 
 Q_DECLARE_LOGGING_CATEGORY(lcDocuments)
 
@@ -129,50 +126,6 @@ QCoro::Task<std::optional<QString>> writeTemporary(std::optional<QByteArray> byt
     co_return path;
 }
 
-// Puts the document in the user's chosen place whole or not at all: it is written beside
-// that place under a hidden name of its own and moved there by one rename, so that a file
-// already there is either left as it was or replaced by the complete document. It is not
-// synced to disk: the server keeps the document, so a copy lost to a power cut is fetched
-// again, while a sync would hold every save until the disk has it.
-bool replaceWithDocument(const QString &chosen, const QByteArray &bytes, QString *error)
-{
-    // A link stays a link: the file it points to is the one replaced.
-    const QFileInfo chosenInfo(chosen);
-    const QFileInfo target(chosenInfo.isSymLink() ? chosenInfo.symLinkTarget() : chosen);
-    if (target.exists() && (!target.isFile() || !target.isWritable())) {
-        *error = QStringLiteral("%1 cannot be replaced").arg(target.filePath());
-        return false;
-    }
-    const QDir folder = target.absoluteDir();
-    QFile part;
-    for (int attempt = 0; attempt < 8 && !part.isOpen(); ++attempt) {
-        part.setFileName(folder.filePath(QStringLiteral(".%1.%2.part")
-                                             .arg(target.fileName())
-                                             .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))));
-        // Never an existing file or link: the name is ours alone.
-        part.open(QIODevice::WriteOnly | QIODevice::NewOnly);
-    }
-    if (!part.isOpen()) {
-        *error = part.errorString();
-        return false;
-    }
-    const bool written = part.write(bytes) == bytes.size() && part.flush();
-    *error = part.errorString();
-    part.close();
-    if (written && target.exists())
-        part.setPermissions(target.permissions());
-    std::error_code renamed;
-    if (written)
-        std::filesystem::rename(QFileInfo(part.fileName()).filesystemAbsoluteFilePath(), target.filesystemAbsoluteFilePath(), renamed);
-    if (!written || renamed) {
-        if (renamed)
-            *error = QString::fromStdString(renamed.message());
-        part.remove();
-        return false;
-    }
-    return true;
-}
-
 QCoro::Task<std::optional<QString>> saveWithPicker(std::optional<QByteArray> bytes, QString fileName, QString title,
                                                    QString operation)
 {
@@ -190,9 +143,9 @@ QCoro::Task<std::optional<QString>> saveWithPicker(std::optional<QByteArray> byt
     if (!path.toLower().endsWith(QLatin1String(".pdf")))
         path += QStringLiteral(".pdf");
 
-    QString error;
-    if (!replaceWithDocument(path, *bytes, &error)) {
-        qCDebug(lcDocuments).noquote() << operation + QStringLiteral(" error: ") + error;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit()) {
+        qCDebug(lcDocuments).noquote() << operation + QStringLiteral(" error: ") + file.errorString();
         co_return std::nullopt;
     }
     co_return path;
