@@ -82,6 +82,16 @@ struct TextTable {
         QString text;
     };
     std::array<Number, 256> numbers;
+    // Local times by day and time of day. Each new one costs a look at the system's zone
+    // rules (a system call, some ten microseconds), and a ledger of thousands of rows holds
+    // a few hundred dates. Kept for one answer only, so that a change of zone shows in the
+    // next.
+    struct Local {
+        qint64 day = 0;
+        int msecs = -1;
+        QDateTime time;
+    };
+    std::array<Local, 512> locals;
 
     void clear()
     {
@@ -89,6 +99,8 @@ struct TextTable {
             slot = Slot();
         for (Number &number : numbers)
             number = Number();
+        for (Local &local : locals)
+            local = Local();
     }
 };
 
