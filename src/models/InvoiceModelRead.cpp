@@ -1,6 +1,5 @@
+#include "models/InvoiceModelRead.h"
 #include "models/RecordWalks.h"
-
-#include "models/InvoicePaymentModel.h"
 
 // InvoiceModel::fromJson, walked over the text.
 namespace JsonWalk {
@@ -63,23 +62,12 @@ bool paymentList(od::value v, Scalar::Kind &kind, QList<InvoicePaymentModel> &pa
         od::object o;
         if (!w.roomBelow() || element.get_object().get(o))
             return w.stop();
-        Scalar amount, mode, created;
-        const bool walked = members(o, w, [&](std::string_view key, od::value inner) {
-            if (key == "amount")
-                return scalar(inner, amount, w);
-            if (key == "payment_mode")
-                return scalar(inner, mode, w);
-            if (key == "created_at")
-                return scalar(inner, created, w);
-            return skip(inner, w);
-        });
-        if (!walked)
+        static thread_local KeyTable<InvoicePaymentRead::Count> keys{InvoicePaymentRead::kKeys};
+        Gathered<InvoicePaymentRead::Count> in(w);
+        if (!in.gather(o, keys))
             return false;
         InvoicePaymentModel p;
-        p.amount = knownAmount(amount).value_or(0.0);
-        if (auto text = orderText({&mode}, w))
-            p.paymentMode = *text;
-        p.createdAt = dateTimeOf(created, w);
+        InvoicePaymentRead::read(in, p);
         payments.append(std::move(p));
         return true;
     });

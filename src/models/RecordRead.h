@@ -155,4 +155,32 @@ qint64 integer(const Source &in, int k, qint64 fallback)
 
 } // namespace Lenient
 
+// FieldRead::Order over a source: amounts and ids as numbers or text.
+namespace Order {
+
+// FieldRead::Order::knownAmount: no figure of an order is below 0.
+template <typename Source>
+std::optional<double> knownAmount(const Source &in, int k)
+{
+    const std::optional<double> read = in.decimal(k);
+    const std::optional<double> amount = read ? FieldRead::amountInRange(*read) : std::nullopt;
+    return amount && *amount >= 0 ? amount : std::nullopt;
+}
+
+// FieldRead::Order::text of one key.
+template <typename Source>
+std::optional<QString> text(Source &in, int k)
+{
+    return isMissing(in.kind(k)) ? std::nullopt : std::optional<QString>(in.textForm(k));
+}
+
+// FieldRead::Order::dateTime.
+template <typename Source>
+QDateTime dateTime(Source &in, int k)
+{
+    return in.time(k).value_or(QDateTime());
+}
+
+} // namespace Order
+
 } // namespace RecordRead
