@@ -13,7 +13,10 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <ctime>
 
 using ListTextRead::Outcome;
 
@@ -190,11 +193,13 @@ QStringList differences(const FinancialsModel &a, const FinancialsModel &b)
     differs(d, "skippedRows", a.skippedRows, b.skippedRows);
     differs(d, "income count", a.incomes.size(), b.incomes.size());
     differs(d, "expense count", a.expenses.size(), b.expenses.size());
+    // Times compare by the instant they stand for; the zone they are shown in counts too.
+    const auto zone = [](const std::optional<QDateTime> &t) { return t ? int(t->timeSpec()) : -1; };
     for (qsizetype i = 0; i < std::min(a.incomes.size(), b.incomes.size()); ++i)
-        if (!(a.incomes[i] == b.incomes[i]))
+        if (!(a.incomes[i] == b.incomes[i]) || zone(a.incomes[i].date) != zone(b.incomes[i].date))
             d << QStringLiteral("income %1").arg(i);
     for (qsizetype i = 0; i < std::min(a.expenses.size(), b.expenses.size()); ++i)
-        if (!(a.expenses[i] == b.expenses[i]))
+        if (!(a.expenses[i] == b.expenses[i]) || zone(a.expenses[i].date) != zone(b.expenses[i].date))
             d << QStringLiteral("expense %1").arg(i);
     return d;
 }
@@ -712,6 +717,15 @@ private Q_SLOTS:
                           "expenses":[{"id":2,"category":"Rent","amount":25000,"date":"2025-03-01 10:15:00","payment_mode":null},
                                       {"payment_mode":"upi","description":12}]})")
             << true;
+        QTest::newRow("dates, repeated as a ledger repeats them")
+            << answer(R"({"incomes":[{"id":1,"date":"2025-03-10"},{"id":2,"date":"2025-03-10T00:00:00"},{"id":3,"date":"2025-03-10"},
+                                     {"id":4,"date":"2025-03-10T08:00:00Z"},{"id":5,"date":"2025-03-10T08:00:00"},
+                                     {"id":6,"date":"2025-03-10 08:00:00.250"},{"id":7,"date":"2025-03-10T08:00:00+05:30"},
+                                     {"id":8,"date":"2025-03-10T08:00:00-04:00"},{"id":9,"date":"2025-03-11"},{"id":10,"date":"2025-03-10"}],
+                          "expenses":[{"id":1,"date":"2025-03-10T08:00:00"},{"id":2,"date":"2025-03-10T08:00:00z"},
+                                      {"id":3,"date":"2025-13-10"},{"id":4,"date":"2025-03-10T25:00:00"},{"id":5,"date":"10 March 2025"},
+                                      {"id":6,"date":"2025-03-10T"},{"id":7,"date":""},{"id":8,"date":"2025-03-10"}]})")
+            << true;
         QTest::newRow("elements that are no rows are counted")
             << answer(R"({"incomes":[1,{"id":1},null,"x"],"expenses":[[],{"id":2}]})") << true;
         QTest::newRow("ledgers that are no lists are empty") << answer(R"({"incomes":{"id":1},"expenses":"none"})") << true;
@@ -743,6 +757,40 @@ private Q_SLOTS:
         QCOMPARE(used.ok(), usual.has_value());
         if (used.ok())
             compareRows(QList<FinancialsModel>{used.value()}, QList<FinancialsModel>{*usual});
+    }
+
+    // Local times stand in the zone in force when the answer is read: the same answer read
+    // again after the zone has changed gives the new zone's times. Half past two on the
+    // last Sunday of October comes twice in central Europe; which of the two it is was
+    // settled in the zone of the reading.
+    void localDatesFollowTheZone()
+    {
+        const QByteArray text = R"({"success":true,"data":{"incomes":[{"id":1,"date":"2025-03-10"},{"id":2,"date":"2025-07-01T09:30:00"}],
+                                    "expenses":[{"id":3,"date":"2025-10-26T02:30:00"},{"id":4,"date":"2025-07-01T09:30:00Z"}]}})";
+        const bool hadZone = qEnvironmentVariableIsSet("TZ");
+        const QByteArray formerZone = qgetenv("TZ");
+        const auto restore = qScopeGuard([&] {
+            if (hadZone)
+                qputenv("TZ", formerZone);
+            else
+                qunsetenv("TZ");
+            tzset();
+        });
+        QList<qint64> firstDates;
+        for (const char *zone : {"UTC0", "IST-5:30", "CET-1CEST,M3.5.0,M10.5.0/3"}) {
+            qputenv("TZ", zone);
+            tzset();
+            const auto body = ApiService::decodeObject(text);
+            QVERIFY(body);
+            const std::optional<FinancialsModel> usual = FinancialsModel::fromBody(*body);
+            QVERIFY(usual);
+            const ListTextRead::Result<FinancialsModel> fast = ListTextRead::financials(text);
+            QCOMPARE(int(fast.outcome), int(Outcome::Rows));
+            compareRows(fast.rows, QList<FinancialsModel>{*usual});
+            const qint64 first = fast.rows.first().incomes.first().date->toMSecsSinceEpoch();
+            QVERIFY2(!firstDates.contains(first), zone);
+            firstDates << first;
+        }
     }
 
     // Answers nested past the walk's limit are refused as unreadable, wherever the nesting

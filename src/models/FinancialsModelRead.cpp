@@ -1,3 +1,4 @@
+#include "models/FinancialsModelRead.h"
 #include "models/RecordWalks.h"
 
 // FinancialsModel::fromBody's data object, with IncomeModel::fromJson and
@@ -6,69 +7,23 @@ namespace JsonWalk {
 
 namespace {
 
-// FieldRead::Lenient::text and optionalText: any present value in its text form.
-QString lenientText(const Scalar &s, const QString &fallback, Walk &w)
-{
-    return s.missing() ? fallback : textOf(s, w);
-}
-
-std::optional<QString> lenientOptionalText(const Scalar &s, Walk &w)
-{
-    return s.missing() ? std::nullopt : std::optional<QString>(textOf(s, w));
-}
-
-// FieldRead::Lenient::integer: a JSON number only when whole, else text read as a whole
-// number; anything else (flags, lists, objects) is no integer.
-qint64 lenientInteger(const Scalar &s, qint64 fallback)
-{
-    if (s.kind == Scalar::Number)
-        return strictInteger(s).value_or(fallback);
-    if (s.kind == Scalar::String)
-        return FieldRead::wholeOfText(qstr(s.text)).value_or(fallback);
-    return fallback;
-}
-
 bool readIncome(od::object object, IncomeModel &income, Walk &w)
 {
-    enum { Id, Type, Category, Amount, Date, Description, Count };
-    static thread_local KeyTable<Count> keys{{"id", "type", "category", "amount", "date", "description"}};
-    std::array<Scalar, Count> f;
-    const bool walked = members(object, w, [&](std::string_view key, od::value v) {
-        const int i = keys.find(key);
-        return i < 0 ? skip(v, w) : scalar(v, f[i], w);
-    });
-    if (!walked)
+    static thread_local KeyTable<IncomeRead::Count> keys{IncomeRead::kKeys};
+    Gathered<IncomeRead::Count> in(w);
+    if (!in.gather(object, keys))
         return false;
-    income.id = lenientInteger(f[Id], 0);
-    income.type = lenientText(f[Type], income.type, w);
-    income.category = lenientText(f[Category], income.category, w);
-    const std::optional<double> amount = looseNumber(f[Amount]);
-    income.amount = amount.value_or(0);
-    income.amountKnown = amount.has_value();
-    income.date = optionalTimeOf(f[Date], w);
-    income.description = lenientOptionalText(f[Description], w);
+    IncomeRead::read(in, income);
     return !w.undecided;
 }
 
 bool readExpense(od::object object, ExpenseModel &expense, Walk &w)
 {
-    enum { Id, Category, Amount, Date, Description, PaymentMode, Count };
-    static thread_local KeyTable<Count> keys{{"id", "category", "amount", "date", "description", "payment_mode"}};
-    std::array<Scalar, Count> f;
-    const bool walked = members(object, w, [&](std::string_view key, od::value v) {
-        const int i = keys.find(key);
-        return i < 0 ? skip(v, w) : scalar(v, f[i], w);
-    });
-    if (!walked)
+    static thread_local KeyTable<ExpenseRead::Count> keys{ExpenseRead::kKeys};
+    Gathered<ExpenseRead::Count> in(w);
+    if (!in.gather(object, keys))
         return false;
-    expense.id = lenientInteger(f[Id], 0);
-    expense.category = lenientText(f[Category], expense.category, w);
-    const std::optional<double> amount = looseNumber(f[Amount]);
-    expense.amount = amount.value_or(0);
-    expense.amountKnown = amount.has_value();
-    expense.date = optionalTimeOf(f[Date], w);
-    expense.description = lenientOptionalText(f[Description], w);
-    expense.paymentMode = lenientOptionalText(f[PaymentMode], w);
+    ExpenseRead::read(in, expense);
     return !w.undecided;
 }
 

@@ -1,6 +1,7 @@
 #include "models/InvoiceModel.h"
 
 #include "models/FieldRead.h"
+#include "models/InvoiceModelRead.h"
 
 using namespace FieldRead::Order;
 using FieldRead::isMissing;
@@ -57,19 +58,9 @@ std::optional<InvoiceModel> InvoiceModel::fromJson(const QJsonObject &json)
             inv.doctorName = *v;
     }
 
-    const QJsonObject lab = branding.value_or(QJsonObject());
-    inv.labName = text(lab, {QStringLiteral("name")});
-    inv.labAddress = text(lab, {QStringLiteral("address")});
-    inv.labPhone = text(lab, {QStringLiteral("phone")});
-    inv.labEmail = text(lab, {QStringLiteral("email")});
-    inv.logo = text(lab, {QStringLiteral("logo")});
-    if (auto v = text(lab, {QStringLiteral("header_text")}))
-        inv.headerText = *v;
-    if (auto v = text(lab, {QStringLiteral("footer_text")}))
-        inv.footerText = *v;
-    inv.reportHeaderImage = text(lab, {QStringLiteral("report_header_image")});
-    inv.reportFooterImage = text(lab, {QStringLiteral("report_footer_image")});
-    inv.signatureStamp = text(lab, {QStringLiteral("signature_stamp")});
+    const RecordRead::JsonSource<InvoiceLetterheadRead::Count> lab(branding.value_or(QJsonObject()),
+                                                                  InvoiceLetterheadRead::kKeys);
+    InvoiceLetterheadRead::read(lab, inv);
 
     inv.discount = parseD(ownOrBooking(json, booking, "discount", "discount"));
     inv.tax = parseD(ownOrBooking(json, booking, "tax", "tax"));

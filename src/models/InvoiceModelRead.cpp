@@ -1,6 +1,5 @@
+#include "models/InvoiceModelRead.h"
 #include "models/RecordWalks.h"
-
-#include "models/InvoicePaymentModel.h"
 
 // InvoiceModel::fromJson, walked over the text.
 namespace JsonWalk {
@@ -63,23 +62,12 @@ bool paymentList(od::value v, Scalar::Kind &kind, QList<InvoicePaymentModel> &pa
         od::object o;
         if (!w.roomBelow() || element.get_object().get(o))
             return w.stop();
-        Scalar amount, mode, created;
-        const bool walked = members(o, w, [&](std::string_view key, od::value inner) {
-            if (key == "amount")
-                return scalar(inner, amount, w);
-            if (key == "payment_mode")
-                return scalar(inner, mode, w);
-            if (key == "created_at")
-                return scalar(inner, created, w);
-            return skip(inner, w);
-        });
-        if (!walked)
+        static thread_local KeyTable<InvoicePaymentRead::Count> keys{InvoicePaymentRead::kKeys};
+        Gathered<InvoicePaymentRead::Count> in(w);
+        if (!in.gather(o, keys))
             return false;
         InvoicePaymentModel p;
-        p.amount = knownAmount(amount).value_or(0.0);
-        if (auto text = orderText({&mode}, w))
-            p.paymentMode = *text;
-        p.createdAt = dateTimeOf(created, w);
+        InvoicePaymentRead::read(in, p);
         payments.append(std::move(p));
         return true;
     });
@@ -96,15 +84,9 @@ bool readInvoice(od::object object, InvoiceModel &inv, bool &readable, Walk &w)
     };
     static thread_local KeyTable<Count> keys{{"id", "invoice_no", "booking_id", "discount", "tax", "total_amount",
                                               "paid_amount", "due_amount", "status", "created_at"}};
-    enum {
-        LabName, LabAddress, LabPhone, LabEmail, Logo, HeaderText, FooterText, HeaderImage, FooterImage, Stamp,
-        LabCount
-    };
-    static thread_local KeyTable<LabCount> labKeys{{"name", "address", "phone", "email", "logo", "header_text",
-                                                    "footer_text", "report_header_image", "report_footer_image",
-                                                    "signature_stamp"}};
+    static thread_local KeyTable<InvoiceLetterheadRead::Count> labKeys{InvoiceLetterheadRead::kKeys};
     std::array<Scalar, Count> f;
-    std::array<Scalar, LabCount> lab;
+    Gathered<InvoiceLetterheadRead::Count> lab(w);
     Scalar::Kind bookingKind = Scalar::Missing, patientKind = Scalar::Missing, labKind = Scalar::Missing;
     Scalar::Kind testsKind = Scalar::Missing, paymentsKind = Scalar::Missing;
     InvoiceBooking booking;
@@ -118,11 +100,8 @@ bool readInvoice(od::object object, InvoiceModel &inv, bool &readable, Walk &w)
         if (key == "patient")
             return readPerson(v, patientKind, patient, w);
         if (key == "lab_branding") {
-            lab = {};
-            return objectOr(v, labKind, w, [&](std::string_view k, od::value inner) {
-                const int i = labKeys.find(k);
-                return i < 0 ? skip(inner, w) : scalar(inner, lab[i], w);
-            });
+            lab.f = {};
+            return objectOrElse(v, labKind, w, [&](od::object o) { return lab.gather(o, labKeys); });
         }
         if (key == "tests")
             return testList(v, testsKind, tests, w);
@@ -178,20 +157,8 @@ bool readInvoice(od::object object, InvoiceModel &inv, bool &readable, Walk &w)
             inv.doctorName = *v;
     }
 
-    const bool hasLab = labKind == Scalar::Object;
-    const auto labText = [&](int i) { return orderText({hasLab ? &lab[i] : &none}, w); };
-    inv.labName = labText(LabName);
-    inv.labAddress = labText(LabAddress);
-    inv.labPhone = labText(LabPhone);
-    inv.labEmail = labText(LabEmail);
-    inv.logo = labText(Logo);
-    if (auto v = labText(HeaderText))
-        inv.headerText = *v;
-    if (auto v = labText(FooterText))
-        inv.footerText = *v;
-    inv.reportHeaderImage = labText(HeaderImage);
-    inv.reportFooterImage = labText(FooterImage);
-    inv.signatureStamp = labText(Stamp);
+    // A letterhead that is no object has none of its fields (lab.f holds none then).
+    InvoiceLetterheadRead::read(lab, inv);
 
     // The invoice's own figure, or the booking's when the invoice's is missing or null.
     const auto ownOrBooking = [&](int own, int fromBooking) -> const Scalar & {

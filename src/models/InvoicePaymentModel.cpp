@@ -1,13 +1,11 @@
 #include "models/InvoicePaymentModel.h"
 
-#include "models/FieldRead.h"
+#include "models/InvoiceModelRead.h"
 
 InvoicePaymentModel InvoicePaymentModel::fromJson(const QJsonObject &json)
 {
-    InvoicePaymentModel p;
-    p.amount = FieldRead::Order::parseD(json.value(QLatin1String("amount")));
-    if (auto mode = FieldRead::Order::text(json, {QStringLiteral("payment_mode")}))
-        p.paymentMode = *mode;
-    p.createdAt = FieldRead::Order::dateTime(json.value(QLatin1String("created_at")));
-    return p;
+    RecordRead::JsonSource<InvoicePaymentRead::Count> in(json, InvoicePaymentRead::kKeys);
+    InvoicePaymentModel payment;
+    InvoicePaymentRead::read(in, payment);
+    return payment;
 }

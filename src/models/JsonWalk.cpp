@@ -99,6 +99,22 @@ std::optional<double> plainDecimal(std::string_view text)
     return value;
 }
 
+namespace {
+
+// QDateTime(date, time, Qt::LocalTime), the one made earlier in this answer when there is one.
+QDateTime localTime(QDate date, QTime time)
+{
+    const qint64 day = date.toJulianDay();
+    const int msecs = time.msecsSinceStartOfDay();
+    auto &locals = textTable().locals;
+    TextTable::Local &slot = locals[size_t(day + qint64(msecs / 1000) * 7919) % locals.size()];
+    if (slot.msecs != msecs || slot.day != day)
+        slot = TextTable::Local{day, msecs, QDateTime(date, time, Qt::LocalTime)};
+    return slot.time;
+}
+
+} // namespace
+
 // FieldRead::parseIsoTime, quick for the forms the server writes ("2026-03-14T09:30:00Z",
 // with or without a fraction and the "Z", a blank for the "T", or "2026-03-14" alone); any
 // other text goes through the full reader.
@@ -118,7 +134,7 @@ std::optional<QDateTime> isoTimeOf(std::string_view text)
         && text[7] == '-' && digits(8, 2, day);
     if (dated && text.size() == 10) {
         const QDate date(year, month, day);
-        return date.isValid() ? std::optional<QDateTime>(QDateTime(date, QTime(0, 0), Qt::LocalTime)) : std::nullopt;
+        return date.isValid() ? std::optional<QDateTime>(localTime(date, QTime(0, 0))) : std::nullopt;
     }
     const bool shaped = dated && text.size() >= 19 && (text[10] == 'T' || text[10] == ' ') && digits(11, 2, hour)
         && text[13] == ':' && digits(14, 2, minute) && text[16] == ':' && digits(17, 2, second);
@@ -148,7 +164,7 @@ std::optional<QDateTime> isoTimeOf(std::string_view text)
     const QTime time(hour, minute, second, msec);
     if (!date.isValid() || !time.isValid())
         return std::nullopt;
-    return QDateTime(date, time, utc ? Qt::UTC : Qt::LocalTime);
+    return utc ? QDateTime(date, time, Qt::UTC) : localTime(date, time);
 }
 
 Text::Text(const QByteArray &bytes) : size(size_t(bytes.size()))

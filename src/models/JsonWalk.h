@@ -1,5 +1,6 @@
 #pragma once
 #include "models/FieldRead.h"
+#include "models/RecordRead.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -83,6 +84,16 @@ struct TextTable {
         QString text;
     };
     std::array<Number, 256> numbers;
+    // Local times by day and time of day. Each new one costs a look at the system's zone
+    // rules (a system call, some ten microseconds), and a ledger of thousands of rows holds
+    // a few hundred dates. Kept for one answer only, so that a change of zone shows in the
+    // next.
+    struct Local {
+        qint64 day = 0;
+        int msecs = -1;
+        QDateTime time;
+    };
+    std::array<Local, 512> locals;
 
     void clear()
     {
@@ -90,6 +101,8 @@ struct TextTable {
             slot = Slot();
         for (Number &number : numbers)
             number = Number();
+        for (Local &local : locals)
+            local = Local();
     }
 };
 
@@ -521,6 +534,39 @@ inline std::optional<QDateTime> optionalTimeOf(const Scalar &s, Walk &w)
         return isoTimeOf(s.text);
     return FieldRead::parseIsoTime(textOf(s, w));
 }
+
+// ---- A record's fields, gathered for its description (RecordRead.h) --------------------------
+
+static_assert(int(Scalar::Missing) == int(RecordRead::Kind::Missing) && int(Scalar::Null) == int(RecordRead::Kind::Null)
+              && int(Scalar::Bool) == int(RecordRead::Kind::Bool) && int(Scalar::Number) == int(RecordRead::Kind::Number)
+              && int(Scalar::String) == int(RecordRead::Kind::String) && int(Scalar::Array) == int(RecordRead::Kind::Array)
+              && int(Scalar::Object) == int(RecordRead::Kind::Object));
+
+// The values of one object under a record's keys, read by the rules above.
+template <size_t N>
+struct Gathered {
+    explicit Gathered(Walk &walk) : w(walk) {}
+    std::array<Scalar, N> f;
+    Walk &w;
+
+    RecordRead::Kind kind(int k) const { return RecordRead::Kind(f[k].kind); }
+    double number(int k) const { return f[k].number; }
+    QString text(int k) const { return qstr(f[k].text); }
+    QString textForm(int k) { return textOf(f[k], w); }
+    std::optional<double> decimal(int k) const { return looseNumber(f[k]); }
+    std::optional<qint64> integer(int k) const { return looseInteger(f[k]); }
+    std::optional<QDateTime> time(int k) { return optionalTimeOf(f[k], w); }
+
+    // Walks the object, keeping the values under the keys of `keys` (the last of a key given
+    // twice) and checking the rest.
+    bool gather(od::object object, KeyTable<N> &keys)
+    {
+        return members(object, w, [&](std::string_view key, od::value v) {
+            const int i = keys.find(key);
+            return i < 0 ? skip(v, w) : scalar(v, f[i], w);
+        });
+    }
+};
 
 // ---- Whole answers ------------------------------------------------------------------------
 
