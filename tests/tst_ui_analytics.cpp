@@ -8,13 +8,16 @@
 #include "widgets/ElidedLabel.h"
 #include "widgets/FigureStrip.h"
 #include "widgets/StateView.h"
+#include "widgets/list/CardListView.h"
 #include "widgets/list/ListPage.h"
+#include "widgets/list/RecordTableView.h"
 
 #include "LabFixture.h"
 
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTest>
 #include <QToolButton>
 #include <QHelpEvent>
@@ -234,6 +237,59 @@ private Q_SLOTS:
         screen->resize(1300, 900);
         QTest::qWait(20);
         QCOMPARE(tabs->viewMode(), ViewMode::Cards);
+    }
+
+    // Another tab's list, opened after the figures came, shows their rows in the view the
+    // window or the user chose before it opened, and F5 in it loads the figures again.
+    void auditTabOpensWithRowsViewAndReload_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("chosen"); // the switch pressed before the tab opens; empty: none
+        QTest::addColumn<bool>("cards");
+        QTest::newRow("doctors, wide window") << 1 << 1300 << "" << false;
+        QTest::newRow("staff, narrow window") << 2 << 849 << "" << true;
+        QTest::newRow("stock, cards chosen") << 3 << 1300 << "Cards" << true;
+        QTest::newRow("doctors, table chosen when narrow") << 1 << 849 << "Table" << false;
+    }
+    void auditTabOpensWithRowsViewAndReload()
+    {
+        QFETCH(int, tab);
+        QFETCH(int, width);
+        QFETCH(QString, chosen);
+        QFETCH(bool, cards);
+        QJsonObject body = payload();
+        QJsonObject data = body.value("data").toObject();
+        data.insert("doctors", QJsonArray{QJsonObject{{"name", "Dr Mehta"}, {"bookings_count", 3}}});
+        data.insert("staff", QJsonArray{QJsonObject{{"name", "Ravi"}, {"bookings_count", 5}}});
+        data.insert("stock", QJsonArray{QJsonObject{{"name", "EDTA tubes"}, {"current_stock", 40}}});
+        body.insert("data", data);
+        server().onJson("GET", "/api/pathology/analytics", 200, body);
+        auto screen = showScreen({width, 900});
+        QVERIFY(QTest::qWaitForWindowActive(screen.get()));
+        preset(screen.get(), "7 Days")->click();
+        QTRY_COMPARE(value(screen.get(), "totalBookings"), "42");
+        if (!chosen.isEmpty()) {
+            for (auto *b : screen->findChildren<QPushButton *>("auditViewButton"))
+                if (b->text() == chosen)
+                    b->click();
+        }
+
+        screen->findChild<QTabBar *>("auditTabBar")->setCurrentIndex(tab);
+        auto *list = screen->findChild<ListPage *>(QStringLiteral("auditPage_%1").arg(tab));
+        QVERIFY(list);
+        QTRY_VERIFY(list->isVisibleTo(screen.get()));
+        QCOMPARE(list->stateView()->face(), StateView::Face::content);
+        QCOMPARE(list->viewMode(), cards ? ViewMode::Cards : ViewMode::Table);
+        QCOMPARE(list->table()->model()->rowCount(), 1);
+        QCOMPARE(list->table()->model()->index(0, 0).data(AnalyticsAuditModel::CardTitle).toString(),
+                 tab == 1 ? "Dr Mehta" : tab == 2 ? "Ravi" : "EDTA tubes");
+
+        QWidget *target = cards ? static_cast<QWidget *>(list->cards()) : list->table();
+        target->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(target->hasFocus());
+        QTest::keyClick(target, Qt::Key_F5);
+        QTRY_COMPARE(server().requests("GET", "/api/pathology/analytics").size(), 2);
     }
 
     void reportDialogShowsTheExportAddress()

@@ -1,5 +1,6 @@
 #include "config/ResponsiveHelper.h"
 #include "widgets/AdaptiveContainer.h"
+#include "widgets/WrapLabel.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -77,6 +78,72 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         // An expanding child takes the whole padded height.
         QCOMPARE(child->geometry(), QRect(5, 6, 1280 - 12, 600 - 14));
+    }
+
+    // A wrapped label that keeps its heights answers as a plain label does, also after each
+    // thing its height depends on has changed since it last answered.
+    void keptHeightsFollowTheLabel_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("text") << "text";
+        QTest::newRow("font") << "font";
+        QTest::newRow("style sheet") << "sheet";
+        QTest::newRow("contents margins") << "contents";
+        QTest::newRow("margin") << "margin";
+        QTest::newRow("indent") << "indent";
+        QTest::newRow("minimum width") << "minimum";
+        QTest::newRow("wrapping off") << "wrap";
+        QTest::newRow("rich text") << "rich";
+        QTest::newRow("picture") << "picture";
+    }
+    void keptHeightsFollowTheLabel()
+    {
+        QFETCH(QString, change);
+        QWidget window;
+        QLabel plain(&window);
+        WrapLabel kept(&window);
+        const QList<int> widths{90, 140, 320};
+        for (QLabel *label : {&plain, static_cast<QLabel *>(&kept)}) {
+            label->setWordWrap(true);
+            label->setText(QStringLiteral("Samples collected before noon are reported the same evening"));
+        }
+        window.show();
+        QList<int> before;
+        for (int width : widths) {
+            before << plain.heightForWidth(width);
+            QCOMPARE(kept.heightForWidth(width), before.last());
+        }
+        for (QLabel *label : {&plain, static_cast<QLabel *>(&kept)}) {
+            if (change == "text")
+                label->setText(QStringLiteral("Fasting samples only, with a second draw two hours after the glucose drink and a third at four hours for the longer curve"));
+            else if (change == "font")
+                label->setFont(QFont(label->font().family(), 22));
+            else if (change == "sheet")
+                label->setStyleSheet(QStringLiteral("QLabel { padding: 14px; font-size: 20px; }"));
+            else if (change == "contents")
+                label->setContentsMargins(30, 20, 30, 20);
+            else if (change == "margin")
+                label->setMargin(16);
+            else if (change == "indent")
+                label->setIndent(40);
+            else if (change == "minimum")
+                label->setMinimumWidth(260);
+            else if (change == "wrap")
+                label->setWordWrap(false);
+            else if (change == "rich")
+                label->setText(QStringLiteral("<h1>Samples collected before noon</h1> are reported the <b>same evening</b>"));
+            else if (change == "picture") {
+                QPixmap picture(60, 90);
+                picture.fill(Qt::red);
+                label->setPixmap(picture);
+            }
+        }
+        QList<int> after;
+        for (int width : widths) {
+            after << plain.heightForWidth(width);
+            QCOMPARE(kept.heightForWidth(width), after.last());
+        }
+        QVERIFY2(after != before, "the change should move the label's height");
     }
 };
 

@@ -88,7 +88,7 @@ void registerPages()
                                        ReportListRules::patientName(report), std::move(onUpdated));
     });
     // Referring doctors: page 7, and the home portal's doctor pages push the same page.
-    NavigationShell::setPageFactory(Page::doctors, [] { return new DoctorsScreen(StateRegistry::instance().labs()); });
+    NavigationShell::setPageFactory(Page::doctors, [](QWidget *parent) { return new DoctorsScreen(StateRegistry::instance().labs(), parent); });
     // A destination set before the root was made (a test's own) is kept.
     if (!HomeScreen::destinations().doctors) {
         HomeScreen::destinations().doctors = [] {
@@ -112,8 +112,8 @@ void registerPages()
         auto *view = new TestsView(screen, parent);
         return TestManagementScreen::Tab{view, [view] { view->openAdd(); }};
     });
-    NavigationShell::setPageFactory(Page::financials, [] {
-        return new FinancialsScreen(StateRegistry::instance().financials());
+    NavigationShell::setPageFactory(Page::financials, [](QWidget *parent) {
+        return new FinancialsScreen(StateRegistry::instance().financials(), parent);
     });
     // The catalogue checkout, opened from the home portal; a booking it sends ends on the
     // booking's success page.
@@ -133,7 +133,7 @@ void registerPages()
         return new BookingSuccessScreen(booking, bookingNo);
     });
     NavigationShell::setPageFactory(Page::staff, [] { return new StaffManagementScreen(StateRegistry::instance().staff()); });
-    NavigationShell::setPageFactory(Page::stock, [] { return new InventoryScreen(StateRegistry::instance().inventory()); });
+    NavigationShell::setPageFactory(Page::stock, [](QWidget *parent) { return new InventoryScreen(StateRegistry::instance().inventory(), parent); });
     NavigationShell::setPageFactory(Page::analytics, [](QWidget *parent) { return new AnalyticsScreen(StateRegistry::instance().analytics(), parent); });
     NavigationShell::setPageFactory(Page::profile, [](QWidget *parent) {
         AuthProvider &auth = StateRegistry::instance().auth();

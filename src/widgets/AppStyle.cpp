@@ -3,6 +3,7 @@
 #include "config/AppTheme.h"
 #include "widgets/DropDownAccessible.h"
 #include "widgets/Icons.h"
+#include "widgets/WrapLabel.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -88,7 +89,7 @@ void AppStyle::setStyleProperty(QWidget *widget, const char *name, const QVarian
 
 QLabel *AppStyle::label(const QString &text, AppTheme::TextRole role, QWidget *parent, const LabelLook &look)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = new WrapLabel(text, parent);
     if (!look.m_name.isEmpty())
         label->setObjectName(look.m_name);
     label->setWordWrap(look.m_wrap);

@@ -3,6 +3,7 @@
 #include "config/AppTheme.h"
 #include "widgets/AppStyle.h"
 #include "widgets/ElidedLabel.h"
+#include "widgets/WrapLabel.h"
 #include "widgets/IconTile.h"
 
 #include <QGridLayout>
@@ -33,7 +34,7 @@ FigureCard::FigureCard(const QString &title, const QColor &accent, Look look, QW
     auto *top = new QHBoxLayout();
     top->setContentsMargins(0, 0, 0, 0);
     top->setSpacing(10);
-    m_title = new QLabel(title, this);
+    m_title = new WrapLabel(title, this);
     // Six to a row leave a title little width: it wraps whole rather than end in an ellipsis.
     m_title->setWordWrap(true);
     m_title->setMinimumWidth(1);

@@ -5,6 +5,7 @@
 #include "widgets/BusySpinner.h"
 #include "widgets/CustomButton.h"
 #include "widgets/Icons.h"
+#include "widgets/WrapLabel.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -13,7 +14,7 @@ namespace {
 
 QLabel *messageLabel(const QString &objectName, AppTheme::TextRole role, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new WrapLabel(parent);
     label->setObjectName(objectName);
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
@@ -141,7 +142,7 @@ QString StateView::loadingText() const { return m_loadingText ? m_loadingText->t
 void StateView::setEmptyHint(const QString &hint)
 {
     if (!m_emptyHint) {
-        m_emptyHint = new QLabel(m_emptyFace);
+        m_emptyHint = new WrapLabel(m_emptyFace);
         m_emptyHint->setObjectName(QStringLiteral("stateEmptyHint"));
         m_emptyHint->setWordWrap(true);
         m_emptyHint->setTextFormat(Qt::PlainText);

@@ -99,40 +99,66 @@ AnalyticsAuditTabs::AnalyticsAuditTabs(QWidget *parent) : QWidget(parent)
     using Kind = AnalyticsAuditModel::Kind;
     const std::array<Kind, 4> kinds{Kind::tests, Kind::doctors, Kind::staff, Kind::stock};
     for (int i = 0; i < 4; ++i) {
-        auto *model = new AnalyticsAuditModel(kinds[size_t(i)], this);
-        m_models[size_t(i)] = model;
-        auto *list = new ListPage(m_pages);
-        list->setObjectName(QStringLiteral("auditPage_%1").arg(i));
-        m_pages->addWidget(list);
-        m_lists[size_t(i)] = list;
-        // The tabs and the switch above are the lists' heading; the lists are short.
-        list->setSearchRowVisible(false);
-        list->setCountRowVisible(false);
-        list->setPaged(false);
-        list->setModel(model);
-        list->setEmptyText(model->emptyText());
-        list->setLoader({}, [] {});
-        list->setState(LoadStatus::loaded, true, std::nullopt);
-        list->setCards(&AnalyticsAuditTabs::makeCard, &AnalyticsAuditTabs::fillCard);
-        list->cards()->setObjectName(QStringLiteral("auditCards_%1").arg(i));
-        list->cards()->setAccessibleName(m_tabs->tabText(i));
-
-        RecordTableView *table = list->table();
-        table->setObjectName(QStringLiteral("auditTable_%1").arg(i));
-        table->setAccessibleName(m_tabs->tabText(i));
-        table->setHeaderLook(AppTheme::font(12.5, QFont::Bold), AppTheme::tableHeadingNight);
-        table->verticalHeader()->setDefaultSectionSize(52);
-        table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        const Kind kind = kinds[size_t(i)];
-        table->setColumnWidthRule([kind](qreal available) { return widthsFor(kind, available); });
-        table->setItemDelegate(new InkDelegate(table));
-        if (model->pillColumn() >= 0)
-            table->setItemDelegateForColumn(model->pillColumn(), new PillDelegate(AppTheme::font(11, QFont::Bold), table));
-        list->setViewFollowsWindow(tableFromWidth);
-        connect(list, &ListPage::viewModeChanged, this, [this] { refreshFaces(); });
+        m_models[size_t(i)] = new AnalyticsAuditModel(kinds[size_t(i)], this);
+        // A stand-in holds the tab's place until its list is first shown.
+        m_pages->addWidget(new QWidget(m_pages));
     }
-    connect(m_tabs, &QTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
+    makeList(0);
+    connect(m_tabs, &QTabBar::currentChanged, this, [this](int tab) {
+        list(tab);
+        m_pages->setCurrentIndex(tab);
+    });
     refreshFaces();
+}
+
+ListPage *AnalyticsAuditTabs::list(int tab)
+{
+    if (tab < 0 || tab >= int(m_lists.size()))
+        return nullptr;
+    return m_lists[size_t(tab)] ? m_lists[size_t(tab)] : makeList(tab);
+}
+
+ListPage *AnalyticsAuditTabs::makeList(int i)
+{
+    AnalyticsAuditModel *model = m_models[size_t(i)];
+    auto *list = new ListPage(m_pages);
+    list->setObjectName(QStringLiteral("auditPage_%1").arg(i));
+    QWidget *standIn = m_pages->widget(i);
+    const bool current = m_pages->currentIndex() == i;
+    m_pages->insertWidget(i, list);
+    m_pages->removeWidget(standIn);
+    delete standIn;
+    if (current)
+        m_pages->setCurrentIndex(i);
+    m_lists[size_t(i)] = list;
+    // The tabs and the switch above are the lists' heading; the lists are short.
+    list->setSearchRowVisible(false);
+    list->setCountRowVisible(false);
+    list->setPaged(false);
+    list->setModel(model);
+    list->setEmptyText(model->emptyText());
+    list->setLoader(m_reload, [] {});
+    list->setState(LoadStatus::loaded, true, std::nullopt);
+    list->setCards(&AnalyticsAuditTabs::makeCard, &AnalyticsAuditTabs::fillCard);
+    list->cards()->setObjectName(QStringLiteral("auditCards_%1").arg(i));
+    list->cards()->setAccessibleName(m_tabs->tabText(i));
+
+    RecordTableView *table = list->table();
+    table->setObjectName(QStringLiteral("auditTable_%1").arg(i));
+    table->setAccessibleName(m_tabs->tabText(i));
+    table->setHeaderLook(AppTheme::font(12.5, QFont::Bold), AppTheme::tableHeadingNight);
+    table->verticalHeader()->setDefaultSectionSize(52);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    const AnalyticsAuditModel::Kind kind = model->kind();
+    table->setColumnWidthRule([kind](qreal available) { return widthsFor(kind, available); });
+    table->setItemDelegate(new InkDelegate(table));
+    if (model->pillColumn() >= 0)
+        table->setItemDelegateForColumn(model->pillColumn(), new PillDelegate(AppTheme::font(11, QFont::Bold), table));
+    list->setViewFollowsWindow(tableFromWidth);
+    if (m_chosenMode)
+        list->chooseViewMode(*m_chosenMode);
+    connect(list, &ListPage::viewModeChanged, this, [this] { refreshFaces(); });
+    return list;
 }
 
 AnalyticsAuditTabs::~AnalyticsAuditTabs() = default;
@@ -145,8 +171,10 @@ void AnalyticsAuditTabs::setData(const AnalyticsDataModel *data)
 
 void AnalyticsAuditTabs::setReload(std::function<void()> reload)
 {
+    m_reload = std::move(reload);
     for (ListPage *list : m_lists)
-        list->setLoader(reload, [] {});
+        if (list)
+            list->setLoader(m_reload, [] {});
 }
 
 ViewMode AnalyticsAuditTabs::viewMode() const
@@ -162,7 +190,8 @@ void AnalyticsAuditTabs::setViewMode(ViewMode mode)
     m_chosenMode = mode;
     // The choice holds for every tab, whatever the window's width.
     for (ListPage *list : m_lists)
-        list->chooseViewMode(mode);
+        if (list)
+            list->chooseViewMode(mode);
     refreshFaces();
 }
 

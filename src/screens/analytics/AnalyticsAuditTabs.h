@@ -15,7 +15,8 @@ class QTabBar;
 
 // The analytics page's four audit lists (tests, doctors, staff, stock), one ListPage each
 // under the tabs, each as a table or as cards. The view follows the window (a table from
-// 850 wide) until the user picks one, which then holds for every tab.
+// 850 wide) until the user picks one, which then holds for every tab. A tab's list is made
+// when the tab is first shown (or asked for); its model holds the rows from the start.
 class AnalyticsAuditTabs : public QWidget {
     Q_OBJECT
 public:
@@ -30,7 +31,8 @@ public:
     void setViewMode(ViewMode mode);
     int currentTab() const;
     AnalyticsAuditModel *model(int tab) const { return m_models[tab]; }
-    ListPage *list(int tab) const { return m_lists[tab]; }
+    // The tab's list, made now if it was not yet.
+    ListPage *list(int tab);
     // What F5 inside a list does: the page's figures load again.
     void setReload(std::function<void()> reload);
 
@@ -39,6 +41,7 @@ protected:
 
 private:
     void refreshFaces();
+    ListPage *makeList(int tab);
     static QWidget *makeCard(QWidget *parent);
     static void fillCard(QWidget *card, const QModelIndex &row);
 
@@ -49,4 +52,5 @@ private:
     std::array<AnalyticsAuditModel *, 4> m_models{};
     std::array<ListPage *, 4> m_lists{};
     std::optional<ViewMode> m_chosenMode;
+    std::function<void()> m_reload;
 };

@@ -2,6 +2,7 @@
 
 #include "widgets/DropDownAccessible.h"
 #include "widgets/AppStyle.h"
+#include "widgets/WrapLabel.h"
 
 #include <QFrame>
 #include <QKeyEvent>
@@ -29,7 +30,7 @@ QFrame *card(const QString &title, QVBoxLayout **layout, QWidget *parent)
 
 QLabel *text(const QString &value, AppTheme::TextRole role, QWidget *parent)
 {
-    auto *label = new QLabel(value, parent);
+    auto *label = new WrapLabel(value, parent);
     label->setWordWrap(true);
     AppStyle::setTextRole(label, role);
     return label;

@@ -84,9 +84,11 @@ FinancialsScreen::FinancialsScreen(FinancialsProvider &financials, QWidget *pare
     m_ledgers = new QStackedWidget(m_column);
     m_ledgers->setObjectName(QStringLiteral("ledgers"));
     m_incomeList = buildLedger(Kind::income);
-    m_expenseList = buildLedger(Kind::expense);
     m_ledgers->addWidget(m_incomeList);
-    m_ledgers->addWidget(m_expenseList);
+    // The expense ledger's place, until it is first shown.
+    auto *standIn = new QWidget(m_ledgers);
+    standIn->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    m_ledgers->addWidget(standIn);
     blocks->addWidget(m_ledgers);
     blocks->addStretch(1);
 
@@ -103,7 +105,6 @@ FinancialsScreen::FinancialsScreen(FinancialsProvider &financials, QWidget *pare
     connect(m_add, &QPushButton::clicked, this, &FinancialsScreen::openAddChoice);
     m_incomeList->toolRow()->addSpacing(4);
     m_incomeList->toolRow()->addWidget(m_add);
-    m_expenseList->toolRow()->addSpacing(4);
 
     auto *addKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), this);
     addKey->setContext(Qt::WidgetWithChildrenShortcut);
@@ -174,6 +175,8 @@ void FinancialsScreen::applyViewMode()
     const ViewMode mode = effectiveViewMode();
     m_applyingMode = true;
     for (ListPage *list : {m_incomeList, m_expenseList}) {
+        if (!list)
+            continue;
         const bool shown = list == m_ledgers->currentWidget();
         list->setViewMode(shown && isVisible() ? mode : ViewMode::Table);
         // The ledger not shown takes no room: the pager stays under the shown one's rows.
@@ -251,7 +254,9 @@ void FinancialsScreen::refresh()
     const bool waiting = !m_financials.hasLoaded() && (m_financials.isLoading() || !m_firstLoadDone);
     const bool failed = error.has_value() && !m_financials.hasLoaded();
     for (Kind kind : {Kind::income, Kind::expense}) {
-        ListPage *ledger = list(kind);
+        ListPage *ledger = kind == Kind::income ? m_incomeList : m_expenseList;
+        if (!ledger)
+            continue;
         ledger->setEmptyText(failed                 ? QStringLiteral("The ledger could not be loaded. Press Retry above.")
                              : kind == Kind::income ? QStringLiteral("No income records found.")
                                                     : QStringLiteral("No expense records found."));
@@ -356,6 +361,7 @@ QWidget *FinancialsScreen::buildTabs()
     m_tabs->addTab(Icons::icon(QStringLiteral("receipt_long"), AppTheme::danger), QStringLiteral("Expense Ledger (0)"));
     m_tabs->setFont(AppTheme::font(13.5, QFont::DemiBold));
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int ledger) {
+        list(ledger == 0 ? Kind::income : Kind::expense);
         m_ledgers->setCurrentIndex(ledger);
         // The one "+" goes with the ledger shown.
         auto *shown = static_cast<ListPage *>(m_ledgers->currentWidget());
@@ -367,6 +373,22 @@ QWidget *FinancialsScreen::buildTabs()
         applyViewMode();
     });
     return m_tabs;
+}
+
+ListPage *FinancialsScreen::list(Kind kind)
+{
+    if (kind == Kind::income || m_expenseList)
+        return kind == Kind::income ? m_incomeList : m_expenseList;
+    m_expenseList = buildLedger(Kind::expense);
+    QWidget *standIn = m_ledgers->widget(1);
+    m_ledgers->insertWidget(1, m_expenseList);
+    m_ledgers->removeWidget(standIn);
+    delete standIn;
+    m_expenseList->toolRow()->addSpacing(4);
+    // It shows what the page holds now, in the view the page shows.
+    refresh();
+    applyViewMode();
+    return m_expenseList;
 }
 
 ListPage *FinancialsScreen::buildLedger(Kind kind)

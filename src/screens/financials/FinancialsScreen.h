@@ -47,8 +47,9 @@ public:
     ViewMode effectiveViewMode() const;
     void setViewMode(ViewMode mode);
     LedgerTableModel *model(Kind kind) const { return kind == Kind::income ? m_incomeModel : m_expenseModel; }
-    // The list a ledger stands on (its table, cards, count and pager).
-    ListPage *list(Kind kind) const { return kind == Kind::income ? m_incomeList : m_expenseList; }
+    // The list a ledger stands on (its table, cards, count and pager). The expense ledger's
+    // is made when it is first shown or asked for.
+    ListPage *list(Kind kind);
 
     // Money as the summary shows it: "₹" and two decimals, "---" when not known.
     static QString summaryMoney(const std::optional<double> &amount);

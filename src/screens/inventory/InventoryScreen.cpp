@@ -66,6 +66,9 @@ InventoryScreen::InventoryScreen(InventoryProvider &inventory, QWidget *parent) 
     setAccessibleName(QStringLiteral("Stock & Reagent Inventory"));
     const ScrollingColumn page(this, QStringLiteral("stock"), maxContentWidth + 32, QMargins(16, 12, 16, 12), 14, true);
     m_scroll = page.scroll;
+    // The blocks are made in the column that shows them: moved in afterwards, each would be
+    // styled a second time.
+    m_column = page.column;
     QVBoxLayout *column = page.blocks;
 
     column->addWidget(buildHeader());
@@ -80,7 +83,7 @@ InventoryScreen::InventoryScreen(InventoryProvider &inventory, QWidget *parent) 
 
 QWidget *InventoryScreen::buildHeader()
 {
-    auto *header = new QWidget(this);
+    auto *header = new QWidget(m_column);
     auto *headerColumn = new QVBoxLayout(header);
     headerColumn->setContentsMargins(0, 0, 0, 0);
     auto *row = new QHBoxLayout();
@@ -126,7 +129,7 @@ QWidget *InventoryScreen::buildHeader()
 
 QWidget *InventoryScreen::buildBanner()
 {
-    m_banner = new QFrame(this);
+    m_banner = new QFrame(m_column);
     m_banner->setObjectName(QStringLiteral("lowStockBanner"));
     auto *row = new QHBoxLayout(m_banner);
     row->setContentsMargins(14, 10, 14, 10);
@@ -148,7 +151,7 @@ QWidget *InventoryScreen::buildBanner()
 
 QWidget *InventoryScreen::buildStockList()
 {
-    m_list = new ListPage(this);
+    m_list = new ListPage(m_column);
     m_list->setObjectName(QStringLiteral("stockList"));
     // The page scrolls as a whole, the movement log under the items.
     m_list->setGrowsWithRows(true);
@@ -238,7 +241,7 @@ QWidget *InventoryScreen::buildStockList()
 
 QWidget *InventoryScreen::buildMovements()
 {
-    auto *box = section(this, QStringLiteral("movementLog"));
+    auto *box = section(m_column, QStringLiteral("movementLog"));
     box->setAccessibleName(QStringLiteral("Recent Stock In / Stock Out Activity Log"));
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(14, 12, 14, 12);

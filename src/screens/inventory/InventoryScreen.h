@@ -57,6 +57,8 @@ private:
     InventoryProvider &m_inventory;
 
     QScrollArea *m_scroll = nullptr;
+    QWidget *m_column = nullptr;
+
     QBoxLayout *m_headerLayout = nullptr;
     QFrame *m_banner = nullptr;
     QLabel *m_bannerText = nullptr;

@@ -8,6 +8,7 @@
 #include "widgets/MessageBar.h"
 #include "widgets/StateView.h"
 #include "widgets/TablePaginationBar.h"
+#include "widgets/WrapLabel.h"
 #include "widgets/list/ActionsDelegate.h"
 #include "widgets/list/RecordItemDelegate.h"
 #include "widgets/list/RecordTableView.h"
@@ -110,12 +111,12 @@ ListPage::ListPage(QWidget *parent)
         auto *texts = new QVBoxLayout(m_banner);
         texts->setContentsMargins(20, 16, 20, 16);
         texts->setSpacing(4);
-        m_bannerTitle = new QLabel(m_banner);
+        m_bannerTitle = new WrapLabel(m_banner);
         m_bannerTitle->setObjectName(QStringLiteral("listBannerTitle"));
         m_bannerTitle->setFont(AppTheme::font(20, QFont::Bold));
         m_bannerTitle->setWordWrap(true);
         texts->addWidget(m_bannerTitle);
-        m_bannerLine = new QLabel(m_banner);
+        m_bannerLine = new WrapLabel(m_banner);
         m_bannerLine->setObjectName(QStringLiteral("listBannerLine"));
         m_bannerLine->setFont(AppTheme::font(13, QFont::Normal));
         m_bannerLine->setWordWrap(true);
