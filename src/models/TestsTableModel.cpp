@@ -9,7 +9,12 @@ namespace {
 const QString kDash = QStringLiteral("\u2013");
 }
 
-TestsTableModel::TestsTableModel(QObject *parent) : KeyedTableModel<TestModel>(parent) {}
+TestsTableModel::TestsTableModel(QObject *parent) : KeyedTableModel<TestModel>(parent)
+{
+    // A test master or sample type filtered by the server answers tests scattered through
+    // the list: thousands of runs of rows, taken at once.
+    setOneLayoutOverRuns(32);
+}
 
 std::optional<QString> TestsTableModel::profileName(const TestModel &test, const QList<TestPackageModel> &packages)
 {
