@@ -60,15 +60,15 @@ QJsonArray tests(int count, std::optional<int> department = std::nullopt)
     for (int i = 1; i <= count; ++i)
         if (!department || departmentOf(i) == *department)
             rows.append(QJsonObject{{"id", i},
-                                {"name", QStringLiteral("Test parameter %1").arg(i)},
-                                {"short_name", QStringLiteral("T%1").arg(i)},
-                                {"price", 100 + i % 500},
-                                {"unit", "mg/dL"},
-                                {"normal_range", "70 - 110"},
-                                {"test_method", i % 2 ? "Enzymatic" : ""},
-                                {"department_id", departmentOf(i)},
-                                {"department_name", QStringLiteral("Master %1").arg(departmentOf(i))},
-                                {"notes", "Fasting, \"preferred\""}});
+                                    {"name", QStringLiteral("Test parameter %1").arg(i)},
+                                    {"short_name", QStringLiteral("T%1").arg(i)},
+                                    {"price", 100 + i % 500},
+                                    {"unit", "mg/dL"},
+                                    {"normal_range", "70 - 110"},
+                                    {"test_method", i % 2 ? "Enzymatic" : ""},
+                                    {"department_id", departmentOf(i)},
+                                    {"department_name", QStringLiteral("Master %1").arg(departmentOf(i))},
+                                    {"notes", "Fasting, \"preferred\""}});
     return rows;
 }
 
