@@ -1,8 +1,11 @@
 // The tests view of the test management page over 10,000 tests, against a bare QTableView
-// over a QStandardItemModel with a QSortFilterProxyModel doing the same: the first page
-// drawn, a server-filter change from its answer's arrival to drawn, a client filter
-// keystroke drawn. The export of the same tests and the import of that text, against
-// writing and reading the same CSV with a plain QTextStream loop. Each figure is the median of several rounds.
+// over a QStandardItemModel with a plain search proxy and a page proxy doing the same: the
+// first page drawn, a server-filter change from its answer's arrival to drawn, a client
+// filter keystroke drawn (also over 20,000 tests, where it must fit in a frame). The bare
+// table stands at the size of the view's table with rows of the same height, so both show
+// the same rows in the same room, and each step checks that they do. The export of the same
+// tests and the import of that text, against writing and reading the same CSV with a plain
+// QTextStream loop. Each figure is the median of several rounds.
 #include "models/ListPageProxy.h"
 #include "models/TestCatalogCsv.h"
 #include "models/TestsTableModel.h"
@@ -13,6 +16,7 @@
 #include "services/api/ApiRequest.h"
 #include "widgets/AppStyle.h"
 #include "widgets/list/ListPage.h"
+#include "widgets/list/RecordTableView.h"
 
 #include "LabFixture.h"
 
@@ -21,6 +25,7 @@
 #include <QApplication>
 #include <QCoroTask>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
@@ -37,31 +42,42 @@
 namespace {
 
 constexpr int kTests = 10000;
+constexpr int kManyTests = 20000;
 constexpr int kRounds = 7;
 constexpr double kAim = 1.5;
+// A keystroke must be answered within one frame.
+constexpr double kKeystrokeMs = 16.0;
+// The test master the server filter asks for.
+constexpr int kDepartment = 2;
 
-QJsonArray tests(int count)
+int departmentOf(int test) { return 1 + test % 5; }
+
+// The tests the server answers: all `count`, or only those of `department`, as a server
+// that filters does.
+QJsonArray tests(int count, std::optional<int> department = std::nullopt)
 {
     QJsonArray rows;
     for (int i = 1; i <= count; ++i)
-        rows.append(QJsonObject{{"id", i},
-                                {"name", QStringLiteral("Test parameter %1").arg(i)},
-                                {"short_name", QStringLiteral("T%1").arg(i)},
-                                {"price", 100 + i % 500},
-                                {"unit", "mg/dL"},
-                                {"normal_range", "70 - 110"},
-                                {"test_method", i % 2 ? "Enzymatic" : ""},
-                                {"department_id", 1 + i % 5},
-                                {"department_name", QStringLiteral("Master %1").arg(1 + i % 5)},
-                                {"notes", "Fasting, \"preferred\""}});
+        if (!department || departmentOf(i) == *department)
+            rows.append(QJsonObject{{"id", i},
+                                    {"name", QStringLiteral("Test parameter %1").arg(i)},
+                                    {"short_name", QStringLiteral("T%1").arg(i)},
+                                    {"price", 100 + i % 500},
+                                    {"unit", "mg/dL"},
+                                    {"normal_range", "70 - 110"},
+                                    {"test_method", i % 2 ? "Enzymatic" : ""},
+                                    {"department_id", departmentOf(i)},
+                                    {"department_name", QStringLiteral("Master %1").arg(departmentOf(i))},
+                                    {"notes", "Fasting, \"preferred\""}});
     return rows;
 }
 
-// The bare table: the same rows and texts, a filter proxy on the name column, 50 rows to a
-// page as the view shows them.
+// The bare table: the same rows and texts, the same search over the name column (which
+// holds the short name too), 50 rows to a page as the view shows them, in a table of the
+// view's table's size with rows as tall as its rows.
 struct Baseline {
     QStandardItemModel model;
-    QSortFilterProxyModel filter;
+    Bench::ColumnSearch search{{TestsTableModel::Name}};
     Bench::PageWindow page{ListPageProxy::defaultPageSize};
     QTableView view;
 
@@ -77,15 +93,57 @@ struct Baseline {
                              new QStandardItem(t.testMethod.value_or(QString())), new QStandardItem()});
         }
     }
-    explicit Baseline(const QList<TestModel> &rows)
+    Baseline(const QList<TestModel> &rows, const QTableView &like)
     {
         fill(rows);
-        filter.setSourceModel(&model);
-        filter.setFilterKeyColumn(TestsTableModel::Name);
-        filter.setFilterCaseSensitivity(Qt::CaseInsensitive);
-        page.setSourceModel(&filter);
+        search.setSourceModel(&model);
+        page.setSourceModel(&search);
         view.setModel(&page);
-        view.resize(1300, 800);
+        view.horizontalHeader()->setFixedHeight(like.horizontalHeader()->height());
+        view.verticalHeader()->setDefaultSectionSize(like.rowHeight(0));
+        view.resize(like.size());
+    }
+};
+
+// The rows a table shows in its viewport, whole or in part.
+int rowsInSight(const QTableView &view)
+{
+    const int rows = view.model() ? view.model()->rowCount() : 0;
+    const int top = view.rowAt(0);
+    if (rows == 0 || top < 0)
+        return 0;
+    const int bottom = view.rowAt(view.viewport()->height() - 1);
+    return (bottom < 0 ? rows - 1 : bottom) - top + 1;
+}
+
+// Both sides show the same rows: as many in all, on the page and in sight.
+bool sameRowsShown(const char *what, const TestsView &client, const Baseline &bare)
+{
+    const ListPage &list = *client.list();
+    return Bench::sameRows(what, list.pages()->filteredCount(), bare.search.rowCount())
+           && Bench::sameRows(what, list.pages()->rowCount(), bare.page.rowCount())
+           && Bench::sameRows(what, rowsInSight(*list.table()), rowsInSight(bare.view));
+}
+
+// The JSON bodies of the tests route, made once: the server answers from them.
+struct TestsRoute {
+    QHash<QString, QByteArray> bodies;
+    QAtomicInt count = kTests;
+
+    static QString keyOf(int count, std::optional<int> department)
+    {
+        return QStringLiteral("%1/%2").arg(count).arg(department.value_or(0));
+    }
+    void add(int count, std::optional<int> department)
+    {
+        bodies.insert(keyOf(count, department),
+                      QJsonDocument(QJsonObject{{"success", true}, {"data", tests(count, department)}}).toJson(QJsonDocument::Compact));
+    }
+    FakeResponse answer(const RecordedRequest &request) const
+    {
+        const QString asked = request.queryItems().queryItemValue(QStringLiteral("department_id"));
+        const std::optional<int> department = asked.isEmpty() ? std::nullopt : std::optional<int>(asked.toInt());
+        return FakeResponse::raw(200, bodies.value(keyOf(count.loadRelaxed(), department)), "application/json");
     }
 };
 
@@ -145,7 +203,11 @@ int main(int argc, char *argv[])
         LabFixture lab;
         lab.signIn();
         ApiLimits::defaultMs = 120000;
-        lab.server().onJson("GET", "/api/pathology/tests", 200, QJsonObject{{"success", true}, {"data", tests(kTests)}});
+        TestsRoute route;
+        route.add(kTests, std::nullopt);
+        route.add(kTests, kDepartment);
+        route.add(kManyTests, std::nullopt);
+        lab.server().onHandler("GET", "/api/pathology/tests", [&route](const RecordedRequest &request) { return route.answer(request); });
         for (const char *path : {"/api/pathology/test-packages", "/api/pathology/sample-types", "/api/pathology/calculations",
                                  "/api/pathology/departments"})
             lab.server().onJson("GET", path, 200, QJsonObject{{"success", true}, {"data", QJsonArray()}});
@@ -162,34 +224,40 @@ int main(int argc, char *argv[])
             return 1;
         }
 
-        const double clientFirst = Bench::medianOf(kRounds, [&] {
-            return Bench::timed([&] {
-                TestsView view(screen);
-                view.resize(1300, 800);
-                view.show();
-                Bench::draw(&view);
-            });
-        });
-        const double bareFirst = Bench::medianOf(kRounds, [&] {
-            return Bench::timed([&] {
-                Baseline bare(rows);
-                bare.view.show();
-                Bench::draw(&bare.view);
-            });
-        });
-        ok = Bench::report("first page drawn", clientFirst, bareFirst, kAim, "bare", 30) && ok;
-
+        // The view the later steps act on; its table gives the bare table its size.
         TestsView view(screen);
         view.resize(1300, 800);
         view.show();
         Bench::draw(&view);
-        Baseline bare(rows);
+        RecordTableView *table = view.list()->table();
+        Baseline bare(rows, *table);
         bare.view.show();
         Bench::draw(&bare.view);
+        std::printf("tables of %dx%d, %d rows in sight\n", table->width(), table->height(), rowsInSight(*table));
+        ok = sameRowsShown("first page", view, bare) && ok;
 
-        // A server filter is timed from its answer's arrival to the view drawn: the fake
+        // The whole page against the bare table alone.
+        const double clientFirst = Bench::medianOf(kRounds, [&] {
+            return Bench::timed([&] {
+                TestsView shown(screen);
+                shown.resize(1300, 800);
+                shown.show();
+                Bench::draw(&shown);
+            });
+        });
+        const double bareFirst = Bench::medianOf(kRounds, [&] {
+            return Bench::timed([&] {
+                Baseline shown(rows, *table);
+                shown.view.show();
+                Bench::draw(&shown.view);
+            });
+        });
+        ok = Bench::report("first page drawn", clientFirst, bareFirst, kAim, "bare", 30) && ok;
+
+        // A server filter is timed from its answer's arrival to the table drawn: the fake
         // server takes seconds to send ten thousand tests, a time of its own that neither
-        // side has any part in.
+        // side has any part in. The server answers the test master's tests only, and the
+        // next round all of them again.
         QElapsedTimer clock;
         clock.start();
         qint64 arrivedNs = -1;
@@ -202,54 +270,100 @@ int main(int argc, char *argv[])
             step();
             return arrivedNs < 0 ? -1.0 : double(clock.nsecsElapsed() - arrivedNs) / 1e6;
         };
+        const auto filtered = [](int round) { return round % 2 ? std::nullopt : std::optional<qint64>(kDepartment); };
+        QList<int> clientShown, bareShown;
         int round = 0;
         const double clientServer = Bench::medianOf(kRounds, [&] {
-            screen.state().testsView.departmentFilter = (round++ % 2) ? std::nullopt : std::optional<qint64>(2);
-            return sinceArrival([&] {
+            screen.state().testsView.departmentFilter = filtered(round++);
+            const double ms = sinceArrival([&] {
                 QCoro::waitFor(screen.state().fetchTests());
-                Bench::draw(&view);
+                Bench::draw(table);
             });
+            clientShown << view.list()->pages()->filteredCount();
+            return ms;
         });
         round = 0;
         const double bareServer = Bench::medianOf(kRounds, [&] {
-            const QString dep = (round++ % 2) ? QString() : QStringLiteral("2");
-            return sinceArrival([&] {
-                const ApiResult answer = QCoro::waitFor(ApiCatalogCalls::fetchTestsList(QString(), dep.isEmpty() ? std::nullopt : std::optional<qint64>(2)));
+            const std::optional<qint64> department = filtered(round++);
+            const double ms = sinceArrival([&] {
+                const ApiResult answer = QCoro::waitFor(ApiCatalogCalls::fetchTestsList(QString(), department));
                 QList<TestModel> read;
                 for (const QJsonValue &v : answer.value("data").toArray())
                     if (auto t = TestModel::fromJson(v.toObject()))
                         read << *t;
                 bare.fill(read);
+                bare.page.setPage(1);
                 Bench::draw(&bare.view);
             });
+            bareShown << bare.search.rowCount();
+            return ms;
         });
         ok = Bench::report("server filter, answer to drawn", clientServer, bareServer, kAim, "bare", 30) && ok;
-        ok = Bench::sameRows("server filter", int(screen.state().tests().size()), bare.model.rowCount()) && ok;
+        if (clientShown != bareShown || clientShown.value(0) != kTests / 5) {
+            const auto joined = [](const QList<int> &counts) {
+                QStringList words;
+                for (int n : counts)
+                    words << QString::number(n);
+                return words.join(QLatin1Char(' '));
+            };
+            std::printf("server filter: the client showed %s rows, the bare side %s\n", qPrintable(joined(clientShown)),
+                        qPrintable(joined(bareShown)));
+            ok = false;
+        }
+        ok = sameRowsShown("server filter", view, bare) && ok;
         screen.state().testsView.departmentFilter.reset();
         QCoro::waitFor(screen.state().fetchTests());
         bare.fill(rows);
 
         auto *search = view.findChild<QLineEdit *>(QStringLiteral("testsSearch"));
-        const QStringList keys{QStringLiteral("9"), QStringLiteral("99"), QStringLiteral("9"), QString()};
-        int key = 0;
-        const double clientKey = Bench::medianOf(kRounds, [&] {
-            const QString text = keys[key++ % keys.size()];
-            return Bench::timed([&] {
+        // One keystroke at a time, each round drawn and checked against the bare side's rows.
+        const auto keystrokes = [&](const char *what, bool withinFrame) {
+            const QStringList keys{QStringLiteral("9"), QStringLiteral("99"), QStringLiteral("9"), QString()};
+            int key = 0;
+            bool same = true;
+            const double clientKey = Bench::medianOf(kRounds, [&] {
+                const QString text = keys[key++ % keys.size()];
+                return Bench::timed([&] {
+                    search->setText(text);
+                    Bench::draw(table);
+                });
+            });
+            key = 0;
+            const double bareKey = Bench::medianOf(kRounds, [&] {
+                const QString text = keys[key++ % keys.size()];
+                const double ms = Bench::timed([&] {
+                    bare.search.setSearch(text);
+                    bare.page.setPage(1);
+                    Bench::draw(&bare.view);
+                });
+                // The client's rows for the same text, typed outside the time.
                 search->setText(text);
-                Bench::draw(&view);
+                Bench::draw(table);
+                same = sameRowsShown(what, view, bare) && same;
+                return ms;
             });
-        });
-        key = 0;
-        const double bareKey = Bench::medianOf(kRounds, [&] {
-            const QString text = keys[key++ % keys.size()];
-            return Bench::timed([&] {
-                bare.filter.setFilterFixedString(text);
-                bare.page.setPage(1);
-                Bench::draw(&bare.view);
-            });
-        });
-        ok = Bench::report("client filter keystroke", clientKey, bareKey, kAim, "bare", 30) && ok;
-        ok = Bench::sameRows("client filter keystroke", view.list()->pages()->rowCount(), bare.page.rowCount()) && ok;
+            bool met = Bench::report(what, clientKey, bareKey, kAim, "bare", 30) && same;
+            if (withinFrame && clientKey > kKeystrokeMs) {
+                std::printf("%s: %.2f ms, over one frame (%.0f ms)\n", what, clientKey, kKeystrokeMs);
+                met = false;
+            }
+            return met;
+        };
+        ok = keystrokes("client filter keystroke", false) && ok;
+
+        // Twice the tests: the keystroke must still fit in a frame.
+        route.count.storeRelaxed(kManyTests);
+        QCoro::waitFor(screen.state().fetchTests());
+        const QList<TestModel> many = screen.state().tests();
+        if (many.size() != kManyTests) {
+            std::printf("the %d tests did not load\n", kManyTests);
+            return 1;
+        }
+        bare.fill(many);
+        bare.page.setPage(1);
+        Bench::draw(table);
+        ok = keystrokes("keystroke over 20,000 tests", true) && ok;
+        search->clear();
 
         QString text;
         const double clientExport = Bench::medianOf(kRounds, [&] { return Bench::timed([&] { text = TestCatalogCsv::exportText(rows); }); });

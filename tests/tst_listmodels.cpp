@@ -88,6 +88,21 @@ QStringList keys(const QAbstractItemModel &model)
 
 QString keyOf(const QModelIndex &index) { return index.data(ListRoles::RowKey).toString(); }
 
+// The rows of `texts`, every one on the chip "x".
+QList<Row> onChipX(const QString &texts)
+{
+    QList<Row> list = rows(texts);
+    for (Row &r : list)
+        r.chips = {QStringLiteral("x")};
+    return list;
+}
+
+// A list that takes a reload of more than `runs` runs of rows in one layout change.
+class OneLayoutModel : public RowsModel {
+public:
+    explicit OneLayoutModel(int runs) { setOneLayoutOverRuns(runs); }
+};
+
 } // namespace
 
 // The keyed table model and the list's filter and page proxies: rows kept by key across
@@ -174,6 +189,80 @@ private Q_SLOTS:
         for (int r = 0; r < model.rowCount(); ++r)
             QCOMPARE(model.index(r, 0).data().toString(), rows(after)[r].name);
         if (expected.isEmpty()) {
+            QVERIFY(selection.selectedRows().isEmpty());
+            return;
+        }
+        QCOMPARE(keyOf(selection.currentIndex()), expected);
+        QCOMPARE(selection.currentIndex().column(), 1);
+        QCOMPARE(selection.selectedRows().size(), 1);
+        QCOMPARE(keyOf(selection.selectedRows().first()), expected);
+    }
+
+    // A reload whose records come and go in many runs of rows (a server's filter) is one
+    // layout change; through the filter and the page the current row stays on its record,
+    // the rows read in their new order and only new or changed records have their texts
+    // read again.
+    void reloadInOneLayout_data()
+    {
+        QTest::addColumn<int>("runs");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("selected");
+        // The key the current row stands on after the reload; empty when its record went.
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("oneLayout");
+        QTest::addColumn<int>("reads");
+
+        QTest::newRow("every other record gone") << 2 << "a b c d e f" << "a c e" << "c" << "c" << true << 0;
+        QTest::newRow("records come between") << 2 << "a b c" << "x a y b z c" << "b" << "b" << true << 3;
+        QTest::newRow("selected record gone") << 2 << "a b c d e f" << "a c e" << "d" << "" << true << 0;
+        QTest::newRow("moved to the top and changed") << 2 << "a b c d e f g" << "g:new a c e" << "g" << "g" << true << 1;
+        QTest::newRow("runs within the limit") << 2 << "a b c d e" << "a c e" << "c" << "c" << false << 0;
+        QTest::newRow("no limit") << 0 << "a b c d e f" << "a c e" << "e" << "e" << false << 0;
+    }
+    void reloadInOneLayout()
+    {
+        QFETCH(int, runs);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(QString, selected);
+        QFETCH(QString, expected);
+        QFETCH(bool, oneLayout);
+        QFETCH(int, reads);
+
+        OneLayoutModel model(runs);
+        model.setRows(onChipX(before));
+        ListFilterProxy filter;
+        filter.setSourceModel(&model);
+        filter.setChip(QStringLiteral("x"));
+        ListPageProxy pages;
+        pages.setSourceModel(&filter);
+        QItemSelectionModel selection(&pages);
+        const QModelIndex chosen = pages.index(keys(pages).indexOf(selected), 1);
+        selection.setCurrentIndex(chosen, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QCOMPARE(keyOf(selection.currentIndex()), selected);
+        model.textReads = 0;
+
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy layouts(&model, &QAbstractItemModel::layoutChanged);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        model.setRows(onChipX(after));
+
+        QStringList afterKeys;
+        for (const Row &r : rows(after))
+            afterKeys << r.key;
+        QCOMPARE(keys(model), afterKeys);
+        QCOMPARE(keys(pages), afterKeys);
+        for (int r = 0; r < pages.rowCount(); ++r)
+            QCOMPARE(pages.index(r, 0).data().toString(), rows(after)[r].name);
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(layouts.count(), oneLayout ? 1 : 0);
+        QCOMPARE(removed.isEmpty() && inserted.isEmpty(), oneLayout);
+        QCOMPARE(model.textReads, reads);
+        QCOMPARE(model.rowOf(afterKeys.last()), int(afterKeys.size()) - 1);
+        if (expected.isEmpty()) {
+            QVERIFY(!selection.currentIndex().isValid());
             QVERIFY(selection.selectedRows().isEmpty());
             return;
         }

@@ -13,6 +13,8 @@
 #include <QCoroTask>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QItemSelectionModel>
+#include <QSignalSpy>
 #include <QTest>
 
 using Query = QList<QPair<QString, QString>>;
@@ -672,6 +674,85 @@ private Q_SLOTS:
         QCOMPARE(filter.rowCount(), 1);
         filter.setFilter({{}, {}, qint64(21), {}});
         QCOMPARE(filter.rowCount(), 1);   // test 77, which the profile lists
+    }
+
+    // Typing narrows the tests, and a server's filtered answer replaces them, each in one
+    // layout change: the list's page above lays its rows out once, and the current row
+    // stays on its test while that test is shown.
+    void filterAndAnswerInOneLayout_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<qint64>("current");
+        QTest::addColumn<int>("shown");
+        // The current row's test afterwards, 0 when it went.
+        QTest::addColumn<qint64>("expected");
+        QTest::newRow("search keeps the test") << "search" << qint64(15) << 40 << qint64(15);
+        QTest::newRow("search drops the test") << "search" << qint64(14) << 40 << qint64(0);
+        QTest::newRow("answer keeps the test") << "answer" << qint64(16) << 40 << qint64(16);
+        QTest::newRow("answer drops the test") << "answer" << qint64(17) << 40 << qint64(0);
+    }
+    void filterAndAnswerInOneLayout()
+    {
+        QFETCH(QString, step);
+        QFETCH(qint64, current);
+        QFETCH(int, shown);
+        QFETCH(qint64, expected);
+        const auto numbered = [](int count, int every) {
+            QList<TestModel> tests;
+            for (int i = 1; i <= count; ++i)
+                if (i % every == 1 || every == 1)
+                    tests << test(i, i % 5 == 0 ? QStringLiteral("Lipid %1").arg(i) : QStringLiteral("Test %1").arg(i));
+            return tests;
+        };
+        TestsTableModel model;
+        model.setRows(numbered(200, 1), profiles());
+        TestsFilterProxy filter;
+        filter.setSourceModel(&model);
+        ListPageProxy page;
+        page.setSourceModel(&filter);
+        QItemSelectionModel selection(&page);
+        selection.setCurrentIndex(page.index(int(current) - 1, TestsTableModel::Name), QItemSelectionModel::ClearAndSelect);
+        QCOMPARE(selection.currentIndex().data(TestsTableModel::TestIdRole).toLongLong(), current);
+
+        QSignalSpy layouts(&page, &QAbstractItemModel::layoutChanged);
+        QSignalSpy removed(&filter, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy inserted(&filter, &QAbstractItemModel::rowsInserted);
+        if (step == QLatin1String("search"))
+            filter.setFilter({QStringLiteral("LIPID"), {}, {}, {}});
+        else
+            model.setRows(numbered(200, 5), profiles());
+        QCOMPARE(page.filteredCount(), shown);
+        QCOMPARE(layouts.count(), 1);
+        QVERIFY(removed.isEmpty());
+        QVERIFY(inserted.isEmpty());
+        QCOMPARE(selection.currentIndex().data(TestsTableModel::TestIdRole).toLongLong(), expected);
+    }
+
+    // The same filter over new rows and profiles: a test the profile now lists shows, one it
+    // no longer lists goes, and the rest of the filter still holds.
+    void filterFollowsNewProfiles()
+    {
+        TestsTableModel model;
+        QList<TestModel> tests{test(77, QStringLiteral("Serum Iron")), test(78, QStringLiteral("Ferritin")),
+                               test(79, QStringLiteral("Serum Ferritin"))};
+        model.setRows(tests, profiles());
+        TestsFilterProxy filter;
+        filter.setSourceModel(&model);
+        const TestsFilterProxy::Filter byProfile{{}, {}, qint64(21), {}};
+        filter.setFilter(byProfile);
+        QCOMPARE(filter.rowCount(), 1);
+        QCOMPARE(filter.index(0, 0).data(TestsTableModel::TestIdRole).toLongLong(), 77);
+
+        QList<TestPackageModel> changed = profiles();
+        changed[0].tests = {test(78, QStringLiteral("Ferritin")), test(79, QStringLiteral("Serum Ferritin"))};
+        model.setRows(tests, changed);
+        filter.setFilter(byProfile);
+        QCOMPARE(filter.rowCount(), 2);
+        QCOMPARE(filter.index(0, 0).data(TestsTableModel::TestIdRole).toLongLong(), 78);
+
+        filter.setFilter({QStringLiteral("serum"), {}, qint64(21), {}});
+        QCOMPARE(filter.rowCount(), 1);
+        QCOMPARE(filter.index(0, 0).data(TestsTableModel::TestIdRole).toLongLong(), 79);
     }
 
     void derivedTexts()

@@ -77,6 +77,13 @@ public:
     }
 
 protected:
+    // A reload whose records come and go in more than `runs` separate runs of rows (a
+    // server's filter answering another part of the list) is taken as one layout change:
+    // views keep their selection and current row on the same records by key, as with any
+    // reload, but neither they nor the proxies above lay out their rows once per run.
+    // 0 (the default) announces every run.
+    void setOneLayoutOverRuns(int runs) { m_oneLayoutOverRuns = std::max(0, runs); }
+
     // Whether a record that keeps its key shows anything else; without a comparison every
     // staying row is announced as changed.
     static bool sameRecord(const Record &a, const Record &b)
@@ -92,6 +99,14 @@ private:
     // given, takes the row of each key.
     QStringList distinctKeys(const QList<Record> &rows, QHash<QString, int> *rowOfKey = nullptr) const;
     void reset(QList<Record> rows);
+    // The runs of rows that go from `keys` and come in `incomingKeys`, counted up to
+    // `limit` + 1.
+    static int changedRuns(const QStringList &keys, const QHash<QString, int> &incomingRow, const QStringList &incomingKeys,
+                           const QHash<QString, int> &rowOfKey, int limit);
+    // `rows` (of `incomingKeys`) in place of the rows of `keys`, in one layout change, each
+    // persistent index following its record's key.
+    void relayout(QList<Record> rows, const QStringList &keys, const QStringList &incomingKeys,
+                  const QHash<QString, int> &incomingRow);
 
     // What a row's search and chips read, taken from data() when first asked for.
     struct RowTexts {
@@ -108,7 +123,59 @@ private:
     // the incoming ones).
     QStringList m_keys;
     bool m_keysKnown = false;
+    int m_oneLayoutOverRuns = 0;
 };
+
+template <typename Record>
+int KeyedTableModel<Record>::changedRuns(const QStringList &keys, const QHash<QString, int> &incomingRow,
+                                         const QStringList &incomingKeys, const QHash<QString, int> &rowOfKey, int limit)
+{
+    int runs = 0;
+    bool inRun = false;
+    for (const QString &key : keys) {
+        const bool gone = !incomingRow.contains(key);
+        runs += gone && !inRun;
+        inRun = gone;
+        if (runs > limit)
+            return runs;
+    }
+    inRun = false;
+    for (const QString &key : incomingKeys) {
+        const bool fresh = !rowOfKey.contains(key);
+        runs += fresh && !inRun;
+        inRun = fresh;
+        if (runs > limit)
+            return runs;
+    }
+    return runs;
+}
+
+template <typename Record>
+void KeyedTableModel<Record>::relayout(QList<Record> rows, const QStringList &keys, const QStringList &incomingKeys,
+                                       const QHash<QString, int> &incomingRow)
+{
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    // A staying record that shows the same keeps the texts read for it.
+    QList<RowTexts> texts(rows.size());
+    for (int i = 0; i < keys.size(); ++i) {
+        const int to = incomingRow.value(keys[i], -1);
+        if (to >= 0 && sameRecord(m_rows[i], rows[to]))
+            texts[to] = std::move(m_texts[i]);
+    }
+    m_rows = std::move(rows);
+    m_texts = std::move(texts);
+    m_keys = incomingKeys;
+    m_keysKnown = true;
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex &index : before) {
+        const int to = index.row() < keys.size() ? incomingRow.value(keys[index.row()], -1) : -1;
+        after << (to < 0 ? QModelIndex() : this->index(to, index.column()));
+    }
+    changePersistentIndexList(before, after);
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
 
 template <typename Record>
 int KeyedTableModel<Record>::rowOf(const QString &key) const
@@ -191,6 +258,17 @@ void KeyedTableModel<Record>::setRows(QList<Record> rows)
             keepKeys();
         }
         return;
+    }
+
+    if (m_oneLayoutOverRuns > 0) {
+        QHash<QString, int> rowOfKey;
+        rowOfKey.reserve(keys.size());
+        for (int i = 0; i < keys.size(); ++i)
+            rowOfKey.insert(keys[i], i);
+        if (changedRuns(keys, incomingRow, incomingKeys, rowOfKey, m_oneLayoutOverRuns) > m_oneLayoutOverRuns) {
+            relayout(std::move(rows), keys, incomingKeys, incomingRow);
+            return;
+        }
     }
 
     // 1. The records that have gone, a run of rows at a time from the end.

@@ -9,7 +9,12 @@ namespace {
 const QString kDash = QStringLiteral("\u2013");
 }
 
-TestsTableModel::TestsTableModel(QObject *parent) : KeyedTableModel<TestModel>(parent) {}
+TestsTableModel::TestsTableModel(QObject *parent) : KeyedTableModel<TestModel>(parent)
+{
+    // A test master or sample type filtered by the server answers tests scattered through
+    // the list: thousands of runs of rows, taken at once.
+    setOneLayoutOverRuns(32);
+}
 
 std::optional<QString> TestsTableModel::profileName(const TestModel &test, const QList<TestPackageModel> &packages)
 {
@@ -160,24 +165,34 @@ bool TestsTableModel::setData(const QModelIndex &index, const QVariant &value, i
 
 TestsFilterProxy::TestsFilterProxy(QObject *parent) : QSortFilterProxyModel(parent) {}
 
-void TestsFilterProxy::rebuildProfileTests()
+QSet<qint64> TestsFilterProxy::profileTests() const
 {
-    m_profileTests.clear();
+    QSet<qint64> ids;
     const auto *source = qobject_cast<const TestsTableModel *>(sourceModel());
     if (!source || !m_filter.packageId)
-        return;
+        return ids;
     for (const TestPackageModel &p : source->packages())
         if (p.id == *m_filter.packageId)
             for (const TestModel &t : p.tests)
-                m_profileTests.insert(t.id);
+                ids.insert(t.id);
+    return ids;
 }
 
 void TestsFilterProxy::setFilter(const Filter &filter)
 {
+    const bool sameFilter = filter == m_filter;
     m_filter = filter;
     m_searchLower = filter.search.toLower();
-    rebuildProfileTests();
-    invalidateRowsFilter();
+    QSet<qint64> ids = profileTests();
+    // New rows were filtered as they came; only another rule or another profile's tests
+    // filter them again.
+    if (sameFilter && ids == m_profileTests)
+        return;
+    m_profileTests = std::move(ids);
+    // One layout change rather than a signal per run of rows that came or went: a search
+    // over thousands of rows would otherwise send thousands, and the list's page above
+    // would lay out its rows again for each.
+    invalidate();
 }
 
 bool TestsFilterProxy::accepts(const TestModel &t, const Filter &f, const QSet<qint64> &profileTestIds)

@@ -83,7 +83,8 @@ protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
 
 private:
-    void rebuildProfileTests();
+    // The ids of the tests the filtered profile lists.
+    QSet<qint64> profileTests() const;
     Filter m_filter;
     QString m_searchLower;
     QSet<qint64> m_profileTests;   // ids the filtered profile lists
