@@ -43,7 +43,12 @@ QVariant LoginHistoryTableModel::data(const QModelIndex &index, int role) const
 
 QVariant LoginHistoryTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+    if (orientation != Qt::Horizontal)
+        return {};
+    // The number's heading stands over the numbers, which line up on their right.
+    if (role == Qt::TextAlignmentRole)
+        return int((section == 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole)
         return {};
     static const QStringList names{QStringLiteral("#"), QStringLiteral("Action Logged"), QStringLiteral("Login Timestamp"),
                                    QStringLiteral("IP Address")};
