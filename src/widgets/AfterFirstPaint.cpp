@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -24,13 +23,19 @@ protected:
         if (painting && watched->isWidgetType() && !m_seen) {
             m_seen = true;
             m_watched->removeEventFilter(this);
-            // After the whole pass, not inside the widget's paint.
-            QTimer::singleShot(0, this, [this] {
-                m_work();
-                deleteLater();
-            });
+            // After the whole pass, and behind whatever else that pass has queued.
+            QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::LowEventPriority);
         }
         return false;
+    }
+
+    bool event(QEvent *event) override
+    {
+        if (event->type() != QEvent::User)
+            return QObject::event(event);
+        m_work();
+        deleteLater();
+        return true;
     }
 
 private:
