@@ -320,7 +320,9 @@ private Q_SLOTS:
         registry.auth();
         registry.settings();
         QCOMPARE(registry.madeInOrder(), QStringList({"OfflineSyncService", "AuthProvider", "SettingsProvider"}));
-        QTRY_VERIFY(server().requests("GET", "/api/public/branding").size() == 1);
+        // The branding waits for a screen that shows it.
+        QTest::qWait(100);
+        QVERIFY(server().requests("GET", "/api/public/branding").isEmpty());
         for (const auto &r : server().requests())
             QVERIFY2(!r.path.contains("/pathology/"), qPrintable(r.path));
     }

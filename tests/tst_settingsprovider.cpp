@@ -28,6 +28,8 @@ private Q_SLOTS:
         server().onJson("GET", "/api/public/branding", 200, QJsonObject{{"success", true}, {"data", QJsonObject{{"app_name", "Fresh"}}}}, 200);
         SettingsProvider settings;
         QCOMPARE(settings.branding().appName, QStringLiteral("Stored Lab Cloud"));
+        auto fetch = settings.fetchPublicBranding();
+        QCOMPARE(settings.branding().appName, QStringLiteral("Stored Lab Cloud"));
         QTRY_COMPARE(settings.branding().appName, QStringLiteral("Fresh"));
     }
 
@@ -36,6 +38,7 @@ private Q_SLOTS:
         ApiConfig::setBaseUrlForTesting("http://127.0.0.1:1/api");
         SettingsProvider settings;
         QSignalSpy changed(&settings, &SettingsProvider::changed);
+        auto fetch = settings.fetchPublicBranding();
         QTRY_COMPARE(changed.count(), 1);
         QCOMPARE(settings.branding().appName, QStringLiteral("Quillon"));
     }

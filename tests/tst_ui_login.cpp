@@ -7,6 +7,7 @@
 #include "providers/SettingsProvider.h"
 #include "providers/StateRegistry.h"
 #include "screens/auth/LoginScreen.h"
+#include "services/StorageService.h"
 #include "config/AppTheme.h"
 #include "widgets/CustomButton.h"
 #include "widgets/CustomCard.h"
@@ -88,35 +89,52 @@ private Q_SLOTS:
         QCOMPARE(LoginScreen::buttonLabelFor(branding), expected);
     }
 
+    // The screen shows the stored branding at once and the fresh one, asked for once,
+    // when it comes.
     void screenFollowsTheBranding_data()
     {
+        QTest::addColumn<QJsonObject>("stored");
+        QTest::addColumn<QString>("storedTitle");
         QTest::addColumn<QJsonObject>("branding");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("subtitle");
         QTest::addColumn<QString>("button");
-        QTest::newRow("own texts") << QJsonObject{{"app_name", "MediLab"}, {"login_page_title", "Welcome back"},
+        QTest::newRow("own texts") << QJsonObject() << "Quillon Sign In"
+                                   << QJsonObject{{"app_name", "MediLab"}, {"login_page_title", "Welcome back"},
                                                   {"login_page_subtitle", "Staff only"}, {"login_button_text", " Go "}}
                                    << "Welcome back" << "Staff only" << "Go";
-        QTest::newRow("empty texts fall back") << QJsonObject{{"app_name", "MediLab"}, {"login_page_title", ""},
+        QTest::newRow("empty texts fall back") << QJsonObject() << "Quillon Sign In"
+                                               << QJsonObject{{"app_name", "MediLab"}, {"login_page_title", ""},
                                                               {"login_page_subtitle", ""}, {"login_button_text", ""}}
                                                << "Quillon Sign In" << "Laboratory & Diagnostic Pathology Suite" << "Sign In to MediLab";
+        QTest::newRow("stored, then fresh") << QJsonObject{{"app_name", "Old Lab"}, {"login_page_title", "Stored title"}} << "Stored title"
+                                            << QJsonObject{{"app_name", "MediLab"}, {"login_page_title", "Welcome back"}}
+                                            << "Welcome back" << "Laboratory & Diagnostic Pathology Suite" << "Sign In to MediLab";
     }
     void screenFollowsTheBranding()
     {
+        QFETCH(QJsonObject, stored);
+        QFETCH(QString, storedTitle);
         QFETCH(QJsonObject, branding);
         QFETCH(QString, title);
         QFETCH(QString, subtitle);
         QFETCH(QString, button);
+        if (!stored.isEmpty())
+            StorageService::savePlatformBranding(PlatformBrandingModel::fromJson(stored));
         server().onJson("GET", "/api/public/branding", 200, QJsonObject{{"success", true}, {"data", branding}});
-        auto root = startSignedOut();
-        QTRY_COMPARE(StateRegistry::instance().settings().branding().appName, QStringLiteral("MediLab"));
+        auto root = std::make_unique<QuillonApp>();
+        root->show();
         LoginScreen *login = loginOn(*root);
         QVERIFY(login);
+        QCOMPARE(login->findChild<QLabel *>("loginTitle")->text(), storedTitle);
+        QTRY_COMPARE(StateRegistry::instance().settings().branding().appName, QStringLiteral("MediLab"));
         QTRY_COMPARE(login->findChild<QLabel *>("loginTitle")->text(), title);
         QCOMPARE(login->findChild<QLabel *>("loginSubtitle")->text(), subtitle);
         auto *signIn = login->findChild<CustomButton *>("signInButton");
         QCOMPARE(signIn->text(), button);
         QCOMPARE(signIn->accessibleName(), button);
+        QTest::qWait(100);
+        QCOMPARE(server().requests("GET", "/api/public/branding").size(), 1);
     }
 
     void emailIsTrimmedAndPasswordSentAsTyped()

@@ -143,6 +143,7 @@ private Q_SLOTS:
         QFETCH(QString, title);
         serveBranding(branding);
         QuillonApp root;
+        root.show();
         QTRY_VERIFY(server().requests("GET", "/api/public/branding").size() >= 1);
         QTRY_COMPARE(root.windowTitle(), title);
 

@@ -10,6 +10,7 @@
 #include "services/OfflineSyncService.h"
 #include "services/StorageService.h"
 #include "services/WhatsAppBridgeService.h"
+#include "widgets/AfterFirstPaint.h"
 #include "widgets/AppStyle.h"
 #include "widgets/Icons.h"
 
@@ -17,42 +18,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QLocale>
-#include <QTimer>
 
 #include <optional>
-
-namespace {
-
-// Runs `work` once `window` has been painted for the first time, after that whole pass.
-void afterFirstPaint(QWidget *window, std::function<void()> work)
-{
-    class Watch final : public QObject {
-    public:
-        Watch(QWidget *window, std::function<void()> work) : QObject(window), m_work(std::move(work))
-        {
-            window->installEventFilter(this);
-        }
-
-    protected:
-        bool eventFilter(QObject *watched, QEvent *event) override
-        {
-            if (event->type() == QEvent::Paint || event->type() == QEvent::UpdateRequest) {
-                watched->removeEventFilter(this);
-                QTimer::singleShot(0, this, [this] {
-                    m_work();
-                    deleteLater();
-                });
-            }
-            return false;
-        }
-
-    private:
-        std::function<void()> m_work;
-    };
-    new Watch(window, std::move(work));
-}
-
-} // namespace
 
 QuillonApp::QuillonApp(QWidget *parent)
     : QMainWindow(parent)

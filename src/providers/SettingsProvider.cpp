@@ -8,8 +8,9 @@
 SettingsProvider::SettingsProvider(QObject *parent)
     : QObject(parent)
 {
+    // The stored branding shows at once; the screens that show it ask for the fresh one
+    // once they have been drawn.
     _loadCachedBranding();
-    auto fetch = fetchPublicBranding();
 }
 
 void SettingsProvider::_loadCachedBranding()

@@ -1,6 +1,7 @@
 #include "widgets/AppStyle.h"
 
 #include "config/AppTheme.h"
+#include "widgets/AfterFirstPaint.h"
 #include "widgets/DropDownAccessible.h"
 #include "widgets/Icons.h"
 #include "widgets/WrapLabel.h"
@@ -15,36 +16,6 @@
 #include <functional>
 #include <utility>
 
-namespace {
-
-// Runs work once the first window has been drawn, so that it does not delay that frame.
-class AfterFirstPaint final : public QObject {
-public:
-    explicit AfterFirstPaint(std::function<void()> work) : QObject(qApp), m_work(std::move(work))
-    {
-        qApp->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
-            qApp->removeEventFilter(this);
-            // After the whole pass, not inside the first widget's paint.
-            QTimer::singleShot(0, this, [this] {
-                m_work();
-                deleteLater();
-            });
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> m_work;
-};
-
-} // namespace
-
 void AppStyle::apply(QApplication &app)
 {
     Icons::ensureResources();
@@ -54,7 +25,7 @@ void AppStyle::apply(QApplication &app)
     AppTheme::installFonts();
     static bool remainingAsked = false;
     if (!std::exchange(remainingAsked, true))
-        new AfterFirstPaint([] { AppTheme::installRemainingFonts(); });
+        afterFirstPaint(nullptr, [] { AppTheme::installRemainingFonts(); });
     const AppTheme::Theme theme = AppTheme::lightTheme();
     QApplication::setPalette(theme.palette);
     QApplication::setFont(theme.font);

@@ -6,6 +6,7 @@
 #include "providers/StateRegistry.h"
 #include "screens/auth/PasswordRecoverySheet.h"
 #include "widgets/AdaptiveContainer.h"
+#include "widgets/AfterFirstPaint.h"
 #include "widgets/AppStyle.h"
 #include "widgets/CustomButton.h"
 #include "widgets/CustomCard.h"
@@ -21,7 +22,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -290,9 +290,11 @@ void LoginScreen::showEvent(QShowEvent *event)
     if (m_brandingAsked)
         return;
     m_brandingAsked = true;
-    // Asked after the first frame so that the screen shows at once with what is stored.
-    QTimer::singleShot(0, this, [this] {
-        if (isVisible())
+    // Asked once the window has drawn the screen with what is stored, so that the request
+    // (and the network stack it starts) does not delay that frame. The screen's own area
+    // is covered by its children, so the window's pass is what is watched.
+    afterFirstPaint(window(), [self = QPointer<LoginScreen>(this)] {
+        if (self && self->isVisible())
             auto fetch = StateRegistry::instance().settings().fetchPublicBranding();
     });
 }
