@@ -255,6 +255,24 @@ private Q_SLOTS:
             QTRY_VERIFY(wizard->testStep()->searchField()->hasFocus());
     }
 
+    // The tests' step is made when first shown, after the buttons under it: Tab still goes
+    // from the step to "← Prev", and back.
+    void tabGoesFromTheTestsToTheButtons()
+    {
+        NavigationStack stack;
+        BookingWizardScreen *wizard = openWizard(stack);
+        QVERIFY(wizard);
+        QVERIFY(toTests(wizard));
+        auto *prev = wizard->findChild<QWidget *>("prevButton");
+        prev->setFocus();
+        QTRY_VERIFY(prev->hasFocus());
+        QTest::keyClick(prev, Qt::Key_Backtab);
+        QWidget *inStep = QApplication::focusWidget();
+        QVERIFY(inStep && wizard->testStep()->isAncestorOf(inStep));
+        QTest::keyClick(inStep, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), prev);
+    }
+
     void indicatorChecksOnlyTheCurrentStep()
     {
         NavigationStack stack;

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -182,6 +183,49 @@ private Q_SLOTS:
             QCOMPARE(b->accessibleDescription(), current ? QStringLiteral("Current page") : QString());
             QCOMPARE(b->property("pager").toString(), current ? QStringLiteral("current") : QStringLiteral("page"));
         }
+    }
+
+    // A list that grows after the bar was made: Tab goes from Next through the page
+    // buttons in their order, before anything made after the bar.
+    void tabWalksThePagesAfterGrowth_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("after");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("walk");
+        QTest::newRow("one page to ten") << 50 << 480 << 1 << QStringLiteral("pagerPage1 pagerPage2 pagerPage10 after");
+        QTest::newRow("empty to three") << 0 << 150 << 1 << QStringLiteral("pagerPage1 pagerPage2 pagerPage3 after");
+        QTest::newRow("two to the middle of ten") << 100 << 480 << 5
+                                                  << QStringLiteral("pagerPage1 pagerPage4 pagerPage5 pagerPage6 pagerPage10 after");
+    }
+    void tabWalksThePagesAfterGrowth()
+    {
+        QFETCH(int, before);
+        QFETCH(int, after);
+        QFETCH(int, page);
+        QFETCH(QString, walk);
+        QWidget holder;
+        auto *column = new QVBoxLayout(&holder);
+        auto *bar = new TablePaginationBar(&holder);
+        bar->setState(before, 1);
+        column->addWidget(bar);
+        auto *later = new QPushButton(QStringLiteral("After"), &holder);
+        later->setObjectName(QStringLiteral("after"));
+        column->addWidget(later);
+        holder.resize(900, 140);
+        holder.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&holder));
+        QApplication::setActiveWindow(&holder);
+        bar->setState(after, page);
+
+        auto *next = bar->findChild<QPushButton *>(QStringLiteral("pagerNext"));
+        next->setFocus();
+        QStringList visited;
+        for (int i = 0; i < walk.count(QLatin1Char(' ')) + 1; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(visited.join(QLatin1Char(' ')), walk);
     }
 
     void stacksBelow600()

@@ -97,8 +97,8 @@ void registerPages()
             return page;
         };
     }
-    NavigationShell::setPageFactory(Page::patients, [] {
-        return new PatientsDirectoryScreen(StateRegistry::instance().patients());
+    NavigationShell::setPageFactory(Page::patients, [](QWidget *parent) {
+        return new PatientsDirectoryScreen(StateRegistry::instance().patients(), parent);
     });
     NavigationShell::setPageFactory(Page::invoices, [](QWidget *parent) {
         StateRegistry &registry = StateRegistry::instance();
@@ -132,7 +132,9 @@ void registerPages()
     PaymentMethodScreen::setSuccessFactory([](BookingProvider &booking, const QString &bookingNo) -> QWidget * {
         return new BookingSuccessScreen(booking, bookingNo);
     });
-    NavigationShell::setPageFactory(Page::staff, [] { return new StaffManagementScreen(StateRegistry::instance().staff()); });
+    NavigationShell::setPageFactory(Page::staff, [](QWidget *parent) {
+        return new StaffManagementScreen(StateRegistry::instance().staff(), parent);
+    });
     NavigationShell::setPageFactory(Page::stock, [](QWidget *parent) { return new InventoryScreen(StateRegistry::instance().inventory(), parent); });
     NavigationShell::setPageFactory(Page::analytics, [](QWidget *parent) { return new AnalyticsScreen(StateRegistry::instance().analytics(), parent); });
     NavigationShell::setPageFactory(Page::profile, [](QWidget *parent) {

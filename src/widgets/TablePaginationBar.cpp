@@ -14,9 +14,6 @@
 namespace {
 
 constexpr int pageButtonSide = 28;
-// The most places pageItems() answers: the first and last pages, three around the current
-// one and two "...".
-constexpr int maxPageItems = 7;
 
 } // namespace
 
@@ -78,24 +75,6 @@ TablePaginationBar::TablePaginationBar(QWidget *parent)
     controlsLayout->addLayout(m_pagesLayout);
     controlsLayout->addWidget(m_next);
 
-    // As many places as pageItems() ever answers; a hidden one takes no room.
-    for (int i = 0; i < maxPageItems; ++i) {
-        auto *button = new QPushButton(m_controls);
-        button->setFixedSize(pageButtonSide, pageButtonSide);
-        button->setCursor(Qt::PointingHandCursor);
-        button->hide();
-        connect(button, &QPushButton::clicked, this, [this, button] { Q_EMIT pageChanged(button->property("page").toInt()); });
-        auto *dots = new QLabel(QStringLiteral("..."), m_controls);
-        dots->setFixedSize(20, pageButtonSide);
-        dots->setAlignment(Qt::AlignCenter);
-        AppStyle::setTextRole(dots, AppTheme::TextRole::caption, AppTheme::bodyPixelSize, QFont::Bold);
-        dots->setAccessibleName(tr("More pages"));
-        dots->hide();
-        m_pagesLayout->addWidget(button);
-        m_pagesLayout->addWidget(dots);
-        m_slots << Slot{button, dots};
-    }
-
     rebuild();
     arrange();
 }
@@ -151,6 +130,30 @@ void TablePaginationBar::setState(int totalItems, int currentPage, int pageSize)
     rebuild();
 }
 
+void TablePaginationBar::addSlots(int wanted)
+{
+    // Places are made as the pages first need them (most lists have one page) and kept
+    // after; a hidden one takes no room.
+    while (m_slots.size() < wanted) {
+        auto *button = new QPushButton(m_controls);
+        button->setFixedSize(pageButtonSide, pageButtonSide);
+        button->setCursor(Qt::PointingHandCursor);
+        button->hide();
+        connect(button, &QPushButton::clicked, this, [this, button] { Q_EMIT pageChanged(button->property("page").toInt()); });
+        auto *dots = new QLabel(QStringLiteral("..."), m_controls);
+        dots->setFixedSize(20, pageButtonSide);
+        dots->setAlignment(Qt::AlignCenter);
+        AppStyle::setTextRole(dots, AppTheme::TextRole::caption, AppTheme::bodyPixelSize, QFont::Bold);
+        dots->setAccessibleName(tr("More pages"));
+        dots->hide();
+        // Tab goes through the pages in order after Next, however late a place is made.
+        QWidget::setTabOrder(m_slots.isEmpty() ? static_cast<QWidget *>(m_next) : m_slots.last().page, button);
+        m_pagesLayout->addWidget(button);
+        m_pagesLayout->addWidget(dots);
+        m_slots << Slot{button, dots};
+    }
+}
+
 void TablePaginationBar::rebuild()
 {
     const int count = pageCount();
@@ -161,6 +164,7 @@ void TablePaginationBar::rebuild()
     m_next->setEnabled(m_page < count);
 
     const QList<int> items = pageItems(count, m_page);
+    addSlots(int(items.size()));
     // The buttons change their numbers under the keyboard focus: it follows its page.
     int focusedPage = 0;
     for (const Slot &slot : std::as_const(m_slots))

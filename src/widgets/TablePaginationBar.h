@@ -52,6 +52,7 @@ protected:
 
 private:
     void rebuild();
+    void addSlots(int wanted);
     void arrange();
     void fitControls();
 
@@ -69,8 +70,8 @@ private:
     QLabel *m_chip;
     QPushButton *m_prev;
     QPushButton *m_next;
-    // The places between Prev and Next, each a page button or a "...", made once and
-    // shown, hidden and relabelled as the pages change.
+    // The places between Prev and Next, each a page button or a "...", shown, hidden and
+    // relabelled as the pages change.
     struct Slot {
         QPushButton *page;
         QLabel *dots;

@@ -90,11 +90,10 @@ BookingWizardScreen::BookingWizardScreen(Sources sources, bool ownPage, QWidget 
     column->addWidget(m_scroll, 1);
     m_steps = new ShownStepStack(m_scroll->viewport());
     m_scroll->setWidget(m_steps);
+    // The test step, the costliest by far, waits until it is first shown (testStep()).
     m_patientStep = new PatientStep(*m_state, m_labs, m_patients, m_steps);
-    m_testStep = new TestSelectionStep(*m_state, m_labs, m_steps);
     m_billingStep = new BillingStep(*m_state, m_labs, m_steps);
     m_steps->addWidget(m_patientStep);
-    m_steps->addWidget(m_testStep);
     m_steps->addWidget(m_billingStep);
     column->addWidget(buildBottomBar(centre));
 
@@ -120,6 +119,25 @@ BookingWizardScreen::BookingWizardScreen(Sources sources, bool ownPage, QWidget 
 }
 
 BookingWizardScreen::~BookingWizardScreen() = default;
+
+TestSelectionStep *BookingWizardScreen::testStep()
+{
+    if (m_testStep)
+        return m_testStep;
+    m_testStep = new TestSelectionStep(*m_state, m_labs, m_steps);
+    m_steps->insertWidget(1, m_testStep);
+    // Made after the bottom bar, the step would follow its buttons in the Tab order: they
+    // go back after it.
+    QWidget *lastOfStep = nullptr;
+    for (QWidget *w = m_testStep->nextInFocusChain(); m_testStep->isAncestorOf(w); w = w->nextInFocusChain())
+        if (w->focusPolicy() & Qt::TabFocus)
+            lastOfStep = w;
+    if (lastOfStep) {
+        QWidget::setTabOrder(lastOfStep, m_prev);
+        QWidget::setTabOrder(m_prev, m_main);
+    }
+    return m_testStep;
+}
 
 QWidget *BookingWizardScreen::buildAppBar()
 {
@@ -237,8 +255,12 @@ void BookingWizardScreen::catalogueSettled()
     if (!isVisible())
         return;
     if (m_labs.activeDepartments().isEmpty() && !m_labs.testPackages().isEmpty()
-        && m_state->catalogTab == QLatin1String("departments"))
-        m_testStep->setTab(QStringLiteral("profiles"));
+        && m_state->catalogTab == QLatin1String("departments")) {
+        if (m_testStep)
+            m_testStep->setTab(QStringLiteral("profiles"));
+        else
+            m_state->catalogTab = QStringLiteral("profiles");
+    }
 }
 
 void BookingWizardScreen::openDrawer() { AppDrawer::open(this, Page::bookingWizard); }
@@ -246,7 +268,9 @@ void BookingWizardScreen::openDrawer() { AppDrawer::open(this, Page::bookingWiza
 void BookingWizardScreen::setStep(int step)
 {
     m_step = std::clamp(step, 0, 2);
-    m_steps->setCurrentIndex(m_step);
+    m_steps->setCurrentWidget(m_step == 0   ? static_cast<QWidget *>(m_patientStep)
+                              : m_step == 1 ? static_cast<QWidget *>(testStep())
+                                            : m_billingStep);
     if (m_step == 0)
         m_patientStep->refresh();
     else if (m_step == 1)

@@ -37,7 +37,8 @@ public:
     int currentStep() const { return m_step; }
     BookingWizardState &state() const { return *m_state; }
     PatientStep *patientStep() const { return m_patientStep; }
-    TestSelectionStep *testStep() const { return m_testStep; }
+    // Made when it is first shown or asked for.
+    TestSelectionStep *testStep();
     BillingStep *billingStep() const { return m_billingStep; }
 
     // An indicator's tap: a later step (or this one) only after this one's check passes.

@@ -141,18 +141,17 @@ ProfileScreen::ProfileScreen(AuthProvider &auth, ProfileState *state, QWidget *p
     auto *column = new QVBoxLayout(columnWidget);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
-    column->addWidget(buildHeader());
+    // Each part is made in the widget that shows it: one moved in afterwards is styled again.
+    column->addWidget(buildHeader(columnWidget));
     auto *cards = new QWidget(columnWidget);
     m_cards = new QGridLayout(cards);
     m_cards->setContentsMargins(0, 0, 0, 0);
     m_cards->setSpacing(16);
-    m_detailsCard = buildDetailsCard();
-    m_passwordCard = buildPasswordCard();
-    m_detailsCard->setParent(cards);
-    m_passwordCard->setParent(cards);
+    m_detailsCard = buildDetailsCard(cards);
+    m_passwordCard = buildPasswordCard(cards);
     column->addWidget(cards);
-    column->addWidget(buildHistoryCard());
-    column->addWidget(buildAccountActions());
+    column->addWidget(buildHistoryCard(columnWidget));
+    column->addWidget(buildAccountActions(columnWidget));
     column->addStretch(1);
 
     // The form starts from the signed-in user; later changes of the user do not overwrite
@@ -178,9 +177,9 @@ ProfileScreen::ProfileScreen(AuthProvider &auth, ProfileState *state, QWidget *p
 
 ProfileScreen::~ProfileScreen() = default;
 
-QWidget *ProfileScreen::buildHeader()
+QWidget *ProfileScreen::buildHeader(QWidget *parent)
 {
-    auto *header = new QWidget();
+    auto *header = new QWidget(parent);
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
@@ -215,9 +214,9 @@ QLineEdit *ProfileScreen::addField(QWidget *card, QVBoxLayout *column, const QSt
     return field;
 }
 
-QWidget *ProfileScreen::buildDetailsCard()
+QWidget *ProfileScreen::buildDetailsCard(QWidget *parent)
 {
-    QFrame *box = card(this, QStringLiteral("details"));
+    QFrame *box = card(parent, QStringLiteral("details"));
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(20, 18, 20, 20);
     column->setSpacing(8);
@@ -265,9 +264,9 @@ QWidget *ProfileScreen::buildDetailsCard()
     return box;
 }
 
-QWidget *ProfileScreen::buildPasswordCard()
+QWidget *ProfileScreen::buildPasswordCard(QWidget *parent)
 {
-    QFrame *box = card(this, QStringLiteral("password"));
+    QFrame *box = card(parent, QStringLiteral("password"));
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(20, 18, 20, 20);
     column->setSpacing(8);
@@ -296,9 +295,9 @@ QWidget *ProfileScreen::buildPasswordCard()
     return box;
 }
 
-QWidget *ProfileScreen::buildHistoryCard()
+QWidget *ProfileScreen::buildHistoryCard(QWidget *parent)
 {
-    QFrame *box = card(this, QStringLiteral("history"));
+    QFrame *box = card(parent, QStringLiteral("history"));
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(20, 18, 20, 20);
     column->setSpacing(12);
@@ -343,9 +342,9 @@ QWidget *ProfileScreen::buildHistoryCard()
     return box;
 }
 
-QWidget *ProfileScreen::buildAccountActions()
+QWidget *ProfileScreen::buildAccountActions(QWidget *parent)
 {
-    auto *row = new QWidget(this);
+    auto *row = new QWidget(parent);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);

@@ -49,11 +49,11 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QWidget *buildHeader();
-    QWidget *buildDetailsCard();
-    QWidget *buildPasswordCard();
-    QWidget *buildHistoryCard();
-    QWidget *buildAccountActions();
+    QWidget *buildHeader(QWidget *parent);
+    QWidget *buildDetailsCard(QWidget *parent);
+    QWidget *buildPasswordCard(QWidget *parent);
+    QWidget *buildHistoryCard(QWidget *parent);
+    QWidget *buildAccountActions(QWidget *parent);
     QLineEdit *addField(QWidget *card, class QVBoxLayout *column, const QString &label, const QString &hint,
                         const QString &objectName);
     void refresh();

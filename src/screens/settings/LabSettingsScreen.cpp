@@ -10,6 +10,7 @@
 #include "widgets/Icons.h"
 #include "widgets/MessageBar.h"
 #include "widgets/StateView.h"
+#include "widgets/WrapLabel.h"
 #include "widgets/WriteOutcomeBar.h"
 
 #include <QGridLayout>
@@ -82,6 +83,9 @@ LabSettingsScreen::LabSettingsScreen(SettingsProvider &settings, WhatsAppSession
     m_state = new StateView(body, content);
     m_state->setObjectName(QStringLiteral("settingsState"));
     connect(m_state, &StateView::retry, this, [this] { auto load = reload(); });
+    // The face is chosen while the body is still empty: a face shown lays itself out at
+    // once, and the body, filled, would be laid out here at a size it never has on screen.
+    showFace();
     column->addWidget(m_state);
     column->addStretch(1);
 
@@ -168,7 +172,7 @@ QWidget *LabSettingsScreen::buildHeader()
     auto *title = new QLabel(QStringLiteral("Lab Settings & Configuration"), header);
     AppStyle::setTextRole(title, AppTheme::TextRole::heading);
     titles->addWidget(title);
-    auto *line = new QLabel(QStringLiteral("Configure lab profile, branding, letterhead PDF, taxes & templates"), header);
+    auto *line = new WrapLabel(QStringLiteral("Configure lab profile, branding, letterhead PDF, taxes & templates"), header);
     line->setWordWrap(true);
     AppStyle::setTextRole(line, AppTheme::TextRole::caption);
     titles->addWidget(line);
@@ -184,7 +188,7 @@ QWidget *LabSettingsScreen::buildHeader()
 
 QLabel *LabSettingsScreen::note(QWidget *parent, const QString &text, const char *kind)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = new WrapLabel(text, parent);
     label->setWordWrap(true);
     label->setObjectName(QStringLiteral("settingsNote"));
     label->setProperty("kind", QString::fromLatin1(kind));
@@ -263,7 +267,7 @@ QWidget *LabSettingsScreen::buildTab(int tab)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
     auto heading = [&](const QString &text) {
-        auto *label = new QLabel(text, page);
+        auto *label = new WrapLabel(text, page);
         label->setWordWrap(true);
         AppStyle::setTextRole(label, AppTheme::TextRole::title);
         column->addWidget(label);
@@ -331,7 +335,7 @@ QWidget *LabSettingsScreen::buildTab(int tab)
             spacing->setObjectName(QStringLiteral("settingsSpacingBox"));
             auto *spacingColumn = new QVBoxLayout(spacing);
             spacingColumn->setContentsMargins(14, 12, 14, 12);
-            auto *title = new QLabel(QStringLiteral("Pre-Printed Letterhead Spacing (Print Without Header & Footer)"), spacing);
+            auto *title = new WrapLabel(QStringLiteral("Pre-Printed Letterhead Spacing (Print Without Header & Footer)"), spacing);
             title->setWordWrap(true);
             AppStyle::setTextRole(title, AppTheme::TextRole::success);
             spacingColumn->addWidget(title);
@@ -429,8 +433,15 @@ void LabSettingsScreen::showCurrentTab()
     }
     // One section shows at a time and the card is as tall as it: the hidden ones take no
     // room (a stacked widget would take the tallest section's height for every tab).
-    for (int page = 0; page < m_sections.size(); ++page)
-        m_sections[page]->setVisible(page == current);
+    // A section never hidden shows with the page: shown on its own, it would lay itself
+    // out at once, before the page has its size.
+    for (int page = 0; page < m_sections.size(); ++page) {
+        QWidget *section = m_sections[page];
+        if (page != current)
+            section->hide();
+        else if (section->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            section->show();
+    }
 }
 
 int LabSettingsScreen::currentTab() const { return m_tabs->currentIndex(); }
@@ -486,18 +497,24 @@ void LabSettingsScreen::refresh()
     const bool held = m_settings.settings().has_value();
     if (held && !m_populated)
         fillForm();
-    if (m_settings.isLoading() && !held)
-        m_state->setState(LoadStatus::loading, false, std::nullopt);
-    else if (!held && m_settings.message())
-        m_state->setState(LoadStatus::failed, false, m_settings.message());
-    else
-        m_state->setState(LoadStatus::loaded, true, std::nullopt);
+    showFace();
     m_footer->setVisible(m_state->face() == StateView::Face::content);
     // Nothing is saved before the settings have loaded: a save of the empty form would
     // blank what the server holds.
     const bool saving = m_settings.isSaving();
     m_saveButton->setEnabled(m_populated && !saving);
     m_saveButton->setText(saving ? QStringLiteral("Saving Settings...") : QStringLiteral("Save All Lab Settings"));
+}
+
+void LabSettingsScreen::showFace()
+{
+    const bool held = m_settings.settings().has_value();
+    if (m_settings.isLoading() && !held)
+        m_state->setState(LoadStatus::loading, false, std::nullopt);
+    else if (!held && m_settings.message())
+        m_state->setState(LoadStatus::failed, false, m_settings.message());
+    else
+        m_state->setState(LoadStatus::loaded, true, std::nullopt);
 }
 
 void LabSettingsScreen::showProblems()

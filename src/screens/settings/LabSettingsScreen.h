@@ -56,6 +56,7 @@ private:
     QLabel *note(QWidget *parent, const QString &text, const char *kind = "note");
     void fillForm();
     void refresh();
+    void showFace();
     void refreshPictures();
     void showProblems();
     void arrange();

@@ -5,6 +5,7 @@
 #include "widgets/AppStyle.h"
 #include "widgets/Icons.h"
 #include "widgets/RemotePhoto.h"
+#include "widgets/WrapLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,7 +26,7 @@ SettingsImageBox::SettingsImageBox(const QString &title, const QString &hint, co
     AppStyle::setTextRole(titleLabel, AppTheme::TextRole::label);
     head->addWidget(titleLabel, 1);
     column->addLayout(head);
-    auto *hintLabel = new QLabel(hint, this);
+    auto *hintLabel = new WrapLabel(hint, this);
     hintLabel->setWordWrap(true);
     AppStyle::setTextRole(hintLabel, AppTheme::TextRole::caption);
     column->addWidget(hintLabel);
