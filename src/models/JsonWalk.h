@@ -568,6 +568,18 @@ struct Gathered {
     }
 };
 
+// A value that may be an object of which some members matter: `kind` takes the value's
+// kind, `self` (when given) the value itself when it is no object, and `into` the members
+// under the keys of `keys` when it is one (none otherwise).
+template <size_t N>
+bool gatherObject(od::value v, Scalar::Kind &kind, Gathered<N> &into, KeyTable<N> &keys, Scalar *self = nullptr)
+{
+    into.f = {};
+    if (self)
+        *self = Scalar();
+    return objectOrElse(v, kind, into.w, [&](od::object o) { return into.gather(o, keys); }, self);
+}
+
 // ---- Whole answers ------------------------------------------------------------------------
 
 // The parser and the padded copy of the text it reads. Both are kept for the next answer:

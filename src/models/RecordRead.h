@@ -37,6 +37,8 @@ class JsonSource {
 public:
     JsonSource(const QJsonObject &json, const std::array<std::string_view, N> &keys)
     {
+        // A key the object lacks stays absent, apart from one it holds as null.
+        m_values.fill(QJsonValue(QJsonValue::Undefined));
         for (size_t i = 0; i < N; ++i) {
             const auto it = json.constFind(QLatin1StringView(keys[i].data(), qsizetype(keys[i].size())));
             if (it != json.constEnd())
@@ -172,6 +174,21 @@ template <typename Source>
 std::optional<QString> text(Source &in, int k)
 {
     return isMissing(in.kind(k)) ? std::nullopt : std::optional<QString>(in.textForm(k));
+}
+
+// FieldRead::Order::knownWhole: a number with no fraction, or text that reads as a whole
+// number; the compact JSON of a flag, list or object never does.
+template <typename Source>
+std::optional<qint64> knownWhole(const Source &in, int k)
+{
+    switch (in.kind(k)) {
+    case Kind::Number:
+        return FieldRead::strictInteger(QJsonValue(in.number(k)));
+    case Kind::String:
+        return FieldRead::wholeOfText(in.text(k).trimmed());
+    default:
+        return std::nullopt;
+    }
 }
 
 // FieldRead::Order::dateTime.
