@@ -550,11 +550,13 @@ struct Gathered {
     Walk &w;
 
     RecordRead::Kind kind(int k) const { return RecordRead::Kind(f[k].kind); }
+    bool boolean(int k) const { return f[k].flag; }
     double number(int k) const { return f[k].number; }
     QString text(int k) const { return qstr(f[k].text); }
     QString textForm(int k) { return textOf(f[k], w); }
     std::optional<double> decimal(int k) const { return looseNumber(f[k]); }
     std::optional<qint64> integer(int k) const { return looseInteger(f[k]); }
+    std::optional<qint64> id(int k) const { return looseId(f[k]); }
     std::optional<QDateTime> time(int k) { return optionalTimeOf(f[k], w); }
 
     // Walks the object, keeping the values under the keys of `keys` (the last of a key given
