@@ -1,22 +1,12 @@
 #include "models/AgeWiseRangeModel.h"
 
 #include "models/FieldRead.h"
+#include "models/TestModelRead.h"
 
 std::optional<AgeWiseRangeModel> AgeWiseRangeModel::fromJson(const QJsonObject &json)
 {
-    FieldRead::Exact r(json);
-    AgeWiseRangeModel rule;
-    rule.gender = r.text({"gender"}).value_or(QStringLiteral("Both"));
-    rule.ageFrom = FieldRead::number(r.value("age_from")).value_or(0);
-    rule.fromUnit = r.text({"from_unit", "unit_from", "unit"}).value_or(QStringLiteral("Year"));
-    rule.ageTo = FieldRead::number(r.value("age_to")).value_or(100);
-    rule.toUnit = r.text({"to_unit", "unit_to", "unit"}).value_or(QStringLiteral("Year"));
-    rule.normalRange = r.text({"normal_range"}).value_or(QString());
-    rule.min = FieldRead::textForm(r.value("min"));
-    rule.max = FieldRead::textForm(r.value("max"));
-    if (r.failed())
-        return std::nullopt;
-    return rule;
+    const RecordRead::JsonSource<AgeWiseRangeRead::Count> in(json, AgeWiseRangeRead::kKeys);
+    return AgeWiseRangeRead::read(in);
 }
 
 QJsonObject AgeWiseRangeModel::toJson() const

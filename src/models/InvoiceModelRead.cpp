@@ -6,46 +6,44 @@ namespace JsonWalk {
 
 namespace {
 
-// The patient fields an invoice shows.
-struct PersonFields {
-    enum { Name, Phone, Age, Gender, City, Count };
-    std::array<Scalar, Count> f;
-};
+using Person = Gathered<InvoicePersonRead::Count>;
 
-bool readPerson(od::value v, Scalar::Kind &kind, PersonFields &p, Walk &w)
+bool readPerson(od::value v, Scalar::Kind &kind, Person &p, Walk &w)
 {
-    static thread_local KeyTable<PersonFields::Count> keys{{"name", "phone", "age", "gender", "city"}};
-    p = PersonFields();
-    return objectOr(v, kind, w, [&](std::string_view key, od::value inner) {
-        const int i = keys.find(key);
-        return i < 0 ? skip(inner, w) : scalar(inner, p.f[i], w);
-    });
+    static thread_local KeyTable<InvoicePersonRead::Count> keys{InvoicePersonRead::kKeys};
+    return gatherObject(v, kind, p, keys);
 }
 
 // The booking inside an invoice: what the invoice takes from it.
 struct InvoiceBooking {
-    enum { Id, BookingNo, Discount, Tax, NetAmount, Count };
-    std::array<Scalar, Count> f;
+    explicit InvoiceBooking(Walk &w) : own(w), patient(w), doctor(w) {}
+    Gathered<InvoiceBookingRead::Count> own;
     Scalar::Kind patientKind = Scalar::Missing;
-    PersonFields patient;
-    Holder doctor;
+    Person patient;
+    Scalar::Kind doctorKind = Scalar::Missing;
+    Gathered<InvoiceDoctorRead::Count> doctor;
     Scalar::Kind testsKind = Scalar::Missing;
     QList<TestModel> tests;
 };
 
 bool readInvoiceBooking(od::value v, Scalar::Kind &kind, InvoiceBooking &b, Walk &w)
 {
-    static thread_local KeyTable<InvoiceBooking::Count> keys{{"id", "booking_no", "discount", "tax", "net_amount"}};
-    b = InvoiceBooking();
+    static thread_local KeyTable<InvoiceBookingRead::Count> keys{InvoiceBookingRead::kKeys};
+    static thread_local KeyTable<InvoiceDoctorRead::Count> doctorKeys{InvoiceDoctorRead::kKeys};
+    b.own.f = {};
+    b.patient.f = {};
+    b.doctor.f = {};
+    b.patientKind = b.doctorKind = b.testsKind = Scalar::Missing;
+    b.tests.clear();
     return objectOr(v, kind, w, [&](std::string_view key, od::value inner) -> bool {
         if (key == "patient")
             return readPerson(inner, b.patientKind, b.patient, w);
         if (key == "doctor")
-            return holder(inner, "name", b.doctor, w);
+            return gatherObject(inner, b.doctorKind, b.doctor, doctorKeys);
         if (key == "tests")
             return testList(inner, b.testsKind, b.tests, w);
         const int i = keys.find(key);
-        return i < 0 ? skip(inner, w) : scalar(inner, b.f[i], w);
+        return i < 0 ? skip(inner, w) : scalar(inner, b.own.f[size_t(i)], w);
     });
 }
 
@@ -75,22 +73,17 @@ bool paymentList(od::value v, Scalar::Kind &kind, QList<InvoicePaymentModel> &pa
 
 } // namespace
 
-// Only the letterhead fields of "lab_branding"
-// are taken, never a copy of the object.
+// Only the letterhead fields of "lab_branding" are taken, never a copy of the object.
 bool readInvoice(od::object object, InvoiceModel &inv, bool &readable, Walk &w)
 {
-    enum {
-        Id, InvoiceNo, BookingId, Discount, Tax, TotalAmount, PaidAmount, DueAmount, Status, CreatedAt, Count
-    };
-    static thread_local KeyTable<Count> keys{{"id", "invoice_no", "booking_id", "discount", "tax", "total_amount",
-                                              "paid_amount", "due_amount", "status", "created_at"}};
+    static thread_local KeyTable<InvoiceRead::Count> keys{InvoiceRead::kKeys};
     static thread_local KeyTable<InvoiceLetterheadRead::Count> labKeys{InvoiceLetterheadRead::kKeys};
-    std::array<Scalar, Count> f;
+    Gathered<InvoiceRead::Count> own(w);
     Gathered<InvoiceLetterheadRead::Count> lab(w);
     Scalar::Kind bookingKind = Scalar::Missing, patientKind = Scalar::Missing, labKind = Scalar::Missing;
     Scalar::Kind testsKind = Scalar::Missing, paymentsKind = Scalar::Missing;
-    InvoiceBooking booking;
-    PersonFields patient;
+    InvoiceBooking booking(w);
+    Person patient(w);
     QList<TestModel> tests;
     QList<InvoicePaymentModel> payments;
 
@@ -99,95 +92,28 @@ bool readInvoice(od::object object, InvoiceModel &inv, bool &readable, Walk &w)
             return readInvoiceBooking(v, bookingKind, booking, w);
         if (key == "patient")
             return readPerson(v, patientKind, patient, w);
-        if (key == "lab_branding") {
-            lab.f = {};
-            return objectOrElse(v, labKind, w, [&](od::object o) { return lab.gather(o, labKeys); });
-        }
+        if (key == "lab_branding")
+            return gatherObject(v, labKind, lab, labKeys);
         if (key == "tests")
             return testList(v, testsKind, tests, w);
         if (key == "payments")
             return paymentList(v, paymentsKind, payments, w);
         const int i = keys.find(key);
-        return i < 0 ? skip(v, w) : scalar(v, f[i], w);
+        return i < 0 ? skip(v, w) : scalar(v, own.f[size_t(i)], w);
     });
     if (!walked)
         return false;
 
     readable = false;
-    static const Scalar none;
     const bool hasBooking = bookingKind == Scalar::Object;
-    const auto whole = [](const Scalar &s) { return knownWhole(s).value_or(0); };
-    const Scalar &rawId = f[Id];
-    const auto idText = [&] { return rawId.missing() ? QStringLiteral("0") : textOf(rawId, w); };
-    inv.id = whole(rawId);
-
-    const PersonFields *person = nullptr;
-    if (hasBooking && booking.patientKind == Scalar::Object)
-        person = &booking.patient;
-    else if (patientKind == Scalar::Object)
-        person = &patient;
-    const auto personField = [&](int i) { return person ? &person->f[i] : &none; };
-
-    std::optional<qint64> bookingId;
-    if (hasBooking)
-        bookingId = whole(booking.f[InvoiceBooking::Id]);
-    else if (!f[BookingId].missing())
-        bookingId = whole(f[BookingId]);
-
-    if (auto v = orderText({&f[InvoiceNo]}, w))
-        inv.invoiceNo = *v;
-    else
-        inv.invoiceNo = QStringLiteral("INV-") + idText();
-    std::optional<QString> bookingNo;
-    if (hasBooking)
-        bookingNo = orderText({&booking.f[InvoiceBooking::BookingNo]}, w);
-    if (bookingNo)
-        inv.bookingNo = *bookingNo;
-    else
-        inv.bookingNo = QStringLiteral("BK-") + (bookingId ? QString::number(*bookingId) : idText());
-
-    if (auto v = orderText({personField(PersonFields::Name)}, w))
-        inv.patientName = *v;
-    inv.patientPhone = orderText({personField(PersonFields::Phone)}, w).value_or(QString());
-    inv.age = knownWhole(*personField(PersonFields::Age));
-    inv.gender = orderText({personField(PersonFields::Gender)}, w);
-    inv.city = orderText({personField(PersonFields::City)}, w).value_or(QString());
-    if (hasBooking && booking.doctor.kind == Scalar::Object) {
-        if (auto v = orderText({&booking.doctor.value}, w))
-            inv.doctorName = *v;
-    }
-
-    // A letterhead that is no object has none of its fields (lab.f holds none then).
+    // A booking, patient or doctor that is no object has none of its fields (each holds
+    // none then).
+    Person noPerson(w);
+    Person &person = hasBooking && booking.patientKind == Scalar::Object ? booking.patient
+        : patientKind == Scalar::Object                                   ? patient
+                                                                          : noPerson;
+    InvoiceRead::read(own, hasBooking, booking.own, person, booking.doctor, inv);
     InvoiceLetterheadRead::read(lab, inv);
-
-    // The invoice's own figure, or the booking's when the invoice's is missing or null.
-    const auto ownOrBooking = [&](int own, int fromBooking) -> const Scalar & {
-        if (!f[own].missing() || !hasBooking)
-            return f[own];
-        return booking.f[fromBooking];
-    };
-    inv.discount = knownAmount(ownOrBooking(Discount, InvoiceBooking::Discount)).value_or(0.0);
-    inv.tax = knownAmount(ownOrBooking(Tax, InvoiceBooking::Tax)).value_or(0.0);
-    const auto total = knownAmount(ownOrBooking(TotalAmount, InvoiceBooking::NetAmount));
-    inv.totalAmount = total.value_or(0.0);
-    inv.totalKnown = total.has_value();
-    const auto paidRead = knownAmount(f[PaidAmount]);
-    inv.paidAmount = paidRead.value_or(0.0);
-    inv.paidKnown = paidRead.has_value() || f[PaidAmount].kind == Scalar::Missing;
-    if (const auto due = knownAmount(f[DueAmount])) {
-        inv.dueAmount = *due;
-        inv.dueKnown = true;
-    } else if (total && inv.paidKnown) {
-        inv.dueAmount = *total - inv.paidAmount;
-        inv.dueKnown = true;
-    }
-    if (!f[Status].missing())
-        inv.status = textOf(f[Status], w).toLower();
-    else if (!inv.dueKnown)
-        inv.status = QStringLiteral("unknown");
-    else
-        inv.status = inv.dueAmount <= 0 ? QStringLiteral("paid") : QStringLiteral("due");
-    inv.createdAt = dateTimeOf(f[CreatedAt], w);
 
     const auto listBad = [](Scalar::Kind kind) {
         return kind != Scalar::Missing && kind != Scalar::Null && kind != Scalar::Array;
@@ -198,16 +124,7 @@ bool readInvoice(od::object object, InvoiceModel &inv, bool &readable, Walk &w)
     const bool bookingTestsMissing = bookingTestsKind == Scalar::Missing || bookingTestsKind == Scalar::Null;
     inv.tests = bookingTestsMissing ? std::move(tests) : std::move(booking.tests);
     inv.payments = std::move(payments);
-
-    double sum = 0.0;
-    for (const TestModel &test : inv.tests)
-        sum += test.price;
-    inv.subtotal = sum;
-    inv.subtotalKnown = sum > 0 || inv.totalKnown;
-    if (inv.subtotal <= 0)
-        inv.subtotal = inv.totalAmount + inv.discount - inv.tax;
-    if (inv.subtotal <= 0)
-        inv.subtotal = inv.totalAmount;
+    InvoiceRead::readSubtotal(inv);
     readable = !w.undecided;
     return !w.undecided;
 }

@@ -55,3 +55,136 @@ void read(Source &in, InvoiceModel &inv)
 }
 
 } // namespace InvoiceLetterheadRead
+
+// The patient an invoice names: its booking's, else its own.
+namespace InvoicePersonRead {
+
+enum Key { Name, Phone, Age, Gender, City, Count };
+
+inline constexpr std::array<std::string_view, Count> kKeys{"name", "phone", "age", "gender", "city"};
+
+} // namespace InvoicePersonRead
+
+// What an invoice takes from the booking it carries.
+namespace InvoiceBookingRead {
+
+enum Key { Id, BookingNo, Discount, Tax, NetAmount, Count };
+
+inline constexpr std::array<std::string_view, Count> kKeys{"id", "booking_no", "discount", "tax", "net_amount"};
+
+} // namespace InvoiceBookingRead
+
+// The name of the booking's doctor.
+namespace InvoiceDoctorRead {
+
+enum Key { Name, Count };
+
+inline constexpr std::array<std::string_view, Count> kKeys{"name"};
+
+} // namespace InvoiceDoctorRead
+
+// The invoice's own fields, with what it takes from its booking and patient. Each source
+// holds nothing when its object is not there; `hasBooking` says whether the invoice
+// carries a booking object.
+namespace InvoiceRead {
+
+enum Key { Id, InvoiceNo, BookingId, Discount, Tax, TotalAmount, PaidAmount, DueAmount, Status, CreatedAt, Count };
+
+inline constexpr std::array<std::string_view, Count> kKeys{
+    "id", "invoice_no", "booking_id", "discount", "tax", "total_amount", "paid_amount", "due_amount", "status",
+    "created_at"};
+
+// Reads into an invoice that holds the defaults; the letterhead, tests, payments and
+// subtotal are read apart.
+template <typename Own, typename Booking, typename Person, typename Doctor>
+void read(Own &in, bool hasBooking, Booking &booking, Person &person, Doctor &doctor, InvoiceModel &inv)
+{
+    using RecordRead::isMissing;
+    using RecordRead::Order::knownAmount;
+    using RecordRead::Order::knownWhole;
+    using RecordRead::Order::text;
+    namespace B = InvoiceBookingRead;
+    namespace P = InvoicePersonRead;
+
+    const auto idText = [&] { return isMissing(in.kind(Id)) ? QStringLiteral("0") : in.textForm(Id); };
+    inv.id = knownWhole(in, Id).value_or(0);
+
+    std::optional<qint64> bookingId;
+    if (hasBooking)
+        bookingId = knownWhole(booking, B::Id).value_or(0);
+    else if (!isMissing(in.kind(BookingId)))
+        bookingId = knownWhole(in, BookingId).value_or(0);
+
+    if (auto v = text(in, InvoiceNo))
+        inv.invoiceNo = *v;
+    else
+        inv.invoiceNo = QStringLiteral("INV-") + idText();
+    std::optional<QString> bookingNo;
+    if (hasBooking)
+        bookingNo = text(booking, B::BookingNo);
+    if (bookingNo)
+        inv.bookingNo = *bookingNo;
+    else
+        inv.bookingNo = QStringLiteral("BK-") + (bookingId ? QString::number(*bookingId) : idText());
+
+    if (auto v = text(person, P::Name))
+        inv.patientName = *v;
+    inv.patientPhone = text(person, P::Phone).value_or(QString());
+    inv.age = knownWhole(person, P::Age);
+    inv.gender = text(person, P::Gender);
+    inv.city = text(person, P::City).value_or(QString());
+    if (auto v = text(doctor, InvoiceDoctorRead::Name))
+        inv.doctorName = *v;
+
+    // The invoice's own figure, or the booking's when the invoice's is missing or null.
+    const auto ownOrBooking = [&](int own, int fromBooking) {
+        if (!isMissing(in.kind(own)) || !hasBooking)
+            return knownAmount(in, own);
+        return knownAmount(booking, fromBooking);
+    };
+    inv.discount = ownOrBooking(Discount, B::Discount).value_or(0.0);
+    inv.tax = ownOrBooking(Tax, B::Tax).value_or(0.0);
+    const auto total = ownOrBooking(TotalAmount, B::NetAmount);
+    inv.totalAmount = total.value_or(0.0);
+    inv.totalKnown = total.has_value();
+    const auto paidRead = knownAmount(in, PaidAmount);
+    inv.paidAmount = paidRead.value_or(0.0);
+    // Absent: nothing paid yet. A null stands for a figure the server has not got.
+    inv.paidKnown = paidRead.has_value() || in.kind(PaidAmount) == RecordRead::Kind::Missing;
+
+    // Without a due amount the invoice still owes its total less what was paid; when the
+    // total or the paid amount is unknown too, nothing can be said, and a 0 due must not
+    // read as settled.
+    if (const auto due = knownAmount(in, DueAmount)) {
+        inv.dueAmount = *due;
+        inv.dueKnown = true;
+    } else if (total && inv.paidKnown) {
+        inv.dueAmount = *total - inv.paidAmount;
+        inv.dueKnown = true;
+    }
+
+    if (!isMissing(in.kind(Status)))
+        inv.status = in.textForm(Status).toLower();
+    else if (!inv.dueKnown)
+        inv.status = QStringLiteral("unknown");
+    else
+        inv.status = inv.dueAmount <= 0 ? QStringLiteral("paid") : QStringLiteral("due");
+
+    inv.createdAt = RecordRead::Order::dateTime(in, CreatedAt);
+}
+
+// The subtotal, once the tests are read: their prices, else what the figures imply.
+inline void readSubtotal(InvoiceModel &inv)
+{
+    double sum = 0.0;
+    for (const TestModel &test : inv.tests)
+        sum += test.price;
+    inv.subtotal = sum;
+    inv.subtotalKnown = sum > 0 || inv.totalKnown;
+    if (inv.subtotal <= 0)
+        inv.subtotal = inv.totalAmount + inv.discount - inv.tax;
+    if (inv.subtotal <= 0)
+        inv.subtotal = inv.totalAmount;
+}
+
+} // namespace InvoiceRead

@@ -312,7 +312,7 @@ bool arrayOr(od::value v, Scalar::Kind &kind, Walk &w, OnElement onElement, size
     return true;
 }
 
-// ---- The field rules, as FieldRead, its Exact reader and its Order policy apply them ------------------
+// ---- The field rules, as FieldRead applies them to one value --------------------------------------
 
 // The text form; a list or object would be its compact JSON, which only QJsonDocument
 // writes the way the usual path does.
@@ -334,16 +334,12 @@ inline QString textOf(const Scalar &s, Walk &w)
     }
 }
 
-inline std::optional<qint64> strictInteger(const Scalar &s)
-{
-    return s.kind == Scalar::Number ? FieldRead::strictInteger(QJsonValue(s.number)) : std::nullopt;
-}
-
 // Plain decimal text ("450", "123.50") as QString::toDouble reads it; nothing for any
 // other text.
 std::optional<double> plainDecimal(std::string_view text);
 
-// FieldRead::number. Lists and objects never read as numbers.
+// FieldRead::number. The compact JSON of a list or object starts with a bracket and of a
+// flag with a letter, so none of them reads as a number; only numbers and text need a look.
 inline std::optional<double> looseNumber(const Scalar &s)
 {
     if (s.kind == Scalar::Number)
@@ -358,41 +354,6 @@ inline std::optional<double> looseNumber(const Scalar &s)
     }
     return std::nullopt;
 }
-
-// The compact JSON of a list or object starts with a bracket and of a flag with a letter,
-// so none of them reads as a number; only numbers and text need a look.
-
-// FieldRead::amount.
-inline std::optional<double> amountOf(const Scalar &s)
-{
-    if (s.kind == Scalar::Number)
-        return FieldRead::amountInRange(s.number);
-    if (s.kind != Scalar::String)
-        return std::nullopt;
-    if (const auto plain = plainDecimal(s.text))
-        return FieldRead::amountInRange(*plain);
-    bool ok = false;
-    const double parsed = qstr(s.text).trimmed().toDouble(&ok);
-    return ok ? FieldRead::amountInRange(parsed) : std::nullopt;
-}
-
-// FieldRead::Order::knownAmount: no figure of an order is below 0.
-inline std::optional<double> knownAmount(const Scalar &s)
-{
-    const std::optional<double> read = amountOf(s);
-    return read && *read >= 0 ? read : std::nullopt;
-}
-
-// FieldRead::Order::knownWhole.
-inline std::optional<qint64> knownWhole(const Scalar &s)
-{
-    if (s.kind == Scalar::Number)
-        return FieldRead::Order::knownWhole(QJsonValue(s.number));
-    if (s.kind != Scalar::String)
-        return std::nullopt;
-    return FieldRead::wholeOfText(qstr(s.text).trimmed());
-}
-
 
 // FieldRead::integer: a whole number, else the text form read as a decimal integer.
 inline std::optional<qint64> looseInteger(const Scalar &s)
@@ -415,115 +376,8 @@ inline std::optional<qint64> looseId(const Scalar &s)
     return whole ? FieldRead::idInRange(*whole) : std::nullopt;
 }
 
-inline bool flagOf(const Scalar &s)
-{
-    if (s.kind == Scalar::Bool)
-        return s.flag;
-    return s.kind == Scalar::Number && s.number == 1.0;
-}
-
-// A key as FieldRead::Exact looks it up: a plain one, or the member of a dotted one with the
-// kind of its outer value.
-struct Key {
-    Key(const Scalar *plain) : value(plain) {}
-    Key(const Scalar *member, Scalar::Kind outerKind) : value(member), outer(outerKind) {}
-    const Scalar *value;
-    Scalar::Kind outer = Scalar::Object;
-};
-
-// FieldRead::Exact's text and integer rules: absent stays absent, another kind fails the record.
-struct Exact {
-    bool failed = false;
-
-    // Keys are looked up in turn, and a later one only when the earlier ones are absent.
-    std::optional<QString> text(std::initializer_list<Key> keys)
-    {
-        for (const Key &key : keys) {
-            const Scalar *s = inner(key.outer, *key.value);
-            if (s->missing())
-                continue;
-            if (s->kind != Scalar::String) {
-                failed = true;
-                return std::nullopt;
-            }
-            return qstr(s->text);
-        }
-        return std::nullopt;
-    }
-    std::optional<qint64> integer(const Scalar &s)
-    {
-        if (s.missing())
-            return std::nullopt;
-        const auto whole = strictInteger(s);
-        if (!whole)
-            failed = true;
-        return whole;
-    }
-    std::optional<qint64> id(const Scalar &s)
-    {
-        const auto whole = integer(s);
-        return whole ? FieldRead::idInRange(*whole) : std::nullopt;
-    }
-    // A dotted key: the outer value, when present, must be an object.
-    const Scalar *inner(Scalar::Kind outer, const Scalar &value)
-    {
-        static const Scalar none;
-        if (outer == Scalar::Missing || outer == Scalar::Null)
-            return &none;
-        if (outer != Scalar::Object) {
-            failed = true;
-            return &none;
-        }
-        return &value;
-    }
-};
-
-// FieldRead::Order::text over keys already looked up: the text form of the first present one.
-inline std::optional<QString> orderText(std::initializer_list<const Scalar *> keys, Walk &w)
-{
-    for (const Scalar *s : keys)
-        if (!s->missing())
-            return textOf(*s, w);
-    return std::nullopt;
-}
-
-// A value that may be an object of which one member matters.
-struct Holder {
-    Scalar::Kind kind = Scalar::Missing;
-    Scalar value;   // the member, when the value is an object
-    Scalar self;    // the value itself, when it is not
-};
-
-inline bool holder(od::value v, std::string_view member, Holder &out, Walk &w)
-{
-    out = Holder();
-    return objectOr(
-        v, out.kind, w,
-        [&](std::string_view key, od::value inner) { return key == member ? scalar(inner, out.value, w) : skip(inner, w); },
-        &out.self);
-}
-
-// A value read via FieldRead::first over "outer.member" then plain keys: the member counts
-// only when the outer value is an object.
-inline const Scalar *dotted(const Holder &h)
-{
-    static const Scalar none;
-    return h.kind == Scalar::Object ? &h.value : &none;
-}
-
 // FieldRead::parseIsoTime, quick for the forms the server writes.
 std::optional<QDateTime> isoTimeOf(std::string_view text);
-inline QDateTime isoTime(std::string_view text) { return isoTimeOf(text).value_or(QDateTime()); }
-
-// FieldRead::Order::dateTime.
-inline QDateTime dateTimeOf(const Scalar &s, Walk &w)
-{
-    if (s.missing())
-        return QDateTime();
-    if (s.kind == Scalar::String)
-        return isoTime(s.text);
-    return FieldRead::parseIsoTime(textOf(s, w)).value_or(QDateTime());
-}
 
 // FieldRead::time: absent when missing, null or not a date.
 inline std::optional<QDateTime> optionalTimeOf(const Scalar &s, Walk &w)
@@ -550,11 +404,13 @@ struct Gathered {
     Walk &w;
 
     RecordRead::Kind kind(int k) const { return RecordRead::Kind(f[k].kind); }
+    bool boolean(int k) const { return f[k].flag; }
     double number(int k) const { return f[k].number; }
     QString text(int k) const { return qstr(f[k].text); }
     QString textForm(int k) { return textOf(f[k], w); }
     std::optional<double> decimal(int k) const { return looseNumber(f[k]); }
     std::optional<qint64> integer(int k) const { return looseInteger(f[k]); }
+    std::optional<qint64> id(int k) const { return looseId(f[k]); }
     std::optional<QDateTime> time(int k) { return optionalTimeOf(f[k], w); }
 
     // Walks the object, keeping the values under the keys of `keys` (the last of a key given
@@ -567,6 +423,18 @@ struct Gathered {
         });
     }
 };
+
+// A value that may be an object of which some members matter: `kind` takes the value's
+// kind, `self` (when given) the value itself when it is no object, and `into` the members
+// under the keys of `keys` when it is one (none otherwise).
+template <size_t N>
+bool gatherObject(od::value v, Scalar::Kind &kind, Gathered<N> &into, KeyTable<N> &keys, Scalar *self = nullptr)
+{
+    into.f = {};
+    if (self)
+        *self = Scalar();
+    return objectOrElse(v, kind, into.w, [&](od::object o) { return into.gather(o, keys); }, self);
+}
 
 // ---- Whole answers ------------------------------------------------------------------------
 

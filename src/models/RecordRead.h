@@ -16,11 +16,13 @@
 // writes its rules as a template over the source. A source answers per key:
 //
 //   kind(k)      the JSON kind of the value
+//   boolean(k)   a JSON flag's value
 //   number(k)    a JSON number's value
 //   text(k)      a JSON string's text
 //   textForm(k)  FieldRead::textOf of the value
 //   decimal(k)   FieldRead::number
 //   integer(k)   FieldRead::integer
+//   id(k)        FieldRead::id
 //   time(k)      FieldRead::time
 //
 // so that the keys, defaults and the rule of each field stand in one place, and each source
@@ -37,6 +39,8 @@ class JsonSource {
 public:
     JsonSource(const QJsonObject &json, const std::array<std::string_view, N> &keys)
     {
+        // A key the object lacks stays absent, apart from one it holds as null.
+        m_values.fill(QJsonValue(QJsonValue::Undefined));
         for (size_t i = 0; i < N; ++i) {
             const auto it = json.constFind(QLatin1StringView(keys[i].data(), qsizetype(keys[i].size())));
             if (it != json.constEnd())
@@ -63,11 +67,15 @@ public:
             return Kind::Missing;
         }
     }
+    // The value itself, for what a record reads apart (its lists, say).
+    const QJsonValue &value(int k) const { return m_values[k]; }
+    bool boolean(int k) const { return m_values[k].toBool(); }
     double number(int k) const { return m_values[k].toDouble(); }
     QString text(int k) const { return m_values[k].toString(); }
     QString textForm(int k) const { return FieldRead::textOf(m_values[k]); }
     std::optional<double> decimal(int k) const { return FieldRead::number(m_values[k]); }
     std::optional<qint64> integer(int k) const { return FieldRead::integer(m_values[k]); }
+    std::optional<qint64> id(int k) const { return FieldRead::id(m_values[k]); }
     std::optional<QDateTime> time(int k) const { return FieldRead::time(m_values[k]); }
 
 private:
@@ -81,17 +89,21 @@ class Exact {
 public:
     explicit Exact(Source &in) : m_in(in) {}
 
-    std::optional<QString> text(std::initializer_list<int> keys)
+    std::optional<QString> text(std::initializer_list<int> keys) { return text(m_in, keys); }
+    // The same rule over another source (the members of an object under one of this
+    // source's keys).
+    template <typename Other>
+    std::optional<QString> text(Other &other, std::initializer_list<int> keys)
     {
         for (const int k : keys) {
-            const Kind kind = m_in.kind(k);
+            const Kind kind = other.kind(k);
             if (isMissing(kind))
                 continue;
             if (kind != Kind::String) {
                 m_failed = true;
                 return std::nullopt;
             }
-            return m_in.text(k);
+            return other.text(k);
         }
         return std::nullopt;
     }
@@ -107,6 +119,11 @@ public:
             return whole;
         }
         return std::nullopt;
+    }
+    std::optional<qint64> id(std::initializer_list<int> keys)
+    {
+        const std::optional<qint64> whole = integer(keys);
+        return whole ? FieldRead::idInRange(*whole) : std::nullopt;
     }
     std::optional<qint64> count(std::initializer_list<int> keys)
     {
@@ -127,6 +144,28 @@ template <typename Source>
 double numberOr(const Source &in, int k, double fallback)
 {
     return in.kind(k) == Kind::Number ? in.number(k) : fallback;
+}
+
+// FieldRead::amount.
+template <typename Source>
+std::optional<double> amount(const Source &in, int k)
+{
+    const std::optional<double> read = in.decimal(k);
+    return read ? FieldRead::amountInRange(*read) : std::nullopt;
+}
+
+// FieldRead::Exact::flag: the integer 1 or the boolean true.
+template <typename Source>
+bool flag(const Source &in, int k)
+{
+    switch (in.kind(k)) {
+    case Kind::Bool:
+        return in.boolean(k);
+    case Kind::Number:
+        return in.number(k) == 1.0;
+    default:
+        return false;
+    }
 }
 
 // FieldRead::Lenient over a source.
@@ -162,9 +201,8 @@ namespace Order {
 template <typename Source>
 std::optional<double> knownAmount(const Source &in, int k)
 {
-    const std::optional<double> read = in.decimal(k);
-    const std::optional<double> amount = read ? FieldRead::amountInRange(*read) : std::nullopt;
-    return amount && *amount >= 0 ? amount : std::nullopt;
+    const std::optional<double> read = RecordRead::amount(in, k);
+    return read && *read >= 0 ? read : std::nullopt;
 }
 
 // FieldRead::Order::text of one key.
@@ -172,6 +210,21 @@ template <typename Source>
 std::optional<QString> text(Source &in, int k)
 {
     return isMissing(in.kind(k)) ? std::nullopt : std::optional<QString>(in.textForm(k));
+}
+
+// FieldRead::Order::knownWhole: a number with no fraction, or text that reads as a whole
+// number; the compact JSON of a flag, list or object never does.
+template <typename Source>
+std::optional<qint64> knownWhole(const Source &in, int k)
+{
+    switch (in.kind(k)) {
+    case Kind::Number:
+        return FieldRead::strictInteger(QJsonValue(in.number(k)));
+    case Kind::String:
+        return FieldRead::wholeOfText(in.text(k).trimmed());
+    default:
+        return std::nullopt;
+    }
 }
 
 // FieldRead::Order::dateTime.

@@ -1,35 +1,24 @@
 #include "models/ReportModel.h"
 
 #include "models/FieldRead.h"
+#include "models/ReportModelRead.h"
 
 std::optional<ReportModel> ReportModel::fromJson(const QJsonObject &json)
 {
-    // Its own keys must have their JSON kinds; the booking inside is an order record.
-    FieldRead::Exact exact(json);
+    const RecordRead::JsonSource<ReportRead::Count> in(json, ReportRead::kKeys);
     ReportModel r;
-    r.id = exact.integer({"id"}).value_or(r.id);
-    r.bookingId = exact.integer({"booking_id"}).value_or(r.bookingId);
-    r.status = exact.text({"status"}).value_or(r.status);
-    r.approvedAt = exact.text({"approved_at"});
-    if (exact.failed())
+    if (!ReportRead::read(in, r))
         return std::nullopt;
 
     const QJsonValue booking = json.value(QLatin1String("booking"));
-    if (!FieldRead::isMissing(booking)) {
-        if (!booking.isObject())
-            return std::nullopt;
-        r.booking = BookingModel::fromJson(booking.toObject());
+    if (booking.isObject()) {
+        const QJsonObject object = booking.toObject();
+        r.booking = BookingModel::fromJson(object);
         if (!r.booking)
             return std::nullopt;
-        const QJsonValue created = booking.toObject().value(QLatin1String("created_at"));
-        if (!FieldRead::isMissing(created)) {
-            const QString text = FieldRead::textOf(created);
-            const qsizetype t = text.indexOf(QLatin1Char('T'));
-            r.reportDate = t >= 0 ? text.left(t) : text;
-        }
+        const QJsonValue created = object.value(QLatin1String("created_at"));
+        if (!FieldRead::isMissing(created))
+            r.reportDate = ReportRead::reportDate(FieldRead::textOf(created));
     }
-
-    r.technicianName = FieldRead::Order::text(json, {QStringLiteral("technician_name")});
-    r.technicianSignature = FieldRead::Order::text(json, {QStringLiteral("technician_signature")});
     return r;
 }

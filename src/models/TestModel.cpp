@@ -1,6 +1,7 @@
 #include "models/TestModel.h"
 
 #include "models/FieldRead.h"
+#include "models/TestModelRead.h"
 
 #include <QJsonArray>
 #include <QSet>
@@ -125,111 +126,55 @@ double TestModel::convertToDays(const QString &unit, double value)
 
 std::optional<TestModel> TestModel::fromJson(const QJsonObject &json)
 {
-    FieldRead::Exact r(json);
+    using RecordRead::JsonSource;
+    using Named = JsonSource<TestNamedRead::Count>;
+    const JsonSource<TestRead::Count> in(json, TestRead::kKeys);
+    const auto named = [&](int k) {
+        const QJsonValue &value = in.value(k);
+        return Named(value.isObject() ? value.toObject() : QJsonObject(), TestNamedRead::kKeys);
+    };
+    const auto list = [&](int k) {
+        const QJsonValue &value = in.value(k);
+        return value.isArray() ? value.toArray() : QJsonArray();
+    };
+
+    TestRead::Lists lists;
+    for (const QJsonValue &element : list(TestRead::AgeWiseRanges)) {
+        if (!element.isObject())
+            continue;
+        auto rule = AgeWiseRangeModel::fromJson(element.toObject());
+        if (!rule) {
+            lists.ruleTurnedAway = true;
+            break;
+        }
+        lists.rules.append(std::move(*rule));
+    }
+    for (const QJsonValue &element : list(TestRead::SampleTypeIds))
+        if (const auto id = FieldRead::id(element))
+            lists.ids.append(*id);
+    for (const QJsonValue &element : list(TestRead::SampleTypes)) {
+        if (!element.isObject())
+            continue;
+        const JsonSource<TestSampleTypeRead::Count> type(element.toObject(), TestSampleTypeRead::kKeys);
+        TestSampleTypeRead::read(type, lists.typeNames, lists.typeIds);
+    }
+    if (const QJsonArray packageIds = list(TestRead::TestPackageIds); !packageIds.isEmpty()) {
+        const QJsonValue head = packageIds.first();
+        lists.packageHeadGiven = true;
+        lists.packageHeadKind = head.isDouble() ? RecordRead::Kind::Number
+            : FieldRead::isMissing(head)        ? RecordRead::Kind::Missing
+                                                : RecordRead::Kind::String;
+        lists.packageHead = head.toDouble();
+    }
+
+    const Named department = named(TestRead::Department), sampleType = named(TestRead::SampleType),
+                sampleTypeCamel = named(TestRead::SampleTypeCamel), package = named(TestRead::TestPackage),
+                packageCamel = named(TestRead::TestPackageCamel);
     TestModel t;
-    t.id = r.id({"id"}).value_or(0);
-    t.name = r.text({"name"}).value_or(QStringLiteral("Diagnostic Test"));
-    t.shortName = r.text({"short_name", "code"}).value_or(QStringLiteral("TEST"));
-    t.price = FieldRead::amount(r.value("price")).value_or(0);
-    t.unit = r.text({"unit"}).value_or(QString());
-    t.normalRange = r.text({"normal_range"}).value_or(QString());
-
-    const QJsonValue rules = r.value("age_wise_ranges");
-    if (rules.isArray()) {
-        for (const QJsonValue &element : rules.toArray()) {
-            if (!element.isObject())
-                continue;
-            const auto rule = AgeWiseRangeModel::fromJson(element.toObject());
-            if (!rule)
-                return std::nullopt;
-            t.ageWiseRanges.append(*rule);
-        }
-    }
-
-    t.departmentId = r.id({"department_id"});
-    t.departmentName = r.text({"department.name"});
-
-    // Sample types arrive as an id list, a list of objects, or a single object; the lists
-    // gather all of them and the primary id and name come from the direct keys first.
-    const QJsonValue ids = r.value("sample_type_ids");
-    if (ids.isArray()) {
-        for (const QJsonValue &element : ids.toArray())
-            if (const auto id = FieldRead::id(element))
-                t.sampleTypeIds.append(*id);
-    } else if (const QJsonValue single = r.value("sample_type_id"); !FieldRead::isMissing(single)) {
-        if (const auto id = FieldRead::id(single))
-            t.sampleTypeIds.append(*id);
-    }
-    const QJsonValue types = r.value("sample_types");
-    if (types.isArray()) {
-        QList<qint64> typeIds;
-        for (const QJsonValue &element : types.toArray()) {
-            if (!element.isObject())
-                continue;
-            const QJsonObject type = element.toObject();
-            const QJsonValue typeName = type.value(QLatin1String("name"));
-            if (FieldRead::isMissing(typeName))
-                continue;
-            t.sampleTypeNames.append(FieldRead::textOf(typeName));
-            if (const auto id = FieldRead::id(type.value(QLatin1String("id"))))
-                typeIds.append(*id);
-        }
-        addSampleTypeIds(t.sampleTypeIds, typeIds);
-    }
-    if (t.sampleTypeNames.isEmpty()) {
-        for (const char *key : {"sample_type", "sampleType"}) {
-            const QJsonValue holder = r.value(key);
-            if (!holder.isObject())
-                continue;
-            const QJsonValue typeName = holder.toObject().value(QLatin1String("name"));
-            if (!FieldRead::isMissing(typeName)) {
-                t.sampleTypeNames.append(FieldRead::textOf(typeName));
-                break;
-            }
-        }
-    }
-    t.sampleTypeId = r.id({"sample_type_id"});
-    if (!t.sampleTypeId && !t.sampleTypeIds.isEmpty())
-        t.sampleTypeId = t.sampleTypeIds.first();
-    t.sampleTypeName = r.text({"sample_type.name", "sampleType.name"});
-    if (!t.sampleTypeName && !t.sampleTypeNames.isEmpty())
-        t.sampleTypeName = t.sampleTypeNames.first();
-
+    if (!TestRead::read(in, department, sampleType, sampleTypeCamel, package, packageCamel, lists, t))
+        return std::nullopt;
     t.category = detectCategory(t.name);
     t.categoryIcon = getCategoryIcon(*t.category);
-
-    t.printHeading = r.text({"print_heading"});
-    t.defaultValue = r.text({"default_value"});
-    t.testMethod = r.text({"test_method"});
-    t.minRange = FieldRead::textForm(r.value("min_range"));
-    t.maxRange = FieldRead::textForm(r.value("max_range"));
-    t.machineKeyword = r.text({"machine_keyword"});
-    t.notes = r.text({"notes_comments", "notes"});
-    t.interpretation = r.text({"interpretation"});
-
-    t.testPackageId = r.id({"test_package_id"});
-    if (!t.testPackageId) {
-        const QJsonValue packageIds = r.value("test_package_ids");
-        if (packageIds.isArray() && !packageIds.toArray().isEmpty()) {
-            const QJsonValue head = packageIds.toArray().first();
-            if (!FieldRead::isMissing(head)) {
-                const auto whole = FieldRead::strictInteger(head);
-                if (!whole)
-                    r.fail();
-                else
-                    t.testPackageId = FieldRead::idInRange(*whole);
-            }
-        }
-    }
-    t.testPackageName = r.text({"test_package.name", "testPackage.name", "test_package_name"});
-
-    t.isWidal = FieldRead::Exact::flag(r.value("is_widal"));
-    t.isTitleBold = FieldRead::Exact::flag(r.value("is_title_bold"));
-    t.isUnderline = FieldRead::Exact::flag(r.value("is_underline"));
-    t.isDlcFormula = FieldRead::Exact::flag(r.value("is_dlc_formula"));
-
-    if (r.failed())
-        return std::nullopt;
     return t;
 }
 

@@ -1,6 +1,7 @@
 #include "models/UserModel.h"
 
 #include "config/ApiConfig.h"
+#include "models/UserModelRead.h"
 #include "models/FieldRead.h"
 
 #include <QJsonArray>
@@ -15,56 +16,34 @@ QJsonValue orNull(const std::optional<qint64> &v) { return v ? QJsonValue(*v) : 
 std::optional<UserModel> UserModel::fromJson(const QJsonObject &json)
 {
     // A present value of the wrong kind makes the whole record unreadable.
-    FieldRead::Exact r(json);
+    const RecordRead::JsonSource<UserRead::Count> in(json, UserRead::kKeys);
     UserModel user;
-    user.id = r.integer({"id"}).value_or(0);
-    user.name = r.text({"name"}).value_or(QStringLiteral("User"));
-    user.email = r.text({"email"}).value_or(QString());
-    user.phone = r.text({"phone"}).value_or(QString());
-    user.role = r.text({"role"}).value_or(QStringLiteral("patient"));
-    user.profilePhoto = r.text({"profile_photo"});
-    user.pathologyId = r.integer({"pathology_id"});
+    bool readable = UserRead::read(in, user);
 
-    user.pathologyName = r.text({"pathology_name"});
-    if (!user.pathologyName) {
-        const QJsonValue lab = json.value(QLatin1String("pathology"));
-        if (lab.isObject()) {
-            const QJsonValue labName = lab.toObject().value(QLatin1String("name"));
-            if (labName.isString())
-                user.pathologyName = labName.toString();
-            else if (!FieldRead::isMissing(labName))
-                r.fail();
-        }
+    const QJsonValue lab = json.value(QLatin1String("pathology"));
+    if (!user.pathologyName && lab.isObject()) {
+        const QJsonValue labName = lab.toObject().value(QLatin1String("name"));
+        if (labName.isString())
+            user.pathologyName = labName.toString();
+        else if (!FieldRead::isMissing(labName))
+            readable = false;
     }
-    user.patientIdStr = r.text({"patient_id_str"});
-
-    const QJsonValue age = json.value(QLatin1String("age"));
-    user.age = FieldRead::isMissing(age) ? std::optional<qint64>(28) : FieldRead::integer(age);
-
-    user.gender = json.contains(QLatin1String("gender")) && !json.value(QLatin1String("gender")).isNull()
-        ? r.text({"gender"}) : std::optional<QString>(QStringLiteral("Male"));
-    user.bloodGroupGiven = json.contains(QLatin1String("blood_group")) && !json.value(QLatin1String("blood_group")).isNull();
-    user.bloodGroup = user.bloodGroupGiven ? r.text({"blood_group"}) : std::optional<QString>(QStringLiteral("A+"));
-    user.address = r.text({"address"});
-    user.bookingsCount = r.count({"bookings_count"}).value_or(0);
-    user.verifiedReportsCount = r.count({"verified_reports_count"}).value_or(0);
 
     const QJsonValue permissions = json.value(QLatin1String("permissions"));
     if (permissions.isArray()) {
         for (const QJsonValue &p : permissions.toArray())
             user.permissions.append(FieldRead::textOf(p));
     } else if (!FieldRead::isMissing(permissions)) {
-        r.fail();
+        readable = false;
     }
 
-    const QJsonValue lab = json.value(QLatin1String("pathology"));
     const QJsonValue labData = json.value(QLatin1String("pathology_data"));
     if (lab.isObject())
         user.pathology = lab.toObject();
     else if (labData.isObject())
         user.pathology = labData.toObject();
 
-    if (r.failed())
+    if (!readable)
         return std::nullopt;
     return user;
 }
