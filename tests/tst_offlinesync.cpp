@@ -362,7 +362,9 @@ private Q_SLOTS:
         signIn(4);
         queueItem("A", 4);
         queueItem("B", 4);
-        ApiLimits::queuedMs = 100;
+        // Only the silent server is meant to outlast the pass's limit; a loaded machine
+        // must not turn a quick refusal into no answer.
+        ApiLimits::queuedMs = status == 0 ? 100 : 5000;
         ApiLimits::lateAnswerMs = 300;
         server().onHandler("POST", "/api/pathology/bookings", [status](const RecordedRequest &r) {
             if (r.json().value("patient_name").toString() != "A")
