@@ -211,6 +211,19 @@ int main(int argc, char *argv[])
     const double client = Bench::median(clientRounds);
     const double baseline = Bench::median(bareRounds);
     ok = Bench::report("PDF download -> file written", client, baseline, kPdfAim, "baseline", 30) && ok;
+    // A figure against a save of other bytes would mean nothing: both sides left the whole
+    // document, and the client its stored copy as well.
+    const auto written = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    StorageService::waitForCacheWrites();
+    if (written(dir.filePath(QStringLiteral("report-%1.pdf").arg(dialogs.asked))) != pdf
+        || written(dir.filePath(QStringLiteral("bare-%1.pdf").arg(bareFiles))) != pdf
+        || StorageService::getCachedReportPdf(7, QStringLiteral("with_header_footer-a4")) != pdf) {
+        std::printf("the saved documents differ from the one served\n");
+        ok = false;
+    }
     // For scale: the same download written plainly, neither synced nor renamed into place.
     const double plain = Bench::medianOf(kRounds, [&] {
         return Bench::timed([&] {

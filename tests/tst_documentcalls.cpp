@@ -371,6 +371,56 @@ private Q_SLOTS:
         QCOMPARE(QCoro::waitFor(ApiService::saveReportPdfWithPicker(5, "Report", "with_header_footer")), std::nullopt);
     }
 
+    // Whatever the user does with a fresh document (saves it, cancels the dialog, picks a
+    // place that cannot be written, prints it), the copy kept answers once the server is gone.
+    void everyOutputKeepsTheDocument_data()
+    {
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<bool>("invoice");
+        QTest::newRow("report saved") << "saved" << false;
+        QTest::newRow("report save cancelled") << "cancelled" << false;
+        QTest::newRow("report save not written") << "unwritable" << false;
+        QTest::newRow("report printed") << "printed" << false;
+        QTest::newRow("invoice saved") << "saved" << true;
+        QTest::newRow("invoice save cancelled") << "cancelled" << true;
+        QTest::newRow("invoice printed") << "printed" << true;
+    }
+    void everyOutputKeepsTheDocument()
+    {
+        QFETCH(QString, output);
+        QFETCH(bool, invoice);
+        server().on("GET", invoice ? "/public/invoices/{id}/pdf" : "/public/reports/{id}/pdf",
+                    FakeResponse::raw(200, pdf("kept"), "application/pdf"));
+        if (output == QLatin1String("saved"))
+            dialogs.answer = saveDir.filePath(QStringLiteral("Kept.pdf"));
+        else if (output == QLatin1String("cancelled"))
+            dialogs.answer = std::nullopt;
+        else
+            dialogs.answer = saveDir.filePath(QStringLiteral("no-such-folder/Kept.pdf"));
+
+        if (output == QLatin1String("printed")) {
+            const Outcome printed = QCoro::waitFor(invoice ? ApiService::printInvoicePdf(11, "Invoice", "with_header_footer")
+                                                           : ApiService::printReportPdf(11, "Report", "with_header_footer"));
+            QCOMPARE(printed, Outcome::Printed);
+            QFile::remove(handler.printed.first());
+        } else {
+            const auto saved = QCoro::waitFor(invoice ? ApiService::saveInvoicePdfWithPicker(11, "Invoice", "with_header_footer")
+                                                      : ApiService::saveReportPdfWithPicker(11, "Report", "with_header_footer"));
+            QCOMPARE(saved.has_value(), output == QLatin1String("saved"));
+            if (saved)
+                QFile::remove(*saved);
+        }
+
+        goOffline();
+        const auto copy = QCoro::waitFor(invoice ? ApiService::fetchInvoicePdfBytes(11, "with_header_footer")
+                                                 : ApiService::fetchReportPdfBytes(11, "with_header_footer"));
+        QCOMPARE(copy, std::optional<QByteArray>(pdf("kept")));
+        StorageService::waitForCacheWrites();
+        const auto stored = invoice ? StorageService::getCachedInvoicePdf(11, "invoice-id_with_header_footer-a4")
+                                    : StorageService::getCachedReportPdf(11, "with_header_footer-a4");
+        QCOMPARE(stored, std::optional<QByteArray>(pdf("kept")));
+    }
+
     void printOutcomes_data()
     {
         QTest::addColumn<bool>("printWorks");

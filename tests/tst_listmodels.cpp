@@ -147,16 +147,25 @@ private Q_SLOTS:
         // its record went.
         QTest::addColumn<QString>("expected");
         QTest::addColumn<QStringList>("changedKeys");
+        // Whether the caller keeps the list it hands over (a state object's value), so that
+        // the model shares it rather than takes it.
+        QTest::addColumn<bool>("kept");
 
-        QTest::newRow("row added on top") << "a b c" << "n a b c" << "b" << "b" << QStringList();
-        QTest::newRow("row removed above") << "a b c" << "a c" << "c" << "c" << QStringList();
-        QTest::newRow("selected row changed") << "a b c" << "a b:new c" << "b" << "b" << QStringList{"b"};
-        QTest::newRow("added, removed and changed") << "a b c d" << "n a c:new d" << "c" << "c" << QStringList{"c"};
-        // The same count of rows, another record in the selected place.
-        QTest::newRow("same count, records shifted") << "a b c" << "n a b" << "b" << "b" << QStringList();
-        QTest::newRow("order turned round") << "a b c" << "c b a" << "a" << "a" << QStringList();
-        QTest::newRow("several added between") << "a b" << "x a y z b" << "b" << "b" << QStringList();
-        QTest::newRow("selected record gone") << "a b c" << "a c" << "b" << "" << QStringList();
+        for (const bool kept : {false, true}) {
+            const char *how = kept ? ", list kept by the caller" : "";
+            QTest::addRow("row added on top%s", how) << "a b c" << "n a b c" << "b" << "b" << QStringList() << kept;
+            QTest::addRow("row removed above%s", how) << "a b c" << "a c" << "c" << "c" << QStringList() << kept;
+            QTest::addRow("selected row changed%s", how) << "a b c" << "a b:new c" << "b" << "b" << QStringList{"b"} << kept;
+            QTest::addRow("added, removed and changed%s", how)
+                << "a b c d" << "n a c:new d" << "c" << "c" << QStringList{"c"} << kept;
+            // The same count of rows, another record in the selected place.
+            QTest::addRow("same count, records shifted%s", how) << "a b c" << "n a b" << "b" << "b" << QStringList() << kept;
+            QTest::addRow("order turned round%s", how) << "a b c" << "c b a" << "a" << "a" << QStringList() << kept;
+            QTest::addRow("several added between%s", how) << "a b" << "x a y z b" << "b" << "b" << QStringList() << kept;
+            QTest::addRow("selected record gone%s", how) << "a b c" << "a c" << "b" << "" << QStringList() << kept;
+            QTest::addRow("order turned round and changed%s", how)
+                << "a b c" << "c:new b a:new" << "a" << "a" << QStringList{"c", "a"} << kept;
+        }
     }
     void reloadKeepsTheRecord()
     {
@@ -165,6 +174,7 @@ private Q_SLOTS:
         QFETCH(QString, selected);
         QFETCH(QString, expected);
         QFETCH(QStringList, changedKeys);
+        QFETCH(bool, kept);
 
         RowsModel model;
         model.setRows(rows(before));
@@ -178,7 +188,13 @@ private Q_SLOTS:
             for (int r = top.row(); r <= bottom.row(); ++r)
                 changed << keyOf(model.index(r, 0));
         });
-        model.setRows(rows(after));
+        const QList<Row> callers = rows(after);
+        if (kept)
+            model.setRows(callers);
+        else
+            model.setRows(rows(after));
+        // What the caller keeps is left as it was.
+        QCOMPARE(callers, rows(after));
 
         QStringList afterKeys;
         for (const Row &r : rows(after))

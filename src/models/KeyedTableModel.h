@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QString>
 #include <algorithm>
+#include <utility>
 
 #include "models/ListRoles.h"
 
@@ -160,7 +161,7 @@ void KeyedTableModel<Record>::relayout(QList<Record> rows, const QStringList &ke
     QList<RowTexts> texts(rows.size());
     for (int i = 0; i < keys.size(); ++i) {
         const int to = incomingRow.value(keys[i], -1);
-        if (to >= 0 && sameRecord(m_rows[i], rows[to]))
+        if (to >= 0 && sameRecord(std::as_const(m_rows)[i], std::as_const(rows)[to]))
             texts[to] = std::move(m_texts[i]);
     }
     m_rows = std::move(rows);
@@ -324,7 +325,11 @@ void KeyedTableModel<Record>::setRows(QList<Record> rows)
     }
 
     // 3. The new records where they stand, a run of rows at a time; the staying ones take
-    //    their new values, announced for the runs of rows that changed.
+    //    their new values, announced for the runs of rows that changed. A caller that keeps
+    //    its list (a state object's value) shares it with `rows`: its records are read, and
+    //    only those that come in are copied, rather than the whole list copied to move them.
+    const bool shared = !rows.isDetached();
+    const auto take = [&rows, shared](int i) { return shared ? Record(std::as_const(rows)[i]) : std::move(rows[i]); };
     int changedFirst = -1;
     const auto flushChanged = [&](int end) {
         if (changedFirst >= 0)
@@ -333,8 +338,8 @@ void KeyedTableModel<Record>::setRows(QList<Record> rows)
     };
     for (int i = 0; i < rows.size();) {
         if (i < keys.size() && keys[i] == incomingKeys[i]) {
-            if (!sameRecord(m_rows[i], rows[i])) {
-                m_rows[i] = std::move(rows[i]);
+            if (!sameRecord(std::as_const(m_rows)[i], std::as_const(rows)[i])) {
+                m_rows[i] = take(i);
                 m_texts[i] = RowTexts();
                 if (changedFirst < 0)
                     changedFirst = i;
@@ -351,7 +356,7 @@ void KeyedTableModel<Record>::setRows(QList<Record> rows)
         beginInsertRows(QModelIndex(), i, end - 1);
         m_texts.insert(i, end - i, RowTexts());
         for (int j = i; j < end; ++j) {
-            m_rows.insert(j, std::move(rows[j]));
+            m_rows.insert(j, take(j));
             keys.insert(j, incomingKeys[j]);
         }
         endInsertRows();

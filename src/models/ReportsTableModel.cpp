@@ -8,13 +8,13 @@ using namespace ReportListRules;
 
 ReportsTableModel::ReportsTableModel(QObject *parent) : KeyedTableModel<ReportModel>(parent) {}
 
-void ReportsTableModel::setRows(const QList<ReportModel> &rows, int firstPosition)
+void ReportsTableModel::setRows(QList<ReportModel> rows, int firstPosition)
 {
     // The rows are matched by report, not by place: a reload that shifts the reports keeps
     // the selection on the report chosen, never on its neighbour.
     const bool moved = firstPosition != m_first;
     m_first = firstPosition;
-    KeyedTableModel<ReportModel>::setRows(rows);
+    KeyedTableModel<ReportModel>::setRows(std::move(rows));
     if (moved && rowCount() > 0)
         Q_EMIT dataChanged(index(0, Position), index(rowCount() - 1, Position));
 }

@@ -25,7 +25,7 @@ public:
 
     // The reports of the page; `firstPosition` is the 0-based place of the first one in the
     // filtered list, for the "#" column.
-    void setRows(const QList<ReportModel> &rows, int firstPosition);
+    void setRows(QList<ReportModel> rows, int firstPosition);
     const ReportModel *reportAt(int row) const { return recordAt(row); }
     QString keyOf(const ReportModel &report) const override { return QString::number(report.id); }
     void setOffersPayment(bool offers) { m_offersPayment = offers; }

@@ -220,7 +220,10 @@ void ReportsListScreen::refresh()
     if (m_list->chip() != m_reports.statusFilter())
         m_list->setChip(m_reports.statusFilter());
     // The rows are kept by report: selection, current row, cards and scroll stay on them.
-    m_model->setRows(m_reports.reports(), 0);
+    if (!m_reports.reports().isSharedWith(m_given)) {
+        m_given = m_reports.reports();
+        m_model->setRows(m_given, 0);
+    }
 
     // The chips count what the server counted; "All Reports" what was loaded.
     for (const ListPage::Chip &chip : chips) {

@@ -53,6 +53,9 @@ private:
     ReportsTableModel *m_model;
     ListPage *m_list = nullptr;
     RowActions *m_actions = nullptr;
+    // The list the model was last given: a search keystroke or a load under way announces
+    // the same list again, which then needs no pass over its rows.
+    QList<ReportModel> m_given;
     // Whether the chip pressed was already the chosen one (a press on it loads again).
     bool m_chipWasChosen = false;
 };

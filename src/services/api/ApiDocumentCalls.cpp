@@ -68,29 +68,59 @@ QCoro::Task<HeaderList> documentHeaders()
     co_return headers;
 }
 
-QCoro::Task<std::optional<QByteArray>> fetchDocument(Kind kind, qint64 id, QString format, QString paper)
+// A document as fetched. A copy fresh from the server goes to the store only once the
+// caller has written its own file: written beside a synced save, the copy's bytes would
+// be flushed with the sync, and the user's save would wait for both.
+struct Fetched {
+    std::optional<QByteArray> bytes;
+    Kind kind = Kind::Report;
+    qint64 id = 0;
+    QString variant;
+    bool fresh = false;
+
+    void keepCopy()
+    {
+        if (fresh && bytes)
+            storeCopy(kind, id, variant, *bytes);
+        fresh = false;
+    }
+};
+
+QCoro::Task<Fetched> fetchDocument(Kind kind, qint64 id, QString format, QString paper)
 {
     const QList<QUrl> routes = kind == Kind::Report
         ? ApiDocumentCalls::reportPdfRoutes(id, format, paper)
         : ApiDocumentCalls::invoicePdfRoutes(id, format, kind == Kind::InvoiceByReportId, paper);
-    const QString variant = format + QLatin1Char('-') + paper;
+    Fetched fetched;
+    fetched.kind = kind;
+    fetched.id = id;
+    fetched.variant = format + QLatin1Char('-') + paper;
     const HeaderList headers = co_await documentHeaders();
 
     for (const QUrl &route : routes) {
-        const HttpReply reply = co_await ApiRequest::send("GET", route, headers, QByteArray(), ApiLimits::documentMs);
+        HttpReply reply = co_await ApiRequest::send("GET", route, headers, QByteArray(), ApiLimits::documentMs);
         if (reply.status != 200 || !reply.answered || !ApiDocumentCalls::isPdfDocument(reply.body)) {
             if (reply.answered && reply.status == 200)
                 qCDebug(lcDocuments).noquote() << route.path() << "answered 200 without a PDF document ("
                                                << reply.body.size() << "bytes)";
             continue;
         }
-        storeCopy(kind, id, variant, reply.body);
-        co_return reply.body;
+        fetched.bytes = std::move(reply.body);
+        fetched.fresh = true;
+        co_return fetched;
     }
 
-    if (auto copy = readCopy(kind, id, variant))
-        co_return copy;
-    co_return readCopy(kind, id, format);
+    fetched.bytes = readCopy(kind, id, fetched.variant);
+    if (!fetched.bytes)
+        fetched.bytes = readCopy(kind, id, format);
+    co_return fetched;
+}
+
+QCoro::Task<std::optional<QByteArray>> fetchAndKeep(Kind kind, qint64 id, QString format, QString paper)
+{
+    Fetched fetched = co_await fetchDocument(kind, id, format, paper);
+    fetched.keepCopy();
+    co_return std::move(fetched.bytes);
 }
 
 QCoro::Task<std::optional<QString>> writeTemporary(std::optional<QByteArray> bytes, QString fileName)
@@ -216,13 +246,13 @@ QString ApiDocumentCalls::cleanPdfFileName(const QString &fileName)
 
 QCoro::Task<std::optional<QByteArray>> ApiDocumentCalls::fetchReportPdfBytes(qint64 reportId, QString format, QString paper)
 {
-    return fetchDocument(Kind::Report, reportId, format, paper);
+    return fetchAndKeep(Kind::Report, reportId, format, paper);
 }
 
 QCoro::Task<std::optional<QByteArray>> ApiDocumentCalls::fetchInvoicePdfBytes(qint64 id, QString format, bool isReportId,
                                                                               QString paper)
 {
-    return fetchDocument(invoiceKind(isReportId), id, format, paper);
+    return fetchAndKeep(invoiceKind(isReportId), id, format, paper);
 }
 
 // ---- Temporary files ------------------------------------------------------------------
@@ -246,15 +276,19 @@ void ApiDocumentCalls::removeStaleTemporaryFiles()
 QCoro::Task<std::optional<QString>> ApiDocumentCalls::getReportPdfTempFile(qint64 reportId, QString fileName,
                                                                            QString format, QString paper)
 {
-    auto bytes = co_await fetchReportPdfBytes(reportId, format, paper);
-    co_return co_await writeTemporary(std::move(bytes), fileName);
+    Fetched fetched = co_await fetchDocument(Kind::Report, reportId, format, paper);
+    auto path = co_await writeTemporary(fetched.bytes, fileName);
+    fetched.keepCopy();
+    co_return path;
 }
 
 QCoro::Task<std::optional<QString>> ApiDocumentCalls::getInvoicePdfTempFile(qint64 id, QString fileName, QString format,
                                                                             bool isReportId, QString paper)
 {
-    auto bytes = co_await fetchInvoicePdfBytes(id, format, isReportId, paper);
-    co_return co_await writeTemporary(std::move(bytes), fileName);
+    Fetched fetched = co_await fetchDocument(invoiceKind(isReportId), id, format, paper);
+    auto path = co_await writeTemporary(fetched.bytes, fileName);
+    fetched.keepCopy();
+    co_return path;
 }
 
 // ---- Save dialog ----------------------------------------------------------------------
@@ -262,17 +296,19 @@ QCoro::Task<std::optional<QString>> ApiDocumentCalls::getInvoicePdfTempFile(qint
 QCoro::Task<std::optional<QString>> ApiDocumentCalls::saveReportPdfWithPicker(qint64 reportId, QString fileName,
                                                                               QString format, QString paper)
 {
-    auto bytes = co_await fetchReportPdfBytes(reportId, format, paper);
-    co_return co_await saveWithPicker(std::move(bytes), fileName, kReportSaveTitle,
-                                      QStringLiteral("saveReportPdfWithPicker"));
+    Fetched fetched = co_await fetchDocument(Kind::Report, reportId, format, paper);
+    auto path = co_await saveWithPicker(fetched.bytes, fileName, kReportSaveTitle, QStringLiteral("saveReportPdfWithPicker"));
+    fetched.keepCopy();
+    co_return path;
 }
 
 QCoro::Task<std::optional<QString>> ApiDocumentCalls::saveInvoicePdfWithPicker(qint64 id, QString fileName, QString format,
                                                                                bool isReportId, QString paper)
 {
-    auto bytes = co_await fetchInvoicePdfBytes(id, format, isReportId, paper);
-    co_return co_await saveWithPicker(std::move(bytes), fileName, kInvoiceSaveTitle,
-                                      QStringLiteral("saveInvoicePdfWithPicker"));
+    Fetched fetched = co_await fetchDocument(invoiceKind(isReportId), id, format, paper);
+    auto path = co_await saveWithPicker(fetched.bytes, fileName, kInvoiceSaveTitle, QStringLiteral("saveInvoicePdfWithPicker"));
+    fetched.keepCopy();
+    co_return path;
 }
 
 // ---- Printing -------------------------------------------------------------------------
