@@ -255,20 +255,28 @@ private Q_SLOTS:
             QTRY_VERIFY(wizard->testStep()->searchField()->hasFocus());
     }
 
-    // The tests' step is made when first shown, after the buttons under it: Tab still goes
-    // from the step to "← Prev", and back.
-    void tabGoesFromTheTestsToTheButtons()
+    // The tests' and billing steps are made when first shown, after the buttons under them:
+    // Tab still goes from the step to "← Prev", and back.
+    void tabGoesFromAStepToTheButtons_data()
     {
+        QTest::addColumn<int>("step");
+        QTest::newRow("tests") << 1;
+        QTest::newRow("billing") << 2;
+    }
+    void tabGoesFromAStepToTheButtons()
+    {
+        QFETCH(int, step);
         NavigationStack stack;
         BookingWizardScreen *wizard = openWizard(stack);
         QVERIFY(wizard);
-        QVERIFY(toTests(wizard));
+        QVERIFY(step == 1 ? toTests(wizard) : toTestsWithBloodCount(wizard) && toBilling(wizard));
+        QWidget *shown = step == 1 ? static_cast<QWidget *>(wizard->testStep()) : wizard->billingStep();
         auto *prev = wizard->findChild<QWidget *>("prevButton");
         prev->setFocus();
         QTRY_VERIFY(prev->hasFocus());
         QTest::keyClick(prev, Qt::Key_Backtab);
         QWidget *inStep = QApplication::focusWidget();
-        QVERIFY(inStep && wizard->testStep()->isAncestorOf(inStep));
+        QVERIFY(inStep && shown->isAncestorOf(inStep));
         QTest::keyClick(inStep, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), prev);
     }

@@ -19,6 +19,7 @@
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -71,7 +72,93 @@ private Q_SLOTS:
         QVERIFY(server().requests("POST", "/api/pathology/settings").isEmpty());
         QTRY_VERIFY(save->isEnabled());
         QCOMPARE(field(screen.get(), "name")->text(), "City Lab");
+        screen->setCurrentTab(LabSettingsForm::tabOf(LabSettingsForm::tax));
         QCOMPARE(field(screen.get(), "default_tax")->text(), "18.00");
+    }
+
+    // A tab opened after the load shows what the form holds (the loaded values, a picture
+    // picked before the tab was first opened), and what is typed there is saved.
+    void aTabOpenedLaterShowsTheForm()
+    {
+        server().onJson("GET", "/api/pathology/settings", 200, settingsAnswer());
+        server().onJson("POST", "/api/pathology/settings", 200, QJsonObject{{"success", true}});
+        auto screen = showScreen();
+        QTRY_VERIFY(screen->findChild<QPushButton *>("saveSettingsButton")->isEnabled());
+        QTemporaryDir dir;
+        const QString png = dir.filePath("banner.png");
+        QImage image(16, 8, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        QVERIFY(image.save(png));
+        QVERIFY(screen->pickPicture(LabSettingsForm::headerBanner, png));
+
+        screen->setCurrentTab(1);
+        SettingsImageBox *banner = nullptr;
+        for (auto *candidate : screen->findChildren<SettingsImageBox *>())
+            if (candidate->title() == "Pre-Designed Report Header Banner")
+                banner = candidate;
+        QVERIFY(banner);
+        QVERIFY(banner->isVisible());
+        QVERIFY(!banner->findChild<QLabel *>("newFileBadge")->isHidden());
+        QVERIFY(!banner->findChild<QLabel *>("settingsImagePreview")->pixmap().isNull());
+
+        screen->setCurrentTab(LabSettingsForm::tabOf(LabSettingsForm::tax));
+        QLineEdit *tax = field(screen.get(), "default_tax");
+        QVERIFY(tax->isVisible());
+        QCOMPARE(tax->text(), "18.00");
+        tax->setText("12");
+        screen->setCurrentTab(0);
+        QCoro::waitFor(screen->save());
+        const QJsonObject body = server().requests("POST", "/api/pathology/settings").first().json();
+        QCOMPARE(body.value("default_tax").toDouble(), 12.0);
+        QCOMPARE(body.value("name").toString(), "City Lab");
+        QVERIFY(body.value("report_header_image").toString().startsWith("data:image/png;base64,"));
+    }
+
+    // Tab moves from the tab bar through the open section's fields and buttons, then to the
+    // save, whichever tab is open and whenever its section was made.
+    void keyboardOrderFollowsThePage_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::newRow("branding") << 0;
+        QTest::newRow("letterhead") << 1;
+        QTest::newRow("tax") << 2;
+        QTest::newRow("templates") << 3;
+        QTest::newRow("messaging") << 4;
+    }
+    void keyboardOrderFollowsThePage()
+    {
+        QFETCH(int, tab);
+        server().onJson("GET", "/api/pathology/settings", 200, settingsAnswer());
+        auto screen = showScreen();
+        QTRY_VERIFY(screen->findChild<QPushButton *>("saveSettingsButton")->isEnabled());
+        // The tabs after this one are opened first, so that this one is made last.
+        for (int other = 4; other >= 0; --other) {
+            if (other != tab)
+                screen->setCurrentTab(other);
+        }
+        screen->setCurrentTab(tab);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        auto *bar = screen->findChild<QTabBar *>("settingsTabBar");
+        auto *save = screen->findChild<QPushButton *>("saveSettingsButton");
+        auto *pages = screen->findChild<QWidget *>("settingsPages");
+        const QList<QWidget *> sections = pages->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+        QWidget *open = *std::find_if(sections.cbegin(), sections.cend(), [](QWidget *w) { return w->isVisible(); });
+        const auto reachable = [](QWidget *w) { return (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled(); };
+        QList<QWidget *> expected;
+        for (QWidget *w : open->findChildren<QWidget *>())
+            if (reachable(w))
+                expected.append(w);
+        QVERIFY(!expected.isEmpty());
+
+        QList<QWidget *> between;
+        QWidget *w = bar->nextInFocusChain();
+        for (; w != save && w != bar; w = w->nextInFocusChain())
+            if (reachable(w))
+                between.append(w);
+        QCOMPARE(w, save);
+        for (QWidget *field : std::as_const(expected))
+            QVERIFY2(between.contains(field), qPrintable(field->objectName() + " " + field->accessibleName()));
+        QCOMPARE(between.size(), expected.size());
     }
 
     // On a laptop's screen (the page's share of 1366 × 768), on every tab and however far
@@ -180,6 +267,7 @@ private Q_SLOTS:
     // file (ICO read by Qt for the preview), the other pictures a JPG, PNG or WEBP file.
     void pictureDialogOffersWhatIsTaken_data()
     {
+        QTest::addColumn<int>("tab");
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("ending");
@@ -189,19 +277,20 @@ private Q_SLOTS:
         const QString favicon = "Lab Favicon & App Icon";
         const QString pictureTypes = "The picture must be a JPG, PNG or WEBP file.";
         const QString iconTypes = "The picture must be a PNG or ICO file.";
-        QTest::newRow("logo JPG") << logo << "logo" << "jpg" << "image/jpeg" << "";
-        QTest::newRow("logo PNG") << logo << "logo" << "png" << "image/png" << "";
-        QTest::newRow("logo WEBP") << logo << "logo" << "webp" << "image/webp" << "";
-        QTest::newRow("logo ICO") << logo << "logo" << "ico" << "" << pictureTypes;
-        QTest::newRow("logo BMP") << logo << "logo" << "bmp" << "" << pictureTypes;
-        QTest::newRow("banner GIF is not offered") << "Pre-Designed Report Header Banner" << "report_header_image" << "gif" << ""
+        QTest::newRow("logo JPG") << 0 << logo << "logo" << "jpg" << "image/jpeg" << "";
+        QTest::newRow("logo PNG") << 0 << logo << "logo" << "png" << "image/png" << "";
+        QTest::newRow("logo WEBP") << 0 << logo << "logo" << "webp" << "image/webp" << "";
+        QTest::newRow("logo ICO") << 0 << logo << "logo" << "ico" << "" << pictureTypes;
+        QTest::newRow("logo BMP") << 0 << logo << "logo" << "bmp" << "" << pictureTypes;
+        QTest::newRow("banner GIF is not offered") << 1 << "Pre-Designed Report Header Banner" << "report_header_image" << "gif" << ""
                                                    << "";
-        QTest::newRow("favicon PNG") << favicon << "favicon" << "png" << "image/png" << "";
-        QTest::newRow("favicon ICO") << favicon << "favicon" << "ico" << "image/x-icon" << "";
-        QTest::newRow("favicon JPG") << favicon << "favicon" << "jpg" << "" << iconTypes;
+        QTest::newRow("favicon PNG") << 0 << favicon << "favicon" << "png" << "image/png" << "";
+        QTest::newRow("favicon ICO") << 0 << favicon << "favicon" << "ico" << "image/x-icon" << "";
+        QTest::newRow("favicon JPG") << 0 << favicon << "favicon" << "jpg" << "" << iconTypes;
     }
     void pictureDialogOffersWhatIsTaken()
     {
+        QFETCH(int, tab);
         QFETCH(QString, box);
         QFETCH(QString, key);
         QFETCH(QString, ending);
@@ -220,6 +309,7 @@ private Q_SLOTS:
         const auto restore = qScopeGuard([] { FileDialogs::setInstance(nullptr); });
         auto screen = showScreen();
         QTRY_VERIFY(screen->findChild<QPushButton *>("saveSettingsButton")->isEnabled());
+        screen->setCurrentTab(tab);
         SettingsImageBox *pictureBox = nullptr;
         for (auto *candidate : screen->findChildren<SettingsImageBox *>())
             if (candidate->title() == box)

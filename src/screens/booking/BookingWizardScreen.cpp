@@ -90,11 +90,9 @@ BookingWizardScreen::BookingWizardScreen(Sources sources, bool ownPage, QWidget 
     column->addWidget(m_scroll, 1);
     m_steps = new ShownStepStack(m_scroll->viewport());
     m_scroll->setWidget(m_steps);
-    // The test step, the costliest by far, waits until it is first shown (testStep()).
+    // The test and billing steps wait until they are first shown (testStep(), billingStep()).
     m_patientStep = new PatientStep(*m_state, m_labs, m_patients, m_steps);
-    m_billingStep = new BillingStep(*m_state, m_labs, m_steps);
     m_steps->addWidget(m_patientStep);
-    m_steps->addWidget(m_billingStep);
     column->addWidget(buildBottomBar(centre));
 
     // The content fills the width up to its limit and stays centred beyond it.
@@ -126,17 +124,32 @@ TestSelectionStep *BookingWizardScreen::testStep()
         return m_testStep;
     m_testStep = new TestSelectionStep(*m_state, m_labs, m_steps);
     m_steps->insertWidget(1, m_testStep);
+    keepBottomBarAfter(m_testStep);
+    return m_testStep;
+}
+
+BillingStep *BookingWizardScreen::billingStep()
+{
+    if (m_billingStep)
+        return m_billingStep;
+    m_billingStep = new BillingStep(*m_state, m_labs, m_steps);
+    m_steps->addWidget(m_billingStep);
+    keepBottomBarAfter(m_billingStep);
+    return m_billingStep;
+}
+
+void BookingWizardScreen::keepBottomBarAfter(QWidget *step)
+{
     // Made after the bottom bar, the step would follow its buttons in the Tab order: they
     // go back after it.
     QWidget *lastOfStep = nullptr;
-    for (QWidget *w = m_testStep->nextInFocusChain(); m_testStep->isAncestorOf(w); w = w->nextInFocusChain())
+    for (QWidget *w = step->nextInFocusChain(); step->isAncestorOf(w); w = w->nextInFocusChain())
         if (w->focusPolicy() & Qt::TabFocus)
             lastOfStep = w;
     if (lastOfStep) {
         QWidget::setTabOrder(lastOfStep, m_prev);
         QWidget::setTabOrder(m_prev, m_main);
     }
-    return m_testStep;
 }
 
 QWidget *BookingWizardScreen::buildAppBar()
@@ -270,7 +283,7 @@ void BookingWizardScreen::setStep(int step)
     m_step = std::clamp(step, 0, 2);
     m_steps->setCurrentWidget(m_step == 0   ? static_cast<QWidget *>(m_patientStep)
                               : m_step == 1 ? static_cast<QWidget *>(testStep())
-                                            : m_billingStep);
+                                            : billingStep());
     if (m_step == 0)
         m_patientStep->refresh();
     else if (m_step == 1)
@@ -316,9 +329,10 @@ void BookingWizardScreen::refresh()
         if (!m_state->amountPaidTyped)
             m_state->amountPaidText = BookingWizardState::amountText(net);
     }
-    if (m_step == 2)
+    // A step being made fills itself: its first fields set the state and land here.
+    if (m_step == 2 && m_billingStep)
         m_billingStep->refresh();
-    else if (m_step == 1)
+    else if (m_step == 1 && m_testStep)
         m_testStep->refresh();
 }
 
@@ -383,7 +397,7 @@ QCoro::Task<bool> BookingWizardScreen::confirm()
     if (m_submitting || m_askingToConfirm || !validateStep(2))
         co_return false;
     QPointer<BookingWizardScreen> self(this);
-    m_billingStep->setSubmitError(QString());
+    billingStep()->setSubmitError(QString());
     // More taken than is owed is most often a slip of the keys: asked before it is sent.
     if (const double owed = m_state->netPayable(m_labs), taken = m_state->amountPaid(); taken > owed + 0.005) {
         m_askingToConfirm = true;
@@ -443,7 +457,7 @@ QCoro::Task<bool> BookingWizardScreen::confirm()
     if (!accepted) {
         // Refused: the booking was neither made nor kept to send later; the server's
         // reason stays in view beside the amounts the desk may have to correct.
-        m_billingStep->setSubmitError(booking.lastError().value_or(tr("The booking was not accepted.")));
+        billingStep()->setSubmitError(booking.lastError().value_or(tr("The booking was not accepted.")));
         co_return false;
     }
 

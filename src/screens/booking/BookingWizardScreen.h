@@ -39,7 +39,7 @@ public:
     PatientStep *patientStep() const { return m_patientStep; }
     // Made when it is first shown or asked for.
     TestSelectionStep *testStep();
-    BillingStep *billingStep() const { return m_billingStep; }
+    BillingStep *billingStep();
 
     // An indicator's tap: a later step (or this one) only after this one's check passes.
     void goToStep(int step);
@@ -61,6 +61,8 @@ private:
     QWidget *buildAppBar();
     QWidget *buildHeader(QWidget *parent);
     QWidget *buildBottomBar(QWidget *parent);
+    // A step made late goes before the bottom bar in the Tab order.
+    void keepBottomBarAfter(QWidget *step);
     void refresh();
     void setStep(int step);
     // The catalogue reload the page waits for after it first shows has ended.

@@ -113,15 +113,11 @@ LabSettingsScreen::LabSettingsScreen(SettingsProvider &settings, WhatsAppSession
     cardLayout->setContentsMargins(20, 18, 20, 20);
     m_pages = new QWidget(card);
     m_pages->setObjectName(QStringLiteral("settingsPages"));
-    auto *sections = new QVBoxLayout(m_pages);
-    sections->setContentsMargins(0, 0, 0, 0);
+    m_sectionColumn = new QVBoxLayout(m_pages);
+    m_sectionColumn->setContentsMargins(0, 0, 0, 0);
     cardLayout->addWidget(m_pages);
-    for (int tab = 0; tab < 4; ++tab)
-        m_sections.append(buildTab(tab));
-    m_whatsApp = new WhatsAppSettingsTab(m_session, m_pages);
-    m_sections.append(m_whatsApp);
-    for (QWidget *section : std::as_const(m_sections))
-        sections->addWidget(section);
+    // A section is built when its tab is first opened: most visits see the first tab only.
+    m_sections = QList<QWidget *>(m_tabs->count(), nullptr);
     bodyColumn->addWidget(card);
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
         showCurrentTab();
@@ -387,6 +383,68 @@ QWidget *LabSettingsScreen::buildTab(int tab)
     return page;
 }
 
+QWidget *LabSettingsScreen::section(int tab)
+{
+    if (QWidget *built = m_sections.value(tab))
+        return built;
+    const qsizetype flowsBefore = m_flows.size();
+    QWidget *made = nullptr;
+    if (tab == 4) {
+        m_whatsApp = new WhatsAppSettingsTab(m_session, m_pages);
+        made = m_whatsApp;
+    } else {
+        made = buildTab(tab);
+    }
+    m_sections[tab] = made;
+    int at = 0;
+    for (int before = 0; before < tab; ++before)
+        at += m_sections[before] ? 1 : 0;
+    m_sectionColumn->insertWidget(at, made);
+    followInTabOrder(tab);
+    // The page may already be laid out two to a row.
+    if (m_columns != 0) {
+        for (qsizetype f = flowsBefore; f < m_flows.size(); ++f)
+            placeFlow(m_flows[f], m_columns);
+    }
+    // What the form already holds (loaded, edited or picked before the tab was opened).
+    for (int f = 0; f < F::fieldCount; ++f) {
+        if (m_editors[f] && LabSettingsForm::tabOf(F::Field(f)) == tab) {
+            setTextOf(m_editors[f], m_form.texts[f]);
+            showProblem(F::Field(f));
+        }
+    }
+    refreshPictures();
+    return made;
+}
+
+void LabSettingsScreen::followInTabOrder(int tab)
+{
+    // A widget made late joins the end of the window's tab order; the section's fields take
+    // their place after the tab bar and the sections before them, as if built with the page.
+    const auto focusable = [](QWidget *root) {
+        QList<QWidget *> found;
+        for (QWidget *w = root->nextInFocusChain(); w != root && root->isAncestorOf(w); w = w->nextInFocusChain()) {
+            if (w->focusPolicy() & Qt::TabFocus)
+                found.append(w);
+        }
+        return found;
+    };
+    QWidget *previous = m_tabs;
+    for (int before = tab - 1; before >= 0; --before) {
+        if (!m_sections[before])
+            continue;
+        const QList<QWidget *> earlier = focusable(m_sections[before]);
+        if (!earlier.isEmpty()) {
+            previous = earlier.last();
+            break;
+        }
+    }
+    for (QWidget *w : focusable(m_sections[tab])) {
+        QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
 void LabSettingsScreen::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
@@ -399,29 +457,33 @@ void LabSettingsScreen::arrange()
     if (columns == m_columns)
         return;
     m_columns = columns;
-    for (Flow &flow : m_flows) {
-        for (const auto &item : std::as_const(flow.items))
-            flow.grid->removeWidget(item.first);
-        int row = 0;
-        int col = 0;
-        for (const auto &[widget, wide] : std::as_const(flow.items)) {
-            if (wide || columns == 1) {
-                if (col != 0) {
-                    ++row;
-                    col = 0;
-                }
-                flow.grid->addWidget(widget, row++, 0, 1, columns, Qt::AlignTop);
-                continue;
-            }
-            flow.grid->addWidget(widget, row, col, Qt::AlignTop);
-            if (++col == columns) {
-                col = 0;
+    for (Flow &flow : m_flows)
+        placeFlow(flow, columns);
+}
+
+void LabSettingsScreen::placeFlow(Flow &flow, int columns)
+{
+    for (const auto &item : std::as_const(flow.items))
+        flow.grid->removeWidget(item.first);
+    int row = 0;
+    int col = 0;
+    for (const auto &[widget, wide] : std::as_const(flow.items)) {
+        if (wide || columns == 1) {
+            if (col != 0) {
                 ++row;
+                col = 0;
             }
+            flow.grid->addWidget(widget, row++, 0, 1, columns, Qt::AlignTop);
+            continue;
         }
-        for (int c = 0; c < 2; ++c)
-            flow.grid->setColumnStretch(c, c < columns ? 1 : 0);
+        flow.grid->addWidget(widget, row, col, Qt::AlignTop);
+        if (++col == columns) {
+            col = 0;
+            ++row;
+        }
     }
+    for (int c = 0; c < 2; ++c)
+        flow.grid->setColumnStretch(c, c < columns ? 1 : 0);
 }
 
 void LabSettingsScreen::showCurrentTab()
@@ -434,14 +496,16 @@ void LabSettingsScreen::showCurrentTab()
     // One section shows at a time and the card is as tall as it: the hidden ones take no
     // room (a stacked widget would take the tallest section's height for every tab).
     // A section never hidden shows with the page: shown on its own, it would lay itself
-    // out at once, before the page has its size.
-    for (int page = 0; page < m_sections.size(); ++page) {
-        QWidget *section = m_sections[page];
-        if (page != current)
-            section->hide();
-        else if (section->testAttribute(Qt::WA_WState_ExplicitShowHide))
-            section->show();
+    // out at once, before the page has its size. One made while the page is shown is
+    // shown at once.
+    const bool made = m_sections.value(current) != nullptr;
+    QWidget *open = current >= 0 ? section(current) : nullptr;
+    for (QWidget *other : std::as_const(m_sections)) {
+        if (other && other != open)
+            other->hide();
     }
+    if (open && (open->testAttribute(Qt::WA_WState_ExplicitShowHide) || (!made && m_pages->isVisible())))
+        open->show();
 }
 
 int LabSettingsScreen::currentTab() const { return m_tabs->currentIndex(); }
@@ -478,8 +542,10 @@ void LabSettingsScreen::fillForm()
     m_form = LabSettingsForm::from(*m_settings.settings());
     m_populated = true;
     m_checked = false;
-    for (int f = 0; f < F::fieldCount; ++f)
-        setTextOf(m_editors[f], m_form.texts[f]);
+    for (int f = 0; f < F::fieldCount; ++f) {
+        if (m_editors[f])
+            setTextOf(m_editors[f], m_form.texts[f]);
+    }
     showProblems();
     refreshPictures();
 }
@@ -487,6 +553,8 @@ void LabSettingsScreen::fillForm()
 void LabSettingsScreen::refreshPictures()
 {
     for (int p = 0; p < F::pictureCount; ++p) {
+        if (!m_boxes[p])
+            continue;
         const LabSettingsForm::PictureState &picture = m_form.pictures[p];
         m_boxes[p]->show(picture.picked, picture.removed ? std::nullopt : picture.stored);
     }
@@ -519,12 +587,18 @@ void LabSettingsScreen::showFace()
 
 void LabSettingsScreen::showProblems()
 {
-    for (int f = 0; f < F::fieldCount; ++f) {
-        const auto problem = m_checked ? m_form.problem(F::Field(f)) : std::nullopt;
-        m_errors[f]->setText(problem.value_or(QString()));
-        m_errors[f]->setVisible(problem.has_value());
-        AppStyle::setStyleProperty(m_editors[f], "invalid", problem.has_value());
-    }
+    for (int f = 0; f < F::fieldCount; ++f)
+        showProblem(F::Field(f));
+}
+
+void LabSettingsScreen::showProblem(LabSettingsForm::Field field)
+{
+    if (!m_editors[field])
+        return;
+    const auto problem = m_checked ? m_form.problem(field) : std::nullopt;
+    m_errors[field]->setText(problem.value_or(QString()));
+    m_errors[field]->setVisible(problem.has_value());
+    AppStyle::setStyleProperty(m_editors[field], "invalid", problem.has_value());
 }
 
 bool LabSettingsScreen::pickPicture(LabSettingsForm::Picture picture, const QString &path)

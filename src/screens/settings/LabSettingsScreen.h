@@ -11,6 +11,7 @@ class QGridLayout;
 class QLabel;
 class QPushButton;
 class QTabBar;
+class QVBoxLayout;
 class SettingsImageBox;
 class SettingsProvider;
 class StateView;
@@ -50,6 +51,9 @@ private:
     };
     QWidget *buildHeader();
     QWidget *buildTab(int tab);
+    // The tab's section, built on first use.
+    QWidget *section(int tab);
+    void followInTabOrder(int tab);
     QWidget *fieldWidget(QWidget *parent, const FieldSpec &spec);
     SettingsImageBox *imageBox(QWidget *parent, LabSettingsForm::Picture picture, const QString &title, const QString &hint,
                                const QString &icon);
@@ -59,6 +63,7 @@ private:
     void showFace();
     void refreshPictures();
     void showProblems();
+    void showProblem(LabSettingsForm::Field field);
     void arrange();
     void showCurrentTab();
 
@@ -71,7 +76,8 @@ private:
     StateView *m_state = nullptr;
     QTabBar *m_tabs = nullptr;
     QWidget *m_pages = nullptr;
-    QList<QWidget *> m_sections; // one a tab, in the tabs' order
+    QVBoxLayout *m_sectionColumn = nullptr;
+    QList<QWidget *> m_sections; // one a tab, in the tabs' order; null until first opened
     WhatsAppSettingsTab *m_whatsApp = nullptr;
     QPushButton *m_saveButton = nullptr;
     QFrame *m_footer = nullptr;
@@ -83,6 +89,7 @@ private:
         QGridLayout *grid;
         QList<QPair<QWidget *, bool>> items; // widget, spans the whole row
     };
+    void placeFlow(Flow &flow, int columns);
     QList<Flow> m_flows;
     int m_columns = 0;
 };
