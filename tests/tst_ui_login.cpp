@@ -11,13 +11,13 @@
 #include "config/AppTheme.h"
 #include "widgets/CustomButton.h"
 #include "widgets/CustomCard.h"
+#include "widgets/DropShadow.h"
 #include "widgets/Icons.h"
 
 #include "LabFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -252,7 +252,7 @@ private Q_SLOTS:
         root->resize(1400, 900);
         LoginScreen *login = loginOn(*root);
         auto *signIn = login->findChild<CustomButton *>("signInButton");
-        auto *shadow = qobject_cast<QGraphicsDropShadowEffect *>(signIn->graphicsEffect());
+        auto *shadow = qobject_cast<DropShadow *>(signIn->graphicsEffect());
         QVERIFY(shadow);
         QWidget *form = signIn->parentWidget();
         QTRY_VERIFY(signIn->width() > 200);

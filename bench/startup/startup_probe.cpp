@@ -31,7 +31,7 @@ int main(int argc, char *argv[])
     // decides the first screen.
     QApplication::setOrganizationName(QStringLiteral("Quillon"));
     QApplication::setApplicationName(QStringLiteral("Quillon"));
-    AppStyle::apply(app);
+    AppStyle::apply(app, AppStyle::Sheet::signIn);
     TestEnvironment environment(args.value(2, QStringLiteral("http://127.0.0.1:9/api")));
     OfflineSyncService::setProbeHostNameForTesting(QString());
 

@@ -4,6 +4,7 @@
 
 #include "frame/NavigationStack.h"
 #include "frame/SessionSwitch.h"
+#include "providers/AuthProvider.h"
 #include "providers/SettingsProvider.h"
 #include "providers/StateRegistry.h"
 #include "services/InstanceLock.h"
@@ -34,8 +35,17 @@ QuillonApp::QuillonApp(QWidget *parent)
     registerPages();
     StateRegistry &registry = StateRegistry::instance();
     registry.sync();
-    registry.auth();
+    AuthProvider &auth = registry.auth();
     SettingsProvider &settings = registry.settings();
+    // A start at the sign-in screen reads only its rules; the whole sheet is put in force
+    // as soon as there is a user, before the main frame is built for them (this connection
+    // is made before the session switch's, which builds the frame on the same change).
+    const auto completeSheetForUser = [&auth] {
+        if (auth.user())
+            AppStyle::completeSheet();
+    };
+    completeSheetForUser();
+    connect(&auth, &AuthProvider::changed, this, completeSheetForUser);
 
     m_stack = new NavigationStack(this);
     setCentralWidget(m_stack);
@@ -60,7 +70,7 @@ int QuillonApp::run(int &argc, char **argv, const std::function<void(QuillonApp 
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quillon"));
     QApplication::setApplicationName(QStringLiteral("Quillon"));
-    AppStyle::apply(app);
+    AppStyle::apply(app, AppStyle::Sheet::signIn);
 
     // One client per data folder: a second would send the same queued bookings again.
     const QString dataFolder = QFileInfo(StorageService::settingsFilePath()).absolutePath();

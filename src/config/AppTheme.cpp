@@ -22,7 +22,9 @@ const char *const fontFiles[] = {
 
 // The rules of the whole application. Colours are written as @name of a named colour of
 // AppTheme; widgets are selected by object name or by a dynamic property (textRole,
-// variant, surface), so that no widget needs a style sheet of its own.
+// variant, surface), so that no widget needs a style sheet of its own. A start at the
+// sign-in screen reads only the rules before the first section and the sections named in
+// signInSections(): a rule that the sign-in screen or what it opens selects goes there.
 const char *const sheetRules = R"(
 QToolTip { color: @surface; background-color: @ink; border: none; border-radius: 6px; padding: 4px 8px; }
 
@@ -699,6 +701,27 @@ QString styleSheetText()
     return out.trimmed();
 }
 
+// The rules before the first section and the sections the sign-in screen and what it opens
+// are styled by; every other section selects only widgets of the pages it is named after.
+QString signInSections(const QString &sheet)
+{
+    static const QStringList kept = {QStringLiteral("Forms in sheets"), QStringLiteral("Dialogs"),
+                                     QStringLiteral("Sign-in"), QStringLiteral("Password recovery")};
+    const QLatin1String opening("\n/* ");
+    qsizetype at = sheet.indexOf(opening);
+    QString out = sheet.left(at < 0 ? sheet.size() : at);
+    while (at >= 0) {
+        const qsizetype next = sheet.indexOf(opening, at + 1);
+        const QStringView section = QStringView(sheet).mid(at, next < 0 ? sheet.size() - at : next - at);
+        const qsizetype titleEnd = section.indexOf(QLatin1String(" */"));
+        const QStringView title = section.mid(opening.size(), titleEnd - opening.size());
+        if (kept.contains(title))
+            out += section;
+        at = next;
+    }
+    return out;
+}
+
 } // namespace
 
 namespace {
@@ -912,7 +935,9 @@ AppTheme::Theme AppTheme::lightTheme()
     }
     // The sheet is long and its colours are filled in by pattern: worked out once per run.
     static const QString sheet = styleSheetText();
+    static const QString signInSheet = signInSections(sheet);
     theme.styleSheet = sheet;
+    theme.signInSheet = signInSheet;
     theme.font = font(bodyPixelSize);
     return theme;
 }

@@ -207,6 +207,10 @@ public:
     struct Theme {
         QPalette palette;
         QString styleSheet;
+        // The rules the sign-in screen and what it opens (dialogs, the password recovery
+        // sheet) select, in the whole sheet's order: the sheet a start at the sign-in screen
+        // reads, the rest being parsed once another page is about to be built.
+        QString signInSheet;
         QFont font;
     };
 

@@ -16,7 +16,13 @@
 #include <functional>
 #include <utility>
 
-void AppStyle::apply(QApplication &app)
+namespace {
+
+bool wholeSheetWaits = false;
+
+} // namespace
+
+void AppStyle::apply(QApplication &app, Sheet sheet)
 {
     Icons::ensureResources();
     // One style on every platform, so the style sheet meets the same base everywhere.
@@ -29,9 +35,18 @@ void AppStyle::apply(QApplication &app)
     const AppTheme::Theme theme = AppTheme::lightTheme();
     QApplication::setPalette(theme.palette);
     QApplication::setFont(theme.font);
-    app.setStyleSheet(theme.styleSheet);
+    wholeSheetWaits = sheet == Sheet::signIn;
+    app.setStyleSheet(wholeSheetWaits ? theme.signInSheet : theme.styleSheet);
     // Every drop-down is heard by its label, whichever page builds the first one.
     DropDownAccessible::install();
+}
+
+void AppStyle::completeSheet()
+{
+    if (!std::exchange(wholeSheetWaits, false))
+        return;
+    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
+        app->setStyleSheet(AppTheme::lightTheme().styleSheet);
 }
 
 void AppStyle::setTextRole(QLabel *label, AppTheme::TextRole role)

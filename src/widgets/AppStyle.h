@@ -39,7 +39,14 @@ private:
 class AppStyle {
 public:
     AppStyle() = delete;
-    static void apply(QApplication &app);
+    // Which rules of the application style sheet apply() puts in force: all of them, or,
+    // for a start at the sign-in screen, only those its screen and what it opens select
+    // (the window is drawn sooner and the rest is never parsed unless someone signs in).
+    enum class Sheet { whole, signIn };
+    static void apply(QApplication &app, Sheet sheet = Sheet::whole);
+    // Puts the whole sheet in force once, if apply() put only the sign-in rules; called
+    // before any other page is built.
+    static void completeSheet();
 
     // Gives a label a text role: the role's font, and the "textRole" property that the
     // application style sheet colours. The second form keeps the role's colour at another

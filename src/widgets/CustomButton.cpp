@@ -2,10 +2,10 @@
 
 #include "config/AppTheme.h"
 #include "widgets/BusySpinner.h"
+#include "widgets/DropShadow.h"
 #include "widgets/RippleEffect.h"
 
 #include <QEvent>
-#include <QGraphicsDropShadowEffect>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -148,12 +148,13 @@ void CustomButton::refresh()
         }
     } else {
         if (!m_shadow) {
-            m_shadow = new QGraphicsDropShadowEffect(this);
-            m_shadow->setOffset(0, 6);
+            m_shadow = new DropShadow(this);
+            m_shadow->setOffset(QPointF(0, 6));
             m_shadow->setBlurRadius(16);
             setGraphicsEffect(m_shadow);
         }
-        m_shadow->setColor(isEnabled() || m_loading ? shadowColor() : Qt::transparent);
+        m_shadow->setColor(isEnabled() || m_loading ? shadowColor() : QColor(Qt::transparent));
+        m_shadow->setCornerRadius(std::min<qreal>(radius, height() / 2.0));
     }
     m_spinner->setColor(labelColor());
     m_spinner->setVisible(m_loading);

@@ -4,7 +4,7 @@
 #include <optional>
 
 class BusySpinner;
-class QGraphicsDropShadowEffect;
+class DropShadow;
 class RippleEffect;
 
 // The primary action button of forms, sheets and checkout bars: a violet gradient (or a
@@ -78,6 +78,6 @@ private:
     int m_height = defaultHeight;
     std::optional<QColor> m_color;
     BusySpinner *m_spinner;
-    QGraphicsDropShadowEffect *m_shadow = nullptr;
+    DropShadow *m_shadow = nullptr;
     RippleEffect *m_ripple;
 };

@@ -5,10 +5,10 @@
 #include "providers/SettingsProvider.h"
 #include "providers/StateRegistry.h"
 #include "services/ImageLoader.h"
+#include "widgets/DropShadow.h"
 #include "widgets/Icons.h"
 
 #include <QFile>
-#include <QGraphicsDropShadowEffect>
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QPainterPath>
@@ -66,10 +66,11 @@ DynamicAppLogo::DynamicAppLogo(int size, qreal borderRadius, std::optional<QColo
     setObjectName(QStringLiteral("appLogo"));
     setFixedSize(size, size);
     if (shadow) {
-        auto *effect = new QGraphicsDropShadowEffect(this);
+        auto *effect = new DropShadow(this);
         effect->setColor(shadow->color);
         effect->setOffset(shadow->offset);
         effect->setBlurRadius(shadow->blurRadius);
+        effect->setCornerRadius(borderRadius);
         setGraphicsEffect(effect);
     }
     connect(&StateRegistry::instance().settings(), &SettingsProvider::changed, this, &DynamicAppLogo::refresh);

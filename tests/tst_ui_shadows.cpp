@@ -1,0 +1,158 @@
+#include "widgets/DropShadow.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmapCache>
+#include <QTest>
+
+namespace {
+
+// A widget filled by one rounded box, as the filled button and the logo tile are.
+class RoundedBox : public QWidget {
+public:
+    RoundedBox(qreal corner, QColor fill, QWidget *parent) : QWidget(parent), m_corner(corner), m_fill(fill) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), m_corner, m_corner);
+        painter.fillPath(path, m_fill);
+    }
+
+private:
+    qreal m_corner;
+    QColor m_fill;
+};
+
+struct Compared {
+    int worst = 0;    // the largest difference of one channel
+    int differ = 0;   // pixels that differ at all
+    int shaded = 0;   // pixels of the reference the shadow darkened
+};
+
+// Draws the box on a plain ground once under Qt's drop shadow and once under DropShadow,
+// each in a window of its own, and compares the two pictures pixel by pixel.
+Compared compareWithQtShadow(QSize box, qreal corner, QColor colour, QPointF offset, qreal blur)
+{
+    const QColor ground(0xF4, 0xF6, 0xFB);
+    const QColor fill(0x6C, 0x4D, 0xF6);
+    const QSize windowSize = box + QSize(120, 120);
+    const auto render = [&](QGraphicsEffect *effect) {
+        QWidget window;
+        window.setAutoFillBackground(true);
+        QPalette palette = window.palette();
+        palette.setColor(QPalette::Window, ground);
+        window.setPalette(palette);
+        window.resize(windowSize);
+        auto *widget = new RoundedBox(corner, fill, &window);
+        widget->setGeometry(QRect(QPoint(60, 50), box));
+        widget->setGraphicsEffect(effect);
+        return window.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    auto *qtShadow = new QGraphicsDropShadowEffect;
+    qtShadow->setColor(colour);
+    qtShadow->setOffset(offset);
+    qtShadow->setBlurRadius(blur);
+    const QImage reference = render(qtShadow);
+    auto *shadow = new DropShadow;
+    shadow->setColor(colour);
+    shadow->setOffset(offset);
+    shadow->setBlurRadius(blur);
+    shadow->setCornerRadius(corner);
+    const QImage drawn = render(shadow);
+
+    Compared result;
+    for (int y = 0; y < reference.height(); ++y) {
+        for (int x = 0; x < reference.width(); ++x) {
+            const QRgb a = reference.pixel(x, y), b = drawn.pixel(x, y);
+            const int worst = std::max({qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b)), qAbs(qBlue(a) - qBlue(b))});
+            result.worst = std::max(result.worst, worst);
+            result.differ += worst > 0;
+            result.shaded += a != ground.rgb() && !QRect(QPoint(60, 50), box).contains(x, y);
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+class TestUiShadows : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { QPixmapCache::clear(); }
+
+    // The kept shadow looks as Qt's drop shadow effect with the same colour, offset and
+    // blur, to the pixel: the shapes and sizes of the sign-in button and the logo, a small
+    // blur that Qt does not halve, an odd size, a tall box and a shadow cast upwards and
+    // to the side.
+    void looksAsQtsDropShadow_data()
+    {
+        QTest::addColumn<QSize>("box");
+        QTest::addColumn<qreal>("corner");
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<QPointF>("offset");
+        QTest::addColumn<qreal>("blur");
+        QTest::newRow("sign-in button") << QSize(380, 54) << 18.0 << QColor(0x6C, 0x4D, 0xF6, 77) << QPointF(0, 6) << 16.0;
+        QTest::newRow("logo tile") << QSize(84, 84) << 24.0 << QColor(0x6C, 0x4D, 0xF6, 64) << QPointF(0, 6) << 18.0;
+        QTest::newRow("small blur") << QSize(120, 40) << 8.0 << QColor(15, 23, 42, 90) << QPointF(0, 2) << 3.0;
+        QTest::newRow("odd size") << QSize(151, 47) << 12.5 << QColor(0, 150, 136, 120) << QPointF(0, 6) << 16.0;
+        QTest::newRow("tall card") << QSize(300, 260) << 22.0 << QColor(15, 23, 42, 60) << QPointF(0, 4) << 12.0;
+        QTest::newRow("up and aside") << QSize(90, 60) << 10.0 << QColor(0, 0, 0, 100) << QPointF(-5, -7) << 9.0;
+    }
+    void looksAsQtsDropShadow()
+    {
+        QFETCH(QSize, box);
+        QFETCH(qreal, corner);
+        QFETCH(QColor, colour);
+        QFETCH(QPointF, offset);
+        QFETCH(qreal, blur);
+        const Compared compared = compareWithQtShadow(box, corner, colour, offset, blur);
+        QVERIFY2(compared.shaded > 100, qPrintable(QStringLiteral("Qt's shadow shaded %1 pixels").arg(compared.shaded)));
+        QVERIFY2(compared.differ == 0, qPrintable(QStringLiteral("%1 of %2 shaded pixels differ, by up to %3")
+                                                        .arg(compared.differ).arg(compared.shaded).arg(compared.worst)));
+    }
+
+    // The room the shadow reaches into is what Qt's effect claims, so that layouts that
+    // leave room for it stay right.
+    void claimsTheRoomOfQtsShadow()
+    {
+        QGraphicsDropShadowEffect qtShadow;
+        qtShadow.setOffset(0, 6);
+        qtShadow.setBlurRadius(16);
+        DropShadow shadow;
+        shadow.setOffset(QPointF(0, 6));
+        shadow.setBlurRadius(16);
+        const QRectF box(0, 0, 380, 54);
+        QCOMPARE(shadow.boundingRectFor(box), qtShadow.boundingRectFor(box));
+        QCOMPARE(shadow.boundingRectFor(box), QRectF(-16, -10, 412, 86));
+    }
+
+    // A shadow is drawn once per size and look and then shared; another size, colour or
+    // screen scale gets a drawing of its own, at that scale.
+    void shadowIsDrawnOncePerSizeAndLook()
+    {
+        const QColor violet(0x6C, 0x4D, 0xF6, 77);
+        const QPixmap first = DropShadow::shadowFor(QSize(380, 54), 18, violet, QPointF(0, 6), 16, 1.0);
+        QCOMPARE(first.size(), QSize(412, 86));
+        QCOMPARE(DropShadow::shadowFor(QSize(380, 54), 18, violet, QPointF(0, 6), 16, 1.0).cacheKey(), first.cacheKey());
+        QVERIFY(DropShadow::shadowFor(QSize(381, 54), 18, violet, QPointF(0, 6), 16, 1.0).cacheKey() != first.cacheKey());
+        QVERIFY(DropShadow::shadowFor(QSize(380, 54), 18, Qt::black, QPointF(0, 6), 16, 1.0).cacheKey() != first.cacheKey());
+        const QPixmap sharp = DropShadow::shadowFor(QSize(380, 54), 18, violet, QPointF(0, 6), 16, 2.0);
+        QCOMPARE(sharp.size(), QSize(824, 172));
+        QCOMPARE(sharp.devicePixelRatio(), 2.0);
+        // The shadow's colour is the one asked for (up to the rounding of a faint pixel), at
+        // most as strong, below the box.
+        const QColor under = first.toImage().pixelColor(206, 60);
+        QVERIFY(under.alpha() > 0 && under.alpha() <= violet.alpha());
+        const int apart = qAbs(under.red() - violet.red()) + qAbs(under.green() - violet.green()) + qAbs(under.blue() - violet.blue());
+        QVERIFY2(apart <= 6, qPrintable(under.name()));
+    }
+};
+
+QTEST_MAIN(TestUiShadows)
+#include "tst_ui_shadows.moc"
