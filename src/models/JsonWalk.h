@@ -94,9 +94,14 @@ struct TextTable {
         QDateTime time;
     };
     std::array<Local, 512> locals;
+    // Which answer is being read, and where its text ends (SpanCache).
+    quint64 answer = 0;
+    const char *end = nullptr;
 
     void clear()
     {
+        ++answer;
+        end = nullptr;
         for (Slot &slot : texts)
             slot = Slot();
         for (Number &number : numbers)
@@ -141,8 +146,8 @@ inline QString numberText(double d)
 // The state of one walk. `undecided` stops it: the answer is then read the usual way,
 // unless `tooDeep` says it nests past kDepthLimit and cannot be read at all.
 struct Walk {
-    explicit Walk(const od::document &document) : doc(document) {}
-    const od::document &doc;
+    explicit Walk(od::document &document) : doc(document) {}
+    od::document &doc;
     bool undecided = false;
     bool tooDeep = false;
     bool stop()
@@ -178,6 +183,58 @@ struct KeyTable {
         }
         return -1;
     }
+};
+
+// What a span of the text read as before, in the same answer. An answer repeats whole
+// parts of itself (each report of a list carries its booking's tests, and bookings of the
+// same tests carry the same text), and text that is byte for byte the same, at the same
+// depth, reads the same and passes the same checks. A span points into the answer's
+// buffer, so a slot holds only within the answer it was made in. Two ways to a set, so
+// that two lists that begin alike do not keep pushing each other out.
+template <typename Value, size_t Sets = 64>
+class SpanCache {
+public:
+    // The value of a span read before that the text at `at` (a value's first byte) repeats.
+    const Value *find(const char *at, size_t depth) const
+    {
+        const TextTable &table = textTable();
+        for (const Slot &slot : m_sets[setOf(at)]) {
+            if (slot.answer == table.answer && slot.depth == depth && table.end && slot.length <= size_t(table.end - at)
+                && std::memcmp(slot.at, at, slot.length) == 0)
+                return &slot.value;
+        }
+        return nullptr;
+    }
+    // Keeps what the `length` bytes at `at` read as.
+    void keep(const char *at, size_t length, size_t depth, const Value &value)
+    {
+        const TextTable &table = textTable();
+        if (!table.end || length == 0)
+            return;
+        std::array<Slot, 2> &set = m_sets[setOf(at)];
+        if (set[0].answer == table.answer)
+            set[1] = std::move(set[0]);
+        else
+            set[1] = Slot();
+        set[0] = Slot{table.answer, at, length, depth, value};
+    }
+
+private:
+    struct Slot {
+        quint64 answer = 0;
+        const char *at = nullptr;
+        size_t length = 0;
+        size_t depth = 0;
+        Value value{};
+    };
+    // The first bytes of a value tell most spans apart.
+    static size_t setOf(const char *at)
+    {
+        const TextTable &table = textTable();
+        const size_t room = table.end && table.end > at ? size_t(table.end - at) : 0;
+        return std::hash<std::string_view>()(std::string_view(at, std::min<size_t>(room, 64))) % Sets;
+    }
+    std::array<std::array<Slot, 2>, Sets> m_sets;
 };
 
 // ---- Walking the text ------------------------------------------------------------------
