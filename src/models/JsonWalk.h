@@ -174,13 +174,20 @@ struct KeyTable {
 
     int find(std::string_view key)
     {
-        for (size_t step = 0; step < N; ++step) {
-            const size_t i = (hint + step) % N;
-            if (names[i].size() == key.size() && names[i] == key) {
-                hint = i + 1;
+        // From the hint to the end, then from the start to the hint: the common case looks
+        // at one name, a key the table does not hold at each name once.
+        const auto at = [&](size_t i) {
+            if (names[i].size() != key.size() || names[i] != key)
+                return false;
+            hint = i + 1;
+            return true;
+        };
+        for (size_t i = hint; i < N; ++i)
+            if (at(i))
                 return int(i);
-            }
-        }
+        for (size_t i = 0; i < hint && i < N; ++i)
+            if (at(i))
+                return int(i);
         return -1;
     }
 };
