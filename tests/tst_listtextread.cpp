@@ -549,6 +549,13 @@ private Q_SLOTS:
                              {"id":2,"booking":{"total_amount":1e308,"payment_status":"paid"}},
                              {"id":3,"booking":{"total_amount":-5,"paid_amount":null,"due_amount":-5}}])")
             << true;
+        QTest::newRow("report dates as the booking writes them")
+            << listAnswer(R"([{"id":1,"booking":{"created_at":"2026-03-14T09:30:00Z"}},{"id":2,"booking":{"created_at":"2026-03-14T18:05:00Z"}},
+                             {"id":3,"booking":{"created_at":"\u00c4\u00df 14.03.2026T09:30T10"}},{"id":4,"booking":{"created_at":"T09:30"}},
+                             {"id":5,"booking":{"created_at":""}},{"id":6,"booking":{"created_at":"2026-03-14t09:30"}},
+                             {"id":7,"booking":{"created_at":"\u0054oday"}},{"id":8,"booking":{"created_at":null}},
+                             {"id":9,"booking":{"created_at":true}},{"id":10,"booking":{"created_at":"2026-03-14"}}])")
+            << true;
         QTest::newRow("bookings of the same tests")
             << listAnswer(R"([{"id":1,"booking":{"id":1,"tests":[{"id":3,"name":"TSH","price":"250"},{"id":4,"name":"Lipid Profile"}]}},
                              {"id":2,"booking":{"id":2,"tests":[{"id":3,"name":"TSH","price":"250"},{"id":4,"name":"Lipid Profile"}]}},
