@@ -94,13 +94,11 @@ struct TextTable {
         QDateTime time;
     };
     std::array<Local, 512> locals;
-    // Which answer is being read, and where its text ends (SpanCache).
-    quint64 answer = 0;
+    // Where the answer's text ends (SpanCache).
     const char *end = nullptr;
 
     void clear()
     {
-        ++answer;
         end = nullptr;
         for (Slot &slot : texts)
             slot = Slot();
@@ -150,6 +148,9 @@ struct Walk {
     od::document &doc;
     bool undecided = false;
     bool tooDeep = false;
+    // What the record walks keep for this answer alone (a SpanCache of each), made when
+    // first needed and gone with the walk.
+    std::shared_ptr<void> seenTests;
     bool stop()
     {
         undecided = true;
@@ -196,17 +197,17 @@ struct KeyTable {
 // parts of itself (each report of a list carries its booking's tests, and bookings of the
 // same tests carry the same text), and text that is byte for byte the same, at the same
 // depth, reads the same and passes the same checks. A span points into the answer's
-// buffer, so a slot holds only within the answer it was made in. Two ways to a set, so
-// that two lists that begin alike do not keep pushing each other out.
+// buffer, so a cache serves one answer (it lives in the Walk). Two ways to a set, so that
+// two lists that begin alike do not keep pushing each other out.
 template <typename Value, size_t Sets = 64>
 class SpanCache {
 public:
     // The value of a span read before that the text at `at` (a value's first byte) repeats.
     const Value *find(const char *at, size_t depth) const
     {
-        const TextTable &table = textTable();
+        const char *end = textTable().end;
         for (const Slot &slot : m_sets[setOf(at)]) {
-            if (slot.answer == table.answer && slot.depth == depth && table.end && slot.length <= size_t(table.end - at)
+            if (slot.at && slot.depth == depth && end && slot.length <= size_t(end - at)
                 && std::memcmp(slot.at, at, slot.length) == 0)
                 return &slot.value;
         }
@@ -215,20 +216,15 @@ public:
     // Keeps what the `length` bytes at `at` read as.
     void keep(const char *at, size_t length, size_t depth, const Value &value)
     {
-        const TextTable &table = textTable();
-        if (!table.end || length == 0)
+        if (!textTable().end || length == 0)
             return;
         std::array<Slot, 2> &set = m_sets[setOf(at)];
-        if (set[0].answer == table.answer)
-            set[1] = std::move(set[0]);
-        else
-            set[1] = Slot();
-        set[0] = Slot{table.answer, at, length, depth, value};
+        set[1] = std::move(set[0]);
+        set[0] = Slot{at, length, depth, value};
     }
 
 private:
     struct Slot {
-        quint64 answer = 0;
         const char *at = nullptr;
         size_t length = 0;
         size_t depth = 0;
@@ -237,8 +233,8 @@ private:
     // The first bytes of a value tell most spans apart.
     static size_t setOf(const char *at)
     {
-        const TextTable &table = textTable();
-        const size_t room = table.end && table.end > at ? size_t(table.end - at) : 0;
+        const char *end = textTable().end;
+        const size_t room = end && end > at ? size_t(end - at) : 0;
         return std::hash<std::string_view>()(std::string_view(at, std::min<size_t>(room, 64))) % Sets;
     }
     std::array<std::array<Slot, 2>, Sets> m_sets;

@@ -164,7 +164,10 @@ bool readTest(od::object object, TestModel &t, bool &readable, Walk &w)
 bool testList(od::value v, Scalar::Kind &kind, QList<TestModel> &tests, Walk &w)
 {
     // A list of tests the answer gave before reads as that list did: the rows share it.
-    static thread_local SpanCache<QList<TestModel>> seen;
+    using Seen = SpanCache<QList<TestModel>>;
+    if (!w.seenTests)
+        w.seenTests = std::make_shared<Seen>();
+    Seen &seen = *static_cast<Seen *>(w.seenTests.get());
     tests.clear();
     od::json_type type;
     if (v.type().get(type))
