@@ -441,7 +441,20 @@ private Q_SLOTS:
                               "tests":["CBC",{"id":"x"},{"id":3,"name":"TSH"},null]},
                              {"id":2,"samples":{"barcode":"S"}},{"id":3,"tests":"CBC"},{"id":4,"tests":null,"samples":null}])")
             << true;
-        QTest::newRow("elements of other kinds are left out") << listAnswer(R"([1,"x",null,[],{"id":5}])") << true;
+        QTest::newRow("the same tests again, and lists that begin alike")
+            << listAnswer(R"([{"id":1,"tests":[{"id":3,"name":"TSH"},{"id":"x"},{"id":4,"name":"CBC","min_range":5}]},
+                             {"id":2,"tests":[{"id":3,"name":"TSH"},{"id":"x"},{"id":4,"name":"CBC","min_range":5}]},
+                             {"id":3,"tests":[{"id":3,"name":"TSH"},{"id":"x"},{"id":4,"name":"CBC","min_range":5},{"id":5}]},
+                             {"id":4,"tests":[{"id":3,"name":"TSH"},{"id":"x"},{"id":4,"name":"CBC","min_range":6}]},
+                             {"id":5,"tests":[{"id":3,"name":"TSH"},{"id":"x"},{"id":4,"name":"CBC","min_range":5}]},
+                             {"id":6,"tests" : [{"id":3,"name":"TSH"},{"id":"x"},{"id":4,"name":"CBC","min_range":5}] },
+                             {"id":7,"tests":[{"id":3,"name":"TSH"},{"id":"x"}],"tests":[{"id":3,"name":"TSH"},{"id":"x"},{"id":4}]},
+                             {"id":8,"tests":[{"id":3,"name":"TSH"},{"id":"x"}]},{"id":9,"tests":[{"id":3,"name":"TSH"},{"id":"x"}]}])")
+            << true;
+        QTest::newRow("the same tests, once unreadable as text")
+            << listAnswer(R"([{"id":1,"tests":[{"id":3,"name":"TSH"}]},{"id":2,"tests":[{"id":3,"name":"TSH","unit":{"u":1}}]},
+                             {"id":3,"tests":[{"id":3,"name":"TSH"}]}])")
+            << true;
         QTest::newRow("booking keys twice: the last counts")
             << listAnswer(R"([{"id":1,"id":2,"invoice":{"due_amount":5},"invoice":{"paid_amount":8},"tests":"x","tests":[]}])") << true;
         QTest::newRow("escapes in booking keys and text")
@@ -476,6 +489,36 @@ private Q_SLOTS:
         if (used)
             compareRows(*used, usualRows);
     }
+    // An answer read before, in the same place, leaves nothing that the next one reads as
+    // its own: tests whose text stands where the earlier answer had other tests.
+    void nextAnswerReadsItsOwnTests_data()
+    {
+        QTest::addColumn<QByteArray>("earlier");
+        QTest::addColumn<QByteArray>("text");
+
+        const auto bookings = [](const char *name, const char *price) {
+            const QByteArray tests = "[{\"id\":3,\"name\":\"" + QByteArray(name) + "\",\"price\":" + price + "}]";
+            return listAnswer("[{\"id\":1,\"tests\":" + tests + "},{\"id\":2,\"tests\":" + tests + "}]");
+        };
+        QTest::newRow("other names") << bookings("TSH", "250") << bookings("FT4", "250");
+        QTest::newRow("another price") << bookings("TSH", "250") << bookings("TSH", "300");
+        const char *longName = "Thyroid Stimulating Hormone, Ultrasensitive (third generation assay)";
+        QTest::newRow("another price, far into the text") << bookings(longName, "250") << bookings(longName, "300");
+        QTest::newRow("the same text") << bookings("TSH", "250") << bookings("TSH", "250");
+        QTest::newRow("a longer earlier answer") << bookings("Thyroid Profile", "250") << bookings("TSH", "250");
+    }
+    void nextAnswerReadsItsOwnTests()
+    {
+        QFETCH(QByteArray, earlier);
+        QFETCH(QByteArray, text);
+        QCOMPARE(int(ListTextRead::bookings(earlier).outcome), int(Outcome::Rows));
+        QList<BookingModel> usualRows;
+        QCOMPARE(int(usualBookings(text, usualRows)), int(Outcome::Rows));
+        const ListTextRead::Result<BookingModel> fast = ListTextRead::bookings(text);
+        QCOMPARE(int(fast.outcome), int(Outcome::Rows));
+        compareRows(fast.rows, usualRows);
+    }
+
     // The reports and invoices lists: the one walk gives the rows and counts the usual
     // reading gives (the answer decoded, each row through fromJson), or leaves the answer
     // to it.
@@ -505,6 +548,19 @@ private Q_SLOTS:
             << listAnswer(R"([{"id":1,"booking":{"total_amount":"1,200.00","paid_amount":"1,200.00","payment_status":"paid"}},
                              {"id":2,"booking":{"total_amount":1e308,"payment_status":"paid"}},
                              {"id":3,"booking":{"total_amount":-5,"paid_amount":null,"due_amount":-5}}])")
+            << true;
+        QTest::newRow("report dates as the booking writes them")
+            << listAnswer(R"([{"id":1,"booking":{"created_at":"2026-03-14T09:30:00Z"}},{"id":2,"booking":{"created_at":"2026-03-14T18:05:00Z"}},
+                             {"id":3,"booking":{"created_at":"\u00c4\u00df 14.03.2026T09:30T10"}},{"id":4,"booking":{"created_at":"T09:30"}},
+                             {"id":5,"booking":{"created_at":""}},{"id":6,"booking":{"created_at":"2026-03-14t09:30"}},
+                             {"id":7,"booking":{"created_at":"\u0054oday"}},{"id":8,"booking":{"created_at":null}},
+                             {"id":9,"booking":{"created_at":true}},{"id":10,"booking":{"created_at":"2026-03-14"}}])")
+            << true;
+        QTest::newRow("bookings of the same tests")
+            << listAnswer(R"([{"id":1,"booking":{"id":1,"tests":[{"id":3,"name":"TSH","price":"250"},{"id":4,"name":"Lipid Profile"}]}},
+                             {"id":2,"booking":{"id":2,"tests":[{"id":3,"name":"TSH","price":"250"},{"id":4,"name":"Lipid Profile"}]}},
+                             {"id":3,"booking":{"id":3,"tests":[{"id":3,"name":"TSH","price":"250"}]}},
+                             {"id":4,"booking":{"id":4,"tests":[{"id":3,"name":"TSH","price":"250"},{"id":4,"name":"Lipid Profile"}]}}])")
             << true;
         QTest::newRow("elements of other kinds are left out") << listAnswer(R"([1,"x",null,[],{"id":5}])") << true;
         QTest::newRow("stats null") << QByteArray(R"({"success":true,"stats":null,"data":[{"id":1}]})") << true;

@@ -178,6 +178,8 @@ Text::Text(const QByteArray &bytes) : size(size_t(bytes.size()))
     textTable().clear();
     ok = size > 0 && buffers->load(bytes)
         && !buffers->parser.iterate(simdjson::padded_string_view(buffers->copy.get(), size, buffers->capacity)).get(doc);
+    if (ok)
+        textTable().end = buffers->copy.get() + size;
 }
 
 } // namespace JsonWalk

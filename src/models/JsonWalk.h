@@ -94,9 +94,12 @@ struct TextTable {
         QDateTime time;
     };
     std::array<Local, 512> locals;
+    // Where the answer's text ends (SpanCache).
+    const char *end = nullptr;
 
     void clear()
     {
+        end = nullptr;
         for (Slot &slot : texts)
             slot = Slot();
         for (Number &number : numbers)
@@ -141,10 +144,13 @@ inline QString numberText(double d)
 // The state of one walk. `undecided` stops it: the answer is then read the usual way,
 // unless `tooDeep` says it nests past kDepthLimit and cannot be read at all.
 struct Walk {
-    explicit Walk(const od::document &document) : doc(document) {}
-    const od::document &doc;
+    explicit Walk(od::document &document) : doc(document) {}
+    od::document &doc;
     bool undecided = false;
     bool tooDeep = false;
+    // What the record walks keep for this answer alone (a SpanCache of each), made when
+    // first needed and gone with the walk.
+    std::shared_ptr<void> seenTests;
     bool stop()
     {
         undecided = true;
@@ -169,15 +175,69 @@ struct KeyTable {
 
     int find(std::string_view key)
     {
-        for (size_t step = 0; step < N; ++step) {
-            const size_t i = (hint + step) % N;
-            if (names[i].size() == key.size() && names[i] == key) {
-                hint = i + 1;
+        // From the hint to the end, then from the start to the hint: the common case looks
+        // at one name, a key the table does not hold at each name once.
+        const auto at = [&](size_t i) {
+            if (names[i].size() != key.size() || names[i] != key)
+                return false;
+            hint = i + 1;
+            return true;
+        };
+        for (size_t i = hint; i < N; ++i)
+            if (at(i))
                 return int(i);
-            }
-        }
+        for (size_t i = 0; i < hint && i < N; ++i)
+            if (at(i))
+                return int(i);
         return -1;
     }
+};
+
+// What a span of the text read as before, in the same answer. An answer repeats whole
+// parts of itself (each report of a list carries its booking's tests, and bookings of the
+// same tests carry the same text), and text that is byte for byte the same, at the same
+// depth, reads the same and passes the same checks. A span points into the answer's
+// buffer, so a cache serves one answer (it lives in the Walk). Two ways to a set, so that
+// two lists that begin alike do not keep pushing each other out.
+template <typename Value, size_t Sets = 64>
+class SpanCache {
+public:
+    // The value of a span read before that the text at `at` (a value's first byte) repeats.
+    const Value *find(const char *at, size_t depth) const
+    {
+        const char *end = textTable().end;
+        for (const Slot &slot : m_sets[setOf(at)]) {
+            if (slot.at && slot.depth == depth && end && slot.length <= size_t(end - at)
+                && std::memcmp(slot.at, at, slot.length) == 0)
+                return &slot.value;
+        }
+        return nullptr;
+    }
+    // Keeps what the `length` bytes at `at` read as.
+    void keep(const char *at, size_t length, size_t depth, const Value &value)
+    {
+        if (!textTable().end || length == 0)
+            return;
+        std::array<Slot, 2> &set = m_sets[setOf(at)];
+        set[1] = std::move(set[0]);
+        set[0] = Slot{at, length, depth, value};
+    }
+
+private:
+    struct Slot {
+        const char *at = nullptr;
+        size_t length = 0;
+        size_t depth = 0;
+        Value value{};
+    };
+    // The first bytes of a value tell most spans apart.
+    static size_t setOf(const char *at)
+    {
+        const char *end = textTable().end;
+        const size_t room = end && end > at ? size_t(end - at) : 0;
+        return std::hash<std::string_view>()(std::string_view(at, std::min<size_t>(room, 64))) % Sets;
+    }
+    std::array<std::array<Slot, 2>, Sets> m_sets;
 };
 
 // ---- Walking the text ------------------------------------------------------------------

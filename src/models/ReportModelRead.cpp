@@ -9,7 +9,6 @@ bool readReport(od::object object, ReportModel &r, bool &readable, Walk &w)
 {
     static thread_local KeyTable<ReportRead::Count> keys{ReportRead::kKeys};
     Gathered<ReportRead::Count> in(w);
-    BookingModel booking;
     bool bookingReadable = false;
     Scalar created;
 
@@ -18,12 +17,15 @@ bool readReport(od::object object, ReportModel &r, bool &readable, Walk &w)
         if (i == ReportRead::Booking) {
             Scalar &self = in.f[ReportRead::Booking];
             self = Scalar();
-            booking = BookingModel();
+            r.booking.reset();
             bookingReadable = false;
             created = Scalar();
             Scalar::Kind kind = Scalar::Missing;
+            // Read in place: a booking is most of a report, and a move of it costs.
             const bool ok = objectOrElse(v, kind, w,
-                                         [&](od::object o) { return readBooking(o, booking, bookingReadable, w, &created); },
+                                         [&](od::object o) {
+                                             return readBooking(o, r.booking.emplace(), bookingReadable, w, &created);
+                                         },
                                          &self);
             self.kind = kind;
             return ok;
@@ -36,12 +38,19 @@ bool readReport(od::object object, ReportModel &r, bool &readable, Walk &w)
     readable = false;
     if (!ReportRead::read(in, r))
         return true;
-    if (in.f[ReportRead::Booking].kind == Scalar::Object) {
+    if (in.f[ReportRead::Booking].kind != Scalar::Object) {
+        r.booking.reset();
+    } else {
         if (!bookingReadable)
             return true;
-        r.booking = std::move(booking);
-        if (!created.missing())
+        // The date part of the text as it stands: cut before it is made a QString, so
+        // that reports of the same day share one.
+        if (created.kind == Scalar::String) {
+            const size_t t = created.text.find('T');
+            r.reportDate = qstr(t == std::string_view::npos ? created.text : created.text.substr(0, t));
+        } else if (!created.missing()) {
             r.reportDate = ReportRead::reportDate(textOf(created, w));
+        }
     }
     readable = !w.undecided;
     return !w.undecided;

@@ -163,9 +163,31 @@ bool readTest(od::object object, TestModel &t, bool &readable, Walk &w)
 
 bool testList(od::value v, Scalar::Kind &kind, QList<TestModel> &tests, Walk &w)
 {
+    // A list of tests the answer gave before reads as that list did: the rows share it.
+    using Seen = SpanCache<QList<TestModel>>;
+    if (!w.seenTests)
+        w.seenTests = std::make_shared<Seen>();
+    Seen &seen = *static_cast<Seen *>(w.seenTests.get());
     tests.clear();
+    od::json_type type;
+    if (v.type().get(type))
+        return w.stop();
+    const char *at = nullptr;
+    const size_t depth = w.doc.current_depth();
+    if (type == od::json_type::array) {
+        at = v.raw_json_token().data();
+        if (const QList<TestModel> *same = seen.find(at, depth)) {
+            od::array array;
+            std::string_view text;
+            if (v.get_array().get(array) || array.raw_json().get(text))
+                return w.stop();
+            kind = Scalar::Array;
+            tests = *same;
+            return true;
+        }
+    }
     size_t count = 0;
-    return arrayOr(v, kind, w, [&](od::value element) {
+    const bool walked = arrayOr(v, kind, w, [&](od::value element) {
         od::json_type type;
         if (element.type().get(type))
             return w.stop();
@@ -180,6 +202,13 @@ bool testList(od::value v, Scalar::Kind &kind, QList<TestModel> &tests, Walk &w)
             tests.removeLast();
         return true;
     }, &count);
+    const char *next = nullptr;
+    if (walked && at && !w.undecided && !w.doc.current_location().get(next)) {
+        while (next > at && next[-1] != ']')
+            --next;
+        seen.keep(at, size_t(next - at), depth, tests);
+    }
+    return walked;
 }
 
 } // namespace JsonWalk
