@@ -1,3 +1,4 @@
+#include "widgets/CustomCard.h"
 #include "widgets/DropShadow.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -152,6 +153,54 @@ private Q_SLOTS:
         const int apart = qAbs(under.red() - violet.red()) + qAbs(under.green() - violet.green()) + qAbs(under.blue() - violet.blue());
         QVERIFY2(apart <= 6, qPrintable(under.name()));
     }
+
+    // A card's shadow painted from the small card's picture with its middle stretched is
+    // the picture of the whole card to the pixel: the sign-in card, a wide short card, a
+    // box at fractions of a pixel, a card too small to stretch, a sharp screen.
+    void cardShadowLooksAsItsWholePicture_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QRectF>("box");
+        QTest::addColumn<qreal>("dpr");
+        QTest::newRow("sign-in card") << QSize(412, 431) << QRectF(8.6, 0.6, 394.8, 417.8) << 1.0;
+        QTest::newRow("wide short card") << QSize(900, 90) << QRectF(0.6, 0.6, 898.8, 88.8) << 1.0;
+        QTest::newRow("fractions") << QSize(301, 207) << QRectF(7.25, 3.5, 283.4, 191.7) << 1.0;
+        QTest::newRow("too small to stretch") << QSize(70, 300) << QRectF(0.6, 0.6, 68.8, 298.8) << 1.0;
+        QTest::newRow("sharp screen") << QSize(412, 431) << QRectF(8.6, 0.6, 394.8, 417.8) << 2.0;
+    }
+    void cardShadowLooksAsItsWholePicture()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QRectF, box);
+        QFETCH(qreal, dpr);
+        const auto canvas = [&] {
+            QImage image(size * dpr, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(dpr);
+            image.fill(0);
+            return image;
+        };
+        QImage whole = canvas();
+        {
+            QPainter painter(&whole);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.drawPixmap(0, 0, CustomCard::shadowPixmap(size, box, dpr));
+        }
+        QImage stretched = canvas();
+        {
+            QPainter painter(&stretched);
+            painter.setRenderHint(QPainter::Antialiasing);
+            CustomCard::drawShadow(painter, size, box, dpr);
+        }
+        int differ = 0, shaded = 0;
+        for (int y = 0; y < whole.height(); ++y)
+            for (int x = 0; x < whole.width(); ++x) {
+                differ += whole.pixel(x, y) != stretched.pixel(x, y);
+                shaded += qAlpha(whole.pixel(x, y)) > 0;
+            }
+        QVERIFY2(shaded > size.width() * dpr, qPrintable(QStringLiteral("%1 pixels shaded").arg(shaded)));
+        QVERIFY2(differ == 0, qPrintable(QStringLiteral("%1 of %2 shaded pixels differ").arg(differ).arg(shaded)));
+    }
+
 };
 
 QTEST_MAIN(TestUiShadows)

@@ -7,6 +7,8 @@
 #include <QPixmapCache>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 CustomCard::CustomCard(QWidget *child, QMargins padding, QWidget *parent)
     : TappableSurface(parent), m_layout(new QVBoxLayout(this)), m_padding(padding)
 {
@@ -119,6 +121,39 @@ QPixmap CustomCard::shadowPixmap(const QSize &size, const QRectF &box, qreal dpr
     return pixmap;
 }
 
+void CustomCard::drawShadow(QPainter &painter, const QSize &size, const QRectF &box, qreal dpr)
+{
+    // Every layer's corners end `radius` in from the box's sides and its straight sides
+    // lie on whole rows and columns alike, so past the corners each row (and column) of
+    // the shadow repeats the one beside it. A card is drawn from the picture of a small
+    // card with the same corners, its middle row and column stretched: a tall card would
+    // otherwise keep a picture of its whole size, and fill it on painting threads.
+    constexpr int side = 2 * (radius + 8) + 1;
+    const int spareWidth = int(box.width()) - side;
+    const int spareHeight = int(box.height()) - side;
+    const int scale = qRound(dpr);
+    if (spareWidth <= 0 || spareHeight <= 0 || scale < 1 || !qFuzzyCompare(dpr, qreal(scale))) {
+        painter.drawPixmap(0, 0, shadowPixmap(size, box, dpr));
+        return;
+    }
+    const QPixmap small = shadowPixmap(size - QSize(spareWidth, spareHeight), box.adjusted(0, 0, -spareWidth, -spareHeight), dpr);
+    // The stretched column and row: whole pixels clear of the corners on both sides.
+    const int column = int(std::ceil(box.left() + radius + 8)) + 1;
+    const int row = int(std::ceil(box.top() + radius + 8)) + 1;
+    const int columns[] = {0, column, column + 1, small.width() / scale};
+    const int rows[] = {0, row, row + 1, small.height() / scale};
+    const auto placed = [](const int (&at)[4], int i, int spare) { return at[i] + (i >= 2 ? spare : 0); };
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            const QRect from(QPoint(columns[c], rows[r]) * scale, QPoint(columns[c + 1], rows[r + 1]) * scale - QPoint(1, 1));
+            const QRect to(QPoint(placed(columns, c, spareWidth), placed(rows, r, spareHeight)),
+                           QPoint(placed(columns, c + 1, spareWidth), placed(rows, r + 1, spareHeight)) - QPoint(1, 1));
+            if (!from.isEmpty() && !to.isEmpty())
+                painter.drawPixmap(to, small, from);
+        }
+    }
+}
+
 void CustomCard::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -128,7 +163,7 @@ void CustomCard::paintEvent(QPaintEvent *)
     const QRectF box = boxRect().adjusted(inset, inset, -inset, -inset);
 
     if (!size().isEmpty())
-        painter.drawPixmap(0, 0, shadowPixmap(size(), box, devicePixelRatioF()));
+        drawShadow(painter, size(), box, devicePixelRatioF());
 
     QPainterPath shape;
     shape.addRoundedRect(box, radius, radius);

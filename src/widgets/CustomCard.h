@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+class QPainter;
 class QVBoxLayout;
 
 // The white rounded card that frames most blocks of content. With a tap action it becomes
@@ -38,6 +39,8 @@ public:
 
     // The shadow under `box` in a widget of `size`, drawn once per size and scale.
     static QPixmap shadowPixmap(const QSize &size, const QRectF &box, qreal dpr);
+    // Paints that shadow at (0, 0); a large card's from the picture of a small one.
+    static void drawShadow(QPainter &painter, const QSize &size, const QRectF &box, qreal dpr);
 
 protected:
     QRectF tapArea() const override { return boxRect(); }
