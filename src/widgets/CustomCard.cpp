@@ -148,7 +148,12 @@ void CustomCard::drawShadow(QPainter &painter, const QSize &size, const QRectF &
             const QRect from(QPoint(columns[c], rows[r]) * scale, QPoint(columns[c + 1], rows[r + 1]) * scale - QPoint(1, 1));
             const QRect to(QPoint(placed(columns, c, spareWidth), placed(rows, r, spareHeight)),
                            QPoint(placed(columns, c + 1, spareWidth), placed(rows, r + 1, spareHeight)) - QPoint(1, 1));
-            if (!from.isEmpty() && !to.isEmpty())
+            if (from.isEmpty() || to.isEmpty())
+                continue;
+            // The middle is one colour: filled, not stretched pixel by pixel.
+            if (r == 1 && c == 1)
+                painter.fillRect(to, small.toImage().pixelColor(from.topLeft()));
+            else
                 painter.drawPixmap(to, small, from);
         }
     }
