@@ -20,6 +20,7 @@
 #include "widgets/Icons.h"
 #include "widgets/MessageBar.h"
 #include "widgets/StandardDialog.h"
+#include "widgets/TabStops.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -142,12 +143,9 @@ void BookingWizardScreen::keepBottomBarAfter(QWidget *step)
 {
     // Made after the bottom bar, the step would follow its buttons in the Tab order: they
     // go back after it.
-    QWidget *lastOfStep = nullptr;
-    for (QWidget *w = step->nextInFocusChain(); step->isAncestorOf(w); w = w->nextInFocusChain())
-        if (w->focusPolicy() & Qt::TabFocus)
-            lastOfStep = w;
-    if (lastOfStep) {
-        QWidget::setTabOrder(lastOfStep, m_prev);
+    const QList<QWidget *> stops = tabStopsWithin(step);
+    if (!stops.isEmpty()) {
+        QWidget::setTabOrder(stops.last(), m_prev);
         QWidget::setTabOrder(m_prev, m_main);
     }
 }

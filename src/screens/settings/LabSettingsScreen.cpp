@@ -10,6 +10,7 @@
 #include "widgets/Icons.h"
 #include "widgets/MessageBar.h"
 #include "widgets/StateView.h"
+#include "widgets/TabStops.h"
 #include "widgets/WrapLabel.h"
 #include "widgets/WriteOutcomeBar.h"
 
@@ -421,25 +422,17 @@ void LabSettingsScreen::followInTabOrder(int tab)
 {
     // A widget made late joins the end of the window's tab order; the section's fields take
     // their place after the tab bar and the sections before them, as if built with the page.
-    const auto focusable = [](QWidget *root) {
-        QList<QWidget *> found;
-        for (QWidget *w = root->nextInFocusChain(); w != root && root->isAncestorOf(w); w = w->nextInFocusChain()) {
-            if (w->focusPolicy() & Qt::TabFocus)
-                found.append(w);
-        }
-        return found;
-    };
     QWidget *previous = m_tabs;
     for (int before = tab - 1; before >= 0; --before) {
         if (!m_sections[before])
             continue;
-        const QList<QWidget *> earlier = focusable(m_sections[before]);
+        const QList<QWidget *> earlier = tabStopsWithin(m_sections[before]);
         if (!earlier.isEmpty()) {
             previous = earlier.last();
             break;
         }
     }
-    for (QWidget *w : focusable(m_sections[tab])) {
+    for (QWidget *w : tabStopsWithin(m_sections[tab])) {
         QWidget::setTabOrder(previous, w);
         previous = w;
     }

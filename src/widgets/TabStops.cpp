@@ -1,0 +1,13 @@
+#include "widgets/TabStops.h"
+
+#include <QWidget>
+
+QList<QWidget *> tabStopsWithin(QWidget *root)
+{
+    QList<QWidget *> found;
+    for (QWidget *w = root->nextInFocusChain(); w != root && root->isAncestorOf(w); w = w->nextInFocusChain()) {
+        if (w->focusPolicy() & Qt::TabFocus)
+            found.append(w);
+    }
+    return found;
+}
