@@ -123,6 +123,17 @@ QCoro::Task<std::optional<QByteArray>> fetchAndKeep(Kind kind, qint64 id, QStrin
     co_return std::move(fetched.bytes);
 }
 
+// The document written where `write` puts it (a temporary file, the user's choice), and
+// then its fresh copy stored.
+template <typename Write>
+QCoro::Task<std::optional<QString>> fetchWriteAndKeep(Kind kind, qint64 id, QString format, QString paper, Write write)
+{
+    Fetched fetched = co_await fetchDocument(kind, id, format, paper);
+    std::optional<QString> path = co_await write(fetched.bytes);
+    fetched.keepCopy();
+    co_return path;
+}
+
 QCoro::Task<std::optional<QString>> writeTemporary(std::optional<QByteArray> bytes, QString fileName)
 {
     if (!bytes || bytes->isEmpty())
@@ -276,19 +287,15 @@ void ApiDocumentCalls::removeStaleTemporaryFiles()
 QCoro::Task<std::optional<QString>> ApiDocumentCalls::getReportPdfTempFile(qint64 reportId, QString fileName,
                                                                            QString format, QString paper)
 {
-    Fetched fetched = co_await fetchDocument(Kind::Report, reportId, format, paper);
-    auto path = co_await writeTemporary(fetched.bytes, fileName);
-    fetched.keepCopy();
-    co_return path;
+    return fetchWriteAndKeep(Kind::Report, reportId, format, paper,
+                             [fileName](std::optional<QByteArray> bytes) { return writeTemporary(std::move(bytes), fileName); });
 }
 
 QCoro::Task<std::optional<QString>> ApiDocumentCalls::getInvoicePdfTempFile(qint64 id, QString fileName, QString format,
                                                                             bool isReportId, QString paper)
 {
-    Fetched fetched = co_await fetchDocument(invoiceKind(isReportId), id, format, paper);
-    auto path = co_await writeTemporary(fetched.bytes, fileName);
-    fetched.keepCopy();
-    co_return path;
+    return fetchWriteAndKeep(invoiceKind(isReportId), id, format, paper,
+                             [fileName](std::optional<QByteArray> bytes) { return writeTemporary(std::move(bytes), fileName); });
 }
 
 // ---- Save dialog ----------------------------------------------------------------------
@@ -296,19 +303,17 @@ QCoro::Task<std::optional<QString>> ApiDocumentCalls::getInvoicePdfTempFile(qint
 QCoro::Task<std::optional<QString>> ApiDocumentCalls::saveReportPdfWithPicker(qint64 reportId, QString fileName,
                                                                               QString format, QString paper)
 {
-    Fetched fetched = co_await fetchDocument(Kind::Report, reportId, format, paper);
-    auto path = co_await saveWithPicker(fetched.bytes, fileName, kReportSaveTitle, QStringLiteral("saveReportPdfWithPicker"));
-    fetched.keepCopy();
-    co_return path;
+    return fetchWriteAndKeep(Kind::Report, reportId, format, paper, [fileName](std::optional<QByteArray> bytes) {
+        return saveWithPicker(std::move(bytes), fileName, kReportSaveTitle, QStringLiteral("saveReportPdfWithPicker"));
+    });
 }
 
 QCoro::Task<std::optional<QString>> ApiDocumentCalls::saveInvoicePdfWithPicker(qint64 id, QString fileName, QString format,
                                                                                bool isReportId, QString paper)
 {
-    Fetched fetched = co_await fetchDocument(invoiceKind(isReportId), id, format, paper);
-    auto path = co_await saveWithPicker(fetched.bytes, fileName, kInvoiceSaveTitle, QStringLiteral("saveInvoicePdfWithPicker"));
-    fetched.keepCopy();
-    co_return path;
+    return fetchWriteAndKeep(invoiceKind(isReportId), id, format, paper, [fileName](std::optional<QByteArray> bytes) {
+        return saveWithPicker(std::move(bytes), fileName, kInvoiceSaveTitle, QStringLiteral("saveInvoicePdfWithPicker"));
+    });
 }
 
 // ---- Printing -------------------------------------------------------------------------
