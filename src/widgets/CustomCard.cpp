@@ -152,7 +152,7 @@ void CustomCard::drawShadow(QPainter &painter, const QSize &size, const QRectF &
                 continue;
             // The middle is one colour: filled, not stretched pixel by pixel.
             if (r == 1 && c == 1)
-                painter.fillRect(to, small.toImage().pixelColor(from.topLeft()));
+                painter.fillRect(to, small.copy(QRect(from.topLeft(), QSize(1, 1))).toImage().pixelColor(0, 0));
             else
                 painter.drawPixmap(to, small, from);
         }
