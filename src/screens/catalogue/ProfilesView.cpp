@@ -16,11 +16,86 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QListView>
+#include <QStyleOptionComboBox>
+#include <QtMath>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
 const QString kNoOffer = QStringLiteral("\u2013 No Offer \u2013");
+
+// The test-master filter lists every master, hundreds in a large laboratory. A combo box
+// sized to its contents measures the text of every item for its size hint, again for its
+// minimum, and the hint once more when first shown, though the items are the same each
+// time. This one keeps each hint as the combo box would (taken when first asked for after
+// a change of style, the hint again after a change of font and on the first show), and
+// takes the widest item's width from one measurement per set of items and font.
+class MasterFilterBox : public QComboBox {
+public:
+    explicit MasterFilterBox(QWidget *parent) : QComboBox(parent)
+    {
+        QAbstractItemModel *items = model();
+        const auto changed = [this] { m_widest = -1; };
+        connect(items, &QAbstractItemModel::rowsInserted, this, changed);
+        connect(items, &QAbstractItemModel::rowsRemoved, this, changed);
+        connect(items, &QAbstractItemModel::rowsMoved, this, changed);
+        connect(items, &QAbstractItemModel::dataChanged, this, changed);
+        connect(items, &QAbstractItemModel::layoutChanged, this, changed);
+        connect(items, &QAbstractItemModel::modelReset, this, changed);
+    }
+
+    QSize sizeHint() const override { return hint(m_hint); }
+    QSize minimumSizeHint() const override { return hint(m_minimum); }
+
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::StyleChange) {
+            m_hint = m_minimum = QSize();
+            m_widest = -1;
+        } else if (event->type() == QEvent::FontChange) {
+            m_hint = QSize();
+            m_widest = -1;
+        }
+        QComboBox::changeEvent(event);
+    }
+
+    void showEvent(QShowEvent *event) override
+    {
+        if (!m_shown) {
+            m_shown = true;
+            m_hint = QSize();
+            updateGeometry();
+        }
+        QComboBox::showEvent(event);
+    }
+
+private:
+    // The items hold text only.
+    QSize hint(QSize &kept) const
+    {
+        if (kept.isValid())
+            return kept;
+        const QFontMetrics &metrics = fontMetrics();
+        if (m_widest < 0) {
+            m_widest = 0;
+            for (int i = 0, n = count(); i < n; ++i)
+                m_widest = std::max(m_widest, metrics.boundingRect(itemText(i)).width());
+        }
+        QSize contents(count() ? m_widest : 7 * metrics.horizontalAdvance(QLatin1Char('x')),
+                       std::max(qCeil(QFontMetricsF(metrics).height()), 14) + 2);
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        kept = style()->sizeFromContents(QStyle::CT_ComboBox, &option, contents, this);
+        return kept;
+    }
+
+    mutable QSize m_hint;
+    mutable QSize m_minimum;
+    mutable int m_widest = -1;
+    bool m_shown = false;
+};
 } // namespace
 
 ProfilesView::ProfilesView(CatalogDeskProvider &desk, QWidget *parent) : QWidget(parent), m_desk(desk)
@@ -43,8 +118,12 @@ ProfilesView::ProfilesView(CatalogDeskProvider &desk, QWidget *parent) : QWidget
     m_search->addAction(Icons::icon(QStringLiteral("search"), AppTheme::muted), QLineEdit::LeadingPosition);
     FormSheet::markSheetInput(m_search);
     row->addWidget(m_search, 5);
-    m_master = new QComboBox(bar);
+    m_master = new MasterFilterBox(bar);
     m_master->setObjectName(QStringLiteral("profileMasterFilter"));
+    // The items are lines of one font: the popup's list takes the first one's height for
+    // all rather than measuring each when the box is polished.
+    if (auto *popup = qobject_cast<QListView *>(m_master->view()))
+        popup->setUniformItemSizes(true);
     m_master->setAccessibleName(QStringLiteral("Filter by Test Master"));
     row->addWidget(m_master, 4);
     m_add = new QPushButton(QStringLiteral("Add Profile"), bar);
