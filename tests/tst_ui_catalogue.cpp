@@ -615,6 +615,36 @@ private Q_SLOTS:
                  (QJsonObject{{"test_ids", QJsonArray{8, 7}}}));
         QVERIFY(sawMessage(window.get(), QStringLiteral("Test parameters reordered successfully!")));
     }
+
+    // The master filter takes the size a combo box of its items would: the longest
+    // master's line fits, and a narrow window cannot squeeze it below that.
+    void masterFilterFitsTheLongestMaster()
+    {
+        server().onJson("GET", "/api/pathology/departments", 200,
+                        ok(QJsonArray{QJsonObject{{"id", 2}, {"name", "Biochemistry"}, {"profiles_count", 1}},
+                                      QJsonObject{{"id", 3}, {"name", "Clinical Pathology and Immunohaematology"}, {"profiles_count", 12}},
+                                      QJsonObject{{"id", 4}, {"name", "Serology"}, {"profiles_count", 0}}}));
+        CatalogDeskProvider desk;
+        QCoro::waitFor(desk.loadAll());
+        QWidget window;
+        window.resize(1300, 850);
+        auto *column = new QVBoxLayout(&window);
+        auto *view = new ProfilesView(desk, &window);
+        column->addWidget(view);
+        window.show();
+        auto *filter = view->findChild<QComboBox *>("profileMasterFilter");
+        QVERIFY(filter);
+        QCOMPARE(filter->itemText(2), QStringLiteral("Clinical Pathology and Immunohaematology (12 Profiles)"));
+        // The same items in a plain box at the same place under the style sheet.
+        QComboBox plain(filter->parentWidget());
+        plain.setObjectName(filter->objectName());
+        for (int i = 0; i < filter->count(); ++i)
+            plain.addItem(filter->itemText(i));
+        plain.show();
+        QCOMPARE(filter->sizeHint(), plain.sizeHint());
+        QCOMPARE(filter->minimumSizeHint(), plain.minimumSizeHint());
+        QVERIFY(filter->minimumSizeHint().width() > filter->fontMetrics().horizontalAdvance(filter->itemText(2)));
+    }
 };
 
 QTEST_MAIN(TestUiCatalogue)
