@@ -616,6 +616,50 @@ private Q_SLOTS:
         QVERIFY(sawMessage(window.get(), QStringLiteral("Test parameters reordered successfully!")));
     }
 
+    // The profiles follow the search and the chosen master together; typing keeps the
+    // choice, and a reload of the masters brings their new names and counts with the
+    // choice kept by id.
+    void masterChoiceOutlivesSearchAndReload()
+    {
+        const auto masters = [](int serologyCount, bool withNew) {
+            QJsonArray list{QJsonObject{{"id", 2}, {"name", "Biochemistry"}, {"profiles_count", 2}},
+                            QJsonObject{{"id", 3}, {"name", "Serology"}, {"profiles_count", serologyCount}}};
+            if (withNew)
+                list.append(QJsonObject{{"id", 6}, {"name", "Histology"}, {"profiles_count", 0}});
+            return ok(list);
+        };
+        const auto profile = [](int id, const char *name, int master, const char *masterName) {
+            return QJsonObject{{"id", id}, {"name", name}, {"price", 500}, {"department", QJsonObject{{"id", master}, {"name", masterName}}}};
+        };
+        server().onJson("GET", "/api/pathology/departments", 200, masters(1, false));
+        server().onJson("GET", "/api/pathology/test-packages", 200,
+                        ok(QJsonArray{profile(5, "Liver Profile", 2, "Biochemistry"), profile(11, "Lipid Profile", 2, "Biochemistry"),
+                                      profile(12, "Fever Profile", 3, "Serology")}));
+        CatalogDeskProvider desk;
+        ProfilesView *view = nullptr;
+        auto window = host(desk, &view);
+        auto *filter = view->findChild<QComboBox *>("profileMasterFilter");
+        auto *search = view->findChild<QLineEdit *>();
+        QVERIFY(filter && search);
+        QCOMPARE(view->list()->model()->ids(), (QList<qint64>{5, 11, 12}));
+
+        filter->setCurrentIndex(filter->findData(2));
+        emit filter->activated(filter->currentIndex());
+        QCOMPARE(view->list()->model()->ids(), (QList<qint64>{5, 11}));
+        QTest::keyClicks(search, QStringLiteral("li"));
+        QCOMPARE(view->list()->model()->ids(), (QList<qint64>{5, 11}));
+        QTest::keyClicks(search, QStringLiteral("v"));
+        QCOMPARE(view->list()->model()->ids(), (QList<qint64>{5}));
+        QCOMPARE(filter->currentData(), QVariant(qint64(2)));
+
+        server().onJson("GET", "/api/pathology/departments", 200, masters(4, true));
+        desk.reload(CatalogDeskProvider::Entry::TestMaster);
+        QTRY_COMPARE(filter->count(), 4);
+        QCOMPARE(filter->itemText(2), QStringLiteral("Serology (4 Profiles)"));
+        QCOMPARE(filter->currentData(), QVariant(qint64(2)));
+        QCOMPARE(view->list()->model()->ids(), (QList<qint64>{5}));
+    }
+
     // The master filter takes the size a combo box of its items would: the longest
     // master's line fits, and a narrow window cannot squeeze it below that.
     void masterFilterFitsTheLongestMaster()

@@ -183,23 +183,30 @@ ProfilesView::ProfilesView(CatalogDeskProvider &desk, QWidget *parent) : QWidget
         auto task = CatalogueActions::deleteSelected(this, m_desk, CatalogDeskProvider::Entry::TestProfile, m_list, ids,
                                                      QStringLiteral("Delete %1 Test Profiles?"), QStringLiteral("Test Profile(s)"));
     });
-    connect(&m_desk, &CatalogDeskProvider::changed, this, &ProfilesView::refresh);
+    connect(&m_desk, &CatalogDeskProvider::changed, this, [this] {
+        fillMasters();
+        refresh();
+    });
+    fillMasters();
     refresh();
+}
+
+void ProfilesView::fillMasters()
+{
+    // The master choices follow the loaded masters, which only the desk changes, not a
+    // keystroke; the choice stays by id.
+    const QVariant chosen = m_master->currentData();
+    const QSignalBlocker block(m_master);
+    m_master->clear();
+    m_master->addItem(QStringLiteral("-- All Test Masters --"));
+    for (const DepartmentModel &m : m_desk.masters().value())
+        m_master->addItem(QStringLiteral("%1 (%2)").arg(m.name, CountText::of(m.profilesCount, QStringLiteral("Profile"), QStringLiteral("Profiles"))), m.id);
+    const int at = chosen.isValid() ? m_master->findData(chosen) : 0;
+    m_master->setCurrentIndex(std::max(0, at));
 }
 
 void ProfilesView::refresh()
 {
-    // The master choices follow the loaded masters; the choice stays by id.
-    const QVariant chosen = m_master->currentData();
-    {
-        const QSignalBlocker block(m_master);
-        m_master->clear();
-        m_master->addItem(QStringLiteral("-- All Test Masters --"));
-        for (const DepartmentModel &m : m_desk.masters().value())
-            m_master->addItem(QStringLiteral("%1 (%2)").arg(m.name, CountText::of(m.profilesCount, QStringLiteral("Profile"), QStringLiteral("Profiles"))), m.id);
-        const int at = chosen.isValid() ? m_master->findData(chosen) : 0;
-        m_master->setCurrentIndex(std::max(0, at));
-    }
     const QVariant filterValue = m_master->currentData();
     const std::optional<qint64> filter = filterValue.isValid() ? std::optional<qint64>(filterValue.toLongLong()) : std::nullopt;
     const QString search = m_search->text();

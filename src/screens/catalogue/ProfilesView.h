@@ -20,6 +20,7 @@ public:
     void openAdd();
 
 private:
+    void fillMasters();
     void refresh();
     const TestPackageModel *profile(qint64 id) const;
     void openTests(const TestPackageModel &profile);
