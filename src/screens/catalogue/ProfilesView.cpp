@@ -17,10 +17,10 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListView>
-#include <QStyleOptionComboBox>
-#include <QtMath>
 #include <QPushButton>
+#include <QStyleOptionComboBox>
 #include <QVBoxLayout>
+#include <QtMath>
 
 namespace {
 const QString kNoOffer = QStringLiteral("\u2013 No Offer \u2013");
