@@ -61,10 +61,10 @@ QJsonObject doctorJson(qint64 id, const QString &name, double unpaid, const QStr
 }
 
 // A doctor whose id is no whole number: the list keeps the doctor without an id.
-QJsonObject doctorWithoutId(const QString &name)
+QJsonObject doctorWithoutId(const QString &name, const QJsonValue &id = QJsonValue("DR-12"))
 {
     QJsonObject d = doctorJson(0, name, 1000);
-    d.insert("id", "DR-12");
+    d.insert("id", id);
     return d;
 }
 
@@ -171,18 +171,23 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("way");
-        for (const char *action : {"pay", "edit", "delete"})
-            for (const char *way : {"table", "card", "page"})
-                QTest::addRow("%s from the %s", action, way) << action << way;
-        QTest::newRow("pay from the profile") << "pay" << "profile";
+        QTest::addColumn<QJsonValue>("id");
+        // An id that is no whole number, and ids that are not above 0: none names the doctor.
+        for (const auto &[idName, id] : {std::pair{"DR-12", QJsonValue("DR-12")}, std::pair{"0", QJsonValue(0)},
+                                         std::pair{"-3", QJsonValue(-3)}})
+            for (const char *action : {"pay", "edit", "delete"})
+                for (const char *way : {"table", "card", "page"})
+                    QTest::addRow("%s from the %s, id %s", action, way, idName) << action << way << id;
+        QTest::newRow("pay from the profile") << "pay" << "profile" << QJsonValue(0);
     }
     void doctorWithoutAnIdIsNotChanged()
     {
         QFETCH(QString, action);
         QFETCH(QString, way);
-        auto screen = showDoctors({doctorWithoutId("Dr. Nameless"), doctorJson(7, "Dr. Asha Rao", 1000)});
+        QFETCH(QJsonValue, id);
+        auto screen = showDoctors({doctorWithoutId("Dr. Nameless", id), doctorJson(7, "Dr. Asha Rao", 1000)});
         const DoctorModel doctor = StateRegistry::instance().labs().doctors().first();
-        QVERIFY(!doctor.id);
+        QVERIFY(!DoctorRules::hasRecordId(doctor));
         QWidget *window = screen->window();
         if (way == QLatin1String("table")) {
             screen->setViewMode(ViewMode::Table);

@@ -12,6 +12,7 @@
 #include "screens/inventory/StockReportDialog.h"
 #include "widgets/AppStyle.h"
 #include "widgets/Icons.h"
+#include "widgets/MessageBar.h"
 #include "widgets/StandardDialog.h"
 #include "widgets/ScrollingColumn.h"
 #include "widgets/StateView.h"
@@ -185,15 +186,18 @@ QWidget *InventoryScreen::buildStockList()
                 act(StockItemModel(*item));
         };
     };
+    // Each writes to the item by its id: an item the server sent without a usable one shows
+    // the "No Entry ID" badge, and its actions say why.
+    const auto needingId = &RowActions::needingId;
     m_actions = new RowActions(
-        {{QStringLiteral("in"), QStringLiteral("Stock In"), {}, QStringLiteral("add"), Tone::success,
-          onItem([this](const StockItemModel &item) { StockMovementSheet::open(this, m_inventory, item, StockMovementDraft::Direction::in); })},
-         {QStringLiteral("out"), QStringLiteral("Stock Out"), {}, QStringLiteral("remove"), Tone::danger,
-          onItem([this](const StockItemModel &item) { StockMovementSheet::open(this, m_inventory, item, StockMovementDraft::Direction::out); })},
-         {QStringLiteral("edit"), QStringLiteral("Edit Item"), {}, QStringLiteral("edit"), Tone::info,
-          onItem([this](const StockItemModel &item) { StockItemSheet::openEdit(this, m_inventory, item); })},
-         {QStringLiteral("delete"), QStringLiteral("Delete Item"), {}, QStringLiteral("delete"), Tone::danger,
-          onItem([this](const StockItemModel &item) { confirmDeleteItem(item); })}},
+        {needingId({QStringLiteral("in"), QStringLiteral("Stock In"), {}, QStringLiteral("add"), Tone::success,
+                    onItem([this](const StockItemModel &item) { openMovement(item, StockMovementDraft::Direction::in); })}),
+         needingId({QStringLiteral("out"), QStringLiteral("Stock Out"), {}, QStringLiteral("remove"), Tone::danger,
+                    onItem([this](const StockItemModel &item) { openMovement(item, StockMovementDraft::Direction::out); })}),
+         needingId({QStringLiteral("edit"), QStringLiteral("Edit Item"), {}, QStringLiteral("edit"), Tone::info,
+                    onItem([this](const StockItemModel &item) { openEditItem(item); })}),
+         needingId({QStringLiteral("delete"), QStringLiteral("Delete Item"), {}, QStringLiteral("delete"), Tone::danger,
+                    onItem([this](const StockItemModel &item) { confirmDeleteItem(item); })})},
         this);
     RecordTableView *table = m_list->table();
     table->setObjectName(QStringLiteral("stockTable"));
@@ -271,12 +275,14 @@ QWidget *InventoryScreen::buildMovements()
     m_log->setModel(m_logModel, MovementsTableModel::Position);
     m_log->setLoader([this] { fetchStock(); }, [] {});
 
-    m_logActions = new RowActions({{QStringLiteral("delete"), QStringLiteral("Delete Log Entry"), QKeySequence(QKeySequence::Delete),
-                                    QStringLiteral("delete"), Tone::danger, [this](const QModelIndex &row) {
-                                        const QModelIndex source = m_log->sourceIndex(row);
-                                        if (const StockMovementModel *movement = source.isValid() ? m_logModel->recordAt(source.row()) : nullptr)
-                                            confirmDeleteMovement(*movement);
-                                    }}},
+    m_logActions = new RowActions({RowActions::needingId(
+                                      {QStringLiteral("delete"), QStringLiteral("Delete Log Entry"), QKeySequence(QKeySequence::Delete),
+                                       QStringLiteral("delete"), Tone::danger, [this](const QModelIndex &row) {
+                                           const QModelIndex source = m_log->sourceIndex(row);
+                                           if (const StockMovementModel *movement =
+                                                   source.isValid() ? m_logModel->recordAt(source.row()) : nullptr)
+                                               confirmDeleteMovement(*movement);
+                                       }})},
                                   this);
     RecordTableView *table = m_log->table();
     table->setObjectName(QStringLiteral("movementTable"));
@@ -365,8 +371,30 @@ void InventoryScreen::refreshLog()
         m_log->setState(stock);
 }
 
+bool InventoryScreen::refusedWithoutId(qint64 id, const QString &why)
+{
+    if (RecordId::usable(id))
+        return false;
+    MessageBar::show(this, why, MessageBar::Kind::failure);
+    return true;
+}
+
+void InventoryScreen::openMovement(const StockItemModel &item, StockMovementDraft::Direction direction)
+{
+    if (!refusedWithoutId(item.id, StockTableModel::noIdReason()))
+        StockMovementSheet::open(this, m_inventory, item, direction);
+}
+
+void InventoryScreen::openEditItem(const StockItemModel &item)
+{
+    if (!refusedWithoutId(item.id, StockTableModel::noIdReason()))
+        StockItemSheet::openEdit(this, m_inventory, item);
+}
+
 void InventoryScreen::confirmDeleteItem(const StockItemModel &item)
 {
+    if (refusedWithoutId(item.id, StockTableModel::noIdReason()))
+        return;
     QPointer<InventoryScreen> self(this);
     const qint64 id = item.id;
     StandardDialog::openConfirm(
@@ -386,6 +414,8 @@ void InventoryScreen::confirmDeleteItem(const StockItemModel &item)
 
 void InventoryScreen::confirmDeleteMovement(const StockMovementModel &movement)
 {
+    if (refusedWithoutId(movement.id, MovementsTableModel::noIdReason()))
+        return;
     QPointer<InventoryScreen> self(this);
     const qint64 id = movement.id;
     StandardDialog::openConfirm(
