@@ -1,4 +1,5 @@
 #include "models/BookingsTableModel.h"
+#include "models/CatalogTableModel.h"
 #include "models/DoctorsTableModel.h"
 #include "models/LedgerTableModel.h"
 #include "models/MovementsTableModel.h"
@@ -190,6 +191,14 @@ private Q_SLOTS:
                  return idless<TestsTableModel, TestModel>(t, [](TestModel &r, qint64 id) { r.id = id; }, bad,
                                                            [](TestsTableModel &m, const QList<TestModel> &rows) { m.setRows(rows, {}); },
                                                            TestsTableModel::Actions);
+             }},
+            {"catalogue entries", [](qint64 bad) {
+                 CatalogRow r;
+                 r.name = QStringLiteral("Lipid Profile");
+                 r.cells = {r.name};
+                 return idless<CatalogTableModel, CatalogRow>(r, [](CatalogRow &row, qint64 id) { row.id = id; }, bad,
+                                                              [](CatalogTableModel &m, const QList<CatalogRow> &rows) { m.setRows(rows); },
+                                                              -1, QStringList{QStringLiteral("Name")});
              }},
             {"expenses", [](qint64 bad) {
                  return idless<LedgerTableModel, ExpenseModel>(

@@ -429,13 +429,13 @@ void ListPage::refreshSelectPage()
 {
     if (m_tickColumn < 0)
         return;
-    // A row the model gives no box to tick (a record without an id) is not asked for.
+    // A row of a record without an id (ListRoles::NoId) takes no tick, and is not asked for.
     const int rows = m_pages->rowCount();
     int tickable = 0;
     bool all = true;
     for (int r = 0; r < rows && all; ++r) {
         const QModelIndex cell = m_pages->index(r, m_tickColumn);
-        if (!(cell.flags() & Qt::ItemIsUserCheckable))
+        if (cell.data(ListRoles::NoId).toBool())
             continue;
         ++tickable;
         all = isTicked(cell);
