@@ -192,6 +192,20 @@ private Q_SLOTS:
                                                            [](TestsTableModel &m, const QList<TestModel> &rows) { m.setRows(rows, {}); },
                                                            TestsTableModel::Actions);
              }},
+            {"bookings", [](qint64 bad) {
+                 return idless<BookingsTableModel, BookingModel>(BookingModel{}, [](BookingModel &r, qint64 id) { r.id = id; }, bad,
+                                                                 [](BookingsTableModel &m, const QList<BookingModel> &rows) { m.setRows(rows); }, -1);
+             }},
+            {"reports", [](qint64 bad) {
+                 return idless<ReportsTableModel, ReportModel>(ReportModel{}, [](ReportModel &r, qint64 id) { r.id = id; }, bad,
+                                                               [](ReportsTableModel &m, const QList<ReportModel> &rows) { m.setRows(rows, 0); }, -1);
+             }},
+            {"invoices", [](qint64 bad) {
+                 InvoiceModel i;
+                 i.invoiceNo = QStringLiteral("INV-1");
+                 return idless<InvoicesTableModel, InvoiceModel>(i, [](InvoiceModel &r, qint64 id) { r.id = id; }, bad,
+                                                                 [](InvoicesTableModel &m, const QList<InvoiceModel> &rows) { m.setRows(rows); }, -1);
+             }},
             {"catalogue entries", [](qint64 bad) {
                  CatalogRow r;
                  r.name = QStringLiteral("Lipid Profile");

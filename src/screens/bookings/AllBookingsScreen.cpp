@@ -99,12 +99,15 @@ AllBookingsScreen::AllBookingsScreen(BookingsListProvider &bookings, QWidget *pa
                                  onBooking(&AllBookingsScreen::openReport), BookingCard::report},
                                 {QStringLiteral("invoice"), QStringLiteral("Invoice PDF"), {}, QStringLiteral("receipt_long"), Tone::info,
                                  onBooking(&AllBookingsScreen::openInvoice), BookingCard::invoice},
-                                {QStringLiteral("payment"), QStringLiteral("Update Payment"), {}, QStringLiteral("currency_rupee"),
-                                 Tone::success, onBooking(&AllBookingsScreen::openPayment), BookingCard::payment},
-                                {QStringLiteral("whatsapp"), QStringLiteral("WhatsApp Dispatch"), {}, QStringLiteral("chat"), Tone::success,
-                                 onBooking(&AllBookingsScreen::openWhatsApp), BookingCard::whatsapp},
-                                {QStringLiteral("email"), QStringLiteral("Email Dispatch"), {}, QStringLiteral("mail"), Tone::warning,
-                                 onBooking(&AllBookingsScreen::openEmail), BookingCard::email}},
+                                // These name the booking by its id: a booking without a usable one says why.
+                                RowActions::needingId({QStringLiteral("payment"), QStringLiteral("Update Payment"), {},
+                                                       QStringLiteral("currency_rupee"), Tone::success,
+                                                       onBooking(&AllBookingsScreen::openPayment), BookingCard::payment}),
+                                RowActions::needingId({QStringLiteral("whatsapp"), QStringLiteral("WhatsApp Dispatch"), {},
+                                                       QStringLiteral("chat"), Tone::success, onBooking(&AllBookingsScreen::openWhatsApp),
+                                                       BookingCard::whatsapp}),
+                                RowActions::needingId({QStringLiteral("email"), QStringLiteral("Email Dispatch"), {}, QStringLiteral("mail"),
+                                                       Tone::warning, onBooking(&AllBookingsScreen::openEmail), BookingCard::email})},
                                this);
     RecordTableView *table = m_list->table();
     table->setObjectName(QStringLiteral("bookingsTable"));
@@ -190,12 +193,30 @@ void AllBookingsScreen::openInvoice(const BookingModel &booking)
     BookingDocuments::openChoice(this, BookingDocuments::Kind::invoice, booking);
 }
 
-void AllBookingsScreen::openWhatsApp(const BookingModel &booking) { BookingDispatch::openWhatsAppSheet(this, booking); }
+bool AllBookingsScreen::refusedWithoutId(const BookingModel &booking)
+{
+    if (RecordId::usable(booking.id))
+        return false;
+    MessageBar::show(this, RecordId::reason(QStringLiteral("booking"), QStringLiteral("paid or sent")), MessageBar::Kind::failure);
+    return true;
+}
 
-void AllBookingsScreen::openEmail(const BookingModel &booking) { BookingDispatch::openEmailDialog(this, booking); }
+void AllBookingsScreen::openWhatsApp(const BookingModel &booking)
+{
+    if (!refusedWithoutId(booking))
+        BookingDispatch::openWhatsAppSheet(this, booking);
+}
+
+void AllBookingsScreen::openEmail(const BookingModel &booking)
+{
+    if (!refusedWithoutId(booking))
+        BookingDispatch::openEmailDialog(this, booking);
+}
 
 void AllBookingsScreen::openPayment(const BookingModel &booking)
 {
+    if (refusedWithoutId(booking))
+        return;
     // This page says the outcome, also when the dialog was closed by then.
     BookingPaymentSheet::open(this, m_bookings, booking);
 }
