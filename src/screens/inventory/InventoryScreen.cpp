@@ -47,8 +47,9 @@ QList<qreal> stockColumnWidths(qreal available)
 QList<qreal> logColumnWidths(qreal available)
 {
     const qreal w = std::max<qreal>(880, available);
-    const qreal r = w - 50 - 170 - 100 - 110 - 100 - 80;
-    return {50, 170, 0.5 * r, 100, 110, 100, 0.5 * r, 80};
+    // The action column holds the delete, or the "No Entry ID" badge of an entry without an id.
+    const qreal r = w - 50 - 170 - 100 - 110 - 100 - 112;
+    return {50, 170, 0.5 * r, 100, 110, 100, 0.5 * r, 112};
 }
 
 QFrame *section(QWidget *parent, const QString &name)

@@ -1117,6 +1117,41 @@ std::map<QString, Renderer> registry()
         r["stock-" + key] = {desk, [stockPage, key](QSize s) { return stockPage(s, key); }};
     }
 
+    // Staff and stock that the server sent without usable ids beside ones with ids: the
+    // rows without show the "No Entry ID" badge in place of their actions.
+    const auto withoutIds = [](QWidget *w, const QString &path, const QJsonObject &answer, const std::function<void()> &reload) {
+        // Kept to the end of the run: its route only answers, and the window holds nothing of it.
+        static FakeLabServer &nameless = *new FakeLabServer;
+        nameless.onJson("GET", path, 200, answer);
+        const QString base = ApiConfig::baseUrl();
+        ApiConfig::setBaseUrlForTesting(nameless.apiBase());
+        reload();
+        settle(900);
+        ApiConfig::setBaseUrlForTesting(base);
+        return w;
+    };
+    r["staff-no-id"] = {desk, [staffPage, withoutIds](QSize s) {
+        QWidget *w = staffPage(s, QString());
+        const QJsonObject permission{{"id", 4}, {"name", "Bookings"}};
+        QJsonArray rows;
+        for (const auto &[id, name] : {std::pair{QJsonValue(7), "Meera Iyer"}, std::pair{QJsonValue(0), "Ravi Das"},
+                                       std::pair{QJsonValue(QJsonValue::Null), "Asha Nair"}})
+            rows << QJsonObject{{"id", id}, {"name", name}, {"email", QString::fromLatin1(name).section(' ', 0, 0).toLower() + "@lab.in"},
+                                {"status", "active"}, {"staff_permissions", QJsonArray{permission}}};
+        return withoutIds(w, "/api/pathology/staff", QJsonObject{{"success", true}, {"data", rows}, {"all_permissions", QJsonArray{permission}}},
+                          [] { auto load = StateRegistry::instance().staff().fetchStaff(); });
+    }};
+    r["stock-no-id"] = {desk, [stockPage, withoutIds](QSize s) {
+        QWidget *w = stockPage(s, QString());
+        QJsonArray items;
+        for (const auto &[id, name] : {std::pair{QJsonValue(3), "CBC Kit"}, std::pair{QJsonValue("abc"), "Gloves"}, std::pair{QJsonValue(-3), "Swabs"}})
+            items << QJsonObject{{"id", id}, {"name", name}, {"category", "Reagents"}, {"unit", "Kits"}, {"current_stock", 20}, {"reorder_level", 5}};
+        const QJsonArray movements{QJsonObject{{"id", 9}, {"stock_item_id", 3}, {"type", "out"}, {"quantity", 1}},
+                                   QJsonObject{{"stock_item_id", 3}, {"type", "in"}, {"quantity", 4}}};
+        return withoutIds(w, "/api/pathology/stock", QJsonObject{{"success", true}, {"data", items}, {"recent_movements", movements}},
+                          [] { auto load = StateRegistry::instance().inventory().fetchStock(); });
+    }};
+
     // Bookings scrolled to the end, where the "+" stands over
     // the last row and the last card.
     const auto bookingsAtEnd = [bookingsPage](QSize s, ViewMode mode) {
