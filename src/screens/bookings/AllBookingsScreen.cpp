@@ -18,6 +18,7 @@
 #include "widgets/MessageBar.h"
 #include "widgets/StateView.h"
 #include "widgets/TablePaginationBar.h"
+#include "widgets/WriteOutcomeBar.h"
 #include "widgets/list/ListPage.h"
 #include "widgets/list/RecordTableView.h"
 
@@ -195,10 +196,8 @@ void AllBookingsScreen::openInvoice(const BookingModel &booking)
 
 bool AllBookingsScreen::refusedWithoutId(const BookingModel &booking)
 {
-    if (RecordId::usable(booking.id))
-        return false;
-    MessageBar::show(this, RecordId::reason(QStringLiteral("booking"), QStringLiteral("paid or sent")), MessageBar::Kind::failure);
-    return true;
+    return WriteOutcomeBar::refusedWithoutId(this, RecordId::usable(booking.id),
+                                             RecordId::reason(QStringLiteral("booking"), QStringLiteral("paid or sent")));
 }
 
 void AllBookingsScreen::openWhatsApp(const BookingModel &booking)

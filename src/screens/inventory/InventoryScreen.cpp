@@ -12,7 +12,6 @@
 #include "screens/inventory/StockReportDialog.h"
 #include "widgets/AppStyle.h"
 #include "widgets/Icons.h"
-#include "widgets/MessageBar.h"
 #include "widgets/StandardDialog.h"
 #include "widgets/ScrollingColumn.h"
 #include "widgets/StateView.h"
@@ -372,29 +371,21 @@ void InventoryScreen::refreshLog()
         m_log->setState(stock);
 }
 
-bool InventoryScreen::refusedWithoutId(qint64 id, const QString &why)
-{
-    if (RecordId::usable(id))
-        return false;
-    MessageBar::show(this, why, MessageBar::Kind::failure);
-    return true;
-}
-
 void InventoryScreen::openMovement(const StockItemModel &item, StockMovementDraft::Direction direction)
 {
-    if (!refusedWithoutId(item.id, StockTableModel::noIdReason()))
+    if (!WriteOutcomeBar::refusedWithoutId(this, RecordId::usable(item.id), StockTableModel::noIdReason()))
         StockMovementSheet::open(this, m_inventory, item, direction);
 }
 
 void InventoryScreen::openEditItem(const StockItemModel &item)
 {
-    if (!refusedWithoutId(item.id, StockTableModel::noIdReason()))
+    if (!WriteOutcomeBar::refusedWithoutId(this, RecordId::usable(item.id), StockTableModel::noIdReason()))
         StockItemSheet::openEdit(this, m_inventory, item);
 }
 
 void InventoryScreen::confirmDeleteItem(const StockItemModel &item)
 {
-    if (refusedWithoutId(item.id, StockTableModel::noIdReason()))
+    if (WriteOutcomeBar::refusedWithoutId(this, RecordId::usable(item.id), StockTableModel::noIdReason()))
         return;
     QPointer<InventoryScreen> self(this);
     const qint64 id = item.id;
@@ -415,7 +406,7 @@ void InventoryScreen::confirmDeleteItem(const StockItemModel &item)
 
 void InventoryScreen::confirmDeleteMovement(const StockMovementModel &movement)
 {
-    if (refusedWithoutId(movement.id, MovementsTableModel::noIdReason()))
+    if (WriteOutcomeBar::refusedWithoutId(this, RecordId::usable(movement.id), MovementsTableModel::noIdReason()))
         return;
     QPointer<InventoryScreen> self(this);
     const qint64 id = movement.id;

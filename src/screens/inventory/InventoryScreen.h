@@ -41,8 +41,7 @@ public:
 
     void fetchStock();
     // The writes of a row: each says why, and opens nothing, for a record the server sent
-    // without a usable id (refusedWithoutId answers true then).
-    bool refusedWithoutId(qint64 id, const QString &why);
+    // without a usable id.
     void openMovement(const StockItemModel &item, StockMovementDraft::Direction direction);
     void openEditItem(const StockItemModel &item);
     void confirmDeleteItem(const StockItemModel &item);

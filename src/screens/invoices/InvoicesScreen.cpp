@@ -17,9 +17,9 @@
 #include "widgets/AdaptiveContainer.h"
 #include "widgets/AppStyle.h"
 #include "widgets/FigureStrip.h"
-#include "widgets/MessageBar.h"
 #include "widgets/StateView.h"
 #include "widgets/TablePaginationBar.h"
+#include "widgets/WriteOutcomeBar.h"
 #include "widgets/list/ListPage.h"
 #include "widgets/list/RecordTableView.h"
 #include "widgets/list/RowActions.h"
@@ -235,10 +235,8 @@ void InvoicesScreen::openBreakdown(const InvoiceModel &invoice)
 
 bool InvoicesScreen::refusedWithoutId(const InvoiceModel &invoice)
 {
-    if (RecordId::usable(invoice.id))
-        return false;
-    MessageBar::show(this, RecordId::reason(QStringLiteral("invoice"), QStringLiteral("printed, paid or sent")), MessageBar::Kind::failure);
-    return true;
+    return WriteOutcomeBar::refusedWithoutId(this, RecordId::usable(invoice.id),
+                                             RecordId::reason(QStringLiteral("invoice"), QStringLiteral("printed, paid or sent")));
 }
 
 void InvoicesScreen::choosePrintFormat(const InvoiceModel &invoice)

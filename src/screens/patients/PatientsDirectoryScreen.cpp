@@ -230,10 +230,7 @@ void PatientsDirectoryScreen::openHistory(const PatientItem &patient) { PatientD
 
 bool PatientsDirectoryScreen::refusedWithoutKey(const PatientItem &patient)
 {
-    if (patient.serverKey())
-        return false;
-    MessageBar::show(this, PatientsProvider::noKeyText(patient), MessageBar::Kind::failure);
-    return true;
+    return WriteOutcomeBar::refusedWithoutId(this, patient.serverKey().has_value(), PatientsProvider::noKeyText(patient));
 }
 
 void PatientsDirectoryScreen::openEdit(const PatientItem &patient)

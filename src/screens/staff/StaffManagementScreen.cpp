@@ -11,7 +11,6 @@
 #include "screens/staff/StaffPermissionsPopup.h"
 #include "widgets/AppStyle.h"
 #include "widgets/Icons.h"
-#include "widgets/MessageBar.h"
 #include "widgets/StandardDialog.h"
 #include "widgets/StateView.h"
 #include "widgets/TablePaginationBar.h"
@@ -224,10 +223,7 @@ const StaffModel *StaffManagementScreen::accountAt(const QModelIndex &index) con
 
 bool StaffManagementScreen::refusedWithoutId(const StaffModel &account)
 {
-    if (RecordId::usable(account.id))
-        return false;
-    MessageBar::show(this, StaffTableModel::noIdReason(), MessageBar::Kind::failure);
-    return true;
+    return WriteOutcomeBar::refusedWithoutId(this, RecordId::usable(account.id), StaffTableModel::noIdReason());
 }
 
 void StaffManagementScreen::openEdit(const StaffModel &account)
