@@ -474,6 +474,45 @@ private Q_SLOTS:
         QCOMPARE(screen.shownRows(), 1);
     }
 
+    // The summary shows the blood group the server gave, and "Not Tested" for a patient
+    // without one: read from the list or registered at the desk after a booking.
+    void summaryShowsOnlyAGivenBloodGroup_data()
+    {
+        QTest::addColumn<QJsonValue>("group");   // undefined: no key
+        QTest::addColumn<bool>("registeredHere");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("given") << QJsonValue("B+") << false << "B+";
+        QTest::newRow("no key") << QJsonValue(QJsonValue::Undefined) << false << "Not Tested";
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << false << "Not Tested";
+        QTest::newRow("blank") << QJsonValue("") << false << "Not Tested";
+        QTest::newRow("registered at the desk") << QJsonValue("B+") << true << "Not Tested";
+    }
+    void summaryShowsOnlyAGivenBloodGroup()
+    {
+        QFETCH(QJsonValue, group);
+        QFETCH(bool, registeredHere);
+        QFETCH(QString, shown);
+        QJsonObject patient{{"id", 41}, {"name", "Anil Kumar"}, {"patient_id_str", "PAT-0041"}};
+        if (!group.isUndefined())
+            patient.insert("blood_group", group);
+        server().onJson("GET", "/api/pathology/patients", 200, QJsonObject{{"success", true}, {"data", QJsonArray{patient}}});
+        PatientsProvider &patients = StateRegistry::instance().patients();
+        PatientsDirectoryScreen screen(patients);
+        screen.resize(1300, 900);
+        screen.show();
+        QTRY_COMPARE(screen.shownRows(), 1);
+        if (registeredHere) {
+            patients.registerNewPatientDynamically("Hill Rd", 29, "Female", "Zara", "70000 12345");
+            QTRY_COMPARE(screen.shownRows(), 2);
+            // Nor is one made up for the copy written back.
+            QCOMPARE(patients.allPatients().first().toJson().value("blood_group"), QJsonValue(QJsonValue::Null));
+        }
+        QVERIFY(RowActionProbe::run(*screen.listPage()->rowActions(), "view", screen.listPage()->pages()->index(0, 0)));
+        auto *value = screen.window()->findChild<QLabel *>("summaryBloodGroupValue");
+        QVERIFY(value);
+        QCOMPARE(value->text(), shown);
+    }
+
     void newTestBookingSwitchesToTheWizard()
     {
         server().onJson("GET", "/api/pathology/patients", 200,
