@@ -453,14 +453,14 @@ std::map<QString, Renderer> registry()
         return w;
     }};
 
-    r["sync-badges"] = {QSize(520, 340), [](QSize s) {
+    r["sync-badges"] = {QSize(520, 380), [](QSize s) {
         QWidget *w = page(s);
         auto *grid = new QGridLayout(w);
         grid->setContentsMargins(24, 20, 24, 20);
         const std::tuple<SyncStatus, int, int> states[] = {
             {SyncStatus::online, 0, 0}, {SyncStatus::online, 2, 0}, {SyncStatus::offline, 0, 0},
             {SyncStatus::offline, 3, 0}, {SyncStatus::syncing, 0, 0}, {SyncStatus::syncing, 4, 0},
-            {SyncStatus::online, 1, 2},
+            {SyncStatus::online, 1, 2}, {SyncStatus::checking, 0, 0},
         };
         int row = 0;
         for (const auto &[status, pending, setAside] : states) {
