@@ -465,9 +465,12 @@ std::map<QString, Renderer> registry()
         int row = 0;
         for (const auto &[status, pending, setAside] : states) {
             auto *full = new SyncStatusBadge(false);
-            full->display(status, pending, setAside);
             auto *compact = new SyncStatusBadge(true);
-            compact->display(status, pending, setAside);
+            // Each shows its given state, not what the queue service finds meanwhile.
+            for (SyncStatusBadge *badge : {full, compact}) {
+                QObject::disconnect(&OfflineSyncService::instance(), nullptr, badge, nullptr);
+                badge->display(status, pending, setAside);
+            }
             grid->addWidget(full, row, 0, Qt::AlignLeft);
             grid->addWidget(compact, row, 1, Qt::AlignLeft);
             ++row;
