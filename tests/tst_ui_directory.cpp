@@ -353,9 +353,9 @@ private Q_SLOTS:
         auto *clinic = form->findChild<QLineEdit *>("doctorClinic");
         auto *phone = form->findChild<QLineEdit *>("doctorPhone");
         QCOMPARE(clinic->text(), QString());
-        QCOMPARE(clinic->placeholderText(), QStringLiteral("City Health Clinic"));
+        QCOMPARE(clinic->placeholderText(), QStringLiteral("e.g. City Health Clinic"));
         QCOMPARE(phone->text(), QString());
-        QCOMPARE(phone->placeholderText(), QStringLiteral("+91 9876543210"));
+        QCOMPARE(phone->placeholderText(), QStringLiteral("e.g. +91 9876543210"));
         QCOMPARE(form->valueField()->text(), QStringLiteral("15"));
         form->nameField()->setText("Dr. New");
         form->findChild<QAbstractButton *>("saveDoctor")->click();

@@ -19,8 +19,8 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kSamplePhone = QStringLiteral("+91 9876543210");
-const QString kSampleClinic = QStringLiteral("City Health Clinic");
+const QString kSamplePhone = QStringLiteral("e.g. +91 9876543210");
+const QString kSampleClinic = QStringLiteral("e.g. City Health Clinic");
 } // namespace
 
 DoctorFormSheet::DoctorFormSheet(LabProvider &labs, std::optional<DoctorModel> doctor, QWidget *parent)
