@@ -453,21 +453,24 @@ std::map<QString, Renderer> registry()
         return w;
     }};
 
-    r["sync-badges"] = {QSize(520, 340), [](QSize s) {
+    r["sync-badges"] = {QSize(520, 380), [](QSize s) {
         QWidget *w = page(s);
         auto *grid = new QGridLayout(w);
         grid->setContentsMargins(24, 20, 24, 20);
         const std::tuple<SyncStatus, int, int> states[] = {
             {SyncStatus::online, 0, 0}, {SyncStatus::online, 2, 0}, {SyncStatus::offline, 0, 0},
             {SyncStatus::offline, 3, 0}, {SyncStatus::syncing, 0, 0}, {SyncStatus::syncing, 4, 0},
-            {SyncStatus::online, 1, 2},
+            {SyncStatus::online, 1, 2}, {SyncStatus::checking, 0, 0},
         };
         int row = 0;
         for (const auto &[status, pending, setAside] : states) {
             auto *full = new SyncStatusBadge(false);
-            full->display(status, pending, setAside);
             auto *compact = new SyncStatusBadge(true);
-            compact->display(status, pending, setAside);
+            // Each shows its given state, not what the queue service finds meanwhile.
+            for (SyncStatusBadge *badge : {full, compact}) {
+                QObject::disconnect(&OfflineSyncService::instance(), nullptr, badge, nullptr);
+                badge->display(status, pending, setAside);
+            }
             grid->addWidget(full, row, 0, Qt::AlignLeft);
             grid->addWidget(compact, row, 1, Qt::AlignLeft);
             ++row;
