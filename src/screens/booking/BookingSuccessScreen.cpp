@@ -111,6 +111,7 @@ BookingSuccessScreen::BookingSuccessScreen(BookingProvider &booking, const QStri
     rows->setSpacing(0);
     m_number = infoRow(rows, tr("Booking No"), QStringLiteral("successBookingNo"), card, nullptr, &m_numberCaption);
     m_numberCaption->setObjectName(QStringLiteral("successBookingNoLabel"));
+    m_numberCaption->setWordWrap(false);
     if (bookingNo.isEmpty()) {
         m_number->setText(numberNotGivenText());
         AppStyle::setTextRole(m_number, AppTheme::TextRole::caption);
@@ -187,6 +188,10 @@ void BookingSuccessScreen::refresh()
         m_title->setText(waiting ? savedTitle() : tr("Booking Done"));
         m_line->setText(waiting ? savedLine() : tr("Your test has been booked\nsuccessfully!"));
         m_numberCaption->setText(waiting ? localReferenceLabel() : tr("Booking No"));
+        // A local reference is not the server's number: it is not shown in its colour.
+        if (!m_bookingNo.isEmpty())
+            AppStyle::setStyleProperty(m_number, "tone",
+                                       waiting || m_number->text() == numberNotGivenText() ? QString() : QStringLiteral("accent"));
         m_badge->setPixmap(waiting ? Icons::icon(QStringLiteral("cloud_upload"), AppTheme::warningIcon).pixmap(56, 56)
                                    : Icons::icon(QStringLiteral("event_note"), AppTheme::success).pixmap(56, 56));
         AppStyle::setStyleProperty(m_badge, "waiting", waiting);
