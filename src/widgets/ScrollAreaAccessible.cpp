@@ -65,11 +65,8 @@ namespace ScrollAreaAccessible {
 
 void install()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(scrollAreaInterface);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    // Qt keeps a factory once however often it is installed.
+    QAccessible::installFactory(scrollAreaInterface);
 }
 
 } // namespace ScrollAreaAccessible
