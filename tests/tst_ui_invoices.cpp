@@ -597,7 +597,7 @@ private Q_SLOTS:
         QCOMPARE(stored->load(), taken);
         // Sent again and answered, the payment is settled; a further one leaves the first
         // in doubt until the list shows figures that moved.
-        QCOMPARE(UnconfirmedPayments::of(UnconfirmedPayments::Record::invoice, 2).size(), sameKey ? 0 : 1);
+        QCOMPARE(UnconfirmedPayments::of(UnconfirmedPayments::Subject{.invoice = 2}).size(), sameKey ? 0 : 1);
     }
 
     // A due the reader could not read: no view calls the invoice paid, payment is offered.

@@ -692,7 +692,7 @@ private Q_SLOTS:
         if (figuresMoved) {
             QVERIFY(!sheet->cautionText());
             QCOMPARE(amount->text(), QString());
-            QVERIFY(UnconfirmedPayments::of(UnconfirmedPayments::Record::report, 7).isEmpty());
+            QVERIFY(UnconfirmedPayments::of(UnconfirmedPayments::Subject{.report = 7}).isEmpty());
             return;
         }
         QVERIFY(sheet->cautionText());
@@ -715,7 +715,7 @@ private Q_SLOTS:
         QVERIFY(!sent[0].header("Idempotency-Key").isEmpty());
         QCOMPARE(sent[1].header("Idempotency-Key"), sent[0].header("Idempotency-Key"));
         QCOMPARE(sent[1].json(), sent[0].json());
-        QVERIFY(UnconfirmedPayments::of(UnconfirmedPayments::Record::report, 7).isEmpty());
+        QVERIFY(UnconfirmedPayments::of(UnconfirmedPayments::Subject{.report = 7}).isEmpty());
     }
 
     // Closed and opened again while its save runs, the editor sends no second save until

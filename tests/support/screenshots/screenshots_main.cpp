@@ -813,9 +813,9 @@ std::map<QString, Renderer> registry()
             changes.addPayment = 220;
             changes.paymentMode = QStringLiteral("UPI");
             const UnconfirmedPayments::Payment sent = UnconfirmedPayments::prepare(
-                UnconfirmedPayments::Record::report, 201, changes.toBody(), 220, changes.paymentMode, QString(),
+                UnconfirmedPayments::Route::report, 201, {}, changes.toBody(), 220, changes.paymentMode, QString(),
                 {details->paidAmount, std::nullopt});
-            UnconfirmedPayments::settle(UnconfirmedPayments::Record::report, 201, sent, WriteOutcome::unknownOutcome());
+            UnconfirmedPayments::settle(sent, WriteOutcome::unknownOutcome());
             MessageBar::show(w, ReportPaymentEditorSheet::unconfirmedPaymentText(), MessageBar::Kind::plain, 60000);
             page->openPaymentEditor();
             settle(900);
@@ -1047,9 +1047,9 @@ std::map<QString, Renderer> registry()
                 continue;
             const InvoicePaymentDraft draft{inv.dueAmount, QStringLiteral("cash")};
             const UnconfirmedPayments::Payment sent = UnconfirmedPayments::prepare(
-                UnconfirmedPayments::Record::invoice, inv.id, draft.toBody(), draft.amountSent(), draft.mode, QString(),
-                UnconfirmedPayments::figuresOf(inv));
-            UnconfirmedPayments::settle(UnconfirmedPayments::Record::invoice, inv.id, sent, WriteOutcome::unknownOutcome());
+                UnconfirmedPayments::Route::invoice, inv.id, UnconfirmedPayments::Subject::ofInvoice(inv), draft.toBody(),
+                draft.amountSent(), draft.mode, QString(), UnconfirmedPayments::figuresOf(inv));
+            UnconfirmedPayments::settle(sent, WriteOutcome::unknownOutcome());
             MessageBar::show(w, WriteOutcome::unknownOutcome().said(RecordPaymentSheet::outcomeWords(draft.amountSent())),
                              MessageBar::Kind::plain, 60000);
             actOn(screen->listPage(), QStringLiteral("pay"), QString::number(inv.id));
