@@ -886,6 +886,19 @@ std::map<QString, Renderer> registry()
         settle(300);
         return w;
     }};
+    // A payment of each booking sent on its invoice whose answer came too late: the dialog
+    // names it and starts from it.
+    r["bookings-payment-unconfirmed"] = {desk, [bookingsPage, bookingsAction](QSize s) {
+        bookingsPage(s, ViewMode::Table);
+        for (const BookingModel &b : StateRegistry::instance().bookingsList().rows()) {
+            const UnconfirmedPayments::Payment sent = UnconfirmedPayments::prepare(
+                UnconfirmedPayments::Route::invoice, b.invoiceId.value_or(0), UnconfirmedPayments::Subject::ofBooking(b),
+                QJsonObject{{"amount", 150}, {"payment_mode", "upi"}}, 150, QStringLiteral("upi"), QString(),
+                UnconfirmedPayments::figuresOf(b));
+            UnconfirmedPayments::settle(sent, WriteOutcome::unknownOutcome());
+        }
+        return bookingsAction(s, QStringLiteral("payment"));
+    }};
     r["bookings-report-print"] = {desk, [bookingsAction](QSize s) { return bookingsAction(s, QStringLiteral("report")); }};
     r["bookings-whatsapp"] = {desk, [bookingsAction](QSize s) { return bookingsAction(s, QStringLiteral("whatsapp")); }};
     r["bookings-email"] = {desk, [bookingsAction](QSize s) { return bookingsAction(s, QStringLiteral("email")); }};
@@ -998,6 +1011,19 @@ std::map<QString, Renderer> registry()
     r["doctor-form-edit"] = {desk, [doctorsPage](QSize s) { return doctorsPage(s, QStringLiteral("edit")); }};
     r["doctor-profile"] = {desk, [doctorsPage](QSize s) { return doctorsPage(s, QStringLiteral("view")); }};
     r["doctor-payout"] = {desk, [doctorsPage](QSize s) { return doctorsPage(s, QStringLiteral("pay")); }};
+    // A payout of ₹500 to each doctor whose answer came too late.
+    r["doctor-payout-unconfirmed"] = {desk, [doctorsPage](QSize s) {
+        doctorsPage(s, QString());
+        for (const DoctorModel &d : StateRegistry::instance().labs().doctors()) {
+            if (!d.id)
+                continue;
+            const UnconfirmedPayments::Payment sent = UnconfirmedPayments::prepare(
+                UnconfirmedPayments::Route::payout, *d.id, {}, ApiService::payoutBody(QStringLiteral("upi"), 500), 500,
+                QStringLiteral("upi"), QString(), {d.paidCommission, d.unpaidCommission});
+            UnconfirmedPayments::settle(sent, WriteOutcome::unknownOutcome());
+        }
+        return doctorsPage(s, QStringLiteral("pay"));
+    }};
     r["doctor-delete"] = {desk, [doctorsPage](QSize s) { return doctorsPage(s, QStringLiteral("delete")); }};
     // The patient directory of the sample laboratory, then a dialog for its first patient.
     auto patientsPage = [](QSize s, const QString &action) {
@@ -1568,6 +1594,10 @@ int main(int argc, char *argv[])
         }
         delete w;
         settle(50);
+        // Payments a screen left in doubt are the data folder's: the next screen starts
+        // without them.
+        QFile::remove(UnconfirmedPayments::filePath());
+        UnconfirmedPayments::close();
     }
     if (failures > 0)
         fprintf(stderr, "%d screen(s) not drawn\n", failures);
