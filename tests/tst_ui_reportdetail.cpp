@@ -789,6 +789,7 @@ private Q_SLOTS:
             QCOMPARE(sent[1].header("Idempotency-Key"), first.key.toUtf8());
             QCOMPARE(sent[1].json(), sent[0].json());
             QVERIFY(server().requests("POST", reportPath).isEmpty());
+            QTRY_COMPARE(barText(screen.get()), "Payment of ₹600.00 recorded successfully!");
             QTRY_VERIFY(Unconfirmed::of(Unconfirmed::Subject{.booking = 41}).isEmpty());
             return;
         }
@@ -826,7 +827,7 @@ private Q_SLOTS:
         sheet->findChild<QLineEdit *>("amountField")->setText("220");
         sheet->findChild<CustomButton *>("savePaymentButton")->click();
         QTRY_VERIFY(sheet->errorText());
-        QCOMPARE(*sheet->errorText(), "A save of this report's payment is still under way: wait for its outcome before saving again.");
+        QCOMPARE(*sheet->errorText(), "A payment of this report's booking is still under way: wait for its outcome before saving again.");
         QVERIFY(!sheet->isBusy());
         QTest::qWait(100);
         QCOMPARE(server().requests("POST", paymentPath).size(), 1);

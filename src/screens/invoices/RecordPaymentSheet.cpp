@@ -268,7 +268,7 @@ QCoro::Task<void> RecordPaymentSheet::_submitPayment()
     setError(std::nullopt);
 
     QPointer<RecordPaymentSheet> self(this);
-    const QString underWay = QStringLiteral("A payment for this invoice is still under way: wait for its outcome before collecting again.");
+    const QString underWay = QStringLiteral("A payment of this invoice's booking is still under way: wait for its outcome before collecting again.");
     // The payment is what the sheet holds at this press; a tile tapped while a question is
     // open counts for the next one.
     const InvoicePaymentDraft draft{amount, m_selectedMode};

@@ -530,7 +530,7 @@ QCoro::Task<void> ReportPaymentEditorSheet::save()
     }
     setError(std::nullopt);
 
-    const QString underWay = tr("A save of this report's payment is still under way: wait for its outcome before saving again.");
+    const QString underWay = tr("A payment of this report's booking is still under way: wait for its outcome before saving again.");
     const ReportPaymentChanges &toSend = std::get<ReportPaymentChanges>(changes);
     const double amount = toSend.addPayment.value_or(0);
     const UnconfirmedPayments::Payment payment = UnconfirmedPayments::prepare(
@@ -573,9 +573,13 @@ QCoro::Task<void> ReportPaymentEditorSheet::save()
 
     // The outcome of a payment is said even when the sheet was closed while it ran.
     auto saving = saveAndSettle(payment, m_onUpdated);
-    const std::function<OutcomeWords(const WriteOutcome &)> words = [](const WriteOutcome &outcome) {
-        return OutcomeWords{outcome.message.isEmpty() ? tr("Payment and pricing updated successfully!") : outcome.message,
-                            tr("The payment was not recorded."), unconfirmedPaymentText()};
+    // A payment sent again as it went on the invoice or in the booking's dialog changes no price.
+    const QString doneWords = payment.route == UnconfirmedPayments::Route::report
+        ? tr("Payment and pricing updated successfully!")
+        : tr("Payment of %1 recorded successfully!").arg(rupees(payment.amount));
+    const std::function<OutcomeWords(const WriteOutcome &)> words = [doneWords](const WriteOutcome &outcome) {
+        return OutcomeWords{outcome.message.isEmpty() ? doneWords : outcome.message, tr("The payment was not recorded."),
+                            unconfirmedPaymentText()};
     };
     const std::optional<WriteOutcome> outcome = co_await submit(std::move(saving), words);
     // Refused, nothing was recorded: what was typed stays for a corrected save. Done, or
