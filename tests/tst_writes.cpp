@@ -514,6 +514,8 @@ private Q_SLOTS:
                                       .entryList({"unconfirmed_payments.unreadable-*"}, QDir::Files);
         QCOMPARE(aside.size(), 1);
         QVERIFY2(notice->contains(aside[0]), qPrintable(*notice));
+        // Every payment form says it, with or without a payment to name.
+        QCOMPARE(Unconfirmed::cautionText({}, Route::booking), notice);
         QFile kept(QFileInfo(Unconfirmed::filePath()).absoluteDir().filePath(aside[0]));
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), text);

@@ -488,3 +488,15 @@ QString UnconfirmedPayments::noticeText(const QList<Payment> &payments, Route he
                           "does not record it twice.")
         .arg(listed, one ? QStringLiteral("was") : QStringLiteral("were"), one ? QStringLiteral("it") : QStringLiteral("they"));
 }
+
+std::optional<QString> UnconfirmedPayments::cautionText(const QList<Payment> &payments, Route here)
+{
+    QStringList said;
+    if (!payments.isEmpty())
+        said << noticeText(payments, here);
+    if (const std::optional<QString> notice = storageNotice())
+        said << *notice;
+    if (said.isEmpty())
+        return std::nullopt;
+    return said.join(QLatin1Char('\n'));
+}

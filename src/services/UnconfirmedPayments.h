@@ -114,6 +114,9 @@ public:
     // server: it may have been recorded. …", naming the route of one sent elsewhere; or
     // nothing.
     static QString noticeText(const QList<Payment> &payments, Route here);
+    // What a payment form for `here` shows in its caution box: noticeText, and the
+    // storageNotice while there is one; none when there is nothing to say.
+    static std::optional<QString> cautionText(const QList<Payment> &payments, Route here);
 
     // What a form asks before it sends `amount` where payments are not confirmed: whether
     // to send one of them again (`again`), or to record a further payment.

@@ -108,12 +108,7 @@ void BookingPaymentSheet::startFromUnconfirmed()
     // yet: the dialog names it and starts from the total it would make, so that saving it
     // moves the same money and sends that payment again.
     const QList<UnconfirmedPayments::Payment> unconfirmed = UnconfirmedPayments::of(UnconfirmedPayments::Subject::ofBooking(m_booking));
-    QStringList caution;
-    if (!unconfirmed.isEmpty())
-        caution << UnconfirmedPayments::noticeText(unconfirmed, UnconfirmedPayments::Route::booking);
-    if (const auto notice = UnconfirmedPayments::storageNotice())
-        caution << *notice;
-    setCaution(caution.isEmpty() ? std::nullopt : std::optional<QString>(caution.join(QLatin1Char('\n'))));
+    setCaution(UnconfirmedPayments::cautionText(unconfirmed, UnconfirmedPayments::Route::booking));
     if (unconfirmed.isEmpty() || !m_booking.paidKnown)
         return;
     const UnconfirmedPayments::Payment &last = unconfirmed.last();

@@ -124,13 +124,7 @@ void DoctorPayoutSheet::startFromUnconfirmed()
     // say so yet: the sheet names it and starts from it, not from the whole balance, so
     // that confirming sends that payout again with its first key.
     const QList<UnconfirmedPayments::Payment> unconfirmed = UnconfirmedPayments::of(subject());
-    QStringList caution;
-    if (!unconfirmed.isEmpty())
-        caution << UnconfirmedPayments::noticeText(unconfirmed, UnconfirmedPayments::Route::payout);
-    if (const auto notice = UnconfirmedPayments::storageNotice())
-        caution << *notice;
-    if (!caution.isEmpty())
-        setCaution(caution.join(QLatin1Char('\n')));
+    setCaution(UnconfirmedPayments::cautionText(unconfirmed, UnconfirmedPayments::Route::payout));
     if (unconfirmed.isEmpty())
         return;
     m_amount->setText(QString::number(unconfirmed.last().amount, 'f', 2));

@@ -143,19 +143,14 @@ RecordPaymentSheet::RecordPaymentSheet(InvoiceModel invoice, std::function<void(
     // The payment may have gone through the booking's report or its payment dialog: every
     // route that pays the booking is named.
     const QList<UnconfirmedPayments::Payment> unconfirmed = UnconfirmedPayments::of(UnconfirmedPayments::Subject::ofInvoice(m_invoice));
-    QStringList caution;
+    setCaution(UnconfirmedPayments::cautionText(unconfirmed, UnconfirmedPayments::Route::invoice));
     if (!unconfirmed.isEmpty()) {
-        caution << UnconfirmedPayments::noticeText(unconfirmed, UnconfirmedPayments::Route::invoice);
         m_amount->setText(QString::number(unconfirmed.last().amount, 'f', 2));
         const QString mode = unconfirmed.last().mode.toLower();
         for (const auto &[value, label] : modes())
             if (value == mode)
                 m_selectedMode = value;
     }
-    if (const auto notice = UnconfirmedPayments::storageNotice())
-        caution << *notice;
-    if (!caution.isEmpty())
-        setCaution(caution.join(QLatin1Char('\n')));
     m_amount->addAction(Icons::icon(QStringLiteral("currency_rupee"), AppTheme::slate), QLineEdit::LeadingPosition);
     markSheetInput(m_amount);
     addField(layout, QStringLiteral("Payment Amount to Collect (\u20B9)*"), m_amount);

@@ -370,12 +370,7 @@ void ReportPaymentEditorSheet::showUnconfirmed()
     // it yet: the editor names it and starts from it, so that saving it again sends the
     // same payment with the same key.
     const QList<UnconfirmedPayments::Payment> unconfirmed = UnconfirmedPayments::of(m_subject);
-    QStringList caution;
-    if (!unconfirmed.isEmpty())
-        caution << UnconfirmedPayments::noticeText(unconfirmed, UnconfirmedPayments::Route::report);
-    if (const auto notice = UnconfirmedPayments::storageNotice())
-        caution << *notice;
-    setCaution(caution.isEmpty() ? std::nullopt : std::optional<QString>(caution.join(QLatin1Char('\n'))));
+    setCaution(UnconfirmedPayments::cautionText(unconfirmed, UnconfirmedPayments::Route::report));
     if (unconfirmed.isEmpty())
         return;
     const UnconfirmedPayments::Payment &last = unconfirmed.last();
