@@ -35,7 +35,8 @@ struct PaymentStore {
     // confirmed while their first try runs.
     QSet<QString> firstTries;
     QList<Payment> underWay;
-    std::optional<QString> notice;
+    std::optional<QString> notice;        // the file could not be read at the start of the run
+    std::optional<QString> writeNotice;   // the last write failed: what is remembered lives in memory only
 };
 
 PaymentStore &rawPaymentStore()
@@ -164,13 +165,15 @@ void writePayments(PaymentStore &s)
     const QByteArray text = QJsonDocument(QJsonObject{{QStringLiteral("version"), 1}, {QStringLiteral("payments"), list}})
                                 .toJson(QJsonDocument::Indented);
     QDir().mkpath(s.folder);
-    QSaveFile file(UnconfirmedPayments::filePath());
-    if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit())
+    QSaveFile file(QDir(s.folder).filePath(QStringLiteral("unconfirmed_payments.json")));
+    if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit()) {
+        s.writeNotice.reset();
         return;
+    }
     qCWarning(lcUnconfirmed).noquote() << "The payments not confirmed could not be written:" << file.errorString();
-    s.notice = QStringLiteral("Payments whose outcome is not known could not be stored on this computer (%1): they are "
+    s.writeNotice = QStringLiteral("Payments whose outcome is not known could not be stored on this computer (%1): they are "
                               "remembered only until the client closes.")
-                   .arg(UnconfirmedPayments::filePath());
+                   .arg(file.fileName());
 }
 
 void loadPayments(PaymentStore &s)
@@ -204,17 +207,16 @@ void loadPayments(PaymentStore &s)
     const bool kept = s.remembered.isEmpty() ? QFile::rename(file.fileName(), aside) : QFile::copy(file.fileName(), aside);
     qCWarning(lcUnconfirmed).noquote() << "The payments not confirmed could not all be read; kept as" << aside;
     s.notice = paymentsUnreadableText(kept ? aside : file.fileName());
-    if (!s.remembered.isEmpty()) {
-        const std::optional<QString> told = s.notice;
+    if (!s.remembered.isEmpty())
         writePayments(s);
-        s.notice = told;
-    }
 }
 
 PaymentStore &paymentStore()
 {
+    // Read once a run: the data folder changes only with close() (StorageService's folders
+    // for a test), and a list load asks for every row.
     PaymentStore &s = rawPaymentStore();
-    if (!s.loaded || s.folder != paymentsFolder())
+    if (!s.loaded)
         loadPayments(s);
     return s;
 }
@@ -433,7 +435,11 @@ void UnconfirmedPayments::close()
 
 QString UnconfirmedPayments::filePath() { return QDir(paymentsFolder()).filePath(QStringLiteral("unconfirmed_payments.json")); }
 
-std::optional<QString> UnconfirmedPayments::storageNotice() { return paymentStore().notice; }
+std::optional<QString> UnconfirmedPayments::storageNotice()
+{
+    const PaymentStore &s = paymentStore();
+    return s.writeNotice ? s.writeNotice : s.notice;
+}
 
 QString UnconfirmedPayments::sentText(const Payment &payment)
 {
