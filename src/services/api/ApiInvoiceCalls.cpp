@@ -4,6 +4,7 @@
 
 #include "models/ListTextRead.h"
 #include "services/StorageService.h"
+#include "services/api/ApiPaymentCalls.h"
 
 QCoro::Task<ApiAnswer<InvoiceList>> ApiInvoiceCalls::loadInvoiceList(QString search, QString status)
 {
@@ -40,10 +41,9 @@ QCoro::Task<ApiInvoiceCalls::PaymentAnswer> ApiInvoiceCalls::recordPayment(qint6
 {
     if (!RecordId::usable(invoiceId))
         co_return PaymentAnswer{RecordId::refused(), 0.0};
-    const QUrl url = ApiRequest::apiUrl(QStringLiteral("/pathology/invoices/%1/payment").arg(invoiceId));
-    const QJsonObject body = draft.toBody();
-    const HttpReply reply = co_await ApiRequest::sendKeyed("POST", url, body, key);
-    co_return readPaymentReply(reply, draft.amountSent());
+    auto sending = ApiPaymentCalls::sendPayment(UnconfirmedPayments::Route::invoice, invoiceId, draft.toBody(), key);
+    const WriteOutcome outcome = co_await std::move(sending);
+    co_return PaymentAnswer{outcome, draft.amountSent()};
 }
 
 ApiInvoiceCalls::PaymentAnswer ApiInvoiceCalls::readPaymentReply(const HttpReply &reply, double amountSent)

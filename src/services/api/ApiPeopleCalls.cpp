@@ -5,6 +5,7 @@
 #include "models/FieldRead.h"
 #include "models/ListTextRead.h"
 #include "services/api/ApiCatalogCalls.h"
+#include "services/api/ApiPaymentCalls.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -227,23 +228,30 @@ QCoro::Task<bool> ApiPeopleCalls::deleteDoctor(qint64 id)
     co_return ApiRequest::flagResult(reply, {200});
 }
 
+QJsonObject ApiPeopleCalls::payoutBody(const QString &paymentMode, double amount)
+{
+    return QJsonObject{{QStringLiteral("amount"), amount},
+                       {QStringLiteral("payment_mode"), paymentMode},
+                       {QStringLiteral("remarks"), kPayoutRemarks}};
+}
+
 QCoro::Task<bool> ApiPeopleCalls::settleDoctorCommissionPayout(qint64 id, QString paymentMode, double amount)
 {
     if (!RecordId::usable(id))
         co_return false;
-    const QJsonObject payload{{QStringLiteral("amount"), amount},
-                              {QStringLiteral("payment_mode"), paymentMode},
-                              {QStringLiteral("remarks"), kPayoutRemarks}};
-    const HttpReply first = co_await ApiRequest::sendStandard(
-        "POST", ApiRequest::apiUrl(doctorPath(id) + QStringLiteral("/payout")), payload);
+    const QJsonObject payload = payoutBody(paymentMode, amount);
+    // Money moves: one key for both routes, as for every payout.
+    const QString key = UnconfirmedPayments::newKey();
+    const HttpReply first = co_await ApiRequest::sendKeyed(
+        "POST", ApiRequest::apiUrl(doctorPath(id) + QStringLiteral("/payout")), payload, key);
     if (first.statusIn({200, 201}))
         co_return true;
     // Money moves here: after a server error or a lost answer the first route may already
     // have paid, so only a route that does not exist sends the payout on to the other.
     if (!first.statusIn({404}))
         co_return false;
-    const HttpReply second = co_await ApiRequest::sendStandard(
-        "POST", ApiRequest::apiUrl(QStringLiteral("/doctors/") + QString::number(id) + QStringLiteral("/payout")), payload);
+    const HttpReply second = co_await ApiRequest::sendKeyed(
+        "POST", ApiRequest::apiUrl(QStringLiteral("/doctors/") + QString::number(id) + QStringLiteral("/payout")), payload, key);
     co_return second.statusIn({200, 201});
 }
 
@@ -270,21 +278,12 @@ QCoro::Task<WriteOutcome> ApiPeopleCalls::removeDoctor(qint64 id)
     co_return ApiRequest::writeOutcome(reply);
 }
 
-QCoro::Task<WriteOutcome> ApiPeopleCalls::payDoctorCommission(qint64 id, QString paymentMode, double amount)
+QCoro::Task<WriteOutcome> ApiPeopleCalls::payDoctorCommission(qint64 id, QString paymentMode, double amount, QString key)
 {
     if (!RecordId::usable(id))
         co_return RecordId::refused();
-    const QJsonObject payload{{QStringLiteral("amount"), amount},
-                              {QStringLiteral("payment_mode"), paymentMode},
-                              {QStringLiteral("remarks"), kPayoutRemarks}};
-    const HttpReply first = co_await ApiRequest::sendStandard(
-        "POST", ApiRequest::apiUrl(doctorPath(id) + QStringLiteral("/payout")), payload);
-    // After a server error or a lost answer the first route may already have paid.
-    if (!first.statusIn({404}))
-        co_return ApiRequest::writeOutcome(first);
-    const HttpReply second = co_await ApiRequest::sendStandard(
-        "POST", ApiRequest::apiUrl(QStringLiteral("/doctors/") + QString::number(id) + QStringLiteral("/payout")), payload);
-    co_return ApiRequest::writeOutcome(second);
+    auto paying = ApiPaymentCalls::sendPayment(UnconfirmedPayments::Route::payout, id, payoutBody(paymentMode, amount), key);
+    co_return co_await std::move(paying);
 }
 
 // ---- Patients ----------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "models/ListTextRead.h"
 #include "models/ReportModel.h"
 #include "services/StorageService.h"
+#include "services/api/ApiPaymentCalls.h"
 
 #include <QJsonArray>
 
@@ -171,15 +172,12 @@ std::optional<QList<BookingModel>> ApiRecordCalls::bookingsOfBody(const QJsonObj
     return rows;
 }
 
-QCoro::Task<WriteOutcome> ApiRecordCalls::updateBookingPayment(qint64 bookingId, BookingPaymentDraft draft)
+QCoro::Task<WriteOutcome> ApiRecordCalls::updateBookingPayment(qint64 bookingId, BookingPaymentDraft draft, QString key)
 {
     if (!RecordId::usable(bookingId))
         co_return RecordId::refused();
-    const QJsonObject body = draft.toBody();
-    // The change sets the booking's total paid, so a second send moves no money twice;
-    // it carries a key all the same, as every payment does.
-    const HttpReply reply = co_await ApiRequest::sendKeyed("POST", ApiRequest::apiUrl(path("/pathology/bookings/%1/payment", bookingId)), body, QString());
-    co_return ApiRequest::writeOutcome(reply);
+    auto sending = ApiPaymentCalls::sendPayment(UnconfirmedPayments::Route::booking, bookingId, draft.toBody(), key);
+    co_return co_await std::move(sending);
 }
 
 QCoro::Task<WriteOutcome> ApiRecordCalls::sendBookingEmail(qint64 bookingId, QString email)
@@ -242,10 +240,8 @@ QCoro::Task<WriteOutcome> ApiRecordCalls::updateReportPayment(qint64 reportId, R
 {
     if (!RecordId::usable(reportId))
         co_return RecordId::refused();
-    const QJsonObject body = changes.toBody();
-    const HttpReply reply = co_await ApiRequest::sendKeyed("POST", ApiRequest::apiUrl(path("/pathology/reports/%1/payment", reportId)), body, key);
-    // What the server said of a payment it took is shown as it said it.
-    co_return ApiRequest::writeOutcomeWithWords(reply);
+    auto sending = ApiPaymentCalls::sendPayment(UnconfirmedPayments::Route::report, reportId, changes.toBody(), key);
+    co_return co_await std::move(sending);
 }
 
 QCoro::Task<WriteOutcome> ApiRecordCalls::deleteReport(qint64 reportId)

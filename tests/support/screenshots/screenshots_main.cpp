@@ -816,9 +816,9 @@ std::map<QString, Renderer> registry()
             changes.addPayment = 220;
             changes.paymentMode = QStringLiteral("UPI");
             const UnconfirmedPayments::Payment sent = UnconfirmedPayments::prepare(
-                UnconfirmedPayments::Record::report, 201, changes.toBody(), 220, changes.paymentMode, QString(),
+                UnconfirmedPayments::Route::report, 201, {}, changes.toBody(), 220, changes.paymentMode, QString(),
                 {details->paidAmount, std::nullopt});
-            UnconfirmedPayments::settle(UnconfirmedPayments::Record::report, 201, sent, WriteOutcome::unknownOutcome());
+            UnconfirmedPayments::settle(sent, WriteOutcome::unknownOutcome());
             MessageBar::show(w, ReportPaymentEditorSheet::unconfirmedPaymentText(), MessageBar::Kind::plain, 60000);
             page->openPaymentEditor();
             settle(900);
@@ -888,6 +888,19 @@ std::map<QString, Renderer> registry()
             combo->setCurrentIndex(combo->findData(QStringLiteral("partial")));
         settle(300);
         return w;
+    }};
+    // A payment of each booking sent on its invoice whose answer came too late: the dialog
+    // names it and starts from it.
+    r["bookings-payment-unconfirmed"] = {desk, [bookingsPage, bookingsAction](QSize s) {
+        bookingsPage(s, ViewMode::Table);
+        for (const BookingModel &b : StateRegistry::instance().bookingsList().rows()) {
+            const UnconfirmedPayments::Payment sent = UnconfirmedPayments::prepare(
+                UnconfirmedPayments::Route::invoice, b.invoiceId.value_or(0), UnconfirmedPayments::Subject::ofBooking(b),
+                QJsonObject{{"amount", 150}, {"payment_mode", "upi"}}, 150, QStringLiteral("upi"), QString(),
+                UnconfirmedPayments::figuresOf(b));
+            UnconfirmedPayments::settle(sent, WriteOutcome::unknownOutcome());
+        }
+        return bookingsAction(s, QStringLiteral("payment"));
     }};
     r["bookings-report-print"] = {desk, [bookingsAction](QSize s) { return bookingsAction(s, QStringLiteral("report")); }};
     r["bookings-whatsapp"] = {desk, [bookingsAction](QSize s) { return bookingsAction(s, QStringLiteral("whatsapp")); }};
@@ -1001,6 +1014,19 @@ std::map<QString, Renderer> registry()
     r["doctor-form-edit"] = {desk, [doctorsPage](QSize s) { return doctorsPage(s, QStringLiteral("edit")); }};
     r["doctor-profile"] = {desk, [doctorsPage](QSize s) { return doctorsPage(s, QStringLiteral("view")); }};
     r["doctor-payout"] = {desk, [doctorsPage](QSize s) { return doctorsPage(s, QStringLiteral("pay")); }};
+    // A payout of ₹500 to each doctor whose answer came too late.
+    r["doctor-payout-unconfirmed"] = {desk, [doctorsPage](QSize s) {
+        doctorsPage(s, QString());
+        for (const DoctorModel &d : StateRegistry::instance().labs().doctors()) {
+            if (!d.id)
+                continue;
+            const UnconfirmedPayments::Payment sent = UnconfirmedPayments::prepare(
+                UnconfirmedPayments::Route::payout, *d.id, {}, ApiService::payoutBody(QStringLiteral("upi"), 500), 500,
+                QStringLiteral("upi"), QString(), {d.paidCommission, d.unpaidCommission});
+            UnconfirmedPayments::settle(sent, WriteOutcome::unknownOutcome());
+        }
+        return doctorsPage(s, QStringLiteral("pay"));
+    }};
     r["doctor-delete"] = {desk, [doctorsPage](QSize s) { return doctorsPage(s, QStringLiteral("delete")); }};
     // The patient directory of the sample laboratory, then a dialog for its first patient.
     auto patientsPage = [](QSize s, const QString &action) {
@@ -1050,9 +1076,9 @@ std::map<QString, Renderer> registry()
                 continue;
             const InvoicePaymentDraft draft{inv.dueAmount, QStringLiteral("cash")};
             const UnconfirmedPayments::Payment sent = UnconfirmedPayments::prepare(
-                UnconfirmedPayments::Record::invoice, inv.id, draft.toBody(), draft.amountSent(), draft.mode, QString(),
-                UnconfirmedPayments::figuresOf(inv));
-            UnconfirmedPayments::settle(UnconfirmedPayments::Record::invoice, inv.id, sent, WriteOutcome::unknownOutcome());
+                UnconfirmedPayments::Route::invoice, inv.id, UnconfirmedPayments::Subject::ofInvoice(inv), draft.toBody(),
+                draft.amountSent(), draft.mode, QString(), UnconfirmedPayments::figuresOf(inv));
+            UnconfirmedPayments::settle(sent, WriteOutcome::unknownOutcome());
             MessageBar::show(w, WriteOutcome::unknownOutcome().said(RecordPaymentSheet::outcomeWords(draft.amountSent())),
                              MessageBar::Kind::plain, 60000);
             actOn(screen->listPage(), QStringLiteral("pay"), QString::number(inv.id));
@@ -1630,6 +1656,10 @@ int main(int argc, char *argv[])
         }
         delete w;
         settle(50);
+        // Payments a screen left in doubt are the data folder's: the next screen starts
+        // without them.
+        QFile::remove(UnconfirmedPayments::filePath());
+        UnconfirmedPayments::close();
     }
     if (failures > 0)
         fprintf(stderr, "%d screen(s) not drawn\n", failures);
