@@ -1,6 +1,7 @@
 #include "screens/testmanagement/TestManagementScreen.h"
 
 #include "config/AppTheme.h"
+#include "frame/PageHost.h"
 #include "models/MasterPullSummary.h"
 #include "providers/TestManagementState.h"
 #include "widgets/AppStyle.h"
@@ -46,17 +47,7 @@ const QString kPullText = QStringLiteral("Fetch from Super Admin");
 
 void TestManagementScreen::setTabFactory(int subTab, TabFactory make) { tabFactories().insert(subTab, std::move(make)); }
 
-QString TestManagementScreen::tabTitle(int subTab)
-{
-    switch (subTab) {
-    case 0: return QStringLiteral("Test Master");
-    case 1: return QStringLiteral("Test Profile");
-    case 2: return QStringLiteral("All Diagnostic Tests");
-    case 3: return QStringLiteral("Sample Types");
-    case 4: return QStringLiteral("Test Calculations & Formula");
-    default: return QStringLiteral("Test Management");
-    }
-}
+QString TestManagementScreen::tabTitle(int subTab) { return PageHost::testSubTabTitle(subTab); }
 
 QString TestManagementScreen::tabIcon(int subTab)
 {
