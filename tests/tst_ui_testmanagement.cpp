@@ -531,6 +531,38 @@ private Q_SLOTS:
                  1200.0);
     }
 
+    // While rows that are not valid hold the import back, the words beside its button say
+    // why and what to do; with every row valid they are gone.
+    void importSaysWhyItIsOff_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("reason");
+        const QString good = QStringLiteral("Bio,,Iron,FE,,FE01,120,ug/dL");
+        const QString bad = QStringLiteral("Bio,,Zinc,ZN,,ZN01,twelve,ug/dL");
+        QTest::newRow("all valid") << good + QLatin1Char('\n') + good << QString();
+        QTest::newRow("one not valid") << good + QLatin1Char('\n') + bad << QStringLiteral("1 row is not valid: fix or remove it");
+        QTest::newRow("two not valid") << bad + QLatin1Char('\n') + good + QLatin1Char('\n') + bad
+                                       << QStringLiteral("2 rows are not valid: fix or remove them");
+    }
+    void importSaysWhyItIsOff()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, reason);
+        auto screen = showScreen();
+        screen->findChild<QPushButton *>("uploadExcel")->click();
+        TestImportDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = screen->findChild<TestImportDialog *>()));
+        dialog->setText(text);
+        auto *confirm = dialog->findChild<QPushButton *>("importConfirm");
+        auto *words = dialog->findChild<QLabel *>("importBlockedReason");
+        QVERIFY(words);
+        QCOMPARE(confirm->isEnabled(), reason.isEmpty());
+        QCOMPARE(words->isVisible(), !reason.isEmpty());
+        if (!reason.isEmpty())
+            QCOMPARE(words->text(), reason);
+        QCOMPARE(confirm->accessibleDescription(), reason);
+    }
+
     // A stray double quote, pasted or in a picked .csv file, spoils its own line only: the
     // preview keeps every line as a row, the spoiled one is not valid and stops the import;
     // once mended, every row is sent.
