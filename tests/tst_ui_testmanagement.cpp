@@ -13,6 +13,7 @@
 #include "widgets/MessageBar.h"
 #include "widgets/StandardDialog.h"
 #include "widgets/StateView.h"
+#include "widgets/list/CardListView.h"
 #include "widgets/list/ListPage.h"
 #include "widgets/list/RecordTableView.h"
 
@@ -103,10 +104,11 @@ private Q_SLOTS:
     void initTestCase()
     {
         AppStyle::apply(*qobject_cast<QApplication *>(QCoreApplication::instance()));
-        TestManagementScreen::setTabFactory(0, [](TestManagementScreen &screen, QWidget *parent) {
-            const CatalogueViews::Made made = CatalogueViews::make(0, screen.state(), parent);
-            return TestManagementScreen::Tab{made.view, made.add};
-        });
+        for (int subTab : {0, 1, 3, 4})
+            TestManagementScreen::setTabFactory(subTab, [subTab](TestManagementScreen &screen, QWidget *parent) {
+                const CatalogueViews::Made made = CatalogueViews::make(subTab, screen.state(), parent);
+                return TestManagementScreen::Tab{made.view, made.add};
+            });
         TestManagementScreen::setTabFactory(2, [](TestManagementScreen &screen, QWidget *parent) {
             auto *view = new TestsView(screen, parent);
             return TestManagementScreen::Tab{view, [view] { view->openAdd(); }};
@@ -243,6 +245,73 @@ private Q_SLOTS:
             ++seen;
             const QRect area(b->mapTo(screen.get(), QPoint(0, 0)), b->size());
             QVERIFY2(!area.intersects(addArea), qPrintable(b->text()));
+        }
+        QVERIFY(seen > 0);
+    }
+
+    // Wherever the cards are scrolled, no card's button lies under the floating add button:
+    // the cards keep a lane beside it (masters, profiles, sample types, calculations, tests;
+    // the column filling a desk's 1366 window, and centred in a 1920 one).
+    void addButtonCoversNoCardButton_data()
+    {
+        QTest::addColumn<int>("subTab");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("atEnd");
+        for (const auto &[tab, name] : {std::pair{0, "masters"}, std::pair{1, "profiles"}, std::pair{2, "tests"},
+                                        std::pair{3, "sample types"}, std::pair{4, "calculations"}}) {
+            for (const QSize size : {QSize(1096, 678), QSize(1650, 990)}) {
+                QTest::addRow("%s, %dx%d, at the top", name, size.width(), size.height()) << tab << size << false;
+                QTest::addRow("%s, %dx%d, at the end", name, size.width(), size.height()) << tab << size << true;
+            }
+        }
+    }
+    void addButtonCoversNoCardButton()
+    {
+        QFETCH(int, subTab);
+        QFETCH(QSize, size);
+        QFETCH(bool, atEnd);
+        QJsonArray named, tests, formulas;
+        for (int i = 1; i <= 14; ++i) {
+            named.append(QJsonObject{{"id", 100 + i}, {"name", QStringLiteral("Entry %1").arg(i)}});
+            tests.append(QJsonObject{{"id", 200 + i}, {"name", QStringLiteral("Test %1").arg(i)}, {"price", 100}});
+            formulas.append(QJsonObject{{"id", 300 + i}, {"name", QStringLiteral("Formula %1").arg(i)}, {"formula_expression", "1+1"}});
+        }
+        for (const char *path : {"/api/pathology/departments", "/api/pathology/test-packages", "/api/pathology/sample-types"})
+            server().onJson("GET", path, 200, listBody(named));
+        server().onJson("GET", "/api/pathology/calculations", 200, listBody(formulas));
+        server().onJson("GET", testsPath, 200, listBody(tests));
+        auto screen = showScreen(subTab);
+        screen->resize(size);
+        if (auto *toggle = screen->findChild<QPushButton *>("viewToggle"))
+            toggle->click();
+        if (auto *display = screen->findChild<QToolButton *>("testsDisplaySwitch"))
+            display->click();
+        const auto cardsShown = [&screen] {
+            const QList<CardListView *> lists = screen->findChildren<CardListView *>();
+            return std::any_of(lists.cbegin(), lists.cend(), [](CardListView *c) { return c->isVisible() && c->cards().size() > 3; });
+        };
+        QTRY_VERIFY(cardsShown());
+        QTest::qWait(50);
+        const QWidget *add = screen->findChild<QWidget *>("fab_add_test_mgmt");
+        QVERIFY(add && add->isVisible());
+        const QRect addArea(add->mapTo(screen.get(), QPoint(0, 0)), add->size());
+        int seen = 0;
+        for (QScrollArea *scroll : screen->findChildren<QScrollArea *>()) {
+            if (!scroll->isVisible() || !scroll->widget() || scroll->widget()->findChildren<CardListView *>().isEmpty())
+                continue;
+            QScrollBar *bar = scroll->verticalScrollBar();
+            bar->setValue(atEnd ? bar->maximum() : 0);
+            QCoreApplication::processEvents();
+            const QRect shown(scroll->viewport()->mapTo(screen.get(), QPoint(0, 0)), scroll->viewport()->size());
+            for (QPushButton *b : scroll->widget()->findChildren<QPushButton *>()) {
+                if (!b->isVisible())
+                    continue;
+                const QRect area = QRect(b->mapTo(screen.get(), QPoint(0, 0)), b->size()) & shown;
+                if (area.isEmpty())
+                    continue;
+                ++seen;
+                QVERIFY2(!area.intersects(addArea), qPrintable(QStringLiteral("%1 at %2,%3").arg(b->text()).arg(area.x()).arg(area.y())));
+            }
         }
         QVERIFY(seen > 0);
     }

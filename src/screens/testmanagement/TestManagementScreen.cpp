@@ -9,6 +9,7 @@
 #include "widgets/MessageBar.h"
 #include "widgets/StandardDialog.h"
 #include "widgets/WriteOutcomeBar.h"
+#include "widgets/list/CardListView.h"
 #include "widgets/list/ListPage.h"
 
 #include <QHBoxLayout>
@@ -169,6 +170,11 @@ TestManagementScreen::TestManagementScreen(TestManagementState *state, int subTa
     for (ListPage *list : m_tab.view->findChildren<ListPage *>())
         if (!list->isPaged())
             list->setCardsFootRoom(addButtonRoom);
+    // Cards scroll under the button at any place: they keep a lane beside it clear
+    // (placeAddButton), so that their buttons at the right end stand beside it.
+    m_cardLists = m_tab.view->findChildren<CardListView *>();
+    for (CardListView *cards : std::as_const(m_cardLists))
+        cards->installEventFilter(this);
 
     m_add = new QToolButton(this);
     m_add->setObjectName(QStringLiteral("fab_add_test_mgmt"));
@@ -224,6 +230,8 @@ bool TestManagementScreen::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_body && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         placeAddButton();
+    else if (event->type() == QEvent::Resize && m_cardLists.contains(static_cast<CardListView *>(watched)))
+        keepCardsBesideAddButton();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -250,6 +258,18 @@ void TestManagementScreen::placeAddButton()
     // At the column's right edge rather than the window's corner, as far in as from the foot.
     m_add->move(m_body->geometry().right() + 1 - addButtonRoom, height() - addButtonRoom);
     m_add->raise();
+    keepCardsBesideAddButton();
+}
+
+void TestManagementScreen::keepCardsBesideAddButton()
+{
+    constexpr int gap = 8;
+    for (CardListView *cards : std::as_const(m_cardLists)) {
+        const int right = cards->mapTo(this, QPoint(cards->width(), 0)).x();
+        const int lane = std::max(0, right - (m_add->x() - gap));
+        if (cards->contentsMargins().right() != lane)
+            cards->setContentsMargins(0, 0, lane, 0);
+    }
 }
 
 QWidget *TestManagementScreen::makeEmptyState(const QString &message, QWidget *parent)

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <functional>
 
+class CardListView;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -70,10 +71,12 @@ protected:
 private:
     void refresh();
     void placeAddButton();
+    void keepCardsBesideAddButton();
 
     TestManagementState *m_state;
     int m_subTab;
     Tab m_tab;
+    QList<CardListView *> m_cardLists;
     QLabel *m_title = nullptr;
     QLabel *m_subtitle = nullptr;
     QStackedWidget *m_body = nullptr;
