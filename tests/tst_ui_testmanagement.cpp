@@ -19,6 +19,7 @@
 
 #include "FakeFileDialogs.h"
 #include "LabFixture.h"
+#include "RowsInView.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -190,6 +191,27 @@ private Q_SLOTS:
         // The list runs down to the foot of the page, not above a band kept empty.
         auto *list = screen->findChild<ListPage *>("testsList");
         QVERIFY(list->mapTo(screen.get(), QPoint(0, list->height())).y() >= screen->height() - 60);
+    }
+
+    // At a desk's 1366x768 window (the page 1096x678 beside the drawer) and larger, the
+    // filters leave at least eight rows of tests in view.
+    void eightRowsInView_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1366x768") << QSize(1096, 678);
+        QTest::newRow("1920x1080") << QSize(1650, 990);
+    }
+    void eightRowsInView()
+    {
+        QFETCH(QSize, size);
+        auto screen = showScreen();
+        screen->resize(size);
+        auto *table = screen->findChild<RecordTableView *>("testsTable");
+        QVERIFY(table);
+        QTRY_VERIFY(table->model()->rowCount() > 0 && table->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QTest::qWait(50);
+        QVERIFY2(rowsInView(table) >= 8, qPrintable(QString::number(rowsInView(table))));
     }
 
     // The floating add button stands at the column's right edge, as far in as from the foot:

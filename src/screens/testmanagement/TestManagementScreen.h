@@ -4,7 +4,6 @@
 #include <QWidget>
 #include <functional>
 
-class CardListView;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -71,12 +70,13 @@ protected:
 private:
     void refresh();
     void placeAddButton();
-    void keepCardsBesideAddButton();
+    void keepLanesBesideAddButton();
 
     TestManagementState *m_state;
     int m_subTab;
     Tab m_tab;
-    QList<CardListView *> m_cardLists;
+    // What scrolls under the floating add button and keeps a lane beside it.
+    QList<QWidget *> m_lanes;
     QLabel *m_title = nullptr;
     QLabel *m_subtitle = nullptr;
     QStackedWidget *m_body = nullptr;
