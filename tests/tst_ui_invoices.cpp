@@ -27,6 +27,7 @@
 #include "widgets/list/RowActions.h"
 
 #include "LabFixture.h"
+#include "RowsInView.h"
 #include "RowActionProbe.h"
 
 #include <QAbstractButton>
@@ -128,6 +129,27 @@ private Q_SLOTS:
         server().onJson("GET", "/api/pathology/invoices/{id}", 404, QJsonObject{{"success", false}});
     }
     void cleanup() { lab.reset(); }
+
+    // At a desk's 1366x768 window (the page 1096x678 beside the drawer) and larger, the
+    // totals, the search and the tabs leave at least eight rows in view.
+    void eightRowsInView_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1366x768") << QSize(1096, 678);
+        QTest::newRow("1920x1080") << QSize(1650, 990);
+    }
+    void eightRowsInView()
+    {
+        QFETCH(QSize, size);
+        auto screen = showScreen(size.width());
+        screen->resize(size);
+        auto *table = screen->findChild<RecordTableView *>();
+        QVERIFY(table);
+        QTRY_VERIFY(table->model()->rowCount() > 0 && table->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QTest::qWait(50);
+        QVERIFY2(rowsInView(table) >= 8, qPrintable(QString::number(rowsInView(table))));
+    }
 
     void firstLoadShowsRowsAndSummedTotals()
     {

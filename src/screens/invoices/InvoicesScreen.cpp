@@ -39,13 +39,25 @@ InvoicesScreen::InvoicesScreen(InvoicesProvider &invoices, SettingsProvider &set
 {
     setObjectName(QStringLiteral("invoicesScreen"));
     setAccessibleName(QStringLiteral("Invoices & Billing"));
-    // At most 1400 wide and centred: the totals over the list, whose rows scroll under the
-    // table's fixed header.
-    auto *outer = new QHBoxLayout(this);
+    // At most 1400 wide and centred: the totals over the list. The page scrolls as a whole,
+    // so that the totals, the search and the tabs leave the rows the height of the window
+    // once scrolled past (a desk's 1366x768 screen kept three rows in view under them).
+    auto *page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("invoicesScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    page->addWidget(scroll);
+    auto *holder = new QWidget(scroll);
+    holder->setObjectName(QStringLiteral("invoicesPage"));
+    scroll->setWidget(holder);
+    auto *outer = new QHBoxLayout(holder);
     const QMargins padding = AdaptiveContainer::defaultPaddingFor(maxContentWidth);
     outer->setContentsMargins(padding.left(), padding.top(), padding.right(), padding.bottom());
     outer->addStretch(0);
-    m_column = new QWidget(this);
+    m_column = new QWidget(holder);
     m_column->setObjectName(QStringLiteral("invoicesColumn"));
     m_column->setMaximumWidth(maxContentWidth);
     // A window narrower than the blocks still opens the page's dialogs at its own width.
@@ -59,6 +71,7 @@ InvoicesScreen::InvoicesScreen(InvoicesProvider &invoices, SettingsProvider &set
 
     m_list = new ListPage(m_column);
     m_list->setObjectName(QStringLiteral("invoicesList"));
+    m_list->setGrowsWithRows(true);
     blocks->addWidget(m_list, 1);
     m_list->setBanner(QStringLiteral("Invoices & Billing Directory"),
                       QStringLiteral("Track patient payments, partial dues & official tax receipts"));

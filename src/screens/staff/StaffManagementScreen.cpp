@@ -264,7 +264,7 @@ void StaffManagementScreen::confirmDelete(StaffModel account)
     QPointer<StaffManagementScreen> self(this);
     StandardDialog::openConfirm(
         this, QStringLiteral("Delete Staff Account?"),
-        QStringLiteral("Are you sure you want to permanently delete staff account for \"%1\"? This action cannot be undone.").arg(account.name),
+        StaffRules::deleteQuestion(account),
         QStringLiteral("Delete Account"), QStringLiteral("delete"), true, [self, account](std::optional<bool> yes) {
             if (!yes.value_or(false) || !self)
                 return;
@@ -286,7 +286,7 @@ void StaffManagementScreen::confirmToggle(StaffModel account)
     QPointer<StaffManagementScreen> self(this);
     StandardDialog::openConfirm(
         this, QStringLiteral("%1 Staff Account?").arg(verb),
-        QStringLiteral("Are you sure you want to %1 staff account for \"%2\"?").arg(verb, account.name), verb,
+        StaffRules::toggleQuestion(account), verb,
         deactivating ? QStringLiteral("lock") : QStringLiteral("check_circle"), deactivating,
         [self, account](std::optional<bool> yes) {
             if (!yes.value_or(false) || !self)

@@ -32,6 +32,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -120,22 +121,37 @@ TestsView::TestsView(TestManagementScreen &screen, QWidget *parent)
     setObjectName(QStringLiteral("testsView"));
     m_filter->setSourceModel(m_model);
 
-    auto *column = new QVBoxLayout(this);
+    // The view scrolls as a whole: the filters leave the rows the height of the page once
+    // scrolled past (under them a desk's 1366x768 screen kept under five rows in view).
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("testsScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    outer->addWidget(scroll);
+    auto *page = new QWidget(scroll);
+    page->setObjectName(QStringLiteral("testsPage"));
+    // The page's floating add button stands over it: its rows' actions keep a lane beside it.
+    page->setProperty("addButtonLane", true);
+    scroll->setWidget(page);
+    auto *column = new QVBoxLayout(page);
     column->setContentsMargins(20, 16, 20, 20);
     column->setSpacing(12);
 
-    auto *bar = new QFrame(this);
+    auto *bar = new QFrame(page);
     bar->setObjectName(QStringLiteral("testsFilterBar"));
     bar->setProperty("tm", QStringLiteral("panel"));
     column->addWidget(bar);
     buildFilterBar(bar);
 
-    m_failureBar = new LoadFailureBar(this);
+    m_failureBar = new LoadFailureBar(page);
     m_failureBar->hide();
     column->addWidget(m_failureBar);
     connect(m_failureBar, &LoadFailureBar::retry, this, [this] { auto load = m_state.loadAll(); });
 
-    auto *panel = new QFrame(this);
+    auto *panel = new QFrame(page);
     panel->setProperty("tm", QStringLiteral("panel"));
     column->addWidget(panel, 1);
     auto *panelColumn = new QVBoxLayout(panel);
@@ -145,6 +161,7 @@ TestsView::TestsView(TestManagementScreen &screen, QWidget *parent)
     panelColumn->addWidget(m_list);
     // The filter bar above is the search; the page's header loads all lists at once.
     m_list->setSearchRowVisible(false);
+    m_list->setGrowsWithRows(true);
     m_list->setModel(m_filter, Model::Position);
     m_list->setCountText([](int n) { return QStringLiteral("Individual Diagnostic Tests & Parameters (Total: %1)").arg(n); });
     m_list->setLoader([this] { auto load = m_state.loadAll(); }, [] {});
