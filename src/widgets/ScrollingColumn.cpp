@@ -1,6 +1,6 @@
 #include "widgets/ScrollingColumn.h"
 
-#include "widgets/AppStyle.h"
+#include "widgets/PageScroll.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -40,20 +40,9 @@ void ScrollingColumn::arrangeOnResize(std::function<void()> arrange) const { new
 
 ScrollingColumn::ScrollingColumn(QWidget *page, const QString &name, int maxWidth, const QMargins &margins, int spacing, bool alignTop)
 {
-    auto *outer = new QVBoxLayout(page);
-    outer->setContentsMargins(0, 0, 0, 0);
-    scroll = new QScrollArea(page);
-    scroll->setObjectName(name + QStringLiteral("Scroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    AppStyle::setStyleProperty(scroll, "surface", QStringLiteral("clear"));
-    scroll->viewport()->setAutoFillBackground(false);
-    outer->addWidget(scroll);
-
-    auto *inner = new QWidget();
-    inner->setObjectName(name + QStringLiteral("Page"));
-    inner->setAutoFillBackground(false);
+    const PageScroll whole(page, name);
+    scroll = whole.scroll;
+    QWidget *inner = whole.page;
     auto *centre = new QHBoxLayout(inner);
     centre->setContentsMargins(margins);
     column = new QWidget(inner);
@@ -67,5 +56,4 @@ ScrollingColumn::ScrollingColumn(QWidget *page, const QString &name, int maxWidt
         centre->addWidget(column, 0, Qt::AlignTop);
     else
         centre->addWidget(column);
-    scroll->setWidget(inner);
 }

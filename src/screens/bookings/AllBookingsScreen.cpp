@@ -19,6 +19,7 @@
 #include "widgets/StateView.h"
 #include "widgets/TablePaginationBar.h"
 #include "widgets/WriteOutcomeBar.h"
+#include "widgets/PageScroll.h"
 #include "widgets/list/ListPage.h"
 #include "widgets/list/RecordTableView.h"
 
@@ -33,15 +34,17 @@ AllBookingsScreen::AllBookingsScreen(BookingsListProvider &bookings, QWidget *pa
     : QWidget(parent), m_bookings(bookings), m_model(new BookingsTableModel(this))
 {
     setObjectName(QStringLiteral("allBookingsScreen"));
-    // At most 1400 wide and centred; the whole height is the list's, whose rows scroll
-    // under the table's fixed header.
-    auto *outer = new QHBoxLayout(this);
+    // At most 1400 wide and centred. The page scrolls as a whole, so that the search and
+    // the tabs leave the rows the height of the window once scrolled past.
+    QWidget *page = PageScroll(this, QStringLiteral("bookings")).page;
+    auto *outer = new QHBoxLayout(page);
     const QMargins padding = AdaptiveContainer::defaultPaddingFor(1400);
     outer->setContentsMargins(padding.left(), padding.top(), padding.right(), padding.bottom());
     outer->addStretch(0);
-    m_list = new ListPage(this);
+    m_list = new ListPage(page);
     m_list->setObjectName(QStringLiteral("bookingsColumn"));
     m_list->setMaximumWidth(1400);
+    m_list->setGrowsWithRows(true);
     outer->addWidget(m_list, 1);
     outer->addStretch(0);
 

@@ -66,7 +66,6 @@ void setUpTable(RecordTableView *table)
     QFont heading = AppTheme::font(10.5, QFont::ExtraBold);
     heading.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
     table->setHeaderLook(heading);
-    table->setFitsRows(false);
     table->setMouseTracking(true);
 
     auto *position = new RecordItemDelegate(AppTheme::font(12.5, QFont::Medium), AppTheme::slate, table);

@@ -65,6 +65,8 @@ CatalogueListFrame::CatalogueListFrame(Setup setup, QWidget *parent) : QWidget(p
     // The view has searched and filtered its rows, which are few: shown whole.
     m_list->setSearchRowVisible(false);
     m_list->setPaged(false);
+    // Its view scrolls as a whole.
+    m_list->setGrowsWithRows(true);
     m_list->setModel(m_model, CatalogTableModel::numberColumn);
     const QString countText = m_setup.countText;
     m_list->setCountText([countText](int n) { return countText.arg(n); });

@@ -12,6 +12,7 @@
 #include "widgets/Icons.h"
 #include "widgets/MessageBar.h"
 #include "widgets/StateView.h"
+#include "widgets/PageScroll.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -21,7 +22,11 @@
 MastersView::MastersView(CatalogDeskProvider &desk, QWidget *parent) : QWidget(parent), m_desk(desk)
 {
     setObjectName(QStringLiteral("mastersView"));
-    auto *column = new QVBoxLayout(this);
+    // The view scrolls as a whole, so that what stands above the rows leaves them the height
+    // of the page once scrolled past; the floating add button keeps a lane beside them.
+    QWidget *page = PageScroll(this, QStringLiteral("masters")).page;
+    page->setProperty("addButtonLane", true);
+    auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
 

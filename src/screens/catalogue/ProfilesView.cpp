@@ -12,6 +12,7 @@
 #include "widgets/FormSheet.h"
 #include "widgets/Icons.h"
 #include "widgets/MessageBar.h"
+#include "widgets/PageScroll.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -101,7 +102,11 @@ private:
 ProfilesView::ProfilesView(CatalogDeskProvider &desk, QWidget *parent) : QWidget(parent), m_desk(desk)
 {
     setObjectName(QStringLiteral("profilesView"));
-    auto *column = new QVBoxLayout(this);
+    // The view scrolls as a whole, so that what stands above the rows leaves them the height
+    // of the page once scrolled past; the floating add button keeps a lane beside them.
+    QWidget *page = PageScroll(this, QStringLiteral("profiles")).page;
+    page->setProperty("addButtonLane", true);
+    auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
 

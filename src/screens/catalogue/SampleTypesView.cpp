@@ -13,6 +13,7 @@
 #include "widgets/StatusPill.h"
 #include "widgets/list/PillDelegate.h"
 #include "widgets/list/RecordTableView.h"
+#include "widgets/PageScroll.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -61,7 +62,11 @@ protected:
 SampleTypesView::SampleTypesView(CatalogDeskProvider &desk, QWidget *parent) : QWidget(parent), m_desk(desk)
 {
     setObjectName(QStringLiteral("sampleTypesView"));
-    auto *column = new QVBoxLayout(this);
+    // The view scrolls as a whole, so that what stands above the rows leaves them the height
+    // of the page once scrolled past; the floating add button keeps a lane beside them.
+    QWidget *page = PageScroll(this, QStringLiteral("sampleTypes")).page;
+    page->setProperty("addButtonLane", true);
+    auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
 

@@ -3,6 +3,7 @@
 #include "config/AppTheme.h"
 #include "widgets/AppStyle.h"
 #include "widgets/Icons.h"
+#include "widgets/PageScroll.h"
 #include "widgets/list/ListPage.h"
 #include "widgets/list/RecordTableView.h"
 
@@ -15,26 +16,15 @@ namespace DirectoryFrame {
 
 namespace {
 constexpr int maxContentWidth = 1400;
-// Below this the page scrolls as a whole and the list keeps room for a screenful of rows.
-constexpr int listMinimumHeight = 560;
 } // namespace
 
 ListPage *build(QWidget *page, const QList<QWidget *> &blocksAbove, QScrollArea **scroll)
 {
-    auto *outer = new QVBoxLayout(page);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *area = new QScrollArea(page);
-    area->setWidgetResizable(true);
-    area->setFrameShape(QFrame::NoFrame);
-    // Only the table scrolls sideways; the page fits its width.
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    outer->addWidget(area);
+    const PageScroll whole(page, page->objectName());
     if (scroll)
-        *scroll = area;
-
-    auto *holder = new QWidget(area);
+        *scroll = whole.scroll;
+    QWidget *holder = whole.page;
     AppStyle::setStyleProperty(holder, "surface", QStringLiteral("clear"));
-    area->setWidget(holder);
     auto *centre = new QHBoxLayout(holder);
     centre->setContentsMargins(16, 16, 16, 24);
     auto *content = new QWidget(holder);
@@ -47,7 +37,7 @@ ListPage *build(QWidget *page, const QList<QWidget *> &blocksAbove, QScrollArea 
         column->addWidget(block);
 
     auto *list = new ListPage(content);
-    list->setMinimumHeight(listMinimumHeight);
+    list->setGrowsWithRows(true);
     column->addWidget(list, 1);
     return list;
 }

@@ -14,8 +14,9 @@ class RecordTableView;
 // the list, the round "+" beside the view switch, and the look of the table's heading.
 namespace DirectoryFrame {
 
-// Lays `page` out and returns its list, made here. The list takes the height the blocks
-// leave; below a screenful of rows the whole page scrolls instead.
+// Lays `page` out and returns its list, made here. The page scrolls as a whole: the list
+// stands as tall as its rows, which have the window's height once the blocks are scrolled
+// past.
 ListPage *build(QWidget *page, const QList<QWidget *> &blocksAbove, QScrollArea **scroll = nullptr);
 
 // The round "+" beside the view switch, named for the screen reader and its tip.

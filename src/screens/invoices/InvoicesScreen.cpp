@@ -20,6 +20,7 @@
 #include "widgets/StateView.h"
 #include "widgets/TablePaginationBar.h"
 #include "widgets/WriteOutcomeBar.h"
+#include "widgets/PageScroll.h"
 #include "widgets/list/ListPage.h"
 #include "widgets/list/RecordTableView.h"
 #include "widgets/list/RowActions.h"
@@ -30,7 +31,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -42,17 +42,7 @@ InvoicesScreen::InvoicesScreen(InvoicesProvider &invoices, SettingsProvider &set
     // At most 1400 wide and centred: the totals over the list. The page scrolls as a whole,
     // so that the totals, the search and the tabs leave the rows the height of the window
     // once scrolled past (a desk's 1366x768 screen kept three rows in view under them).
-    auto *page = new QVBoxLayout(this);
-    page->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("invoicesScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    page->addWidget(scroll);
-    auto *holder = new QWidget(scroll);
-    holder->setObjectName(QStringLiteral("invoicesPage"));
-    scroll->setWidget(holder);
+    QWidget *holder = PageScroll(this, QStringLiteral("invoices")).page;
     auto *outer = new QHBoxLayout(holder);
     const QMargins padding = AdaptiveContainer::defaultPaddingFor(maxContentWidth);
     outer->setContentsMargins(padding.left(), padding.top(), padding.right(), padding.bottom());

@@ -16,6 +16,7 @@
 #include "widgets/StateView.h"
 #include "widgets/TablePaginationBar.h"
 #include "widgets/WriteOutcomeBar.h"
+#include "widgets/PageScroll.h"
 #include "widgets/list/ListPage.h"
 #include "widgets/list/RecordTableView.h"
 #include "widgets/list/RowActions.h"
@@ -54,14 +55,17 @@ ReportsListScreen::ReportsListScreen(ReportProvider &reports, QWidget *parent)
 {
     setObjectName(QStringLiteral("reportsScreen"));
     setAccessibleName(QStringLiteral("Reports"));
-    // At most 1400 wide and centred; the rows scroll under the table's fixed header.
-    auto *outer = new QHBoxLayout(this);
+    // At most 1400 wide and centred. The page scrolls as a whole, so that the banner, the
+    // search and the tabs leave the rows the height of the window once scrolled past.
+    QWidget *page = PageScroll(this, QStringLiteral("reports")).page;
+    auto *outer = new QHBoxLayout(page);
     const QMargins padding = AdaptiveContainer::defaultPaddingFor(1400);
     outer->setContentsMargins(padding.left(), padding.top(), padding.right(), padding.bottom());
     outer->addStretch(0);
-    m_list = new ListPage(this);
+    m_list = new ListPage(page);
     m_list->setObjectName(QStringLiteral("reportsColumn"));
     m_list->setMaximumWidth(1400);
+    m_list->setGrowsWithRows(true);
     outer->addWidget(m_list, 1);
     outer->addStretch(0);
 

@@ -17,6 +17,7 @@
 #include "widgets/WriteOutcomeBar.h"
 #include "widgets/list/CardListView.h"
 #include "widgets/list/ColumnCard.h"
+#include "widgets/PageScroll.h"
 #include "widgets/list/ListPage.h"
 #include "widgets/list/PillDelegate.h"
 #include "widgets/list/RecordTableView.h"
@@ -46,11 +47,12 @@ StaffManagementScreen::StaffManagementScreen(StaffProvider &staff, QWidget *pare
 {
     setObjectName(QStringLiteral("staffManagementScreen"));
     setAccessibleName(QStringLiteral("Pathology Staff Accounts"));
-    // At most 1400 wide and centred; the list takes the height under the header, its rows
-    // scrolling under the table's fixed header.
-    auto *outer = new QHBoxLayout(this);
+    // At most 1400 wide and centred. The page scrolls as a whole, so that the header, the
+    // search and the tabs leave the rows the height of the window once scrolled past.
+    QWidget *page = PageScroll(this, QStringLiteral("staff")).page;
+    auto *outer = new QHBoxLayout(page);
     outer->setContentsMargins(24, 20, 24, 20);
-    auto *columnWidget = new QWidget(this);
+    auto *columnWidget = new QWidget(page);
     columnWidget->setMaximumWidth(maxContentWidth);
     columnWidget->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     outer->addWidget(columnWidget);
@@ -61,6 +63,7 @@ StaffManagementScreen::StaffManagementScreen(StaffProvider &staff, QWidget *pare
 
     m_list = new ListPage(columnWidget);
     m_list->setObjectName(QStringLiteral("staffList"));
+    m_list->setGrowsWithRows(true);
     column->addWidget(m_list, 1);
     m_list->searchField()->setObjectName(QStringLiteral("staffSearch"));
     m_list->setSearchHint(QStringLiteral("Search by staff name, email or phone..."),

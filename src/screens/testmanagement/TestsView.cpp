@@ -17,6 +17,7 @@
 #include "widgets/StandardDialog.h"
 #include "widgets/StateView.h"
 #include "widgets/TablePaginationBar.h"
+#include "widgets/PageScroll.h"
 #include "widgets/list/ListPage.h"
 #include "widgets/list/RecordItemDelegate.h"
 #include "widgets/list/RecordTableView.h"
@@ -32,7 +33,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -123,19 +123,9 @@ TestsView::TestsView(TestManagementScreen &screen, QWidget *parent)
 
     // The view scrolls as a whole: the filters leave the rows the height of the page once
     // scrolled past (under them a desk's 1366x768 screen kept under five rows in view).
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("testsScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    outer->addWidget(scroll);
-    auto *page = new QWidget(scroll);
-    page->setObjectName(QStringLiteral("testsPage"));
+    QWidget *page = PageScroll(this, QStringLiteral("tests")).page;
     // The page's floating add button stands over it: its rows' actions keep a lane beside it.
     page->setProperty("addButtonLane", true);
-    scroll->setWidget(page);
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(20, 16, 20, 20);
     column->setSpacing(12);

@@ -1,0 +1,25 @@
+#include "widgets/PageScroll.h"
+
+#include "widgets/AppStyle.h"
+
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+PageScroll::PageScroll(QWidget *owner, const QString &name)
+{
+    auto *outer = new QVBoxLayout(owner);
+    outer->setContentsMargins(0, 0, 0, 0);
+    scroll = new QScrollArea(owner);
+    scroll->setObjectName(name + QStringLiteral("Scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    AppStyle::setStyleProperty(scroll, "surface", QStringLiteral("clear"));
+    scroll->viewport()->setAutoFillBackground(false);
+    outer->addWidget(scroll);
+
+    page = new QWidget();
+    page->setObjectName(name + QStringLiteral("Page"));
+    page->setAutoFillBackground(false);
+    scroll->setWidget(page);
+}
