@@ -20,6 +20,7 @@
 #include "widgets/list/CardListView.h"
 #include "widgets/list/ListPage.h"
 #include "widgets/list/RecordTableView.h"
+#include "RowsInView.h"
 
 #include "FakeDocumentHandler.h"
 #include "FakeFileDialogs.h"
@@ -157,6 +158,24 @@ private Q_SLOTS:
     }
 
     // ---- The list -------------------------------------------------------------------
+
+    // At a desk's 1366x768 window (the page 1096x678 beside the drawer) and larger, the
+    // search and the tabs leave at least eight rows in view.
+    void eightRowsInView_data()
+    {
+        QTest::addColumn<QSize>("size");
+        for (const auto &[name, size] : deskPageSizes())
+            QTest::newRow(name) << size;
+    }
+    void eightRowsInView()
+    {
+        QFETCH(QSize, size);
+        QJsonArray rows;
+        for (int id = 1; id <= 20; ++id)
+            rows.append(booking(id));
+        show(rows, size);
+        verifyEightRowsInView(table());
+    }
 
     void listShowsTheLoadedRows()
     {

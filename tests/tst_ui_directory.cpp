@@ -22,6 +22,7 @@
 #include "models/ListPageProxy.h"
 #include "widgets/list/ListPage.h"
 #include "widgets/list/RecordTableView.h"
+#include "RowsInView.h"
 #include "widgets/list/RowActions.h"
 
 #include "LabFixture.h"
@@ -103,6 +104,37 @@ private Q_SLOTS:
         QVERIFY(lab->signIn());
     }
     void cleanup() { lab.reset(); }
+
+    // At a desk's 1366x768 window (the page 1096x678 beside the drawer) and larger, the
+    // header band, the totals, the search and the tabs leave at least eight rows in view.
+    void eightRowsInView_data()
+    {
+        QTest::addColumn<bool>("doctors");
+        QTest::addColumn<QSize>("size");
+        for (const auto &[name, size] : deskPageSizes()) {
+            QTest::addRow("doctors, %s", name) << true << size;
+            QTest::addRow("patients, %s", name) << false << size;
+        }
+    }
+    void eightRowsInView()
+    {
+        QFETCH(bool, doctors);
+        QFETCH(QSize, size);
+        QJsonArray doctorRows, patientRows;
+        for (int id = 1; id <= 20; ++id) {
+            doctorRows.append(doctorJson(id, QStringLiteral("Dr. %1").arg(id), 0));
+            patientRows.append(QJsonObject{{"id", id}, {"name", QStringLiteral("Patient %1").arg(id)}});
+        }
+        server().onJson("GET", "/api/pathology/patients", 200, QJsonObject{{"success", true}, {"data", patientRows}});
+        std::unique_ptr<QWidget> screen;
+        if (doctors)
+            screen = showDoctors(doctorRows);
+        else
+            screen = std::make_unique<PatientsDirectoryScreen>(StateRegistry::instance().patients());
+        screen->resize(size);
+        screen->show();
+        verifyEightRowsInView(screen->findChild<RecordTableView *>(doctors ? "doctorsTable" : "patientsTable"));
+    }
 
     // The bar waits for the server's answer; a refusal is red and keeps the sheet open.
     void payoutBarWaitsForTheAnswer_data()

@@ -135,20 +135,15 @@ private Q_SLOTS:
     void eightRowsInView_data()
     {
         QTest::addColumn<QSize>("size");
-        QTest::newRow("1366x768") << QSize(1096, 678);
-        QTest::newRow("1920x1080") << QSize(1650, 990);
+        for (const auto &[name, size] : deskPageSizes())
+            QTest::newRow(name) << size;
     }
     void eightRowsInView()
     {
         QFETCH(QSize, size);
         auto screen = showScreen(size.width());
         screen->resize(size);
-        auto *table = screen->findChild<RecordTableView *>();
-        QVERIFY(table);
-        QTRY_VERIFY(table->model()->rowCount() > 0 && table->isVisible());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QTest::qWait(50);
-        QVERIFY2(rowsInView(table) >= 8, qPrintable(QString::number(rowsInView(table))));
+        verifyEightRowsInView(screen->findChild<RecordTableView *>());
     }
 
     void firstLoadShowsRowsAndSummedTotals()

@@ -17,6 +17,7 @@
 #include "models/ListPageProxy.h"
 #include "widgets/list/ListPage.h"
 #include "widgets/list/RecordTableView.h"
+#include "RowsInView.h"
 #include "widgets/list/RowActions.h"
 
 #include "FakeDocumentHandler.h"
@@ -133,6 +134,25 @@ private Q_SLOTS:
         FileDialogs::setInstance(nullptr);
         DocumentHandler::setInstance(nullptr);
         lab.reset();
+    }
+
+    // At a desk's 1366x768 window (the page 1096x678 beside the drawer) and larger, the
+    // banner, the search and the tabs leave at least eight rows in view.
+    void eightRowsInView_data()
+    {
+        QTest::addColumn<QSize>("size");
+        for (const auto &[name, size] : deskPageSizes())
+            QTest::newRow(name) << size;
+    }
+    void eightRowsInView()
+    {
+        QFETCH(QSize, size);
+        QJsonArray rows;
+        for (int id = 201; id <= 220; ++id)
+            rows.append(report(id, "pending"));
+        auto screen = showScreen(rows);
+        screen->resize(size);
+        verifyEightRowsInView(screen->findChild<RecordTableView *>("reportsTable"));
     }
 
     void tableShowsTheServersReports()

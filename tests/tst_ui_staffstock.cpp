@@ -14,6 +14,7 @@
 #include "widgets/list/ActionsDelegate.h"
 #include "widgets/list/RecordItemDelegate.h"
 #include "widgets/list/RecordTableView.h"
+#include "RowsInView.h"
 
 #include "models/ListPageProxy.h"
 #include "widgets/list/ListPage.h"
@@ -100,6 +101,40 @@ private Q_SLOTS:
         server().onJson("GET", "/api/pathology/stock", 200, stockBody);
     }
     void cleanup() { lab.reset(); }
+
+    // At a desk's 1366x768 window (the page 1096x678 beside the drawer) and larger, what
+    // stands above the rows leaves at least eight in view.
+    void eightRowsInView_data()
+    {
+        QTest::addColumn<bool>("staff");
+        QTest::addColumn<QSize>("size");
+        for (const auto &[name, size] : deskPageSizes()) {
+            QTest::addRow("staff, %s", name) << true << size;
+            QTest::addRow("stock, %s", name) << false << size;
+        }
+    }
+    void eightRowsInView()
+    {
+        QFETCH(bool, staff);
+        QFETCH(QSize, size);
+        QJsonArray accounts, items;
+        for (int id = 1; id <= 20; ++id) {
+            QJsonObject one = account, item = kit;
+            one["id"] = id;
+            one["email"] = QStringLiteral("staff%1@lab.in").arg(id);
+            item["id"] = id;
+            accounts.append(one);
+            items.append(item);
+        }
+        QJsonObject staffRows = staffBody, stockRows = stockBody;
+        staffRows["data"] = accounts;
+        stockRows["data"] = items;
+        server().onJson("GET", "/api/pathology/staff", 200, staffRows);
+        server().onJson("GET", "/api/pathology/stock", 200, stockRows);
+        std::unique_ptr<QWidget> screen = staff ? std::unique_ptr<QWidget>(staffScreen()) : std::unique_ptr<QWidget>(stockScreen());
+        screen->resize(size);
+        verifyEightRowsInView(screen->findChild<RecordTableView *>(staff ? "staffTable" : "stockTable"));
+    }
 
     // A save the server refuses keeps its dialog open with what was typed and its words.
     void refusedSaveKeepsDialogOpen_data()

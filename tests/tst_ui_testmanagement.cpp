@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <tuple>
 #include <QScrollBar>
 #include <QScrollArea>
 #include <QTemporaryDir>
@@ -195,24 +196,31 @@ private Q_SLOTS:
     }
 
     // At a desk's 1366x768 window (the page 1096x678 beside the drawer) and larger, the
-    // filters leave at least eight rows of tests in view.
+    // filters leave at least eight rows in view, in every list of the page.
     void eightRowsInView_data()
     {
+        QTest::addColumn<int>("subTab");
+        QTest::addColumn<QString>("table");
         QTest::addColumn<QSize>("size");
-        QTest::newRow("1366x768") << QSize(1096, 678);
-        QTest::newRow("1920x1080") << QSize(1650, 990);
+        for (const auto &[tab, name, table] : {std::tuple{2, "tests", "testsTable"}, std::tuple{0, "masters", "mastersListTable"},
+                                               std::tuple{1, "profiles", "profilesListTable"},
+                                               std::tuple{3, "sample types", "sampleTypesListTable"}})
+            for (const auto &[sizeName, size] : deskPageSizes())
+                QTest::addRow("%s, %s", name, sizeName) << tab << QString::fromLatin1(table) << size;
     }
     void eightRowsInView()
     {
+        QFETCH(int, subTab);
+        QFETCH(QString, table);
         QFETCH(QSize, size);
-        auto screen = showScreen();
+        QJsonArray named;
+        for (int i = 1; i <= 20; ++i)
+            named.append(QJsonObject{{"id", 100 + i}, {"name", QStringLiteral("Entry %1").arg(i)}});
+        for (const char *path : {"/api/pathology/departments", "/api/pathology/test-packages", "/api/pathology/sample-types"})
+            server().onJson("GET", path, 200, listBody(named));
+        auto screen = showScreen(subTab);
         screen->resize(size);
-        auto *table = screen->findChild<RecordTableView *>("testsTable");
-        QVERIFY(table);
-        QTRY_VERIFY(table->model()->rowCount() > 0 && table->isVisible());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QTest::qWait(50);
-        QVERIFY2(rowsInView(table) >= 8, qPrintable(QString::number(rowsInView(table))));
+        verifyEightRowsInView(screen->findChild<RecordTableView *>(table));
     }
 
     // The floating add button stands at the column's right edge, as far in as from the foot:

@@ -1,8 +1,10 @@
 #pragma once
 #include "widgets/list/RecordTableView.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QScrollArea>
+#include <QTest>
 
 // How many of a table's rows a person sees at once: in the table's own viewport, or, for a
 // table as tall as its rows inside a page that scrolls as a whole, in the page's viewport
@@ -22,4 +24,23 @@ inline int rowsInView(const RecordTableView *table)
         }
     }
     return height / table->rowHeight(0);
+}
+
+// The page beside the drawer and under the top bar of a desk's window: 1366x768, the
+// smallest every list is held to, and 1920x1080.
+inline const QList<std::pair<const char *, QSize>> &deskPageSizes()
+{
+    static const QList<std::pair<const char *, QSize>> sizes{{"1366x768", QSize(1096, 678)}, {"1920x1080", QSize(1650, 990)}};
+    return sizes;
+}
+
+// Fails the running test unless `table`, once it holds its rows and is laid out, shows at
+// least eight of them.
+inline void verifyEightRowsInView(const RecordTableView *table)
+{
+    QVERIFY(table);
+    QTRY_VERIFY(table->model()->rowCount() > 0 && table->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QTest::qWait(50);
+    QVERIFY2(rowsInView(table) >= 8, qPrintable(QStringLiteral("%1 rows in view").arg(rowsInView(table))));
 }
