@@ -19,15 +19,14 @@
 // They read every record exactly as its fromJson reads the decoded object. Where the text
 // holds something they do not read themselves (a value kept as JSON, an object where text
 // is wanted, a number or string the two decoders could take differently, text that is not
-// JSON) they answer Undecided, and the caller reads the answer the usual way: the outcome
+// JSON, lists and objects nested deeper than JsonWalk::kDepthLimit) they answer Undecided, and the caller reads the answer the usual way: the outcome
 // is then the usual one by construction, failures included. Answers as the server writes
 // them are never Undecided.
 namespace ListTextRead {
 
 enum class Outcome {
     Rows,               // the rows of a list answer
-    NoList,             // not a list answer: not JSON, not an object, no list under "data";
-                        // also an answer that nests too deep to be read (see JsonWalk.h)
+    NoList,             // not a list answer: not JSON, not an object, no list under "data"
     UnreadableElement,  // a list with an element that is no readable record
     Undecided,          // read it through QJsonDocument
 };
