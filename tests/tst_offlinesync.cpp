@@ -492,6 +492,45 @@ private Q_SLOTS:
         QCOMPARE(server().requests("POST", "/api/pathology/bookings").size(), 1);
     }
 
+    // The service owns the request a pass or a booking waits on: ending the service (as the
+    // program's end does) frees the request and ends the wait at once, so that neither the
+    // request nor the coroutines waiting on it are left behind.
+    void endingTheServiceFreesTheRequestItWaitsOn_data()
+    {
+        QTest::addColumn<bool>("makingABooking");
+        QTest::newRow("a background pass") << false;
+        QTest::newRow("a booking being made") << true;
+    }
+    void endingTheServiceFreesTheRequestItWaitsOn()
+    {
+        QFETCH(bool, makingABooking);
+        signIn(4);
+        ApiLimits::queuedMs = 60'000;
+        ApiLimits::bookingMs = 60'000;
+        server().onJson("POST", "/api/pathology/bookings", 201, QJsonObject{}, 60'000); // silent
+        OfflineSyncService &sync = OfflineSyncService::instance();
+        std::optional<QCoro::Task<BookingOutcome>> booking;
+        std::optional<QCoro::Task<void>> pass;
+        if (makingABooking) {
+            booking.emplace(ApiService::createBooking(this->booking()));
+        } else {
+            queueItem("A", 4);
+            pass.emplace(sync.processBackgroundSync());
+        }
+        QTRY_COMPARE(server().requests("POST", "/api/pathology/bookings").size(), 1);
+        const QPointer<InFlightRequest> request = sync.findChild<InFlightRequest *>();
+        QVERIFY(request);
+
+        OfflineSyncService::resetInstance();
+        QVERIFY(!request);
+        QVERIFY(booking ? booking->isReady() : pass->isReady());
+        if (booking) {
+            // Neither confirmed nor kept: the desk is told it may or may not have been made.
+            const BookingOutcome outcome = QCoro::waitFor(std::move(*booking));
+            QCOMPARE(outcome.kind, BookingOutcome::Kind::unconfirmed);
+        }
+    }
+
     // The address an item was queued for is compared with the server's as a parsed address.
     void queuedAddressMatchesTheServer_data()
     {
