@@ -99,7 +99,7 @@ Salvage salvage(const QByteArray &text)
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
     if (error.error == QJsonParseError::NoError && doc.isArray()) {
-        for (const QJsonValue &v : doc.array()) {
+        for (const QJsonArray items = doc.array(); const QJsonValue &v : items) {
             if (v.isObject())
                 out.items.append(v.toObject());
             else
