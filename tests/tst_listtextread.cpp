@@ -228,6 +228,19 @@ Outcome usualCatalogue(const QByteArray &text, QList<TestModel> &rows)
     return Outcome::Rows;
 }
 
+// The usual reading of a doctors answer, by the catalogue's rule.
+Outcome usualDoctors(const QByteArray &text, QList<DoctorModel> &rows)
+{
+    const auto items = ApiService::catalogListItems(answered(text));
+    if (!items)
+        return Outcome::NoList;
+    const auto doctors = ApiService::convertCatalogList<DoctorModel>(*items, DoctorModel::fromListingJson);
+    if (!doctors)
+        return Outcome::UnreadableElement;
+    rows = *doctors;
+    return Outcome::Rows;
+}
+
 Outcome usualBookings(const QByteArray &text, QList<BookingModel> &rows)
 {
     const auto body = ApiService::decodeObject(text);
@@ -724,13 +737,8 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, text);
         QFETCH(bool, decided);
-        Outcome usualOutcome = Outcome::NoList;
         QList<DoctorModel> usualRows;
-        if (const auto items = ApiService::catalogListItems(answered(text))) {
-            const auto read = ApiService::convertCatalogList<DoctorModel>(*items, DoctorModel::fromListingJson);
-            usualOutcome = read ? Outcome::Rows : Outcome::UnreadableElement;
-            usualRows = read.value_or(QList<DoctorModel>());
-        }
+        const Outcome usualOutcome = usualDoctors(text, usualRows);
 
         const ListTextRead::Result<DoctorModel> fast = ListTextRead::doctors(text);
         if (decided)
@@ -900,13 +908,13 @@ private Q_SLOTS:
         QCOMPARE(int(stored.outcome), int(usualCopyOutcome));
         compareRows(stored.rows, usualCopy);
 
-        std::optional<QList<DoctorModel>> usualDoctors;
-        if (const auto items = ApiService::catalogListItems(answered(catalogue)))
-            usualDoctors = ApiService::convertCatalogList<DoctorModel>(*items, DoctorModel::fromListingJson);
+        QList<DoctorModel> usualDoctorRows;
+        const Outcome usualDoctorsOutcome = usualDoctors(catalogue, usualDoctorRows);
+        QCOMPARE(usualDoctorsOutcome == Outcome::Rows, readable);
         const ApiAnswer<QList<DoctorModel>> doctors = ApiService::readDoctorListing(answered(catalogue));
-        QCOMPARE(doctors.ok(), usualDoctors.has_value());
+        QCOMPARE(doctors.ok(), usualDoctorsOutcome == Outcome::Rows);
         if (doctors.ok())
-            compareRows(doctors.value(), *usualDoctors);
+            compareRows(doctors.value(), usualDoctorRows);
 
         QList<BookingModel> usualBookingRows;
         const Outcome usualBookingsOutcome = usualBookings(bookings, usualBookingRows);
