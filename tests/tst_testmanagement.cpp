@@ -555,7 +555,8 @@ private Q_SLOTS:
         // Line breaks inside values come back as blanks: each test stays one line.
         QCOMPARE(rows[0], importRow(*a.departmentName, *a.testPackageName, a.name, a.shortName, a.shortName, "1250.50", 1250.5,
                                     "+mg /dL", *a.normalRange));
-        QCOMPARE(rows[1], importRow("General", "", "ESR", "", "", "0.00", 0, "", ""));
+        // A price not known goes out as an empty cell, never as 0.00; the import says so.
+        QCOMPARE(rows[1], importRow("General", "", "ESR", "", "", "", 0, "", ""));
         QCOMPARE(TestCatalogCsv::splitRecord(TestCatalogCsv::records(text).at(2)).at(13), QStringLiteral("Yes"));
         QCOMPARE(TestCatalogCsv::exportText({}), TestCatalogCsv::headingLine() + QLatin1Char('\n'));
     }

@@ -1,8 +1,10 @@
 #include "models/DoctorRules.h"
 
 #include "config/ApiConfig.h"
+#include "models/MoneyText.h"
 #include "models/WriteOutcome.h"
 
+#include <QLocale>
 #include <cmath>
 
 namespace DoctorRules {
@@ -12,6 +14,8 @@ const QString kRupee = QStringLiteral("\u20B9");
 
 bool isPercentage(const DoctorModel &doctor) { return doctor.commissionType == QLatin1String("percentage"); }
 QString whole(double value) { return QString::number(std::round(value), 'f', 0); }
+// The rate as stored, in its shortest exact form: 12.5 stays "12.5", 15 is "15".
+QString storedRate(double percent) { return QString::number(percent, 'f', QLocale::FloatingPointShortest); }
 } // namespace
 
 bool matchesChip(const DoctorModel &doctor, const QString &chip)
@@ -61,8 +65,8 @@ QString rupees(double amount, int decimals) { return kRupee + QString::number(am
 
 QString commissionText(const DoctorModel &doctor)
 {
-    return isPercentage(doctor) ? QStringLiteral("Percentage: ") + whole(doctor.commissionValue) + QLatin1Char('%')
-                                : QStringLiteral("Flat: ") + whole(doctor.commissionValue) + QStringLiteral(" INR");
+    return isPercentage(doctor) ? QStringLiteral("Percentage: ") + storedRate(doctor.commissionValue) + QLatin1Char('%')
+                                : QStringLiteral("Flat: ") + MoneyText::rupees(doctor.commissionValue);
 }
 
 QString unpaidText(const DoctorModel &doctor)
@@ -72,15 +76,17 @@ QString unpaidText(const DoctorModel &doctor)
 
 QString cardCommission(const DoctorModel &doctor)
 {
-    return isPercentage(doctor) ? whole(doctor.commissionValue) + QStringLiteral("% Comm.")
-                                : kRupee + whole(doctor.commissionValue) + QStringLiteral(" Flat");
+    return isPercentage(doctor) ? storedRate(doctor.commissionValue) + QStringLiteral("% Comm.")
+                                : MoneyText::rupees(doctor.commissionValue) + QStringLiteral(" Flat");
 }
 
 QString profileRate(const DoctorModel &doctor)
 {
-    return isPercentage(doctor) ? whole(doctor.commissionValue) + QLatin1Char('%')
-                                : kRupee + whole(doctor.commissionValue) + QStringLiteral(" Flat");
+    return isPercentage(doctor) ? storedRate(doctor.commissionValue) + QLatin1Char('%')
+                                : MoneyText::rupees(doctor.commissionValue) + QStringLiteral(" Flat");
 }
+
+QString commissionFieldText(double value) { return storedRate(value); }
 
 std::optional<QString> payButtonText(const DoctorModel &doctor)
 {

@@ -32,6 +32,9 @@ enum Role {
     DetailTone,
     // The ink (::Ink) of a plain cell's text where it is not the table's own.
     Ink,
+    // Whether a cell's text stands for a value still to come ("Pending"): drawn plain,
+    // slanted and quiet.
+    Muted,
 };
 
 } // namespace ListRoles

@@ -49,8 +49,7 @@ std::optional<PatientItem> PatientItem::fromJson(const QJsonObject &json)
     if (const auto text = read.text({"phone"}))
         p.phone = *text;
     p.email = read.text({"email"});
-    if (const auto text = read.text({"blood_group"}))
-        p.bloodGroup = *text;
+    p.bloodGroup = read.text({"blood_group"});
     if (const auto count = read.integer({"bookings_count", "total_tests"}))
         p.totalTests = *count;
     if (const auto text = read.text({"address"}))
@@ -76,7 +75,7 @@ QJsonObject PatientItem::toJson() const
         {QStringLiteral("gender"), gender},
         {QStringLiteral("phone"), phone},
         {QStringLiteral("email"), orNull(email)},
-        {QStringLiteral("blood_group"), bloodGroup},
+        {QStringLiteral("blood_group"), orNull(bloodGroup)},
         {QStringLiteral("total_tests"), totalTests},
         {QStringLiteral("address"), address},
         {QStringLiteral("history"), history},

@@ -17,7 +17,7 @@ struct PatientItem {
     QString gender = QStringLiteral("Other");
     QString phone;
     std::optional<QString> email;
-    QString bloodGroup = QStringLiteral("O+");
+    std::optional<QString> bloodGroup;   // none when the server gave none
     qint64 totalTests = 1;   // visits
     QString address = QStringLiteral("General Residential Address");
     QString history = QStringLiteral("Routine Clinical Evaluation");

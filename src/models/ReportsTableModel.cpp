@@ -135,7 +135,7 @@ QVariant ReportsTableModel::data(const QModelIndex &index, int role) const
             return approved ? approvalDate(r) : QString();
         if (role == Qt::AccessibleTextRole)
             return approved ? QStringLiteral("Approved, ") + approvalDate(r) : QStringLiteral("Pending");
-        if (role == MutedRole)
+        if (role == ListRoles::Muted)
             return !approved;
         return {};
     }

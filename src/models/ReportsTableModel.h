@@ -17,8 +17,6 @@ public:
         // The keys of the row's actions in the order shown (QStringList), and their labels.
         ActionKeysRole = Qt::UserRole + 100,
         ActionTextsRole,
-        // Whether the approver's text is the grey "Pending".
-        MutedRole,
     };
 
     explicit ReportsTableModel(QObject *parent = nullptr);

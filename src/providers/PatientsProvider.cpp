@@ -125,7 +125,6 @@ void PatientsProvider::registerNewPatientDynamically(const QString &address, qin
         added.phone = phone;
         added.address = address;
         added.email.reset();
-        added.bloodGroup = QStringLiteral("O+");
         added.totalTests = 1;
         added.history = QStringLiteral("New Patient Booking Registration");
         rows.prepend(added);

@@ -417,7 +417,7 @@ QCoro::Task<ApiResult> ApiCatalogCalls::fetchBookingWizardData()
         "GET", ApiRequest::apiUrl(QStringLiteral("/pathology/bookings/wizard-data")));
     const auto body = reply.statusIn({200}) ? ApiRequest::decodeObject(reply.body) : std::nullopt;
     if (!body)
-        co_return ApiResult::failure();
+        co_return ApiResult::failure(ApiRequest::loadFailureText(reply, QStringLiteral("the test catalogue")));
     const QJsonValue data = body->value(QLatin1String("data"));
     co_return ApiResult(QJsonObject{{QStringLiteral("success"), true},
                                     {QStringLiteral("data"), FieldRead::isMissing(data) ? QJsonValue(*body) : data}});
@@ -563,8 +563,7 @@ QCoro::Task<ApiAnswer<BookingWizardData>> ApiCatalogCalls::getBookingWizardData(
 {
     const ApiResult result = co_await fetchBookingWizardData();
     if (!result.success())
-        co_return ApiAnswer<BookingWizardData>::failure(
-            QStringLiteral("The booking data could not be loaded from the server."));
+        co_return ApiAnswer<BookingWizardData>::failure(result.message());
     co_return ApiAnswer<BookingWizardData>::success(BookingWizardData::fromJson(result.data()));
 }
 
