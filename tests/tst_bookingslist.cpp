@@ -4,6 +4,7 @@
 #include "models/ListRoles.h"
 #include "providers/BookingsListProvider.h"
 #include "providers/StateRegistry.h"
+#include "services/UnconfirmedPayments.h"
 
 #include "LabFixture.h"
 
@@ -449,6 +450,33 @@ private Q_SLOTS:
         QVERIFY(server().waitForRequests(2));
         QCOMPARE(server().requests().last().method, QStringLiteral("GET"));
         QCOMPARE(server().requests().last().path, QStringLiteral("/api/pathology/bookings"));
+    }
+
+    // A payment of booking 41 (₹300 of ₹520 paid) sent on its invoice whose answer came too
+    // late is settled by a load of the bookings list once the booking's paid amount moved.
+    void listLoadSettlesAPaymentOfTheBookingNotConfirmed_data()
+    {
+        QTest::addColumn<double>("paid");
+        QTest::addColumn<bool>("remembered");
+        QTest::newRow("not stored yet") << 300.0 << true;
+        QTest::newRow("the payment stored") << 520.0 << false;
+    }
+    void listLoadSettlesAPaymentOfTheBookingNotConfirmed()
+    {
+        QFETCH(double, paid);
+        QFETCH(bool, remembered);
+        using Unconfirmed = UnconfirmedPayments;
+        const Unconfirmed::Payment sent = Unconfirmed::prepare(Unconfirmed::Route::invoice, 2, Unconfirmed::Subject{.booking = 41},
+                                                               QJsonObject{{"amount", 220}}, 220, "upi", QString(), {300.0, 220.0});
+        Unconfirmed::settle(sent, WriteOutcome::unknownOutcome());
+        QJsonObject row = booking(41, "partial");
+        row.insert("net_amount", 520);
+        row.insert("paid_amount", paid);
+        row.insert("due_amount", 520 - paid);
+        server().onJson("GET", "/api/pathology/bookings", 200, QJsonObject{{"success", true}, {"data", QJsonArray{row}}});
+        QCoro::waitFor(provider().fetchBookings());
+        QCOMPARE(provider().rows().size(), 1);
+        QCOMPARE(Unconfirmed::of(Unconfirmed::Subject{.booking = 41}).size(), remembered ? 1 : 0);
     }
 
     void sessionEndEmptiesTheList()

@@ -195,13 +195,14 @@ private Q_SLOTS:
         const std::optional<InvoiceModel> invoice = provider.invoice(2);
         QVERIFY(invoice);
         const QJsonObject body{{"amount", 220}, {"payment_mode", "upi"}};
-        const Unconfirmed::Payment sent = Unconfirmed::prepare(Unconfirmed::Record::invoice, 2, body, 220, "upi", QString(),
+        const auto subject = Unconfirmed::Subject::ofInvoice(*invoice);
+        const Unconfirmed::Payment sent = Unconfirmed::prepare(Unconfirmed::Route::invoice, 2, subject, body, 220, "upi", QString(),
                                                                Unconfirmed::figuresOf(*invoice));
-        Unconfirmed::settle(Unconfirmed::Record::invoice, 2, sent, WriteOutcome::unknownOutcome());
+        Unconfirmed::settle(sent, WriteOutcome::unknownOutcome());
 
         server().onJson("GET", "/api/pathology/invoices", status, QJsonObject{{"success", status == 200}, {"data", rows}});
         QCoro::waitFor(provider.fetchInvoices(QString(), QStringLiteral("all")));
-        QCOMPARE(Unconfirmed::of(Unconfirmed::Record::invoice, 2).size(), remembered ? 1 : 0);
+        QCOMPARE(Unconfirmed::of(subject).size(), remembered ? 1 : 0);
     }
 
     // ---- Payments -----------------------------------------------------------------------

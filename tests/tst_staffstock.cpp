@@ -1,4 +1,5 @@
 #include "models/StaffDraft.h"
+#include "models/StaffRules.h"
 #include "models/StockItemDraft.h"
 #include "models/StockMovementDraft.h"
 #include "models/StockRules.h"
@@ -58,6 +59,39 @@ private Q_SLOTS:
         server().onJson("GET", "/api/pathology/stock", 200, stockBody({}));
     }
     void cleanup() { lab.reset(); }
+
+    // ---- Staff questions ----------------------------------------------------------
+
+    // The questions before a status change or a deletion name the account with its name
+    // held on one line.
+    void staffQuestions_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("toggle");
+        QTest::addColumn<QString>("removal");
+        const QString held = QStringLiteral("\"Meera\u00A0Iyer\"");
+        QTest::newRow("active, two words") << "active" << "Meera Iyer"
+                                           << "Are you sure you want to Deactivate staff account for " + held + "?"
+                                           << "Are you sure you want to permanently delete staff account for " + held
+                                                  + "? This action cannot be undone.";
+        QTest::newRow("deactivated, one word") << "inactive" << "Sneha"
+                                               << "Are you sure you want to Activate staff account for \"Sneha\"?"
+                                               << "Are you sure you want to permanently delete staff account for \"Sneha\"? This action "
+                                                  "cannot be undone.";
+    }
+    void staffQuestions()
+    {
+        QFETCH(QString, status);
+        QFETCH(QString, name);
+        QFETCH(QString, toggle);
+        QFETCH(QString, removal);
+        StaffModel account;
+        account.name = name;
+        account.status = status;
+        QCOMPARE(StaffRules::toggleQuestion(account), toggle);
+        QCOMPARE(StaffRules::deleteQuestion(account), removal);
+    }
 
     // ---- Staff account bodies ------------------------------------------------------
 

@@ -1,8 +1,11 @@
 #include "config/AppTheme.h"
 
+#include <QHash>
 #include <QPalette>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <optional>
 
 // What is written on the theme's coloured grounds reads at the contrast the accessibility
 // guidelines ask: 4.5:1 for text, 3:1 for icons.
@@ -175,6 +178,74 @@ private Q_SLOTS:
             QTest::newRow("too few rules read from the style sheet") << QColor(Qt::white) << QColor(Qt::white) << 4.5;
     }
     void styleSheetPairsReadWell() { verifyPair(); }
+
+    // A control with words whose focus draws a wider border keeps its text box: the border
+    // it has without focus is as wide (if only transparent), or the focus gives the
+    // difference back from its padding. Else the focused control cuts its last letters
+    // ("Browse Fil").
+    void focusedControlsKeepTheirTextBox_data()
+    {
+        QTest::addColumn<QString>("selector");
+        QTest::addColumn<double>("unfocused");
+        QTest::addColumn<double>("focused");
+        QString sheet = AppTheme::lightTheme().styleSheet;
+        sheet.remove(QRegularExpression(QStringLiteral("/\\*.*?\\*/"), QRegularExpression::DotMatchesEverythingOption));
+        static const QRegularExpression rule(QStringLiteral("([^{}]+)\\{([^}]*)\\}"));
+        QHash<QString, QString> rules;
+        for (auto it = rule.globalMatch(sheet); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            for (const QString &part : m.captured(1).split(QLatin1Char(',')))
+                rules[part.simplified()] += m.captured(2) + QLatin1Char(';');
+        }
+        static const QRegularExpression border(QStringLiteral("(?:^|[;\\s])border:\\s*(none|[0-9.]+px)"));
+        static const QRegularExpression padding(QStringLiteral("(?:^|[;\\s])padding:\\s*([0-9.]+)px(?:\\s+([0-9.]+)px)?"));
+        static const QRegularExpression textControl(QStringLiteral("(?:^|\\s)(QPushButton|QRadioButton|QCheckBox|QTabBar)[^\\s]*$"));
+        const auto borderOf = [](const QString &declarations) -> std::optional<double> {
+            QRegularExpressionMatchIterator it = border.globalMatch(declarations);
+            std::optional<double> width;
+            while (it.hasNext()) {
+                const QString w = it.next().captured(1);
+                width = w == QLatin1String("none") ? 0.0 : w.chopped(2).toDouble();
+            }
+            return width;
+        };
+        // The padding beside the words (left and right), the last one the rule sets.
+        const auto paddingOf = [](const QString &declarations) -> std::optional<double> {
+            QRegularExpressionMatchIterator it = padding.globalMatch(declarations);
+            std::optional<double> side;
+            while (it.hasNext()) {
+                const QRegularExpressionMatch m = it.next();
+                side = (m.hasCaptured(2) ? m.captured(2) : m.captured(1)).toDouble();
+            }
+            return side;
+        };
+        int rows = 0;
+        for (auto it = rules.cbegin(); it != rules.cend(); ++it) {
+            if (!it.key().endsWith(QLatin1String(":focus")))
+                continue;
+            const QString base = it.key().chopped(6);
+            const std::optional<double> focusBorder = borderOf(it.value());
+            if (!focusBorder || !textControl.match(base).hasMatch() || !rules.contains(base))
+                continue;
+            const std::optional<double> baseBorder = borderOf(rules.value(base));
+            if (!baseBorder)
+                continue;
+            const double basePadding = paddingOf(rules.value(base)).value_or(0);
+            const double focusPadding = paddingOf(it.value()).value_or(basePadding);
+            QTest::addRow("%s", qPrintable(base)) << base << *baseBorder + basePadding << *focusBorder + focusPadding;
+            ++rows;
+        }
+        if (rows < 10)
+            QTest::newRow("too few focus rules read from the style sheet") << QString() << 0.0 << 1.0;
+    }
+    void focusedControlsKeepTheirTextBox()
+    {
+        QFETCH(QString, selector);
+        QFETCH(double, unfocused);
+        QFETCH(double, focused);
+        QVERIFY2(focused <= unfocused + 0.01, qPrintable(QStringLiteral("%1: %2 px from the edge to the words unfocused, %3 focused")
+                                                             .arg(selector).arg(unfocused).arg(focused)));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestThemeContrast)

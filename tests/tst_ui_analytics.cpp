@@ -1,3 +1,4 @@
+#include "config/AppTheme.h"
 #include "models/AnalyticsAuditModel.h"
 #include "providers/AnalyticsProvider.h"
 #include "providers/StateRegistry.h"
@@ -14,6 +15,7 @@
 
 #include "LabFixture.h"
 
+#include <QDate>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
@@ -127,6 +129,80 @@ private Q_SLOTS:
         QApplication::sendEvent(&chart, &help);
         QTRY_COMPARE(QToolTip::text(), QStringLiteral("Feb 2025: \u20B945,000"));
         QVERIFY(chart.accessibleDescription().contains(QStringLiteral("Jan 2025: \u20B9123,456.50")));
+    }
+
+    // The day labels under the bars never run together: at a width too small for all,
+    // every second (third …) one is written, at a size that reads.
+    void dayLabelsStandApart_data()
+    {
+        QTest::addColumn<int>("days");
+        QTest::addColumn<qreal>("width");
+        for (const int days : {14, 31}) {
+            for (const qreal width : {560.0, 700.0, 1030.0, 1500.0})
+                QTest::addRow("%d days across %d px", days, int(width)) << days << width;
+        }
+    }
+    void dayLabelsStandApart()
+    {
+        QFETCH(int, days);
+        QFETCH(qreal, width);
+        QStringList labels;
+        const QDate first(2026, 11, 16);
+        for (int i = 0; i < days; ++i)
+            labels << first.addDays(i).toString(QStringLiteral("dd MMM"));
+        const QFont font = AppTheme::font(10.5, QFont::Medium);
+        const auto boxes = ChartAxis::labelBoxes(labels, width, font);
+        QVERIFY(boxes.size() >= 2);
+        QVERIFY(font.pixelSize() >= ChartAxis::leastPixels);
+        for (qsizetype i = 0; i < boxes.size(); ++i) {
+            const auto &[column, box] = boxes.at(i);
+            QVERIFY2(box.width() >= QFontMetricsF(font).horizontalAdvance(labels.at(column)), qPrintable(labels.at(column)));
+            QVERIFY(box.left() >= 0 && box.right() <= width);
+            if (i > 0)
+                QVERIFY2(boxes.at(i - 1).second.right() < box.left(), qPrintable(labels.at(boxes.at(i - 1).first) + " / " + labels.at(column)));
+        }
+    }
+
+    // A figure over a bar is written at a size that reads, or left to the bar's tooltip.
+    void barFiguresReadOrWait_data()
+    {
+        QTest::addColumn<QString>("figure");
+        QTest::addColumn<qreal>("width");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("wide column") << QStringLiteral("\u20B99.9K") << 60.0 << true;
+        QTest::newRow("31 bars at 1366") << QStringLiteral("\u20B99.9K") << 19.0 << false;
+        QTest::newRow("a count in a narrow column") << QStringLiteral("14") << 19.0 << true;
+    }
+    void barFiguresReadOrWait()
+    {
+        QFETCH(QString, figure);
+        QFETCH(qreal, width);
+        QFETCH(bool, written);
+        const std::optional<QFont> font = ChartAxis::figureFont(figure, width, 10.5, QFont::DemiBold);
+        QCOMPARE(font.has_value(), written);
+        if (font)
+            QVERIFY(font->pixelSize() >= ChartAxis::leastPixels && QFontMetricsF(*font).horizontalAdvance(figure) <= width);
+    }
+
+    // The revenue card is as tall as its chart, not as the longer card beside it.
+    void revenueCardKeepsToItsChart_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1366 window") << QSize(1090, 700);
+        QTest::newRow("1920 window") << QSize(1650, 1000);
+    }
+    void revenueCardKeepsToItsChart()
+    {
+        QFETCH(QSize, size);
+        server().onJson("GET", "/api/pathology/analytics", 200, payload());
+        auto screen = showScreen(size);
+        auto *chart = screen->findChild<RevenueTrendChart *>();
+        QVERIFY(chart);
+        QTRY_VERIFY(chart->isVisible());
+        QWidget *card = chart->parentWidget();
+        QTRY_VERIFY(card->height() > 0);
+        QVERIFY2(chart->height() <= 180, qPrintable(QString::number(chart->height())));
+        QVERIFY2(card->height() - chart->height() <= 100, qPrintable(QStringLiteral("card %1, chart %2").arg(card->height()).arg(chart->height())));
     }
 
     void presetLoadsAndShowsFigures()

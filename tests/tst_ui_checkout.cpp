@@ -209,6 +209,32 @@ private Q_SLOTS:
         QCOMPARE(server().requests("POST", bookingsPath).size(), 0);
     }
 
+    // "Continue" keeps to the column of the cards above it, at a desk's common sizes too.
+    void detailContinueKeepsToTheColumn_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1366x768") << QSize(1366, 768);
+        QTest::newRow("1920x1080") << QSize(1920, 1080);
+        QTest::newRow("narrow") << QSize(640, 700);
+    }
+    void detailContinueKeepsToTheColumn()
+    {
+        QFETCH(QSize, size);
+        TestDetailScreen detail(labs(), booking(), test(1, "Lipid Profile", 100));
+        detail.resize(size);
+        detail.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&detail));
+        auto *next = detail.findChild<QPushButton *>("detailContinue");
+        auto *card = detail.findChild<QWidget *>("detailHeaderCard");
+        QVERIFY(next && card);
+        QTRY_VERIFY(next->width() > 100);
+        const QRect button(next->mapTo(&detail, QPoint()), next->size());
+        const QRect column(card->mapTo(&detail, QPoint()), card->size());
+        // The scroll bar beside the column may move its middle by half its width.
+        QVERIFY2(button.width() <= column.width() + 1 && qAbs(button.center().x() - column.center().x()) <= 8,
+                 qPrintable(QStringLiteral("button %1..%2, column %3..%4").arg(button.left()).arg(button.right()).arg(column.left()).arg(column.right())));
+    }
+
     // A price the catalogue sent that cannot be read, or cannot be right, is not known on
     // every page: the row, the bar's total, the review, the payment page; and the order
     // cannot go on, naming the test, until the catalogue gives a price.

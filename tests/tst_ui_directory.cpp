@@ -12,6 +12,8 @@
 #include "screens/doctors/DoctorsScreen.h"
 #include "screens/patients/PatientEditDialog.h"
 #include "screens/patients/PatientsDirectoryScreen.h"
+#include "services/UnconfirmedPayments.h"
+#include "services/api/ApiRequest.h"
 #include "widgets/AppStyle.h"
 #include "widgets/MessageBar.h"
 #include "widgets/StandardDialog.h"
@@ -36,6 +38,7 @@
 #include <QToolButton>
 #include <QAbstractButton>
 #include <QTest>
+#include <atomic>
 
 Q_DECLARE_METATYPE(MessageBar::Kind)
 Q_DECLARE_METATYPE(StateView::Face)
@@ -62,10 +65,10 @@ QJsonObject doctorJson(qint64 id, const QString &name, double unpaid, const QStr
 }
 
 // A doctor whose id is no whole number: the list keeps the doctor without an id.
-QJsonObject doctorWithoutId(const QString &name)
+QJsonObject doctorWithoutId(const QString &name, const QJsonValue &id = QJsonValue("DR-12"))
 {
     QJsonObject d = doctorJson(0, name, 1000);
-    d.insert("id", "DR-12");
+    d.insert("id", id);
     return d;
 }
 
@@ -153,6 +156,70 @@ private Q_SLOTS:
         QTRY_COMPARE(bool(screen->window()->findChild<DoctorPayoutSheet *>()), staysOpen);
     }
 
+    // A payout of ₹600 (of ₹1000 unpaid) whose answer came too late: the sheet opened again
+    // names it and starts from it, not from the whole balance, asks, and sends it again
+    // with its first key; the server takes it once. A reload whose figures moved settles it.
+    void aPayoutNotConfirmedIsNamedAndSentAgainWithItsKey_data()
+    {
+        QTest::addColumn<bool>("figuresMoved");
+        QTest::newRow("the server has not stored it yet") << false;
+        QTest::newRow("the figures moved") << true;
+    }
+    void aPayoutNotConfirmedIsNamedAndSentAgainWithItsKey()
+    {
+        QFETCH(bool, figuresMoved);
+        const QString payoutPath = doctorsPath + "/7/payout";
+        auto taken = std::make_shared<std::atomic<int>>(0);
+        server().onHandler("POST", payoutPath, [taken](const RecordedRequest &) {
+            ++*taken;
+            return FakeResponse::json(201, QJsonObject{{"success", true}}, 1500);
+        });
+        auto screen = showDoctors({doctorJson(7, "Dr. Asha Rao", 1000)});
+        LabProvider &labs = StateRegistry::instance().labs();
+        DoctorPayoutSheet::open(screen.get(), labs, labs.doctors().first());
+        auto *sheet = screen->window()->findChild<DoctorPayoutSheet *>();
+        QVERIFY(sheet);
+        sheet->amountField()->setText("600");
+        ApiLimits::defaultMs = 300;
+        sheet->confirm();
+        QTRY_VERIFY(barText(screen->window()).startsWith("No answer came: the payout of ₹600.00 may have been recorded"));
+        QTRY_VERIFY(!screen->window()->findChild<DoctorPayoutSheet *>());
+        ApiLimits::defaultMs = 10000;
+        if (figuresMoved) {
+            QJsonObject paid = doctorJson(7, "Dr. Asha Rao", 400);
+            paid.insert("paid_commission", 800);
+            server().onJson("GET", doctorsPath, 200, QJsonObject{{"success", true}, {"data", QJsonArray{paid}}});
+        }
+        QCoro::waitFor(labs.fetchDoctors());
+        if (MessageBar *bar = MessageBar::forWindow(screen->window(), false))
+            bar->dismissCurrent();
+
+        DoctorPayoutSheet::open(screen.get(), labs, labs.doctors().first());
+        QTRY_VERIFY((sheet = screen->window()->findChild<DoctorPayoutSheet *>()));
+        if (figuresMoved) {
+            QVERIFY(!sheet->cautionText());
+            QCOMPARE(sheet->amountField()->text(), "400.00");
+            return;
+        }
+        QVERIFY(sheet->cautionText());
+        QVERIFY2(sheet->cautionText()->startsWith("₹600.00 sent at"), qPrintable(*sheet->cautionText()));
+        QCOMPARE(sheet->amountField()->text(), "600.00");
+        sheet->confirm();
+        StandardDialog *question = nullptr;
+        QTRY_VERIFY((question = screen->window()->findChild<StandardDialog *>()));
+        QCOMPARE(question->findChild<QPushButton *>("dialogPrimary")->text(), "Send ₹600.00 Again");
+        QCOMPARE(server().requests("POST", payoutPath).size(), 1);
+        QTest::mouseClick(question->findChild<QPushButton *>("dialogPrimary"), Qt::LeftButton);
+        QTRY_COMPARE(server().requests("POST", payoutPath).size(), 2);
+        const QList<RecordedRequest> sent = server().requests("POST", payoutPath);
+        QVERIFY(sent[0].header("Idempotency-Key").size() >= 32);
+        QCOMPARE(sent[1].header("Idempotency-Key"), sent[0].header("Idempotency-Key"));
+        QCOMPARE(sent[1].json(), sent[0].json());
+        QTRY_VERIFY(barText(screen->window()).startsWith("Partial payout of ₹600.00"));
+        QCOMPARE(taken->load(), 1);
+        QVERIFY(UnconfirmedPayments::of(UnconfirmedPayments::Subject{.doctor = 7}).isEmpty());
+    }
+
     void payoutChecksRefuseBeforeSending()
     {
         auto screen = showDoctors({doctorJson(7, "Dr. Asha Rao", 0)});
@@ -172,18 +239,23 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("way");
-        for (const char *action : {"pay", "edit", "delete"})
-            for (const char *way : {"table", "card", "page"})
-                QTest::addRow("%s from the %s", action, way) << action << way;
-        QTest::newRow("pay from the profile") << "pay" << "profile";
+        QTest::addColumn<QJsonValue>("id");
+        // An id that is no whole number, and ids that are not above 0: none names the doctor.
+        for (const auto &[idName, id] : {std::pair{"DR-12", QJsonValue("DR-12")}, std::pair{"0", QJsonValue(0)},
+                                         std::pair{"-3", QJsonValue(-3)}})
+            for (const char *action : {"pay", "edit", "delete"})
+                for (const char *way : {"table", "card", "page"})
+                    QTest::addRow("%s from the %s, id %s", action, way, idName) << action << way << id;
+        QTest::newRow("pay from the profile") << "pay" << "profile" << QJsonValue(0);
     }
     void doctorWithoutAnIdIsNotChanged()
     {
         QFETCH(QString, action);
         QFETCH(QString, way);
-        auto screen = showDoctors({doctorWithoutId("Dr. Nameless"), doctorJson(7, "Dr. Asha Rao", 1000)});
+        QFETCH(QJsonValue, id);
+        auto screen = showDoctors({doctorWithoutId("Dr. Nameless", id), doctorJson(7, "Dr. Asha Rao", 1000)});
         const DoctorModel doctor = StateRegistry::instance().labs().doctors().first();
-        QVERIFY(!doctor.id);
+        QVERIFY(!DoctorRules::hasRecordId(doctor));
         QWidget *window = screen->window();
         if (way == QLatin1String("table")) {
             screen->setViewMode(ViewMode::Table);

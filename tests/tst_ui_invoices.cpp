@@ -1,12 +1,15 @@
 #include "models/ListRoles.h"
 #include "config/AppTheme.h"
 #include "models/InvoicesTableModel.h"
+#include "providers/AuthProvider.h"
+#include "providers/BookingsListProvider.h"
 #include "providers/InvoicesProvider.h"
 #include "providers/SettingsProvider.h"
 #include "providers/StateRegistry.h"
 #include "services/StorageService.h"
 #include "services/UnconfirmedPayments.h"
 #include "services/api/ApiRequest.h"
+#include "screens/bookings/BookingPaymentSheet.h"
 #include "screens/invoices/InvoiceBreakdownDialog.h"
 #include "screens/invoices/InvoiceCard.h"
 #include "screens/invoices/InvoicesScreen.h"
@@ -24,9 +27,11 @@
 #include "widgets/list/RowActions.h"
 
 #include "LabFixture.h"
+#include "RowsInView.h"
 #include "RowActionProbe.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
@@ -124,6 +129,27 @@ private Q_SLOTS:
         server().onJson("GET", "/api/pathology/invoices/{id}", 404, QJsonObject{{"success", false}});
     }
     void cleanup() { lab.reset(); }
+
+    // At a desk's 1366x768 window (the page 1096x678 beside the drawer) and larger, the
+    // totals, the search and the tabs leave at least eight rows in view.
+    void eightRowsInView_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1366x768") << QSize(1096, 678);
+        QTest::newRow("1920x1080") << QSize(1650, 990);
+    }
+    void eightRowsInView()
+    {
+        QFETCH(QSize, size);
+        auto screen = showScreen(size.width());
+        screen->resize(size);
+        auto *table = screen->findChild<RecordTableView *>();
+        QVERIFY(table);
+        QTRY_VERIFY(table->model()->rowCount() > 0 && table->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QTest::qWait(50);
+        QVERIFY2(rowsInView(table) >= 8, qPrintable(QString::number(rowsInView(table))));
+    }
 
     void firstLoadShowsRowsAndSummedTotals()
     {
@@ -516,8 +542,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("asked");
         QTest::addColumn<bool>("sameKey");
         QTest::addColumn<int>("taken");
-        QTest::newRow("the same payment again") << QString() << QStringLiteral("Send \u20B9220.00 Again") << true << 1;
-        QTest::newRow("another amount") << QStringLiteral("100") << QStringLiteral("Record \u20B9100.00") << false << 2;
+        QTest::addColumn<QString>("between");
+        QTest::newRow("the same payment again") << QString() << QStringLiteral("Send \u20B9220.00 Again") << true << 1 << QString();
+        QTest::newRow("another amount") << QStringLiteral("100") << QStringLiteral("Record \u20B9100.00") << false << 2 << QString();
+        QTest::newRow("after a sign-out") << QString() << QStringLiteral("Send \u20B9220.00 Again") << true << 1 << "sign-out";
+        QTest::newRow("after a restart") << QString() << QStringLiteral("Send \u20B9220.00 Again") << true << 1 << "restart";
     }
     void paymentNotConfirmedIsNamedAndSentAgainWithItsKey()
     {
@@ -525,6 +554,7 @@ private Q_SLOTS:
         QFETCH(QString, asked);
         QFETCH(bool, sameKey);
         QFETCH(int, taken);
+        QFETCH(QString, between);
         lab->env().useManualClock();
         lab->env().clock().setNow(QDateTime(QDate::currentDate(), QTime(14, 2)).toMSecsSinceEpoch());
         server().onJson("GET", listPath, 200, listBody({invoiceJson(2, 520, 300, 220, "partial", "Ravi Kumar")}));
@@ -549,6 +579,15 @@ private Q_SLOTS:
         QTRY_COMPARE(server().requests("GET", listPath).size(), 2);
         QTRY_VERIFY(!StateRegistry::instance().invoices().isLoading());
         ApiLimits::defaultMs = 10000;
+        // What is remembered is the data folder's: a new session, or a new run reading the
+        // file, names the same payment.
+        if (between == QLatin1String("sign-out")) {
+            QCoro::waitFor(StateRegistry::instance().auth().logout());
+            QVERIFY(lab->signIn());
+            QCoro::waitFor(StateRegistry::instance().invoices().fetchInvoices(QString(), QStringLiteral("all")));
+        } else if (between == QLatin1String("restart")) {
+            UnconfirmedPayments::close();
+        }
 
         RecordPaymentSheet *again = openPaymentSheet(screen.get(), 2);
         QVERIFY(again);
@@ -597,7 +636,111 @@ private Q_SLOTS:
         QCOMPARE(stored->load(), taken);
         // Sent again and answered, the payment is settled; a further one leaves the first
         // in doubt until the list shows figures that moved.
-        QCOMPARE(UnconfirmedPayments::of(UnconfirmedPayments::Record::invoice, 2).size(), sameKey ? 0 : 1);
+        QCOMPARE(UnconfirmedPayments::of(UnconfirmedPayments::Subject{.invoice = 2}).size(), sameKey ? 0 : 1);
+    }
+
+    // Booking 41 is billed by invoice 2 (₹300 of ₹520 paid). A payment of ₹220 whose answer
+    // comes too late, on the invoice or in the booking's payment dialog, is named by the
+    // other form, which asks and sends it again as it first went, to its first route with
+    // its first key: the server takes it once.
+    void aPaymentOfTheBookingIsNamedOnTheOtherRouteAndSentAgainWithItsKey_data()
+    {
+        QTest::addColumn<bool>("invoiceFirst");
+        QTest::newRow("the invoice, then the booking's dialog") << true;
+        QTest::newRow("the booking's dialog, then the invoice") << false;
+    }
+    void aPaymentOfTheBookingIsNamedOnTheOtherRouteAndSentAgainWithItsKey()
+    {
+        QFETCH(bool, invoiceFirst);
+        QJsonObject invoice = invoiceJson(2, 520, 300, 220, "partial", "Ravi Kumar");
+        invoice.insert("booking_id", 41);
+        server().onJson("GET", listPath, 200, listBody({invoice}));
+        const QJsonObject booking{{"id", 41}, {"booking_no", "BK-41"}, {"patient_name", "Ravi Kumar"}, {"net_amount", 520},
+                                  {"paid_amount", 300}, {"due_amount", 220}, {"payment_status", "partial"}, {"invoice_id", 2}};
+        server().onJson("GET", "/api/pathology/bookings", 200, listBody({booking}));
+        const QString invoicePath = QStringLiteral("/api/pathology/invoices/2/payment");
+        const QString bookingPath = QStringLiteral("/api/pathology/bookings/41/payment");
+        auto stored = std::make_shared<std::atomic<int>>(0);
+        for (const QString &path : {invoicePath, bookingPath})
+            server().onHandler("POST", path, [stored](const RecordedRequest &) {
+                ++*stored;
+                return FakeResponse::json(200, QJsonObject{{"success", true}}, 1500);
+            });
+        auto screen = showScreen();
+        const BookingModel listed = *BookingModel::fromJson(booking);
+        BookingsListProvider &bookings = StateRegistry::instance().bookingsList();
+        // The form of the booking's dialog that asks `asked`, or none.
+        const auto dialogAsking = [&](const QString &asked) -> StandardDialog * {
+            for (StandardDialog *d : screen->findChildren<StandardDialog *>())
+                if (auto *primary = d->findChild<QPushButton *>("dialogPrimary"); primary && primary->text() == asked)
+                    return d;
+            return nullptr;
+        };
+        const auto payOnInvoice = [&] {
+            RecordPaymentSheet *sheet = openPaymentSheet(screen.get(), 2);
+            QVERIFY(sheet);
+            QTest::mouseClick(sheet->findChild<QAbstractButton *>("confirmPayment"), Qt::LeftButton);
+        };
+        const auto payInDialog = [&] {
+            BookingPaymentSheet::open(screen.get(), bookings, listed);
+            BookingPaymentSheet *sheet = nullptr;
+            QTRY_VERIFY((sheet = screen->findChild<BookingPaymentSheet *>()));
+            auto *status = sheet->findChild<QComboBox *>("paymentStatus");
+            status->setCurrentIndex(status->findData("paid"));
+            StandardDialog *dialog = nullptr;
+            QTRY_VERIFY((dialog = dialogAsking("Save Payment")));
+            QTest::mouseClick(dialog->findChild<QPushButton *>("dialogPrimary"), Qt::LeftButton);
+        };
+
+        ApiLimits::defaultMs = 400;
+        if (invoiceFirst)
+            payOnInvoice();
+        else
+            payInDialog();
+        const QString firstPath = invoiceFirst ? invoicePath : bookingPath;
+        QTRY_COMPARE(server().requests("POST", firstPath).size(), 1);
+        QTRY_VERIFY(!screen->findChild<RecordPaymentSheet *>() && !screen->findChild<BookingPaymentSheet *>());
+        QTRY_VERIFY(barText(screen.get()).startsWith(QStringLiteral("No clear answer from the server")));
+        ApiLimits::defaultMs = 10000;
+        if (MessageBar *bar = MessageBar::forWindow(screen.get(), false))
+            bar->dismissCurrent();
+
+        // The other form names it, starts from it and asks.
+        std::optional<QString> caution;
+        if (invoiceFirst) {
+            BookingPaymentSheet::open(screen.get(), bookings, listed);
+            BookingPaymentSheet *sheet = nullptr;
+            QTRY_VERIFY((sheet = screen->findChild<BookingPaymentSheet *>()));
+            caution = sheet->cautionText();
+            QCOMPARE(sheet->status(), QStringLiteral("paid"));
+            StandardDialog *dialog = dialogAsking("Save Payment");
+            QVERIFY(dialog);
+            QTest::mouseClick(dialog->findChild<QPushButton *>("dialogPrimary"), Qt::LeftButton);
+        } else {
+            RecordPaymentSheet *sheet = openPaymentSheet(screen.get(), 2);
+            QVERIFY(sheet);
+            caution = sheet->cautionText();
+            QCOMPARE(sheet->amountField()->text(), QStringLiteral("220.00"));
+            QTest::mouseClick(sheet->findChild<QAbstractButton *>("confirmPayment"), Qt::LeftButton);
+        }
+        QVERIFY(caution);
+        QVERIFY2(caution->startsWith(QStringLiteral("\u20B9220.00 sent at")), qPrintable(*caution));
+        QVERIFY2(caution->contains(invoiceFirst ? QStringLiteral("on the invoice was not confirmed")
+                                                : QStringLiteral("in the booking's payment dialog was not confirmed")),
+                 qPrintable(*caution));
+        StandardDialog *question = nullptr;
+        QTRY_VERIFY((question = dialogAsking(QStringLiteral("Send \u20B9220.00 Again"))));
+        QCOMPARE(server().requests("POST", firstPath).size(), 1);
+        QTest::mouseClick(question->findChild<QPushButton *>("dialogPrimary"), Qt::LeftButton);
+
+        QTRY_COMPARE(server().requests("POST", firstPath).size(), 2);
+        const QList<RecordedRequest> sent = server().requests("POST", firstPath);
+        QCOMPARE(sent[1].header("Idempotency-Key"), sent[0].header("Idempotency-Key"));
+        QCOMPARE(sent[1].json(), sent[0].json());
+        QVERIFY(server().requests("POST", invoiceFirst ? bookingPath : invoicePath).isEmpty());
+        QTRY_VERIFY(!screen->findChild<RecordPaymentSheet *>() && !screen->findChild<BookingPaymentSheet *>());
+        QTRY_COMPARE(stored->load(), 1);
+        QTRY_VERIFY(UnconfirmedPayments::of(UnconfirmedPayments::Subject{.booking = 41}).isEmpty());
     }
 
     // A due the reader could not read: no view calls the invoice paid, payment is offered.

@@ -1,3 +1,4 @@
+#include "config/AppTheme.h"
 #include "models/RecentBookingsTableModel.h"
 #include "screens/dashboard/RecentBookingCard.h"
 #include "widgets/list/CardListView.h"
@@ -132,6 +133,57 @@ private Q_SLOTS:
         QCOMPARE(f.table.rowHeight(row), height);
         QCOMPARE(f.delegate.asked, asked);
         QCOMPARE(resizes.count(), resized);
+    }
+
+    // A heading is never cut: a column the width rule makes narrower than its heading takes
+    // the difference from columns with room to spare, and the columns still fill the width
+    // while they can.
+    void headingsStayWhole_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QList<qreal>>("shares");
+        QTest::addColumn<bool>("fills");
+        const QList<qreal> even{1, 1, 1, 1};
+        const QList<qreal> squeezed{3, 3, 0.4, 3};
+        QTest::newRow("even shares, wide") << 900 << even << true;
+        QTest::newRow("even shares, narrow") << 620 << even << true;
+        QTest::newRow("a squeezed column") << 700 << squeezed << true;
+        QTest::newRow("no room to spare") << 200 << even << false;
+    }
+    void headingsStayWhole()
+    {
+        QFETCH(int, width);
+        QFETCH(QList<qreal>, shares);
+        QFETCH(bool, fills);
+        QStandardItemModel model(3, 4);
+        const QStringList headings{QStringLiteral("Rank"), QStringLiteral("Diagnostic Test Name"), QStringLiteral("Est. Revenue Generated"),
+                                   QStringLiteral("Demand Status")};
+        model.setHorizontalHeaderLabels(headings);
+        RecordTableView table;
+        const QFont font = AppTheme::font(12.5, QFont::Bold);
+        table.setHeaderLook(font);
+        table.setColumnWidthRule([shares](qreal available) {
+            qreal total = 0;
+            for (qreal share : shares)
+                total += share;
+            QList<qreal> widths;
+            for (qreal share : shares)
+                widths << available * share / total;
+            return widths;
+        });
+        table.setModel(&model);
+        table.resize(width, 300);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        QTRY_VERIFY(table.columnWidth(0) > 0);
+        int sum = 0;
+        for (int c = 0; c < 4; ++c) {
+            const qreal words = QFontMetricsF(font).horizontalAdvance(headings.at(c)) + 2 * RecordTableView::headingPadding;
+            QVERIFY2(table.columnWidth(c) >= words, qPrintable(QStringLiteral("%1: %2 for %3").arg(headings.at(c)).arg(table.columnWidth(c)).arg(words)));
+            sum += table.columnWidth(c);
+        }
+        if (fills)
+            QVERIFY(qAbs(sum - (width - 2)) <= 1);
     }
 
     void showsOnePageAtMost_data()

@@ -13,11 +13,14 @@
 #include "widgets/MessageBar.h"
 #include "widgets/StandardDialog.h"
 #include "widgets/StateView.h"
+#include "widgets/list/CardListView.h"
 #include "widgets/list/ListPage.h"
 #include "widgets/list/RecordTableView.h"
+#include "widgets/list/RowActions.h"
 
 #include "FakeFileDialogs.h"
 #include "LabFixture.h"
+#include "RowsInView.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -103,10 +106,11 @@ private Q_SLOTS:
     void initTestCase()
     {
         AppStyle::apply(*qobject_cast<QApplication *>(QCoreApplication::instance()));
-        TestManagementScreen::setTabFactory(0, [](TestManagementScreen &screen, QWidget *parent) {
-            const CatalogueViews::Made made = CatalogueViews::make(0, screen.state(), parent);
-            return TestManagementScreen::Tab{made.view, made.add};
-        });
+        for (int subTab : {0, 1, 3, 4})
+            TestManagementScreen::setTabFactory(subTab, [subTab](TestManagementScreen &screen, QWidget *parent) {
+                const CatalogueViews::Made made = CatalogueViews::make(subTab, screen.state(), parent);
+                return TestManagementScreen::Tab{made.view, made.add};
+            });
         TestManagementScreen::setTabFactory(2, [](TestManagementScreen &screen, QWidget *parent) {
             auto *view = new TestsView(screen, parent);
             return TestManagementScreen::Tab{view, [view] { view->openAdd(); }};
@@ -190,6 +194,27 @@ private Q_SLOTS:
         QVERIFY(list->mapTo(screen.get(), QPoint(0, list->height())).y() >= screen->height() - 60);
     }
 
+    // At a desk's 1366x768 window (the page 1096x678 beside the drawer) and larger, the
+    // filters leave at least eight rows of tests in view.
+    void eightRowsInView_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1366x768") << QSize(1096, 678);
+        QTest::newRow("1920x1080") << QSize(1650, 990);
+    }
+    void eightRowsInView()
+    {
+        QFETCH(QSize, size);
+        auto screen = showScreen();
+        screen->resize(size);
+        auto *table = screen->findChild<RecordTableView *>("testsTable");
+        QVERIFY(table);
+        QTRY_VERIFY(table->model()->rowCount() > 0 && table->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QTest::qWait(50);
+        QVERIFY2(rowsInView(table) >= 8, qPrintable(QString::number(rowsInView(table))));
+    }
+
     // The floating add button stands at the column's right edge, as far in as from the foot:
     // in the window's corner while the column fills the window, inside the centred column
     // on a wider one.
@@ -243,6 +268,73 @@ private Q_SLOTS:
             ++seen;
             const QRect area(b->mapTo(screen.get(), QPoint(0, 0)), b->size());
             QVERIFY2(!area.intersects(addArea), qPrintable(b->text()));
+        }
+        QVERIFY(seen > 0);
+    }
+
+    // Wherever the cards are scrolled, no card's button lies under the floating add button:
+    // the cards keep a lane beside it (masters, profiles, sample types, calculations, tests;
+    // the column filling a desk's 1366 window, and centred in a 1920 one).
+    void addButtonCoversNoCardButton_data()
+    {
+        QTest::addColumn<int>("subTab");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("atEnd");
+        for (const auto &[tab, name] : {std::pair{0, "masters"}, std::pair{1, "profiles"}, std::pair{2, "tests"},
+                                        std::pair{3, "sample types"}, std::pair{4, "calculations"}}) {
+            for (const QSize size : {QSize(1096, 678), QSize(1650, 990)}) {
+                QTest::addRow("%s, %dx%d, at the top", name, size.width(), size.height()) << tab << size << false;
+                QTest::addRow("%s, %dx%d, at the end", name, size.width(), size.height()) << tab << size << true;
+            }
+        }
+    }
+    void addButtonCoversNoCardButton()
+    {
+        QFETCH(int, subTab);
+        QFETCH(QSize, size);
+        QFETCH(bool, atEnd);
+        QJsonArray named, tests, formulas;
+        for (int i = 1; i <= 14; ++i) {
+            named.append(QJsonObject{{"id", 100 + i}, {"name", QStringLiteral("Entry %1").arg(i)}});
+            tests.append(QJsonObject{{"id", 200 + i}, {"name", QStringLiteral("Test %1").arg(i)}, {"price", 100}});
+            formulas.append(QJsonObject{{"id", 300 + i}, {"name", QStringLiteral("Formula %1").arg(i)}, {"formula_expression", "1+1"}});
+        }
+        for (const char *path : {"/api/pathology/departments", "/api/pathology/test-packages", "/api/pathology/sample-types"})
+            server().onJson("GET", path, 200, listBody(named));
+        server().onJson("GET", "/api/pathology/calculations", 200, listBody(formulas));
+        server().onJson("GET", testsPath, 200, listBody(tests));
+        auto screen = showScreen(subTab);
+        screen->resize(size);
+        if (auto *toggle = screen->findChild<QPushButton *>("viewToggle"))
+            toggle->click();
+        if (auto *display = screen->findChild<QToolButton *>("testsDisplaySwitch"))
+            display->click();
+        const auto cardsShown = [&screen] {
+            const QList<CardListView *> lists = screen->findChildren<CardListView *>();
+            return std::any_of(lists.cbegin(), lists.cend(), [](CardListView *c) { return c->isVisible() && c->cards().size() > 3; });
+        };
+        QTRY_VERIFY(cardsShown());
+        QTest::qWait(50);
+        const QWidget *add = screen->findChild<QWidget *>("fab_add_test_mgmt");
+        QVERIFY(add && add->isVisible());
+        const QRect addArea(add->mapTo(screen.get(), QPoint(0, 0)), add->size());
+        int seen = 0;
+        for (QScrollArea *scroll : screen->findChildren<QScrollArea *>()) {
+            if (!scroll->isVisible() || !scroll->widget() || scroll->widget()->findChildren<CardListView *>().isEmpty())
+                continue;
+            QScrollBar *bar = scroll->verticalScrollBar();
+            bar->setValue(atEnd ? bar->maximum() : 0);
+            QCoreApplication::processEvents();
+            const QRect shown(scroll->viewport()->mapTo(screen.get(), QPoint(0, 0)), scroll->viewport()->size());
+            for (QPushButton *b : scroll->widget()->findChildren<QPushButton *>()) {
+                if (!b->isVisible())
+                    continue;
+                const QRect area = QRect(b->mapTo(screen.get(), QPoint(0, 0)), b->size()) & shown;
+                if (area.isEmpty())
+                    continue;
+                ++seen;
+                QVERIFY2(!area.intersects(addArea), qPrintable(QStringLiteral("%1 at %2,%3").arg(b->text()).arg(area.x()).arg(area.y())));
+            }
         }
         QVERIFY(seen > 0);
     }
@@ -326,6 +418,60 @@ private Q_SLOTS:
             MessageBar::forWindow(screen.get(), false)->dismissCurrent();
             QTRY_COMPARE(barText(screen.get()), QStringLiteral("Not deleted: CRP: Test is used in bookings."));
         }
+    }
+
+    // Tests the server sent without a usable id show the "No Entry ID" badge, keep keys of
+    // their own, offer neither edit nor delete in the table, the menu or the cards, and are
+    // never ticked: "Select page" passes over them and the bulk delete counts only the rest.
+    void testsWithoutAnIdAreNeitherChangedNorTicked_data()
+    {
+        QTest::addColumn<QJsonValue>("id");
+        QTest::newRow("0") << QJsonValue(0);
+        QTest::newRow("-3") << QJsonValue(-3);
+    }
+    void testsWithoutAnIdAreNeitherChangedNorTicked()
+    {
+        QFETCH(QJsonValue, id);
+        const QJsonObject nameless{{"id", id}, {"name", "ESR"}, {"short_name", "ESR"}};
+        server().onJson("GET", testsPath, 200, listBody(QJsonArray{nameless, nameless, threeTests.at(2)}));
+        server().onJson("DELETE", "/api/pathology/tests/{id}", 200, QJsonObject{{"success", true}});
+        auto screen = showScreen();
+        auto *view = screen->findChild<TestsView *>();
+        ListPage *list = view->list();
+        QTRY_COMPARE(list->pages()->rowCount(), 3);
+        const QModelIndex first = list->pages()->index(0, TestsTableModel::Actions);
+        QCOMPARE(first.data(ListRoles::PillText).toString(), QStringLiteral("No Entry ID"));
+        QVERIFY(list->pages()->index(0, 0).data(ListRoles::RowKey) != list->pages()->index(1, 0).data(ListRoles::RowKey));
+        for (int i : {0, 1}) {
+            QVERIFY(!list->rowActions()->isEnabled(i, first));
+            QVERIFY(list->rowActions()->isEnabled(i, list->pages()->index(2, TestsTableModel::Actions)));
+        }
+        auto *table = screen->findChild<RecordTableView *>("testsTable");
+        table->setFocus();
+        table->setCurrentIndex(list->pages()->index(1, TestsTableModel::Name));
+        QTest::keyClick(table, Qt::Key_Return);
+        QTest::keyClick(table, Qt::Key_Delete);
+        QCoreApplication::processEvents();
+        QVERIFY(!screen->findChild<TestEditorForm *>());
+        QVERIFY(!screen->findChild<StandardDialog *>());
+
+        screen->findChild<QCheckBox *>("selectPage")->click();
+        QCOMPARE(screen->state().testsView.selectedIds, QList<qint64>{13});
+        QCOMPARE(screen->findChild<QPushButton *>("bulkDeleteTests")->text(), QStringLiteral("Delete Selected (1)"));
+        QVERIFY(screen->findChild<QCheckBox *>("selectPage")->isChecked());
+
+        screen->findChild<QToolButton *>("testsDisplaySwitch")->click();
+        QWidget *card = nullptr;
+        QTRY_VERIFY((card = [&]() -> QWidget * {
+            for (QPushButton *b : screen->findChildren<QPushButton *>("cardEdit"))
+                if (b->isVisible() && b->accessibleName() == QStringLiteral("Edit ESR"))
+                    return b->parentWidget();
+            return nullptr;
+        }()));
+        QVERIFY(!card->findChild<QPushButton *>("cardEdit")->isEnabled());
+        QVERIFY(!card->findChild<QPushButton *>("cardDelete")->isEnabled());
+        QVERIFY(!card->findChild<QCheckBox *>("cardSelect")->isEnabled());
+        QVERIFY(deletedPaths().isEmpty());
     }
 
     // Deleting one test says what became of it: deleted, refused with the server's words, or
@@ -529,6 +675,38 @@ private Q_SLOTS:
         QCOMPARE(server().requests("POST", "/api/pathology/tests/import-json").first().json().value("tests").toArray().first()
                      .toObject().value("price").toDouble(),
                  1200.0);
+    }
+
+    // While rows that are not valid hold the import back, the words beside its button say
+    // why and what to do; with every row valid they are gone.
+    void importSaysWhyItIsOff_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("reason");
+        const QString good = QStringLiteral("Bio,,Iron,FE,,FE01,120,ug/dL");
+        const QString bad = QStringLiteral("Bio,,Zinc,ZN,,ZN01,twelve,ug/dL");
+        QTest::newRow("all valid") << good + QLatin1Char('\n') + good << QString();
+        QTest::newRow("one not valid") << good + QLatin1Char('\n') + bad << QStringLiteral("1 row is not valid: fix or remove it");
+        QTest::newRow("two not valid") << bad + QLatin1Char('\n') + good + QLatin1Char('\n') + bad
+                                       << QStringLiteral("2 rows are not valid: fix or remove them");
+    }
+    void importSaysWhyItIsOff()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, reason);
+        auto screen = showScreen();
+        screen->findChild<QPushButton *>("uploadExcel")->click();
+        TestImportDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = screen->findChild<TestImportDialog *>()));
+        dialog->setText(text);
+        auto *confirm = dialog->findChild<QPushButton *>("importConfirm");
+        auto *words = dialog->findChild<QLabel *>("importBlockedReason");
+        QVERIFY(words);
+        QCOMPARE(confirm->isEnabled(), reason.isEmpty());
+        QCOMPARE(words->isVisible(), !reason.isEmpty());
+        if (!reason.isEmpty())
+            QCOMPARE(words->text(), reason);
+        QCOMPARE(confirm->accessibleDescription(), reason);
     }
 
     // A stray double quote, pasted or in a picked .csv file, spoils its own line only: the

@@ -2,14 +2,22 @@
 #include "models/InvoicePaymentDraft.h"
 #include "models/LabSettingsDraft.h"
 #include "models/PatientItem.h"
+#include "models/RecordId.h"
+#include "models/TestEditorDraft.h"
 #include "models/ReportPaymentChanges.h"
 #include "models/ReportResultsDraft.h"
 #include "services/ApiService.h"
+#include "services/StorageService.h"
+#include "providers/AuthProvider.h"
+#include "providers/StateRegistry.h"
 #include "services/UnconfirmedPayments.h"
 
 #include "LabFixture.h"
 
 #include <QCoroTask>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QTest>
 #include <atomic>
@@ -21,6 +29,8 @@ Q_DECLARE_METATYPE(Write)
 using KeyedWrite = std::function<QCoro::Task<void>(QString)>;
 Q_DECLARE_METATYPE(KeyedWrite)
 Q_DECLARE_METATYPE(WriteOutcome)
+using IdWriteCall = std::function<QCoro::Task<WriteOutcome>(qint64)>;
+Q_DECLARE_METATYPE(IdWriteCall)
 
 namespace {
 
@@ -71,6 +81,61 @@ QList<WriteCase> writes()
     };
 }
 
+// Each write that names a record by its id, for an id given.
+using IdWrite = IdWriteCall;
+
+QCoro::Task<WriteOutcome> invoicePaymentTo(qint64 id)
+{
+    co_return (co_await ApiService::recordPayment(id, InvoicePaymentDraft{120.0, QStringLiteral("UPI")})).outcome;
+}
+
+QCoro::Task<WriteOutcome> doctorSave(qint64 id)
+{
+    DoctorDraft draft;
+    draft.name = QStringLiteral("Dr. Rao");
+    co_return (co_await ApiService::saveDoctor(id, draft)).outcome;
+}
+
+QList<std::pair<const char *, IdWrite>> idWrites()
+{
+    using Ledger = ApiService::Ledger;
+    using Entry = ApiService::Entry;
+    const QJsonObject body{{QStringLiteral("name"), QStringLiteral("X")}};
+    return {
+        {"doctor payout", [](qint64 id) { return ApiService::payDoctorCommission(id, QStringLiteral("cash"), 100); }},
+        {"doctor update", &doctorSave},
+        {"doctor deletion", &ApiService::removeDoctor},
+        {"staff update", [body](qint64 id) { return ApiService::changeStaff(id, body); }},
+        {"staff deletion", &ApiService::removeStaff},
+        {"staff status", &ApiService::switchStaffStatus},
+        {"staff password", [](qint64 id) { return ApiService::setStaffPassword(id, QStringLiteral("secret12")); }},
+        {"staff permissions", [](qint64 id) { return ApiService::setStaffPermissions(id, {1, 2}); }},
+        {"stock item update", [body](qint64 id) { return ApiService::changeItem(id, body); }},
+        {"stock item deletion", &ApiService::removeItem},
+        {"stock in", [body](qint64 id) { return ApiService::addMovement(id, true, body); }},
+        {"stock movement deletion", &ApiService::removeMovement},
+        {"test update", [body](qint64 id) { return ApiService::changeTest(id, body); }},
+        {"test save", [](qint64 id) {
+             TestEditorDraft draft;
+             draft.editedId = id;
+             draft.name = QStringLiteral("Hb");
+             return ApiService::saveTest(draft);
+         }},
+        {"test deletion", &ApiService::removeTest},
+        {"profile update", [body](qint64 id) { return ApiCatalogCalls::saveEntry(Entry::TestProfile, id, body); }},
+        {"master deletion", [](qint64 id) { return ApiService::removeEntry(Entry::TestMaster, id); }},
+        {"calculation switch", &ApiService::flipCalculation},
+        {"test order", [](qint64 id) { return ApiService::storeTestOrder(id, {3, 4}); }},
+        {"income update", [](qint64 id) { return ApiFinanceCalls::saveEntry(Ledger::income, id, FinanceEntryDraft{"Rent", "10", ""}); }},
+        {"expense deletion", [](qint64 id) { return ApiService::deleteEntry(Ledger::expense, id); }},
+        {"booking payment", [](qint64 id) { return ApiService::updateBookingPayment(id, BookingPaymentDraft{"paid", 500.0, "Cash"}); }},
+        {"invoice payment", &invoicePaymentTo},
+        {"report payment", [](qint64 id) { return ApiService::updateReportPayment(id, ReportPaymentChanges{}); }},
+        {"report approval", &ApiService::approveReport},
+        {"report deletion", &ApiService::deleteReport},
+    };
+}
+
 QByteArray compact(const QJsonObject &body) { return QJsonDocument(body).toJson(QJsonDocument::Compact); }
 
 // Each write that moves money, with its route; `key` is the Idempotency-Key asked for
@@ -99,9 +164,14 @@ QCoro::Task<void> reportPaymentWith(QString key)
 
 QCoro::Task<void> bookingPayment(QString key)
 {
-    Q_UNUSED(key);
     const BookingPaymentDraft draft{QStringLiteral("paid"), 500.0, QStringLiteral("Cash")};
-    auto sending = ApiService::updateBookingPayment(41, draft);
+    auto sending = ApiService::updateBookingPayment(41, draft, key);
+    co_await std::move(sending);
+}
+
+QCoro::Task<void> doctorPayout(QString key)
+{
+    auto sending = ApiService::payDoctorCommission(5, QStringLiteral("upi"), 840, key);
     co_await std::move(sending);
 }
 
@@ -117,21 +187,54 @@ QList<PaymentWrite> paymentWrites()
     return {{"invoice payment", "/api/pathology/invoices/7/payment", invoicePaymentWith},
             {"report payment", "/api/pathology/reports/8/payment", reportPaymentWith},
             {"booking payment", "/api/pathology/bookings/41/payment", bookingPayment},
+            {"doctor payout", "/api/pathology/doctors/5/payout", doctorPayout},
             {"invoice payment by amount", "/api/pathology/invoices/7/payment", invoicePaymentByAmount}};
 }
 
 using Unconfirmed = UnconfirmedPayments;
-constexpr auto invoiceRecord = UnconfirmedPayments::Record::invoice;
-constexpr auto reportRecord = UnconfirmedPayments::Record::report;
+using Route = UnconfirmedPayments::Route;
+using Subject = UnconfirmedPayments::Subject;
 
 const QJsonObject body220{{"amount", 220}, {"payment_mode", "upi"}};
+
+// Booking 41 with its invoice 2 and its report 8, as each route knows them: an invoice
+// names its booking, the report editor its booking and invoice, the booking its invoice and
+// report.
+const Subject ofInvoice2{41, 2, std::nullopt, std::nullopt};
+const Subject ofReport8{41, 2, 8, std::nullopt};
+const Subject ofBooking41{41, 2, 8, std::nullopt};
 
 // A payment of ₹220 on invoice 2 (₹300 of ₹520 paid) whose answer never came.
 Unconfirmed::Payment remember220()
 {
-    const Unconfirmed::Payment sent = Unconfirmed::prepare(invoiceRecord, 2, body220, 220, "upi", QString(), {300.0, 220.0});
-    Unconfirmed::settle(invoiceRecord, 2, sent, WriteOutcome::unknownOutcome());
+    const Unconfirmed::Payment sent = Unconfirmed::prepare(Route::invoice, 2, ofInvoice2, body220, 220, "upi", QString(), {300.0, 220.0});
+    Unconfirmed::beginSending(sent);
+    Unconfirmed::settle(sent, WriteOutcome::unknownOutcome());
     return sent;
+}
+
+// What each route sends for a payment of ₹220 of booking 41, with the record it names.
+struct PaymentRoute {
+    Route route;
+    qint64 record;
+    Subject subject;
+    QJsonObject body;
+    QString path;
+};
+
+PaymentRoute routeOf(const QString &name)
+{
+    if (name == QLatin1String("invoice"))
+        return {Route::invoice, 2, ofInvoice2, body220, "/api/pathology/invoices/2/payment"};
+    if (name == QLatin1String("report"))
+        return {Route::report, 8, ofReport8, QJsonObject{{"add_payment", 220}, {"payment_mode", "UPI"}}, "/api/pathology/reports/8/payment"};
+    return {Route::booking, 41, ofBooking41, BookingPaymentDraft{"partial", 520.0, "upi"}.toBody(), "/api/pathology/bookings/41/payment"};
+}
+
+QByteArray fileText()
+{
+    QFile file(UnconfirmedPayments::filePath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -149,11 +252,7 @@ private Q_SLOTS:
         QVERIFY(lab->isRunning());
         QVERIFY(lab->signIn());
     }
-    void cleanup()
-    {
-        lab.reset();
-        UnconfirmedPayments::clear();
-    }
+    void cleanup() { lab.reset(); }
 
     // Done, refused with the server's words, or not known: never a bool that drops the
     // message, and never "failed" for an answer that may hide a change made.
@@ -194,6 +293,27 @@ private Q_SLOTS:
         QCOMPARE(int(outcome.kind), kind);
         QCOMPARE(outcome.message, message);
         QCOMPARE(server().requests(method, path).size(), 1);
+    }
+
+    // An id that is not above 0 names no record (or, on a lenient server, another): the
+    // write is refused before anything is sent, whichever page or form asked for it.
+    void aWriteWithoutAUsableIdSendsNothing_data()
+    {
+        QTest::addColumn<IdWrite>("call");
+        QTest::addColumn<qint64>("id");
+        for (const auto &[name, call] : idWrites())
+            for (qint64 id : {qint64(0), qint64(-3)})
+                QTest::addRow("%s to %lld", name, qlonglong(id)) << call << id;
+    }
+    void aWriteWithoutAUsableIdSendsNothing()
+    {
+        QFETCH(IdWrite, call);
+        QFETCH(qint64, id);
+        const qsizetype before = server().requests().size();
+        const WriteOutcome outcome = QCoro::waitFor(call(id));
+        QVERIFY(outcome.refused());
+        QCOMPARE(outcome.message, RecordId::kRefusal);
+        QCOMPARE(server().requests().size(), before);
     }
 
     // A write whose answer never comes may have been made.
@@ -262,7 +382,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<KeyedWrite>("call");
-        for (const PaymentWrite &w : paymentWrites().mid(0, 2))
+        for (const PaymentWrite &w : paymentWrites().mid(0, 4))
             QTest::newRow(w.name) << w.path << w.call;
     }
     void aKeySentAgainIsAnsweredOnce()
@@ -302,68 +422,225 @@ private Q_SLOTS:
         QFETCH(WriteOutcome, outcome);
         QFETCH(double, amount);
         QFETCH(bool, remembered);
-        const Unconfirmed::Payment sent = Unconfirmed::prepare(reportRecord, 8, QJsonObject{{"add_payment", amount}}, amount,
-                                                               "UPI", "ref 9", {400.0, std::nullopt});
-        Unconfirmed::settle(reportRecord, 8, sent, outcome);
-        const QList<Unconfirmed::Payment> held = Unconfirmed::of(reportRecord, 8);
+        const Unconfirmed::Payment sent = Unconfirmed::prepare(Route::report, 8, Subject{}, QJsonObject{{"add_payment", amount}},
+                                                               amount, "UPI", "ref 9", {400.0, std::nullopt});
+        QVERIFY(Unconfirmed::beginSending(sent));
+        // Under way it is not named yet; it is written down all the same.
+        QVERIFY(Unconfirmed::of(Subject{.report = 8}).isEmpty());
+        QCOMPARE(fileText().contains(sent.key.toUtf8()), amount > 0);
+        Unconfirmed::settle(sent, outcome);
+        const QList<Unconfirmed::Payment> held = Unconfirmed::of(Subject{.report = 8});
         QCOMPARE(held.size(), remembered ? 1 : 0);
-        QVERIFY(Unconfirmed::of(invoiceRecord, 8).isEmpty());
+        QCOMPARE(fileText().contains(sent.key.toUtf8()), remembered);
+        QVERIFY(Unconfirmed::of(Subject{.invoice = 8}).isEmpty());
         if (remembered) {
             QCOMPARE(held[0].key, sent.key);
             QCOMPARE(held[0].notes, QStringLiteral("ref 9"));
-            QCOMPARE(Unconfirmed::records(reportRecord), QList<qint64>{8});
         }
     }
 
-    // The same body to the same record is the payment sent again, with its first key; any
-    // other is a new payment with a key of its own. The answer to the one sent again
-    // settles it.
-    void theSamePaymentSentAgainKeepsItsKey()
+    // The same money for the same booking is the payment sent again, its first request
+    // with its first key; other money, or another booking, is a new payment with a key of
+    // its own. The answer to the one sent again settles it.
+    void theSameMoneySentAgainIsTheFirstPayment()
     {
         const Unconfirmed::Payment first = remember220();
-        const Unconfirmed::Payment again = Unconfirmed::prepare(invoiceRecord, 2, body220, 220, "upi", QString(), {300.0, 220.0});
+        const Unconfirmed::Payment again = Unconfirmed::prepare(Route::invoice, 2, ofInvoice2, body220, 220, "upi", QString(), {300.0, 220.0});
         QCOMPARE(again.key, first.key);
         QCOMPARE(again.sentAt, first.sentAt);
-        QVERIFY(Unconfirmed::isResend(invoiceRecord, 2, again));
+        QVERIFY(Unconfirmed::isResend(again));
 
+        // Another mode, the same money: the first payment again, as it went.
         const QJsonObject cash{{"amount", 220}, {"payment_mode", "cash"}};
-        const Unconfirmed::Payment other = Unconfirmed::prepare(invoiceRecord, 2, cash, 220, "cash", QString(), {300.0, 220.0});
+        const Unconfirmed::Payment cashToo = Unconfirmed::prepare(Route::invoice, 2, ofInvoice2, cash, 220, "cash", QString(), {300.0, 220.0});
+        QCOMPARE(cashToo.key, first.key);
+        QCOMPARE(cashToo.body, body220);
+        const Unconfirmed::Payment other = Unconfirmed::prepare(Route::invoice, 2, ofInvoice2, QJsonObject{{"amount", 100}}, 100, "cash",
+                                                                QString(), {300.0, 220.0});
         QVERIFY(other.key != first.key);
-        QVERIFY(!Unconfirmed::isResend(invoiceRecord, 2, other));
-        const Unconfirmed::Payment elsewhere = Unconfirmed::prepare(invoiceRecord, 3, body220, 220, "upi", QString(), {});
+        QVERIFY(!Unconfirmed::isResend(other));
+        const Unconfirmed::Payment elsewhere = Unconfirmed::prepare(Route::invoice, 3, Subject{.booking = 42}, body220, 220, "upi", QString(), {});
         QVERIFY(elsewhere.key != first.key);
 
         // Not known once more: still one payment in doubt, not two.
-        Unconfirmed::settle(invoiceRecord, 2, again, WriteOutcome::unknownOutcome());
-        QCOMPARE(Unconfirmed::of(invoiceRecord, 2).size(), 1);
-        Unconfirmed::settle(invoiceRecord, 2, again, WriteOutcome::doneWith());
-        QVERIFY(Unconfirmed::of(invoiceRecord, 2).isEmpty());
+        QVERIFY(Unconfirmed::beginSending(again));
+        Unconfirmed::settle(again, WriteOutcome::unknownOutcome());
+        QCOMPARE(Unconfirmed::of(ofInvoice2).size(), 1);
+        QVERIFY(Unconfirmed::beginSending(again));
+        Unconfirmed::settle(again, WriteOutcome::doneWith());
+        QVERIFY(Unconfirmed::of(ofInvoice2).isEmpty());
     }
 
-    // A load of the record settles the payment once its figures moved from those the desk
-    // saw when it sent it; figures that did not move, or could not be read, settle nothing.
+    // A payment of a booking not confirmed on one route is named on every other route of
+    // the booking, and the same money there goes as the first request, to its first route,
+    // with its first key: the server answers it once.
+    void everyRouteOfTheBookingSendsThePaymentAgainWithItsKey_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("then");
+        const QStringList routes{"invoice", "report", "booking"};
+        for (const QString &first : routes)
+            for (const QString &then : routes)
+                if (first != then)
+                    QTest::addRow("%s, then %s", qPrintable(first), qPrintable(then)) << first << then;
+    }
+    void everyRouteOfTheBookingSendsThePaymentAgainWithItsKey()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, then);
+        auto taken = std::make_shared<std::atomic<int>>(0);
+        for (const QString &name : {QStringLiteral("invoice"), QStringLiteral("report"), QStringLiteral("booking")})
+            server().onHandler("POST", routeOf(name).path, [taken](const RecordedRequest &) {
+                ++*taken;
+                return FakeResponse::json(200, QJsonObject{{"success", true}}, 1500);
+            });
+        const int limit = ApiLimits::defaultMs;
+        ApiLimits::defaultMs = 300;
+        const PaymentRoute a = routeOf(first);
+        const Unconfirmed::Payment sent = Unconfirmed::prepare(a.route, a.record, a.subject, a.body, 220, "upi", QString(), {300.0, 520.0});
+        QVERIFY(Unconfirmed::beginSending(sent));
+        QVERIFY(QCoro::waitFor(ApiService::payAndSettle(sent)).unknown());
+        ApiLimits::defaultMs = limit;
+
+        const PaymentRoute b = routeOf(then);
+        const QList<Unconfirmed::Payment> named = Unconfirmed::of(b.subject);
+        QCOMPARE(named.size(), 1);
+        QCOMPARE(named[0].key, sent.key);
+        QVERIFY(Unconfirmed::noticeText(named, b.route).startsWith(Unconfirmed::sentText(sent) + " " ));
+        const Unconfirmed::Payment again = Unconfirmed::prepare(b.route, b.record, b.subject, b.body, 220, "upi", QString(), {300.0, 520.0});
+        QVERIFY(Unconfirmed::isResend(again));
+        QVERIFY(Unconfirmed::beginSending(again));
+        QVERIFY(QCoro::waitFor(ApiService::payAndSettle(again)).done());
+
+        const QList<RecordedRequest> tries = server().requests("POST", a.path);
+        QCOMPARE(tries.size(), 2);
+        QCOMPARE(tries[1].header("Idempotency-Key"), sent.key.toUtf8());
+        QCOMPARE(tries[1].json(), a.body);
+        QVERIFY(server().requests("POST", b.path).isEmpty());
+        QTRY_COMPARE(taken->load(), 1);
+        QVERIFY(Unconfirmed::of(b.subject).isEmpty());
+    }
+
+    // What is remembered outlives the session and the run: a sign-out, and a new run
+    // reading the file, name the same payment with the same key. The file holds ids,
+    // money, mode, key and time, never the token or a name.
+    void thePaymentOutlivesTheSessionAndTheRun()
+    {
+        const Unconfirmed::Payment first = remember220();
+        QCoro::waitFor(StateRegistry::instance().auth().logout());
+        QVERIFY(!StorageService::getUser());
+        Unconfirmed::close();
+        QVERIFY(lab->signIn());
+        const QList<Unconfirmed::Payment> named = Unconfirmed::of(Subject{.booking = 41});
+        QCOMPARE(named.size(), 1);
+        QCOMPARE(named[0].key, first.key);
+        QCOMPARE(named[0].body, body220);
+        QCOMPARE(named[0].amount, 220.0);
+        QCOMPARE(named[0].sentAt, first.sentAt);
+        QCOMPARE(named[0].seen.paid, std::optional<double>(300));
+        QVERIFY(Unconfirmed::isResend(Unconfirmed::prepare(Route::report, 8, ofReport8, {}, 220, "UPI", QString(), {})));
+        const QByteArray text = fileText();
+        QVERIFY(!text.contains("tok-9"));
+        QVERIFY(!text.contains("Desk"));
+
+        // Another laboratory's desk is not told of it, and cannot send it.
+        QVERIFY(lab->signIn("tok-other", QJsonObject{{"id", 2}, {"name", "Other"}, {"pathology_id", 13}}));
+        QVERIFY(Unconfirmed::of(Subject{.booking = 41}).isEmpty());
+        QVERIFY(!Unconfirmed::isResend(Unconfirmed::prepare(Route::invoice, 2, ofInvoice2, body220, 220, "upi", QString(), {})));
+    }
+
+    // A payment whose run ended before its answer (a crash, a closed window) was written
+    // down before it went, and the next run names it.
+    void aPaymentCutOffByTheEndOfTheRunIsRemembered()
+    {
+        const Unconfirmed::Payment sent = Unconfirmed::prepare(Route::booking, 41, ofBooking41, body220, 220, "cash", QString(), {});
+        QVERIFY(Unconfirmed::beginSending(sent));
+        QVERIFY(Unconfirmed::of(ofBooking41).isEmpty());
+        Unconfirmed::close();
+        const QList<Unconfirmed::Payment> named = Unconfirmed::of(ofInvoice2);
+        QCOMPARE(named.size(), 1);
+        QCOMPARE(named[0].key, sent.key);
+    }
+
+    // A file that cannot be read is kept beside itself and said on every payment form; what
+    // can be read of it stays remembered, and the next payment writes a sound file.
+    void anUnreadableFileIsKeptAsideAndSaid_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("readable");
+        QTest::newRow("not JSON") << QByteArray("{\"payments\": [ {\"route\": \"inv") << 0;
+        QTest::newRow("no list") << QByteArray(R"({"payments": 7})") << 0;
+        QTest::newRow("one entry of two unreadable")
+            << QByteArray(R"({"payments": [{"route": "invoice", "record": 2, "booking_id": 41, "lab_id": 12, "body": {"amount": 150},
+                                            "key": "k-1", "amount": 150, "sent_at": 1750000000000},
+                                           {"route": "elsewhere", "record": 2, "body": {}, "key": "k-2", "amount": 5, "sent_at": 0}]})")
+            << 1;
+    }
+    void anUnreadableFileIsKeptAsideAndSaid()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, readable);
+        Unconfirmed::close();
+        QDir().mkpath(QFileInfo(Unconfirmed::filePath()).absolutePath());
+        QFile file(Unconfirmed::filePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        file.close();
+
+        QCOMPARE(Unconfirmed::of(Subject{.booking = 41}).size(), readable);
+        const std::optional<QString> notice = Unconfirmed::storageNotice();
+        QVERIFY(notice);
+        const QStringList aside = QDir(QFileInfo(Unconfirmed::filePath()).absolutePath())
+                                      .entryList({"unconfirmed_payments.unreadable-*"}, QDir::Files);
+        QCOMPARE(aside.size(), 1);
+        QVERIFY2(notice->contains(aside[0]), qPrintable(*notice));
+        // Every payment form says it, with or without a payment to name.
+        QCOMPARE(Unconfirmed::cautionText({}, Route::booking), notice);
+        QFile kept(QFileInfo(Unconfirmed::filePath()).absoluteDir().filePath(aside[0]));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), text);
+
+        remember220();
+        Unconfirmed::close();
+        QCOMPARE(Unconfirmed::of(Subject{.booking = 41}).size(), readable + 1);
+        QVERIFY(!Unconfirmed::storageNotice());
+    }
+
+    // A load settles the payment once its figures moved from those the desk saw when it
+    // sent it; figures that did not move, or could not be read, settle nothing. The paid
+    // amount is the booking's on every route; a due is compared only on the route that sent.
     void movedFiguresSettleThePayment_data()
     {
+        QTest::addColumn<int>("readOn");
         QTest::addColumn<std::optional<double>>("paid");
         QTest::addColumn<std::optional<double>>("due");
         QTest::addColumn<bool>("forgotten");
-        QTest::newRow("the same figures: not stored yet") << std::optional<double>(300) << std::optional<double>(220) << false;
-        QTest::newRow("paid moved") << std::optional<double>(520) << std::optional<double>(0) << true;
-        QTest::newRow("only the due moved") << std::optional<double>(300) << std::optional<double>(0) << true;
-        QTest::newRow("less than a paisa apart") << std::optional<double>(300.004) << std::optional<double>(219.996) << false;
-        QTest::newRow("figures not read") << std::optional<double>() << std::optional<double>() << false;
+        const auto add = [](const char *name, Route route, std::optional<double> paid, std::optional<double> due, bool forgotten) {
+            QTest::newRow(name) << int(route) << paid << due << forgotten;
+        };
+        add("the same figures: not stored yet", Route::invoice, 300, 220, false);
+        add("paid moved", Route::invoice, 520, 0, true);
+        add("only the due moved", Route::invoice, 300, 0, true);
+        add("less than a paisa apart", Route::invoice, 300.004, 219.996, false);
+        add("figures not read", Route::invoice, std::nullopt, std::nullopt, false);
+        add("the booking list: paid moved", Route::booking, 520, 0, true);
+        add("the report: paid moved", Route::report, 520, std::nullopt, true);
+        add("the booking list: only its due moved", Route::booking, 300, 0, false);
     }
     void movedFiguresSettleThePayment()
     {
+        QFETCH(int, readOn);
         QFETCH(std::optional<double>, paid);
         QFETCH(std::optional<double>, due);
         QFETCH(bool, forgotten);
         remember220();
-        QCOMPARE(Unconfirmed::observe(invoiceRecord, 2, {paid, due}), forgotten);
-        QCOMPARE(Unconfirmed::of(invoiceRecord, 2).isEmpty(), forgotten);
-        // Another record's figures say nothing of this one.
-        QVERIFY(!Unconfirmed::observe(invoiceRecord, 3, {999.0, 0.0}));
-        QVERIFY(!Unconfirmed::observe(reportRecord, 2, {999.0, 0.0}));
+        const Subject seenBy = Route(readOn) == Route::invoice ? ofInvoice2 : Route(readOn) == Route::report ? ofReport8 : ofBooking41;
+        QCOMPARE(Unconfirmed::observe(seenBy, Route(readOn), {paid, due}), forgotten);
+        QCOMPARE(Unconfirmed::of(ofInvoice2).isEmpty(), forgotten);
+        // Another booking's figures say nothing of this one.
+        QVERIFY(!Unconfirmed::observe(Subject{42, 3, 9, std::nullopt}, Route::invoice, {999.0, 0.0}));
+        Unconfirmed::close();
+        QCOMPARE(Unconfirmed::of(ofInvoice2).isEmpty(), forgotten);
     }
 
     void theNoticeNamesThePayments()
@@ -373,74 +650,81 @@ private Q_SLOTS:
         lab->env().clock().setNow(at.toMSecsSinceEpoch());
         const Unconfirmed::Payment first = remember220();
         QCOMPARE(Unconfirmed::sentText(first), QStringLiteral("₹220.00 sent at 14:02"));
-        QVERIFY(Unconfirmed::noticeText(Unconfirmed::of(invoiceRecord, 2))
+        QVERIFY(Unconfirmed::noticeText(Unconfirmed::of(ofInvoice2), Route::invoice)
                     .startsWith(QStringLiteral("₹220.00 sent at 14:02 was not confirmed by the server: it may have been recorded.")));
 
         lab->env().clock().advance(3 * 60 * 1000);
-        const Unconfirmed::Payment other = Unconfirmed::prepare(invoiceRecord, 2, QJsonObject{{"amount", 100.5}}, 100.5, "cash",
-                                                                QString(), {300.0, 220.0});
-        Unconfirmed::settle(invoiceRecord, 2, other, WriteOutcome::unknownOutcome());
-        QVERIFY(Unconfirmed::noticeText(Unconfirmed::of(invoiceRecord, 2))
-                    .startsWith(QStringLiteral("₹220.00 sent at 14:02 and ₹100.50 sent at 14:05 were not confirmed by the "
-                                               "server: they may have been recorded.")));
+        const Unconfirmed::Payment other = Unconfirmed::prepare(Route::report, 8, ofReport8, QJsonObject{{"add_payment", 100.5}}, 100.5,
+                                                                "Cash", QString(), {300.0, 220.0});
+        Unconfirmed::settle(other, WriteOutcome::unknownOutcome());
+        QVERIFY(Unconfirmed::noticeText(Unconfirmed::of(ofInvoice2), Route::invoice)
+                    .startsWith(QStringLiteral("₹220.00 sent at 14:02 and ₹100.50 sent at 14:05 in the report's payment editor were "
+                                               "not confirmed by the server: they may have been recorded.")));
+        QVERIFY(Unconfirmed::noticeText(Unconfirmed::of(ofBooking41), Route::booking)
+                    .startsWith(QStringLiteral("₹220.00 sent at 14:02 on the invoice and ₹100.50 sent at 14:05 in the report's "
+                                               "payment editor were not confirmed")));
         // Sent on an earlier day, the day is named too.
         lab->env().clock().advance(24 * 3600 * 1000);
         QCOMPARE(Unconfirmed::sentText(first), QStringLiteral("₹220.00 sent at %1, 14:02").arg(at.toString("d MMM")));
-        QCOMPARE(Unconfirmed::noticeText({}), QString());
+        QCOMPARE(Unconfirmed::noticeText({}, Route::invoice), QString());
     }
 
-    // What the desk is asked before money goes to a record with a payment in doubt.
+    // What the desk is asked before money goes to a booking with a payment in doubt.
     void theQuestionBeforeSendingAgain_data()
     {
         QTest::addColumn<bool>("again");
         QTest::addColumn<double>("amount");
+        QTest::addColumn<int>("here");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("confirm");
-        QTest::newRow("the same payment") << true << 220.0 << "Send the Payment Again?"
+        QTest::newRow("the same payment") << true << 220.0 << int(Route::invoice) << "Send the Payment Again?"
                                           << "₹220.00 sent at 14:02 was not confirmed by the server and may have been "
                                              "recorded. Send it again? It goes with its first reference, so a server that "
                                              "took it does not record it twice."
                                           << "Send ₹220.00 Again";
-        QTest::newRow("another payment") << false << 100.5 << "A Payment Is Not Confirmed"
+        QTest::newRow("another payment") << false << 100.5 << int(Route::invoice) << "A Payment Is Not Confirmed"
                                          << "₹220.00 sent at 14:02 was not confirmed by the server and may have been "
                                             "recorded. Record ₹100.50 as a further payment?"
                                          << "Record ₹100.50";
+        QTest::newRow("the same payment, from the booking") << true << 220.0 << int(Route::booking) << "Send the Payment Again?"
+                                                             << "₹220.00 sent at 14:02 on the invoice was not confirmed by the "
+                                                                "server and may have been recorded. Send it again? It goes with its "
+                                                                "first reference, so a server that took it does not record it twice."
+                                                             << "Send ₹220.00 Again";
     }
     void theQuestionBeforeSendingAgain()
     {
         QFETCH(bool, again);
         QFETCH(double, amount);
+        QFETCH(int, here);
         QFETCH(QString, title);
         QFETCH(QString, text);
         QFETCH(QString, confirm);
         lab->env().useManualClock();
         lab->env().clock().setNow(QDateTime(QDate::currentDate(), QTime(14, 2)).toMSecsSinceEpoch());
         remember220();
-        const Unconfirmed::Question asked = Unconfirmed::question(Unconfirmed::of(invoiceRecord, 2), again, amount);
+        const Unconfirmed::Question asked = Unconfirmed::question(Unconfirmed::of(ofInvoice2), again, amount, Route(here));
         QCOMPARE(asked.title, title);
         QCOMPARE(asked.text, text);
         QCOMPARE(asked.confirm, confirm);
     }
 
-    // One payment per record under way at a time; the end of a session forgets what is in
-    // doubt.
-    void oneSendAtATimeAndNothingAfterTheSession()
+    // One payment per booking under way at a time, whichever route sends it.
+    void oneSendAtATimePerBooking()
     {
-        QVERIFY(Unconfirmed::beginSending(reportRecord, 8));
-        QVERIFY(!Unconfirmed::beginSending(reportRecord, 8));
-        QVERIFY(Unconfirmed::beginSending(invoiceRecord, 8));
-        QVERIFY(Unconfirmed::isSending(reportRecord, 8));
-        Unconfirmed::endSending(reportRecord, 8);
-        QVERIFY(!Unconfirmed::isSending(reportRecord, 8));
-        QVERIFY(Unconfirmed::beginSending(reportRecord, 8));
-        Unconfirmed::endSending(reportRecord, 8);
-        Unconfirmed::endSending(invoiceRecord, 8);
-
-        remember220();
-        Unconfirmed::clear();
-        QVERIFY(Unconfirmed::of(invoiceRecord, 2).isEmpty());
-        QVERIFY(Unconfirmed::records(invoiceRecord).isEmpty());
+        const Unconfirmed::Payment report = Unconfirmed::prepare(Route::report, 8, ofReport8, {}, 0, "UPI", QString(), {});
+        QVERIFY(Unconfirmed::beginSending(report));
+        QVERIFY(Unconfirmed::isSending(ofInvoice2));
+        QVERIFY(!Unconfirmed::beginSending(Unconfirmed::prepare(Route::invoice, 2, ofInvoice2, body220, 220, "upi", QString(), {})));
+        QVERIFY(!Unconfirmed::beginSending(Unconfirmed::prepare(Route::booking, 41, ofBooking41, {}, 220, "upi", QString(), {})));
+        const Unconfirmed::Payment otherBooking = Unconfirmed::prepare(Route::invoice, 3, Subject{.booking = 42}, body220, 220, "upi", QString(), {});
+        QVERIFY(Unconfirmed::beginSending(otherBooking));
+        Unconfirmed::settle(report, WriteOutcome::doneWith());
+        QVERIFY(!Unconfirmed::isSending(ofInvoice2));
+        QVERIFY(Unconfirmed::isSending(Subject{.booking = 42}));
+        Unconfirmed::settle(otherBooking, WriteOutcome::doneWith());
+        QVERIFY(!Unconfirmed::isSending(Subject{.booking = 42}));
     }
 
     void draftBodies_data()

@@ -86,7 +86,8 @@ void registerPages()
     ReportsListScreen::setPaymentEditorOpener([](QWidget *context, const ReportModel &report,
                                                  std::function<void()> onUpdated) {
         ReportPaymentEditorSheet::show(context, report.id, ReportListRules::bookingLabel(report),
-                                       ReportListRules::patientName(report), std::move(onUpdated));
+                                       ReportListRules::patientName(report), std::move(onUpdated),
+                                       UnconfirmedPayments::Subject::ofReport(report));
     });
     // Referring doctors: page 7, and the home portal's doctor pages push the same page.
     PageHost::setPageFactory(Page::doctors, [](QWidget *parent) { return new DoctorsScreen(StateRegistry::instance().labs(), parent); });

@@ -196,7 +196,7 @@ QPushButton[pager="nav"]:focus { border-color: @teal; }
 QPushButton[pager="nav"]:disabled { color: @hint; background-color: @subtleGround; border-color: @cardBorder; }
 QPushButton[pager="nav"][compact="true"] { padding: 0px 4px; }
 QPushButton[pager="current"] {
-    background-color: @teal; color: @surface; border: 1px solid @teal; border-radius: 7px;
+    background-color: @teal; color: @surface; border: 2px solid transparent; border-radius: 7px;
     padding: 0px; font-size: 12px; font-weight: 700;
 }
 QPushButton[pager="current"]:focus { border: 2px solid @ink; }
@@ -230,12 +230,13 @@ QWidget#passwordRecoverySheet QToolButton#closeButton:hover { background-color: 
 QWidget#passwordRecoverySheet QToolButton#closeButton:focus { border: 1px solid @primary; }
 QFrame#emailStrip { background-color: @primarySoft; border-radius: 12px; }
 QPushButton#changeLink {
-    background: transparent; border: none; color: @primary; text-decoration: underline; font-weight: 700; padding: 2px 6px;
+    background: transparent; border: 1px solid transparent; color: @primary; text-decoration: underline; font-weight: 700;
+    padding: 1px 5px;
 }
 QPushButton#changeLink:focus { border: 1px solid @primary; border-radius: 6px; }
 QLineEdit#otpField { font-size: 24px; font-weight: 700; color: @primary; padding: 8px 12px; }
 QLineEdit#otpField:focus { padding: 7px 11px; }
-QPushButton#resendButton { background: transparent; border: none; color: @primary; font-weight: 600; padding: 8px; }
+QPushButton#resendButton { background: transparent; border: 1px solid transparent; color: @primary; font-weight: 600; padding: 7px; }
 QPushButton#resendButton:hover { color: @primaryDeep; }
 QPushButton#resendButton:focus { border: 1px solid @primary; border-radius: 8px; }
 QPushButton#resendButton:disabled { color: @hint; }
@@ -260,7 +261,7 @@ QFrame#bookingCard { background-color: @surface; border: 1px solid @cardBorder; 
 QFrame#wizardAppBar { background-color: @surface; border-bottom: 1px solid @divider; }
 QFrame#wizardStepHeader, QFrame#selectionBanner { background-color: @surface; border: 1px solid @cardBorder; border-radius: 12px; }
 QFrame#selectionBanner { background-color: @tealWash; border-color: @tealLine; }
-QPushButton[stepState] { background: transparent; border: none; border-radius: 10px; padding: 6px 10px; font-size: 14px; }
+QPushButton[stepState] { background: transparent; border: 1px solid transparent; border-radius: 10px; padding: 5px 9px; font-size: 14px; }
 QPushButton[stepState="done"] { color: @success; }
 QPushButton[stepState="current"] { color: @teal; font-weight: 700; background-color: @tealWash; }
 QPushButton[stepState="todo"] { color: @muted; }
@@ -274,7 +275,7 @@ QPushButton[variant="dangerOutline"]:hover, QPushButton[variant="dangerOutline"]
 QPushButton[variant="dangerOutline"]:disabled { color: @hint; border-color: @inputBorder; }
 QPushButton[variant="teal"] { color: @surface; background-color: @teal; border: none; border-radius: 10px; padding: 6px 12px; font-weight: 600; }
 QPushButton[variant="teal"]:hover, QPushButton[variant="teal"]:focus { background-color: @tealInk; }
-QPushButton[variant="added"] { color: @surface; background-color: @success; border: none; border-radius: 10px; padding: 6px 12px; font-weight: 600; }
+QPushButton[variant="added"] { color: @surface; background-color: @success; border: 2px solid transparent; border-radius: 10px; padding: 4px 10px; font-weight: 600; }
 QPushButton[variant="added"]:focus { border: 2px solid @successInk; }
 QFrame#masterRow, QFrame#profileRow { background-color: @surface; border: 1px solid @inputBorder; border-radius: 12px; }
 QFrame#masterRow[chosen="true"], QFrame#profileRow[chosen="true"] { border: 1.5px solid @success; background-color: @successSoft; }
@@ -286,10 +287,10 @@ QFrame#netPayableBox { background-color: @tealWash; border: 1px solid @tealLine;
 QLabel#netPayableValue { color: @tealInk; }
 QRadioButton[tile="true"] { background-color: @surface; border: 1px solid @inputBorder; border-radius: 12px; padding: 12px; font-weight: 600; }
 QRadioButton[tile="true"]:checked { border: 1.5px solid @teal; background-color: @tealWash; color: @tealInk; }
-QRadioButton[tile="true"]:focus { border: 2px solid @teal; }
+QRadioButton[tile="true"]:focus { border: 2px solid @teal; padding: 11px; }
 QPushButton#patientPickerBox { text-align: left; color: @muted; background-color: @subtleGround; border: 1px solid @inputBorder; border-radius: 10px; padding: 10px 12px; }
 QPushButton#patientPickerBox[picked="true"] { color: @ink; font-weight: 700; }
-QPushButton#patientPickerBox:focus { border: 2px solid @teal; }
+QPushButton#patientPickerBox:focus { border: 2px solid @teal; padding: 9px 11px; }
 QFrame#profilePriceBox { background-color: @tealWash; border-radius: 10px; }
 QLabel#successBadge { background-color: @successWash; border-radius: 60px; }
 QLabel#successBadge[waiting="true"] { background-color: @warningGround; }
@@ -302,7 +303,7 @@ QTabBar#catalogueTabs::tab {
     padding: 6px 12px; margin-right: 6px; font-weight: 600;
 }
 QTabBar#catalogueTabs::tab:selected { color: @surface; background-color: @teal; border-color: @teal; }
-QTabBar#catalogueTabs::tab:focus { border: 2px solid @tealInk; }
+QTabBar#catalogueTabs::tab:focus { border: 2px solid @tealInk; padding: 5px 11px; }
 
 /* Report detail */
 QWidget#reportDetailScreen { background-color: @mutedGround; }
@@ -355,10 +356,10 @@ QLabel#stepMarker { background-color: @mutedGround; color: @slate; border: 2px s
 /* Bookings list */
 QRadioButton[statusChip="true"] { color: @slate; background: @surface; border: 1px solid @inputBorder; border-radius: 16px; padding: 6px 14px; }
 QRadioButton[statusChip="true"]:checked { color: @surface; background-color: @teal; border-color: @teal; font-weight: 700; }
-QRadioButton[statusChip="true"]:focus { border: 2px solid @primary; }
+QRadioButton[statusChip="true"]:focus { border: 2px solid @primary; padding: 5px 13px; }
 QRadioButton[statusChip="true"], QRadioButton[viewMode="true"] { spacing: 0px; }
 QRadioButton[statusChip="true"]::indicator, QRadioButton[viewMode="true"]::indicator { width: 0px; height: 0px; margin: 0px; border: none; image: none; }
-QRadioButton[viewMode="true"] { color: @muted; background: transparent; border: none; border-radius: 8px; padding: 6px 12px; }
+QRadioButton[viewMode="true"] { color: @muted; background: transparent; border: 1px solid transparent; border-radius: 8px; padding: 5px 11px; }
 QRadioButton[viewMode="true"]:checked { color: @surface; background-color: @primary; }
 QRadioButton[viewMode="true"]:focus { border: 1px solid @primary; }
 QToolButton#addBookingButton { background-color: @primary; border: none; border-radius: 28px; }
@@ -382,7 +383,7 @@ QLabel#testManagementEmptyIcon { border-radius: 36px; background-color: @mutedGr
 QFrame#masterPullStats { background-color: @subtleGround; border: 1px solid @cardBorder; border-radius: 10px; }
 QPushButton[tm="amber"] { color: @warningText; background: @surface; border: 1.5px solid @warningIcon; border-radius: 10px; padding: 8px 14px; }
 QPushButton[tm="amber"]:hover, QPushButton[tm="amber"]:focus { background-color: @warningGround; }
-QPushButton[tm="teal"] { color: @surface; background-color: @teal; border: none; border-radius: 10px; padding: 8px 14px; }
+QPushButton[tm="teal"] { color: @surface; background-color: @teal; border: 2px solid transparent; border-radius: 10px; padding: 6px 12px; }
 QPushButton[tm="teal"]:hover { background-color: @tealInk; }
 QPushButton[tm="teal"]:focus { border: 2px solid @tealInk; }
 QPushButton[tm="teal"]:disabled, QPushButton[tm="danger"]:disabled { background-color: @mutedGround; color: @hint; }
@@ -392,7 +393,7 @@ QPushButton[tm="green"] { color: @successInk; background: @surface; border: 1.5p
 QPushButton[tm="green"]:hover, QPushButton[tm="green"]:focus { background-color: @successSoft; }
 QPushButton[tm="blue"] { color: @blueInk; background: @surface; border: 1.5px solid @blue; border-radius: 10px; padding: 8px 14px; }
 QPushButton[tm="blue"]:hover, QPushButton[tm="blue"]:focus { background-color: @blueWash; }
-QPushButton[tm="danger"] { color: @surface; background-color: @danger; border: none; border-radius: 10px; padding: 8px 14px; }
+QPushButton[tm="danger"] { color: @surface; background-color: @danger; border: 2px solid transparent; border-radius: 10px; padding: 6px 12px; }
 QPushButton[tm="danger"]:focus { border: 2px solid @ink; }
 QPushButton[tm="dangerOutline"] { color: @danger; background: @surface; border: 1.5px solid @dangerLine; border-radius: 8px; padding: 4px 10px; }
 QPushButton[tm="dangerOutline"]:hover, QPushButton[tm="dangerOutline"]:focus { background-color: @dangerSoft; }
@@ -440,23 +441,23 @@ QLabel#profileHeaderIcon { background-color: @primarySoft; border-radius: 24px; 
 QLabel#profileAvatar { background-color: @primarySoft; border: 3px solid @primary; border-radius: 48px; }
 QToolButton#profilePhotoButton { background-color: @primary; border: 2px solid @surface; border-radius: 15px; }
 QLabel#passwordAdvice { background-color: @warningGround; border: 1px solid @warningLine; border-radius: 10px; padding: 10px; }
-QPushButton#profileUpdateButton { color: @surface; background-color: @primary; border: none; border-radius: 10px; font-weight: 700; }
+QPushButton#profileUpdateButton { color: @surface; background-color: @primary; border: 2px solid transparent; border-radius: 10px; padding: 5px 12px; font-weight: 700; }
 QPushButton#profileUpdateButton:disabled { background-color: @secondary; }
-QPushButton#changePasswordButton { color: @ink; background-color: @star; border: none; border-radius: 10px; font-weight: 700; }
+QPushButton#changePasswordButton { color: @ink; background-color: @star; border: 2px solid transparent; border-radius: 10px; padding: 5px 12px; font-weight: 700; }
 QPushButton#changePasswordButton:disabled { background-color: @starSoft; }
 QPushButton#refreshHistoryButton, QPushButton#switchAccountButton { color: @primary; background-color: @surface; border: 1.5px solid @primary; border-radius: 10px; padding: 6px 12px; font-weight: 600; }
-QPushButton#profileSignOutButton { color: @onError; background-color: @error; border: none; border-radius: 10px; font-weight: 700; }
+QPushButton#profileSignOutButton { color: @onError; background-color: @error; border: 2px solid transparent; border-radius: 10px; padding: 5px 12px; font-weight: 700; }
 QPushButton#profileUpdateButton:focus, QPushButton#changePasswordButton:focus, QPushButton#profileSignOutButton:focus { border: 2px solid @ink; }
 QFrame#notificationCard { background-color: @surface; border: 1.2px solid @cardBorder; border-radius: 14px; }
 QFrame#notificationCard[unread="true"] { border: 1.5px solid @secondary; }
 QFrame#notificationCard:focus { border-color: @primary; }
 QLabel#unreadDot { background-color: @primary; border-radius: 4px; }
-QPushButton#markAllReadButton { color: @primary; background: transparent; border: none; font-weight: 700; padding: 6px 8px; }
+QPushButton#markAllReadButton { color: @primary; background: transparent; border: 1px solid transparent; font-weight: 700; padding: 5px 7px; }
 QPushButton#markAllReadButton:focus { border: 1px solid @primary; border-radius: 8px; }
 
 /* Catalogue views: masters, profiles, sample types, calculations */
 QWidget#catalogueFilterBar { background-color: @surface; border: 1px solid @cardBorder; border-radius: 12px; }
-QPushButton[variant="danger"] { color: @surface; background-color: @danger; border: none; border-radius: 10px; padding: 8px 14px; }
+QPushButton[variant="danger"] { color: @surface; background-color: @danger; border: 2px solid transparent; border-radius: 10px; padding: 6px 12px; }
 QPushButton[variant="danger"]:focus { border: 2px solid @ink; }
 QPushButton[variant="dangerOutline"] { color: @danger; background: @surface; border: 1.5px solid @dangerLine; border-radius: 8px; padding: 3px 10px; }
 QPushButton[variant="dangerOutline"]:hover, QPushButton[variant="dangerOutline"]:focus { background-color: @dangerSoft; }
@@ -542,7 +543,7 @@ QPushButton[variant="dark"] { color: @surface; background-color: @slateDeep; bor
 QPushButton[variant="dark"]:hover, QPushButton[variant="dark"]:focus { background-color: @ink; }
 QCheckBox[surface="permissionRow"] { background-color: @surface; border: 1px solid @inputBorder; border-radius: 8px; padding: 6px 8px; }
 QCheckBox[surface="permissionRow"]:checked { background-color: @tealWash; border: 1.5px solid @teal; }
-QCheckBox[surface="permissionRow"]:focus { border: 2px solid @primary; }
+QCheckBox[surface="permissionRow"]:focus { border: 2px solid @primary; padding: 5px 7px; }
 /* Laboratory settings */
 QWidget#settingsPage { background-color: @background; }
 QFrame#settingsCard { background-color: @surface; border: 1px solid @cardBorder; border-radius: 16px; }
@@ -560,7 +561,7 @@ QPushButton#settingsImageUpload:focus, QPushButton#settingsImageRemove:focus { b
 QLabel#settingsNote[kind="info"] { color: @blueInk; background-color: @blueWash; border-radius: 10px; padding: 10px; }
 QFrame#settingsSpacingBox { background-color: @successSoft; border: 1px solid @successWash; border-radius: 12px; }
 QFrame#settingsDivider { color: @divider; }
-QPushButton#saveSettingsButton { color: @surface; background-color: @teal; border: none; border-radius: 10px; padding: 0 22px; font-weight: 700; }
+QPushButton#saveSettingsButton { color: @surface; background-color: @teal; border: 2px solid transparent; border-radius: 10px; padding: 0 20px; font-weight: 700; }
 QPushButton#saveSettingsButton:disabled { background-color: @tealLine; }
 QPushButton#saveSettingsButton:focus { border: 2px solid @ink; }
 QPushButton#settingsReload { color: @tealInk; background-color: @surface; border: 1px solid @tealLine; border-radius: 8px; padding: 6px 12px; }
@@ -643,8 +644,8 @@ QString styleSheetText()
     for (const auto &[destructive, fill] : {std::pair{false, AppTheme::teal}, std::pair{true, AppTheme::danger}}) {
         const QString selector = QStringLiteral("QPushButton#dialogPrimary[destructive=\"%1\"]")
                                      .arg(destructive ? QStringLiteral("true") : QStringLiteral("false"));
-        dialogPrimary += QStringLiteral("%1 { background-color: %2; color: @surface; border: none;"
-                                        " border-radius: 8px; padding: 0px 18px; font-size: 12.5px; font-weight: 800; }\n"
+        dialogPrimary += QStringLiteral("%1 { background-color: %2; color: @surface; border: 2px solid transparent;"
+                                        " border-radius: 8px; padding: 0px 16px; font-size: 12.5px; font-weight: 800; }\n"
                                         "%1:hover { background-color: %3; }\n"
                                         "%1:focus { border: 2px solid %4; }\n"
                                         "%1:disabled { background-color: %5; color: @surface; }\n")

@@ -1,5 +1,7 @@
 #include "models/DoctorRules.h"
 
+#include "models/RecordId.h"
+
 #include "config/ApiConfig.h"
 #include "models/MoneyText.h"
 #include "models/WriteOutcome.h"
@@ -123,7 +125,7 @@ PhotoSource photoSource(const std::optional<QString> &value)
     return source;
 }
 
-bool hasRecordId(const DoctorModel &doctor) { return doctor.id.has_value(); }
+bool hasRecordId(const DoctorModel &doctor) { return RecordId::usable(doctor.id); }
 
 QString noRecordIdText(const DoctorModel &doctor)
 {
@@ -131,7 +133,7 @@ QString noRecordIdText(const DoctorModel &doctor)
          + QStringLiteral(" came from the server without a record id, so it cannot be paid, edited or deleted here.");
 }
 
-QString unavailableActionText(const QString &action) { return action + QStringLiteral(" (not possible: no record id)"); }
+QString unavailableActionText(const QString &action) { return RecordId::unavailableText(action); }
 
 QString saveButtonText(bool editing)
 {

@@ -67,7 +67,7 @@ PhotoSource photoSource(const std::optional<QString> &value);
 // ---- Form and writes -------------------------------------------------------------------
 
 // Every write about a doctor (payout, update, delete) names the doctor's own id; a doctor
-// the server sent without a readable one is shown, and not changed.
+// the server sent without a usable one (RecordId) is shown, and not changed.
 bool hasRecordId(const DoctorModel &doctor);
 // Why such a doctor cannot be paid, edited or deleted.
 QString noRecordIdText(const DoctorModel &doctor);

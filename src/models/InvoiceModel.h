@@ -16,6 +16,9 @@ struct InvoiceModel {
     qint64 id = 0;
     QString invoiceNo;
     QString bookingNo;
+    // The booking it bills and that booking's report; none when the answer gave no id above 0.
+    std::optional<qint64> bookingId;
+    std::optional<qint64> reportId;
     QString patientName = QStringLiteral("Patient");
     QString patientPhone;
     std::optional<qint64> age;

@@ -68,9 +68,9 @@ inline constexpr std::array<std::string_view, Count> kKeys{"name", "phone", "age
 // What an invoice takes from the booking it carries.
 namespace InvoiceBookingRead {
 
-enum Key { Id, BookingNo, Discount, Tax, NetAmount, Count };
+enum Key { Id, BookingNo, Discount, Tax, NetAmount, ReportId, Count };
 
-inline constexpr std::array<std::string_view, Count> kKeys{"id", "booking_no", "discount", "tax", "net_amount"};
+inline constexpr std::array<std::string_view, Count> kKeys{"id", "booking_no", "discount", "tax", "net_amount", "report_id"};
 
 } // namespace InvoiceBookingRead
 
@@ -114,6 +114,15 @@ void read(Own &in, bool hasBooking, Booking &booking, Person &person, Doctor &do
         bookingId = knownWhole(booking, B::Id).value_or(0);
     else if (!isMissing(in.kind(BookingId)))
         bookingId = knownWhole(in, BookingId).value_or(0);
+
+    // The booking the invoice bills, and its report, as far as the answer says: what a
+    // payment through the invoice is remembered for. An id not above 0 is none.
+    const auto usable = [](std::optional<qint64> id) { return id && *id > 0 ? id : std::nullopt; };
+    inv.bookingId = usable(knownWhole(in, BookingId));
+    if (!inv.bookingId && hasBooking)
+        inv.bookingId = usable(knownWhole(booking, B::Id));
+    if (hasBooking)
+        inv.reportId = usable(knownWhole(booking, B::ReportId));
 
     if (auto v = text(in, InvoiceNo))
         inv.invoiceNo = *v;

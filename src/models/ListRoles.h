@@ -35,6 +35,9 @@ enum Role {
     // Whether a cell's text stands for a value still to come ("Pending"): drawn plain,
     // slanted and quiet.
     Muted,
+    // True (in every column) for a row whose record came without a usable id
+    // (models/RecordId): no action that writes to the record applies to it.
+    NoId,
 };
 
 } // namespace ListRoles

@@ -58,6 +58,27 @@ QString toggleVerb(const StaffModel &account)
     return account.isActive() ? QStringLiteral("Deactivate") : QStringLiteral("Activate");
 }
 
+namespace {
+
+// A name in a sentence, its words held together.
+QString quotedName(const QString &name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char(' '), QChar(0x00A0)) + QLatin1Char('"');
+}
+
+} // namespace
+
+QString toggleQuestion(const StaffModel &account)
+{
+    return QStringLiteral("Are you sure you want to %1 staff account for %2?").arg(toggleVerb(account), quotedName(account.name));
+}
+
+QString deleteQuestion(const StaffModel &account)
+{
+    return QStringLiteral("Are you sure you want to permanently delete staff account for %1? This action cannot be undone.")
+        .arg(quotedName(account.name));
+}
+
 QString phoneText(const StaffModel &account)
 {
     return account.phone && !account.phone->isEmpty() ? *account.phone : QStringLiteral("---");

@@ -27,6 +27,10 @@ QString countLine(int filteredCount);
 QString permissionsLabel(int granted);
 // "Deactivate" for an active account, else "Activate".
 QString toggleVerb(const StaffModel &account);
+// The questions before deactivating (activating) and deleting an account. The account's
+// name stands on one line however the dialog wraps the question.
+QString toggleQuestion(const StaffModel &account);
+QString deleteQuestion(const StaffModel &account);
 QString phoneText(const StaffModel &account);
 QString avatarLetter(const QString &name);
 

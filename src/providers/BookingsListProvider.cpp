@@ -25,6 +25,11 @@ QCoro::Task<void> BookingsListProvider::fetchBookings(QString search)
         co_return;
     if (!answer.ok())
         qCWarning(lcBookingsList).noquote() << "fetchBookings error:" << answer.error();
+    // A payment not confirmed is settled by the server's figures once they moved.
+    if (answer.ok())
+        for (const BookingModel &booking : answer.value())
+            UnconfirmedPayments::observe(UnconfirmedPayments::Subject::ofBooking(booking), UnconfirmedPayments::Route::booking,
+                                         UnconfirmedPayments::figuresOf(booking));
     m_bookings.finish(ticket, std::move(answer));
     Q_EMIT changed();
 }
@@ -97,17 +102,34 @@ OutcomeWords BookingsListProvider::paymentWords(const QString &bookingNo, std::o
                 .arg(bookingNo, amount)};
 }
 
+UnconfirmedPayments::Payment BookingsListProvider::paymentOf(const BookingModel &booking, const PaymentChange &change)
+{
+    const std::optional<double> total = amountToSend(change, booking);
+    const BookingPaymentDraft draft{change.status, total, change.mode};
+    const double sets = total.value_or(0.0);
+    const double moves = booking.paidKnown ? toPaise(std::max(0.0, sets - booking.paidAmount)) : sets;
+    return UnconfirmedPayments::prepare(UnconfirmedPayments::Route::booking, booking.id, UnconfirmedPayments::Subject::ofBooking(booking),
+                                        draft.toBody(), moves, change.mode, QString(), UnconfirmedPayments::figuresOf(booking));
+}
+
 QCoro::Task<WriteOutcome> BookingsListProvider::updatePayment(BookingModel booking, PaymentChange change)
 {
     // A change that names no amount anyone knows goes nowhere: the draft would send 0.
     if (const auto problem = paymentProblem(change, booking))
         co_return WriteOutcome::refusedWith(*problem);
-    const std::optional<double> amount = amountToSend(change, booking);
+    const UnconfirmedPayments::Payment payment = paymentOf(booking, change);
+    if (!UnconfirmedPayments::beginSending(payment))
+        co_return WriteOutcome::refusedWith(kPaymentUnderWay);
+    auto sending = sendPayment(payment);
+    co_return co_await std::move(sending);
+}
+
+QCoro::Task<WriteOutcome> BookingsListProvider::sendPayment(UnconfirmedPayments::Payment payment)
+{
     QPointer<BookingsListProvider> self(this);
     const quint64 session = m_session;
-    // Named, not made inside the co_await: GCC 12 destroys such a temporary twice.
-    const BookingPaymentDraft draft{change.status, amount, change.mode};
-    const WriteOutcome outcome = co_await ApiService::updateBookingPayment(booking.id, draft);
+    auto paying = ApiService::payAndSettle(payment);
+    const WriteOutcome outcome = co_await std::move(paying);
     // An answer from before the session ended belongs to nobody shown now.
     if (self && self->m_session == session)
         auto reload = self->fetchBookings(self->m_lastSearch);

@@ -2,6 +2,7 @@
 #include "models/BookingModel.h"
 #include "providers/Loadable.h"
 #include "models/WriteOutcome.h"
+#include "services/UnconfirmedPayments.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -49,9 +50,22 @@ public:
     // `amountSent` is the total paid it sent, when it sent one.
     static OutcomeWords paymentWords(const QString &bookingNo, std::optional<double> amountSent);
 
-    // Sends the change and answers what became of it; the list loads again afterwards
-    // whatever the answer (a payment that may have been made must show as it now is).
+    // The payment a change is (UnconfirmedPayments::prepare): the booking's request, moving
+    // the total it sets less the amount paid that the list showed (the whole total when that
+    // was not read); or, when a payment of the booking not confirmed moves the same money,
+    // that payment, to be sent again as it first went.
+    static UnconfirmedPayments::Payment paymentOf(const BookingModel &booking, const PaymentChange &change);
+
+    // Sends the change as paymentOf makes it and answers what became of it; refused
+    // without sending while a payment of the booking is under way. The list loads again
+    // afterwards whatever the answer (a payment that may have been made must show as it
+    // now is).
     QCoro::Task<WriteOutcome> updatePayment(BookingModel booking, PaymentChange change);
+    // Sends a payment the caller began sending (UnconfirmedPayments::beginSending), settles
+    // what is remembered of it, and loads the list again.
+    QCoro::Task<WriteOutcome> sendPayment(UnconfirmedPayments::Payment payment);
+    static inline const QString kPaymentUnderWay =
+        QStringLiteral("A payment for this booking is still under way: wait for its outcome before saving again.");
 
     // Back to a new object (end of a session); answers of loads under way are dropped.
     void reset();

@@ -31,12 +31,10 @@ QCoro::Task<void> InvoicesProvider::fetchInvoices(QString search, QString status
     if (!answer.ok())
         qCWarning(lcInvoices).noquote() << "Invoices load failed:" << answer.error();
     // A payment not confirmed is settled by the server's figures once they moved.
-    if (answer.ok()) {
-        for (const qint64 id : UnconfirmedPayments::records(UnconfirmedPayments::Record::invoice))
-            for (const InvoiceModel &inv : answer.value().invoices)
-                if (inv.id == id)
-                    UnconfirmedPayments::observe(UnconfirmedPayments::Record::invoice, id, UnconfirmedPayments::figuresOf(inv));
-    }
+    if (answer.ok())
+        for (const InvoiceModel &inv : answer.value().invoices)
+            UnconfirmedPayments::observe(UnconfirmedPayments::Subject::ofInvoice(inv), UnconfirmedPayments::Route::invoice,
+                                         UnconfirmedPayments::figuresOf(inv));
     m_list.finish(ticket, std::move(answer));
     Q_EMIT changed();
 }

@@ -2,6 +2,7 @@
 
 #include "services/ApiService.h"
 #include "services/StorageService.h"
+#include "services/UnconfirmedPayments.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -302,6 +303,12 @@ QCoro::Task<void> LabProvider::reloadDoctors()
         co_return;
     const bool ok = answer.ok();
     const QString message = answer.error();
+    // A payout not confirmed is settled by the server's figures once they moved.
+    if (ok)
+        for (const DoctorModel &doctor : answer.value())
+            if (doctor.id && *doctor.id > 0)
+                UnconfirmedPayments::observe(UnconfirmedPayments::Subject{.doctor = doctor.id}, UnconfirmedPayments::Route::payout,
+                                             {doctor.paidCommission, doctor.unpaidCommission});
     // A failed reload keeps the rows shown.
     if (!m_doctors.finish(ticket, std::move(answer)))
         co_return;
@@ -576,7 +583,7 @@ QCoro::Task<WriteOutcome> LabProvider::removeDoctor(qint64 id)
     co_return outcome;
 }
 
-QCoro::Task<WriteOutcome> LabProvider::payCommission(qint64 id, QString paymentMode, double amount)
+QCoro::Task<WriteOutcome> LabProvider::payCommission(qint64 id, QString paymentMode, double amount, QString key)
 {
     QPointer<LabProvider> self(this);
     const quint64 generation = m_generation;
@@ -594,7 +601,7 @@ QCoro::Task<WriteOutcome> LabProvider::payCommission(qint64 id, QString paymentM
         Q_EMIT changed();
     }
 
-    const WriteOutcome outcome = co_await ApiService::payDoctorCommission(id, paymentMode, amount);
+    const WriteOutcome outcome = co_await ApiService::payDoctorCommission(id, paymentMode, amount, key);
     if (!self || generation != m_generation)
         co_return outcome;
     if (!outcome.done()) {

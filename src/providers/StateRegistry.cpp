@@ -59,7 +59,7 @@ StateRegistry::~StateRegistry()
     m_reports.reset();
     if (m_syncMade)
         OfflineSyncService::resetInstance();
-    UnconfirmedPayments::clear();
+    UnconfirmedPayments::close();
 }
 
 OfflineSyncService &StateRegistry::sync()
@@ -105,7 +105,8 @@ void StateRegistry::onSessionEnded(std::function<void()> reset) { m_resets.appen
 
 void StateRegistry::sessionEnded()
 {
-    UnconfirmedPayments::clear();
+    // Payments whose outcome is not known stay remembered (UnconfirmedPayments): a booking
+    // paid before a sign-out is the same booking after it.
     for (const auto &reset : m_resets)
         reset();
 }

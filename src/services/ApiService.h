@@ -3,6 +3,7 @@
 #include "services/api/ApiCatalogCalls.h"
 #include "services/api/ApiDocumentCalls.h"
 #include "services/api/ApiFinanceCalls.h"
+#include "services/api/ApiPaymentCalls.h"
 #include "services/api/ApiPeopleCalls.h"
 #include "services/api/ApiRecordCalls.h"
 #include "services/api/ApiRequest.h"
@@ -27,7 +28,8 @@ class ApiService : public ApiRequest,
                    public ApiAnalyticsCalls,
                    public ApiMessagingCalls,
                    public ApiReportCalls,
-                   public ApiInvoiceCalls {
+                   public ApiInvoiceCalls,
+                   public ApiPaymentCalls {
 public:
     ApiService() = delete;
 };

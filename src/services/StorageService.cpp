@@ -4,6 +4,7 @@
 #include "services/Clock.h"
 #include "services/CredentialStore.h"
 #include "services/OfflineQueueStore.h"
+#include "services/UnconfirmedPayments.h"
 
 #include <QDir>
 #include <QFile>
@@ -119,6 +120,7 @@ void StorageService::setDirectoriesForTesting(const QString &dataDir, const QStr
     settingsHolder().reset();
     tokenMirror() = {};
     OfflineQueueStore::close();
+    UnconfirmedPayments::close();
 }
 
 QString StorageService::settingsFilePath()

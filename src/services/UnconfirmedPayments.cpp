@@ -1,105 +1,415 @@
 #include "services/UnconfirmedPayments.h"
 
+#include "models/BookingModel.h"
 #include "models/InvoiceModel.h"
 #include "models/InvoiceRules.h"
+#include "models/ReportModel.h"
 #include "services/Clock.h"
+#include "services/StorageService.h"
 
-#include <QHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLoggingCategory>
+#include <QSaveFile>
 #include <QSet>
 #include <QUuid>
 #include <algorithm>
 #include <cmath>
-#include <utility>
+
+Q_LOGGING_CATEGORY(lcUnconfirmed, "quillon.payments")
 
 namespace {
 
-using PaymentRecord = std::pair<int, qint64>;
+using Payment = UnconfirmedPayments::Payment;
+using Route = UnconfirmedPayments::Route;
+using Subject = UnconfirmedPayments::Subject;
 
-struct PaymentsInDoubt {
-    QHash<PaymentRecord, QList<UnconfirmedPayments::Payment>> unconfirmed;
-    QSet<PaymentRecord> sending;
+struct PaymentStore {
+    bool loaded = false;
+    QString folder;   // the data folder the file was read from
+    QList<Payment> remembered;   // oldest first, as in the file
+    // Payments written down before their first answer in this run: not named as not
+    // confirmed while their first try runs.
+    QSet<QString> firstTries;
+    QList<Payment> underWay;
+    std::optional<QString> notice;        // the file could not be read at the start of the run
+    std::optional<QString> writeNotice;   // the last write failed: what is remembered lives in memory only
 };
 
-PaymentsInDoubt &paymentsInDoubt()
+PaymentStore &rawPaymentStore()
 {
-    static PaymentsInDoubt store;
+    static PaymentStore store;
     return store;
 }
 
-PaymentRecord paymentRecord(UnconfirmedPayments::Record record, qint64 id) { return {int(record), id}; }
+QString paymentsFolder() { return QFileInfo(StorageService::settingsFilePath()).absolutePath(); }
+
+const char *paymentRouteName(Route route)
+{
+    switch (route) {
+    case Route::invoice:
+        return "invoice";
+    case Route::report:
+        return "report";
+    case Route::booking:
+        return "booking";
+    case Route::payout:
+        return "payout";
+    }
+    return "invoice";
+}
+
+std::optional<Route> paymentRouteNamed(const QString &name)
+{
+    for (const Route route : {Route::invoice, Route::report, Route::booking, Route::payout})
+        if (name == QLatin1String(paymentRouteName(route)))
+            return route;
+    return std::nullopt;
+}
+
+QJsonValue paymentIdValue(const std::optional<qint64> &id) { return id ? QJsonValue(*id) : QJsonValue(); }
+QJsonValue paymentAmountValue(const std::optional<double> &amount) { return amount ? QJsonValue(*amount) : QJsonValue(); }
+
+// An id is a whole number above 0; anything else is none.
+std::optional<qint64> paymentIdOf(const QJsonValue &value)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    const double number = value.toDouble();
+    if (number < 1 || number != std::floor(number) || number > 9e15)
+        return std::nullopt;
+    return qint64(number);
+}
+
+std::optional<double> paymentAmountOf(const QJsonValue &value)
+{
+    return value.isDouble() && std::isfinite(value.toDouble()) ? std::optional<double>(value.toDouble()) : std::nullopt;
+}
+
+QJsonObject paymentToJson(const Payment &p)
+{
+    return QJsonObject{{QStringLiteral("route"), QLatin1String(paymentRouteName(p.route))},
+                       {QStringLiteral("record"), p.record},
+                       {QStringLiteral("booking_id"), paymentIdValue(p.subject.booking)},
+                       {QStringLiteral("invoice_id"), paymentIdValue(p.subject.invoice)},
+                       {QStringLiteral("report_id"), paymentIdValue(p.subject.report)},
+                       {QStringLiteral("doctor_id"), paymentIdValue(p.subject.doctor)},
+                       {QStringLiteral("lab_id"), paymentIdValue(p.lab)},
+                       {QStringLiteral("body"), p.body},
+                       {QStringLiteral("key"), p.key},
+                       {QStringLiteral("amount"), p.amount},
+                       {QStringLiteral("mode"), p.mode},
+                       {QStringLiteral("notes"), p.notes},
+                       {QStringLiteral("sent_at"), p.sentAt.toMSecsSinceEpoch()},
+                       {QStringLiteral("seen_paid"), paymentAmountValue(p.seen.paid)},
+                       {QStringLiteral("seen_due"), paymentAmountValue(p.seen.due)}};
+}
+
+// A payment as the file holds it; none when it cannot be sent again as it was.
+std::optional<Payment> paymentFromJson(const QJsonValue &value)
+{
+    if (!value.isObject())
+        return std::nullopt;
+    const QJsonObject o = value.toObject();
+    const std::optional<Route> route = paymentRouteNamed(o.value(QLatin1String("route")).toString());
+    const std::optional<qint64> record = paymentIdOf(o.value(QLatin1String("record")));
+    const QString key = o.value(QLatin1String("key")).toString();
+    const std::optional<double> amount = paymentAmountOf(o.value(QLatin1String("amount")));
+    const QJsonValue sentAt = o.value(QLatin1String("sent_at"));
+    if (!route || !record || key.isEmpty() || !amount || *amount <= 0 || !o.value(QLatin1String("body")).isObject()
+        || !sentAt.isDouble())
+        return std::nullopt;
+    Payment p;
+    p.route = *route;
+    p.record = *record;
+    p.subject = Subject{paymentIdOf(o.value(QLatin1String("booking_id"))), paymentIdOf(o.value(QLatin1String("invoice_id"))),
+                        paymentIdOf(o.value(QLatin1String("report_id"))), paymentIdOf(o.value(QLatin1String("doctor_id")))};
+    p.lab = paymentIdOf(o.value(QLatin1String("lab_id")));
+    p.body = o.value(QLatin1String("body")).toObject();
+    p.key = key;
+    p.amount = *amount;
+    p.mode = o.value(QLatin1String("mode")).toString();
+    p.notes = o.value(QLatin1String("notes")).toString();
+    p.sentAt = QDateTime::fromMSecsSinceEpoch(sentAt.toInteger());
+    p.seen = {paymentAmountOf(o.value(QLatin1String("seen_paid"))), paymentAmountOf(o.value(QLatin1String("seen_due")))};
+    return p;
+}
+
+QString asideStamp() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")); }
+
+// A name beside the file that no earlier copy has taken.
+QString paymentsAsidePath()
+{
+    const QString base = QDir(paymentsFolder()).filePath(QStringLiteral("unconfirmed_payments.unreadable-") + asideStamp());
+    QString aside = base + QStringLiteral(".json");
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = base + QStringLiteral("-%1.json").arg(n);
+    return aside;
+}
+
+QString paymentsUnreadableText(const QString &kept)
+{
+    return QStringLiteral("Payments whose outcome was not known could not all be read from this computer (the file "
+                          "was kept as %1). Check what the server holds for this booking before collecting again.")
+        .arg(kept);
+}
+
+void writePayments(PaymentStore &s)
+{
+    QJsonArray list;
+    for (const Payment &p : std::as_const(s.remembered))
+        list.append(paymentToJson(p));
+    const QByteArray text = QJsonDocument(QJsonObject{{QStringLiteral("version"), 1}, {QStringLiteral("payments"), list}})
+                                .toJson(QJsonDocument::Indented);
+    QDir().mkpath(s.folder);
+    QSaveFile file(QDir(s.folder).filePath(QStringLiteral("unconfirmed_payments.json")));
+    if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit()) {
+        s.writeNotice.reset();
+        return;
+    }
+    qCWarning(lcUnconfirmed).noquote() << "The payments not confirmed could not be written:" << file.errorString();
+    s.writeNotice = QStringLiteral("Payments whose outcome is not known could not be stored on this computer (%1): they are "
+                              "remembered only until the client closes.")
+                   .arg(file.fileName());
+}
+
+void loadPayments(PaymentStore &s)
+{
+    s = PaymentStore{};
+    s.loaded = true;
+    s.folder = paymentsFolder();
+    QFile file(UnconfirmedPayments::filePath());
+    if (!file.exists())
+        return;
+    bool whole = false;
+    if (file.open(QIODevice::ReadOnly)) {
+        const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
+        file.close();
+        const QJsonValue list = doc.object().value(QLatin1String("payments"));
+        if (doc.isObject() && list.isArray()) {
+            whole = true;
+            for (const QJsonValue &v : list.toArray()) {
+                if (const std::optional<Payment> p = paymentFromJson(v))
+                    s.remembered.append(*p);
+                else
+                    whole = false;
+            }
+        }
+    }
+    if (whole)
+        return;
+    // What could be read stays remembered; the file as it was is kept for whoever must look
+    // at it, and the desk is told that a payment in doubt may be missing from the forms.
+    const QString aside = paymentsAsidePath();
+    const bool kept = s.remembered.isEmpty() ? QFile::rename(file.fileName(), aside) : QFile::copy(file.fileName(), aside);
+    qCWarning(lcUnconfirmed).noquote() << "The payments not confirmed could not all be read; kept as" << aside;
+    s.notice = paymentsUnreadableText(kept ? aside : file.fileName());
+    if (!s.remembered.isEmpty())
+        writePayments(s);
+}
+
+PaymentStore &paymentStore()
+{
+    // Read once a run: the data folder changes only with close() (StorageService's folders
+    // for a test), and a list load asks for every row.
+    PaymentStore &s = rawPaymentStore();
+    if (!s.loaded)
+        loadPayments(s);
+    return s;
+}
+
+std::optional<qint64> signedInLab()
+{
+    const std::optional<UserModel> user = StorageService::getUser();
+    return user ? user->pathologyId : std::nullopt;
+}
 
 // Two readings of one figure differ only when both were read and differ by a paisa or more.
-bool figureMoved(const std::optional<double> &then, const std::optional<double> &now)
+bool paymentFigureMoved(const std::optional<double> &then, const std::optional<double> &now)
 {
     return then && now && std::abs(*then - *now) >= 0.005;
 }
 
+bool sameMoney(double a, double b) { return std::abs(a - b) < 0.005; }
+
+// The subject with the id of the record the route names.
+Subject withRecord(Subject subject, Route route, qint64 record)
+{
+    if (record <= 0)
+        return subject;
+    switch (route) {
+    case Route::invoice:
+        subject.invoice = record;
+        break;
+    case Route::report:
+        subject.report = record;
+        break;
+    case Route::booking:
+        subject.booking = record;
+        break;
+    case Route::payout:
+        subject.doctor = record;
+        break;
+    }
+    return subject;
+}
+
+// The remembered payments a form may name: of `subject`, answered at least once, and of
+// the laboratory signed in now (read only when one meets).
+QList<Payment> namedPayments(const PaymentStore &s, const Subject &subject)
+{
+    QList<Payment> found;
+    for (const Payment &p : s.remembered)
+        if (!s.firstTries.contains(p.key) && subject.meets(p.subject))
+            found.append(p);
+    if (found.isEmpty())
+        return found;
+    const std::optional<qint64> lab = signedInLab();
+    found.removeIf([&](const Payment &p) { return p.lab != lab; });
+    return found;
+}
+
+QString paymentRouteWords(Route route)
+{
+    switch (route) {
+    case Route::invoice:
+        return QStringLiteral("on the invoice");
+    case Route::report:
+        return QStringLiteral("in the report's payment editor");
+    case Route::booking:
+        return QStringLiteral("in the booking's payment dialog");
+    case Route::payout:
+        break;
+    }
+    return QString();
+}
+
 } // namespace
+
+bool UnconfirmedPayments::Subject::meets(const Subject &other) const
+{
+    const auto same = [](const std::optional<qint64> &a, const std::optional<qint64> &b) { return a && b && *a == *b; };
+    return same(booking, other.booking) || same(invoice, other.invoice) || same(report, other.report)
+        || same(doctor, other.doctor);
+}
+
+UnconfirmedPayments::Subject UnconfirmedPayments::Subject::ofInvoice(const InvoiceModel &invoice)
+{
+    Subject subject;
+    subject.booking = invoice.bookingId;
+    if (invoice.id > 0)
+        subject.invoice = invoice.id;
+    subject.report = invoice.reportId;
+    return subject;
+}
+
+UnconfirmedPayments::Subject UnconfirmedPayments::Subject::ofBooking(const BookingModel &booking)
+{
+    Subject subject;
+    if (booking.id > 0)
+        subject.booking = booking.id;
+    if (booking.invoiceId && *booking.invoiceId > 0)
+        subject.invoice = booking.invoiceId;
+    if (booking.reportId && *booking.reportId > 0)
+        subject.report = booking.reportId;
+    return subject;
+}
+
+UnconfirmedPayments::Subject UnconfirmedPayments::Subject::ofReport(const ReportModel &report)
+{
+    Subject subject;
+    if (report.booking)
+        subject = ofBooking(*report.booking);
+    if (report.bookingId > 0)
+        subject.booking = report.bookingId;
+    subject.report = report.id > 0 ? std::optional<qint64>(report.id) : std::nullopt;
+    return subject;
+}
 
 QString UnconfirmedPayments::newKey() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
-UnconfirmedPayments::Payment UnconfirmedPayments::prepare(Record record, qint64 id, const QJsonObject &body, double amount,
-                                                          const QString &mode, const QString &notes, const Figures &seen)
+UnconfirmedPayments::Payment UnconfirmedPayments::prepare(Route route, qint64 record, const Subject &subject,
+                                                          const QJsonObject &body, double amount, const QString &mode,
+                                                          const QString &notes, const Figures &seen)
 {
-    for (const Payment &known : paymentsInDoubt().unconfirmed.value(paymentRecord(record, id)))
-        if (known.body == body)
-            return known;
-    return Payment{newKey(), body, amount, mode, notes, Clock::instance().now(), seen};
+    const Subject full = withRecord(subject, route, record);
+    if (amount > 0)
+        for (const Payment &known : namedPayments(paymentStore(), full))
+            if (sameMoney(known.amount, amount))
+                return known;
+    return Payment{route, record, full, body, newKey(), amount, mode, notes, Clock::instance().now(), seen, signedInLab()};
 }
 
-bool UnconfirmedPayments::isResend(Record record, qint64 id, const Payment &payment)
+bool UnconfirmedPayments::isResend(const Payment &payment)
 {
-    for (const Payment &known : paymentsInDoubt().unconfirmed.value(paymentRecord(record, id)))
-        if (known.key == payment.key)
-            return true;
-    return false;
-}
-
-QList<UnconfirmedPayments::Payment> UnconfirmedPayments::of(Record record, qint64 id)
-{
-    return paymentsInDoubt().unconfirmed.value(paymentRecord(record, id));
-}
-
-QList<qint64> UnconfirmedPayments::records(Record record)
-{
-    QList<qint64> ids;
-    for (auto it = paymentsInDoubt().unconfirmed.cbegin(); it != paymentsInDoubt().unconfirmed.cend(); ++it)
-        if (it.key().first == int(record))
-            ids << it.key().second;
-    return ids;
-}
-
-void UnconfirmedPayments::settle(Record record, qint64 id, const Payment &sent, const WriteOutcome &outcome)
-{
-    auto &store = paymentsInDoubt().unconfirmed;
-    const PaymentRecord at = paymentRecord(record, id);
-    QList<Payment> list = store.value(at);
-    const auto same = std::find_if(list.begin(), list.end(), [&](const Payment &p) { return p.key == sent.key; });
-    if (outcome.unknown()) {
-        if (same == list.end() && sent.amount > 0)
-            list.append(sent);
-    } else if (same != list.end()) {
-        list.erase(same);
-    }
-    if (list.isEmpty())
-        store.remove(at);
-    else
-        store.insert(at, list);
-}
-
-bool UnconfirmedPayments::observe(Record record, qint64 id, const Figures &now)
-{
-    auto &store = paymentsInDoubt().unconfirmed;
-    const auto it = store.find(paymentRecord(record, id));
-    if (it == store.end())
+    const PaymentStore &s = paymentStore();
+    if (s.firstTries.contains(payment.key))
         return false;
-    for (const Payment &p : std::as_const(*it)) {
-        if (figureMoved(p.seen.paid, now.paid) || figureMoved(p.seen.due, now.due)) {
-            store.erase(it);
-            return true;
-        }
+    return std::any_of(s.remembered.cbegin(), s.remembered.cend(), [&](const Payment &p) { return p.key == payment.key; });
+}
+
+QList<UnconfirmedPayments::Payment> UnconfirmedPayments::of(const Subject &subject) { return namedPayments(paymentStore(), subject); }
+
+bool UnconfirmedPayments::beginSending(const Payment &payment)
+{
+    PaymentStore &s = paymentStore();
+    for (const Payment &p : std::as_const(s.underWay))
+        if (p.subject.meets(payment.subject))
+            return false;
+    s.underWay.append(payment);
+    const bool known = std::any_of(s.remembered.cbegin(), s.remembered.cend(), [&](const Payment &p) { return p.key == payment.key; });
+    if (!known && payment.amount > 0) {
+        s.remembered.append(payment);
+        s.firstTries.insert(payment.key);
+        writePayments(s);
     }
-    return false;
+    return true;
+}
+
+bool UnconfirmedPayments::isSending(const Subject &subject)
+{
+    const PaymentStore &s = paymentStore();
+    return std::any_of(s.underWay.cbegin(), s.underWay.cend(), [&](const Payment &p) { return p.subject.meets(subject); });
+}
+
+void UnconfirmedPayments::settle(const Payment &sent, const WriteOutcome &outcome)
+{
+    PaymentStore &s = paymentStore();
+    s.underWay.removeIf([&](const Payment &p) { return p.key == sent.key; });
+    s.firstTries.remove(sent.key);
+    const auto at = std::find_if(s.remembered.begin(), s.remembered.end(), [&](const Payment &p) { return p.key == sent.key; });
+    if (outcome.unknown() && sent.amount > 0) {
+        if (at != s.remembered.end())
+            return;
+        s.remembered.append(sent);
+    } else if (at != s.remembered.end()) {
+        s.remembered.erase(at);
+    } else {
+        return;
+    }
+    writePayments(s);
+}
+
+bool UnconfirmedPayments::observe(const Subject &subject, Route readOn, const Figures &now)
+{
+    PaymentStore &s = paymentStore();
+    if (s.remembered.isEmpty())
+        return false;
+    // A figure of another route may be worked out otherwise (a due after a change of
+    // prices): only the amount paid, which every route reads alike, is compared across.
+    const QList<Payment> held = namedPayments(s, subject);
+    QSet<QString> moved;
+    for (const Payment &p : held)
+        if (paymentFigureMoved(p.seen.paid, now.paid) || (p.route == readOn && paymentFigureMoved(p.seen.due, now.due)))
+            moved.insert(p.key);
+    if (moved.isEmpty())
+        return false;
+    s.remembered.removeIf([&](const Payment &p) { return moved.contains(p.key); });
+    writePayments(s);
+    return true;
 }
 
 UnconfirmedPayments::Figures UnconfirmedPayments::figuresOf(const InvoiceModel &invoice)
@@ -108,27 +418,27 @@ UnconfirmedPayments::Figures UnconfirmedPayments::figuresOf(const InvoiceModel &
                    invoice.dueKnown ? std::optional<double>(invoice.dueAmount) : std::nullopt};
 }
 
-bool UnconfirmedPayments::beginSending(Record record, qint64 id)
+UnconfirmedPayments::Figures UnconfirmedPayments::figuresOf(const BookingModel &booking)
 {
-    auto &sending = paymentsInDoubt().sending;
-    const PaymentRecord at = paymentRecord(record, id);
-    if (sending.contains(at))
-        return false;
-    sending.insert(at);
-    return true;
+    return Figures{booking.paidKnown ? std::optional<double>(booking.paidAmount) : std::nullopt,
+                   booking.dueKnown ? std::optional<double>(booking.dueAmount) : std::nullopt};
 }
 
-void UnconfirmedPayments::endSending(Record record, qint64 id) { paymentsInDoubt().sending.remove(paymentRecord(record, id)); }
-
-bool UnconfirmedPayments::isSending(Record record, qint64 id)
+void UnconfirmedPayments::close()
 {
-    return paymentsInDoubt().sending.contains(paymentRecord(record, id));
+    // What is under way ends by itself and settles into the file then.
+    PaymentStore &s = rawPaymentStore();
+    const QList<Payment> underWay = s.underWay;
+    s = PaymentStore{};
+    s.underWay = underWay;
 }
 
-void UnconfirmedPayments::clear()
+QString UnconfirmedPayments::filePath() { return QDir(paymentsFolder()).filePath(QStringLiteral("unconfirmed_payments.json")); }
+
+std::optional<QString> UnconfirmedPayments::storageNotice()
 {
-    // What is under way ends by itself; only what is remembered goes.
-    paymentsInDoubt().unconfirmed.clear();
+    const PaymentStore &s = paymentStore();
+    return s.writeNotice ? s.writeNotice : s.notice;
 }
 
 QString UnconfirmedPayments::sentText(const Payment &payment)
@@ -141,12 +451,14 @@ QString UnconfirmedPayments::sentText(const Payment &payment)
 
 namespace {
 
-// "₹220.00 sent at 14:02", "… and ₹100.00 sent at 14:05".
-QString paymentsSentText(const QList<UnconfirmedPayments::Payment> &payments)
+// "₹220.00 sent at 14:02", "… and ₹100.00 sent at 14:05 on the invoice".
+QString paymentsSentText(const QList<UnconfirmedPayments::Payment> &payments, Route here)
 {
     QStringList sent;
-    for (const UnconfirmedPayments::Payment &p : payments)
-        sent << UnconfirmedPayments::sentText(p);
+    for (const UnconfirmedPayments::Payment &p : payments) {
+        const QString where = p.route == here ? QString() : paymentRouteWords(p.route);
+        sent << UnconfirmedPayments::sentText(p) + (where.isEmpty() ? QString() : QLatin1Char(' ') + where);
+    }
     if (sent.size() <= 1)
         return sent.value(0);
     return sent.mid(0, sent.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + sent.last();
@@ -154,10 +466,11 @@ QString paymentsSentText(const QList<UnconfirmedPayments::Payment> &payments)
 
 } // namespace
 
-UnconfirmedPayments::Question UnconfirmedPayments::question(const QList<Payment> &unconfirmed, bool again, double amount)
+UnconfirmedPayments::Question UnconfirmedPayments::question(const QList<Payment> &unconfirmed, bool again, double amount,
+                                                            Route here)
 {
     const QString earlier = QStringLiteral("%1 %2 not confirmed by the server and may have been recorded.")
-                                .arg(paymentsSentText(unconfirmed),
+                                .arg(paymentsSentText(unconfirmed, here),
                                      unconfirmed.size() == 1 ? QStringLiteral("was") : QStringLiteral("were"));
     const QString money = InvoiceRules::money(amount);
     if (again)
@@ -170,14 +483,26 @@ UnconfirmedPayments::Question UnconfirmedPayments::question(const QList<Payment>
                     QStringLiteral("Record %1").arg(money)};
 }
 
-QString UnconfirmedPayments::noticeText(const QList<Payment> &payments)
+QString UnconfirmedPayments::noticeText(const QList<Payment> &payments, Route here)
 {
     if (payments.isEmpty())
         return QString();
-    const QString listed = paymentsSentText(payments);
+    const QString listed = paymentsSentText(payments, here);
     const bool one = payments.size() == 1;
     return QStringLiteral("%1 %2 not confirmed by the server: %3 may have been recorded. Check what stands before paying "
                           "again; the same payment sent again goes with its first reference, so a server that took it "
                           "does not record it twice.")
         .arg(listed, one ? QStringLiteral("was") : QStringLiteral("were"), one ? QStringLiteral("it") : QStringLiteral("they"));
+}
+
+std::optional<QString> UnconfirmedPayments::cautionText(const QList<Payment> &payments, Route here)
+{
+    QStringList said;
+    if (!payments.isEmpty())
+        said << noticeText(payments, here);
+    if (const std::optional<QString> notice = storageNotice())
+        said << *notice;
+    if (said.isEmpty())
+        return std::nullopt;
+    return said.join(QLatin1Char('\n'));
 }

@@ -7,83 +7,123 @@
 #include <QString>
 #include <optional>
 
+struct BookingModel;
 struct InvoiceModel;
+struct ReportModel;
 
 // The payments this client sent whose outcome it does not know (no answer in time, a
-// server error, an answer it could not read), kept per invoice and per report, and the
-// payments under way. A payment not confirmed may stand on the server although the list
-// loaded after it does not show it yet: a sheet opened for the record names it and asks
-// before sending money again, and the same payment sent again goes with the key of its
-// first try, so that a server that took the first records it once.
+// server error, an answer it could not read), and the payments under way. A payment not
+// confirmed may stand on the server although the figures loaded after it do not show it
+// yet. A booking can be paid through its invoice, its report's payment editor and the
+// booking's own payment dialog, so what is remembered belongs to the booking: every route
+// that can pay it names the payment, asks before sending money again, and the same money
+// sent again is that payment's own request sent again, with the key of its first try, so
+// that a server that took the first records it once. A doctor's commission payout is
+// remembered for the doctor in the same way.
 //
-// A payment is forgotten when a load of the record shows the server's figures changed
-// since it was sent, when the same payment sent again is answered (done or refused), and
-// when the session ends. Nothing here is stored on disk.
+// What is remembered lives in a file of its own beside the offline queue
+// (unconfirmed_payments.json), written whole through a QSaveFile on every change: ids,
+// the request as sent, the amount, the mode, the key and the time; never a token or a
+// name. It survives a sign-out, the end of a session and a restart. A payment is written
+// there before its first try goes out, so that one whose answer a crash or a closed
+// window cut off is remembered too. A file that cannot be read is renamed beside itself
+// and kept; every payment form then says so (storageNotice).
+//
+// A payment is forgotten only when a load shows the server's figures moved since it was
+// sent, or when it is sent again and answered (done or refused). Each is remembered with
+// the laboratory of the user who sent it and is named only to that laboratory's users.
 class UnconfirmedPayments {
 public:
     UnconfirmedPayments() = delete;
 
-    enum class Record { invoice, report };
+    // Where a payment goes: the invoice's, the report's or the booking's payment, or a
+    // doctor's commission payout.
+    enum class Route { invoice, report, booking, payout };
 
-    // What the desk saw of the record when it sent the payment; an amount not read is none.
+    // What a payment is for: the booking with its invoice and report, as far as the route
+    // knows them, or the doctor paid. Two subjects meet when they share an id they know.
+    struct Subject {
+        std::optional<qint64> booking;
+        std::optional<qint64> invoice;
+        std::optional<qint64> report;
+        std::optional<qint64> doctor;
+        bool meets(const Subject &other) const;
+        static Subject ofInvoice(const InvoiceModel &invoice);
+        static Subject ofBooking(const BookingModel &booking);
+        static Subject ofReport(const ReportModel &report);
+    };
+
+    // What the desk saw of the figures when it sent the payment: the amount paid so far and
+    // the amount due (for a payout, the commission paid and unpaid). None: not read.
     struct Figures {
         std::optional<double> paid;
         std::optional<double> due;
     };
 
     struct Payment {
+        Route route = Route::invoice;
+        qint64 record = 0;    // the invoice, report, booking or doctor the request names
+        Subject subject;
+        QJsonObject body;     // the request's body as sent
         QString key;          // the Idempotency-Key of the first try
-        QJsonObject body;     // as sent
         double amount = 0;    // the money it moves, rounded to paise
         QString mode;         // the payment mode as the form holds it
         QString notes;
         QDateTime sentAt;
         Figures seen;
+        std::optional<qint64> lab;   // the laboratory of the user who sent it
     };
 
     // A new key for a payment's first try.
     static QString newKey();
-    // The payment a write of `body` to the record is: an unconfirmed one with the same body
-    // is that payment sent again (its key, its first time); anything else is a new payment
-    // with a key of its own, sent now.
-    static Payment prepare(Record record, qint64 id, const QJsonObject &body, double amount, const QString &mode,
-                           const QString &notes, const Figures &seen);
+    // The payment a press that moves `amount` is: when a payment not confirmed of the same
+    // subject moves the same money, that payment (its request, its key, its time) to be
+    // sent again; anything else is a new payment with a key of its own, sent now.
+    static Payment prepare(Route route, qint64 record, const Subject &subject, const QJsonObject &body, double amount,
+                           const QString &mode, const QString &notes, const Figures &seen);
     // Whether `payment` is one not confirmed (prepare answered a payment sent again).
-    static bool isResend(Record record, qint64 id, const Payment &payment);
-    // The record's payments not confirmed, oldest first.
-    static QList<Payment> of(Record record, qint64 id);
-    // The records of this kind that hold any.
-    static QList<qint64> records(Record record);
+    static bool isResend(const Payment &payment);
+    // The payments not confirmed that meet `subject`, oldest first.
+    static QList<Payment> of(const Subject &subject);
 
-    // After the answer to `sent`: not known, it is remembered (once per key) when it moves
-    // money; done or refused, the server has said what became of it and it is forgotten.
-    static void settle(Record record, qint64 id, const Payment &sent, const WriteOutcome &outcome);
-    // A load of the record read these figures: when they differ from those seen when a
-    // payment was sent, the server holds something new and the record's payments are
-    // forgotten. Answers whether any were.
-    static bool observe(Record record, qint64 id, const Figures &now);
+    // Before a payment goes out: false when one for the same subject is under way already.
+    // A new payment is written down as under way, so that a run that ends before its answer
+    // leaves it remembered.
+    static bool beginSending(const Payment &payment);
+    static bool isSending(const Subject &subject);
+    // After the answer to `sent`: the send is over; not known, the payment is remembered
+    // when it moves money; done or refused, the server has said what became of it and it
+    // is forgotten.
+    static void settle(const Payment &sent, const WriteOutcome &outcome);
+    // A load read these figures for `subject` on `readOn`: a payment whose paid amount
+    // moved since it was sent, or whose due moved on the route it was sent through, is
+    // held by the server and forgotten. Answers whether any was.
+    static bool observe(const Subject &subject, Route readOn, const Figures &now);
     static Figures figuresOf(const InvoiceModel &invoice);
+    static Figures figuresOf(const BookingModel &booking);
 
-    // One payment at a time per record: false when one is under way already.
-    static bool beginSending(Record record, qint64 id);
-    static void endSending(Record record, qint64 id);
-    static bool isSending(Record record, qint64 id);
-
-    // Everything forgotten (the end of a session).
-    static void clear();
+    // Drops what is held in memory; the next call reads the file again, as a new run does.
+    static void close();
+    static QString filePath();
+    // What every payment form says while the file could not be read in this run.
+    static std::optional<QString> storageNotice();
 
     // "₹220.00 sent at 14:02" (the day too when it was not today).
     static QString sentText(const Payment &payment);
-    // What a sheet for the record says of them: "₹220.00 sent at 14:02 was not confirmed
-    // by the server: it may have been recorded. …", or nothing.
-    static QString noticeText(const QList<Payment> &payments);
+    // What a form for `here` says of them: "₹220.00 sent at 14:02 was not confirmed by the
+    // server: it may have been recorded. …", naming the route of one sent elsewhere; or
+    // nothing.
+    static QString noticeText(const QList<Payment> &payments, Route here);
+    // What a payment form for `here` shows in its caution box: noticeText, and the
+    // storageNotice while there is one; none when there is nothing to say.
+    static std::optional<QString> cautionText(const QList<Payment> &payments, Route here);
 
-    // What a form asks before it sends `amount` to a record with payments not confirmed:
-    // whether to send one of them again (`again`), or to record a further payment.
+    // What a form asks before it sends `amount` where payments are not confirmed: whether
+    // to send one of them again (`again`), or to record a further payment.
     struct Question {
         QString title;
         QString text;
         QString confirm;
     };
-    static Question question(const QList<Payment> &unconfirmed, bool again, double amount);
+    static Question question(const QList<Payment> &unconfirmed, bool again, double amount, Route here);
 };

@@ -4,13 +4,18 @@
 #include "widgets/AfterFirstPaint.h"
 #include "widgets/DropDownAccessible.h"
 #include "widgets/Icons.h"
+#include "widgets/ScrollAreaAccessible.h"
 #include "widgets/WrapLabel.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <functional>
@@ -19,6 +24,37 @@
 namespace {
 
 bool wholeSheetWaits = false;
+
+// A rule of the style sheet that gives an input its text colour also gives its hints that
+// colour at half strength, over the hint colour of the palette: on white that reads at
+// about 3:1. Each time the sheet sets an input's palette, the hints take the palette's
+// own colour again.
+class PlaceholderInk : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::PaletteChange || !watched->isWidgetType())
+            return false;
+        if (!qobject_cast<QLineEdit *>(watched) && !qobject_cast<QPlainTextEdit *>(watched) && !qobject_cast<QTextEdit *>(watched))
+            return false;
+        auto *input = static_cast<QWidget *>(watched);
+        const QColor hint = QApplication::palette().color(QPalette::Active, QPalette::PlaceholderText);
+        QPalette palette = input->palette();
+        bool changed = false;
+        for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            if (palette.color(group, QPalette::PlaceholderText) != hint) {
+                palette.setColor(group, QPalette::PlaceholderText, hint);
+                changed = true;
+            }
+        }
+        if (changed)
+            input->setPalette(palette);
+        return false;
+    }
+};
 
 } // namespace
 
@@ -34,11 +70,18 @@ void AppStyle::apply(QApplication &app, Sheet sheet)
         afterFirstPaint(nullptr, [] { AppTheme::installRemainingFonts(); });
     const AppTheme::Theme theme = AppTheme::lightTheme();
     QApplication::setPalette(theme.palette);
+    static QPointer<PlaceholderInk> placeholders;
+    if (!placeholders) {
+        placeholders = new PlaceholderInk(&app);
+        app.installEventFilter(placeholders);
+    }
     QApplication::setFont(theme.font);
     wholeSheetWaits = sheet == Sheet::signIn;
     app.setStyleSheet(wholeSheetWaits ? theme.signInSheet : theme.styleSheet);
     // Every drop-down is heard by its label, whichever page builds the first one.
     DropDownAccessible::install();
+    // A screen reader's walk survives the scroll bars coming and going under it.
+    ScrollAreaAccessible::install();
 }
 
 void AppStyle::completeSheet()

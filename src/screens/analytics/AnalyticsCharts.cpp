@@ -13,37 +13,29 @@
 
 namespace {
 constexpr int labelBand = 18; // room for the small text above and under the bars
+constexpr qreal labelPixels = 10.5;
+constexpr qreal figurePixels = 10.5;
 
-// Text drawn inside `rect`, shrunk (down to 7 px) until it fits its width.
-void drawFitted(QPainter &painter, const QRectF &rect, const QString &text, const QColor &colour, qreal pixelSize,
-                QFont::Weight weight = QFont::Medium)
+// A figure drawn whole at a size that reads, or not at all: a cut figure reads as another
+// number. The bar's tooltip and the chart's description still give it.
+void drawWholeFigure(QPainter &painter, const QRectF &rect, const QString &text, const QColor &colour)
 {
-    QFont font = AppTheme::font(pixelSize, weight);
-    for (qreal size = pixelSize; size > 7; size -= 0.5) {
-        font.setPixelSize(qRound(size));
-        if (QFontMetricsF(font).horizontalAdvance(text) <= rect.width())
-            break;
-    }
-    painter.setFont(font);
+    const std::optional<QFont> font = ChartAxis::figureFont(text, rect.width(), figurePixels, QFont::DemiBold);
+    if (!font)
+        return;
+    painter.setFont(*font);
     painter.setPen(colour);
-    painter.drawText(rect, Qt::AlignCenter, QFontMetricsF(font).elidedText(text, Qt::ElideRight, rect.width()));
+    painter.drawText(rect, Qt::AlignCenter, text);
 }
 
-// A figure drawn whole or not at all: a cut figure reads as another number. The bar's
-// tooltip and the chart's description still give it.
-void drawWholeFigure(QPainter &painter, const QRectF &rect, const QString &text, const QColor &colour, qreal pixelSize,
-                     QFont::Weight weight)
+// The labels under the bars, as many as stand apart at a size that reads.
+void drawLabels(QPainter &painter, const QStringList &labels, qreal width, qreal top)
 {
-    QFont font = AppTheme::font(pixelSize, weight);
-    for (qreal size = pixelSize; size >= 7; size -= 0.5) {
-        font.setPixelSize(qRound(size));
-        if (QFontMetricsF(font).horizontalAdvance(text) <= rect.width()) {
-            painter.setFont(font);
-            painter.setPen(colour);
-            painter.drawText(rect, Qt::AlignCenter, text);
-            return;
-        }
-    }
+    const QFont font = AppTheme::font(labelPixels, QFont::Medium);
+    painter.setFont(font);
+    painter.setPen(AppTheme::muted);
+    for (const auto &[column, box] : ChartAxis::labelBoxes(labels, width, font))
+        painter.drawText(QRectF(box.left(), top, box.width(), labelBand - 2), Qt::AlignCenter, labels.at(column));
 }
 
 void drawEmpty(QPainter &painter, const QRect &rect, const QString &text)
@@ -64,6 +56,21 @@ Columns columnsFor(qreal width, qsizetype count)
     return {step, std::max<qreal>(2.0, step * 0.62)};
 }
 
+// The tooltip of the bar under the pointer: its figure in full.
+bool showBarTip(QWidget *chart, QEvent *event, const QStringList &tips)
+{
+    if (event->type() != QEvent::ToolTip || tips.isEmpty())
+        return false;
+    const auto *help = static_cast<QHelpEvent *>(event);
+    const Columns columns = columnsFor(chart->width(), tips.size());
+    const qsizetype i = qsizetype(help->pos().x() / columns.step);
+    if (i >= 0 && i < tips.size())
+        QToolTip::showText(help->globalPos(), tips.at(i), chart);
+    else
+        QToolTip::hideText();
+    return true;
+}
+
 const QList<QColor> &rowColours()
 {
     static const QList<QColor> colours{AppTheme::teal, AppTheme::sky, AppTheme::violet, AppTheme::amber, AppTheme::pink};
@@ -71,10 +78,46 @@ const QList<QColor> &rowColours()
 }
 } // namespace
 
+QList<std::pair<qsizetype, QRectF>> ChartAxis::labelBoxes(const QStringList &labels, qreal width, const QFont &font)
+{
+    QList<std::pair<qsizetype, QRectF>> boxes;
+    if (labels.isEmpty() || width <= 0)
+        return boxes;
+    constexpr qreal gap = 6;
+    const QFontMetricsF metrics(font);
+    qreal widest = 0;
+    for (const QString &label : labels)
+        widest = std::max(widest, metrics.horizontalAdvance(label));
+    const qreal step = width / qreal(labels.size());
+    // Every label, or every second, third … one: each stands in the columns up to the next.
+    const qsizetype every = std::max<qsizetype>(1, qsizetype(std::ceil((widest + gap) / step)));
+    for (qsizetype i = 0; i < labels.size(); i += every) {
+        const qreal middle = (qreal(i) + 0.5) * step;
+        const qreal half = std::min(widest, every * step - gap) / 2;
+        // The first and last keep inside the chart.
+        const qreal left = std::clamp(middle - half, 0.0, std::max(0.0, width - 2 * half));
+        boxes.append({i, QRectF(left, 0, 2 * half, metrics.height())});
+    }
+    return boxes;
+}
+
+std::optional<QFont> ChartAxis::figureFont(const QString &figure, qreal width, qreal pixelSize, QFont::Weight weight)
+{
+    QFont font = AppTheme::font(pixelSize, weight);
+    for (qreal size = pixelSize; size >= leastPixels; size -= 0.5) {
+        font.setPixelSize(qRound(size));
+        if (QFontMetricsF(font).horizontalAdvance(figure) <= width)
+            return font;
+    }
+    return std::nullopt;
+}
+
 RevenueTrendChart::RevenueTrendChart(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("revenueTrendChart"));
-    setMinimumHeight(180);
+    // As tall as its bars and their words: the card beside may be taller.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setFixedHeight(int(AnalyticsRules::revenueBarHeight(1.0, 1.0)) + 2 * labelBand + 8);
     setAccessibleName(QStringLiteral("Monthly Revenue Trend"));
 }
 
@@ -90,20 +133,10 @@ void RevenueTrendChart::setEntries(const QList<QPair<QString, double>> &entries)
 
 bool RevenueTrendChart::event(QEvent *event)
 {
-    if (event->type() == QEvent::ToolTip && !m_entries.isEmpty()) {
-        // The bar under the pointer, with its figure in full.
-        const auto *help = static_cast<QHelpEvent *>(event);
-        const Columns columns = columnsFor(width(), m_entries.size());
-        const qsizetype i = qsizetype(help->pos().x() / columns.step);
-        if (i >= 0 && i < m_entries.size()) {
-            const auto &[label, amount] = m_entries[i];
-            QToolTip::showText(help->globalPos(), label + QStringLiteral(": \u20B9") + AnalyticsRules::formatNum(amount), this);
-        } else {
-            QToolTip::hideText();
-        }
-        return true;
-    }
-    return QWidget::event(event);
+    QStringList tips;
+    for (const auto &[label, amount] : std::as_const(m_entries))
+        tips << label + QStringLiteral(": \u20B9") + AnalyticsRules::formatNum(amount);
+    return showBarTip(this, event, tips) || QWidget::event(event);
 }
 
 void RevenueTrendChart::paintEvent(QPaintEvent *)
@@ -120,7 +153,7 @@ void RevenueTrendChart::paintEvent(QPaintEvent *)
     const qreal base = height() - labelBand;
     const Columns columns = columnsFor(width(), m_entries.size());
     for (qsizetype i = 0; i < m_entries.size(); ++i) {
-        const auto &[label, amount] = m_entries[i];
+        const double amount = m_entries[i].second;
         const qreal barHeight = AnalyticsRules::revenueBarHeight(amount, largest);
         const qreal x = i * columns.step + (columns.step - columns.barWidth) / 2;
         const QRectF bar(x, base - barHeight, columns.barWidth, barHeight);
@@ -131,11 +164,12 @@ void RevenueTrendChart::paintEvent(QPaintEvent *)
         path.addRoundedRect(bar, 4, 4);
         painter.fillPath(path, fill);
         const QString above = amount > 0 ? AnalyticsRules::barLabel(amount) : QStringLiteral("-");
-        drawWholeFigure(painter, QRectF(i * columns.step, bar.top() - labelBand, columns.step, labelBand), above, AppTheme::slate, 10.5,
-                   QFont::DemiBold);
-        drawFitted(painter, QRectF(i * columns.step, base + 2, columns.step, labelBand - 2), label.section(QLatin1Char(' '), 0, 0),
-                   AppTheme::muted, 10.5);
+        drawWholeFigure(painter, QRectF(i * columns.step, bar.top() - labelBand, columns.step, labelBand), above, AppTheme::slate);
     }
+    QStringList labels;
+    for (const auto &entry : std::as_const(m_entries))
+        labels << entry.first.section(QLatin1Char(' '), 0, 0);
+    drawLabels(painter, labels, width(), base + 2);
 }
 
 VelocityChart::VelocityChart(QWidget *parent) : QWidget(parent)
@@ -169,16 +203,27 @@ void VelocityChart::paintEvent(QPaintEvent *)
     const qreal base = height() - labelBand;
     const Columns columns = columnsFor(width(), m_entries.size());
     for (qsizetype i = 0; i < m_entries.size(); ++i) {
-        const auto &[label, count] = m_entries[i];
+        const qint64 count = m_entries[i].second;
         const qreal barHeight = AnalyticsRules::velocityBarHeight(double(count), double(largest));
         const qreal x = i * columns.step + (columns.step - columns.barWidth) / 2;
         QPainterPath path;
         path.addRoundedRect(QRectF(x, base - barHeight, columns.barWidth, barHeight), 3, 3);
         painter.fillPath(path, count > 0 ? AppTheme::sky : AppTheme::inputBorder);
-        drawFitted(painter, QRectF(i * columns.step, base - barHeight - labelBand, columns.step, labelBand),
-                   QString::number(count), count > 0 ? AppTheme::ink : AppTheme::muted, 10.5, QFont::DemiBold);
-        drawFitted(painter, QRectF(i * columns.step, base + 2, columns.step, labelBand - 2), label, AppTheme::muted, 10);
+        drawWholeFigure(painter, QRectF(i * columns.step, base - barHeight - labelBand, columns.step, labelBand), QString::number(count),
+                        count > 0 ? AppTheme::ink : AppTheme::muted);
     }
+    QStringList labels;
+    for (const auto &entry : std::as_const(m_entries))
+        labels << entry.first;
+    drawLabels(painter, labels, width(), base + 2);
+}
+
+bool VelocityChart::event(QEvent *event)
+{
+    QStringList tips;
+    for (const auto &[label, count] : std::as_const(m_entries))
+        tips << label + QStringLiteral(": ") + QString::number(count);
+    return showBarTip(this, event, tips) || QWidget::event(event);
 }
 
 namespace {

@@ -1,8 +1,28 @@
 #pragma once
+#include <QFont>
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QRectF>
+#include <QStringList>
 #include <QWidget>
+
+#include <optional>
+#include <utility>
+
+// What the bar charts write under and over their bars, so that it reads: labels that
+// stand apart, figures at a size that reads.
+namespace ChartAxis {
+// The least size, in pixels, of a chart's words.
+constexpr qreal leastPixels = 10;
+// The labels written under equal columns across `width`, each at `font`: every one when
+// they stand apart, else every second, third … one. Answers the column and the box (from
+// x 0 of the chart, y 0 of the line) of each written label.
+QList<std::pair<qsizetype, QRectF>> labelBoxes(const QStringList &labels, qreal width, const QFont &font);
+// The font of a figure over a column `width` wide: its own size, down to the least size;
+// none when even that does not fit (the bar's tooltip gives the figure).
+std::optional<QFont> figureFont(const QString &figure, qreal width, qreal pixelSize, QFont::Weight weight);
+} // namespace ChartAxis
 
 // The analytics page's three charts, drawn with the painter from the figures they are
 // given, in the order given. Each names its figures for screen readers.
@@ -24,7 +44,8 @@ private:
     QList<QPair<QString, double>> m_entries;
 };
 
-// One bar per day, blue when there were bookings, its count above it.
+// One bar per day, blue when there were bookings, its count above it (and in the bar's
+// tooltip).
 class VelocityChart : public QWidget {
     Q_OBJECT
 public:
@@ -33,6 +54,7 @@ public:
     QSize sizeHint() const override { return {600, 130}; }
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

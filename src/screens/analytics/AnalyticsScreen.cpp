@@ -268,8 +268,9 @@ void AnalyticsScreen::arrange()
         m_chartGrid->removeWidget(m_revenueCard);
         m_chartGrid->removeWidget(m_topTestsCard);
         if (sideBySide) {
-            m_chartGrid->addWidget(m_revenueCard, 0, 0, 1, 3);
-            m_chartGrid->addWidget(m_topTestsCard, 0, 3, 1, 2);
+            // Each card as tall as its chart, whichever is taller.
+            m_chartGrid->addWidget(m_revenueCard, 0, 0, 1, 3, Qt::AlignTop);
+            m_chartGrid->addWidget(m_topTestsCard, 0, 3, 1, 2, Qt::AlignTop);
         } else {
             m_chartGrid->addWidget(m_revenueCard, 0, 0, 1, 5);
             m_chartGrid->addWidget(m_topTestsCard, 1, 0, 1, 5);

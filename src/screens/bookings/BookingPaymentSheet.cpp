@@ -12,7 +12,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QVBoxLayout>
+#include <cmath>
 
 BookingPaymentSheet::BookingPaymentSheet(BookingsListProvider &bookings, BookingModel booking, QWidget *parent)
     : FormSheet(parent), m_bookings(bookings), m_booking(std::move(booking))
@@ -88,6 +90,7 @@ BookingPaymentSheet::BookingPaymentSheet(BookingsListProvider &bookings, Booking
     addField(column, QStringLiteral("Payment Mode"), m_mode);
     addBusyControl(m_mode);
 
+    column->addWidget(cautionBox());
     column->addWidget(errorBox());
     connect(m_status, &QComboBox::currentIndexChanged, this, [this] {
         setError(std::nullopt);
@@ -95,7 +98,27 @@ BookingPaymentSheet::BookingPaymentSheet(BookingsListProvider &bookings, Booking
     });
     connect(m_amount, &QLineEdit::textEdited, this, [this] { setError(std::nullopt); });
     connect(m_amount, &QLineEdit::returnPressed, this, &BookingPaymentSheet::primaryAction);
+    startFromUnconfirmed();
     refreshAmount();
+}
+
+void BookingPaymentSheet::startFromUnconfirmed()
+{
+    // A payment whose outcome is not known may stand although the list does not show it
+    // yet: the dialog names it and starts from the total it would make, so that saving it
+    // moves the same money and sends that payment again.
+    const QList<UnconfirmedPayments::Payment> unconfirmed = UnconfirmedPayments::of(UnconfirmedPayments::Subject::ofBooking(m_booking));
+    setCaution(UnconfirmedPayments::cautionText(unconfirmed, UnconfirmedPayments::Route::booking));
+    if (unconfirmed.isEmpty() || !m_booking.paidKnown)
+        return;
+    const UnconfirmedPayments::Payment &last = unconfirmed.last();
+    const double total = std::round((m_booking.paidAmount + last.amount) * 100.0) / 100.0;
+    const bool whole = m_booking.netKnown && total >= m_booking.netAmount - 0.001;
+    m_status->setCurrentIndex(m_status->findData(whole ? QStringLiteral("paid") : QStringLiteral("partial")));
+    if (!whole)
+        m_amount->setText(QString::number(total, 'f', 2));
+    if (const int mode = m_mode->findData(last.mode.toLower()); mode >= 0)
+        m_mode->setCurrentIndex(mode);
 }
 
 ModalOverlay *BookingPaymentSheet::open(QWidget *context, BookingsListProvider &bookings, const BookingModel &booking)
@@ -152,23 +175,61 @@ void BookingPaymentSheet::primaryAction()
                                             return;
                                         self->m_confirming = false;
                                         if (sure && *sure && !self->isClosed() && !self->isBusy())
-                                            auto task = self->save(change);
+                                            self->askAndSend(change);
                                     });
         return;
     }
-    auto task = save(change);
+    askAndSend(change);
 }
 
-QCoro::Task<void> BookingPaymentSheet::save(BookingsListProvider::PaymentChange change)
+void BookingPaymentSheet::askAndSend(const BookingsListProvider::PaymentChange &change)
+{
+    // The payment is what the dialog holds at this press.
+    const UnconfirmedPayments::Payment payment = BookingsListProvider::paymentOf(m_booking, change);
+    if (UnconfirmedPayments::isSending(payment.subject)) {
+        setError(BookingsListProvider::kPaymentUnderWay);
+        return;
+    }
+    const QList<UnconfirmedPayments::Payment> unconfirmed = UnconfirmedPayments::of(payment.subject);
+    if (unconfirmed.isEmpty() || payment.amount <= 0) {
+        send(change, payment);
+        return;
+    }
+    // Money may already have been taken for this booking: nothing goes without a yes.
+    const UnconfirmedPayments::Question question = UnconfirmedPayments::question(
+        unconfirmed, UnconfirmedPayments::isResend(payment), payment.amount, UnconfirmedPayments::Route::booking);
+    m_confirming = true;
+    QPointer<BookingPaymentSheet> self(this);
+    StandardDialog::openConfirm(this, question.title, question.text, question.confirm, QStringLiteral("help"), false,
+                                [self, change, payment](std::optional<bool> yes) {
+                                    if (!self)
+                                        return;
+                                    self->m_confirming = false;
+                                    if (yes && *yes && !self->isClosed() && !self->isBusy())
+                                        self->send(change, payment);
+                                });
+}
+
+void BookingPaymentSheet::send(const BookingsListProvider::PaymentChange &change, const UnconfirmedPayments::Payment &payment)
+{
+    if (!UnconfirmedPayments::beginSending(payment)) {
+        setError(BookingsListProvider::kPaymentUnderWay);
+        return;
+    }
+    auto task = save(BookingsListProvider::amountToSend(change, m_booking), payment);
+}
+
+QCoro::Task<void> BookingPaymentSheet::save(std::optional<double> total, UnconfirmedPayments::Payment payment)
 {
     // The amount is sent rounded to paise; the field shows it as sent.
-    const std::optional<double> amount = BookingsListProvider::amountToSend(change, m_booking);
-    if (change.status == QLatin1String("partial") && amount)
-        m_amount->setText(QString::number(*amount, 'f', 2));
+    if (status() == QLatin1String("partial") && total)
+        m_amount->setText(QString::number(*total, 'f', 2));
+    // A payment sent again as it went from the invoice or the report is not this change.
+    const std::optional<double> said = payment.route == UnconfirmedPayments::Route::booking ? total : std::optional<double>();
     // The list says the outcome, also when this dialog is closed before the answer comes.
-    auto paying = m_bookings.updatePayment(m_booking, change);
+    auto paying = m_bookings.sendPayment(payment);
     const std::optional<WriteOutcome> outcome =
-        co_await submit(std::move(paying), BookingsListProvider::paymentWords(m_booking.bookingNo, amount));
+        co_await submit(std::move(paying), BookingsListProvider::paymentWords(m_booking.bookingNo, said));
     if (outcome)
         accept(outcome->done());
 }

@@ -13,6 +13,12 @@ class QLineEdit;
 // for a booking with payments asks first. Closed once the answer comes (accepted with
 // true when the change was done); the outcome itself is the list's to show, so it is
 // shown also when the dialog was closed while the request ran.
+//
+// A payment of the booking whose outcome is not known, sent from here, its invoice or its
+// report (UnconfirmedPayments), is named and the dialog starts from it; a change that
+// moves money asks first, and one that moves the same money sends that payment again as
+// it first went, with its first key. Nothing is sent while a payment of the booking is
+// under way.
 class BookingPaymentSheet : public FormSheet {
     Q_OBJECT
 public:
@@ -34,7 +40,10 @@ protected:
     void primaryAction() override;
 
 private:
-    QCoro::Task<void> save(BookingsListProvider::PaymentChange change);
+    void askAndSend(const BookingsListProvider::PaymentChange &change);
+    void send(const BookingsListProvider::PaymentChange &change, const UnconfirmedPayments::Payment &payment);
+    QCoro::Task<void> save(std::optional<double> total, UnconfirmedPayments::Payment payment);
+    void startFromUnconfirmed();
     void refreshAmount();
 
     BookingsListProvider &m_bookings;

@@ -20,6 +20,9 @@
 
 namespace {
 
+// The widest the page's column, its cards and its button grow.
+constexpr int columnWidth = 700;
+
 QFrame *detailCard(QWidget *parent, const QString &name)
 {
     auto *frame = new QFrame(parent);
@@ -34,7 +37,7 @@ TestDetailScreen::TestDetailScreen(LabProvider &labs, BookingProvider &booking, 
     : QWidget(parent), m_labs(labs), m_booking(booking), m_test(std::move(test))
 {
     setObjectName(QStringLiteral("testDetail"));
-    CheckoutKit::Page page = CheckoutKit::makePage(this, QStringLiteral("Test Detail"), 700);
+    CheckoutKit::Page page = CheckoutKit::makePage(this, QStringLiteral("Test Detail"), columnWidth);
     auto *column = page.column;
     const QDate today = QDateTime::fromMSecsSinceEpoch(Clock::instance().nowMs()).date();
     auto *date = AppStyle::label(DateText::day(today), AppTheme::TextRole::caption, this);
@@ -47,16 +50,20 @@ TestDetailScreen::TestDetailScreen(LabProvider &labs, BookingProvider &booking, 
     column->addWidget(buildInformation());
     column->addStretch(1);
 
+    // The button keeps to the page's column, centred under it as the cards are.
     auto *row = new QHBoxLayout(page.bottom);
-    row->setContentsMargins(24, 12, 24, 12);
+    row->setContentsMargins(20, 12, 20, 12);
+    row->addStretch(1);
     auto *next = new QPushButton(QStringLiteral("Continue"), page.bottom);
+    next->setMaximumWidth(columnWidth);
     next->setObjectName(QStringLiteral("detailContinue"));
     next->setAccessibleName(QStringLiteral("Continue"));
     next->setMinimumHeight(44);
     next->setCursor(Qt::PointingHandCursor);
     AppStyle::setStyleProperty(next, "variant", QStringLiteral("primary"));
     connect(next, &QPushButton::clicked, this, &TestDetailScreen::continueToReview);
-    row->addWidget(next);
+    row->addWidget(next, 100);
+    row->addStretch(1);
 }
 
 void TestDetailScreen::continueToReview()

@@ -164,7 +164,7 @@ QCoro::Task<void> DoctorFormSheet::save()
     if (isBusy())
         co_return;
     // Saving without the doctor's id would add a second doctor rather than change this one.
-    if (m_doctor && !m_doctor->id) {
+    if (m_doctor && !DoctorRules::hasRecordId(*m_doctor)) {
         setError(DoctorRules::noRecordIdText(*m_doctor));
         co_return;
     }

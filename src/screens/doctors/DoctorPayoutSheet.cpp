@@ -3,17 +3,20 @@
 #include "config/AppTheme.h"
 #include "models/DoctorRules.h"
 #include "providers/LabProvider.h"
+#include "services/ApiService.h"
 #include "widgets/AppStyle.h"
 #include "widgets/BottomSheet.h"
 #include "widgets/CustomButton.h"
 #include "widgets/Icons.h"
 #include "widgets/MessageBar.h"
+#include "widgets/StandardDialog.h"
 
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -69,6 +72,7 @@ DoctorPayoutSheet::DoctorPayoutSheet(LabProvider &labs, DoctorModel doctor, QWid
     bandRow->addWidget(balance);
     layout->addWidget(band);
 
+    layout->addWidget(cautionBox());
     layout->addWidget(errorBox());
 
     m_amount = new QLineEdit(DoctorRules::prefillAmount(m_doctor.unpaidCommission), this);
@@ -103,7 +107,43 @@ DoctorPayoutSheet::DoctorPayoutSheet(LabProvider &labs, DoctorModel doctor, QWid
     connect(m_confirm, &QAbstractButton::clicked, this, [this] { confirm(); });
     buttons->addWidget(m_confirm, 2);
     layout->addLayout(buttons);
+    startFromUnconfirmed();
 }
+
+UnconfirmedPayments::Subject DoctorPayoutSheet::subject() const
+{
+    UnconfirmedPayments::Subject doctor;
+    if (m_doctor.id && *m_doctor.id > 0)
+        doctor.doctor = m_doctor.id;
+    return doctor;
+}
+
+void DoctorPayoutSheet::startFromUnconfirmed()
+{
+    // A payout whose outcome is not known may stand although the balance shown does not
+    // say so yet: the sheet names it and starts from it, not from the whole balance, so
+    // that confirming sends that payout again with its first key.
+    const QList<UnconfirmedPayments::Payment> unconfirmed = UnconfirmedPayments::of(subject());
+    setCaution(UnconfirmedPayments::cautionText(unconfirmed, UnconfirmedPayments::Route::payout));
+    if (unconfirmed.isEmpty())
+        return;
+    m_amount->setText(QString::number(unconfirmed.last().amount, 'f', 2));
+    if (const int method = m_method->findData(unconfirmed.last().mode); method >= 0)
+        m_method->setCurrentIndex(method);
+}
+
+namespace {
+
+// The payout and what must follow its outcome whether or not the sheet is still open.
+QCoro::Task<WriteOutcome> payAndSettle(LabProvider &labs, UnconfirmedPayments::Payment payment)
+{
+    auto paying = labs.payCommission(payment.record, payment.mode, payment.amount, payment.key);
+    const WriteOutcome outcome = co_await std::move(paying);
+    UnconfirmedPayments::settle(payment, outcome);
+    co_return outcome;
+}
+
+} // namespace
 
 BottomSheet *DoctorPayoutSheet::open(QWidget *page, LabProvider &labs, const DoctorModel &doctor)
 {
@@ -113,10 +153,10 @@ BottomSheet *DoctorPayoutSheet::open(QWidget *page, LabProvider &labs, const Doc
 
 QCoro::Task<void> DoctorPayoutSheet::pay()
 {
-    if (isBusy())
+    if (isBusy() || m_asking)
         co_return;
     // The payout routes name the doctor's id; without one no payout goes out.
-    if (!m_doctor.id) {
+    if (!DoctorRules::hasRecordId(m_doctor)) {
         const QString why = DoctorRules::noRecordIdText(m_doctor);
         setError(why);
         MessageBar::show(this, why, MessageBar::Kind::failure);
@@ -130,8 +170,36 @@ QCoro::Task<void> DoctorPayoutSheet::pay()
     }
     setError(std::nullopt);
     const double amount = *check.amount;
-    const OutcomeWords words = DoctorRules::payoutWords(m_doctor.unpaidCommission, amount, m_doctor.name);
-    auto paying = m_labs.payCommission(*m_doctor.id, m_method->currentData().toString(), amount);
+    const QString method = m_method->currentData().toString();
+    const UnconfirmedPayments::Payment payment = UnconfirmedPayments::prepare(
+        UnconfirmedPayments::Route::payout, *m_doctor.id, subject(), ApiService::payoutBody(method, amount), amount, method,
+        QString(), {m_doctor.paidCommission, m_doctor.unpaidCommission});
+    const QString underWay = QStringLiteral("A payout to this doctor is still under way: wait for its outcome before paying again.");
+    if (UnconfirmedPayments::isSending(payment.subject)) {
+        setError(underWay);
+        co_return;
+    }
+    const QList<UnconfirmedPayments::Payment> unconfirmed = UnconfirmedPayments::of(payment.subject);
+    if (!unconfirmed.isEmpty()) {
+        // The money may already have gone to the doctor: nothing goes without a yes.
+        const UnconfirmedPayments::Question question = UnconfirmedPayments::question(
+            unconfirmed, UnconfirmedPayments::isResend(payment), amount, UnconfirmedPayments::Route::payout);
+        QPointer<DoctorPayoutSheet> self(this);
+        m_asking = true;
+        auto asking = StandardDialog::confirm(this, question.title, question.text, question.confirm, QStringLiteral("help"));
+        const std::optional<bool> yes = co_await std::move(asking);
+        if (!self)
+            co_return;
+        m_asking = false;
+        if (!yes.value_or(false) || isClosed() || isBusy())
+            co_return;
+    }
+    if (!UnconfirmedPayments::beginSending(payment)) {
+        setError(underWay);
+        co_return;
+    }
+    const OutcomeWords words = DoctorRules::payoutWords(m_doctor.unpaidCommission, payment.amount, m_doctor.name);
+    auto paying = payAndSettle(m_labs, payment);
     const std::optional<WriteOutcome> outcome = co_await submit(std::move(paying), words);
     // Refused, the sheet stays with what was typed; closed while it ran, the page has said it.
     if (outcome && !outcome->refused())

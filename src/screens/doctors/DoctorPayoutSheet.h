@@ -1,5 +1,6 @@
 #pragma once
 #include "models/DoctorModel.h"
+#include "services/UnconfirmedPayments.h"
 #include "widgets/FormSheet.h"
 
 #include <QCoroTask>
@@ -18,6 +19,12 @@ class QLineEdit;
 // server has answered, also when the sheet was closed meanwhile: a payout done (full or
 // partial), refused (red, the server's words) or not known (the list reloads; no second
 // payout is invited).
+//
+// Each payout carries a key of its own. One whose outcome is not known is remembered for
+// the doctor (UnconfirmedPayments), across sign-out and restart, until a load shows the
+// commission figures moved or it is sent again and answered: the sheet names it, starts
+// from it rather than the whole balance, asks before paying, and the same amount sent
+// again is that payout with its first key.
 class DoctorPayoutSheet : public FormSheet {
     Q_OBJECT
 public:
@@ -30,10 +37,13 @@ public:
 
 private:
     QCoro::Task<void> pay();
+    UnconfirmedPayments::Subject subject() const;
+    void startFromUnconfirmed();
 
     LabProvider &m_labs;
     DoctorModel m_doctor;
     QLineEdit *m_amount = nullptr;
     QComboBox *m_method = nullptr;
     CustomButton *m_confirm = nullptr;
+    bool m_asking = false;
 };

@@ -77,7 +77,9 @@ void setUpTable(RecordTableView *table, const LedgerTableModel &model, const Row
             delegate = new TwoLineTextDelegate(AppTheme::font(12.5), AppTheme::slate, table);
             break;
         case Field::Action:
-            delegate = new LedgerActionsDelegate(actions, table);
+            // Edit and Delete, or the badge of an entry they do not apply to: "Auto-Synced"
+            // for a test payment, "No Entry ID" (its tooltip says why) for one without an id.
+            delegate = new ActionsDelegate(actions, table);
             break;
         }
         table->setItemDelegateForColumn(c, delegate);
@@ -104,37 +106,6 @@ QList<RowActions::Action> rowActions(RowActions::Run edit, RowActions::Run remov
 bool actionAllowed(const QModelIndex &row) { return row.isValid() && row.data(LedgerTableModel::ChangeableRole).toBool(); }
 
 } // namespace LedgerViews
-
-void LedgerActionsDelegate::paintContent(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
-{
-    if (index.data(LedgerTableModel::ChangeableRole).toBool()) {
-        ActionsDelegate::paintContent(painter, option, index);
-        return;
-    }
-    painter->setRenderHint(QPainter::Antialiasing);
-    const qreal ratio = painter->device()->devicePixelRatioF();
-    const QString word = index.data(ListRoles::PillText).toString();
-    const QFont font = AppTheme::font(11, QFont::Bold);
-    const QFontMetrics fm(font);
-    const int w = fm.horizontalAdvance(word) + 14 + 18;
-    const QRect pill(option.rect.center().x() - w / 2, option.rect.center().y() - 12, w, 24);
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(AppTheme::mutedGround);
-    painter->drawRoundedRect(pill, 12, 12);
-    painter->drawPixmap(pill.left() + 7, pill.center().y() - 6, Icons::pixmap(QStringLiteral("lock"), AppTheme::slate, 12, ratio));
-    painter->setFont(font);
-    painter->setPen(AppTheme::slate);
-    painter->drawText(pill.adjusted(22, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter, word);
-}
-
-bool LedgerActionsDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
-                                      const QModelIndex &index)
-{
-    // A badge names no button; the cell's own tooltip says why an entry has none.
-    if (!index.data(LedgerTableModel::ChangeableRole).toBool())
-        return RecordItemDelegate::helpEvent(event, view, option, index);
-    return ActionsDelegate::helpEvent(event, view, option, index);
-}
 
 LedgerCard::LedgerCard(const RowActions &actions, QWidget *parent) : QFrame(parent), m_actions(actions)
 {

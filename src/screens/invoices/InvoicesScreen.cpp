@@ -19,6 +19,7 @@
 #include "widgets/FigureStrip.h"
 #include "widgets/StateView.h"
 #include "widgets/TablePaginationBar.h"
+#include "widgets/WriteOutcomeBar.h"
 #include "widgets/list/ListPage.h"
 #include "widgets/list/RecordTableView.h"
 #include "widgets/list/RowActions.h"
@@ -38,13 +39,25 @@ InvoicesScreen::InvoicesScreen(InvoicesProvider &invoices, SettingsProvider &set
 {
     setObjectName(QStringLiteral("invoicesScreen"));
     setAccessibleName(QStringLiteral("Invoices & Billing"));
-    // At most 1400 wide and centred: the totals over the list, whose rows scroll under the
-    // table's fixed header.
-    auto *outer = new QHBoxLayout(this);
+    // At most 1400 wide and centred: the totals over the list. The page scrolls as a whole,
+    // so that the totals, the search and the tabs leave the rows the height of the window
+    // once scrolled past (a desk's 1366x768 screen kept three rows in view under them).
+    auto *page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("invoicesScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    page->addWidget(scroll);
+    auto *holder = new QWidget(scroll);
+    holder->setObjectName(QStringLiteral("invoicesPage"));
+    scroll->setWidget(holder);
+    auto *outer = new QHBoxLayout(holder);
     const QMargins padding = AdaptiveContainer::defaultPaddingFor(maxContentWidth);
     outer->setContentsMargins(padding.left(), padding.top(), padding.right(), padding.bottom());
     outer->addStretch(0);
-    m_column = new QWidget(this);
+    m_column = new QWidget(holder);
     m_column->setObjectName(QStringLiteral("invoicesColumn"));
     m_column->setMaximumWidth(maxContentWidth);
     // A window narrower than the blocks still opens the page's dialogs at its own width.
@@ -58,6 +71,7 @@ InvoicesScreen::InvoicesScreen(InvoicesProvider &invoices, SettingsProvider &set
 
     m_list = new ListPage(m_column);
     m_list->setObjectName(QStringLiteral("invoicesList"));
+    m_list->setGrowsWithRows(true);
     blocks->addWidget(m_list, 1);
     m_list->setBanner(QStringLiteral("Invoices & Billing Directory"),
                       QStringLiteral("Track patient payments, partial dues & official tax receipts"));
@@ -112,12 +126,13 @@ InvoicesScreen::InvoicesScreen(InvoicesProvider &invoices, SettingsProvider &set
     };
     m_actions = new RowActions({{QStringLiteral("breakdown"), QStringLiteral("View Financial Breakdown"), {}, QStringLiteral("visibility"),
                                  Tone::info, onInvoice(&InvoicesScreen::openBreakdown)},
-                                {QStringLiteral("print"), QStringLiteral("Print Receipt"), {}, QStringLiteral("print"), Tone::neutral,
-                                 onInvoice(&InvoicesScreen::choosePrintFormat), InvoiceCard::print},
-                                {QStringLiteral("pay"), QStringLiteral("Record Payment"), {}, QStringLiteral("payments"), Tone::warning,
-                                 onInvoice(&InvoicesScreen::openPayment), InvoiceCard::pay, owing},
-                                {QStringLiteral("whatsapp"), QStringLiteral("WhatsApp Receipt"), {}, QStringLiteral("chat"), Tone::success,
-                                 onInvoice(&InvoicesScreen::sendWhatsApp), InvoiceCard::whatsapp}},
+                                // These name the invoice by its id: an invoice without a usable one says why.
+                                RowActions::needingId({QStringLiteral("print"), QStringLiteral("Print Receipt"), {}, QStringLiteral("print"),
+                                                       Tone::neutral, onInvoice(&InvoicesScreen::choosePrintFormat), InvoiceCard::print}),
+                                RowActions::needingId({QStringLiteral("pay"), QStringLiteral("Record Payment"), {}, QStringLiteral("payments"),
+                                                       Tone::warning, onInvoice(&InvoicesScreen::openPayment), InvoiceCard::pay, owing}),
+                                RowActions::needingId({QStringLiteral("whatsapp"), QStringLiteral("WhatsApp Receipt"), {}, QStringLiteral("chat"),
+                                                       Tone::success, onInvoice(&InvoicesScreen::sendWhatsApp), InvoiceCard::whatsapp})},
                                this);
     RecordTableView *table = m_list->table();
     table->setObjectName(QStringLiteral("invoicesTable"));
@@ -231,13 +246,23 @@ void InvoicesScreen::openBreakdown(const InvoiceModel &invoice)
     });
 }
 
+bool InvoicesScreen::refusedWithoutId(const InvoiceModel &invoice)
+{
+    return WriteOutcomeBar::refusedWithoutId(this, RecordId::usable(invoice.id),
+                                             RecordId::reason(QStringLiteral("invoice"), QStringLiteral("printed, paid or sent")));
+}
+
 void InvoicesScreen::choosePrintFormat(const InvoiceModel &invoice)
 {
+    if (refusedWithoutId(invoice))
+        return;
     InvoiceOutputs::choosePrintFormat(this, invoice, InvoiceOutputs::From::page);
 }
 
 void InvoicesScreen::openPayment(const InvoiceModel &invoice)
 {
+    if (refusedWithoutId(invoice))
+        return;
     QPointer<InvoicesScreen> self(this);
     RecordPaymentSheet::open(this, invoice, [self] {
         if (self)
@@ -245,7 +270,11 @@ void InvoicesScreen::openPayment(const InvoiceModel &invoice)
     });
 }
 
-void InvoicesScreen::sendWhatsApp(const InvoiceModel &invoice) { auto send = InvoiceOutputs::sendWhatsApp(this, invoice); }
+void InvoicesScreen::sendWhatsApp(const InvoiceModel &invoice)
+{
+    if (!refusedWithoutId(invoice))
+        auto send = InvoiceOutputs::sendWhatsApp(this, invoice);
+}
 
 void InvoicesScreen::openReceipt(const InvoiceModel &invoice) { ReceiptPreviewDialog::open(this, invoice, m_settings.settings()); }
 

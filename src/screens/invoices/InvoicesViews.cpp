@@ -81,7 +81,6 @@ void setUpTable(RecordTableView *table)
     table->setItemDelegateForColumn(Model::Status, new PillDelegate(AppTheme::font(10, QFont::ExtraBold), table));
     table->setItemDelegateForColumn(Model::Date, new RecordItemDelegate(AppTheme::font(12), AppTheme::muted, table));
     table->setColumnWidthRule(&columnWidths);
-    table->setFitsRows(false);
     table->setMouseTracking(true);
 }
 

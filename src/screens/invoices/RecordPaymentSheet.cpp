@@ -5,6 +5,7 @@
 #include "screens/invoices/InvoiceKit.h"
 #include "services/UnconfirmedPayments.h"
 #include "services/api/ApiInvoiceCalls.h"
+#include "services/api/ApiPaymentCalls.h"
 #include "widgets/AppStyle.h"
 #include "widgets/BottomSheet.h"
 #include "widgets/CustomButton.h"
@@ -65,18 +66,14 @@ private:
 };
 
 // The payment and what must follow its outcome whether or not the sheet is still open:
-// the invoice's payment record settled, and the list loaded again unless it was refused
-// (the server may hold a new payment).
-QCoro::Task<WriteOutcome> payAndSettle(qint64 invoiceId, InvoicePaymentDraft draft, UnconfirmedPayments::Payment payment,
-                                       std::function<void()> reload)
+// what is remembered of it settled, and the list loaded again unless it was refused (the
+// server may hold a new payment).
+QCoro::Task<WriteOutcome> payAndSettle(UnconfirmedPayments::Payment payment, std::function<void()> reload)
 {
-    constexpr auto invoiceRecord = UnconfirmedPayments::Record::invoice;
-    const ApiInvoiceCalls::PaymentAnswer answer = co_await ApiInvoiceCalls::recordPayment(invoiceId, draft, payment.key);
-    UnconfirmedPayments::endSending(invoiceRecord, invoiceId);
-    UnconfirmedPayments::settle(invoiceRecord, invoiceId, payment, answer.outcome);
-    if (!answer.outcome.refused() && reload)
+    const WriteOutcome outcome = co_await ApiPaymentCalls::payAndSettle(payment);
+    if (!outcome.refused() && reload)
         reload();
-    co_return answer.outcome;
+    co_return outcome;
 }
 
 QString modeIcon(const QString &mode)
@@ -143,11 +140,16 @@ RecordPaymentSheet::RecordPaymentSheet(InvoiceModel invoice, std::function<void(
     // A payment whose outcome is not known may stand although the list does not show it
     // yet: the sheet names it and starts from it, so that sending it again is the same
     // payment (the same body, the same key).
-    const QList<UnconfirmedPayments::Payment> unconfirmed = UnconfirmedPayments::of(UnconfirmedPayments::Record::invoice, m_invoice.id);
+    // The payment may have gone through the booking's report or its payment dialog: every
+    // route that pays the booking is named.
+    const QList<UnconfirmedPayments::Payment> unconfirmed = UnconfirmedPayments::of(UnconfirmedPayments::Subject::ofInvoice(m_invoice));
+    setCaution(UnconfirmedPayments::cautionText(unconfirmed, UnconfirmedPayments::Route::invoice));
     if (!unconfirmed.isEmpty()) {
-        setCaution(UnconfirmedPayments::noticeText(unconfirmed));
         m_amount->setText(QString::number(unconfirmed.last().amount, 'f', 2));
-        m_selectedMode = unconfirmed.last().mode;
+        const QString mode = unconfirmed.last().mode.toLower();
+        for (const auto &[value, label] : modes())
+            if (value == mode)
+                m_selectedMode = value;
     }
     m_amount->addAction(Icons::icon(QStringLiteral("currency_rupee"), AppTheme::slate), QLineEdit::LeadingPosition);
     markSheetInput(m_amount);
@@ -261,24 +263,23 @@ QCoro::Task<void> RecordPaymentSheet::_submitPayment()
     setError(std::nullopt);
 
     QPointer<RecordPaymentSheet> self(this);
-    const qint64 invoiceId = m_invoice.id;
-    constexpr auto invoiceRecord = UnconfirmedPayments::Record::invoice;
-    const QString underWay = QStringLiteral("A payment for this invoice is still under way: wait for its outcome before collecting again.");
-    if (UnconfirmedPayments::isSending(invoiceRecord, invoiceId)) {
-        setError(underWay);
-        MessageBar::show(this, underWay, MessageBar::Kind::failure);
-        co_return;
-    }
+    const QString underWay = QStringLiteral("A payment of this invoice's booking is still under way: wait for its outcome before collecting again.");
     // The payment is what the sheet holds at this press; a tile tapped while a question is
     // open counts for the next one.
     const InvoicePaymentDraft draft{amount, m_selectedMode};
     const UnconfirmedPayments::Payment payment = UnconfirmedPayments::prepare(
-        invoiceRecord, invoiceId, draft.toBody(), draft.amountSent(), m_selectedMode, QString(), UnconfirmedPayments::figuresOf(m_invoice));
-    const QList<UnconfirmedPayments::Payment> unconfirmed = UnconfirmedPayments::of(invoiceRecord, invoiceId);
+        UnconfirmedPayments::Route::invoice, m_invoice.id, UnconfirmedPayments::Subject::ofInvoice(m_invoice), draft.toBody(),
+        draft.amountSent(), m_selectedMode, QString(), UnconfirmedPayments::figuresOf(m_invoice));
+    if (UnconfirmedPayments::isSending(payment.subject)) {
+        setError(underWay);
+        MessageBar::show(this, underWay, MessageBar::Kind::failure);
+        co_return;
+    }
+    const QList<UnconfirmedPayments::Payment> unconfirmed = UnconfirmedPayments::of(payment.subject);
     if (!unconfirmed.isEmpty()) {
-        // Money may already have been taken for this invoice: nothing goes without a yes.
+        // Money may already have been taken for this booking: nothing goes without a yes.
         const UnconfirmedPayments::Question question = UnconfirmedPayments::question(
-            unconfirmed, UnconfirmedPayments::isResend(invoiceRecord, invoiceId, payment), amount);
+            unconfirmed, UnconfirmedPayments::isResend(payment), amount, UnconfirmedPayments::Route::invoice);
         m_confirming = true;
         auto asking = StandardDialog::confirm(this, question.title, question.text, question.confirm, QStringLiteral("help"));
         const std::optional<bool> yes = co_await std::move(asking);
@@ -306,17 +307,17 @@ QCoro::Task<void> RecordPaymentSheet::_submitPayment()
 
     if (isBusy() || isClosed())
         co_return;
-    if (!UnconfirmedPayments::beginSending(invoiceRecord, invoiceId)) {
+    if (!UnconfirmedPayments::beginSending(payment)) {
         setError(underWay);
         MessageBar::show(this, underWay, MessageBar::Kind::failure);
         co_return;
     }
-    auto paying = payAndSettle(invoiceId, draft, payment, m_onSuccess);
-    const std::optional<WriteOutcome> outcome = co_await submit(std::move(paying), outcomeWords(draft.amountSent()));
+    auto paying = payAndSettle(payment, m_onSuccess);
+    const std::optional<WriteOutcome> outcome = co_await submit(std::move(paying), outcomeWords(payment.amount));
     if (!outcome)
         co_return;   // closed while it ran: the page has said what became of it
     if (outcome->done())
-        accept(draft.amountSent());
+        accept(payment.amount);
     else if (outcome->unknown())
         closeSheet();   // the server may have taken it: no second press here, the list shows what it holds
 }

@@ -23,10 +23,12 @@ class QLineEdit;
 // again and the message asks to look at the invoice before collecting again, so the same
 // money is not taken twice. A sheet closed while its payment runs leaves the outcome to
 // the page: the page's message bar says it, and the list reloads unless it was refused.
-// Until that outcome has come, no sheet sends another payment for the same invoice. A
-// payment whose outcome is not known stays remembered for the invoice (UnconfirmedPayments)
-// until a load shows the invoice's figures changed: a sheet opened for it names it, starts
-// from it and asks before sending; sent again, it goes with its first try's key.
+// Until that outcome has come, no sheet sends another payment for the same booking. A
+// payment of the invoice's booking whose outcome is not known, sent here or through the
+// booking's report or payment dialog, stays remembered (UnconfirmedPayments) until a load
+// shows the figures changed or it is sent again and answered: a sheet opened for the
+// invoice names it, starts from it and asks before sending; the same money sent again is
+// that payment, sent as it first went with its first try's key.
 //
 // An invoice whose due could not be read shows "---" as its due, starts with no amount
 // and says so; no amount is then taken as "above the due".

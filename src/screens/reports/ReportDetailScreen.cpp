@@ -422,9 +422,12 @@ void ReportDetailScreen::openPaymentEditor()
     if (!patient && m_listed.booking)
         patient = m_listed.booking->patientName;
     QPointer<ReportDetailScreen> self(this);
-    ReportPaymentEditorSheet::show(this, m_listed.id, bookingNo, patient, [self] {
-        if (self) {
-            auto task = self->m_state->load();
-        }
-    });
+    ReportPaymentEditorSheet::show(
+        this, m_listed.id, bookingNo, patient,
+        [self] {
+            if (self) {
+                auto task = self->m_state->load();
+            }
+        },
+        UnconfirmedPayments::Subject::ofReport(m_listed));
 }

@@ -55,31 +55,38 @@ void clearLayout(QLayout *layout)
     }
 }
 
-// The save and what must follow its outcome whether or not the sheet is still open: the
-// report's payment record settled, and the report loaded again unless it was refused.
-QCoro::Task<WriteOutcome> saveAndSettle(qint64 reportId, ReportPaymentChanges changes, UnconfirmedPayments::Payment payment,
-                                        std::function<void()> onUpdated)
+// The save and what must follow its outcome whether or not the sheet is still open: what
+// is remembered of the payment settled, and the report loaded again unless it was refused.
+QCoro::Task<WriteOutcome> saveAndSettle(UnconfirmedPayments::Payment payment, std::function<void()> onUpdated)
 {
-    constexpr auto reportRecord = UnconfirmedPayments::Record::report;
-    const WriteOutcome outcome = co_await ApiService::updateReportPayment(reportId, changes, payment.key);
-    UnconfirmedPayments::endSending(reportRecord, reportId);
-    UnconfirmedPayments::settle(reportRecord, reportId, payment, outcome);
+    const WriteOutcome outcome = co_await ApiService::payAndSettle(payment);
     if (!outcome.refused() && onUpdated)
         onUpdated();
     co_return outcome;
+}
+
+// What a save sends besides the payment: the prices, the discount and the tax.
+QJsonObject pricingOf(QJsonObject body)
+{
+    for (const char *payment : {"add_payment", "payment_mode", "notes"})
+        body.remove(QLatin1String(payment));
+    return body;
 }
 
 } // namespace
 
 ReportPaymentEditorSheet::ReportPaymentEditorSheet(qint64 reportId, std::optional<QString> bookingNo,
                                                    std::optional<QString> patientName, std::function<void()> onUpdated,
-                                                   QWidget *parent)
+                                                   UnconfirmedPayments::Subject links, QWidget *parent)
     : FormSheet(parent),
       m_reportId(reportId),
+      m_subject(links),
       m_bookingNo(std::move(bookingNo)),
       m_patientName(std::move(patientName)),
       m_onUpdated(std::move(onUpdated))
 {
+    if (reportId > 0)
+        m_subject.report = reportId;
     setObjectName(QStringLiteral("reportPaymentEditor"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 8, 24, 20);
@@ -143,9 +150,10 @@ ReportPaymentEditorSheet::ReportPaymentEditorSheet(qint64 reportId, std::optiona
 }
 
 BottomSheet *ReportPaymentEditorSheet::show(QWidget *context, qint64 reportId, std::optional<QString> bookingNo,
-                                            std::optional<QString> patientName, std::function<void()> onUpdated)
+                                            std::optional<QString> patientName, std::function<void()> onUpdated,
+                                            UnconfirmedPayments::Subject links)
 {
-    auto *sheet = new ReportPaymentEditorSheet(reportId, std::move(bookingNo), std::move(patientName), std::move(onUpdated));
+    auto *sheet = new ReportPaymentEditorSheet(reportId, std::move(bookingNo), std::move(patientName), std::move(onUpdated), links);
     BottomSheet *holder = FormSheet::openInSheet(context, sheet);
     auto task = sheet->load();
     return holder;
@@ -341,8 +349,13 @@ QCoro::Task<void> ReportPaymentEditorSheet::load()
         co_return;
     }
     // Figures that moved since a payment not confirmed was sent say the server holds it.
-    UnconfirmedPayments::observe(UnconfirmedPayments::Record::report, self->m_reportId, figuresSeen(answer.value()));
+    UnconfirmedPayments::observe(self->m_subject, UnconfirmedPayments::Route::report, figuresSeen(answer.value()));
     self->applyDetails(answer.value());
+    const auto loaded = ReportPaymentDraft::changes(self->input());
+    if (const auto *changes = std::get_if<ReportPaymentChanges>(&loaded))
+        self->m_loadedPricing = pricingOf(changes->toBody());
+    else
+        self->m_loadedPricing.reset();
     self->showUnconfirmed();
 }
 
@@ -356,17 +369,16 @@ void ReportPaymentEditorSheet::showUnconfirmed()
     // A payment whose outcome is not known may stand although these figures do not show
     // it yet: the editor names it and starts from it, so that saving it again sends the
     // same payment with the same key.
-    const QList<UnconfirmedPayments::Payment> unconfirmed = UnconfirmedPayments::of(UnconfirmedPayments::Record::report, m_reportId);
-    if (unconfirmed.isEmpty()) {
-        setCaution(std::nullopt);
+    const QList<UnconfirmedPayments::Payment> unconfirmed = UnconfirmedPayments::of(m_subject);
+    setCaution(UnconfirmedPayments::cautionText(unconfirmed, UnconfirmedPayments::Route::report));
+    if (unconfirmed.isEmpty())
         return;
-    }
-    setCaution(UnconfirmedPayments::noticeText(unconfirmed));
     const UnconfirmedPayments::Payment &last = unconfirmed.last();
     m_amount->setText(QString::number(last.amount, 'f', 2));
-    const int mode = m_mode->findData(last.mode);
-    if (mode >= 0)
-        m_mode->setCurrentIndex(mode);
+    // The mode as another form spells it ("upi" on the invoice).
+    for (int i = 0; i < m_mode->count(); ++i)
+        if (m_mode->itemData(i).toString().compare(last.mode, Qt::CaseInsensitive) == 0)
+            m_mode->setCurrentIndex(i);
     m_notes->setText(last.notes);
 }
 
@@ -513,23 +525,33 @@ QCoro::Task<void> ReportPaymentEditorSheet::save()
     }
     setError(std::nullopt);
 
-    constexpr auto reportRecord = UnconfirmedPayments::Record::report;
-    const qint64 reportId = m_reportId;
-    const QString underWay = tr("A save of this report's payment is still under way: wait for its outcome before saving again.");
-    if (UnconfirmedPayments::isSending(reportRecord, reportId)) {
-        setError(underWay);
-        co_return;
-    }
+    const QString underWay = tr("A payment of this report's booking is still under way: wait for its outcome before saving again.");
     const ReportPaymentChanges &toSend = std::get<ReportPaymentChanges>(changes);
     const double amount = toSend.addPayment.value_or(0);
     const UnconfirmedPayments::Payment payment = UnconfirmedPayments::prepare(
-        reportRecord, reportId, toSend.toBody(), amount, paymentMode(), m_notes->text(), figuresSeen(*m_details));
-    const QList<UnconfirmedPayments::Payment> unconfirmed = UnconfirmedPayments::of(reportRecord, reportId);
+        UnconfirmedPayments::Route::report, m_reportId, m_subject, toSend.toBody(), amount, paymentMode(), m_notes->text(),
+        figuresSeen(*m_details));
+    if (UnconfirmedPayments::isSending(payment.subject)) {
+        setError(underWay);
+        co_return;
+    }
+    const bool again = UnconfirmedPayments::isResend(payment);
+    // A payment sent again goes as it first went: prices changed since then would not go
+    // with it, so they wait for a save of their own.
+    const std::optional<QJsonObject> pricingSent =
+        payment.route == UnconfirmedPayments::Route::report ? std::optional<QJsonObject>(pricingOf(payment.body)) : m_loadedPricing;
+    if (again && pricingSent != pricingOf(toSend.toBody())) {
+        setError(tr("%1 is sent again as it first went. Save it with the prices, discount and tax as they were then; "
+                    "change them in a save of their own once its outcome is known.")
+                     .arg(UnconfirmedPayments::sentText(payment)));
+        co_return;
+    }
+    const QList<UnconfirmedPayments::Payment> unconfirmed = UnconfirmedPayments::of(payment.subject);
     QPointer<ReportPaymentEditorSheet> self(this);
     if (!unconfirmed.isEmpty() && amount > 0) {
-        // Money may already have been taken for this report: nothing goes without a yes.
-        const UnconfirmedPayments::Question question = UnconfirmedPayments::question(
-            unconfirmed, UnconfirmedPayments::isResend(reportRecord, reportId, payment), amount);
+        // Money may already have been taken for this booking: nothing goes without a yes.
+        const UnconfirmedPayments::Question question =
+            UnconfirmedPayments::question(unconfirmed, again, amount, UnconfirmedPayments::Route::report);
         m_asking = true;
         auto asking = StandardDialog::confirm(this, question.title, question.text, question.confirm, QStringLiteral("help"));
         const std::optional<bool> yes = co_await std::move(asking);
@@ -539,16 +561,20 @@ QCoro::Task<void> ReportPaymentEditorSheet::save()
         if (!yes.value_or(false) || isClosed() || isBusy())
             co_return;
     }
-    if (!UnconfirmedPayments::beginSending(reportRecord, reportId)) {
+    if (!UnconfirmedPayments::beginSending(payment)) {
         setError(underWay);
         co_return;
     }
 
     // The outcome of a payment is said even when the sheet was closed while it ran.
-    auto saving = saveAndSettle(reportId, toSend, payment, m_onUpdated);
-    const std::function<OutcomeWords(const WriteOutcome &)> words = [](const WriteOutcome &outcome) {
-        return OutcomeWords{outcome.message.isEmpty() ? tr("Payment and pricing updated successfully!") : outcome.message,
-                            tr("The payment was not recorded."), unconfirmedPaymentText()};
+    auto saving = saveAndSettle(payment, m_onUpdated);
+    // A payment sent again as it went on the invoice or in the booking's dialog changes no price.
+    const QString doneWords = payment.route == UnconfirmedPayments::Route::report
+        ? tr("Payment and pricing updated successfully!")
+        : tr("Payment of %1 recorded successfully!").arg(rupees(payment.amount));
+    const std::function<OutcomeWords(const WriteOutcome &)> words = [doneWords](const WriteOutcome &outcome) {
+        return OutcomeWords{outcome.message.isEmpty() ? doneWords : outcome.message, tr("The payment was not recorded."),
+                            unconfirmedPaymentText()};
     };
     const std::optional<WriteOutcome> outcome = co_await submit(std::move(saving), words);
     // Refused, nothing was recorded: what was typed stays for a corrected save. Done, or

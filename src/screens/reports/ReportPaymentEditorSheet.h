@@ -4,6 +4,7 @@
 #include "widgets/FormSheet.h"
 
 #include <QCoroTask>
+#include <QJsonObject>
 #include <QList>
 #include <functional>
 #include <optional>
@@ -21,22 +22,27 @@ class QVBoxLayout;
 // records a payment against it. The four figures (subtotal, net payable, paid, due)
 // follow every keystroke; what is saved is what they show.
 //
-// One save per report at a time, across editors: one opened again while a save runs
-// sends nothing until that save's outcome came. A payment whose outcome is not known stays
-// remembered for the report (UnconfirmedPayments) until the loaded figures show the paid
-// amount changed: the editor names it, starts from it and asks before saving a payment;
-// the same save sent again goes with its first try's key.
+// One payment per booking at a time, across editors and the booking's other payment
+// forms: one opened again while a save runs sends nothing until that save's outcome came.
+// A payment of the report's booking whose outcome is not known, sent here, on its invoice
+// or in its payment dialog, stays remembered (UnconfirmedPayments) until loaded figures
+// show the paid amount changed or it is sent again and answered: the editor names it,
+// starts from it and asks before saving a payment; the same money sent again is that
+// payment, sent as it first went with its first try's key (a payment first sent elsewhere
+// goes on its own, so the prices must stand as loaded for it).
 class ReportPaymentEditorSheet : public FormSheet {
     Q_OBJECT
 public:
+    // `links` names the report's booking and invoice as far as the caller's record knows them.
     ReportPaymentEditorSheet(qint64 reportId, std::optional<QString> bookingNo, std::optional<QString> patientName,
-                             std::function<void()> onUpdated, QWidget *parent = nullptr);
+                             std::function<void()> onUpdated, UnconfirmedPayments::Subject links = {}, QWidget *parent = nullptr);
 
     // Opens the sheet over the window of `context` and starts loading; `onUpdated` runs
     // once after a save the server recorded, or whose outcome is not known (it reloads
     // the report, so that what stands can be checked before paying again).
     static BottomSheet *show(QWidget *context, qint64 reportId, std::optional<QString> bookingNo,
-                             std::optional<QString> patientName, std::function<void()> onUpdated);
+                             std::optional<QString> patientName, std::function<void()> onUpdated,
+                             UnconfirmedPayments::Subject links = {});
 
     // What is said when the server's answer to a save did not say whether the payment was
     // recorded (no answer, a time-out, a server error, a body that cannot be read).
@@ -68,6 +74,10 @@ private:
     std::optional<double> paidBefore() const;
 
     qint64 m_reportId;
+    UnconfirmedPayments::Subject m_subject;
+    // What a save of the figures as loaded sends besides a payment; none when they do not
+    // make a save.
+    std::optional<QJsonObject> m_loadedPricing;
     std::optional<QString> m_bookingNo;
     std::optional<QString> m_patientName;
     std::function<void()> m_onUpdated;

@@ -103,8 +103,11 @@ TestImportDialog::TestImportDialog(TestManagementState &state, QWidget *parent)
     column->addWidget(m_preview, 1);
 
     auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
     column->addLayout(buttons);
+    // Why the import is off, beside the button that is: rows that are not valid.
+    m_blocked = AppStyle::label(QString(), AppTheme::TextRole::danger, this, LabelLook().wrapping().named(QStringLiteral("importBlockedReason")));
+    m_blocked->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    buttons->addWidget(m_blocked, 1);
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("importCancel"));
     m_cancel->setProperty("tm", QStringLiteral("outline"));
@@ -229,6 +232,12 @@ void TestImportDialog::refresh()
     m_confirm->setAccessibleName(confirmText);
     const bool anything = m_hasFile || !m_rows.isEmpty();
     m_confirm->setEnabled(!m_importing && anything && (sheet || invalid == 0));
+    const QString blocked = sheet || invalid == 0 ? QString()
+                            : invalid == 1        ? QStringLiteral("1 row is not valid: fix or remove it")
+                                                  : QStringLiteral("%1 rows are not valid: fix or remove them").arg(invalid);
+    m_blocked->setText(blocked);
+    m_blocked->setVisible(!blocked.isEmpty());
+    m_confirm->setAccessibleDescription(blocked);
     m_cancel->setEnabled(!m_importing);
 }
 

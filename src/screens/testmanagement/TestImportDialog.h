@@ -49,6 +49,7 @@ private:
     QPlainTextEdit *m_paste = nullptr;
     QLabel *m_badge = nullptr;
     QListWidget *m_preview = nullptr;
+    QLabel *m_blocked = nullptr;
     QPushButton *m_cancel = nullptr;
     QPushButton *m_confirm = nullptr;
 };

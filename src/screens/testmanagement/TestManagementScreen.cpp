@@ -1,6 +1,7 @@
 #include "screens/testmanagement/TestManagementScreen.h"
 
 #include "config/AppTheme.h"
+#include "frame/PageHost.h"
 #include "models/MasterPullSummary.h"
 #include "providers/TestManagementState.h"
 #include "widgets/AppStyle.h"
@@ -9,6 +10,7 @@
 #include "widgets/MessageBar.h"
 #include "widgets/StandardDialog.h"
 #include "widgets/WriteOutcomeBar.h"
+#include "widgets/list/CardListView.h"
 #include "widgets/list/ListPage.h"
 
 #include <QHBoxLayout>
@@ -46,17 +48,7 @@ const QString kPullText = QStringLiteral("Fetch from Super Admin");
 
 void TestManagementScreen::setTabFactory(int subTab, TabFactory make) { tabFactories().insert(subTab, std::move(make)); }
 
-QString TestManagementScreen::tabTitle(int subTab)
-{
-    switch (subTab) {
-    case 0: return QStringLiteral("Test Master");
-    case 1: return QStringLiteral("Test Profile");
-    case 2: return QStringLiteral("All Diagnostic Tests");
-    case 3: return QStringLiteral("Sample Types");
-    case 4: return QStringLiteral("Test Calculations & Formula");
-    default: return QStringLiteral("Test Management");
-    }
-}
+QString TestManagementScreen::tabTitle(int subTab) { return PageHost::testSubTabTitle(subTab); }
 
 QString TestManagementScreen::tabIcon(int subTab)
 {
@@ -169,6 +161,13 @@ TestManagementScreen::TestManagementScreen(TestManagementState *state, int subTa
     for (ListPage *list : m_tab.view->findChildren<ListPage *>())
         if (!list->isPaged())
             list->setCardsFootRoom(addButtonRoom);
+    // Cards (and a view that scrolls as a whole) pass under the button at any place: they
+    // keep a lane beside it clear, so that the buttons at their right end stand beside it.
+    for (QWidget *lane : m_tab.view->findChildren<QWidget *>())
+        if (qobject_cast<CardListView *>(lane) || lane->property("addButtonLane").toBool())
+            m_lanes << lane;
+    for (QWidget *lane : std::as_const(m_lanes))
+        lane->installEventFilter(this);
 
     m_add = new QToolButton(this);
     m_add->setObjectName(QStringLiteral("fab_add_test_mgmt"));
@@ -224,6 +223,8 @@ bool TestManagementScreen::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_body && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         placeAddButton();
+    else if (event->type() == QEvent::Resize && m_lanes.contains(static_cast<QWidget *>(watched)))
+        keepLanesBesideAddButton();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -250,6 +251,18 @@ void TestManagementScreen::placeAddButton()
     // At the column's right edge rather than the window's corner, as far in as from the foot.
     m_add->move(m_body->geometry().right() + 1 - addButtonRoom, height() - addButtonRoom);
     m_add->raise();
+    keepLanesBesideAddButton();
+}
+
+void TestManagementScreen::keepLanesBesideAddButton()
+{
+    constexpr int gap = 8;
+    for (QWidget *scrolled : std::as_const(m_lanes)) {
+        const int right = scrolled->mapTo(this, QPoint(scrolled->width(), 0)).x();
+        const int lane = std::max(0, right - (m_add->x() - gap));
+        if (scrolled->contentsMargins().right() != lane)
+            scrolled->setContentsMargins(0, 0, lane, 0);
+    }
 }
 
 QWidget *TestManagementScreen::makeEmptyState(const QString &message, QWidget *parent)

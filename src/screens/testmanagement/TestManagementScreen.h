@@ -70,10 +70,13 @@ protected:
 private:
     void refresh();
     void placeAddButton();
+    void keepLanesBesideAddButton();
 
     TestManagementState *m_state;
     int m_subTab;
     Tab m_tab;
+    // What scrolls under the floating add button and keeps a lane beside it.
+    QList<QWidget *> m_lanes;
     QLabel *m_title = nullptr;
     QLabel *m_subtitle = nullptr;
     QStackedWidget *m_body = nullptr;

@@ -32,6 +32,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -120,22 +121,37 @@ TestsView::TestsView(TestManagementScreen &screen, QWidget *parent)
     setObjectName(QStringLiteral("testsView"));
     m_filter->setSourceModel(m_model);
 
-    auto *column = new QVBoxLayout(this);
+    // The view scrolls as a whole: the filters leave the rows the height of the page once
+    // scrolled past (under them a desk's 1366x768 screen kept under five rows in view).
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("testsScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    outer->addWidget(scroll);
+    auto *page = new QWidget(scroll);
+    page->setObjectName(QStringLiteral("testsPage"));
+    // The page's floating add button stands over it: its rows' actions keep a lane beside it.
+    page->setProperty("addButtonLane", true);
+    scroll->setWidget(page);
+    auto *column = new QVBoxLayout(page);
     column->setContentsMargins(20, 16, 20, 20);
     column->setSpacing(12);
 
-    auto *bar = new QFrame(this);
+    auto *bar = new QFrame(page);
     bar->setObjectName(QStringLiteral("testsFilterBar"));
     bar->setProperty("tm", QStringLiteral("panel"));
     column->addWidget(bar);
     buildFilterBar(bar);
 
-    m_failureBar = new LoadFailureBar(this);
+    m_failureBar = new LoadFailureBar(page);
     m_failureBar->hide();
     column->addWidget(m_failureBar);
     connect(m_failureBar, &LoadFailureBar::retry, this, [this] { auto load = m_state.loadAll(); });
 
-    auto *panel = new QFrame(this);
+    auto *panel = new QFrame(page);
     panel->setProperty("tm", QStringLiteral("panel"));
     column->addWidget(panel, 1);
     auto *panelColumn = new QVBoxLayout(panel);
@@ -145,6 +161,7 @@ TestsView::TestsView(TestManagementScreen &screen, QWidget *parent)
     panelColumn->addWidget(m_list);
     // The filter bar above is the search; the page's header loads all lists at once.
     m_list->setSearchRowVisible(false);
+    m_list->setGrowsWithRows(true);
     m_list->setModel(m_filter, Model::Position);
     m_list->setCountText([](int n) { return QStringLiteral("Individual Diagnostic Tests & Parameters (Total: %1)").arg(n); });
     m_list->setLoader([this] { auto load = m_state.loadAll(); }, [] {});
@@ -213,11 +230,12 @@ TestsView::TestsView(TestManagementScreen &screen, QWidget *parent)
 void TestsView::makeRowActions()
 {
     // Enter and a double click edit, Delete deletes; the menu and the action column offer both.
+    // A test without a usable id shows the "No Entry ID" badge, and both say why.
     m_actions = new RowActions(
-        {{QStringLiteral("edit"), QStringLiteral("Edit Test"), {}, QStringLiteral("notes"), Tone::success,
-          [this](const QModelIndex &row) { editRow(row); }},
-         {QStringLiteral("delete"), QStringLiteral("Delete Test"), QKeySequence::Delete, QStringLiteral("delete"), Tone::danger,
-          [this](const QModelIndex &row) { deleteRow(row); }}},
+        {RowActions::needingId({QStringLiteral("edit"), QStringLiteral("Edit Test"), {}, QStringLiteral("notes"), Tone::success,
+                                [this](const QModelIndex &row) { editRow(row); }}),
+         RowActions::needingId({QStringLiteral("delete"), QStringLiteral("Delete Test"), QKeySequence::Delete,
+                                QStringLiteral("delete"), Tone::danger, [this](const QModelIndex &row) { deleteRow(row); }})},
         this);
     m_list->setRowActions(m_actions, Model::Actions);
 }
@@ -270,6 +288,9 @@ void TestsView::fillCard(QWidget *card, const QModelIndex &row)
     auto *box = card->findChild<QCheckBox *>(QStringLiteral("cardSelect"));
     m_list->bindCardTick(box, row);
     box->setAccessibleName(QStringLiteral("Select ") + t.name);
+    const bool hasId = RecordId::usable(t.id);
+    box->setEnabled(hasId);
+    box->setToolTip(hasId ? QString() : TestsTableModel::noIdReason());
     card->findChild<QLabel *>(QStringLiteral("cardTitle"))
         ->setText(QStringLiteral("#%1  ").arg(m_list->pages()->positionOf(row.row()) + 1) + t.name
                   + (t.shortName.isEmpty() ? QString() : QStringLiteral("\nCode: ") + t.shortName));
@@ -286,9 +307,9 @@ void TestsView::fillCard(QWidget *card, const QModelIndex &row)
     for (const char *name : {"cardEdit", "cardDelete"}) {
         auto *b = card->findChild<QPushButton *>(QLatin1String(name));
         b->setAccessibleName(b->text() + QLatin1Char(' ') + t.name);
-        // A built-in example is not the laboratory's to change.
-        b->setEnabled(!t.isBuiltIn);
-        b->setToolTip(t.isBuiltIn ? TestManagementState::kBuiltInRefusal : QString());
+        // A built-in example is not the laboratory's to change, nor a test without an id.
+        b->setEnabled(!t.isBuiltIn && hasId);
+        b->setToolTip(t.isBuiltIn ? TestManagementState::kBuiltInRefusal : hasId ? QString() : TestsTableModel::noIdReason());
     }
 }
 
@@ -334,9 +355,10 @@ void TestsView::refreshListState()
 
 bool TestsView::refusedAsBuiltIn(const TestModel &test)
 {
-    if (!test.isBuiltIn)
+    if (!test.isBuiltIn && RecordId::usable(test.id))
         return false;
-    MessageBar::show(this, TestManagementState::kBuiltInRefusal, MessageBar::Kind::failure);
+    MessageBar::show(this, test.isBuiltIn ? TestManagementState::kBuiltInRefusal : TestsTableModel::noIdReason(),
+                     MessageBar::Kind::failure);
     return true;
 }
 
@@ -546,7 +568,9 @@ QCoro::Task<void> TestsView::confirmBulkDelete()
     const TestManagementState::BulkDeleteResult result = co_await std::move(deleting);
     if (!self)
         co_return;
-    MessageBar::show(this, QString::number(result.deleted) + QStringLiteral(" Test Parameter(s) deleted successfully."));
+    // Only deletes the server took are counted; none is never said as a success.
+    if (result.deleted > 0)
+        MessageBar::show(this, QString::number(result.deleted) + QStringLiteral(" Test Parameter(s) deleted successfully."));
     if (!result.refused.isEmpty())
         MessageBar::show(this, QStringLiteral("Not deleted: ") + result.refused.join(QStringLiteral("; ")), MessageBar::Kind::failure);
     if (!result.unknown.isEmpty())

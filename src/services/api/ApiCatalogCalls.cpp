@@ -1,5 +1,7 @@
 #include "services/api/ApiCatalogCalls.h"
 
+#include "models/RecordId.h"
+
 #include "models/FieldRead.h"
 #include "services/StorageService.h"
 
@@ -153,10 +155,14 @@ QCoro::Task<bool> ApiCatalogCalls::createTest(QJsonObject payload)
 }
 QCoro::Task<bool> ApiCatalogCalls::updateTest(qint64 id, QJsonObject payload)
 {
+    if (!RecordId::usable(id))
+        co_return false;
     co_return co_await updateRecord(itemPath("/pathology/tests", id), payload);
 }
 QCoro::Task<bool> ApiCatalogCalls::deleteTest(qint64 id)
 {
+    if (!RecordId::usable(id))
+        co_return false;
     co_return co_await deleteRecord(itemPath("/pathology/tests", id));
 }
 QCoro::Task<bool> ApiCatalogCalls::createSampleType(QJsonObject payload)
@@ -165,10 +171,14 @@ QCoro::Task<bool> ApiCatalogCalls::createSampleType(QJsonObject payload)
 }
 QCoro::Task<bool> ApiCatalogCalls::updateSampleType(qint64 id, QJsonObject payload)
 {
+    if (!RecordId::usable(id))
+        co_return false;
     co_return co_await updateRecord(itemPath("/pathology/sample-types", id), payload);
 }
 QCoro::Task<bool> ApiCatalogCalls::deleteSampleType(qint64 id)
 {
+    if (!RecordId::usable(id))
+        co_return false;
     co_return co_await deleteRecord(itemPath("/pathology/sample-types", id));
 }
 QCoro::Task<bool> ApiCatalogCalls::createDepartment(QJsonObject payload)
@@ -177,10 +187,14 @@ QCoro::Task<bool> ApiCatalogCalls::createDepartment(QJsonObject payload)
 }
 QCoro::Task<bool> ApiCatalogCalls::updateDepartment(qint64 id, QJsonObject payload)
 {
+    if (!RecordId::usable(id))
+        co_return false;
     co_return co_await updateRecord(itemPath("/pathology/departments", id), payload);
 }
 QCoro::Task<bool> ApiCatalogCalls::deleteDepartment(qint64 id)
 {
+    if (!RecordId::usable(id))
+        co_return false;
     co_return co_await deleteRecord(itemPath("/pathology/departments", id));
 }
 QCoro::Task<bool> ApiCatalogCalls::createCalculation(QJsonObject payload)
@@ -189,14 +203,20 @@ QCoro::Task<bool> ApiCatalogCalls::createCalculation(QJsonObject payload)
 }
 QCoro::Task<bool> ApiCatalogCalls::updateCalculation(qint64 id, QJsonObject payload)
 {
+    if (!RecordId::usable(id))
+        co_return false;
     co_return co_await updateRecord(itemPath("/pathology/calculations", id), payload);
 }
 QCoro::Task<bool> ApiCatalogCalls::deleteCalculation(qint64 id)
 {
+    if (!RecordId::usable(id))
+        co_return false;
     co_return co_await deleteRecord(itemPath("/pathology/calculations", id));
 }
 QCoro::Task<bool> ApiCatalogCalls::toggleCalculation(qint64 id)
 {
+    if (!RecordId::usable(id))
+        co_return false;
     const QUrl url = ApiRequest::apiUrl(itemPath("/pathology/calculations", id) + QStringLiteral("/toggle"));
     const HttpReply reply = co_await ApiRequest::sendStandard("POST", url);
     co_return ApiRequest::flagResult(reply, {200});
@@ -207,10 +227,14 @@ QCoro::Task<bool> ApiCatalogCalls::createTestPackage(QJsonObject payload)
 }
 QCoro::Task<bool> ApiCatalogCalls::updateTestPackage(qint64 id, QJsonObject payload)
 {
+    if (!RecordId::usable(id))
+        co_return false;
     co_return co_await updateRecord(itemPath("/pathology/test-packages", id), payload);
 }
 QCoro::Task<bool> ApiCatalogCalls::deleteTestPackage(qint64 id)
 {
+    if (!RecordId::usable(id))
+        co_return false;
     co_return co_await deleteRecord(itemPath("/pathology/test-packages", id));
 }
 
@@ -515,6 +539,8 @@ QCoro::Task<ApiResult> ApiCatalogCalls::fetchFromSuperAdmin()
 
 QCoro::Task<ApiResult> ApiCatalogCalls::reorderPackageTests(qint64 packageId, QList<qint64> testIds)
 {
+    if (!RecordId::usable(packageId))
+        co_return ApiResult::failure(RecordId::kRefusal);
     const QString id = QString::number(packageId);
     const QStringList routes{
         QStringLiteral("/pathology/test-packages/%1/reorder-tests").arg(id),
@@ -542,6 +568,8 @@ QCoro::Task<ApiResult> ApiCatalogCalls::reorderPackageTests(qint64 packageId, QL
 
 QCoro::Task<ApiResult> ApiCatalogCalls::reorderDepartmentProfiles(qint64 departmentId, QList<qint64> profileIds)
 {
+    if (!RecordId::usable(departmentId))
+        co_return ApiResult::failure(RecordId::kRefusal);
     const QJsonObject payload{{QStringLiteral("profile_ids"), idArray(profileIds)}};
     const QUrl url = ApiRequest::apiUrl(QStringLiteral("/pathology/departments/%1/reorder-profiles").arg(departmentId));
     const HttpReply reply = co_await ApiRequest::sendStandard("POST", url, payload);
@@ -589,6 +617,8 @@ QString entryPath(ApiCatalogCalls::Entry entry)
 
 QCoro::Task<WriteOutcome> ApiCatalogCalls::saveEntry(Entry entry, std::optional<qint64> id, QJsonObject body)
 {
+    if (id && !RecordId::usable(*id))
+        co_return RecordId::refused();
     const QString path = id ? entryPath(entry) + QLatin1Char('/') + QString::number(*id) : entryPath(entry);
     const HttpReply reply = co_await ApiRequest::sendStandard(id ? "PUT" : "POST", ApiRequest::apiUrl(path), body);
     co_return ApiRequest::writeOutcome(reply);
@@ -617,6 +647,8 @@ QCoro::Task<WriteOutcome> ApiCatalogCalls::saveEntry(const CalculationDraft &dra
 
 QCoro::Task<WriteOutcome> ApiCatalogCalls::removeEntry(Entry entry, qint64 id)
 {
+    if (!RecordId::usable(id))
+        co_return RecordId::refused();
     const QString path = entryPath(entry) + QLatin1Char('/') + QString::number(id);
     const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(path));
     co_return ApiRequest::writeOutcome(reply);
@@ -624,6 +656,8 @@ QCoro::Task<WriteOutcome> ApiCatalogCalls::removeEntry(Entry entry, qint64 id)
 
 QCoro::Task<WriteOutcome> ApiCatalogCalls::flipCalculation(qint64 id)
 {
+    if (!RecordId::usable(id))
+        co_return RecordId::refused();
     const QUrl url = ApiRequest::apiUrl(itemPath("/pathology/calculations", id) + QStringLiteral("/toggle"));
     const HttpReply reply = co_await ApiRequest::sendStandard("POST", url);
     co_return ApiRequest::writeOutcome(reply);
@@ -631,6 +665,8 @@ QCoro::Task<WriteOutcome> ApiCatalogCalls::flipCalculation(qint64 id)
 
 QCoro::Task<WriteOutcome> ApiCatalogCalls::storeTestOrder(qint64 packageId, QList<qint64> testIds)
 {
+    if (!RecordId::usable(packageId))
+        co_return RecordId::refused();
     const QString id = QString::number(packageId);
     const QStringList routes{
         QStringLiteral("/pathology/test-packages/%1/reorder-tests").arg(id),
@@ -652,6 +688,8 @@ QCoro::Task<WriteOutcome> ApiCatalogCalls::storeTestOrder(qint64 packageId, QLis
 
 QCoro::Task<WriteOutcome> ApiCatalogCalls::storeProfileOrder(qint64 departmentId, QList<qint64> profileIds)
 {
+    if (!RecordId::usable(departmentId))
+        co_return RecordId::refused();
     const QJsonObject payload{{QStringLiteral("profile_ids"), idArray(profileIds)}};
     const QUrl url = ApiRequest::apiUrl(QStringLiteral("/pathology/departments/%1/reorder-profiles").arg(departmentId));
     const HttpReply reply = co_await ApiRequest::sendStandard("POST", url, payload);
@@ -705,12 +743,16 @@ QCoro::Task<WriteOutcome> ApiCatalogCalls::addTest(QJsonObject payload)
 
 QCoro::Task<WriteOutcome> ApiCatalogCalls::changeTest(qint64 id, QJsonObject payload)
 {
+    if (!RecordId::usable(id))
+        co_return RecordId::refused();
     const HttpReply reply = co_await ApiRequest::sendStandard("PUT", ApiRequest::apiUrl(itemPath("/pathology/tests", id)), payload);
     co_return ApiRequest::writeOutcome(reply);
 }
 
 QCoro::Task<WriteOutcome> ApiCatalogCalls::removeTest(qint64 id)
 {
+    if (!RecordId::usable(id))
+        co_return RecordId::refused();
     const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(itemPath("/pathology/tests", id)));
     co_return ApiRequest::writeOutcome(reply);
 }

@@ -1,7 +1,10 @@
 #include "services/api/ApiInvoiceCalls.h"
 
+#include "models/RecordId.h"
+
 #include "models/ListTextRead.h"
 #include "services/StorageService.h"
+#include "services/api/ApiPaymentCalls.h"
 
 QCoro::Task<ApiAnswer<InvoiceList>> ApiInvoiceCalls::loadInvoiceList(QString search, QString status)
 {
@@ -36,10 +39,11 @@ ApiAnswer<InvoiceList> ApiInvoiceCalls::readInvoiceList(const HttpReply &reply)
 
 QCoro::Task<ApiInvoiceCalls::PaymentAnswer> ApiInvoiceCalls::recordPayment(qint64 invoiceId, InvoicePaymentDraft draft, QString key)
 {
-    const QUrl url = ApiRequest::apiUrl(QStringLiteral("/pathology/invoices/%1/payment").arg(invoiceId));
-    const QJsonObject body = draft.toBody();
-    const HttpReply reply = co_await ApiRequest::sendKeyed("POST", url, body, key);
-    co_return readPaymentReply(reply, draft.amountSent());
+    if (!RecordId::usable(invoiceId))
+        co_return PaymentAnswer{RecordId::refused(), 0.0};
+    auto sending = ApiPaymentCalls::sendPayment(UnconfirmedPayments::Route::invoice, invoiceId, draft.toBody(), key);
+    const WriteOutcome outcome = co_await std::move(sending);
+    co_return PaymentAnswer{outcome, draft.amountSent()};
 }
 
 ApiInvoiceCalls::PaymentAnswer ApiInvoiceCalls::readPaymentReply(const HttpReply &reply, double amountSent)

@@ -1,8 +1,11 @@
 #include "services/api/ApiPeopleCalls.h"
 
+#include "models/RecordId.h"
+
 #include "models/FieldRead.h"
 #include "models/ListTextRead.h"
 #include "services/api/ApiCatalogCalls.h"
+#include "services/api/ApiPaymentCalls.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -93,18 +96,24 @@ QCoro::Task<ApiResult> ApiPeopleCalls::createStaff(QJsonObject body)
 
 QCoro::Task<ApiResult> ApiPeopleCalls::updateStaff(qint64 id, QJsonObject body)
 {
+    if (!RecordId::usable(id))
+        co_return ApiResult::failure(RecordId::kRefusal);
     const HttpReply reply = co_await ApiRequest::sendStandard("PUT", ApiRequest::apiUrl(staffPath(id)), body);
     co_return ApiRequest::messageResult(reply, {200}, QStringLiteral("Failed to update staff account"));
 }
 
 QCoro::Task<ApiResult> ApiPeopleCalls::deleteStaff(qint64 id)
 {
+    if (!RecordId::usable(id))
+        co_return ApiResult::failure(RecordId::kRefusal);
     const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(staffPath(id)));
     co_return ApiRequest::messageResult(reply, {200}, QStringLiteral("Failed to delete staff"));
 }
 
 QCoro::Task<ApiResult> ApiPeopleCalls::toggleStaffStatus(qint64 id)
 {
+    if (!RecordId::usable(id))
+        co_return ApiResult::failure(RecordId::kRefusal);
     const HttpReply reply = co_await ApiRequest::sendStandard(
         "POST", ApiRequest::apiUrl(staffPath(id, QStringLiteral("/toggle"))));
     co_return ApiRequest::messageResult(reply, {200}, QStringLiteral("Failed to update status"));
@@ -112,6 +121,8 @@ QCoro::Task<ApiResult> ApiPeopleCalls::toggleStaffStatus(qint64 id)
 
 QCoro::Task<ApiResult> ApiPeopleCalls::resetStaffPassword(qint64 id, QString newPassword)
 {
+    if (!RecordId::usable(id))
+        co_return ApiResult::failure(RecordId::kRefusal);
     const QJsonObject payload{{QStringLiteral("password"), newPassword}};
     const HttpReply reply = co_await ApiRequest::sendStandard(
         "POST", ApiRequest::apiUrl(staffPath(id, QStringLiteral("/reset-password"))), payload);
@@ -120,6 +131,8 @@ QCoro::Task<ApiResult> ApiPeopleCalls::resetStaffPassword(qint64 id, QString new
 
 QCoro::Task<ApiResult> ApiPeopleCalls::updateStaffPermissions(qint64 id, QList<qint64> permissionIds)
 {
+    if (!RecordId::usable(id))
+        co_return ApiResult::failure(RecordId::kRefusal);
     QJsonArray ids;
     for (qint64 permission : permissionIds)
         ids.append(permission);
@@ -198,6 +211,8 @@ QCoro::Task<std::optional<DoctorModel>> ApiPeopleCalls::createDoctor(QJsonObject
 QCoro::Task<std::optional<DoctorModel>> ApiPeopleCalls::updateDoctor(qint64 id, QJsonObject body,
                                                                      std::optional<QString> pickedImagePath)
 {
+    if (!RecordId::usable(id))
+        co_return std::nullopt;
     const std::optional<QJsonObject> payload = doctorPayload(body, pickedImagePath);
     if (!payload)
         co_return std::nullopt;
@@ -207,30 +222,43 @@ QCoro::Task<std::optional<DoctorModel>> ApiPeopleCalls::updateDoctor(qint64 id, 
 
 QCoro::Task<bool> ApiPeopleCalls::deleteDoctor(qint64 id)
 {
+    if (!RecordId::usable(id))
+        co_return false;
     const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(doctorPath(id)));
     co_return ApiRequest::flagResult(reply, {200});
 }
 
+QJsonObject ApiPeopleCalls::payoutBody(const QString &paymentMode, double amount)
+{
+    return QJsonObject{{QStringLiteral("amount"), amount},
+                       {QStringLiteral("payment_mode"), paymentMode},
+                       {QStringLiteral("remarks"), kPayoutRemarks}};
+}
+
 QCoro::Task<bool> ApiPeopleCalls::settleDoctorCommissionPayout(qint64 id, QString paymentMode, double amount)
 {
-    const QJsonObject payload{{QStringLiteral("amount"), amount},
-                              {QStringLiteral("payment_mode"), paymentMode},
-                              {QStringLiteral("remarks"), kPayoutRemarks}};
-    const HttpReply first = co_await ApiRequest::sendStandard(
-        "POST", ApiRequest::apiUrl(doctorPath(id) + QStringLiteral("/payout")), payload);
+    if (!RecordId::usable(id))
+        co_return false;
+    const QJsonObject payload = payoutBody(paymentMode, amount);
+    // Money moves: one key for both routes, as for every payout.
+    const QString key = UnconfirmedPayments::newKey();
+    const HttpReply first = co_await ApiRequest::sendKeyed(
+        "POST", ApiRequest::apiUrl(doctorPath(id) + QStringLiteral("/payout")), payload, key);
     if (first.statusIn({200, 201}))
         co_return true;
     // Money moves here: after a server error or a lost answer the first route may already
     // have paid, so only a route that does not exist sends the payout on to the other.
     if (!first.statusIn({404}))
         co_return false;
-    const HttpReply second = co_await ApiRequest::sendStandard(
-        "POST", ApiRequest::apiUrl(QStringLiteral("/doctors/") + QString::number(id) + QStringLiteral("/payout")), payload);
+    const HttpReply second = co_await ApiRequest::sendKeyed(
+        "POST", ApiRequest::apiUrl(QStringLiteral("/doctors/") + QString::number(id) + QStringLiteral("/payout")), payload, key);
     co_return second.statusIn({200, 201});
 }
 
 QCoro::Task<ApiPeopleCalls::DoctorWrite> ApiPeopleCalls::saveDoctor(std::optional<qint64> id, DoctorDraft draft)
 {
+    if (id && !RecordId::usable(*id))
+        co_return DoctorWrite{RecordId::refused(), std::nullopt};
     const std::optional<QJsonObject> payload = doctorPayload(draft.toBody(), draft.pickedImagePath);
     if (!payload)
         co_return DoctorWrite{WriteOutcome::refusedWith(kPhotoUnreadable), std::nullopt};
@@ -244,23 +272,18 @@ QCoro::Task<ApiPeopleCalls::DoctorWrite> ApiPeopleCalls::saveDoctor(std::optiona
 
 QCoro::Task<WriteOutcome> ApiPeopleCalls::removeDoctor(qint64 id)
 {
+    if (!RecordId::usable(id))
+        co_return RecordId::refused();
     const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(doctorPath(id)));
     co_return ApiRequest::writeOutcome(reply);
 }
 
-QCoro::Task<WriteOutcome> ApiPeopleCalls::payDoctorCommission(qint64 id, QString paymentMode, double amount)
+QCoro::Task<WriteOutcome> ApiPeopleCalls::payDoctorCommission(qint64 id, QString paymentMode, double amount, QString key)
 {
-    const QJsonObject payload{{QStringLiteral("amount"), amount},
-                              {QStringLiteral("payment_mode"), paymentMode},
-                              {QStringLiteral("remarks"), kPayoutRemarks}};
-    const HttpReply first = co_await ApiRequest::sendStandard(
-        "POST", ApiRequest::apiUrl(doctorPath(id) + QStringLiteral("/payout")), payload);
-    // After a server error or a lost answer the first route may already have paid.
-    if (!first.statusIn({404}))
-        co_return ApiRequest::writeOutcome(first);
-    const HttpReply second = co_await ApiRequest::sendStandard(
-        "POST", ApiRequest::apiUrl(QStringLiteral("/doctors/") + QString::number(id) + QStringLiteral("/payout")), payload);
-    co_return ApiRequest::writeOutcome(second);
+    if (!RecordId::usable(id))
+        co_return RecordId::refused();
+    auto paying = ApiPaymentCalls::sendPayment(UnconfirmedPayments::Route::payout, id, payoutBody(paymentMode, amount), key);
+    co_return co_await std::move(paying);
 }
 
 // ---- Patients ----------------------------------------------------------------------
@@ -386,24 +409,32 @@ QCoro::Task<WriteOutcome> ApiPeopleCalls::addStaff(QJsonObject body)
 
 QCoro::Task<WriteOutcome> ApiPeopleCalls::changeStaff(qint64 id, QJsonObject body)
 {
+    if (!RecordId::usable(id))
+        co_return RecordId::refused();
     const HttpReply reply = co_await ApiRequest::sendStandard("PUT", ApiRequest::apiUrl(staffPath(id)), body);
     co_return ApiRequest::writeOutcome(reply);
 }
 
 QCoro::Task<WriteOutcome> ApiPeopleCalls::removeStaff(qint64 id)
 {
+    if (!RecordId::usable(id))
+        co_return RecordId::refused();
     const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(staffPath(id)));
     co_return ApiRequest::writeOutcome(reply);
 }
 
 QCoro::Task<WriteOutcome> ApiPeopleCalls::switchStaffStatus(qint64 id)
 {
+    if (!RecordId::usable(id))
+        co_return RecordId::refused();
     const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(staffPath(id, QStringLiteral("/toggle"))));
     co_return ApiRequest::writeOutcome(reply);
 }
 
 QCoro::Task<WriteOutcome> ApiPeopleCalls::setStaffPassword(qint64 id, QString password)
 {
+    if (!RecordId::usable(id))
+        co_return RecordId::refused();
     const QJsonObject payload{{QStringLiteral("password"), password}};
     const HttpReply reply = co_await ApiRequest::sendStandard(
         "POST", ApiRequest::apiUrl(staffPath(id, QStringLiteral("/reset-password"))), payload);
@@ -412,6 +443,8 @@ QCoro::Task<WriteOutcome> ApiPeopleCalls::setStaffPassword(qint64 id, QString pa
 
 QCoro::Task<WriteOutcome> ApiPeopleCalls::setStaffPermissions(qint64 id, QList<qint64> permissionIds)
 {
+    if (!RecordId::usable(id))
+        co_return RecordId::refused();
     QJsonArray ids;
     for (qint64 permission : permissionIds)
         ids.append(permission);

@@ -63,6 +63,8 @@ public:
                                   double commissionValue);
     static QCoro::Task<bool> deleteDoctor(qint64 id);
     static QCoro::Task<bool> settleDoctorCommissionPayout(qint64 id, QString paymentMode, double amount);
+    // What a payout sends.
+    static QJsonObject payoutBody(const QString &paymentMode, double amount);
     static inline const QString kPayoutRemarks =
         QStringLiteral("Commission payout settled through the Quillon mobile app.");
 
@@ -76,8 +78,10 @@ public:
     // Adds the doctor without an id, else changes the doctor with that id.
     static QCoro::Task<DoctorWrite> saveDoctor(std::optional<qint64> id, DoctorDraft draft);
     static QCoro::Task<WriteOutcome> removeDoctor(qint64 id);
-    // Only a route that does not exist (404) sends the payout on to the second route.
-    static QCoro::Task<WriteOutcome> payDoctorCommission(qint64 id, QString paymentMode, double amount);
+    // Only a route that does not exist (404) sends the payout on to the second route. Sent
+    // with the Idempotency-Key given (a payout sent again goes with its first try's), else
+    // a new one, the same on both routes.
+    static QCoro::Task<WriteOutcome> payDoctorCommission(qint64 id, QString paymentMode, double amount, QString key = QString());
     static inline const QString kPhotoUnreadable =
         QStringLiteral("The chosen photo could not be read. Choose it again or save without it.");
 

@@ -40,8 +40,9 @@ public:
     static std::optional<QList<BookingModel>> bookingsOfBody(const QJsonObject &body);
     // POST /pathology/bookings/{id}/payment with the draft's body. A payment moves money:
     // only a 2xx that does not say it failed is done, a 4xx (or {"success": false}) is
-    // refused, anything else leaves it not known. Each change goes with a key of its own.
-    static QCoro::Task<WriteOutcome> updateBookingPayment(qint64 bookingId, BookingPaymentDraft draft);
+    // refused, anything else leaves it not known. Sent with the Idempotency-Key given (a
+    // payment sent again goes with its first try's), else a new one.
+    static QCoro::Task<WriteOutcome> updateBookingPayment(qint64 bookingId, BookingPaymentDraft draft, QString key = QString());
     // Mails the booking's report and receipt to `email`: done with the server's own words.
     static QCoro::Task<WriteOutcome> sendBookingEmail(qint64 bookingId, QString email);
     // The bookings list as getBookings reads it; a failure says why there is none.

@@ -45,7 +45,8 @@ protected:
         const auto align = model() ? model()->headerData(section, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>()
                                    : Qt::Alignment();
         // Centred headings may use the whole column; the others line up with their cells.
-        const QRect r = align & Qt::AlignHCenter ? rect : rect.adjusted(6, 0, -6, 0);
+        const int pad = RecordTableView::headingPadding;
+        const QRect r = align & Qt::AlignHCenter ? rect : rect.adjusted(pad, 0, -pad, 0);
         painter->setFont(font);
         painter->setPen(text);
         const QString label = model() ? model()->headerData(section, Qt::Horizontal).toString() : QString();
@@ -180,7 +181,7 @@ void RecordTableView::fit()
         m_widthsChanged = true;
     }
     if (m_widthsChanged && m_widthRule && model()) {
-        const QList<qreal> widths = m_widthRule(inner);
+        const QList<qreal> widths = headingsKeptWhole(m_widthRule(inner));
         // Rounded edges, so that the columns end exactly where the rule's sum does.
         qreal x = 0;
         int left = 0;
@@ -213,6 +214,37 @@ void RecordTableView::fit()
         setFixedHeight(wanted);
         updateGeometry();
     }
+}
+
+QList<qreal> RecordTableView::headingsKeptWhole(QList<qreal> widths) const
+{
+    // A heading is never cut: a column narrower than its heading takes the difference from
+    // the columns with room to spare, else the table grows and scrolls sideways.
+    const auto *header = static_cast<const RecordHeaderView *>(horizontalHeader());
+    const QFontMetricsF metrics(header->font);
+    const int columns = std::min<int>(widths.size(), model()->columnCount());
+    QList<qreal> needs(columns, 0);
+    qreal missing = 0;
+    qreal spare = 0;
+    for (int c = 0; c < columns; ++c) {
+        const QString label = model()->headerData(c, Qt::Horizontal).toString();
+        // The padding the heading is drawn in (paintSection) and a pixel for rounding.
+        needs[c] = label.isEmpty() ? 0 : std::ceil(metrics.horizontalAdvance(label)) + 2 * headingPadding + 1;
+        if (widths[c] < needs[c])
+            missing += needs[c] - widths[c];
+        else
+            spare += widths[c] - needs[c];
+    }
+    if (missing <= 0)
+        return widths;
+    const qreal taken = std::min(missing, spare);
+    for (int c = 0; c < columns; ++c) {
+        if (widths[c] < needs[c])
+            widths[c] = needs[c];
+        else if (spare > 0)
+            widths[c] -= (widths[c] - needs[c]) * taken / spare;
+    }
+    return widths;
 }
 
 void RecordTableView::rowsChanged(int first, int last)

@@ -18,6 +18,8 @@ class RecordTableView : public QTableView {
 public:
     static constexpr int headerHeight = 40;
     static constexpr int cornerRadius = 10;
+    // The room on each side of a heading's words.
+    static constexpr int headingPadding = 6;
 
     explicit RecordTableView(QWidget *parent = nullptr);
 
@@ -57,6 +59,7 @@ protected:
 
 private:
     void scheduleFit();
+    QList<qreal> headingsKeptWhole(QList<qreal> widths) const;
     void fit();
     // Sets the heights of rows first..last from their cells; a table of fixed rows has
     // nothing to measure.

@@ -816,9 +816,9 @@ std::map<QString, Renderer> registry()
             changes.addPayment = 220;
             changes.paymentMode = QStringLiteral("UPI");
             const UnconfirmedPayments::Payment sent = UnconfirmedPayments::prepare(
-                UnconfirmedPayments::Record::report, 201, changes.toBody(), 220, changes.paymentMode, QString(),
+                UnconfirmedPayments::Route::report, 201, {}, changes.toBody(), 220, changes.paymentMode, QString(),
                 {details->paidAmount, std::nullopt});
-            UnconfirmedPayments::settle(UnconfirmedPayments::Record::report, 201, sent, WriteOutcome::unknownOutcome());
+            UnconfirmedPayments::settle(sent, WriteOutcome::unknownOutcome());
             MessageBar::show(w, ReportPaymentEditorSheet::unconfirmedPaymentText(), MessageBar::Kind::plain, 60000);
             page->openPaymentEditor();
             settle(900);
@@ -888,6 +888,19 @@ std::map<QString, Renderer> registry()
             combo->setCurrentIndex(combo->findData(QStringLiteral("partial")));
         settle(300);
         return w;
+    }};
+    // A payment of each booking sent on its invoice whose answer came too late: the dialog
+    // names it and starts from it.
+    r["bookings-payment-unconfirmed"] = {desk, [bookingsPage, bookingsAction](QSize s) {
+        bookingsPage(s, ViewMode::Table);
+        for (const BookingModel &b : StateRegistry::instance().bookingsList().rows()) {
+            const UnconfirmedPayments::Payment sent = UnconfirmedPayments::prepare(
+                UnconfirmedPayments::Route::invoice, b.invoiceId.value_or(0), UnconfirmedPayments::Subject::ofBooking(b),
+                QJsonObject{{"amount", 150}, {"payment_mode", "upi"}}, 150, QStringLiteral("upi"), QString(),
+                UnconfirmedPayments::figuresOf(b));
+            UnconfirmedPayments::settle(sent, WriteOutcome::unknownOutcome());
+        }
+        return bookingsAction(s, QStringLiteral("payment"));
     }};
     r["bookings-report-print"] = {desk, [bookingsAction](QSize s) { return bookingsAction(s, QStringLiteral("report")); }};
     r["bookings-whatsapp"] = {desk, [bookingsAction](QSize s) { return bookingsAction(s, QStringLiteral("whatsapp")); }};
@@ -1001,6 +1014,19 @@ std::map<QString, Renderer> registry()
     r["doctor-form-edit"] = {desk, [doctorsPage](QSize s) { return doctorsPage(s, QStringLiteral("edit")); }};
     r["doctor-profile"] = {desk, [doctorsPage](QSize s) { return doctorsPage(s, QStringLiteral("view")); }};
     r["doctor-payout"] = {desk, [doctorsPage](QSize s) { return doctorsPage(s, QStringLiteral("pay")); }};
+    // A payout of ₹500 to each doctor whose answer came too late.
+    r["doctor-payout-unconfirmed"] = {desk, [doctorsPage](QSize s) {
+        doctorsPage(s, QString());
+        for (const DoctorModel &d : StateRegistry::instance().labs().doctors()) {
+            if (!d.id)
+                continue;
+            const UnconfirmedPayments::Payment sent = UnconfirmedPayments::prepare(
+                UnconfirmedPayments::Route::payout, *d.id, {}, ApiService::payoutBody(QStringLiteral("upi"), 500), 500,
+                QStringLiteral("upi"), QString(), {d.paidCommission, d.unpaidCommission});
+            UnconfirmedPayments::settle(sent, WriteOutcome::unknownOutcome());
+        }
+        return doctorsPage(s, QStringLiteral("pay"));
+    }};
     r["doctor-delete"] = {desk, [doctorsPage](QSize s) { return doctorsPage(s, QStringLiteral("delete")); }};
     // The patient directory of the sample laboratory, then a dialog for its first patient.
     auto patientsPage = [](QSize s, const QString &action) {
@@ -1050,9 +1076,9 @@ std::map<QString, Renderer> registry()
                 continue;
             const InvoicePaymentDraft draft{inv.dueAmount, QStringLiteral("cash")};
             const UnconfirmedPayments::Payment sent = UnconfirmedPayments::prepare(
-                UnconfirmedPayments::Record::invoice, inv.id, draft.toBody(), draft.amountSent(), draft.mode, QString(),
-                UnconfirmedPayments::figuresOf(inv));
-            UnconfirmedPayments::settle(UnconfirmedPayments::Record::invoice, inv.id, sent, WriteOutcome::unknownOutcome());
+                UnconfirmedPayments::Route::invoice, inv.id, UnconfirmedPayments::Subject::ofInvoice(inv), draft.toBody(),
+                draft.amountSent(), draft.mode, QString(), UnconfirmedPayments::figuresOf(inv));
+            UnconfirmedPayments::settle(sent, WriteOutcome::unknownOutcome());
             MessageBar::show(w, WriteOutcome::unknownOutcome().said(RecordPaymentSheet::outcomeWords(draft.amountSent())),
                              MessageBar::Kind::plain, 60000);
             actOn(screen->listPage(), QStringLiteral("pay"), QString::number(inv.id));
@@ -1119,6 +1145,41 @@ std::map<QString, Renderer> registry()
         const QString key = QString::fromLatin1(action);
         r["stock-" + key] = {desk, [stockPage, key](QSize s) { return stockPage(s, key); }};
     }
+
+    // Staff and stock that the server sent without usable ids beside ones with ids: the
+    // rows without show the "No Entry ID" badge in place of their actions.
+    const auto withoutIds = [](QWidget *w, const QString &path, const QJsonObject &answer, const std::function<void()> &reload) {
+        // Kept to the end of the run: its route only answers, and the window holds nothing of it.
+        static FakeLabServer &nameless = *new FakeLabServer;
+        nameless.onJson("GET", path, 200, answer);
+        const QString base = ApiConfig::baseUrl();
+        ApiConfig::setBaseUrlForTesting(nameless.apiBase());
+        reload();
+        settle(900);
+        ApiConfig::setBaseUrlForTesting(base);
+        return w;
+    };
+    r["staff-no-id"] = {desk, [staffPage, withoutIds](QSize s) {
+        QWidget *w = staffPage(s, QString());
+        const QJsonObject permission{{"id", 4}, {"name", "Bookings"}};
+        QJsonArray rows;
+        for (const auto &[id, name] : {std::pair{QJsonValue(7), "Meera Iyer"}, std::pair{QJsonValue(0), "Ravi Das"},
+                                       std::pair{QJsonValue(QJsonValue::Null), "Asha Nair"}})
+            rows << QJsonObject{{"id", id}, {"name", name}, {"email", QString::fromLatin1(name).section(' ', 0, 0).toLower() + "@lab.in"},
+                                {"status", "active"}, {"staff_permissions", QJsonArray{permission}}};
+        return withoutIds(w, "/api/pathology/staff", QJsonObject{{"success", true}, {"data", rows}, {"all_permissions", QJsonArray{permission}}},
+                          [] { auto load = StateRegistry::instance().staff().fetchStaff(); });
+    }};
+    r["stock-no-id"] = {desk, [stockPage, withoutIds](QSize s) {
+        QWidget *w = stockPage(s, QString());
+        QJsonArray items;
+        for (const auto &[id, name] : {std::pair{QJsonValue(3), "CBC Kit"}, std::pair{QJsonValue("abc"), "Gloves"}, std::pair{QJsonValue(-3), "Swabs"}})
+            items << QJsonObject{{"id", id}, {"name", name}, {"category", "Reagents"}, {"unit", "Kits"}, {"current_stock", 20}, {"reorder_level", 5}};
+        const QJsonArray movements{QJsonObject{{"id", 9}, {"stock_item_id", 3}, {"type", "out"}, {"quantity", 1}},
+                                   QJsonObject{{"stock_item_id", 3}, {"type", "in"}, {"quantity", 4}}};
+        return withoutIds(w, "/api/pathology/stock", QJsonObject{{"success", true}, {"data", items}, {"recent_movements", movements}},
+                          [] { auto load = StateRegistry::instance().inventory().fetchStock(); });
+    }};
 
     // Bookings scrolled to the end, where the "+" stands over
     // the last row and the last card.
@@ -1595,6 +1656,10 @@ int main(int argc, char *argv[])
         }
         delete w;
         settle(50);
+        // Payments a screen left in doubt are the data folder's: the next screen starts
+        // without them.
+        QFile::remove(UnconfirmedPayments::filePath());
+        UnconfirmedPayments::close();
     }
     if (failures > 0)
         fprintf(stderr, "%d screen(s) not drawn\n", failures);

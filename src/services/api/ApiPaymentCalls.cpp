@@ -1,0 +1,44 @@
+#include "services/api/ApiPaymentCalls.h"
+
+#include "services/api/ApiRequest.h"
+
+QCoro::Task<WriteOutcome> ApiPaymentCalls::sendPayment(UnconfirmedPayments::Route route, qint64 record, QJsonObject body,
+                                                       QString key)
+{
+    using Route = UnconfirmedPayments::Route;
+    // One key for every try of this payment, the second payout route's included.
+    if (key.isEmpty())
+        key = UnconfirmedPayments::newKey();
+    const QString id = QString::number(record);
+    switch (route) {
+    case Route::invoice: {
+        const HttpReply reply = co_await ApiRequest::sendKeyed("POST", ApiRequest::apiUrl(QStringLiteral("/pathology/invoices/%1/payment").arg(id)), body, key);
+        co_return ApiRequest::writeOutcome(reply);
+    }
+    case Route::report: {
+        const HttpReply reply = co_await ApiRequest::sendKeyed("POST", ApiRequest::apiUrl(QStringLiteral("/pathology/reports/%1/payment").arg(id)), body, key);
+        // What the server said of a payment it took is shown as it said it.
+        co_return ApiRequest::writeOutcomeWithWords(reply);
+    }
+    case Route::booking: {
+        const HttpReply reply = co_await ApiRequest::sendKeyed("POST", ApiRequest::apiUrl(QStringLiteral("/pathology/bookings/%1/payment").arg(id)), body, key);
+        co_return ApiRequest::writeOutcome(reply);
+    }
+    case Route::payout:
+        break;
+    }
+    const HttpReply first = co_await ApiRequest::sendKeyed("POST", ApiRequest::apiUrl(QStringLiteral("/pathology/doctors/%1/payout").arg(id)), body, key);
+    // After a server error or a lost answer the first route may already have paid, so
+    // only a route that does not exist sends the payout on to the other.
+    if (!first.statusIn({404}))
+        co_return ApiRequest::writeOutcome(first);
+    const HttpReply second = co_await ApiRequest::sendKeyed("POST", ApiRequest::apiUrl(QStringLiteral("/doctors/%1/payout").arg(id)), body, key);
+    co_return ApiRequest::writeOutcome(second);
+}
+
+QCoro::Task<WriteOutcome> ApiPaymentCalls::payAndSettle(UnconfirmedPayments::Payment payment)
+{
+    const WriteOutcome outcome = co_await sendPayment(payment.route, payment.record, payment.body, payment.key);
+    UnconfirmedPayments::settle(payment, outcome);
+    co_return outcome;
+}

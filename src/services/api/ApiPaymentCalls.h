@@ -1,0 +1,27 @@
+#pragma once
+#include "models/WriteOutcome.h"
+#include "services/UnconfirmedPayments.h"
+
+#include <QCoroTask>
+#include <QJsonObject>
+#include <QString>
+
+// Every request that moves money, by its route: the invoice's payment, the report's
+// payment, the booking's payment and a doctor's commission payout. Each goes with an
+// Idempotency-Key (the one given, else a new one), so that a payment not confirmed can be
+// sent again as it first went, from whichever form the desk is in.
+class ApiPaymentCalls {
+public:
+    ApiPaymentCalls() = delete;
+
+    // POST the body to the route's record: /pathology/invoices/{id}/payment,
+    // /pathology/reports/{id}/payment (done keeps the server's words),
+    // /pathology/bookings/{id}/payment, or /pathology/doctors/{id}/payout, and only when
+    // that route does not exist (404), /doctors/{id}/payout with the same key. Done on a
+    // 2xx that does not say it failed, refused on a 4xx, else not known.
+    static QCoro::Task<WriteOutcome> sendPayment(UnconfirmedPayments::Route route, qint64 record, QJsonObject body,
+                                                 QString key = QString());
+    // Sends the payment with its key and settles what is remembered of it by the answer
+    // (UnconfirmedPayments::settle); the caller has begun sending it.
+    static QCoro::Task<WriteOutcome> payAndSettle(UnconfirmedPayments::Payment payment);
+};
