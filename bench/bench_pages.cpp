@@ -9,6 +9,7 @@
 //   bench_pages [rounds] [page name, to visit that page alone beside the bare page]
 #include "app/QuillonApp.h"
 #include "frame/NavigationShell.h"
+#include "frame/PageHost.h"
 #include "frame/NavigationStack.h"
 #include "frame/Router.h"
 #include "screens/auth/LoginScreen.h"
@@ -190,7 +191,7 @@ int main(int argc, char *argv[])
         SampleLab sample(lab.server(), options);
 
         QuillonApp root;
-        NavigationShell::setPageFactory(kBarePage, [](QWidget *parent) { return new BarePage(parent); });
+        PageHost::setPageFactory(kBarePage, [](QWidget *parent) { return new BarePage(parent); });
         root.resize(1400, 900);
         root.show();
         auto *signIn = qobject_cast<LoginScreen *>(root.navigationStack()->top());

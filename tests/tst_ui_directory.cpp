@@ -1,4 +1,5 @@
 #include "frame/NavigationShell.h"
+#include "frame/PageHost.h"
 #include "models/DoctorRules.h"
 #include "models/DoctorsTableModel.h"
 #include "models/ListRoles.h"
@@ -478,7 +479,7 @@ private Q_SLOTS:
     {
         server().onJson("GET", "/api/pathology/patients", 200,
                         QJsonObject{{"success", true}, {"data", QJsonArray{QJsonObject{{"id", 41}, {"name", "Anil Kumar"}, {"patient_id_str", "PAT-0041"}}}}});
-        NavigationShell::setPageFactory(Page::patients, [] { return new PatientsDirectoryScreen(StateRegistry::instance().patients()); });
+        PageHost::setPageFactory(Page::patients, [] { return new PatientsDirectoryScreen(StateRegistry::instance().patients()); });
         NavigationShell shell;
         shell.resize(1300, 900);
         shell.show();

@@ -2,6 +2,8 @@
 #include "app/QuillonApp.h"
 #include "frame/AppDrawer.h"
 #include "frame/NavigationShell.h"
+#include "frame/PageHost.h"
+#include "models/SupportContact.h"
 #include "frame/NavigationStack.h"
 #include "frame/Router.h"
 #include "frame/SessionSwitch.h"
@@ -491,14 +493,14 @@ private Q_SLOTS:
         std::unique_ptr<QuillonApp> root;
         NavigationShell *shell = startSignedIn(root);
         if (takesParent)
-            NavigationShell::setPageFactory(Page::doctors, [&](QWidget *parent) {
+            PageHost::setPageFactory(Page::doctors, [&](QWidget *parent) {
                 given = parent;
                 made = new QLabel(QStringLiteral("Doctors"), parent);
                 made->installEventFilter(&moves);
                 return made.data();
             });
         else
-            NavigationShell::setPageFactory(Page::doctors, [&] {
+            PageHost::setPageFactory(Page::doctors, [&] {
                 made = new QLabel(QStringLiteral("Doctors"));
                 made->installEventFilter(&moves);
                 return made.data();
@@ -512,7 +514,7 @@ private Q_SLOTS:
         QCOMPARE(given, takesParent ? pageArea : nullptr);
         QCOMPARE(moves.count, takesParent ? 0 : 1);
         root.reset();
-        NavigationShell::setPageFactory(Page::doctors, NavigationShell::PageFactory());
+        PageHost::setPageFactory(Page::doctors, PageHost::PageFactory());
     }
 
     // Pushed over the frame and taken off again, the frame shows the page it showed.
@@ -700,7 +702,7 @@ private Q_SLOTS:
         const QUrl chat = handler.opened.takeLast();
         QCOMPARE(chat.scheme(), QStringLiteral("whatsapp"));
         QCOMPARE(QUrlQuery(chat).queryItemValue("phone"), chatNumber);
-        QCOMPARE(QUrlQuery(chat).queryItemValue("text", QUrl::FullyDecoded), NavigationShell::supportGreeting);
+        QCOMPARE(QUrlQuery(chat).queryItemValue("text", QUrl::FullyDecoded), SupportContact::greeting);
     }
 
     void narrowWindowsUseTheAppBar_data()

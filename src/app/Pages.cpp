@@ -1,6 +1,7 @@
 #include "app/Pages.h"
 
 #include "frame/NavigationShell.h"
+#include "frame/PageHost.h"
 #include "frame/Router.h"
 #include "frame/SessionSwitch.h"
 #include "models/ReportListRules.h"
@@ -51,18 +52,18 @@ void registerPages()
     // Each page gets the state objects it reads from here, so that a screen never looks
     // them up itself. A page is made straight into the place that shows it (`parent`):
     // one built loose and moved in afterwards is styled twice.
-    NavigationShell::setPageFactory(Page::dashboard, [](QWidget *parent) {
+    PageHost::setPageFactory(Page::dashboard, [](QWidget *parent) {
         StateRegistry &registry = StateRegistry::instance();
         return new PathologyDashboardScreen(registry.dashboard(), registry.auth(), parent);
     });
-    NavigationShell::setPageFactory(Page::homePortal, [](QWidget *parent) {
+    PageHost::setPageFactory(Page::homePortal, [](QWidget *parent) {
         StateRegistry &registry = StateRegistry::instance();
         return new HomeScreen(registry.auth(), registry.labs(), parent);
     });
-    NavigationShell::setPageFactory(Page::whatsAppPairing, [](QWidget *parent) {
+    PageHost::setPageFactory(Page::whatsAppPairing, [](QWidget *parent) {
         return new WhatsAppConnectScreen(StateRegistry::instance().whatsAppSession(), parent);
     });
-    NavigationShell::setPageFactory(Page::bookingWizard, [](QWidget *parent) {
+    PageHost::setPageFactory(Page::bookingWizard, [](QWidget *parent) {
         StateRegistry &registry = StateRegistry::instance();
         return new BookingWizardScreen({registry.labs(), registry.patients(), registry.booking(), registry.dashboard()},
                                        false, parent);
@@ -76,10 +77,10 @@ void registerPages()
         page->showBarcode(barcode);
         return page;
     });
-    NavigationShell::setPageFactory(Page::bookings, [](QWidget *parent) {
+    PageHost::setPageFactory(Page::bookings, [](QWidget *parent) {
         return new AllBookingsScreen(StateRegistry::instance().bookingsList(), parent);
     });
-    NavigationShell::setPageFactory(Page::reports, [](QWidget *parent) {
+    PageHost::setPageFactory(Page::reports, [](QWidget *parent) {
         return new ReportsListScreen(StateRegistry::instance().reports(), parent);
     });
     ReportsListScreen::setPaymentEditorOpener([](QWidget *context, const ReportModel &report,
@@ -88,7 +89,7 @@ void registerPages()
                                        ReportListRules::patientName(report), std::move(onUpdated));
     });
     // Referring doctors: page 7, and the home portal's doctor pages push the same page.
-    NavigationShell::setPageFactory(Page::doctors, [](QWidget *parent) { return new DoctorsScreen(StateRegistry::instance().labs(), parent); });
+    PageHost::setPageFactory(Page::doctors, [](QWidget *parent) { return new DoctorsScreen(StateRegistry::instance().labs(), parent); });
     // A destination set before the root was made (a test's own) is kept.
     if (!HomeScreen::destinations().doctors) {
         HomeScreen::destinations().doctors = [] {
@@ -97,22 +98,22 @@ void registerPages()
             return page;
         };
     }
-    NavigationShell::setPageFactory(Page::patients, [](QWidget *parent) {
+    PageHost::setPageFactory(Page::patients, [](QWidget *parent) {
         return new PatientsDirectoryScreen(StateRegistry::instance().patients(), parent);
     });
-    NavigationShell::setPageFactory(Page::invoices, [](QWidget *parent) {
+    PageHost::setPageFactory(Page::invoices, [](QWidget *parent) {
         StateRegistry &registry = StateRegistry::instance();
         return new InvoicesScreen(registry.invoices(), registry.settings(), parent);
     });
     // The test management page holds its own state, one per sub-tab.
-    NavigationShell::setTestManagementFactory([](int subTab, QWidget *parent) -> QWidget * {
+    PageHost::setTestManagementFactory([](int subTab, QWidget *parent) -> QWidget * {
         return new TestManagementScreen(new TestManagementState(&StateRegistry::instance().labs()), subTab, parent);
     });
     TestManagementScreen::setTabFactory(2, [](TestManagementScreen &screen, QWidget *parent) {
         auto *view = new TestsView(screen, parent);
         return TestManagementScreen::Tab{view, [view] { view->openAdd(); }};
     });
-    NavigationShell::setPageFactory(Page::financials, [](QWidget *parent) {
+    PageHost::setPageFactory(Page::financials, [](QWidget *parent) {
         return new FinancialsScreen(StateRegistry::instance().financials(), parent);
     });
     // The catalogue checkout, opened from the home portal; a booking it sends ends on the
@@ -132,12 +133,12 @@ void registerPages()
     PaymentMethodScreen::setSuccessFactory([](BookingProvider &booking, const QString &bookingNo) -> QWidget * {
         return new BookingSuccessScreen(booking, bookingNo);
     });
-    NavigationShell::setPageFactory(Page::staff, [](QWidget *parent) {
+    PageHost::setPageFactory(Page::staff, [](QWidget *parent) {
         return new StaffManagementScreen(StateRegistry::instance().staff(), parent);
     });
-    NavigationShell::setPageFactory(Page::stock, [](QWidget *parent) { return new InventoryScreen(StateRegistry::instance().inventory(), parent); });
-    NavigationShell::setPageFactory(Page::analytics, [](QWidget *parent) { return new AnalyticsScreen(StateRegistry::instance().analytics(), parent); });
-    NavigationShell::setPageFactory(Page::profile, [](QWidget *parent) {
+    PageHost::setPageFactory(Page::stock, [](QWidget *parent) { return new InventoryScreen(StateRegistry::instance().inventory(), parent); });
+    PageHost::setPageFactory(Page::analytics, [](QWidget *parent) { return new AnalyticsScreen(StateRegistry::instance().analytics(), parent); });
+    PageHost::setPageFactory(Page::profile, [](QWidget *parent) {
         AuthProvider &auth = StateRegistry::instance().auth();
         return new ProfileScreen(auth, new ProfileState(auth), parent);
     });
@@ -150,7 +151,7 @@ void registerPages()
     });
     if (!HomeScreen::destinations().notifications)
         HomeScreen::destinations().notifications = [] { return new NotificationsScreen(); };
-    NavigationShell::setPageFactory(Page::labSettings, [](QWidget *parent) {
+    PageHost::setPageFactory(Page::labSettings, [](QWidget *parent) {
         StateRegistry &registry = StateRegistry::instance();
         return new LabSettingsScreen(registry.settings(), registry.whatsAppSession(), parent);
     });

@@ -4,6 +4,7 @@
 #include "widgets/AppStyle.h"
 #include "frame/NavigationEntry.h"
 #include "frame/NavigationShell.h"
+#include "frame/PageHost.h"
 #include "frame/Router.h"
 #include "models/UserModel.h"
 #include "providers/AuthProvider.h"
@@ -71,7 +72,7 @@ AppDrawer::AppDrawer(Page current, QWidget *parent) : QWidget(parent), m_current
     m_list->addWidget(buildDrawerItem(QStringLiteral("chat_bubble"), Page::whatsAppPairing, QStringLiteral("WhatsApp QR Login"), QStringLiteral("QR")));
     m_list->addWidget(buildDrawerItem(QStringLiteral("tune"), Page::labSettings, QStringLiteral("Lab Settings")));
     m_list->addWidget(buildDrawerItem(QStringLiteral("person"), Page::profile, QStringLiteral("My Profile & Settings")));
-    m_list->addWidget(buildDrawerItem(QStringLiteral("monitor_heart"), Page::homePortal, NavigationShell::pageTitle(Page::homePortal, 0)));
+    m_list->addWidget(buildDrawerItem(QStringLiteral("monitor_heart"), Page::homePortal, PageHost::pageTitle(Page::homePortal, 0)));
     m_list->addStretch(1);
     scroll->setWidget(list);
     column->addWidget(scroll, 1);

@@ -1,50 +1,26 @@
 #pragma once
 #include "frame/Page.h"
-#include "models/PlatformBrandingModel.h"
 
-#include <QHash>
-#include <QMap>
+#include <QList>
 #include <QPointer>
-#include <QStringList>
-#include <QUrl>
 #include <QWidget>
-#include <functional>
 #include <optional>
 
-class ModalOverlay;
-class QStackedWidget;
-class QLabel;
-class QHBoxLayout;
-class QPushButton;
+class AuthProvider;
 class ElidedLabel;
+class ModalOverlay;
+class PageHost;
+class QLabel;
+class QPushButton;
+class ShellSidebar;
 
 // The main frame after sign-in: the sidebar (or, on narrow windows, an app bar and a
-// drawer), the top bar with the session clock, the support strip and the page area. Each
-// page is built on its first visit and kept alive while hidden; the test-management page
-// is the exception and is built anew for each of its sub-tabs. Screens reach its pages
-// through the Router; it announces the end of the session it was opened for.
+// drawer), the top bar with the session clock, the support strip and the page area
+// (`PageHost`, which makes each page on its first visit). Screens reach its pages through
+// the Router; it announces the end of the session it was opened for.
 class NavigationShell : public QWidget {
     Q_OBJECT
 public:
-    // What makes a page. An area that lands replaces its entry in the table of pages. The
-    // page is made as a child of `parent` (the frame's page area), so that it is built in
-    // place under the style sheet rather than loose and then polished again when moved in.
-    // A factory that takes no parent still works, at the cost of that second polish.
-    using PageFactory = std::function<QWidget *(QWidget *parent)>;
-    using LoosePageFactory = std::function<QWidget *()>;
-    using TestManagementFactory = std::function<QWidget *(int subTab, QWidget *parent)>;
-    using LooseTestManagementFactory = std::function<QWidget *(int subTab)>;
-    struct PageEntry {
-        QString title;     // the narrow-window app bar's title
-        QString areaName;  // what the stand-in page names while the area is missing
-        PageFactory make;  // none: the stand-in page
-    };
-    static const QMap<Page, PageEntry> &pageTable();
-    static void setPageFactory(Page page, PageFactory make);
-    static void setPageFactory(Page page, LoosePageFactory make);
-    static void setTestManagementFactory(TestManagementFactory make);
-    static void setTestManagementFactory(LooseTestManagementFactory make);
-
     explicit NavigationShell(QWidget *parent = nullptr);
     ~NavigationShell() override;
 
@@ -62,27 +38,16 @@ public:
     bool isTestMenuExpanded() const;
     bool isNarrow() const { return m_narrow; }
     // The built pages, the test management excepted, in the order of first visits.
-    QList<Page> builtPageOrder() const { return m_pageOrder; }
-    QWidget *builtPage(Page page) const { return m_pageCache.value(page); }
+    QList<Page> builtPageOrder() const;
+    QWidget *builtPage(Page page) const;
     QWidget *currentPage() const;
     QString currentTitle() const;
 
-    // The page itself, or the dashboard for a number that names no page.
-    static Page normalized(Page page);
-    static QString pageTitle(Page page, int subTab);
-    static QString testSubTabTitle(int subTab);
-    static QString testManagementKey(int subTab) { return QStringLiteral("test_mgmt_") + QString::number(subTab); }
     static QString sessionText(const QString &appName, qint64 sessionHours, qint64 remainingMinutes);
-    static QString supportPhoneFor(const PlatformBrandingModel &branding);
-    static QString whatsAppNumberFor(const PlatformBrandingModel &branding);
-    static QUrl telUrl(const QString &phone);
-    // The tutorial address to open, or none when it does not parse.
-    static std::optional<QUrl> tutorialUrl(const QString &raw);
-    static QUrl whatsAppChatUrl(const QString &number, const QString &message);
     static QString roleLine(const QString &role);
     static QString placeholderUserName() { return QStringLiteral("Lab Administrator"); }
-    static inline const QString supportGreeting =
-        QStringLiteral("Hello Support, I need assistance with my pathology lab software.");
+    // The signed-in user's name, or the placeholder while none is signed in.
+    static QString userName(const AuthProvider &auth);
 
     // Sidebar actions, as its entries run them.
     void sidebarSelect(Page page);
@@ -109,8 +74,6 @@ private:
     QWidget *buildTopBar();
     QWidget *buildSupportStrip();
     QWidget *buildAppBar();
-    QWidget *getPage(Page page);
-    QWidget *buildPage(Page page, int subTab);
     void redraw();
     // Starts (does not await) a catalogue load, so that the wizard finds a fresh catalogue.
     void reloadCatalogue();
@@ -123,18 +86,15 @@ private:
     Page m_currentTab = Page::dashboard;
     int m_testSubTab = 0;
     std::optional<bool> m_testMenuExpanded;
-    QMap<Page, QWidget *> m_pageCache;
-    QList<Page> m_pageOrder;
-    QHash<QString, QPointer<QWidget>> m_testPages;
     bool m_narrow = false;
     bool m_firstShown = false;
     bool m_built = false;
     bool m_sessionEndAnnounced = false;
 
-    QWidget *m_sidebar = nullptr;
-    QPointer<QWidget> m_drawerSidebar;
+    ShellSidebar *m_sidebar = nullptr;
+    QPointer<ShellSidebar> m_drawerSidebar;
     QPointer<ModalOverlay> m_drawer;
-    QStackedWidget *m_pages = nullptr;
+    PageHost *m_pages = nullptr;
     QWidget *m_topBar = nullptr;
     QWidget *m_strip = nullptr;
     QWidget *m_appBar = nullptr;

@@ -1,0 +1,37 @@
+# Fails the build when a file of one layer of src/ reaches a folder it may not see.
+# The include roots already refuse `#include "screens/…"` from a widget; a path that climbs
+# out of its folder (`#include "../screens/…"`) is found from the file's own folder and
+# would pass them, and where the file system makes no links every layer sees the whole tree.
+# So: no include path climbs with "..", and none names a layer above the file's own.
+#   cmake -DLAYER=<name> -DSOURCE_DIR=<src> -DSTAMP=<file> -P CheckLayerIncludes.cmake
+set(order config models services providers widgets frame screens app)
+list(FIND order "${LAYER}" own)
+if(own LESS 0)
+  message(FATAL_ERROR "Unknown layer ${LAYER}")
+endif()
+file(GLOB_RECURSE files "${SOURCE_DIR}/${LAYER}/*.cpp" "${SOURCE_DIR}/${LAYER}/*.h")
+set(found "")
+foreach(file IN LISTS files)
+  file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"].*$" "\\1" path "${line}")
+    set(why "")
+    if(path MATCHES "(^|/)\\.\\.(/|$)")
+      set(why "climbs out of its folder")
+    else()
+      string(REGEX MATCH "^[^/]+" first "${path}")
+      list(FIND order "${first}" other)
+      if(other GREATER own AND path MATCHES "/")
+        set(why "reaches the layer ${first}, above ${LAYER}")
+      endif()
+    endif()
+    if(why)
+      file(RELATIVE_PATH shown "${SOURCE_DIR}/.." "${file}")
+      string(APPEND found "  ${shown}: #include \"${path}\" ${why}\n")
+    endif()
+  endforeach()
+endforeach()
+if(found)
+  message(FATAL_ERROR "Includes that break the layers of src/:\n${found}")
+endif()
+file(WRITE "${STAMP}" "")

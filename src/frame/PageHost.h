@@ -1,0 +1,58 @@
+#pragma once
+#include "frame/Page.h"
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QPointer>
+#include <QStackedWidget>
+#include <functional>
+
+// The frame's page area and the table of pages it makes. Each page is built on its first
+// visit and kept alive while hidden; the test management keeps one page per sub-tab. An
+// area that lands replaces its entry in the table; a page without a factory is a stand-in
+// that says the area is not available.
+class PageHost : public QStackedWidget {
+    Q_OBJECT
+public:
+    // What makes a page. The page is made as a child of `parent` (the page area), so that
+    // it is built in place under the style sheet rather than loose and then polished again
+    // when moved in. A factory that takes no parent still works, at the cost of that
+    // second polish.
+    using PageFactory = std::function<QWidget *(QWidget *parent)>;
+    using LoosePageFactory = std::function<QWidget *()>;
+    using TestManagementFactory = std::function<QWidget *(int subTab, QWidget *parent)>;
+    using LooseTestManagementFactory = std::function<QWidget *(int subTab)>;
+    struct PageEntry {
+        QString title;     // the narrow-window app bar's title
+        QString areaName;  // what the stand-in page names while the area is missing
+        PageFactory make;  // none: the stand-in page
+    };
+    static const QMap<Page, PageEntry> &pageTable();
+    static void setPageFactory(Page page, PageFactory make);
+    static void setPageFactory(Page page, LoosePageFactory make);
+    static void setTestManagementFactory(TestManagementFactory make);
+    static void setTestManagementFactory(LooseTestManagementFactory make);
+
+    // The page itself, or the dashboard for a number that names no page.
+    static Page normalized(Page page);
+    static QString pageTitle(Page page, int subTab);
+    static QString testSubTabTitle(int subTab);
+    static QString testManagementKey(int subTab) { return QStringLiteral("test_mgmt_") + QString::number(subTab); }
+
+    explicit PageHost(QWidget *parent = nullptr);
+
+    // Shows the page, building it on its first visit.
+    void showPage(Page page, int testSubTab);
+
+    // The built pages, the test management excepted, in the order of first visits.
+    QList<Page> builtPageOrder() const { return m_pageOrder; }
+    QWidget *builtPage(Page page) const { return m_pageCache.value(page); }
+
+private:
+    QWidget *buildPage(Page page, int subTab);
+
+    QMap<Page, QWidget *> m_pageCache;
+    QList<Page> m_pageOrder;
+    QHash<QString, QPointer<QWidget>> m_testPages;
+};

@@ -1,0 +1,192 @@
+#include "frame/ShellSidebar.h"
+
+#include "config/AppTheme.h"
+#include "frame/NavigationEntry.h"
+#include "frame/NavigationShell.h"
+#include "frame/PageHost.h"
+#include "providers/AuthProvider.h"
+#include "providers/SettingsProvider.h"
+#include "providers/StateRegistry.h"
+#include "widgets/AppStyle.h"
+#include "widgets/Icons.h"
+#include "widgets/RemotePhoto.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+ShellSidebar::ShellSidebar(NavigationShell *shell, bool isDrawer, QWidget *parent)
+    : QWidget(parent), m_shell(shell), m_isDrawer(isDrawer)
+{
+    setObjectName(isDrawer ? QStringLiteral("drawerSidebar") : QStringLiteral("sidebar"));
+    setAccessibleName(tr("Navigation"));
+    setFixedWidth(fixedWidth);
+    setAttribute(Qt::WA_StyledBackground, true);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_header = NavigationHeader::build(QStringLiteral("sidebar"), isDrawer ? 44 : 20, 44, this);
+    m_header.logo->setObjectName(QStringLiteral("sidebarLogo"));
+    column->addWidget(m_header.frame);
+    m_remotePhoto = new RemotePhoto(this);
+    QObject::connect(m_remotePhoto, &RemotePhoto::finished, this, [this](const QPixmap &photo) {
+        if (!photo.isNull())
+            m_photo = photo;
+        paintAvatar();
+    });
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("sidebarScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *list = new QWidget();
+    list->setObjectName(QStringLiteral("sidebarEntries"));
+    m_list = new QVBoxLayout(list);
+    m_list->setContentsMargins(12, 12, 12, 16);
+    m_list->setSpacing(2);
+    buildEntries();
+    m_list->addStretch(1);
+    scroll->setWidget(list);
+    column->addWidget(scroll, 1);
+    refresh();
+}
+
+void ShellSidebar::refresh()
+{
+    const AuthProvider &auth = StateRegistry::instance().auth();
+    const PlatformBrandingModel &branding = StateRegistry::instance().settings().branding();
+    m_header.setTexts(branding.appName, NavigationShell::userName(auth), NavigationShell::roleLine(auth.user() ? auth.user()->role : QString()));
+    const QString photo = auth.user() ? auth.user()->profilePhoto.value_or(QString()) : QString();
+    if (photo != m_photoUrl) {
+        m_photoUrl = photo;
+        loadPhoto();
+    }
+    paintAvatar();
+
+    const Page current = m_shell->currentTab();
+    const bool testManagement = current == Page::testManagement;
+    for (const Entry &e : m_entries) {
+        const bool on = current == e.page && (!e.sub || m_shell->testSubTab() == e.subTab);
+        NavigationEntry::style(e.button, e.icon, on, e.sub);
+    }
+    const bool expanded = m_shell->isTestMenuExpanded();
+    NavigationEntry::style(m_testHeader, QStringLiteral("biotech"), testManagement, false);
+    m_testArrow->setPixmap(Icons::pixmap(expanded ? QStringLiteral("keyboard_arrow_up") : QStringLiteral("keyboard_arrow_down"),
+                                         testManagement ? AppTheme::primary : AppTheme::muted, 20, devicePixelRatioF()));
+    m_testHeader->setAccessibleDescription(expanded ? tr("Expanded") : tr("Collapsed"));
+    m_subMenu->setVisible(expanded);
+}
+
+QPushButton *ShellSidebar::makeEntry(const QString &label, const QString &icon, Page page, int subTab, bool sub, const QString &objectName)
+{
+    QPushButton *button = NavigationEntry::create(label, objectName, sub);
+    m_entries.append({button, icon, page, subTab, sub});
+    return button;
+}
+
+void ShellSidebar::addDivider()
+{
+    auto *line = new QFrame();
+    line->setFixedHeight(1);
+    AppStyle::setStyleProperty(line, "surface", QStringLiteral("divider"));
+    m_list->addSpacing(6);
+    m_list->addWidget(line);
+    m_list->addSpacing(6);
+}
+
+void ShellSidebar::addPageEntry(const QString &label, const QString &icon, Page page)
+{
+    QPushButton *button = makeEntry(label, icon, page, 0, false, QStringLiteral("sidebarEntry_%1").arg(int(page)));
+    QObject::connect(button, &QPushButton::clicked, this, [this, page] {
+        m_shell->sidebarSelect(page);
+        if (m_isDrawer)
+            m_shell->closeDrawer();
+    });
+    m_list->addWidget(button);
+}
+
+void ShellSidebar::buildEntries()
+{
+    addPageEntry(QStringLiteral("Dashboard"), QStringLiteral("dashboard"), Page::dashboard);
+    addPageEntry(QStringLiteral("New Booking (3-Step)"), QStringLiteral("mark_email_unread"), Page::bookingWizard);
+    addPageEntry(QStringLiteral("All Patients"), QStringLiteral("group"), Page::patients);
+    addPageEntry(QStringLiteral("All Bookings"), QStringLiteral("list"), Page::bookings);
+    addPageEntry(QStringLiteral("Reports"), QStringLiteral("assignment_turned_in"), Page::reports);
+    addDivider();
+    addPageEntry(QStringLiteral("Invoices & Billing"), QStringLiteral("drafts"), Page::invoices);
+
+    m_testHeader = NavigationEntry::create(QStringLiteral("Test Management"), QStringLiteral("testManagementMenu"), false);
+    m_testArrow = NavigationEntry::addArrowSlot(m_testHeader);
+    QObject::connect(m_testHeader, &QPushButton::clicked, this, [this] {
+        m_shell->toggleTestMenu();
+        if (m_isDrawer && !m_shell->isTestMenuExpanded())
+            m_shell->closeDrawer();
+    });
+    m_list->addWidget(m_testHeader);
+
+    m_subMenu = new QWidget();
+    m_subMenu->setObjectName(QStringLiteral("testManagementSubMenu"));
+    auto *subColumn = new QVBoxLayout(m_subMenu);
+    subColumn->setContentsMargins(0, 2, 0, 4);
+    subColumn->setSpacing(2);
+    const QList<QPair<QString, QString>> subs{
+        {QStringLiteral("Test Master"), QStringLiteral("account_tree")},
+        {QStringLiteral("Test Profile"), QStringLiteral("bookmarks")},
+        {QStringLiteral("All Tests"), QStringLiteral("science")},
+        {QStringLiteral("Sample Types"), QStringLiteral("colorize")},
+        {QStringLiteral("Test Calculations & Formula"), QStringLiteral("calculate")},
+    };
+    for (int subTab = 0; subTab < subs.size(); ++subTab) {
+        QPushButton *button = makeEntry(subs[subTab].first, subs[subTab].second, Page::testManagement, subTab, true,
+                                        QStringLiteral("testSubEntry_%1").arg(subTab));
+        QObject::connect(button, &QPushButton::clicked, this, [this, subTab] {
+            m_shell->sidebarSelectSubTab(subTab);
+            if (m_isDrawer)
+                m_shell->closeDrawer();
+        });
+        subColumn->addWidget(button);
+    }
+    m_list->addWidget(m_subMenu);
+
+    addPageEntry(QStringLiteral("Doctor Referrals"), QStringLiteral("send"), Page::doctors);
+    addPageEntry(QStringLiteral("Stock & Reagents"), QStringLiteral("label_important"), Page::stock);
+    addPageEntry(QStringLiteral("Income & Expense (P&L)"), QStringLiteral("calculate"), Page::financials);
+    addPageEntry(QStringLiteral("Reports & Analytics"), QStringLiteral("analytics"), Page::analytics);
+    addPageEntry(QStringLiteral("Staff Management"), QStringLiteral("manage_accounts"), Page::staff);
+    addPageEntry(QStringLiteral("Lab Settings"), QStringLiteral("tune"), Page::labSettings);
+    addPageEntry(QStringLiteral("My Profile"), QStringLiteral("account_circle"), Page::profile);
+    // The portal goes by its page title: it has no shorter name of its own.
+    addPageEntry(PageHost::pageTitle(Page::homePortal, 0), QStringLiteral("monitor_heart"), Page::homePortal);
+    addDivider();
+
+    auto *logout = NavigationEntry::createSignOut(QStringLiteral("sidebarLogout"), QStringLiteral("error"), AppTheme::error);
+    QObject::connect(logout, &QPushButton::clicked, this, [this] {
+        if (m_isDrawer)
+            m_shell->closeDrawer();
+        m_shell->signOut();
+    });
+    m_list->addWidget(logout);
+}
+
+void ShellSidebar::loadPhoto()
+{
+    m_photo = QPixmap();
+    m_remotePhoto->cancel();
+    const QUrl url(m_photoUrl);
+    if (m_photoUrl.isEmpty() || !url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
+        return;
+    m_remotePhoto->fetch(url);
+}
+
+void ShellSidebar::paintAvatar()
+{
+    const qreal ratio = devicePixelRatioF();
+    m_header.paintAvatar(m_photo, [this, ratio](QPainter &p) {
+        if (m_photoUrl.isEmpty())
+            p.drawPixmap(QRect(10, 10, 24, 24), Icons::pixmap(QStringLiteral("person"), Qt::white, 24, ratio));
+    });
+}
