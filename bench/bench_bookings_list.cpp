@@ -97,6 +97,8 @@ int main(int argc, char *argv[])
             texts = Bench::textsOf(shown);
         }
         Bench::BareRows bareRows(texts);
+        // The page reloads when shown; those reloads answer at once and keep the bookings.
+        lab.server().onJson("GET", "/api/pathology/bookings", 503, QJsonObject{{"message", "busy"}});
         // The page loads the bookings again when shown; that load ends outside the timing.
         const auto settled = [&] { Bench::settle([&] { return provider.isLoading(); }); };
 

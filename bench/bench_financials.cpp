@@ -130,6 +130,9 @@ int main(int argc, char *argv[])
             std::printf("the ledgers did not load\n");
             return 1;
         }
+        // The page reloads when shown; those reloads answer at once and keep the ledgers, so
+        // that settling them takes no fake server's sending of four megabytes each round.
+        lab.server().onJson("GET", "/api/pathology/financials", 503, QJsonObject{{"message", "busy"}});
 
         // Each page shown loads the ledgers again; those loads end outside every timing.
         const auto settled = [&] { Bench::settle([&] { return provider.isLoading(); }); };

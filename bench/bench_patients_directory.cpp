@@ -89,6 +89,9 @@ int main(int argc, char *argv[])
         }
 
         Bench::BareRows bareRows(texts);
+        // The page reloads when shown; those reloads answer at once and keep the directory, so
+        // that settling them takes no fake server's sending of four megabytes each round.
+        lab.server().onJson("GET", "/api/pathology/patients", 503, QJsonObject{{"message", "busy"}});
         // Each page shown loads the directory once; those loads end outside every timing.
         const auto settled = [&] { Bench::settle([&] { return provider.isLoading(); }, 30, 600000); };
 

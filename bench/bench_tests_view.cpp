@@ -40,6 +40,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -118,9 +119,12 @@ struct Baseline {
                    master.isString() ? std::optional<QString>(master.toString()) : std::nullopt, t.value(QLatin1String("test_method")).toString());
         }
     }
-    Baseline(const QList<TestModel> &rows, const QTableView &like)
+    // The rows made, not yet shown.
+    explicit Baseline(const QList<TestModel> &rows) { fill(rows); }
+    Baseline(const QList<TestModel> &rows, const QTableView &like) : Baseline(rows) { show(like); }
+    // The table over the rows, searched and paged, at the size and row height of `like`.
+    void show(const QTableView &like)
     {
-        fill(rows);
         search.setSourceModel(&model);
         page.setSourceModel(&search);
         view.setModel(&page);
@@ -298,16 +302,19 @@ int main(int argc, char *argv[])
 
         // The whole page against the bare table alone.
         const double clientFirst = Bench::medianOf(kRounds, [&] {
+            std::optional<TestsView> shown;
             return Bench::timed([&] {
-                TestsView shown(screen);
-                shown.resize(1300, 800);
-                shown.show();
-                Bench::draw(&shown);
+                shown.emplace(screen);
+                shown->resize(1300, 800);
+                shown->show();
+                Bench::draw(&*shown);
             });
         });
+        // Both start from the rows read: the bare table's are made before its timing.
         const double bareFirst = Bench::medianOf(kRounds, [&] {
+            Baseline shown(rows);
             return Bench::timed([&] {
-                Baseline shown(rows, *table);
+                shown.show(*table);
                 shown.view.show();
                 Bench::draw(&shown.view);
             });
