@@ -183,6 +183,25 @@ inline bool sameRows(const char *what, int client, int bare)
     return false;
 }
 
+// Whether both sides say the same in every cell; the first cell that differs is said.
+inline bool sameTexts(const char *what, const Texts &client, const Texts &bare)
+{
+    if (client.size() != bare.size()) {
+        std::printf("%s: the client has %lld rows, the bare side %lld\n", what, qlonglong(client.size()), qlonglong(bare.size()));
+        return false;
+    }
+    for (qsizetype r = 0; r < client.size(); ++r) {
+        for (qsizetype c = 0; c < std::max(client[r].size(), bare[r].size()); ++c) {
+            if (client[r].value(c) != bare[r].value(c)) {
+                std::printf("%s, row %lld, column %lld: the client says \"%s\", the bare side \"%s\"\n", what, qlonglong(r + 1),
+                            qlonglong(c), qPrintable(client[r].value(c)), qPrintable(bare[r].value(c)));
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 // The rows each side showed after each step, gathered as the rounds run and compared once
 // both sides ran the same steps: every step must show the same rows, not only the last.
 struct StepRows {

@@ -177,12 +177,15 @@ int main(int argc, char *argv[])
             screen.show();
             Bench::draw(&screen);
             settled();
-            // Both sides say the same of every row of the ledger.
+            // Both sides say the same of every row of the ledger
             const LedgerTableModel &model = *screen.model(ledger == 0 ? FinancialsScreen::Kind::income : FinancialsScreen::Kind::expense);
-            if (Bench::textsOf(model) != Bench::textsOf(bareRows.model)) {
-                std::printf("%s: the bare rows read otherwise than the page's\n", name);
-                ok = false;
-            }
+            // (but the actions, which the page draws as buttons and the bare table as words).
+            const auto withoutActions = [](Bench::Texts texts) {
+                for (QStringList &row : texts)
+                    row.removeLast();
+                return texts;
+            };
+            ok = Bench::sameTexts(name, withoutActions(Bench::textsOf(model)), withoutActions(Bench::textsOf(bareRows.model))) && ok;
 
             // A page change: the next fifty rows drawn, the table itself on both sides.
             auto *table = screen.findChild<RecordTableView *>(tableName);

@@ -268,10 +268,7 @@ void run(const char *name, std::function<Rows(int)> rows, const QString &chip, i
                 redrawnReset, redrawn / redrawnReset);
     ok = Bench::report("reload, 10 changed", reload, reset, kReloadAim, "plain model reset", 20) && ok;
     ok = reloadRows.same("reload") && redrawnRows.same("reload, drawn whole") && ok;
-    if (Bench::textsOf(model) != Bench::textsOf(bareReloaded)) {
-        std::printf("after the reloads the bare table reads otherwise than the page\n");
-        ok = false;
-    }
+    ok = Bench::sameTexts("after the reloads", Bench::textsOf(model), Bench::textsOf(bareReloaded)) && ok;
 }
 
 } // namespace
