@@ -25,6 +25,14 @@ TestModel test(qint64 id, double price, bool builtIn = false)
     return t;
 }
 
+// A catalogue test whose price could not be read.
+TestModel unpriced(qint64 id)
+{
+    TestModel t = test(id, 0);
+    t.price.reset();
+    return t;
+}
+
 const QStringList kKeyOrder{"patient_id", "patient_name", "patient_age", "patient_gender", "patient_phone",
                             "address", "test_ids", "package_ids", "package_prices", "total_amount", "subtotal",
                             "discount", "tax", "paid_amount", "payment_mode", "visit_type", "collection_date",
@@ -175,6 +183,13 @@ private Q_SLOTS:
                    b.toggleTest(ApiService::getFallbackTests().at(2));
                })
             << std::optional<QString>(BookingProvider::kBuiltInTests);
+        QTest::newRow("a test of no known price")
+            << Setup([](BookingProvider &b) {
+                   checkout(b);
+                   b.toggleTest(unpriced(103));
+               })
+            << std::optional<QString>("The price of Test 103 is not known. The booking cannot be confirmed until the test "
+                                      "catalogue gives its price.");
     }
     void refusesWithoutSending()
     {
@@ -275,9 +290,26 @@ private Q_SLOTS:
         QFETCH(double, paid);
         BookingProvider booking;
         setup(booking);
-        QCOMPARE(booking.subtotal(), subtotal);
-        QCOMPARE(booking.totalAmount(), total);
-        QCOMPARE(booking.paidAmount(), paid);
+        QCOMPARE(booking.subtotal(), std::optional<double>(subtotal));
+        QCOMPARE(booking.totalAmount(), std::optional<double>(total));
+        QCOMPARE(booking.paidAmount(), std::optional<double>(paid));
+    }
+
+    // A test whose price the catalogue did not give leaves every total it is part of not
+    // known (no made-up 0 taken off, nothing paid in full), until a priced subtotal is set.
+    void unpricedTestLeavesTheTotalNotKnown()
+    {
+        BookingProvider booking;
+        checkout(booking);
+        booking.toggleTest(unpriced(103));
+        QCOMPARE(booking.subtotal(), std::nullopt);
+        QCOMPARE(booking.totalAmount(), std::nullopt);
+        QCOMPARE(booking.paidAmount(), std::nullopt);
+        QCOMPARE(booking.unpricedTests().size(), 1);
+        QCOMPARE(booking.unpricedTests().first().id, 103);
+        booking.setBilling({}, {}, 0, 0, 350);
+        QCOMPARE(booking.subtotal(), std::optional<double>(350));
+        QVERIFY(booking.unpricedTests().isEmpty());
     }
 
     void collectionDefaultsToTomorrow()

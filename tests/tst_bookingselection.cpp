@@ -35,6 +35,15 @@ const QList<TestPackageModel> kCatalogue{profile(10, 500, {test(1, 300), test(2,
                                          profile(30, 600, {test(2, 100), test(5, 700)}),
                                          profile(40, 0, {})};
 
+// A test whose price could not be read, and a profile of 900 that holds it.
+TestModel ferritin()
+{
+    TestModel t = test(6, 0, QStringLiteral("Ferritin"));
+    t.price.reset();
+    return t;
+}
+TestPackageModel ironStudy() { return profile(50, 900, {test(1, 300), ferritin()}); }
+
 using Build = std::function<void(BookingSelection &)>;
 
 } // namespace
@@ -105,6 +114,37 @@ private Q_SLOTS:
         for (auto it = chargedPrices.cbegin(); it != chargedPrices.cend(); ++it)
             sent << QStringLiteral("%1=%2").arg(it.key()).arg(it.value());
         QCOMPARE(sent, prices);
+    }
+
+    // A test whose price the catalogue did not give leaves the subtotal not known wherever
+    // it is charged at its own price; inside a complete profile its price is not needed.
+    void unpricedTests_data()
+    {
+        QTest::addColumn<Build>("build");
+        QTest::addColumn<double>("priced");
+        QTest::addColumn<QList<qint64>>("unpriced");
+        QTest::newRow("charged at its own price")
+            << Build([](BookingSelection &s) { s.toggleTest(test(1, 300)); s.toggleTest(ferritin()); }) << 300.0
+            << QList<qint64>{6};
+        QTest::newRow("its profile not complete")
+            << Build([](BookingSelection &s) { s.addProfile(ironStudy()); s.removeAt(0); }) << 0.0 << QList<qint64>{6};
+        QTest::newRow("inside a complete profile") << Build([](BookingSelection &s) { s.addProfile(ironStudy()); })
+                                                   << 900.0 << QList<qint64>{};
+    }
+    void unpricedTests()
+    {
+        QFETCH(Build, build);
+        QFETCH(double, priced);
+        QFETCH(QList<qint64>, unpriced);
+        BookingSelection selection;
+        build(selection);
+        const BookingSelection::Pricing pricing = selection.price(kCatalogue + QList<TestPackageModel>{ironStudy()});
+        QCOMPARE(pricing.subtotal, priced);
+        QList<qint64> ids;
+        for (const TestModel &t : pricing.unpriced)
+            ids << t.id;
+        QCOMPARE(ids, unpriced);
+        QCOMPARE(pricing.known(), unpriced.isEmpty());
     }
 
     void groupsNeverDuplicate()

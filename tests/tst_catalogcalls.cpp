@@ -174,7 +174,12 @@ private Q_SLOTS:
         QTest::newRow("wizard data with data, own success ignored") << ResultCall([] { return ApiService::fetchBookingWizardData(); }) << "/api/pathology/bookings/wizard-data" << 200
                                                       << QByteArray(R"({"success":false,"data":{"tests":[1]}})") << QByteArray(R"({"success":true,"data":{"tests":[1]}})");
         QTest::newRow("wizard data 500") << ResultCall([] { return ApiService::fetchBookingWizardData(); }) << "/api/pathology/bookings/wizard-data" << 500
-                                         << QByteArray(R"({"data":{}})") << QByteArray(R"({"success":false})");
+                                         << QByteArray(R"({"data":{}})")
+                                         << QByteArray(R"({"success":false,"message":"Failed to load the test catalogue: HTTP 500"})");
+        QTest::newRow("wizard data refused in the server's words") << ResultCall([] { return ApiService::fetchBookingWizardData(); })
+                                         << "/api/pathology/bookings/wizard-data" << 503
+                                         << QByteArray(R"({"message":"Catalogue under maintenance"})")
+                                         << QByteArray(R"({"success":false,"message":"Catalogue under maintenance"})");
     }
     void readingCalls()
     {

@@ -33,7 +33,7 @@ private Q_SLOTS:
         QCOMPARE(p->description.value_or("?"), QStringLiteral("Comprehensive multi-parameter health package."));
         QCOMPARE(p->departmentName.value_or("?"), QStringLiteral("Serology"));
         QCOMPARE(p->tests.size(), 2);
-        QCOMPARE(p->tests[1].price, 400.0);
+        QCOMPARE(p->tests[1].price, std::optional<double>(400.0));
         QVERIFY(p->hasOffer());
         QCOMPARE(p->displayPrice(), 899.0);
         QCOMPARE(p->originalPrice(), 999.0);

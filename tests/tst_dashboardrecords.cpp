@@ -106,7 +106,7 @@ private Q_SLOTS:
         QCOMPARE(entry->patientName, "Asha");
         QCOMPARE(entry->gender, "Female");
         QCOMPARE(entry->age, 41);
-        QCOMPARE(entry->amount, 1499.4);
+        QCOMPARE(entry->amount, std::optional<double>(1499.4));
         QCOMPARE(entry->amountText, "\u20B91499");
         QCOMPARE(entry->paymentStatus, "paid");
         QCOMPARE(entry->reportStatus, "released");
@@ -119,30 +119,38 @@ private Q_SLOTS:
         QVERIFY(!RecentBookingModel::fromJson({{"samples", QJsonArray{QJsonObject{{"sample_type", "Serum"}, {"barcode", "S"}}}}}, fixedNow()));
     }
 
-    // Rounding an amount past the integer range once printed ₹-9223372036854775808.
+    // Rounding an amount past the integer range once printed ₹-9223372036854775808; an
+    // amount that cannot be read, or cannot be right, once showed as ₹0.
     void amountsPastTheLimit_data()
     {
         QTest::addColumn<QJsonValue>("amount");
-        QTest::addColumn<double>("read");
+        QTest::addColumn<std::optional<double>>("read");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("plain amount") << QJsonValue(1499.6) << 1499.6 << "\u20B91500";
-        QTest::newRow("huge number") << QJsonValue(1e300) << 0.0 << "\u20B90";
-        QTest::newRow("huge negative number") << QJsonValue(-1e300) << 0.0 << "\u20B90";
-        QTest::newRow("just past the integer range") << QJsonValue(9.3e18) << 0.0 << "\u20B90";
-        QTest::newRow("huge text") << QJsonValue("1e300") << 0.0 << "\u20B90";
-        QTest::newRow("huge grouped text") << QJsonValue("\u20B99,300,000,000,000,000,000") << 0.0 << "\u20B90";
+        const std::optional<double> none;
+        QTest::newRow("plain amount") << QJsonValue(1499.6) << std::optional<double>(1499.6) << "\u20B91500";
+        QTest::newRow("formatted text") << QJsonValue("\u20B91,499.40") << std::optional<double>(1499.4) << "\u20B91499";
+        QTest::newRow("nothing owed") << QJsonValue(0) << std::optional<double>(0) << "\u20B90";
+        QTest::newRow("huge number") << QJsonValue(1e300) << none << "---";
+        QTest::newRow("huge negative number") << QJsonValue(-1e300) << none << "---";
+        QTest::newRow("just past the integer range") << QJsonValue(9.3e18) << none << "---";
+        QTest::newRow("huge text") << QJsonValue("1e300") << none << "---";
+        QTest::newRow("huge grouped text") << QJsonValue("\u20B99,300,000,000,000,000,000") << none << "---";
+        QTest::newRow("text that is no amount") << QJsonValue("N/A") << none << "---";
+        QTest::newRow("below 0") << QJsonValue(-20) << none << "---";
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << none << "---";
     }
     void amountsPastTheLimit()
     {
         QFETCH(QJsonValue, amount);
-        QFETCH(double, read);
+        QFETCH(std::optional<double>, read);
         QFETCH(QString, shown);
         const auto entry = RecentBookingModel::fromJson({{"id", 3}, {"net_amount", amount}}, fixedNow());
         QVERIFY(entry);
         QCOMPARE(entry->amount, read);
         QCOMPARE(entry->amountText, shown);
-        // The same reading holds for the revenue figure.
-        QCOMPARE(DashboardSummaryModel::fromJson({{"total_revenue", amount}}, fixedNow()).totalRevenue, read);
+        // The revenue figure is read the figures' way, where what cannot be read is 0.
+        if (amount.isDouble() && amount.toDouble() > 0)
+            QCOMPARE(DashboardSummaryModel::fromJson({{"total_revenue", amount}}, fixedNow()).totalRevenue, read.value_or(0));
     }
 
     void summaryReadsRecentBookings()

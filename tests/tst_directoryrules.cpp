@@ -115,10 +115,33 @@ private Q_SLOTS:
         d.unpaidCommission = 1234.4;
         QCOMPARE(DoctorRules::unpaidText(d), QStringLiteral("₹1234.40 Due"));
         QCOMPARE(DoctorRules::payButtonText(d), std::optional<QString>(QStringLiteral("Pay Commission (₹1234)")));
-        d.commissionType = "flat";
-        d.commissionValue = 200;
-        QCOMPARE(DoctorRules::profileRate(d), QStringLiteral("₹200 Flat"));
-        QCOMPARE(DoctorRules::commissionText(d), QStringLiteral("Flat: 200 INR"));
+    }
+
+    // The commission as stored, on the table, the card and the profile: a rate never
+    // rounded, a flat amount as money.
+    void commissionIsShownAsStored_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<QString>("profile");
+        QTest::newRow("rate with a half") << "percentage" << 12.5 << "Percentage: 12.5%" << "12.5% Comm." << "12.5%";
+        QTest::newRow("whole rate") << "percentage" << 15.0 << "Percentage: 15%" << "15% Comm." << "15%";
+        QTest::newRow("rate with three decimals") << "percentage" << 7.125 << "Percentage: 7.125%" << "7.125% Comm." << "7.125%";
+        QTest::newRow("flat") << "flat" << 200.0 << "Flat: ₹200.00" << "₹200.00 Flat" << "₹200.00 Flat";
+        QTest::newRow("flat with paise") << "flat" << 1250.75 << "Flat: ₹1,250.75" << "₹1,250.75 Flat" << "₹1,250.75 Flat";
+    }
+    void commissionIsShownAsStored()
+    {
+        QFETCH(QString, type);
+        QFETCH(double, value);
+        DoctorModel d = kDoctors.first();
+        d.commissionType = type;
+        d.commissionValue = value;
+        QTEST(DoctorRules::commissionText(d), "table");
+        QTEST(DoctorRules::cardCommission(d), "card");
+        QTEST(DoctorRules::profileRate(d), "profile");
     }
 
     // ---- Payout: the checks before anything is sent, then the bar of the answer ----

@@ -1,4 +1,13 @@
 #include "models/BookingsTableModel.h"
+#include "models/CatalogTableModel.h"
+#include "models/DoctorsTableModel.h"
+#include "models/LedgerTableModel.h"
+#include "models/MovementsTableModel.h"
+#include "models/PatientsTableModel.h"
+#include "models/RecordId.h"
+#include "models/StaffTableModel.h"
+#include "models/StockTableModel.h"
+#include "models/TestsTableModel.h"
 #include "models/InvoicesTableModel.h"
 #include "models/KeyedTableModel.h"
 #include "models/ListFilterProxy.h"
@@ -8,10 +17,35 @@
 #include "models/ReportsTableModel.h"
 
 #include <QItemSelectionModel>
+#include <QSet>
+#include <functional>
+#include <memory>
 #include <QSignalSpy>
 #include <QTest>
 
 namespace {
+
+// A list of three rows, the first two alike and without a usable id (`bad`), the third
+// with id 7, filled twice (a first fill, then a reload kept by key).
+struct IdlessList {
+    std::shared_ptr<QAbstractItemModel> model;
+    std::function<int(const QString &)> rowOf;
+    int actionColumn = -1;   // where the "No Entry ID" badge stands, -1 for a list whose row keeps a look
+};
+using MakeIdless = std::function<IdlessList(qint64 bad)>;
+
+template <class Model, class Record, class Fill, class... Args>
+IdlessList idless(Record record, std::function<void(Record &, qint64)> setId, qint64 bad, Fill fill, int actionColumn, Args... args)
+{
+    auto model = std::make_shared<Model>(args...);
+    Record a = record, c = record;
+    setId(a, bad);
+    setId(c, 7);
+    for (int pass = 0; pass < 2; ++pass)
+        fill(*model, QList<Record>{a, a, c});
+    Model *raw = model.get();
+    return {model, [raw](const QString &key) { return raw->rowOf(key); }, actionColumn};
+}
 
 // A record of the smallest list: "b" or "b:changed" (the key before the colon), its chips
 // after a slash ("b/paid,approved").
@@ -104,6 +138,7 @@ public:
 };
 
 } // namespace
+Q_DECLARE_METATYPE(MakeIdless)
 
 // The keyed table model and the list's filter and page proxies: rows kept by key across
 // a reload, the search and chips, the page window.
@@ -113,6 +148,107 @@ class TestListModels : public QObject {
 private Q_SLOTS:
     // Every list's "#" column is read aloud as "Row", its other headings as shown; the
     // number column is centred.
+    // Rows whose id is missing or not above 0 keep keys of their own, so a selection or a
+    // look-up by key reaches that row and no other; they say they have no id, and where
+    // none of the row's actions applies the action cell shows the "No Entry ID" badge.
+    void rowsWithoutAnIdKeepKeysOfTheirOwn_data()
+    {
+        QTest::addColumn<MakeIdless>("make");
+        QTest::addColumn<qint64>("bad");
+        const QList<std::pair<const char *, MakeIdless>> lists{
+            {"doctors", [](qint64 bad) {
+                 DoctorModel d;
+                 d.name = QStringLiteral("Dr. Rao");
+                 return idless<DoctorsTableModel, DoctorModel>(d, [](DoctorModel &r, qint64 id) { r.id = id; }, bad,
+                                                               [](DoctorsTableModel &m, const QList<DoctorModel> &rows) { m.setRows(rows); }, -1);
+             }},
+            {"patients", [](qint64 bad) {
+                 return idless<PatientsTableModel, PatientItem>(PatientItem{}, [](PatientItem &r, qint64 id) { r.id = QJsonValue(id); }, bad,
+                                                                [](PatientsTableModel &m, const QList<PatientItem> &rows) { m.setRows(rows); }, -1);
+             }},
+            {"staff", [](qint64 bad) {
+                 StaffModel s;
+                 s.email = QStringLiteral("desk@lab.test");
+                 return idless<StaffTableModel, StaffModel>(s, [](StaffModel &r, qint64 id) { r.id = id; }, bad,
+                                                            [](StaffTableModel &m, const QList<StaffModel> &rows) { m.setRows(rows); },
+                                                            StaffTableModel::Actions);
+             }},
+            {"stock items", [](qint64 bad) {
+                 StockItemModel i;
+                 i.name = QStringLiteral("Gloves");
+                 return idless<StockTableModel, StockItemModel>(i, [](StockItemModel &r, qint64 id) { r.id = id; }, bad,
+                                                                [](StockTableModel &m, const QList<StockItemModel> &rows) { m.setItems(rows); },
+                                                                StockTableModel::Actions);
+             }},
+            {"stock movements", [](qint64 bad) {
+                 return idless<MovementsTableModel, StockMovementModel>(
+                     StockMovementModel{}, [](StockMovementModel &r, qint64 id) { r.id = id; }, bad,
+                     [](MovementsTableModel &m, const QList<StockMovementModel> &rows) { m.setMovements(rows); }, MovementsTableModel::Action);
+             }},
+            {"tests", [](qint64 bad) {
+                 TestModel t;
+                 t.name = QStringLiteral("Haemoglobin");
+                 return idless<TestsTableModel, TestModel>(t, [](TestModel &r, qint64 id) { r.id = id; }, bad,
+                                                           [](TestsTableModel &m, const QList<TestModel> &rows) { m.setRows(rows, {}); },
+                                                           TestsTableModel::Actions);
+             }},
+            {"bookings", [](qint64 bad) {
+                 return idless<BookingsTableModel, BookingModel>(BookingModel{}, [](BookingModel &r, qint64 id) { r.id = id; }, bad,
+                                                                 [](BookingsTableModel &m, const QList<BookingModel> &rows) { m.setRows(rows); }, -1);
+             }},
+            {"reports", [](qint64 bad) {
+                 return idless<ReportsTableModel, ReportModel>(ReportModel{}, [](ReportModel &r, qint64 id) { r.id = id; }, bad,
+                                                               [](ReportsTableModel &m, const QList<ReportModel> &rows) { m.setRows(rows, 0); }, -1);
+             }},
+            {"invoices", [](qint64 bad) {
+                 InvoiceModel i;
+                 i.invoiceNo = QStringLiteral("INV-1");
+                 return idless<InvoicesTableModel, InvoiceModel>(i, [](InvoiceModel &r, qint64 id) { r.id = id; }, bad,
+                                                                 [](InvoicesTableModel &m, const QList<InvoiceModel> &rows) { m.setRows(rows); }, -1);
+             }},
+            {"catalogue entries", [](qint64 bad) {
+                 CatalogRow r;
+                 r.name = QStringLiteral("Lipid Profile");
+                 r.cells = {r.name};
+                 return idless<CatalogTableModel, CatalogRow>(r, [](CatalogRow &row, qint64 id) { row.id = id; }, bad,
+                                                              [](CatalogTableModel &m, const QList<CatalogRow> &rows) { m.setRows(rows); },
+                                                              -1, QStringList{QStringLiteral("Name")});
+             }},
+            {"expenses", [](qint64 bad) {
+                 return idless<LedgerTableModel, ExpenseModel>(
+                     ExpenseModel{}, [](ExpenseModel &r, qint64 id) { r.id = id; }, bad,
+                     [](LedgerTableModel &m, const QList<ExpenseModel> &rows) { m.setExpenses(rows); },
+                     int(LedgerTableModel(LedgerTableModel::Kind::expense).columnOf(LedgerTableModel::Field::Action)),
+                     LedgerTableModel::Kind::expense);
+             }},
+        };
+        for (const auto &[name, make] : lists)
+            for (qint64 bad : {qint64(0), qint64(-3)})
+                QTest::addRow("%s, id %lld", name, qlonglong(bad)) << make << bad;
+    }
+    void rowsWithoutAnIdKeepKeysOfTheirOwn()
+    {
+        QFETCH(MakeIdless, make);
+        QFETCH(qint64, bad);
+        const IdlessList list = make(bad);
+        QAbstractItemModel &model = *list.model;
+        QCOMPARE(model.rowCount(), 3);
+        QStringList keys;
+        for (int r = 0; r < 3; ++r)
+            keys << model.index(r, 0).data(ListRoles::RowKey).toString();
+        QCOMPARE(QSet<QString>(keys.cbegin(), keys.cend()).size(), 3);
+        for (int r = 0; r < 3; ++r) {
+            QCOMPARE(list.rowOf(keys[r]), r);
+            QCOMPARE(model.index(r, 0).data(ListRoles::NoId).toBool(), r < 2);
+        }
+        QVERIFY(!RecordId::isNoIdKey(keys[2]));
+        if (list.actionColumn >= 0) {
+            QCOMPARE(model.index(0, list.actionColumn).data(ListRoles::PillText).toString(), QStringLiteral("No Entry ID"));
+            QVERIFY(!model.index(0, list.actionColumn).data(Qt::ToolTipRole).toString().isEmpty());
+            QVERIFY(model.index(2, list.actionColumn).data(ListRoles::PillText).toString().isEmpty());
+        }
+    }
+
     void headingsReadTheSameOnEveryList_data()
     {
         QTest::addColumn<QAbstractItemModel *>("model");

@@ -77,7 +77,7 @@ QStringList differences(const TestModel &a, const TestModel &b)
     differs(d, "flags", QList<bool>{a.isWidal, a.isTitleBold, a.isUnderline, a.isDlcFormula, a.isBuiltIn},
             QList<bool>{b.isWidal, b.isTitleBold, b.isUnderline, b.isDlcFormula, b.isBuiltIn});
     // A price of -0 and one of 0 compare equal but do not print alike.
-    differs(d, "price sign", std::signbit(a.price), std::signbit(b.price));
+    differs(d, "price sign", a.price && std::signbit(*a.price), b.price && std::signbit(*b.price));
     return d;
 }
 
@@ -962,26 +962,26 @@ private Q_SLOTS:
     void hostileNumbers_data()
     {
         QTest::addColumn<QByteArray>("value");
-        QTest::addColumn<QString>("price");        // a test's price
+        QTest::addColumn<QString>("price");        // a test's price, "-" not known
         QTest::addColumn<QString>("testId");       // "refused": the test is unreadable
         QTest::addColumn<QString>("sampleIds");    // sample_type_ids [value, 3]
         QTest::addColumn<qint64>("bookingId");
         QTest::addColumn<QString>("total");        // a booking's total, "-" not known
         QTest::addColumn<QString>("age");
 
-        QTest::newRow("1e308") << QByteArray("1e308") << "0" << "refused" << "3" << qint64(0) << "-" << "-";
-        QTest::newRow("-1e308") << QByteArray("-1e308") << "0" << "refused" << "3" << qint64(0) << "-" << "-";
-        QTest::newRow("text 1e400") << QByteArray(R"("1e400")") << "0" << "refused" << "3" << qint64(0) << "-" << "-";
-        QTest::newRow("9.3e18") << QByteArray("9.3e18") << "0" << "refused" << "3" << qint64(0) << "-" << "-";
-        QTest::newRow("-9.3e18") << QByteArray("-9.3e18") << "0" << "refused" << "3" << qint64(0) << "-" << "-";
-        QTest::newRow("text NaN") << QByteArray(R"("NaN")") << "0" << "refused" << "3" << qint64(0) << "-" << "-";
+        QTest::newRow("1e308") << QByteArray("1e308") << "-" << "refused" << "3" << qint64(0) << "-" << "-";
+        QTest::newRow("-1e308") << QByteArray("-1e308") << "-" << "refused" << "3" << qint64(0) << "-" << "-";
+        QTest::newRow("text 1e400") << QByteArray(R"("1e400")") << "-" << "refused" << "3" << qint64(0) << "-" << "-";
+        QTest::newRow("9.3e18") << QByteArray("9.3e18") << "-" << "refused" << "3" << qint64(0) << "-" << "-";
+        QTest::newRow("-9.3e18") << QByteArray("-9.3e18") << "-" << "refused" << "3" << qint64(0) << "-" << "-";
+        QTest::newRow("text NaN") << QByteArray(R"("NaN")") << "-" << "refused" << "3" << qint64(0) << "-" << "-";
         QTest::newRow("1.5") << QByteArray("1.5") << "1.5" << "refused" << "3" << qint64(0) << "1.5" << "-";
-        QTest::newRow("text 12abc") << QByteArray(R"("12abc")") << "0" << "refused" << "3" << qint64(0) << "-" << "-";
-        QTest::newRow("past the amount bound") << QByteArray("5e12") << "0" << "5000000000000" << "5000000000000,3"
+        QTest::newRow("text 12abc") << QByteArray(R"("12abc")") << "-" << "refused" << "3" << qint64(0) << "-" << "-";
+        QTest::newRow("past the amount bound") << QByteArray("5e12") << "-" << "5000000000000" << "5000000000000,3"
                                                << qint64(5000000000000) << "-" << "5000000000000";
-        QTest::newRow("past the id bound") << QByteArray("9007199254740992") << "0" << "refused" << "3" << qint64(0) << "-"
+        QTest::newRow("past the id bound") << QByteArray("9007199254740992") << "-" << "refused" << "3" << qint64(0) << "-"
                                            << "-";
-        QTest::newRow("a negative number") << QByteArray("-4") << "-4" << "0" << "3" << qint64(-4) << "-" << "-4";
+        QTest::newRow("a negative number") << QByteArray("-4") << "-" << "0" << "3" << qint64(-4) << "-" << "-4";
         QTest::newRow("a good number") << QByteArray("250") << "250" << "250" << "250,3" << qint64(250) << "250" << "250";
         QTest::newRow("good text") << QByteArray(R"(" 250 ")") << "250" << "refused" << "250,3" << qint64(250) << "250" << "250";
     }
@@ -1006,7 +1006,8 @@ private Q_SLOTS:
         const ListTextRead::Result<TestModel> fastTests = ListTextRead::catalogueTests(priced);
         QCOMPARE(int(fastTests.outcome), int(Outcome::Rows));
         compareRows(fastTests.rows, usualTests);
-        QCOMPARE(QString::number(usualTests.first().price, 'g', 15), price);
+        const std::optional<double> read = usualTests.first().price;
+        QCOMPARE(read ? QString::number(*read, 'g', 15) : QStringLiteral("-"), price);
         QStringList ids;
         for (const qint64 id : usualTests.first().sampleTypeIds)
             ids << QString::number(id);

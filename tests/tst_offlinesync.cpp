@@ -625,13 +625,17 @@ private Q_SLOTS:
         QCOMPARE(server().requests("POST", "/api/pathology/bookings").size(), 1);
     }
 
+    // The first probe's answer is told once; later passes that find nothing new are quiet.
     void quietWhenOnlineWithAnEmptyQueue()
     {
         OfflineSyncService &sync = OfflineSyncService::instance();
+        QCOMPARE(sync.status(), SyncStatus::checking);
         QSignalSpy spy(&sync, &OfflineSyncService::changed);
         QCoro::waitFor(sync.processBackgroundSync());
-        QCOMPARE(spy.count(), 0);
+        QCOMPARE(spy.count(), 1);
         QCOMPARE(sync.status(), SyncStatus::online);
+        QCoro::waitFor(sync.processBackgroundSync());
+        QCOMPARE(spy.count(), 1);
     }
 
     void probe_data()
@@ -663,14 +667,20 @@ private Q_SLOTS:
         }
     }
 
+    // The first pass runs after the start delay (at once unless a test says otherwise), and
+    // the timer of the later passes starts with it.
     void timersStartAfterTheDelay()
     {
         OfflineSyncService::startDelayMs = 50;
         OfflineSyncService::periodMs = 60'000;
         OfflineSyncService &sync = OfflineSyncService::instance();
         QCOMPARE(sync.isTimerRunning(), false);
+        QCOMPARE(server().requests("GET", "/api/public/stats").size(), 0);
         QTRY_COMPARE(sync.isTimerRunning(), true);
-        OfflineSyncService::startDelayMs = 5000;
+        QVERIFY(server().waitForRequests(1));
+        QCOMPARE(server().requests("GET", "/api/public/stats").size(), 1);
+        QTRY_COMPARE(sync.status(), SyncStatus::online);
+        OfflineSyncService::startDelayMs = 0;
         OfflineSyncService::periodMs = 15000;
     }
 };

@@ -351,6 +351,14 @@ private Q_SLOTS:
         QVERIFY(call(local).refused());
         QCOMPARE(provider->lastError(), PatientsProvider::kNotOnServer);
         QVERIFY(call(PatientItem{}).refused());
+        // Nor does an id the server gave that names no record: 0, below 0, their text, a fraction.
+        for (const QJsonValue &id : {QJsonValue(0), QJsonValue(-3), QJsonValue("0"), QJsonValue("-3"), QJsonValue(1.5)}) {
+            const std::optional<PatientItem> nameless = PatientItem::fromJson(QJsonObject{{"id", id}, {"name", "Ravi"}});
+            QVERIFY(nameless);
+            QVERIFY(!nameless->serverKey());
+            QVERIFY(call(*nameless).refused());
+            QVERIFY(provider->lastError()->startsWith(QStringLiteral("The server sent this patient without an id")));
+        }
         QVERIFY(server().requests().isEmpty());
 
         const QString method = remove ? "DELETE" : "PUT";

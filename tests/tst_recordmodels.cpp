@@ -81,7 +81,7 @@ QVariantMap fields(const InvoiceModel &i)
         testNames << t.name;
     QStringList payments;
     for (const auto &p : i.payments)
-        payments << QStringLiteral("%1 %2").arg(p.amount).arg(p.paymentMode);
+        payments << QStringLiteral("%1 %2").arg(p.amount ? QString::number(*p.amount) : QStringLiteral("---"), p.paymentMode);
     return {{"id", i.id},
             {"invoiceNo", i.invoiceNo},
             {"bookingNo", i.bookingNo},
@@ -567,12 +567,15 @@ private Q_SLOTS:
     {
         const auto p = InvoicePaymentModel::fromJson(parse(R"({"amount": " 250.50", "payment_mode": "Card",
             "created_at": "2026-03-14T10:05:00+05:30"})"));
-        QCOMPARE(p.amount, 250.5);
+        QCOMPARE(p.amount, std::optional<double>(250.5));
         QCOMPARE(p.paymentMode, QStringLiteral("Card"));
         QCOMPARE(p.createdAt.toUTC(), QDateTime(QDate(2026, 3, 14), QTime(4, 35), Qt::UTC));
 
         const auto bare = InvoicePaymentModel::fromJson(parse(R"({"amount": "x", "payment_mode": null})"));
-        QCOMPARE(bare.amount, 0.0);
+        QCOMPARE(bare.amount, std::nullopt);
+        // Grouped text, below 0, null, absent: not known, never a payment of 0.
+        for (const char *amount : {R"({"amount": "1,000.00"})", R"({"amount": -20})", R"({"amount": null})", "{}"})
+            QVERIFY2(!InvoicePaymentModel::fromJson(parse(amount)).amount, amount);
         QCOMPARE(bare.paymentMode, QStringLiteral("Cash"));
         QVERIFY(!bare.createdAt.isValid());
     }

@@ -271,6 +271,37 @@ private Q_SLOTS:
         QTRY_COMPARE(server().requests("GET", "/api/pathology/tests").size(), 1);
     }
 
+    // Tests without a usable id are never deleted in bulk: nothing is sent for them, none is
+    // counted as deleted, and each is named among those not deleted with the reason.
+    void bulkDeleteSendsNothingForTestsWithoutAnId_data()
+    {
+        QTest::addColumn<qint64>("bad");
+        QTest::newRow("id 0") << qint64(0);
+        QTest::newRow("id -3") << qint64(-3);
+    }
+    void bulkDeleteSendsNothingForTestsWithoutAnId()
+    {
+        QFETCH(qint64, bad);
+        server().onJson("GET", "/api/pathology/tests", 200, QJsonObject{{"success", true}, {"data", QJsonArray{}}});
+        server().onJson("DELETE", "/api/pathology/tests/{id}", 200, QJsonObject{{"success", true}});
+        TestManagementState state;
+        state.setTestsForTesting({test(bad, "ESR"), test(bad, "CRP")});
+        const auto result = QCoro::waitFor(state.deleteTests(state.tests()));
+        QCOMPARE(result.deleted, 0);
+        QCOMPARE(result.refused.size(), 2);
+        QVERIFY(result.refused.first().startsWith(QStringLiteral("ESR: The server sent this test without an id")));
+        for (const RecordedRequest &r : server().requests())
+            QVERIFY2(r.method != QLatin1String("DELETE"), qPrintable(r.path));
+        // Neither is ever selected, so no bulk delete can name them.
+        state.testsView.selectedIds = {bad};
+        TestsTableModel model;
+        model.setRows(state.tests(), {});
+        model.setSelectedIds(state.testsView.selectedIds);
+        QVERIFY(model.selectedIds().isEmpty());
+        QVERIFY(!model.setData(model.index(1, TestsTableModel::Select), Qt::Checked, Qt::CheckStateRole));
+        QVERIFY(!(model.flags(model.index(1, TestsTableModel::Select)) & Qt::ItemIsUserCheckable));
+    }
+
     // Only selected rows the view shows are deleted: an id hidden by the search or gone
     // from the list stays out.
     void bulkDeleteTakesOnlyShownSelection()
@@ -555,7 +586,8 @@ private Q_SLOTS:
         // Line breaks inside values come back as blanks: each test stays one line.
         QCOMPARE(rows[0], importRow(*a.departmentName, *a.testPackageName, a.name, a.shortName, a.shortName, "1250.50", 1250.5,
                                     "+mg /dL", *a.normalRange));
-        QCOMPARE(rows[1], importRow("General", "", "ESR", "", "", "0.00", 0, "", ""));
+        // A price not known goes out as an empty cell, never as 0.00; the import says so.
+        QCOMPARE(rows[1], importRow("General", "", "ESR", "", "", "", 0, "", ""));
         QCOMPARE(TestCatalogCsv::splitRecord(TestCatalogCsv::records(text).at(2)).at(13), QStringLiteral("Yes"));
         QCOMPARE(TestCatalogCsv::exportText({}), TestCatalogCsv::headingLine() + QLatin1Char('\n'));
     }

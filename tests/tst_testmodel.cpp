@@ -204,7 +204,7 @@ private Q_SLOTS:
         QCOMPARE(t->id, 41);
         QCOMPARE(t->name, QStringLiteral("Haemoglobin"));
         QCOMPARE(t->shortName, QStringLiteral("HB"));
-        QCOMPARE(t->price, 150.0);
+        QCOMPARE(t->price, std::optional<double>(150.0));
         QCOMPARE(t->unit.value_or("?"), QStringLiteral("g/dL"));
         QCOMPARE(t->ageWiseRanges.size(), 2);
         QCOMPARE(t->ageWiseRanges[0].min.value_or("?"), QStringLiteral("13"));
@@ -298,11 +298,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");   // text form of the field as read
 
         QTest::newRow("all null: defaults") << QByteArray(R"({"id":null,"name":null,"short_name":null,"unit":null,"price":null,"normal_range":null})")
-                                            << true << "name|shortName|unit|price" << "Diagnostic Test|TEST||0";
+                                            << true << "name|shortName|unit|price" << "Diagnostic Test|TEST||not known";
         QTest::newRow("short name null, code") << QByteArray(R"({"short_name":null,"code":"CBC"})") << true << "shortName" << "CBC";
         QTest::newRow("price as decimal text") << QByteArray(R"({"price":"450.50"})") << true << "price" << "450.5";
-        QTest::newRow("price N/A") << QByteArray(R"({"price":"N/A"})") << true << "price" << "0";
-        QTest::newRow("price as object") << QByteArray(R"({"price":{"amount":5}})") << true << "price" << "0";
+        // A price that cannot be read, or cannot be right, is not known: never 0, never
+        // taken off a total.
+        QTest::newRow("price N/A") << QByteArray(R"({"price":"N/A"})") << true << "price" << "not known";
+        QTest::newRow("price as object") << QByteArray(R"({"price":{"amount":5}})") << true << "price" << "not known";
+        QTest::newRow("price absent") << QByteArray(R"({"name":"ESR"})") << true << "price" << "not known";
+        QTest::newRow("price below 0") << QByteArray(R"({"price":-50})") << true << "price" << "not known";
+        QTest::newRow("price below 0 as text") << QByteArray(R"({"price":"-50"})") << true << "price" << "not known";
+        QTest::newRow("price with grouping") << QByteArray(R"({"price":"1,200.00"})") << true << "price" << "not known";
+        QTest::newRow("price past any amount billed") << QByteArray(R"({"price":1e13})") << true << "price" << "not known";
+        QTest::newRow("price 0") << QByteArray(R"({"price":0})") << true << "price" << "0";
         QTest::newRow("min range number") << QByteArray(R"({"min_range":4,"max_range":true})") << true << "minRange|maxRange" << "4|true";
         QTest::newRow("age-wise not an array") << QByteArray(R"({"age_wise_ranges":"[]"})") << true << "rules" << "0";
         QTest::newRow("age-wise non-object skipped") << QByteArray(R"({"age_wise_ranges":[1,null,{"gender":"Male"}]})") << true << "rules" << "1";
@@ -337,7 +345,7 @@ private Q_SLOTS:
             if (f == "name") got << t->name;
             else if (f == "shortName") got << t->shortName;
             else if (f == "unit") got << t->unit.value_or("?");
-            else if (f == "price") got << QString::number(t->price);
+            else if (f == "price") got << (t->price ? QString::number(*t->price) : QStringLiteral("not known"));
             else if (f == "minRange") got << t->minRange.value_or("?");
             else if (f == "maxRange") got << t->maxRange.value_or("?");
             else if (f == "rules") got << QString::number(t->ageWiseRanges.size());
@@ -391,7 +399,7 @@ private Q_SLOTS:
         QCOMPARE(tests[2].unit.value_or(""), QString::fromUtf8("\xC2\xB5IU/mL"));
         QCOMPARE(tests[7].name, QStringLiteral("Diabetes (HbA1c & Fasting)"));
         QCOMPARE(tests[11].shortName, QStringLiteral("COV19"));
-        QCOMPARE(tests[11].price, 35.0);
+        QCOMPARE(tests[11].price, std::optional<double>(35.0));
         QCOMPARE(tests[10].normalRange.value_or(""), QStringLiteral("< 1:80"));
     }
 };

@@ -585,6 +585,67 @@ private Q_SLOTS:
         QCOMPARE(wizard->currentStep(), 1);
     }
 
+    // A test whose price cannot be read is "Price not known", the total it is part of is not
+    // known, and the wizard does not go on, naming the test; charged inside a whole profile
+    // of a known price, its own price is not needed.
+    void unpricedTestIsNamedAndNotBooked_data()
+    {
+        QTest::addColumn<bool>("inProfile");
+        QTest::newRow("charged at its own price") << false;
+        QTest::newRow("inside a whole profile") << true;
+    }
+    void unpricedTestIsNamedAndNotBooked()
+    {
+        QFETCH(bool, inProfile);
+        QJsonObject unpriced = testJson(107, "Ferritin", 0, "Serum");
+        unpriced.insert("price", "1,200.00");
+        QJsonObject data = wizardData();
+        QJsonObject lists = data.value("data").toObject();
+        QJsonArray tests = lists.value("tests").toArray();
+        tests.append(unpriced);
+        lists.insert("tests", tests);
+        QJsonArray profiles = lists.value("test_packages").toArray();
+        profiles.append(profileJson(204, "Iron Study", 700, {unpriced, kVitD}));
+        lists.insert("test_packages", profiles);
+        data.insert("data", lists);
+        server().onJson("GET", "/api/pathology/bookings/wizard-data", 200, data);
+        bookingAccepted(server());
+
+        NavigationStack stack;
+        auto *wizard = new BookingWizardScreen(sources(), true);
+        stack.push(wizard);
+        stack.resize(1300, 900);
+        stack.show();
+        LabProvider &labs = StateRegistry::instance().labs();
+        QTRY_VERIFY(!labs.isLoading() && labs.tests().size() == 7 && labs.testPackages().size() == 4);
+        QVERIFY(toTests(wizard));
+        TestSelectionStep *step = wizard->testStep();
+        if (inProfile) {
+            step->findChild<QTabBar *>("catalogueTabs")->setCurrentIndex(1);
+            buttonNamed(step, "Add Profile Iron Study")->click();
+        } else {
+            step->findChild<QTabBar *>("catalogueTabs")->setCurrentIndex(2);
+            QTest::keyClicks(step->searchField(), "ferritin");
+            QCOMPARE(step->testModel()->rowCount(), 1);
+            QVERIFY2(step->testModel()->index(0, 0).data().toString().contains("Price not known"),
+                     qPrintable(step->testModel()->index(0, 0).data().toString()));
+            QTest::keyClick(step->searchField(), Qt::Key_Return);
+            QTest::keyClick(step->testList(), Qt::Key_Space);
+        }
+        QCOMPARE(step->findChild<QLabel *>("payableBadge")->text(),
+                 inProfile ? QStringLiteral("Total Payable: ₹700.00") : QStringLiteral("Total Payable: ---"));
+        buttonNamed(wizard, "Next Step")->click();
+        if (inProfile) {
+            QCOMPARE(wizard->currentStep(), 2);
+            return;
+        }
+        QCOMPARE(messageShown(wizard), "The price of Ferritin is not known. The booking cannot be confirmed until the test "
+                                       "catalogue gives its price.");
+        QCOMPARE(wizard->currentStep(), 1);
+        QTest::qWait(50);
+        QCOMPARE(bookingsSent().size(), 0);
+    }
+
     void slowServerGivesTheOfflineNumber()
     {
         ApiLimits::bookingMs = 150;
@@ -667,6 +728,15 @@ private Q_SLOTS:
         auto *notice = success->findChild<QLabel *>("offlineNotice");
         QCOMPARE(number->text(), given);
         QCOMPARE(notice->text(), words);
+        // Not booked yet: the page says the booking is saved here, and the number is only
+        // this computer's reference.
+        const auto shown = [success](const char *name) {
+            auto *label = success->findChild<QLabel *>(name);
+            return label ? label->text() : QStringLiteral("(none)");
+        };
+        QCOMPARE(shown("successTitle"), QStringLiteral("Booking Saved"));
+        QCOMPARE(shown("successLine"), QStringLiteral("The booking is saved on this computer and will be sent to the server."));
+        QCOMPARE(shown("successBookingNoLabel"), QStringLiteral("Local reference (not a booking number)"));
         if (firstStatus == 0)
             return;
 
@@ -678,6 +748,9 @@ private Q_SLOTS:
         }
         QTRY_COMPARE(number->text(), QStringLiteral("BK-9"));
         QCOMPARE(notice->text(), QStringLiteral("The server has confirmed the booking."));
+        QCOMPARE(shown("successTitle"), QStringLiteral("Booking Done"));
+        QCOMPARE(shown("successLine"), QStringLiteral("Your test has been booked\nsuccessfully!"));
+        QCOMPARE(shown("successBookingNoLabel"), QStringLiteral("Booking No"));
         QCOMPARE(booking.bookingNo().value_or(QString()), QStringLiteral("BK-9"));
         const auto sent = bookingsSent();
         QCOMPARE(sent.size(), resend ? 2 : 1);

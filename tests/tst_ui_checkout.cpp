@@ -12,12 +12,14 @@
 #include "LabFixture.h"
 
 #include <QApplication>
+#include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <memory>
 
 namespace {
 
@@ -205,6 +207,138 @@ private Q_SLOTS:
         QCOMPARE(stack.top(), payment);
         QCoreApplication::processEvents();
         QCOMPARE(server().requests("POST", bookingsPath).size(), 0);
+    }
+
+    // A price the catalogue sent that cannot be read, or cannot be right, is not known on
+    // every page: the row, the bar's total, the review, the payment page; and the order
+    // cannot go on, naming the test, until the catalogue gives a price.
+    void unreadablePriceIsNotKnown_data()
+    {
+        QTest::addColumn<QJsonValue>("price");
+        QTest::newRow("below 0") << QJsonValue(-50);
+        QTest::newRow("text with grouping") << QJsonValue("1,200.00");
+        QTest::newRow("none at all") << QJsonValue();
+    }
+    void unreadablePriceIsNotKnown()
+    {
+        QFETCH(QJsonValue, price);
+        MessageBar::gapMs = 0;
+        QJsonObject json{{"id", 7}, {"name", "Vitamin D"}};
+        if (!price.isUndefined())
+            json.insert("price", price);
+        const std::optional<TestModel> vitamin = TestModel::fromJson(json);
+        QVERIFY(vitamin);
+        labs().syncWithTestsList({test(3, "CBC", 300), *vitamin});
+        NavigationStack stack;
+        auto *grid = new TestsGridScreen(labs(), booking());
+        stack.push(grid);
+        stack.resize(1200, 800);
+        stack.show();
+        grid->findChild<QLineEdit *>("catalogueSearch")->setText(QStringLiteral("vitamin"));
+        QCOMPARE(grid->listModel()->rowCount(), 1);
+        QCOMPARE(grid->listModel()->index(0).data(CatalogueListModel::PriceRole).toString(), QStringLiteral("Price not known"));
+        grid->toggleRow(0);
+        booking().toggleTest(test(3, "CBC", 300));
+        QCOMPARE(text(grid, "bottomAmount"), QStringLiteral("---"));
+
+        auto *review = new ReviewOrderScreen(labs(), booking());
+        stack.push(review);
+        QStringList prices;
+        for (QLabel *label : review->findChildren<QLabel *>("reviewTestPrice"))
+            prices << label->text();
+        QCOMPARE(prices, (QStringList{"Price not known", "₹300"}));
+        QCOMPARE(review->totalText(), QStringLiteral("---"));
+        review->nameField()->setText(QStringLiteral("Asha Rao"));
+        review->phoneField()->setText(QStringLiteral("9845012345"));
+        QTest::mouseClick(review->findChild<QPushButton *>("placeOrderButton"), Qt::LeftButton);
+        const QString problem = QStringLiteral("The price of Vitamin D is not known. The booking cannot be confirmed until "
+                                               "the test catalogue gives its price.");
+        QTRY_COMPARE(messageShown(review), problem);
+        QCOMPARE(stack.top(), review);
+
+        MessageBar::forWindow(review)->dismissCurrent();
+        auto *payment = new PaymentMethodScreen(booking());
+        stack.push(payment);
+        QCOMPARE(text(payment, "paymentTotal"), QStringLiteral("---"));
+        QCOMPARE(text(payment, "detailAmount"), QStringLiteral("---"));
+        QTest::mouseClick(payment->payButton(), Qt::LeftButton);
+        QTRY_COMPARE(messageShown(payment), problem);
+        QTest::qWait(50);
+        QCOMPARE(server().requests("POST", bookingsPath).size(), 0);
+    }
+
+    // Wherever a total includes the home visit fee, a line names it: 150 + 120 is ₹280
+    // with "Home visit fee ₹10.00" under it on the grid, the review and the payment page,
+    // and no such line at the laboratory.
+    void homeVisitFeeIsNamed_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("visit");
+        QTest::addColumn<QString>("total");
+        for (const QString page : {"grid", "review", "payment"}) {
+            QTest::addRow("%s, home visit", qPrintable(page)) << page << "visit_home" << "₹280";
+            QTest::addRow("%s, laboratory visit", qPrintable(page)) << page << "visit_lab" << "₹270";
+        }
+    }
+    void homeVisitFeeIsNamed()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, visit);
+        QFETCH(QString, total);
+        booking().toggleTest(test(4, "Urine Routine", 150));
+        booking().toggleTest(test(5, "ESR", 120));
+        booking().setVisitType(visit);
+        std::unique_ptr<QWidget> shown;
+        if (page == "grid")
+            shown = std::make_unique<TestsGridScreen>(labs(), booking());
+        else if (page == "review")
+            shown = std::make_unique<ReviewOrderScreen>(labs(), booking());
+        else
+            shown = std::make_unique<PaymentMethodScreen>(booking());
+        shown->resize(1000, 700);
+        shown->show();
+        const char *amount = page == "grid" ? "bottomAmount" : page == "review" ? "reviewTotal" : "paymentTotal";
+        QCOMPARE(text(shown.get(), amount), total);
+        auto *fee = shown->findChild<QLabel *>("homeVisitFee");
+        QVERIFY(fee);
+        QCOMPARE(fee->isVisible(), visit == "visit_home");
+        if (visit == "visit_home")
+            QCOMPARE(fee->text(), QStringLiteral("Home visit fee ₹10.00"));
+    }
+
+    // A catalogue that could not be loaded is said, in the server's words, with Retry: the
+    // built-in examples are not offered, and a search does not say the laboratory has no
+    // such test. Retry brings the laboratory's tests.
+    void failedCatalogueOffersNoExamples()
+    {
+        server().onJson("GET", "/api/pathology/bookings/wizard-data", 503, QJsonObject{{"message", "Catalogue under maintenance"}});
+        server().onJson("GET", "/api/pathology/tests", 503, QJsonObject{{"message", "Catalogue under maintenance"}});
+        labs().syncWithTestsList({});
+        QCoro::waitFor(labs().fetchInitialData());
+        QVERIFY(!labs().tests().isEmpty() && labs().tests().first().isBuiltIn);
+        TestsGridScreen grid(labs(), booking());
+        grid.resize(1200, 800);
+        grid.show();
+        QCOMPARE(grid.bodyFace(), QStringLiteral("failed"));
+        QCOMPARE(text(&grid, "stateErrorText"), QStringLiteral("Catalogue under maintenance"));
+        grid.findChild<QLineEdit *>("catalogueSearch")->setText(QStringLiteral("thyroid"));
+        QCOMPARE(grid.bodyFace(), QStringLiteral("failed"));
+        QCOMPARE(grid.listModel()->rowCount(), 0);
+        QVERIFY(!grid.findChild<QWidget *>("catalogueEmpty")->isVisible());
+
+        server().onJson("GET", "/api/pathology/bookings/wizard-data", 200,
+                        QJsonObject{{"success", true},
+                                    {"data", QJsonObject{{"tests", QJsonArray{QJsonObject{{"id", 41}, {"name", "Thyroid Profile"},
+                                                                                          {"price", 450}}}}}}});
+        QAbstractButton *retry = nullptr;
+        for (QAbstractButton *button : grid.findChildren<QAbstractButton *>())
+            if (button->text() == QStringLiteral("Retry") && button->isVisible())
+                retry = button;
+        QVERIFY(retry);
+        retry->click();
+        QTRY_COMPARE(grid.bodyFace(), QStringLiteral("list"));
+        QCOMPARE(grid.listModel()->rowCount(), 1);
+        QCOMPARE(grid.listModel()->testAt(0).id, 41);
     }
 
     void detailContinueAddsOnce()

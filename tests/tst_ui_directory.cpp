@@ -62,10 +62,10 @@ QJsonObject doctorJson(qint64 id, const QString &name, double unpaid, const QStr
 }
 
 // A doctor whose id is no whole number: the list keeps the doctor without an id.
-QJsonObject doctorWithoutId(const QString &name)
+QJsonObject doctorWithoutId(const QString &name, const QJsonValue &id = QJsonValue("DR-12"))
 {
     QJsonObject d = doctorJson(0, name, 1000);
-    d.insert("id", "DR-12");
+    d.insert("id", id);
     return d;
 }
 
@@ -172,18 +172,23 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("way");
-        for (const char *action : {"pay", "edit", "delete"})
-            for (const char *way : {"table", "card", "page"})
-                QTest::addRow("%s from the %s", action, way) << action << way;
-        QTest::newRow("pay from the profile") << "pay" << "profile";
+        QTest::addColumn<QJsonValue>("id");
+        // An id that is no whole number, and ids that are not above 0: none names the doctor.
+        for (const auto &[idName, id] : {std::pair{"DR-12", QJsonValue("DR-12")}, std::pair{"0", QJsonValue(0)},
+                                         std::pair{"-3", QJsonValue(-3)}})
+            for (const char *action : {"pay", "edit", "delete"})
+                for (const char *way : {"table", "card", "page"})
+                    QTest::addRow("%s from the %s, id %s", action, way, idName) << action << way << id;
+        QTest::newRow("pay from the profile") << "pay" << "profile" << QJsonValue(0);
     }
     void doctorWithoutAnIdIsNotChanged()
     {
         QFETCH(QString, action);
         QFETCH(QString, way);
-        auto screen = showDoctors({doctorWithoutId("Dr. Nameless"), doctorJson(7, "Dr. Asha Rao", 1000)});
+        QFETCH(QJsonValue, id);
+        auto screen = showDoctors({doctorWithoutId("Dr. Nameless", id), doctorJson(7, "Dr. Asha Rao", 1000)});
         const DoctorModel doctor = StateRegistry::instance().labs().doctors().first();
-        QVERIFY(!doctor.id);
+        QVERIFY(!DoctorRules::hasRecordId(doctor));
         QWidget *window = screen->window();
         if (way == QLatin1String("table")) {
             screen->setViewMode(ViewMode::Table);
@@ -291,6 +296,80 @@ private Q_SLOTS:
         QCOMPARE(sent.value("image").toString(), QStringLiteral("/etc/hostname"));
         QVERIFY(!sent.contains("image_base64"));
         QCOMPARE(sent.value("commission_type").toString(), QStringLiteral("flat"));
+    }
+
+    // The edit form opens with the doctor's own values, unrounded and with nothing filled
+    // in, and a Save that changes nothing sends them back as they were stored.
+    void doctorEditSendsBackWhatWasLeftAlone_data()
+    {
+        QTest::addColumn<QJsonObject>("stored");   // over doctorJson's; a key given as "" is left out
+        QTest::addColumn<QString>("valueText");
+        QTest::addColumn<QString>("clinicText");
+        QTest::addColumn<QJsonValue>("sentValue");
+        QTest::addColumn<QString>("sentClinic");
+        QTest::newRow("a rate with a half, no clinic")
+            << QJsonObject{{"commission_value", 12.5}, {"clinic", ""}} << "12.5" << "" << QJsonValue(12.5) << "";
+        QTest::newRow("a flat amount with paise, a null clinic")
+            << QJsonObject{{"commission_type", "flat"}, {"commission_value", 150.75}, {"clinic", QJsonValue::Null}} << "150.75" << ""
+            << QJsonValue(150.75) << "";
+        QTest::newRow("a whole rate, no clinic") << QJsonObject{{"clinic", ""}} << "15" << "" << QJsonValue(15) << "";
+        QTest::newRow("a whole rate and a clinic") << QJsonObject{} << "15" << "City Care" << QJsonValue(15) << "City Care";
+    }
+    void doctorEditSendsBackWhatWasLeftAlone()
+    {
+        QFETCH(QJsonObject, stored);
+        QFETCH(QString, valueText);
+        QFETCH(QString, clinicText);
+        QFETCH(QJsonValue, sentValue);
+        QFETCH(QString, sentClinic);
+        QJsonObject doctor = doctorJson(7, "Dr. Asha Rao", 0);
+        for (auto it = stored.begin(); it != stored.end(); ++it) {
+            if (it.value() == QJsonValue(""))
+                doctor.remove(it.key());
+            else
+                doctor.insert(it.key(), it.value());
+        }
+        auto screen = showDoctors({doctor});
+        server().onJson("PUT", doctorsPath + "/7", 200, QJsonObject{{"success", true}, {"data", doctor}});
+        DoctorFormSheet::open(screen.get(), StateRegistry::instance().labs(), StateRegistry::instance().labs().doctors().first());
+        auto *form = screen->window()->findChild<DoctorFormSheet *>();
+        QVERIFY(form);
+        QCOMPARE(form->valueField()->text(), valueText);
+        auto *clinic = form->findChild<QLineEdit *>("doctorClinic");
+        QCOMPARE(clinic->text(), clinicText);
+        QCOMPARE(clinic->placeholderText(), QString());
+        form->findChild<QAbstractButton *>("saveDoctor")->click();
+        QTRY_COMPARE(barText(screen->window()), QStringLiteral("Doctor Dr. Asha Rao updated successfully."));
+        const QJsonObject sent = QJsonDocument::fromJson(server().requests("PUT", doctorsPath + "/7").first().body).object();
+        QCOMPARE(sent.value("commission_value"), sentValue);
+        QCOMPARE(sent.value("clinic").toString(), sentClinic);
+        QCOMPARE(sent.value("phone").toString(), doctor.value("phone").toString());
+    }
+
+    // A new doctor's form shows a sample clinic and phone as hints only: a Save without them
+    // sends neither.
+    void doctorAddShowsSamplesAsHintsOnly()
+    {
+        auto screen = showDoctors({doctorJson(7, "Dr. Asha Rao", 0)});
+        server().onJson("POST", doctorsPath, 201, QJsonObject{{"success", true}, {"data", doctorJson(8, "Dr. New", 0)}});
+        screen->openAddForm();
+        auto *form = screen->window()->findChild<DoctorFormSheet *>();
+        QVERIFY(form);
+        auto *clinic = form->findChild<QLineEdit *>("doctorClinic");
+        auto *phone = form->findChild<QLineEdit *>("doctorPhone");
+        QCOMPARE(clinic->text(), QString());
+        QCOMPARE(clinic->placeholderText(), QStringLiteral("e.g. City Health Clinic"));
+        QCOMPARE(phone->text(), QString());
+        QCOMPARE(phone->placeholderText(), QStringLiteral("e.g. +91 9876543210"));
+        QCOMPARE(form->valueField()->text(), QStringLiteral("15"));
+        form->nameField()->setText("Dr. New");
+        form->findChild<QAbstractButton *>("saveDoctor")->click();
+        QTRY_COMPARE(server().requests("POST", doctorsPath).size(), 1);
+        const QJsonObject sent = QJsonDocument::fromJson(server().requests("POST", doctorsPath).first().body).object();
+        QCOMPARE(sent.value("clinic").toString(), QString());
+        QCOMPARE(sent.value("phone").toString(), QString());
+        QCOMPARE(sent.value("specialization").toString(), QStringLiteral("General Pathologist"));
+        QCOMPARE(sent.value("commission_value"), QJsonValue(15));
     }
 
     void doctorRefusalIsRedAndKeepsTheForm()
@@ -473,6 +552,45 @@ private Q_SLOTS:
         refresh->click();
         QTRY_COMPARE(state->face(), StateView::Face::content);
         QCOMPARE(screen.shownRows(), 1);
+    }
+
+    // The summary shows the blood group the server gave, and "Not Tested" for a patient
+    // without one: read from the list or registered at the desk after a booking.
+    void summaryShowsOnlyAGivenBloodGroup_data()
+    {
+        QTest::addColumn<QJsonValue>("group");   // undefined: no key
+        QTest::addColumn<bool>("registeredHere");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("given") << QJsonValue("B+") << false << "B+";
+        QTest::newRow("no key") << QJsonValue(QJsonValue::Undefined) << false << "Not Tested";
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << false << "Not Tested";
+        QTest::newRow("blank") << QJsonValue("") << false << "Not Tested";
+        QTest::newRow("registered at the desk") << QJsonValue("B+") << true << "Not Tested";
+    }
+    void summaryShowsOnlyAGivenBloodGroup()
+    {
+        QFETCH(QJsonValue, group);
+        QFETCH(bool, registeredHere);
+        QFETCH(QString, shown);
+        QJsonObject patient{{"id", 41}, {"name", "Anil Kumar"}, {"patient_id_str", "PAT-0041"}};
+        if (!group.isUndefined())
+            patient.insert("blood_group", group);
+        server().onJson("GET", "/api/pathology/patients", 200, QJsonObject{{"success", true}, {"data", QJsonArray{patient}}});
+        PatientsProvider &patients = StateRegistry::instance().patients();
+        PatientsDirectoryScreen screen(patients);
+        screen.resize(1300, 900);
+        screen.show();
+        QTRY_COMPARE(screen.shownRows(), 1);
+        if (registeredHere) {
+            patients.registerNewPatientDynamically("Hill Rd", 29, "Female", "Zara", "70000 12345");
+            QTRY_COMPARE(screen.shownRows(), 2);
+            // Nor is one made up for the copy written back.
+            QCOMPARE(patients.allPatients().first().toJson().value("blood_group"), QJsonValue(QJsonValue::Null));
+        }
+        QVERIFY(RowActionProbe::run(*screen.listPage()->rowActions(), "view", screen.listPage()->pages()->index(0, 0)));
+        auto *value = screen.window()->findChild<QLabel *>("summaryBloodGroupValue");
+        QVERIFY(value);
+        QCOMPARE(value->text(), shown);
     }
 
     void newTestBookingSwitchesToTheWizard()

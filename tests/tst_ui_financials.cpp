@@ -1,3 +1,4 @@
+#include "config/AppTheme.h"
 #include "models/LedgerTableModel.h"
 #include "models/ListPageProxy.h"
 #include "providers/FinancialsProvider.h"
@@ -6,6 +7,7 @@
 #include "screens/financials/FinancialsScreen.h"
 #include "screens/financials/LedgerViews.h"
 #include "widgets/ElidedLabel.h"
+#include "widgets/FigureStrip.h"
 #include "widgets/MessageBar.h"
 #include "widgets/StandardDialog.h"
 #include "widgets/TablePaginationBar.h"
@@ -164,7 +166,7 @@ private Q_SLOTS:
         QCOMPARE(server().requests("GET", ledgerPath).size(), 1);
         QCOMPARE(text(screen.get(), "summaryValue_income"), QStringLiteral("\u20B912.50"));
         QCOMPARE(text(screen.get(), "summarySplit"), QStringLiteral("Test: \u20B91235 | Custom: \u20B90"));
-        QCOMPARE(text(screen.get(), "summaryValue_net"), QStringLiteral("\u20B9-250.50"));
+        QCOMPARE(text(screen.get(), "summaryValue_net"), QStringLiteral("\u2212\u20B9250.50"));
         QCOMPARE(text(screen.get(), "summaryNetSubtitle"), QStringLiteral("Net Deficit (Loss)"));
         auto *tabs = screen->findChild<QTabBar *>("ledgerTabs");
         QCOMPARE(tabs->tabText(0), QStringLiteral("Income Ledger (3)"));
@@ -173,6 +175,39 @@ private Q_SLOTS:
 
         QTest::mouseClick(screen->findChild<QPushButton *>("financialsRefresh"), Qt::LeftButton);
         QTRY_COMPARE(server().requests("GET", ledgerPath).size(), 2);
+    }
+
+    // The net figure says a loss as a loss: the sign before the rupee sign, grouped like the
+    // other figures, on a card of the loss tone; a gain or nothing stays teal.
+    void netFigureTakesItsSignAndTone_data()
+    {
+        QTest::addColumn<QJsonValue>("net");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("hint");
+        QTest::addColumn<QColor>("accent");
+        QTest::newRow("loss") << QJsonValue(-30980) << QStringLiteral("\u2212\u20B930,980.00") << "Net Deficit (Loss)"
+                              << AppTheme::danger;
+        QTest::newRow("gain") << QJsonValue(125000.5) << QStringLiteral("\u20B9125,000.50") << "Net Earnings (Profit)"
+                              << AppTheme::teal;
+        QTest::newRow("nothing either way") << QJsonValue(0) << QStringLiteral("\u20B90.00") << "Net Earnings (Profit)"
+                                            << AppTheme::teal;
+        QTest::newRow("not known") << QJsonValue("n/a") << QStringLiteral("---") << "Not known" << AppTheme::teal;
+    }
+    void netFigureTakesItsSignAndTone()
+    {
+        QFETCH(QJsonValue, net);
+        QFETCH(QString, shown);
+        QFETCH(QString, hint);
+        QFETCH(QColor, accent);
+        QJsonObject answer = body(1, 1);
+        QJsonObject data = answer.value("data").toObject();
+        data.insert("net_profit", net);
+        answer.insert("data", data);
+        server().onJson("GET", ledgerPath, 200, answer);
+        auto screen = showScreen();
+        QCOMPARE(text(screen.get(), "summaryValue_net"), shown);
+        QCOMPARE(text(screen.get(), "summaryNetSubtitle"), hint);
+        QCOMPARE(screen->findChild<FigureCard *>("summaryCard_net")->accent(), accent);
     }
 
     // A total the client cannot read shows as not known, and a failed reload keeps the

@@ -920,6 +920,34 @@ private Q_SLOTS:
         QTRY_VERIFY(!screen->findChild<StandardDialog *>());
     }
 
+    // A payment whose amount cannot be read, or cannot be right, shows "---" in the
+    // breakdown's history and on the receipt, never 0.
+    void paymentHistoryAmountNotKnown()
+    {
+        QJsonObject invoice = invoiceJson(5, 300, 120, 180, "partial", "Meera Nair");
+        invoice.insert("payments", QJsonArray{QJsonObject{{"amount", "1,000.00"}, {"payment_mode", "cash"}},
+                                              QJsonObject{{"amount", -20}, {"payment_mode", "upi"}},
+                                              QJsonObject{{"amount", 120}, {"payment_mode", "card"}}});
+        server().onJson("GET", listPath, 200, listBody(QJsonArray{invoice}));
+        auto screen = showScreen();
+        screen->openBreakdown(*StateRegistry::instance().invoices().invoice(5));
+        StandardDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = screen->findChild<StandardDialog *>()));
+        QStringList history;
+        for (QWidget *line : dialog->findChildren<QWidget *>("paymentHistoryLine"))
+            history << line->findChildren<ElidedLabel *>().constLast()->text();
+        QCOMPARE(history, (QStringList{"---", "---", "\u20B9120.00"}));
+        screen->findChild<StandardDialog *>()->close();
+
+        screen->openReceipt(*StateRegistry::instance().invoices().invoice(5));
+        ReceiptPreviewDialog *receipt = nullptr;
+        QTRY_VERIFY((receipt = screen->findChild<ReceiptPreviewDialog *>()));
+        QStringList lines;
+        for (QWidget *line : receipt->findChildren<QWidget *>("receiptPaymentLine"))
+            lines << line->findChildren<ElidedLabel *>().constLast()->text();
+        QCOMPARE(lines, (QStringList{"---", "---", "INR 120.00"}));
+    }
+
     void overpaidBreakdownShowsACredit()
     {
         server().onJson("GET", listPath, 200, listBody(QJsonArray{invoiceJson(5, 300, 320, -20, "paid", "Meera Nair")}));

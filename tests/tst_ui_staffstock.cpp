@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QTest>
 
+
 namespace {
 
 const QJsonObject permission{{"id", 4}, {"name", "Bookings"}};
@@ -299,6 +300,106 @@ private Q_SLOTS:
         if (QTest::currentTestFailed())
             return;
         QTRY_COMPARE(openDialogTitles(screen.get()), QStringList{expected});
+    }
+
+    // A record the server sent without a usable id (none, "abc", 0, -3) is listed with the
+    // "No Entry ID" badge, and none of its writes is reached by the action column, the
+    // context menu or the page: nothing opens, nothing is sent, and the page says why.
+    void rowWithoutAnIdSendsNothing_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QJsonValue>("id");
+        const QList<std::pair<QString, QStringList>> pages{{"staff", {"edit", "reset", "permissions", "toggle", "delete"}},
+                                                           {"stock", {"in", "out", "edit", "delete"}},
+                                                           {"log", {"delete"}}};
+        const QList<std::pair<const char *, QJsonValue>> ids{
+            {"none", QJsonValue(QJsonValue::Undefined)}, {"abc", QJsonValue("abc")}, {"0", QJsonValue(0)}, {"-3", QJsonValue(-3)}};
+        for (const auto &[page, keys] : pages)
+            for (const QString &key : keys)
+                for (const auto &[name, id] : ids)
+                    QTest::addRow("%s %s, id %s", qPrintable(page), qPrintable(key), name) << page << key << id;
+    }
+    void rowWithoutAnIdSendsNothing()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, key);
+        QFETCH(QJsonValue, id);
+        const auto withId = [&](QJsonObject record) {
+            record.remove("id");
+            if (!id.isUndefined())
+                record.insert("id", id);
+            return record;
+        };
+        if (page == "staff") {
+            server().onJson("GET", "/api/pathology/staff", 200,
+                            QJsonObject{{"success", true}, {"data", QJsonArray{withId(account)}}, {"all_permissions", QJsonArray{permission}}});
+        } else {
+            QJsonObject movement{{"id", 9}, {"stock_item_id", 3}, {"type", "out"}, {"quantity", 1}};
+            QJsonObject item = kit;
+            (page == "log" ? movement : item) = withId(page == "log" ? movement : item);
+            server().onJson("GET", "/api/pathology/stock", 200,
+                            QJsonObject{{"success", true}, {"data", QJsonArray{item}}, {"recent_movements", QJsonArray{movement}}});
+        }
+        std::unique_ptr<QWidget> screen;
+        RecordTableView *table = shownTable(page, screen);
+        if (!table)
+            return;
+        const QModelIndex cell = table->model()->index(0, table->model()->columnCount() - 1);
+        QCOMPARE(cell.data(ListRoles::PillText).toString(), QStringLiteral("No Entry ID"));
+        QVERIFY(cell.data(Qt::ToolTipRole).toString().startsWith(QStringLiteral("The server sent this")));
+        auto *list = qobject_cast<ListPage *>(table->parentWidget());
+        for (QWidget *w = table; w && !list; w = w->parentWidget())
+            list = qobject_cast<ListPage *>(w);
+        QVERIFY(list);
+        const int i = RowActionProbe::indexOf(*list->rowActions(), key);
+        QVERIFY(i >= 0);
+        QVERIFY(!list->rowActions()->isEnabled(i, cell));
+        QVERIFY(list->rowActions()->text(i, cell).endsWith(QStringLiteral("(not possible: no record id)")));
+        // The action column draws the badge in place of the icons: a click there does nothing.
+        table->scrollTo(cell);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(cell).center());
+        QVERIFY(!RowActionProbe::run(*list->rowActions(), key, cell));
+        list->rowActions()->trigger(i, cell);
+        // Reached from the page itself, the write says why and opens nothing.
+        if (auto *stock = qobject_cast<InventoryScreen *>(screen.get())) {
+            if (page == "log")
+                stock->confirmDeleteMovement(StateRegistry::instance().inventory().stock().value().movements.first());
+            else
+                stock->confirmDeleteItem(StateRegistry::instance().inventory().stock().value().items.first());
+            QTRY_VERIFY(MessageBar::forWindow(screen->window(), false));
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(openDialogTitles(screen.get()), QStringList());
+        for (const RecordedRequest &r : server().requests())
+            QVERIFY2(r.method == QLatin1String("GET"), qPrintable(r.method + ' ' + r.path));
+    }
+
+    // The permissions shown for an account without an id lead to no editor: the editor's
+    // save would name no account, and the list's first account without one is another.
+    void permissionsOfAnAccountWithoutAnIdOpenNoEditor()
+    {
+        QJsonObject first = account, second = account;
+        first.insert("id", 0);
+        second.insert("id", 0);
+        second.insert("name", "Ravi Das");
+        server().onJson("GET", "/api/pathology/staff", 200,
+                        QJsonObject{{"success", true}, {"data", QJsonArray{first, second}}, {"all_permissions", QJsonArray{permission}}});
+        auto screen = staffScreen();
+        auto *list = screen->list();
+        QTRY_COMPARE(list->pages()->rowCount(), 2);
+        const QModelIndex ravi = list->pages()->index(1, 0);
+        QVERIFY(list->pages()->index(0, 0).data(ListRoles::RowKey) != ravi.data(ListRoles::RowKey));
+        QVERIFY(RowActionProbe::run(*list->rowActions(), "view", ravi));
+        QTRY_COMPARE(openDialogTitles(screen.get()), QStringList{"Staff Permissions"});
+        QPushButton *modify = inOverlay<QPushButton>(screen->window(), "dialogPrimary");
+        QVERIFY(modify);
+        QTest::mouseClick(modify, Qt::LeftButton);
+        QTRY_VERIFY(MessageBar::forWindow(screen->window(), false));
+        QCoreApplication::processEvents();
+        QCOMPARE(openDialogTitles(screen.get()), QStringList());
+        for (const RecordedRequest &r : server().requests())
+            QVERIFY2(r.method == QLatin1String("GET"), qPrintable(r.method + ' ' + r.path));
     }
 
     // A click on a row selects it and opens nothing, but the permissions pill opens the

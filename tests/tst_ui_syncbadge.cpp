@@ -52,6 +52,9 @@ private Q_SLOTS:
         QTest::newRow("offline, three queued") << SyncStatus::offline << 3 << "Offline (3 pending sync)" << "cloud_off";
         QTest::newRow("syncing, nothing counted") << SyncStatus::syncing << 0 << "Syncing live..." << "";
         QTest::newRow("syncing, two") << SyncStatus::syncing << 2 << "Syncing 2 in background..." << "";
+        QTest::newRow("checking, nothing queued") << SyncStatus::checking << 0 << "Checking server..." << "hourglass_empty";
+        QTest::newRow("checking, two queued") << SyncStatus::checking << 2 << "Checking server (2 pending sync)"
+                                              << "hourglass_empty";
     }
     void textByStatusAndCount()
     {
@@ -78,8 +81,37 @@ private Q_SLOTS:
         for (const SyncStatusBadge::Look &look :
              {SyncStatusBadge::lookFor(SyncStatus::online, 0), SyncStatusBadge::lookFor(SyncStatus::online, 2),
               SyncStatusBadge::lookFor(SyncStatus::offline, 0), SyncStatusBadge::lookFor(SyncStatus::syncing, 1),
+              SyncStatusBadge::lookFor(SyncStatus::checking, 0),
               SyncStatusBadge::lookFor(SyncStatus::online, 0, 1), SyncStatusBadge::lookFor(SyncStatus::online, 0, 0, true)})
             QVERIFY2(AppTheme::contrastRatio(look.accent, look.ground) >= 4.5, qPrintable(look.text));
+    }
+
+    // The first pass runs at start; until its probe has answered the badge says it is
+    // checking, never that the server is synced, and then what the probe found.
+    void firstPassAtStartDecidesTheBadge_data()
+    {
+        QTest::addColumn<int>("probeStatus");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("server answers") << 200 << "Live Server Synced";
+        QTest::newRow("server down") << 503 << "Offline (Local mode)";
+    }
+    void firstPassAtStartDecidesTheBadge()
+    {
+        QFETCH(int, probeStatus);
+        QFETCH(QString, after);
+        OfflineSyncService::startDelayMs = 0;
+        server().on("GET", "/api/public/stats", FakeResponse::json(probeStatus, QJsonObject{{"success", probeStatus == 200}}, 400));
+        QWidget window;
+        auto *badge = new SyncStatusBadge(false, &window);
+        auto *compact = new SyncStatusBadge(true, &window);
+        window.show();
+        QCOMPARE(badge->statusText(), QStringLiteral("Checking server..."));
+        QCOMPARE(compact->toolTip(), QStringLiteral("Checking server..."));
+        QVERIFY(server().waitForRequests(1));
+        QCOMPARE(badge->statusText(), QStringLiteral("Checking server..."));
+        QTRY_COMPARE_WITH_TIMEOUT(badge->statusText(), after, 3000);
+        QCOMPARE(badge->accessibleName(), after);
+        QCOMPARE(compact->toolTip(), after);
     }
 
     // A pass that reaches the server but cannot send the queued booking (it belongs to no
@@ -212,11 +244,11 @@ private Q_SLOTS:
         window.resize(800, 600);
         auto *badge = new SyncStatusBadge(true, &window);
         window.show();
-        QCOMPARE(badge->statusText(), QStringLiteral("Live Server Synced"));
-        QCOMPARE(badge->toolTip(), QStringLiteral("Live Server Synced"));
+        QCOMPARE(badge->statusText(), QStringLiteral("Checking server..."));
         QTest::mouseClick(badge, Qt::LeftButton);
         QVERIFY(server().waitForRequests(1));
         QVERIFY(!MessageBar::forWindow(&window, false));
+        QTRY_COMPARE(badge->toolTip(), QStringLiteral("Live Server Synced"));
     }
 };
 

@@ -15,6 +15,7 @@
 #include "widgets/StateView.h"
 #include "widgets/list/ListPage.h"
 #include "widgets/list/RecordTableView.h"
+#include "widgets/list/RowActions.h"
 
 #include "FakeFileDialogs.h"
 #include "LabFixture.h"
@@ -326,6 +327,60 @@ private Q_SLOTS:
             MessageBar::forWindow(screen.get(), false)->dismissCurrent();
             QTRY_COMPARE(barText(screen.get()), QStringLiteral("Not deleted: CRP: Test is used in bookings."));
         }
+    }
+
+    // Tests the server sent without a usable id show the "No Entry ID" badge, keep keys of
+    // their own, offer neither edit nor delete in the table, the menu or the cards, and are
+    // never ticked: "Select page" passes over them and the bulk delete counts only the rest.
+    void testsWithoutAnIdAreNeitherChangedNorTicked_data()
+    {
+        QTest::addColumn<QJsonValue>("id");
+        QTest::newRow("0") << QJsonValue(0);
+        QTest::newRow("-3") << QJsonValue(-3);
+    }
+    void testsWithoutAnIdAreNeitherChangedNorTicked()
+    {
+        QFETCH(QJsonValue, id);
+        const QJsonObject nameless{{"id", id}, {"name", "ESR"}, {"short_name", "ESR"}};
+        server().onJson("GET", testsPath, 200, listBody(QJsonArray{nameless, nameless, threeTests.at(2)}));
+        server().onJson("DELETE", "/api/pathology/tests/{id}", 200, QJsonObject{{"success", true}});
+        auto screen = showScreen();
+        auto *view = screen->findChild<TestsView *>();
+        ListPage *list = view->list();
+        QTRY_COMPARE(list->pages()->rowCount(), 3);
+        const QModelIndex first = list->pages()->index(0, TestsTableModel::Actions);
+        QCOMPARE(first.data(ListRoles::PillText).toString(), QStringLiteral("No Entry ID"));
+        QVERIFY(list->pages()->index(0, 0).data(ListRoles::RowKey) != list->pages()->index(1, 0).data(ListRoles::RowKey));
+        for (int i : {0, 1}) {
+            QVERIFY(!list->rowActions()->isEnabled(i, first));
+            QVERIFY(list->rowActions()->isEnabled(i, list->pages()->index(2, TestsTableModel::Actions)));
+        }
+        auto *table = screen->findChild<RecordTableView *>("testsTable");
+        table->setFocus();
+        table->setCurrentIndex(list->pages()->index(1, TestsTableModel::Name));
+        QTest::keyClick(table, Qt::Key_Return);
+        QTest::keyClick(table, Qt::Key_Delete);
+        QCoreApplication::processEvents();
+        QVERIFY(!screen->findChild<TestEditorForm *>());
+        QVERIFY(!screen->findChild<StandardDialog *>());
+
+        screen->findChild<QCheckBox *>("selectPage")->click();
+        QCOMPARE(screen->state().testsView.selectedIds, QList<qint64>{13});
+        QCOMPARE(screen->findChild<QPushButton *>("bulkDeleteTests")->text(), QStringLiteral("Delete Selected (1)"));
+        QVERIFY(screen->findChild<QCheckBox *>("selectPage")->isChecked());
+
+        screen->findChild<QToolButton *>("testsDisplaySwitch")->click();
+        QWidget *card = nullptr;
+        QTRY_VERIFY((card = [&]() -> QWidget * {
+            for (QPushButton *b : screen->findChildren<QPushButton *>("cardEdit"))
+                if (b->isVisible() && b->accessibleName() == QStringLiteral("Edit ESR"))
+                    return b->parentWidget();
+            return nullptr;
+        }()));
+        QVERIFY(!card->findChild<QPushButton *>("cardEdit")->isEnabled());
+        QVERIFY(!card->findChild<QPushButton *>("cardDelete")->isEnabled());
+        QVERIFY(!card->findChild<QCheckBox *>("cardSelect")->isEnabled());
+        QVERIFY(deletedPaths().isEmpty());
     }
 
     // Deleting one test says what became of it: deleted, refused with the server's words, or

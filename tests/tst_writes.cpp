@@ -2,6 +2,8 @@
 #include "models/InvoicePaymentDraft.h"
 #include "models/LabSettingsDraft.h"
 #include "models/PatientItem.h"
+#include "models/RecordId.h"
+#include "models/TestEditorDraft.h"
 #include "models/ReportPaymentChanges.h"
 #include "models/ReportResultsDraft.h"
 #include "services/ApiService.h"
@@ -21,6 +23,8 @@ Q_DECLARE_METATYPE(Write)
 using KeyedWrite = std::function<QCoro::Task<void>(QString)>;
 Q_DECLARE_METATYPE(KeyedWrite)
 Q_DECLARE_METATYPE(WriteOutcome)
+using IdWriteCall = std::function<QCoro::Task<WriteOutcome>(qint64)>;
+Q_DECLARE_METATYPE(IdWriteCall)
 
 namespace {
 
@@ -68,6 +72,61 @@ QList<WriteCase> writes()
         {"password reset", "POST", "/api/password/reset",
          [] { return ApiService::resetPasswordWithOtp(QStringLiteral("ravi@example.test"), QStringLiteral("123456"),
                                                       QStringLiteral("secret1"), QStringLiteral("secret1")); }},
+    };
+}
+
+// Each write that names a record by its id, for an id given.
+using IdWrite = IdWriteCall;
+
+QCoro::Task<WriteOutcome> invoicePaymentTo(qint64 id)
+{
+    co_return (co_await ApiService::recordPayment(id, InvoicePaymentDraft{120.0, QStringLiteral("UPI")})).outcome;
+}
+
+QCoro::Task<WriteOutcome> doctorSave(qint64 id)
+{
+    DoctorDraft draft;
+    draft.name = QStringLiteral("Dr. Rao");
+    co_return (co_await ApiService::saveDoctor(id, draft)).outcome;
+}
+
+QList<std::pair<const char *, IdWrite>> idWrites()
+{
+    using Ledger = ApiService::Ledger;
+    using Entry = ApiService::Entry;
+    const QJsonObject body{{QStringLiteral("name"), QStringLiteral("X")}};
+    return {
+        {"doctor payout", [](qint64 id) { return ApiService::payDoctorCommission(id, QStringLiteral("cash"), 100); }},
+        {"doctor update", &doctorSave},
+        {"doctor deletion", &ApiService::removeDoctor},
+        {"staff update", [body](qint64 id) { return ApiService::changeStaff(id, body); }},
+        {"staff deletion", &ApiService::removeStaff},
+        {"staff status", &ApiService::switchStaffStatus},
+        {"staff password", [](qint64 id) { return ApiService::setStaffPassword(id, QStringLiteral("secret12")); }},
+        {"staff permissions", [](qint64 id) { return ApiService::setStaffPermissions(id, {1, 2}); }},
+        {"stock item update", [body](qint64 id) { return ApiService::changeItem(id, body); }},
+        {"stock item deletion", &ApiService::removeItem},
+        {"stock in", [body](qint64 id) { return ApiService::addMovement(id, true, body); }},
+        {"stock movement deletion", &ApiService::removeMovement},
+        {"test update", [body](qint64 id) { return ApiService::changeTest(id, body); }},
+        {"test save", [](qint64 id) {
+             TestEditorDraft draft;
+             draft.editedId = id;
+             draft.name = QStringLiteral("Hb");
+             return ApiService::saveTest(draft);
+         }},
+        {"test deletion", &ApiService::removeTest},
+        {"profile update", [body](qint64 id) { return ApiCatalogCalls::saveEntry(Entry::TestProfile, id, body); }},
+        {"master deletion", [](qint64 id) { return ApiService::removeEntry(Entry::TestMaster, id); }},
+        {"calculation switch", &ApiService::flipCalculation},
+        {"test order", [](qint64 id) { return ApiService::storeTestOrder(id, {3, 4}); }},
+        {"income update", [](qint64 id) { return ApiFinanceCalls::saveEntry(Ledger::income, id, FinanceEntryDraft{"Rent", "10", ""}); }},
+        {"expense deletion", [](qint64 id) { return ApiService::deleteEntry(Ledger::expense, id); }},
+        {"booking payment", [](qint64 id) { return ApiService::updateBookingPayment(id, BookingPaymentDraft{"paid", 500.0, "Cash"}); }},
+        {"invoice payment", &invoicePaymentTo},
+        {"report payment", [](qint64 id) { return ApiService::updateReportPayment(id, ReportPaymentChanges{}); }},
+        {"report approval", &ApiService::approveReport},
+        {"report deletion", &ApiService::deleteReport},
     };
 }
 
@@ -194,6 +253,27 @@ private Q_SLOTS:
         QCOMPARE(int(outcome.kind), kind);
         QCOMPARE(outcome.message, message);
         QCOMPARE(server().requests(method, path).size(), 1);
+    }
+
+    // An id that is not above 0 names no record (or, on a lenient server, another): the
+    // write is refused before anything is sent, whichever page or form asked for it.
+    void aWriteWithoutAUsableIdSendsNothing_data()
+    {
+        QTest::addColumn<IdWrite>("call");
+        QTest::addColumn<qint64>("id");
+        for (const auto &[name, call] : idWrites())
+            for (qint64 id : {qint64(0), qint64(-3)})
+                QTest::addRow("%s to %lld", name, qlonglong(id)) << call << id;
+    }
+    void aWriteWithoutAUsableIdSendsNothing()
+    {
+        QFETCH(IdWrite, call);
+        QFETCH(qint64, id);
+        const qsizetype before = server().requests().size();
+        const WriteOutcome outcome = QCoro::waitFor(call(id));
+        QVERIFY(outcome.refused());
+        QCOMPARE(outcome.message, RecordId::kRefusal);
+        QCOMPARE(server().requests().size(), before);
     }
 
     // A write whose answer never comes may have been made.

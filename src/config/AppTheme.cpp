@@ -292,6 +292,7 @@ QPushButton#patientPickerBox[picked="true"] { color: @ink; font-weight: 700; }
 QPushButton#patientPickerBox:focus { border: 2px solid @teal; }
 QFrame#profilePriceBox { background-color: @tealWash; border-radius: 10px; }
 QLabel#successBadge { background-color: @successWash; border-radius: 60px; }
+QLabel#successBadge[waiting="true"] { background-color: @warningGround; }
 QLabel[tone="accent"] { color: @teal; }
 QLabel[tone="success"] { color: @success; }
 QFrame#successDivider { background-color: @divider; }

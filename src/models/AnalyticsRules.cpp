@@ -2,32 +2,12 @@
 
 #include "models/AnalyticsStockItem.h"
 #include "models/AnalyticsTestItem.h"
+#include "models/MoneyText.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
 namespace AnalyticsRules {
-
-namespace {
-QString grouped(QString text)
-{
-    static const QRegularExpression groups(QStringLiteral("(\\d{1,3})(?=(\\d{3})+(?!\\d))"));
-    return text.replace(groups, QStringLiteral("\\1,"));
-}
-
-// Two decimals with halves away from zero, which QString::number's binary rounding does
-// not promise (1.005 is stored a hair under).
-QString twoDecimals(double value)
-{
-    // A hair towards the half's side first, so a decimal half the binary form holds just
-    // under it still rounds away from zero.
-    const double hundredths = value * 100.0;
-    const double scaled = std::round(hundredths + std::copysign(std::max(1e-9, std::fabs(hundredths) * 1e-12), hundredths));
-    const double rounded = scaled / 100.0;
-    return QString::number(rounded == 0.0 ? 0.0 : rounded, 'f', 2);
-}
-} // namespace
 
 QString periodText(const QString &start, const QString &end)
 {
@@ -60,8 +40,8 @@ QString formatNum(double value)
     if (!std::isfinite(value))
         return QStringLiteral("0");
     if (value == std::trunc(value))
-        return grouped(QString::number(value, 'f', 0));
-    return grouped(twoDecimals(value));
+        return MoneyText::grouped(QString::number(value, 'f', 0));
+    return MoneyText::grouped(MoneyText::twoDecimals(value));
 }
 
 QString formatCompact(double value)
@@ -113,7 +93,7 @@ QString marginText(double percent)
     return text;
 }
 
-QString amount(double value) { return QStringLiteral("\u20B9") + twoDecimals(value); }
+QString amount(double value) { return QStringLiteral("\u20B9") + MoneyText::twoDecimals(value); }
 
 Demand demand(qint64 bookings)
 {

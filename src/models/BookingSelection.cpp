@@ -117,8 +117,12 @@ BookingSelection::Pricing BookingSelection::price(const QList<TestPackageModel> 
             covered.insert(t.id);
     }
     for (const TestModel &t : tests) {
-        if (!covered.contains(t.id))
-            pricing.subtotal += t.price;
+        if (covered.contains(t.id))
+            continue;
+        if (t.price)
+            pricing.subtotal += *t.price;
+        else
+            pricing.unpriced.append(t);
     }
     return pricing;
 }

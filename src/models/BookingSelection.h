@@ -43,9 +43,15 @@ struct BookingSelection {
     double profilePrice(const TestPackageModel &profile) const;
 
     struct Pricing {
+        // What the priced tests and profiles add up to; the whole subtotal only when
+        // `unpriced` is empty.
         double subtotal = 0;
         // The added profiles charged as a whole, in the order added.
         QList<qint64> chargedProfiles;
+        // The tests charged at their own price whose price the catalogue did not give, in
+        // the order chosen: while there is one, the subtotal is not known.
+        QList<TestModel> unpriced;
+        bool known() const { return unpriced.isEmpty(); }
     };
     Pricing price(const QList<TestPackageModel> &catalogue) const;
     double subtotal(const QList<TestPackageModel> &catalogue) const { return price(catalogue).subtotal; }

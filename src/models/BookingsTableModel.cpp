@@ -112,7 +112,12 @@ QList<BookingsTableModel::TestTag> BookingsTableModel::testTags(const BookingMod
 
 BookingsTableModel::BookingsTableModel(QObject *parent) : KeyedTableModel<BookingModel>(parent) {}
 
-QString BookingsTableModel::keyOf(const BookingModel &b) const { return QStringLiteral("%1/%2").arg(b.id).arg(b.bookingNo); }
+QString BookingsTableModel::keyOf(const BookingModel &b) const
+{
+    if (!RecordId::usable(b.id))
+        return RecordId::noIdKey(b.bookingNo + QLatin1Char('\n') + b.patientName);
+    return QStringLiteral("%1/%2").arg(b.id).arg(b.bookingNo);
+}
 
 int BookingsTableModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : ColumnCount; }
 
@@ -125,7 +130,9 @@ QVariant BookingsTableModel::data(const QModelIndex &index, int role) const
     const int column = index.column();
 
     if (role == ListRoles::RowKey)
-        return keyOf(b);
+        return keyAt(index.row());
+    if (role == ListRoles::NoId)
+        return !RecordId::usable(b.id);
     if (role == ListRoles::Filter)
         return QStringList{b.bookingNo, b.patientName, b.doctorName, b.patientPhone}.join(QLatin1Char('\n'));
     if (role == ListRoles::ChipKeys)

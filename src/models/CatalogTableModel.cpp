@@ -76,7 +76,7 @@ QVariant CatalogTableModel::data(const QModelIndex &index, int role) const
         return {};
     case Qt::CheckStateRole:
         if (index.column() == tickColumn && m_selection)
-            return m_selection->contains(row.id) ? Qt::Checked : Qt::Unchecked;
+            return RecordId::usable(row.id) && m_selection->contains(row.id) ? Qt::Checked : Qt::Unchecked;
         return {};
     case Qt::AccessibleTextRole:
         if (index.column() == tickColumn)
@@ -99,7 +99,13 @@ QVariant CatalogTableModel::data(const QModelIndex &index, int role) const
             return QVariant::fromValue(*row.chipTone);
         return {};
     case ListRoles::RowKey:
-        return keyOf(row);
+        return keyAt(index.row());
+    case ListRoles::NoId:
+        return !RecordId::usable(row.id);
+    case Qt::ToolTipRole:
+        if (index.column() == tickColumn && !RecordId::usable(row.id))
+            return RecordId::reason(QStringLiteral("entry"));
+        return {};
     default:
         return {};
     }
@@ -108,7 +114,7 @@ QVariant CatalogTableModel::data(const QModelIndex &index, int role) const
 bool CatalogTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
     const Row *row = recordAt(index.row());
-    if (role != Qt::CheckStateRole || index.column() != tickColumn || !m_selection || !row)
+    if (role != Qt::CheckStateRole || index.column() != tickColumn || !m_selection || !row || !RecordId::usable(row->id))
         return false;
     m_selection->set(row->id, value.toInt() == Qt::Checked);
     Q_EMIT dataChanged(index, index, {Qt::CheckStateRole});
@@ -120,7 +126,8 @@ bool CatalogTableModel::setData(const QModelIndex &index, const QVariant &value,
 Qt::ItemFlags CatalogTableModel::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (index.column() == tickColumn && m_selection)
+    const Row *row = recordAt(index.row());
+    if (index.column() == tickColumn && m_selection && row && RecordId::usable(row->id))
         f |= Qt::ItemIsUserCheckable;
     return f;
 }

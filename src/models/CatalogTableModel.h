@@ -33,7 +33,9 @@ public:
 
     explicit CatalogTableModel(QStringList headers, QObject *parent = nullptr);
 
-    QString keyOf(const Row &row) const override { return QString::number(row.id); }
+    // A row without a usable id is known by its name (numbered where that repeats), is
+    // never ticked, and answers ListRoles::NoId: its actions name a record by id.
+    QString keyOf(const Row &row) const override { return RecordId::rowKey(row.id, row.name); }
 
     void setSelection(CatalogSelection *selection, std::function<void()> ticked);
     // A reload keeps each staying row in place (KeyedTableModel); a search that lists

@@ -37,7 +37,7 @@ QVariant CatalogueListModel::data(const QModelIndex &index, int role) const
     case SubtitleRole:
         return CheckoutRules::testSubtitle(test);
     case PriceRole:
-        return CheckoutRules::rupees(test.price);
+        return CheckoutRules::priceText(test.price);
     case SelectedRole:
         return selected;
     case IconRole:
@@ -48,7 +48,7 @@ QVariant CatalogueListModel::data(const QModelIndex &index, int role) const
         return test.id;
     case Qt::AccessibleTextRole:
         return QStringLiteral("%1, %2, %3, %4")
-            .arg(test.name, CheckoutRules::testSubtitle(test), CheckoutRules::rupees(test.price),
+            .arg(test.name, CheckoutRules::testSubtitle(test), CheckoutRules::priceText(test.price),
                  selected ? QStringLiteral("Added") : QStringLiteral("not added"));
     default:
         return {};

@@ -56,6 +56,12 @@ QString rupees(double amount) { return QStringLiteral("\u20B9") + QString::numbe
 
 QString rupeesPaise(double amount) { return QStringLiteral("\u20B9") + QString::number(amount, 'f', 2); }
 
+QString priceText(const std::optional<double> &price) { return price ? rupees(*price) : priceNotKnown; }
+
+QString totalText(const std::optional<double> &total) { return total ? rupees(*total) : QStringLiteral("---"); }
+
+QString homeVisitFeeText(double fee) { return QStringLiteral("Home visit fee ") + rupeesPaise(fee); }
+
 double detailSubTotal(double price) { return price + detailTax + detailGst; }
 
 QString ageText(double age)

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 struct TestModel;
 
@@ -33,6 +34,14 @@ const QList<CategoryTile> &categoryTiles();
 // "₹" and the amount without decimals; "₹" and two decimals.
 QString rupees(double amount);
 QString rupeesPaise(double amount);
+// A test's price as rupees() writes it, or "Price not known" when the catalogue gave none
+// that can be read.
+inline const QString priceNotKnown = QStringLiteral("Price not known");
+QString priceText(const std::optional<double> &price);
+// A total as rupees() writes it; "---" when a price it is made of is not known.
+QString totalText(const std::optional<double> &total);
+// The line that names the home visit fee a total includes: "Home visit fee ₹10.00".
+QString homeVisitFeeText(double fee);
 
 // The charges the detail page shows beside a test's price, and the sum with them. They
 // are shown only: the booking carries no tax.

@@ -1,8 +1,12 @@
 #include "models/DoctorRules.h"
 
+#include "models/RecordId.h"
+
 #include "config/ApiConfig.h"
+#include "models/MoneyText.h"
 #include "models/WriteOutcome.h"
 
+#include <QLocale>
 #include <cmath>
 
 namespace DoctorRules {
@@ -12,6 +16,8 @@ const QString kRupee = QStringLiteral("\u20B9");
 
 bool isPercentage(const DoctorModel &doctor) { return doctor.commissionType == QLatin1String("percentage"); }
 QString whole(double value) { return QString::number(std::round(value), 'f', 0); }
+// The rate as stored, in its shortest exact form: 12.5 stays "12.5", 15 is "15".
+QString storedRate(double percent) { return QString::number(percent, 'f', QLocale::FloatingPointShortest); }
 } // namespace
 
 bool matchesChip(const DoctorModel &doctor, const QString &chip)
@@ -61,8 +67,8 @@ QString rupees(double amount, int decimals) { return kRupee + QString::number(am
 
 QString commissionText(const DoctorModel &doctor)
 {
-    return isPercentage(doctor) ? QStringLiteral("Percentage: ") + whole(doctor.commissionValue) + QLatin1Char('%')
-                                : QStringLiteral("Flat: ") + whole(doctor.commissionValue) + QStringLiteral(" INR");
+    return isPercentage(doctor) ? QStringLiteral("Percentage: ") + storedRate(doctor.commissionValue) + QLatin1Char('%')
+                                : QStringLiteral("Flat: ") + MoneyText::rupees(doctor.commissionValue);
 }
 
 QString unpaidText(const DoctorModel &doctor)
@@ -72,15 +78,17 @@ QString unpaidText(const DoctorModel &doctor)
 
 QString cardCommission(const DoctorModel &doctor)
 {
-    return isPercentage(doctor) ? whole(doctor.commissionValue) + QStringLiteral("% Comm.")
-                                : kRupee + whole(doctor.commissionValue) + QStringLiteral(" Flat");
+    return isPercentage(doctor) ? storedRate(doctor.commissionValue) + QStringLiteral("% Comm.")
+                                : MoneyText::rupees(doctor.commissionValue) + QStringLiteral(" Flat");
 }
 
 QString profileRate(const DoctorModel &doctor)
 {
-    return isPercentage(doctor) ? whole(doctor.commissionValue) + QLatin1Char('%')
-                                : kRupee + whole(doctor.commissionValue) + QStringLiteral(" Flat");
+    return isPercentage(doctor) ? storedRate(doctor.commissionValue) + QLatin1Char('%')
+                                : MoneyText::rupees(doctor.commissionValue) + QStringLiteral(" Flat");
 }
+
+QString commissionFieldText(double value) { return storedRate(value); }
 
 std::optional<QString> payButtonText(const DoctorModel &doctor)
 {
@@ -117,7 +125,7 @@ PhotoSource photoSource(const std::optional<QString> &value)
     return source;
 }
 
-bool hasRecordId(const DoctorModel &doctor) { return doctor.id.has_value(); }
+bool hasRecordId(const DoctorModel &doctor) { return RecordId::usable(doctor.id); }
 
 QString noRecordIdText(const DoctorModel &doctor)
 {
@@ -125,7 +133,7 @@ QString noRecordIdText(const DoctorModel &doctor)
          + QStringLiteral(" came from the server without a record id, so it cannot be paid, edited or deleted here.");
 }
 
-QString unavailableActionText(const QString &action) { return action + QStringLiteral(" (not possible: no record id)"); }
+QString unavailableActionText(const QString &action) { return RecordId::unavailableText(action); }
 
 QString saveButtonText(bool editing)
 {

@@ -35,14 +35,19 @@ Totals totals(const QList<DoctorModel> &doctors);
 QString countLine(qsizetype count);
 // More than a paisa is owed.
 bool isDue(const DoctorModel &doctor);
-// "Percentage: 15%" or "Flat: 200 INR".
+// The commission as stored, never rounded: a rate in its shortest exact form, a flat
+// amount as money. "Percentage: 12.5%" or "Flat: ₹150.00".
 QString commissionText(const DoctorModel &doctor);
 // "₹1234.50 Due" or "Settled".
 QString unpaidText(const DoctorModel &doctor);
-// The cards' badge: "15% Comm." or "₹200 Flat".
+// The cards' badge: "12.5% Comm." or "₹150.00 Flat".
 QString cardCommission(const DoctorModel &doctor);
-// The profile's rate: "15%" or "₹200 Flat".
+// The profile's rate: "12.5%" or "₹150.00 Flat".
 QString profileRate(const DoctorModel &doctor);
+// The commission field of the form for a stored value: its shortest exact form ("12.5",
+// "150.75"), which reads back as the very same number, so a Save that leaves the field
+// alone sends the stored value.
+QString commissionFieldText(double value);
 // "Pay Commission (₹1234)"; none when nothing is owed.
 std::optional<QString> payButtonText(const DoctorModel &doctor);
 QString rupees(double amount, int decimals);
@@ -62,7 +67,7 @@ PhotoSource photoSource(const std::optional<QString> &value);
 // ---- Form and writes -------------------------------------------------------------------
 
 // Every write about a doctor (payout, update, delete) names the doctor's own id; a doctor
-// the server sent without a readable one is shown, and not changed.
+// the server sent without a usable one (RecordId) is shown, and not changed.
 bool hasRecordId(const DoctorModel &doctor);
 // Why such a doctor cannot be paid, edited or deleted.
 QString noRecordIdText(const DoctorModel &doctor);

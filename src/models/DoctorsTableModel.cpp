@@ -8,7 +8,7 @@ DoctorsTableModel::DoctorsTableModel(QObject *parent) : KeyedTableModel<DoctorMo
 
 QString DoctorsTableModel::keyOf(const DoctorModel &doctor) const
 {
-    return doctor.id ? QString::number(*doctor.id) : doctor.name;
+    return RecordId::rowKey(doctor.id, doctor.name);
 }
 
 void DoctorsTableModel::setChips(const QStringList &chips)
@@ -47,7 +47,9 @@ QVariant DoctorsTableModel::data(const QModelIndex &index, int role) const
         return {};
     const DoctorModel &d = *row;
     if (role == ListRoles::RowKey)
-        return keyOf(d);
+        return keyAt(index.row());
+    if (role == ListRoles::NoId)
+        return !DoctorRules::hasRecordId(d);
     if (role == ListRoles::Filter) {
         if (m_search.hasBlanks() && !DoctorRules::matchesSearch(d, m_search.text()))
             return QString();

@@ -388,14 +388,16 @@ std::optional<qint64> truncated(double d)
     return static_cast<qint64>(std::trunc(d));
 }
 
-double decimalFigure(const QJsonValue &value, bool dropPercent)
+std::optional<double> figureRead(const QJsonValue &value, bool dropPercent)
 {
     if (isMissing(value))
-        return 0.0;
+        return std::nullopt;
     const std::optional<double> d = value.isDouble() ? std::optional<double>(value.toDouble())
                                                      : decimalOfText(cleaned(value, true, dropPercent));
-    return d ? amountInRange(*d).value_or(0.0) : 0.0;
+    return d ? amountInRange(*d) : std::nullopt;
 }
+
+double decimalFigure(const QJsonValue &value, bool dropPercent) { return figureRead(value, dropPercent).value_or(0.0); }
 
 qint64 countFigure(const QJsonValue &value, bool dropPercent, bool dropRupee = false, qint64 fallback = 0)
 {
@@ -554,6 +556,12 @@ private:
 } // namespace
 
 double money(const QJsonValue &value) { return decimalFigure(value, false); }
+
+std::optional<double> knownMoney(const QJsonValue &value)
+{
+    const std::optional<double> read = figureRead(value, false);
+    return read && *read >= 0 ? read : std::nullopt;
+}
 
 double percent(const QJsonValue &value) { return decimalFigure(value, true); }
 

@@ -219,6 +219,9 @@ namespace Figures {
 // Missing, null or unreadable: 0. Text loses every "," and "₹" and its surrounding blanks.
 // A figure beyond kAmountLimit is unreadable too.
 double money(const QJsonValue &value);
+// As money, but absent rather than 0 when missing, null, unreadable, below 0 or beyond
+// kAmountLimit: an order's figure written for people, which no status may stand in for.
+std::optional<double> knownMoney(const QJsonValue &value);
 // As money, and a trailing "%" is dropped as well.
 double percent(const QJsonValue &value);
 // Missing, null or unreadable: 0. A number is truncated toward zero; text loses every ","

@@ -18,7 +18,7 @@ inline constexpr std::array<std::string_view, Count> kKeys{"amount", "payment_mo
 template <typename Source>
 void read(Source &in, InvoicePaymentModel &payment)
 {
-    payment.amount = RecordRead::Order::knownAmount(in, Amount).value_or(0.0);
+    payment.amount = RecordRead::Order::knownAmount(in, Amount);
     if (auto mode = RecordRead::Order::text(in, PaymentMode))
         payment.paymentMode = *mode;
     payment.createdAt = RecordRead::Order::dateTime(in, CreatedAt);
@@ -176,9 +176,15 @@ void read(Own &in, bool hasBooking, Booking &booking, Person &person, Doctor &do
 // The subtotal, once the tests are read: their prices, else what the figures imply.
 inline void readSubtotal(InvoiceModel &inv)
 {
+    // A test whose price is not known leaves the sum unknown: the figures give it instead.
     double sum = 0.0;
-    for (const TestModel &test : inv.tests)
-        sum += test.price;
+    for (const TestModel &test : inv.tests) {
+        if (!test.price) {
+            sum = 0.0;
+            break;
+        }
+        sum += *test.price;
+    }
     inv.subtotal = sum;
     inv.subtotalKnown = sum > 0 || inv.totalKnown;
     if (inv.subtotal <= 0)

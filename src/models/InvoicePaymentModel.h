@@ -2,10 +2,13 @@
 #include <QDateTime>
 #include <QJsonObject>
 #include <QString>
+#include <optional>
 
 // One payment recorded against an invoice.
 struct InvoicePaymentModel {
-    double amount = 0.0;
+    // None when the server sent no amount that can be read (missing, text such as
+    // "1,000.00", below 0): the line shows "---", never 0.
+    std::optional<double> amount;
     QString paymentMode = QStringLiteral("Cash");
     // Null when the server sent no readable date.
     QDateTime createdAt;

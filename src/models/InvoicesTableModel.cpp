@@ -84,7 +84,9 @@ QVariant InvoicesTableModel::data(const QModelIndex &index, int role) const
 
     switch (role) {
     case ListRoles::RowKey:
-        return keyOf(inv);
+        return keyAt(index.row());
+    case ListRoles::NoId:
+        return !RecordId::usable(inv.id);
     case ListRoles::Filter:
         return QStringList{inv.invoiceNo, inv.patientName, inv.patientPhone}.join(QLatin1Char('\n'));
     case ListRoles::ChipKeys:

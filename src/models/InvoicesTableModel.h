@@ -25,7 +25,7 @@ public:
 
     explicit InvoicesTableModel(QObject *parent = nullptr);
 
-    QString keyOf(const InvoiceModel &invoice) const override { return QString::number(invoice.id); }
+    QString keyOf(const InvoiceModel &invoice) const override { return RecordId::rowKey(invoice.id, invoice.invoiceNo); }
     // The tabs an invoice belongs to: "due", "paid".
     static QStringList chipKeys(const InvoiceModel &invoice);
     static QString rowName(const InvoiceModel &invoice);

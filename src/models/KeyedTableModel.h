@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "models/ListRoles.h"
+#include "models/RecordId.h"
 
 // A table over a list of records that knows each record by its key. setRows() removes the
 // rows whose record has gone, moves the staying ones into their new order, inserts the new
@@ -34,7 +35,9 @@ public:
         connect(this, &QAbstractItemModel::modelReset, this, [this] { m_texts = QList<RowTexts>(m_rows.size()); });
     }
 
-    // The record's key: the same record keeps the same key across reloads.
+    // The record's key: the same record keeps the same key across reloads. A record without
+    // a usable id answers RecordId::noIdKey; such keys that repeat are numbered in the order
+    // of the rows, so each row keeps a key of its own (keyAt).
     virtual QString keyOf(const Record &record) const = 0;
 
     void setRows(QList<Record> rows);
@@ -46,6 +49,8 @@ public:
     const Record *recordAt(int row) const { return row >= 0 && row < m_rows.size() ? &m_rows[row] : nullptr; }
     // The row of a key, -1 when no record has it.
     int rowOf(const QString &key) const;
+    // The key of a row (keyOf, numbered for a row without an id); empty outside the rows.
+    QString keyAt(int row) const;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override
     {
@@ -96,6 +101,8 @@ protected:
     }
 
 private:
+    // The key of each of `rows`: keyOf, with the keys of rows without an id numbered.
+    QStringList rowKeys(const QList<Record> &rows) const;
     // The keys of `rows`, empty when two records share one or one has none; `rowOfKey`, when
     // given, takes the row of each key.
     QStringList distinctKeys(const QList<Record> &rows, QHash<QString, int> *rowOfKey = nullptr) const;
@@ -186,12 +193,35 @@ void KeyedTableModel<Record>::relayout(QList<Record> rows, const QStringList &ke
 template <typename Record>
 int KeyedTableModel<Record>::rowOf(const QString &key) const
 {
+    return int((m_keysKnown ? m_keys : rowKeys(m_rows)).indexOf(key));
+}
+
+template <typename Record>
+QString KeyedTableModel<Record>::keyAt(int row) const
+{
+    if (row < 0 || row >= m_rows.size())
+        return {};
     if (m_keysKnown)
-        return int(m_keys.indexOf(key));
-    for (int i = 0; i < m_rows.size(); ++i)
-        if (keyOf(m_rows[i]) == key)
-            return i;
-    return -1;
+        return m_keys.value(row);
+    // Known only after a keyed reload: while the rows change, or after a reset.
+    if (!RecordId::isNoIdKey(keyOf(m_rows[row])))
+        return keyOf(m_rows[row]);
+    return rowKeys(m_rows).value(row);
+}
+
+template <typename Record>
+QStringList KeyedTableModel<Record>::rowKeys(const QList<Record> &rows) const
+{
+    QStringList keys;
+    keys.reserve(rows.size());
+    QHash<QString, int> seen;
+    for (const Record &record : rows) {
+        QString key = keyOf(record);
+        if (RecordId::isNoIdKey(key))
+            key += QLatin1Char('#') + QString::number(++seen[key]);
+        keys << std::move(key);
+    }
+    return keys;
 }
 
 template <typename Record>
@@ -203,8 +233,9 @@ QStringList KeyedTableModel<Record>::distinctKeys(const QList<Record> &rows, QHa
     QHash<QString, int> &seen = rowOfKey ? *rowOfKey : local;
     seen.clear();
     seen.reserve(rows.size());
+    QStringList all = rowKeys(rows);
     for (int i = 0; i < rows.size(); ++i) {
-        QString key = keyOf(rows[i]);
+        QString key = std::move(all[i]);
         const qsizetype before = seen.size();
         if (!key.isEmpty())
             seen.insert(key, i);

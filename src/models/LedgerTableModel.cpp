@@ -64,7 +64,12 @@ void LedgerTableModel::setExpenses(const QList<ExpenseModel> &rows)
 
 QString LedgerTableModel::keyOf(const LedgerEntry &entry) const
 {
-    return (entry.locked ? QStringLiteral("payment:") : QStringLiteral("entry:")) + QString::number(entry.id);
+    const QString kind = entry.locked ? QStringLiteral("payment:") : QStringLiteral("entry:");
+    if (entry.hasId())
+        return kind + QString::number(entry.id);
+    // Entries without an id are told apart by what they show, numbered where that repeats.
+    return RecordId::noIdKey(kind + entry.category + QLatin1Char('\n') + dateText(entry.date) + QLatin1Char('\n')
+                             + money(entry.amount, entry.amountKnown) + QLatin1Char('\n') + entry.description);
 }
 
 QString LedgerTableModel::dateText(const std::optional<QDateTime> &date)
@@ -105,7 +110,9 @@ QVariant LedgerTableModel::data(const QModelIndex &index, int role) const
     case ChangeableRole:
         return e.changeable();
     case ListRoles::RowKey:
-        return keyOf(e);
+        return keyAt(index.row());
+    case ListRoles::NoId:
+        return !e.hasId();
     case Qt::ToolTipRole:
         if (field == Field::Action && !e.locked && !e.hasId())
             return kNoIdReason;

@@ -2,6 +2,7 @@
 #include "models/ExpenseModel.h"
 #include "models/IncomeModel.h"
 #include "models/KeyedTableModel.h"
+#include "models/RecordId.h"
 
 #include <QList>
 #include <optional>
@@ -21,9 +22,9 @@ struct LedgerEntry {
     IncomeModel income;
     ExpenseModel expense;
 
-    // The server gave the entry an id its routes can take: a whole number above 0. A
-    // missing or unreadable id reads as 0, and two such entries would share it.
-    bool hasId() const { return id > 0; }
+    // The server gave the entry an id its routes can take (RecordId::usable). A missing or
+    // unreadable id reads as 0.
+    bool hasId() const { return RecordId::usable(id); }
     // Edit and Delete apply: an entry made by hand that has an id of its own.
     bool changeable() const { return !locked && hasId(); }
 
@@ -52,9 +53,8 @@ public:
 
     // The Action cell of an entry the server sent without a usable id, and why it offers
     // neither Edit nor Delete.
-    static inline const QString kNoIdBadge = QStringLiteral("No Entry ID");
-    static inline const QString kNoIdReason =
-        QStringLiteral("The server sent this entry without an id, so it cannot be edited or deleted here.");
+    static inline const QString kNoIdBadge = RecordId::kBadge;
+    static inline const QString kNoIdReason = RecordId::reason(QStringLiteral("entry"));
 
     explicit LedgerTableModel(Kind kind, QObject *parent = nullptr);
 

@@ -32,6 +32,12 @@ enum Role {
     DetailTone,
     // The ink (::Ink) of a plain cell's text where it is not the table's own.
     Ink,
+    // Whether a cell's text stands for a value still to come ("Pending"): drawn plain,
+    // slanted and quiet.
+    Muted,
+    // True (in every column) for a row whose record came without a usable id
+    // (models/RecordId): no action that writes to the record applies to it.
+    NoId,
 };
 
 } // namespace ListRoles

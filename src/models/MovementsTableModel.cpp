@@ -18,6 +18,13 @@ void MovementsTableModel::setMovements(const QList<StockMovementModel> &movement
         setRows(movements);
 }
 
+QString MovementsTableModel::keyOf(const StockMovementModel &movement) const
+{
+    return RecordId::rowKey(movement.id, StockRules::itemLabel(movement) + QLatin1Char('\n') + StockRules::typeLabel(movement)
+                                             + QLatin1Char('\n') + StockRules::quantityWithUnit(movement) + QLatin1Char('\n')
+                                             + (movement.createdAt ? movement.createdAt->toString(Qt::ISODateWithMs) : QString()));
+}
+
 int MovementsTableModel::columnCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : ColumnCount;
@@ -30,15 +37,21 @@ QVariant MovementsTableModel::data(const QModelIndex &index, int role) const
         return {};
     const StockMovementModel &m = *movement;
     if (role == ListRoles::RowKey)
-        return keyOf(m);
+        return keyAt(index.row());
+    if (role == ListRoles::NoId)
+        return !RecordId::usable(m.id);
+    if (index.column() == Action && !RecordId::usable(m.id))
+        if (const std::optional<QVariant> cell = RecordId::badgeCell(role, noIdReason()))
+            return *cell;
     const bool in = StockRules::isStockIn(m);
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole || role == ListRoles::PillText) {
         switch (index.column()) {
         case Position: return index.row() + 1;
         case When: {
-            auto time = m_times.constFind(m.id);
+            const QString key = keyAt(index.row());
+            auto time = m_times.constFind(key);
             if (time == m_times.constEnd())
-                time = m_times.insert(m.id, StockRules::movementTime(m));
+                time = m_times.insert(key, StockRules::movementTime(m));
             return *time;
         }
         case Item: return StockRules::itemLabel(m);

@@ -4,7 +4,8 @@
 
 #include <QHash>
 
-// The stock movement log as a table, the movement id as the row key; the type is a pill
+// The stock movement log as a table, the movement id as the row key (a key of its own and the "No Entry ID" badge for
+// a movement without a usable id); the type is a pill
 // (green in, red out) through ListRoles; the last column holds the row's delete, drawn by
 // the action column's delegate.
 class MovementsTableModel : public KeyedTableModel<StockMovementModel> {
@@ -14,7 +15,9 @@ public:
 
     explicit MovementsTableModel(QObject *parent = nullptr);
 
-    QString keyOf(const StockMovementModel &movement) const override { return QString::number(movement.id); }
+    QString keyOf(const StockMovementModel &movement) const override;
+    // Why a movement without a usable id is not deleted.
+    static QString noIdReason() { return RecordId::reason(QStringLiteral("log entry"), QStringLiteral("deleted")); }
     // The log as loaded; the times shown are worked out again.
     void setMovements(const QList<StockMovementModel> &movements);
 
@@ -25,5 +28,6 @@ public:
 private:
     // Worked out when a row is first shown: the time zone rules are not free, and a long
     // log is seen a page at a time.
-    mutable QHash<qint64, QString> m_times;
+    // By row key.
+    mutable QHash<QString, QString> m_times;
 };

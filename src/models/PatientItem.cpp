@@ -1,6 +1,7 @@
 #include "models/PatientItem.h"
 
 #include "models/FieldRead.h"
+#include "models/RecordId.h"
 
 #include <QJsonDocument>
 
@@ -10,8 +11,17 @@ std::optional<QString> PatientItem::serverKey() const
 {
     if (!hasServerId())
         return std::nullopt;
+    // A number names a patient only as a whole number above 0 (RecordId), as a number and
+    // as the text of one; any other text is the server's own key.
+    if (id.isDouble()) {
+        const std::optional<qint64> whole = FieldRead::strictInteger(id);
+        if (!whole || !RecordId::usable(*whole))
+            return std::nullopt;
+    }
     const QString key = FieldRead::textOf(id);
-    if (key.isEmpty())
+    bool number = false;
+    const qint64 value = key.toLongLong(&number);
+    if (key.isEmpty() || (number && !RecordId::usable(value)))
         return std::nullopt;
     return key;
 }
@@ -49,8 +59,7 @@ std::optional<PatientItem> PatientItem::fromJson(const QJsonObject &json)
     if (const auto text = read.text({"phone"}))
         p.phone = *text;
     p.email = read.text({"email"});
-    if (const auto text = read.text({"blood_group"}))
-        p.bloodGroup = *text;
+    p.bloodGroup = read.text({"blood_group"});
     if (const auto count = read.integer({"bookings_count", "total_tests"}))
         p.totalTests = *count;
     if (const auto text = read.text({"address"}))
@@ -76,7 +85,7 @@ QJsonObject PatientItem::toJson() const
         {QStringLiteral("gender"), gender},
         {QStringLiteral("phone"), phone},
         {QStringLiteral("email"), orNull(email)},
-        {QStringLiteral("blood_group"), bloodGroup},
+        {QStringLiteral("blood_group"), orNull(bloodGroup)},
         {QStringLiteral("total_tests"), totalTests},
         {QStringLiteral("address"), address},
         {QStringLiteral("history"), history},

@@ -17,7 +17,7 @@ struct PatientItem {
     QString gender = QStringLiteral("Other");
     QString phone;
     std::optional<QString> email;
-    QString bloodGroup = QStringLiteral("O+");
+    std::optional<QString> bloodGroup;   // none when the server gave none
     qint64 totalTests = 1;   // visits
     QString address = QStringLiteral("General Residential Address");
     QString history = QStringLiteral("Routine Clinical Evaluation");
@@ -27,7 +27,7 @@ struct PatientItem {
     // must never stand for a server record in a route.
     bool hasServerId() const;
     // The text the server's id takes in a route; none for a patient known only on this
-    // computer (or an empty id).
+    // computer, an empty id, or a number that is not a whole number above 0.
     std::optional<QString> serverKey() const;
 
     // nullopt when a text field holds another JSON kind, or a visit count is not a whole

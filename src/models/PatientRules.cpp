@@ -96,6 +96,12 @@ QString historyNotes(const PatientItem &patient)
                                       : patient.history);
 }
 
+QString bloodGroupText(const PatientItem &patient)
+{
+    const QString group = patient.bloodGroup.value_or(QString()).trimmed();
+    return group.isEmpty() ? QStringLiteral("Not Tested") : group;
+}
+
 QString bookingPatientProblem(const QString &name, const QString &phone)
 {
     if (name.trimmed().isEmpty())

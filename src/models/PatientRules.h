@@ -36,6 +36,8 @@ QString initial(const PatientItem &patient);         // the name's first letter,
 QString deleteQuestion(const PatientItem &patient);
 QString historyIntro(const PatientItem &patient);
 QString historyNotes(const PatientItem &patient);
+// The stored blood group, "Not Tested" when there is none or it is blank.
+QString bloodGroupText(const PatientItem &patient);
 
 // ---- Booking ---------------------------------------------------------------------------
 

@@ -13,7 +13,12 @@ PatientsTableModel::PatientsTableModel(QObject *parent) : KeyedTableModel<Patien
     connect(this, &QAbstractItemModel::dataChanged, this, forget);
 }
 
-QString PatientsTableModel::keyOf(const PatientItem &patient) const { return patient.patientIdStr; }
+QString PatientsTableModel::keyOf(const PatientItem &patient) const
+{
+    if (patient.serverKey())
+        return patient.patientIdStr;
+    return RecordId::noIdKey(patient.patientIdStr + QLatin1Char('\n') + patient.name + QLatin1Char('\n') + patient.phone);
+}
 
 void PatientsTableModel::setSearch(const QString &search)
 {
@@ -55,7 +60,9 @@ QVariant PatientsTableModel::data(const QModelIndex &index, int role) const
         return {};
     const PatientItem &p = *shown;
     if (role == ListRoles::RowKey)
-        return keyOf(p);
+        return keyAt(index.row());
+    if (role == ListRoles::NoId)
+        return !p.serverKey();
     if (role == ListRoles::Filter) {
         // The name and display id in any letter case, the phone as typed.
         const QString &typed = m_search.text();
@@ -87,6 +94,8 @@ QVariant PatientsTableModel::data(const QModelIndex &index, int role) const
     case Registered:
         return text ? QVariant(PatientRules::registeredOn(p.createdAt)) : QVariant();
     case Actions:
+        if (!p.serverKey())
+            return text ? QVariant(QStringLiteral("View, History; ") + RecordId::kBadge) : QVariant();
         return text ? QVariant(QStringLiteral("View, History, Edit, Delete")) : QVariant();
     default:
         return {};

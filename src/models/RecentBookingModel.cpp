@@ -74,8 +74,8 @@ std::optional<RecentBookingModel> RecentBookingModel::fromJson(const QJsonObject
         booking.barcode = first.type + QStringLiteral(": ") + first.barcode;
 
         const QJsonValue net = b.value(QLatin1String("net_amount"));
-        // Amounts may come as formatted text ("₹1,499.40"); what cannot be read is 0.
-        booking.amount = FieldRead::Figures::percent(FieldRead::isMissing(net) ? b.value(QLatin1String("total_amount")) : net);
+        // Amounts may come as formatted text ("₹1,499.40"); what cannot be read is not known.
+        booking.amount = FieldRead::Figures::knownMoney(FieldRead::isMissing(net) ? b.value(QLatin1String("total_amount")) : net);
         booking.amountText = amountTextOf(booking.amount);
 
         const auto patientName = nestedValue(b, "patient", "name");
@@ -116,7 +116,7 @@ RecentBookingModel RecentBookingModel::madeHere(qint64 id, int age, const QStrin
             booking.samples.append({QStringLiteral("Sample"), barcode});
     }
     booking.barcode = barcode;
-    booking.amount = paid;
+    booking.amount = FieldRead::amountInRange(paid);
     booking.amountText = amountTextOf(paid);
     booking.paymentStatus = paymentStatusFor(paid, total);
     booking.reportStatus = QStringLiteral("in_process");
@@ -131,6 +131,11 @@ QString RecentBookingModel::amountTextOf(double amount)
     if (!shown)
         return QStringLiteral("---");
     return QString(rupee) + QString::number(std::llround(*shown));
+}
+
+QString RecentBookingModel::amountTextOf(const std::optional<double> &amount)
+{
+    return amount ? amountTextOf(*amount) : QStringLiteral("---");
 }
 
 QString RecentBookingModel::paymentStatusFor(double paid, double total)

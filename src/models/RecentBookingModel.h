@@ -27,8 +27,10 @@ struct RecentBookingModel {
     // "<type>: <barcode>" of the first sample; for a booking made here, the barcode text
     // it was made with.
     QString barcode;
-    double amount = 0.0;
-    QString amountText = QStringLiteral("\u20B90");
+    // None when the server gave no amount that can be read (unreadable text, below 0,
+    // beyond FieldRead::kAmountLimit): the text is then "---", never "₹0".
+    std::optional<double> amount;
+    QString amountText = QStringLiteral("---");
     QString paymentStatus = QStringLiteral("unpaid");   // lower case
     QString reportStatus = QStringLiteral("pending");   // lower case
     QString timeText = QStringLiteral("Recent");
@@ -48,6 +50,7 @@ struct RecentBookingModel {
     // "₹" and the amount rounded to a whole number, without grouping; "---" for an amount
     // that is not finite or lies beyond FieldRead::kAmountLimit.
     static QString amountTextOf(double amount);
+    static QString amountTextOf(const std::optional<double> &amount);
     // "paid", "partial" or "unpaid".
     static QString paymentStatusFor(double paid, double total);
 

@@ -78,7 +78,9 @@ QVariant ReportsTableModel::data(const QModelIndex &index, int role) const
     const ReportModel &r = *report;
     const int column = index.column();
     if (role == ListRoles::RowKey)
-        return keyOf(r);
+        return keyAt(index.row());
+    if (role == ListRoles::NoId)
+        return !RecordId::usable(r.id);
     if (role == ListRoles::Filter)
         // The booking number, the patient's name and phone: what the search looks in.
         return QStringList{r.booking ? r.booking->bookingNo : QString(), r.booking ? r.booking->patientName : QString(), patientPhone(r)}.join(QLatin1Char('\n'));
@@ -135,7 +137,7 @@ QVariant ReportsTableModel::data(const QModelIndex &index, int role) const
             return approved ? approvalDate(r) : QString();
         if (role == Qt::AccessibleTextRole)
             return approved ? QStringLiteral("Approved, ") + approvalDate(r) : QStringLiteral("Pending");
-        if (role == MutedRole)
+        if (role == ListRoles::Muted)
             return !approved;
         return {};
     }

@@ -17,8 +17,6 @@ public:
         // The keys of the row's actions in the order shown (QStringList), and their labels.
         ActionKeysRole = Qt::UserRole + 100,
         ActionTextsRole,
-        // Whether the approver's text is the grey "Pending".
-        MutedRole,
     };
 
     explicit ReportsTableModel(QObject *parent = nullptr);
@@ -27,7 +25,10 @@ public:
     // filtered list, for the "#" column.
     void setRows(QList<ReportModel> rows, int firstPosition);
     const ReportModel *reportAt(int row) const { return recordAt(row); }
-    QString keyOf(const ReportModel &report) const override { return QString::number(report.id); }
+    QString keyOf(const ReportModel &report) const override
+    {
+        return RecordId::rowKey(report.id, report.booking ? report.booking->bookingNo : QString());
+    }
     void setOffersPayment(bool offers) { m_offersPayment = offers; }
 
     // The actions a table row offers for a report, in order, and the label of each. The

@@ -17,7 +17,12 @@ QVariant StaffTableModel::data(const QModelIndex &index, int role) const
         return {};
     const StaffModel &s = *account;
     if (role == ListRoles::RowKey)
-        return keyOf(s);
+        return keyAt(index.row());
+    if (role == ListRoles::NoId)
+        return !RecordId::usable(s.id);
+    if (index.column() == Actions && !RecordId::usable(s.id))
+        if (const std::optional<QVariant> cell = RecordId::badgeCell(role, noIdReason()))
+            return *cell;
     // The phone as the server keeps it: a search by digits finds it, "---" does not.
     if (role == ListRoles::Filter)
         return QStringList{s.name, s.email, s.phone.value_or(QString())}.join(QLatin1Char('\n'));

@@ -29,12 +29,18 @@ QVariant StockTableModel::data(const QModelIndex &index, int role) const
         return {};
     const StockItemModel &it = *item;
     if (role == ListRoles::RowKey)
-        return keyOf(it);
+        return keyAt(index.row());
+    if (role == ListRoles::NoId)
+        return !RecordId::usable(it.id);
+    if (index.column() == Actions && !RecordId::usable(it.id))
+        if (const std::optional<QVariant> cell = RecordId::badgeCell(role, noIdReason()))
+            return *cell;
     const bool low = StockRules::isLow(it);
     if (role == ListRoles::Filter) {
-        auto text = m_filterTexts.constFind(it.id);
+        const QString key = keyAt(index.row());
+        auto text = m_filterTexts.constFind(key);
         if (text == m_filterTexts.constEnd())
-            text = m_filterTexts.insert(it.id, QStringList{it.name, it.category, it.vendor.value_or(QString())}.join(QLatin1Char('\n')));
+            text = m_filterTexts.insert(key, QStringList{it.name, it.category, it.vendor.value_or(QString())}.join(QLatin1Char('\n')));
         return *text;
     }
     if (role == ListRoles::ChipKeys)

@@ -6,7 +6,8 @@
 
 // The stock items as a table: display text per cell, the current stock as a pill (red when
 // low, green otherwise) through ListRoles, the row's actions (drawn by the action column's
-// delegate), the item id as the row key, the searchable text (name, category, vendor) and
+// delegate), the item id as the row key (a key of its own and the "No Entry ID" badge for an item
+// without a usable id), the searchable text (name, category, vendor) and
 // the "low_stock" chip for the list's filter.
 class StockTableModel : public KeyedTableModel<StockItemModel> {
     Q_OBJECT
@@ -15,7 +16,12 @@ public:
 
     explicit StockTableModel(QObject *parent = nullptr);
 
-    QString keyOf(const StockItemModel &item) const override { return QString::number(item.id); }
+    QString keyOf(const StockItemModel &item) const override { return RecordId::rowKey(item.id, item.name); }
+    // Why an item without a usable id is neither stocked in or out, edited nor deleted.
+    static QString noIdReason()
+    {
+        return RecordId::reason(QStringLiteral("stock item"), QStringLiteral("stocked in or out, edited or deleted"));
+    }
     // The items as loaded: a first fill takes them whole, a reload keeps each by its id.
     void setItems(const QList<StockItemModel> &items);
 
@@ -24,7 +30,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    // Each item's searchable text, made when the search first reads it: a keystroke reads
-    // every item's.
-    mutable QHash<qint64, QString> m_filterTexts;
+    // Each item's searchable text by its row key, made when the search first reads it: a
+    // keystroke reads every item's.
+    mutable QHash<QString, QString> m_filterTexts;
 };

@@ -85,8 +85,10 @@ QString exportText(const QList<TestModel> &tests)
             appendCell(out, cell);
             out += QLatin1Char(',');
         }
-        // A number the client formats itself; it cannot start a formula.
-        out += QString::number(t.price, 'f', 2);
+        // A number the client formats itself; it cannot start a formula. A price not known
+        // is left empty, never written as 0.
+        if (t.price)
+            out += QString::number(*t.price, 'f', 2);
         const QString rest[] = {
             t.unit.value_or(QString()),
             t.defaultValue.value_or(QString()),

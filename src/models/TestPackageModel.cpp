@@ -8,7 +8,7 @@ double sumOfPositivePrices(const QList<TestModel> &tests)
     double sum = 0;
     for (const TestModel &t : tests)
         if (t.price > 0)
-            sum += t.price;
+            sum += *t.price;
     return sum;
 }
 } // namespace

@@ -1,5 +1,7 @@
 #include "models/TestPickModel.h"
 
+#include "models/CheckoutRules.h"
+
 TestPickModel::TestPickModel(QObject *parent)
     : QAbstractListModel(parent)
 {
@@ -104,7 +106,7 @@ QVariant TestPickModel::data(const QModelIndex &index, int role) const
     const TestModel *test = index.isValid() ? testAt(index.row()) : nullptr;
     if (!test)
         return {};
-    const QString price = QStringLiteral("₹") + QString::number(test->price, 'f', 0);
+    const QString price = CheckoutRules::priceText(test->price);
     switch (role) {
     case Qt::DisplayRole:
         return test->name + QStringLiteral("   ") + price + QLatin1Char('\n') + detailLine(*test, m_gender, m_age);
@@ -117,7 +119,7 @@ QVariant TestPickModel::data(const QModelIndex &index, int role) const
     case TestIdRole:
         return test->id;
     case PriceRole:
-        return test->price;
+        return test->price ? QVariant(*test->price) : QVariant();
     case RangeRole:
         return rangeFor(*test, m_gender, m_age);
     default:

@@ -55,14 +55,17 @@ void TestsTableModel::setRows(const QList<TestModel> &tests, const QList<TestPac
 
 void TestsTableModel::setSelectedIds(const QList<qint64> &ids)
 {
-    m_selected = ids;
-    m_selectedSet = QSet<qint64>(ids.cbegin(), ids.cend());
+    m_selected.clear();
+    for (qint64 id : ids)
+        if (RecordId::usable(id))
+            m_selected.append(id);
+    m_selectedSet = QSet<qint64>(m_selected.cbegin(), m_selected.cend());
     announceSelection();
 }
 
 void TestsTableModel::setSelected(qint64 id, bool selected)
 {
-    if (selected == m_selectedSet.contains(id))
+    if (selected == m_selectedSet.contains(id) || (selected && !RecordId::usable(id)))
         return;
     if (selected) {
         m_selected.append(id);
@@ -88,7 +91,8 @@ Qt::ItemFlags TestsTableModel::flags(const QModelIndex &index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
-    if (index.column() == Select)
+    const TestModel *test = recordAt(index.row());
+    if (index.column() == Select && test && RecordId::usable(test->id))
         f |= Qt::ItemIsUserCheckable;
     return f;
 }
@@ -112,8 +116,16 @@ QVariant TestsTableModel::data(const QModelIndex &index, int role) const
     if (role == TestIdRole)
         return t.id;
     if (role == ListRoles::RowKey)
-        return QString::number(t.id);
+        return keyAt(index.row());
+    const bool noId = !RecordId::usable(t.id);
+    if (role == ListRoles::NoId)
+        return noId;
     const int column = index.column();
+    if (noId && column == Actions)
+        if (const std::optional<QVariant> cell = RecordId::badgeCell(role, noIdReason()))
+            return *cell;
+    if (noId && column == Select && role == Qt::ToolTipRole)
+        return noIdReason();
     if (column == Select && role == Qt::CheckStateRole)
         return m_selectedSet.contains(t.id) ? Qt::Checked : Qt::Unchecked;
     const auto text = [&]() -> QString {
@@ -156,6 +168,8 @@ bool TestsTableModel::setData(const QModelIndex &index, const QVariant &value, i
         return false;
     const TestModel *row = recordAt(index.row());
     if (!row)
+        return false;
+    if (!RecordId::usable(row->id))
         return false;
     setSelected(row->id, value.toInt() == Qt::Checked);
     return true;

@@ -11,7 +11,8 @@
 
 // The tests of the test management page as a table: a selection box, "#", name (with its
 // short name and print heading), test master (with sample-type chips), profile, method
-// and the row actions. Rows are known by test id, so a reload keeps the current row and
+// and the row actions. Rows are known by test id (a key of their own for tests without a
+// usable id, which show the "No Entry ID" badge), so a reload keeps the current row and
 // scroll on the same test. The selection is kept here by test id, in the order ticked.
 class TestsTableModel : public KeyedTableModel<TestModel> {
     Q_OBJECT
@@ -21,13 +22,19 @@ public:
 
     explicit TestsTableModel(QObject *parent = nullptr);
 
-    QString keyOf(const TestModel &test) const override { return QString::number(test.id); }
+    QString keyOf(const TestModel &test) const override
+    {
+        return RecordId::rowKey(test.id, test.name + QLatin1Char('\n') + test.shortName);
+    }
+    // Why a test without a usable id is neither edited, deleted nor ticked for a bulk delete.
+    static QString noIdReason() { return RecordId::reason(QStringLiteral("test")); }
 
     // New rows and the profiles their profile names come from; the selection stays.
     void setRows(const QList<TestModel> &tests, const QList<TestPackageModel> &packages);
     const QList<TestPackageModel> &packages() const { return m_packages; }
 
-    // Selection by test id, in the order ticked.
+    // Selection by test id, in the order ticked. A test without a usable id is never
+    // selected: the selection would name every such test, and a delete none of them.
     const QList<qint64> &selectedIds() const { return m_selected; }
     bool isSelected(qint64 id) const { return m_selectedSet.contains(id); }
     void setSelectedIds(const QList<qint64> &ids);

@@ -47,25 +47,43 @@ void BookingProvider::reset()
     Q_EMIT changed();
 }
 
-double BookingProvider::subtotal() const
+std::optional<double> BookingProvider::subtotal() const
 {
     // A priced selection may well cost nothing (a free profile): its 0 stands.
     if (m_subtotalOverride)
         return *m_subtotalOverride;
     double sum = 0;
-    for (const TestModel &test : m_selectedTests)
-        sum += test.price;
+    for (const TestModel &test : m_selectedTests) {
+        if (!test.price)
+            return std::nullopt;
+        sum += *test.price;
+    }
     return sum;
+}
+
+QList<TestModel> BookingProvider::unpricedTests() const
+{
+    QList<TestModel> unpriced;
+    if (!m_subtotalOverride)
+        std::copy_if(m_selectedTests.cbegin(), m_selectedTests.cend(), std::back_inserter(unpriced),
+                     [](const TestModel &t) { return !t.price; });
+    return unpriced;
 }
 
 double BookingProvider::homeVisitFee() const { return m_visitType == QLatin1String("visit_home") ? 10.0 : 0.0; }
 
-double BookingProvider::totalAmount() const
+std::optional<double> BookingProvider::totalAmount() const
 {
-    return std::clamp(subtotal() + homeVisitFee() - m_discount, 0.0, 999999.0);
+    const std::optional<double> sum = subtotal();
+    if (!sum)
+        return std::nullopt;
+    return std::clamp(*sum + homeVisitFee() - m_discount, 0.0, 999999.0);
 }
 
-double BookingProvider::paidAmount() const { return m_paidOverride ? *m_paidOverride : totalAmount(); }
+std::optional<double> BookingProvider::paidAmount() const
+{
+    return m_paidOverride ? std::optional<double>(*m_paidOverride) : totalAmount();
+}
 
 void BookingProvider::setDoctor(const std::optional<DoctorModel> &doctor)
 {
@@ -180,9 +198,10 @@ BookingRequest BookingProvider::request() const
     r.packageIds = m_packageIds;
     for (auto it = m_packagePrices.cbegin(); it != m_packagePrices.cend(); ++it)
         r.packagePrices.insert(QString::number(it.key()), it.value());
-    r.totalAmount = subtotal();
+    // submitBooking sends nothing while these are not known.
+    r.totalAmount = subtotal().value_or(0);
     r.discount = m_discount;
-    r.paidAmount = paidAmount();
+    r.paidAmount = paidAmount().value_or(0);
     r.paymentMode = m_paymentMethod.toLower().contains(QLatin1String("cash")) ? QStringLiteral("cash")
                                                                               : QStringLiteral("card");
     r.visitType = m_visitType;
@@ -200,6 +219,12 @@ QCoro::Task<bool> BookingProvider::submitBooking()
     // and report whatever the server keeps under that id.
     if (std::any_of(m_selectedTests.cbegin(), m_selectedTests.cend(), [](const TestModel &t) { return t.isBuiltIn; })) {
         m_lastError = kBuiltInTests;
+        Q_EMIT changed();
+        co_return false;
+    }
+    // A test the catalogue gave no price for would go out at a made-up 0.
+    if (const QList<TestModel> unpriced = unpricedTests(); !unpriced.isEmpty()) {
+        m_lastError = priceNotKnownProblem(unpriced.first());
         Q_EMIT changed();
         co_return false;
     }

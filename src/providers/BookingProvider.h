@@ -61,13 +61,19 @@ public:
     };
     const std::optional<QueuedBooking> &queuedBooking() const { return m_queued; }
 
-    // The subtotal setBilling fixed, else the selected tests' prices added up.
-    double subtotal() const;
+    // The subtotal setBilling fixed, else the selected tests' prices added up: none while
+    // a selected test has no price the catalogue gave (unpricedTests).
+    std::optional<double> subtotal() const;
     // 10 rupees for exactly "visit_home".
     double homeVisitFee() const;
-    // subtotal + home visit fee - discount, within 0 to 999999.
-    double totalAmount() const;
-    double paidAmount() const;
+    // subtotal + home visit fee - discount, within 0 to 999999; none while the subtotal is
+    // not known.
+    std::optional<double> totalAmount() const;
+    // What setBilling fixed as paid, else the total.
+    std::optional<double> paidAmount() const;
+    // The selected tests whose price makes the subtotal and is not known, in the order
+    // chosen; none once setBilling fixed the subtotal.
+    QList<TestModel> unpricedTests() const;
 
     void setDoctor(const std::optional<DoctorModel> &doctor);
     void setCollectionDate(const QDateTime &date);
@@ -91,7 +97,8 @@ public:
                     double amountPaid, double subtotal);
 
     // Sends the booking; true when the server took it or it was queued on this computer.
-    // No tests, a built-in sample test or a submission already under way: false, nothing sent.
+    // No tests, a built-in sample test, a subtotal that is not known or a submission
+    // already under way: false, nothing sent.
     QCoro::Task<bool> submitBooking();
 
     // What submitBooking sends for the current state.
@@ -106,6 +113,13 @@ public:
     static inline const QString kNoTests = QStringLiteral("Please select at least 1 diagnostic test or package.");
     static inline const QString kBuiltInTests = QStringLiteral(
         "Built-in sample tests cannot be booked. Reload the test catalogue from the server and choose the tests again.");
+    // Why a booking with a test of no known price cannot go on; it names the test.
+    static QString priceNotKnownProblem(const TestModel &test)
+    {
+        return QStringLiteral("The price of %1 is not known. The booking cannot be confirmed until the test "
+                              "catalogue gives its price.")
+            .arg(test.name);
+    }
     // What the desk reads of a booking kept because the server refused the session.
     static inline const QString kKeptUntilSignIn = QStringLiteral(
         "The session has ended. The booking is kept on this computer and will be sent after you sign in again; "

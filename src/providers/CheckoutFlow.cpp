@@ -3,12 +3,19 @@
 #include "models/PatientRules.h"
 #include "providers/BookingProvider.h"
 
+#include <algorithm>
+
 namespace CheckoutFlow {
 
 QString orderProblem(const BookingProvider &booking)
 {
-    if (booking.selectedTests().isEmpty())
+    const QList<TestModel> &tests = booking.selectedTests();
+    if (tests.isEmpty())
         return BookingProvider::kNoTests;
+    if (std::any_of(tests.cbegin(), tests.cend(), [](const TestModel &t) { return t.isBuiltIn; }))
+        return BookingProvider::kBuiltInTests;
+    if (const QList<TestModel> unpriced = booking.unpricedTests(); !unpriced.isEmpty())
+        return BookingProvider::priceNotKnownProblem(unpriced.first());
     return PatientRules::bookingPatientProblem(booking.patientName(), booking.patientPhone());
 }
 

@@ -7,8 +7,9 @@ class BookingProvider;
 // The two steps of the catalogue checkout that change the booking.
 namespace CheckoutFlow {
 
-// Why the order cannot go on as the booking holds it: no test chosen, then the
-// beneficiary's name and phone by the booking wizard's own patient rule. Empty when it can.
+// Why the order cannot go on as the booking holds it: no test chosen, a built-in sample
+// test, a test whose price is not known (named), then the beneficiary's name and phone by
+// the booking wizard's own patient rule. Empty when it can.
 QString orderProblem(const BookingProvider &booking);
 
 // "Place Order": the beneficiary as typed, without blanks around it, with the age and

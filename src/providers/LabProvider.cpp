@@ -159,7 +159,9 @@ QCoro::Task<void> LabProvider::fetchInitialData()
             co_return;
     } else {
         // Shown only when no newer run is under way; what this run did get stays with it.
-        if (!m_catalogue.finish(ticket, ApiAnswer<Catalogue>::failure(kCatalogueNotLoaded)))
+        // The server's words of the wizard's answer say why, where it gave any.
+        const QString why = !wizard.ok() && !wizard.error().isEmpty() ? wizard.error() : kCatalogueNotLoaded;
+        if (!m_catalogue.finish(ticket, ApiAnswer<Catalogue>::failure(why)))
             co_return;
         m_catalogue.set(std::move(merged));
     }
@@ -171,6 +173,8 @@ QCoro::Task<void> LabProvider::fetchInitialData()
     m_doctorsFailed = doctorsFailed;
     Q_EMIT changed();
 }
+
+bool LabProvider::hasLaboratoryTests() const { return hasServerTests(tests()); }
 
 void LabProvider::syncWithTestsList(const QList<TestModel> &tests)
 {

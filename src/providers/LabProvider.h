@@ -34,8 +34,12 @@ public:
     const QList<DepartmentModel> &departments() const { return m_catalogue.value().departments; }
     // A catalogue load is under way whose answer would still be shown.
     bool isLoading() const { return m_catalogue.isLoading(); }
-    // Why the newest catalogue load failed; none once a good one is shown.
+    // Why the newest catalogue load failed (the server's words when it gave any); none once
+    // a good one is shown.
     const std::optional<QString> &catalogueError() const { return m_catalogue.error(); }
+    // The tests hold rows of the laboratory's (from the server or its saved copy), not only
+    // the built-in stand-ins, which nothing may be booked against.
+    bool hasLaboratoryTests() const;
     QString selectedCategory() const { return m_selectedCategory; }
     QString searchQuery() const { return m_searchQuery; }
     // True when the newest finished load could not get the list from the server: the

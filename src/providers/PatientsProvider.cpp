@@ -1,5 +1,6 @@
 #include "providers/PatientsProvider.h"
 
+#include "models/RecordId.h"
 #include "providers/LabProvider.h"
 #include "services/ApiService.h"
 #include "services/StorageService.h"
@@ -125,7 +126,6 @@ void PatientsProvider::registerNewPatientDynamically(const QString &address, qin
         added.phone = phone;
         added.address = address;
         added.email.reset();
-        added.bloodGroup = QStringLiteral("O+");
         added.totalTests = 1;
         added.history = QStringLiteral("New Patient Booking Registration");
         rows.prepend(added);
@@ -142,6 +142,12 @@ void PatientsProvider::registerNewPatientDynamically(const QString &address, qin
     Q_EMIT changed();
 }
 
+QString PatientsProvider::noKeyText(const PatientItem &patient)
+{
+    // An id the server gave that names no record (0, below 0) is no id either.
+    return patient.hasServerId() ? RecordId::reason(QStringLiteral("patient")) : kNotOnServer;
+}
+
 QCoro::Task<WriteOutcome> PatientsProvider::changeOnServer(const PatientItem &patient,
                                                            std::function<QCoro::Task<WriteOutcome>(QString key)> send,
                                                            QString failureText)
@@ -152,9 +158,9 @@ QCoro::Task<WriteOutcome> PatientsProvider::changeOnServer(const PatientItem &pa
     // A display id made on this computer names no record on the server.
     const std::optional<QString> key = patient.serverKey();
     if (!key) {
-        m_lastError = kNotOnServer;
+        m_lastError = noKeyText(patient);
         Q_EMIT changed();
-        co_return WriteOutcome::refusedWith(kNotOnServer);
+        co_return WriteOutcome::refusedWith(*m_lastError);
     }
     const WriteOutcome outcome = co_await send(*key);
     if (!self || generation != m_generation)

@@ -54,6 +54,9 @@ public:
 
     static inline const QString kNotOnServer = QStringLiteral(
         "This patient has not been saved on the server yet. Reload the patient list and try again.");
+    // Why a patient without a server key (PatientItem::serverKey) is neither changed nor
+    // deleted.
+    static QString noKeyText(const PatientItem &patient);
     static inline const QString kChangeNotKnown = QStringLiteral(
         "No clear answer from the server: the change may have been made. The patient list was reloaded; check it there.");
     static inline const QString kShowingCopy = QStringLiteral(

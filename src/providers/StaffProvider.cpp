@@ -1,5 +1,6 @@
 #include "providers/StaffProvider.h"
 
+#include "models/RecordId.h"
 #include "models/StaffRules.h"
 #include "services/api/ApiPeopleCalls.h"
 
@@ -12,6 +13,9 @@ StaffProvider::StaffProvider(QObject *parent) : QObject(parent) {}
 
 std::optional<StaffModel> StaffProvider::account(qint64 id) const
 {
+    // Accounts without a usable id all read as one id: none of them is the one asked for.
+    if (!RecordId::usable(id))
+        return std::nullopt;
     for (const StaffModel &s : staff())
         if (s.id == id)
             return s;

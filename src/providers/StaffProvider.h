@@ -23,6 +23,7 @@ public:
     const QList<PermissionModel> &availablePermissions() const { return m_directory.value().permissions; }
     bool isLoading() const { return m_directory.isLoading(); }
     std::optional<QString> loadError() const { return m_directory.error(); }
+    // The account with this id; none for an id that is not usable (RecordId).
     std::optional<StaffModel> account(qint64 id) const;
 
     QString searchQuery() const { return m_search; }

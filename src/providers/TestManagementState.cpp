@@ -185,6 +185,11 @@ QCoro::Task<TestManagementState::BulkDeleteResult> TestManagementState::deleteTe
             result.refused.append(test.name + QStringLiteral(": ") + kBuiltInRefusal);
             continue;
         }
+        // Never sent: the delete would name no test, or another one.
+        if (!RecordId::usable(test.id)) {
+            result.refused.append(test.name + QStringLiteral(": ") + TestsTableModel::noIdReason());
+            continue;
+        }
         auto deleting = ApiCatalogCalls::removeTest(test.id);
         const WriteOutcome outcome = co_await std::move(deleting);
         if (outcome.done())

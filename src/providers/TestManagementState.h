@@ -121,8 +121,8 @@ public:
         QStringList unknown;   // names whose answer never came
     };
     // Deletes the tests one after the other, each awaited, then empties the selection and
-    // reloads the tests. A failure does not stop the run. Built-in examples are refused
-    // without a request, here and in deleteTest and saveTest.
+    // reloads the tests. A failure does not stop the run. Built-in examples and tests
+    // without a usable id are refused without a request, here and in deleteTest and saveTest.
     QCoro::Task<BulkDeleteResult> deleteTests(QList<TestModel> tests);
     // One delete; the tests are reloaded unless the server refused.
     QCoro::Task<WriteOutcome> deleteTest(qint64 id);

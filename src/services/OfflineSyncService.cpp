@@ -213,6 +213,8 @@ QString syncStatusText(SyncStatus status)
         return QStringLiteral("SyncStatus.offline");
     case SyncStatus::syncing:
         return QStringLiteral("SyncStatus.syncing");
+    case SyncStatus::checking:
+        return QStringLiteral("SyncStatus.checking");
     }
     return QString();
 }
@@ -247,6 +249,7 @@ void OfflineSyncService::startSyncEngine()
     auto count = refreshPendingCount();
     m_startDelay.setSingleShot(true);
     connect(&m_startDelay, &QTimer::timeout, this, [this] {
+        auto first = processBackgroundSync();
         m_syncTimer = std::make_unique<QTimer>();
         connect(m_syncTimer.get(), &QTimer::timeout, this, [this] { auto pass = processBackgroundSync(); });
         m_syncTimer->start(periodMs);

@@ -10,7 +10,8 @@
 #include <QTimer>
 #include <memory>
 
-enum class SyncStatus { online, offline, syncing };
+// `checking` until the first probe has answered: nothing is known of the server yet.
+enum class SyncStatus { online, offline, syncing, checking };
 QString syncStatusText(SyncStatus status); // "SyncStatus.online" …
 
 // One request to the server that goes on after its caller stopped waiting for it: a
@@ -99,8 +100,10 @@ public:
     static QString probeHostName();
     static void setProbeHostNameForTesting(const QString &host);
 
-    // Timer settings; tests shorten them before the instance is made.
-    static inline int startDelayMs = 5000;
+    // Timer settings; tests change them before the instance is made. The first pass runs
+    // `startDelayMs` after the instance is made (at once: until its probe answers, the
+    // server's state is not known), then one every `periodMs`.
+    static inline int startDelayMs = 0;
     static inline int periodMs = 15000;
 
 Q_SIGNALS:
@@ -118,7 +121,7 @@ private:
     void startSyncEngine();
     void setStatus(SyncStatus status);
 
-    SyncStatus m_status = SyncStatus::online;
+    SyncStatus m_status = SyncStatus::checking;
     int m_pendingCount = 0;
     int m_setAsideCount = 0;
     bool m_queueReadable = true;

@@ -4,6 +4,7 @@
 #include "widgets/AfterFirstPaint.h"
 #include "widgets/DropDownAccessible.h"
 #include "widgets/Icons.h"
+#include "widgets/ScrollAreaAccessible.h"
 #include "widgets/WrapLabel.h"
 
 #include <QApplication>
@@ -39,6 +40,8 @@ void AppStyle::apply(QApplication &app, Sheet sheet)
     app.setStyleSheet(wholeSheetWaits ? theme.signInSheet : theme.styleSheet);
     // Every drop-down is heard by its label, whichever page builds the first one.
     DropDownAccessible::install();
+    // A screen reader's walk survives the scroll bars coming and going under it.
+    ScrollAreaAccessible::install();
 }
 
 void AppStyle::completeSheet()

@@ -80,6 +80,10 @@ SyncStatusBadge::Look SyncStatusBadge::lookFor(SyncStatus status, int n, int set
     case SyncStatus::syncing:
         return {n > 0 ? QStringLiteral("Syncing %1 in background...").arg(n) : QStringLiteral("Syncing live..."),
                 QString(), AppTheme::primarySoft, AppTheme::primary};
+    case SyncStatus::checking:
+        // Nothing is known of the server yet: neither synced nor offline.
+        return {n > 0 ? QStringLiteral("Checking server (%1 pending sync)").arg(n) : QStringLiteral("Checking server..."),
+                QStringLiteral("hourglass_empty"), AppTheme::mutedGround, AppTheme::slate};
     case SyncStatus::online:
         break;
     }
@@ -99,6 +103,8 @@ QString SyncStatusBadge::tapMessageFor(SyncStatus status)
         return QStringLiteral("Offline Mode: Changes are saved locally and will upload automatically once connected.");
     case SyncStatus::syncing:
         return QStringLiteral("Uploading pending transactions in background...");
+    case SyncStatus::checking:
+        return QStringLiteral("Checking the connection to the server...");
     case SyncStatus::online:
         break;
     }

@@ -59,7 +59,7 @@ private:
     QSize targetSize() const;
 
     bool m_compact;
-    SyncStatus m_status = SyncStatus::online;
+    SyncStatus m_status = SyncStatus::checking;
     int m_pending = 0;
     int m_setAside = 0;
     bool m_unreadable = false;

@@ -9,6 +9,15 @@ QString text(const WriteOutcome &outcome, const QString &doneText, const QString
     return outcome.said(OutcomeWords::withMaybe(doneText, failedText, maybeText));
 }
 
+bool refusedWithoutId(QWidget *where, bool hasId, const QString &why)
+{
+    if (hasId)
+        return false;
+    if (where)
+        MessageBar::show(where, why, MessageBar::Kind::failure);
+    return true;
+}
+
 void show(QWidget *where, const WriteOutcome &outcome, const OutcomeWords &words)
 {
     if (!where)

@@ -21,6 +21,10 @@ void show(QWidget *where, const WriteOutcome &outcome, const OutcomeWords &words
 // have been deleted") for an outcome not known.
 void show(QWidget *where, const WriteOutcome &outcome, const QString &doneText, const QString &failedText,
           const QString &maybeText);
+// For a write to a record without a usable id (models/RecordId), which is never sent: says
+// `why` about `where` in the failure colour and answers true; false (and says nothing) for
+// a record with one.
+bool refusedWithoutId(QWidget *where, bool hasId, const QString &why);
 // The text of an outcome, as show() writes it.
 QString text(const WriteOutcome &outcome, const QString &doneText, const QString &failedText, const QString &maybeText);
 

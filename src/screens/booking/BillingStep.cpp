@@ -203,8 +203,8 @@ void BillingStep::refresh()
     m_batches->setText(CountText::of(samples.size(), tr("Sample"), tr("Samples"))
                        + QStringLiteral(" (%1)").arg(samples.join(QStringLiteral(", "))));
     const double subtotal = m_state.subtotal(m_labs);
-    m_subtotal->setText(BookingUi::rupees(subtotal));
-    m_net->setText(BookingUi::rupees(m_state.netPayable(m_labs)));
+    m_subtotal->setText(m_state.amountShown(m_labs, subtotal));
+    m_net->setText(m_state.amountShown(m_labs, m_state.netPayable(m_labs)));
     const QString problem = discountProblem(m_state.discount(), subtotal);
     m_discountError->setText(problem);
     m_discountError->setVisible(!problem.isEmpty());

@@ -16,7 +16,8 @@
 namespace {
 constexpr int kMaxWidth = 550;
 
-QLabel *infoRow(QVBoxLayout *rows, const QString &label, const QString &object, QWidget *parent, QWidget **rowOut = nullptr)
+QLabel *infoRow(QVBoxLayout *rows, const QString &label, const QString &object, QWidget *parent, QWidget **rowOut = nullptr,
+                QLabel **captionOut = nullptr)
 {
     if (rows->count() > 0) {
         auto *line = new QFrame(parent);
@@ -27,7 +28,8 @@ QLabel *infoRow(QVBoxLayout *rows, const QString &label, const QString &object, 
     auto *row = new QWidget(parent);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 6, 0, 6);
-    layout->addWidget(BookingUi::text(label, AppTheme::TextRole::caption, row));
+    QLabel *caption = BookingUi::text(label, AppTheme::TextRole::caption, row);
+    layout->addWidget(caption);
     layout->addStretch(1);
     QLabel *value = BookingUi::text(QString(), AppTheme::TextRole::body, row);
     value->setObjectName(object);
@@ -38,6 +40,8 @@ QLabel *infoRow(QVBoxLayout *rows, const QString &label, const QString &object, 
     rows->addWidget(row);
     if (rowOut)
         *rowOut = row;
+    if (captionOut)
+        *captionOut = caption;
     return value;
 }
 } // namespace
@@ -69,19 +73,20 @@ BookingSuccessScreen::BookingSuccessScreen(BookingProvider &booking, const QStri
     column->setContentsMargins(20, 24, 20, 24);
     column->setSpacing(14);
     column->addStretch(1);
-    auto *badge = new QLabel(content);
-    badge->setObjectName(QStringLiteral("successBadge"));
-    badge->setFixedSize(120, 120);
-    badge->setAlignment(Qt::AlignCenter);
-    badge->setPixmap(Icons::icon(QStringLiteral("event_note"), AppTheme::success).pixmap(56, 56));
-    column->addWidget(badge, 0, Qt::AlignHCenter);
-    QLabel *title = BookingUi::text(tr("Booking Done"), AppTheme::TextRole::display, content);
-    title->setAlignment(Qt::AlignCenter);
-    column->addWidget(title);
-    QLabel *line = BookingUi::text(tr("Your test has been booked\nsuccessfully!"), AppTheme::TextRole::body, content);
-    line->setObjectName(QStringLiteral("successLine"));
-    line->setAlignment(Qt::AlignCenter);
-    column->addWidget(line);
+    m_badge = new QLabel(content);
+    m_badge->setObjectName(QStringLiteral("successBadge"));
+    m_badge->setFixedSize(120, 120);
+    m_badge->setAlignment(Qt::AlignCenter);
+    column->addWidget(m_badge, 0, Qt::AlignHCenter);
+    m_title = BookingUi::text(QString(), AppTheme::TextRole::display, content);
+    m_title->setObjectName(QStringLiteral("successTitle"));
+    m_title->setAlignment(Qt::AlignCenter);
+    column->addWidget(m_title);
+    m_line = BookingUi::text(QString(), AppTheme::TextRole::body, content);
+    m_line->setObjectName(QStringLiteral("successLine"));
+    m_line->setAlignment(Qt::AlignCenter);
+    m_line->setWordWrap(true);
+    column->addWidget(m_line);
 
     if (bookingNo.isEmpty()) {
         QLabel *notice = BookingUi::text(numberNotGivenNotice(), AppTheme::TextRole::caption, content);
@@ -104,7 +109,9 @@ BookingSuccessScreen::BookingSuccessScreen(BookingProvider &booking, const QStri
     auto *rows = new QVBoxLayout(card);
     rows->setContentsMargins(18, 10, 18, 10);
     rows->setSpacing(0);
-    m_number = infoRow(rows, tr("Booking No"), QStringLiteral("successBookingNo"), card);
+    m_number = infoRow(rows, tr("Booking No"), QStringLiteral("successBookingNo"), card, nullptr, &m_numberCaption);
+    m_numberCaption->setObjectName(QStringLiteral("successBookingNoLabel"));
+    m_numberCaption->setWordWrap(false);
     if (bookingNo.isEmpty()) {
         m_number->setText(numberNotGivenText());
         AppStyle::setTextRole(m_number, AppTheme::TextRole::caption);
@@ -156,18 +163,47 @@ QString BookingSuccessScreen::waitingText(BookingOutcome::Waiting reason)
 
 void BookingSuccessScreen::refresh()
 {
+    // A booking kept on this computer is not booked until the server confirms it: till
+    // then the page says where it is, and its number is only a reference of this computer.
+    bool waiting = false;
     if (m_offlineNotice) {
         // This screen's booking, while it waits on this computer and once the server settled it.
         const auto &queued = m_booking.queuedBooking();
         const bool ours = queued && queued->offlineNo == m_bookingNo;
         const bool confirmed = ours && queued->made;
-        m_number->setText(confirmed && !queued->madeAs.isEmpty() ? queued->madeAs : m_bookingNo);
+        waiting = !confirmed;
+        if (!confirmed) {
+            m_number->setText(m_bookingNo);
+        } else if (queued->madeAs.isEmpty()) {
+            m_number->setText(numberNotGivenText());
+            AppStyle::setTextRole(m_number, AppTheme::TextRole::caption);
+        } else {
+            m_number->setText(queued->madeAs);
+        }
         m_offlineNotice->setText(confirmed ? confirmedText() : waitingText(m_waiting));
         AppStyle::setTextRole(m_offlineNotice, confirmed ? AppTheme::TextRole::success : AppTheme::TextRole::warning);
     }
+    if (waiting != m_shownWaiting || m_title->text().isEmpty()) {
+        m_shownWaiting = waiting;
+        m_title->setText(waiting ? savedTitle() : tr("Booking Done"));
+        m_line->setText(waiting ? savedLine() : tr("Your test has been booked\nsuccessfully!"));
+        m_numberCaption->setText(waiting ? localReferenceLabel() : tr("Booking No"));
+        // A local reference is not the server's number: it is not shown in its colour.
+        if (!m_bookingNo.isEmpty())
+            AppStyle::setStyleProperty(m_number, "tone",
+                                       waiting || m_number->text() == numberNotGivenText() ? QString() : QStringLiteral("accent"));
+        m_badge->setPixmap(waiting ? Icons::icon(QStringLiteral("cloud_upload"), AppTheme::warningIcon).pixmap(56, 56)
+                                   : Icons::icon(QStringLiteral("event_note"), AppTheme::success).pixmap(56, 56));
+        AppStyle::setStyleProperty(m_badge, "waiting", waiting);
+        setAccessibleName(m_title->text());
+    }
     m_patient->setText(m_booking.patientName());
     m_sample->setText(m_booking.visitType() == QLatin1String("visit_home") ? tr("Home Sample Collection") : tr("Lab Walk-in"));
-    m_subtotalValue->setText(BookingUi::rupees(m_subtotal.value_or(m_booking.subtotal())));
+    // An amount the booking state cannot give (a test of no known price) shows as not known.
+    const auto amountText = [](const std::optional<double> &amount) {
+        return amount ? BookingUi::rupees(*amount) : QStringLiteral("---");
+    };
+    m_subtotalValue->setText(amountText(m_subtotal ? m_subtotal : m_booking.subtotal()));
     const double discount = m_discount.value_or(m_booking.discount());
     m_discountRow->setVisible(discount > 0);
     // The divider above the discount row goes with it.
@@ -179,7 +215,7 @@ void BookingSuccessScreen::refresh()
                 line->setVisible(discount > 0);
     }
     m_discountValue->setText(QStringLiteral("-") + BookingUi::rupees(discount));
-    m_paidValue->setText(BookingUi::rupees(m_paid.value_or(m_booking.paidAmount())));
+    m_paidValue->setText(amountText(m_paid ? m_paid : m_booking.paidAmount()));
 }
 
 void BookingSuccessScreen::finish()

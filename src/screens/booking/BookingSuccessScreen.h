@@ -8,7 +8,9 @@ class BookingProvider;
 class QLabel;
 
 // The page after a booking was accepted: the booking number, the patient, the collection
-// mode and the amounts. "Ok" ends the booking and opens a fresh main frame.
+// mode and the amounts. A booking kept on this computer is shown as saved, with its local
+// reference, until the server confirms it. "Ok" ends the booking and opens a fresh main
+// frame.
 class BookingSuccessScreen : public QWidget {
     Q_OBJECT
 public:
@@ -27,6 +29,14 @@ public:
     // server has since confirmed it.
     static QString waitingText(BookingOutcome::Waiting reason);
     static QString confirmedText() { return QStringLiteral("The server has confirmed the booking."); }
+    // What the page says of a booking kept on this computer until the server confirms it,
+    // in place of the success words, and what its number is called meanwhile.
+    static QString savedTitle() { return QStringLiteral("Booking Saved"); }
+    static QString savedLine()
+    {
+        return QStringLiteral("The booking is saved on this computer and will be sent to the server.");
+    }
+    static QString localReferenceLabel() { return QStringLiteral("Local reference (not a booking number)"); }
     // In place of a number the server did not give.
     static QString numberNotGivenText() { return QStringLiteral("Not given by the server"); }
     static QString numberNotGivenNotice()
@@ -42,6 +52,11 @@ private:
     std::optional<double> m_subtotal;
     std::optional<double> m_discount;
     std::optional<double> m_paid;
+    QLabel *m_badge = nullptr;
+    QLabel *m_title = nullptr;
+    QLabel *m_line = nullptr;
+    QLabel *m_numberCaption = nullptr;
+    bool m_shownWaiting = false;
     QLabel *m_number = nullptr;
     QLabel *m_offlineNotice = nullptr;
     // Why this screen's booking waits, as it was when the screen was made: the words stay

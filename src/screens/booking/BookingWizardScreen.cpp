@@ -378,10 +378,12 @@ bool BookingWizardScreen::validateStep(int step)
             problem = BookingProvider::kNoTests;
         else if (m_state->selection.hasBuiltInTest())
             problem = BookingProvider::kBuiltInTests;
+        else
+            problem = m_state->unpricedProblem(m_labs);
     } else if (step == 2) {
         if (m_state->selection.hasBuiltInTest())
             problem = BookingProvider::kBuiltInTests;
-        else
+        else if (problem = m_state->unpricedProblem(m_labs); problem.isEmpty())
             problem = BillingStep::discountProblem(m_state->discount(), m_state->subtotal(m_labs));
     }
     if (problem.isEmpty())

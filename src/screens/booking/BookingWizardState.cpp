@@ -1,6 +1,8 @@
 #include "screens/booking/BookingWizardState.h"
 
+#include "providers/BookingProvider.h"
 #include "providers/LabProvider.h"
+#include "screens/booking/BookingUi.h"
 #include "services/Clock.h"
 
 #include <algorithm>
@@ -31,6 +33,17 @@ double BookingWizardState::subtotal(const LabProvider &labs) const { return sele
 double BookingWizardState::netPayable(const LabProvider &labs) const
 {
     return BookingSelection::toPaise(std::clamp(subtotal(labs) + homeFee() - discount(), 0.0, 999999.0));
+}
+
+QString BookingWizardState::unpricedProblem(const LabProvider &labs) const
+{
+    const BookingSelection::Pricing pricing = selection.price(labs.testPackages());
+    return pricing.known() ? QString() : BookingProvider::priceNotKnownProblem(pricing.unpriced.first());
+}
+
+QString BookingWizardState::amountShown(const LabProvider &labs, double amount) const
+{
+    return unpricedProblem(labs).isEmpty() ? BookingUi::rupees(amount) : QStringLiteral("---");
 }
 
 double BookingWizardState::amountPaid() const

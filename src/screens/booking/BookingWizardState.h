@@ -45,9 +45,16 @@ public:
     // The discount text as rupees; 0 for an empty text or one that is not a number.
     double discount() const;
     double homeFee() const { return visitType == QLatin1String("visit_home") ? 10.0 : 0.0; }
+    // What the priced part of the selection adds up to: the whole subtotal only while
+    // unpricedProblem is empty.
     double subtotal(const LabProvider &labs) const;
     // subtotal + home fee - discount, within 0 to 999999, to the paise.
     double netPayable(const LabProvider &labs) const;
+    // Why the selection cannot be booked as priced: it names the first test charged at its
+    // own price whose price the catalogue did not give. Empty when every price is known.
+    QString unpricedProblem(const LabProvider &labs) const;
+    // "₹" and the amount, or "---" while unpricedProblem says a price is not known.
+    QString amountShown(const LabProvider &labs, double amount) const;
     // What the desk took, to the paise: the amount-paid text; nothing typed, or not a
     // number, is nothing paid.
     double amountPaid() const;

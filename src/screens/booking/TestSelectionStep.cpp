@@ -627,7 +627,7 @@ void TestSelectionStep::refresh()
     m_selectedChip->setText(tr("%1 Selected").arg(count));
     m_batchChip->setText(CountText::of(selection.distinctSampleTypes().size(), tr("Sample Barcode"), tr("Sample Barcodes")));
     m_finalBadge->setText(tr("%1 Added").arg(count));
-    m_payable->setText(tr("Total Payable: ") + BookingUi::rupees(m_state.subtotal(m_labs)));
+    m_payable->setText(tr("Total Payable: ") + m_state.amountShown(m_labs, m_state.subtotal(m_labs)));
     m_clearAll->setEnabled(count > 0);
     if (m_cards->direction() == QBoxLayout::TopToBottom)
         m_clearAll->setVisible(count > 0);

@@ -18,6 +18,7 @@
 #include "widgets/MessageBar.h"
 #include "widgets/StateView.h"
 #include "widgets/TablePaginationBar.h"
+#include "widgets/WriteOutcomeBar.h"
 #include "widgets/list/ListPage.h"
 #include "widgets/list/RecordTableView.h"
 
@@ -99,12 +100,15 @@ AllBookingsScreen::AllBookingsScreen(BookingsListProvider &bookings, QWidget *pa
                                  onBooking(&AllBookingsScreen::openReport), BookingCard::report},
                                 {QStringLiteral("invoice"), QStringLiteral("Invoice PDF"), {}, QStringLiteral("receipt_long"), Tone::info,
                                  onBooking(&AllBookingsScreen::openInvoice), BookingCard::invoice},
-                                {QStringLiteral("payment"), QStringLiteral("Update Payment"), {}, QStringLiteral("currency_rupee"),
-                                 Tone::success, onBooking(&AllBookingsScreen::openPayment), BookingCard::payment},
-                                {QStringLiteral("whatsapp"), QStringLiteral("WhatsApp Dispatch"), {}, QStringLiteral("chat"), Tone::success,
-                                 onBooking(&AllBookingsScreen::openWhatsApp), BookingCard::whatsapp},
-                                {QStringLiteral("email"), QStringLiteral("Email Dispatch"), {}, QStringLiteral("mail"), Tone::warning,
-                                 onBooking(&AllBookingsScreen::openEmail), BookingCard::email}},
+                                // These name the booking by its id: a booking without a usable one says why.
+                                RowActions::needingId({QStringLiteral("payment"), QStringLiteral("Update Payment"), {},
+                                                       QStringLiteral("currency_rupee"), Tone::success,
+                                                       onBooking(&AllBookingsScreen::openPayment), BookingCard::payment}),
+                                RowActions::needingId({QStringLiteral("whatsapp"), QStringLiteral("WhatsApp Dispatch"), {},
+                                                       QStringLiteral("chat"), Tone::success, onBooking(&AllBookingsScreen::openWhatsApp),
+                                                       BookingCard::whatsapp}),
+                                RowActions::needingId({QStringLiteral("email"), QStringLiteral("Email Dispatch"), {}, QStringLiteral("mail"),
+                                                       Tone::warning, onBooking(&AllBookingsScreen::openEmail), BookingCard::email})},
                                this);
     RecordTableView *table = m_list->table();
     table->setObjectName(QStringLiteral("bookingsTable"));
@@ -190,12 +194,28 @@ void AllBookingsScreen::openInvoice(const BookingModel &booking)
     BookingDocuments::openChoice(this, BookingDocuments::Kind::invoice, booking);
 }
 
-void AllBookingsScreen::openWhatsApp(const BookingModel &booking) { BookingDispatch::openWhatsAppSheet(this, booking); }
+bool AllBookingsScreen::refusedWithoutId(const BookingModel &booking)
+{
+    return WriteOutcomeBar::refusedWithoutId(this, RecordId::usable(booking.id),
+                                             RecordId::reason(QStringLiteral("booking"), QStringLiteral("paid or sent")));
+}
 
-void AllBookingsScreen::openEmail(const BookingModel &booking) { BookingDispatch::openEmailDialog(this, booking); }
+void AllBookingsScreen::openWhatsApp(const BookingModel &booking)
+{
+    if (!refusedWithoutId(booking))
+        BookingDispatch::openWhatsAppSheet(this, booking);
+}
+
+void AllBookingsScreen::openEmail(const BookingModel &booking)
+{
+    if (!refusedWithoutId(booking))
+        BookingDispatch::openEmailDialog(this, booking);
+}
 
 void AllBookingsScreen::openPayment(const BookingModel &booking)
 {
+    if (refusedWithoutId(booking))
+        return;
     // This page says the outcome, also when the dialog was closed by then.
     BookingPaymentSheet::open(this, m_bookings, booking);
 }

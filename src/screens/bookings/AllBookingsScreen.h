@@ -39,6 +39,8 @@ private:
     void openSummary(const BookingModel &booking);
     void openReport(const BookingModel &booking);
     void openInvoice(const BookingModel &booking);
+    // Says why a booking without a usable id is neither paid nor sent; true then.
+    bool refusedWithoutId(const BookingModel &booking);
     void openPayment(const BookingModel &booking);
     void openWhatsApp(const BookingModel &booking);
     void openEmail(const BookingModel &booking);

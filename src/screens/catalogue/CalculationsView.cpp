@@ -3,6 +3,7 @@
 #include "config/AppTheme.h"
 #include "models/CatalogTableModel.h"
 #include "models/CountText.h"
+#include "models/RecordId.h"
 #include "providers/CatalogDeskProvider.h"
 #include "screens/catalogue/CatalogueActions.h"
 #include "screens/catalogue/CatalogueListFrame.h"
@@ -199,5 +200,14 @@ void CalculationsView::fillCard(QWidget *card, qint64 id)
     for (QPushButton *b : card->findChildren<QPushButton *>()) {
         b->setAccessibleName(b->text());
         b->setAccessibleDescription(c->name);
+    }
+    // A formula the server sent without a usable id is shown, not changed: each write names
+    // it by its id, and such formulas would all read as one.
+    const bool hasId = RecordId::usable(id);
+    const QString why = hasId ? QString() : RecordId::reason(QStringLiteral("formula"), QStringLiteral("switched, edited or deleted"));
+    for (QWidget *w : {static_cast<QWidget *>(active), static_cast<QWidget *>(card->findChild<QPushButton *>(QStringLiteral("calculationEdit"))),
+                       static_cast<QWidget *>(card->findChild<QPushButton *>(QStringLiteral("calculationDelete")))}) {
+        w->setEnabled(hasId);
+        w->setToolTip(why);
     }
 }

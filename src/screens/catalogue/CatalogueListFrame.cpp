@@ -49,6 +49,10 @@ CatalogueListFrame::CatalogueListFrame(Setup setup, QWidget *parent) : QWidget(p
         if (action.tone == Tone::danger && action.shortcut.isEmpty())
             action.shortcut = QKeySequence::Delete;
     m_model = new CatalogTableModel(m_setup.headers, this);
+    // Every action finds its record by the row's id: a row without a usable one offers none,
+    // and says why, rather than reach another record that shares it.
+    for (RowActions::Action &action : m_setup.actions)
+        action = RowActions::needingId(std::move(action));
     m_actions = new RowActions(m_setup.actions, this);
 
     m_failureBar = new LoadFailureBar(this);
@@ -80,7 +84,7 @@ CatalogueListFrame::CatalogueListFrame(Setup setup, QWidget *parent) : QWidget(p
     m_actionTarget->setObjectName(QStringLiteral("rowActionTarget"));
     AppStyle::setTextRole(m_actionTarget, AppTheme::TextRole::caption, 13);
     actionRow->addWidget(m_actionTarget, 1);
-    m_actionButtons = m_actions->makeButtons(m_actionBar, [this] { return m_model->index(m_model->rowOf(currentId()), 0); });
+    m_actionButtons = m_actions->makeButtons(m_actionBar, [this] { return m_model->index(currentRow(), 0); });
     for (qsizetype i = 0; i < m_actionButtons.size(); ++i) {
         AppStyle::setStyleProperty(m_actionButtons[i], "variant", catalogueActionLook(m_setup.actions.at(i)));
         actionRow->addWidget(m_actionButtons[i]);
@@ -267,13 +271,19 @@ void CatalogueListFrame::refreshDeleteSelected()
     m_deleteSelected->setAccessibleName(m_deleteSelected->text());
 }
 
+int CatalogueListFrame::currentRow() const
+{
+    const QModelIndex current = m_list->table()->currentIndex();
+    return current.isValid() ? m_model->KeyedTableModel::rowOf(current.data(ListRoles::RowKey).toString()) : -1;
+}
+
 void CatalogueListFrame::refreshActions()
 {
-    const int row = m_model->rowOf(currentId());
+    const int row = currentRow();
     const bool has = row >= 0;
     m_actionTarget->setText(has ? m_model->rows()[row].name : QStringLiteral("Choose a row for its actions"));
     for (QPushButton *button : m_actionButtons) {
-        button->setEnabled(has);
+        m_actions->updateButton(button, m_model->index(row, 0));
         if (has)
             RowActions::describe({button}, m_model->rows()[row].name);
     }
@@ -321,7 +331,7 @@ QWidget *CatalogueListFrame::makeCard(QWidget *parent)
     auto *card = new CustomCard(body, QMargins(16, 14, 16, 14), parent);
     card->setObjectName(QStringLiteral("catalogueCard"));
     const QList<QPushButton *> actionButtons = m_actions->makeButtons(body, [this, card] {
-        return m_model->index(m_model->rowOf(card->property("rowId").toLongLong()), 0);
+        return m_model->index(m_model->KeyedTableModel::rowOf(card->property("rowKey").toString()), 0);
     });
     for (qsizetype i = 0; i < actionButtons.size(); ++i) {
         AppStyle::setStyleProperty(actionButtons[i], "variant", catalogueActionLook(m_setup.actions.at(i)));
@@ -335,6 +345,7 @@ void CatalogueListFrame::fillCard(QWidget *card, const QModelIndex &index)
 {
     const CatalogTableModel::Row &row = m_model->rows()[m_list->sourceIndex(index).row()];
     card->setProperty("rowId", row.id);
+    card->setProperty("rowKey", m_model->keyAt(m_list->sourceIndex(index).row()));
     card->setAccessibleName(row.name);
     if (auto *tick = card->findChild<QCheckBox *>(QStringLiteral("cardTick"))) {
         m_list->bindCardTick(tick, index);
@@ -358,5 +369,6 @@ void CatalogueListFrame::fillCard(QWidget *card, const QModelIndex &index)
     for (QPushButton *b : buttons)
         if (b->objectName().startsWith(QLatin1String("rowAction_")))
             actionButtons << b;
+    m_actions->updateButtons(actionButtons, m_model->index(m_list->sourceIndex(index).row(), 0));
     RowActions::describe(actionButtons, row.name);
 }

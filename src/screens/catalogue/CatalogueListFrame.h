@@ -75,6 +75,8 @@ public:
     void setTableMode(bool table);
     // The id of the row the actions bar acts on; 0 without one.
     qint64 currentId() const;
+    // The model's row of the table's current row (by its key), -1 without one.
+    int currentRow() const;
     void setCurrentId(qint64 id);
     void refreshSelection();
 

@@ -100,7 +100,9 @@ void ProfileTestsDialog::refresh()
         QString title = QStringLiteral("%1. %2").arg(n).arg(t.name);
         if (!t.shortName.isEmpty())
             title += QStringLiteral(" [%1]").arg(t.shortName);
-        const QString price = t.price > 0 ? QStringLiteral("\u20B9") + QString::number(std::llround(t.price)) : QStringLiteral("Included");
+        // A test of the profile with no price of its own is paid through the profile.
+        const double own = t.price.value_or(0);
+        const QString price = own > 0 ? QStringLiteral("\u20B9") + QString::number(std::llround(own)) : QStringLiteral("Included");
         auto *item = new QListWidgetItem(title + QStringLiteral("  \u2014  ") + price + QLatin1Char('\n') + lineOf(t), m_tests);
         item->setData(Qt::AccessibleTextRole, item->text());
     }

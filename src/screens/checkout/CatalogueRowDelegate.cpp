@@ -2,6 +2,7 @@
 
 #include "config/AppTheme.h"
 #include "models/CatalogueListModel.h"
+#include "models/CheckoutRules.h"
 #include "widgets/Icons.h"
 
 #include <QMouseEvent>
@@ -40,7 +41,12 @@ void CatalogueRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
 
     const int right = card.right() - 16;
     const int textLeft = badge.right() + 14;
-    const int textWidth = std::max(0, right - 110 - textLeft);
+    // A price not known is said in words, quieter than a figure, and takes the room it needs.
+    const QString priceText = index.data(CatalogueListModel::PriceRole).toString();
+    const bool priceKnown = priceText != CheckoutRules::priceNotKnown;
+    const QFont price = priceKnown ? AppTheme::font(16, QFont::ExtraBold) : AppTheme::font(13, QFont::DemiBold);
+    const int priceWidth = std::max(120, QFontMetrics(price).horizontalAdvance(priceText) + 4);
+    const int textWidth = std::max(0, right - std::max(110, priceWidth + 10) - textLeft);
     QFont name = AppTheme::font(15, QFont::Bold);
     QFont small = AppTheme::font(12.5);
     painter->setFont(name);
@@ -52,11 +58,9 @@ void CatalogueRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     painter->drawText(QRect(textLeft, card.top() + 38, textWidth, 20), Qt::AlignLeft | Qt::AlignVCenter,
                       QFontMetrics(small).elidedText(index.data(CatalogueListModel::SubtitleRole).toString(), Qt::ElideRight, textWidth));
 
-    QFont price = AppTheme::font(16, QFont::ExtraBold);
     painter->setFont(price);
-    painter->setPen(AppTheme::ink);
-    painter->drawText(QRect(right - 120, card.top() + 10, 120, 24), Qt::AlignRight | Qt::AlignVCenter,
-                      index.data(CatalogueListModel::PriceRole).toString());
+    painter->setPen(priceKnown ? AppTheme::ink : AppTheme::muted);
+    painter->drawText(QRect(right - priceWidth, card.top() + 10, priceWidth, 24), Qt::AlignRight | Qt::AlignVCenter, priceText);
 
     const bool added = index.data(CatalogueListModel::SelectedRole).toBool();
     const QRect chip = chipRect(option.rect);

@@ -2,6 +2,8 @@
 
 #include "config/AppTheme.h"
 #include "frame/Router.h"
+#include "models/CheckoutRules.h"
+#include "providers/BookingProvider.h"
 #include "widgets/AppStyle.h"
 #include "widgets/Icons.h"
 
@@ -115,6 +117,10 @@ Bar fillBottomBar(QWidget *bottom, const QString &caption, const QString &button
     bar.amount = text(QString(), bottom, int(AppTheme::TextRole::title), 20, QFont::ExtraBold);
     bar.amount->setObjectName(QStringLiteral("bottomAmount"));
     texts->addWidget(bar.amount);
+    bar.fee = text(QString(), bottom, int(AppTheme::TextRole::caption));
+    bar.fee->setObjectName(QStringLiteral("homeVisitFee"));
+    bar.fee->hide();
+    texts->addWidget(bar.fee);
     row->addLayout(texts, 1);
     bar.button = new QPushButton(buttonText, bottom);
     bar.button->setObjectName(buttonName);
@@ -125,6 +131,14 @@ Bar fillBottomBar(QWidget *bottom, const QString &caption, const QString &button
     AppStyle::setStyleProperty(bar.button, "variant", QStringLiteral("primary"));
     row->addWidget(bar.button);
     return bar;
+}
+
+void showTotal(QLabel *amount, QLabel *fee, const BookingProvider &booking)
+{
+    amount->setText(CheckoutRules::totalText(booking.totalAmount()));
+    const double charged = booking.homeVisitFee();
+    fee->setText(CheckoutRules::homeVisitFeeText(charged));
+    fee->setVisible(charged > 0);
 }
 
 } // namespace CheckoutKit

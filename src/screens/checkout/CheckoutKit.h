@@ -2,6 +2,7 @@
 #include <QString>
 #include <QWidget>
 
+class BookingProvider;
 class QBoxLayout;
 class QLabel;
 class QPushButton;
@@ -28,12 +29,18 @@ Page makePage(QWidget *page, const QString &title, int maxWidth, QWidget *traili
 QLabel *heading(const QString &text, QWidget *parent);
 QLabel *text(const QString &text, QWidget *parent, int role, qreal size = 0, int weight = -1);
 
-// "Total Amount Payable" (or `caption`) over the amount, and the main button at the right.
+// "Total Amount Payable" (or `caption`) over the amount and the line of the home visit fee
+// it includes, and the main button at the right.
 struct Bar {
     QLabel *caption = nullptr;
     QLabel *amount = nullptr;
+    QLabel *fee = nullptr;
     QPushButton *button = nullptr;
 };
 Bar fillBottomBar(QWidget *bottom, const QString &caption, const QString &buttonText, const QString &buttonName);
+
+// The booking's total in a bar's amount ("---" while a price it is made of is not known), and
+// the line that names the home visit fee whenever the total includes one.
+void showTotal(QLabel *amount, QLabel *fee, const BookingProvider &booking);
 
 } // namespace CheckoutKit

@@ -111,6 +111,7 @@ PaymentMethodScreen::PaymentMethodScreen(BookingProvider &booking, QWidget *pare
                                           QStringLiteral("payNowButton"));
     m_total = bar.amount;
     m_total->setObjectName(QStringLiteral("paymentTotal"));
+    m_fee = bar.fee;
     m_pay = bar.button;
     connect(m_pay, &QPushButton::clicked, this, &PaymentMethodScreen::payNow);
 
@@ -137,9 +138,8 @@ void PaymentMethodScreen::refresh()
     m_cardPanel->setVisible(m_booking.paymentMethod() == CheckoutRules::cardMethod);
     m_detailName->setText(m_booking.patientName());
     m_detailPhone->setText(m_booking.patientPhone());
-    const QString total = CheckoutRules::rupees(m_booking.totalAmount());
-    m_detailAmount->setText(total);
-    m_total->setText(total);
+    CheckoutKit::showTotal(m_total, m_fee, m_booking);
+    m_detailAmount->setText(m_total->text());
     const bool busy = m_booking.isSubmitting();
     m_pay->setEnabled(!busy);
     m_pay->setText(busy ? QStringLiteral("Booking...") : QStringLiteral("Pay Now"));

@@ -41,5 +41,6 @@ private:
     QLabel *m_detailPhone = nullptr;
     QLabel *m_detailAmount = nullptr;
     QLabel *m_total = nullptr;
+    QLabel *m_fee = nullptr;
     QPushButton *m_pay = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "config/AppTheme.h"
 #include "frame/Router.h"
 #include "models/CheckoutRules.h"
+#include "models/PatientRules.h"
 #include "providers/BookingProvider.h"
 #include "providers/CheckoutFlow.h"
 #include "screens/checkout/CheckoutKit.h"
@@ -68,6 +69,7 @@ ReviewOrderScreen::ReviewOrderScreen(LabProvider &labs, BookingProvider &booking
                                           QStringLiteral("placeOrderButton"));
     m_total = bar.amount;
     m_total->setObjectName(QStringLiteral("reviewTotal"));
+    m_fee = bar.fee;
     connect(bar.button, &QPushButton::clicked, this, &ReviewOrderScreen::placeOrder);
 
     connect(&m_booking, &BookingProvider::changed, this, &ReviewOrderScreen::refresh);
@@ -211,7 +213,7 @@ void ReviewOrderScreen::refresh()
         icon->setPixmap(Icons::pixmap(test.categoryIcon.value_or(QStringLiteral("science")), AppTheme::primary, 22, devicePixelRatioF()));
         name->setText(test.name);
         category->setText(QStringLiteral("Category: ") + (test.category.value_or(QString()).isEmpty() ? QStringLiteral("General") : *test.category));
-        price->setText(CheckoutRules::rupees(test.price));
+        price->setText(CheckoutRules::priceText(test.price));
     }
 
     const QString dateText = CheckoutRules::collectionDateLabel(m_booking.collectionDate().date());
@@ -221,7 +223,7 @@ void ReviewOrderScreen::refresh()
     m_time->setAccessibleName(QStringLiteral("Collection time: ") + m_booking.collectionTime());
     for (QRadioButton *button : std::as_const(m_visits))
         button->setChecked(button->property("visitType").toString() == m_booking.visitType());
-    m_total->setText(CheckoutRules::rupees(m_booking.totalAmount()));
+    CheckoutKit::showTotal(m_total, m_fee, m_booking);
 }
 
 void ReviewOrderScreen::placeOrder()
@@ -229,7 +231,7 @@ void ReviewOrderScreen::placeOrder()
     const QString problem = CheckoutFlow::placeOrder(m_booking, m_name->text(), m_address->text(), m_phone->text());
     if (!problem.isEmpty()) {
         MessageBar::show(this, problem);
-        if (problem != BookingProvider::kNoTests)
+        if (problem == PatientRules::bookingPatientProblem(m_booking.patientName(), m_booking.patientPhone()))
             (m_booking.patientName().isEmpty() ? m_name : m_phone)->setFocus(Qt::OtherFocusReason);
         return;
     }

@@ -48,4 +48,5 @@ private:
     QPushButton *m_time = nullptr;
     QList<QRadioButton *> m_visits;
     QLabel *m_total = nullptr;
+    QLabel *m_fee = nullptr;
 };

@@ -88,7 +88,7 @@ QWidget *TestDetailScreen::buildHeaderCard()
     texts->addWidget(AppStyle::label(sample.isEmpty() ? QStringLiteral("Lab Test \u2022 ISO Standard")
                                             : sample + QStringLiteral(" Sample \u2022 Lab Test \u2022 ISO Standard"), AppTheme::TextRole::caption, frame));
     row->addLayout(texts, 1);
-    auto *price = AppStyle::label(CheckoutRules::rupeesPaise(m_test.price), AppTheme::TextRole::accent, frame, LabelLook(18, QFont::ExtraBold));
+    auto *price = AppStyle::label(m_test.price ? CheckoutRules::rupeesPaise(*m_test.price) : CheckoutRules::priceNotKnown, AppTheme::TextRole::accent, frame, LabelLook(18, QFont::ExtraBold));
     price->setObjectName(QStringLiteral("detailPrice"));
     row->addWidget(price);
     return frame;
@@ -103,7 +103,8 @@ QWidget *TestDetailScreen::buildBilling()
     const QList<std::tuple<QString, QString, bool>> rows{
         {QStringLiteral("Tax"), CheckoutRules::rupeesPaise(CheckoutRules::detailTax), false},
         {QStringLiteral("GST"), CheckoutRules::rupeesPaise(CheckoutRules::detailGst), false},
-        {QStringLiteral("Sub Total"), CheckoutRules::rupeesPaise(CheckoutRules::detailSubTotal(m_test.price)), true}};
+        {QStringLiteral("Sub Total"),
+         m_test.price ? CheckoutRules::rupeesPaise(CheckoutRules::detailSubTotal(*m_test.price)) : QStringLiteral("---"), true}};
     for (int i = 0; i < rows.size(); ++i) {
         const auto &[name, value, strong] = rows[i];
         if (i > 0) {

@@ -14,6 +14,7 @@
 #include "screens/checkout/TestDetailScreen.h"
 #include "widgets/AppStyle.h"
 #include "widgets/Icons.h"
+#include "widgets/StateView.h"
 #include "widgets/TestCategoryCard.h"
 
 #include <QGridLayout>
@@ -93,7 +94,12 @@ TestsGridScreen::TestsGridScreen(LabProvider &labs, BookingProvider &booking, QW
     chipScroll->setFixedHeight(48);
     column->addWidget(chipScroll);
 
-    m_body = new QStackedWidget(this);
+    // The laboratory's tests or, while there are none to offer, the load's spinner or its
+    // failure with Retry: the built-in examples are never offered for booking.
+    m_state = new StateView(nullptr, this);
+    m_state->setObjectName(QStringLiteral("catalogueState"));
+    connect(m_state, &StateView::retry, this, [this] { auto load = m_labs.fetchInitialData(); });
+    m_body = new QStackedWidget(m_state);
     m_body->setObjectName(QStringLiteral("catalogueBody"));
     m_tilesPage = new QWidget(m_body);
     auto *tilesOuter = new QVBoxLayout(m_tilesPage);
@@ -137,12 +143,14 @@ TestsGridScreen::TestsGridScreen(LabProvider &labs, BookingProvider &booking, QW
     m_empty->setAlignment(Qt::AlignCenter);
     AppStyle::setTextRole(m_empty, AppTheme::TextRole::caption, 15);
     m_body->addWidget(m_empty);
-    column->addWidget(m_body, 1);
+    m_state->setContent(m_body);
+    column->addWidget(m_state, 1);
 
     m_bottom = page.bottom;
     auto bar = CheckoutKit::fillBottomBar(m_bottom, QString(), QStringLiteral("Review Order"), QStringLiteral("reviewOrderButton"));
     m_count = bar.caption;
     m_total = bar.amount;
+    m_fee = bar.fee;
     connect(bar.button, &QPushButton::clicked, this, &TestsGridScreen::openReview);
 
     connect(&m_labs, &LabProvider::changed, this, &TestsGridScreen::refresh);
@@ -153,6 +161,10 @@ TestsGridScreen::TestsGridScreen(LabProvider &labs, BookingProvider &booking, QW
 
 QString TestsGridScreen::bodyFace() const
 {
+    if (m_state->face() == StateView::Face::failed)
+        return QStringLiteral("failed");
+    if (m_state->face() != StateView::Face::content)
+        return QStringLiteral("loading");
     if (m_body->currentWidget() == m_tilesPage)
         return QStringLiteral("tiles");
     return m_body->currentWidget() == m_list ? QStringLiteral("list") : QStringLiteral("empty");
@@ -200,7 +212,14 @@ void TestsGridScreen::rebuildChips(const QStringList &categories)
 
 void TestsGridScreen::refresh()
 {
-    rebuildChips(m_labs.availableCategories());
+    const bool offered = m_labs.hasLaboratoryTests();
+    const LoadStatus status = m_labs.isLoading() ? LoadStatus::loading
+                              : m_labs.catalogueError() ? LoadStatus::failed
+                                                        : LoadStatus::loaded;
+    m_state->setState(status, offered, m_labs.catalogueError());
+
+    // The built-in examples' categories are no more the laboratory's than their tests.
+    rebuildChips(offered ? m_labs.availableCategories() : QStringList{QStringLiteral("All")});
     const QString category = m_labs.selectedCategory();
     for (QPushButton *chip : std::as_const(m_chipButtons)) {
         const bool on = chip->text() == category;
@@ -215,7 +234,7 @@ void TestsGridScreen::refresh()
     if (browsing) {
         m_body->setCurrentWidget(m_tilesPage);
     } else {
-        const QList<TestModel> tests = m_labs.filteredTests();
+        const QList<TestModel> tests = offered ? m_labs.filteredTests() : QList<TestModel>();
         m_model->setTests(tests, selected);
         m_body->setCurrentWidget(tests.isEmpty() ? static_cast<QWidget *>(m_empty) : m_list);
     }
@@ -225,7 +244,7 @@ void TestsGridScreen::refresh()
     const qsizetype count = m_booking.selectedTests().size();
     m_bottom->setVisible(count > 0);
     m_count->setText(CountText::of(count, QStringLiteral("Test Selected"), QStringLiteral("Tests Selected")));
-    m_total->setText(CheckoutRules::rupees(m_booking.totalAmount()));
+    CheckoutKit::showTotal(m_total, m_fee, m_booking);
 }
 
 void TestsGridScreen::toggleRow(int row)

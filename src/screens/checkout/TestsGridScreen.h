@@ -12,6 +12,7 @@ class QLineEdit;
 class QListView;
 class QPushButton;
 class QStackedWidget;
+class StateView;
 class QGridLayout;
 class TestCategoryCard;
 struct TestModel;
@@ -25,7 +26,8 @@ class TestsGridScreen : public QWidget {
 public:
     TestsGridScreen(LabProvider &labs, BookingProvider &booking, QWidget *parent = nullptr);
 
-    // "tiles", "list" or "empty".
+    // "tiles", "list" or "empty"; "loading" or "failed" while there are no laboratory
+    // tests to offer.
     QString bodyFace() const;
     CatalogueListModel *listModel() const { return m_model; }
     QListView *listView() const { return m_list; }
@@ -49,6 +51,7 @@ private:
     QHBoxLayout *m_chipRow = nullptr;
     QList<QPushButton *> m_chipButtons;
     QStringList m_chipNames;
+    StateView *m_state = nullptr;
     QStackedWidget *m_body = nullptr;
     QWidget *m_tilesPage = nullptr;
     QGridLayout *m_tileGrid = nullptr;
@@ -60,4 +63,5 @@ private:
     QWidget *m_bottom = nullptr;
     QLabel *m_count = nullptr;
     QLabel *m_total = nullptr;
+    QLabel *m_fee = nullptr;
 };

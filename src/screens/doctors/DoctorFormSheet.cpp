@@ -17,10 +17,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <cmath>
 
 namespace {
-const QString kSamplePhone = QStringLiteral("+91 9876543210");
+const QString kSamplePhone = QStringLiteral("e.g. +91 9876543210");
+const QString kSampleClinic = QStringLiteral("e.g. City Health Clinic");
 } // namespace
 
 DoctorFormSheet::DoctorFormSheet(LabProvider &labs, std::optional<DoctorModel> doctor, QWidget *parent)
@@ -75,15 +75,20 @@ DoctorFormSheet::DoctorFormSheet(LabProvider &labs, std::optional<DoctorModel> d
     m_specialization = addField(layout, QStringLiteral("Specialization (e.g. Cardiologist)"),
                                 field(QStringLiteral("doctorSpecialization"),
                                       m_doctor ? m_doctor->specialization : QStringLiteral("General Pathologist")));
-    const QString clinic = m_doctor ? m_doctor->clinic.value_or(QString()) : QString();
+    // A doctor without a clinic keeps none; a new one is shown a sample as a hint, never as
+    // typed text that a Save would store as the doctor's.
     m_clinic = addField(layout, QStringLiteral("Clinic / Hospital Name"),
-                        field(QStringLiteral("doctorClinic"), clinic.isEmpty() ? QStringLiteral("City Health Clinic") : clinic));
+                        field(QStringLiteral("doctorClinic"), m_doctor ? m_doctor->clinic.value_or(QString()) : QString()));
+    if (!m_doctor)
+        m_clinic->setPlaceholderText(kSampleClinic);
 
     auto *contactRow = new QHBoxLayout();
     contactRow->setSpacing(12);
     auto *phoneColumn = new QVBoxLayout();
     m_phone = addField(phoneColumn, QStringLiteral("Phone Number"),
-                       field(QStringLiteral("doctorPhone"), m_doctor ? m_doctor->phone : kSamplePhone));
+                       field(QStringLiteral("doctorPhone"), m_doctor ? m_doctor->phone : QString()));
+    if (!m_doctor)
+        m_phone->setPlaceholderText(kSamplePhone);
     m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     auto *emailColumn = new QVBoxLayout();
     m_email = addField(emailColumn, QStringLiteral("Email Address"),
@@ -105,7 +110,7 @@ DoctorFormSheet::DoctorFormSheet(LabProvider &labs, std::optional<DoctorModel> d
     addField(typeColumn, QStringLiteral("Commission Type"), m_type);
     auto *valueColumn = new QVBoxLayout();
     m_value = field(QStringLiteral("commissionValue"),
-                    m_doctor ? QString::number(std::round(m_doctor->commissionValue), 'f', 0) : QStringLiteral("15"));
+                    m_doctor ? DoctorRules::commissionFieldText(m_doctor->commissionValue) : QStringLiteral("15"));
     m_value->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_valueLabel = fieldLabel(QString(), m_value);
     valueColumn->addWidget(m_valueLabel);
@@ -159,7 +164,7 @@ QCoro::Task<void> DoctorFormSheet::save()
     if (isBusy())
         co_return;
     // Saving without the doctor's id would add a second doctor rather than change this one.
-    if (m_doctor && !m_doctor->id) {
+    if (m_doctor && !DoctorRules::hasRecordId(*m_doctor)) {
         setError(DoctorRules::noRecordIdText(*m_doctor));
         co_return;
     }

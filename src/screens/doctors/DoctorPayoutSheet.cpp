@@ -116,7 +116,7 @@ QCoro::Task<void> DoctorPayoutSheet::pay()
     if (isBusy())
         co_return;
     // The payout routes name the doctor's id; without one no payout goes out.
-    if (!m_doctor.id) {
+    if (!DoctorRules::hasRecordId(m_doctor)) {
         const QString why = DoctorRules::noRecordIdText(m_doctor);
         setError(why);
         MessageBar::show(this, why, MessageBar::Kind::failure);

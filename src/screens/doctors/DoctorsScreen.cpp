@@ -368,7 +368,7 @@ void DoctorsScreen::confirmDelete(const DoctorModel &doctor)
         QStringLiteral("Are you sure you want to delete referring doctor \"") + doctor.name
             + QStringLiteral("\"? This action cannot be undone."),
         QStringLiteral("Delete"), QStringLiteral("delete"), true, [self, doctor](std::optional<bool> yes) {
-            if (!yes.value_or(false) || !self || !doctor.id)
+            if (!yes.value_or(false) || !self || !DoctorRules::hasRecordId(doctor))
                 return;
             LabProvider *labs = &self->m_labs;
             QCoro::connect(labs->removeDoctor(*doctor.id), self.data(), [self, doctor](const WriteOutcome &outcome) {

@@ -2,6 +2,7 @@
 
 #include "config/AppTheme.h"
 #include "models/FinanceEntryDraft.h"
+#include "models/MoneyText.h"
 #include "providers/FinancialsProvider.h"
 #include "screens/financials/FinanceEntrySheet.h"
 #include "screens/financials/LedgerViews.h"
@@ -187,7 +188,7 @@ void FinancialsScreen::applyViewMode()
 
 QString FinancialsScreen::summaryMoney(const std::optional<double> &amount)
 {
-    return amount ? QStringLiteral("\u20B9") + QString::number(*amount, 'f', 2) : QStringLiteral("---");
+    return amount ? MoneyText::rupees(*amount) : QStringLiteral("---");
 }
 
 QString FinancialsScreen::splitLine(const std::optional<double> &test, const std::optional<double> &custom)
@@ -213,9 +214,12 @@ void FinancialsScreen::refresh()
     expense->setValue(summaryMoney(totals.expense));
     expense->setHint(wide ? QStringLiteral("Custom Expense Entries") : QStringLiteral("Expenses"));
     net->setValue(summaryMoney(totals.netProfit));
+    // A loss is never drawn in the colour of a gain: the card takes the loss tone.
+    const bool loss = totals.netProfit && *totals.netProfit < 0;
+    net->setAccent(loss ? AppTheme::danger : AppTheme::teal);
     if (!totals.netProfit)
         net->setHint(QStringLiteral("Not known"));
-    else if (*totals.netProfit >= 0)
+    else if (!loss)
         net->setHint(wide ? QStringLiteral("Net Earnings (Profit)") : QStringLiteral("Profit"));
     else
         net->setHint(wide ? QStringLiteral("Net Deficit (Loss)") : QStringLiteral("Loss"));

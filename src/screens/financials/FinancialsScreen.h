@@ -51,7 +51,7 @@ public:
     // is made when it is first shown or asked for.
     ListPage *list(Kind kind);
 
-    // Money as the summary shows it: "₹" and two decimals, "---" when not known.
+    // Money as the summary shows it: "₹125,000.50", a loss "−₹250.50"; "---" when not known.
     static QString summaryMoney(const std::optional<double> &amount);
     // "Test: ₹1235 | Custom: ₹0", whole rupees.
     static QString splitLine(const std::optional<double> &test, const std::optional<double> &custom);

@@ -6,6 +6,8 @@
 #include "widgets/Icons.h"
 #include "widgets/list/PillDelegate.h"
 #include "widgets/list/RecordTableView.h"
+#include "widgets/list/ToneTextDelegate.h"
+#include "widgets/list/TwoLineTextDelegate.h"
 
 #include <QAbstractItemView>
 #include <QHBoxLayout>
@@ -22,64 +24,12 @@ using Field = LedgerTableModel::Field;
 QColor actionColour(LedgerCard::Button button) { return button == LedgerCard::edit ? AppTheme::blue : AppTheme::danger; }
 QString actionIcon(LedgerCard::Button button) { return button == LedgerCard::edit ? QStringLiteral("notes") : QStringLiteral("delete"); }
 
-// A money cell in the colour of the tone its model gives.
-class AmountDelegate : public RecordItemDelegate {
-public:
-    using RecordItemDelegate::RecordItemDelegate;
-
-protected:
-    void paintContent(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        const QRect r = contentRect(option);
-        const QVariant tone = index.data(ListRoles::Tone);
-        QColor colour = m_color;
-        if (tone.isValid()) {
-            const Tone t = tone.value<Tone>();
-            colour = t == Tone::success ? AppTheme::success : t == Tone::danger ? AppTheme::danger : AppTheme::muted;
-        }
-        painter->setFont(m_font);
-        painter->setPen(colour);
-        painter->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, QFontMetrics(m_font).elidedText(index.data().toString(), Qt::ElideRight, r.width()));
-    }
-};
-
-// At most two lines, the second cut with an ellipsis.
-class TwoLineDelegate : public RecordItemDelegate {
-public:
-    using RecordItemDelegate::RecordItemDelegate;
-
-protected:
-    void paintContent(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        const QRect r = contentRect(option);
-        const QFontMetrics fm(m_font);
-        const QString text = index.data().toString().simplified();
-        painter->setFont(m_font);
-        painter->setPen(m_color);
-        // The first line takes the words that fit; the second the rest, elided.
-        QString first = text;
-        QString rest;
-        if (fm.horizontalAdvance(text) > r.width()) {
-            int cut = text.size();
-            while (cut > 0 && fm.horizontalAdvance(text.left(cut)) > r.width())
-                cut = int(text.lastIndexOf(QLatin1Char(' '), cut - 1));
-            if (cut <= 0)
-                cut = int(std::max<qsizetype>(1, fm.elidedText(text, Qt::ElideNone, r.width()).size()));
-            first = text.left(cut);
-            rest = text.mid(cut).trimmed();
-        }
-        if (rest.isEmpty()) {
-            painter->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, fm.elidedText(first, Qt::ElideRight, r.width()));
-            return;
-        }
-        const int lineH = fm.height();
-        const int top = r.center().y() - lineH;
-        painter->drawText(QRect(r.left(), top, r.width(), lineH), Qt::AlignLeft | Qt::AlignVCenter, first);
-        painter->drawText(QRect(r.left(), top + lineH, r.width(), lineH), Qt::AlignLeft | Qt::AlignVCenter,
-                          fm.elidedText(rest, Qt::ElideRight, r.width()));
-    }
-    int contentHeight(const QStyleOptionViewItem &, const QModelIndex &, int) const override { return 2 * QFontMetrics(m_font).height(); }
-};
+// A ledger's amount: an income in the gain colour, an expense in the loss colour, one not
+// known quiet.
+QColor ledgerAmountColour(Tone tone)
+{
+    return tone == Tone::success ? AppTheme::success : tone == Tone::danger ? AppTheme::danger : AppTheme::muted;
+}
 
 } // namespace
 
@@ -118,16 +68,18 @@ void setUpTable(RecordTableView *table, const LedgerTableModel &model, const Row
             delegate = new RecordItemDelegate(AppTheme::font(13, QFont::Bold), AppTheme::ink, table);
             break;
         case Field::Amount:
-            delegate = new AmountDelegate(AppTheme::font(13, QFont::Bold), AppTheme::ink, table);
+            delegate = new ToneTextDelegate(AppTheme::font(13, QFont::Bold), AppTheme::ink, &ledgerAmountColour, table);
             break;
         case Field::Date:
             delegate = new RecordItemDelegate(AppTheme::font(12.5), AppTheme::slate, table);
             break;
         case Field::Description:
-            delegate = new TwoLineDelegate(AppTheme::font(12.5), AppTheme::slate, table);
+            delegate = new TwoLineTextDelegate(AppTheme::font(12.5), AppTheme::slate, table);
             break;
         case Field::Action:
-            delegate = new LedgerActionsDelegate(actions, table);
+            // Edit and Delete, or the badge of an entry they do not apply to: "Auto-Synced"
+            // for a test payment, "No Entry ID" (its tooltip says why) for one without an id.
+            delegate = new ActionsDelegate(actions, table);
             break;
         }
         table->setItemDelegateForColumn(c, delegate);
@@ -154,37 +106,6 @@ QList<RowActions::Action> rowActions(RowActions::Run edit, RowActions::Run remov
 bool actionAllowed(const QModelIndex &row) { return row.isValid() && row.data(LedgerTableModel::ChangeableRole).toBool(); }
 
 } // namespace LedgerViews
-
-void LedgerActionsDelegate::paintContent(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
-{
-    if (index.data(LedgerTableModel::ChangeableRole).toBool()) {
-        ActionsDelegate::paintContent(painter, option, index);
-        return;
-    }
-    painter->setRenderHint(QPainter::Antialiasing);
-    const qreal ratio = painter->device()->devicePixelRatioF();
-    const QString word = index.data(ListRoles::PillText).toString();
-    const QFont font = AppTheme::font(11, QFont::Bold);
-    const QFontMetrics fm(font);
-    const int w = fm.horizontalAdvance(word) + 14 + 18;
-    const QRect pill(option.rect.center().x() - w / 2, option.rect.center().y() - 12, w, 24);
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(AppTheme::mutedGround);
-    painter->drawRoundedRect(pill, 12, 12);
-    painter->drawPixmap(pill.left() + 7, pill.center().y() - 6, Icons::pixmap(QStringLiteral("lock"), AppTheme::slate, 12, ratio));
-    painter->setFont(font);
-    painter->setPen(AppTheme::slate);
-    painter->drawText(pill.adjusted(22, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter, word);
-}
-
-bool LedgerActionsDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
-                                      const QModelIndex &index)
-{
-    // A badge names no button; the cell's own tooltip says why an entry has none.
-    if (!index.data(LedgerTableModel::ChangeableRole).toBool())
-        return RecordItemDelegate::helpEvent(event, view, option, index);
-    return ActionsDelegate::helpEvent(event, view, option, index);
-}
 
 LedgerCard::LedgerCard(const RowActions &actions, QWidget *parent) : QFrame(parent), m_actions(actions)
 {

@@ -29,21 +29,6 @@ bool actionAllowed(const QModelIndex &row);
 
 } // namespace LedgerViews
 
-// The Action cell: Edit and Delete as small square icon buttons, or a badge where they do
-// not apply: "Auto-Synced" for a test payment, "No Entry ID" (its tooltip says why) for an
-// entry the server sent without an id.
-class LedgerActionsDelegate : public ActionsDelegate {
-    Q_OBJECT
-public:
-    using ActionsDelegate::ActionsDelegate;
-
-    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
-                   const QModelIndex &index) override;
-
-protected:
-    void paintContent(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-};
-
 // One ledger entry as a card: its number, the kind pill and the category, the description
 // in full, the date, and at the right the amount above Edit and Delete (or the
 // badge of an entry they do not apply to). The buttons are the ledger's row actions whose

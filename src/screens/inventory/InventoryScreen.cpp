@@ -46,8 +46,9 @@ QList<qreal> stockColumnWidths(qreal available)
 QList<qreal> logColumnWidths(qreal available)
 {
     const qreal w = std::max<qreal>(880, available);
-    const qreal r = w - 50 - 170 - 100 - 110 - 100 - 80;
-    return {50, 170, 0.5 * r, 100, 110, 100, 0.5 * r, 80};
+    // The action column holds the delete, or the "No Entry ID" badge of an entry without an id.
+    const qreal r = w - 50 - 170 - 100 - 110 - 100 - 112;
+    return {50, 170, 0.5 * r, 100, 110, 100, 0.5 * r, 112};
 }
 
 QFrame *section(QWidget *parent, const QString &name)
@@ -185,15 +186,18 @@ QWidget *InventoryScreen::buildStockList()
                 act(StockItemModel(*item));
         };
     };
+    // Each writes to the item by its id: an item the server sent without a usable one shows
+    // the "No Entry ID" badge, and its actions say why.
+    const auto needingId = &RowActions::needingId;
     m_actions = new RowActions(
-        {{QStringLiteral("in"), QStringLiteral("Stock In"), {}, QStringLiteral("add"), Tone::success,
-          onItem([this](const StockItemModel &item) { StockMovementSheet::open(this, m_inventory, item, StockMovementDraft::Direction::in); })},
-         {QStringLiteral("out"), QStringLiteral("Stock Out"), {}, QStringLiteral("remove"), Tone::danger,
-          onItem([this](const StockItemModel &item) { StockMovementSheet::open(this, m_inventory, item, StockMovementDraft::Direction::out); })},
-         {QStringLiteral("edit"), QStringLiteral("Edit Item"), {}, QStringLiteral("edit"), Tone::info,
-          onItem([this](const StockItemModel &item) { StockItemSheet::openEdit(this, m_inventory, item); })},
-         {QStringLiteral("delete"), QStringLiteral("Delete Item"), {}, QStringLiteral("delete"), Tone::danger,
-          onItem([this](const StockItemModel &item) { confirmDeleteItem(item); })}},
+        {needingId({QStringLiteral("in"), QStringLiteral("Stock In"), {}, QStringLiteral("add"), Tone::success,
+                    onItem([this](const StockItemModel &item) { openMovement(item, StockMovementDraft::Direction::in); })}),
+         needingId({QStringLiteral("out"), QStringLiteral("Stock Out"), {}, QStringLiteral("remove"), Tone::danger,
+                    onItem([this](const StockItemModel &item) { openMovement(item, StockMovementDraft::Direction::out); })}),
+         needingId({QStringLiteral("edit"), QStringLiteral("Edit Item"), {}, QStringLiteral("edit"), Tone::info,
+                    onItem([this](const StockItemModel &item) { openEditItem(item); })}),
+         needingId({QStringLiteral("delete"), QStringLiteral("Delete Item"), {}, QStringLiteral("delete"), Tone::danger,
+                    onItem([this](const StockItemModel &item) { confirmDeleteItem(item); })})},
         this);
     RecordTableView *table = m_list->table();
     table->setObjectName(QStringLiteral("stockTable"));
@@ -271,12 +275,14 @@ QWidget *InventoryScreen::buildMovements()
     m_log->setModel(m_logModel, MovementsTableModel::Position);
     m_log->setLoader([this] { fetchStock(); }, [] {});
 
-    m_logActions = new RowActions({{QStringLiteral("delete"), QStringLiteral("Delete Log Entry"), QKeySequence(QKeySequence::Delete),
-                                    QStringLiteral("delete"), Tone::danger, [this](const QModelIndex &row) {
-                                        const QModelIndex source = m_log->sourceIndex(row);
-                                        if (const StockMovementModel *movement = source.isValid() ? m_logModel->recordAt(source.row()) : nullptr)
-                                            confirmDeleteMovement(*movement);
-                                    }}},
+    m_logActions = new RowActions({RowActions::needingId(
+                                      {QStringLiteral("delete"), QStringLiteral("Delete Log Entry"), QKeySequence(QKeySequence::Delete),
+                                       QStringLiteral("delete"), Tone::danger, [this](const QModelIndex &row) {
+                                           const QModelIndex source = m_log->sourceIndex(row);
+                                           if (const StockMovementModel *movement =
+                                                   source.isValid() ? m_logModel->recordAt(source.row()) : nullptr)
+                                               confirmDeleteMovement(*movement);
+                                       }})},
                                   this);
     RecordTableView *table = m_log->table();
     table->setObjectName(QStringLiteral("movementTable"));
@@ -365,8 +371,22 @@ void InventoryScreen::refreshLog()
         m_log->setState(stock);
 }
 
+void InventoryScreen::openMovement(const StockItemModel &item, StockMovementDraft::Direction direction)
+{
+    if (!WriteOutcomeBar::refusedWithoutId(this, RecordId::usable(item.id), StockTableModel::noIdReason()))
+        StockMovementSheet::open(this, m_inventory, item, direction);
+}
+
+void InventoryScreen::openEditItem(const StockItemModel &item)
+{
+    if (!WriteOutcomeBar::refusedWithoutId(this, RecordId::usable(item.id), StockTableModel::noIdReason()))
+        StockItemSheet::openEdit(this, m_inventory, item);
+}
+
 void InventoryScreen::confirmDeleteItem(const StockItemModel &item)
 {
+    if (WriteOutcomeBar::refusedWithoutId(this, RecordId::usable(item.id), StockTableModel::noIdReason()))
+        return;
     QPointer<InventoryScreen> self(this);
     const qint64 id = item.id;
     StandardDialog::openConfirm(
@@ -386,6 +406,8 @@ void InventoryScreen::confirmDeleteItem(const StockItemModel &item)
 
 void InventoryScreen::confirmDeleteMovement(const StockMovementModel &movement)
 {
+    if (WriteOutcomeBar::refusedWithoutId(this, RecordId::usable(movement.id), MovementsTableModel::noIdReason()))
+        return;
     QPointer<InventoryScreen> self(this);
     const qint64 id = movement.id;
     StandardDialog::openConfirm(

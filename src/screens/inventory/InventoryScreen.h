@@ -1,6 +1,7 @@
 #pragma once
 #include "widgets/list/ViewMode.h"
 #include "models/StockItemModel.h"
+#include "models/StockMovementDraft.h"
 #include "models/StockMovementModel.h"
 
 #include <QList>
@@ -39,6 +40,10 @@ public:
     ListPage *list() const { return m_list; }
 
     void fetchStock();
+    // The writes of a row: each says why, and opens nothing, for a record the server sent
+    // without a usable id.
+    void openMovement(const StockItemModel &item, StockMovementDraft::Direction direction);
+    void openEditItem(const StockItemModel &item);
     void confirmDeleteItem(const StockItemModel &item);
     void confirmDeleteMovement(const StockMovementModel &movement);
 

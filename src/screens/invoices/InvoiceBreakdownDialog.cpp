@@ -110,7 +110,7 @@ QWidget *buildBody(const InvoiceModel &inv)
             auto *rowLayout = new QHBoxLayout(row);
             rowLayout->setContentsMargins(0, 5, 0, 5);
             rowLayout->addWidget(InvoiceKit::line(inv.tests[i].name, 13, QFont::Medium, AppTheme::ink, row), 1);
-            auto *price = InvoiceKit::line(InvoiceRules::money(inv.tests[i].price), 13, QFont::DemiBold, AppTheme::slate, row);
+            auto *price = InvoiceKit::line(InvoiceRules::money(inv.tests[i].price.value_or(0), inv.tests[i].price.has_value()), 13, QFont::DemiBold, AppTheme::slate, row);
             price->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             rowLayout->addWidget(price);
             lines->addWidget(row);
@@ -159,7 +159,7 @@ QWidget *buildBody(const InvoiceModel &inv)
             layout->addWidget(InvoiceKit::icon(QStringLiteral("receipt_long"), AppTheme::muted, 15, row));
             layout->addWidget(InvoiceKit::line(KeyText::paymentMode(payment.paymentMode) + QStringLiteral("  \u2022  ") + InvoiceRules::cardDate(payment.createdAt),
                                                12.5, QFont::Medium, AppTheme::muted, row), 1);
-            auto *amount = InvoiceKit::line(InvoiceRules::money(payment.amount), 13, QFont::Bold, teal, row);
+            auto *amount = InvoiceKit::line(InvoiceRules::money(payment.amount.value_or(0), payment.amount.has_value()), 13, QFont::Bold, teal, row);
             amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             layout->addWidget(amount);
             column->addWidget(row);

@@ -19,6 +19,7 @@
 #include "widgets/FigureStrip.h"
 #include "widgets/StateView.h"
 #include "widgets/TablePaginationBar.h"
+#include "widgets/WriteOutcomeBar.h"
 #include "widgets/list/ListPage.h"
 #include "widgets/list/RecordTableView.h"
 #include "widgets/list/RowActions.h"
@@ -112,12 +113,13 @@ InvoicesScreen::InvoicesScreen(InvoicesProvider &invoices, SettingsProvider &set
     };
     m_actions = new RowActions({{QStringLiteral("breakdown"), QStringLiteral("View Financial Breakdown"), {}, QStringLiteral("visibility"),
                                  Tone::info, onInvoice(&InvoicesScreen::openBreakdown)},
-                                {QStringLiteral("print"), QStringLiteral("Print Receipt"), {}, QStringLiteral("print"), Tone::neutral,
-                                 onInvoice(&InvoicesScreen::choosePrintFormat), InvoiceCard::print},
-                                {QStringLiteral("pay"), QStringLiteral("Record Payment"), {}, QStringLiteral("payments"), Tone::warning,
-                                 onInvoice(&InvoicesScreen::openPayment), InvoiceCard::pay, owing},
-                                {QStringLiteral("whatsapp"), QStringLiteral("WhatsApp Receipt"), {}, QStringLiteral("chat"), Tone::success,
-                                 onInvoice(&InvoicesScreen::sendWhatsApp), InvoiceCard::whatsapp}},
+                                // These name the invoice by its id: an invoice without a usable one says why.
+                                RowActions::needingId({QStringLiteral("print"), QStringLiteral("Print Receipt"), {}, QStringLiteral("print"),
+                                                       Tone::neutral, onInvoice(&InvoicesScreen::choosePrintFormat), InvoiceCard::print}),
+                                RowActions::needingId({QStringLiteral("pay"), QStringLiteral("Record Payment"), {}, QStringLiteral("payments"),
+                                                       Tone::warning, onInvoice(&InvoicesScreen::openPayment), InvoiceCard::pay, owing}),
+                                RowActions::needingId({QStringLiteral("whatsapp"), QStringLiteral("WhatsApp Receipt"), {}, QStringLiteral("chat"),
+                                                       Tone::success, onInvoice(&InvoicesScreen::sendWhatsApp), InvoiceCard::whatsapp})},
                                this);
     RecordTableView *table = m_list->table();
     table->setObjectName(QStringLiteral("invoicesTable"));
@@ -231,13 +233,23 @@ void InvoicesScreen::openBreakdown(const InvoiceModel &invoice)
     });
 }
 
+bool InvoicesScreen::refusedWithoutId(const InvoiceModel &invoice)
+{
+    return WriteOutcomeBar::refusedWithoutId(this, RecordId::usable(invoice.id),
+                                             RecordId::reason(QStringLiteral("invoice"), QStringLiteral("printed, paid or sent")));
+}
+
 void InvoicesScreen::choosePrintFormat(const InvoiceModel &invoice)
 {
+    if (refusedWithoutId(invoice))
+        return;
     InvoiceOutputs::choosePrintFormat(this, invoice, InvoiceOutputs::From::page);
 }
 
 void InvoicesScreen::openPayment(const InvoiceModel &invoice)
 {
+    if (refusedWithoutId(invoice))
+        return;
     QPointer<InvoicesScreen> self(this);
     RecordPaymentSheet::open(this, invoice, [self] {
         if (self)
@@ -245,7 +257,11 @@ void InvoicesScreen::openPayment(const InvoiceModel &invoice)
     });
 }
 
-void InvoicesScreen::sendWhatsApp(const InvoiceModel &invoice) { auto send = InvoiceOutputs::sendWhatsApp(this, invoice); }
+void InvoicesScreen::sendWhatsApp(const InvoiceModel &invoice)
+{
+    if (!refusedWithoutId(invoice))
+        auto send = InvoiceOutputs::sendWhatsApp(this, invoice);
+}
 
 void InvoicesScreen::openReceipt(const InvoiceModel &invoice) { ReceiptPreviewDialog::open(this, invoice, m_settings.settings()); }
 

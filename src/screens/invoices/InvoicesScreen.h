@@ -53,6 +53,8 @@ private:
     void refresh();
     void addDueBadge();
     void chipClicked(const QString &key);
+    // Says why an invoice without a usable id is neither printed, paid nor sent; true then.
+    bool refusedWithoutId(const InvoiceModel &invoice);
     void choosePrintFormat(const InvoiceModel &invoice);
     void openPayment(const InvoiceModel &invoice);
     void sendWhatsApp(const InvoiceModel &invoice);

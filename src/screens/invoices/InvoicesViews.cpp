@@ -7,28 +7,11 @@
 #include "widgets/StatusPill.h"
 #include "widgets/list/PillDelegate.h"
 #include "widgets/list/RecordTableView.h"
+#include "widgets/list/ToneTextDelegate.h"
 
 #include <QPainter>
 
 namespace {
-
-
-// A money cell in the colour of the tone its model gives (the delegate's own without one).
-class MoneyDelegate : public RecordItemDelegate {
-public:
-    using RecordItemDelegate::RecordItemDelegate;
-
-protected:
-    void paintContent(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        const QRect r = contentRect(option);
-        const QVariant tone = index.data(ListRoles::Tone);
-        painter->setFont(m_font);
-        painter->setPen(tone.isValid() ? StatusPill::text(tone.value<Tone>()) : m_color);
-        painter->drawText(r, Qt::AlignLeft | Qt::AlignVCenter,
-                          QFontMetrics(m_font).elidedText(index.data().toString(), Qt::ElideRight, r.width()));
-    }
-};
 
 // The patient: a round badge with the name's first letter, the name with an open mark,
 // and the phone under it.
@@ -92,9 +75,9 @@ void setUpTable(RecordTableView *table)
     table->setItemDelegateForColumn(Model::Position, new RecordItemDelegate(AppTheme::font(12.5, QFont::Medium), AppTheme::slate, table));
     table->setItemDelegateForColumn(Model::Patient, new PatientDelegate(table));
     table->setItemDelegateForColumn(Model::Doctor, new RecordItemDelegate(AppTheme::font(12.5), AppTheme::slate, table));
-    table->setItemDelegateForColumn(Model::NetPayable, new MoneyDelegate(AppTheme::font(13, QFont::Bold), AppTheme::teal, table));
-    table->setItemDelegateForColumn(Model::Paid, new MoneyDelegate(AppTheme::font(13, QFont::DemiBold), AppTheme::teal, table));
-    table->setItemDelegateForColumn(Model::Due, new MoneyDelegate(AppTheme::font(13, QFont::DemiBold), AppTheme::teal, table));
+    table->setItemDelegateForColumn(Model::NetPayable, new ToneTextDelegate(AppTheme::font(13, QFont::Bold), AppTheme::teal, table));
+    table->setItemDelegateForColumn(Model::Paid, new ToneTextDelegate(AppTheme::font(13, QFont::DemiBold), AppTheme::teal, table));
+    table->setItemDelegateForColumn(Model::Due, new ToneTextDelegate(AppTheme::font(13, QFont::DemiBold), AppTheme::teal, table));
     table->setItemDelegateForColumn(Model::Status, new PillDelegate(AppTheme::font(10, QFont::ExtraBold), table));
     table->setItemDelegateForColumn(Model::Date, new RecordItemDelegate(AppTheme::font(12), AppTheme::muted, table));
     table->setColumnWidthRule(&columnWidths);

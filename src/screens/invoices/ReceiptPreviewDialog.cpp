@@ -535,7 +535,7 @@ QWidget *ReceiptPreviewDialog::buildItems()
         if (!category.isEmpty() && category != QLatin1String("General"))
             texts->addWidget(InvoiceKit::line(category, size - 2, QFont::Normal, grey, line));
         row->addLayout(texts, 1);
-        auto *price = InvoiceKit::line(InvoiceRules::inr(test.price), size, QFont::Bold, AppTheme::ink, line);
+        auto *price = InvoiceKit::line(InvoiceRules::inr(test.price.value_or(0), test.price.has_value()), size, QFont::Bold, AppTheme::ink, line);
         price->setFixedWidth(amountWidth);
         price->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         row->addWidget(price);
@@ -585,7 +585,7 @@ QWidget *ReceiptPreviewDialog::buildPayments()
     }
     for (qsizetype i = 0; i < m_inv.payments.size(); ++i) {
         const InvoicePaymentModel &p = m_inv.payments[i];
-        QWidget *line = addRow({InvoiceRules::shortDate(p.createdAt), KeyText::paymentMode(p.paymentMode), InvoiceRules::inr(p.amount)},
+        QWidget *line = addRow({InvoiceRules::shortDate(p.createdAt), KeyText::paymentMode(p.paymentMode), InvoiceRules::inr(p.amount.value_or(0), p.amount.has_value())},
                                {AppTheme::slate, AppTheme::ink, paidGreen}, QFont::Bold, size, Qt::white);
         line->setObjectName(QStringLiteral("receiptPaymentLine"));
         if (i + 1 < m_inv.payments.size())

@@ -88,7 +88,7 @@ ModalOverlay *openSummary(QWidget *page, const PatientItem &patient)
     grid->addWidget(infoCard(body, QStringLiteral("summaryVisits"), QStringLiteral("TOTAL LAB VISITS"), QStringLiteral("science"),
                              AppTheme::blue, PatientRules::visitsPill(patient)), 1, 0);
     grid->addWidget(infoCard(body, QStringLiteral("summaryBloodGroup"), QStringLiteral("BLOOD GROUP"), QStringLiteral("bloodtype"),
-                             AppTheme::danger, patient.bloodGroup.isEmpty() ? QStringLiteral("Not Tested") : patient.bloodGroup), 1, 1);
+                             AppTheme::danger, PatientRules::bloodGroupText(patient)), 1, 1);
     column->addLayout(grid);
     column->addWidget(infoCard(body, QStringLiteral("summaryAddress"), QStringLiteral("RESIDENTIAL ADDRESS"), QStringLiteral("location_on"),
                                AppTheme::warningIcon, patient.address.isEmpty() ? QStringLiteral("Not provided") : patient.address));

@@ -117,10 +117,11 @@ PatientsDirectoryScreen::PatientsDirectoryScreen(PatientsProvider &patients, QWi
                                  onPatient(&PatientsDirectoryScreen::openSummary), PatientCard::view},
                                 {QStringLiteral("history"), QStringLiteral("History"), {}, QStringLiteral("history"), Tone::success,
                                  onPatient(&PatientsDirectoryScreen::openHistory)},
-                                {QStringLiteral("edit"), QStringLiteral("Edit"), {}, QStringLiteral("edit"), Tone::info,
-                                 onPatient(&PatientsDirectoryScreen::openEdit), PatientCard::edit},
-                                {QStringLiteral("delete"), QStringLiteral("Delete"), {}, QStringLiteral("delete"), Tone::danger,
-                                 onPatient(&PatientsDirectoryScreen::confirmDelete), PatientCard::remove}},
+                                // Both name the patient's server key: a row without one says why.
+                                RowActions::needingId({QStringLiteral("edit"), QStringLiteral("Edit"), {}, QStringLiteral("edit"),
+                                                       Tone::info, onPatient(&PatientsDirectoryScreen::openEdit), PatientCard::edit}),
+                                RowActions::needingId({QStringLiteral("delete"), QStringLiteral("Delete"), {}, QStringLiteral("delete"),
+                                                       Tone::danger, onPatient(&PatientsDirectoryScreen::confirmDelete), PatientCard::remove})},
                                this);
     m_list->setRowActions(m_actions, PatientsTableModel::Actions);
     m_actions->setLinkColumn(PatientsTableModel::Name);
@@ -227,10 +228,21 @@ void PatientsDirectoryScreen::openSummary(const PatientItem &patient) { PatientD
 
 void PatientsDirectoryScreen::openHistory(const PatientItem &patient) { PatientDialogs::openHistory(this, patient); }
 
-void PatientsDirectoryScreen::openEdit(const PatientItem &patient) { PatientEditDialog::open(this, m_patients, patient); }
+bool PatientsDirectoryScreen::refusedWithoutKey(const PatientItem &patient)
+{
+    return WriteOutcomeBar::refusedWithoutId(this, patient.serverKey().has_value(), PatientsProvider::noKeyText(patient));
+}
+
+void PatientsDirectoryScreen::openEdit(const PatientItem &patient)
+{
+    if (!refusedWithoutKey(patient))
+        PatientEditDialog::open(this, m_patients, patient);
+}
 
 void PatientsDirectoryScreen::confirmDelete(const PatientItem &patient)
 {
+    if (refusedWithoutKey(patient))
+        return;
     QPointer<PatientsDirectoryScreen> self(this);
     StandardDialog::openConfirm(this, QStringLiteral("Delete Patient Record?"), PatientRules::deleteQuestion(patient),
                                 QStringLiteral("Delete"), QStringLiteral("delete"), true,

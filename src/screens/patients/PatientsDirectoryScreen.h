@@ -51,6 +51,8 @@ private:
     // The row and card actions.
     void openSummary(const PatientItem &patient);
     void openHistory(const PatientItem &patient);
+    // Says why a patient without a server key is neither edited nor deleted; true then.
+    bool refusedWithoutKey(const PatientItem &patient);
     void openEdit(const PatientItem &patient);
     void confirmDelete(const PatientItem &patient);
     const PatientItem *patientAt(const QModelIndex &pageIndex) const;

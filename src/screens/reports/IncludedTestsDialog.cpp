@@ -98,9 +98,11 @@ void IncludedTestsDialog::refresh()
         detail->setWordWrap(true);
         texts->addWidget(detail);
         line->addLayout(texts, 1);
-        auto *price = AppStyle::label(test.price > 0 ? QStringLiteral("\u20B9") + QString::number(qint64(std::round(test.price)))
+        // A test of the profile with no price of its own is paid through the profile.
+        const double own = test.price.value_or(0);
+        auto *price = AppStyle::label(own > 0 ? QStringLiteral("\u20B9") + QString::number(qint64(std::round(own)))
                                           : QStringLiteral("Included"), AppTheme::TextRole::title, row, LabelLook(13, QFont::Bold));
-        if (test.price <= 0) {
+        if (own <= 0) {
             QFont f = price->font();
             f.setItalic(true);
             price->setFont(f);

@@ -133,44 +133,48 @@ ReportsListScreen::ReportsListScreen(ReportProvider &reports, QWidget *parent)
             return report ? say(*report) : QString();
         };
     };
+    // Every action but the list of tests names the report by its id (its results, payment,
+    // approval, documents, messages, deletion, detail page): a report without a usable one
+    // says why instead.
+    const auto needingId = &RowActions::needingId;
     QList<RowActions::Action> actions{
-        {QStringLiteral("results"), QStringLiteral("Enter Results"), {}, QStringLiteral("notes"), Tone::info,
-         onReport([this](const ReportModel &report) { openResultEntry(report); }), ReportCard::results, listed,
-         wordsFor(&entryActionText)},
+        needingId({QStringLiteral("results"), QStringLiteral("Enter Results"), {}, QStringLiteral("notes"), Tone::info,
+                   onReport([this](const ReportModel &report) { openResultEntry(report); }), ReportCard::results, listed,
+                   wordsFor(&entryActionText)}),
         {QStringLiteral("tests"), QStringLiteral("View Tests"), {}, QStringLiteral("labs"), Tone::info,
          onReport([this](const ReportModel &report) {
              showIncludedTests(report, report.booking ? report.booking->tests : QList<TestModel>(), std::nullopt);
          }),
          -1, when(&hasTests), wordsFor(&testsActionText)}};
     if (hasPaymentEditor())
-        actions << RowActions::Action{QStringLiteral("payment"), QStringLiteral("Edit Payment"), {}, QStringLiteral("payments"),
-                                      Tone::warning, onReport([this](const ReportModel &report) { openPaymentEditor(report); }),
-                                      ReportCard::payment, [listed](const QModelIndex &row) { return listed(row) && hasPaymentEditor(); }};
-    actions << RowActions::Action{QStringLiteral("approve"), QStringLiteral("Approve & Release Report"), {}, QStringLiteral("verified"),
-                                  Tone::success, onReport([this](const ReportModel &report) { auto task = handleApprove(report); }),
-                                  ReportCard::approve, when(&awaitsApproval)}
-            << RowActions::Action{QStringLiteral("print"), QStringLiteral("Print Report PDF"), {}, QStringLiteral("print"), Tone::info,
-                                  onReport([this](const ReportModel &report) {
-                                      auto task = ReportOutputActions::showPrintFormatDialog(this, report);
-                                  }),
-                                  ReportCard::print, listed}
-            << RowActions::Action{QStringLiteral("whatsapp"), QStringLiteral("Send Report via WhatsApp"), {}, QStringLiteral("chat"),
-                                  Tone::success,
-                                  onReport([this](const ReportModel &report) { auto task = ReportOutputActions::handleWhatsApp(this, report); }),
-                                  ReportCard::whatsapp, listed}
-            << RowActions::Action{QStringLiteral("delete"), QStringLiteral("Delete Report"), {}, QStringLiteral("delete"), Tone::danger,
-                                  onReport([this](const ReportModel &report) { auto task = handleDelete(report); }), -1, listed}
-            << RowActions::Action{QStringLiteral("view"), QStringLiteral("View Report"), {}, {}, Tone::neutral,
-                                  onReport([this](const ReportModel &report) { Router::openReportDetail(this, report); }),
-                                  ReportCard::view, listed}
-            << RowActions::Action{QStringLiteral("invoice"), QStringLiteral("Invoice PDF"), {}, {}, Tone::neutral,
-                                  onReport([this](const ReportModel &report) {
-                                      auto task = ReportOutputActions::showReportInvoiceFormatDialog(this, report);
-                                  }),
-                                  ReportCard::invoice, listed}
-            << RowActions::Action{QStringLiteral("email"), QStringLiteral("Send Report via Email"), {}, {}, Tone::neutral,
-                                  onReport([this](const ReportModel &report) { ReportOutputActions::handleEmail(this, report); }),
-                                  ReportCard::email, listed};
+        actions << needingId({QStringLiteral("payment"), QStringLiteral("Edit Payment"), {}, QStringLiteral("payments"),
+                          Tone::warning, onReport([this](const ReportModel &report) { openPaymentEditor(report); }),
+                          ReportCard::payment, [listed](const QModelIndex &row) { return listed(row) && hasPaymentEditor(); }});
+    actions << needingId({QStringLiteral("approve"), QStringLiteral("Approve & Release Report"), {}, QStringLiteral("verified"),
+                      Tone::success, onReport([this](const ReportModel &report) { auto task = handleApprove(report); }),
+                      ReportCard::approve, when(&awaitsApproval)})
+            << needingId({QStringLiteral("print"), QStringLiteral("Print Report PDF"), {}, QStringLiteral("print"), Tone::info,
+                      onReport([this](const ReportModel &report) {
+                          auto task = ReportOutputActions::showPrintFormatDialog(this, report);
+                      }),
+                      ReportCard::print, listed})
+            << needingId({QStringLiteral("whatsapp"), QStringLiteral("Send Report via WhatsApp"), {}, QStringLiteral("chat"),
+                      Tone::success,
+                      onReport([this](const ReportModel &report) { auto task = ReportOutputActions::handleWhatsApp(this, report); }),
+                      ReportCard::whatsapp, listed})
+            << needingId({QStringLiteral("delete"), QStringLiteral("Delete Report"), {}, QStringLiteral("delete"), Tone::danger,
+                      onReport([this](const ReportModel &report) { auto task = handleDelete(report); }), -1, listed})
+            << needingId({QStringLiteral("view"), QStringLiteral("View Report"), {}, {}, Tone::neutral,
+                      onReport([this](const ReportModel &report) { Router::openReportDetail(this, report); }),
+                      ReportCard::view, listed})
+            << needingId({QStringLiteral("invoice"), QStringLiteral("Invoice PDF"), {}, {}, Tone::neutral,
+                      onReport([this](const ReportModel &report) {
+                          auto task = ReportOutputActions::showReportInvoiceFormatDialog(this, report);
+                      }),
+                      ReportCard::invoice, listed})
+            << needingId({QStringLiteral("email"), QStringLiteral("Send Report via Email"), {}, {}, Tone::neutral,
+                      onReport([this](const ReportModel &report) { ReportOutputActions::handleEmail(this, report); }),
+                      ReportCard::email, listed});
     m_actions = new RowActions(actions, this);
     ReportsTableViews::setUpTable(m_list->table());
     m_list->setRowActions(m_actions, ReportsTableModel::Actions, RowActions::Click::selects);

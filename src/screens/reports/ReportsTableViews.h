@@ -1,6 +1,4 @@
 #pragma once
-#include "widgets/list/RecordItemDelegate.h"
-
 #include <QList>
 
 class RecordTableView;
@@ -20,18 +18,3 @@ QList<qreal> columnWidths(qreal availableWidth);
 void setUpTable(RecordTableView *table);
 
 } // namespace ReportsTableViews
-
-// The main text over a quieter line (ListRoles::Detail), both elided.
-class TwoLineDelegate : public RecordItemDelegate {
-    Q_OBJECT
-public:
-    TwoLineDelegate(QFont titleFont, QColor titleColor, QFont detailFont, QColor detailColor, QObject *parent = nullptr);
-
-protected:
-    void paintContent(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-    int contentHeight(const QStyleOptionViewItem &option, const QModelIndex &index, int width) const override;
-
-private:
-    QFont m_detailFont;
-    QColor m_detailColor;
-};

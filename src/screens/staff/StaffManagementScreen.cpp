@@ -91,13 +91,16 @@ StaffManagementScreen::StaffManagementScreen(StaffProvider &staff, QWidget *pare
     };
     // The action column shows every action but "View Permissions", which is the pill's. The
     // switch says what it will do to the row's account.
+    // Every action but "View Permissions" writes to the account by its id: an account the
+    // server sent without a usable one shows the "No Entry ID" badge, and its actions say why.
+    const auto needingId = &RowActions::needingId;
     QList<RowActions::Action> actions{
-        {QStringLiteral("edit"), QStringLiteral("Edit"), {}, QStringLiteral("edit"), Tone::info,
-         onAccount([this](const StaffModel &account) { StaffAccountSheet::openEdit(this, m_staff, account); })},
-        {QStringLiteral("reset"), QStringLiteral("Reset"), {}, QStringLiteral("key"), Tone::info,
-         onAccount([this](const StaffModel &account) { ResetPasswordSheet::open(this, m_staff, account); })},
-        {QStringLiteral("permissions"), QStringLiteral("Permissions"), {}, QStringLiteral("tune"), Tone::success,
-         onAccount([this](const StaffModel &account) { StaffPermissionsEditor::open(this, m_staff, account); })}};
+        needingId({QStringLiteral("edit"), QStringLiteral("Edit"), {}, QStringLiteral("edit"), Tone::info,
+                   onAccount([this](const StaffModel &account) { openEdit(account); })}),
+        needingId({QStringLiteral("reset"), QStringLiteral("Reset"), {}, QStringLiteral("key"), Tone::info,
+                   onAccount([this](const StaffModel &account) { openReset(account); })}),
+        needingId({QStringLiteral("permissions"), QStringLiteral("Permissions"), {}, QStringLiteral("tune"), Tone::success,
+                   onAccount([this](const StaffModel &account) { openPermissions(account); })})};
     const int viewPermissions = int(actions.size());
     actions << RowActions::Action{QStringLiteral("view"), QStringLiteral("View Permissions"), {}, {}, Tone::neutral,
                                   onAccount([this](const StaffModel &account) { showPermissions(account); })};
@@ -113,9 +116,9 @@ StaffManagementScreen::StaffManagementScreen(StaffProvider &staff, QWidget *pare
             return std::nullopt;
         return RowActions::Look{QStringLiteral("check_circle"), Tone::success};
     };
-    actions << toggle
-            << RowActions::Action{QStringLiteral("delete"), QStringLiteral("Delete"), {}, QStringLiteral("delete"), Tone::danger,
-                                  onAccount([this](const StaffModel &account) { confirmDelete(account); })};
+    actions << needingId(toggle)
+            << needingId({QStringLiteral("delete"), QStringLiteral("Delete"), {}, QStringLiteral("delete"), Tone::danger,
+                           onAccount([this](const StaffModel &account) { confirmDelete(account); })});
     m_actions = new RowActions(actions, this);
     RecordTableView *table = m_list->table();
     table->setObjectName(QStringLiteral("staffTable"));
@@ -218,20 +221,46 @@ const StaffModel *StaffManagementScreen::accountAt(const QModelIndex &index) con
     return source.isValid() ? m_model->recordAt(source.row()) : nullptr;
 }
 
+bool StaffManagementScreen::refusedWithoutId(const StaffModel &account)
+{
+    return WriteOutcomeBar::refusedWithoutId(this, RecordId::usable(account.id), StaffTableModel::noIdReason());
+}
+
+void StaffManagementScreen::openEdit(const StaffModel &account)
+{
+    if (!refusedWithoutId(account))
+        StaffAccountSheet::openEdit(this, m_staff, account);
+}
+
+void StaffManagementScreen::openReset(const StaffModel &account)
+{
+    if (!refusedWithoutId(account))
+        ResetPasswordSheet::open(this, m_staff, account);
+}
+
+void StaffManagementScreen::openPermissions(const StaffModel &account)
+{
+    if (!refusedWithoutId(account))
+        StaffPermissionsEditor::open(this, m_staff, account);
+}
+
 void StaffManagementScreen::showPermissions(const StaffModel &account)
 {
     QPointer<StaffManagementScreen> self(this);
-    const qint64 id = account.id;
-    StaffPermissionsPopup::open(this, account, int(m_staff.availablePermissions().size()), [self, id] {
-        if (!self)
+    StaffPermissionsPopup::open(this, account, int(m_staff.availablePermissions().size()), [self, account] {
+        if (!self || self->refusedWithoutId(account))
             return;
-        if (const auto current = self->m_staff.account(id))
+        // The editor starts from the account as the list now holds it, found by its own id:
+        // an account without one was refused above and is never taken for another.
+        if (const auto current = self->m_staff.account(account.id))
             StaffPermissionsEditor::open(self, self->m_staff, *current);
     });
 }
 
 void StaffManagementScreen::confirmDelete(StaffModel account)
 {
+    if (refusedWithoutId(account))
+        return;
     QPointer<StaffManagementScreen> self(this);
     StandardDialog::openConfirm(
         this, QStringLiteral("Delete Staff Account?"),
@@ -250,6 +279,8 @@ void StaffManagementScreen::confirmDelete(StaffModel account)
 
 void StaffManagementScreen::confirmToggle(StaffModel account)
 {
+    if (refusedWithoutId(account))
+        return;
     const QString verb = StaffRules::toggleVerb(account);
     const bool deactivating = account.isActive();
     QPointer<StaffManagementScreen> self(this);

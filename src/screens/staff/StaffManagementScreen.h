@@ -39,6 +39,12 @@ private:
     void refresh();
     QWidget *buildHeader();
     const StaffModel *accountAt(const QModelIndex &index) const;
+    // The actions that write to an account: each says why, and opens nothing, for an
+    // account the server sent without a usable id (refusedWithoutId answers true then).
+    bool refusedWithoutId(const StaffModel &account);
+    void openEdit(const StaffModel &account);
+    void openReset(const StaffModel &account);
+    void openPermissions(const StaffModel &account);
     void showPermissions(const StaffModel &account);
     void confirmDelete(StaffModel account);
     void confirmToggle(StaffModel account);

@@ -213,11 +213,12 @@ TestsView::TestsView(TestManagementScreen &screen, QWidget *parent)
 void TestsView::makeRowActions()
 {
     // Enter and a double click edit, Delete deletes; the menu and the action column offer both.
+    // A test without a usable id shows the "No Entry ID" badge, and both say why.
     m_actions = new RowActions(
-        {{QStringLiteral("edit"), QStringLiteral("Edit Test"), {}, QStringLiteral("notes"), Tone::success,
-          [this](const QModelIndex &row) { editRow(row); }},
-         {QStringLiteral("delete"), QStringLiteral("Delete Test"), QKeySequence::Delete, QStringLiteral("delete"), Tone::danger,
-          [this](const QModelIndex &row) { deleteRow(row); }}},
+        {RowActions::needingId({QStringLiteral("edit"), QStringLiteral("Edit Test"), {}, QStringLiteral("notes"), Tone::success,
+                                [this](const QModelIndex &row) { editRow(row); }}),
+         RowActions::needingId({QStringLiteral("delete"), QStringLiteral("Delete Test"), QKeySequence::Delete,
+                                QStringLiteral("delete"), Tone::danger, [this](const QModelIndex &row) { deleteRow(row); }})},
         this);
     m_list->setRowActions(m_actions, Model::Actions);
 }
@@ -270,6 +271,9 @@ void TestsView::fillCard(QWidget *card, const QModelIndex &row)
     auto *box = card->findChild<QCheckBox *>(QStringLiteral("cardSelect"));
     m_list->bindCardTick(box, row);
     box->setAccessibleName(QStringLiteral("Select ") + t.name);
+    const bool hasId = RecordId::usable(t.id);
+    box->setEnabled(hasId);
+    box->setToolTip(hasId ? QString() : TestsTableModel::noIdReason());
     card->findChild<QLabel *>(QStringLiteral("cardTitle"))
         ->setText(QStringLiteral("#%1  ").arg(m_list->pages()->positionOf(row.row()) + 1) + t.name
                   + (t.shortName.isEmpty() ? QString() : QStringLiteral("\nCode: ") + t.shortName));
@@ -286,9 +290,9 @@ void TestsView::fillCard(QWidget *card, const QModelIndex &row)
     for (const char *name : {"cardEdit", "cardDelete"}) {
         auto *b = card->findChild<QPushButton *>(QLatin1String(name));
         b->setAccessibleName(b->text() + QLatin1Char(' ') + t.name);
-        // A built-in example is not the laboratory's to change.
-        b->setEnabled(!t.isBuiltIn);
-        b->setToolTip(t.isBuiltIn ? TestManagementState::kBuiltInRefusal : QString());
+        // A built-in example is not the laboratory's to change, nor a test without an id.
+        b->setEnabled(!t.isBuiltIn && hasId);
+        b->setToolTip(t.isBuiltIn ? TestManagementState::kBuiltInRefusal : hasId ? QString() : TestsTableModel::noIdReason());
     }
 }
 
@@ -334,9 +338,10 @@ void TestsView::refreshListState()
 
 bool TestsView::refusedAsBuiltIn(const TestModel &test)
 {
-    if (!test.isBuiltIn)
+    if (!test.isBuiltIn && RecordId::usable(test.id))
         return false;
-    MessageBar::show(this, TestManagementState::kBuiltInRefusal, MessageBar::Kind::failure);
+    MessageBar::show(this, test.isBuiltIn ? TestManagementState::kBuiltInRefusal : TestsTableModel::noIdReason(),
+                     MessageBar::Kind::failure);
     return true;
 }
 
@@ -546,7 +551,9 @@ QCoro::Task<void> TestsView::confirmBulkDelete()
     const TestManagementState::BulkDeleteResult result = co_await std::move(deleting);
     if (!self)
         co_return;
-    MessageBar::show(this, QString::number(result.deleted) + QStringLiteral(" Test Parameter(s) deleted successfully."));
+    // Only deletes the server took are counted; none is never said as a success.
+    if (result.deleted > 0)
+        MessageBar::show(this, QString::number(result.deleted) + QStringLiteral(" Test Parameter(s) deleted successfully."));
     if (!result.refused.isEmpty())
         MessageBar::show(this, QStringLiteral("Not deleted: ") + result.refused.join(QStringLiteral("; ")), MessageBar::Kind::failure);
     if (!result.unknown.isEmpty())

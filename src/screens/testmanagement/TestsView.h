@@ -58,7 +58,8 @@ private:
     void deleteRow(const QModelIndex &row);
     // The load failed and there is nothing of an earlier one to show.
     bool failedWithoutRows() const;
-    // Says why a built-in example is not changed; true when `test` is one.
+    // Says why a built-in example, or a test without a usable id, is neither edited nor
+    // deleted; true then.
     bool refusedAsBuiltIn(const TestModel &test);
     // The test of a row of the list (an index of its table or cards).
     TestModel testAt(const QModelIndex &row) const;

@@ -1,5 +1,7 @@
 #include "services/api/ApiCatalogCalls.h"
 
+#include "models/RecordId.h"
+
 #include "models/FieldRead.h"
 #include "services/StorageService.h"
 
@@ -153,10 +155,14 @@ QCoro::Task<bool> ApiCatalogCalls::createTest(QJsonObject payload)
 }
 QCoro::Task<bool> ApiCatalogCalls::updateTest(qint64 id, QJsonObject payload)
 {
+    if (!RecordId::usable(id))
+        co_return false;
     co_return co_await updateRecord(itemPath("/pathology/tests", id), payload);
 }
 QCoro::Task<bool> ApiCatalogCalls::deleteTest(qint64 id)
 {
+    if (!RecordId::usable(id))
+        co_return false;
     co_return co_await deleteRecord(itemPath("/pathology/tests", id));
 }
 QCoro::Task<bool> ApiCatalogCalls::createSampleType(QJsonObject payload)
@@ -165,10 +171,14 @@ QCoro::Task<bool> ApiCatalogCalls::createSampleType(QJsonObject payload)
 }
 QCoro::Task<bool> ApiCatalogCalls::updateSampleType(qint64 id, QJsonObject payload)
 {
+    if (!RecordId::usable(id))
+        co_return false;
     co_return co_await updateRecord(itemPath("/pathology/sample-types", id), payload);
 }
 QCoro::Task<bool> ApiCatalogCalls::deleteSampleType(qint64 id)
 {
+    if (!RecordId::usable(id))
+        co_return false;
     co_return co_await deleteRecord(itemPath("/pathology/sample-types", id));
 }
 QCoro::Task<bool> ApiCatalogCalls::createDepartment(QJsonObject payload)
@@ -177,10 +187,14 @@ QCoro::Task<bool> ApiCatalogCalls::createDepartment(QJsonObject payload)
 }
 QCoro::Task<bool> ApiCatalogCalls::updateDepartment(qint64 id, QJsonObject payload)
 {
+    if (!RecordId::usable(id))
+        co_return false;
     co_return co_await updateRecord(itemPath("/pathology/departments", id), payload);
 }
 QCoro::Task<bool> ApiCatalogCalls::deleteDepartment(qint64 id)
 {
+    if (!RecordId::usable(id))
+        co_return false;
     co_return co_await deleteRecord(itemPath("/pathology/departments", id));
 }
 QCoro::Task<bool> ApiCatalogCalls::createCalculation(QJsonObject payload)
@@ -189,14 +203,20 @@ QCoro::Task<bool> ApiCatalogCalls::createCalculation(QJsonObject payload)
 }
 QCoro::Task<bool> ApiCatalogCalls::updateCalculation(qint64 id, QJsonObject payload)
 {
+    if (!RecordId::usable(id))
+        co_return false;
     co_return co_await updateRecord(itemPath("/pathology/calculations", id), payload);
 }
 QCoro::Task<bool> ApiCatalogCalls::deleteCalculation(qint64 id)
 {
+    if (!RecordId::usable(id))
+        co_return false;
     co_return co_await deleteRecord(itemPath("/pathology/calculations", id));
 }
 QCoro::Task<bool> ApiCatalogCalls::toggleCalculation(qint64 id)
 {
+    if (!RecordId::usable(id))
+        co_return false;
     const QUrl url = ApiRequest::apiUrl(itemPath("/pathology/calculations", id) + QStringLiteral("/toggle"));
     const HttpReply reply = co_await ApiRequest::sendStandard("POST", url);
     co_return ApiRequest::flagResult(reply, {200});
@@ -207,10 +227,14 @@ QCoro::Task<bool> ApiCatalogCalls::createTestPackage(QJsonObject payload)
 }
 QCoro::Task<bool> ApiCatalogCalls::updateTestPackage(qint64 id, QJsonObject payload)
 {
+    if (!RecordId::usable(id))
+        co_return false;
     co_return co_await updateRecord(itemPath("/pathology/test-packages", id), payload);
 }
 QCoro::Task<bool> ApiCatalogCalls::deleteTestPackage(qint64 id)
 {
+    if (!RecordId::usable(id))
+        co_return false;
     co_return co_await deleteRecord(itemPath("/pathology/test-packages", id));
 }
 
@@ -419,7 +443,7 @@ QCoro::Task<ApiResult> ApiCatalogCalls::fetchBookingWizardData()
         "GET", ApiRequest::apiUrl(QStringLiteral("/pathology/bookings/wizard-data")));
     const auto body = reply.statusIn({200}) ? ApiRequest::decodeObject(reply.body) : std::nullopt;
     if (!body)
-        co_return ApiResult::failure();
+        co_return ApiResult::failure(ApiRequest::loadFailureText(reply, QStringLiteral("the test catalogue")));
     const QJsonValue data = body->value(QLatin1String("data"));
     co_return ApiResult(QJsonObject{{QStringLiteral("success"), true},
                                     {QStringLiteral("data"), FieldRead::isMissing(data) ? QJsonValue(*body) : data}});
@@ -517,6 +541,8 @@ QCoro::Task<ApiResult> ApiCatalogCalls::fetchFromSuperAdmin()
 
 QCoro::Task<ApiResult> ApiCatalogCalls::reorderPackageTests(qint64 packageId, QList<qint64> testIds)
 {
+    if (!RecordId::usable(packageId))
+        co_return ApiResult::failure(RecordId::kRefusal);
     const QString id = QString::number(packageId);
     const QStringList routes{
         QStringLiteral("/pathology/test-packages/%1/reorder-tests").arg(id),
@@ -544,6 +570,8 @@ QCoro::Task<ApiResult> ApiCatalogCalls::reorderPackageTests(qint64 packageId, QL
 
 QCoro::Task<ApiResult> ApiCatalogCalls::reorderDepartmentProfiles(qint64 departmentId, QList<qint64> profileIds)
 {
+    if (!RecordId::usable(departmentId))
+        co_return ApiResult::failure(RecordId::kRefusal);
     const QJsonObject payload{{QStringLiteral("profile_ids"), idArray(profileIds)}};
     const QUrl url = ApiRequest::apiUrl(QStringLiteral("/pathology/departments/%1/reorder-profiles").arg(departmentId));
     const HttpReply reply = co_await ApiRequest::sendStandard("POST", url, payload);
@@ -565,8 +593,7 @@ QCoro::Task<ApiAnswer<BookingWizardData>> ApiCatalogCalls::getBookingWizardData(
 {
     const ApiResult result = co_await fetchBookingWizardData();
     if (!result.success())
-        co_return ApiAnswer<BookingWizardData>::failure(
-            QStringLiteral("The booking data could not be loaded from the server."));
+        co_return ApiAnswer<BookingWizardData>::failure(result.message());
     co_return ApiAnswer<BookingWizardData>::success(BookingWizardData::fromJson(result.data()));
 }
 
@@ -592,6 +619,8 @@ QString entryPath(ApiCatalogCalls::Entry entry)
 
 QCoro::Task<WriteOutcome> ApiCatalogCalls::saveEntry(Entry entry, std::optional<qint64> id, QJsonObject body)
 {
+    if (id && !RecordId::usable(*id))
+        co_return RecordId::refused();
     const QString path = id ? entryPath(entry) + QLatin1Char('/') + QString::number(*id) : entryPath(entry);
     const HttpReply reply = co_await ApiRequest::sendStandard(id ? "PUT" : "POST", ApiRequest::apiUrl(path), body);
     co_return ApiRequest::writeOutcome(reply);
@@ -620,6 +649,8 @@ QCoro::Task<WriteOutcome> ApiCatalogCalls::saveEntry(const CalculationDraft &dra
 
 QCoro::Task<WriteOutcome> ApiCatalogCalls::removeEntry(Entry entry, qint64 id)
 {
+    if (!RecordId::usable(id))
+        co_return RecordId::refused();
     const QString path = entryPath(entry) + QLatin1Char('/') + QString::number(id);
     const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(path));
     co_return ApiRequest::writeOutcome(reply);
@@ -627,6 +658,8 @@ QCoro::Task<WriteOutcome> ApiCatalogCalls::removeEntry(Entry entry, qint64 id)
 
 QCoro::Task<WriteOutcome> ApiCatalogCalls::flipCalculation(qint64 id)
 {
+    if (!RecordId::usable(id))
+        co_return RecordId::refused();
     const QUrl url = ApiRequest::apiUrl(itemPath("/pathology/calculations", id) + QStringLiteral("/toggle"));
     const HttpReply reply = co_await ApiRequest::sendStandard("POST", url);
     co_return ApiRequest::writeOutcome(reply);
@@ -634,6 +667,8 @@ QCoro::Task<WriteOutcome> ApiCatalogCalls::flipCalculation(qint64 id)
 
 QCoro::Task<WriteOutcome> ApiCatalogCalls::storeTestOrder(qint64 packageId, QList<qint64> testIds)
 {
+    if (!RecordId::usable(packageId))
+        co_return RecordId::refused();
     const QString id = QString::number(packageId);
     const QStringList routes{
         QStringLiteral("/pathology/test-packages/%1/reorder-tests").arg(id),
@@ -655,6 +690,8 @@ QCoro::Task<WriteOutcome> ApiCatalogCalls::storeTestOrder(qint64 packageId, QLis
 
 QCoro::Task<WriteOutcome> ApiCatalogCalls::storeProfileOrder(qint64 departmentId, QList<qint64> profileIds)
 {
+    if (!RecordId::usable(departmentId))
+        co_return RecordId::refused();
     const QJsonObject payload{{QStringLiteral("profile_ids"), idArray(profileIds)}};
     const QUrl url = ApiRequest::apiUrl(QStringLiteral("/pathology/departments/%1/reorder-profiles").arg(departmentId));
     const HttpReply reply = co_await ApiRequest::sendStandard("POST", url, payload);
@@ -708,12 +745,16 @@ QCoro::Task<WriteOutcome> ApiCatalogCalls::addTest(QJsonObject payload)
 
 QCoro::Task<WriteOutcome> ApiCatalogCalls::changeTest(qint64 id, QJsonObject payload)
 {
+    if (!RecordId::usable(id))
+        co_return RecordId::refused();
     const HttpReply reply = co_await ApiRequest::sendStandard("PUT", ApiRequest::apiUrl(itemPath("/pathology/tests", id)), payload);
     co_return ApiRequest::writeOutcome(reply);
 }
 
 QCoro::Task<WriteOutcome> ApiCatalogCalls::removeTest(qint64 id)
 {
+    if (!RecordId::usable(id))
+        co_return RecordId::refused();
     const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(itemPath("/pathology/tests", id)));
     co_return ApiRequest::writeOutcome(reply);
 }

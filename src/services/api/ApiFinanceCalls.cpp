@@ -1,5 +1,7 @@
 #include "services/api/ApiFinanceCalls.h"
 
+#include "models/RecordId.h"
+
 #include "models/ListTextRead.h"
 
 namespace {
@@ -24,12 +26,16 @@ QCoro::Task<ApiResult> ApiFinanceCalls::createIncome(QJsonObject body)
 
 QCoro::Task<ApiResult> ApiFinanceCalls::updateIncome(qint64 id, QJsonObject body)
 {
+    if (!RecordId::usable(id))
+        co_return ApiResult::failure(RecordId::kRefusal);
     const HttpReply reply = co_await ApiRequest::sendStandard("PUT", ApiRequest::apiUrl(entryPath("income", id)), body);
     co_return ApiRequest::messageResult(reply, {200}, QStringLiteral("Failed to update income"));
 }
 
 QCoro::Task<bool> ApiFinanceCalls::deleteIncome(qint64 id)
 {
+    if (!RecordId::usable(id))
+        co_return false;
     const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(entryPath("income", id)));
     co_return ApiRequest::flagResult(reply, {200});
 }
@@ -43,12 +49,16 @@ QCoro::Task<ApiResult> ApiFinanceCalls::createExpense(QJsonObject body)
 
 QCoro::Task<ApiResult> ApiFinanceCalls::updateExpense(qint64 id, QJsonObject body)
 {
+    if (!RecordId::usable(id))
+        co_return ApiResult::failure(RecordId::kRefusal);
     const HttpReply reply = co_await ApiRequest::sendStandard("PUT", ApiRequest::apiUrl(entryPath("expense", id)), body);
     co_return ApiRequest::messageResult(reply, {200}, QStringLiteral("Failed to update expense"));
 }
 
 QCoro::Task<bool> ApiFinanceCalls::deleteExpense(qint64 id)
 {
+    if (!RecordId::usable(id))
+        co_return false;
     const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(entryPath("expense", id)));
     co_return ApiRequest::flagResult(reply, {200});
 }
@@ -84,6 +94,8 @@ const char *ledgerName(ApiFinanceCalls::Ledger ledger)
 
 QCoro::Task<WriteOutcome> ApiFinanceCalls::saveEntry(Ledger ledger, std::optional<qint64> id, FinanceEntryDraft draft)
 {
+    if (id && !RecordId::usable(*id))
+        co_return RecordId::refused();
     const QJsonObject body = draft.toBody();
     const QString path = id ? entryPath(ledgerName(ledger), *id)
                             : QStringLiteral("/pathology/financials/") + QLatin1String(ledgerName(ledger));
@@ -93,6 +105,8 @@ QCoro::Task<WriteOutcome> ApiFinanceCalls::saveEntry(Ledger ledger, std::optiona
 
 QCoro::Task<WriteOutcome> ApiFinanceCalls::deleteEntry(Ledger ledger, qint64 id)
 {
+    if (!RecordId::usable(id))
+        co_return RecordId::refused();
     const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(entryPath(ledgerName(ledger), id)));
     co_return ApiRequest::writeOutcome(reply);
 }

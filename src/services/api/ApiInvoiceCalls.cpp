@@ -1,5 +1,7 @@
 #include "services/api/ApiInvoiceCalls.h"
 
+#include "models/RecordId.h"
+
 #include "models/ListTextRead.h"
 #include "services/StorageService.h"
 
@@ -36,6 +38,8 @@ ApiAnswer<InvoiceList> ApiInvoiceCalls::readInvoiceList(const HttpReply &reply)
 
 QCoro::Task<ApiInvoiceCalls::PaymentAnswer> ApiInvoiceCalls::recordPayment(qint64 invoiceId, InvoicePaymentDraft draft, QString key)
 {
+    if (!RecordId::usable(invoiceId))
+        co_return PaymentAnswer{RecordId::refused(), 0.0};
     const QUrl url = ApiRequest::apiUrl(QStringLiteral("/pathology/invoices/%1/payment").arg(invoiceId));
     const QJsonObject body = draft.toBody();
     const HttpReply reply = co_await ApiRequest::sendKeyed("POST", url, body, key);

@@ -1,5 +1,7 @@
 #include "services/api/ApiMessagingCalls.h"
 
+#include "models/RecordId.h"
+
 #include "services/WhatsAppBridgeService.h"
 
 namespace {
@@ -115,6 +117,8 @@ QCoro::Task<WriteOutcome> ApiMessagingCalls::disconnectWhatsAppSession()
 
 QCoro::Task<ApiResult> ApiMessagingCalls::sendBookingWhatsApp(qint64 bookingId, QString phone)
 {
+    if (!RecordId::usable(bookingId))
+        co_return ApiResult::failure(RecordId::kRefusal);
     QJsonObject body;
     body.insert(QStringLiteral("phone"), phone);
     const QUrl url = ApiRequest::apiUrl(QStringLiteral("/pathology/bookings/%1/whatsapp").arg(bookingId));
@@ -124,6 +128,8 @@ QCoro::Task<ApiResult> ApiMessagingCalls::sendBookingWhatsApp(qint64 bookingId, 
 
 QCoro::Task<ApiResult> ApiMessagingCalls::sendReportWhatsApp(qint64 reportId, QString phone, QString format)
 {
+    if (!RecordId::usable(reportId))
+        co_return ApiResult::failure(RecordId::kRefusal);
     QJsonObject body;
     body.insert(QStringLiteral("phone"), phone);
     body.insert(QStringLiteral("format"), format);
@@ -134,6 +140,8 @@ QCoro::Task<ApiResult> ApiMessagingCalls::sendReportWhatsApp(qint64 reportId, QS
 
 QCoro::Task<ApiResult> ApiMessagingCalls::sendInvoiceWhatsApp(qint64 invoiceId, QString phone, QString format)
 {
+    if (!RecordId::usable(invoiceId))
+        co_return ApiResult::failure(RecordId::kRefusal);
     const HeaderList headers = co_await ApiRequest::_getHeaders();
     const QByteArray body = ApiRequest::jsonBody(QJsonObject{{QStringLiteral("phone"), phone}, {QStringLiteral("format"), format}});
     const QStringList routes{QStringLiteral("/pathology/invoices/%1/whatsapp").arg(invoiceId),

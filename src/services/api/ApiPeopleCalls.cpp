@@ -1,5 +1,7 @@
 #include "services/api/ApiPeopleCalls.h"
 
+#include "models/RecordId.h"
+
 #include "models/FieldRead.h"
 #include "models/ListTextRead.h"
 #include "services/api/ApiCatalogCalls.h"
@@ -93,18 +95,24 @@ QCoro::Task<ApiResult> ApiPeopleCalls::createStaff(QJsonObject body)
 
 QCoro::Task<ApiResult> ApiPeopleCalls::updateStaff(qint64 id, QJsonObject body)
 {
+    if (!RecordId::usable(id))
+        co_return ApiResult::failure(RecordId::kRefusal);
     const HttpReply reply = co_await ApiRequest::sendStandard("PUT", ApiRequest::apiUrl(staffPath(id)), body);
     co_return ApiRequest::messageResult(reply, {200}, QStringLiteral("Failed to update staff account"));
 }
 
 QCoro::Task<ApiResult> ApiPeopleCalls::deleteStaff(qint64 id)
 {
+    if (!RecordId::usable(id))
+        co_return ApiResult::failure(RecordId::kRefusal);
     const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(staffPath(id)));
     co_return ApiRequest::messageResult(reply, {200}, QStringLiteral("Failed to delete staff"));
 }
 
 QCoro::Task<ApiResult> ApiPeopleCalls::toggleStaffStatus(qint64 id)
 {
+    if (!RecordId::usable(id))
+        co_return ApiResult::failure(RecordId::kRefusal);
     const HttpReply reply = co_await ApiRequest::sendStandard(
         "POST", ApiRequest::apiUrl(staffPath(id, QStringLiteral("/toggle"))));
     co_return ApiRequest::messageResult(reply, {200}, QStringLiteral("Failed to update status"));
@@ -112,6 +120,8 @@ QCoro::Task<ApiResult> ApiPeopleCalls::toggleStaffStatus(qint64 id)
 
 QCoro::Task<ApiResult> ApiPeopleCalls::resetStaffPassword(qint64 id, QString newPassword)
 {
+    if (!RecordId::usable(id))
+        co_return ApiResult::failure(RecordId::kRefusal);
     const QJsonObject payload{{QStringLiteral("password"), newPassword}};
     const HttpReply reply = co_await ApiRequest::sendStandard(
         "POST", ApiRequest::apiUrl(staffPath(id, QStringLiteral("/reset-password"))), payload);
@@ -120,6 +130,8 @@ QCoro::Task<ApiResult> ApiPeopleCalls::resetStaffPassword(qint64 id, QString new
 
 QCoro::Task<ApiResult> ApiPeopleCalls::updateStaffPermissions(qint64 id, QList<qint64> permissionIds)
 {
+    if (!RecordId::usable(id))
+        co_return ApiResult::failure(RecordId::kRefusal);
     QJsonArray ids;
     for (qint64 permission : permissionIds)
         ids.append(permission);
@@ -198,6 +210,8 @@ QCoro::Task<std::optional<DoctorModel>> ApiPeopleCalls::createDoctor(QJsonObject
 QCoro::Task<std::optional<DoctorModel>> ApiPeopleCalls::updateDoctor(qint64 id, QJsonObject body,
                                                                      std::optional<QString> pickedImagePath)
 {
+    if (!RecordId::usable(id))
+        co_return std::nullopt;
     const std::optional<QJsonObject> payload = doctorPayload(body, pickedImagePath);
     if (!payload)
         co_return std::nullopt;
@@ -207,12 +221,16 @@ QCoro::Task<std::optional<DoctorModel>> ApiPeopleCalls::updateDoctor(qint64 id, 
 
 QCoro::Task<bool> ApiPeopleCalls::deleteDoctor(qint64 id)
 {
+    if (!RecordId::usable(id))
+        co_return false;
     const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(doctorPath(id)));
     co_return ApiRequest::flagResult(reply, {200});
 }
 
 QCoro::Task<bool> ApiPeopleCalls::settleDoctorCommissionPayout(qint64 id, QString paymentMode, double amount)
 {
+    if (!RecordId::usable(id))
+        co_return false;
     const QJsonObject payload{{QStringLiteral("amount"), amount},
                               {QStringLiteral("payment_mode"), paymentMode},
                               {QStringLiteral("remarks"), kPayoutRemarks}};
@@ -231,6 +249,8 @@ QCoro::Task<bool> ApiPeopleCalls::settleDoctorCommissionPayout(qint64 id, QStrin
 
 QCoro::Task<ApiPeopleCalls::DoctorWrite> ApiPeopleCalls::saveDoctor(std::optional<qint64> id, DoctorDraft draft)
 {
+    if (id && !RecordId::usable(*id))
+        co_return DoctorWrite{RecordId::refused(), std::nullopt};
     const std::optional<QJsonObject> payload = doctorPayload(draft.toBody(), draft.pickedImagePath);
     if (!payload)
         co_return DoctorWrite{WriteOutcome::refusedWith(kPhotoUnreadable), std::nullopt};
@@ -244,12 +264,16 @@ QCoro::Task<ApiPeopleCalls::DoctorWrite> ApiPeopleCalls::saveDoctor(std::optiona
 
 QCoro::Task<WriteOutcome> ApiPeopleCalls::removeDoctor(qint64 id)
 {
+    if (!RecordId::usable(id))
+        co_return RecordId::refused();
     const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(doctorPath(id)));
     co_return ApiRequest::writeOutcome(reply);
 }
 
 QCoro::Task<WriteOutcome> ApiPeopleCalls::payDoctorCommission(qint64 id, QString paymentMode, double amount)
 {
+    if (!RecordId::usable(id))
+        co_return RecordId::refused();
     const QJsonObject payload{{QStringLiteral("amount"), amount},
                               {QStringLiteral("payment_mode"), paymentMode},
                               {QStringLiteral("remarks"), kPayoutRemarks}};
@@ -386,24 +410,32 @@ QCoro::Task<WriteOutcome> ApiPeopleCalls::addStaff(QJsonObject body)
 
 QCoro::Task<WriteOutcome> ApiPeopleCalls::changeStaff(qint64 id, QJsonObject body)
 {
+    if (!RecordId::usable(id))
+        co_return RecordId::refused();
     const HttpReply reply = co_await ApiRequest::sendStandard("PUT", ApiRequest::apiUrl(staffPath(id)), body);
     co_return ApiRequest::writeOutcome(reply);
 }
 
 QCoro::Task<WriteOutcome> ApiPeopleCalls::removeStaff(qint64 id)
 {
+    if (!RecordId::usable(id))
+        co_return RecordId::refused();
     const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(staffPath(id)));
     co_return ApiRequest::writeOutcome(reply);
 }
 
 QCoro::Task<WriteOutcome> ApiPeopleCalls::switchStaffStatus(qint64 id)
 {
+    if (!RecordId::usable(id))
+        co_return RecordId::refused();
     const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(staffPath(id, QStringLiteral("/toggle"))));
     co_return ApiRequest::writeOutcome(reply);
 }
 
 QCoro::Task<WriteOutcome> ApiPeopleCalls::setStaffPassword(qint64 id, QString password)
 {
+    if (!RecordId::usable(id))
+        co_return RecordId::refused();
     const QJsonObject payload{{QStringLiteral("password"), password}};
     const HttpReply reply = co_await ApiRequest::sendStandard(
         "POST", ApiRequest::apiUrl(staffPath(id, QStringLiteral("/reset-password"))), payload);
@@ -412,6 +444,8 @@ QCoro::Task<WriteOutcome> ApiPeopleCalls::setStaffPassword(qint64 id, QString pa
 
 QCoro::Task<WriteOutcome> ApiPeopleCalls::setStaffPermissions(qint64 id, QList<qint64> permissionIds)
 {
+    if (!RecordId::usable(id))
+        co_return RecordId::refused();
     QJsonArray ids;
     for (qint64 permission : permissionIds)
         ids.append(permission);

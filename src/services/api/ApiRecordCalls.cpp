@@ -1,5 +1,7 @@
 #include "services/api/ApiRecordCalls.h"
 
+#include "models/RecordId.h"
+
 #include "models/FieldRead.h"
 #include "models/InvoiceModel.h"
 #include "models/ListTextRead.h"
@@ -171,6 +173,8 @@ std::optional<QList<BookingModel>> ApiRecordCalls::bookingsOfBody(const QJsonObj
 
 QCoro::Task<WriteOutcome> ApiRecordCalls::updateBookingPayment(qint64 bookingId, BookingPaymentDraft draft)
 {
+    if (!RecordId::usable(bookingId))
+        co_return RecordId::refused();
     const QJsonObject body = draft.toBody();
     // The change sets the booking's total paid, so a second send moves no money twice;
     // it carries a key all the same, as every payment does.
@@ -180,6 +184,8 @@ QCoro::Task<WriteOutcome> ApiRecordCalls::updateBookingPayment(qint64 bookingId,
 
 QCoro::Task<WriteOutcome> ApiRecordCalls::sendBookingEmail(qint64 bookingId, QString email)
 {
+    if (!RecordId::usable(bookingId))
+        co_return RecordId::refused();
     const QJsonObject payload{{QStringLiteral("email"), email}};
     const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(path("/pathology/bookings/%1/email", bookingId)), payload);
     co_return ApiRequest::writeOutcomeWithWords(reply);
@@ -208,12 +214,16 @@ QCoro::Task<ApiResult> ApiRecordCalls::fetchReportDetail(qint64 reportId)
 
 QCoro::Task<WriteOutcome> ApiRecordCalls::approveReport(qint64 reportId)
 {
+    if (!RecordId::usable(reportId))
+        co_return RecordId::refused();
     const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(path("/pathology/reports/%1/approve", reportId)));
     co_return ApiRequest::writeOutcome(reply);
 }
 
 QCoro::Task<WriteOutcome> ApiRecordCalls::storeReportResults(qint64 reportId, ReportResultsDraft results)
 {
+    if (!RecordId::usable(reportId))
+        co_return RecordId::refused();
     const QJsonObject body = results.toBody();
     const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(path("/pathology/reports/%1/results", reportId)), body);
     co_return ApiRequest::writeOutcome(reply);
@@ -230,6 +240,8 @@ QCoro::Task<ApiResult> ApiRecordCalls::fetchReportPaymentDetails(qint64 reportId
 
 QCoro::Task<WriteOutcome> ApiRecordCalls::updateReportPayment(qint64 reportId, ReportPaymentChanges changes, QString key)
 {
+    if (!RecordId::usable(reportId))
+        co_return RecordId::refused();
     const QJsonObject body = changes.toBody();
     const HttpReply reply = co_await ApiRequest::sendKeyed("POST", ApiRequest::apiUrl(path("/pathology/reports/%1/payment", reportId)), body, key);
     // What the server said of a payment it took is shown as it said it.
@@ -238,12 +250,16 @@ QCoro::Task<WriteOutcome> ApiRecordCalls::updateReportPayment(qint64 reportId, R
 
 QCoro::Task<WriteOutcome> ApiRecordCalls::deleteReport(qint64 reportId)
 {
+    if (!RecordId::usable(reportId))
+        co_return RecordId::refused();
     const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(path("/reports/%1", reportId)));
     co_return ApiRequest::writeOutcome(reply);
 }
 
 QCoro::Task<WriteOutcome> ApiRecordCalls::sendReportEmail(qint64 reportId, QString email)
 {
+    if (!RecordId::usable(reportId))
+        co_return RecordId::refused();
     const QJsonObject payload{{QStringLiteral("email"), email}, {QStringLiteral("format"), QStringLiteral("with_header_footer")}};
     const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(path("/pathology/reports/%1/email", reportId)), payload);
     co_return ApiRequest::writeOutcomeWithWords(reply);
@@ -278,6 +294,8 @@ QCoro::Task<ApiAnswer<InvoiceModel>> ApiRecordCalls::loadInvoiceDetail(qint64 in
 
 QCoro::Task<bool> ApiRecordCalls::recordInvoicePayment(qint64 invoiceId, double amount, QString paymentMode)
 {
+    if (!RecordId::usable(invoiceId))
+        co_return false;
     const QJsonObject payload{{QStringLiteral("amount"), amount}, {QStringLiteral("payment_mode"), paymentMode}};
     const HttpReply reply = co_await ApiRequest::sendKeyed("POST", ApiRequest::apiUrl(path("/pathology/invoices/%1/payment", invoiceId)), payload, QString());
     co_return ApiRequest::flagResult(reply, {200});

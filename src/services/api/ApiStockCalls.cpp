@@ -1,5 +1,7 @@
 #include "services/api/ApiStockCalls.h"
 
+#include "models/RecordId.h"
+
 #include <QJsonArray>
 #include <cmath>
 
@@ -30,12 +32,16 @@ QCoro::Task<ApiResult> ApiStockCalls::createStockItem(QJsonObject body)
 
 QCoro::Task<ApiResult> ApiStockCalls::updateStockItem(qint64 id, QJsonObject body)
 {
+    if (!RecordId::usable(id))
+        co_return ApiResult::failure(RecordId::kRefusal);
     const HttpReply reply = co_await ApiRequest::sendStandard("PUT", ApiRequest::apiUrl(itemPath(id)), body);
     co_return ApiRequest::messageResult(reply, {200}, QStringLiteral("Failed to update item"));
 }
 
 QCoro::Task<bool> ApiStockCalls::deleteStockItem(qint64 id)
 {
+    if (!RecordId::usable(id))
+        co_return false;
     const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(itemPath(id)));
     co_return ApiRequest::flagResult(reply, {200});
 }
@@ -43,6 +49,8 @@ QCoro::Task<bool> ApiStockCalls::deleteStockItem(qint64 id)
 QCoro::Task<ApiResult> ApiStockCalls::recordStockIn(qint64 id, qint64 quantity, QString reason,
                                                     std::optional<double> unitPrice)
 {
+    if (!RecordId::usable(id))
+        co_return ApiResult::failure(RecordId::kRefusal);
     QJsonObject payload{{QStringLiteral("quantity"), quantity}};
     // A price that is no finite number would go out as null: it is left out instead.
     if (unitPrice && std::isfinite(*unitPrice))
@@ -55,6 +63,8 @@ QCoro::Task<ApiResult> ApiStockCalls::recordStockIn(qint64 id, qint64 quantity, 
 
 QCoro::Task<ApiResult> ApiStockCalls::recordStockOut(qint64 id, qint64 quantity, QString reason)
 {
+    if (!RecordId::usable(id))
+        co_return ApiResult::failure(RecordId::kRefusal);
     QJsonObject payload{{QStringLiteral("quantity"), quantity}};
     if (!reason.isEmpty())
         payload.insert(QStringLiteral("reason"), reason);
@@ -64,6 +74,8 @@ QCoro::Task<ApiResult> ApiStockCalls::recordStockOut(qint64 id, qint64 quantity,
 
 QCoro::Task<bool> ApiStockCalls::deleteStockMovement(qint64 movementId)
 {
+    if (!RecordId::usable(movementId))
+        co_return false;
     const HttpReply reply = co_await ApiRequest::sendStandard(
         "DELETE", ApiRequest::apiUrl(QStringLiteral("/pathology/stock/movements/") + QString::number(movementId)));
     co_return ApiRequest::flagResult(reply, {200});
@@ -97,18 +109,24 @@ QCoro::Task<WriteOutcome> ApiStockCalls::addItem(QJsonObject body)
 
 QCoro::Task<WriteOutcome> ApiStockCalls::changeItem(qint64 id, QJsonObject body)
 {
+    if (!RecordId::usable(id))
+        co_return RecordId::refused();
     const HttpReply reply = co_await ApiRequest::sendStandard("PUT", ApiRequest::apiUrl(itemPath(id)), body);
     co_return ApiRequest::writeOutcome(reply);
 }
 
 QCoro::Task<WriteOutcome> ApiStockCalls::removeItem(qint64 id)
 {
+    if (!RecordId::usable(id))
+        co_return RecordId::refused();
     const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(itemPath(id)));
     co_return ApiRequest::writeOutcome(reply);
 }
 
 QCoro::Task<WriteOutcome> ApiStockCalls::addMovement(qint64 itemId, bool stockIn, QJsonObject body)
 {
+    if (!RecordId::usable(itemId))
+        co_return RecordId::refused();
     const QString tail = stockIn ? QStringLiteral("/in") : QStringLiteral("/out");
     const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(itemPath(itemId, tail)), body);
     co_return ApiRequest::writeOutcome(reply);
@@ -116,6 +134,8 @@ QCoro::Task<WriteOutcome> ApiStockCalls::addMovement(qint64 itemId, bool stockIn
 
 QCoro::Task<WriteOutcome> ApiStockCalls::removeMovement(qint64 movementId)
 {
+    if (!RecordId::usable(movementId))
+        co_return RecordId::refused();
     const HttpReply reply = co_await ApiRequest::sendStandard(
         "DELETE", ApiRequest::apiUrl(QStringLiteral("/pathology/stock/movements/") + QString::number(movementId)));
     co_return ApiRequest::writeOutcome(reply);

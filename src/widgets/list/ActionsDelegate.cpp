@@ -6,6 +6,7 @@
 #include "widgets/list/RowActions.h"
 
 #include <QAbstractItemView>
+#include <algorithm>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -57,10 +58,40 @@ int ActionsDelegate::actionAt(const QRect &cell, const QPoint &pos) const
     return -1;
 }
 
+bool ActionsDelegate::showsBadge(const QModelIndex &index) const
+{
+    if (!m_actions || index.data(ListRoles::PillText).toString().isEmpty())
+        return false;
+    const QList<int> places = shown();
+    return std::none_of(places.cbegin(), places.cend(), [&](int i) { return m_actions->isEnabled(i, index); });
+}
+
+void ActionsDelegate::paintBadge(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    painter->setRenderHint(QPainter::Antialiasing);
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    const QString word = index.data(ListRoles::PillText).toString();
+    const QFont font = AppTheme::font(11, QFont::Bold);
+    const QFontMetrics fm(font);
+    const int w = fm.horizontalAdvance(word) + 14 + 18;
+    const QRect pill(option.rect.center().x() - w / 2, option.rect.center().y() - 12, w, 24);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(AppTheme::mutedGround);
+    painter->drawRoundedRect(pill, 12, 12);
+    painter->drawPixmap(pill.left() + 7, pill.center().y() - 6, Icons::pixmap(QStringLiteral("lock"), AppTheme::slate, 12, ratio));
+    painter->setFont(font);
+    painter->setPen(AppTheme::slate);
+    painter->drawText(pill.adjusted(22, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter, word);
+}
+
 void ActionsDelegate::paintContent(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     if (!m_actions)
         return;
+    if (showsBadge(index)) {
+        paintBadge(painter, option, index);
+        return;
+    }
     painter->setRenderHint(QPainter::Antialiasing);
     const QList<QRect> rects = buttonRects(option.rect);
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
@@ -100,7 +131,8 @@ bool ActionsDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, cons
 bool ActionsDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
                                 const QModelIndex &index)
 {
-    if (event && event->type() == QEvent::ToolTip && m_actions) {
+    // A badge names no button; the cell's own tooltip says why the row has none.
+    if (event && event->type() == QEvent::ToolTip && m_actions && !showsBadge(index)) {
         const int action = actionAt(option.rect, event->pos());
         if (action >= 0) {
             QToolTip::showText(event->globalPos(), m_actions->text(action, index), view);

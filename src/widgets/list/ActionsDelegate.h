@@ -9,7 +9,9 @@ class RowActions;
 // The table's action column: one small square button per row action that has an icon,
 // drawn in the action's tone and dimmed where the action may not be done for the row. A
 // click on a button runs its action for the row (through RowActions, so a disabled one does
-// nothing); the pointer over one shows its name.
+// nothing); the pointer over one shows its name. A row for which none of them may be done
+// and whose cell says a word (ListRoles::PillText: "No Entry ID", "Auto-Synced") shows that
+// word as a badge instead, and the pointer over it shows the cell's tooltip (why).
 class ActionsDelegate : public RecordItemDelegate {
     Q_OBJECT
 public:
@@ -36,5 +38,8 @@ protected:
     int contentHeight(const QStyleOptionViewItem &option, const QModelIndex &index, int width) const override;
 
 private:
+    bool showsBadge(const QModelIndex &index) const;
+    void paintBadge(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
+
     QPointer<const RowActions> m_actions;
 };

@@ -429,13 +429,20 @@ void ListPage::refreshSelectPage()
 {
     if (m_tickColumn < 0)
         return;
+    // A row of a record without an id (ListRoles::NoId) takes no tick, and is not asked for.
     const int rows = m_pages->rowCount();
-    bool all = rows > 0;
-    for (int r = 0; r < rows && all; ++r)
-        all = isTicked(m_pages->index(r, m_tickColumn));
+    int tickable = 0;
+    bool all = true;
+    for (int r = 0; r < rows && all; ++r) {
+        const QModelIndex cell = m_pages->index(r, m_tickColumn);
+        if (cell.data(ListRoles::NoId).toBool())
+            continue;
+        ++tickable;
+        all = isTicked(cell);
+    }
     const QSignalBlocker quiet(m_selectPage);
-    m_selectPage->setChecked(all);
-    m_selectPage->setEnabled(rows > 0);
+    m_selectPage->setChecked(all && tickable > 0);
+    m_selectPage->setEnabled(tickable > 0);
 }
 
 void ListPage::keepInertColumns()

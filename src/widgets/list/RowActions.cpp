@@ -1,5 +1,7 @@
 #include "widgets/list/RowActions.h"
 
+#include "models/RecordId.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QAction>
@@ -11,6 +13,8 @@ namespace {
 
 // The action a card's button stands for.
 constexpr char actionProperty[] = "rowActionIndex";
+// The tooltip a card's button had before a row without an id gave it another.
+constexpr char ownToolTipProperty[] = "rowActionOwnToolTip";
 
 QString objectNameOf(const RowActions::Action &action) { return QStringLiteral("rowAction_") + action.key; }
 
@@ -38,6 +42,19 @@ int RowActions::indexOf(int id) const
         if (m_actions[i].id == id)
             return i;
     return -1;
+}
+
+RowActions::Action RowActions::needingId(Action action)
+{
+    const auto noId = [](const QModelIndex &row) { return row.data(ListRoles::NoId).toBool(); };
+    action.enabled = [noId, enabled = std::move(action.enabled)](const QModelIndex &row) {
+        return !noId(row) && (!enabled || enabled(row));
+    };
+    action.words = [noId, text = action.text, words = std::move(action.words)](const QModelIndex &row) {
+        const QString own = words ? words(row) : QString();
+        return noId(row) ? RecordId::unavailableText(own.isEmpty() ? text : own) : own;
+    };
+    return action;
 }
 
 bool RowActions::isEnabled(int i, const QModelIndex &row) const
@@ -176,6 +193,13 @@ void RowActions::updateButton(QAbstractButton *button, const QModelIndex &row) c
 {
     const QVariant i = button->property(actionProperty);
     button->setEnabled(i.isValid() && isEnabled(i.toInt(), row));
+    // A row without an id says on the greyed button why, and the button of another row
+    // says what it said before.
+    if (!button->property(ownToolTipProperty).isValid())
+        button->setProperty(ownToolTipProperty, button->toolTip());
+    const bool noId = !button->isEnabled() && row.data(ListRoles::NoId).toBool();
+    const QString tip = noId ? text(i.toInt(), row) : button->property(ownToolTipProperty).toString();
+    button->setToolTip(tip);
 }
 
 void RowActions::describe(const QList<QPushButton *> &buttons, const QString &rowName)

@@ -55,6 +55,10 @@ public:
 
     explicit RowActions(QList<Action> actions, QObject *parent = nullptr);
 
+    // The action, for a write to the row's record: disabled for a row without a usable id
+    // (ListRoles::NoId), whose words then say why ("Edit (not possible: no record id)").
+    static Action needingId(Action action);
+
     const QList<Action> &actions() const { return m_actions; }
     // The place of the action with this card id, -1 when there is none.
     int indexOf(int id) const;

@@ -453,21 +453,24 @@ std::map<QString, Renderer> registry()
         return w;
     }};
 
-    r["sync-badges"] = {QSize(520, 340), [](QSize s) {
+    r["sync-badges"] = {QSize(520, 380), [](QSize s) {
         QWidget *w = page(s);
         auto *grid = new QGridLayout(w);
         grid->setContentsMargins(24, 20, 24, 20);
         const std::tuple<SyncStatus, int, int> states[] = {
             {SyncStatus::online, 0, 0}, {SyncStatus::online, 2, 0}, {SyncStatus::offline, 0, 0},
             {SyncStatus::offline, 3, 0}, {SyncStatus::syncing, 0, 0}, {SyncStatus::syncing, 4, 0},
-            {SyncStatus::online, 1, 2},
+            {SyncStatus::online, 1, 2}, {SyncStatus::checking, 0, 0},
         };
         int row = 0;
         for (const auto &[status, pending, setAside] : states) {
             auto *full = new SyncStatusBadge(false);
-            full->display(status, pending, setAside);
             auto *compact = new SyncStatusBadge(true);
-            compact->display(status, pending, setAside);
+            // Each shows its given state, not what the queue service finds meanwhile.
+            for (SyncStatusBadge *badge : {full, compact}) {
+                QObject::disconnect(&OfflineSyncService::instance(), nullptr, badge, nullptr);
+                badge->display(status, pending, setAside);
+            }
             grid->addWidget(full, row, 0, Qt::AlignLeft);
             grid->addWidget(compact, row, 1, Qt::AlignLeft);
             ++row;
@@ -1117,6 +1120,41 @@ std::map<QString, Renderer> registry()
         r["stock-" + key] = {desk, [stockPage, key](QSize s) { return stockPage(s, key); }};
     }
 
+    // Staff and stock that the server sent without usable ids beside ones with ids: the
+    // rows without show the "No Entry ID" badge in place of their actions.
+    const auto withoutIds = [](QWidget *w, const QString &path, const QJsonObject &answer, const std::function<void()> &reload) {
+        // Kept to the end of the run: its route only answers, and the window holds nothing of it.
+        static FakeLabServer &nameless = *new FakeLabServer;
+        nameless.onJson("GET", path, 200, answer);
+        const QString base = ApiConfig::baseUrl();
+        ApiConfig::setBaseUrlForTesting(nameless.apiBase());
+        reload();
+        settle(900);
+        ApiConfig::setBaseUrlForTesting(base);
+        return w;
+    };
+    r["staff-no-id"] = {desk, [staffPage, withoutIds](QSize s) {
+        QWidget *w = staffPage(s, QString());
+        const QJsonObject permission{{"id", 4}, {"name", "Bookings"}};
+        QJsonArray rows;
+        for (const auto &[id, name] : {std::pair{QJsonValue(7), "Meera Iyer"}, std::pair{QJsonValue(0), "Ravi Das"},
+                                       std::pair{QJsonValue(QJsonValue::Null), "Asha Nair"}})
+            rows << QJsonObject{{"id", id}, {"name", name}, {"email", QString::fromLatin1(name).section(' ', 0, 0).toLower() + "@lab.in"},
+                                {"status", "active"}, {"staff_permissions", QJsonArray{permission}}};
+        return withoutIds(w, "/api/pathology/staff", QJsonObject{{"success", true}, {"data", rows}, {"all_permissions", QJsonArray{permission}}},
+                          [] { auto load = StateRegistry::instance().staff().fetchStaff(); });
+    }};
+    r["stock-no-id"] = {desk, [stockPage, withoutIds](QSize s) {
+        QWidget *w = stockPage(s, QString());
+        QJsonArray items;
+        for (const auto &[id, name] : {std::pair{QJsonValue(3), "CBC Kit"}, std::pair{QJsonValue("abc"), "Gloves"}, std::pair{QJsonValue(-3), "Swabs"}})
+            items << QJsonObject{{"id", id}, {"name", name}, {"category", "Reagents"}, {"unit", "Kits"}, {"current_stock", 20}, {"reorder_level", 5}};
+        const QJsonArray movements{QJsonObject{{"id", 9}, {"stock_item_id", 3}, {"type", "out"}, {"quantity", 1}},
+                                   QJsonObject{{"stock_item_id", 3}, {"type", "in"}, {"quantity", 4}}};
+        return withoutIds(w, "/api/pathology/stock", QJsonObject{{"success", true}, {"data", items}, {"recent_movements", movements}},
+                          [] { auto load = StateRegistry::instance().inventory().fetchStock(); });
+    }};
+
     // Bookings scrolled to the end, where the "+" stands over
     // the last row and the last card.
     const auto bookingsAtEnd = [bookingsPage](QSize s, ViewMode mode) {
@@ -1319,6 +1357,30 @@ std::map<QString, Renderer> registry()
     r["checkout-review"] = {desk, [checkoutAt](QSize s) { return checkoutAt(s, QStringLiteral("review"), QString()); }};
     r["checkout-review-refused"] = {desk, [checkoutAt](QSize s) { return checkoutAt(s, QStringLiteral("refused"), QString()); }};
     r["checkout-payment"] = {desk, [checkoutAt](QSize s) { return checkoutAt(s, QStringLiteral("payment"), QString()); }};
+    // The grid when the catalogue could not be loaded: the server's words and Retry, no
+    // built-in examples offered.
+    r["checkout-grid-failed"] = {desk, [](QSize s) {
+        QWidget *w = applicationOnPage(s, Page::homePortal);
+        auto *home = need<HomeScreen>(w);
+        // A catalogue of its own, loaded from a server that refuses it, so that the shared
+        // catalogue stays as the other pictures need it. Kept to the end of the run: its
+        // routes only answer, and the window holds nothing of it.
+        static FakeLabServer &closed = *new FakeLabServer;
+        const QJsonObject words{{"message", "The test catalogue is being updated. Try again in a few minutes."}};
+        closed.onJson("GET", "/api/pathology/bookings/wizard-data", 503, words);
+        closed.onJson("GET", "/api/pathology/tests", 503, words);
+        const QString base = ApiConfig::baseUrl();
+        ApiConfig::setBaseUrlForTesting(closed.apiBase());
+        auto *labs = new LabProvider(w);
+        expect(waitUntil([labs] { return !labs->isLoading() && labs->catalogueError().has_value(); }, 5000),
+               QStringLiteral("a failed catalogue load"));
+        ApiConfig::setBaseUrlForTesting(base);
+        if (home)
+            Router::push(home, new TestsGridScreen(*labs, StateRegistry::instance().booking()));
+        settle(500);
+        need<TestsGridScreen>(w);
+        return w;
+    }};
 
     // The analytics page of the sample laboratory, loaded for its default period.
     auto analyticsPage = [](QSize s, const QString &then) {
