@@ -1,5 +1,6 @@
 #include "config/ApiConfig.h"
 #include "services/ApiService.h"
+#include "services/OfflineQueueStore.h"
 #include "services/OfflineSyncService.h"
 #include "services/StorageService.h"
 
@@ -53,6 +54,15 @@ class TestOfflineSync : public QObject {
                                         {"payload", QJsonObject{{"patient_name", name}}},
                                         {"description", "Booking for " + name},
                                         {"pathology_id", labId}});
+    }
+
+    // The patients of the waiting bookings, in their order, as the store reads them.
+    static QStringList storedNames()
+    {
+        QStringList names;
+        for (const QJsonObject &item : StorageService::getSyncQueue())
+            names << item["payload"].toObject()["patient_name"].toString();
+        return names;
     }
 
 private Q_SLOTS:
@@ -388,6 +398,29 @@ private Q_SLOTS:
         QCOMPARE(asked.size(), signInAsked);
         QCOMPARE(sync.pendingCount(), int(waiting.size()));
         QCOMPARE(sync.status(), SyncStatus::online);
+        // The file says the same as the memory: what the pass made left it too.
+        OfflineQueueStore::close();
+        QCOMPARE(storedNames(), waiting);
+    }
+
+    // What a pass made leaves the file together when the pass stops early, before the items
+    // after it.
+    void madeItemsLeaveTheFileWhenThePassStops()
+    {
+        signIn(4);
+        queueItem("A", 4);
+        queueItem("B", 4);
+        queueItem("C", 4);
+        server().onHandler("POST", "/api/pathology/bookings", [](const RecordedRequest &r) {
+            if (r.json().value("patient_name").toString() == "B")
+                return FakeResponse::json(401, QJsonObject{{"message", "Unauthenticated"}});
+            return FakeResponse::json(201, QJsonObject{{"success", true}});
+        });
+        QCoro::waitFor(OfflineSyncService::instance().processBackgroundSync());
+        QCOMPARE(server().requests("POST", "/api/pathology/bookings").size(), 2);
+        OfflineQueueStore::close();
+        QCOMPARE(storedNames(), (QStringList{"B", "C"}));
+        QCOMPARE(OfflineQueueStore::waitingCount(), 2);
     }
 
     // A refusal of a token that is no longer the session's (a sign-in came between) asks for

@@ -368,4 +368,15 @@ Result<FinancialsModel> financials(const QByteArray &answer)
     return result;
 }
 
+QString kernels()
+{
+#define QUILLON_KERNEL_NAME(kernel) #kernel
+#define QUILLON_KERNEL_NAME_OF(kernel) QUILLON_KERNEL_NAME(kernel)
+    const QString walk = QStringLiteral(QUILLON_KERNEL_NAME_OF(SIMDJSON_BUILTIN_IMPLEMENTATION));
+#undef QUILLON_KERNEL_NAME_OF
+#undef QUILLON_KERNEL_NAME
+    const std::string structure = simdjson::get_active_implementation()->name();
+    return QStringLiteral("walk %1, structure %2").arg(walk, QString::fromStdString(structure));
+}
+
 } // namespace ListTextRead

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QList>
+#include <QString>
 
 #include <optional>
 
@@ -70,5 +71,9 @@ Result<InvoiceModel> invoices(const QByteArray &answer);
 // as FinancialsModel::fromBody reads it: Rows with the one model in `rows`, or Undecided
 // for any other shape.
 Result<FinancialsModel> financials(const QByteArray &answer);
+
+// The simdjson kernels the readers run here: the one the walk over the text was compiled
+// for, and the one the library chose on this computer for finding the text's structure.
+QString kernels();
 
 } // namespace ListTextRead

@@ -169,7 +169,9 @@ QCoro::Task<bool> InFlightRequest::waitFor(int ms)
 // A 401 judges the session's token, not the booking: it stays queued for after a sign-in.
 enum class Settled { made, refused, open, signInNeeded };
 
-Settled settle(const QString &queueId, const HttpReply &reply, QString *bookingNo)
+// `sent`, when given, gathers the items made for the caller to take out together;
+// otherwise a made item leaves the queue at once.
+Settled settle(const QString &queueId, const HttpReply &reply, QString *bookingNo, QStringList *sent = nullptr)
 {
     if (reply.answered && reply.status == 401) {
         qCInfo(lcSync) << "A queued booking was not taken: the server refused the session; it stays queued";
@@ -179,7 +181,10 @@ Settled settle(const QString &queueId, const HttpReply &reply, QString *bookingN
     if (outcome.done() || (outcome.unknown() && reply.answered && reply.status >= 200 && reply.status < 300)) {
         const QJsonObject body = ApiRequest::decodeObject(reply.body).value_or(QJsonObject());
         *bookingNo = FieldRead::textOf(body.value(QLatin1String("data")).toObject().value(QLatin1String("booking_no")));
-        OfflineQueueStore::remove(queueId);
+        if (sent)
+            sent->append(queueId);
+        else
+            OfflineQueueStore::remove(queueId);
         return Settled::made;
     }
     if (outcome.refused()) {
@@ -225,6 +230,15 @@ void settleWhenAnswered(const QString &queueId, InFlightRequest *request)
     request->setParent(QCoreApplication::instance());
     QObject::connect(request, &InFlightRequest::finished, request, [queueId, request] { settleLateAnswer(queueId, request); });
 }
+
+// The items a pass made, taken out of the queue in one go when the pass ends, however it
+// ends. Until then a stop leaves them queued, to be sent again with their first key, which
+// the server answers with the booking it made.
+struct SentItems {
+    QStringList ids;
+    void takeOut() { OfflineQueueStore::remove(std::exchange(ids, {})); }
+    ~SentItems() { takeOut(); }
+};
 
 bool OfflineSyncService::isInFlight(const QString &queueId) { return inFlightIds().contains(queueId); }
 
@@ -441,6 +455,7 @@ QCoro::Task<void> OfflineSyncService::processBackgroundSync()
     // Without a token there is no session to send for: every item waits for a sign-in.
     const auto user = authorization.isEmpty() ? std::nullopt : StorageService::getUser();
 
+    SentItems sent;
     for (const QJsonObject &item : queue) {
         const QJsonValue endpoint = item.value(QLatin1String("endpoint"));
         const QJsonValue method = item.value(QLatin1String("method"));
@@ -497,7 +512,7 @@ QCoro::Task<void> OfflineSyncService::processBackgroundSync()
             break;
         }
         QString bookingNo;
-        const Settled settled = settle(queueId, reply, &bookingNo);
+        const Settled settled = settle(queueId, reply, &bookingNo, &sent.ids);
         if (settled == Settled::made)
             Q_EMIT queuedBookingMade(queueId, bookingNo);
         else if (settled == Settled::open)
@@ -509,6 +524,7 @@ QCoro::Task<void> OfflineSyncService::processBackgroundSync()
         }
     }
 
+    sent.takeOut();
     recount();
     m_isSyncing = false;
     m_passRunning = false;
