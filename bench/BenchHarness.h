@@ -3,6 +3,7 @@
 // drawn now, and the line that sets a figure against its baseline and its aim; and the bare
 // side of a list (texts, a search over columns, a page of rows, a table) with the check that
 // both sides show the same rows. Each benchmark keeps its own measurements and aims.
+#include <QAbstractTableModel>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSortFilterProxyModel>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <limits>
 #include <vector>
 
@@ -144,6 +146,33 @@ inline void fill(QStandardItemModel &model, const Texts &texts)
     }
 }
 
+// A table model over texts, row by row: the model a developer writes over rows already
+// read, which hands them to its views as they are and takes a new list as a reset.
+class TextTable : public QAbstractTableModel {
+public:
+    explicit TextTable(Texts texts = {}, QObject *parent = nullptr) : QAbstractTableModel(parent), m_texts(std::move(texts)) {}
+    void reset(Texts texts)
+    {
+        beginResetModel();
+        m_texts = std::move(texts);
+        endResetModel();
+    }
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : int(m_texts.size()); }
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() || m_texts.isEmpty() ? 0 : int(m_texts.first().size());
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !index.isValid())
+            return {};
+        return m_texts.at(index.row()).value(index.column());
+    }
+
+private:
+    Texts m_texts;
+};
+
 // Whether the client and the bare side show the same number of rows; a figure against a
 // table showing other rows would mean nothing, so a difference is said and fails the bench.
 inline bool sameRows(const char *what, int client, int bare)
@@ -154,27 +183,106 @@ inline bool sameRows(const char *what, int client, int bare)
     return false;
 }
 
+// Whether both sides say the same in every cell; the first cell that differs is said.
+inline bool sameTexts(const char *what, const Texts &client, const Texts &bare)
+{
+    if (client.size() != bare.size()) {
+        std::printf("%s: the client has %lld rows, the bare side %lld\n", what, qlonglong(client.size()), qlonglong(bare.size()));
+        return false;
+    }
+    for (qsizetype r = 0; r < client.size(); ++r) {
+        for (qsizetype c = 0; c < std::max(client[r].size(), bare[r].size()); ++c) {
+            if (client[r].value(c) != bare[r].value(c)) {
+                std::printf("%s, row %lld, column %lld: the client says \"%s\", the bare side \"%s\"\n", what, qlonglong(r + 1),
+                            qlonglong(c), qPrintable(client[r].value(c)), qPrintable(bare[r].value(c)));
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The rows each side showed after each step, gathered as the rounds run and compared once
+// both sides ran the same steps: every step must show the same rows, not only the last.
+struct StepRows {
+    std::vector<int> client;
+    std::vector<int> bare;
+
+    bool same(const char *what) const
+    {
+        if (client.size() != bare.size()) {
+            std::printf("%s: the client took %zu steps, the bare side %zu\n", what, client.size(), bare.size());
+            return false;
+        }
+        for (std::size_t i = 0; i < client.size(); ++i) {
+            if (client[i] != bare[i]) {
+                std::printf("%s, step %zu: the client shows %d rows, the bare side %d\n", what, i + 1, client[i], bare[i]);
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+// Runs the event loop until `busy` says a load the client started has ended (and for at
+// least `atLeastMs`), so that its answer lands outside every timing; at most `limitMs`.
+template <typename Busy>
+void settle(Busy &&busy, int atLeastMs = 30, int limitMs = 120000)
+{
+    QElapsedTimer t;
+    t.start();
+    do
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while ((busy() || t.elapsed() < atLeastMs) && t.elapsed() < limitMs);
+}
+
+// Plain items holding `texts`, made before any timing: the bare side's rows as read, as a
+// client's state object holds its records before a page shows them.
+struct BareRows {
+    QStandardItemModel model;
+    explicit BareRows(const Texts &texts) { fill(model, texts); }
+};
+
 #if defined(QT_WIDGETS_LIB)
 // The list page a developer writes with plain Qt: the rows as text in a standard model, a
 // search over some of their columns, 50 rows to a page (or `pageSize`) and a bare table.
+// Given the rows made already, it times only showing them.
 struct BareList {
     static constexpr int unpaged = std::numeric_limits<int>::max();
 
-    QStandardItemModel model;
+    std::unique_ptr<QStandardItemModel> own;
+    QStandardItemModel &model;
     ColumnSearch search;
     PageWindow page;
     QTableView view;
 
     BareList(const Texts &texts, QList<int> searchColumns, const QSize &size = QSize(1300, 800), int pageSize = 50)
-        : page(pageSize)
+        : BareList(*filled(texts), true, std::move(searchColumns), size, pageSize)
     {
-        fill(model, texts);
+    }
+    BareList(QStandardItemModel &rows, QList<int> searchColumns, const QSize &size = QSize(1300, 800), int pageSize = 50)
+        : BareList(rows, false, std::move(searchColumns), size, pageSize)
+    {
+    }
+
+private:
+    static QStandardItemModel *filled(const Texts &texts)
+    {
+        auto *model = new QStandardItemModel;
+        fill(*model, texts);
+        return model;
+    }
+    BareList(QStandardItemModel &rows, bool owned, QList<int> searchColumns, const QSize &size, int pageSize)
+        : own(owned ? &rows : nullptr), model(rows), page(pageSize)
+    {
         search.setColumns(std::move(searchColumns));
         search.setSourceModel(&model);
         page.setSourceModel(&search);
         view.setModel(&page);
         view.resize(size);
     }
+
+public:
     // The rows the search lets through, on every page.
     int filteredCount() const { return search.rowCount(); }
     int shownRows() const { return page.rowCount(); }

@@ -1,7 +1,8 @@
 // Typing a four-letter search into the booking wizard's test list over 10,000 tests: the
-// time from each keystroke to the list shown again, against filtering the same names with a
-// plain QSortFilterProxyModel in the same view. Prints both, their ratio, and whether a
-// keystroke stays inside one frame.
+// time from each keystroke to the list shown again, against a plain QSortFilterProxyModel
+// over the same name, short name and test master in the same view, both checked to show
+// the same rows after every keystroke. Prints both, their ratio, and whether a keystroke
+// stays inside one frame.
 #include "models/TestModel.h"
 #include "models/TestPickModel.h"
 
@@ -11,7 +12,7 @@
 #include <QElapsedTimer>
 #include <QListView>
 #include <QSortFilterProxyModel>
-#include <QStringListModel>
+#include <QStandardItemModel>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -48,8 +49,9 @@ QList<TestModel> catalogue()
 }
 
 // Each round starts from an empty search and types the word letter by letter; a keystroke
-// is timed from the new text to the view laid out and painted again.
-double perKeystrokeMs(QListView &view, const std::function<void(const QString &)> &search)
+// is timed from the new text to the view laid out and painted again. `shown` gathers the
+// rows the view shows after each keystroke.
+double perKeystrokeMs(QListView &view, const std::function<void(const QString &)> &search, std::vector<int> &shown)
 {
     std::vector<double> runs;
     for (int round = 0; round < kRounds; ++round) {
@@ -63,6 +65,7 @@ double perKeystrokeMs(QListView &view, const std::function<void(const QString &)
             view.doItemsLayout();
             view.viewport()->repaint();
             runs.push_back(timer.nsecsElapsed() / 1e6);
+            shown.push_back(view.model()->rowCount());
         }
     }
     return Bench::median(runs);
@@ -82,22 +85,26 @@ int main(int argc, char **argv)
     view.resize(520, 480);
     view.show();
 
+    Bench::StepRows rows;
     TestPickModel client;
     client.setCatalogue(tests);
     view.setModel(&client);
-    const double clientMs = perKeystrokeMs(view, [&](const QString &text) { client.setSearch(text); });
+    const double clientMs = perKeystrokeMs(view, [&](const QString &text) { client.setSearch(text); }, rows.client);
     const int clientRows = client.rowCount();
 
-    QStringList names;
+    // The same three fields the wizard searches, a column each: the name shown, the short
+    // name and the test master; a row is kept when any of them holds the typed text.
+    QStandardItemModel plain(0, 3);
     for (const TestModel &t : tests)
-        names.append(t.name);
-    QStringListModel plain(names);
+        plain.appendRow({new QStandardItem(t.name), new QStandardItem(t.shortName), new QStandardItem(t.departmentName.value_or(QString()))});
     QSortFilterProxyModel proxy;
     proxy.setSourceModel(&plain);
+    proxy.setFilterKeyColumn(-1);
     proxy.setFilterCaseSensitivity(Qt::CaseInsensitive);
     view.setModel(&proxy);
-    const double baselineMs = perKeystrokeMs(view, [&](const QString &text) { proxy.setFilterFixedString(text); });
+    const double baselineMs = perKeystrokeMs(view, [&](const QString &text) { proxy.setFilterFixedString(text); }, rows.bare);
     const int baselineRows = proxy.rowCount();
+    const bool same = rows.same("keystrokes");
 
     const double ratio = clientMs / baselineMs;
     const bool met = ratio <= kAimRatio && clientMs < kFrameMs;
@@ -105,5 +112,5 @@ int main(int argc, char **argv)
                 "aim <= %.1f and < %.0f ms: %s | rows %d vs %d\n",
                 kTests, qPrintable(kTyped), clientMs, baselineMs, ratio, kAimRatio, kFrameMs, met ? "met" : "MISSED",
                 clientRows, baselineRows);
-    return clientRows == baselineRows ? 0 : 1;
+    return same ? 0 : 1;
 }

@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -53,16 +54,14 @@ QJsonArray bookings(int count)
     return rows;
 }
 
-// The bare table: the same rows and columns, the same texts.
+// The bare table over the same rows and columns, the same texts, made before any timing.
 struct Baseline {
-    QStandardItemModel model;
     QSortFilterProxyModel filter;
     Bench::PageWindow page;
     QTableView view;
 
-    explicit Baseline(const Bench::Texts &texts, const QSize &size = QSize(1300, 800))
+    explicit Baseline(QStandardItemModel &model, const QSize &size = QSize(1300, 800))
     {
-        Bench::fill(model, texts);
         filter.setSourceModel(&model);
         filter.setFilterKeyColumn(BookingsTableModel::Payment);
         filter.setFilterCaseSensitivity(Qt::CaseInsensitive);
@@ -97,29 +96,45 @@ int main(int argc, char *argv[])
             shown.setRows(rows);
             texts = Bench::textsOf(shown);
         }
+        Bench::BareRows bareRows(texts);
+        // The page reloads when shown; those reloads answer at once and keep the bookings.
+        lab.server().onJson("GET", "/api/pathology/bookings", 503, QJsonObject{{"message", "busy"}});
+        // The page loads the bookings again when shown; that load ends outside the timing.
+        const auto settled = [&] { Bench::settle([&] { return provider.isLoading(); }); };
 
         // First page drawn: the page made and shown over rows already loaded.
+        Bench::StepRows firstRows;
         const double clientFirst = Bench::medianOf(kRounds, [&] {
-            return Bench::timed([&] {
-                AllBookingsScreen screen(provider);
-                screen.resize(1300, 800);
-                screen.show();
-                Bench::draw(&screen);
+            settled();
+            std::optional<AllBookingsScreen> screen;
+            const double ms = Bench::timed([&] {
+                screen.emplace(provider);
+                screen->resize(1300, 800);
+                screen->show();
+                Bench::draw(&*screen);
             });
+            firstRows.client.push_back(screen->pageModel()->rowCount());
+            return ms;
         });
+        settled();
         const double bareFirst = Bench::medianOf(kRounds, [&] {
-            return Bench::timed([&] {
-                Baseline bare(texts);
-                bare.view.show();
-                Bench::draw(&bare.view);
+            std::optional<Baseline> bare;
+            const double ms = Bench::timed([&] {
+                bare.emplace(bareRows.model);
+                bare->view.show();
+                Bench::draw(&bare->view);
             });
+            firstRows.bare.push_back(bare->page.rowCount());
+            return ms;
         });
         ok = Bench::report("first page drawn", clientFirst, bareFirst, kAim, "bare QTableView", 22) && ok;
+        ok = firstRows.same("first page drawn") && ok;
 
         AllBookingsScreen screen(provider);
         screen.resize(1300, 800);
         screen.show();
         Bench::draw(&screen);
+        settled();
         // After the first page, the list itself is drawn on both sides: the table with the
         // rows of the page, as the bare table is.
         QWidget *list = screen.findChild<RecordTableView *>(QStringLiteral("bookingsTable"));
@@ -127,27 +142,32 @@ int main(int argc, char *argv[])
             std::printf("the page has no table\n");
             return 1;
         }
-        Baseline bare(texts, list->size());
+        Baseline bare(bareRows.model, list->size());
         bare.view.show();
         Bench::draw(&bare.view);
+        Bench::StepRows pageRows;
         int page = 1;
         const double clientPage = Bench::medianOf(kRounds, [&] {
             page = page % 90 + 1;
-            return Bench::timed([&] {
+            const double ms = Bench::timed([&] {
                 screen.pageModel()->setRequestedPage(page);
                 Bench::draw(list);
             });
+            pageRows.client.push_back(screen.pageModel()->rowCount());
+            return ms;
         });
         page = 1;
         const double barePage = Bench::medianOf(kRounds, [&] {
             page = page % 90 + 1;
-            return Bench::timed([&] {
+            const double ms = Bench::timed([&] {
                 bare.page.setPage(page);
                 Bench::draw(&bare.view);
             });
+            pageRows.bare.push_back(bare.page.rowCount());
+            return ms;
         });
         ok = Bench::report("page change", clientPage, barePage, kAim, "bare QTableView", 22) && ok;
-        ok = Bench::sameRows("page change", screen.pageModel()->rowCount(), bare.page.rowCount()) && ok;
+        ok = pageRows.same("page change") && ok;
 
         // The chip brings both sides back to their first page.
         screen.pageModel()->setRequestedPage(1);
@@ -156,29 +176,36 @@ int main(int argc, char *argv[])
         // What the payment column says for the rows each chip keeps ("unpaid" keeps the rows
         // with an amount due too).
         const QHash<QString, QString> bareChips{{"unpaid", "^(unpaid|due)$"}, {"paid", "^paid$"}, {"partial", "^partial$"}, {"all", ""}};
+        // Each side shows the rows of each chip, on the page and on every page: a figure
+        // against other rows would mean nothing.
+        Bench::StepRows chipRows, chipAll;
         int chip = 0;
         const double clientChip = Bench::medianOf(kRounds, [&] {
             const QString value = chips[chip++ % chips.size()];
             auto *button = screen.findChild<QRadioButton *>("statusChip_" + value);
-            return Bench::timed([&] {
+            const double ms = Bench::timed([&] {
                 button->click();
                 Bench::draw(list);
             });
+            chipRows.client.push_back(screen.pageModel()->rowCount());
+            chipAll.client.push_back(screen.pageModel()->filteredCount());
+            return ms;
         });
         chip = 0;
         const double bareChip = Bench::medianOf(kRounds, [&] {
             const QString value = chips[chip++ % chips.size()];
-            return Bench::timed([&] {
+            const double ms = Bench::timed([&] {
                 bare.filter.setFilterRegularExpression(bareChips.value(value));
                 bare.page.setPage(1);
                 Bench::draw(&bare.view);
             });
+            chipRows.bare.push_back(bare.page.rowCount());
+            chipAll.bare.push_back(bare.filter.rowCount());
+            return ms;
         });
         ok = Bench::report("chip filter", clientChip, bareChip, kAim, "bare QTableView", 22) && ok;
-        // Each side shows the rows of the last chip: a figure against other rows would mean
-        // nothing.
-        ok = Bench::sameRows("chip filter", screen.pageModel()->rowCount(), bare.page.rowCount()) && ok;
-        ok = Bench::sameRows("chip filter, every page", screen.pageModel()->filteredCount(), bare.filter.rowCount()) && ok;
+        ok = chipRows.same("chip filter") && ok;
+        ok = chipAll.same("chip filter, every page") && ok;
     }
     StateRegistry::resetInstance();
     return ok ? 0 : 1;

@@ -124,7 +124,8 @@ bool measure(int count, int rounds)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    std::printf("catalogue answer -> TestModel rows, medians (9 rounds; 5 at 50k)\n");
+    std::printf("catalogue answer -> TestModel rows, medians (9 rounds; 5 at 50k); simdjson kernels: %s\n",
+                qPrintable(ListTextRead::kernels()));
     bool ok = true;
     for (const int count : {1000, 10000, 50000})
         ok = measure(count, count >= 50000 ? 5 : 9) && ok;

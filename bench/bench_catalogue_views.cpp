@@ -3,7 +3,8 @@
 // the table's size: the profiles view over 2,000
 // profiles and the masters view over 500 masters, first page drawn and a search
 // keystroke; and the formula simulator working out a formula of 50 tokens. Each figure is
-// the median of several rounds.
+// the median of several rounds. Both sides search the name and the description, and show
+// the same rows after every step.
 #include "models/CatalogTableModel.h"
 #include "models/FormulaEvaluator.h"
 #include "models/FormulaToken.h"
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -66,60 +68,102 @@ QJsonArray masters(int count)
     return rows;
 }
 
-// The bare table searches the name column; the view's table shows every listed row.
-const QList<int> kSearched{CatalogTableModel::firstOwnColumn};
+// The description of each row as read, in the order the view lists them: the view
+// searches it beside the name and shows it under the name.
+QStringList profileDescriptions(const CatalogDeskProvider &desk)
+{
+    QStringList out;
+    for (const TestPackageModel &p : desk.profiles().value())
+        out << p.description.value_or(QString());
+    return out;
+}
+QStringList masterDescriptions(const CatalogDeskProvider &desk)
+{
+    QStringList out;
+    for (const DepartmentModel &m : desk.masters().value())
+        out << m.description.value_or(QString());
+    return out;
+}
 
 template <typename View>
-void benchView(const char *name, CatalogDeskProvider &desk, const QString &listName, const QString &searchName, bool &ok)
+void benchView(const char *name, CatalogDeskProvider &desk, const QString &listName, const QString &searchName,
+               const QStringList &descriptions, bool &ok)
 {
+    const auto listedRows = [&](View &view) {
+        return int(view.template findChild<CatalogueListFrame *>(listName)->table()->model()->rowCount());
+    };
+    Bench::StepRows firstRows;
     const double clientFirst = Bench::medianOf(kRounds, [&] {
-        return Bench::timed([&] {
-            View view(desk);
-            view.resize(1300, 800);
-            view.show();
-            Bench::draw(&view);
+        std::optional<View> view;
+        const double ms = Bench::timed([&] {
+            view.emplace(desk);
+            view->resize(1300, 800);
+            view->show();
+            Bench::draw(&*view);
         });
+        firstRows.client.push_back(listedRows(*view));
+        return ms;
     });
     View view(desk);
     view.resize(1300, 800);
     view.show();
     Bench::draw(&view);
     auto *frame = view.template findChild<CatalogueListFrame *>(listName);
-    const Bench::Texts texts = Bench::textsOf(*frame->model());
+    // The bare table: the view's columns and, in a column of its own, the description; the
+    // search looks through the name and the description, as the view's does.
+    Bench::Texts texts = Bench::textsOf(*frame->model());
+    if (texts.size() != descriptions.size()) {
+        std::printf("%s: the view lists %lld rows of %lld\n", name, qlonglong(texts.size()), qlonglong(descriptions.size()));
+        ok = false;
+        return;
+    }
+    for (int r = 0; r < texts.size(); ++r)
+        texts[r] << descriptions[r];
+    const QList<int> searched{CatalogTableModel::firstOwnColumn, int(texts.value(0).size()) - 1};
+    Bench::BareRows bareRows(texts);
     const double bareFirst = Bench::medianOf(kRounds, [&] {
-        return Bench::timed([&] {
-            Bench::BareList bare(texts, kSearched, QSize(1300, 800), Bench::BareList::unpaged);
-            bare.view.show();
-            Bench::draw(&bare.view);
+        std::optional<Bench::BareList> bare;
+        const double ms = Bench::timed([&] {
+            bare.emplace(bareRows.model, searched, QSize(1300, 800), Bench::BareList::unpaged);
+            bare->view.show();
+            Bench::draw(&bare->view);
         });
+        firstRows.bare.push_back(bare->shownRows());
+        return ms;
     });
     ok = Bench::report((QByteArray(name) + " first page drawn").constData(), clientFirst, bareFirst, kAim, "bare QTableView", 30) && ok;
+    ok = firstRows.same(name) && ok;
 
     auto *search = view.template findChild<QLineEdit *>(searchName);
     auto *table = frame->table();
-    Bench::BareList bare(texts, kSearched, table->size(), Bench::BareList::unpaged);
+    Bench::BareList bare(bareRows.model, searched, table->size(), Bench::BareList::unpaged);
     bare.view.show();
     Bench::draw(&bare.view);
-    const QStringList keystrokes{"1", "12", "1", "", "2", "25", "2", ""};
+    const QStringList keystrokes{"1", "12", "1", "", "2", "25", "2", "", "num", "numb", "dep", ""};
+    Bench::StepRows keyRows;
     int k = 0;
-    const double clientKey = Bench::medianOf(kRounds, [&] {
+    const double clientKey = Bench::medianOf(int(keystrokes.size()), [&] {
         const QString text = keystrokes[k++ % keystrokes.size()];
-        return Bench::timed([&] {
+        const double ms = Bench::timed([&] {
             search->setText(text);
             Bench::draw(table);
         });
+        keyRows.client.push_back(table->model()->rowCount());
+        return ms;
     });
     k = 0;
-    const double bareKey = Bench::medianOf(kRounds, [&] {
+    const double bareKey = Bench::medianOf(int(keystrokes.size()), [&] {
         const QString text = keystrokes[k++ % keystrokes.size()];
-        return Bench::timed([&] {
+        const double ms = Bench::timed([&] {
             bare.search.setSearch(text);
             bare.page.setPage(1);
             Bench::draw(&bare.view);
         });
+        keyRows.bare.push_back(bare.shownRows());
+        return ms;
     });
     ok = Bench::report((QByteArray(name) + " search keystroke").constData(), clientKey, bareKey, kAim, "bare QTableView", 30) && ok;
-    ok = Bench::sameRows(name, table->model()->rowCount(), bare.shownRows()) && ok;
+    ok = keyRows.same(name) && ok;
 }
 
 void benchSimulator(bool &ok)
@@ -184,8 +228,9 @@ int main(int argc, char *argv[])
             std::printf("the lists did not load\n");
             return 1;
         }
-        benchView<ProfilesView>("profiles", desk, QStringLiteral("profilesList"), QStringLiteral("profileSearch"), ok);
-        benchView<MastersView>("masters", desk, QStringLiteral("mastersList"), QStringLiteral("masterSearch"), ok);
+        benchView<ProfilesView>("profiles", desk, QStringLiteral("profilesList"), QStringLiteral("profileSearch"),
+                                profileDescriptions(desk), ok);
+        benchView<MastersView>("masters", desk, QStringLiteral("mastersList"), QStringLiteral("masterSearch"), masterDescriptions(desk), ok);
     }
     StateRegistry::resetInstance();
     return ok ? 0 : 1;

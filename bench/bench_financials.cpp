@@ -19,11 +19,13 @@
 #include <QCoroTask>
 #include <QElapsedTimer>
 #include <QJsonArray>
+#include <QLocale>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace {
@@ -55,36 +57,52 @@ QJsonObject ledgers(int count)
                                             {"total_expense", 1}, {"net_profit", 0}, {"incomes", incomes}, {"expenses", expenses}}}};
 }
 
-// The bare table: every row of the ledger with the same texts, a page of them shown.
+// What a plain table shows of an amount, a date and a payment mode.
+QString bareMoney(double amount, bool known) { return known ? QStringLiteral("\u20B9") + QString::number(amount, 'f', 2) : QStringLiteral("---"); }
+QString bareDate(const std::optional<QDateTime> &date)
+{
+    static const QLocale english(QLocale::English, QLocale::UnitedStates);
+    return date && date->isValid() ? english.toString(date->date(), QStringLiteral("dd MMM yyyy")) : QStringLiteral("-");
+}
+QString bareMode(const std::optional<QString> &mode)
+{
+    return !mode || mode->trimmed().isEmpty() ? QString() : QString(*mode).replace(QLatin1Char('_'), QLatin1Char(' ')).toUpper();
+}
+
+// The rows of each ledger as a plain table shows them, from the entries as read: the
+// incomes' number, type, category, amount, date, description and action; the expenses'
+// number, category, amount, mode, date, description and action.
+Bench::Texts incomeTexts(const QList<IncomeModel> &rows)
+{
+    Bench::Texts texts;
+    texts.reserve(rows.size());
+    for (int r = 0; r < rows.size(); ++r) {
+        const IncomeModel &e = rows[r];
+        const bool test = e.type == QLatin1String("test_payment");
+        texts << QStringList{QString::number(r + 1), test ? "Test Payment" : "Custom Income", e.category, bareMoney(e.amount, e.amountKnown),
+                             bareDate(e.date), e.description.value_or(QString()), test ? "Auto-Synced" : "Edit Delete"};
+    }
+    return texts;
+}
+Bench::Texts expenseTexts(const QList<ExpenseModel> &rows)
+{
+    Bench::Texts texts;
+    texts.reserve(rows.size());
+    for (int r = 0; r < rows.size(); ++r) {
+        const ExpenseModel &e = rows[r];
+        texts << QStringList{QString::number(r + 1), e.category, bareMoney(e.amount, e.amountKnown), bareMode(e.paymentMode),
+                             bareDate(e.date), e.description.value_or(QString()), "Edit Delete"};
+    }
+    return texts;
+}
+
+// The bare table over every row of the ledger, made before any timing, a page of them shown.
 struct Baseline {
-    QStandardItemModel model;
     Bench::PageWindow page;
     QTableView view;
 
-    explicit Baseline(const LedgerTableModel &source, const QSize &size = QSize(1300, 800))
+    explicit Baseline(QStandardItemModel &model, const QSize &size = QSize(1300, 800))
     {
-        const int columns = source.columnCount();
-        model.setColumnCount(columns);
-        const QList<LedgerEntry> &entries = source.rows();
-        for (int r = 0; r < entries.size(); ++r) {
-            const LedgerEntry &e = entries[r];
-            QList<QStandardItem *> items;
-            for (int c = 0; c < columns; ++c) {
-                QString text;
-                switch (source.fieldAt(c)) {
-                case LedgerTableModel::Field::Position: text = QString::number(r + 1); break;
-                case LedgerTableModel::Field::TypeSource: text = e.locked ? "Test Payment" : "Custom Income"; break;
-                case LedgerTableModel::Field::Category: text = e.category; break;
-                case LedgerTableModel::Field::Amount: text = LedgerTableModel::money(e.amount); break;
-                case LedgerTableModel::Field::PaymentMode: text = LedgerTableModel::modeText(e.paymentMode); break;
-                case LedgerTableModel::Field::Date: text = LedgerTableModel::dateText(e.date); break;
-                case LedgerTableModel::Field::Description: text = e.description; break;
-                case LedgerTableModel::Field::Action: text = e.locked ? "Auto-Synced" : "Edit Delete"; break;
-                }
-                items << new QStandardItem(text);
-            }
-            model.appendRow(items);
-        }
         page.setSourceModel(&model);
         view.setModel(&page);
         view.resize(size);
@@ -112,60 +130,92 @@ int main(int argc, char *argv[])
             std::printf("the ledgers did not load\n");
             return 1;
         }
+        // The page reloads when shown; those reloads answer at once and keep the ledgers, so
+        // that settling them takes no fake server's sending of four megabytes each round.
+        lab.server().onJson("GET", "/api/pathology/financials", 503, QJsonObject{{"message", "busy"}});
 
+        // Each page shown loads the ledgers again; those loads end outside every timing.
+        const auto settled = [&] { Bench::settle([&] { return provider.isLoading(); }); };
         for (int ledger = 0; ledger < 2; ++ledger) {
             const char *name = ledger == 0 ? "income" : "expense";
+            const QString tableName = ledger == 0 ? QStringLiteral("incomeTable") : QStringLiteral("expenseTable");
+            Bench::BareRows bareRows(ledger == 0 ? incomeTexts(provider.incomes()) : expenseTexts(provider.expenses()));
             // First page drawn: the page made and shown over ledgers already loaded.
+            Bench::StepRows firstRows;
             const double clientFirst = Bench::medianOf(kRounds, [&] {
-                return Bench::timed([&] {
-                    FinancialsScreen screen(provider);
-                    screen.selectLedger(ledger);
-                    screen.setViewMode(ViewMode::Table);
-                    screen.resize(1300, 800);
-                    screen.show();
-                    Bench::draw(&screen);
+                settled();
+                std::optional<FinancialsScreen> screen;
+                const double ms = Bench::timed([&] {
+                    screen.emplace(provider);
+                    screen->selectLedger(ledger);
+                    screen->setViewMode(ViewMode::Table);
+                    screen->resize(1300, 800);
+                    screen->show();
+                    Bench::draw(&*screen);
                 });
+                firstRows.client.push_back(screen->findChild<RecordTableView *>(tableName)->model()->rowCount());
+                return ms;
             });
+            settled();
+            const double bareFirst = Bench::medianOf(kRounds, [&] {
+                std::optional<Baseline> bare;
+                const double ms = Bench::timed([&] {
+                    bare.emplace(bareRows.model);
+                    bare->view.show();
+                    Bench::draw(&bare->view);
+                });
+                firstRows.bare.push_back(bare->page.rowCount());
+                return ms;
+            });
+            ok = Bench::report((std::string(name) + ": first page drawn").c_str(), clientFirst, bareFirst, kAim, "bare QTableView", 30) && ok;
+            ok = firstRows.same(name) && ok;
+
             FinancialsScreen screen(provider);
             screen.selectLedger(ledger);
             screen.setViewMode(ViewMode::Table);
             screen.resize(1300, 800);
             screen.show();
             Bench::draw(&screen);
+            settled();
+            // Both sides say the same of every row of the ledger
             const LedgerTableModel &model = *screen.model(ledger == 0 ? FinancialsScreen::Kind::income : FinancialsScreen::Kind::expense);
-            const double bareFirst = Bench::medianOf(kRounds, [&] {
-                return Bench::timed([&] {
-                    Baseline bare(model);
-                    bare.view.show();
-                    Bench::draw(&bare.view);
-                });
-            });
-            ok = Bench::report((std::string(name) + ": first page drawn").c_str(), clientFirst, bareFirst, kAim, "bare QTableView", 30) && ok;
+            // (but the actions, which the page draws as buttons and the bare table as words).
+            const auto withoutActions = [](Bench::Texts texts) {
+                for (QStringList &row : texts)
+                    row.removeLast();
+                return texts;
+            };
+            ok = Bench::sameTexts(name, withoutActions(Bench::textsOf(model)), withoutActions(Bench::textsOf(bareRows.model))) && ok;
 
             // A page change: the next fifty rows drawn, the table itself on both sides.
-            auto *table = screen.findChild<RecordTableView *>(ledger == 0 ? QStringLiteral("incomeTable") : QStringLiteral("expenseTable"));
+            auto *table = screen.findChild<RecordTableView *>(tableName);
             auto *pager = screen.findChild<TablePaginationBar *>(ledger == 0 ? QStringLiteral("incomePager") : QStringLiteral("expensePager"));
+            Bench::StepRows pageRows;
             int page = 1;
             const double clientPage = Bench::medianOf(kRounds, [&] {
                 page = page % 150 + 1;
-                return Bench::timed([&] {
+                const double ms = Bench::timed([&] {
                     Q_EMIT pager->pageChanged(page);
                     Bench::draw(table);
                 });
+                pageRows.client.push_back(table->model()->rowCount());
+                return ms;
             });
-            Baseline bare(model, table->size());
+            Baseline bare(bareRows.model, table->size());
             bare.view.show();
             Bench::draw(&bare.view);
             page = 1;
             const double barePage = Bench::medianOf(kRounds, [&] {
                 page = page % 150 + 1;
-                return Bench::timed([&] {
+                const double ms = Bench::timed([&] {
                     bare.page.setPage(page);
                     Bench::draw(&bare.view);
                 });
+                pageRows.bare.push_back(bare.page.rowCount());
+                return ms;
             });
             ok = Bench::report((std::string(name) + ": page change").c_str(), clientPage, barePage, kAim, "bare QTableView", 30) && ok;
-            ok = Bench::sameRows(name, table->model()->rowCount(), bare.page.rowCount()) && ok;
+            ok = pageRows.same(name) && ok;
         }
     }
     StateRegistry::resetInstance();

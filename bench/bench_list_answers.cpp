@@ -118,6 +118,7 @@ int main(int argc, char *argv[])
     std::printf("answer text -> first page painted, medians of %d rounds\n", kRounds);
     for (const int count : {1000, 5000}) {
         const QByteArray reports = reportsAnswer(count);
+        Bench::StepRows reportRows, invoiceRows;
         int clientRows = 0, bareRows = 0;
         const double client = Bench::medianTime(kRounds, [&] {
             const auto page = ApiReportCalls::readReportListReply(answered(reports));
@@ -129,13 +130,15 @@ int main(int argc, char *argv[])
             view.setModel(&model);
             paint(view);
             clientRows = model.rowCount();
+            reportRows.client.push_back(clientRows);
         });
         const double plain = Bench::medianTime(kRounds, [&] {
             bareRows = bare(reports, {"id", "booking.booking_no", "booking.patient.name", "status", "booking.payment_status",
                            "technician_name"});
+            reportRows.bare.push_back(bareRows);
         });
         ok = Bench::report((QByteArray("reports ") + QByteArray::number(count) + " rows").constData(), client, plain, kAim, "bare QTableView", 20) && ok;
-        ok = Bench::sameRows("reports", clientRows, bareRows) && ok;
+        ok = reportRows.same("reports") && Bench::sameRows("reports", clientRows, count) && ok;
 
         const QByteArray invoices = invoicesAnswer(count);
         const double clientInvoices = Bench::medianTime(kRounds, [&] {
@@ -146,13 +149,15 @@ int main(int argc, char *argv[])
             view.setModel(&model);
             paint(view);
             clientRows = model.rowCount();
+            invoiceRows.client.push_back(clientRows);
         });
         const double plainInvoices = Bench::medianTime(kRounds, [&] {
             bareRows = bare(invoices, {"invoice_no", "booking.patient.name", "booking.doctor.name", "total_amount", "paid_amount",
                             "due_amount", "status", "created_at"});
+            invoiceRows.bare.push_back(bareRows);
         });
         ok = Bench::report((QByteArray("invoices ") + QByteArray::number(count) + " rows").constData(), clientInvoices, plainInvoices, kAim, "bare QTableView", 20) && ok;
-        ok = Bench::sameRows("invoices", clientRows, bareRows) && ok;
+        ok = invoiceRows.same("invoices") && Bench::sameRows("invoices", clientRows, count) && ok;
     }
     return ok ? 0 : 1;
 }

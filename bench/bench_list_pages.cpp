@@ -1,9 +1,10 @@
 // 5,000 reports and 5,000 invoices through the list page scaffold (keyed model, filter
 // and page proxies, the table), against a bare QTableView over a QStandardItemModel holding
-// the same rows and columns: the first page drawn, a page change and a chip, each aimed at
-// no more than 1.5 times the bare table; and a reload of the 5,000 rows with 10 changed,
-// aimed at no more than a model reset of the same model. Each figure is the median of
-// several rounds.
+// the same rows and columns, read before any timing: the first page drawn, a page change and
+// a chip, each aimed at no more than 1.5 times the bare table; and a reload of the 5,000 rows
+// with 10 changed, aimed at no more than a plain table model over the same rows taking the
+// reload as a reset. The table is drawn on both sides, and both show the same rows after
+// every step. Each figure is the median of several rounds.
 #include "models/InvoicesTableModel.h"
 #include "models/ListFilterProxy.h"
 #include "models/ListPageProxy.h"
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -81,28 +83,39 @@ QList<InvoiceModel> invoices(int count, int changed = 0)
     return rows;
 }
 
-// The step and the page drawn after it, with what it left to do.
-double timed(const std::function<void()> &step, QWidget *shown)
+// The step and the page drawn after it, with what it left to do; `whole` draws the whole
+// of `shown` again, otherwise only what the step left to draw is drawn.
+double timed(const std::function<void()> &step, QWidget *shown, bool whole = true)
 {
     return Bench::timed([&] {
         step();
-        shown->repaint();
+        if (whole)
+            shown->repaint();
         QCoreApplication::processEvents();
     });
 }
 
-// The same rows as text in a standard model: what a bare table would hold.
-QStandardItemModel *standardCopy(const QAbstractItemModel &model, QObject *parent)
-{
-    auto *copy = new QStandardItemModel(model.rowCount(), model.columnCount(), parent);
-    for (int r = 0; r < model.rowCount(); ++r)
-        for (int c = 0; c < model.columnCount(); ++c)
-            copy->setItem(r, c, new QStandardItem(model.index(r, c).data().toString()));
-    return copy;
-}
+// The bare table over rows already read: a plain filter for the chip and a page window.
+struct BareTable {
+    QSortFilterProxyModel filter;
+    Bench::PageWindow page;
+    QTableView view;
+
+    BareTable(QAbstractItemModel &rows, int chipColumn)
+    {
+        filter.setSourceModel(&rows);
+        filter.setFilterKeyColumn(chipColumn);
+        filter.setFilterCaseSensitivity(Qt::CaseInsensitive);
+        page.setSourceModel(&filter);
+        view.setModel(&page);
+        view.resize(1300, 900);
+    }
+};
 
 // One list through the scaffold and through a bare table. `chipColumn` and `chipPattern`
 // (matched without regard to case) narrow the bare table the way the chip narrows the page.
+// Both sides start each step from rows already read: the client from its records, the bare
+// table from their texts, read before any timing.
 template <typename Model, typename Rows>
 void run(const char *name, std::function<Rows(int)> rows, const QString &chip, int chipColumn, const QString &chipPattern, bool &ok)
 {
@@ -114,8 +127,19 @@ void run(const char *name, std::function<Rows(int)> rows, const QString &chip, i
         else
             model.setRows(list);
     };
+    const Rows unchanged = rows(0);
+    const Rows changed = rows(kChanged);
+    const auto textsOf = [&](const Rows &list) {
+        Model model;
+        fill(model, list);
+        return Bench::textsOf(model);
+    };
+    const Bench::Texts unchangedTexts = textsOf(unchanged);
+    const Bench::Texts changedTexts = textsOf(changed);
+    Bench::BareRows bareRows(unchangedTexts);
 
-    // First page: the rows set and the page drawn.
+    // First page: the rows handed to the table and the page drawn.
+    Bench::StepRows firstRows;
     const double pageFirst = Bench::medianOf(kRounds, [&] {
         ListPage page;
         Model model;
@@ -124,21 +148,28 @@ void run(const char *name, std::function<Rows(int)> rows, const QString &chip, i
         page.setState(LoadStatus::loaded, true, std::nullopt);
         page.show();
         QCoreApplication::processEvents();
-        return timed([&] { fill(model, rows(0)); }, &page);
+        const double ms = timed([&] { fill(model, unchanged); }, page.table());
+        firstRows.client.push_back(page.pages()->rowCount());
+        return ms;
     });
-    Model sample;
-    fill(sample, rows(0));
     const double bareFirst = Bench::medianOf(kRounds, [&] {
         QTableView view;
         view.resize(1300, 900);
         view.show();
         QCoreApplication::processEvents();
-        return timed([&] {
-            QStandardItemModel *copy = standardCopy(sample, &view);
-            view.setModel(copy);
+        QSortFilterProxyModel filter;
+        Bench::PageWindow window;
+        const double ms = timed([&] {
+            filter.setSourceModel(&bareRows.model);
+            window.setSourceModel(&filter);
+            view.setModel(&window);
         }, &view);
+        firstRows.bare.push_back(window.rowCount());
+        view.setModel(nullptr);
+        return ms;
     });
     ok = Bench::report("first page", pageFirst, bareFirst, kStepAim, "bare QTableView", 20) && ok;
+    ok = firstRows.same("first page") && ok;
 
     // Page change and chip on a page already shown.
     ListPage page;
@@ -146,63 +177,98 @@ void run(const char *name, std::function<Rows(int)> rows, const QString &chip, i
     page.setModel(&model, 0);
     page.resize(1300, 900);
     page.setState(LoadStatus::loaded, true, std::nullopt);
-    fill(model, rows(0));
+    fill(model, unchanged);
     page.show();
     QCoreApplication::processEvents();
-    QTableView bare;
-    QStandardItemModel *copy = standardCopy(model, &bare);
-    QSortFilterProxyModel bareFilter;
-    bareFilter.setSourceModel(copy);
-    bareFilter.setFilterKeyColumn(chipColumn);
-    bareFilter.setFilterCaseSensitivity(Qt::CaseInsensitive);
-    Bench::PageWindow barePage;
-    barePage.setSourceModel(&bareFilter);
-    bare.setModel(&barePage);
-    bare.resize(1300, 900);
-    bare.show();
+    QWidget *table = page.table();
+    BareTable bare(bareRows.model, chipColumn);
+    bare.view.resize(table->size());
+    bare.view.show();
     QCoreApplication::processEvents();
 
+    Bench::StepRows pageRows;
     int turn = 0;
-    const double pageChange = Bench::medianOf(kRounds, [&] { return timed([&] { page.pages()->setRequestedPage(2 + turn++ % 5); }, &page); });
-    const double bareChange = Bench::medianOf(kRounds, [&] { return timed([&] { barePage.setPage(2 + turn++ % 5); }, &bare); });
+    const double pageChange = Bench::medianOf(kRounds, [&] {
+        const double ms = timed([&] { page.pages()->setRequestedPage(2 + turn++ % 5); }, table);
+        pageRows.client.push_back(page.pages()->rowCount());
+        return ms;
+    });
+    turn = 0;
+    const double bareChange = Bench::medianOf(kRounds, [&] {
+        const double ms = timed([&] { bare.page.setPage(2 + turn++ % 5); }, &bare.view);
+        pageRows.bare.push_back(bare.page.rowCount());
+        return ms;
+    });
     ok = Bench::report("page change", pageChange, bareChange, kStepAim, "bare QTableView", 20) && ok;
+    ok = pageRows.same("page change") && ok;
 
     // The chip brings both sides back to their first page.
     page.pages()->setRequestedPage(1);
-    barePage.setPage(1);
+    bare.page.setPage(1);
+    Bench::StepRows chipRows, chipAll;
     const double pageChip = Bench::medianOf(kRounds, [&] {
         page.filter()->setChip(ListFilterProxy::allChip);
-        return timed([&] { page.filter()->setChip(chip); }, &page);
+        const double ms = timed([&] { page.filter()->setChip(chip); }, table);
+        chipRows.client.push_back(page.pages()->rowCount());
+        chipAll.client.push_back(page.filter()->rowCount());
+        return ms;
     });
     const double bareChip = Bench::medianOf(kRounds, [&] {
-        bareFilter.setFilterFixedString(QString());
-        barePage.setPage(1);
-        return timed([&] {
-            bareFilter.setFilterRegularExpression(chipPattern);
-            barePage.setPage(1);
-        }, &bare);
+        bare.filter.setFilterFixedString(QString());
+        bare.page.setPage(1);
+        const double ms = timed([&] {
+            bare.filter.setFilterRegularExpression(chipPattern);
+            bare.page.setPage(1);
+        }, &bare.view);
+        chipRows.bare.push_back(bare.page.rowCount());
+        chipAll.bare.push_back(bare.filter.rowCount());
+        return ms;
     });
     ok = Bench::report("chip", pageChip, bareChip, kStepAim, "bare QTableView", 20) && ok;
     // A figure against a table showing other rows would mean nothing.
-    if (bareFilter.rowCount() != page.filter()->rowCount() || barePage.rowCount() != page.pages()->rowCount()) {
-        std::printf("the bare table shows %d of %d rows, the page %d of %d\n", barePage.rowCount(), bareFilter.rowCount(),
-                    page.pages()->rowCount(), page.filter()->rowCount());
-        ok = false;
-    }
+    ok = chipRows.same("chip") && chipAll.same("chip, every page") && ok;
     page.filter()->setChip(ListFilterProxy::allChip);
+    bare.filter.setFilterFixedString(QString());
+    bare.page.setPage(1);
+    QCoreApplication::processEvents();
 
-    // A reload of the same rows with a few changed, kept by key, against a reset of the
-    // same model.
-    bool flip = false;
-    const double reload = Bench::medianOf(kRounds, [&] {
-        flip = !flip;
-        return timed([&] { fill(model, rows(flip ? kChanged : 0)); }, &page);
-    });
-    const double reset = Bench::medianOf(kRounds, [&] {
-        flip = !flip;
-        return timed([&] { model.replaceRows(rows(flip ? kChanged : 0)); }, &page);
-    });
-    ok = Bench::report("reload, 10 changed", reload, reset, kReloadAim, "bare QTableView", 20) && ok;
+    // A reload of the same rows with a few changed, kept by key, against a plain table
+    // model over the same rows that takes each reload as a reset.
+    Bench::TextTable bareReloaded(unchangedTexts);
+    BareTable bareReload(bareReloaded, chipColumn);
+    bareReload.view.resize(table->size());
+    bareReload.view.show();
+    QCoreApplication::processEvents();
+    // Each side draws what its reload left to draw: a reset, the whole table; a reload kept
+    // by key, the rows that changed. Drawn whole again on both sides, the figure is printed
+    // beside it.
+    const auto reloads = [&](bool whole, Bench::StepRows &shown) {
+        bool flip = false;
+        const double reload = Bench::medianOf(kRounds, [&] {
+            flip = !flip;
+            const Rows next = flip ? changed : unchanged;
+            const double ms = timed([&] { fill(model, next); }, table, whole);
+            shown.client.push_back(page.pages()->rowCount());
+            return ms;
+        });
+        flip = false;
+        const double reset = Bench::medianOf(kRounds, [&] {
+            flip = !flip;
+            Bench::Texts next = flip ? changedTexts : unchangedTexts;
+            const double ms = timed([&] { bareReloaded.reset(std::move(next)); }, &bareReload.view, whole);
+            shown.bare.push_back(bareReload.page.rowCount());
+            return ms;
+        });
+        return std::pair{reload, reset};
+    };
+    Bench::StepRows reloadRows, redrawnRows;
+    const auto [redrawn, redrawnReset] = reloads(true, redrawnRows);
+    const auto [reload, reset] = reloads(false, reloadRows);
+    std::printf("%-20s | client %8.2f ms | %s %8.2f ms | ratio %5.2f\n", "reload, drawn whole", redrawn, "plain model reset",
+                redrawnReset, redrawn / redrawnReset);
+    ok = Bench::report("reload, 10 changed", reload, reset, kReloadAim, "plain model reset", 20) && ok;
+    ok = reloadRows.same("reload") && redrawnRows.same("reload, drawn whole") && ok;
+    ok = Bench::sameTexts("after the reloads", Bench::textsOf(model), Bench::textsOf(bareReloaded)) && ok;
 }
 
 } // namespace

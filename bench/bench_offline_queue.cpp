@@ -3,8 +3,8 @@
 // one row inserted into a bare SQLite database in WAL mode with full sync. The store also
 // writes each booking through to its main file (so that losing the WAL loses nothing),
 // which SQLite does with three syncs (the WAL's restarted header, the WAL, the main file):
-// the same append with three fsyncs is printed as that floor. Then a flush of the whole
-// queue to a fake server on the loopback.
+// the same append with three fsyncs is that floor, timed in turns with the client. Then a
+// flush of the whole queue to a fake server on the loopback.
 //
 // The store lives under TMPDIR: point it at a real disk (not tmpfs), or every sync is free.
 #include "config/ApiConfig.h"
@@ -33,7 +33,8 @@
 
 namespace {
 
-constexpr double kAimMs = 0.5;
+// Queueing a booking may take this multiple of an append with three fsyncs.
+constexpr double kAimRatio = 1.5;
 constexpr int kSamples = 200;
 
 QJsonObject booking(const QString &base, int i)
@@ -45,22 +46,33 @@ QJsonObject booking(const QString &base, int i)
             {"pathology_id", 1}};
 }
 
-// One durable append to a plain file (`syncs` of them in a row): the floor of any durable queue.
-double fileAppendMs(const QString &dir, const QByteArray &line, int syncs = 1)
-{
-    const QByteArray path = (dir + "/append.log").toLocal8Bit();
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-    std::vector<double> t;
-    for (int i = 0; i < kSamples; ++i) {
+// A plain file opened for appending, closed with the object.
+struct AppendFile {
+    int fd = -1;
+    explicit AppendFile(const QString &path)
+        : fd(::open(path.toLocal8Bit().constData(), O_WRONLY | O_CREAT | O_APPEND, 0600))
+    {
+    }
+    ~AppendFile() { ::close(fd); }
+    // One durable append (`syncs` of them in a row), in ms: the floor of any durable queue.
+    double append(const QByteArray &line, int syncs) const
+    {
         QElapsedTimer one;
         one.start();
         // Each sync with something new to carry, as each of SQLite's has.
         for (int s = 0; s < syncs; ++s)
             if (::write(fd, line.constData(), size_t(line.size())) < 0 || ::fsync(fd) != 0)
                 std::perror("append");
-        t.push_back(one.nsecsElapsed() / 1e6);
+        return one.nsecsElapsed() / 1e6;
     }
-    ::close(fd);
+};
+
+double fileAppendMs(const QString &dir, const QByteArray &line, int syncs = 1)
+{
+    const AppendFile file(dir + "/append.log");
+    std::vector<double> t;
+    for (int i = 0; i < kSamples; ++i)
+        t.push_back(file.append(line, syncs));
     return Bench::median(t);
 }
 
@@ -111,28 +123,31 @@ int main(int argc, char *argv[])
     QTemporaryDir scratch;
     const double fileMs = fileAppendMs(scratch.path(), line);
     const double sqliteMs = bareSqliteMs(scratch.path(), line);
-    const double threeSyncsMs = fileAppendMs(scratch.path(), line, 3);
-    std::printf("baselines: file append + fsync %.3f ms, bare SQLite WAL FULL insert %.3f ms, "
-                "file append + 3 fsyncs %.3f ms\n",
-                fileMs, sqliteMs, threeSyncsMs);
+    std::printf("baselines: file append + fsync %.3f ms, bare SQLite WAL FULL insert %.3f ms\n", fileMs, sqliteMs);
 
+    // The client's queueing and the append with three fsyncs take turns, one booking each,
+    // so that both meet the disk in the same state.
+    const AppendFile floor(scratch.path() + "/floor.log");
     int queued = 0;
     bool withinAim = true;
     for (const int length : {100, 1000, 3000}) {
         while (queued < length - kSamples)
             StorageService::addToSyncQueue(booking(server.apiBase(), queued++));
-        std::vector<double> t;
+        std::vector<double> client, threeSyncs;
         for (int i = 0; i < kSamples; ++i) {
             QElapsedTimer one;
             one.start();
             StorageService::addToSyncQueue(booking(server.apiBase(), queued++));
-            t.push_back(one.nsecsElapsed() / 1e6);
+            client.push_back(one.nsecsElapsed() / 1e6);
+            threeSyncs.push_back(floor.append(line, 3));
         }
-        const double ms = Bench::median(t);
-        withinAim = withinAim && ms <= kAimMs;
-        std::printf("queue one booking at %4d items: %.3f ms (aim <= %.1f ms) | x%.2f file append | x%.2f bare SQLite"
-                    " | x%.2f append + 3 fsyncs\n",
-                    length, ms, kAimMs, ms / fileMs, ms / sqliteMs, ms / threeSyncsMs);
+        const double ms = Bench::median(client);
+        const double floorMs = Bench::median(threeSyncs);
+        const double ratio = ms / floorMs;
+        withinAim = withinAim && ratio <= kAimRatio;
+        std::printf("queue one booking at %4d items: %.3f ms | append + 3 fsyncs %.3f ms | ratio %.2f, aim <= %.1f: %s"
+                    " | x%.2f file append | x%.2f bare SQLite\n",
+                    length, ms, floorMs, ratio, kAimRatio, ratio <= kAimRatio ? "met" : "MISSED", ms / fileMs, ms / sqliteMs);
     }
 
     QElapsedTimer timer;

@@ -1,9 +1,11 @@
 // The frame's pages, every one the sidebar reaches: a sidebar click to the page painted, on
 // the page's first visit and on a revisit, against a bare page (a QTableView over a
 // QStandardItemModel of 50 rows) put in the same frame in the place of the portal and reached
-// the same way. The client runs signed in to the sample laboratory; each round opens a
-// fresh frame, so every page is visited for the first time again. The test management views
-// are kept once made and load their lists again on a revisit. Medians of the rounds.
+// the same way. Both are timed until they painted the rows of their list (a page without
+// rows: until its last paint before it went quiet). The client runs signed in to the sample
+// laboratory; each round opens a fresh frame, so every page is visited for the first time
+// again. The test management views are kept once made and load their lists again on a
+// revisit. Medians of the rounds.
 //   bench_pages [rounds] [page name, to visit that page alone beside the bare page]
 #include "app/QuillonApp.h"
 #include "frame/NavigationShell.h"
@@ -19,10 +21,13 @@
 #include "BenchHarness.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPointer>
+#include <QThread>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -30,6 +35,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -94,7 +100,53 @@ bool waitFor(Ready ready, int ms = 20000)
 
 NavigationShell *frameOf(QuillonApp &root) { return qobject_cast<NavigationShell *>(root.navigationStack()->top()); }
 
-// A sidebar click, then the window drawn as the screen would show it.
+// Watches the paints of one page: whether a list of it has painted rows, and whether it
+// painted at all, since it was last asked.
+class PaintWatch : public QObject {
+public:
+    QPointer<QWidget> page;
+    bool rowsPainted = false;
+    bool painted = false;
+
+    void watch(QWidget *shown)
+    {
+        page = shown;
+        rowsPainted = painted = false;
+    }
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint || !page || !object->isWidgetType())
+            return false;
+        auto *widget = static_cast<QWidget *>(object);
+        if (widget != page && !page->isAncestorOf(widget))
+            return false;
+        painted = true;
+        auto *view = qobject_cast<QAbstractItemView *>(widget->parentWidget());
+        if (view && view->viewport() == widget && view->model() && view->model()->rowCount(view->rootIndex()) > 0)
+            rowsPainted = true;
+        return false;
+    }
+};
+
+PaintWatch &paintWatch()
+{
+    static PaintWatch *watch = [] {
+        auto *w = new PaintWatch;
+        qApp->installEventFilter(w);
+        return w;
+    }();
+    return *watch;
+}
+
+// How long a page that shows no rows must go without painting to count as shown whole.
+constexpr int kQuietMs = 300;
+
+// A sidebar click, then the events run until the page has painted the rows of a list (the
+// table of the bare page): the time to the end of the pass that painted them. A page that
+// paints no rows (a form, a page whose lists are empty) counts to the end of its last
+// paint before it went quiet. Nothing is grabbed: the time is the frame's own painting.
 double clickToPainted(QuillonApp &root, const Destination &to)
 {
     NavigationShell *shell = frameOf(root);
@@ -103,12 +155,25 @@ double clickToPainted(QuillonApp &root, const Destination &to)
         std::printf("no sidebar entry for %s\n", to.name);
         return -1;
     }
+    PaintWatch &watch = paintWatch();
     QElapsedTimer timer;
     timer.start();
     entry->click();
-    QCoreApplication::processEvents();
-    root.grab();
-    return timer.nsecsElapsed() / 1e6;
+    watch.watch(shell->currentPage());
+    double lastPaintedMs = -1;
+    while (timer.elapsed() < 20000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        const double now = timer.nsecsElapsed() / 1e6;
+        if (watch.rowsPainted)
+            return now;
+        if (std::exchange(watch.painted, false))
+            lastPaintedMs = now;
+        else if (lastPaintedMs >= 0 && now - lastPaintedMs > kQuietMs)
+            return lastPaintedMs;
+        QThread::usleep(100);
+    }
+    std::printf("%s painted nothing in 20 s\n", to.name);
+    return lastPaintedMs;
 }
 
 } // namespace
@@ -204,7 +269,7 @@ int main(int argc, char *argv[])
 
         const double bareFirstMs = Bench::median(first[bare.key()]);
         const double bareAgainMs = Bench::median(again[bare.key()]);
-        std::printf("sidebar click -> page painted, 1400x900, medians of %d rounds\n", rounds);
+        std::printf("sidebar click -> first rows painted, 1400x900, medians of %d rounds\n", rounds);
         std::printf("  bare page (50-row QTableView): first visit %7.2f ms, revisit %7.2f ms\n", bareFirstMs, bareAgainMs);
         const auto line = [&](const char *name, const char *what, double ms, double bareMs, double aim) {
             const double ratio = ms / bareMs;

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -87,64 +88,82 @@ int main(int argc, char *argv[])
             texts = Bench::textsOf(shown);
         }
 
+        Bench::BareRows bareRows(texts);
+        // The page reloads when shown; those reloads answer at once and keep the directory, so
+        // that settling them takes no fake server's sending of four megabytes each round.
+        lab.server().onJson("GET", "/api/pathology/patients", 503, QJsonObject{{"message", "busy"}});
+        // Each page shown loads the directory once; those loads end outside every timing.
+        const auto settled = [&] { Bench::settle([&] { return provider.isLoading(); }, 30, 600000); };
+
         // First page drawn: the page made and shown over patients already loaded.
+        Bench::StepRows firstRows;
         const double clientFirst = Bench::medianOf(kRounds, [&] {
-            return Bench::timed([&] {
-                PatientsDirectoryScreen screen(provider);
-                screen.resize(1300, 800);
-                screen.show();
-                Bench::draw(&screen);
+            settled();
+            std::optional<PatientsDirectoryScreen> screen;
+            const double ms = Bench::timed([&] {
+                screen.emplace(provider);
+                screen->resize(1300, 800);
+                screen->show();
+                Bench::draw(&*screen);
             });
+            firstRows.client.push_back(screen->shownRows());
+            return ms;
         });
+        settled();
         const double bareFirst = Bench::medianOf(kRounds, [&] {
-            return Bench::timed([&] {
-                Bench::BareList bare(texts, kSearched);
-                bare.view.show();
-                Bench::draw(&bare.view);
+            std::optional<Bench::BareList> bare;
+            const double ms = Bench::timed([&] {
+                bare.emplace(bareRows.model, kSearched);
+                bare->view.show();
+                Bench::draw(&bare->view);
             });
+            firstRows.bare.push_back(bare->shownRows());
+            return ms;
         });
         ok = Bench::report("first page drawn", clientFirst, bareFirst, kAim, "bare QTableView", 22) && ok;
+        ok = firstRows.same("first page drawn") && ok;
 
         PatientsDirectoryScreen screen(provider);
         screen.resize(1300, 800);
         screen.show();
         Bench::draw(&screen);
-        // Each page shown loads the directory once; those loads end before the typing.
-        QElapsedTimer settling;
-        settling.start();
-        while (provider.isLoading() && settling.elapsed() < 600000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        settled();
         Bench::draw(&screen);
         QWidget *list = screen.findChild<RecordTableView *>(QStringLiteral("patientsTable"));
         if (!list) {
             std::printf("the page has no table\n");
             return 1;
         }
-        Bench::BareList bare(texts, kSearched, list->size());
+        Bench::BareList bare(bareRows.model, kSearched, list->size());
         bare.view.show();
         Bench::draw(&bare.view);
 
         // One keystroke at a time, typing a name and clearing it again.
         const QStringList typed{"k", "ku", "kum", "kuma", "kumar", "kuma", "kum", "ku", "k", ""};
+        Bench::StepRows keyRows;
         int key = 0;
         const double clientKey = Bench::medianOf(kRounds, [&] {
             const QString text = typed[key++ % typed.size()];
-            return Bench::timed([&] {
+            const double ms = Bench::timed([&] {
                 screen.searchField()->setText(text);
                 Bench::draw(list);
             });
+            keyRows.client.push_back(screen.shownRows());
+            return ms;
         });
         key = 0;
         const double bareKey = Bench::medianOf(kRounds, [&] {
             const QString text = typed[key++ % typed.size()];
-            return Bench::timed([&] {
+            const double ms = Bench::timed([&] {
                 bare.search.setSearch(text);
                 bare.page.setPage(1);
                 Bench::draw(&bare.view);
             });
+            keyRows.bare.push_back(bare.shownRows());
+            return ms;
         });
         ok = Bench::report("search keystroke", clientKey, bareKey, kAim, "bare QTableView", 22) && ok;
-        ok = Bench::sameRows("search keystroke", screen.shownRows(), bare.shownRows()) && ok;
+        ok = keyRows.same("search keystroke") && ok;
         if (qEnvironmentVariableIsSet("BENCH_SPLIT")) {
             for (const QString &text : typed) {
                 QElapsedTimer t;

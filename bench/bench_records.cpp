@@ -354,12 +354,18 @@ int main(int argc, char *argv[])
     while (pdf.size() < 2 * 1024 * 1024)
         pdf.append(char(QRandomGenerator::global()->bounded(256)));
     std::optional<QByteArray> back;
-    const double save = Bench::medianTime(9, [&] { StorageService::saveCachedReportPdf(42, "with_header_footer-a4", pdf); });
+    // The copy is written by a thread of its own: the store is timed until the copy is on
+    // disk, and the read back reads the file, with nothing of it left in memory.
+    const double save = Bench::medianTime(9, [&] {
+        StorageService::saveCachedReportPdf(42, "with_header_footer-a4", pdf);
+        StorageService::waitForCacheWrites();
+    });
+    StorageService::waitForCacheWrites();
     const double read = Bench::medianTime(9, [&] { back = StorageService::getCachedReportPdf(42, "with_header_footer-a4"); });
     qint64 stored = 0;
     for (const QFileInfo &f : QDir(StorageService::cacheDirectory()).entryInfoList(QDir::Files))
         stored += f.size();
-    std::printf("2 MB PDF copy: store %.1f ms, read back %.1f ms, %.2f MB in the store, intact: %s\n", save, read,
+    std::printf("2 MB PDF copy: stored on disk in %.1f ms, read back from disk %.1f ms, %.2f MB in the store, intact: %s\n", save, read,
                 stored / 1048576.0, back && *back == pdf ? "yes" : "NO");
     StorageService::setDirectoriesForTesting(QString(), QString());
     return ok && back ? 0 : 1;

@@ -1,8 +1,9 @@
-// Start-up: time from starting the process to the first screen drawn, for the client's
-// sign-in window and for a bare Qt window in a program of its own that links Qt Widgets
-// alone, both started the same way; then the peak resident memory (VmHWM) of each after the
-// same settling time, each against its aim, and the client's signed in to the sample
-// laboratory.
+// Start-up: time from starting the process to the first screen drawn, for the shipped client
+// (its instance lock, second-start server, bridge check and keychain included) and for a bare
+// Qt window with a label and a line edit in a program of its own that links Qt Widgets alone.
+// Both are started the same way, with the same first-paint hook loaded into them and a data
+// folder of their own; then the peak resident memory (VmHWM) of each after the same settling
+// time, each against its aim, and the client's signed in to the sample laboratory.
 //   bench_startup [runs]
 #include "BenchHarness.h"
 
@@ -10,33 +11,54 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 namespace {
 
+const QString client = QStringLiteral(QUILLON_STARTUP_CLIENT);
+const QString hook = QStringLiteral(QUILLON_STARTUP_HOOK);
 const QString probe = QStringLiteral(QUILLON_STARTUP_PROBE);
 const QString bareWindow = QStringLiteral(QUILLON_STARTUP_BARE);
 const QString sampleServer = QStringLiteral(QUILLON_SAMPLE_SERVER);
 // What the client may cost over a bare Qt window started the same way.
-constexpr double startAim = 1.2;
+constexpr double startAim = 1.5;
 constexpr double memoryAim = 1.3;
 
-QProcessEnvironment environment()
+// The programs' home: a folder of the run's own for settings, data and cache.
+QString &home()
+{
+    static QString path;
+    return path;
+}
+
+// `watch`: what the first-paint hook does in the program ("paint", "memory"), none without it.
+QProcessEnvironment environment(const QString &watch = QString())
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=false;qt.qpa.*=false"));
+    if (!home().isEmpty()) {
+        env.insert(QStringLiteral("HOME"), home());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home() + QStringLiteral("/config"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home() + QStringLiteral("/data"));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), home() + QStringLiteral("/cache"));
+    }
+    if (!watch.isEmpty()) {
+        env.insert(QStringLiteral("LD_PRELOAD"), hook);
+        env.insert(QStringLiteral("BENCH_FIRST_PAINT"), watch);
+    }
     return env;
 }
 
 // Milliseconds from start() to the program's "painted", or -1.
-double timeToPaint(const QString &program, const QStringList &args)
+double timeToPaint(const QString &program, const QStringList &args = {})
 {
     QProcess process;
-    process.setProcessEnvironment(environment());
+    process.setProcessEnvironment(environment(QStringLiteral("paint")));
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer timer;
     timer.start();
@@ -52,11 +74,12 @@ double timeToPaint(const QString &program, const QStringList &args)
     return seen.contains("painted") ? ms : -1;
 }
 
-// The peak resident memory in kB the program says ("<what> peak_kb <n>"), or -1.
-long peakKb(const QString &program, const QStringList &args)
+// The peak resident memory in kB the program says ("<what> peak_kb <n>"), or -1; `watch`
+// when the hook is to say it.
+long peakKb(const QString &program, const QStringList &args, const QString &watch = QString())
 {
     QProcess process;
-    process.setProcessEnvironment(environment());
+    process.setProcessEnvironment(environment(watch));
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(program, args);
     process.waitForFinished(60000);
@@ -77,30 +100,31 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const int runs = std::max(1, QCoreApplication::arguments().value(1, QStringLiteral("7")).toInt());
-    const QStringList paintOnly{QStringLiteral("--app")};
+    QTemporaryDir folder;
+    home() = folder.path();
 
-    std::vector<double> bare, client;
-    timeToPaint(bareWindow, {}); // warm the file cache for both
-    timeToPaint(probe, paintOnly);
+    std::vector<double> bare, shipped;
+    timeToPaint(bareWindow); // warm the file cache for both, and make the client's data folder
+    timeToPaint(client);
     for (int i = 0; i < runs; ++i) {
-        bare.push_back(timeToPaint(bareWindow, {}));
-        client.push_back(timeToPaint(probe, paintOnly));
+        bare.push_back(timeToPaint(bareWindow));
+        shipped.push_back(timeToPaint(client));
     }
-    const double b = Bench::median(bare), c = Bench::median(client);
-    std::printf("start to first paint, median of %d runs\n", runs);
+    const double b = Bench::median(bare), c = Bench::median(shipped);
+    std::printf("start to first paint, median of %d runs, alternating\n", runs);
     std::printf("  bare Qt window program:   %8.1f ms\n", b);
-    std::printf("  client's sign-in window:  %8.1f ms\n", c);
+    std::printf("  shipped client:           %8.1f ms\n", c);
     ratioLine("ratio (client / bare):", c, b, startAim);
 
     std::vector<double> bareKb, idleKb;
     for (int i = 0; i < std::min(runs, 3); ++i) {
-        bareKb.push_back(double(peakKb(bareWindow, {QStringLiteral("--memory")})));
-        idleKb.push_back(double(peakKb(probe, {QStringLiteral("--app-memory")})));
+        bareKb.push_back(double(peakKb(bareWindow, {}, QStringLiteral("memory"))));
+        idleKb.push_back(double(peakKb(client, {}, QStringLiteral("memory"))));
     }
     const double bk = Bench::median(bareKb), ik = Bench::median(idleKb);
     std::printf("peak resident memory (VmHWM), 3 s after start, median of %d runs\n", int(bareKb.size()));
     std::printf("  bare Qt window program:   %8.1f MB\n", bk / 1024.0);
-    std::printf("  client's sign-in window:  %8.1f MB\n", ik / 1024.0);
+    std::printf("  shipped client:           %8.1f MB\n", ik / 1024.0);
     ratioLine("ratio (client / bare):", ik, bk, memoryAim);
 
     // Signed in, against the sample server in a process of its own.

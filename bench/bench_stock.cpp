@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -65,11 +66,7 @@ QJsonObject stockAnswer()
 // Lets a reload the page started on being shown end outside the timed work.
 void settleLoads(InventoryProvider &provider)
 {
-    QElapsedTimer t;
-    t.start();
-    do
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    while ((provider.isLoading() || t.elapsed() < 30) && t.elapsed() < 5000);
+    Bench::settle([&] { return provider.isLoading(); }, 30, 5000);
 }
 
 } // namespace
@@ -107,23 +104,33 @@ int main(int argc, char *argv[])
         // What the page's search looks through: the name, the category and the vendor.
         const QList<int> searched{StockTableModel::Name, StockTableModel::Category, StockTableModel::Vendor};
 
+        Bench::BareRows itemRows(itemTexts);
+        Bench::StepRows firstRows;
         const double clientFirst = Bench::medianOf(kRounds, [&] {
             settleLoads(provider);
-            return Bench::timed([&] {
-                InventoryScreen screen(provider);
-                screen.resize(1300, 800);
-                screen.show();
-                Bench::draw(&screen);
+            std::optional<InventoryScreen> screen;
+            const double ms = Bench::timed([&] {
+                screen.emplace(provider);
+                screen->resize(1300, 800);
+                screen->show();
+                Bench::draw(&*screen);
             });
+            firstRows.client.push_back(screen->findChild<ListPage *>(QStringLiteral("stockList"))->pages()->rowCount());
+            return ms;
         });
+        settleLoads(provider);
         const double bareFirst = Bench::medianOf(kRounds, [&] {
-            return Bench::timed([&] {
-                Bench::BareList bare(itemTexts, searched);
-                bare.view.show();
-                Bench::draw(&bare.view);
+            std::optional<Bench::BareList> bare;
+            const double ms = Bench::timed([&] {
+                bare.emplace(itemRows.model, searched);
+                bare->view.show();
+                Bench::draw(&bare->view);
             });
+            firstRows.bare.push_back(bare->shownRows());
+            return ms;
         });
         ok = Bench::report("first page drawn", clientFirst, bareFirst, kAim, "bare QTableView", 22) && ok;
+        ok = firstRows.same("first page drawn") && ok;
 
         InventoryScreen screen(provider);
         screen.resize(1300, 800);
@@ -133,13 +140,14 @@ int main(int argc, char *argv[])
         ListPage *list = screen.findChild<ListPage *>(QStringLiteral("stockList"));
         auto *search = screen.findChild<QLineEdit *>(QStringLiteral("stockSearch"));
         QWidget *table = screen.findChild<RecordTableView *>(QStringLiteral("stockTable"));
-        Bench::BareList bareItems(itemTexts, searched, table->size());
+        Bench::BareList bareItems(itemRows.model, searched, table->size());
         bareItems.view.show();
         Bench::draw(&bareItems.view);
 
         const QStringList typed{"k", "ki", "kit", "kit ", "kit", "ki", "k", ""};
         // The table's size after each keystroke, for the bare table to draw the same area.
         QHash<QString, QSize> drawn;
+        Bench::StepRows keyRows, keyPage;
         int key = 0;
         const double clientKey = Bench::medianOf(kRounds, [&] {
             const QString text = typed[key++ % typed.size()];
@@ -148,45 +156,55 @@ int main(int argc, char *argv[])
                 Bench::draw(table);
             });
             drawn.insert(text, table->size());
+            keyRows.client.push_back(list->pages()->filteredCount());
+            keyPage.client.push_back(list->pages()->rowCount());
             return ms;
         });
         key = 0;
         const double bareKey = Bench::medianOf(kRounds, [&] {
             const QString text = typed[key++ % typed.size()];
             bareItems.view.resize(drawn.value(text, table->size()));
-            return Bench::timed([&] {
+            const double ms = Bench::timed([&] {
                 bareItems.search.setSearch(text);
                 bareItems.page.setPage(1);
                 Bench::draw(&bareItems.view);
             });
+            keyRows.bare.push_back(bareItems.filteredCount());
+            keyPage.bare.push_back(bareItems.shownRows());
+            return ms;
         });
         ok = Bench::report("search keystroke", clientKey, bareKey, kAim, "bare QTableView", 22) && ok;
-        ok = Bench::sameRows("search keystroke", list->pages()->filteredCount(), bareItems.filteredCount()) && ok;
-        ok = Bench::sameRows("search keystroke, page", list->pages()->rowCount(), bareItems.shownRows()) && ok;
+        ok = keyRows.same("search keystroke") && ok;
+        ok = keyPage.same("search keystroke, page") && ok;
 
         ListPage *logList = screen.findChild<ListPage *>(QStringLiteral("movementList"));
         QWidget *log = screen.findChild<RecordTableView *>(QStringLiteral("movementTable"));
         Bench::BareList bareLog(logTexts, {}, log->size());
         bareLog.view.show();
         Bench::draw(&bareLog.view);
+        Bench::StepRows logRows;
         int page = 1;
         const double clientLog = Bench::medianOf(kRounds, [&] {
             page = page % 400 + 1;
-            return Bench::timed([&] {
+            const double ms = Bench::timed([&] {
                 screen.setMovementsPage(page);
                 Bench::draw(log);
             });
+            logRows.client.push_back(logList->pages()->rowCount());
+            return ms;
         });
         page = 1;
         const double bareLogPage = Bench::medianOf(kRounds, [&] {
             page = page % 400 + 1;
-            return Bench::timed([&] {
+            const double ms = Bench::timed([&] {
                 bareLog.page.setPage(page);
                 Bench::draw(&bareLog.view);
             });
+            logRows.bare.push_back(bareLog.shownRows());
+            return ms;
         });
         ok = Bench::report("movement log page", clientLog, bareLogPage, kAim, "bare QTableView", 22) && ok;
-        ok = Bench::sameRows("movement log page", logList->pages()->rowCount(), bareLog.shownRows()) && ok;
+        ok = logRows.same("movement log page") && ok;
     }
     StateRegistry::resetInstance();
     return ok ? 0 : 1;

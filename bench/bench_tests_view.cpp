@@ -12,7 +12,6 @@
 #include "providers/TestManagementState.h"
 #include "screens/testmanagement/TestManagementScreen.h"
 #include "screens/testmanagement/TestsView.h"
-#include "services/api/ApiCatalogCalls.h"
 #include "services/api/ApiRequest.h"
 #include "widgets/AppStyle.h"
 #include "widgets/list/ListPage.h"
@@ -31,6 +30,9 @@
 #include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrlQuery>
+#include <QEventLoop>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -38,6 +40,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -81,21 +85,46 @@ struct Baseline {
     Bench::PageWindow page{ListPageProxy::defaultPageSize};
     QTableView view;
 
-    void fill(const QList<TestModel> &rows)
+    // One row of the table: its number, the name with the short name, the test master
+    // (upper case, or "GENERAL" without one) and the method.
+    void append(int r, const QString &name, const QString &shortName, const std::optional<QString> &master, const QString &method)
+    {
+        model.appendRow({new QStandardItem(), new QStandardItem(QString::number(r + 1)),
+                         new QStandardItem(name + QStringLiteral(" (") + shortName + QLatin1Char(')')),
+                         new QStandardItem(master ? master->toUpper() : QStringLiteral("GENERAL")),
+                         new QStandardItem(QStringLiteral("\u2013")), new QStandardItem(method), new QStandardItem()});
+    }
+    void clear()
     {
         model.clear();
         model.setColumnCount(TestsTableModel::ColumnCount);
+    }
+    void fill(const QList<TestModel> &rows)
+    {
+        clear();
         for (int r = 0; r < rows.size(); ++r) {
             const TestModel &t = rows[r];
-            model.appendRow({new QStandardItem(), new QStandardItem(QString::number(r + 1)),
-                             new QStandardItem(t.name + QStringLiteral(" (") + t.shortName + QLatin1Char(')')),
-                             new QStandardItem(TestsTableModel::masterLabel(t)), new QStandardItem(QStringLiteral("\u2013")),
-                             new QStandardItem(t.testMethod.value_or(QString())), new QStandardItem()});
+            append(r, t.name, t.shortName, t.departmentName, t.testMethod.value_or(QString()));
         }
     }
-    Baseline(const QList<TestModel> &rows, const QTableView &like)
+    // The rows of an answer's JSON, read with QJsonDocument.
+    void fill(const QByteArray &body)
     {
-        fill(rows);
+        clear();
+        const QJsonArray rows = QJsonDocument::fromJson(body).object().value(QLatin1String("data")).toArray();
+        for (int r = 0; r < rows.size(); ++r) {
+            const QJsonObject t = rows[r].toObject();
+            const QJsonValue master = t.value(QLatin1String("department_name"));
+            append(r, t.value(QLatin1String("name")).toString(), t.value(QLatin1String("short_name")).toString(),
+                   master.isString() ? std::optional<QString>(master.toString()) : std::nullopt, t.value(QLatin1String("test_method")).toString());
+        }
+    }
+    // The rows made, not yet shown.
+    explicit Baseline(const QList<TestModel> &rows) { fill(rows); }
+    Baseline(const QList<TestModel> &rows, const QTableView &like) : Baseline(rows) { show(like); }
+    // The table over the rows, searched and paged, at the size and row height of `like`.
+    void show(const QTableView &like)
+    {
         search.setSourceModel(&model);
         page.setSourceModel(&search);
         view.setModel(&page);
@@ -171,26 +200,61 @@ QString plainExport(const QList<TestModel> &rows)
     return out;
 }
 
-// The same eight fields read with a plain loop: a line each, cells split at commas, the
-// quotes taken off.
-qsizetype plainImport(QString text)
+// The cells of one CSV line as a plain loop reads them: split at the commas outside quotes,
+// a doubled quote inside quotes read as one, spaces around a cell dropped.
+QStringList plainCells(QStringView line)
+{
+    QStringList cells;
+    QString cell;
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (quoted) {
+            if (c == QLatin1Char('"') && i + 1 < line.size() && line[i + 1] == QLatin1Char('"')) {
+                cell += c;
+                ++i;
+            } else if (c == QLatin1Char('"')) {
+                quoted = false;
+            } else {
+                cell += c;
+            }
+        } else if (c == QLatin1Char('"')) {
+            quoted = true;
+        } else if (c == QLatin1Char(',')) {
+            cells << cell.trimmed();
+            cell.clear();
+        } else {
+            cell += c;
+        }
+    }
+    cells << cell.trimmed();
+    return cells;
+}
+
+// The same fields read with a plain loop: a line each, the heading skipped, the cells as
+// plainCells reads them. Answers the rows and the notes of the last.
+struct PlainImport {
+    qsizetype rows = 0;
+    QString lastNotes;
+};
+PlainImport plainImport(QString text)
 {
     QTextStream stream(&text);
     QList<TestCatalogCsv::ImportRow> rows;
     QString line;
+    bool heading = true;
     while (stream.readLineInto(&line)) {
-        QStringList cells = line.split(QLatin1Char(','));
-        for (QString &cell : cells) {
-            cell = cell.trimmed();
-            if (cell.startsWith(QLatin1Char('"')) && cell.endsWith(QLatin1Char('"')))
-                cell = cell.mid(1, cell.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\""));
-        }
-        if (cells.size() < 10)
+        if (std::exchange(heading, false) || line.trimmed().isEmpty())
+            continue;
+        const QStringList cells = plainCells(line);
+        if (cells.size() < 15)
             continue;
         TestCatalogCsv::ImportRow row{cells[0], cells[1], cells[2], cells[3], cells[5], cells[6], cells[6].toDouble(), cells[7], cells[9]};
         rows.append(row);
+        if (stream.atEnd())
+            return {rows.size(), cells[14]};
     }
-    return rows.size();
+    return {rows.size(), QString()};
 }
 
 } // namespace
@@ -239,16 +303,19 @@ int main(int argc, char *argv[])
 
         // The whole page against the bare table alone.
         const double clientFirst = Bench::medianOf(kRounds, [&] {
+            std::optional<TestsView> shown;
             return Bench::timed([&] {
-                TestsView shown(screen);
-                shown.resize(1300, 800);
-                shown.show();
-                Bench::draw(&shown);
+                shown.emplace(screen);
+                shown->resize(1300, 800);
+                shown->show();
+                Bench::draw(&*shown);
             });
         });
+        // Both start from the rows read: the bare table's are made before its timing.
         const double bareFirst = Bench::medianOf(kRounds, [&] {
+            Baseline shown(rows);
             return Bench::timed([&] {
-                Baseline shown(rows, *table);
+                shown.show(*table);
                 shown.view.show();
                 Bench::draw(&shown.view);
             });
@@ -283,16 +350,25 @@ int main(int argc, char *argv[])
             clientShown << view.list()->pages()->filteredCount();
             return ms;
         });
+        // The bare side asks the same route with a network manager of its own, and reads
+        // the answer with QJsonDocument.
+        QNetworkAccessManager bareNetwork;
+        QObject::connect(&bareNetwork, &QNetworkAccessManager::finished, &app, [&](QNetworkReply *) { arrivedNs = clock.nsecsElapsed(); });
         round = 0;
         const double bareServer = Bench::medianOf(kRounds, [&] {
             const std::optional<qint64> department = filtered(round++);
+            QUrl url(lab.server().apiBase() + QStringLiteral("/pathology/tests"));
+            QUrlQuery query{{QStringLiteral("search"), QString()}};
+            if (department)
+                query.addQueryItem(QStringLiteral("department_id"), QString::number(*department));
+            url.setQuery(query);
             const double ms = sinceArrival([&] {
-                const ApiResult answer = QCoro::waitFor(ApiCatalogCalls::fetchTestsList(QString(), department));
-                QList<TestModel> read;
-                for (const QJsonValue &v : answer.value("data").toArray())
-                    if (auto t = TestModel::fromJson(v.toObject()))
-                        read << *t;
-                bare.fill(read);
+                QNetworkReply *reply = bareNetwork.get(QNetworkRequest(url));
+                QEventLoop wait;
+                QObject::connect(reply, &QNetworkReply::finished, &wait, &QEventLoop::quit);
+                wait.exec();
+                bare.fill(reply->readAll());
+                reply->deleteLater();
                 bare.page.setPage(1);
                 Bench::draw(&bare.view);
             });
@@ -372,13 +448,15 @@ int main(int argc, char *argv[])
         const double bareExport = Bench::medianOf(kRounds, [&] { return Bench::timed([&] { plainText = plainExport(rows); }); });
         ok = Bench::report("export of the tests", clientExport, bareExport, kAim, "bare", 30) && ok;
 
-        qsizetype imported = 0;
-        const double clientImport = Bench::medianOf(kRounds, [&] { return Bench::timed([&] { imported = TestCatalogCsv::parse(text).size(); }); });
-        qsizetype cells = 0;
-        const double bareImport = Bench::medianOf(kRounds, [&] { return Bench::timed([&] { cells = plainImport(text); }); });
+        QList<TestCatalogCsv::ImportRow> imported;
+        const double clientImport = Bench::medianOf(kRounds, [&] { return Bench::timed([&] { imported = TestCatalogCsv::parse(text); }); });
+        PlainImport plain;
+        const double bareImport = Bench::medianOf(kRounds, [&] { return Bench::timed([&] { plain = plainImport(text); }); });
         ok = Bench::report("import of that text", clientImport, bareImport, kAim, "bare", 30) && ok;
-        if (imported != kTests || cells == 0) {
-            std::printf("the import read %lld rows\n", qlonglong(imported));
+        // Both read every row, and the quoted comma in the notes as part of them.
+        if (imported.size() != kTests || plain.rows != kTests || plain.lastNotes != rows.last().notes.value_or(QString())) {
+            std::printf("the import read %lld rows, the plain loop %lld (last notes \"%s\")\n", qlonglong(imported.size()),
+                        qlonglong(plain.rows), qPrintable(plain.lastNotes));
             ok = false;
         }
     }

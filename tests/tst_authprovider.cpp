@@ -126,7 +126,7 @@ private Q_SLOTS:
         QCOMPARE(auth.signInReason(), signedIn ? AuthProvider::SignInReason::none : AuthProvider::SignInReason::sessionNotRestored);
         QCOMPARE(bool(StorageService::getUser()), signedIn);
         QCOMPARE(queuedNames(), (QStringList{"Meena", "Ravi"}));
-        QCOMPARE(*StorageService::getCachedCatalog(StorageService::kCachedTests), QStringLiteral(R"([{"id":1,"name":"CBC"}])"));
+        QCOMPARE(*StorageService::getCachedCatalog(StorageService::kCachedTests), QByteArray(R"([{"id":1,"name":"CBC"}])"));
         QCOMPARE(StorageService::getPlatformBranding()->appName, QStringLiteral("MediLab"));
 
         QCoro::waitFor(OfflineSyncService::instance().processBackgroundSync());

@@ -63,7 +63,7 @@ class TestCatalogCalls : public QObject {
 
     void storeCopy(const QByteArray &json)
     {
-        QVERIFY(StorageService::cacheCatalog(StorageService::kCachedTests, QString::fromUtf8(json)));
+        QVERIFY(StorageService::cacheCatalog(StorageService::kCachedTests, json));
     }
 
 private Q_SLOTS:
@@ -214,7 +214,7 @@ private Q_SLOTS:
         QVERIFY(!tests[0].isBuiltIn);
         const auto copy = StorageService::getCachedCatalog(StorageService::kCachedTests);
         QVERIFY(copy);
-        QCOMPARE(QJsonDocument::fromJson(copy->toUtf8()).array(), array(kTwoTests));
+        QCOMPARE(QJsonDocument::fromJson(*copy).array(), array(kTwoTests));
     }
 
     void getTestsFallsBack_data()
@@ -270,7 +270,7 @@ private Q_SLOTS:
             QCOMPARE(t.isBuiltIn, builtIn);
         // A failed or unusable answer never touches the copy.
         const auto stored = StorageService::getCachedCatalog(StorageService::kCachedTests);
-        QCOMPARE(stored.value_or(QString()).toUtf8(), copy);
+        QCOMPARE(stored.value_or(QByteArray()), copy);
     }
 
     void typedGetters()

@@ -301,6 +301,37 @@ private Q_SLOTS:
             QTest::addRow("selected record gone%s", how) << "a b c" << "a c" << "b" << "" << QStringList() << kept;
             QTest::addRow("order turned round and changed%s", how)
                 << "a b c" << "c:new b a:new" << "a" << "a" << QStringList{"c", "a"} << kept;
+            // The same records in the same order: only the changed ones are announced.
+            QTest::addRow("same records, first and last changed%s", how)
+                << "a b c d" << "a:new b c d:new" << "b" << "b" << QStringList{"a", "d"} << kept;
+            QTest::addRow("same records, every one changed%s", how)
+                << "a b c" << "a:1 b:2 c:3" << "c" << "c" << QStringList{"a", "b", "c"} << kept;
+            QTest::addRow("same records, none changed%s", how) << "a b c" << "a b c" << "a" << "a" << QStringList() << kept;
+            // The same count, the last record another: found only at the end of the keys.
+            QTest::addRow("same count, last record another%s", how) << "a b c" << "a b x" << "b" << "b" << QStringList() << kept;
+        }
+    }
+
+    // The keys kept from one reload answer the next: each reload announces what changed
+    // since the one before, whatever came between.
+    void reloadsInARow()
+    {
+        RowsModel model;
+        const QStringList lists{"a b c", "a b:new c", "a b:new c:2", "a c:2 b:new", "a:x c:2 b:new", "a:x c:2 b:new n", "a:y c:2 b:new n"};
+        const QList<QStringList> changes{{}, {"b"}, {"c"}, {}, {"a"}, {}, {"a"}};
+        for (int i = 0; i < lists.size(); ++i) {
+            QStringList changed;
+            const auto spy = connect(&model, &QAbstractItemModel::dataChanged, this, [&](const QModelIndex &top, const QModelIndex &bottom) {
+                for (int r = top.row(); r <= bottom.row(); ++r)
+                    changed << keyOf(model.index(r, 0));
+            });
+            model.setRows(rows(lists[i]));
+            disconnect(spy);
+            QCOMPARE(changed, changes[i]);
+            const QList<Row> expected = rows(lists[i]);
+            QCOMPARE(model.rows(), expected);
+            for (int r = 0; r < expected.size(); ++r)
+                QCOMPARE(model.rowOf(expected[r].key), r);
         }
     }
     void reloadKeepsTheRecord()

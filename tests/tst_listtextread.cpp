@@ -228,6 +228,19 @@ Outcome usualCatalogue(const QByteArray &text, QList<TestModel> &rows)
     return Outcome::Rows;
 }
 
+// The usual reading of a doctors answer, by the catalogue's rule.
+Outcome usualDoctors(const QByteArray &text, QList<DoctorModel> &rows)
+{
+    const auto items = ApiService::catalogListItems(answered(text));
+    if (!items)
+        return Outcome::NoList;
+    const auto doctors = ApiService::convertCatalogList<DoctorModel>(*items, DoctorModel::fromListingJson);
+    if (!doctors)
+        return Outcome::UnreadableElement;
+    rows = *doctors;
+    return Outcome::Rows;
+}
+
 Outcome usualBookings(const QByteArray &text, QList<BookingModel> &rows)
 {
     const auto body = ApiService::decodeObject(text);
@@ -724,13 +737,8 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, text);
         QFETCH(bool, decided);
-        Outcome usualOutcome = Outcome::NoList;
         QList<DoctorModel> usualRows;
-        if (const auto items = ApiService::catalogListItems(answered(text))) {
-            const auto read = ApiService::convertCatalogList<DoctorModel>(*items, DoctorModel::fromListingJson);
-            usualOutcome = read ? Outcome::Rows : Outcome::UnreadableElement;
-            usualRows = read.value_or(QList<DoctorModel>());
-        }
+        const Outcome usualOutcome = usualDoctors(text, usualRows);
 
         const ListTextRead::Result<DoctorModel> fast = ListTextRead::doctors(text);
         if (decided)
@@ -849,13 +857,16 @@ private Q_SLOTS:
         }
     }
 
-    // Answers nested past the walk's limit are refused as unreadable, wherever the nesting
-    // stands; none of them may stop or crash the client.
-    void deepAnswersAreRefused_data()
+    // Answers nested past the walk's limit are left to the usual reading, wherever the
+    // nesting stands: what QJsonDocument takes (up to its own limit of 1,024 levels) reads
+    // into the usual rows, deeper text is refused as the usual reading refuses it, and none
+    // of them may stop or crash the client. `readable`: the usual reading gives the rows.
+    void deepAnswersReadAsUsual_data()
     {
-        QTest::addColumn<QByteArray>("catalogue");
+        QTest::addColumn<QByteArray>("catalogue"); // the doctors' answer as well
         QTest::addColumn<QByteArray>("bookings");
         QTest::addColumn<QByteArray>("copy");
+        QTest::addColumn<bool>("readable");
         for (const int depth : {300, 7000}) {
             for (const bool objects : {false, true}) {
                 const QByteArray deep = nested(depth, objects);
@@ -863,31 +874,59 @@ private Q_SLOTS:
                 QTest::addRow("%d levels of %s in a record's field", depth, qPrintable(kind))
                     << listAnswer(R"([{"id":1,"name":"CBC","extra":)" + deep + "}]")
                     << listAnswer(R"([{"id":1,"booking_no":"B-1","patient":{"name":"A","x":)" + deep + "}}]")
-                    << R"([{"id":1,"name":"CBC","extra":)" + deep + "}]";
+                    << R"([{"id":1,"name":"CBC","extra":)" + deep + "}]" << (depth < 1024);
                 QTest::addRow("%d levels of %s under data", depth, qPrintable(kind))
-                    << listAnswer(deep) << listAnswer(deep) << "[" + deep + "]";
-                QTest::addRow("%d levels of %s as the whole answer", depth, qPrintable(kind)) << deep << deep << deep;
+                    << listAnswer(deep) << listAnswer(deep) << "[" + deep + "]" << false;
+                QTest::addRow("%d levels of %s as the whole answer", depth, qPrintable(kind))
+                    << deep << deep << deep << false;
             }
         }
     }
-    void deepAnswersAreRefused()
+    void deepAnswersReadAsUsual()
     {
         QFETCH(QByteArray, catalogue);
         QFETCH(QByteArray, bookings);
         QFETCH(QByteArray, copy);
+        QFETCH(bool, readable);
 
-        QVERIFY(ListTextRead::catalogueTests(catalogue).outcome != Outcome::Rows);
-        QVERIFY(ListTextRead::bookings(bookings).outcome != Outcome::Rows);
-        QVERIFY(ListTextRead::testArray(copy).outcome != Outcome::Rows);
+        QCOMPARE(int(ListTextRead::catalogueTests(catalogue).outcome), int(Outcome::Undecided));
+        QCOMPARE(int(ListTextRead::doctors(catalogue).outcome), int(Outcome::Undecided));
+        QCOMPARE(int(ListTextRead::bookings(bookings).outcome), int(Outcome::Undecided));
+        QCOMPARE(int(ListTextRead::testArray(copy).outcome), int(Outcome::Undecided));
 
+        QList<TestModel> usualTests;
+        const Outcome usualTestsOutcome = usualCatalogue(catalogue, usualTests);
+        QCOMPARE(usualTestsOutcome == Outcome::Rows, readable);
         const ListTextRead::Result<TestModel> tests = ApiService::readTestsAnswer(answered(catalogue));
-        QCOMPARE(int(tests.outcome), int(Outcome::NoList));
-        QVERIFY(tests.rows.isEmpty());
-        QVERIFY(!ApiService::readBookingsAnswer(answered(bookings)));
-        QCOMPARE(int(ApiService::readTestsCopy(copy).outcome), int(Outcome::NoList));
-        // What a bookings page shows for it.
-        QCOMPARE(ApiService::loadFailureText(answered(bookings), QStringLiteral("bookings")),
-                 ApiService::unreadableAnswerText(QStringLiteral("bookings")));
+        QCOMPARE(int(tests.outcome), int(usualTestsOutcome));
+        compareRows(tests.rows, usualTests);
+
+        // The copy is the list alone: read as the list of an answer.
+        QList<TestModel> usualCopy;
+        const Outcome usualCopyOutcome = usualCatalogue(listAnswer(copy), usualCopy);
+        const ListTextRead::Result<TestModel> stored = ApiService::readTestsCopy(copy);
+        QCOMPARE(int(stored.outcome), int(usualCopyOutcome));
+        compareRows(stored.rows, usualCopy);
+
+        QList<DoctorModel> usualDoctorRows;
+        const Outcome usualDoctorsOutcome = usualDoctors(catalogue, usualDoctorRows);
+        QCOMPARE(usualDoctorsOutcome == Outcome::Rows, readable);
+        const ApiAnswer<QList<DoctorModel>> doctors = ApiService::readDoctorListing(answered(catalogue));
+        QCOMPARE(doctors.ok(), usualDoctorsOutcome == Outcome::Rows);
+        if (doctors.ok())
+            compareRows(doctors.value(), usualDoctorRows);
+
+        QList<BookingModel> usualBookingRows;
+        const Outcome usualBookingsOutcome = usualBookings(bookings, usualBookingRows);
+        const std::optional<QList<BookingModel>> booked = ApiService::readBookingsAnswer(answered(bookings));
+        QCOMPARE(booked.has_value(), usualBookingsOutcome == Outcome::Rows);
+        if (booked)
+            compareRows(*booked, usualBookingRows);
+        if (readable)
+            QCOMPARE(usualBookingRows.size(), 1);
+        else if (!booked) // what a bookings page shows for it
+            QCOMPARE(ApiService::loadFailureText(answered(bookings), QStringLiteral("bookings")),
+                     ApiService::unreadableAnswerText(QStringLiteral("bookings")));
     }
 
     // Nesting that records may carry in fields they do not read is still read.

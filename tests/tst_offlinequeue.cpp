@@ -446,9 +446,11 @@ private Q_SLOTS:
         QCOMPARE(StorageService::getSyncQueue().size(), 0);
         OfflineSyncService::resetInstance();
 
+        // The bookings a pass made leave the file together when it ends: a stop before then
+        // keeps them all queued, to be sent again with their first keys.
         for (int i = 0; i < 4; ++i) {
             StorageService::setDirectoriesForTesting(snapshots + "/" + QString::number(i), env->path() + "/cache");
-            QCOMPARE(names(StorageService::getSyncQueue()), all.mid(i));
+            QCOMPARE(names(StorageService::getSyncQueue()), all);
             QCOMPARE(OfflineQueueStore::setAside().size(), 0);
             QCOMPARE(OfflineQueueStore::takeNotices(), QStringList());
         }

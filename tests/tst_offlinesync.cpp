@@ -1,5 +1,6 @@
 #include "config/ApiConfig.h"
 #include "services/ApiService.h"
+#include "services/OfflineQueueStore.h"
 #include "services/OfflineSyncService.h"
 #include "services/StorageService.h"
 
@@ -53,6 +54,15 @@ class TestOfflineSync : public QObject {
                                         {"payload", QJsonObject{{"patient_name", name}}},
                                         {"description", "Booking for " + name},
                                         {"pathology_id", labId}});
+    }
+
+    // The patients of the waiting bookings, in their order, as the store reads them.
+    static QStringList storedNames()
+    {
+        QStringList names;
+        for (const QJsonObject &item : StorageService::getSyncQueue())
+            names << item["payload"].toObject()["patient_name"].toString();
+        return names;
     }
 
 private Q_SLOTS:
@@ -388,6 +398,29 @@ private Q_SLOTS:
         QCOMPARE(asked.size(), signInAsked);
         QCOMPARE(sync.pendingCount(), int(waiting.size()));
         QCOMPARE(sync.status(), SyncStatus::online);
+        // The file says the same as the memory: what the pass made left it too.
+        OfflineQueueStore::close();
+        QCOMPARE(storedNames(), waiting);
+    }
+
+    // What a pass made leaves the file together when the pass stops early, before the items
+    // after it.
+    void madeItemsLeaveTheFileWhenThePassStops()
+    {
+        signIn(4);
+        queueItem("A", 4);
+        queueItem("B", 4);
+        queueItem("C", 4);
+        server().onHandler("POST", "/api/pathology/bookings", [](const RecordedRequest &r) {
+            if (r.json().value("patient_name").toString() == "B")
+                return FakeResponse::json(401, QJsonObject{{"message", "Unauthenticated"}});
+            return FakeResponse::json(201, QJsonObject{{"success", true}});
+        });
+        QCoro::waitFor(OfflineSyncService::instance().processBackgroundSync());
+        QCOMPARE(server().requests("POST", "/api/pathology/bookings").size(), 2);
+        OfflineQueueStore::close();
+        QCOMPARE(storedNames(), (QStringList{"B", "C"}));
+        QCOMPARE(OfflineQueueStore::waitingCount(), 2);
     }
 
     // A refusal of a token that is no longer the session's (a sign-in came between) asks for
@@ -490,6 +523,45 @@ private Q_SLOTS:
         QTRY_COMPARE(StorageService::getSyncQueue().size(), 1);
         QCOMPARE(StorageService::getSyncQueue().first()["payload"].toObject().value("patient_name").toString(), QStringLiteral("B"));
         QCOMPARE(server().requests("POST", "/api/pathology/bookings").size(), 1);
+    }
+
+    // The service owns the request a pass or a booking waits on: ending the service (as the
+    // program's end does) frees the request and ends the wait at once, so that neither the
+    // request nor the coroutines waiting on it are left behind.
+    void endingTheServiceFreesTheRequestItWaitsOn_data()
+    {
+        QTest::addColumn<bool>("makingABooking");
+        QTest::newRow("a background pass") << false;
+        QTest::newRow("a booking being made") << true;
+    }
+    void endingTheServiceFreesTheRequestItWaitsOn()
+    {
+        QFETCH(bool, makingABooking);
+        signIn(4);
+        ApiLimits::queuedMs = 60'000;
+        ApiLimits::bookingMs = 60'000;
+        server().onJson("POST", "/api/pathology/bookings", 201, QJsonObject{}, 60'000); // silent
+        OfflineSyncService &sync = OfflineSyncService::instance();
+        std::optional<QCoro::Task<BookingOutcome>> booking;
+        std::optional<QCoro::Task<void>> pass;
+        if (makingABooking) {
+            booking.emplace(ApiService::createBooking(this->booking()));
+        } else {
+            queueItem("A", 4);
+            pass.emplace(sync.processBackgroundSync());
+        }
+        QTRY_COMPARE(server().requests("POST", "/api/pathology/bookings").size(), 1);
+        const QPointer<InFlightRequest> request = sync.findChild<InFlightRequest *>();
+        QVERIFY(request);
+
+        OfflineSyncService::resetInstance();
+        QVERIFY(!request);
+        QVERIFY(booking ? booking->isReady() : pass->isReady());
+        if (booking) {
+            // Neither confirmed nor kept: the desk is told it may or may not have been made.
+            const BookingOutcome outcome = QCoro::waitFor(std::move(*booking));
+            QCOMPARE(outcome.kind, BookingOutcome::Kind::unconfirmed);
+        }
     }
 
     // The address an item was queued for is compared with the server's as a parsed address.

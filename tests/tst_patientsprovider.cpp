@@ -32,7 +32,7 @@ QStringList namesOf(const QList<PatientItem> &patients)
     return names;
 }
 
-QString arrayText(const QJsonArray &items) { return QString::fromUtf8(QJsonDocument(items).toJson(QJsonDocument::Compact)); }
+QByteArray arrayText(const QJsonArray &items) { return QJsonDocument(items).toJson(QJsonDocument::Compact); }
 
 } // namespace
 

@@ -1,7 +1,7 @@
-// Started by bench_startup: shows the client's first screen as main() does and says
-// "painted" on stdout once the window has been drawn; with --app-memory it stays at the
-// sign-in window and says its peak resident memory, with --memory it signs in to the
-// sample laboratory first.
+// Started by bench_startup with --memory: shows the client's first screen as main() does,
+// signs in to the sample laboratory and says its peak resident memory once the first page's
+// loads have landed. (The first paint and the memory at the sign-in window are the shipped
+// program's own, timed through the first-paint hook.)
 #include "app/QuillonApp.h"
 #include "frame/NavigationShell.h"
 #include "frame/NavigationStack.h"
@@ -35,25 +35,6 @@ int main(int argc, char *argv[])
     TestEnvironment environment(args.value(2, QStringLiteral("http://127.0.0.1:9/api")));
     OfflineSyncService::setProbeHostNameForTesting(QString());
 
-    if (mode == QLatin1String("--app")) {
-        Probe::FirstPaint painted([] {
-            Probe::say("painted");
-            QCoreApplication::quit();
-        });
-        app.installEventFilter(&painted);
-        QuillonApp root;
-        root.show();
-        return QApplication::exec();
-    }
-
-    // The client idle at its sign-in window, after the bare window's settling time.
-    if (mode == QLatin1String("--app-memory")) {
-        QuillonApp root;
-        root.show();
-        Probe::sayPeakAfter(3000, "sign-in");
-        return QApplication::exec();
-    }
-
     if (mode == QLatin1String("--memory")) {
         auto root = std::make_unique<QuillonApp>();
         root->show();
@@ -85,6 +66,6 @@ int main(int argc, char *argv[])
         return QApplication::exec();
     }
 
-    std::fprintf(stderr, "usage: startup_probe --app | --app-memory | --memory API_BASE\n");
+    std::fprintf(stderr, "usage: startup_probe --memory API_BASE\n");
     return 2;
 }

@@ -27,7 +27,7 @@ std::optional<CalculationModel> CalculationModel::fromJson(const QJsonObject &js
 
     const QJsonValue operands = r.value("operand_test_ids");
     if (operands.isArray()) {
-        for (const QJsonValue &element : operands.toArray()) {
+        for (const QJsonArray items = operands.toArray(); const QJsonValue &element : items) {
             const qint64 id = FieldRead::integer(element, FieldRead::Blanks::Any).value_or(0);
             if (id > 0)
                 c.operandTestIds.append(id);

@@ -19,7 +19,7 @@ DashboardSummaryModel DashboardSummaryModel::fromJson(const QJsonObject &data, c
     const QJsonValue recent = data.value(QLatin1String("recent_bookings"));
     if (recent.isArray()) {
         QList<RecentBookingModel> bookings;
-        for (const QJsonValue &b : recent.toArray()) {
+        for (const QJsonArray items = recent.toArray(); const QJsonValue &b : items) {
             if (!b.isObject())
                 continue;
             if (auto booking = RecentBookingModel::fromJson(b.toObject(), now))

@@ -29,11 +29,12 @@ namespace JsonWalk {
 
 namespace od = simdjson::ondemand;
 
-// How deep the answer's lists and objects may nest. The walk goes down one call per level,
-// and the parser keeps its own limit (kParserDepth), which must never be reached: past it a
-// debug build stops on an assertion and an optimised one goes on unchecked until the stack
-// runs out. A deeper answer is refused as unreadable, as QJsonDocument refuses text past its
-// own limit; records nest a few levels, and no answer of the server comes near.
+// How deep the walk follows the answer's lists and objects. The walk goes down one call per
+// level, and the parser keeps its own limit (kParserDepth), which must never be reached: past
+// it a debug build stops on an assertion and an optimised one goes on unchecked until the
+// stack runs out. A deeper answer is Undecided, so it is read the usual way, and
+// QJsonDocument, with a limit of its own far past this one, reads or refuses it as it always
+// did; records nest a few levels, and no answer of the server comes near.
 constexpr int kDepthLimit = 128;
 constexpr size_t kParserDepth = 256;
 static_assert(size_t(kDepthLimit) + 8 < kParserDepth);
@@ -141,13 +142,11 @@ inline QString numberText(double d)
     return slot.text;
 }
 
-// The state of one walk. `undecided` stops it: the answer is then read the usual way,
-// unless `tooDeep` says it nests past kDepthLimit and cannot be read at all.
+// The state of one walk. `undecided` stops it: the answer is then read the usual way.
 struct Walk {
     explicit Walk(od::document &document) : doc(document) {}
     od::document &doc;
     bool undecided = false;
-    bool tooDeep = false;
     // What the record walks keep for this answer alone (a SpanCache of each), made when
     // first needed and gone with the walk.
     std::shared_ptr<void> seenTests;
@@ -157,13 +156,7 @@ struct Walk {
         return false;
     }
     // Called before a list or object is entered.
-    bool roomBelow()
-    {
-        if (doc.current_depth() < kDepthLimit)
-            return true;
-        tooDeep = true;
-        return stop();
-    }
+    bool roomBelow() { return doc.current_depth() < kDepthLimit || stop(); }
 };
 
 // Key lookup that starts where the previous key of the same kind of object was found:

@@ -107,6 +107,11 @@ private:
     // given, takes the row of each key.
     QStringList distinctKeys(const QList<Record> &rows, QHash<QString, int> *rowOfKey = nullptr) const;
     void reset(QList<Record> rows);
+    // Whether `rows` have the keys of the rows shown, in the same order.
+    bool sameKeysInOrder(const QList<Record> &rows) const;
+    // Step 3 of setRows(): `rows` (of `incomingKeys`) over the rows shown (of `keys`, in
+    // the incoming order already, the gone ones removed), inserting the new ones.
+    void takeIncoming(QList<Record> &rows, QStringList &keys, const QStringList &incomingKeys);
     // The runs of rows that go from `keys` and come in `incomingKeys`, counted up to
     // `limit` + 1.
     static int changedRuns(const QStringList &keys, const QHash<QString, int> &incomingRow, const QStringList &incomingKeys,
@@ -256,8 +261,29 @@ void KeyedTableModel<Record>::reset(QList<Record> rows)
 }
 
 template <typename Record>
+bool KeyedTableModel<Record>::sameKeysInOrder(const QList<Record> &rows) const
+{
+    if (!m_keysKnown || m_rows.isEmpty() || rows.size() != m_keys.size())
+        return false;
+    for (int i = 0; i < rows.size(); ++i) {
+        if (keyOf(rows[i]) != m_keys[i])
+            return false;
+    }
+    return true;
+}
+
+template <typename Record>
 void KeyedTableModel<Record>::setRows(QList<Record> rows)
 {
+    // The usual reload: the same records in the same order, a few of them changed. The keys
+    // kept from the last reload say so, read in step with the incoming rows, without a
+    // look-up of the incoming keys; then only the rows whose record changed are announced.
+    if (sameKeysInOrder(rows)) {
+        QStringList keys = m_keys;
+        takeIncoming(rows, keys, m_keys);
+        return;
+    }
+
     QHash<QString, int> incomingRow;
     const QStringList incomingKeys = distinctKeys(rows, &incomingRow);
     QStringList keys = m_keysKnown ? m_keys : distinctKeys(m_rows);
@@ -355,10 +381,17 @@ void KeyedTableModel<Record>::setRows(QList<Record> rows)
         Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     }
 
-    // 3. The new records where they stand, a run of rows at a time; the staying ones take
-    //    their new values, announced for the runs of rows that changed. A caller that keeps
-    //    its list (a state object's value) shares it with `rows`: its records are read, and
-    //    only those that come in are copied, rather than the whole list copied to move them.
+    // 3. The new records where they stand; the staying ones take their new values.
+    takeIncoming(rows, keys, incomingKeys);
+}
+
+template <typename Record>
+void KeyedTableModel<Record>::takeIncoming(QList<Record> &rows, QStringList &keys, const QStringList &incomingKeys)
+{
+    // A run of rows at a time; the staying ones take their new values, announced for the
+    // runs of rows that changed. A caller that keeps its list (a state object's value)
+    // shares it with `rows`: its records are read, and only those that come in are copied,
+    // rather than the whole list copied to move them.
     const bool shared = !rows.isDetached();
     const auto take = [&rows, shared](int i) { return shared ? Record(std::as_const(rows)[i]) : std::move(rows[i]); };
     int changedFirst = -1;
@@ -393,6 +426,7 @@ void KeyedTableModel<Record>::setRows(QList<Record> rows)
         endInsertRows();
         i = end;
     }
-    keepKeys();
+    m_keys = incomingKeys;
+    m_keysKnown = true;
     flushChanged(int(m_rows.size()));
 }

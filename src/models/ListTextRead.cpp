@@ -121,10 +121,6 @@ Result<Record> catalogueAnswer(const QByteArray &answer, ReadElement<Record> rea
             return catalogueData(v, text, list, rows, spoilt, listFrom, listSize, w, read);
         return skip(v, w);
     });
-    if (w.tooDeep) {
-        result.outcome = Outcome::NoList;
-        return result;
-    }
     if (!walked || w.undecided || !text.atEnd())
         return result;
     if (!success || !list) {
@@ -163,10 +159,6 @@ Result<TestModel> testArray(const QByteArray &bytes)
     bool spoilt = false;
     QList<TestModel> rows;
     const bool walked = catalogueList<TestModel>(array, rows, spoilt, w, &readTest, text.rowsFirst<TestModel>());
-    if (w.tooDeep) {
-        result.outcome = Outcome::NoList;
-        return result;
-    }
     if (!walked || w.undecided || !text.atEnd())
         return result;
     result.outcome = spoilt ? Outcome::UnreadableElement : Outcome::Rows;
@@ -222,10 +214,6 @@ Result<BookingModel> bookings(const QByteArray &answer)
         }
         return true;
     });
-    if (w.tooDeep) {
-        result.outcome = Outcome::NoList;
-        return result;
-    }
     if (!walked || w.undecided || !text.atEnd())
         return result;
     result.outcome = list ? Outcome::Rows : Outcome::NoList;
@@ -307,7 +295,7 @@ Result<Record> statsList(const QByteArray &answer, ReadElement readElement)
         }
         return true;
     });
-    if (!walked || w.undecided || w.tooDeep || !text.atEnd() || !list)
+    if (!walked || w.undecided || !text.atEnd() || !list)
         return result;
     if (!statsObject) {
         result.stats.reset();
@@ -373,11 +361,22 @@ Result<FinancialsModel> financials(const QByteArray &answer)
             return w.stop();
         return readFinancialsData(object, model, w);
     });
-    if (!walked || w.undecided || w.tooDeep || !text.atEnd() || !success || !data)
+    if (!walked || w.undecided || !text.atEnd() || !success || !data)
         return result;
     result.outcome = Outcome::Rows;
     result.rows.append(std::move(model));
     return result;
+}
+
+QString kernels()
+{
+#define QUILLON_KERNEL_NAME(kernel) #kernel
+#define QUILLON_KERNEL_NAME_OF(kernel) QUILLON_KERNEL_NAME(kernel)
+    const QString walk = QStringLiteral(QUILLON_KERNEL_NAME_OF(SIMDJSON_BUILTIN_IMPLEMENTATION));
+#undef QUILLON_KERNEL_NAME_OF
+#undef QUILLON_KERNEL_NAME
+    const std::string structure = simdjson::get_active_implementation()->name();
+    return QStringLiteral("walk %1, structure %2").arg(walk, QString::fromStdString(structure));
 }
 
 } // namespace ListTextRead

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QList>
+#include <QString>
 
 #include <optional>
 
@@ -19,15 +20,14 @@
 // They read every record exactly as its fromJson reads the decoded object. Where the text
 // holds something they do not read themselves (a value kept as JSON, an object where text
 // is wanted, a number or string the two decoders could take differently, text that is not
-// JSON) they answer Undecided, and the caller reads the answer the usual way: the outcome
+// JSON, lists and objects nested deeper than JsonWalk::kDepthLimit) they answer Undecided, and the caller reads the answer the usual way: the outcome
 // is then the usual one by construction, failures included. Answers as the server writes
 // them are never Undecided.
 namespace ListTextRead {
 
 enum class Outcome {
     Rows,               // the rows of a list answer
-    NoList,             // not a list answer: not JSON, not an object, no list under "data";
-                        // also an answer that nests too deep to be read (see JsonWalk.h)
+    NoList,             // not a list answer: not JSON, not an object, no list under "data"
     UnreadableElement,  // a list with an element that is no readable record
     Undecided,          // read it through QJsonDocument
 };
@@ -71,5 +71,9 @@ Result<InvoiceModel> invoices(const QByteArray &answer);
 // as FinancialsModel::fromBody reads it: Rows with the one model in `rows`, or Undecided
 // for any other shape.
 Result<FinancialsModel> financials(const QByteArray &answer);
+
+// The simdjson kernels the readers run here: the one the walk over the text was compiled
+// for, and the one the library chose on this computer for finding the text's structure.
+QString kernels();
 
 } // namespace ListTextRead

@@ -105,7 +105,7 @@ std::optional<PatientList> PatientList::fromJson(const QJsonArray &items)
             return std::nullopt;
         list.patients.append(std::move(*patient));
     }
-    list.text = QString::fromUtf8(QJsonDocument(items).toJson(QJsonDocument::Compact));
+    list.text = QJsonDocument(items).toJson(QJsonDocument::Compact);
     return list;
 }
 

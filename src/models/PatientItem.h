@@ -54,7 +54,7 @@ struct PatientChanges {
 // text (the server's own objects) for the copy.
 struct PatientList {
     QList<PatientItem> patients;
-    QString text;
+    QByteArray text;
 
     // nullopt when any element is not an object or cannot be read.
     static std::optional<PatientList> fromJson(const QJsonArray &items);

@@ -76,7 +76,7 @@ ProfileSnapshot ProfileSnapshot::fromJson(const QJsonObject &body)
     const QJsonValue history = body.value(QLatin1String("login_history"));
     if (history.isArray()) {
         QList<LoginHistoryRow> rows;
-        for (const QJsonValue &item : history.toArray())
+        for (const QJsonArray items = history.toArray(); const QJsonValue &item : items)
             if (item.isObject())
                 rows << LoginHistoryRow::fromJson(item.toObject());
         snapshot.history = rows;

@@ -39,7 +39,7 @@ QList<RecentBookingModel::Sample> samplesWithBarcode(const QJsonValue &list)
     QList<RecentBookingModel::Sample> samples;
     if (!list.isArray())
         return samples;
-    for (const QJsonValue &s : list.toArray()) {
+    for (const QJsonArray items = list.toArray(); const QJsonValue &s : items) {
         if (!s.isObject())
             continue;
         const QJsonObject sample = s.toObject();

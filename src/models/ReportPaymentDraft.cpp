@@ -90,7 +90,7 @@ std::variant<ReportPaymentDetails, QString> ReportPaymentDetails::fromJson(const
     QHash<qint64, qsizetype> packageAt;
     QHash<qint64, qsizetype> testAt;
 
-    for (const QJsonValue &v : data.value(QLatin1String("packages")).toArray()) {
+    for (const QJsonArray items = data.value(QLatin1String("packages")).toArray(); const QJsonValue &v : items) {
         if (!v.isObject())
             continue;
         const QJsonObject o = v.toObject();
@@ -109,7 +109,7 @@ std::variant<ReportPaymentDetails, QString> ReportPaymentDetails::fromJson(const
         p.name = shown(o.value(QLatin1String("name")), p.name);
         keepOnePerId(d.packages, packageAt, std::move(p));
     }
-    for (const QJsonValue &v : data.value(QLatin1String("unassigned_tests")).toArray()) {
+    for (const QJsonArray items = data.value(QLatin1String("unassigned_tests")).toArray(); const QJsonValue &v : items) {
         if (!v.isObject())
             continue;
         const QJsonObject o = v.toObject();
@@ -122,7 +122,7 @@ std::variant<ReportPaymentDetails, QString> ReportPaymentDetails::fromJson(const
     if (!readAmount(data, "discount", d.discount, d.discountKnown, error) || !readAmount(data, "tax", d.tax, d.taxKnown, error)
         || !readAmount(data, "paid_amount", d.paidAmount, d.paidKnown, error))
         return error;
-    for (const QJsonValue &v : data.value(QLatin1String("payments")).toArray()) {
+    for (const QJsonArray items = data.value(QLatin1String("payments")).toArray(); const QJsonValue &v : items) {
         if (!v.isObject())
             continue;
         const QJsonObject o = v.toObject();

@@ -44,7 +44,7 @@ std::optional<ResultEntryModel> ResultEntryModel::fromDetail(const QJsonObject &
     const QJsonValue results = report.value(QLatin1String("results"));
     if (!FieldRead::isMissing(results) && !results.isArray())
         model.resultsUnreadable = true;
-    for (const QJsonValue &item : results.toArray()) {
+    for (const QJsonArray items = results.toArray(); const QJsonValue &item : items) {
         const QJsonObject result = item.toObject();
         const std::optional<qint64> id = FieldRead::id(result.value(QLatin1String("test_id")));
         if (!item.isObject() || !id) {
@@ -59,7 +59,7 @@ std::optional<ResultEntryModel> ResultEntryModel::fromDetail(const QJsonObject &
     }
 
     QMap<qint64, qsizetype> position;
-    for (const QJsonValue &item : report.value(QLatin1String("booking")).toObject().value(QLatin1String("tests")).toArray()) {
+    for (const QJsonArray items = report.value(QLatin1String("booking")).toObject().value(QLatin1String("tests")).toArray(); const QJsonValue &item : items) {
         const QJsonObject test = item.toObject();
         const std::optional<qint64> id = FieldRead::id(test.value(QLatin1String("id")));
         if (!id)

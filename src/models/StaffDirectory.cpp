@@ -8,7 +8,7 @@ std::optional<StaffDirectory::Answer> StaffDirectory::readBody(const QJsonObject
     const QJsonValue data = body.value(QLatin1String("data"));
     if (data.isArray()) {
         QList<StaffModel> staff;
-        for (const QJsonValue &item : data.toArray()) {
+        for (const QJsonArray items = data.toArray(); const QJsonValue &item : items) {
             if (!item.isObject())
                 return std::nullopt;
             const auto account = StaffModel::fromJson(item.toObject());
@@ -21,7 +21,7 @@ std::optional<StaffDirectory::Answer> StaffDirectory::readBody(const QJsonObject
     const QJsonValue catalogue = body.value(QLatin1String("all_permissions"));
     if (catalogue.isArray()) {
         QList<PermissionModel> permissions;
-        for (const QJsonValue &item : catalogue.toArray()) {
+        for (const QJsonArray items = catalogue.toArray(); const QJsonValue &item : items) {
             if (!item.isObject())
                 return std::nullopt;
             permissions.append(PermissionModel::fromJson(item.toObject()));

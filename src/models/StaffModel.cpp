@@ -20,7 +20,7 @@ std::optional<StaffModel> StaffModel::fromJson(const QJsonObject &json)
     const QJsonValue list = FieldRead::first(
         json, {QStringLiteral("staff_permissions"), QStringLiteral("staffPermissions"), QStringLiteral("permissions")});
     if (list.isArray()) {
-        for (const QJsonValue &item : list.toArray()) {
+        for (const QJsonArray items = list.toArray(); const QJsonValue &item : items) {
             if (!item.isObject())
                 return std::nullopt;
             staff.permissions.append(PermissionModel::fromJson(item.toObject()));

@@ -139,7 +139,7 @@ std::optional<TestModel> TestModel::fromJson(const QJsonObject &json)
     };
 
     TestRead::Lists lists;
-    for (const QJsonValue &element : list(TestRead::AgeWiseRanges)) {
+    for (const QJsonArray items = list(TestRead::AgeWiseRanges); const QJsonValue &element : items) {
         if (!element.isObject())
             continue;
         auto rule = AgeWiseRangeModel::fromJson(element.toObject());
@@ -149,10 +149,10 @@ std::optional<TestModel> TestModel::fromJson(const QJsonObject &json)
         }
         lists.rules.append(std::move(*rule));
     }
-    for (const QJsonValue &element : list(TestRead::SampleTypeIds))
+    for (const QJsonArray items = list(TestRead::SampleTypeIds); const QJsonValue &element : items)
         if (const auto id = FieldRead::id(element))
             lists.ids.append(*id);
-    for (const QJsonValue &element : list(TestRead::SampleTypes)) {
+    for (const QJsonArray items = list(TestRead::SampleTypes); const QJsonValue &element : items) {
         if (!element.isObject())
             continue;
         const JsonSource<TestSampleTypeRead::Count> type(element.toObject(), TestSampleTypeRead::kKeys);

@@ -31,7 +31,7 @@ std::optional<UserModel> UserModel::fromJson(const QJsonObject &json)
 
     const QJsonValue permissions = json.value(QLatin1String("permissions"));
     if (permissions.isArray()) {
-        for (const QJsonValue &p : permissions.toArray())
+        for (const QJsonArray items = permissions.toArray(); const QJsonValue &p : items)
             user.permissions.append(FieldRead::textOf(p));
     } else if (!FieldRead::isMissing(permissions)) {
         readable = false;

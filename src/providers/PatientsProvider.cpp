@@ -60,7 +60,7 @@ QCoro::Task<void> PatientsProvider::fetchPatients(std::optional<QString> search)
 
     if (answer.ok() && answer.value()) {
         PatientList &list = *answer.value();
-        const QString text = list.text;
+        const QByteArray text = list.text;
         if (!m_patients.finish(load, ApiAnswer<QList<PatientItem>>::success(std::move(list.patients))))
             co_return;
         if (!StorageService::cacheCatalog(cacheKey(), text))
@@ -70,7 +70,7 @@ QCoro::Task<void> PatientsProvider::fetchPatients(std::optional<QString> search)
     }
     // A failure (shown only when no newer load is under way) falls back on the local copy.
     // The user may have changed while the request ran: the key is formed anew.
-    const std::optional<QString> copy = answer.ok() ? std::nullopt : StorageService::getCachedCatalog(cacheKey());
+    const std::optional<QByteArray> copy = answer.ok() ? std::nullopt : StorageService::getCachedCatalog(cacheKey());
     const std::optional<PatientList> stored = copy ? ApiService::readPatientsCopy(*copy) : std::nullopt;
     if (copy && !stored)
         qCWarning(lcPatients) << "the local copy of the patients cannot be read";

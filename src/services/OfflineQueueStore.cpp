@@ -9,7 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLoggingCategory>
-#include <QSaveFile>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -99,7 +99,7 @@ Salvage salvage(const QByteArray &text)
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
     if (error.error == QJsonParseError::NoError && doc.isArray()) {
-        for (const QJsonValue &v : doc.array()) {
+        for (const QJsonArray items = doc.array(); const QJsonValue &v : items) {
             if (v.isObject())
                 out.items.append(v.toObject());
             else
@@ -481,7 +481,11 @@ int waitingIn(const QList<Row> &rows)
 
 // How many bookings wait, kept in a small file of its own beside the database and written
 // after every change of the queue: damage to the database cannot take with it the
-// knowledge of how many it held, so the desk can be told how many were lost.
+// knowledge of how many it held, so the desk can be told how many were lost. The count is
+// a hint beside the store, not the store: it is written over in place at a fixed width
+// (so that no write leaves a shorter, cut text behind) and left to the system to put on
+// disk, costing no sync and no rename of its own. A record lost with a hard stop reads as
+// none, or as the count shortly before.
 QString countRecordPath() { return folder() + QStringLiteral("/sync_queue.count"); }
 
 // The count as last recorded, or none when there is no readable record (a queue of an
@@ -506,9 +510,13 @@ void recordCount()
         s.recordedWaiting = readCountRecord().value_or(-1);
     if (waiting == s.recordedWaiting)
         return;
-    QSaveFile file(countRecordPath());
-    const QByteArray text = QJsonDocument(QJsonObject{{QStringLiteral("waiting"), waiting}}).toJson(QJsonDocument::Compact);
-    if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit())
+    // Spaces after the object are read as nothing; the width covers any count and any
+    // record an earlier version wrote.
+    constexpr int kWidth = 64;
+    QByteArray text = QJsonDocument(QJsonObject{{QStringLiteral("waiting"), waiting}}).toJson(QJsonDocument::Compact);
+    text.append(kWidth - 1 - text.size(), ' ').append('\n');
+    QFile file(countRecordPath());
+    if (file.open(QIODevice::ReadWrite) && file.write(text) == text.size() && (file.size() <= kWidth || file.resize(kWidth)))
         s.recordedWaiting = waiting;
     else
         qCWarning(lcQueue) << "The count of queued bookings could not be recorded beside the queue";
@@ -851,6 +859,47 @@ bool OfflineQueueStore::remove(const QString &queueId)
     if (!removed)
         qCWarning(lcQueue).noquote() << "A sent booking could not be taken out of the queue file";
     state().rows.removeIf([&](const Row &row) { return row.queueId == queueId; });
+    recordCount();
+    return removed;
+}
+
+bool OfflineQueueStore::remove(const QStringList &queueIds)
+{
+    if (queueIds.isEmpty())
+        return true;
+    if (!open())
+        return false;
+    // One transaction and one checkpoint for all of them: a pass that sent a hundred
+    // bookings syncs once, not a hundred times.
+    const bool removed = change([&](QSqlDatabase &db, QSqlError &error) {
+        if (!db.transaction()) {
+            error = db.lastError();
+            return false;
+        }
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("DELETE FROM queue WHERE queue_id = ?"));
+        for (const QString &queueId : queueIds) {
+            q.bindValue(0, queueId);
+            if (!q.exec()) {
+                error = q.lastError();
+                qCWarning(lcQueue).noquote() << "Queue database:" << error.text();
+                q.finish();
+                db.rollback();
+                return false;
+            }
+        }
+        q.finish();
+        if (!db.commit()) {
+            error = db.lastError();
+            return false;
+        }
+        checkpoint(db);
+        return true;
+    });
+    if (!removed)
+        qCWarning(lcQueue).noquote() << "Sent bookings could not be taken out of the queue file";
+    const QSet<QString> gone(queueIds.begin(), queueIds.end());
+    state().rows.removeIf([&](const Row &row) { return gone.contains(row.queueId); });
     recordCount();
     return removed;
 }

@@ -42,6 +42,8 @@ public:
     // Takes a settled item out. The memory copy goes whatever the file says: the server
     // holds the booking, and its key answers a later resend with the same booking.
     static bool remove(const QString &queueId);
+    // Takes out several settled items in one transaction, as `remove` does each.
+    static bool remove(const QStringList &queueIds);
     // Takes out an item that was set aside (the desk read it and let it go).
     static bool discard(const QString &queueId);
     static bool putAside(const QString &queueId, const QString &reason);

@@ -100,9 +100,10 @@ struct InFlightRun {
     }
 };
 
-InFlightRequest *InFlightRequest::start(QByteArray verb, QUrl url, HeaderList headers, QByteArray body, int limitMs)
+InFlightRequest *InFlightRequest::start(QByteArray verb, QUrl url, HeaderList headers, QByteArray body, int limitMs,
+                                        QObject *owner)
 {
-    auto *request = new InFlightRequest();
+    auto *request = new InFlightRequest(owner);
     for (const auto &header : std::as_const(headers))
         if (header.first.compare("Authorization", Qt::CaseInsensitive) == 0)
             request->m_authorization = header.second;
@@ -118,13 +119,48 @@ void InFlightRequest::finish(HttpReply reply)
     Q_EMIT finished(m_reply.answered);
 }
 
+namespace {
+
+// A wait for a request's end, for at most `limitMs`. The answer resumes the waiter from the
+// event loop and the limit from its timer, as a signal awaited through QCoro would; the
+// request's destruction resumes it at once: its owner may go when no event loop runs any
+// more (the program ending), and a waiter left suspended then would never be freed. The
+// timer is made when the wait begins, and its connections go with it once the wait is over.
+struct RequestEnd {
+    InFlightRequest *request;
+    int limitMs;
+    std::shared_ptr<QTimer> limit;
+    std::coroutine_handle<> waiting;
+
+    bool await_ready() const noexcept { return request->isDone(); }
+    void await_suspend(std::coroutine_handle<> handle)
+    {
+        waiting = handle;
+        limit = std::make_shared<QTimer>();
+        const auto resume = [this] {
+            limit->stop();
+            if (waiting)
+                std::exchange(waiting, {}).resume();
+        };
+        QObject::connect(request, &InFlightRequest::finished, limit.get(), resume, Qt::QueuedConnection);
+        QObject::connect(request, &QObject::destroyed, limit.get(), resume);
+        QObject::connect(limit.get(), &QTimer::timeout, limit.get(), resume);
+        limit->setSingleShot(true);
+        limit->start(limitMs);
+    }
+    void await_resume() const noexcept {}
+};
+
+} // namespace
+
 QCoro::Task<bool> InFlightRequest::waitFor(int ms)
 {
     if (m_done)
         co_return true;
     QPointer<InFlightRequest> self(this);
-    auto answer = qCoro(this, &InFlightRequest::finished, std::chrono::milliseconds(ms));
-    co_await std::move(answer);
+    // A named awaiter: GCC 12 mishandles the reference counts of a temporary one.
+    RequestEnd end{this, ms, nullptr, {}};
+    co_await end;
     co_return self && m_done;
 }
 
@@ -133,7 +169,9 @@ QCoro::Task<bool> InFlightRequest::waitFor(int ms)
 // A 401 judges the session's token, not the booking: it stays queued for after a sign-in.
 enum class Settled { made, refused, open, signInNeeded };
 
-Settled settle(const QString &queueId, const HttpReply &reply, QString *bookingNo)
+// `sent`, when given, gathers the items made for the caller to take out together;
+// otherwise a made item leaves the queue at once.
+Settled settle(const QString &queueId, const HttpReply &reply, QString *bookingNo, QStringList *sent = nullptr)
 {
     if (reply.answered && reply.status == 401) {
         qCInfo(lcSync) << "A queued booking was not taken: the server refused the session; it stays queued";
@@ -143,7 +181,10 @@ Settled settle(const QString &queueId, const HttpReply &reply, QString *bookingN
     if (outcome.done() || (outcome.unknown() && reply.answered && reply.status >= 200 && reply.status < 300)) {
         const QJsonObject body = ApiRequest::decodeObject(reply.body).value_or(QJsonObject());
         *bookingNo = FieldRead::textOf(body.value(QLatin1String("data")).toObject().value(QLatin1String("booking_no")));
-        OfflineQueueStore::remove(queueId);
+        if (sent)
+            sent->append(queueId);
+        else
+            OfflineQueueStore::remove(queueId);
         return Settled::made;
     }
     if (outcome.refused()) {
@@ -181,12 +222,23 @@ void settleLateAnswer(const QString &queueId, InFlightRequest *request)
     }
 }
 
-// The item is in flight until its request ends; that answer settles it.
+// The item is in flight until its request ends; that answer settles it. The request goes
+// on alone, whatever becomes of the one who waited for it: the application keeps it.
 void settleWhenAnswered(const QString &queueId, InFlightRequest *request)
 {
     inFlightIds().insert(queueId);
+    request->setParent(QCoreApplication::instance());
     QObject::connect(request, &InFlightRequest::finished, request, [queueId, request] { settleLateAnswer(queueId, request); });
 }
+
+// The items a pass made, taken out of the queue in one go when the pass ends, however it
+// ends. Until then a stop leaves them queued, to be sent again with their first key, which
+// the server answers with the booking it made.
+struct SentItems {
+    QStringList ids;
+    void takeOut() { OfflineQueueStore::remove(std::exchange(ids, {})); }
+    ~SentItems() { takeOut(); }
+};
 
 bool OfflineSyncService::isInFlight(const QString &queueId) { return inFlightIds().contains(queueId); }
 
@@ -403,6 +455,7 @@ QCoro::Task<void> OfflineSyncService::processBackgroundSync()
     // Without a token there is no session to send for: every item waits for a sign-in.
     const auto user = authorization.isEmpty() ? std::nullopt : StorageService::getUser();
 
+    SentItems sent;
     for (const QJsonObject &item : queue) {
         const QJsonValue endpoint = item.value(QLatin1String("endpoint"));
         const QJsonValue method = item.value(QLatin1String("method"));
@@ -442,7 +495,7 @@ QCoro::Task<void> OfflineSyncService::processBackgroundSync()
         if (sendVerb != "GET")
             body = ApiRequest::jsonBody(payload.toObject());
         QPointer<InFlightRequest> request = InFlightRequest::start(sendVerb, QUrl(endpoint.toString()), headers, body,
-                                                                   ApiLimits::lateAnswerMs);
+                                                                   ApiLimits::lateAnswerMs, this);
         const bool ended = co_await request->waitFor(ApiLimits::queuedMs);
         if (!self)
             co_return;
@@ -459,7 +512,7 @@ QCoro::Task<void> OfflineSyncService::processBackgroundSync()
             break;
         }
         QString bookingNo;
-        const Settled settled = settle(queueId, reply, &bookingNo);
+        const Settled settled = settle(queueId, reply, &bookingNo, &sent.ids);
         if (settled == Settled::made)
             Q_EMIT queuedBookingMade(queueId, bookingNo);
         else if (settled == Settled::open)
@@ -471,6 +524,7 @@ QCoro::Task<void> OfflineSyncService::processBackgroundSync()
         }
     }
 
+    sent.takeOut();
     recount();
     m_isSyncing = false;
     m_passRunning = false;

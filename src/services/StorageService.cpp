@@ -455,9 +455,18 @@ bool StorageService::removeFromSyncQueue(const QString &queueId) { return Offlin
 
 // ---- Caches --------------------------------------------------------------------------
 
-bool StorageService::cacheCatalog(const QString &key, const QString &jsonText) { return setValue(key, jsonText); }
+bool StorageService::cacheCatalog(const QString &key, const QByteArray &jsonText)
+{
+    return isCacheKey(key) ? writeCacheFile(key, jsonText) : setValue(key, QString::fromUtf8(jsonText));
+}
 
-std::optional<QString> StorageService::getCachedCatalog(const QString &key) { return value(key); }
+std::optional<QByteArray> StorageService::getCachedCatalog(const QString &key)
+{
+    if (isCacheKey(key))
+        return readCacheFile(key);
+    const std::optional<QString> text = value(key);
+    return text ? std::optional<QByteArray>(text->toUtf8()) : std::nullopt;
+}
 
 
 std::optional<QByteArray> StorageService::readPdfCopy(const QString &key)

@@ -60,8 +60,10 @@ public:
     static bool removeFromSyncQueue(const QString &queueId);
 
     // Caches.
-    static bool cacheCatalog(const QString &key, const QString &jsonText);
-    static std::optional<QString> getCachedCatalog(const QString &key);
+    // A list's local copy, kept as its JSON text's bytes: a long list is never copied into a
+    // QString and back on its way to the disk or from it.
+    static bool cacheCatalog(const QString &key, const QByteArray &jsonText);
+    static std::optional<QByteArray> getCachedCatalog(const QString &key);
     // The detail and document copies are written behind the caller, without a disk sync
     // (they are caches); a read right after a write answers the copy just given. The
     // detail is kept as the text that arrived, a document as its own bytes.

@@ -191,7 +191,7 @@ void loadPayments(PaymentStore &s)
         const QJsonValue list = doc.object().value(QLatin1String("payments"));
         if (doc.isObject() && list.isArray()) {
             whole = true;
-            for (const QJsonValue &v : list.toArray()) {
+            for (const QJsonArray items = list.toArray(); const QJsonValue &v : items) {
                 if (const std::optional<Payment> p = paymentFromJson(v))
                     s.remembered.append(*p);
                 else

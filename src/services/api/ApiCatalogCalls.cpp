@@ -343,15 +343,13 @@ QCoro::Task<QList<TestModel>> ApiCatalogCalls::getTests()
     const HttpReply reply = co_await ApiRequest::sendStandard("GET", ApiRequest::apiUrl(QStringLiteral("/pathology/tests")));
     struct Read {
         ListTextRead::Result<TestModel> answer;
-        QString listText;
+        QByteArray listText;
     };
     // The reading is made before it is awaited: GCC 12 destroys a closure that stands in the
     // co_await expression itself twice.
     auto reading = ApiRequest::readAnswer(reply.body.size(), [reply] {
         Read r;
-        QByteArray listText;
-        r.answer = readTestsAnswer(reply, &listText);
-        r.listText = QString::fromUtf8(listText);
+        r.answer = readTestsAnswer(reply, &r.listText);
         return r;
     });
     Read read = co_await std::move(reading);
@@ -366,7 +364,7 @@ QCoro::Task<QList<TestModel>> ApiCatalogCalls::getTests()
         qCWarning(lcCatalog) << "the tests list held an unreadable element; the local copy is kept";
 
     if (const auto copy = StorageService::getCachedCatalog(StorageService::kCachedTests)) {
-        auto readingCopy = ApiRequest::readAnswer(copy->size(), [text = *copy] { return readTestsCopy(text.toUtf8()); });
+        auto readingCopy = ApiRequest::readAnswer(copy->size(), [text = *copy] { return readTestsCopy(text); });
         ListTextRead::Result<TestModel> stored = co_await std::move(readingCopy);
         if (stored.outcome == Outcome::Rows)
             co_return std::move(stored.rows);

@@ -352,9 +352,9 @@ QCoro::Task<ApiAnswer<std::optional<PatientList>>> ApiPeopleCalls::getPatients(s
     co_return Answer::success(std::move(list));
 }
 
-std::optional<PatientList> ApiPeopleCalls::readPatientsCopy(const QString &text)
+std::optional<PatientList> ApiPeopleCalls::readPatientsCopy(const QByteArray &text)
 {
-    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
+    const QJsonDocument doc = QJsonDocument::fromJson(text);
     if (!doc.isArray())
         return std::nullopt;
     return PatientList::fromJson(doc.array());

@@ -99,5 +99,5 @@ public:
     // something other than a list (nothing to show, nothing to keep).
     static QCoro::Task<ApiAnswer<std::optional<PatientList>>> getPatients(std::optional<QString> search = std::nullopt);
     // The local copy of a patient list; nullopt when the text is no list of readable patients.
-    static std::optional<PatientList> readPatientsCopy(const QString &text);
+    static std::optional<PatientList> readPatientsCopy(const QByteArray &text);
 };

@@ -45,7 +45,7 @@ ApiAnswer<ReportListPage> ApiReportCalls::readReportList(const ApiResult &result
         return ApiAnswer<ReportListPage>::failure(ApiRequest::unreadableAnswerText(what));
 
     ReportListPage page;
-    for (const QJsonValue &item : list.toArray()) {
+    for (const QJsonArray items = list.toArray(); const QJsonValue &item : items) {
         if (!item.isObject())
             continue;
         if (std::optional<ReportModel> report = ReportModel::fromJson(item.toObject()))

@@ -20,6 +20,9 @@
 namespace {
 
 const QString kUnreachable = QStringLiteral("Unable to reach server. Please check your network connection.");
+const QString kBookingNotKept = QStringLiteral(
+    "The booking could not be saved on this computer, and the server did not confirm it: it may or may "
+    "not have been made. Check the bookings list before booking it again.");
 
 HeaderList jsonOnlyHeaders() { return {{"Content-Type", "application/json"}, {"Accept", "application/json"}}; }
 
@@ -397,6 +400,10 @@ QCoro::Task<BookingOutcome> ApiSessionCalls::createBooking(BookingRequest bookin
                                     .arg(booking.patientName, QString::number(booking.totalAmount, 'f', 0));
     HeaderList headers = co_await ApiRequest::_getHeaders();
     OfflineSyncService &sync = OfflineSyncService::instance();
+    // The service owns the request while the booking waits for it: when the service ends
+    // (the program ending), the request and the wait end with it, and the booking can no
+    // longer be kept on this computer.
+    const QPointer<OfflineSyncService> service(&sync);
     // One key for this booking on its first try and on every resend from the queue (it
     // becomes the queued item's id): a server that made the booking answers a resend with
     // it, so an answer lost on the way never books twice.
@@ -408,7 +415,7 @@ QCoro::Task<BookingOutcome> ApiSessionCalls::createBooking(BookingRequest bookin
     // own answer settles it, so that no pass sends it a second time.
     QPointer<InFlightRequest> request = InFlightRequest::start(
         "POST", ApiRequest::apiUrl(QStringLiteral("/pathology/bookings")), headers, ApiRequest::jsonBody(payload),
-        ApiLimits::lateAnswerMs);
+        ApiLimits::lateAnswerMs, &sync);
     bool ended = co_await request->waitFor(ApiLimits::bookingMs);
     bool queued = false;
     // Why the booking waits on this computer, for the words the desk reads: the server did
@@ -423,6 +430,8 @@ QCoro::Task<BookingOutcome> ApiSessionCalls::createBooking(BookingRequest bookin
             co_await request->waitFor(ApiLimits::lateAnswerMs);
         ended = !queued;
     }
+    if (!service)
+        co_return BookingOutcome::failed(BookingOutcome::Kind::unconfirmed, kBookingNotKept);
 
     HttpReply reply;
     QByteArray sentAuthorization;
@@ -470,9 +479,7 @@ QCoro::Task<BookingOutcome> ApiSessionCalls::createBooking(BookingRequest bookin
         why = reply.answered ? Waiting::serverError : Waiting::unreachable;
         queued = !(co_await sync.queueAction(description, payload, key)).isEmpty();
         if (!queued)
-            co_return BookingOutcome::failed(BookingOutcome::Kind::unconfirmed, QStringLiteral(
-                "The booking could not be saved on this computer, and the server did not confirm it: it may or may "
-                "not have been made. Check the bookings list before booking it again."));
+            co_return BookingOutcome::failed(BookingOutcome::Kind::unconfirmed, kBookingNotKept);
     }
 
     const qint64 now = Clock::instance().nowMs();
