@@ -346,8 +346,10 @@ private Q_SLOTS:
         show(rows, QSize(1366 - AppDrawer::drawerWidth, 768));
         auto *add = screen->findChild<QToolButton *>("addBookingButton");
         QVERIFY(add && add->isVisible());
-        QTRY_VERIFY(table()->verticalScrollBar()->maximum() > 0);
-        table()->verticalScrollBar()->setValue(table()->verticalScrollBar()->maximum());
+        // The page scrolls as a whole.
+        auto *page = screen->findChild<QScrollArea *>("bookingsScroll");
+        QTRY_VERIFY(page->verticalScrollBar()->maximum() > 0);
+        page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
         // The columns fit beside the vertical scroll bar: no sideways scroll at 1366.
         QTRY_COMPARE(table()->horizontalScrollBar()->maximum(), 0);
         const int last = table()->model()->rowCount() - 1;
@@ -359,9 +361,8 @@ private Q_SLOTS:
         screen->setViewMode(ViewMode::Cards);
         auto *grid = screen->findChild<CardListView *>("bookingCards");
         QTRY_COMPARE(grid->cards().size(), 20);
-        auto *scroll = screen->findChild<QScrollArea *>("bookingCardsScroll");
-        QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
-        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        QTRY_VERIFY(page->verticalScrollBar()->maximum() > 0);
+        page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
         QTest::qWait(20);
         QWidget *card = grid->cards().last();
         QList<QWidget *> figures{card->findChild<QLabel *>("netAmount"), card->findChild<QLabel *>("dueAmount")};
@@ -423,7 +424,8 @@ private Q_SLOTS:
         auto *grid = screen->findChild<CardListView *>("bookingCards");
         QTRY_COMPARE(grid->cards().size(), 12);
         const QList<QWidget *> before = grid->cards();
-        auto *scroll = screen->findChild<QScrollArea *>("bookingCardsScroll");
+        // The page scrolls as a whole.
+        auto *scroll = screen->findChild<QScrollArea *>("bookingsScroll");
         QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 800);
         scroll->verticalScrollBar()->setValue(800);
 

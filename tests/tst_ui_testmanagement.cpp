@@ -261,16 +261,18 @@ private Q_SLOTS:
         auto screen = showScreen(0);
         screen->resize(1096, 678);
         screen->findChild<QPushButton *>("viewToggle")->click();
+        // The view scrolls as a whole.
         QScrollArea *scroll = nullptr;
-        QTRY_VERIFY((scroll = screen->findChild<QScrollArea *>("listCardsScroll")) && scroll->isVisible()
-                    && scroll->verticalScrollBar()->maximum() > 0);
+        CardListView *cards = nullptr;
+        QTRY_VERIFY((scroll = screen->findChild<QScrollArea *>("mastersScroll")) && scroll->isVisible()
+                    && (cards = scroll->findChild<CardListView *>()) && cards->isVisible() && scroll->verticalScrollBar()->maximum() > 0);
         scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
         QCoreApplication::processEvents();
         const QWidget *add = screen->findChild<QWidget *>("fab_add_test_mgmt");
         QVERIFY(add && add->isVisible());
         const QRect addArea(add->mapTo(screen.get(), QPoint(0, 0)), add->size());
         int seen = 0;
-        for (QPushButton *b : scroll->widget()->findChildren<QPushButton *>()) {
+        for (QPushButton *b : cards->findChildren<QPushButton *>()) {
             if (!b->isVisible())
                 continue;
             ++seen;
