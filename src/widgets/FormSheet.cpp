@@ -10,6 +10,7 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QMetaProperty>
+#include <QPointer>
 
 FormSheet::FormSheet(QWidget *parent) : QWidget(parent) {}
 
@@ -73,6 +74,18 @@ bool FormSheet::isClosed() const
         return true;
     const ModalOverlay *holder = ModalOverlay::enclosing(this);
     return holder && holder->isFinished();
+}
+
+QCoro::Task<bool> FormSheet::askFirst(QString title, QString text, QString confirm)
+{
+    QPointer<FormSheet> self(this);
+    m_asking = true;
+    auto asking = StandardDialog::confirm(this, title, text, confirm, QStringLiteral("help"));
+    const std::optional<bool> yes = co_await std::move(asking);
+    if (!self)
+        co_return false;
+    m_asking = false;
+    co_return yes.value_or(false) && !isClosed() && !isBusy();
 }
 
 bool FormSheet::hasChanges() const

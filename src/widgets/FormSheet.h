@@ -53,6 +53,12 @@ public:
     void setCaution(std::optional<QString> text);
     // True once the form was closed, by itself or by its holder (Escape, backdrop).
     bool isClosed() const;
+    // Asks the desk a yes-or-no question over the form before a send (a payment that may
+    // already have gone). Answers yes only when the desk said yes and the form is still
+    // open and idle; the caller checks that it still exists. While the question is open,
+    // isAsking() is true, so that a second press asks nothing more.
+    QCoro::Task<bool> askFirst(QString title, QString text, QString confirm);
+    bool isAsking() const { return m_asking; }
 
     // What a press beside the form (on the dimmed backdrop of its sheet or dialog) does:
     // closes it; closes it only while nothing in the form was changed since it opened, so
@@ -134,6 +140,7 @@ private:
     void attach(ModalOverlay *holder);
 
     bool m_busy = false;
+    bool m_asking = false;
     bool m_closed = false;
     QPointer<QWidget> m_page;
     StrayPress m_strayPress = StrayPress::closesUnchanged;

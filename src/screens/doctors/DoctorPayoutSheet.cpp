@@ -153,7 +153,7 @@ BottomSheet *DoctorPayoutSheet::open(QWidget *page, LabProvider &labs, const Doc
 
 QCoro::Task<void> DoctorPayoutSheet::pay()
 {
-    if (isBusy() || m_asking)
+    if (isBusy() || isAsking())
         co_return;
     // The payout routes name the doctor's id; without one no payout goes out.
     if (!DoctorRules::hasRecordId(m_doctor)) {
@@ -185,13 +185,9 @@ QCoro::Task<void> DoctorPayoutSheet::pay()
         const UnconfirmedPayments::Question question = UnconfirmedPayments::question(
             unconfirmed, UnconfirmedPayments::isResend(payment), amount, UnconfirmedPayments::Route::payout);
         QPointer<DoctorPayoutSheet> self(this);
-        m_asking = true;
-        auto asking = StandardDialog::confirm(this, question.title, question.text, question.confirm, QStringLiteral("help"));
-        const std::optional<bool> yes = co_await std::move(asking);
-        if (!self)
-            co_return;
-        m_asking = false;
-        if (!yes.value_or(false) || isClosed() || isBusy())
+        auto asking = askFirst(question.title, question.text, question.confirm);
+        const bool yes = co_await std::move(asking);
+        if (!self || !yes)
             co_return;
     }
     if (!UnconfirmedPayments::beginSending(payment)) {

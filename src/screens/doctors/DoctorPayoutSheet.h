@@ -45,5 +45,4 @@ private:
     QLineEdit *m_amount = nullptr;
     QComboBox *m_method = nullptr;
     CustomButton *m_confirm = nullptr;
-    bool m_asking = false;
 };

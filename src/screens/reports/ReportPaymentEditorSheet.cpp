@@ -516,7 +516,7 @@ void ReportPaymentEditorSheet::fillFullDue()
 
 QCoro::Task<void> ReportPaymentEditorSheet::save()
 {
-    if (isBusy() || isClosed() || m_loading || m_loadError || m_asking)
+    if (isBusy() || isClosed() || m_loading || m_loadError || isAsking())
         co_return;
     auto changes = ReportPaymentDraft::changes(input());
     if (auto *refusal = std::get_if<QString>(&changes)) {
@@ -552,13 +552,9 @@ QCoro::Task<void> ReportPaymentEditorSheet::save()
         // Money may already have been taken for this booking: nothing goes without a yes.
         const UnconfirmedPayments::Question question =
             UnconfirmedPayments::question(unconfirmed, again, amount, UnconfirmedPayments::Route::report);
-        m_asking = true;
-        auto asking = StandardDialog::confirm(this, question.title, question.text, question.confirm, QStringLiteral("help"));
-        const std::optional<bool> yes = co_await std::move(asking);
-        if (!self)
-            co_return;
-        m_asking = false;
-        if (!yes.value_or(false) || isClosed() || isBusy())
+        auto asking = askFirst(question.title, question.text, question.confirm);
+        const bool yes = co_await std::move(asking);
+        if (!self || !yes)
             co_return;
     }
     if (!UnconfirmedPayments::beginSending(payment)) {

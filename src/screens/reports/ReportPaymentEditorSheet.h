@@ -83,7 +83,6 @@ private:
     std::function<void()> m_onUpdated;
 
     bool m_loading = true;
-    bool m_asking = false;
     std::optional<QString> m_loadError;
     std::optional<ReportPaymentDetails> m_details;
     ReportPaymentDraft::Figures m_figures;
