@@ -161,12 +161,7 @@ private Q_SLOTS:
 
     // At a desk's 1366x768 window (the page 1096x678 beside the drawer) and larger, the
     // search and the tabs leave at least eight rows in view.
-    void eightRowsInView_data()
-    {
-        QTest::addColumn<QSize>("size");
-        for (const auto &[name, size] : deskPageSizes())
-            QTest::newRow(name) << size;
-    }
+    void eightRowsInView_data() { deskPageRows(); }
     void eightRowsInView()
     {
         QFETCH(QSize, size);

@@ -107,19 +107,12 @@ private Q_SLOTS:
 
     // At a desk's 1366x768 window (the page 1096x678 beside the drawer) and larger, the
     // header band, the totals, the search and the tabs leave at least eight rows in view.
-    void eightRowsInView_data()
-    {
-        QTest::addColumn<bool>("doctors");
-        QTest::addColumn<QSize>("size");
-        for (const auto &[name, size] : deskPageSizes()) {
-            QTest::addRow("doctors, %s", name) << true << size;
-            QTest::addRow("patients, %s", name) << false << size;
-        }
-    }
+    void eightRowsInView_data() { deskPageRows({QStringLiteral("doctors"), QStringLiteral("patients")}); }
     void eightRowsInView()
     {
-        QFETCH(bool, doctors);
+        QFETCH(QString, page);
         QFETCH(QSize, size);
+        const bool doctors = page == QLatin1String("doctors");
         QJsonArray doctorRows, patientRows;
         for (int id = 1; id <= 20; ++id) {
             doctorRows.append(doctorJson(id, QStringLiteral("Dr. %1").arg(id), 0));

@@ -104,19 +104,12 @@ private Q_SLOTS:
 
     // At a desk's 1366x768 window (the page 1096x678 beside the drawer) and larger, what
     // stands above the rows leaves at least eight in view.
-    void eightRowsInView_data()
-    {
-        QTest::addColumn<bool>("staff");
-        QTest::addColumn<QSize>("size");
-        for (const auto &[name, size] : deskPageSizes()) {
-            QTest::addRow("staff, %s", name) << true << size;
-            QTest::addRow("stock, %s", name) << false << size;
-        }
-    }
+    void eightRowsInView_data() { deskPageRows({QStringLiteral("staff"), QStringLiteral("stock")}); }
     void eightRowsInView()
     {
-        QFETCH(bool, staff);
+        QFETCH(QString, page);
         QFETCH(QSize, size);
+        const bool staff = page == QLatin1String("staff");
         QJsonArray accounts, items;
         for (int id = 1; id <= 20; ++id) {
             QJsonObject one = account, item = kit;

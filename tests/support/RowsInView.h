@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QScrollArea>
+#include <QStringList>
 #include <QTest>
 
 // How many of a table's rows a person sees at once: in the table's own viewport, or, for a
@@ -32,6 +33,21 @@ inline const QList<std::pair<const char *, QSize>> &deskPageSizes()
 {
     static const QList<std::pair<const char *, QSize>> sizes{{"1366x768", QSize(1096, 678)}, {"1920x1080", QSize(1650, 990)}};
     return sizes;
+}
+
+// The rows of a check at each desk page size: a column `size` and, where pages are named,
+// a column `page` naming each.
+inline void deskPageRows(const QStringList &pages = {})
+{
+    if (!pages.isEmpty())
+        QTest::addColumn<QString>("page");
+    QTest::addColumn<QSize>("size");
+    for (const auto &[name, size] : deskPageSizes()) {
+        if (pages.isEmpty())
+            QTest::newRow(name) << size;
+        for (const QString &page : pages)
+            QTest::addRow("%s, %s", qPrintable(page), name) << page << size;
+    }
 }
 
 // Fails the running test unless `table`, once it holds its rows and is laid out, shows at
