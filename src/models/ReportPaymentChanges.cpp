@@ -25,3 +25,20 @@ QJsonObject ReportPaymentChanges::toBody() const
         payload.insert(QStringLiteral("notes"), notes);
     return payload;
 }
+
+namespace {
+
+// What a save sends besides the payment: the prices, the discount and the tax.
+QJsonObject reportPricingOf(QJsonObject body)
+{
+    for (const char *payment : {"add_payment", "payment_mode", "notes"})
+        body.remove(QLatin1String(payment));
+    return body;
+}
+
+} // namespace
+
+bool ReportPaymentChanges::samePricingAs(const QJsonObject &body) const
+{
+    return reportPricingOf(body) == reportPricingOf(toBody());
+}

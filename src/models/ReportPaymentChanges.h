@@ -15,4 +15,9 @@ struct ReportPaymentChanges {
     QString notes;
 
     QJsonObject toBody() const;
+    // Whether a save sent as `body` carried the same prices, discount and tax as these
+    // changes: a payment sent again goes as it first went, so a change of prices would not
+    // go with it.
+    bool samePricingAs(const QJsonObject &body) const;
+    bool samePricingAs(const ReportPaymentChanges &other) const { return samePricingAs(other.toBody()); }
 };

@@ -65,14 +65,6 @@ QCoro::Task<WriteOutcome> saveAndSettle(UnconfirmedPayments::Payment payment, st
     co_return outcome;
 }
 
-// What a save sends besides the payment: the prices, the discount and the tax.
-QJsonObject pricingOf(QJsonObject body)
-{
-    for (const char *payment : {"add_payment", "payment_mode", "notes"})
-        body.remove(QLatin1String(payment));
-    return body;
-}
-
 } // namespace
 
 ReportPaymentEditorSheet::ReportPaymentEditorSheet(qint64 reportId, std::optional<QString> bookingNo,
@@ -353,9 +345,9 @@ QCoro::Task<void> ReportPaymentEditorSheet::load()
     self->applyDetails(answer.value());
     const auto loaded = ReportPaymentDraft::changes(self->input());
     if (const auto *changes = std::get_if<ReportPaymentChanges>(&loaded))
-        self->m_loadedPricing = pricingOf(changes->toBody());
+        self->m_loaded = *changes;
     else
-        self->m_loadedPricing.reset();
+        self->m_loaded.reset();
     self->showUnconfirmed();
 }
 
@@ -538,9 +530,9 @@ QCoro::Task<void> ReportPaymentEditorSheet::save()
     const bool again = UnconfirmedPayments::isResend(payment);
     // A payment sent again goes as it first went: prices changed since then would not go
     // with it, so they wait for a save of their own.
-    const std::optional<QJsonObject> pricingSent =
-        payment.route == UnconfirmedPayments::Route::report ? std::optional<QJsonObject>(pricingOf(payment.body)) : m_loadedPricing;
-    if (again && pricingSent != pricingOf(toSend.toBody())) {
+    const bool samePricing = payment.route == UnconfirmedPayments::Route::report ? toSend.samePricingAs(payment.body)
+                                                                                 : m_loaded && toSend.samePricingAs(*m_loaded);
+    if (again && !samePricing) {
         setError(tr("%1 is sent again as it first went. Save it with the prices, discount and tax as they were then; "
                     "change them in a save of their own once its outcome is known.")
                      .arg(UnconfirmedPayments::sentText(payment)));

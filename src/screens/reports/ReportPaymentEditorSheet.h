@@ -4,7 +4,6 @@
 #include "widgets/FormSheet.h"
 
 #include <QCoroTask>
-#include <QJsonObject>
 #include <QList>
 #include <functional>
 #include <optional>
@@ -75,9 +74,9 @@ private:
 
     qint64 m_reportId;
     UnconfirmedPayments::Subject m_subject;
-    // What a save of the figures as loaded sends besides a payment; none when they do not
-    // make a save.
-    std::optional<QJsonObject> m_loadedPricing;
+    // The figures as loaded, as a save would send them (none when they do not make a save):
+    // a payment of another route sent again carries these prices.
+    std::optional<ReportPaymentChanges> m_loaded;
     std::optional<QString> m_bookingNo;
     std::optional<QString> m_patientName;
     std::function<void()> m_onUpdated;
