@@ -185,6 +185,12 @@ QString StateView::defaultErrorText() { return tr("Could not load. Check the con
 
 QString StateView::errorText() const { return m_errorText->text(); }
 
+void StateView::setFailedText(std::function<QString(const QString &)> text)
+{
+    m_failedText = std::move(text);
+    setState(m_status, m_hasValue, m_error, m_valueEmpty, m_listedEmpty);
+}
+
 void StateView::setKeptFailureText(std::function<QString(const QString &)> text) { m_keptFailureText = std::move(text); }
 
 void StateView::setStandInNote(const std::optional<QString> &note)
@@ -219,7 +225,7 @@ void StateView::setState(LoadStatus status, bool hasValue, const std::optional<Q
     } else {
         m_failureBar->hide();
     }
-    m_errorText->setText(face == Face::failed ? message : QString());
+    m_errorText->setText(face != Face::failed ? QString() : m_failedText ? m_failedText(message) : message);
     m_failedFace->setAccessibleDescription(m_errorText->text());
     showFace(face);
 }

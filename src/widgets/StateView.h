@@ -73,6 +73,8 @@ public:
     void addEmptyAction(QWidget *widget);
     // The failed face's button text ("Retry" by default).
     void setRetryText(const QString &text);
+    // The failed face's words, given the failure's message (the message itself by default).
+    void setFailedText(std::function<QString(const QString &error)> text);
     // The bar's words over content kept through a failed reload, given the failure's
     // message ("Could not refresh the list: ..." by default).
     void setKeptFailureText(std::function<QString(const QString &error)> text);
@@ -98,6 +100,7 @@ private:
     QWidget *m_contentSlot;
     LoadFailureBar *m_failureBar;
     std::function<QString(const QString &)> m_keptFailureText;
+    std::function<QString(const QString &)> m_failedText;
     std::optional<QString> m_standInNote;
     // What setState was told last, for a note given after it.
     LoadStatus m_status = LoadStatus::idle;

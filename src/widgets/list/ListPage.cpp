@@ -633,8 +633,9 @@ void ListPage::refreshPage()
     const int filtered = m_pages->filteredCount();
     const int rows = m_model ? m_model->rowCount() : 0;
     m_count->setText(m_countText(filtered));
-    // The rows stay while a reload runs; the spinner shows only while there are none yet.
-    if (m_status == LoadStatus::loading && rows == 0)
+    // The rows stay while a reload runs; the spinner shows only while none are listed yet
+    // (a search the server answers lists none of the last answer's rows meanwhile).
+    if (m_status == LoadStatus::loading && filtered == 0)
         m_state->setState(LoadStatus::loading, false, std::nullopt);
     else
         m_state->setState(m_status, m_hasValue, m_error, m_valueEmpty.value_or(rows == 0), filtered == 0);
