@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -66,6 +67,8 @@ CatalogueListFrame::CatalogueListFrame(Setup setup, QWidget *parent) : QWidget(p
     searchBar->setObjectName(QStringLiteral("catalogueFilterBar"));
     m_list->searchRow()->setContentsMargins(14, 12, 14, 12);
     m_list->searchRow()->setSpacing(10);
+    // The page's header refreshes the catalogue; F5 in the list reloads the list.
+    m_list->refreshButton()->hide();
     // Its view scrolls as a whole.
     m_list->setGrowsWithRows(true);
     m_list->setModel(m_model, CatalogTableModel::numberColumn);
