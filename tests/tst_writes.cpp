@@ -175,10 +175,12 @@ QCoro::Task<void> doctorPayout(QString key)
     co_await std::move(sending);
 }
 
+// Without a key asked for: the call makes one of its own.
 QCoro::Task<void> invoicePaymentByAmount(QString key)
 {
     Q_UNUSED(key);
-    auto sending = ApiService::recordInvoicePayment(7, 220, QStringLiteral("UPI"));
+    const InvoicePaymentDraft draft{220, QStringLiteral("UPI")};
+    auto sending = ApiService::recordPayment(7, draft);
     co_await std::move(sending);
 }
 
