@@ -402,7 +402,7 @@ private Q_SLOTS:
         reply.answered = answered;
         reply.status = status;
         reply.body = body;
-        const WriteOutcome outcome = ApiRequest::writeOutcome(reply);
+        const WriteOutcome outcome = ApiService::writeOutcome(reply);
         QCOMPARE(int(outcome.kind), kind);
         QCOMPARE(outcome.message, message);
         if (outcome.refused() && message.isEmpty())

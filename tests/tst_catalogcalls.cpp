@@ -2,7 +2,6 @@
 #include "models/UserModel.h"
 #include "services/ApiService.h"
 #include "services/StorageService.h"
-#include "services/api/ApiCatalogCalls.h"
 
 #include "AwaitAnswer.h"
 #include "LabFixture.h"
@@ -25,8 +24,8 @@ namespace {
 MasterPullSummary lastPull;
 QCoro::Task<WriteOutcome> pulledOutcome()
 {
-    auto pulling = ApiCatalogCalls::pullMasterCatalogue();
-    const ApiCatalogCalls::MasterPullAnswer answer = co_await std::move(pulling);
+    auto pulling = ApiService::pullMasterCatalogue();
+    const ApiService::MasterPullAnswer answer = co_await std::move(pulling);
     lastPull = answer.summary;
     co_return answer.outcome;
 }
@@ -93,7 +92,7 @@ private Q_SLOTS:
         const QByteArray testBody = ApiService::jsonBody(test);
         const QByteArray profileBody = ApiService::jsonBody(profile);
         const auto save = [](Entry entry, std::optional<qint64> id, QJsonObject body) {
-            return WriteCall([=] { return ApiCatalogCalls::saveEntry(entry, id, body); });
+            return WriteCall([=] { return ApiService::saveEntry(entry, id, body); });
         };
         const auto remove = [](Entry entry, qint64 id) { return WriteCall([=] { return ApiService::removeEntry(entry, id); }); };
 
@@ -629,9 +628,9 @@ private Q_SLOTS:
             Kind empty;
         };
         const QList<Call> calls{
-            {"test order", [] { return ApiCatalogCalls::storeTestOrder(12, {5, 3}); },
+            {"test order", [] { return ApiService::storeTestOrder(12, {5, 3}); },
              QStringLiteral("/api/pathology/test-packages/12/reorder-tests"), Kind::Done},
-            {"profile order", [] { return ApiCatalogCalls::storeProfileOrder(2, {12, 4}); },
+            {"profile order", [] { return ApiService::storeProfileOrder(2, {12, 4}); },
              QStringLiteral("/api/pathology/departments/2/reorder-profiles"), Kind::Done},
             {"pull", [] { return pulledOutcome(); },
              QStringLiteral("/api/pathology/tests/fetch-from-super-admin"), Kind::Unknown},
