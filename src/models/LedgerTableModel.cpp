@@ -179,27 +179,37 @@ QVariant LedgerTableModel::data(const QModelIndex &index, int role) const
     return {};
 }
 
-QVariant LedgerTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+QStringList LedgerTableModel::columnTitles() const
 {
-    if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
-        return KeyedTableModel<LedgerEntry>::headerData(section, orientation, role);
-    switch (fieldAt(section)) {
-    case Field::Position:
-        return QStringLiteral("#");
-    case Field::TypeSource:
-        return QStringLiteral("Type Source");
-    case Field::Category:
-        return QStringLiteral("Category");
-    case Field::Amount:
-        return QStringLiteral("Amount");
-    case Field::PaymentMode:
-        return QStringLiteral("Payment Mode");
-    case Field::Date:
-        return QStringLiteral("Date");
-    case Field::Description:
-        return QStringLiteral("Description");
-    case Field::Action:
-        return QStringLiteral("Action");
+    QStringList titles;
+    for (const Field field : fields()) {
+        switch (field) {
+        case Field::Position:
+            titles << QStringLiteral("#");
+            break;
+        case Field::TypeSource:
+            titles << QStringLiteral("Type Source");
+            break;
+        case Field::Category:
+            titles << QStringLiteral("Category");
+            break;
+        case Field::Amount:
+            titles << QStringLiteral("Amount");
+            break;
+        case Field::PaymentMode:
+            titles << QStringLiteral("Payment Mode");
+            break;
+        case Field::Date:
+            titles << QStringLiteral("Date");
+            break;
+        case Field::Description:
+            titles << QStringLiteral("Description");
+            break;
+        case Field::Action:
+            titles << QStringLiteral("Action");
+            break;
+        }
     }
-    return {};
+    return titles;
 }
+
