@@ -201,14 +201,9 @@ QVariant BookingsTableModel::data(const QModelIndex &index, int role) const
 
 QStringList BookingsTableModel::columnTitles() const
 {
-    static const QStringList titles{QStringLiteral("#"),
-                                     QStringLiteral("BOOKING #"),
-                                     QStringLiteral("PATIENT DETAILS"),
-                                     QStringLiteral("DOCTOR"),
-                                     QStringLiteral("BILLING AMOUNT"),
-                                     QStringLiteral("PAYMENT"),
-                                     QStringLiteral("REPORT"),
-                                     QStringLiteral("ACTIONS")};
+    static const QStringList titles{QStringLiteral("#"), QStringLiteral("BOOKING #"), QStringLiteral("PATIENT DETAILS"),
+                                    QStringLiteral("DOCTOR"), QStringLiteral("BILLING AMOUNT"), QStringLiteral("PAYMENT"),
+                                    QStringLiteral("REPORT"), QStringLiteral("ACTIONS")};
     return titles;
 }
 

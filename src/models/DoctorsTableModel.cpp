@@ -30,13 +30,9 @@ int DoctorsTableModel::columnCount(const QModelIndex &parent) const { return par
 
 QStringList DoctorsTableModel::columnTitles() const
 {
-    static const QStringList titles{QStringLiteral("#"),
-                                     QStringLiteral("DOCTOR NAME"),
-                                     QStringLiteral("CLINIC"),
-                                     QStringLiteral("CONTACT"),
-                                     QStringLiteral("COMMISSION STRUCTURE"),
-                                     QStringLiteral("UNPAID COMMISSION"),
-                                     QStringLiteral("ACTIONS")};
+    static const QStringList titles{QStringLiteral("#"), QStringLiteral("DOCTOR NAME"), QStringLiteral("CLINIC"),
+                                    QStringLiteral("CONTACT"), QStringLiteral("COMMISSION STRUCTURE"),
+                                    QStringLiteral("UNPAID COMMISSION"), QStringLiteral("ACTIONS")};
     return titles;
 }
 

@@ -65,15 +65,10 @@ Qt::ItemFlags InvoicesTableModel::flags(const QModelIndex &index) const
 
 QStringList InvoicesTableModel::columnTitles() const
 {
-    static const QStringList titles{QStringLiteral("#"),
-                                     QStringLiteral("PATIENT DETAILS"),
-                                     QStringLiteral("DOCTOR"),
-                                     QStringLiteral("NET PAYABLE"),
-                                     QStringLiteral("PAID AMOUNT"),
-                                     QStringLiteral("DUE AMOUNT"),
-                                     QStringLiteral("STATUS"),
-                                     QStringLiteral("DATE"),
-                                     QStringLiteral("ACTIONS")};
+    static const QStringList titles{QStringLiteral("#"), QStringLiteral("PATIENT DETAILS"), QStringLiteral("DOCTOR"),
+                                    QStringLiteral("NET PAYABLE"), QStringLiteral("PAID AMOUNT"),
+                                    QStringLiteral("DUE AMOUNT"), QStringLiteral("STATUS"), QStringLiteral("DATE"),
+                                    QStringLiteral("ACTIONS")};
     return titles;
 }
 

@@ -181,35 +181,13 @@ QVariant LedgerTableModel::data(const QModelIndex &index, int role) const
 
 QStringList LedgerTableModel::columnTitles() const
 {
+    // In the order of Field.
+    static const QStringList byField{QStringLiteral("#"),      QStringLiteral("Type Source"),  QStringLiteral("Category"),
+                                     QStringLiteral("Amount"), QStringLiteral("Payment Mode"), QStringLiteral("Date"),
+                                     QStringLiteral("Description"), QStringLiteral("Action")};
     QStringList titles;
-    for (const Field field : fields()) {
-        switch (field) {
-        case Field::Position:
-            titles << QStringLiteral("#");
-            break;
-        case Field::TypeSource:
-            titles << QStringLiteral("Type Source");
-            break;
-        case Field::Category:
-            titles << QStringLiteral("Category");
-            break;
-        case Field::Amount:
-            titles << QStringLiteral("Amount");
-            break;
-        case Field::PaymentMode:
-            titles << QStringLiteral("Payment Mode");
-            break;
-        case Field::Date:
-            titles << QStringLiteral("Date");
-            break;
-        case Field::Description:
-            titles << QStringLiteral("Description");
-            break;
-        case Field::Action:
-            titles << QStringLiteral("Action");
-            break;
-        }
-    }
+    for (const Field field : fields())
+        titles << byField.value(int(field));
     return titles;
 }
 

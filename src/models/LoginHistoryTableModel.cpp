@@ -43,10 +43,8 @@ QVariant LoginHistoryTableModel::data(const QModelIndex &index, int role) const
 
 QStringList LoginHistoryTableModel::columnTitles() const
 {
-    static const QStringList titles{QStringLiteral("#"),
-                                     QStringLiteral("Action Logged"),
-                                     QStringLiteral("Login Timestamp"),
-                                     QStringLiteral("IP Address")};
+    static const QStringList titles{QStringLiteral("#"), QStringLiteral("Action Logged"), QStringLiteral("Login Timestamp"),
+                                    QStringLiteral("IP Address")};
     return titles;
 }
 

@@ -71,14 +71,9 @@ QVariant MovementsTableModel::data(const QModelIndex &index, int role) const
 
 QStringList MovementsTableModel::columnTitles() const
 {
-    static const QStringList titles{QStringLiteral("#"),
-                                     QStringLiteral("Date & Time"),
-                                     QStringLiteral("Stock Item"),
-                                     QStringLiteral("Type"),
-                                     QStringLiteral("Quantity"),
-                                     QStringLiteral("Unit Price"),
-                                     QStringLiteral("Reason / Notes"),
-                                     QStringLiteral("Action")};
+    static const QStringList titles{QStringLiteral("#"), QStringLiteral("Date & Time"), QStringLiteral("Stock Item"),
+                                    QStringLiteral("Type"), QStringLiteral("Quantity"), QStringLiteral("Unit Price"),
+                                    QStringLiteral("Reason / Notes"), QStringLiteral("Action")};
     return titles;
 }
 

@@ -42,14 +42,9 @@ int PatientsTableModel::columnCount(const QModelIndex &parent) const { return pa
 
 QStringList PatientsTableModel::columnTitles() const
 {
-    static const QStringList titles{QStringLiteral("#"),
-                                     QStringLiteral("PATIENT ID"),
-                                     QStringLiteral("PATIENT NAME"),
-                                     QStringLiteral("AGE / GENDER"),
-                                     QStringLiteral("PHONE"),
-                                     QStringLiteral("TOTAL VISITS"),
-                                     QStringLiteral("REGISTERED ON"),
-                                     QStringLiteral("ACTIONS")};
+    static const QStringList titles{QStringLiteral("#"), QStringLiteral("PATIENT ID"), QStringLiteral("PATIENT NAME"),
+                                    QStringLiteral("AGE / GENDER"), QStringLiteral("PHONE"), QStringLiteral("TOTAL VISITS"),
+                                    QStringLiteral("REGISTERED ON"), QStringLiteral("ACTIONS")};
     return titles;
 }
 

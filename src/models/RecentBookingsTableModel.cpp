@@ -63,14 +63,10 @@ Qt::ItemFlags RecentBookingsTableModel::flags(const QModelIndex &index) const
 
 QStringList RecentBookingsTableModel::columnTitles() const
 {
-    static const QStringList titles{QStringLiteral("#"),
-                                     QStringLiteral("BOOKING #"),
-                                     QStringLiteral("PATIENT"),
-                                     QStringLiteral("BARCODES ALLOCATED"),
-                                     QStringLiteral("AMOUNT"),
-                                     QStringLiteral("PAYMENT STATUS"),
-                                     QStringLiteral("REPORT STATUS"),
-                                     QStringLiteral("CREATED AT")};
+    static const QStringList titles{QStringLiteral("#"), QStringLiteral("BOOKING #"), QStringLiteral("PATIENT"),
+                                    QStringLiteral("BARCODES ALLOCATED"), QStringLiteral("AMOUNT"),
+                                    QStringLiteral("PAYMENT STATUS"), QStringLiteral("REPORT STATUS"),
+                                    QStringLiteral("CREATED AT")};
     return titles;
 }
 

@@ -99,10 +99,8 @@ QVariant ReportResultsTableModel::data(const QModelIndex &index, int role) const
 
 QStringList ReportResultsTableModel::columnTitles() const
 {
-    static const QStringList titles{QStringLiteral("TEST NAME"),
-                                     QStringLiteral("RESULTS"),
-                                     QStringLiteral("UNITS"),
-                                     QStringLiteral("NORMAL RANGE")};
+    static const QStringList titles{QStringLiteral("TEST NAME"), QStringLiteral("RESULTS"), QStringLiteral("UNITS"),
+                                    QStringLiteral("NORMAL RANGE")};
     return titles;
 }
 

@@ -60,13 +60,10 @@ Qt::ItemFlags ReportsTableModel::flags(const QModelIndex &index) const
 
 QStringList ReportsTableModel::columnTitles() const
 {
-    static const QStringList titles{QStringLiteral("#"),
-                                     QStringLiteral("BOOKING # & DATE"),
-                                     QStringLiteral("PATIENT DETAILS"),
-                                     QStringLiteral("REPORT STATUS"),
-                                     QStringLiteral("PAYMENT STATUS"),
-                                     QStringLiteral("APPROVED BY"),
-                                     QStringLiteral("ACTIONS")};
+    static const QStringList titles{QStringLiteral("#"), QStringLiteral("BOOKING # & DATE"),
+                                    QStringLiteral("PATIENT DETAILS"), QStringLiteral("REPORT STATUS"),
+                                    QStringLiteral("PAYMENT STATUS"), QStringLiteral("APPROVED BY"),
+                                    QStringLiteral("ACTIONS")};
     return titles;
 }
 

@@ -67,12 +67,8 @@ QVariant SelectedTestsTableModel::data(const QModelIndex &index, int role) const
 
 QStringList SelectedTestsTableModel::columnTitles() const
 {
-    static const QStringList titles{QStringLiteral("#"),
-                                     QStringLiteral("Test Name"),
-                                     QStringLiteral("SubGroup"),
-                                     QStringLiteral("Normal Range"),
-                                     QStringLiteral("Units"),
-                                     QStringLiteral("Action")};
+    static const QStringList titles{QStringLiteral("#"), QStringLiteral("Test Name"), QStringLiteral("SubGroup"),
+                                    QStringLiteral("Normal Range"), QStringLiteral("Units"), QStringLiteral("Action")};
     return titles;
 }
 

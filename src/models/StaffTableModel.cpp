@@ -55,13 +55,9 @@ QVariant StaffTableModel::data(const QModelIndex &index, int role) const
 
 QStringList StaffTableModel::columnTitles() const
 {
-    static const QStringList titles{QStringLiteral("#"),
-                                     QStringLiteral("Staff Name"),
-                                     QStringLiteral("Email"),
-                                     QStringLiteral("Phone"),
-                                     QStringLiteral("Granted Permissions"),
-                                     QStringLiteral("Status"),
-                                     QStringLiteral("Actions")};
+    static const QStringList titles{QStringLiteral("#"), QStringLiteral("Staff Name"), QStringLiteral("Email"),
+                                    QStringLiteral("Phone"), QStringLiteral("Granted Permissions"), QStringLiteral("Status"),
+                                    QStringLiteral("Actions")};
     return titles;
 }
 

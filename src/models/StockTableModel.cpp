@@ -72,13 +72,9 @@ QVariant StockTableModel::data(const QModelIndex &index, int role) const
 
 QStringList StockTableModel::columnTitles() const
 {
-    static const QStringList titles{QStringLiteral("#"),
-                                     QStringLiteral("Item Name"),
-                                     QStringLiteral("Category"),
-                                     QStringLiteral("Vendor"),
-                                     QStringLiteral("Current Stock"),
-                                     QStringLiteral("Reorder Level"),
-                                     QStringLiteral("Stock Actions")};
+    static const QStringList titles{QStringLiteral("#"), QStringLiteral("Item Name"), QStringLiteral("Category"),
+                                    QStringLiteral("Vendor"), QStringLiteral("Current Stock"),
+                                    QStringLiteral("Reorder Level"), QStringLiteral("Stock Actions")};
     return titles;
 }
 

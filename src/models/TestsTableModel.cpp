@@ -99,13 +99,9 @@ Qt::ItemFlags TestsTableModel::flags(const QModelIndex &index) const
 
 QStringList TestsTableModel::columnTitles() const
 {
-    static const QStringList titles{QString(),
-                                     QStringLiteral("#"),
-                                     QStringLiteral("Test Name"),
-                                     QStringLiteral("Test Master"),
-                                     QStringLiteral("Test Profile"),
-                                     QStringLiteral("Method"),
-                                     QStringLiteral("Actions")};
+    static const QStringList titles{QString(), QStringLiteral("#"), QStringLiteral("Test Name"),
+                                    QStringLiteral("Test Master"), QStringLiteral("Test Profile"), QStringLiteral("Method"),
+                                    QStringLiteral("Actions")};
     return titles;
 }
 
