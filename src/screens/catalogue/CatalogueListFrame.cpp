@@ -201,6 +201,18 @@ void CatalogueListFrame::setSearch(const QString &objectName, const QString &pla
     m_list->setSearchHint(placeholder, accessibleName);
 }
 
+QPushButton *CatalogueListFrame::addSearchButton(const QString &text, const QString &objectName, const QString &variant)
+{
+    QHBoxLayout *row = m_list->searchRow();
+    auto *button = new QPushButton(text, row->parentWidget());
+    button->setObjectName(objectName);
+    button->setAccessibleName(text);
+    AppStyle::setStyleProperty(button, "variant", variant);
+    // Before the list's refresh, which the page's header stands in for.
+    row->insertWidget(row->indexOf(m_list->refreshButton()), button);
+    return button;
+}
+
 QString CatalogueListFrame::keptFailureText(const QString &error)
 {
     return QStringLiteral("The list could not be reloaded; it shows what was loaded before.\n") + error;

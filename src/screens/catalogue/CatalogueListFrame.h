@@ -63,6 +63,8 @@ public:
     QLineEdit *searchField() const;
     QHBoxLayout *searchRow() const;
     void setSearch(const QString &objectName, const QString &placeholder, const QString &accessibleName);
+    // A button of the view's at the end of the search row, in the look `variant` names.
+    QPushButton *addSearchButton(const QString &text, const QString &objectName, const QString &variant);
 
     // The words of a catalogue list kept through a failed reload.
     static QString keptFailureText(const QString &error);

@@ -59,12 +59,7 @@ MastersView::MastersView(CatalogDeskProvider &desk, QWidget *parent) : QWidget(p
     m_list->setSearch(QStringLiteral("masterSearch"), QStringLiteral("Search Test Master by name or description..."),
                       QStringLiteral("Search Test Master"));
     m_search = m_list->searchField();
-    QHBoxLayout *row = m_list->searchRow();
-    auto *add = new QPushButton(QStringLiteral("Add Test Master"), row->parentWidget());
-    add->setObjectName(QStringLiteral("addMaster"));
-    add->setAccessibleName(add->text());
-    AppStyle::setStyleProperty(add, "variant", QStringLiteral("primary"));
-    row->insertWidget(1, add);
+    QPushButton *add = m_list->addSearchButton(QStringLiteral("Add Test Master"), QStringLiteral("addMaster"), QStringLiteral("primary"));
 
     connect(m_search, &QLineEdit::textChanged, this, &MastersView::refresh);
     connect(add, &QPushButton::clicked, this, &MastersView::openAdd);

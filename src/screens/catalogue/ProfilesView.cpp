@@ -153,16 +153,8 @@ ProfilesView::ProfilesView(CatalogDeskProvider &desk, QWidget *parent) : QWidget
         popup->setUniformItemSizes(true);
     m_master->setAccessibleName(QStringLiteral("Filter by Test Master"));
     row->insertWidget(1, m_master, 4);
-    m_add = new QPushButton(QStringLiteral("Add Profile"), bar);
-    m_add->setObjectName(QStringLiteral("addProfile"));
-    m_add->setAccessibleName(m_add->text());
-    AppStyle::setStyleProperty(m_add, "variant", QStringLiteral("primary"));
-    row->insertWidget(2, m_add);
-    m_reset = new QPushButton(QStringLiteral("Reset"), bar);
-    m_reset->setObjectName(QStringLiteral("resetProfileFilters"));
-    m_reset->setAccessibleName(m_reset->text());
-    AppStyle::setStyleProperty(m_reset, "variant", QStringLiteral("outline"));
-    row->insertWidget(3, m_reset);
+    m_add = m_list->addSearchButton(QStringLiteral("Add Profile"), QStringLiteral("addProfile"), QStringLiteral("primary"));
+    m_reset = m_list->addSearchButton(QStringLiteral("Reset"), QStringLiteral("resetProfileFilters"), QStringLiteral("outline"));
 
     connect(m_search, &QLineEdit::textChanged, this, &ProfilesView::refresh);
     connect(m_master, &QComboBox::activated, this, &ProfilesView::refresh);

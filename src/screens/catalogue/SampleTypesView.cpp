@@ -111,17 +111,8 @@ SampleTypesView::SampleTypesView(CatalogDeskProvider &desk, QWidget *parent) : Q
     m_list->setSearch(QStringLiteral("sampleTypeSearch"), QStringLiteral("Search specimen type (e.g. EDTA Whole Blood, Urine, Serum...)..."),
                       QStringLiteral("Search Specimen Sample Types"));
     m_search = m_list->searchField();
-    QHBoxLayout *row = m_list->searchRow();
-    auto *reset = new QPushButton(QStringLiteral("Reset"), row->parentWidget());
-    reset->setObjectName(QStringLiteral("resetSampleTypeSearch"));
-    reset->setAccessibleName(reset->text());
-    AppStyle::setStyleProperty(reset, "variant", QStringLiteral("outline"));
-    row->insertWidget(1, reset);
-    auto *add = new QPushButton(QStringLiteral("Add Sample Type"), row->parentWidget());
-    add->setObjectName(QStringLiteral("addSampleType"));
-    add->setAccessibleName(add->text());
-    AppStyle::setStyleProperty(add, "variant", QStringLiteral("primary"));
-    row->insertWidget(2, add);
+    QPushButton *reset = m_list->addSearchButton(QStringLiteral("Reset"), QStringLiteral("resetSampleTypeSearch"), QStringLiteral("outline"));
+    QPushButton *add = m_list->addSearchButton(QStringLiteral("Add Sample Type"), QStringLiteral("addSampleType"), QStringLiteral("primary"));
 
     connect(m_search, &QLineEdit::textChanged, this, &SampleTypesView::refresh);
     connect(reset, &QPushButton::clicked, m_search, &QLineEdit::clear);
