@@ -7,7 +7,8 @@
 #include "models/LabSettingsModel.h"
 #include "models/TestPackageModel.h"
 #include "providers/AuthProvider.h"
-#include "providers/LabProvider.h"
+#include "providers/CatalogueProvider.h"
+#include "providers/DoctorsProvider.h"
 #include "screens/home/SpecialistCard.h"
 #include "widgets/AdaptiveContainer.h"
 #include "widgets/CustomCard.h"
@@ -178,7 +179,8 @@ const QList<HomeScreen::Category> &HomeScreen::categories()
     return list;
 }
 
-HomeScreen::HomeScreen(AuthProvider &auth, LabProvider &labs, QWidget *parent) : QWidget(parent), m_auth(auth), m_labs(labs)
+HomeScreen::HomeScreen(AuthProvider &auth, CatalogueProvider &catalogue, DoctorsProvider &doctors, QWidget *parent)
+    : QWidget(parent), m_auth(auth), m_catalogue(catalogue), m_doctors(doctors)
 {
     setObjectName(QStringLiteral("homeScreen"));
     setAccessibleName(QStringLiteral("Quillon Portal"));
@@ -222,7 +224,8 @@ HomeScreen::HomeScreen(AuthProvider &auth, LabProvider &labs, QWidget *parent) :
     connect(refresh, &QShortcut::activated, this, &HomeScreen::reload);
 
     connect(&m_auth, &AuthProvider::changed, this, &HomeScreen::refreshAccount);
-    connect(&m_labs, &LabProvider::changed, this, &HomeScreen::refreshCatalog);
+    connect(&m_catalogue, &CatalogueProvider::changed, this, &HomeScreen::refreshCatalog);
+    connect(&m_doctors, &DoctorsProvider::changed, this, &HomeScreen::refreshCatalog);
     refreshAccount();
     refreshCatalog();
 }
@@ -232,7 +235,7 @@ HomeScreen::~HomeScreen() = default;
 void HomeScreen::reload()
 {
     // The catalogue state holds the only state of the load; the page re-reads it on each change.
-    auto task = m_labs.fetchInitialData();
+    auto task = m_catalogue.fetchInitialData();
     Q_UNUSED(task);
 }
 
@@ -666,7 +669,7 @@ void HomeScreen::refreshCatalog()
 {
     // While a load runs a list already shown needs no word; a failure is told apart from
     // a laboratory that has none.
-    const bool loading = m_labs.isLoading();
+    const bool loading = m_catalogue.isLoading();
     const auto showStatus = [loading](QWidget *line, QLabel *text, QPushButton *retry, bool failedLoad, bool hasItems,
                                       const QString &what) {
         QString message;
@@ -685,7 +688,7 @@ void HomeScreen::refreshCatalog()
         line->setVisible(!message.isEmpty());
     };
 
-    const QList<TestPackageModel> &packages = m_labs.testPackages();
+    const QList<TestPackageModel> &packages = m_catalogue.testPackages();
     if (m_shownPackages != packages) {
         m_shownPackages = packages;
         // The first two profiles, side by side; a lone card keeps the gap at its right.
@@ -702,10 +705,10 @@ void HomeScreen::refreshCatalog()
         }
         m_panelRow->setVisible(shown > 0);
     }
-    showStatus(m_panelStatus, m_panelStatusText, m_panelRetry, m_labs.testPackagesFailed(), !packages.isEmpty(),
+    showStatus(m_panelStatus, m_panelStatusText, m_panelRetry, m_catalogue.testPackagesFailed(), !packages.isEmpty(),
                QStringLiteral("test profiles"));
 
-    const QList<DoctorModel> &doctors = m_labs.doctors();
+    const QList<DoctorModel> &doctors = m_doctors.doctors();
     if (m_shownDoctors != doctors) {
         m_shownDoctors = doctors;
         while (m_stripLayout->count() > 1) {
@@ -723,6 +726,6 @@ void HomeScreen::refreshCatalog()
             m_stripLayout->insertWidget(int(i), card);
         }
     }
-    showStatus(m_doctorStatus, m_doctorStatusText, m_doctorRetry, m_labs.doctorsFailed(), !doctors.isEmpty(),
+    showStatus(m_doctorStatus, m_doctorStatusText, m_doctorRetry, m_doctors.doctorsFailed(), !doctors.isEmpty(),
                QStringLiteral("doctors"));
 }
