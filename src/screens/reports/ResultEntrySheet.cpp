@@ -2,8 +2,7 @@
 
 #include "config/AppTheme.h"
 #include "models/ReportListRules.h"
-#include "services/api/ApiRecordCalls.h"
-#include "services/api/ApiReportCalls.h"
+#include "services/ApiService.h"
 #include "widgets/AppStyle.h"
 #include "widgets/BottomSheet.h"
 #include "widgets/BusySpinner.h"
@@ -26,7 +25,7 @@ namespace {
 // still open.
 QCoro::Task<WriteOutcome> saveAndReload(qint64 reportId, ReportResultsDraft draft, std::function<void()> onSaved)
 {
-    const WriteOutcome outcome = co_await ApiRecordCalls::storeReportResults(reportId, draft);
+    const WriteOutcome outcome = co_await ApiService::storeReportResults(reportId, draft);
     if (outcome.done() && onSaved)
         onSaved();
     co_return outcome;
@@ -43,7 +42,6 @@ ResultEntrySheet::ResultEntrySheet(ReportModel report, std::function<void()> onS
     column->setContentsMargins(20, 8, 20, 20);
     column->setSpacing(12);
 
-    auto *header = new QHBoxLayout();
     auto *titles = new QVBoxLayout();
     titles->setSpacing(2);
     auto *title = new QLabel(QStringLiteral("Diagnostic Result Entry"), this);
@@ -54,18 +52,7 @@ ResultEntrySheet::ResultEntrySheet(ReportModel report, std::function<void()> onS
     subtitle->setObjectName(QStringLiteral("resultEntrySubtitle"));
     AppStyle::setTextRole(subtitle, AppTheme::TextRole::caption, 13, QFont::Medium);
     titles->addWidget(subtitle);
-    header->addLayout(titles, 1);
-    auto *close = new QToolButton(this);
-    close->setObjectName(QStringLiteral("closeButton"));
-    close->setAccessibleName(QStringLiteral("Close"));
-    close->setToolTip(QStringLiteral("Close"));
-    close->setIcon(Icons::icon(QStringLiteral("close"), AppTheme::slate));
-    close->setIconSize(QSize(20, 20));
-    close->setFixedSize(34, 34);
-    close->setCursor(Qt::PointingHandCursor);
-    connect(close, &QToolButton::clicked, this, &FormSheet::closeSheet);
-    header->addWidget(close, 0, Qt::AlignTop);
-    column->addLayout(header);
+    column->addWidget(heading(this, titles));
     column->addWidget(noticeBox());
     column->addWidget(errorBox());
 
@@ -136,7 +123,7 @@ QCoro::Task<void> ResultEntrySheet::load()
     QPointer<ResultEntrySheet> self(this);
     const std::optional<QString> gender = m_report.booking ? m_report.booking->gender : std::nullopt;
     const std::optional<qint64> age = m_report.booking ? m_report.booking->age : std::nullopt;
-    ApiAnswer<ResultEntryModel> answer = co_await ApiReportCalls::loadResultEntry(m_report.id, gender, age);
+    ApiAnswer<ResultEntryModel> answer = co_await ApiService::loadResultEntry(m_report.id, gender, age);
     if (!self || self->isClosed())
         co_return;
     m_loading = false;
