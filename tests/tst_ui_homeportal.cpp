@@ -3,7 +3,7 @@
 #include "frame/NavigationStack.h"
 #include "frame/Router.h"
 #include "providers/AuthProvider.h"
-#include "providers/LabProvider.h"
+#include "providers/CatalogueProvider.h"
 #include "providers/StateRegistry.h"
 #include "screens/home/HomeScreen.h"
 #include "screens/checkout/TestDetailScreen.h"
@@ -110,11 +110,11 @@ class TestUiHomePortal : public QObject {
         return home;
     }
 
-    static LabProvider &labs() { return StateRegistry::instance().labs(); }
+    static CatalogueProvider &catalogue() { return StateRegistry::instance().catalogue(); }
 
     static void settled(HomeScreen *)
     {
-        QTRY_VERIFY(!labs().isLoading());
+        QTRY_VERIFY(!catalogue().isLoading());
     }
 
     int wizardRequests() const { return server().requests("GET", "/api/pathology/bookings/wizard-data").size(); }
@@ -288,9 +288,9 @@ private Q_SLOTS:
         QCOMPARE(cards[0]->findChild<ElidedLabel *>("specialistName")->text(), QStringLiteral("Dr. Anjali Kulkarni"));
         QCOMPARE(cards[0]->findChild<QLabel *>("specialistRating")->text(), QStringLiteral("---"));
 
-        QList<TestPackageModel> edited = labs().testPackages();
+        QList<TestPackageModel> edited = catalogue().testPackages();
         edited.removeFirst();
-        labs().syncWithPackagesList(edited);
+        catalogue().syncWithPackagesList(edited);
         QTRY_COMPARE(panelNames(home), QStringList{"Thyroid Profile"});
         QCOMPARE(specialistCards(home).first(), cards[0]);   // the doctors did not change: same card
     }
@@ -370,7 +370,7 @@ private Q_SLOTS:
         server().on("GET", "/api/pathology/doctors", FakeResponse::raw(status, body, "application/json"));
         HomeScreen *home = openPortal();
         QVERIFY(home);
-        QVERIFY(labs().testPackagesFailed());
+        QVERIFY(catalogue().testPackagesFailed());
         auto *panel = home->findChild<StateView *>("testsPanelState");
         QCOMPARE(panel->face(), StateView::Face::failed);
         QCOMPARE(panel->errorText(), QStringLiteral("Could not load the test profiles."));

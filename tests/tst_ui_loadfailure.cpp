@@ -1,7 +1,7 @@
 #include "models/TestModel.h"
 #include "providers/BookingProvider.h"
 #include "providers/FinancialsProvider.h"
-#include "providers/LabProvider.h"
+#include "providers/CatalogueProvider.h"
 #include "providers/StateRegistry.h"
 #include "screens/checkout/TestsGridScreen.h"
 #include "screens/financials/FinancialsScreen.h"
@@ -40,7 +40,7 @@ class TestUiLoadFailure : public QObject {
     {
         if (page == QLatin1String("checkout grid")) {
             return [](QString &part) -> std::unique_ptr<QWidget> {
-                LabProvider &labs = StateRegistry::instance().labs();
+                CatalogueProvider &labs = StateRegistry::instance().catalogue();
                 // Tests of the laboratory's are shown; their reload fails.
                 labs.syncWithTestsList({laboratoryTest(1, QStringLiteral("Lipid Profile")), laboratoryTest(2, QStringLiteral("CBC"))});
                 QCoro::waitFor(labs.fetchInitialData());

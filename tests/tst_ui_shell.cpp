@@ -8,7 +8,7 @@
 #include "frame/Router.h"
 #include "frame/SessionSwitch.h"
 #include "providers/AuthProvider.h"
-#include "providers/LabProvider.h"
+#include "providers/CatalogueProvider.h"
 #include "providers/PatientsProvider.h"
 #include "providers/SettingsProvider.h"
 #include "providers/StateRegistry.h"
@@ -280,8 +280,8 @@ private Q_SLOTS:
         std::unique_ptr<QuillonApp> root;
         NavigationShell *shell = startSignedIn(root);
         QVERIFY(shell);
-        LabProvider &labs = StateRegistry::instance().labs();
-        QTRY_VERIFY(!labs.isLoading()); // the frame's own first load
+        CatalogueProvider &catalogue = StateRegistry::instance().catalogue();
+        QTRY_VERIFY(!catalogue.isLoading()); // the frame's own first load
         server().clearRequests();
         QCOMPARE(shell->currentTab(), Page::dashboard);
         QCOMPARE(shell->builtPageOrder(), QList<Page>({Page::dashboard}));
@@ -309,9 +309,9 @@ private Q_SLOTS:
         Router::go(shell, Page::bookingWizard);
         Router::go(shell, Page::bookingWizard);
         QTRY_COMPARE(wizardRequests(), 2);
-        QTRY_VERIFY(!labs.isLoading());
+        QTRY_VERIFY(!catalogue.isLoading());
         shell->findChild<QPushButton *>("sidebarEntry_1")->click();
-        QVERIFY(!labs.isLoading());   // a load would have begun at once
+        QVERIFY(!catalogue.isLoading());   // a load would have begun at once
         QCOMPARE(wizardRequests(), 2);
 
         // A number that names no page shows the dashboard.
@@ -335,8 +335,8 @@ private Q_SLOTS:
                        QJsonObject{{"success", true}, {"data", QJsonArray{QJsonObject{{"id", 1}, {"name", "Meera Pillai"}}}}});
         storeSession(24, 60'000);
         // Made before the frame, so that every catalogue load after this one is the frame's.
-        LabProvider &labs = StateRegistry::instance().labs();
-        QTRY_VERIFY(!labs.isLoading());
+        CatalogueProvider &catalogue = StateRegistry::instance().catalogue();
+        QTRY_VERIFY(!catalogue.isLoading());
         QCOMPARE(wizardRequests(), 1);
         QVERIFY(!StateRegistry::instance().madeInOrder().contains("PatientsProvider"));
 
@@ -348,12 +348,12 @@ private Q_SLOTS:
         QTRY_VERIFY(StateRegistry::instance().madeInOrder().contains("PatientsProvider"));
         QTRY_COMPARE(StateRegistry::instance().patients().allPatients().size(), 1);
         QCOMPARE(StateRegistry::instance().patients().allPatients().first().name, QStringLiteral("Meera Pillai"));
-        QTRY_VERIFY(!labs.isLoading());
+        QTRY_VERIFY(!catalogue.isLoading());
 
         // The load starts before the page changes.
         QList<Page> pageAtLoadStart;
-        const auto watch = connect(&labs, &LabProvider::changed, this, [&] {
-            if (labs.isLoading())
+        const auto watch = connect(&catalogue, &CatalogueProvider::changed, this, [&] {
+            if (catalogue.isLoading())
                 pageAtLoadStart << shell->currentTab();
         });
         Router::go(shell, Page::bookingWizard);

@@ -8,7 +8,8 @@
 #include "models/LabSettingsModel.h"
 #include "models/TestPackageModel.h"
 #include "providers/AuthProvider.h"
-#include "providers/LabProvider.h"
+#include "providers/CatalogueProvider.h"
+#include "providers/DoctorsProvider.h"
 #include "screens/home/SpecialistCard.h"
 #include "widgets/AdaptiveContainer.h"
 #include "widgets/CustomCard.h"
@@ -179,7 +180,8 @@ const QList<HomeScreen::Category> &HomeScreen::categories()
     return list;
 }
 
-HomeScreen::HomeScreen(AuthProvider &auth, LabProvider &labs, QWidget *parent) : QWidget(parent), m_auth(auth), m_labs(labs)
+HomeScreen::HomeScreen(AuthProvider &auth, CatalogueProvider &catalogue, DoctorsProvider &doctors, QWidget *parent)
+    : QWidget(parent), m_auth(auth), m_catalogue(catalogue), m_doctors(doctors)
 {
     setObjectName(QStringLiteral("homeScreen"));
     setAccessibleName(QStringLiteral("Quillon Portal"));
@@ -223,7 +225,8 @@ HomeScreen::HomeScreen(AuthProvider &auth, LabProvider &labs, QWidget *parent) :
     connect(refresh, &QShortcut::activated, this, &HomeScreen::reload);
 
     connect(&m_auth, &AuthProvider::changed, this, &HomeScreen::refreshAccount);
-    connect(&m_labs, &LabProvider::changed, this, &HomeScreen::refreshCatalog);
+    connect(&m_catalogue, &CatalogueProvider::changed, this, &HomeScreen::refreshCatalog);
+    connect(&m_doctors, &DoctorsProvider::changed, this, &HomeScreen::refreshCatalog);
     refreshAccount();
     refreshCatalog();
 }
@@ -233,7 +236,7 @@ HomeScreen::~HomeScreen() = default;
 void HomeScreen::reload()
 {
     // The catalogue state holds the only state of the load; the page re-reads it on each change.
-    auto task = m_labs.fetchInitialData();
+    auto task = m_catalogue.fetchInitialData();
     Q_UNUSED(task);
 }
 
@@ -654,13 +657,13 @@ void HomeScreen::refreshCatalog()
 {
     // While a load runs a list already shown needs no word; a failure is told apart from
     // a laboratory that has none, which shows the section bare.
-    const bool loading = m_labs.isLoading();
+    const bool loading = m_catalogue.isLoading();
     const auto showState = [loading](StateView *state, bool failedLoad, bool hasItems, const QString &what) {
         const LoadStatus status = loading ? LoadStatus::loading : failedLoad ? LoadStatus::failed : LoadStatus::loaded;
         state->setState(status, hasItems || status == LoadStatus::loaded, QStringLiteral("Could not load the %1.").arg(what));
     };
 
-    const QList<TestPackageModel> &packages = m_labs.testPackages();
+    const QList<TestPackageModel> &packages = m_catalogue.testPackages();
     if (m_shownPackages != packages) {
         m_shownPackages = packages;
         // The first two profiles, side by side; a lone card keeps the gap at its right.
@@ -677,9 +680,9 @@ void HomeScreen::refreshCatalog()
         }
         m_panelRow->setVisible(shown > 0);
     }
-    showState(m_panelState, m_labs.testPackagesFailed(), !packages.isEmpty(), QStringLiteral("test profiles"));
+    showState(m_panelState, m_catalogue.testPackagesFailed(), !packages.isEmpty(), QStringLiteral("test profiles"));
 
-    const QList<DoctorModel> &doctors = m_labs.doctors();
+    const QList<DoctorModel> &doctors = m_doctors.doctors();
     if (m_shownDoctors != doctors) {
         m_shownDoctors = doctors;
         while (m_stripLayout->count() > 1) {
@@ -697,5 +700,5 @@ void HomeScreen::refreshCatalog()
             m_stripLayout->insertWidget(int(i), card);
         }
     }
-    showState(m_doctorState, m_labs.doctorsFailed(), !doctors.isEmpty(), QStringLiteral("doctors"));
+    showState(m_doctorState, m_catalogue.doctorsFailed(), !doctors.isEmpty(), QStringLiteral("doctors"));
 }

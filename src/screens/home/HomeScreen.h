@@ -12,7 +12,8 @@
 
 class AuthProvider;
 class ElidedLabel;
-class LabProvider;
+class CatalogueProvider;
+class DoctorsProvider;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
@@ -44,8 +45,9 @@ public:
     };
     static const QList<Category> &categories();
 
-    // The profiles and doctors are the catalogue state's; the page only shows them.
-    HomeScreen(AuthProvider &auth, LabProvider &labs, QWidget *parent = nullptr);
+    // The profiles and doctors are the catalogue's and the doctors' state objects'; the page
+    // only shows them.
+    HomeScreen(AuthProvider &auth, CatalogueProvider &catalogue, DoctorsProvider &doctors, QWidget *parent = nullptr);
     ~HomeScreen() override;
 
     // Loads the catalogue again (also F5 and the retry buttons).
@@ -88,7 +90,8 @@ private:
     void push(QWidget *page);
 
     AuthProvider &m_auth;
-    LabProvider &m_labs;
+    CatalogueProvider &m_catalogue;
+    DoctorsProvider &m_doctors;
     // What the cards were last built from; an announcement that changed neither list
     // leaves the cards (and the focus in them) alone.
     std::optional<QList<TestPackageModel>> m_shownPackages;
