@@ -55,6 +55,13 @@ int main() { return 0; }
           set(ondemand "${before}${after}")
         endif()
       endforeach()
+      # A field is a std::pair of a key and a value, and std::pair's constructors are
+      # compiled for the baseline: they cannot be made to take in a constructor of the
+      # kernel's instruction set that insists on being inlined. The two halves' empty
+      # constructors are trivial; they may stay calls.
+      foreach(half raw_json_string value)
+        string(REPLACE "simdjson_inline ${half}() noexcept = default;" "${half}() noexcept = default;" ondemand "${ondemand}")
+      endforeach()
       file(CONFIGURE OUTPUT ${dir}/simdjson_ondemand_copy.h
         CONTENT "// Cut out of ${QUILLON_SIMDJSON_HEADER} by cmake/WalkKernels.cmake.\n@ondemand@\n" @ONLY)
       set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${QUILLON_SIMDJSON_HEADER})

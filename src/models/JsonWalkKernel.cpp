@@ -13,9 +13,9 @@ Buffers &keptBuffers()
 bool skipObject(od::object object, Walk &w)
 {
     for (auto item : object) {
-        od::field field;
         std::string_view key;
-        if (std::move(item).get(field) || field.unescaped_key().get(key) || !skip(field.value(), w))
+        od::value value;
+        if (item.unescaped_key().get(key) || item.value().get(value) || !skip(value, w))
             return w.stop();
     }
     return true;

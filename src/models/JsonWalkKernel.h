@@ -134,12 +134,15 @@ inline bool scalar(od::value v, Scalar &out, Walk &w)
 template <typename OnField>
 bool members(od::object object, Walk &w, OnField onField)
 {
+    // The member is taken apart inside its result: an od::field made empty first would be
+    // made by std::pair's constructor, which is compiled for the baseline and so cannot
+    // take in the kernel's own constructors of its halves.
     for (auto item : object) {
-        od::field field;
         std::string_view key;
-        if (std::move(item).get(field) || field.unescaped_key().get(key))
+        od::value value;
+        if (item.unescaped_key().get(key) || item.value().get(value))
             return w.stop();
-        if (!onField(key, field.value()))
+        if (!onField(key, value))
             return false;
     }
     return true;
@@ -237,7 +240,12 @@ bool gatherObject(od::value v, Scalar::Kind &kind, Gathered<N> &into, KeyTable<N
 // to the largest answer read, up to kKeptLimit; a larger one gets buffers of its own.
 constexpr size_t kKeptLimit = size_t(64) << 20;
 
+// The constructors and destructors of the two are written out, so that they are compiled
+// for the kernel as the parser's own are (one the compiler made would be compiled for the
+// baseline, and could not take them in).
 struct Buffers {
+    Buffers() {}
+    ~Buffers() {}
     od::parser parser;
     std::unique_ptr<char[]> copy;
     size_t capacity = 0;
@@ -264,6 +272,7 @@ struct Text {
     bool ok = false;
 
     explicit Text(const QByteArray &bytes);
+    ~Text() {}
     const char *data() const { return buffers->copy.get(); }
     // Rows of `Record` a list of this answer may make room for at once: as many as four
     // bytes kept per byte of text would hold, never fewer than kRowsFirst. A long list
