@@ -433,6 +433,7 @@ qint64 peakBytes(const std::function<bool()> &work)
 // memory each reading holds at once, measured apart from the times. The memory aim: the
 // client's reading holds at most a few times the answer's size.
 constexpr double kMemoryAim = 4.0;
+constexpr qsizetype kMemoryAimFrom = qsizetype(4) << 20;
 
 bool measureStaff(int count, int rounds)
 {
@@ -454,6 +455,10 @@ bool measureStaff(int count, int rounds)
         const QJsonDocument doc = QJsonDocument::fromJson(answer);
         return doc.object().value(QLatin1String("data")).toArray().size() == count;
     });
+    const qint64 formerPeak = peakBytes([&] {
+        const StaffDirectory::Answer read = former();
+        return read.staff && read.staff->size() == count;
+    });
 
     qsizetype sink = 0;
     const double parseOnly = Bench::medianTime(rounds, [&] {
@@ -474,12 +479,16 @@ bool measureStaff(int count, int rounds)
                 formerMs / parseOnly, undecided ? " | the fast walk left the text undecided" : "",
                 same ? "" : " | ROWS DIFFER");
     const double clientTimes = double(clientPeak) / double(answer.size());
-    const bool measured = clientPeak > 0 && decodePeak > 0;
+    const bool measured = clientPeak > 0 && decodePeak > 0 && formerPeak > 0;
+    // A small answer's figure is mostly what any reading costs once (the parser, the tables
+    // of shared texts), so the aim is set on the large ones.
+    const bool large = answer.size() >= kMemoryAimFrom;
     std::printf("%6d staff    %5.1f MB | peak memory: client %7.1f MB (%.1fx the answer) | QJsonDocument decode alone %7.1f MB"
-                " (%.1fx) | ratio %5.2f | aim <= %.1fx the answer: %s\n",
+                " (%.1fx) | ratio %5.2f | aim <= %.1fx the answer from %d MB: %s | former reading %7.1f MB (%.1fx)\n",
                 count, answer.size() / 1e6, clientPeak / 1e6, clientTimes, decodePeak / 1e6,
                 double(decodePeak) / double(answer.size()), double(clientPeak) / double(decodePeak), kMemoryAim,
-                !measured ? "NOT MEASURED" : clientTimes <= kMemoryAim ? "met" : "MISSED");
+                int(kMemoryAimFrom >> 20), !measured ? "NOT MEASURED" : !large ? "-" : clientTimes <= kMemoryAim ? "met" : "MISSED",
+                formerPeak / 1e6, double(formerPeak) / double(answer.size()));
     return same && !undecided && measured;
 }
 
