@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QStringList>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -119,15 +120,60 @@ bool measure(int count, int rounds)
     return same && !undecided;
 }
 
+// The walk alone with each compiled copy, rounds taken in turn so that a change of load on
+// the machine falls on every copy alike. False when two copies read different rows.
+bool compareKernels(int count, int rounds)
+{
+    const QByteArray text = catalogueAnswer(count);
+    const QStringList kernels = ListTextRead::walkKernels();
+    std::vector<std::vector<double>> runs(size_t(kernels.size()));
+    QList<TestModel> first;
+    bool same = true;
+    for (int round = 0; round < rounds; ++round) {
+        for (qsizetype k = 0; k < kernels.size(); ++k) {
+            same = ListTextRead::useWalkKernel(kernels[k]) && same;
+            QElapsedTimer timer;
+            timer.start();
+            ListTextRead::Result<TestModel> read = ListTextRead::catalogueTests(text);
+            runs[size_t(k)].push_back(timer.nsecsElapsed() / 1e6);
+            if (round == 0 && k == 0)
+                first = std::move(read.rows);
+            else if (round == 0)
+                same = read.rows == first && same;
+        }
+    }
+    ListTextRead::useWalkKernel(QString());
+    std::printf("%6d tests, %5.1f MB | the walk alone, in turn:", count, text.size() / 1e6);
+    for (qsizetype k = 0; k < kernels.size(); ++k)
+        std::printf(" %s %7.1f ms (%.2f)", qPrintable(kernels[k]), Bench::median(runs[size_t(k)]),
+                    Bench::median(runs[size_t(k)]) / Bench::median(runs.back()));
+    std::printf("%s\n", same && first.size() == count ? "" : " | ROWS DIFFER");
+    return same && first.size() == count;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    std::printf("catalogue answer -> TestModel rows, medians (9 rounds; 5 at 50k); simdjson kernels: %s\n",
-                qPrintable(ListTextRead::kernels()));
     bool ok = true;
+    // The copy of the walk chosen for this computer, then each other one compiled in, so
+    // that the kernels compare within one run.
+    const QString chosen = ListTextRead::kernels().section(QLatin1Char(','), 0, 0).mid(5);
+    QStringList kernels = ListTextRead::walkKernels();
+    kernels.removeAll(chosen);
+    kernels.prepend(QString());
+    for (const QString &kernel : kernels) {
+        ok = ListTextRead::useWalkKernel(kernel) && ok;
+        std::printf("catalogue answer -> TestModel rows, medians (9 rounds; 5 at 50k); simdjson kernels: %s%s\n",
+                    qPrintable(ListTextRead::kernels()), kernel.isEmpty() ? " (chosen for this computer)" : "");
+        for (const int count : {1000, 10000, 50000})
+            ok = measure(count, count >= 50000 ? 5 : 9) && ok;
+    }
+    ListTextRead::useWalkKernel(QString());
+    std::printf("each copy of the walk against the baseline's (%s), medians of 15 rounds\n",
+                qPrintable(ListTextRead::walkKernels().constLast()));
     for (const int count : {1000, 10000, 50000})
-        ok = measure(count, count >= 50000 ? 5 : 9) && ok;
+        ok = compareKernels(count, 15) && ok;
     return ok ? 0 : 1;
 }

@@ -1,11 +1,12 @@
-// Reading large bookings, reports, invoices, doctors and ledger lists into records, against
-// decoding the same text with QJsonDocument alone, at three sizes; and keeping a large PDF
-// copy in the store.
+// Reading large staff, bookings, reports, invoices, doctors and ledger lists into records,
+// against decoding the same text with QJsonDocument alone, at three sizes (for the staff list
+// also the most memory each holds at once); and keeping a large PDF copy in the store.
 #include "models/BookingModel.h"
 #include "models/DoctorModel.h"
 #include "models/FinancialsModel.h"
 #include "models/InvoiceRules.h"
 #include "models/ListTextRead.h"
+#include "models/StaffDirectory.h"
 #include "services/ApiService.h"
 #include "services/StorageService.h"
 
@@ -14,6 +15,7 @@
 #include "BenchHarness.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -22,7 +24,15 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
+
+#if defined(Q_OS_LINUX)
+#include <fcntl.h>
+#include <malloc.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -325,13 +335,175 @@ bool measureFinancials(int count, int rounds)
     return same && !undecided;
 }
 
+// A staff list answer: `count` accounts, each with the permissions granted to it, and the
+// permissions the laboratory can grant.
+QByteArray staffAnswer(int count)
+{
+    static const char *grants[][3] = {{"Bookings", "bookings", "Register patients and book tests"},
+                                      {"Reports", "reports", "Enter results and print reports"},
+                                      {"Approve Reports", "reports.approve", "Approve reports for release"},
+                                      {"Invoices", "invoices", "Collect payments and print receipts"},
+                                      {"Manage Tests", "tests", "Edit the test catalogue and prices"},
+                                      {"Doctors", "doctors", "Referring doctors and commission payouts"},
+                                      {"Inventory", "inventory", "Stock items, stock in and stock out"},
+                                      {"Financials", "financials", "Income and expense ledgers"}};
+    const auto permission = [&](int p) {
+        return QJsonObject{{"id", p + 1}, {"name", grants[p][0]}, {"slug", grants[p][1]}, {"description", grants[p][2]},
+                           {"pivot", QJsonObject{{"staff_id", 1}, {"permission_id", p + 1}}}};
+    };
+    QJsonArray all;
+    for (int p = 0; p < 8; ++p)
+        all.append(permission(p));
+    QJsonArray staff;
+    for (int i = 1; i <= count; ++i) {
+        QJsonArray granted;
+        for (int p = 0; p < 8; ++p)
+            if ((i >> p) & 1 || p < 3)
+                granted.append(permission(p));
+        staff.append(QJsonObject{{"id", i},
+                                 {"name", QStringLiteral("Staff Member %1").arg(i)},
+                                 {"email", QStringLiteral("staff%1@sample-lab.test").arg(i)},
+                                 {"phone", i % 5 ? QJsonValue(QStringLiteral("+91 98450 %1").arg(10000 + i % 90000)) : QJsonValue()},
+                                 {"role", "pathology_staff"},
+                                 {"status", i % 9 ? "active" : "deactivated"},
+                                 {"pathology_id", 1},
+                                 {"created_at", "2025-01-06T09:12:00.000000Z"},
+                                 {"updated_at", "2025-01-06T09:12:00.000000Z"},
+                                 {"staff_permissions", granted}});
+    }
+    return QJsonDocument(QJsonObject{{"success", true}, {"data", staff}, {"all_permissions", all}})
+        .toJson(QJsonDocument::Compact);
+}
+
+#if defined(Q_OS_LINUX)
+// A figure of /proc/self/status, in bytes.
+qint64 statusBytes(const char *name)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(name))
+            return line.mid(qsizetype(std::strlen(name)) + 1).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+#endif
+
+// The most memory `work` holds at once beyond what the program held before it, in bytes:
+// the peak resident size while it runs, less the resident size before, in a child process
+// of its own, so that each side starts from the same heap and nothing one side leaves
+// behind (freed memory, buffers kept for the next answer) serves the other. `work` answers
+// whether its result was the expected one; -1 when it was not or nothing could be measured.
+qint64 peakBytes(const std::function<bool()> &work)
+{
+#if defined(Q_OS_LINUX)
+    int channel[2];
+    if (pipe(channel) != 0)
+        return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        malloc_trim(0);
+        qint64 peak = -1;
+        const qint64 before = statusBytes("VmRSS:");
+        // Writing 5 here starts the high-water mark of the resident size afresh.
+        const int refs = ::open("/proc/self/clear_refs", O_WRONLY);
+        if (refs >= 0 && ::write(refs, "5", 1) == 1 && work())
+            peak = statusBytes("VmHWM:") - before;
+        if (refs >= 0)
+            ::close(refs);
+        const bool sent = ::write(channel[1], &peak, sizeof peak) == sizeof peak;
+        _exit(sent ? 0 : 1);
+    }
+    ::close(channel[1]);
+    qint64 peak = -1;
+    if (child < 0 || ::read(channel[0], &peak, sizeof peak) != sizeof peak)
+        peak = -1;
+    ::close(channel[0]);
+    if (child > 0)
+        waitpid(child, nullptr, 0);
+    return peak;
+#else
+    Q_UNUSED(work);
+    return -1;
+#endif
+}
+
+// The staff list: a time per reading as measureList takes them, and beside it the most
+// memory each reading holds at once, measured apart from the times. The memory aim: the
+// client's reading holds at most a few times the answer's size.
+constexpr double kMemoryAim = 4.0;
+constexpr qsizetype kMemoryAimFrom = qsizetype(4) << 20;
+
+bool measureStaff(int count, int rounds)
+{
+    const QByteArray answer = staffAnswer(count);
+    const auto client = [&] {
+        const ApiAnswer<StaffDirectory::Answer> read = ApiService::readStaff(answered(answer));
+        return read.ok() ? read.value() : StaffDirectory::Answer();
+    };
+    const auto former = [&] {
+        const auto body = ApiService::decodeObject(answer);
+        return body ? StaffDirectory::readBody(*body).value_or(StaffDirectory::Answer()) : StaffDirectory::Answer();
+    };
+    // Memory first, before this process has read any staff answer.
+    const qint64 clientPeak = peakBytes([&] {
+        const StaffDirectory::Answer read = client();
+        return read.staff && read.staff->size() == count;
+    });
+    const qint64 decodePeak = peakBytes([&] {
+        const QJsonDocument doc = QJsonDocument::fromJson(answer);
+        return doc.object().value(QLatin1String("data")).toArray().size() == count;
+    });
+    const qint64 formerPeak = peakBytes([&] {
+        const StaffDirectory::Answer read = former();
+        return read.staff && read.staff->size() == count;
+    });
+
+    qsizetype sink = 0;
+    const double parseOnly = Bench::medianTime(rounds, [&] {
+        const QJsonDocument doc = QJsonDocument::fromJson(answer);
+        sink += doc.object().value(QLatin1String("data")).toArray().size();
+    });
+    StaffDirectory::Answer clientRead;
+    const double clientMs = Bench::medianTime(rounds, [&] { clientRead = client(); });
+    StaffDirectory::Answer formerRead;
+    const double formerMs = Bench::medianTime(rounds, [&] { formerRead = former(); });
+    const bool same = clientRead.staff && formerRead.staff && *clientRead.staff == *formerRead.staff
+        && clientRead.permissions == formerRead.permissions && clientRead.staff->size() == count && sink > 0;
+    const bool undecided = ListTextRead::staff(answer).outcome != ListTextRead::Outcome::Rows;
+    const double ratio = clientMs / parseOnly;
+    std::printf("%6d staff    %5.1f MB | client %8.1f ms | QJsonDocument decode alone %8.1f ms | ratio %5.2f, aim <= %.2f: %s"
+                " | former reading %8.1f ms (%.2f)%s%s\n",
+                count, answer.size() / 1e6, clientMs, parseOnly, ratio, kAim, ratio <= kAim ? "met" : "MISSED", formerMs,
+                formerMs / parseOnly, undecided ? " | the fast walk left the text undecided" : "",
+                same ? "" : " | ROWS DIFFER");
+    const double clientTimes = double(clientPeak) / double(answer.size());
+    const bool measured = clientPeak > 0 && decodePeak > 0 && formerPeak > 0;
+    // A small answer's figure is mostly what any reading costs once (the parser, the tables
+    // of shared texts), so the aim is set on the large ones.
+    const bool large = answer.size() >= kMemoryAimFrom;
+    std::printf("%6d staff    %5.1f MB | peak memory: client %7.1f MB (%.1fx the answer) | QJsonDocument decode alone %7.1f MB"
+                " (%.1fx) | ratio %5.2f | aim <= %.1fx the answer from %d MB: %s | former reading %7.1f MB (%.1fx)\n",
+                count, answer.size() / 1e6, clientPeak / 1e6, clientTimes, decodePeak / 1e6,
+                double(decodePeak) / double(answer.size()), double(clientPeak) / double(decodePeak), kMemoryAim,
+                int(kMemoryAimFrom >> 20), !measured ? "NOT MEASURED" : !large ? "-" : clientTimes <= kMemoryAim ? "met" : "MISSED",
+                formerPeak / 1e6, double(formerPeak) / double(answer.size()));
+    return same && !undecided && measured;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    std::printf("bookings list answer -> BookingModel rows, medians (9 rounds; 5 at 20k)\n");
+    std::printf("simdjson kernels: %s\n", qPrintable(ListTextRead::kernels()));
     bool ok = true;
+    // First, so that the memory figures start from a heap no other reading has grown.
+    std::printf("staff list answer -> accounts, medians (9 rounds; 5 at 20k), peak memory each in a process of its own\n");
+    for (const int count : {1000, 5000, 20000})
+        ok = measureStaff(count, count >= 20000 ? 5 : 9) && ok;
+    std::printf("bookings list answer -> BookingModel rows, medians (9 rounds; 5 at 20k)\n");
     for (const int count : {1000, 5000, 20000})
         ok = measureBookings(count, count >= 20000 ? 5 : 9) && ok;
     std::printf("reports and invoices list answers -> rows, medians (9 rounds; 5 at 20k)\n");

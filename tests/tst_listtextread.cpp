@@ -3,6 +3,7 @@
 #include "models/FinancialsModel.h"
 #include "models/InvoiceRules.h"
 #include "models/ListTextRead.h"
+#include "models/StaffDirectory.h"
 #include "models/TestModel.h"
 #include "services/ApiService.h"
 
@@ -202,6 +203,36 @@ QStringList differences(const FinancialsModel &a, const FinancialsModel &b)
     return d;
 }
 
+QStringList differences(const StaffModel &a, const StaffModel &b)
+{
+    QStringList d;
+    differs(d, "id", a.id, b.id);
+    differs(d, "name", a.name, b.name);
+    differs(d, "email", a.email, b.email);
+    differs(d, "phone", a.phone, b.phone);
+    differs(d, "role", a.role, b.role);
+    differs(d, "status", a.status, b.status);
+    differs(d, "pathologyId", a.pathologyId, b.pathologyId);
+    differs(d, "permissions", a.permissions, b.permissions);
+    differs(d, "createdAt", a.createdAt, b.createdAt);
+    return d;
+}
+
+QStringList differences(const StaffDirectory::Answer &a, const StaffDirectory::Answer &b)
+{
+    QStringList d;
+    differs(d, "staff given", a.staff.has_value(), b.staff.has_value());
+    if (a.staff && b.staff) {
+        differs(d, "staff count", a.staff->size(), b.staff->size());
+        for (qsizetype i = 0; i < std::min(a.staff->size(), b.staff->size()); ++i)
+            for (const QString &field : differences(a.staff->at(i), b.staff->at(i)))
+                d << QStringLiteral("account %1 %2").arg(i).arg(field);
+    }
+    differs(d, "permissions given", a.permissions.has_value(), b.permissions.has_value());
+    differs(d, "permissions", a.permissions, b.permissions);
+    return d;
+}
+
 template <typename Record>
 void compareRows(const QList<Record> &fast, const QList<Record> &usual)
 {
@@ -341,6 +372,191 @@ class TestListTextRead : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // Every test runs once with each copy of the walk this computer can run.
+    void initTestCase_data()
+    {
+        QTest::addColumn<QString>("kernel");
+        for (const QString &kernel : ListTextRead::walkKernels())
+            QTest::newRow(qPrintable(kernel)) << kernel;
+    }
+    void init()
+    {
+        QFETCH_GLOBAL(QString, kernel);
+        QVERIFY(ListTextRead::useWalkKernel(kernel));
+        QVERIFY(ListTextRead::kernels().startsWith(QStringLiteral("walk ") + kernel + QLatin1Char(',')));
+    }
+    void cleanupTestCase() { ListTextRead::useWalkKernel(QString()); }
+
+    void onlyCompiledKernelsCanBeChosen()
+    {
+        const QStringList kernels = ListTextRead::walkKernels();
+        QVERIFY(!kernels.isEmpty());
+        QVERIFY(!ListTextRead::useWalkKernel(QStringLiteral("no such kernel")));
+        QVERIFY(ListTextRead::useWalkKernel(QString()));
+        // Left to itself the walk takes the quickest copy where simdjson found the computer
+        // has what that needs, the baseline's copy otherwise.
+        const QString chosen = ListTextRead::kernels().section(QLatin1Char(','), 0, 0).mid(5);
+        QVERIFY2(kernels.contains(chosen), qPrintable(chosen));
+        const QString structure = ListTextRead::kernels().section(QStringLiteral("structure "), 1);
+        if (structure == QLatin1String("haswell") || structure == QLatin1String("icelake"))
+            QCOMPARE(chosen, kernels.first());
+        else
+            QCOMPARE(chosen, kernels.last());
+    }
+
+    // The same answers through every compiled copy of the walk: the same outcome and
+    // records from each.
+    void everyKernelReadsTheSame_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("list");
+        const QJsonObject records = QJsonDocument::fromJson(fixture("records.json")).object();
+        const QJsonObject people = QJsonDocument::fromJson(fixture("people.json")).object();
+        const QJsonObject books = QJsonDocument::fromJson(fixture("stock_finance.json")).object();
+        const QJsonObject catalog = QJsonDocument::fromJson(fixture("catalog.json")).object();
+        QTest::newRow("catalogue") << listAnswer(compact(catalog.value("tests"))) << "tests";
+        QTest::newRow("catalogue copy") << compact(catalog.value("tests")) << "copy";
+        QTest::newRow("catalogue with escapes and odd numbers")
+            << listAnswer(R"([{"id":1,"na\u006de":"Vit\u0061min D \u20b9 \ud83d\ude00 \/ \\ ","price":" 250.50 ","min_range":1e20,
+                              "max_range":-12345678901234567890,"sample_type_ids":["3"," 4 ",2.5,9007199254740993]},
+                             {"id":2,"price":"123456789012345678.125","age_wise_ranges":[{"age_from":"2","min":0,"max":-1.5}]}])")
+            << "tests";
+        QTest::newRow("bookings") << listAnswer(compact(records.value("bookings"))) << "bookings";
+        QTest::newRow("reports") << listAnswer(compact(records.value("reports"))) << "reports";
+        QTest::newRow("invoices") << listAnswer(compact(records.value("invoices"))) << "invoices";
+        QTest::newRow("doctors") << listAnswer(compact(people.value("doctors"))) << "doctors";
+        QTest::newRow("financials")
+            << QByteArray(R"({"success":true,"data":{"total_income":"2500.00","incomes":)") + compact(books.value("incomes"))
+                   + R"(,"expenses":)" + compact(books.value("expenses")) + "}}"
+            << "financials";
+        QTest::newRow("staff")
+            << QByteArray(R"({"success":true,"data":)") + compact(people.value("staff")) + R"(,"all_permissions":)"
+                   + compact(people.value("permissions")) + "}"
+            << "staff";
+        QTest::newRow("broken text") << QByteArray(R"({"success":true,"data":[{"id":1,"name":"A"})") << "tests";
+    }
+    void everyKernelReadsTheSame()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, list);
+        const auto same = [&](auto read) {
+            const QStringList kernels = ListTextRead::walkKernels();
+            const auto restore = qScopeGuard([] { ListTextRead::useWalkKernel(QString()); });
+            QVERIFY(ListTextRead::useWalkKernel(kernels.last()));
+            const auto first = read(text);
+            // Each answer but the broken one is the walk's own to read.
+            QVERIFY(first.outcome == Outcome::Rows || QByteArray(QTest::currentDataTag()) == "broken text");
+            for (const QString &kernel : kernels) {
+                QVERIFY(ListTextRead::useWalkKernel(kernel));
+                const auto again = read(text);
+                QCOMPARE(int(again.outcome), int(first.outcome));
+                compareRows(again.rows, first.rows);
+                QCOMPARE(again.listFrom, first.listFrom);
+                QCOMPARE(again.listSize, first.listSize);
+                QCOMPARE(again.stats, first.stats);
+            }
+        };
+        if (list == QLatin1String("tests"))
+            same(&ListTextRead::catalogueTests);
+        else if (list == QLatin1String("copy"))
+            same(&ListTextRead::testArray);
+        else if (list == QLatin1String("bookings"))
+            same(&ListTextRead::bookings);
+        else if (list == QLatin1String("reports"))
+            same(&ListTextRead::reports);
+        else if (list == QLatin1String("invoices"))
+            same(&ListTextRead::invoices);
+        else if (list == QLatin1String("doctors"))
+            same(&ListTextRead::doctors);
+        else if (list == QLatin1String("financials"))
+            same(&ListTextRead::financials);
+        else
+            same(&ListTextRead::staff);
+    }
+
+    // The staff list: accounts and the permissions the laboratory can grant, as
+    // StaffDirectory::readBody reads the decoded body, or the answer left to it.
+    void staffReadsAsBefore_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("decided");
+
+        const QJsonObject people = QJsonDocument::fromJson(fixture("people.json")).object();
+        const auto answer = [](const QByteArray &staff, const QByteArray &permissions = "[]") {
+            return R"({"success":true,"data":)" + staff + R"(,"all_permissions":)" + permissions + "}";
+        };
+        QTest::newRow("staff fixtures") << answer(compact(people.value("staff")), compact(people.value("permissions")))
+                                        << true;
+        QTest::newRow("staff fixtures, indented")
+            << "{\n  \"success\": true,\n  \"data\": " + QJsonDocument(people.value("staff").toArray()).toJson()
+                   + ",\n  \"all_permissions\": " + QJsonDocument(people.value("permissions").toArray()).toJson() + "}\n"
+            << true;
+        QTest::newRow("missing fields take their defaults")
+            << answer(R"([{},{"id":5},{"name":null,"role":null,"status":null,"phone":null,"email":null,"created_at":null}])")
+            << true;
+        QTest::newRow("numbers and flags in their text form")
+            << answer(R"([{"id":"7","name":12,"email":true,"phone":9845011223,"role":1.5,"status":false,"pathology_id":" 3 ",
+                          "created_at":20250106}])")
+            << true;
+        QTest::newRow("ids that are no whole number")
+            << answer(R"([{"id":5.5},{"id":"x"},{"id":1e20},{"id":true},{"id":" 8 "},{"pathology_id":2.5},{"pathology_id":"2.0"},
+                         {"pathology_id":-4},{"pathology_id":"x"},{"pathology_id":false}])")
+            << true;
+        QTest::newRow("permissions: the first key present and not null counts")
+            << answer(R"([{"id":1,"staff_permissions":[{"id":1,"name":"A"}],"permissions":[{"id":2}]},
+                         {"id":2,"staff_permissions":null,"staffPermissions":[{"id":3,"slug":"s"}]},
+                         {"id":3,"permissions":[{"id":"4","name":"N","description":7}]},
+                         {"id":4,"staff_permissions":"all","permissions":[{"id":5}]},
+                         {"id":5,"staffPermissions":{},"permissions":[1]},{"id":6,"permissions":[]}])")
+            << true;
+        QTest::newRow("a slug falls back to the name")
+            << answer(R"([{"id":1,"permissions":[{"id":1,"name":"Reports"},{"id":2,"name":"X","slug":null},
+                                                {"id":3,"slug":"s","name":null},{"id":4},{"id":5,"slug":4.5}]}])",
+                      R"([{"id":9,"name":"Y"},{},{"id":"10","name":true,"slug":false,"description":null}])")
+            << true;
+        QTest::newRow("lists that are no lists are none")
+            << QByteArray(R"({"success":true,"data":{"id":1},"all_permissions":"all"})") << true;
+        QTest::newRow("no lists at all") << QByteArray(R"({"success":true})") << true;
+        QTest::newRow("a list given twice: the last counts")
+            << QByteArray(R"({"success":true,"data":[1],"data":[{"id":2}],"all_permissions":[{"id":1}],"all_permissions":null,
+                             "success":true})")
+            << true;
+        QTest::newRow("keys given twice inside an account: the last counts")
+            << answer(R"([{"id":1,"id":"2","permissions":[1],"permissions":[{"id":3,"id":4}],"name":"A","name":null}])")
+            << true;
+        QTest::newRow("nesting in values nobody reads") << answer(R"([{"id":1,"extra":[[[[{"a":[{"b":{}}]}]]]]}])") << true;
+        QTest::newRow("a granted permission that is no object turns the answer away")
+            << answer(R"([{"id":1,"permissions":[{"id":1},"reports"]}])") << false;
+        QTest::newRow("an account that is no object turns the answer away") << answer(R"([{"id":1},"x"])") << false;
+        QTest::newRow("a permission of the laboratory that is no object") << answer("[]", R"([{"id":1},2])") << false;
+        QTest::newRow("a name kept as JSON text") << answer(R"([{"id":1,"name":{"first":"A"}}])") << false;
+        QTest::newRow("a permission kept as JSON text") << answer("[]", R"([{"id":1,"description":[1]}])") << false;
+        QTest::newRow("said to have failed") << QByteArray(R"({"success":false,"data":[]})") << false;
+        QTest::newRow("success as text") << QByteArray(R"({"success":"true","data":[]})") << false;
+        brokenText();
+    }
+    void staffReadsAsBefore()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, decided);
+        const auto body = ApiService::decodeObject(text);
+        const bool success = body && body->value(QLatin1String("success")) == QJsonValue(true);
+        const std::optional<StaffDirectory::Answer> usual = success ? StaffDirectory::readBody(*body) : std::nullopt;
+
+        const ListTextRead::Result<StaffDirectory::Answer> fast = ListTextRead::staff(text);
+        if (decided)
+            QCOMPARE(int(fast.outcome), int(Outcome::Rows));
+        if (fast.outcome != Outcome::Undecided) {
+            QVERIFY(usual);
+            compareRows(fast.rows, QList<StaffDirectory::Answer>{*usual});
+        }
+
+        const ApiAnswer<StaffDirectory::Answer> used = ApiService::readStaff(answered(text));
+        QCOMPARE(used.ok(), usual.has_value());
+        if (used.ok())
+            compareRows(QList<StaffDirectory::Answer>{used.value()}, QList<StaffDirectory::Answer>{*usual});
+    }
+
     // Column "decided": the fast walk must give the outcome itself; otherwise it may
     // leave the text to QJsonDocument. Either way the result is the usual one.
     void catalogueReadsAsBefore_data()

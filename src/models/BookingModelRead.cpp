@@ -2,7 +2,7 @@
 #include "models/RecordWalks.h"
 
 // BookingModel::fromJson, walked over the text, with the patient and samples inside.
-namespace JsonWalk {
+QUILLON_WALK_BEGIN
 
 namespace {
 
@@ -74,7 +74,7 @@ bool readSample(od::object object, std::optional<BookingSampleModel> &out, Walk 
         if (i == S::SampleType || i == S::SampleTypeCamel) {
             Scalar &self = in.f[size_t(i)];
             Scalar::Kind kind = Scalar::Missing;
-            if (!gatherObject(v, kind, i == S::SampleType ? type : typeCamel, typeKeys, &self))
+            if (!gatherObject(v, kind, i == S::SampleType ? type : typeCamel, typeKeys, w, &self))
                 return false;
             self.kind = kind;
             return true;
@@ -125,11 +125,11 @@ bool readBooking(od::object object, BookingModel &b, bool &readable, Walk &w, Sc
             return !v.get_object().get(o) ? readUser(o, patient, w) : w.stop();
         }
         if (key == "doctor")
-            return gatherObject(v, doctorKind, doctor, doctorKeys);
+            return gatherObject(v, doctorKind, doctor, doctorKeys, w);
         if (key == "report")
-            return gatherObject(v, reportKind, report, reportKeys);
+            return gatherObject(v, reportKind, report, reportKeys, w);
         if (key == "invoice")
-            return gatherObject(v, invoiceKind, invoice, invoiceKeys);
+            return gatherObject(v, invoiceKind, invoice, invoiceKeys, w);
         if (key == "samples") {
             samples.clear();
             size_t count = 0;
@@ -187,4 +187,4 @@ bool readBooking(od::object object, BookingModel &b, bool &readable, Walk &w, Sc
     return true;
 }
 
-} // namespace JsonWalk
+QUILLON_WALK_END

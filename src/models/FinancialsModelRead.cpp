@@ -3,7 +3,7 @@
 
 // FinancialsModel::fromBody's data object, with IncomeModel::fromJson and
 // ExpenseModel::fromJson for its rows, walked over the text.
-namespace JsonWalk {
+QUILLON_WALK_BEGIN
 
 namespace {
 
@@ -11,7 +11,7 @@ bool readIncome(od::object object, IncomeModel &income, Walk &w)
 {
     static thread_local KeyTable<IncomeRead::Count> keys{IncomeRead::kKeys};
     Gathered<IncomeRead::Count> in(w);
-    if (!in.gather(object, keys))
+    if (!gather(object, in, keys, w))
         return false;
     IncomeRead::read(in, income);
     return !w.undecided;
@@ -21,7 +21,7 @@ bool readExpense(od::object object, ExpenseModel &expense, Walk &w)
 {
     static thread_local KeyTable<ExpenseRead::Count> keys{ExpenseRead::kKeys};
     Gathered<ExpenseRead::Count> in(w);
-    if (!in.gather(object, keys))
+    if (!gather(object, in, keys, w))
         return false;
     ExpenseRead::read(in, expense);
     return !w.undecided;
@@ -81,4 +81,4 @@ bool readFinancialsData(od::object object, FinancialsModel &model, Walk &w)
     return true;
 }
 
-} // namespace JsonWalk
+QUILLON_WALK_END

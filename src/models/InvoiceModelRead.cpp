@@ -2,7 +2,7 @@
 #include "models/RecordWalks.h"
 
 // InvoiceModel::fromJson, walked over the text.
-namespace JsonWalk {
+QUILLON_WALK_BEGIN
 
 namespace {
 
@@ -11,7 +11,7 @@ using Person = Gathered<InvoicePersonRead::Count>;
 bool readPerson(od::value v, Scalar::Kind &kind, Person &p, Walk &w)
 {
     static thread_local KeyTable<InvoicePersonRead::Count> keys{InvoicePersonRead::kKeys};
-    return gatherObject(v, kind, p, keys);
+    return gatherObject(v, kind, p, keys, w);
 }
 
 // The booking inside an invoice: what the invoice takes from it.
@@ -39,7 +39,7 @@ bool readInvoiceBooking(od::value v, Scalar::Kind &kind, InvoiceBooking &b, Walk
         if (key == "patient")
             return readPerson(inner, b.patientKind, b.patient, w);
         if (key == "doctor")
-            return gatherObject(inner, b.doctorKind, b.doctor, doctorKeys);
+            return gatherObject(inner, b.doctorKind, b.doctor, doctorKeys, w);
         if (key == "tests")
             return testList(inner, b.testsKind, b.tests, w);
         const int i = keys.find(key);
@@ -62,7 +62,7 @@ bool paymentList(od::value v, Scalar::Kind &kind, QList<InvoicePaymentModel> &pa
             return w.stop();
         static thread_local KeyTable<InvoicePaymentRead::Count> keys{InvoicePaymentRead::kKeys};
         Gathered<InvoicePaymentRead::Count> in(w);
-        if (!in.gather(o, keys))
+        if (!gather(o, in, keys, w))
             return false;
         InvoicePaymentModel p;
         InvoicePaymentRead::read(in, p);
@@ -93,7 +93,7 @@ bool readInvoice(od::object object, InvoiceModel &inv, bool &readable, Walk &w)
         if (key == "patient")
             return readPerson(v, patientKind, patient, w);
         if (key == "lab_branding")
-            return gatherObject(v, labKind, lab, labKeys);
+            return gatherObject(v, labKind, lab, labKeys, w);
         if (key == "tests")
             return testList(v, testsKind, tests, w);
         if (key == "payments")
@@ -129,4 +129,4 @@ bool readInvoice(od::object object, InvoiceModel &inv, bool &readable, Walk &w)
     return !w.undecided;
 }
 
-} // namespace JsonWalk
+QUILLON_WALK_END

@@ -15,19 +15,14 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
-#include <simdjson.h>
 #include <string_view>
 
-// The walk over a JSON text that the list readers share: values as the record rules see
-// them, the state of one walk, and the field rules of FieldRead applied to values still in
-// the parser's buffers. Each record's own walk lives beside the record (TestModelRead.cpp,
-// BookingModelRead.cpp ...), the whole answers in ListTextRead.cpp.
-//
-// Everything that touches simdjson names it through the one alias `od` below, so that the
-// walk can be compiled for another of its kernels by pointing the alias elsewhere.
+// What the walk over a JSON text keeps of the values it meets, shared by the list readers:
+// values as the record rules see them, the verdict of one walk, and the field rules of
+// FieldRead applied to values still in the parser's buffers. Nothing here touches simdjson,
+// so this is compiled once, for the build's baseline; the walk itself
+// (models/JsonWalkKernel.h) is compiled once per simdjson kernel and calls into it.
 namespace JsonWalk {
-
-namespace od = simdjson::ondemand;
 
 // How deep the walk follows the answer's lists and objects. The walk goes down one call per
 // level, and the parser keeps its own limit (kParserDepth), which must never be reached: past
@@ -147,10 +142,8 @@ inline QString numberText(double d)
     return slot.text;
 }
 
-// The state of one walk. `undecided` stops it: the answer is then read the usual way.
-struct Walk {
-    explicit Walk(od::document &document) : doc(document) {}
-    od::document &doc;
+// The verdict of one walk. `undecided` stops it: the answer is then read the usual way.
+struct Verdict {
     bool undecided = false;
     // What the record walks keep for this answer alone (a SpanCache of each), made when
     // first needed and gone with the walk.
@@ -160,8 +153,6 @@ struct Walk {
         undecided = true;
         return false;
     }
-    // Called before a list or object is entered.
-    bool roomBelow() { return doc.current_depth() < kDepthLimit || stop(); }
 };
 
 // Key lookup that starts where the previous key of the same kind of object was found:
@@ -238,143 +229,11 @@ private:
     std::array<std::array<Slot, 2>, Sets> m_sets;
 };
 
-// ---- Walking the text ------------------------------------------------------------------
-
-inline bool number(od::value &v, double &out, Walk &w)
-{
-    const std::string_view token = v.raw_json_token();
-    if (v.get_double().get(out))
-        return w.stop();
-    // The decoders part ways on numbers too small for a double ("1e-400" is refused by
-    // one, read as 0 by the other) and on "-0" (a whole 0 for one, -0.0 for the other).
-    if (std::fabs(out) < DBL_MIN) {
-        if (std::signbit(out))
-            return w.stop();
-        for (const char c : token) {
-            if (c == ' ' || c == '\t' || c == '\n' || c == '\r')
-                break;
-            if (c != '0' && c != '.')
-                return w.stop();
-        }
-    }
-    return true;
-}
-
-// Walks a value to its end, so that text the records do not read is still checked to
-// be JSON.
-bool skip(od::value v, Walk &w);
-
-inline bool scalar(od::value v, Scalar &out, Walk &w)
-{
-    od::json_type type;
-    if (v.type().get(type))
-        return w.stop();
-    out = Scalar();
-    switch (type) {
-    case od::json_type::string:
-        out.kind = Scalar::String;
-        return !v.get_string().get(out.text) || w.stop();
-    case od::json_type::number:
-        out.kind = Scalar::Number;
-        return number(v, out.number, w);
-    case od::json_type::boolean:
-        out.kind = Scalar::Bool;
-        return !v.get_bool().get(out.flag) || w.stop();
-    case od::json_type::null: {
-        out.kind = Scalar::Null;
-        bool isNull = false;
-        return (!v.is_null().get(isNull) && isNull) || w.stop();
-    }
-    case od::json_type::array:
-        out.kind = Scalar::Array;
-        return skip(v, w);
-    case od::json_type::object:
-        out.kind = Scalar::Object;
-        return skip(v, w);
-    }
-    return w.stop();
-}
-
-// Calls `onField(key, value)` for each member; the callee reads or skips the value.
-template <typename OnField>
-bool members(od::object object, Walk &w, OnField onField)
-{
-    for (auto item : object) {
-        od::field field;
-        std::string_view key;
-        if (std::move(item).get(field) || field.unescaped_key().get(key))
-            return w.stop();
-        if (!onField(key, field.value()))
-            return false;
-    }
-    return true;
-}
-
-// The kind of `v`; an object goes to `onObject`; anything else is walked.
-template <typename OnObject>
-bool objectOrElse(od::value v, Scalar::Kind &kind, Walk &w, OnObject onObject, Scalar *self = nullptr)
-{
-    od::json_type type;
-    if (v.type().get(type))
-        return w.stop();
-    if (type != od::json_type::object) {
-        Scalar s;
-        if (!scalar(v, s, w))
-            return false;
-        kind = s.kind;
-        if (self)
-            *self = s;
-        return true;
-    }
-    kind = Scalar::Object;
-    od::object object;
-    if (!w.roomBelow() || v.get_object().get(object))
-        return w.stop();
-    return onObject(object);
-}
-
-// The kind of `v`; for an object, its members go to `onField`; anything else is walked.
-template <typename OnField>
-bool objectOr(od::value v, Scalar::Kind &kind, Walk &w, OnField onField, Scalar *self = nullptr)
-{
-    return objectOrElse(v, kind, w, [&](od::object object) { return members(object, w, onField); }, self);
-}
-
-// The kind of `v`; for an array, each element goes to `onElement`.
-template <typename OnElement>
-bool arrayOr(od::value v, Scalar::Kind &kind, Walk &w, OnElement onElement, size_t *count = nullptr)
-{
-    od::json_type type;
-    if (v.type().get(type))
-        return w.stop();
-    if (type != od::json_type::array) {
-        Scalar s;
-        if (!scalar(v, s, w))
-            return false;
-        kind = s.kind;
-        return true;
-    }
-    kind = Scalar::Array;
-    od::array array;
-    if (!w.roomBelow() || v.get_array().get(array))
-        return w.stop();
-    if (count && array.count_elements().get(*count))
-        return w.stop();
-    for (auto item : array) {
-        od::value element;
-        if (item.get(element))
-            return w.stop();
-        if (!onElement(element))
-            return false;
-    }
-    return true;
-}
-
 // ---- The field rules, as FieldRead applies them to one value --------------------------------------
 
 // The text form; a list or object would be its compact JSON, which only QJsonDocument
 // writes the way the usual path does.
-inline QString textOf(const Scalar &s, Walk &w)
+inline QString textOf(const Scalar &s, Verdict &w)
 {
     switch (s.kind) {
     case Scalar::String:
@@ -438,7 +297,7 @@ inline std::optional<qint64> looseId(const Scalar &s)
 std::optional<QDateTime> isoTimeOf(std::string_view text);
 
 // FieldRead::time: absent when missing, null or not a date.
-inline std::optional<QDateTime> optionalTimeOf(const Scalar &s, Walk &w)
+inline std::optional<QDateTime> optionalTimeOf(const Scalar &s, Verdict &w)
 {
     if (s.missing())
         return std::nullopt;
@@ -454,12 +313,13 @@ static_assert(int(Scalar::Missing) == int(RecordRead::Kind::Missing) && int(Scal
               && int(Scalar::String) == int(RecordRead::Kind::String) && int(Scalar::Array) == int(RecordRead::Kind::Array)
               && int(Scalar::Object) == int(RecordRead::Kind::Object));
 
-// The values of one object under a record's keys, read by the rules above.
+// The values of one object under a record's keys, read by the rules above (the walk
+// gathers them: JsonWalk::gather).
 template <size_t N>
 struct Gathered {
-    explicit Gathered(Walk &walk) : w(walk) {}
+    explicit Gathered(Verdict &walk) : w(walk) {}
     std::array<Scalar, N> f;
-    Walk &w;
+    Verdict &w;
 
     RecordRead::Kind kind(int k) const { return RecordRead::Kind(f[k].kind); }
     bool boolean(int k) const { return f[k].flag; }
@@ -470,91 +330,6 @@ struct Gathered {
     std::optional<qint64> integer(int k) const { return looseInteger(f[k]); }
     std::optional<qint64> id(int k) const { return looseId(f[k]); }
     std::optional<QDateTime> time(int k) { return optionalTimeOf(f[k], w); }
-
-    // Walks the object, keeping the values under the keys of `keys` (the last of a key given
-    // twice) and checking the rest.
-    bool gather(od::object object, KeyTable<N> &keys)
-    {
-        return members(object, w, [&](std::string_view key, od::value v) {
-            const int i = keys.find(key);
-            return i < 0 ? skip(v, w) : scalar(v, f[i], w);
-        });
-    }
 };
-
-// A value that may be an object of which some members matter: `kind` takes the value's
-// kind, `self` (when given) the value itself when it is no object, and `into` the members
-// under the keys of `keys` when it is one (none otherwise).
-template <size_t N>
-bool gatherObject(od::value v, Scalar::Kind &kind, Gathered<N> &into, KeyTable<N> &keys, Scalar *self = nullptr)
-{
-    into.f = {};
-    if (self)
-        *self = Scalar();
-    return objectOrElse(v, kind, into.w, [&](od::object o) { return into.gather(o, keys); }, self);
-}
-
-// ---- Whole answers ------------------------------------------------------------------------
-
-// The parser and the padded copy of the text it reads. Both are kept for the next answer:
-// fresh memory of that size costs more to touch than the whole walk (a 10 MB answer spends
-// about 100 ms in page faults on new buffers, under 2 ms on warm ones). What is kept grows
-// to the largest answer read, up to kKeptLimit; a larger one gets buffers of its own.
-constexpr size_t kKeptLimit = size_t(64) << 20;
-
-struct Buffers {
-    od::parser parser;
-    std::unique_ptr<char[]> copy;
-    size_t capacity = 0;
-
-    bool load(const QByteArray &bytes)
-    {
-        const size_t size = size_t(bytes.size());
-        if (capacity < size + simdjson::SIMDJSON_PADDING) {
-            capacity = size + simdjson::SIMDJSON_PADDING;
-            copy.reset(new char[capacity]);
-        }
-        std::memcpy(copy.get(), bytes.constData(), size);
-        std::memset(copy.get() + size, 0, simdjson::SIMDJSON_PADDING);
-        return size > parser.capacity() ? !parser.allocate(size, kParserDepth) : true;
-    }
-};
-
-// One answer being read.
-struct Text {
-    std::unique_ptr<Buffers> own;
-    Buffers *buffers = nullptr;
-    size_t size = 0;
-    od::document doc;
-    bool ok = false;
-
-    explicit Text(const QByteArray &bytes);
-    const char *data() const { return buffers->copy.get(); }
-    // Rows of `Record` a list of this answer may make room for at once: as many as four
-    // bytes kept per byte of text would hold, never fewer than kRowsFirst. A long list
-    // grown step by step lands in fresh memory at every step, and fresh memory costs a
-    // page fault per page on first touch: most of the time of a 20,000-row list.
-    template <typename Record>
-    size_t rowsFirst() const
-    {
-        return std::max(kRowsFirst, size * 4 / sizeof(Record));
-    }
-    bool atEnd() { return doc.current_location().error() == simdjson::OUT_OF_BOUNDS; }
-    // Where the value `v` starts, as an offset into the text.
-    size_t offsetOf(od::value &v) { return size_t(v.raw_json_token().data() - data()); }
-    // Where the next token starts (the text's end when there is none).
-    size_t offsetHere()
-    {
-        const char *at = nullptr;
-        return doc.current_location().get(at) ? size : size_t(at - data());
-    }
-};
-
-// How many elements an array holds, counted before it is read (0 when it cannot be counted).
-inline size_t elementCount(od::array &array)
-{
-    size_t count = 0;
-    return array.count_elements().get(count) ? 0 : count;
-}
 
 } // namespace JsonWalk

@@ -1,382 +1,115 @@
 #include "models/ListTextRead.h"
 
-#include "models/RecordWalks.h"
+#include "models/ListTextKernel.h"
 
-#include <QJsonDocument>
+#include <atomic>
+#include <simdjson.h>
 
 namespace ListTextRead {
 
 namespace {
 
-using namespace JsonWalk;
-
-// How one element of a list is read: into a default record, `readable` false where the
-// record's fromJson turns the object away.
-template <typename Record>
-using ReadElement = bool (*)(od::object object, Record &row, bool &readable, Walk &w);
-
-// The elements of a list, by the catalogue's rule: one element that is not a readable
-// record object spoils the list.
-template <typename Record>
-bool catalogueList(od::array array, QList<Record> &rows, bool &spoilt, Walk &w, ReadElement<Record> read,
-                   size_t first)
+// The copies of the walk this computer can run, the quickest first. The AVX2 copy follows
+// simdjson's own choice of kernel for the text's structure (which also heeds
+// SIMDJSON_FORCE_IMPLEMENTATION), so the two never disagree about what this computer has.
+QList<const Kernel *> runnableKernels()
 {
-    const size_t count = elementCount(array);
-    for (auto item : array) {
-        od::value element;
-        od::json_type type;
-        if (item.get(element) || element.type().get(type))
-            return w.stop();
-        if (type != od::json_type::object) {
-            spoilt = true;
-            if (!skip(element, w))
-                return false;
-            continue;
-        }
-        od::object object;
-        bool readable = false;
-        roomForRow(rows, count, first);
-        if (element.get_object().get(object) || !read(object, rows.emplaceBack(), readable, w))
-            return w.stop();
-        if (!readable) {
-            rows.removeLast();
-            spoilt = true;
-        }
-    }
-    return true;
+    QList<const Kernel *> kernels;
+#if defined(QUILLON_WALK_HASWELL)
+    const simdjson::implementation *haswell = simdjson::get_available_implementations()["haswell"];
+    if (haswell && haswell->supported_by_runtime_system())
+        kernels.append(&Kernels::haswell);
+#endif
+    kernels.append(&Kernels::builtin);
+    return kernels;
 }
 
-// The list under a catalogue answer's "data": the value itself, or the "data" of a paged
-// object. `list` turns true when an array was found; `listFrom` and `listSize` place its text.
-template <typename Record>
-bool catalogueData(od::value v, Text &text, bool &list, QList<Record> &rows, bool &spoilt, size_t &listFrom,
-                   size_t &listSize, Walk &w, ReadElement<Record> read)
+const Kernel *chosenKernel()
 {
-    od::json_type type;
-    if (v.type().get(type))
-        return w.stop();
-    list = false;
-    rows.clear();
-    spoilt = false;
-    if (type == od::json_type::array) {
-        const size_t start = text.offsetOf(v);
-        od::array array;
-        if (v.get_array().get(array) || !catalogueList(array, rows, spoilt, w, read, text.rowsFirst<Record>()))
-            return w.stop();
-        size_t end = text.offsetHere();
-        while (end > start && text.data()[end - 1] != ']')
-            --end;
-        listFrom = start;
-        listSize = end - start;
-        list = true;
-        return true;
-    }
-    if (type != od::json_type::object)
-        return skip(v, w);
-    od::object paged;
-    if (v.get_object().get(paged))
-        return w.stop();
-    return members(paged, w, [&](std::string_view key, od::value inner) {
-        if (key != "data")
-            return skip(inner, w);
-        od::json_type innerType;
-        if (inner.type().get(innerType))
-            return w.stop();
-        if (innerType == od::json_type::array)
-            return catalogueData(inner, text, list, rows, spoilt, listFrom, listSize, w, read);
-        // A null "data" inside leaves the paged object itself, which is no list.
-        list = false;
-        rows.clear();
-        spoilt = false;
-        return skip(inner, w);
-    });
+    const std::string active = simdjson::get_active_implementation()->name();
+    return active == "haswell" || active == "icelake" ? runnableKernels().first() : &Kernels::builtin;
 }
 
-// A list answer by the catalogue's rule: {"success": true, "data": [...]} or, paged,
-// {"data": {"data": [...]}}.
-template <typename Record>
-Result<Record> catalogueAnswer(const QByteArray &answer, ReadElement<Record> read)
+std::atomic<const Kernel *> forcedKernel{nullptr};
+
+const Kernel &kernel()
 {
-    Result<Record> result;
-    Text text(answer);
-    od::object top;
-    if (!text.ok || text.doc.get_object().get(top))
-        return result;
-    Walk w(text.doc);
-    bool success = false;
-    bool list = false;
-    bool spoilt = false;
-    QList<Record> rows;
-    size_t listFrom = 0;
-    size_t listSize = 0;
-    const bool walked = members(top, w, [&](std::string_view key, od::value v) {
-        if (key == "success") {
-            Scalar s;
-            if (!scalar(v, s, w))
-                return false;
-            success = s.kind == Scalar::Bool && s.flag;
-            return true;
-        }
-        if (key == "data")
-            return catalogueData(v, text, list, rows, spoilt, listFrom, listSize, w, read);
-        return skip(v, w);
-    });
-    if (!walked || w.undecided || !text.atEnd())
-        return result;
-    if (!success || !list) {
-        result.outcome = Outcome::NoList;
-        return result;
-    }
-    result.outcome = spoilt ? Outcome::UnreadableElement : Outcome::Rows;
-    if (!spoilt) {
-        result.rows = std::move(rows);
-        result.listFrom = qsizetype(listFrom);
-        result.listSize = qsizetype(listSize);
-    }
-    return result;
+    if (const Kernel *forced = forcedKernel.load(std::memory_order_acquire))
+        return *forced;
+    static const Kernel *const chosen = chosenKernel();
+    return *chosen;
 }
 
 } // namespace
 
 Result<TestModel> catalogueTests(const QByteArray &answer)
 {
-    return catalogueAnswer<TestModel>(answer, &readTest);
+    return kernel().catalogueTests(answer);
+}
+
+Result<TestModel> testArray(const QByteArray &text)
+{
+    return kernel().testArray(text);
 }
 
 Result<DoctorModel> doctors(const QByteArray &answer)
 {
-    return catalogueAnswer<DoctorModel>(answer, &readDoctorListing);
-}
-
-Result<TestModel> testArray(const QByteArray &bytes)
-{
-    Result<TestModel> result;
-    Text text(bytes);
-    od::array array;
-    if (!text.ok || text.doc.get_array().get(array))
-        return result;
-    Walk w(text.doc);
-    bool spoilt = false;
-    QList<TestModel> rows;
-    const bool walked = catalogueList<TestModel>(array, rows, spoilt, w, &readTest, text.rowsFirst<TestModel>());
-    if (!walked || w.undecided || !text.atEnd())
-        return result;
-    result.outcome = spoilt ? Outcome::UnreadableElement : Outcome::Rows;
-    if (!spoilt)
-        result.rows = std::move(rows);
-    return result;
+    return kernel().doctors(answer);
 }
 
 Result<BookingModel> bookings(const QByteArray &answer)
 {
-    Result<BookingModel> result;
-    Text text(answer);
-    od::object top;
-    if (!text.ok || text.doc.get_object().get(top))
-        return result;
-    Walk w(text.doc);
-    bool list = false;
-    QList<BookingModel> rows;
-    const bool walked = members(top, w, [&](std::string_view key, od::value v) -> bool {
-        if (key != "data")
-            return skip(v, w);
-        rows.clear();
-        list = false;
-        od::json_type type;
-        if (v.type().get(type))
-            return w.stop();
-        // A list wrapped once more ({"data": {"bookings": [...]}}) is read the usual way.
-        if (type == od::json_type::object)
-            return w.stop();
-        if (type != od::json_type::array)
-            return skip(v, w);
-        od::array array;
-        if (v.get_array().get(array))
-            return w.stop();
-        list = true;
-        const size_t count = elementCount(array);
-        for (auto item : array) {
-            od::value element;
-            if (item.get(element) || element.type().get(type))
-                return w.stop();
-            if (type != od::json_type::object) {
-                if (!skip(element, w))
-                    return false;
-                continue;
-            }
-            od::object object;
-            bool readable = false;
-            roomForRow(rows, count, text.rowsFirst<BookingModel>());
-            if (element.get_object().get(object) || !readBooking(object, rows.emplaceBack(), readable, w))
-                return w.stop();
-            if (!readable)
-                rows.removeLast();
-        }
-        return true;
-    });
-    if (!walked || w.undecided || !text.atEnd())
-        return result;
-    result.outcome = list ? Outcome::Rows : Outcome::NoList;
-    if (list)
-        result.rows = std::move(rows);
-    return result;
+    return kernel().bookings(answer);
 }
-
-namespace {
-
-// The list of a reports or invoices answer as their calls read it in the common case: an
-// object whose "data" is the list, with its "stats" object beside it. Any other shape
-// (no "data", a list wrapped once more, "success" false) is Undecided and read the usual
-// way. `readElement(object, row, readable, walk)` reads one element.
-template <typename Record, typename ReadElement>
-Result<Record> statsList(const QByteArray &answer, ReadElement readElement)
-{
-    Result<Record> result;
-    Text text(answer);
-    od::object top;
-    if (!text.ok || text.doc.get_object().get(top))
-        return result;
-    Walk w(text.doc);
-    bool list = false;
-    QList<Record> rows;
-    std::optional<QByteArray> statsText;
-    bool statsObject = true; // absent stats read as an empty object
-    const bool walked = members(top, w, [&](std::string_view key, od::value v) -> bool {
-        od::json_type type;
-        if (v.type().get(type))
-            return w.stop();
-        if (key == "success") {
-            Scalar s;
-            if (!scalar(v, s, w))
-                return false;
-            return !(s.kind == Scalar::Bool && !s.flag) || w.stop();
-        }
-        if (key == "stats") {
-            statsText.reset();
-            statsObject = type == od::json_type::object;
-            if (!statsObject)
-                return skip(v, w);
-            const size_t start = text.offsetOf(v);
-            if (!skip(v, w))
-                return false;
-            size_t end = text.offsetHere();
-            while (end > start && text.data()[end - 1] != '}')
-                --end;
-            statsText = QByteArray(text.data() + start, qsizetype(end - start));
-            return true;
-        }
-        if (key != "data")
-            return skip(v, w);
-        rows.clear();
-        list = false;
-        if (type != od::json_type::array)
-            return w.stop();
-        od::array array;
-        if (v.get_array().get(array))
-            return w.stop();
-        list = true;
-        const size_t count = elementCount(array);
-        for (auto item : array) {
-            od::value element;
-            if (item.get(element) || element.type().get(type))
-                return w.stop();
-            if (type != od::json_type::object) {
-                if (!skip(element, w))
-                    return false;
-                continue;
-            }
-            od::object object;
-            bool readable = false;
-            roomForRow(rows, count, text.rowsFirst<Record>());
-            if (element.get_object().get(object) || !readElement(object, rows.emplaceBack(), readable, w))
-                return w.stop();
-            if (!readable)
-                rows.removeLast();
-        }
-        return true;
-    });
-    if (!walked || w.undecided || !text.atEnd() || !list)
-        return result;
-    if (!statsObject) {
-        result.stats.reset();
-    } else if (statsText) {
-        // A few counts: the usual decoder reads them, so they mean what they always meant.
-        QJsonParseError error;
-        const QJsonDocument stats = QJsonDocument::fromJson(*statsText, &error);
-        if (error.error != QJsonParseError::NoError || !stats.isObject())
-            return result;
-        result.stats = stats.object();
-    }
-    result.outcome = Outcome::Rows;
-    result.rows = std::move(rows);
-    return result;
-}
-
-} // namespace
 
 Result<ReportModel> reports(const QByteArray &answer)
 {
-    return statsList<ReportModel>(answer, [](od::object object, ReportModel &row, bool &readable, Walk &w) {
-        return readReport(object, row, readable, w);
-    });
+    return kernel().reports(answer);
 }
 
 Result<InvoiceModel> invoices(const QByteArray &answer)
 {
-    return statsList<InvoiceModel>(answer, [](od::object object, InvoiceModel &row, bool &readable, Walk &w) {
-        return readInvoice(object, row, readable, w);
-    });
+    return kernel().invoices(answer);
 }
 
 Result<FinancialsModel> financials(const QByteArray &answer)
 {
-    Result<FinancialsModel> result;
-    Text text(answer);
-    od::object top;
-    if (!text.ok || text.doc.get_object().get(top))
-        return result;
-    Walk w(text.doc);
-    bool success = false;
-    bool data = false;
-    FinancialsModel model;
-    const bool walked = members(top, w, [&](std::string_view key, od::value v) -> bool {
-        if (key == "success") {
-            Scalar s;
-            if (!scalar(v, s, w))
-                return false;
-            success = s.kind == Scalar::Bool && s.flag;
+    return kernel().financials(answer);
+}
+
+Result<StaffDirectory::Answer> staff(const QByteArray &answer)
+{
+    return kernel().staff(answer);
+}
+
+QStringList walkKernels()
+{
+    QStringList names;
+    for (const Kernel *kernel : runnableKernels())
+        names.append(QString::fromLatin1(kernel->name));
+    return names;
+}
+
+bool useWalkKernel(const QString &name)
+{
+    if (name.isEmpty()) {
+        forcedKernel.store(nullptr, std::memory_order_release);
+        return true;
+    }
+    for (const Kernel *kernel : runnableKernels()) {
+        if (name == QLatin1StringView(kernel->name)) {
+            forcedKernel.store(kernel, std::memory_order_release);
             return true;
         }
-        if (key != "data")
-            return skip(v, w);
-        model = FinancialsModel();
-        od::json_type type;
-        if (v.type().get(type))
-            return w.stop();
-        data = type == od::json_type::object;
-        if (!data)
-            return skip(v, w);
-        od::object object;
-        if (!w.roomBelow() || v.get_object().get(object))
-            return w.stop();
-        return readFinancialsData(object, model, w);
-    });
-    if (!walked || w.undecided || !text.atEnd() || !success || !data)
-        return result;
-    result.outcome = Outcome::Rows;
-    result.rows.append(std::move(model));
-    return result;
+    }
+    return false;
 }
 
 QString kernels()
 {
-#define QUILLON_KERNEL_NAME(kernel) #kernel
-#define QUILLON_KERNEL_NAME_OF(kernel) QUILLON_KERNEL_NAME(kernel)
-    const QString walk = QStringLiteral(QUILLON_KERNEL_NAME_OF(SIMDJSON_BUILTIN_IMPLEMENTATION));
-#undef QUILLON_KERNEL_NAME_OF
-#undef QUILLON_KERNEL_NAME
     const std::string structure = simdjson::get_active_implementation()->name();
-    return QStringLiteral("walk %1, structure %2").arg(walk, QString::fromStdString(structure));
+    return QStringLiteral("walk %1, structure %2")
+        .arg(QLatin1StringView(kernel().name), QString::fromStdString(structure));
 }
 
 } // namespace ListTextRead

@@ -4,18 +4,20 @@
 #include "models/FinancialsModel.h"
 #include "models/InvoiceModel.h"
 #include "models/ReportModel.h"
+#include "models/StaffDirectory.h"
 #include "models/TestModel.h"
 
 #include <QByteArray>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
-// Readers of the large list answers (the test catalogue, the bookings, reports, invoices and
-// doctors lists) that walk the answer text once, straight into records, without building a
-// QJsonDocument.
+// Readers of the large list answers (the test catalogue, the bookings, reports, invoices,
+// doctors and staff lists) that walk the answer text once, straight into records, without
+// building a QJsonDocument.
 //
 // They read every record exactly as its fromJson reads the decoded object. Where the text
 // holds something they do not read themselves (a value kept as JSON, an object where text
@@ -72,8 +74,22 @@ Result<InvoiceModel> invoices(const QByteArray &answer);
 // for any other shape.
 Result<FinancialsModel> financials(const QByteArray &answer);
 
-// The simdjson kernels the readers run here: the one the walk over the text was compiled
-// for, and the one the library chose on this computer for finding the text's structure.
+// A staff list answer ({"success": true, "data": [accounts], "all_permissions": [...]}) as
+// StaffDirectory::readBody reads its body: Rows with the one answer in `rows`, or Undecided
+// for an answer that is no success or that readBody turns away.
+Result<StaffDirectory::Answer> staff(const QByteArray &answer);
+
+// The simdjson kernels the readers run here: the copy of the walk over the text in use (one
+// is compiled per kernel, and the one this computer runs best is chosen when first needed),
+// and the kernel the library chose on this computer for finding the text's structure.
 QString kernels();
+
+// The copies of the walk compiled in that this computer can run, by simdjson's names of
+// their kernels ("haswell", "fallback"), the quickest first.
+QStringList walkKernels();
+// Has every reader walk with the named copy from now on (tests and benchmarks compare
+// them): false, and nothing changed, when that copy is not compiled in or this computer
+// cannot run it. An empty name returns to the copy chosen for this computer.
+bool useWalkKernel(const QString &name);
 
 } // namespace ListTextRead

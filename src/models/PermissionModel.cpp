@@ -1,15 +1,11 @@
 #include "models/PermissionModel.h"
 
-#include "models/FieldRead.h"
+#include "models/StaffModelRead.h"
 
 PermissionModel PermissionModel::fromJson(const QJsonObject &json)
 {
-    PermissionModel p;
-    p.id = FieldRead::Lenient::integer(json, "id", 0);
-    p.name = FieldRead::Lenient::text(json, "name");
-    p.slug = FieldRead::textForm(FieldRead::first(json, {QStringLiteral("slug"), QStringLiteral("name")}));
-    p.description = FieldRead::Lenient::optionalText(json, "description");
-    return p;
+    const RecordRead::JsonSource<PermissionRead::Count> in(json, PermissionRead::kKeys);
+    return PermissionRead::read(in);
 }
 
 QJsonObject PermissionModel::toJson() const

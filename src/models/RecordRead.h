@@ -192,6 +192,15 @@ qint64 integer(const Source &in, int k, qint64 fallback)
     return in.integer(k).value_or(fallback);
 }
 
+// As above, but absent where that would give the default.
+template <typename Source>
+std::optional<qint64> optionalInteger(const Source &in, int k)
+{
+    if (in.kind(k) == Kind::Number)
+        return FieldRead::strictInteger(QJsonValue(in.number(k)));
+    return in.integer(k);
+}
+
 } // namespace Lenient
 
 // FieldRead::Order over a source: amounts and ids as numbers or text.

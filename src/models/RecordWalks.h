@@ -3,15 +3,16 @@
 #include "models/DoctorModel.h"
 #include "models/FinancialsModel.h"
 #include "models/InvoiceModel.h"
-#include "models/JsonWalk.h"
+#include "models/JsonWalkKernel.h"
 #include "models/ReportModel.h"
+#include "models/StaffModel.h"
 #include "models/TestModel.h"
 
 // Each record's walk, written beside the record (TestModelRead.cpp, BookingModelRead.cpp,
 // ReportModelRead.cpp, InvoiceModelRead.cpp). A reader fills a default record in place and
 // turns `readable` false where the record's fromJson would turn the object away; it answers
 // false when the walk stops (the answer is then read the usual way).
-namespace JsonWalk {
+QUILLON_WALK_BEGIN
 
 bool readTest(od::object object, TestModel &t, bool &readable, Walk &w);
 // A list of tests as FieldRead::Order::listOf reads it: elements that are not objects or
@@ -32,4 +33,11 @@ bool readDoctorListing(od::object object, DoctorModel &doctor, bool &readable, W
 // FinancialsModel::fromBody reads it.
 bool readFinancialsData(od::object object, FinancialsModel &model, Walk &w);
 
-} // namespace JsonWalk
+// As StaffModel::fromJson; `readable` turns false where it turns the account away.
+bool readStaffAccount(od::object object, StaffModel &staff, bool &readable, Walk &w);
+// A list of permissions as PermissionModel::fromJson reads each; an element that is no
+// object turns `readable` false. Room is made for at most `first` at once.
+bool permissionList(od::value v, Scalar::Kind &kind, QList<PermissionModel> &permissions, bool &readable, Walk &w,
+                    size_t first);
+
+QUILLON_WALK_END

@@ -2,7 +2,7 @@
 #include "models/ReportModelRead.h"
 
 // ReportModel::fromJson, walked over the text.
-namespace JsonWalk {
+QUILLON_WALK_BEGIN
 
 // The booking inside is read by the bookings list's own reader.
 bool readReport(od::object object, ReportModel &r, bool &readable, Walk &w)
@@ -56,4 +56,4 @@ bool readReport(od::object object, ReportModel &r, bool &readable, Walk &w)
     return !w.undecided;
 }
 
-} // namespace JsonWalk
+QUILLON_WALK_END

@@ -7,7 +7,7 @@
 #include <memory>
 
 // TestModel::fromJson, walked over the text.
-namespace JsonWalk {
+QUILLON_WALK_BEGIN
 
 namespace {
 
@@ -15,7 +15,7 @@ bool readRule(od::object object, std::optional<AgeWiseRangeModel> &out, Walk &w)
 {
     static thread_local KeyTable<AgeWiseRangeRead::Count> keys{AgeWiseRangeRead::kKeys};
     Gathered<AgeWiseRangeRead::Count> in(w);
-    if (!in.gather(object, keys))
+    if (!gather(object, in, keys, w))
         return false;
     out = AgeWiseRangeRead::read(in);
     return true;
@@ -67,7 +67,7 @@ bool readTest(od::object object, TestModel &t, bool &readable, Walk &w)
     const auto named = [&](od::value v, int k, Named &into) {
         Scalar::Kind kind = Scalar::Missing;
         Scalar &self = in.f[size_t(k)];
-        if (!gatherObject(v, kind, into, namedKeys, &self))
+        if (!gatherObject(v, kind, into, namedKeys, w, &self))
             return false;
         self.kind = kind;
         return true;
@@ -129,7 +129,7 @@ bool readTest(od::object object, TestModel &t, bool &readable, Walk &w)
             return arrayOr(v, self.kind, w, [&](od::value element) {
                 Gathered<TestSampleTypeRead::Count> type(w);
                 Scalar::Kind kind = Scalar::Missing;
-                if (!gatherObject(element, kind, type, typeKeys))
+                if (!gatherObject(element, kind, type, typeKeys, w))
                     return false;
                 if (kind == Scalar::Object)
                     TestSampleTypeRead::read(type, lists.typeNames, lists.typeIds);
@@ -215,4 +215,4 @@ bool testList(od::value v, Scalar::Kind &kind, QList<TestModel> &tests, Walk &w)
     return walked;
 }
 
-} // namespace JsonWalk
+QUILLON_WALK_END

@@ -356,8 +356,14 @@ QCoro::Task<WriteOutcome> ApiPeopleCalls::removePatient(QString key)
 QCoro::Task<ApiAnswer<StaffDirectory::Answer>> ApiPeopleCalls::loadStaff()
 {
     const HttpReply first = co_await ApiRequest::sendStandard("GET", ApiRequest::apiUrl(QStringLiteral("/pathology/staff")));
-    if (first.statusIn({200}) && ApiRequest::decodeObject(first.body))
-        co_return readStaff(first);
+    if (first.statusIn({200})) {
+        // A list the walk reads is an object; anything else is decoded to tell.
+        ListTextRead::Result<StaffDirectory::Answer> walked = ListTextRead::staff(first.body);
+        if (walked.outcome == ListTextRead::Outcome::Rows)
+            co_return ApiAnswer<StaffDirectory::Answer>::success(std::move(walked.rows.first()));
+        if (ApiRequest::decodeObject(first.body))
+            co_return readStaff(first);
+    }
     const HttpReply second = co_await ApiRequest::sendStandard("GET", ApiRequest::apiUrl(QStringLiteral("/staff")));
     co_return readStaff(second);
 }
@@ -365,6 +371,11 @@ QCoro::Task<ApiAnswer<StaffDirectory::Answer>> ApiPeopleCalls::loadStaff()
 ApiAnswer<StaffDirectory::Answer> ApiPeopleCalls::readStaff(const HttpReply &reply)
 {
     const QString what = QStringLiteral("staff accounts");
+    if (reply.statusIn({200})) {
+        ListTextRead::Result<StaffDirectory::Answer> walked = ListTextRead::staff(reply.body);
+        if (walked.outcome == ListTextRead::Outcome::Rows)
+            return ApiAnswer<StaffDirectory::Answer>::success(std::move(walked.rows.first()));
+    }
     const auto body = reply.statusIn({200}) ? ApiRequest::decodeObject(reply.body) : std::nullopt;
     if (!body || body->value(QLatin1String("success")) != QJsonValue(true))
         return ApiAnswer<StaffDirectory::Answer>::failure(ApiRequest::loadFailureText(reply, what));
