@@ -700,5 +700,5 @@ void HomeScreen::refreshCatalog()
             m_stripLayout->insertWidget(int(i), card);
         }
     }
-    showState(m_doctorState, m_catalogue.doctorsFailed(), !doctors.isEmpty(), QStringLiteral("doctors"));
+    showState(m_doctorState, m_doctors.doctorsFailed(), !doctors.isEmpty(), QStringLiteral("doctors"));
 }
