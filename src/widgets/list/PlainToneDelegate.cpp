@@ -1,31 +1,19 @@
-#include "widgets/list/InkDelegate.h"
+#include "widgets/list/PlainToneDelegate.h"
 
-#include "config/AppTheme.h"
+#include "widgets/StatusPill.h"
 
-InkDelegate::InkDelegate(const QFont &font, QObject *parent) : QStyledItemDelegate(parent), m_font(font) {}
+PlainToneDelegate::PlainToneDelegate(const QFont &font, QObject *parent) : QStyledItemDelegate(parent), m_font(font) {}
 
-QColor InkDelegate::colour(Ink ink)
-{
-    switch (ink) {
-    case Ink::accent: return AppTheme::teal;
-    case Ink::link: return AppTheme::sky;
-    case Ink::gain: return AppTheme::success;
-    case Ink::loss: return AppTheme::danger;
-    case Ink::quiet: return AppTheme::slateMuted;
-    case Ink::brand: return AppTheme::primary;
-    case Ink::muted: return AppTheme::muted;
-    }
-    return AppTheme::ink;
-}
+QColor PlainToneDelegate::colour(Tone tone) { return StatusPill::text(tone); }
 
-void InkDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+void PlainToneDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
     if (m_font) {
         option->font = m_font->resolve(option->font);
         option->fontMetrics = QFontMetrics(option->font);
     }
-    const QVariant ink = index.data(ListRoles::Ink);
-    if (ink.isValid())
-        option->palette.setBrush(QPalette::Text, colour(ink.value<Ink>()));
+    const QVariant tone = index.data(ListRoles::Tone);
+    if (tone.isValid())
+        option->palette.setBrush(QPalette::Text, colour(tone.value<Tone>()));
 }
