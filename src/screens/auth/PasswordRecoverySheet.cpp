@@ -133,7 +133,7 @@ QWidget *PasswordRecoverySheet::buildHeader()
     close->setCursor(Qt::PointingHandCursor);
     close->setFixedSize(34, 34);
     close->setIconSize(QSize(20, 20));
-    close->setIcon(Icons::icon(QStringLiteral("close"), AppTheme::slate));
+    close->setIcon(Icons::icon(QStringLiteral("close"), AppTheme::inkSecondary));
     connect(close, &QToolButton::clicked, this, &PasswordRecoverySheet::closeSheet);
     row->addWidget(close, 0, Qt::AlignTop);
     return header;

@@ -39,7 +39,7 @@ DoctorPayoutSheet::DoctorPayoutSheet(LabProvider &labs, DoctorModel doctor, QWid
     close->setAccessibleName(QStringLiteral("Close"));
     close->setToolTip(QStringLiteral("Close"));
     close->setProperty("skipInitialFocus", true);
-    close->setIcon(Icons::icon(QStringLiteral("close"), AppTheme::slate));
+    close->setIcon(Icons::icon(QStringLiteral("close"), AppTheme::inkSecondary));
     close->setIconSize(QSize(20, 20));
     // Closing never stops a payout under way; its outcome still reaches the page.
     connect(close, &QToolButton::clicked, this, &FormSheet::closeSheet);

@@ -58,7 +58,7 @@ DoctorProfileSheet::DoctorProfileSheet(DoctorModel doctor, std::function<void()>
     close->setAccessibleName(QStringLiteral("Close"));
     close->setToolTip(QStringLiteral("Close"));
     close->setProperty("skipInitialFocus", true);
-    close->setIcon(Icons::icon(QStringLiteral("close"), AppTheme::slate));
+    close->setIcon(Icons::icon(QStringLiteral("close"), AppTheme::inkSecondary));
     close->setIconSize(QSize(20, 20));
     connect(close, &QToolButton::clicked, this, &FormSheet::closeSheet);
     top->addWidget(close);

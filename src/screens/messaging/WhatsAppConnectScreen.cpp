@@ -19,8 +19,8 @@
 
 namespace {
 constexpr int kColumnWidth = 600;
-const QColor kLinkedTint = AppTheme::emeraldWash;
-const QColor kUnlinkedTint = AppTheme::redWash;
+const QColor kLinkedTint = AppTheme::successMist;
+const QColor kUnlinkedTint = AppTheme::dangerWash;
 
 CustomButton *actionButton(const QString &text, const QString &icon, const QColor &colour, bool outlined, QWidget *parent)
 {
@@ -98,7 +98,7 @@ QWidget *WhatsAppConnectScreen::buildTitleBar()
     refresh->setObjectName(QStringLiteral("refreshStatusButton"));
     refresh->setToolTip(QStringLiteral("Refresh Status"));
     refresh->setAccessibleName(QStringLiteral("Refresh Status"));
-    refresh->setIcon(Icons::icon(QStringLiteral("refresh"), AppTheme::slate));
+    refresh->setIcon(Icons::icon(QStringLiteral("refresh"), AppTheme::inkSecondary));
     refresh->setIconSize(QSize(22, 22));
     refresh->setAutoRaise(true);
     refresh->setCursor(Qt::PointingHandCursor);
@@ -177,7 +177,7 @@ QWidget *WhatsAppConnectScreen::buildMainCard()
     auto *buttons = new QHBoxLayout();
     buttons->setSpacing(12);
     buttons->addStretch(1);
-    auto *refreshQr = actionButton(QStringLiteral("Refresh QR"), QStringLiteral("refresh"), AppTheme::slate, true, m_unlinkedBlock);
+    auto *refreshQr = actionButton(QStringLiteral("Refresh QR"), QStringLiteral("refresh"), AppTheme::inkSecondary, true, m_unlinkedBlock);
     refreshQr->setButtonWidth(160);
     connect(refreshQr, &CustomButton::clicked, this, &WhatsAppConnectScreen::generateQr);
     auto *pair = actionButton(QStringLiteral("Pair Phone"), QStringLiteral("call"), AppTheme::whatsApp, false, m_unlinkedBlock);

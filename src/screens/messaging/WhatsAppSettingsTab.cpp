@@ -126,7 +126,7 @@ QWidget *WhatsAppSettingsTab::buildScannerCard()
     unlinked->addWidget(m_qr, 0, Qt::AlignHCenter);
     auto *buttons = new QVBoxLayout();
     buttons->setSpacing(8);
-    auto *refresh = smallButton(QStringLiteral("Refresh QR"), QStringLiteral("refresh"), AppTheme::slate, true, m_unlinkedBlock);
+    auto *refresh = smallButton(QStringLiteral("Refresh QR"), QStringLiteral("refresh"), AppTheme::inkSecondary, true, m_unlinkedBlock);
     connect(refresh, &CustomButton::clicked, this, &WhatsAppSettingsTab::generateQr);
     auto *pair = smallButton(QStringLiteral("Pair Phone"), QStringLiteral("call"), AppTheme::whatsApp, false, m_unlinkedBlock);
     connect(pair, &CustomButton::clicked, this, &WhatsAppSettingsTab::pairPhone);

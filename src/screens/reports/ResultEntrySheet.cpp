@@ -59,7 +59,7 @@ ResultEntrySheet::ResultEntrySheet(ReportModel report, std::function<void()> onS
     close->setObjectName(QStringLiteral("closeButton"));
     close->setAccessibleName(QStringLiteral("Close"));
     close->setToolTip(QStringLiteral("Close"));
-    close->setIcon(Icons::icon(QStringLiteral("close"), AppTheme::slate));
+    close->setIcon(Icons::icon(QStringLiteral("close"), AppTheme::inkSecondary));
     close->setIconSize(QSize(20, 20));
     close->setFixedSize(34, 34);
     close->setCursor(Qt::PointingHandCursor);
@@ -97,7 +97,7 @@ ResultEntrySheet::ResultEntrySheet(ReportModel report, std::function<void()> onS
     m_save->setObjectName(QStringLiteral("saveResultsButton"));
     m_save->setAccessibleName(QStringLiteral("Save & Calculate Results"));
     m_save->setButtonHeight(46);
-    m_save->setColor(AppTheme::teal);
+    m_save->setColor(AppTheme::accent);
     addBusyButton(m_save, QStringLiteral("Evaluating Formulas & Saving..."));
     connect(m_save, &QAbstractButton::clicked, this, [this] { auto task = save(); });
     column->addWidget(m_save);
