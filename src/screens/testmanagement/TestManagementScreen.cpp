@@ -306,7 +306,7 @@ QCoro::Task<void> TestManagementScreen::pullFromMaster()
     if (!self || yes != true)
         co_return;
     auto pulling = m_state->pullFromMaster();
-    const ApiCatalogCalls::MasterPullAnswer answer = co_await std::move(pulling);
+    const ApiService::MasterPullAnswer answer = co_await std::move(pulling);
     if (!self)
         co_return;
     if (!answer.outcome.done()) {
