@@ -634,8 +634,7 @@ private Q_SLOTS:
             QCOMPARE(screen.shownRows(), 1);
             server().onJson("GET", path, 503, QJsonObject{});
             refresh->click();
-            QTRY_COMPARE(barText(screen.window()), bar);
-            QCOMPARE(barKind(screen.window()), MessageBar::Kind::failure);
+            QTRY_COMPARE(failureBarText(&screen), bar);
         }
         QTRY_COMPARE(state->face(), face);
         QCOMPARE(screen.shownRows(), shownBefore ? 1 : 0);

@@ -626,6 +626,66 @@ private Q_SLOTS:
         }
     }
 
+    // Every way a page goes on the stack gives it the stack's size before it is shown, so
+    // that it is laid out once, at that size; the root's first screen has the window's.
+    void pagesTakeTheStackSizeBeforeTheyShow_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("shown");
+        for (const char *way : {"push", "replaceTop", "replace", "replaceAll"}) {
+            QTest::addRow("%s, stack hidden", way) << QString::fromLatin1(way) << false;
+            QTest::addRow("%s, stack shown", way) << QString::fromLatin1(way) << true;
+        }
+    }
+    void pagesTakeTheStackSizeBeforeTheyShow()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, shown);
+        // Records each size it is given and the size it has when it is first polished, just
+        // before its layout first runs.
+        class SizedPage : public QWidget {
+        public:
+            QList<QSize> sizes;
+            QSize atPolish;
+        protected:
+            void resizeEvent(QResizeEvent *event) override { sizes << event->size(); }
+            bool event(QEvent *event) override
+            {
+                if (event->type() == QEvent::Polish && !atPolish.isValid())
+                    atPolish = size();
+                return QWidget::event(event);
+            }
+        };
+        NavigationStack stack;
+        stack.resize(1000, 700);
+        if (shown) {
+            stack.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&stack));
+        }
+        auto *first = new QLabel(QStringLiteral("first page"));
+        stack.push(first);
+        auto *page = new SizedPage;
+        if (way == QLatin1String("push"))
+            stack.push(page);
+        else if (way == QLatin1String("replaceTop"))
+            stack.replaceTop(page);
+        else if (way == QLatin1String("replace"))
+            QVERIFY(stack.replace(first, page));
+        else
+            stack.replaceAll(page);
+        QCOMPARE(stack.top(), page);
+        if (!shown) {
+            stack.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&stack));
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(page->atPolish, QSize(1000, 700));
+        QCOMPARE(page->sizes, QList<QSize>{QSize(1000, 700)});
+
+        QuillonApp root;
+        QCOMPARE(root.navigationStack()->top()->size(), root.size());
+    }
+
     void sessionClockText_data()
     {
         QTest::addColumn<QString>("appName");

@@ -99,6 +99,7 @@ TestsGridScreen::TestsGridScreen(LabProvider &labs, BookingProvider &booking, QW
     m_state = new StateView(nullptr, this);
     m_state->setObjectName(QStringLiteral("catalogueState"));
     connect(m_state, &StateView::retry, this, [this] { auto load = m_labs.fetchInitialData(); });
+    m_state->setKeptFailureText([](const QString &error) { return QStringLiteral("Could not refresh the tests: %1").arg(error); });
     m_body = new QStackedWidget(m_state);
     m_body->setObjectName(QStringLiteral("catalogueBody"));
     m_tilesPage = new QWidget(m_body);
@@ -147,7 +148,7 @@ TestsGridScreen::TestsGridScreen(LabProvider &labs, BookingProvider &booking, QW
     column->addWidget(m_state, 1);
 
     m_bottom = page.bottom;
-    auto bar = CheckoutKit::fillBottomBar(m_bottom, QString(), QStringLiteral("Review Order"), QStringLiteral("reviewOrderButton"));
+    auto bar = CheckoutKit::fillBottomBar(page, QString(), QStringLiteral("Review Order"), QStringLiteral("reviewOrderButton"));
     m_count = bar.caption;
     m_total = bar.amount;
     m_fee = bar.fee;

@@ -2,6 +2,7 @@
 
 #include "config/AppTheme.h"
 #include "widgets/AppStyle.h"
+#include "widgets/StateView.h"
 #include "frame/NavigationShell.h"
 #include "frame/Router.h"
 #include "models/LabSettingsModel.h"
@@ -438,28 +439,15 @@ QWidget *HomeScreen::sectionHeading(const QString &title, const QString &objectN
     return row;
 }
 
-QWidget *HomeScreen::statusLine(const QString &objectName, QLabel **text, QPushButton **retry)
+StateView *HomeScreen::sectionState(QWidget *section, const QString &objectName, const QString &what)
 {
-    auto *line = new QWidget();
-    line->setObjectName(objectName);
-    auto *layout = new QHBoxLayout(line);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
-    *text = new QLabel(line);
-    (*text)->setObjectName(objectName + QStringLiteral("Text"));
-    (*text)->setFont(AppTheme::font(13.5, QFont::Medium));
-    (*text)->setWordWrap(true);
-    layout->addWidget(*text, 1);
-    *retry = new QPushButton(QStringLiteral("Retry"), line);
-    (*retry)->setObjectName(objectName + QStringLiteral("Retry"));
-    (*retry)->setAccessibleName(QStringLiteral("Retry"));
-    (*retry)->setCursor(Qt::PointingHandCursor);
-    (*retry)->setFont(AppTheme::font(13.5, QFont::DemiBold));
-    markLinkButton(*retry);
-    connect(*retry, &QPushButton::clicked, this, &HomeScreen::reload);
-    layout->addWidget(*retry);
-    line->hide();
-    return line;
+    auto *state = new StateView(nullptr, section);
+    state->setObjectName(objectName);
+    state->setCompact(true);
+    state->setLoadingText(QStringLiteral("Loading the %1\u2026").arg(what));
+    state->setKeptFailureText([what](const QString &) { return QStringLiteral("Could not refresh the %1; showing the last ones loaded.").arg(what); });
+    connect(state, &StateView::retry, this, &HomeScreen::reload);
+    return state;
 }
 
 QWidget *HomeScreen::buildCategoryGridSection()
@@ -492,14 +480,14 @@ QWidget *HomeScreen::buildTestsPanelSection()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
     column->addWidget(sectionHeading(QStringLiteral("Tests Panel"), QStringLiteral("testsPanel"), &HomeScreen::openTestsGrid));
-    m_panelStatus = statusLine(QStringLiteral("testsPanelStatus"), &m_panelStatusText, &m_panelRetry);
-    column->addWidget(m_panelStatus);
-    m_panelRow = new QWidget(section);
+    m_panelState = sectionState(section, QStringLiteral("testsPanelState"), QStringLiteral("test profiles"));
+    column->addWidget(m_panelState);
+    m_panelRow = new QWidget(m_panelState);
     m_panelRow->setObjectName(QStringLiteral("testsPanelRow"));
     m_panelLayout = new QHBoxLayout(m_panelRow);
     m_panelLayout->setContentsMargins(0, 0, 0, 0);
     m_panelLayout->setSpacing(0);
-    column->addWidget(m_panelRow);
+    m_panelState->setContent(m_panelRow);
     return section;
 }
 
@@ -588,10 +576,10 @@ QWidget *HomeScreen::buildTopSpecialistsSection()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     column->addWidget(sectionHeading(QStringLiteral("Top Specialists"), QStringLiteral("specialists"), &HomeScreen::openDoctors));
-    m_doctorStatus = statusLine(QStringLiteral("specialistsStatus"), &m_doctorStatusText, &m_doctorRetry);
-    column->addWidget(m_doctorStatus);
+    m_doctorState = sectionState(section, QStringLiteral("specialistsState"), QStringLiteral("doctors"));
+    column->addWidget(m_doctorState);
 
-    auto *strip = new QScrollArea(section);
+    auto *strip = new QScrollArea(m_doctorState);
     strip->setObjectName(QStringLiteral("specialistsStrip"));
     strip->setAccessibleName(QStringLiteral("Top Specialists"));
     strip->setFixedHeight(stripHeight);
@@ -608,7 +596,7 @@ QWidget *HomeScreen::buildTopSpecialistsSection()
     m_stripLayout->setSpacing(14);
     m_stripLayout->addStretch(1);
     strip->setWidget(m_stripContent);
-    column->addWidget(strip);
+    m_doctorState->setContent(strip);
     return section;
 }
 
@@ -660,24 +648,11 @@ void HomeScreen::refreshAccount()
 void HomeScreen::refreshCatalog()
 {
     // While a load runs a list already shown needs no word; a failure is told apart from
-    // a laboratory that has none.
+    // a laboratory that has none, which shows the section bare.
     const bool loading = m_labs.isLoading();
-    const auto showStatus = [loading](QWidget *line, QLabel *text, QPushButton *retry, bool failedLoad, bool hasItems,
-                                      const QString &what) {
-        QString message;
-        bool failed = false;
-        if (loading) {
-            if (!hasItems)
-                message = QStringLiteral("Loading the %1\u2026").arg(what);
-        } else if (failedLoad) {
-            failed = true;
-            message = hasItems ? QStringLiteral("Could not refresh the %1; showing the last ones loaded.").arg(what)
-                               : QStringLiteral("Could not load the %1.").arg(what);
-        }
-        text->setText(message);
-        AppStyle::setStyleProperty(text, "textRole", AppTheme::textRoleName(failed ? AppTheme::TextRole::error : AppTheme::TextRole::caption));
-        retry->setVisible(failed);
-        line->setVisible(!message.isEmpty());
+    const auto showState = [loading](StateView *state, bool failedLoad, bool hasItems, const QString &what) {
+        const LoadStatus status = loading ? LoadStatus::loading : failedLoad ? LoadStatus::failed : LoadStatus::loaded;
+        state->setState(status, hasItems || status == LoadStatus::loaded, QStringLiteral("Could not load the %1.").arg(what));
     };
 
     const QList<TestPackageModel> &packages = m_labs.testPackages();
@@ -697,8 +672,7 @@ void HomeScreen::refreshCatalog()
         }
         m_panelRow->setVisible(shown > 0);
     }
-    showStatus(m_panelStatus, m_panelStatusText, m_panelRetry, m_labs.testPackagesFailed(), !packages.isEmpty(),
-               QStringLiteral("test profiles"));
+    showState(m_panelState, m_labs.testPackagesFailed(), !packages.isEmpty(), QStringLiteral("test profiles"));
 
     const QList<DoctorModel> &doctors = m_labs.doctors();
     if (m_shownDoctors != doctors) {
@@ -718,6 +692,5 @@ void HomeScreen::refreshCatalog()
             m_stripLayout->insertWidget(int(i), card);
         }
     }
-    showStatus(m_doctorStatus, m_doctorStatusText, m_doctorRetry, m_labs.doctorsFailed(), !doctors.isEmpty(),
-               QStringLiteral("doctors"));
+    showState(m_doctorState, m_labs.doctorsFailed(), !doctors.isEmpty(), QStringLiteral("doctors"));
 }

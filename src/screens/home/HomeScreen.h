@@ -18,6 +18,7 @@ class QLabel;
 class QPushButton;
 class QScrollArea;
 class QToolButton;
+class StateView;
 
 // The portal overview page (page 13 of the main frame): a greeting, the health figures, a
 // banner, the diagnostic categories, the laboratory's first test profiles, a nearby
@@ -78,7 +79,8 @@ private:
     QWidget *buildNearbyLabsSection();
     QWidget *buildTopSpecialistsSection();
     QWidget *sectionHeading(const QString &title, const QString &objectName, void (HomeScreen::*viewAll)());
-    QWidget *statusLine(const QString &objectName, QLabel **text, QPushButton **retry);
+    // The compact state view of a section that shows `what` of the catalogue load.
+    StateView *sectionState(QWidget *section, const QString &objectName, const QString &what);
 
     // The greeting, the person's figures and the laboratory, from the signed-in account.
     void refreshAccount();
@@ -102,12 +104,8 @@ private:
     QWidget *m_nearbyCard = nullptr;
     QWidget *m_panelRow = nullptr;
     QHBoxLayout *m_panelLayout = nullptr;
-    QWidget *m_panelStatus = nullptr;
-    QLabel *m_panelStatusText = nullptr;
-    QPushButton *m_panelRetry = nullptr;
+    StateView *m_panelState = nullptr;
     QWidget *m_stripContent = nullptr;
     QHBoxLayout *m_stripLayout = nullptr;
-    QWidget *m_doctorStatus = nullptr;
-    QLabel *m_doctorStatusText = nullptr;
-    QPushButton *m_doctorRetry = nullptr;
+    StateView *m_doctorState = nullptr;
 };
