@@ -63,9 +63,9 @@ private Q_SLOTS:
         // Every colour a filled button may take: its label is chosen to read on it.
         for (const auto &[name, ground] :
              {std::pair{"violet", AppTheme::primary}, std::pair{"light violet", AppTheme::primaryLight},
-              std::pair{"deep violet", AppTheme::primaryDeep}, std::pair{"teal", AppTheme::teal},
-              std::pair{"deep teal", AppTheme::tealInk}, std::pair{"blue", AppTheme::blue}, std::pair{"deep blue", AppTheme::blueInk},
-              std::pair{"slate", AppTheme::slateDeep}, std::pair{"ink", AppTheme::ink}}) {
+              std::pair{"deep violet", AppTheme::primaryDeep}, std::pair{"accent", AppTheme::accent},
+              std::pair{"accent ink", AppTheme::accentInk}, std::pair{"info", AppTheme::info}, std::pair{"info ink", AppTheme::infoInk},
+              std::pair{"strong ink", AppTheme::inkStrong}, std::pair{"ink", AppTheme::ink}}) {
             QTest::addRow("filled button on %s: label", name) << AppTheme::labelOnFill(ground) << ground << 4.5;
         }
         for (const AppTheme::ChipColours &tone : AppTheme::toneColours())
@@ -107,25 +107,25 @@ private Q_SLOTS:
         QTest::newRow("amber notice text") << colourOf(Role::warning) << AppTheme::warningGround << 4.5;
         QTest::newRow("amber notice headline") << colourOf(Role::warningTitle) << AppTheme::warningGround << 4.5;
         for (const auto &[name, ground] : {std::pair{"violet", AppTheme::primary}, std::pair{"gradient start", AppTheme::primaryLight},
-                                           std::pair{"gradient end", AppTheme::primaryDeep}, std::pair{"teal", AppTheme::teal},
-                                           std::pair{"navigation band start", AppTheme::blue},
-                                           std::pair{"navigation band end", AppTheme::blueInk}}) {
+                                           std::pair{"gradient end", AppTheme::primaryDeep}, std::pair{"accent", AppTheme::accent},
+                                           std::pair{"navigation band start", AppTheme::info},
+                                           std::pair{"navigation band end", AppTheme::infoInk}}) {
             QTest::addRow("text on the %s", name) << colourOf(Role::onAccent) << ground << 4.5;
         }
-        QTest::newRow("teal words on the teal wash") << AppTheme::teal << AppTheme::tealWash << 4.5;
-        QTest::newRow("teal chip") << AppTheme::tealInk << AppTheme::tealSoft << 4.5;
+        QTest::newRow("accent words on the accent wash") << AppTheme::accent << AppTheme::accentWash << 4.5;
+        QTest::newRow("accent chip") << AppTheme::accentInk << AppTheme::accentSoft << 4.5;
         QTest::newRow("green words on a green pill") << AppTheme::success << AppTheme::successWash << 4.5;
-        QTest::newRow("blue words") << AppTheme::blue << AppTheme::surface << 4.5;
+        QTest::newRow("info words") << AppTheme::info << AppTheme::surface << 4.5;
         QTest::newRow("page title on the dark bar") << AppTheme::surface << AppTheme::ink << 4.5;
         QTest::newRow("support strip's words") << AppTheme::inputBorder << AppTheme::ink << 4.5;
-        QTest::newRow("directory header on slate") << AppTheme::surface << AppTheme::slateDeep << 4.5;
-        QTest::newRow("empty formula on slate") << AppTheme::scrollHandle << AppTheme::slateDeep << 4.5;
-        QTest::newRow("results table heading") << AppTheme::surface << AppTheme::blueInk << 4.5;
-        QTest::newRow("dark table heading") << AppTheme::surface << AppTheme::night << 4.5;
+        QTest::newRow("directory header on the strong ink") << AppTheme::surface << AppTheme::inkStrong << 4.5;
+        QTest::newRow("empty formula on the strong ink") << AppTheme::scrollHandle << AppTheme::inkStrong << 4.5;
+        QTest::newRow("results table heading") << AppTheme::surface << AppTheme::infoInk << 4.5;
+        QTest::newRow("dark table heading") << AppTheme::surface << AppTheme::inkDarkest << 4.5;
         for (const auto &[name, text, ground] :
              {std::tuple{"record lists", AppTheme::onTableHeading, AppTheme::tableHeading},
-              std::tuple{"administration lists", AppTheme::onTableHeading, AppTheme::tableHeadingSlate},
-              std::tuple{"analytics audit", AppTheme::onTableHeading, AppTheme::tableHeadingNight},
+              std::tuple{"administration lists", AppTheme::onTableHeading, AppTheme::tableHeadingStrong},
+              std::tuple{"analytics audit", AppTheme::onTableHeading, AppTheme::tableHeadingDarkest},
               std::tuple{"plain tables", AppTheme::onTableHeadingLight, AppTheme::tableHeadingLight},
               std::tuple{"movement log", AppTheme::onTableHeadingSoft, AppTheme::tableHeadingSoft},
               std::tuple{"printed results", AppTheme::onTableHeading, AppTheme::tableHeadingReport}}) {
@@ -143,8 +143,8 @@ private Q_SLOTS:
         }
         // Icons and the pager's ring ask 3:1.
         QTest::newRow("icon: failure on its box") << AppTheme::error << AppTheme::errorSoft << 3.0;
-        QTest::newRow("icon: teal on the teal tint") << AppTheme::teal << AppTheme::tealSoft << 3.0;
-        QTest::newRow("icon: blue on the blue wash") << AppTheme::blue << AppTheme::blueWash << 3.0;
+        QTest::newRow("icon: accent on the accent soft ground") << AppTheme::accent << AppTheme::accentSoft << 3.0;
+        QTest::newRow("icon: info on the info wash") << AppTheme::info << AppTheme::infoWash << 3.0;
         QTest::newRow("icon: amber on the amber notice") << AppTheme::warningIcon << AppTheme::warningGround << 3.0;
     }
     void textOnItsGroundsReadsWell() { verifyPair(); }

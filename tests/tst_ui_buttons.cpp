@@ -54,7 +54,7 @@ private Q_SLOTS:
         QWidget window;
         window.resize(480, 80);
         auto *button = new CustomButton("Save & Calculate Results", &window);
-        button->setColor(AppTheme::teal);
+        button->setColor(AppTheme::accent);
         button->setButtonWidth(440);
         button->setButtonHeight(46);
         button->setBusyText(busyText);
@@ -90,14 +90,14 @@ private Q_SLOTS:
         QCOMPARE(filled.labelColor(), QColor(Qt::white));
         QCOMPARE(filled.shadowColor().rgb(), AppTheme::primary.rgb());
         QVERIFY(qAbs(filled.shadowColor().alphaF() - 0.30) < 0.005);
-        filled.setColor(AppTheme::teal);
-        QCOMPARE(filled.shadowColor().rgb(), AppTheme::teal.rgb());
+        filled.setColor(AppTheme::accent);
+        QCOMPARE(filled.shadowColor().rgb(), AppTheme::accent.rgb());
 
         CustomButton outlined("Cancel");
         outlined.setOutlined(true);
         QCOMPARE(outlined.labelColor(), AppTheme::primary);
-        outlined.setColor(AppTheme::teal);
-        QCOMPARE(outlined.labelColor(), AppTheme::teal);
+        outlined.setColor(AppTheme::accent);
+        QCOMPARE(outlined.labelColor(), AppTheme::accent);
     }
 
     // An outlined button writes in its outline's colour, whatever that colour is; a filled
@@ -110,14 +110,14 @@ private Q_SLOTS:
         QTest::newRow("outlined violet") << true << AppTheme::primary << AppTheme::primary;
         QTest::newRow("outlined red") << true << AppTheme::danger << AppTheme::danger;
         QTest::newRow("outlined amber") << true << AppTheme::warningIcon << AppTheme::warningIcon;
-        QTest::newRow("outlined blue") << true << AppTheme::blue << AppTheme::blue;
-        QTest::newRow("outlined teal") << true << AppTheme::teal << AppTheme::teal;
+        QTest::newRow("outlined blue") << true << AppTheme::info << AppTheme::info;
+        QTest::newRow("outlined teal") << true << AppTheme::accent << AppTheme::accent;
         QTest::newRow("filled messaging green") << false << AppTheme::whatsApp << AppTheme::onWhatsApp;
         QTest::newRow("filled green") << false << AppTheme::success << QColor(Qt::white);
         QTest::newRow("filled error red") << false << AppTheme::error << AppTheme::onError;
         QTest::newRow("filled amber") << false << AppTheme::warningIcon << AppTheme::ink;
         QTest::newRow("filled danger red") << false << AppTheme::danger << QColor(Qt::white);
-        QTest::newRow("filled teal") << false << AppTheme::teal << QColor(Qt::white);
+        QTest::newRow("filled teal") << false << AppTheme::accent << QColor(Qt::white);
     }
     void labelTakesTheButtonsColour()
     {
@@ -160,7 +160,7 @@ private Q_SLOTS:
         auto *button = new CustomButton("Print A4", &window);
         button->setOutlined(true);
         // The border, and with it the label, teal.
-        button->setColor(AppTheme::teal);
+        button->setColor(AppTheme::accent);
         QPixmap red(20, 20);
         red.fill(Qt::red);
         button->setIcon(QIcon(red));
@@ -231,8 +231,8 @@ private Q_SLOTS:
 
         QCOMPARE(card->effectiveBorder().color(), AppTheme::cardBorder);
         QCOMPARE(card->effectiveBorder().widthF(), 1.2);
-        card->setBorder(QPen(AppTheme::teal, 2));
-        QCOMPARE(card->effectiveBorder().color(), AppTheme::teal);
+        card->setBorder(QPen(AppTheme::accent, 2));
+        QCOMPARE(card->effectiveBorder().color(), AppTheme::accent);
     }
 
     void cardMarginLiesOutside()

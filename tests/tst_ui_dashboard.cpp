@@ -489,7 +489,7 @@ private Q_SLOTS:
             return image.pixelColor(image.width() / 2, image.height() / 2).rgb();
         };
         const QRgb amber = QColor(0xD9, 0x77, 0x06).rgb();
-        QCOMPARE(dot(complete), AppTheme::teal.rgb());
+        QCOMPARE(dot(complete), AppTheme::accent.rgb());
         QCOMPARE(dot(preprinted), QColor(Qt::white).rgb());
         preprinted->click();
         QCOMPARE(dot(preprinted), amber);

@@ -56,7 +56,7 @@ private Q_SLOTS:
         strip.setColumnRule([](int w) { return w >= 600 ? 3 : 2; });
         strip.setShortRowFirst(shortRowFirst);
         for (int i = 0; i < cards; ++i)
-            strip.addFigure(QStringLiteral("Figure %1").arg(i), AppTheme::teal);
+            strip.addFigure(QStringLiteral("Figure %1").arg(i), AppTheme::accent);
         strip.resize(width, 200);
         strip.show();
         QVERIFY(QTest::qWaitForWindowExposed(&strip));
@@ -70,7 +70,7 @@ private Q_SLOTS:
         FigureStrip strip;
         strip.setColumnRule([](int w) { return w >= 600 ? 3 : 2; });
         for (int i = 0; i < 3; ++i)
-            strip.addFigure(QStringLiteral("Figure %1").arg(i), AppTheme::teal);
+            strip.addFigure(QStringLiteral("Figure %1").arg(i), AppTheme::accent);
         strip.resize(800, 200);
         strip.show();
         QVERIFY(QTest::qWaitForWindowExposed(&strip));
@@ -118,7 +118,7 @@ private Q_SLOTS:
     void longTitleWrapsWhole()
     {
         FigureStrip strip;
-        FigureCard *card = strip.addFigure(QStringLiteral("TESTS CONFIGURED WITH SPECIMEN CONTAINERS"), AppTheme::teal,
+        FigureCard *card = strip.addFigure(QStringLiteral("TESTS CONFIGURED WITH SPECIMEN CONTAINERS"), AppTheme::accent,
                                            FigureCard::Look::striped);
         card->setIcon(QStringLiteral("science"));
         card->setValue(QStringLiteral("12"));

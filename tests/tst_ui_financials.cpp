@@ -188,10 +188,10 @@ private Q_SLOTS:
         QTest::newRow("loss") << QJsonValue(-30980) << QStringLiteral("\u2212\u20B930,980.00") << "Net Deficit (Loss)"
                               << AppTheme::danger;
         QTest::newRow("gain") << QJsonValue(125000.5) << QStringLiteral("\u20B9125,000.50") << "Net Earnings (Profit)"
-                              << AppTheme::teal;
+                              << AppTheme::accent;
         QTest::newRow("nothing either way") << QJsonValue(0) << QStringLiteral("\u20B90.00") << "Net Earnings (Profit)"
-                                            << AppTheme::teal;
-        QTest::newRow("not known") << QJsonValue("n/a") << QStringLiteral("---") << "Not known" << AppTheme::teal;
+                                            << AppTheme::accent;
+        QTest::newRow("not known") << QJsonValue("n/a") << QStringLiteral("---") << "Not known" << AppTheme::accent;
     }
     void netFigureTakesItsSignAndTone()
     {

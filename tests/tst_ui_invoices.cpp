@@ -875,7 +875,7 @@ private Q_SLOTS:
         QVERIFY(row[0]->geometry().right() < row[1]->geometry().left());
         auto *print = qobject_cast<CustomButton *>(row[0]);
         QVERIFY(print && print->isOutlined());
-        QCOMPARE(print->labelColor(), AppTheme::slate);
+        QCOMPARE(print->labelColor(), AppTheme::inkSecondary);
         for (QAbstractButton *filled : {row[1], row[2]}) {
             auto *button = qobject_cast<CustomButton *>(filled);
             QVERIFY(button && button->color());

@@ -176,7 +176,7 @@ private Q_SLOTS:
 
     void colours()
     {
-        QCOMPARE(MessageBar::colorFor(MessageBar::Kind::success), AppTheme::teal);
+        QCOMPARE(MessageBar::colorFor(MessageBar::Kind::success), AppTheme::accent);
         QCOMPARE(MessageBar::colorFor(MessageBar::Kind::failure), AppTheme::error);
         QCOMPARE(MessageBar::colorFor(MessageBar::Kind::plain), AppTheme::ink);
     }

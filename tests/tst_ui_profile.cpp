@@ -9,7 +9,7 @@
 #include "widgets/AppStyle.h"
 #include "widgets/MessageBar.h"
 #include "widgets/StateView.h"
-#include "widgets/list/InkDelegate.h"
+#include "widgets/list/PlainToneDelegate.h"
 #include "widgets/list/ListPage.h"
 #include "widgets/list/RecordTableView.h"
 
@@ -302,14 +302,14 @@ private Q_SLOTS:
         // The number is muted and the action in the brand's colour, as the theme has them.
         const auto inkAt = [table](int column) {
             const QModelIndex cell = table->model()->index(0, column);
-            QVERIFY2(qobject_cast<InkDelegate *>(table->itemDelegateForIndex(cell)), "the cell is not drawn in its ink");
+            QVERIFY2(qobject_cast<PlainToneDelegate *>(table->itemDelegateForIndex(cell)), "the cell is not drawn in its ink");
             QVERIFY(cell.data(Qt::ForegroundRole).isNull());
         };
         inkAt(0);
         inkAt(1);
-        QCOMPARE(InkDelegate::colour(table->model()->index(0, 0).data(ListRoles::Ink).value<Ink>()), AppTheme::muted);
-        QCOMPARE(InkDelegate::colour(table->model()->index(0, 1).data(ListRoles::Ink).value<Ink>()), AppTheme::primary);
-        QVERIFY(!table->model()->index(0, 2).data(ListRoles::Ink).isValid());
+        QCOMPARE(PlainToneDelegate::colour(table->model()->index(0, 0).data(ListRoles::Tone).value<Tone>()), AppTheme::muted);
+        QCOMPARE(PlainToneDelegate::colour(table->model()->index(0, 1).data(ListRoles::Tone).value<Tone>()), AppTheme::primary);
+        QVERIFY(!table->model()->index(0, 2).data(ListRoles::Tone).isValid());
         QCOMPARE(field(screen.get(), "profileName")->text(), "Desk"); // from the signed-in user, kept
         QCOMPARE(field(screen.get(), "profileEmail")->text(), "desk@lab.test");
     }

@@ -14,6 +14,208 @@ Q_LOGGING_CATEGORY(lcTheme, "quillon.theme")
 
 namespace {
 
+// The hues of the theme, by their look. Only the theme reads them: pages pick the roles of
+// AppTheme below, each of which is one of these.
+namespace hue {
+constexpr QColor primary{0x67, 0x4A, 0xFF};
+constexpr QColor primaryLight{0x78, 0x58, 0xFF};
+constexpr QColor primaryDeep{0x54, 0x33, 0xFF};
+constexpr QColor primarySoft{0xF0, 0xEC, 0xFF};
+constexpr QColor secondary{0x9B, 0x86, 0xFF};
+constexpr QColor surface{0xFF, 0xFF, 0xFF};
+constexpr QColor background{0xF9, 0xF9, 0xFE};
+constexpr QColor subtleGround{0xF8, 0xFA, 0xFC};
+constexpr QColor mutedGround{0xF1, 0xF5, 0xF9};
+constexpr QColor alternateGround{0xFA, 0xFB, 0xFD};
+constexpr QColor ink{0x1E, 0x24, 0x32};
+constexpr QColor muted{0x63, 0x71, 0x85};
+constexpr QColor slate{0x47, 0x55, 0x69};
+constexpr QColor slateDeep{0x33, 0x41, 0x55};
+constexpr QColor hint{0x60, 0x75, 0x90};
+constexpr QColor inputBorder{0xE2, 0xE8, 0xF0};
+constexpr QColor cardBorder{0xEF, 0xF2, 0xF7};
+constexpr QColor divider{0xE8, 0xEC, 0xF2};
+constexpr QColor scrollHandle{0xCB, 0xD5, 0xE1};
+constexpr QColor onAccentWash{255, 255, 255, 46};
+constexpr QColor onAccentText{255, 255, 255, 225};
+constexpr QColor star{0xFF, 0x98, 0x00};
+constexpr QColor starSoft{0xFF, 0xF3, 0xE0};
+constexpr QColor blue{0x1E, 0x6F, 0xF5};
+constexpr QColor blueInk{0x1D, 0x4E, 0xD8};
+constexpr QColor blueWash{0xDB, 0xEA, 0xFE};
+constexpr QColor error{0xDD, 0x00, 0x13};
+constexpr QColor errorSoft{0xFF, 0xEC, 0xEE};
+constexpr QColor success{0x11, 0x81, 0x3A};
+constexpr QColor successSoft{0xE9, 0xF9, 0xEF};
+constexpr QColor successWash{0xDC, 0xFC, 0xE7};
+constexpr QColor successInk{0x15, 0x80, 0x3D};
+constexpr QColor whatsApp{0x25, 0xD3, 0x66};
+constexpr QColor teal{0x0B, 0x81, 0x77};
+constexpr QColor tealSoft{0xCC, 0xFB, 0xF1};
+constexpr QColor tealWash{0xF0, 0xFD, 0xFA};
+constexpr QColor tealLine{0x99, 0xF6, 0xE4};
+constexpr QColor tealInk{0x0F, 0x76, 0x6E};
+constexpr QColor danger{0xCC, 0x21, 0x21};
+constexpr QColor dangerSoft{0xFE, 0xE2, 0xE2};
+constexpr QColor dangerLine{0xFE, 0xCA, 0xCA};
+constexpr QColor warningGround{0xFF, 0xF7, 0xE6};
+constexpr QColor warningLine{0xFC, 0xD9, 0xA0};
+constexpr QColor warningIcon{0xD4, 0x73, 0x06};
+constexpr QColor warningInk{0x92, 0x40, 0x0E};
+constexpr QColor warningText{0xB4, 0x53, 0x09};
+constexpr QColor sky{0x02, 0x84, 0xC7};
+constexpr QColor skySoft{0xE0, 0xF2, 0xFE};
+constexpr QColor violet{0x8B, 0x5C, 0xF6};
+constexpr QColor amber{0xF5, 0x9E, 0x0B};
+constexpr QColor pink{0xEC, 0x48, 0x99};
+constexpr QColor slateMuted{0x64, 0x74, 0x8B};
+constexpr QColor night{0x0F, 0x17, 0x2A};
+constexpr QColor tableHeading{0x1E, 0x29, 0x3B};
+constexpr QColor tealBright{0x0D, 0x94, 0x88};
+constexpr QColor tealDeep{0x11, 0x5E, 0x59};
+constexpr QColor green{0x16, 0xA3, 0x4A};
+constexpr QColor greenWash{0xF0, 0xFD, 0xF4};
+constexpr QColor greenLine{0xBB, 0xF7, 0xD0};
+constexpr QColor greenEdge{0x86, 0xEF, 0xAC};
+constexpr QColor emerald{0x05, 0x96, 0x69};
+constexpr QColor emeraldWash{0xEC, 0xFD, 0xF5};
+constexpr QColor red{0xDC, 0x26, 0x26};
+constexpr QColor redDeep{0xB9, 0x1C, 0x1C};
+constexpr QColor redWash{0xFE, 0xF2, 0xF2};
+constexpr QColor redEdge{0xFC, 0xA5, 0xA5};
+constexpr QColor amberDeep{0xD9, 0x77, 0x06};
+constexpr QColor amberWash{0xFF, 0xFB, 0xEB};
+constexpr QColor amberSoft{0xFE, 0xF3, 0xC7};
+constexpr QColor amberLine{0xFD, 0xE6, 0x8A};
+constexpr QColor orange{0xEA, 0x58, 0x0C};
+constexpr QColor royalBlue{0x25, 0x63, 0xEB};
+constexpr QColor blueTint{0xEF, 0xF6, 0xFF};
+constexpr QColor skyInk{0x03, 0x69, 0xA1};
+constexpr QColor purple{0x7C, 0x3A, 0xED};
+constexpr QColor errorWash{0xFD, 0xEC, 0xEC};
+constexpr QColor errorDeep{0xC6, 0x28, 0x28};
+constexpr QColor whatsAppWash{0xDC, 0xF8, 0xE7};
+constexpr QColor tintGreen{0xE8, 0xF5, 0xE9};
+constexpr QColor tintPink{0xFC, 0xE4, 0xEC};
+constexpr QColor tintCyan{0xE0, 0xF7, 0xFA};
+constexpr QColor tintAmber{0xFF, 0xF8, 0xE1};
+constexpr QColor tintTeal{0xE0, 0xF2, 0xF1};
+constexpr QColor tintViolet{0xED, 0xE7, 0xF6};
+constexpr QColor tintPeach{0xFB, 0xE9, 0xE7};
+constexpr QColor tintLilac{0xF1, 0xED, 0xFF};
+constexpr QColor tintIndigo{0xEE, 0xE9, 0xFF};
+constexpr QColor tintBlue{0xE3, 0xF2, 0xFD};
+constexpr QColor blueStrong{0x1E, 0x88, 0xE5};
+constexpr QColor greenStrong{0x2E, 0x7D, 0x32};
+constexpr QColor ringViolet{0xD9, 0xD0, 0xFF};
+constexpr QColor primaryShadow{0x7B, 0x61, 0xFF, 40};
+constexpr QColor onAccentHalo{255, 255, 255, 60};
+} // namespace hue
+
+} // namespace
+
+constinit const QColor AppTheme::primary = hue::primary;
+constinit const QColor AppTheme::primaryLight = hue::primaryLight;
+constinit const QColor AppTheme::primaryDeep = hue::primaryDeep;
+constinit const QColor AppTheme::primarySoft = hue::primarySoft;
+constinit const QColor AppTheme::secondary = hue::secondary;
+constinit const QColor AppTheme::surface = hue::surface;
+constinit const QColor AppTheme::background = hue::background;
+constinit const QColor AppTheme::subtleGround = hue::subtleGround;
+constinit const QColor AppTheme::mutedGround = hue::mutedGround;
+constinit const QColor AppTheme::alternateGround = hue::alternateGround;
+constinit const QColor AppTheme::ink = hue::ink;
+constinit const QColor AppTheme::muted = hue::muted;
+constinit const QColor AppTheme::inkSecondary = hue::slate;
+constinit const QColor AppTheme::inkStrong = hue::slateDeep;
+constinit const QColor AppTheme::hint = hue::hint;
+constinit const QColor AppTheme::inputBorder = hue::inputBorder;
+constinit const QColor AppTheme::cardBorder = hue::cardBorder;
+constinit const QColor AppTheme::divider = hue::divider;
+constinit const QColor AppTheme::scrollHandle = hue::scrollHandle;
+constinit const QColor AppTheme::onAccentWash = hue::onAccentWash;
+constinit const QColor AppTheme::onAccentText = hue::onAccentText;
+constinit const QColor AppTheme::star = hue::star;
+constinit const QColor AppTheme::starSoft = hue::starSoft;
+constinit const QColor AppTheme::info = hue::blue;
+constinit const QColor AppTheme::infoInk = hue::blueInk;
+constinit const QColor AppTheme::infoWash = hue::blueWash;
+constinit const QColor AppTheme::error = hue::error;
+constinit const QColor AppTheme::errorSoft = hue::errorSoft;
+constinit const QColor AppTheme::success = hue::success;
+constinit const QColor AppTheme::successSoft = hue::successSoft;
+constinit const QColor AppTheme::successWash = hue::successWash;
+constinit const QColor AppTheme::successInk = hue::successInk;
+constinit const QColor AppTheme::whatsApp = hue::whatsApp;
+constinit const QColor AppTheme::accent = hue::teal;
+constinit const QColor AppTheme::accentSoft = hue::tealSoft;
+constinit const QColor AppTheme::accentWash = hue::tealWash;
+constinit const QColor AppTheme::accentLine = hue::tealLine;
+constinit const QColor AppTheme::accentInk = hue::tealInk;
+constinit const QColor AppTheme::danger = hue::danger;
+constinit const QColor AppTheme::dangerSoft = hue::dangerSoft;
+constinit const QColor AppTheme::dangerLine = hue::dangerLine;
+constinit const QColor AppTheme::warningGround = hue::warningGround;
+constinit const QColor AppTheme::warningLine = hue::warningLine;
+constinit const QColor AppTheme::warningIcon = hue::warningIcon;
+constinit const QColor AppTheme::warningInk = hue::warningInk;
+constinit const QColor AppTheme::warningText = hue::warningText;
+constinit const QColor AppTheme::link = hue::sky;
+constinit const QColor AppTheme::linkWash = hue::skySoft;
+constinit const QColor AppTheme::warningBright = hue::amber;
+constinit const QColor AppTheme::inkQuiet = hue::slateMuted;
+constinit const QColor AppTheme::inkDarkest = hue::night;
+constinit const QColor AppTheme::tableHeading = hue::tableHeading;
+constinit const QColor AppTheme::accentBright = hue::tealBright;
+constinit const QColor AppTheme::accentDeep = hue::tealDeep;
+constinit const QColor AppTheme::successBright = hue::green;
+constinit const QColor AppTheme::successTint = hue::greenWash;
+constinit const QColor AppTheme::successLine = hue::greenLine;
+constinit const QColor AppTheme::successEdge = hue::greenEdge;
+constinit const QColor AppTheme::successVivid = hue::emerald;
+constinit const QColor AppTheme::successMist = hue::emeraldWash;
+constinit const QColor AppTheme::dangerBright = hue::red;
+constinit const QColor AppTheme::dangerDeep = hue::redDeep;
+constinit const QColor AppTheme::dangerWash = hue::redWash;
+constinit const QColor AppTheme::dangerEdge = hue::redEdge;
+constinit const QColor AppTheme::warningStrong = hue::amberDeep;
+constinit const QColor AppTheme::warningWash = hue::amberWash;
+constinit const QColor AppTheme::warningSoft = hue::amberSoft;
+constinit const QColor AppTheme::warningEdge = hue::amberLine;
+constinit const QColor AppTheme::highlight = hue::orange;
+constinit const QColor AppTheme::infoBright = hue::royalBlue;
+constinit const QColor AppTheme::infoTint = hue::blueTint;
+constinit const QColor AppTheme::linkInk = hue::skyInk;
+constinit const QColor AppTheme::primaryBright = hue::purple;
+constinit const QColor AppTheme::errorWash = hue::errorWash;
+constinit const QColor AppTheme::errorDeep = hue::errorDeep;
+constinit const QColor AppTheme::whatsAppWash = hue::whatsAppWash;
+constinit const QColor AppTheme::infoStrong = hue::blueStrong;
+constinit const QColor AppTheme::successStrong = hue::greenStrong;
+constinit const QColor AppTheme::avatarRing = hue::ringViolet;
+constinit const QColor AppTheme::primaryShadow = hue::primaryShadow;
+constinit const QColor AppTheme::onAccentHalo = hue::onAccentHalo;
+constinit const QColor AppTheme::onAccent = hue::surface;
+constinit const QColor AppTheme::scrim = hue::night;
+constinit const QColor AppTheme::shadow = hue::night;
+constinit const QColor AppTheme::onWhatsApp = hue::ink;
+constinit const QColor AppTheme::onError = hue::surface;
+constinit const QColor AppTheme::onTableHeading = hue::surface;
+constinit const QColor AppTheme::tableHeadingStrong = hue::slateDeep;
+constinit const QColor AppTheme::tableHeadingDarkest = hue::night;
+constinit const QColor AppTheme::tableHeadingLight = hue::subtleGround;
+constinit const QColor AppTheme::onTableHeadingLight = hue::muted;
+constinit const QColor AppTheme::tableHeadingSoft = hue::mutedGround;
+constinit const QColor AppTheme::onTableHeadingSoft = hue::slate;
+constinit const QColor AppTheme::tableHeadingReport = hue::blueInk;
+constinit const QColor AppTheme::warningTint = hue::tintAmber;
+constinit const QColor AppTheme::avatarGround = hue::tintBlue;
+// Made from the messaging green when the program starts: read them only once it runs.
+const QColor AppTheme::whatsAppDeep = hue::whatsApp.darker(115);
+const QColor AppTheme::whatsAppHover = hue::whatsApp.darker(108);
+
+namespace {
+
 const char *const fontFiles[] = {
     ":/fonts/Outfit_100Thin.ttf",     ":/fonts/Outfit_200ExtraLight.ttf", ":/fonts/Outfit_300Light.ttf",
     ":/fonts/Outfit_400Regular.ttf",  ":/fonts/Outfit_500Medium.ttf",     ":/fonts/Outfit_600SemiBold.ttf",
@@ -570,61 +772,61 @@ QLineEdit[invalid="true"], QPlainTextEdit[invalid="true"] { border: 1.5px solid 
 QString styleSheetText()
 {
     const QHash<QString, QColor> colours = {
-        {QStringLiteral("primary"), AppTheme::primary},
-        {QStringLiteral("primaryLight"), AppTheme::primaryLight},
-        {QStringLiteral("primaryDeep"), AppTheme::primaryDeep},
-        {QStringLiteral("primarySoft"), AppTheme::primarySoft},
-        {QStringLiteral("secondary"), AppTheme::secondary},
-        {QStringLiteral("surface"), AppTheme::surface},
-        {QStringLiteral("background"), AppTheme::background},
-        {QStringLiteral("subtleGround"), AppTheme::subtleGround},
-        {QStringLiteral("mutedGround"), AppTheme::mutedGround},
-        {QStringLiteral("alternateGround"), AppTheme::alternateGround},
-        {QStringLiteral("ink"), AppTheme::ink},
-        {QStringLiteral("muted"), AppTheme::muted},
-        {QStringLiteral("slate"), AppTheme::slate},
-        {QStringLiteral("hint"), AppTheme::hint},
-        {QStringLiteral("inputBorder"), AppTheme::inputBorder},
-        {QStringLiteral("cardBorder"), AppTheme::cardBorder},
-        {QStringLiteral("divider"), AppTheme::divider},
-        {QStringLiteral("scrollHandle"), AppTheme::scrollHandle},
-        {QStringLiteral("error"), AppTheme::error},
-        {QStringLiteral("errorSoft"), AppTheme::errorSoft},
-        {QStringLiteral("success"), AppTheme::success},
-        {QStringLiteral("successWash"), AppTheme::successWash},
-        {QStringLiteral("successInk"), AppTheme::successInk},
-        {QStringLiteral("slateDeep"), AppTheme::slateDeep},
-        {QStringLiteral("star"), AppTheme::star},
-        {QStringLiteral("onAccentWash"), AppTheme::onAccentWash},
-        {QStringLiteral("onAccentText"), AppTheme::onAccentText},
-        {QStringLiteral("starSoft"), AppTheme::starSoft},
-        {QStringLiteral("blue"), AppTheme::blue},
-        {QStringLiteral("blueInk"), AppTheme::blueInk},
-        {QStringLiteral("blueWash"), AppTheme::blueWash},
-        {QStringLiteral("tealLine"), AppTheme::tealLine},
-        {QStringLiteral("tealInk"), AppTheme::tealInk},
-        {QStringLiteral("successSoft"), AppTheme::successSoft},
-        {QStringLiteral("teal"), AppTheme::teal},
-        {QStringLiteral("sky"), AppTheme::sky},
-        {QStringLiteral("skySoft"), AppTheme::skySoft},
-        {QStringLiteral("amber"), AppTheme::amber},
-        {QStringLiteral("night"), AppTheme::night},
-        {QStringLiteral("tealSoft"), AppTheme::tealSoft},
-        {QStringLiteral("tealWash"), AppTheme::tealWash},
-        {QStringLiteral("warningIcon"), AppTheme::warningIcon},
-        {QStringLiteral("danger"), AppTheme::danger},
-        {QStringLiteral("dangerSoft"), AppTheme::dangerSoft},
-        {QStringLiteral("dangerLine"), AppTheme::dangerLine},
-        {QStringLiteral("warningGround"), AppTheme::warningGround},
-        {QStringLiteral("warningLine"), AppTheme::warningLine},
-        {QStringLiteral("warningInk"), AppTheme::warningInk},
-        {QStringLiteral("warningText"), AppTheme::warningText},
-        {QStringLiteral("whatsApp"), AppTheme::whatsApp},
+        {QStringLiteral("primary"), hue::primary},
+        {QStringLiteral("primaryLight"), hue::primaryLight},
+        {QStringLiteral("primaryDeep"), hue::primaryDeep},
+        {QStringLiteral("primarySoft"), hue::primarySoft},
+        {QStringLiteral("secondary"), hue::secondary},
+        {QStringLiteral("surface"), hue::surface},
+        {QStringLiteral("background"), hue::background},
+        {QStringLiteral("subtleGround"), hue::subtleGround},
+        {QStringLiteral("mutedGround"), hue::mutedGround},
+        {QStringLiteral("alternateGround"), hue::alternateGround},
+        {QStringLiteral("ink"), hue::ink},
+        {QStringLiteral("muted"), hue::muted},
+        {QStringLiteral("slate"), hue::slate},
+        {QStringLiteral("hint"), hue::hint},
+        {QStringLiteral("inputBorder"), hue::inputBorder},
+        {QStringLiteral("cardBorder"), hue::cardBorder},
+        {QStringLiteral("divider"), hue::divider},
+        {QStringLiteral("scrollHandle"), hue::scrollHandle},
+        {QStringLiteral("error"), hue::error},
+        {QStringLiteral("errorSoft"), hue::errorSoft},
+        {QStringLiteral("success"), hue::success},
+        {QStringLiteral("successWash"), hue::successWash},
+        {QStringLiteral("successInk"), hue::successInk},
+        {QStringLiteral("slateDeep"), hue::slateDeep},
+        {QStringLiteral("star"), hue::star},
+        {QStringLiteral("onAccentWash"), hue::onAccentWash},
+        {QStringLiteral("onAccentText"), hue::onAccentText},
+        {QStringLiteral("starSoft"), hue::starSoft},
+        {QStringLiteral("blue"), hue::blue},
+        {QStringLiteral("blueInk"), hue::blueInk},
+        {QStringLiteral("blueWash"), hue::blueWash},
+        {QStringLiteral("tealLine"), hue::tealLine},
+        {QStringLiteral("tealInk"), hue::tealInk},
+        {QStringLiteral("successSoft"), hue::successSoft},
+        {QStringLiteral("teal"), hue::teal},
+        {QStringLiteral("sky"), hue::sky},
+        {QStringLiteral("skySoft"), hue::skySoft},
+        {QStringLiteral("amber"), hue::amber},
+        {QStringLiteral("night"), hue::night},
+        {QStringLiteral("tealSoft"), hue::tealSoft},
+        {QStringLiteral("tealWash"), hue::tealWash},
+        {QStringLiteral("warningIcon"), hue::warningIcon},
+        {QStringLiteral("danger"), hue::danger},
+        {QStringLiteral("dangerSoft"), hue::dangerSoft},
+        {QStringLiteral("dangerLine"), hue::dangerLine},
+        {QStringLiteral("warningGround"), hue::warningGround},
+        {QStringLiteral("warningLine"), hue::warningLine},
+        {QStringLiteral("warningInk"), hue::warningInk},
+        {QStringLiteral("warningText"), hue::warningText},
+        {QStringLiteral("whatsApp"), hue::whatsApp},
         {QStringLiteral("whatsAppHover"), AppTheme::whatsAppHover},
         {QStringLiteral("onWhatsApp"), AppTheme::onWhatsApp},
         {QStringLiteral("onError"), AppTheme::onError},
-        {QStringLiteral("skyInk"), AppTheme::skyInk},
-        {QStringLiteral("tealDeep"), AppTheme::tealDeep},
+        {QStringLiteral("skyInk"), hue::skyInk},
+        {QStringLiteral("tealDeep"), hue::tealDeep},
         {QStringLiteral("tableHeadingLight"), AppTheme::tableHeadingLight},
         {QStringLiteral("onTableHeadingLight"), AppTheme::onTableHeadingLight},
         {QStringLiteral("tableHeadingReport"), AppTheme::tableHeadingReport},
@@ -639,7 +841,7 @@ QString styleSheetText()
     // The dialog's main button is filled with the teal, or with the danger red where it
     // destroys; its other states are shades of that fill.
     QString dialogPrimary;
-    for (const auto &[destructive, fill] : {std::pair{false, AppTheme::teal}, std::pair{true, AppTheme::danger}}) {
+    for (const auto &[destructive, fill] : {std::pair{false, AppTheme::accent}, std::pair{true, AppTheme::danger}}) {
         const QString selector = QStringLiteral("QPushButton#dialogPrimary[destructive=\"%1\"]")
                                      .arg(destructive ? QStringLiteral("true") : QStringLiteral("false"));
         dialogPrimary += QStringLiteral("%1 { background-color: %2; color: @surface; border: 2px solid transparent;"
@@ -761,11 +963,11 @@ QString AppTheme::css(const QColor &color) { return color.name(QColor::HexRgb).t
 
 QList<AppTheme::ChipColours> AppTheme::toneColours()
 {
-    return {{"neutral", mutedGround, slate},
+    return {{"neutral", mutedGround, inkSecondary},
             {"success", successWash, successInk},
-            {"warning", amberSoft, warningText},
+            {"warning", warningSoft, warningText},
             {"danger", dangerSoft, danger},
-            {"info", blueWash, blueInk}};
+            {"info", infoWash, infoInk}};
 }
 
 QList<AppTheme::ChipColours> AppTheme::strongToneColours()
@@ -775,16 +977,16 @@ QList<AppTheme::ChipColours> AppTheme::strongToneColours()
         wash.setAlpha(36);
         return ChipColours{name, wash, text, text};
     };
-    return {strong("neutral", slateMuted), strong("success", green), strong("warning", amberDeep), strong("danger", red),
-            strong("info", sky)};
+    return {strong("neutral", inkQuiet), strong("success", successBright), strong("warning", warningStrong), strong("danger", dangerBright),
+            strong("info", link)};
 }
 
 QList<AppTheme::ChipColours> AppTheme::receiptToneColours()
 {
     QList<ChipColours> colours = strongToneColours();
-    colours[1] = {"success", successWash, successInk, greenEdge};
-    colours[2] = {"warning", amberSoft, warningText, amberLine};
-    colours[3] = {"danger", dangerSoft, redDeep, redEdge};
+    colours[1] = {"success", successWash, successInk, successEdge};
+    colours[2] = {"warning", warningSoft, warningText, warningEdge};
+    colours[3] = {"danger", dangerSoft, dangerDeep, dangerEdge};
     return colours;
 }
 
@@ -793,19 +995,34 @@ QColor AppTheme::categoryTint(const QString &category)
     static const QHash<QString, QColor> tints{
         {QStringLiteral("Cardiac"), QColor(0xFF, 0xE8, 0xEC)},       {QStringLiteral("Lungs"), QColor(0xE6, 0xFA, 0xF3)},
         {QStringLiteral("Thyroid"), QColor(0xFF, 0xF4, 0xE5)},       {QStringLiteral("Child"), QColor(0xF2, 0xEF, 0xFF)},
-        {QStringLiteral("Hormonal"), QColor(0xE8, 0xF4, 0xFF)},      {QStringLiteral("Liver"), tintGreen},
-        {QStringLiteral("Kidneys"), QColor(0xFF, 0xED, 0xE6)},       {QStringLiteral("Diabetes"), tintPink},
-        {QStringLiteral("Pregnancy"), tintAmber},                    {QStringLiteral("Bones"), QColor(0xEC, 0xEF, 0xF1)},
-        {QStringLiteral("Widal / Fever"), tintCyan},                 {QStringLiteral("Covid-19"), QColor(0xFF, 0xEB, 0xEE)},
+        {QStringLiteral("Hormonal"), QColor(0xE8, 0xF4, 0xFF)},      {QStringLiteral("Liver"), hue::tintGreen},
+        {QStringLiteral("Kidneys"), QColor(0xFF, 0xED, 0xE6)},       {QStringLiteral("Diabetes"), hue::tintPink},
+        {QStringLiteral("Pregnancy"), hue::tintAmber},                    {QStringLiteral("Bones"), QColor(0xEC, 0xEF, 0xF1)},
+        {QStringLiteral("Widal / Fever"), hue::tintCyan},                 {QStringLiteral("Covid-19"), QColor(0xFF, 0xEB, 0xEE)},
     };
     return tints.value(category, QColor(0xF2, 0xEF, 0xFF));
+}
+
+QColor AppTheme::chartSeries(int index)
+{
+    static constexpr QColor series[] = {hue::teal, hue::sky, hue::violet, hue::amber, hue::pink};
+    constexpr int count = int(std::size(series));
+    return series[((index % count) + count) % count];
+}
+
+QColor AppTheme::tileTint(int index)
+{
+    static constexpr QColor tints[] = {hue::tintGreen, hue::tintPink,  hue::tintCyan,  hue::tintAmber,  hue::tintTeal,
+                                       hue::tintViolet, hue::tintPeach, hue::tintLilac, hue::tintIndigo, hue::tintBlue};
+    constexpr int count = int(std::size(tints));
+    return tints[((index % count) + count) % count];
 }
 
 QList<AppTheme::ChipColours> AppTheme::supportChipColours()
 {
     // The red chip is a shade deeper than the error red, so that it lightened under the
     // pointer still carries white.
-    return {{"tutorialButton", error.darker(115), onError}, {"supportPhoneChip", slateDeep, surface}, {"whatsAppSupportChip", whatsAppDeep, onWhatsApp}};
+    return {{"tutorialButton", error.darker(115), onError}, {"supportPhoneChip", inkStrong, surface}, {"whatsAppSupportChip", whatsAppDeep, onWhatsApp}};
 }
 
 QColor AppTheme::labelOnFill(const QColor &ground)
@@ -879,7 +1096,7 @@ QColor AppTheme::textRoleColour(TextRole role)
     case TextRole::title:
     case TextRole::label:
     case TextRole::body: return ink;
-    case TextRole::paragraph: return slate;
+    case TextRole::paragraph: return inkSecondary;
     case TextRole::caption: return muted;
     case TextRole::hint: return hint;
     case TextRole::accent: return primary;
@@ -931,7 +1148,7 @@ AppTheme::Theme AppTheme::lightTheme()
         p.setColor(group, QPalette::Midlight, cardBorder);
         p.setColor(group, QPalette::Mid, inputBorder);
         p.setColor(group, QPalette::Dark, muted);
-        p.setColor(group, QPalette::Shadow, night);
+        p.setColor(group, QPalette::Shadow, inkDarkest);
     }
     // The sheet is long and its colours are filled in by pattern: worked out once per run.
     static const QString sheet = styleSheetText();

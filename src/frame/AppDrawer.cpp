@@ -189,7 +189,7 @@ void AppDrawer::paintAvatar()
     m_header.paintAvatar(m_photo, [this, &initial](QPainter &p) {
         if (m_photoChosen)
             return;
-        p.setPen(Qt::white);
+        p.setPen(AppTheme::onAccent);
         p.setFont(AppTheme::font(20, QFont::Bold));
         p.drawText(QRectF(0, 0, avatarSize, avatarSize), Qt::AlignCenter, initial);
     });

@@ -32,7 +32,7 @@ NavigationHeader NavigationHeader::build(const QString &prefix, int topMargin, i
     parts.appName = new ElidedLabel(QString(), header);
     parts.appName->setObjectName(prefix + QStringLiteral("AppName"));
     parts.appName->setFont(AppTheme::font(17, QFont::Bold));
-    parts.appName->setColor(Qt::white);
+    parts.appName->setColor(AppTheme::onAccent);
     brandRow->addWidget(parts.appName, 1);
     column->addLayout(brandRow);
 
@@ -48,7 +48,7 @@ NavigationHeader NavigationHeader::build(const QString &prefix, int topMargin, i
     parts.userName = new ElidedLabel(QString(), header);
     parts.userName->setObjectName(prefix + QStringLiteral("UserName"));
     parts.userName->setFont(AppTheme::font(15, QFont::DemiBold));
-    parts.userName->setColor(Qt::white);
+    parts.userName->setColor(AppTheme::onAccent);
     texts->addWidget(parts.userName);
     parts.role = new ElidedLabel(QString(), header);
     parts.role->setObjectName(prefix + QStringLiteral("UserRole"));

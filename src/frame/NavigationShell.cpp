@@ -363,7 +363,7 @@ QWidget *NavigationShell::buildSupportStrip()
         auto *button = new QPushButton(strip);
         button->setObjectName(objectName);
         button->setCursor(Qt::PointingHandCursor);
-        QColor ink = Qt::white;
+        QColor ink = AppTheme::onAccent;
         for (const AppTheme::ChipColours &colours : AppTheme::supportChipColours()) {
             if (objectName == QLatin1String(colours.name))
                 ink = colours.text;

@@ -187,6 +187,6 @@ void ShellSidebar::paintAvatar()
     const qreal ratio = devicePixelRatioF();
     m_header.paintAvatar(m_photo, [this, ratio](QPainter &p) {
         if (m_photoUrl.isEmpty())
-            p.drawPixmap(QRect(10, 10, 24, 24), Icons::pixmap(QStringLiteral("person"), Qt::white, 24, ratio));
+            p.drawPixmap(QRect(10, 10, 24, 24), Icons::pixmap(QStringLiteral("person"), AppTheme::onAccent, 24, ratio));
     });
 }

@@ -207,19 +207,19 @@ QVariant AnalyticsAuditModel::data(const QModelIndex &index, int role) const
                              || (m_kind == Kind::stock && column == 5);
         return int((centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
     }
-    case ListRoles::Ink:
+    case ListRoles::Tone:
         if (m_kind == Kind::tests && column == 1)
-            return QVariant::fromValue(Ink::accent);
+            return QVariant::fromValue(Tone::accent);
         if (m_kind == Kind::tests && column == 5)
-            return QVariant::fromValue(Ink::gain);
+            return QVariant::fromValue(Tone::gain);
         if (m_kind == Kind::doctors && column == 0)
-            return QVariant::fromValue(Ink::link);
+            return QVariant::fromValue(Tone::link);
         if (m_kind == Kind::doctors && column == 5)
-            return QVariant::fromValue(Ink::gain);
+            return QVariant::fromValue(Tone::gain);
         if (m_kind == Kind::doctors && column == 6)
-            return QVariant::fromValue(doctor(row).due > 0 ? Ink::loss : Ink::quiet);
+            return QVariant::fromValue(doctor(row).due > 0 ? Tone::loss : Tone::quiet);
         if (m_kind == Kind::stock && column == 0)
-            return QVariant::fromValue(Ink::accent);
+            return QVariant::fromValue(Tone::accent);
         return {};
     case ListRoles::PillText:
     case ListRoles::PillTone: {
@@ -271,12 +271,12 @@ QVariant AnalyticsAuditModel::data(const QModelIndex &index, int role) const
     case Accent:
         if (m_kind == Kind::tests) {
             const auto demand = AnalyticsRules::demand(test(row).bookingsCount);
-            return QVariant::fromValue(demand == AnalyticsRules::Demand::high       ? Ink::gain
-                                       : demand == AnalyticsRules::Demand::moderate ? Ink::link
-                                                                                    : Ink::quiet);
+            return QVariant::fromValue(demand == AnalyticsRules::Demand::high       ? Tone::gain
+                                       : demand == AnalyticsRules::Demand::moderate ? Tone::link
+                                                                                    : Tone::quiet);
         }
         if (m_kind == Kind::stock)
-            return QVariant::fromValue(AnalyticsRules::isLowStock(stock(row)) ? Ink::loss : Ink::gain);
+            return QVariant::fromValue(AnalyticsRules::isLowStock(stock(row)) ? Tone::loss : Tone::gain);
         return {};
     }
     return {};

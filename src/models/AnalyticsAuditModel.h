@@ -24,7 +24,7 @@ class AnalyticsAuditModel : public KeyedTableModel<AnalyticsAuditRow> {
     Q_OBJECT
 public:
     enum class Kind { tests, doctors, staff, stock };
-    // Accent: the row's ::Ink on its card (its first figure), where it has one.
+    // Accent: the row's ::Tone on its card (its first figure), where it has one.
     enum Role { CardTitle = Qt::UserRole + 100, CardDetail, CardFigures, Accent };
 
     explicit AnalyticsAuditModel(Kind kind, QObject *parent = nullptr);

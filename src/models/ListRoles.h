@@ -16,8 +16,8 @@ enum Role {
     // The row's text for a local search (the same in every column); the filter proxy
     // looks for the search in it without regard to letter case.
     Filter,
-    // A status pill: its word and its tone (::Tone); the look of each tone is the
-    // theme's, never the model's.
+    // A status pill: its word and its tone (::Tone, one of the five a status has); the look
+    // of each tone is the theme's, never the model's.
     PillText,
     PillTone,
     // The quieter text after a cell's main text ("(Female, 41 yrs)").
@@ -27,11 +27,10 @@ enum Role {
     // The keys of the filter chips the row belongs to (QStringList): the chip "all" (or
     // none) lets every row through, any other only the rows that name it.
     ChipKeys,
-    // The tone of a cell's text or of its second line, where it is not the quiet default.
+    // The tone (::Tone) of a cell's text or of its second line, where it is not the quiet
+    // default or the table's own.
     Tone,
     DetailTone,
-    // The ink (::Ink) of a plain cell's text where it is not the table's own.
-    Ink,
     // Whether a cell's text stands for a value still to come ("Pending"): drawn plain,
     // slanted and quiet.
     Muted,
@@ -54,16 +53,12 @@ protected:
     ~ListRowTexts() = default;
 };
 
-// What a colour says, not the colour (the value of ListRoles::Tone and PillTone): the theme
-// and the style sheet paint each tone.
-enum class Tone { neutral, success, warning, danger, info };
+// What a colour says, not the colour (the value of ListRoles::Tone, DetailTone and
+// PillTone): the theme and the style sheet paint each tone. The first five are a status's: a
+// pill has their colours, and a text in one of them its pill's text colour. The rest say
+// what a name or a figure of a table is: the accent of the page, a link-like name, a gain, a
+// loss or owed, a quiet figure, the brand's own colour (what a row records), the muted text
+// of a row's number.
+enum class Tone { neutral, success, warning, danger, info, accent, link, gain, loss, quiet, brand, muted };
 
 Q_DECLARE_METATYPE(Tone)
-
-// The colour a name or a figure of a table is written in (the value of ListRoles::Ink),
-// which the theme gives: the accent of the page, a link-like name, a gain, a loss or owed,
-// a quiet figure, the brand's own colour (what a row records), the muted text of a row's
-// number.
-enum class Ink { accent, link, gain, loss, quiet, brand, muted };
-
-Q_DECLARE_METATYPE(Ink)

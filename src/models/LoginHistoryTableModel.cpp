@@ -30,11 +30,11 @@ QVariant LoginHistoryTableModel::data(const QModelIndex &index, int role) const
         return QSize(0, 54);
     case Qt::TextAlignmentRole:
         return int((index.column() == 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-    case ListRoles::Ink:
+    case ListRoles::Tone:
         if (index.column() == 0)
-            return QVariant::fromValue(Ink::muted);
+            return QVariant::fromValue(Tone::muted);
         if (index.column() == 1)
-            return QVariant::fromValue(Ink::brand);
+            return QVariant::fromValue(Tone::brand);
         return {};
     default:
         return {};

@@ -1,4 +1,6 @@
 #pragma once
+#include "config/AppTheme.h"
+
 #include <QColor>
 #include <QTimer>
 #include <QWidget>
@@ -7,7 +9,7 @@
 class BusySpinner : public QWidget {
     Q_OBJECT
 public:
-    explicit BusySpinner(int diameter = 24, qreal strokeWidth = 2.5, QColor color = Qt::white, QWidget *parent = nullptr);
+    explicit BusySpinner(int diameter = 24, qreal strokeWidth = 2.5, QColor color = AppTheme::onAccent, QWidget *parent = nullptr);
 
     void setColor(const QColor &color);
     QColor color() const { return m_color; }

@@ -12,7 +12,7 @@
 
 CustomButton::CustomButton(const QString &text, QWidget *parent)
     : QAbstractButton(parent),
-      m_spinner(new BusySpinner(24, 2.5, Qt::white, this)),
+      m_spinner(new BusySpinner(24, 2.5, AppTheme::onAccent, this)),
       m_ripple(new RippleEffect(this))
 {
     // The accessible name is the label itself (the button's text), kept in step by Qt.
@@ -120,7 +120,7 @@ QColor CustomButton::labelColor() const
 {
     if (m_outlined)
         return m_color.value_or(AppTheme::primary);
-    return m_color ? AppTheme::labelOnFill(*m_color) : QColor(Qt::white);
+    return m_color ? AppTheme::labelOnFill(*m_color) : AppTheme::onAccent;
 }
 
 QColor CustomButton::shadowColor() const
@@ -178,7 +178,7 @@ void CustomButton::paintEvent(QPaintEvent *)
     shape.addRoundedRect(box, r, r);
 
     if (m_outlined) {
-        painter.fillPath(shape, Qt::white);
+        painter.fillPath(shape, AppTheme::surface);
         painter.setPen(QPen(m_color.value_or(AppTheme::primary), 1.5));
         painter.drawPath(shape);
     } else if (m_color) {
@@ -190,7 +190,7 @@ void CustomButton::paintEvent(QPaintEvent *)
         painter.fillPath(shape, gradient);
     }
 
-    QColor rippleColor = m_outlined ? labelColor() : QColor(Qt::white);
+    QColor rippleColor = m_outlined ? labelColor() : AppTheme::onAccent;
     rippleColor.setAlphaF(m_outlined ? 0.12f : 0.22f);
     m_ripple->paint(painter, shape, rippleColor);
 

@@ -81,7 +81,7 @@ namespace {
 void paintShadow(QPainter &painter, const QRectF &box)
 {
     constexpr int layers = 8;
-    QColor shade(15, 23, 42);
+    QColor shade = AppTheme::shadow;
     shade.setAlphaF(0.03 / layers);
     painter.setPen(Qt::NoPen);
     painter.setBrush(shade);

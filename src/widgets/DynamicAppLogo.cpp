@@ -124,7 +124,7 @@ QPixmap DynamicAppLogo::drawnEmblem(int width, int height) const
     painter.fillPath(roundedSquare(box, m_radius), gradient);
     const qreal side = emblemSize(m_size);
     const QRectF iconRect(box.center() - QPointF(side / 2, side / 2), QSizeF(side, side));
-    painter.drawPixmap(iconRect, Icons::pixmap(QStringLiteral("biotech"), Qt::white, qCeil(side), dpr),
+    painter.drawPixmap(iconRect, Icons::pixmap(QStringLiteral("biotech"), AppTheme::onAccent, qCeil(side), dpr),
                        QRectF(QPointF(0, 0), QSizeF(qCeil(side), qCeil(side)) * dpr));
     return pm;
 }

@@ -145,7 +145,7 @@ void FigureCard::paintEvent(QPaintEvent *)
         p.restore();
     }
     if (hasFocus())
-        p.strokePath(shape, QPen(filled ? AppTheme::ink : AppTheme::teal, 2));
+        p.strokePath(shape, QPen(filled ? AppTheme::ink : AppTheme::accent, 2));
     else if (!filled)
         p.strokePath(shape, QPen(AppTheme::cardBorder, AppTheme::cardBorderWidth));
 }

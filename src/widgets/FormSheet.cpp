@@ -141,7 +141,7 @@ QWidget *FormSheet::heading(QWidget *content, QLayout *titles)
     close->setCursor(Qt::PointingHandCursor);
     close->setFixedSize(34, 34);
     close->setIconSize(QSize(20, 20));
-    close->setIcon(Icons::icon(QStringLiteral("close"), AppTheme::slate));
+    close->setIcon(Icons::icon(QStringLiteral("close"), AppTheme::inkSecondary));
     connect(close, &QToolButton::clicked, content, [content] {
         if (auto *form = qobject_cast<FormSheet *>(content))
             form->closeSheet();

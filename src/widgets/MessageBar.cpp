@@ -123,7 +123,7 @@ QColor MessageBar::colorFor(Kind kind)
 {
     switch (kind) {
     case Kind::success:
-        return AppTheme::teal;
+        return AppTheme::accent;
     case Kind::failure:
         return AppTheme::error;
     case Kind::plain:

@@ -1,5 +1,7 @@
 #include "widgets/ModalOverlay.h"
 
+#include "config/AppTheme.h"
+
 #include <QApplication>
 #include <QCoroTask>
 #include <coroutine>
@@ -162,7 +164,7 @@ void ModalOverlay::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor dim(15, 23, 42);
+    QColor dim = AppTheme::scrim;
     dim.setAlphaF(0.45 * m_presence);
     painter.fillRect(rect(), dim);
 
@@ -172,7 +174,7 @@ void ModalOverlay::paintEvent(QPaintEvent *)
         const QRectF box = QRectF(m_content->geometry());
         const qreal radius = m_content->property("overlayShadowRadius").toReal();
         for (int i = 1; i <= 10; ++i) {
-            QColor shade(15, 23, 42);
+            QColor shade = AppTheme::shadow;
             shade.setAlphaF(0.035 * m_presence * (11 - i) / 10.0);
             painter.setPen(Qt::NoPen);
             painter.setBrush(shade);

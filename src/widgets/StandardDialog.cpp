@@ -116,7 +116,7 @@ QWidget *StandardDialog::buildHeader()
     close->setCursor(Qt::PointingHandCursor);
     close->setFixedSize(30, 30);
     close->setIconSize(QSize(18, 18));
-    close->setIcon(Icons::icon(QStringLiteral("close"), AppTheme::slate));
+    close->setIcon(Icons::icon(QStringLiteral("close"), AppTheme::inkSecondary));
     connect(close, &QToolButton::clicked, this, &StandardDialog::closeRequested);
     row->addWidget(close, 0, Qt::AlignVCenter);
     return header;
@@ -154,7 +154,7 @@ QWidget *StandardDialog::buildFooter()
         m_primary->setMinimumHeight(36);
         m_primary->setMinimumWidth(90);
         AppStyle::setStyleProperty(m_primary, "destructive", m_options.isPrimaryDestructive);
-        m_primarySpinner = new BusySpinner(16, 2.0, Qt::white, m_primary);
+        m_primarySpinner = new BusySpinner(16, 2.0, AppTheme::onAccent, m_primary);
         m_primarySpinner->hide();
         connect(m_primary, &QPushButton::clicked, this, [this] {
             if (m_options.onPrimaryAction && !m_options.isPrimaryLoading)
@@ -296,8 +296,8 @@ ModalOverlay *StandardDialog::openConfirm(QWidget *context, const QString &title
     Options options;
     options.title = title;
     options.icon = icon;
-    options.iconBackground = destructive ? AppTheme::dangerSoft : AppTheme::tealSoft;
-    options.iconColor = destructive ? AppTheme::danger : AppTheme::teal;
+    options.iconBackground = destructive ? AppTheme::dangerSoft : AppTheme::accentSoft;
+    options.iconColor = destructive ? AppTheme::danger : AppTheme::accent;
     options.body = text;
     options.isPrimaryDestructive = destructive;
     options.primaryActionText = confirmText;

@@ -38,8 +38,8 @@ public:
         QString title;
         std::optional<QString> subtitle;
         QString icon;                    // a name of the icon set
-        QColor iconColor = AppTheme::tealBright;
-        QColor iconBackground = AppTheme::tealSoft;
+        QColor iconColor = AppTheme::accentBright;
+        QColor iconBackground = AppTheme::accentSoft;
         QWidget *headerTrailing = nullptr;
         QWidget *body = nullptr;
         std::optional<QString> primaryActionText;

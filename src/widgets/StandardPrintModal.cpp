@@ -20,10 +20,6 @@
 
 namespace {
 
-const QColor tealGround = AppTheme::tealWash;
-const QColor amber = AppTheme::amberDeep;
-const QColor amberGround = AppTheme::amberWash;
-const QColor whatsAppGreen = AppTheme::green;
 
 QLabel *caption(const QString &text)
 {
@@ -59,13 +55,13 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const bool on = isChecked();
         const qreal pen = on ? 2.0 : 1.0;
-        p.setPen(QPen(on ? AppTheme::teal : (hasFocus() ? AppTheme::primary : AppTheme::inputBorder), pen));
-        p.setBrush(on ? tealGround : QColor(Qt::white));
+        p.setPen(QPen(on ? AppTheme::accent : (hasFocus() ? AppTheme::primary : AppTheme::inputBorder), pen));
+        p.setBrush(on ? AppTheme::accentWash : AppTheme::surface);
         p.drawRoundedRect(QRectF(rect()).adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2), 10, 10);
         const QString icon = on ? QStringLiteral("check_circle") : QStringLiteral("radio_button_unchecked");
-        p.drawPixmap(10, 11, Icons::pixmap(icon, on ? AppTheme::teal : AppTheme::hint, 18, devicePixelRatioF()));
+        p.drawPixmap(10, 11, Icons::pixmap(icon, on ? AppTheme::accent : AppTheme::hint, 18, devicePixelRatioF()));
         p.setFont(AppTheme::font(14, on ? QFont::ExtraBold : QFont::DemiBold));
-        p.setPen(on ? AppTheme::teal : AppTheme::ink);
+        p.setPen(on ? AppTheme::accent : AppTheme::ink);
         p.drawText(QRect(34, 8, width() - 40, 24), Qt::AlignLeft | Qt::AlignVCenter, text());
         p.setFont(AppTheme::font(11, QFont::Normal));
         p.setPen(AppTheme::muted);
@@ -101,7 +97,7 @@ protected:
         }
         const bool on = isChecked();
         p.setPen(QPen(on ? m_accent : AppTheme::hint, 1.6));
-        p.setBrush(Qt::white);
+        p.setBrush(AppTheme::surface);
         p.drawEllipse(centre, 7.2, 7.2);
         if (on) {
             p.setPen(Qt::NoPen);
@@ -158,7 +154,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const qreal pen = m_selected ? 1.8 : 1.0;
         p.setPen(QPen(m_selected ? m_accent : AppTheme::inputBorder, pen));
-        p.setBrush(m_selected ? m_ground : QColor(Qt::white));
+        p.setBrush(m_selected ? m_ground : AppTheme::surface);
         p.drawRoundedRect(QRectF(rect()).adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2), 10, 10);
     }
     void mouseReleaseEvent(QMouseEvent *event) override
@@ -196,17 +192,17 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(hasFocus() ? whatsAppGreen : AppTheme::greenLine, 1));
-        p.setBrush(AppTheme::greenWash);
+        p.setPen(QPen(hasFocus() ? AppTheme::successBright : AppTheme::successLine, 1));
+        p.setBrush(AppTheme::successTint);
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
-        p.drawPixmap(14, (height() - 22) / 2, Icons::pixmap(QStringLiteral("chat"), whatsAppGreen, 22, devicePixelRatioF()));
-        p.setPen(whatsAppGreen);
+        p.drawPixmap(14, (height() - 22) / 2, Icons::pixmap(QStringLiteral("chat"), AppTheme::successBright, 22, devicePixelRatioF()));
+        p.setPen(AppTheme::successBright);
         p.setFont(AppTheme::font(14, QFont::Bold));
         p.drawText(QRect(48, 9, width() - 90, 22), Qt::AlignLeft | Qt::AlignVCenter, text());
         p.setFont(AppTheme::font(12, QFont::Normal));
         p.setPen(AppTheme::successInk);
         p.drawText(QRect(48, 30, width() - 90, 18), Qt::AlignLeft | Qt::AlignVCenter, accessibleDescription());
-        p.drawPixmap(width() - 34, (height() - 20) / 2, Icons::pixmap(QStringLiteral("send"), whatsAppGreen, 20, devicePixelRatioF()));
+        p.drawPixmap(width() - 34, (height() - 20) / 2, Icons::pixmap(QStringLiteral("send"), AppTheme::successBright, 20, devicePixelRatioF()));
     }
 };
 
@@ -287,7 +283,7 @@ StandardPrintModal::StandardPrintModal(Options options, QWidget *parent)
     auto *icon = new QLabel(m_header);
     icon->setFixedSize(40, 40);
     icon->setAlignment(Qt::AlignCenter);
-    icon->setPixmap(Icons::pixmap(m_options.icon, AppTheme::teal, 22, devicePixelRatioF()));
+    icon->setPixmap(Icons::pixmap(m_options.icon, AppTheme::accent, 22, devicePixelRatioF()));
     icon->setObjectName(QStringLiteral("printSheetIcon"));
     head->addWidget(icon);
     auto *titles = new QVBoxLayout();
@@ -310,7 +306,7 @@ StandardPrintModal::StandardPrintModal(Options options, QWidget *parent)
     close->setProperty("skipInitialFocus", true);
     close->setToolTip(QStringLiteral("Close"));
     close->setAccessibleName(QStringLiteral("Close"));
-    close->setIcon(Icons::icon(QStringLiteral("close"), AppTheme::slate));
+    close->setIcon(Icons::icon(QStringLiteral("close"), AppTheme::inkSecondary));
     close->setIconSize(QSize(20, 20));
     close->setAutoRaise(true);
     close->setCursor(Qt::PointingHandCursor);
@@ -339,7 +335,7 @@ StandardPrintModal::StandardPrintModal(Options options, QWidget *parent)
     auto *infoRow = new QHBoxLayout();
     infoRow->setSpacing(6);
     auto *infoIcon = new QLabel(m_body);
-    infoIcon->setPixmap(Icons::pixmap(QStringLiteral("info"), AppTheme::teal, 16, devicePixelRatioF()));
+    infoIcon->setPixmap(Icons::pixmap(QStringLiteral("info"), AppTheme::accent, 16, devicePixelRatioF()));
     infoRow->addWidget(infoIcon, 0, Qt::AlignTop);
     m_info = new QLabel(m_body);
     m_info->setObjectName(QStringLiteral("paperInfo"));
@@ -354,10 +350,10 @@ StandardPrintModal::StandardPrintModal(Options options, QWidget *parent)
     auto *group = new QButtonGroup(this);
     auto *complete = new FormatCard(withHeaderFooter(), QStringLiteral("Complete (With Header, Logo & Signatures)"),
                                     QStringLiteral("Prints full diagnostic letterhead with lab logo, header contact info & authorized signatures"),
-                                    AppTheme::teal, tealGround, select, m_body);
+                                    AppTheme::accent, AppTheme::accentWash, select, m_body);
     auto *preprinted = new FormatCard(withoutHeaderFooter(), QStringLiteral("Pre-Printed Letterhead (Blank Margins)"),
                                       QStringLiteral("Leaves top & bottom margins clear to feed existing pre-printed stationery into your printer"),
-                                      amber, amberGround, select, m_body);
+                                      AppTheme::warningStrong, AppTheme::warningWash, select, m_body);
     group->addButton(complete->radio());
     group->addButton(preprinted->radio());
     m_formatCards << complete << preprinted;
@@ -400,7 +396,7 @@ StandardPrintModal::StandardPrintModal(Options options, QWidget *parent)
     m_saveButton = new CustomButton(QString(), m_footer);
     m_saveButton->setObjectName(QStringLiteral("saveButton"));
     m_saveButton->setOutlined(true);
-    m_saveButton->setColor(AppTheme::teal);
+    m_saveButton->setColor(AppTheme::accent);
     m_saveButton->setButtonHeight(46);
     m_saveButton->setIcon(Icons::icon(QStringLiteral("download"), m_saveButton->labelColor()));
     m_saveButton->setIconSize(QSize(20, 20));
@@ -409,7 +405,7 @@ StandardPrintModal::StandardPrintModal(Options options, QWidget *parent)
     buttons->addWidget(m_saveButton, 1);
     m_printButton = new CustomButton(QString(), m_footer);
     m_printButton->setObjectName(QStringLiteral("printButton"));
-    m_printButton->setColor(AppTheme::teal);
+    m_printButton->setColor(AppTheme::accent);
     m_printButton->setButtonHeight(46);
     m_printButton->setIcon(Icons::icon(QStringLiteral("print"), m_printButton->labelColor()));
     m_printButton->setIconSize(QSize(20, 20));

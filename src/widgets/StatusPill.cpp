@@ -40,6 +40,20 @@ QColor StatusPill::ground(Tone tone)
 
 QColor StatusPill::text(Tone tone)
 {
+    switch (tone) {
+    case Tone::accent: return AppTheme::accent;
+    case Tone::link: return AppTheme::link;
+    case Tone::gain: return AppTheme::success;
+    case Tone::loss: return AppTheme::danger;
+    case Tone::quiet: return AppTheme::inkQuiet;
+    case Tone::brand: return AppTheme::primary;
+    case Tone::muted: return AppTheme::muted;
+    case Tone::neutral:
+    case Tone::success:
+    case Tone::warning:
+    case Tone::danger:
+    case Tone::info: break;
+    }
     const auto colours = AppTheme::toneColours();
     const int i = int(tone);
     return (i >= 0 && i < colours.size() ? colours[i] : colours.first()).text;

@@ -18,7 +18,8 @@ public:
 
     // "success" …, as the style sheet names the tone.
     static QString toneName(Tone tone);
-    // The ground and the text of a tone, for what is painted rather than styled.
+    // The ground and the text of a tone, for what is painted rather than styled. A tone
+    // that is not a status's has a text colour of its own and the neutral ground.
     static QColor ground(Tone tone);
     static QColor text(Tone tone);
     // A tone's entry in one of the theme's lists in Tone's order (AppTheme::toneColours,

@@ -83,7 +83,7 @@ SyncStatusBadge::Look SyncStatusBadge::lookFor(SyncStatus status, int n, int set
     case SyncStatus::checking:
         // Nothing is known of the server yet: neither synced nor offline.
         return {n > 0 ? QStringLiteral("Checking server (%1 pending sync)").arg(n) : QStringLiteral("Checking server..."),
-                QStringLiteral("hourglass_empty"), AppTheme::mutedGround, AppTheme::slate};
+                QStringLiteral("hourglass_empty"), AppTheme::mutedGround, AppTheme::inkSecondary};
     case SyncStatus::online:
         break;
     }
@@ -91,7 +91,7 @@ SyncStatusBadge::Look SyncStatusBadge::lookFor(SyncStatus status, int n, int set
     // answers (say it refused them, or they belong to another laboratory's user).
     if (n > 0)
         return {QStringLiteral("Online (%1 pending sync)").arg(n), QStringLiteral("cloud_upload"),
-                AppTheme::tintAmber, AppTheme::warningText};
+                AppTheme::warningTint, AppTheme::warningText};
     return {QStringLiteral("Live Server Synced"), QStringLiteral("cloud_done"), AppTheme::successSoft,
             AppTheme::successInk};
 }

@@ -39,7 +39,7 @@ TablePaginationBar::TablePaginationBar(QWidget *parent)
     m_range->setObjectName(QStringLiteral("pagerRange"));
     // In a narrow bar the range gives way, cut with an ellipsis, before the page-size chip.
     m_range->setFont(AppTheme::font(12.5, QFont::DemiBold));
-    m_range->setColor(AppTheme::slate);
+    m_range->setColor(AppTheme::inkSecondary);
     m_chip->setObjectName(QStringLiteral("pagerChip"));
     infoLayout->addWidget(m_range);
     infoLayout->addWidget(m_chip);

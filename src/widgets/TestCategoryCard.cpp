@@ -67,7 +67,7 @@ void TestCategoryCard::paintEvent(QPaintEvent *)
 
     // Shadow (blur 12), a little stronger while the tile is pointed at or focused.
     for (int i = 1; i <= 3; ++i) {
-        QColor shade(15, 23, 42);
+        QColor shade = AppTheme::shadow;
         shade.setAlphaF((0.025 + 0.035 * level) / i);
         painter.setPen(Qt::NoPen);
         painter.setBrush(shade);

@@ -8,7 +8,7 @@
 #include "widgets/CustomCard.h"
 #include "widgets/list/CardListView.h"
 #include "widgets/list/ListPage.h"
-#include "widgets/list/InkDelegate.h"
+#include "widgets/list/PlainToneDelegate.h"
 #include "widgets/list/PillDelegate.h"
 #include "widgets/list/RecordTableView.h"
 
@@ -146,12 +146,12 @@ ListPage *AnalyticsAuditTabs::makeList(int i)
     RecordTableView *table = list->table();
     table->setObjectName(QStringLiteral("auditTable_%1").arg(i));
     table->setAccessibleName(m_tabs->tabText(i));
-    table->setHeaderLook(AppTheme::font(12.5, QFont::Bold), AppTheme::tableHeadingNight);
+    table->setHeaderLook(AppTheme::font(12.5, QFont::Bold), AppTheme::tableHeadingDarkest);
     table->verticalHeader()->setDefaultSectionSize(52);
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     const AnalyticsAuditModel::Kind kind = model->kind();
     table->setColumnWidthRule([kind](qreal available) { return widthsFor(kind, available); });
-    table->setItemDelegate(new InkDelegate(table));
+    table->setItemDelegate(new PlainToneDelegate(table));
     if (model->pillColumn() >= 0)
         table->setItemDelegateForColumn(model->pillColumn(), new PillDelegate(AppTheme::font(11, QFont::Bold), table));
     list->setViewFollowsWindow(tableFromWidth);
@@ -255,11 +255,11 @@ void AnalyticsAuditTabs::fillCard(QWidget *card, const QModelIndex &row)
     card->findChild<QLabel *>(QStringLiteral("auditCardDetail"))->setText(row.data(AnalyticsAuditModel::CardDetail).toString());
     const QStringList lines = row.data(AnalyticsAuditModel::CardFigures).toStringList();
     const QVariant accent = row.data(AnalyticsAuditModel::Accent);
-    const Ink ink = accent.isValid() ? accent.value<Ink>() : Ink::quiet;
+    const Tone tone = accent.isValid() ? accent.value<Tone>() : Tone::quiet;
     // The first figure in the row's accent, a third (what is due) as a danger, the rest quiet.
-    const AppTheme::TextRole lead = ink == Ink::gain   ? AppTheme::TextRole::success
-                                    : ink == Ink::loss ? AppTheme::TextRole::danger
-                                    : ink == Ink::link ? AppTheme::TextRole::accent
+    const AppTheme::TextRole lead = tone == Tone::gain   ? AppTheme::TextRole::success
+                                    : tone == Tone::loss ? AppTheme::TextRole::danger
+                                    : tone == Tone::link ? AppTheme::TextRole::accent
                                                        : AppTheme::TextRole::paragraph;
     const QList<QLabel *> figures = card->findChildren<QLabel *>(QStringLiteral("auditCardFigure"));
     for (int i = 0; i < figures.size(); ++i) {

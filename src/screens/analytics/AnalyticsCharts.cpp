@@ -71,11 +71,6 @@ bool showBarTip(QWidget *chart, QEvent *event, const QStringList &tips)
     return true;
 }
 
-const QList<QColor> &rowColours()
-{
-    static const QList<QColor> colours{AppTheme::teal, AppTheme::sky, AppTheme::violet, AppTheme::amber, AppTheme::pink};
-    return colours;
-}
 } // namespace
 
 QList<std::pair<qsizetype, QRectF>> ChartAxis::labelBoxes(const QStringList &labels, qreal width, const QFont &font)
@@ -158,13 +153,13 @@ void RevenueTrendChart::paintEvent(QPaintEvent *)
         const qreal x = i * columns.step + (columns.step - columns.barWidth) / 2;
         const QRectF bar(x, base - barHeight, columns.barWidth, barHeight);
         QLinearGradient fill(bar.topLeft(), bar.bottomLeft());
-        fill.setColorAt(0, AppTheme::teal.lighter(150));
-        fill.setColorAt(1, AppTheme::teal);
+        fill.setColorAt(0, AppTheme::chartSeries(0).lighter(150));
+        fill.setColorAt(1, AppTheme::chartSeries(0));
         QPainterPath path;
         path.addRoundedRect(bar, 4, 4);
         painter.fillPath(path, fill);
         const QString above = amount > 0 ? AnalyticsRules::barLabel(amount) : QStringLiteral("-");
-        drawWholeFigure(painter, QRectF(i * columns.step, bar.top() - labelBand, columns.step, labelBand), above, AppTheme::slate);
+        drawWholeFigure(painter, QRectF(i * columns.step, bar.top() - labelBand, columns.step, labelBand), above, AppTheme::inkSecondary);
     }
     QStringList labels;
     for (const auto &entry : std::as_const(m_entries))
@@ -208,7 +203,7 @@ void VelocityChart::paintEvent(QPaintEvent *)
         const qreal x = i * columns.step + (columns.step - columns.barWidth) / 2;
         QPainterPath path;
         path.addRoundedRect(QRectF(x, base - barHeight, columns.barWidth, barHeight), 3, 3);
-        painter.fillPath(path, count > 0 ? AppTheme::sky : AppTheme::inputBorder);
+        painter.fillPath(path, count > 0 ? AppTheme::chartSeries(1) : AppTheme::inputBorder);
         drawWholeFigure(painter, QRectF(i * columns.step, base - barHeight - labelBand, columns.step, labelBand), QString::number(count),
                         count > 0 ? AppTheme::ink : AppTheme::muted);
     }
@@ -279,7 +274,7 @@ void TopTestsChart::paintEvent(QPaintEvent *)
     const QFont countFont = AppTheme::font(12, QFont::Bold);
     for (qsizetype i = 0; i < m_entries.size(); ++i) {
         const auto &[name, count] = m_entries[i];
-        const QColor colour = rowColours().at(i % rowColours().size());
+        const QColor colour = AppTheme::chartSeries(int(i));
         const int top = int(i) * (topRowHeight + topRowGap);
         const QString countLine = countText(count, total);
         painter.setFont(countFont);

@@ -119,7 +119,7 @@ QWidget *AnalyticsScreen::buildHeader()
 
     auto *refreshButton = new QToolButton(header);
     refreshButton->setObjectName(QStringLiteral("analyticsRefresh"));
-    refreshButton->setIcon(Icons::icon(QStringLiteral("refresh"), AppTheme::slate));
+    refreshButton->setIcon(Icons::icon(QStringLiteral("refresh"), AppTheme::inkSecondary));
     refreshButton->setAccessibleName(QStringLiteral("Refresh"));
     refreshButton->setToolTip(QStringLiteral("Refresh (F5)"));
     connect(refreshButton, &QToolButton::clicked, this, [this] { auto load = m_analytics.fetchAnalytics(); });
@@ -144,7 +144,7 @@ QWidget *AnalyticsScreen::buildFilterBar()
     row->addWidget(AppStyle::label(QStringLiteral("Period: "), AppTheme::TextRole::label, bar));
     m_periodBox = new QPushButton(bar);
     m_periodBox->setObjectName(QStringLiteral("analyticsPeriodBox"));
-    m_periodBox->setIcon(Icons::icon(QStringLiteral("today"), AppTheme::teal));
+    m_periodBox->setIcon(Icons::icon(QStringLiteral("today"), AppTheme::accent));
     m_periodBox->setLayoutDirection(Qt::RightToLeft);
     connect(m_periodBox, &QPushButton::clicked, this, &AnalyticsScreen::openRangePicker);
     row->addWidget(m_periodBox);
@@ -170,12 +170,12 @@ QWidget *AnalyticsScreen::buildCards()
         QColor accent;
     };
     const Card cards[] = {
-        {"totalRevenue", "TOTAL NET REVENUE", "Billed Sales", "currency_rupee", AppTheme::teal},
-        {"totalBookings", "TOTAL PATIENT BOOKINGS", "Patient Visits", "event_note", AppTheme::sky},
-        {"avgBookingValue", "AVG BOOKING VALUE", "Revenue / Visit", "analytics", AppTheme::blue},
+        {"totalRevenue", "TOTAL NET REVENUE", "Billed Sales", "currency_rupee", AppTheme::accent},
+        {"totalBookings", "TOTAL PATIENT BOOKINGS", "Patient Visits", "event_note", AppTheme::chartSeries(1)},
+        {"avgBookingValue", "AVG BOOKING VALUE", "Revenue / Visit", "analytics", AppTheme::info},
         {"totalIncome", "COMBINED INCOME", "Tests + Custom", "account_balance_wallet", AppTheme::success},
         {"netProfit", "NET PROFIT / LOSS", "", "payments", AppTheme::success},
-        {"pendingPayments", "PENDING DUE BALANCES", "Uncollected", "hourglass_empty", AppTheme::amber},
+        {"pendingPayments", "PENDING DUE BALANCES", "Uncollected", "hourglass_empty", AppTheme::warningBright},
     };
     m_cards = new FigureStrip(m_column);
     m_cards->setObjectName(QStringLiteral("analyticsCards"));

@@ -138,10 +138,10 @@ BillingStep::BillingStep(BookingWizardState &state, CatalogueProvider &catalogue
     auto *tiles = new QHBoxLayout;
     m_lab = new QRadioButton(tr("Visit Lab"), pay);
     m_lab->setObjectName(QStringLiteral("visitLabTile"));
-    m_lab->setIcon(Icons::icon(QStringLiteral("apartment"), AppTheme::teal));
+    m_lab->setIcon(Icons::icon(QStringLiteral("apartment"), AppTheme::accent));
     m_home = new QRadioButton(tr("Home (+₹10)"), pay);
     m_home->setObjectName(QStringLiteral("visitHomeTile"));
-    m_home->setIcon(Icons::icon(QStringLiteral("person"), AppTheme::teal));
+    m_home->setIcon(Icons::icon(QStringLiteral("person"), AppTheme::accent));
     for (QRadioButton *tile : {m_lab, m_home}) {
         tile->setAccessibleName(tile->text());
         AppStyle::setStyleProperty(tile, "tile", true);

@@ -223,7 +223,7 @@ QWidget *BookingWizardScreen::buildBottomBar(QWidget *parent)
     m_prev->setObjectName(QStringLiteral("prevButton"));
     m_prev->setAccessibleName(tr("Previous step"));
     m_prev->setOutlined(true);
-    m_prev->setColor(AppTheme::teal);
+    m_prev->setColor(AppTheme::accent);
     m_prev->setButtonWidth(95);
     m_prev->setButtonHeight(54);
     connect(m_prev, &CustomButton::clicked, this, &BookingWizardScreen::previous);
@@ -306,7 +306,7 @@ void BookingWizardScreen::refresh()
         QPushButton *indicator = m_indicators.at(i);
         const QString state = i < m_step ? QStringLiteral("done") : i == m_step ? QStringLiteral("current") : QStringLiteral("todo");
         AppStyle::setStyleProperty(indicator, "stepState", state);
-        const QColor colour = i < m_step ? AppTheme::success : i == m_step ? AppTheme::teal : AppTheme::muted;
+        const QColor colour = i < m_step ? AppTheme::success : i == m_step ? AppTheme::accent : AppTheme::muted;
         indicator->setIcon(Icons::icon(i < m_step ? QStringLiteral("check_circle") : indicator->property("iconName").toString(), colour));
     }
     for (int i = 0; i < m_dividers.size(); ++i)
@@ -318,7 +318,7 @@ void BookingWizardScreen::refresh()
     m_mainConfirms = last;
     m_main->setText(last ? tr("Confirm & Generate Invoice") : tr("Next Step →"));
     m_main->setAccessibleName(last ? tr("Confirm & Generate Invoice") : tr("Next Step"));
-    m_main->setColor(last ? AppTheme::success : AppTheme::teal);
+    m_main->setColor(last ? AppTheme::success : AppTheme::accent);
     m_main->setLoading(m_submitting);
     // The amount paid follows the net payable amount, to the paise, until the desk types
     // one of its own.

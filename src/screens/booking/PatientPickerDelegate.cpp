@@ -52,12 +52,12 @@ void PatientPickerDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
     const bool selected = option.state & QStyle::State_Selected;
     const bool hovered = option.state & QStyle::State_MouseOver;
     if (selected || hovered)
-        painter->fillRect(r.adjusted(0, 0, 0, -1), selected ? AppTheme::tealWash : AppTheme::subtleGround);
+        painter->fillRect(r.adjusted(0, 0, 0, -1), selected ? AppTheme::accentWash : AppTheme::subtleGround);
     if (selected)
-        painter->fillRect(QRect(r.left(), r.top(), 3, r.height() - 1), AppTheme::teal);
+        painter->fillRect(QRect(r.left(), r.top(), 3, r.height() - 1), AppTheme::accent);
     // A keyboard user sees where the cursor is before choosing.
     if ((option.state & QStyle::State_HasFocus) && !selected) {
-        painter->setPen(QPen(AppTheme::tealLine, 1.5));
+        painter->setPen(QPen(AppTheme::accentLine, 1.5));
         painter->setBrush(Qt::NoBrush);
         painter->drawRoundedRect(QRectF(r).adjusted(1.5, 1.5, -1.5, -2.5), 6, 6);
     }
@@ -67,9 +67,9 @@ void PatientPickerDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
     const QStringList lines = rowText(index);
     const QRect avatar(r.left() + kPad, r.top() + (r.height() - kAvatar) / 2, kAvatar, kAvatar);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(AppTheme::tealSoft);
+    painter->setBrush(AppTheme::accentSoft);
     painter->drawEllipse(avatar);
-    painter->setPen(AppTheme::tealInk);
+    painter->setPen(AppTheme::accentInk);
     painter->setFont(AppTheme::font(16, QFont::Bold));
     const QString name = lines.value(0).trimmed();
     painter->drawText(avatar, Qt::AlignCenter, name.isEmpty() ? QStringLiteral("?") : name.left(1).toUpper());
@@ -86,7 +86,7 @@ void PatientPickerDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
     painter->drawText(QRect(textLeft, top, textWidth, titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
                       QFontMetrics(titleFont).elidedText(lines.value(0), Qt::ElideRight, textWidth));
     painter->setFont(detailFont);
-    painter->setPen(AppTheme::slate);
+    painter->setPen(AppTheme::inkSecondary);
     painter->drawText(QRect(textLeft, top + titleHeight + 2, textWidth, detailHeight), Qt::AlignLeft | Qt::AlignVCenter,
                       QFontMetrics(detailFont).elidedText(lines.value(1), Qt::ElideRight, textWidth));
     painter->restore();

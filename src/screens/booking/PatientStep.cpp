@@ -66,7 +66,7 @@ PatientStep::PatientStep(BookingWizardState &state, DoctorsProvider &doctors, Pa
     headText->addWidget(BookingUi::text(tr("Step 1: Patient & Referring Doctor Details"), AppTheme::TextRole::heading, this));
     headText->addWidget(BookingUi::text(tr("Select registered patient or enter new details."), AppTheme::TextRole::caption, this));
     headRow->addLayout(headText, 1);
-    m_clear = new QPushButton(Icons::icon(QStringLiteral("person_add"), AppTheme::teal), tr("Clear (New Patient)"), this);
+    m_clear = new QPushButton(Icons::icon(QStringLiteral("person_add"), AppTheme::accent), tr("Clear (New Patient)"), this);
     m_clear->setObjectName(QStringLiteral("clearPatientButton"));
     AppStyle::setStyleProperty(m_clear, "variant", QStringLiteral("link"));
     m_clear->setAccessibleName(m_clear->text());

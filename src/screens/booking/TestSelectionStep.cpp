@@ -229,7 +229,7 @@ QWidget *TestSelectionStep::buildCatalogueCard()
     tabRow->addWidget(m_tabs, 1);
     m_refresh = new QToolButton(card);
     m_refresh->setObjectName(QStringLiteral("refreshCatalogue"));
-    m_refresh->setIcon(Icons::icon(QStringLiteral("refresh"), AppTheme::teal));
+    m_refresh->setIcon(Icons::icon(QStringLiteral("refresh"), AppTheme::accent));
     m_refresh->setAccessibleName(tr("Refresh catalogue"));
     m_refresh->setToolTip(tr("Refresh catalogue"));
     connect(m_refresh, &QToolButton::clicked, this, [this] {
@@ -442,7 +442,7 @@ void TestSelectionStep::rebuildMasters()
         auto *line = new QHBoxLayout(frame);
         line->setContentsMargins(12, 8, 12, 8);
         auto *icon = new QLabel(frame);
-        icon->setPixmap(Icons::icon(QStringLiteral("biotech"), AppTheme::teal).pixmap(22, 22));
+        icon->setPixmap(Icons::icon(QStringLiteral("biotech"), AppTheme::accent).pixmap(22, 22));
         line->addWidget(icon);
         auto *texts = new QVBoxLayout;
         QLabel *name = BookingUi::text(master.name, AppTheme::TextRole::label, frame);
@@ -500,7 +500,7 @@ void TestSelectionStep::rebuildProfiles()
         line->addWidget(row.price, 1);
         auto *edit = new QToolButton(frame);
         edit->setObjectName(QStringLiteral("editProfilePrice"));
-        edit->setIcon(Icons::icon(QStringLiteral("payments"), AppTheme::teal));
+        edit->setIcon(Icons::icon(QStringLiteral("payments"), AppTheme::accent));
         edit->setAccessibleName(tr("Edit price of %1").arg(profile.name));
         edit->setToolTip(tr("Edit Profile Price"));
         connect(edit, &QToolButton::clicked, this, [this, profile] { openPriceDialog(profile); });

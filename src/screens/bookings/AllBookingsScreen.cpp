@@ -80,7 +80,7 @@ AllBookingsScreen::AllBookingsScreen(BookingsListProvider &bookings, QWidget *pa
     m_add->setObjectName(QStringLiteral("addBookingButton"));
     m_add->setAccessibleName(QStringLiteral("New Booking"));
     m_add->setToolTip(QStringLiteral("New Booking"));
-    m_add->setIcon(Icons::icon(QStringLiteral("add_circle"), Qt::white));
+    m_add->setIcon(Icons::icon(QStringLiteral("add_circle"), AppTheme::onAccent));
     m_add->setIconSize(QSize(28, 28));
     m_add->setFixedSize(56, 56);
     m_add->setCursor(Qt::PointingHandCursor);

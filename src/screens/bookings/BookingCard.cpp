@@ -47,7 +47,7 @@ QWidget *tag(const QString &icon, const QString &value, const QString &objectNam
     auto *row = new QHBoxLayout(chip);
     row->setContentsMargins(6, 2, 8, 2);
     row->setSpacing(4);
-    row->addWidget(Icons::label(icon, AppTheme::tealInk, 13, chip));
+    row->addWidget(Icons::label(icon, AppTheme::accentInk, 13, chip));
     auto *label = new QLabel(value, chip);
     label->setObjectName(objectName + QStringLiteral("Text"));
     label->setFont(AppTheme::font(11, QFont::DemiBold));
@@ -121,7 +121,7 @@ BookingCard::BookingCard(const RowActions &actions, QWidget *parent) : QFrame(pa
     QFont italic = AppTheme::font(12, QFont::Normal);
     italic.setItalic(true);
     m_doctor->setFont(italic);
-    m_doctor->setColor(AppTheme::slate);
+    m_doctor->setColor(AppTheme::inkSecondary);
     who->addWidget(m_doctor);
     auto *money = new QVBoxLayout();
     people->addLayout(money);

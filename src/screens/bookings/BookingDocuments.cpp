@@ -79,7 +79,7 @@ BottomSheet *openChoice(QWidget *context, Kind kind, const BookingModel &booking
         inner->setSpacing(4);
         auto *head = new QHBoxLayout();
         head->setSpacing(10);
-        head->addWidget(Icons::label(icon, AppTheme::teal, 22, frame), 0, Qt::AlignTop);
+        head->addWidget(Icons::label(icon, AppTheme::accent, 22, frame), 0, Qt::AlignTop);
         auto *texts = new QVBoxLayout();
         texts->setSpacing(2);
         auto *boxTitle = new QLabel(box.title, frame);
@@ -103,7 +103,7 @@ BottomSheet *openChoice(QWidget *context, Kind kind, const BookingModel &booking
             button->setAccessibleName(button->text());
             button->setAccessibleDescription(box.title);
             button->setIcon(Icons::icon(printing ? QStringLiteral("print") : QStringLiteral("download"),
-                                        printing ? QColor(Qt::white) : AppTheme::primary));
+                                        printing ? AppTheme::onAccent : AppTheme::primary));
             button->setCursor(Qt::PointingHandCursor);
             AppStyle::setStyleProperty(button, "variant", printing ? QStringLiteral("primary") : QStringLiteral("outline"));
             // The sheet closes first; the flow then runs on its own.

@@ -35,7 +35,7 @@ QWidget *chip(const QString &icon, const QString &value, const QString &objectNa
     row->setContentsMargins(6, 2, 8, 2);
     row->setSpacing(4);
     if (!icon.isEmpty())
-        row->addWidget(Icons::label(icon, AppTheme::tealInk, 13, frame));
+        row->addWidget(Icons::label(icon, AppTheme::accentInk, 13, frame));
     auto *label = new QLabel(value, frame);
     label->setObjectName(objectName + QStringLiteral("Text"));
     label->setFont(AppTheme::font(11.5, QFont::DemiBold));
@@ -80,7 +80,7 @@ ModalOverlay *open(QWidget *context, const BookingModel &booking, Actions action
     doctorColumn->addWidget(AppStyle::label(QStringLiteral("REFERRING DOCTOR"), AppTheme::TextRole::hint, doctor, LabelLook(10.5, QFont::ExtraBold).wrapping()));
     auto *doctorLine = new QHBoxLayout();
     doctorLine->setSpacing(6);
-    doctorLine->addWidget(Icons::label(QStringLiteral("medical_services"), AppTheme::teal, 16, doctor));
+    doctorLine->addWidget(Icons::label(QStringLiteral("medical_services"), AppTheme::accent, 16, doctor));
     auto *doctorName = new ElidedLabel(booking.doctorName, doctor);
     doctorName->setObjectName(QStringLiteral("summaryDoctorName"));
     doctorName->setFont(AppTheme::font(13.5, QFont::Bold));

@@ -15,8 +15,8 @@
 
 namespace {
 
-const QColor tagGround = AppTheme::blueTint;
-const QColor tagText = AppTheme::blueInk;
+const QColor tagGround = AppTheme::infoTint;
+const QColor tagText = AppTheme::infoInk;
 
 void drawIcon(QPainter *painter, const QString &name, const QColor &color, const QRect &box)
 {
@@ -68,7 +68,7 @@ void setUpTable(RecordTableView *table)
     table->setHeaderLook(heading);
     table->setMouseTracking(true);
 
-    auto *position = new RecordItemDelegate(AppTheme::font(12.5, QFont::Medium), AppTheme::slate, table);
+    auto *position = new RecordItemDelegate(AppTheme::font(12.5, QFont::Medium), AppTheme::inkSecondary, table);
     table->setItemDelegateForColumn(Model::Position, position);
     auto *cells = new BookingCellDelegate(table);
     for (int column : {Model::Booking, Model::Patient, Model::Doctor, Model::Billing})
@@ -136,10 +136,10 @@ void BookingCellDelegate::paintContent(QPainter *painter, const QStyleOptionView
     }
     case BookingsTableModel::Doctor: {
         const QRect icon(r.left(), r.center().y() - 8, 16, 16);
-        drawIcon(painter, QStringLiteral("medical_services"), AppTheme::teal, icon);
+        drawIcon(painter, QStringLiteral("medical_services"), AppTheme::accent, icon);
         r.setLeft(icon.right() + 6);
         painter->setFont(AppTheme::font(12.5, QFont::Medium));
-        painter->setPen(AppTheme::slate);
+        painter->setPen(AppTheme::inkSecondary);
         painter->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, QFontMetrics(painter->font()).elidedText(text, Qt::ElideRight, r.width()));
         return;
     }

@@ -143,12 +143,12 @@ CatalogueListFrame::CatalogueListFrame(Setup setup, QWidget *parent) : QWidget(p
             widths << (w - fixed) * weight / (total > 0 ? total : 1);
         return widths;
     });
-    table->setHeaderLook(AppTheme::font(11, QFont::Bold), AppTheme::tableHeadingSlate);
+    table->setHeaderLook(AppTheme::font(11, QFont::Bold), AppTheme::tableHeadingStrong);
     table->setObjectName(m_setup.objectName + QStringLiteral("Table"));
     table->setAccessibleName(m_setup.accessibleName);
     table->setItemDelegate(new RecordItemDelegate(AppTheme::font(13), AppTheme::ink, table));
     table->setItemDelegateForColumn(CatalogTableModel::numberColumn,
-                                    new RecordItemDelegate(AppTheme::font(12.5, QFont::Medium), AppTheme::slate, table));
+                                    new RecordItemDelegate(AppTheme::font(12.5, QFont::Medium), AppTheme::inkSecondary, table));
     table->setItemDelegateForColumn(CatalogTableModel::firstOwnColumn,
                                     new TitleDetailDelegate(AppTheme::font(13.5, QFont::DemiBold), AppTheme::ink,
                                                             AppTheme::font(12), AppTheme::muted, table));

@@ -301,8 +301,8 @@ ModalOverlay *FormulaBuilderForm::openEdit(QWidget *page, CatalogDeskProvider &d
     StandardDialog::Options options;
     options.title = QStringLiteral("Edit Calculated Test Formula");
     options.icon = QStringLiteral("tune");
-    options.iconColor = AppTheme::blue;
-    options.iconBackground = AppTheme::blueWash;
+    options.iconColor = AppTheme::info;
+    options.iconBackground = AppTheme::infoWash;
     options.primaryActionText = QStringLiteral("Update Calculation Formula");
     options.secondaryActionText = QStringLiteral("Cancel");
     options.size = StandardDialogSize{720};

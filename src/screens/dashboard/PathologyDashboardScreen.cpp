@@ -291,10 +291,10 @@ QWidget *PathologyDashboardScreen::buildTopQuickAccessShortcuts()
         Page page;
     };
     const QList<Tile> tiles{
-        {"patientEntry", QStringLiteral("Patient Entry"), QStringLiteral("person_add"), AppTheme::royalBlue, Page::bookingWizard},
-        {"doctorsList", QStringLiteral("Doctor's List"), QStringLiteral("medical_services"), AppTheme::tealBright, Page::doctors},
-        {"testReport", QStringLiteral("Test Report"), QStringLiteral("assignment"), AppTheme::orange, Page::reports},
-        {"listOfTest", QStringLiteral("List of Test"), QStringLiteral("biotech"), AppTheme::purple, Page::testManagement},
+        {"patientEntry", QStringLiteral("Patient Entry"), QStringLiteral("person_add"), AppTheme::infoBright, Page::bookingWizard},
+        {"doctorsList", QStringLiteral("Doctor's List"), QStringLiteral("medical_services"), AppTheme::accentBright, Page::doctors},
+        {"testReport", QStringLiteral("Test Report"), QStringLiteral("assignment"), AppTheme::highlight, Page::reports},
+        {"listOfTest", QStringLiteral("List of Test"), QStringLiteral("biotech"), AppTheme::primaryBright, Page::testManagement},
     };
     auto *block = new QWidget();
     block->setObjectName(QStringLiteral("quickShortcuts"));
@@ -413,13 +413,13 @@ QWidget *PathologyDashboardScreen::buildMetrics()
     };
     // In the order refresh() writes their values.
     const QList<Metric> metrics{
-        {QStringLiteral("totalPatients"), QStringLiteral("Total Patients"), QStringLiteral("groups"), AppTheme::royalBlue},
-        {QStringLiteral("testsConducted"), QStringLiteral("Tests Conducted"), QStringLiteral("labs"), AppTheme::purple},
-        {QStringLiteral("totalRevenue"), QStringLiteral("Total Revenue"), QStringLiteral("currency_rupee"), AppTheme::emerald},
-        {QStringLiteral("totalBookings"), QStringLiteral("Total Bookings"), QStringLiteral("event_note"), AppTheme::orange},
+        {QStringLiteral("totalPatients"), QStringLiteral("Total Patients"), QStringLiteral("groups"), AppTheme::infoBright},
+        {QStringLiteral("testsConducted"), QStringLiteral("Tests Conducted"), QStringLiteral("labs"), AppTheme::primaryBright},
+        {QStringLiteral("totalRevenue"), QStringLiteral("Total Revenue"), QStringLiteral("currency_rupee"), AppTheme::successVivid},
+        {QStringLiteral("totalBookings"), QStringLiteral("Total Bookings"), QStringLiteral("event_note"), AppTheme::highlight},
         {QStringLiteral("completedBookings"), QStringLiteral("Completed Bookings"), QStringLiteral("check_circle"),
-         AppTheme::green},
-        {QStringLiteral("pendingReports"), QStringLiteral("Pending Reports"), QStringLiteral("hourglass_empty"), AppTheme::red},
+         AppTheme::successBright},
+        {QStringLiteral("pendingReports"), QStringLiteral("Pending Reports"), QStringLiteral("hourglass_empty"), AppTheme::dangerBright},
     };
     m_metrics = new FigureStrip();
     m_metrics->setObjectName(QStringLiteral("metricBoxes"));

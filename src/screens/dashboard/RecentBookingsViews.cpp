@@ -14,9 +14,9 @@
 
 namespace {
 
-const QColor chipGround = AppTheme::tealWash;
-const QColor chipBorder = AppTheme::tealLine;
-const QColor chipText = AppTheme::tealInk;
+const QColor chipGround = AppTheme::accentWash;
+const QColor chipBorder = AppTheme::accentLine;
+const QColor chipText = AppTheme::accentInk;
 
 } // namespace
 
@@ -37,14 +37,14 @@ void setUpTable(RecordTableView *table)
     heading.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
     table->setHeaderLook(heading);
 
-    table->setItemDelegateForColumn(Model::Position, new RecordItemDelegate(AppTheme::font(12.5, QFont::Medium), AppTheme::slate, table));
+    table->setItemDelegateForColumn(Model::Position, new RecordItemDelegate(AppTheme::font(12.5, QFont::Medium), AppTheme::inkSecondary, table));
     table->setItemDelegateForColumn(Model::BookingNo, new RecordItemDelegate(AppTheme::font(13, QFont::Bold), AppTheme::primary, table));
     table->setItemDelegateForColumn(Model::Patient,
                                     new TitleDetailDelegate(AppTheme::font(13, QFont::Bold), AppTheme::ink,
                                                             AppTheme::font(11.5, QFont::Normal), AppTheme::muted, table));
     table->setItemDelegateForColumn(Model::Barcodes,
                                     new ChipsDelegate({AppTheme::font(11, QFont::DemiBold), chipText, chipGround, chipBorder,
-                                                       QStringLiteral("barcode"), AppTheme::font(12, QFont::Normal), AppTheme::slate},
+                                                       QStringLiteral("barcode"), AppTheme::font(12, QFont::Normal), AppTheme::inkSecondary},
                                                       table));
     table->setItemDelegateForColumn(Model::Amount, new RecordItemDelegate(AppTheme::font(13, QFont::Bold), AppTheme::ink, table));
     auto *pills = new PillDelegate(AppTheme::font(10, QFont::ExtraBold), table);

@@ -62,7 +62,7 @@ void setHeadingLook(RecordTableView *table)
 {
     QFont heading = AppTheme::font(10, QFont::ExtraBold);
     heading.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
-    table->setHeaderLook(heading, AppTheme::tableHeadingSlate);
+    table->setHeaderLook(heading, AppTheme::tableHeadingStrong);
 }
 
 } // namespace DirectoryFrame

@@ -74,11 +74,11 @@ DoctorsScreen::DoctorsScreen(DoctorsProvider &doctors, QWidget *parent)
     table->setObjectName(QStringLiteral("doctorsTable"));
     table->setAccessibleName(QStringLiteral("Referring doctors"));
     DirectoryFrame::setHeadingLook(table);
-    table->setItemDelegateForColumn(DoctorsTableModel::Position, new RecordItemDelegate(AppTheme::font(12.5, QFont::Medium), AppTheme::slate, table));
+    table->setItemDelegateForColumn(DoctorsTableModel::Position, new RecordItemDelegate(AppTheme::font(12.5, QFont::Medium), AppTheme::inkSecondary, table));
     table->setItemDelegateForColumn(DoctorsTableModel::Name, new TitleDetailDelegate(AppTheme::font(13, QFont::Bold), AppTheme::ink,
                                                                                      AppTheme::font(11.5), AppTheme::muted, table));
-    table->setItemDelegateForColumn(DoctorsTableModel::Clinic, new RecordItemDelegate(AppTheme::font(12.5), AppTheme::slate, table));
-    table->setItemDelegateForColumn(DoctorsTableModel::Contact, new RecordItemDelegate(AppTheme::font(12.5), AppTheme::slate, table));
+    table->setItemDelegateForColumn(DoctorsTableModel::Clinic, new RecordItemDelegate(AppTheme::font(12.5), AppTheme::inkSecondary, table));
+    table->setItemDelegateForColumn(DoctorsTableModel::Contact, new RecordItemDelegate(AppTheme::font(12.5), AppTheme::inkSecondary, table));
     table->setItemDelegateForColumn(DoctorsTableModel::Commission, new PillDelegate(AppTheme::font(11, QFont::Bold), table));
     table->setItemDelegateForColumn(DoctorsTableModel::Unpaid, new PillDelegate(AppTheme::font(11, QFont::Bold), table));
     table->setColumnWidthRule(&DoctorsScreen::columnWidths);

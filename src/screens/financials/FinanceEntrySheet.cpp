@@ -66,14 +66,14 @@ StandardDialog::Options FinanceEntrySheet::dialogOptions(Ledger ledger, bool add
     if (adding) {
         options.title = income ? QStringLiteral("Add Custom Income Entry") : QStringLiteral("Add New Lab Expense");
         options.icon = income ? QStringLiteral("add_circle") : QStringLiteral("receipt_long");
-        options.iconColor = income ? AppTheme::teal : AppTheme::danger;
-        options.iconBackground = income ? AppTheme::tealSoft : AppTheme::dangerSoft;
+        options.iconColor = income ? AppTheme::accent : AppTheme::danger;
+        options.iconBackground = income ? AppTheme::accentSoft : AppTheme::dangerSoft;
         options.primaryActionText = income ? QStringLiteral("Save Income") : QStringLiteral("Record Expense");
     } else {
         options.title = income ? QStringLiteral("Edit Income Entry") : QStringLiteral("Edit Expense Entry");
         options.icon = QStringLiteral("notes");
-        options.iconColor = AppTheme::blue;
-        options.iconBackground = AppTheme::blueWash;
+        options.iconColor = AppTheme::info;
+        options.iconBackground = AppTheme::infoWash;
         options.primaryActionText = QStringLiteral("Save Changes");
     }
     options.isPrimaryDestructive = adding && !income;

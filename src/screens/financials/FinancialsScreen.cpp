@@ -47,7 +47,7 @@ QPushButton *outlineButton(const QString &text, const QString &objectName, const
     button->setCursor(Qt::PointingHandCursor);
     button->setFont(AppTheme::font(13, QFont::Bold));
     if (!icon.isEmpty())
-        button->setIcon(Icons::icon(icon, AppTheme::teal));
+        button->setIcon(Icons::icon(icon, AppTheme::accent));
     AppStyle::setStyleProperty(button, "variant", QStringLiteral("outline"));
     return button;
 }
@@ -216,7 +216,7 @@ void FinancialsScreen::refresh()
     net->setValue(summaryMoney(totals.netProfit));
     // A loss is never drawn in the colour of a gain: the card takes the loss tone.
     const bool loss = totals.netProfit && *totals.netProfit < 0;
-    net->setAccent(loss ? AppTheme::danger : AppTheme::teal);
+    net->setAccent(loss ? AppTheme::danger : AppTheme::accent);
     if (!totals.netProfit)
         net->setHint(QStringLiteral("Not known"));
     else if (!loss)
@@ -254,7 +254,7 @@ QWidget *FinancialsScreen::buildHeader()
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
-    row->addWidget(Icons::label(QStringLiteral("payments"), AppTheme::teal, 28, header));
+    row->addWidget(Icons::label(QStringLiteral("payments"), AppTheme::accent, 28, header));
     auto *title = new QLabel(QStringLiteral("Income & Expense Summary (P&L)"), header);
     title->setObjectName(QStringLiteral("financialsTitle"));
     AppStyle::setTextRole(title, AppTheme::TextRole::heading, 22, QFont::Bold);
@@ -275,7 +275,7 @@ QWidget *FinancialsScreen::buildSummary()
     const QList<Summary> summaries{
         {QStringLiteral("income"), QStringLiteral("Total Combined Income"), QStringLiteral("keyboard_arrow_down"), AppTheme::success},
         {QStringLiteral("expense"), QStringLiteral("Total Expenses"), QStringLiteral("keyboard_arrow_up"), AppTheme::danger},
-        {QStringLiteral("net"), QStringLiteral("Net Profit / Loss"), QStringLiteral("calculate"), AppTheme::teal},
+        {QStringLiteral("net"), QStringLiteral("Net Profit / Loss"), QStringLiteral("calculate"), AppTheme::accent},
     };
     m_summary = new FigureStrip();
     m_summary->setObjectName(QStringLiteral("financialsSummary"));
@@ -446,8 +446,8 @@ QCoro::Task<void> FinancialsScreen::chooseEntry()
     options.title = QStringLiteral("Financial Entry Action");
     options.subtitle = QStringLiteral("Select transaction type to record");
     options.icon = QStringLiteral("account_balance_wallet");
-    options.iconColor = AppTheme::teal;
-    options.iconBackground = AppTheme::tealSoft;
+    options.iconColor = AppTheme::accent;
+    options.iconBackground = AppTheme::accentSoft;
     options.body = body;
     QPointer<FinancialsScreen> self(this);
     const std::optional<QVariant> chosen = co_await StandardDialog::show(this, std::move(options));

@@ -21,7 +21,7 @@ namespace {
 
 using Field = LedgerTableModel::Field;
 
-QColor actionColour(LedgerCard::Button button) { return button == LedgerCard::edit ? AppTheme::blue : AppTheme::danger; }
+QColor actionColour(LedgerCard::Button button) { return button == LedgerCard::edit ? AppTheme::info : AppTheme::danger; }
 QString actionIcon(LedgerCard::Button button) { return button == LedgerCard::edit ? QStringLiteral("notes") : QStringLiteral("delete"); }
 
 // A ledger's amount: an income in the gain colour, an expense in the loss colour, one not
@@ -53,12 +53,12 @@ void setUpTable(RecordTableView *table, const LedgerTableModel &model, const Row
     table->setAccessibleName(income ? QStringLiteral("Income Ledger") : QStringLiteral("Expense Ledger"));
     QFont heading = AppTheme::font(10.5, QFont::ExtraBold);
     heading.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
-    table->setHeaderLook(heading, AppTheme::tableHeadingSlate);
+    table->setHeaderLook(heading, AppTheme::tableHeadingStrong);
     for (int c = 0; c < model.columnCount(); ++c) {
         QStyledItemDelegate *delegate = nullptr;
         switch (model.fieldAt(c)) {
         case Field::Position:
-            delegate = new RecordItemDelegate(AppTheme::font(12.5, QFont::Medium), AppTheme::slate, table);
+            delegate = new RecordItemDelegate(AppTheme::font(12.5, QFont::Medium), AppTheme::inkSecondary, table);
             break;
         case Field::TypeSource:
         case Field::PaymentMode:
@@ -71,10 +71,10 @@ void setUpTable(RecordTableView *table, const LedgerTableModel &model, const Row
             delegate = new ToneTextDelegate(AppTheme::font(13, QFont::Bold), AppTheme::ink, &ledgerAmountColour, table);
             break;
         case Field::Date:
-            delegate = new RecordItemDelegate(AppTheme::font(12.5), AppTheme::slate, table);
+            delegate = new RecordItemDelegate(AppTheme::font(12.5), AppTheme::inkSecondary, table);
             break;
         case Field::Description:
-            delegate = new TwoLineTextDelegate(AppTheme::font(12.5), AppTheme::slate, table);
+            delegate = new TwoLineTextDelegate(AppTheme::font(12.5), AppTheme::inkSecondary, table);
             break;
         case Field::Action:
             // Edit and Delete, or the badge of an entry they do not apply to: "Auto-Synced"

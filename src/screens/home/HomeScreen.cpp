@@ -37,11 +37,6 @@ namespace {
 constexpr qreal pageMaxWidth = 1200;
 constexpr int sectionGap = 24;
 constexpr int stripHeight = 175;
-const QColor violetTint = AppTheme::tintIndigo;
-const QColor blueTint = AppTheme::tintBlue;
-const QColor blueStrong = AppTheme::blueStrong;
-const QColor greenTint = AppTheme::tintGreen;
-const QColor greenStrong = AppTheme::greenStrong;
 
 // Tiles in as many columns as fit at no less than `minTile` wide, spread so that the rows
 // come out even (nine tiles stand 3 × 3, 5 + 4 or in one row, never 6 + 3); each tile is as
@@ -145,7 +140,7 @@ protected:
         painter.fillPath(shape, gradient);
 
         painter.setClipPath(shape);
-        QColor faint(255, 255, 255);
+        QColor faint = AppTheme::onAccent;
         faint.setAlphaF(0.14f);
         const int side = 150;
         painter.drawPixmap(QRectF(box.right() - side + 18, box.bottom() - side + 22, side, side),
@@ -167,15 +162,15 @@ HomeScreen::Destinations &HomeScreen::destinations()
 const QList<HomeScreen::Category> &HomeScreen::categories()
 {
     static const QList<Category> list{
-        {QStringLiteral("Lungs"), QStringLiteral("air"), AppTheme::tintGreen},
-        {QStringLiteral("Thyroid"), QStringLiteral("science"), AppTheme::tintPink},
-        {QStringLiteral("Liver"), QStringLiteral("healing"), AppTheme::tintCyan},
-        {QStringLiteral("Hormonal"), QStringLiteral("biotech"), AppTheme::tintAmber},
-        {QStringLiteral("Child"), QStringLiteral("child_care"), AppTheme::tintTeal},
-        {QStringLiteral("Diabetes"), QStringLiteral("bloodtype"), AppTheme::tintViolet},
+        {QStringLiteral("Lungs"), QStringLiteral("air"), AppTheme::tileTint(0)},
+        {QStringLiteral("Thyroid"), QStringLiteral("science"), AppTheme::tileTint(1)},
+        {QStringLiteral("Liver"), QStringLiteral("healing"), AppTheme::tileTint(2)},
+        {QStringLiteral("Hormonal"), QStringLiteral("biotech"), AppTheme::tileTint(3)},
+        {QStringLiteral("Child"), QStringLiteral("child_care"), AppTheme::tileTint(4)},
+        {QStringLiteral("Diabetes"), QStringLiteral("bloodtype"), AppTheme::tileTint(5)},
         {QStringLiteral("Pregnancy"), QStringLiteral("pregnant_woman"), AppTheme::starSoft},
-        {QStringLiteral("Kidneys"), QStringLiteral("medication"), AppTheme::tintPeach},
-        {QStringLiteral("Covid-19"), QStringLiteral("coronavirus"), AppTheme::tintPink},
+        {QStringLiteral("Kidneys"), QStringLiteral("medication"), AppTheme::tileTint(6)},
+        {QStringLiteral("Covid-19"), QStringLiteral("coronavirus"), AppTheme::tileTint(1)},
     };
     return list;
 }
@@ -374,7 +369,7 @@ QWidget *HomeScreen::buildVitalsSummaryRow()
     // Only a figure the server keeps for the person is shown, as one card of a row of
     // three. It keeps no heart rate or weight: no card stands empty or made up for them.
     m_bloodGroupCard = vitalCard(QStringLiteral("bloodGroup"), QStringLiteral("water_drop"), AppTheme::primary,
-                                  QStringLiteral("Blood Group"), AppTheme::tintLilac, &m_bloodGroupValue);
+                                  QStringLiteral("Blood Group"), AppTheme::tileTint(7), &m_bloodGroupValue);
     layout->addWidget(m_bloodGroupCard, 1);
     layout->addStretch(2);
     return m_vitalsRow;
@@ -394,7 +389,7 @@ QWidget *HomeScreen::buildAssuredLabsBanner()
     auto *chipRow = new QHBoxLayout(chip);
     chipRow->setContentsMargins(8, 3, 10, 3);
     chipRow->setSpacing(4);
-    chipRow->addWidget(Icons::label(QStringLiteral("verified"), Qt::white, 14, chip));
+    chipRow->addWidget(Icons::label(QStringLiteral("verified"), AppTheme::onAccent, 14, chip));
     auto *chipText = AppStyle::label(QStringLiteral("100% Quality Assured"), AppTheme::TextRole::onAccent, chip, LabelLook(11.5, QFont::DemiBold));
     chipText->setObjectName(QStringLiteral("qualityChipText"));
     chipRow->addWidget(chipText);
@@ -507,7 +502,7 @@ QWidget *HomeScreen::panelCard(const TestPackageModel &package, int position)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
     column->addWidget(new IconTile(first ? QStringLiteral("monitor_heart") : QStringLiteral("bubble_chart"),
-                              first ? AppTheme::primary : blueStrong, first ? violetTint : blueTint, 44, 24, 14, content));
+                              first ? AppTheme::primary : AppTheme::infoStrong, first ? AppTheme::tileTint(8) : AppTheme::tileTint(9), 44, 24, 14, content));
 
     auto *name = new ElidedLabel(package.name, content);
     name->setObjectName(QStringLiteral("panelName"));
@@ -554,7 +549,7 @@ QWidget *HomeScreen::buildNearbyLabsSection()
     auto *row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(14);
-    row->addWidget(new IconTile(QStringLiteral("apartment"), greenStrong, greenTint, 50, 26, 16, content));
+    row->addWidget(new IconTile(QStringLiteral("apartment"), AppTheme::successStrong, AppTheme::tileTint(0), 50, 26, 16, content));
     auto *texts = new QVBoxLayout();
     texts->setSpacing(3);
     m_nearbyTitle = new ElidedLabel(QString(), content);

@@ -16,8 +16,8 @@ namespace {
 constexpr qreal ringWidth = 1.5;
 constexpr qreal ringGap = 2;
 constexpr int avatarSide = 2 * (SpecialistCard::avatarRadius + 2 + 2);   // circle, gap and ring
-const QColor ringColor = AppTheme::ringViolet;
-const QColor avatarGround = AppTheme::tintBlue;
+const QColor ringColor = AppTheme::avatarRing;
+const QColor avatarGround = AppTheme::avatarGround;
 const QColor starColor = AppTheme::star;
 } // namespace
 
@@ -146,7 +146,7 @@ void SpecialistCard::paintEvent(QPaintEvent *)
     const QRectF box = QRectF(rect()).adjusted(1.5, 1, -1.5, -4);
     // A faint shadow (blur 12) under the card.
     for (int i = 1; i <= 3; ++i) {
-        QColor shade(15, 23, 42);
+        QColor shade = AppTheme::shadow;
         shade.setAlphaF(0.03 / i);
         painter.setPen(Qt::NoPen);
         painter.setBrush(shade);

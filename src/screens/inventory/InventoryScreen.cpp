@@ -89,7 +89,7 @@ QWidget *InventoryScreen::buildHeader()
     headerColumn->setContentsMargins(0, 0, 0, 0);
     auto *row = new QHBoxLayout();
     row->setSpacing(12);
-    row->addWidget(Icons::label(QStringLiteral("inventory_2"), AppTheme::teal, 32, header));
+    row->addWidget(Icons::label(QStringLiteral("inventory_2"), AppTheme::accent, 32, header));
     auto *titles = new QVBoxLayout();
     titles->setSpacing(2);
     auto *title = new QLabel(QStringLiteral("Stock & Reagent Inventory"), header);
@@ -202,10 +202,10 @@ QWidget *InventoryScreen::buildStockList()
     RecordTableView *table = m_list->table();
     table->setObjectName(QStringLiteral("stockTable"));
     table->setAccessibleName(QStringLiteral("Stock items"));
-    table->setHeaderLook(AppTheme::font(11, QFont::Bold), AppTheme::tableHeadingSlate);
+    table->setHeaderLook(AppTheme::font(11, QFont::Bold), AppTheme::tableHeadingStrong);
     // Every cell paints its row's stripe; the plain ones too.
-    table->setItemDelegate(new RecordItemDelegate(AppTheme::font(12.5), AppTheme::slate, table));
-    table->setItemDelegateForColumn(StockTableModel::Name, new RecordItemDelegate(AppTheme::font(13, QFont::Bold), AppTheme::tealInk, table));
+    table->setItemDelegate(new RecordItemDelegate(AppTheme::font(12.5), AppTheme::inkSecondary, table));
+    table->setItemDelegateForColumn(StockTableModel::Name, new RecordItemDelegate(AppTheme::font(13, QFont::Bold), AppTheme::accentInk, table));
     auto *pills = new PillDelegate(AppTheme::font(11, QFont::Bold), table);
     table->setItemDelegateForColumn(StockTableModel::Category, pills);
     table->setItemDelegateForColumn(StockTableModel::CurrentStock, pills);
@@ -251,7 +251,7 @@ QWidget *InventoryScreen::buildMovements()
     column->setContentsMargins(14, 12, 14, 12);
     column->setSpacing(10);
     auto *heading = new QHBoxLayout();
-    heading->addWidget(Icons::label(QStringLiteral("schedule"), AppTheme::slate, 22, box));
+    heading->addWidget(Icons::label(QStringLiteral("schedule"), AppTheme::inkSecondary, 22, box));
     auto *title = new QLabel(QStringLiteral("Recent Stock In / Stock Out Activity Log"), box);
     AppStyle::setTextRole(title, AppTheme::TextRole::title);
     heading->addWidget(title, 1);
@@ -288,7 +288,7 @@ QWidget *InventoryScreen::buildMovements()
     table->setObjectName(QStringLiteral("movementTable"));
     table->setAccessibleName(QStringLiteral("Stock movements"));
     table->setHeaderLook(AppTheme::font(11, QFont::Bold), AppTheme::tableHeadingSoft, AppTheme::onTableHeadingSoft);
-    table->setItemDelegate(new RecordItemDelegate(AppTheme::font(12.5), AppTheme::slate, table));
+    table->setItemDelegate(new RecordItemDelegate(AppTheme::font(12.5), AppTheme::inkSecondary, table));
     table->setItemDelegateForColumn(MovementsTableModel::Type, new PillDelegate(AppTheme::font(10.5, QFont::Bold), table));
     table->setColumnWidthRule(&logColumnWidths);
     m_log->setRowActions(m_logActions, MovementsTableModel::Action, RowActions::Click::selects);

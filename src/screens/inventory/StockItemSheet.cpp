@@ -73,8 +73,8 @@ ModalOverlay *StockItemSheet::openEdit(QWidget *context, InventoryProvider &inve
     options.title = QStringLiteral("Edit Inventory Item");
     options.subtitle = item.name;
     options.icon = QStringLiteral("notes");
-    options.iconColor = AppTheme::blue;
-    options.iconBackground = AppTheme::blueWash;
+    options.iconColor = AppTheme::info;
+    options.iconBackground = AppTheme::infoWash;
     options.primaryActionText = QStringLiteral("Save Changes");
     options.secondaryActionText = QStringLiteral("Cancel");
     options.size = StandardDialogSize::medium;

@@ -53,7 +53,7 @@ ModalOverlay *open(QWidget *context, const QList<StockItemModel> &items, qint64 
     auto *link = new ElidedLabel(QStringLiteral("PDF Link: ") + exportAddress(), summary);
     link->setObjectName(QStringLiteral("reportLink"));
     link->setFont(AppTheme::font(12));
-    link->setColor(AppTheme::slate);
+    link->setColor(AppTheme::inkSecondary);
     link->setAccessibleName(QStringLiteral("PDF Link: ") + exportAddress());
     grid->addWidget(link, 3, 0, 1, 2);
     column->addWidget(summary);

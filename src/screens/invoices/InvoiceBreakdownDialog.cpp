@@ -18,11 +18,6 @@
 
 namespace {
 
-const QColor teal = AppTheme::tealBright;
-const QColor green = AppTheme::green;
-const QColor red = AppTheme::red;
-const QColor violet = AppTheme::purple;
-const QColor nearBlack = AppTheme::night;
 
 QFrame *rule(QWidget *parent, int thickness = 1)
 {
@@ -43,7 +38,7 @@ QWidget *breakdownRow(const QString &label, const QColor &colour, double amount,
     layout->setSpacing(6);
     if (!icon.isEmpty())
         layout->addWidget(InvoiceKit::icon(icon, colour, 15, row));
-    layout->addWidget(InvoiceKit::line(label, size, bold ? QFont::Bold : QFont::Medium, AppTheme::slate, row), 1);
+    layout->addWidget(InvoiceKit::line(label, size, bold ? QFont::Bold : QFont::Medium, AppTheme::inkSecondary, row), 1);
     const QString figure = known ? prefix + QStringLiteral("\u20B9") + QString::number(std::fabs(amount), 'f', 2) : QStringLiteral("---");
     auto *value = InvoiceKit::line(figure, size,
                                    bold ? QFont::Bold : QFont::DemiBold, colour, row);
@@ -82,7 +77,7 @@ QWidget *buildBody(const InvoiceModel &inv)
     auto *infoRow = new QHBoxLayout(info);
     infoRow->setContentsMargins(0, 0, 0, 0);
     infoRow->setSpacing(0);
-    infoRow->addWidget(infoColumn(QStringLiteral("INVOICE #"), inv.invoiceNo, teal, info), 1);
+    infoRow->addWidget(infoColumn(QStringLiteral("INVOICE #"), inv.invoiceNo, AppTheme::accentBright, info), 1);
     auto separator = [info] {
         auto *line = new InvoiceKit::Box(AppTheme::inputBorder, QColor(), 0, info);
         line->setFixedWidth(1);
@@ -110,7 +105,7 @@ QWidget *buildBody(const InvoiceModel &inv)
             auto *rowLayout = new QHBoxLayout(row);
             rowLayout->setContentsMargins(0, 5, 0, 5);
             rowLayout->addWidget(InvoiceKit::line(inv.tests[i].name, 13, QFont::Medium, AppTheme::ink, row), 1);
-            auto *price = InvoiceKit::line(InvoiceRules::money(inv.tests[i].price.value_or(0), inv.tests[i].price.has_value()), 13, QFont::DemiBold, AppTheme::slate, row);
+            auto *price = InvoiceKit::line(InvoiceRules::money(inv.tests[i].price.value_or(0), inv.tests[i].price.has_value()), 13, QFont::DemiBold, AppTheme::inkSecondary, row);
             price->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             rowLayout->addWidget(price);
             lines->addWidget(row);
@@ -126,26 +121,26 @@ QWidget *buildBody(const InvoiceModel &inv)
         column->addWidget(rule(body));
     }
 
-    column->addWidget(breakdownRow(QStringLiteral("Gross Total"), AppTheme::slateDeep, inv.subtotal, false, 13.5, {}, {}, body,
+    column->addWidget(breakdownRow(QStringLiteral("Gross Total"), AppTheme::inkStrong, inv.subtotal, false, 13.5, {}, {}, body,
                                    inv.subtotalKnown));
     if (inv.discount > 0)
-        column->addWidget(breakdownRow(QStringLiteral("Discount"), green, inv.discount, false, 13.5, {}, QStringLiteral("\u2212 "), body));
+        column->addWidget(breakdownRow(QStringLiteral("Discount"), AppTheme::successBright, inv.discount, false, 13.5, {}, QStringLiteral("\u2212 "), body));
     if (inv.tax > 0)
-        column->addWidget(breakdownRow(QStringLiteral("Tax / GST"), violet, inv.tax, false, 13.5, {}, QStringLiteral("+ "), body));
+        column->addWidget(breakdownRow(QStringLiteral("Tax / GST"), AppTheme::primaryBright, inv.tax, false, 13.5, {}, QStringLiteral("+ "), body));
     column->addWidget(rule(body, 2));
-    column->addWidget(breakdownRow(QStringLiteral("Net Payable"), nearBlack, inv.totalAmount, true, 15, {}, {}, body, inv.totalKnown));
-    column->addWidget(breakdownRow(QStringLiteral("Paid Amount"), teal, inv.paidAmount, true, 13.5, QStringLiteral("check_circle"), {}, body,
+    column->addWidget(breakdownRow(QStringLiteral("Net Payable"), AppTheme::inkDarkest, inv.totalAmount, true, 15, {}, {}, body, inv.totalKnown));
+    column->addWidget(breakdownRow(QStringLiteral("Paid Amount"), AppTheme::accentBright, inv.paidAmount, true, 13.5, QStringLiteral("check_circle"), {}, body,
                                    inv.paidKnown));
     // Paid beyond the total is the patient's credit, not something owed.
     const double credit = InvoiceRules::creditOf(inv);
     if (!inv.dueKnown)
         column->addWidget(breakdownRow(QStringLiteral("Balance Due"), AppTheme::muted, 0, true, 13.5, QStringLiteral("help"), {}, body, false));
     else if (credit > 0)
-        column->addWidget(breakdownRow(QStringLiteral("Credit (Overpaid)"), green, credit, true, 13.5, QStringLiteral("check_circle"), {}, body));
+        column->addWidget(breakdownRow(QStringLiteral("Credit (Overpaid)"), AppTheme::successBright, credit, true, 13.5, QStringLiteral("check_circle"), {}, body));
     else if (inv.dueAmount <= 0.01)
-        column->addWidget(breakdownRow(QStringLiteral("Balance Due"), green, inv.dueAmount, true, 13.5, QStringLiteral("check_circle"), {}, body));
+        column->addWidget(breakdownRow(QStringLiteral("Balance Due"), AppTheme::successBright, inv.dueAmount, true, 13.5, QStringLiteral("check_circle"), {}, body));
     else
-        column->addWidget(breakdownRow(QStringLiteral("Balance Due"), red, inv.dueAmount, true, 13.5, QStringLiteral("error"), {}, body));
+        column->addWidget(breakdownRow(QStringLiteral("Balance Due"), AppTheme::dangerBright, inv.dueAmount, true, 13.5, QStringLiteral("error"), {}, body));
 
     if (!inv.payments.isEmpty()) {
         column->addSpacing(4);
@@ -159,7 +154,7 @@ QWidget *buildBody(const InvoiceModel &inv)
             layout->addWidget(InvoiceKit::icon(QStringLiteral("receipt_long"), AppTheme::muted, 15, row));
             layout->addWidget(InvoiceKit::line(KeyText::paymentMode(payment.paymentMode) + QStringLiteral("  \u2022  ") + InvoiceRules::cardDate(payment.createdAt),
                                                12.5, QFont::Medium, AppTheme::muted, row), 1);
-            auto *amount = InvoiceKit::line(InvoiceRules::money(payment.amount.value_or(0), payment.amount.has_value()), 13, QFont::Bold, teal, row);
+            auto *amount = InvoiceKit::line(InvoiceRules::money(payment.amount.value_or(0), payment.amount.has_value()), 13, QFont::Bold, AppTheme::accentBright, row);
             amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             layout->addWidget(amount);
             column->addWidget(row);
@@ -175,7 +170,7 @@ ModalOverlay *open(QWidget *context, const InvoiceModel &invoice, std::function<
     auto *trailingRow = new QHBoxLayout(trailing);
     trailingRow->setContentsMargins(0, 0, 0, 0);
     trailingRow->setSpacing(6);
-    trailingRow->addWidget(InvoiceKit::pill(invoice.invoiceNo, AppTheme::tealInk, AppTheme::tealSoft, 11, trailing));
+    trailingRow->addWidget(InvoiceKit::pill(invoice.invoiceNo, AppTheme::accentInk, AppTheme::accentSoft, 11, trailing));
     const AppTheme::ChipColours look = StatusPill::colours(status.tone, AppTheme::strongToneColours());
     auto *chip = InvoiceKit::pill(status.word, look.text, look.ground, 11, trailing);
     chip->setObjectName(QStringLiteral("breakdownStatus"));

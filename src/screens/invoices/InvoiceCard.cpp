@@ -90,7 +90,7 @@ QWidget *InvoiceCard::buildContent(const InvoiceModel &inv)
 
     auto *top = new QHBoxLayout();
     top->setSpacing(8);
-    auto *number = InvoiceKit::pill(inv.invoiceNo, AppTheme::blueInk, AppTheme::blueWash, 11.5, content);
+    auto *number = InvoiceKit::pill(inv.invoiceNo, AppTheme::infoInk, AppTheme::infoWash, 11.5, content);
     number->setObjectName(QStringLiteral("cardInvoiceNo"));
     top->addWidget(number);
     auto *date = InvoiceKit::line(InvoiceRules::cardDate(inv.createdAt), 12, QFont::Medium, AppTheme::muted, content);
@@ -109,11 +109,11 @@ QWidget *InvoiceCard::buildContent(const InvoiceModel &inv)
     auto *patient = new QHBoxLayout();
     patient->setSpacing(10);
     const QString name = inv.patientName.trimmed();
-    auto *badge = new InvoiceKit::Box(AppTheme::tealSoft, QColor(), 17, content);
+    auto *badge = new InvoiceKit::Box(AppTheme::accentSoft, QColor(), 17, content);
     badge->setFixedSize(34, 34);
     auto *badgeLayout = new QHBoxLayout(badge);
     badgeLayout->setContentsMargins(0, 0, 0, 0);
-    auto *letter = InvoiceKit::line(name.isEmpty() ? QStringLiteral("P") : name.left(1).toUpper(), 14, QFont::ExtraBold, AppTheme::tealInk, badge);
+    auto *letter = InvoiceKit::line(name.isEmpty() ? QStringLiteral("P") : name.left(1).toUpper(), 14, QFont::ExtraBold, AppTheme::accentInk, badge);
     letter->setAlignment(Qt::AlignCenter);
     badgeLayout->addWidget(letter);
     patient->addWidget(badge, 0, Qt::AlignTop);
@@ -121,7 +121,7 @@ QWidget *InvoiceCard::buildContent(const InvoiceModel &inv)
     who->setSpacing(1);
     who->addWidget(InvoiceKit::line(inv.patientName, 14, QFont::Bold, AppTheme::ink, content));
     if (!inv.patientPhone.isEmpty())
-        who->addWidget(InvoiceKit::line(inv.patientPhone, 12, QFont::Normal, AppTheme::slate, content));
+        who->addWidget(InvoiceKit::line(inv.patientPhone, 12, QFont::Normal, AppTheme::inkSecondary, content));
     auto *doctor = InvoiceKit::line(QStringLiteral("Dr: ") + inv.doctorName, 12, QFont::Normal, AppTheme::muted, content);
     QFont italic = doctor->font();
     italic.setItalic(true);
@@ -159,7 +159,7 @@ QWidget *InvoiceCard::buildContent(const InvoiceModel &inv)
         m_actions.bind(button, m_actions.indexOf(which), [this] { return QModelIndex(m_row); }, RowActions::Rule::card);
         buttons->addWidget(button);
     };
-    add(cardButton(QStringLiteral("Download PDF"), QStringLiteral("description"), AppTheme::slate, false, content), print);
+    add(cardButton(QStringLiteral("Download PDF"), QStringLiteral("description"), AppTheme::inkSecondary, false, content), print);
     add(cardButton(QStringLiteral("WhatsApp"), QStringLiteral("chat"), green, true, content), whatsapp);
     if (InvoiceRules::offersPayment(inv))
         add(cardButton(QStringLiteral("Record Payment"), QStringLiteral("payments"), amber, true, content), pay);

@@ -28,7 +28,7 @@ protected:
         const QRect r = contentRect(option);
         const QString name = index.data().toString();
         const QRect badge(r.left(), r.center().y() - 15, 30, 30);
-        drawInitial(painter, badge, name, AppTheme::tealSoft, AppTheme::tealInk, 13);
+        drawInitial(painter, badge, name, AppTheme::accentSoft, AppTheme::accentInk, 13);
         painter->setRenderHint(QPainter::Antialiasing);
 
         const int x = badge.right() + 9;
@@ -41,7 +41,7 @@ protected:
         painter->drawText(x, nameBase, shownName);
         const int markX = x + nm.horizontalAdvance(shownName) + 4;
         if (markX + 12 <= r.right())
-            painter->drawPixmap(markX, nameBase - 11, Icons::pixmap(QStringLiteral("arrow_forward"), AppTheme::teal, 12, painter->device()->devicePixelRatioF()));
+            painter->drawPixmap(markX, nameBase - 11, Icons::pixmap(QStringLiteral("arrow_forward"), AppTheme::accent, 12, painter->device()->devicePixelRatioF()));
         painter->setFont(m_small);
         painter->setPen(AppTheme::muted);
         painter->drawText(x, r.center().y() + pm.ascent() + 1,
@@ -72,12 +72,12 @@ void setUpTable(RecordTableView *table)
     heading.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
     table->setHeaderLook(heading);
 
-    table->setItemDelegateForColumn(Model::Position, new RecordItemDelegate(AppTheme::font(12.5, QFont::Medium), AppTheme::slate, table));
+    table->setItemDelegateForColumn(Model::Position, new RecordItemDelegate(AppTheme::font(12.5, QFont::Medium), AppTheme::inkSecondary, table));
     table->setItemDelegateForColumn(Model::Patient, new PatientDelegate(table));
-    table->setItemDelegateForColumn(Model::Doctor, new RecordItemDelegate(AppTheme::font(12.5), AppTheme::slate, table));
-    table->setItemDelegateForColumn(Model::NetPayable, new ToneTextDelegate(AppTheme::font(13, QFont::Bold), AppTheme::teal, table));
-    table->setItemDelegateForColumn(Model::Paid, new ToneTextDelegate(AppTheme::font(13, QFont::DemiBold), AppTheme::teal, table));
-    table->setItemDelegateForColumn(Model::Due, new ToneTextDelegate(AppTheme::font(13, QFont::DemiBold), AppTheme::teal, table));
+    table->setItemDelegateForColumn(Model::Doctor, new RecordItemDelegate(AppTheme::font(12.5), AppTheme::inkSecondary, table));
+    table->setItemDelegateForColumn(Model::NetPayable, new ToneTextDelegate(AppTheme::font(13, QFont::Bold), AppTheme::accent, table));
+    table->setItemDelegateForColumn(Model::Paid, new ToneTextDelegate(AppTheme::font(13, QFont::DemiBold), AppTheme::accent, table));
+    table->setItemDelegateForColumn(Model::Due, new ToneTextDelegate(AppTheme::font(13, QFont::DemiBold), AppTheme::accent, table));
     table->setItemDelegateForColumn(Model::Status, new PillDelegate(AppTheme::font(10, QFont::ExtraBold), table));
     table->setItemDelegateForColumn(Model::Date, new RecordItemDelegate(AppTheme::font(12), AppTheme::muted, table));
     table->setColumnWidthRule(&columnWidths);

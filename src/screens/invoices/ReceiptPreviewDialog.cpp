@@ -28,11 +28,11 @@
 
 namespace {
 
-const QColor receiptNavy = AppTheme::night;
-const QColor receiptTeal = AppTheme::tealBright;
-const QColor paidGreen = AppTheme::successInk;
-const QColor dueRed = AppTheme::redDeep;
-const QColor grey = AppTheme::slateMuted;
+const QColor receiptBar = AppTheme::inkDarkest;
+const QColor receiptAccent = AppTheme::accentBright;
+const QColor paidInk = AppTheme::successInk;
+const QColor dueInk = AppTheme::dangerDeep;
+const QColor quietInk = AppTheme::inkQuiet;
 
 bool present(const std::optional<QString> &value) { return value && !value->trimmed().isEmpty(); }
 
@@ -151,7 +151,7 @@ void ReceiptPreviewDialog::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(Qt::white);
+    p.setBrush(AppTheme::surface);
     p.drawRoundedRect(QRectF(rect()), 14, 14);
 }
 
@@ -183,14 +183,14 @@ void ReceiptPreviewDialog::rebuild()
 
 QWidget *ReceiptPreviewDialog::buildTitleBar()
 {
-    auto *bar = new InvoiceKit::Box(receiptNavy, QColor(), 0, this);
+    auto *bar = new InvoiceKit::Box(receiptBar, QColor(), 0, this);
     bar->setObjectName(QStringLiteral("receiptTitleBar"));
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(14, 10, 8, 10);
     row->setSpacing(8);
-    row->addWidget(InvoiceKit::icon(QStringLiteral("receipt_long"), Qt::white, 20, bar));
+    row->addWidget(InvoiceKit::icon(QStringLiteral("receipt_long"), AppTheme::onAccent, 20, bar));
     auto *title = InvoiceKit::line(QStringLiteral("Tax Invoice & Receipt #") + m_inv.invoiceNo, m_compact ? 14 : 15.5,
-                                   QFont::Bold, Qt::white, bar);
+                                   QFont::Bold, AppTheme::onAccent, bar);
     title->setObjectName(QStringLiteral("receiptTitle"));
     row->addWidget(title, 1);
     auto *close = new QToolButton(bar);
@@ -199,7 +199,7 @@ QWidget *ReceiptPreviewDialog::buildTitleBar()
     close->setToolTip(QStringLiteral("Close"));
     close->setProperty("skipInitialFocus", true);
     close->setCursor(Qt::PointingHandCursor);
-    close->setIcon(Icons::icon(QStringLiteral("close"), Qt::white));
+    close->setIcon(Icons::icon(QStringLiteral("close"), AppTheme::onAccent));
     close->setIconSize(QSize(18, 18));
     close->setFixedSize(32, 32);
     connect(close, &QToolButton::clicked, this, [this] {
@@ -229,11 +229,11 @@ QWidget *ReceiptPreviewDialog::buildActionBar()
         else
             button->setOutlined(true);
         if (!icon.isEmpty())
-            button->setIcon(Icons::icon(icon, Qt::white));
+            button->setIcon(Icons::icon(icon, AppTheme::onAccent));
         return button;
     };
     auto *close = make(QStringLiteral("Close"), QString(), std::nullopt, QStringLiteral("receiptCloseButton"));
-    auto *print = make(QStringLiteral("Print Official PDF"), QStringLiteral("print"), receiptTeal, QStringLiteral("receiptPrint"));
+    auto *print = make(QStringLiteral("Print Official PDF"), QStringLiteral("print"), receiptAccent, QStringLiteral("receiptPrint"));
     auto *whatsApp = make(QStringLiteral("WhatsApp"), QStringLiteral("chat"), AppTheme::whatsApp, QStringLiteral("receiptWhatsApp"));
     const int wide = m_compact ? 2 : 1;
     row->addWidget(close, 1);
@@ -262,7 +262,7 @@ QWidget *ReceiptPreviewDialog::buildPage()
     auto *outer = new QVBoxLayout(holder);
     const int margin = m_compact ? 8 : 14;
     outer->setContentsMargins(margin, margin, margin, margin);
-    auto *page = new InvoiceKit::Box(Qt::white, AppTheme::slateDeep, 2, holder);
+    auto *page = new InvoiceKit::Box(AppTheme::surface, AppTheme::inkStrong, 2, holder);
     page->setObjectName(QStringLiteral("receiptPage"));
     auto *column = new QVBoxLayout(page);
     const int pad = m_compact ? 8 : 14;
@@ -272,7 +272,7 @@ QWidget *ReceiptPreviewDialog::buildPage()
     if (m_storedCopy) {
         // An old copy can differ from the list (unpaid there, paid since): the reader must
         // know it is not the server's word of now.
-        auto *stored = new InvoiceKit::Box(AppTheme::amberSoft, AppTheme::amberLine, 6, page);
+        auto *stored = new InvoiceKit::Box(AppTheme::warningSoft, AppTheme::warningEdge, 6, page);
         stored->setObjectName(QStringLiteral("receiptStoredCopy"));
         auto *storedRow = new QHBoxLayout(stored);
         storedRow->setContentsMargins(8, 6, 8, 6);
@@ -357,7 +357,7 @@ QWidget *ReceiptPreviewDialog::buildAutoHeader()
     auto *column = new QVBoxLayout(block);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    column->addWidget(hRule(block, receiptTeal, 4));
+    column->addWidget(hRule(block, receiptAccent, 4));
     auto *row = new QHBoxLayout();
     row->setSpacing(10);
     const std::optional<QString> logoRef = chooseImage(m_inv.logo, m_settings ? m_settings->logo : std::nullopt);
@@ -376,14 +376,14 @@ QWidget *ReceiptPreviewDialog::buildAutoHeader()
     auto *texts = new QVBoxLayout();
     texts->setSpacing(2);
     if (present(m_inv.labName)) {
-        auto *name = InvoiceKit::line(m_inv.labName->toUpper(), m_compact ? 14 : 17, QFont::Black, receiptTeal, block);
+        auto *name = InvoiceKit::line(m_inv.labName->toUpper(), m_compact ? 14 : 17, QFont::Black, receiptAccent, block);
         name->setObjectName(QStringLiteral("receiptLabName"));
         texts->addWidget(name);
     }
     if (!m_inv.headerText.trimmed().isEmpty())
-        texts->addWidget(InvoiceKit::line(m_inv.headerText, m_compact ? 10.5 : 11.5, QFont::Medium, grey, block));
+        texts->addWidget(InvoiceKit::line(m_inv.headerText, m_compact ? 10.5 : 11.5, QFont::Medium, quietInk, block));
     if (present(m_inv.labAddress)) {
-        auto *address = InvoiceKit::paragraph(*m_inv.labAddress, m_compact ? 10 : 11, QFont::Normal, grey, block);
+        auto *address = InvoiceKit::paragraph(*m_inv.labAddress, m_compact ? 10 : 11, QFont::Normal, quietInk, block);
         address->setMaximumHeight(QFontMetrics(address->font()).lineSpacing() * 2 + 2);
         address->setObjectName(QStringLiteral("receiptLabAddress"));
         texts->addWidget(address);
@@ -391,15 +391,15 @@ QWidget *ReceiptPreviewDialog::buildAutoHeader()
     row->addLayout(texts, 1);
     auto *right = new QVBoxLayout();
     right->setSpacing(3);
-    right->addWidget(InvoiceKit::pill(QStringLiteral("TAX INVOICE / RECEIPT"), Qt::white, receiptTeal, m_compact ? 9 : 10, block), 0, Qt::AlignRight);
+    right->addWidget(InvoiceKit::pill(QStringLiteral("TAX INVOICE / RECEIPT"), AppTheme::onAccent, receiptAccent, m_compact ? 9 : 10, block), 0, Qt::AlignRight);
     if (present(m_inv.labPhone)) {
-        auto *phone = InvoiceKit::line(QStringLiteral("Ph: ") + *m_inv.labPhone, m_compact ? 10 : 11, QFont::DemiBold, AppTheme::slate, block);
+        auto *phone = InvoiceKit::line(QStringLiteral("Ph: ") + *m_inv.labPhone, m_compact ? 10 : 11, QFont::DemiBold, AppTheme::inkSecondary, block);
         phone->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         phone->setObjectName(QStringLiteral("receiptLabPhone"));
         right->addWidget(phone);
     }
     if (present(m_inv.labEmail)) {
-        auto *mail = InvoiceKit::line(*m_inv.labEmail, m_compact ? 10 : 11, QFont::Normal, AppTheme::slate, block);
+        auto *mail = InvoiceKit::line(*m_inv.labEmail, m_compact ? 10 : 11, QFont::Normal, AppTheme::inkSecondary, block);
         mail->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         mail->setObjectName(QStringLiteral("receiptLabEmail"));
         right->addWidget(mail);
@@ -407,13 +407,13 @@ QWidget *ReceiptPreviewDialog::buildAutoHeader()
     right->addStretch(1);
     row->addLayout(right);
     column->addLayout(row);
-    column->addWidget(hRule(block, receiptTeal, 2));
+    column->addWidget(hRule(block, receiptAccent, 2));
     return block;
 }
 
 QWidget *ReceiptPreviewDialog::buildDemographics()
 {
-    auto *box = new InvoiceKit::Box(Qt::white, AppTheme::inputBorder, 4);
+    auto *box = new InvoiceKit::Box(AppTheme::surface, AppTheme::inputBorder, 4);
     box->setObjectName(QStringLiteral("receiptDemographics"));
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(8, 6, 8, 6);
@@ -424,7 +424,7 @@ QWidget *ReceiptPreviewDialog::buildDemographics()
     const qreal size = m_compact ? 10 : 11.5;
     auto cell = [box, size](const QString &text, bool label, std::optional<QColor> colour = std::nullopt, bool bold = false) {
         auto *l = InvoiceKit::line(text, size, label ? QFont::DemiBold : (bold ? QFont::Bold : QFont::Normal),
-                                   colour ? *colour : (label ? grey : AppTheme::ink), box);
+                                   colour ? *colour : (label ? quietInk : AppTheme::ink), box);
         return l;
     };
     struct Pair {
@@ -433,11 +433,11 @@ QWidget *ReceiptPreviewDialog::buildDemographics()
         bool bold;
     };
     const QList<Pair> pairs{
-        {QStringLiteral("Patient Name :"), m_inv.patientName.toUpper(), QStringLiteral("receiptPatientName"), receiptTeal, true},
+        {QStringLiteral("Patient Name :"), m_inv.patientName.toUpper(), QStringLiteral("receiptPatientName"), receiptAccent, true},
         {QStringLiteral("Age & Sex :"), ageAndSex(m_inv), QStringLiteral("receiptAgeSex"), std::nullopt, false},
         {QStringLiteral("Mobile No. :"), orDashes(m_inv.patientPhone), QStringLiteral("receiptPhone"), std::nullopt, false},
         {QStringLiteral("City :"), orDashes(m_inv.city), QStringLiteral("receiptCity"), std::nullopt, false},
-        {QStringLiteral("Invoice No :"), m_inv.invoiceNo, QStringLiteral("receiptInvoiceNo"), receiptTeal, true},
+        {QStringLiteral("Invoice No :"), m_inv.invoiceNo, QStringLiteral("receiptInvoiceNo"), receiptAccent, true},
         {QStringLiteral("Booking Ref :"), orDashes(m_inv.bookingNo), QStringLiteral("receiptBookingRef"), std::nullopt, false},
         {QStringLiteral("Invoice Date :"), InvoiceRules::dateTime12(m_inv.createdAt), QStringLiteral("receiptDate"), std::nullopt, false},
         {QStringLiteral("Referred By :"), orDashes(m_inv.doctorName), QStringLiteral("receiptDoctor"), std::nullopt, false},
@@ -486,7 +486,7 @@ QWidget *ReceiptPreviewDialog::buildDemographics()
 
 QWidget *ReceiptPreviewDialog::buildItems()
 {
-    auto *table = new InvoiceKit::Box(Qt::white, AppTheme::inputBorder, 2);
+    auto *table = new InvoiceKit::Box(AppTheme::surface, AppTheme::inputBorder, 2);
     table->setObjectName(QStringLiteral("receiptItems"));
     auto *column = new QVBoxLayout(table);
     column->setContentsMargins(1, 1, 1, 1);
@@ -495,16 +495,16 @@ QWidget *ReceiptPreviewDialog::buildItems()
     const int amountWidth = m_compact ? 80 : 100;
     const qreal size = m_compact ? 10.5 : 12;
 
-    auto *head = new InvoiceKit::Box(receiptTeal, QColor(), 0, table);
+    auto *head = new InvoiceKit::Box(receiptAccent, QColor(), 0, table);
     auto *headRow = new QHBoxLayout(head);
     headRow->setContentsMargins(4, 5, 6, 5);
     headRow->setSpacing(4);
-    auto *hash = InvoiceKit::line(QStringLiteral("#"), size - 1, QFont::Bold, Qt::white, head);
+    auto *hash = InvoiceKit::line(QStringLiteral("#"), size - 1, QFont::Bold, AppTheme::onAccent, head);
     hash->setFixedWidth(numberWidth);
     hash->setAlignment(Qt::AlignCenter);
     headRow->addWidget(hash);
-    headRow->addWidget(InvoiceKit::line(QStringLiteral("INVESTIGATION / TEST DESCRIPTION"), size - 1, QFont::Bold, Qt::white, head), 1);
-    auto *amountHead = InvoiceKit::line(QStringLiteral("AMOUNT (INR)"), size - 1, QFont::Bold, Qt::white, head);
+    headRow->addWidget(InvoiceKit::line(QStringLiteral("INVESTIGATION / TEST DESCRIPTION"), size - 1, QFont::Bold, AppTheme::onAccent, head), 1);
+    auto *amountHead = InvoiceKit::line(QStringLiteral("AMOUNT (INR)"), size - 1, QFont::Bold, AppTheme::onAccent, head);
     amountHead->setFixedWidth(amountWidth);
     amountHead->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     headRow->addWidget(amountHead);
@@ -512,7 +512,7 @@ QWidget *ReceiptPreviewDialog::buildItems()
 
     if (m_inv.tests.isEmpty()) {
         // No line is made up for an invoice whose tests the server did not send.
-        auto *none = InvoiceKit::line(QStringLiteral("Test lines are not available for this invoice."), size, QFont::Normal, grey, table);
+        auto *none = InvoiceKit::line(QStringLiteral("Test lines are not available for this invoice."), size, QFont::Normal, quietInk, table);
         none->setObjectName(QStringLiteral("receiptNoTests"));
         none->setContentsMargins(8, 6, 8, 6);
         column->addWidget(none);
@@ -524,7 +524,7 @@ QWidget *ReceiptPreviewDialog::buildItems()
         auto *row = new QHBoxLayout(line);
         row->setContentsMargins(4, 4, 6, 4);
         row->setSpacing(4);
-        auto *number = InvoiceKit::line(QString::number(i + 1), size, QFont::Normal, grey, line);
+        auto *number = InvoiceKit::line(QString::number(i + 1), size, QFont::Normal, quietInk, line);
         number->setFixedWidth(numberWidth);
         number->setAlignment(Qt::AlignCenter);
         row->addWidget(number);
@@ -533,7 +533,7 @@ QWidget *ReceiptPreviewDialog::buildItems()
         texts->addWidget(InvoiceKit::line(test.name, size, QFont::Bold, AppTheme::ink, line));
         const QString category = test.category.value_or(QString()).trimmed();
         if (!category.isEmpty() && category != QLatin1String("General"))
-            texts->addWidget(InvoiceKit::line(category, size - 2, QFont::Normal, grey, line));
+            texts->addWidget(InvoiceKit::line(category, size - 2, QFont::Normal, quietInk, line));
         row->addLayout(texts, 1);
         auto *price = InvoiceKit::line(InvoiceRules::inr(test.price.value_or(0), test.price.has_value()), size, QFont::Bold, AppTheme::ink, line);
         price->setFixedWidth(amountWidth);
@@ -548,7 +548,7 @@ QWidget *ReceiptPreviewDialog::buildItems()
 
 QWidget *ReceiptPreviewDialog::buildPayments()
 {
-    auto *table = new InvoiceKit::Box(Qt::white, AppTheme::inputBorder, 2);
+    auto *table = new InvoiceKit::Box(AppTheme::surface, AppTheme::inputBorder, 2);
     table->setObjectName(QStringLiteral("receiptPayments"));
     auto *column = new QVBoxLayout(table);
     column->setContentsMargins(1, 1, 1, 1);
@@ -574,11 +574,11 @@ QWidget *ReceiptPreviewDialog::buildPayments()
         column->addWidget(line);
         return line;
     };
-    addRow(headings, {AppTheme::slate, AppTheme::slate, AppTheme::slate},
+    addRow(headings, {AppTheme::inkSecondary, AppTheme::inkSecondary, AppTheme::inkSecondary},
            QFont::Bold, size - 1, AppTheme::mutedGround);
     if (m_inv.payments.isEmpty()) {
         // A receipt states only payments the server recorded.
-        auto *none = InvoiceKit::line(QStringLiteral("No payments recorded."), size, QFont::Normal, grey, table);
+        auto *none = InvoiceKit::line(QStringLiteral("No payments recorded."), size, QFont::Normal, quietInk, table);
         none->setObjectName(QStringLiteral("receiptNoPayments"));
         none->setContentsMargins(8, 6, 8, 6);
         column->addWidget(none);
@@ -586,7 +586,7 @@ QWidget *ReceiptPreviewDialog::buildPayments()
     for (qsizetype i = 0; i < m_inv.payments.size(); ++i) {
         const InvoicePaymentModel &p = m_inv.payments[i];
         QWidget *line = addRow({InvoiceRules::shortDate(p.createdAt), KeyText::paymentMode(p.paymentMode), InvoiceRules::inr(p.amount.value_or(0), p.amount.has_value())},
-                               {AppTheme::slate, AppTheme::ink, paidGreen}, QFont::Bold, size, Qt::white);
+                               {AppTheme::inkSecondary, AppTheme::ink, paidInk}, QFont::Bold, size, AppTheme::surface);
         line->setObjectName(QStringLiteral("receiptPaymentLine"));
         if (i + 1 < m_inv.payments.size())
             column->addWidget(hRule(table, AppTheme::divider, 1));
@@ -596,7 +596,7 @@ QWidget *ReceiptPreviewDialog::buildPayments()
 
 QWidget *ReceiptPreviewDialog::buildSummary()
 {
-    auto *table = new InvoiceKit::Box(Qt::white, AppTheme::inputBorder, 2);
+    auto *table = new InvoiceKit::Box(AppTheme::surface, AppTheme::inputBorder, 2);
     table->setObjectName(QStringLiteral("receiptTotals"));
     auto *column = new QVBoxLayout(table);
     column->setContentsMargins(1, 1, 1, 1);
@@ -619,22 +619,22 @@ QWidget *ReceiptPreviewDialog::buildSummary()
         column->addWidget(hRule(table, AppTheme::divider, 1));
     };
     const auto above = [](double v) { return !std::isnan(v) && v > 0; };
-    item(QStringLiteral("Gross Subtotal"), m_inv.subtotal, grey, AppTheme::ink, false, Qt::white, QStringLiteral("totalGross"),
+    item(QStringLiteral("Gross Subtotal"), m_inv.subtotal, quietInk, AppTheme::ink, false, AppTheme::surface, QStringLiteral("totalGross"),
          m_inv.subtotalKnown);
     if (above(m_inv.discount))
-        item(QStringLiteral("Discount (-)"), m_inv.discount, grey, paidGreen, false, Qt::white, QStringLiteral("totalDiscount"));
+        item(QStringLiteral("Discount (-)"), m_inv.discount, quietInk, paidInk, false, AppTheme::surface, QStringLiteral("totalDiscount"));
     if (above(m_inv.tax))
-        item(QStringLiteral("Tax / GST (+)"), m_inv.tax, grey, AppTheme::ink, false, Qt::white, QStringLiteral("totalTax"));
-    item(QStringLiteral("TOTAL AMOUNT"), m_inv.totalAmount, Qt::white, Qt::white, true, receiptTeal, QStringLiteral("totalAmount"),
+        item(QStringLiteral("Tax / GST (+)"), m_inv.tax, quietInk, AppTheme::ink, false, AppTheme::surface, QStringLiteral("totalTax"));
+    item(QStringLiteral("TOTAL AMOUNT"), m_inv.totalAmount, AppTheme::onAccent, AppTheme::onAccent, true, receiptAccent, QStringLiteral("totalAmount"),
          m_inv.totalKnown);
-    item(QStringLiteral("Paid Amount"), m_inv.paidAmount, grey, paidGreen, true, Qt::white, QStringLiteral("totalPaid"), m_inv.paidKnown);
+    item(QStringLiteral("Paid Amount"), m_inv.paidAmount, quietInk, paidInk, true, AppTheme::surface, QStringLiteral("totalPaid"), m_inv.paidKnown);
     if (!m_inv.dueKnown)
-        item(QStringLiteral("Balance Due"), 0, grey, grey, true, Qt::white, QStringLiteral("totalDue"), false);
+        item(QStringLiteral("Balance Due"), 0, quietInk, quietInk, true, AppTheme::surface, QStringLiteral("totalDue"), false);
     else if (above(m_inv.dueAmount))
-        item(QStringLiteral("Balance Due"), m_inv.dueAmount, dueRed, dueRed, true, AppTheme::dangerSoft, QStringLiteral("totalDue"));
+        item(QStringLiteral("Balance Due"), m_inv.dueAmount, dueInk, dueInk, true, AppTheme::dangerSoft, QStringLiteral("totalDue"));
     // Paid beyond the total: the patient's credit, not a balance.
     if (const double credit = InvoiceRules::creditOf(m_inv); credit > 0)
-        item(QStringLiteral("Credit (Overpaid)"), credit, paidGreen, paidGreen, true, AppTheme::successWash, QStringLiteral("totalCredit"));
+        item(QStringLiteral("Credit (Overpaid)"), credit, paidInk, paidInk, true, AppTheme::successWash, QStringLiteral("totalCredit"));
     return table;
 }
 
@@ -646,7 +646,7 @@ QWidget *ReceiptPreviewDialog::buildSignature()
     row->setContentsMargins(0, 4, 0, 0);
     row->setSpacing(8);
     auto *note = InvoiceKit::paragraph(QStringLiteral("This is an official diagnostic invoice & payment receipt. Valid for all medical claims."),
-                                       m_compact ? 9.5 : 10.5, QFont::Normal, grey, block);
+                                       m_compact ? 9.5 : 10.5, QFont::Normal, quietInk, block);
     QFont italic = note->font();
     italic.setItalic(true);
     note->setFont(italic);
@@ -660,14 +660,14 @@ QWidget *ReceiptPreviewDialog::buildSignature()
     } else {
         sign->addSpacing(14);
     }
-    auto *line = hRule(block, AppTheme::slate, 1);
+    auto *line = hRule(block, AppTheme::inkSecondary, 1);
     line->setFixedWidth(130);
     sign->addWidget(line, 0, Qt::AlignHCenter);
     auto *who = InvoiceKit::line(QStringLiteral("Accounts & Billing In-Charge"), m_compact ? 10 : 11, QFont::Bold, AppTheme::ink, block);
     who->setAlignment(Qt::AlignCenter);
     sign->addWidget(who);
     if (present(m_inv.labName)) {
-        auto *lab = InvoiceKit::line(*m_inv.labName, m_compact ? 9.5 : 10.5, QFont::Normal, grey, block);
+        auto *lab = InvoiceKit::line(*m_inv.labName, m_compact ? 9.5 : 10.5, QFont::Normal, quietInk, block);
         lab->setAlignment(Qt::AlignCenter);
         sign->addWidget(lab);
     }
@@ -677,15 +677,15 @@ QWidget *ReceiptPreviewDialog::buildSignature()
 
 QWidget *ReceiptPreviewDialog::buildAutoFooter()
 {
-    auto *bar = new InvoiceKit::Box(receiptNavy, QColor(), 0);
+    auto *bar = new InvoiceKit::Box(receiptBar, QColor(), 0);
     bar->setObjectName(QStringLiteral("receiptAutoFooter"));
     bar->setFixedHeight(22);
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 3, 0, 3);
-    auto *band = new InvoiceKit::Box(receiptTeal, QColor(), 0, bar);
+    auto *band = new InvoiceKit::Box(receiptAccent, QColor(), 0, bar);
     auto *bandRow = new QHBoxLayout(band);
     bandRow->setContentsMargins(6, 0, 6, 0);
-    auto *text = InvoiceKit::line(m_inv.footerText, 9, QFont::Bold, Qt::white, band);
+    auto *text = InvoiceKit::line(m_inv.footerText, 9, QFont::Bold, AppTheme::onAccent, band);
     text->setAlignment(Qt::AlignCenter);
     bandRow->addWidget(text);
     row->addWidget(band);

@@ -24,7 +24,6 @@
 
 namespace {
 
-const QColor modeTeal = AppTheme::tealBright;
 
 // A payment mode: its icon above its label, filled teal while chosen.
 class ModeTile : public QAbstractButton {
@@ -49,9 +48,9 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const bool on = isChecked();
-        const QColor ink = on ? QColor(Qt::white) : AppTheme::slate;
-        p.setPen(QPen(on ? modeTeal : (hasFocus() ? modeTeal : AppTheme::inputBorder), 1.2));
-        p.setBrush(on ? modeTeal : AppTheme::subtleGround);
+        const QColor ink = on ? AppTheme::onAccent : AppTheme::inkSecondary;
+        p.setPen(QPen(on ? AppTheme::accentBright : (hasFocus() ? AppTheme::accentBright : AppTheme::inputBorder), 1.2));
+        p.setBrush(on ? AppTheme::accentBright : AppTheme::subtleGround);
         p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
         const QPixmap icon = Icons::pixmap(m_icon, ink, 22, devicePixelRatioF());
         p.drawPixmap(width() / 2 - 11, 10, icon);
@@ -112,11 +111,11 @@ RecordPaymentSheet::RecordPaymentSheet(InvoiceModel invoice, std::function<void(
     AppStyle::setStyleProperty(rule, "surface", QStringLiteral("rule"));
     layout->addWidget(rule);
 
-    auto *dueBox = new InvoiceKit::Box(AppTheme::redWash, AppTheme::dangerLine, 12, this);
+    auto *dueBox = new InvoiceKit::Box(AppTheme::dangerWash, AppTheme::dangerLine, 12, this);
     dueBox->setObjectName(QStringLiteral("outstandingDueBox"));
     auto *dueRow = new QHBoxLayout(dueBox);
     dueRow->setContentsMargins(14, 12, 14, 12);
-    dueRow->addWidget(InvoiceKit::line(QStringLiteral("Outstanding Due Amount:"), 13.5, QFont::DemiBold, AppTheme::slate, dueBox), 1);
+    dueRow->addWidget(InvoiceKit::line(QStringLiteral("Outstanding Due Amount:"), 13.5, QFont::DemiBold, AppTheme::inkSecondary, dueBox), 1);
     auto *due = InvoiceKit::line(InvoiceRules::money(m_invoice.dueAmount, m_invoice.dueKnown), 17, QFont::ExtraBold,
                                  m_invoice.dueKnown ? AppTheme::danger : AppTheme::muted, dueBox);
     due->setObjectName(QStringLiteral("outstandingDue"));
@@ -150,7 +149,7 @@ RecordPaymentSheet::RecordPaymentSheet(InvoiceModel invoice, std::function<void(
             if (value == mode)
                 m_selectedMode = value;
     }
-    m_amount->addAction(Icons::icon(QStringLiteral("currency_rupee"), AppTheme::slate), QLineEdit::LeadingPosition);
+    m_amount->addAction(Icons::icon(QStringLiteral("currency_rupee"), AppTheme::inkSecondary), QLineEdit::LeadingPosition);
     markSheetInput(m_amount);
     addField(layout, QStringLiteral("Payment Amount to Collect (\u20B9)*"), m_amount);
     connect(m_amount, &QLineEdit::returnPressed, this, [this] { primaryAction(); });
@@ -163,8 +162,8 @@ RecordPaymentSheet::RecordPaymentSheet(InvoiceModel invoice, std::function<void(
     m_confirm = new CustomButton(QStringLiteral("Confirm & Collect Payment"), this);
     m_confirm->setObjectName(QStringLiteral("confirmPayment"));
     m_confirm->setAccessibleName(QStringLiteral("Confirm & Collect Payment"));
-    m_confirm->setColor(modeTeal);
-    m_confirm->setIcon(Icons::icon(QStringLiteral("check_circle"), Qt::white));
+    m_confirm->setColor(AppTheme::accentBright);
+    m_confirm->setIcon(Icons::icon(QStringLiteral("check_circle"), AppTheme::onAccent));
     addBusyButton(m_confirm);
     connect(m_confirm, &QAbstractButton::clicked, this, [this] { auto run = _submitPayment(); });
     layout->addSpacing(4);

@@ -19,8 +19,8 @@
 
 namespace {
 constexpr int kColumnWidth = 600;
-const QColor kLinkedTint = AppTheme::emeraldWash;
-const QColor kUnlinkedTint = AppTheme::redWash;
+const QColor kLinkedTint = AppTheme::successMist;
+const QColor kUnlinkedTint = AppTheme::dangerWash;
 
 } // namespace
 
@@ -87,7 +87,7 @@ QWidget *WhatsAppConnectScreen::buildTitleBar()
     refresh->setObjectName(QStringLiteral("refreshStatusButton"));
     refresh->setToolTip(QStringLiteral("Refresh Status"));
     refresh->setAccessibleName(QStringLiteral("Refresh Status"));
-    refresh->setIcon(Icons::icon(QStringLiteral("refresh"), AppTheme::slate));
+    refresh->setIcon(Icons::icon(QStringLiteral("refresh"), AppTheme::inkSecondary));
     refresh->setIconSize(QSize(22, 22));
     refresh->setAutoRaise(true);
     refresh->setCursor(Qt::PointingHandCursor);
@@ -166,7 +166,7 @@ QWidget *WhatsAppConnectScreen::buildMainCard()
     auto *buttons = new QHBoxLayout();
     buttons->setSpacing(12);
     buttons->addStretch(1);
-    auto *refreshQr = WhatsAppLinking::button(QStringLiteral("Refresh QR"), QStringLiteral("refresh"), AppTheme::slate, true, 44, m_unlinkedBlock);
+    auto *refreshQr = WhatsAppLinking::button(QStringLiteral("Refresh QR"), QStringLiteral("refresh"), AppTheme::inkSecondary, true, 44, m_unlinkedBlock);
     refreshQr->setButtonWidth(160);
     connect(refreshQr, &CustomButton::clicked, this, &WhatsAppConnectScreen::generateQr);
     auto *pair = WhatsAppLinking::button(QStringLiteral("Pair Phone"), QStringLiteral("call"), AppTheme::whatsApp, false, 44, m_unlinkedBlock);

@@ -121,7 +121,7 @@ QWidget *WhatsAppLinking::instructionCard(const QString &heading, const QString 
         row->addWidget(text, 1);
         column->addLayout(row);
     }
-    column->addWidget(note(QStringLiteral("info"), AppTheme::blueInk, AppTheme::blueWash.lighter(106),
+    column->addWidget(note(QStringLiteral("info"), AppTheme::infoInk, AppTheme::infoWash.lighter(106),
                            QStringLiteral("Tip: WhatsApp's internal \"Linked Devices\" scanner requires a dedicated "
                                           "Node.js/Baileys daemon. Use the green \"Pair Phone\" button for instant "
                                           "zero-config pairing on your cloud hosting!"),

@@ -115,7 +115,7 @@ QWidget *WhatsAppSettingsTab::buildScannerCard()
     unlinked->addWidget(m_qr, 0, Qt::AlignHCenter);
     auto *buttons = new QVBoxLayout();
     buttons->setSpacing(8);
-    auto *refresh = WhatsAppLinking::button(QStringLiteral("Refresh QR"), QStringLiteral("refresh"), AppTheme::slate, true, 38, m_unlinkedBlock);
+    auto *refresh = WhatsAppLinking::button(QStringLiteral("Refresh QR"), QStringLiteral("refresh"), AppTheme::inkSecondary, true, 38, m_unlinkedBlock);
     connect(refresh, &CustomButton::clicked, this, &WhatsAppSettingsTab::generateQr);
     auto *pair = WhatsAppLinking::button(QStringLiteral("Pair Phone"), QStringLiteral("call"), AppTheme::whatsApp, false, 38, m_unlinkedBlock);
     connect(pair, &CustomButton::clicked, this, &WhatsAppSettingsTab::pairPhone);

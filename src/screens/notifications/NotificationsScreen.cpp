@@ -49,7 +49,7 @@ QList<NotificationsScreen::Entry> NotificationsScreen::entries()
          QStringLiteral("apartment"), AppTheme::warningIcon, false},
         {QStringLiteral("Desktop Sync Watchdog"),
          QStringLiteral("Background sync engine successfully synced 2 offline test orders to the live cloud server."),
-         QStringLiteral("2 days ago"), QStringLiteral("cloud_done"), AppTheme::blue, false},
+         QStringLiteral("2 days ago"), QStringLiteral("cloud_done"), AppTheme::info, false},
     };
 }
 

@@ -23,7 +23,7 @@ PatientCard::PatientCard(const RowActions &actions, QWidget *parent)
     auto *top = new QHBoxLayout();
     top->setSpacing(12);
     auto *avatar = new QLabel(this);
-    avatar->setPixmap(Icons::pixmap(QStringLiteral("account_circle"), AppTheme::teal, 40, devicePixelRatioF()));
+    avatar->setPixmap(Icons::pixmap(QStringLiteral("account_circle"), AppTheme::accent, 40, devicePixelRatioF()));
     top->addWidget(avatar, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout();
     texts->setSpacing(2);

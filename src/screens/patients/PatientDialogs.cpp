@@ -60,7 +60,7 @@ ModalOverlay *openSummary(QWidget *page, const PatientItem &patient)
     summaryRow->setContentsMargins(14, 12, 14, 12);
     summaryRow->setSpacing(12);
     auto *avatar = new QLabel(summary);
-    avatar->setPixmap(Icons::pixmap(QStringLiteral("account_circle"), AppTheme::teal, 52, body->devicePixelRatioF()));
+    avatar->setPixmap(Icons::pixmap(QStringLiteral("account_circle"), AppTheme::accent, 52, body->devicePixelRatioF()));
     summaryRow->addWidget(avatar);
     auto *names = new QVBoxLayout();
     auto *name = new QLabel(patient.name, summary);
@@ -84,9 +84,9 @@ ModalOverlay *openSummary(QWidget *page, const PatientItem &patient)
     grid->addWidget(infoCard(body, QStringLiteral("summaryAgeGender"), QStringLiteral("AGE & GENDER"), QStringLiteral("person"),
                              AppTheme::primary, PatientRules::ageGender(patient)), 0, 0);
     grid->addWidget(infoCard(body, QStringLiteral("summaryPhone"), QStringLiteral("CONTACT PHONE"), QStringLiteral("call"),
-                             AppTheme::teal, patient.phone.isEmpty() ? QStringLiteral("Not provided") : patient.phone), 0, 1);
+                             AppTheme::accent, patient.phone.isEmpty() ? QStringLiteral("Not provided") : patient.phone), 0, 1);
     grid->addWidget(infoCard(body, QStringLiteral("summaryVisits"), QStringLiteral("TOTAL LAB VISITS"), QStringLiteral("science"),
-                             AppTheme::blue, PatientRules::visitsPill(patient)), 1, 0);
+                             AppTheme::info, PatientRules::visitsPill(patient)), 1, 0);
     grid->addWidget(infoCard(body, QStringLiteral("summaryBloodGroup"), QStringLiteral("BLOOD GROUP"), QStringLiteral("bloodtype"),
                              AppTheme::danger, PatientRules::bloodGroupText(patient)), 1, 1);
     column->addLayout(grid);
@@ -96,8 +96,8 @@ ModalOverlay *openSummary(QWidget *page, const PatientItem &patient)
     StandardDialog::Options options;
     options.title = QStringLiteral("Patient Information & Summary");
     options.icon = QStringLiteral("person");
-    options.iconColor = AppTheme::teal;
-    options.iconBackground = AppTheme::tealSoft;
+    options.iconColor = AppTheme::accent;
+    options.iconBackground = AppTheme::accentSoft;
     options.body = body;
     options.secondaryActionText = QStringLiteral("Close");
     options.size = StandardDialogSize::medium;

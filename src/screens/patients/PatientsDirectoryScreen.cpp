@@ -47,7 +47,7 @@ protected:
         const QRect r = contentRect(option);
         const QString name = index.data().toString();
         const QRect badge(r.left(), r.center().y() - 14, 28, 28);
-        drawInitial(painter, badge, name, AppTheme::tealSoft, AppTheme::tealInk, 12.5);
+        drawInitial(painter, badge, name, AppTheme::accentSoft, AppTheme::accentInk, 12.5);
         painter->setRenderHint(QPainter::Antialiasing);
         const QRect text(badge.right() + 9, r.top(), std::max(0, r.right() - badge.right() - 9), r.height());
         painter->setFont(m_font);
@@ -98,7 +98,7 @@ PatientsDirectoryScreen::PatientsDirectoryScreen(PatientsProvider &patients, QWi
     table->setObjectName(QStringLiteral("patientsTable"));
     table->setAccessibleName(QStringLiteral("Patients"));
     DirectoryFrame::setHeadingLook(table);
-    table->setItemDelegate(new RecordItemDelegate(AppTheme::font(12.5), AppTheme::slate, table));
+    table->setItemDelegate(new RecordItemDelegate(AppTheme::font(12.5), AppTheme::inkSecondary, table));
     table->setItemDelegateForColumn(PatientsTableModel::PatientId, new RecordItemDelegate(AppTheme::font(12.5, QFont::DemiBold), AppTheme::primary, table));
     table->setItemDelegateForColumn(PatientsTableModel::Name, new InitialNameDelegate(table));
     table->setItemDelegateForColumn(PatientsTableModel::Visits, new PillDelegate(AppTheme::font(11, QFont::Bold), table));

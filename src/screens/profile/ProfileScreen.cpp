@@ -13,7 +13,7 @@
 #include "widgets/MessageBar.h"
 #include "widgets/RemotePhoto.h"
 #include "widgets/WriteOutcomeBar.h"
-#include "widgets/list/InkDelegate.h"
+#include "widgets/list/PlainToneDelegate.h"
 #include "widgets/list/ListPage.h"
 #include "widgets/list/RecordTableView.h"
 
@@ -327,13 +327,13 @@ QWidget *ProfileScreen::buildHistoryCard(QWidget *parent)
     RecordTableView *table = m_history->table();
     table->setObjectName(QStringLiteral("loginHistoryTable"));
     table->setAccessibleName(QStringLiteral("My Personal Login History"));
-    table->setHeaderLook(AppTheme::font(12.5, QFont::Bold), AppTheme::tableHeadingSlate);
+    table->setHeaderLook(AppTheme::font(12.5, QFont::Bold), AppTheme::tableHeadingStrong);
     table->verticalHeader()->setDefaultSectionSize(54);
     // The row's number and action in the inks the model gives; the address in a fixed font
     // so its groups line up.
-    table->setItemDelegate(new InkDelegate(table));
-    table->setItemDelegateForColumn(0, new InkDelegate(AppTheme::font(13, QFont::Bold), table));
-    table->setItemDelegateForColumn(3, new InkDelegate(QFontDatabase::systemFont(QFontDatabase::FixedFont), table));
+    table->setItemDelegate(new PlainToneDelegate(table));
+    table->setItemDelegateForColumn(0, new PlainToneDelegate(AppTheme::font(13, QFont::Bold), table));
+    table->setItemDelegateForColumn(3, new PlainToneDelegate(QFontDatabase::systemFont(QFontDatabase::FixedFont), table));
     table->setColumnWidthRule([](qreal available) {
         const qreal width = std::max<qreal>(available, 640);
         return QList<qreal>{width * 0.08, width * 0.32, width * 0.34, width * 0.26};

@@ -209,7 +209,7 @@ void ReportCard::fillTags(const ReportModel &r)
             pill->setObjectName(QStringLiteral("testPill"));
             pill->setAccessibleName(text);
             pill->setCursor(Qt::PointingHandCursor);
-            pill->setIcon(Icons::icon(QStringLiteral("category"), AppTheme::teal));
+            pill->setIcon(Icons::icon(QStringLiteral("category"), AppTheme::accent));
             pill->setFont(AppTheme::font(10.5, QFont::Bold));
             const QList<TestModel> tests = group.tests;
             const QString title = group.label;

@@ -31,7 +31,7 @@ QToolButton *barAction(const QString &icon, const QString &tip, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(QStringLiteral("reportBarAction"));
-    button->setIcon(Icons::icon(icon, Qt::white));
+    button->setIcon(Icons::icon(icon, AppTheme::onAccent));
     button->setIconSize(QSize(20, 20));
     button->setFixedSize(38, 38);
     button->setToolTip(tip);
@@ -77,7 +77,7 @@ void ReportDetailScreen::build()
     m_body = new QStackedWidget(this);
     auto *loading = new QWidget(m_body);
     auto *loadingLayout = new QVBoxLayout(loading);
-    auto *spinner = new BusySpinner(36, 3.5, AppTheme::teal, loading);
+    auto *spinner = new BusySpinner(36, 3.5, AppTheme::accent, loading);
     spinner->setObjectName(QStringLiteral("reportDetailSpinner"));
     loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
     m_body->addWidget(loading);
@@ -113,7 +113,7 @@ QWidget *ReportDetailScreen::buildStoredCopyNotice()
     auto *row = new QHBoxLayout(notice);
     row->setContentsMargins(14, 10, 14, 10);
     row->setSpacing(10);
-    row->addWidget(Icons::label(QStringLiteral("cloud_off"), AppTheme::amberDeep, 20, notice), 0, Qt::AlignTop);
+    row->addWidget(Icons::label(QStringLiteral("cloud_off"), AppTheme::warningStrong, 20, notice), 0, Qt::AlignTop);
     auto *text = new QLabel(storedCopyText(), notice);
     text->setObjectName(QStringLiteral("reportStoredCopyText"));
     text->setWordWrap(true);
@@ -148,7 +148,7 @@ QWidget *ReportDetailScreen::buildTopBar()
     m_title->setFont(AppTheme::font(17, QFont::Bold));
     row->addWidget(m_title);
     // A reload keeps the report shown; this small mark says one is under way.
-    m_busyMark = new BusySpinner(18, 2.2, Qt::white, bar);
+    m_busyMark = new BusySpinner(18, 2.2, AppTheme::onAccent, bar);
     m_busyMark->setObjectName(QStringLiteral("reportDetailBusy"));
     m_busyMark->setAccessibleName(tr("Refreshing the report"));
     m_busyMark->hide();
@@ -220,8 +220,8 @@ void ReportDetailScreen::setFormat(const QString &format)
 void ReportDetailScreen::showFormatIcons()
 {
     const bool complete = m_format == QLatin1String(ReportSheet::withHeaderFooter);
-    m_completeFormat->setIcon(Icons::icon(QStringLiteral("description"), complete ? AppTheme::teal : AppTheme::muted));
-    m_letterheadFormat->setIcon(Icons::icon(QStringLiteral("print"), complete ? AppTheme::muted : AppTheme::amberDeep));
+    m_completeFormat->setIcon(Icons::icon(QStringLiteral("description"), complete ? AppTheme::accent : AppTheme::muted));
+    m_letterheadFormat->setIcon(Icons::icon(QStringLiteral("print"), complete ? AppTheme::muted : AppTheme::warningStrong));
 }
 
 QWidget *ReportDetailScreen::buildBillingCard()
@@ -232,7 +232,7 @@ QWidget *ReportDetailScreen::buildBillingCard()
     column->setSpacing(12);
 
     auto *header = new QHBoxLayout();
-    header->addWidget(Icons::label(QStringLiteral("account_balance_wallet"), AppTheme::slate, 20, inner));
+    header->addWidget(Icons::label(QStringLiteral("account_balance_wallet"), AppTheme::inkSecondary, 20, inner));
     header->addWidget(AppStyle::label(tr("Billing & Payment"), AppTheme::TextRole::title, inner, LabelLook(15, QFont::Bold)));
     header->addStretch(1);
     m_pill = new QLabel(inner);
@@ -264,8 +264,8 @@ QWidget *ReportDetailScreen::buildBillingCard()
     edit->setObjectName(QStringLiteral("billingEditButton"));
     edit->setAccessibleName(edit->text());
     edit->setOutlined(true);
-    edit->setColor(AppTheme::amberDeep);
-    edit->setIcon(Icons::icon(QStringLiteral("notes"), AppTheme::amberDeep));
+    edit->setColor(AppTheme::warningStrong);
+    edit->setIcon(Icons::icon(QStringLiteral("notes"), AppTheme::warningStrong));
     edit->setButtonHeight(42);
     connect(edit, &CustomButton::clicked, this, &ReportDetailScreen::openPaymentEditor);
     column->addWidget(edit);
@@ -287,21 +287,21 @@ QWidget *ReportDetailScreen::buildActionRow()
         b->setButtonHeight(46);
         b->setOutlined(outlined);
         b->setColor(colour);
-        b->setIcon(Icons::icon(icon, outlined ? colour : QColor(Qt::white)));
+        b->setIcon(Icons::icon(icon, outlined ? colour : AppTheme::onAccent));
         row->addWidget(b, stretch);
         return b;
     };
-    CustomButton *back = button(tr("Back"), QStringLiteral("chevron_left"), AppTheme::slate, true, 2);
+    CustomButton *back = button(tr("Back"), QStringLiteral("chevron_left"), AppTheme::inkSecondary, true, 2);
     back->setObjectName(QStringLiteral("backButton"));
     connect(back, &CustomButton::clicked, this, [this] { Router::pop(this); });
-    m_printButton = button(tr("Print Report"), QStringLiteral("print"), AppTheme::night, false, 3);
+    m_printButton = button(tr("Print Report"), QStringLiteral("print"), AppTheme::inkDarkest, false, 3);
     m_printButton->setObjectName(QStringLiteral("printReportButton"));
     m_printButton->setBusyText(tr("Printing..."));
     connect(m_printButton, &CustomButton::clicked, this, [this] { auto task = printReport(); });
-    CustomButton *invoice = button(tr("Invoice"), QStringLiteral("receipt_long"), AppTheme::blueInk, true, 3);
+    CustomButton *invoice = button(tr("Invoice"), QStringLiteral("receipt_long"), AppTheme::infoInk, true, 3);
     invoice->setObjectName(QStringLiteral("invoiceButton"));
     connect(invoice, &CustomButton::clicked, this, &ReportDetailScreen::chooseInvoiceOutput);
-    m_downloadButton = button(tr("Download PDF"), QStringLiteral("download"), AppTheme::teal, false, 3);
+    m_downloadButton = button(tr("Download PDF"), QStringLiteral("download"), AppTheme::accent, false, 3);
     m_downloadButton->setObjectName(QStringLiteral("downloadPdfButton"));
     m_downloadButton->setBusyText(tr("Saving..."));
     connect(m_downloadButton, &CustomButton::clicked, this, [this] { auto task = saveReport(); });

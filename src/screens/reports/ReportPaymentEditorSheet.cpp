@@ -88,7 +88,7 @@ ReportPaymentEditorSheet::ReportPaymentEditorSheet(qint64 reportId, std::optiona
     m_faces = new QStackedWidget(this);
     auto *loading = new QWidget(m_faces);
     auto *loadingColumn = new QVBoxLayout(loading);
-    loadingColumn->addWidget(new BusySpinner(32, 3, AppTheme::teal, loading), 0, Qt::AlignCenter);
+    loadingColumn->addWidget(new BusySpinner(32, 3, AppTheme::accent, loading), 0, Qt::AlignCenter);
     loading->setMinimumHeight(160);
     m_faces->addWidget(loading);
 
@@ -123,14 +123,14 @@ ReportPaymentEditorSheet::ReportPaymentEditorSheet(qint64 reportId, std::optiona
     cancel->setObjectName(QStringLiteral("cancelButton"));
     cancel->setAccessibleName(cancel->text());
     cancel->setOutlined(true);
-    cancel->setColor(AppTheme::slate);
+    cancel->setColor(AppTheme::inkSecondary);
     cancel->setButtonHeight(48);
     connect(cancel, &CustomButton::clicked, this, &FormSheet::closeSheet);
     m_saveButton = new CustomButton(tr("Save & Update Payment"), m_footer);
     m_saveButton->setObjectName(QStringLiteral("savePaymentButton"));
     m_saveButton->setAccessibleName(m_saveButton->text());
-    m_saveButton->setColor(AppTheme::teal);
-    m_saveButton->setIcon(Icons::icon(QStringLiteral("check_circle"), Qt::white));
+    m_saveButton->setColor(AppTheme::accent);
+    m_saveButton->setIcon(Icons::icon(QStringLiteral("check_circle"), AppTheme::onAccent));
     m_saveButton->setButtonHeight(48);
     addBusyButton(m_saveButton, tr("Saving..."));
     connect(m_saveButton, &CustomButton::clicked, this, [this] { auto task = save(); });

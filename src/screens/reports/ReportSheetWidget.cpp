@@ -36,10 +36,10 @@ public:
     {
         QStyledItemDelegate::initStyleOption(option, index);
         const QVariant tone = index.data(ListRoles::Tone);
-        QColor ink = AppTheme::slateDeep;
+        QColor ink = AppTheme::inkStrong;
         if (tone.isValid()) {
             const Tone t = tone.value<Tone>();
-            ink = t == Tone::danger ? AppTheme::red : t == Tone::info ? AppTheme::royalBlue : AppTheme::night;
+            ink = t == Tone::danger ? AppTheme::dangerBright : t == Tone::info ? AppTheme::infoBright : AppTheme::inkDarkest;
         }
         option->palette.setBrush(QPalette::Text, ink);
         option->backgroundBrush = index.data(ReportResultsTableModel::StripedRole).toBool() ? AppTheme::subtleGround : AppTheme::surface;
@@ -59,13 +59,13 @@ public:
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(Qt::NoPen);
-        painter->setBrush(profile ? AppTheme::tealWash : AppTheme::slateDeep);
+        painter->setBrush(profile ? AppTheme::accentWash : AppTheme::inkStrong);
         painter->drawRoundedRect(r, 6, 6);
         if (profile) {
-            painter->setBrush(AppTheme::teal);
+            painter->setBrush(AppTheme::accent);
             painter->drawRect(QRectF(r.left(), r.top(), 3.5, r.height()));
         }
-        const QColor ink = profile ? AppTheme::tealInk : Qt::white;
+        const QColor ink = profile ? AppTheme::accentInk : AppTheme::onAccent;
         const QPixmap icon = Icons::pixmap(profile ? QStringLiteral("category") : QStringLiteral("account_tree"), ink, 16,
                                            painter->device()->devicePixelRatioF());
         painter->drawPixmap(r.left() + 12, r.center().y() - 8, icon);
@@ -74,10 +74,10 @@ public:
         QFont pillFont = AppTheme::font(10.5, QFont::Bold);
         const int pillWidth = QFontMetrics(pillFont).horizontalAdvance(count) + 16;
         const QRect pill(r.right() - pillWidth - 10, r.center().y() - 10, pillWidth, 20);
-        painter->setBrush(profile ? AppTheme::teal : AppTheme::night);
+        painter->setBrush(profile ? AppTheme::accent : AppTheme::inkDarkest);
         painter->drawRoundedRect(pill, 10, 10);
         painter->setFont(pillFont);
-        painter->setPen(profile ? Qt::white : AppTheme::hint);
+        painter->setPen(profile ? AppTheme::onAccent : AppTheme::hint);
         painter->drawText(pill, Qt::AlignCenter, count);
 
         painter->setFont(AppTheme::font(12, QFont::Bold));
@@ -244,7 +244,7 @@ QWidget *ReportSheetWidget::buildDrawnLetterhead()
     m_logoPlaceholder->setObjectName(QStringLiteral("letterheadLogoPlaceholder"));
     m_logoPlaceholder->setFixedSize(52, 52);
     m_logoPlaceholder->setAlignment(Qt::AlignCenter);
-    m_logoPlaceholder->setPixmap(Icons::pixmap(QStringLiteral("biotech"), AppTheme::blue, 28, devicePixelRatioF()));
+    m_logoPlaceholder->setPixmap(Icons::pixmap(QStringLiteral("biotech"), AppTheme::info, 28, devicePixelRatioF()));
     row->addWidget(m_logo, 0, Qt::AlignTop);
     row->addWidget(m_logoPlaceholder, 0, Qt::AlignTop);
 

@@ -25,7 +25,7 @@ void setUpTable(RecordTableView *table)
     QFont heading = AppTheme::font(10, QFont::ExtraBold);
     heading.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
     table->setHeaderLook(heading);
-    table->setItemDelegateForColumn(Model::Position, new RecordItemDelegate(AppTheme::font(12.5, QFont::Medium), AppTheme::slate, table));
+    table->setItemDelegateForColumn(Model::Position, new RecordItemDelegate(AppTheme::font(12.5, QFont::Medium), AppTheme::inkSecondary, table));
     const auto stacked = [table](QFont title, QColor titleColour) {
         return new TitleDetailDelegate(TitleDetailDelegate::Layout::stacked, std::move(title), std::move(titleColour),
                                        AppTheme::font(11.5, QFont::Normal), AppTheme::muted, table);

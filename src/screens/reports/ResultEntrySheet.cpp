@@ -84,7 +84,7 @@ ResultEntrySheet::ResultEntrySheet(ReportModel report, std::function<void()> onS
     m_save->setObjectName(QStringLiteral("saveResultsButton"));
     m_save->setAccessibleName(QStringLiteral("Save & Calculate Results"));
     m_save->setButtonHeight(46);
-    m_save->setColor(AppTheme::teal);
+    m_save->setColor(AppTheme::accent);
     addBusyButton(m_save, QStringLiteral("Evaluating Formulas & Saving..."));
     connect(m_save, &QAbstractButton::clicked, this, [this] { auto task = save(); });
     column->addWidget(m_save);

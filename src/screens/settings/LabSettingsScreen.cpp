@@ -163,7 +163,7 @@ QWidget *LabSettingsScreen::buildHeader()
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    row->addWidget(Icons::label(QStringLiteral("tune"), AppTheme::teal, 28, header));
+    row->addWidget(Icons::label(QStringLiteral("tune"), AppTheme::accent, 28, header));
     auto *titles = new QVBoxLayout();
     titles->setSpacing(2);
     auto *title = new QLabel(QStringLiteral("Lab Settings & Configuration"), header);
@@ -174,7 +174,7 @@ QWidget *LabSettingsScreen::buildHeader()
     AppStyle::setTextRole(line, AppTheme::TextRole::caption);
     titles->addWidget(line);
     row->addLayout(titles, 1);
-    auto *refresh = new QPushButton(Icons::icon(QStringLiteral("refresh"), AppTheme::teal), QStringLiteral("Reload"), header);
+    auto *refresh = new QPushButton(Icons::icon(QStringLiteral("refresh"), AppTheme::accent), QStringLiteral("Reload"), header);
     refresh->setObjectName(QStringLiteral("settingsReload"));
     refresh->setToolTip(QStringLiteral("Load the saved settings again (F5); unsaved changes are dropped"));
     refresh->setAccessibleName(QStringLiteral("Reload settings"));
@@ -484,7 +484,7 @@ void LabSettingsScreen::showCurrentTab()
     const int current = m_tabs->currentIndex();
     for (int tab = 0; tab < m_tabs->count(); ++tab) {
         // The selected tab is filled with the accent, so its icon takes the selected ink.
-        m_tabs->setTabIcon(tab, Icons::icon(m_tabs->tabData(tab).toString(), tab == current ? AppTheme::surface : AppTheme::slate));
+        m_tabs->setTabIcon(tab, Icons::icon(m_tabs->tabData(tab).toString(), tab == current ? AppTheme::surface : AppTheme::inkSecondary));
     }
     // One section shows at a time and the card is as tall as it: the hidden ones take no
     // room (a stacked widget would take the tallest section's height for every tab).

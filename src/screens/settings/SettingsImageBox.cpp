@@ -21,7 +21,7 @@ SettingsImageBox::SettingsImageBox(const QString &title, const QString &hint, co
     column->setContentsMargins(14, 12, 14, 12);
     column->setSpacing(8);
     auto *head = new QHBoxLayout();
-    head->addWidget(Icons::label(icon, AppTheme::teal, 20, this));
+    head->addWidget(Icons::label(icon, AppTheme::accent, 20, this));
     auto *titleLabel = new QLabel(title, this);
     AppStyle::setTextRole(titleLabel, AppTheme::TextRole::label);
     head->addWidget(titleLabel, 1);
@@ -43,7 +43,7 @@ SettingsImageBox::SettingsImageBox(const QString &title, const QString &hint, co
     m_newBadge->hide();
 
     auto *buttons = new QHBoxLayout();
-    m_upload = new QPushButton(Icons::icon(QStringLiteral("cloud_upload"), AppTheme::teal), QStringLiteral("Upload from Device"), this);
+    m_upload = new QPushButton(Icons::icon(QStringLiteral("cloud_upload"), AppTheme::accent), QStringLiteral("Upload from Device"), this);
     m_upload->setObjectName(QStringLiteral("settingsImageUpload"));
     m_remove = new QPushButton(Icons::icon(QStringLiteral("delete"), AppTheme::danger), QStringLiteral("Remove"), this);
     m_remove->setObjectName(QStringLiteral("settingsImageRemove"));

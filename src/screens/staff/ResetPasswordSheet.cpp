@@ -21,13 +21,13 @@ ResetPasswordSheet::ResetPasswordSheet(StaffProvider &staff, StaffModel account,
     m_password->setObjectName(QStringLiteral("newPassword"));
     m_password->setPlaceholderText(QStringLiteral("Enter min 6 chars"));
     m_password->setEchoMode(QLineEdit::Password);
-    m_password->addAction(Icons::icon(QStringLiteral("lock"), AppTheme::slate), QLineEdit::LeadingPosition);
-    QAction *eye = m_password->addAction(Icons::icon(QStringLiteral("visibility_off"), AppTheme::slate), QLineEdit::TrailingPosition);
+    m_password->addAction(Icons::icon(QStringLiteral("lock"), AppTheme::inkSecondary), QLineEdit::LeadingPosition);
+    QAction *eye = m_password->addAction(Icons::icon(QStringLiteral("visibility_off"), AppTheme::inkSecondary), QLineEdit::TrailingPosition);
     eye->setToolTip(QStringLiteral("Show password"));
     connect(eye, &QAction::triggered, this, [this, eye] {
         const bool hidden = m_password->echoMode() == QLineEdit::Password;
         m_password->setEchoMode(hidden ? QLineEdit::Normal : QLineEdit::Password);
-        eye->setIcon(Icons::icon(hidden ? QStringLiteral("visibility") : QStringLiteral("visibility_off"), AppTheme::slate));
+        eye->setIcon(Icons::icon(hidden ? QStringLiteral("visibility") : QStringLiteral("visibility_off"), AppTheme::inkSecondary));
         eye->setToolTip(hidden ? QStringLiteral("Hide password") : QStringLiteral("Show password"));
     });
     markSheetInput(m_password);
@@ -43,8 +43,8 @@ ModalOverlay *ResetPasswordSheet::open(QWidget *context, StaffProvider &staff, c
     options.title = QStringLiteral("Reset Password");
     options.subtitle = QStringLiteral("Account: ") + account.name;
     options.icon = QStringLiteral("lock");
-    options.iconColor = AppTheme::blue;
-    options.iconBackground = AppTheme::blueWash;
+    options.iconColor = AppTheme::info;
+    options.iconBackground = AppTheme::infoWash;
     options.primaryActionText = QStringLiteral("Reset Password");
     options.secondaryActionText = QStringLiteral("Cancel");
     return openInDialog(context, form, options);

@@ -46,18 +46,18 @@ StaffAccountSheet::StaffAccountSheet(StaffProvider &staff, StaffDraft draft, qin
         auto *edit = new QLineEdit(spec.text, this);
         edit->setObjectName(QStringLiteral("staffField_%1").arg(int(spec.field)));
         edit->setPlaceholderText(spec.hint);
-        edit->addAction(Icons::icon(spec.icon, AppTheme::slate), QLineEdit::LeadingPosition);
+        edit->addAction(Icons::icon(spec.icon, AppTheme::inkSecondary), QLineEdit::LeadingPosition);
         markSheetInput(edit);
         addBusyControl(edit);
         if (spec.field == StaffDraft::Field::password) {
             edit->setEchoMode(QLineEdit::Password);
             if (adding) {
-                QAction *eye = edit->addAction(Icons::icon(QStringLiteral("visibility_off"), AppTheme::slate), QLineEdit::TrailingPosition);
+                QAction *eye = edit->addAction(Icons::icon(QStringLiteral("visibility_off"), AppTheme::inkSecondary), QLineEdit::TrailingPosition);
                 eye->setToolTip(QStringLiteral("Show password"));
                 connect(eye, &QAction::triggered, edit, [edit, eye] {
                     const bool hidden = edit->echoMode() == QLineEdit::Password;
                     edit->setEchoMode(hidden ? QLineEdit::Normal : QLineEdit::Password);
-                    eye->setIcon(Icons::icon(hidden ? QStringLiteral("visibility") : QStringLiteral("visibility_off"), AppTheme::slate));
+                    eye->setIcon(Icons::icon(hidden ? QStringLiteral("visibility") : QStringLiteral("visibility_off"), AppTheme::inkSecondary));
                     eye->setToolTip(hidden ? QStringLiteral("Hide password") : QStringLiteral("Show password"));
                 });
             }
@@ -149,8 +149,8 @@ ModalOverlay *StaffAccountSheet::openEdit(QWidget *context, StaffProvider &staff
     options.title = QStringLiteral("Edit Staff Account");
     options.subtitle = account.name;
     options.icon = QStringLiteral("manage_accounts");
-    options.iconColor = AppTheme::blue;
-    options.iconBackground = AppTheme::blueWash;
+    options.iconColor = AppTheme::info;
+    options.iconBackground = AppTheme::infoWash;
     options.primaryActionText = QStringLiteral("Save Changes");
     options.secondaryActionText = QStringLiteral("Cancel");
     options.size = StandardDialogSize::medium;

@@ -126,10 +126,10 @@ StaffManagementScreen::StaffManagementScreen(StaffProvider &staff, QWidget *pare
     RecordTableView *table = m_list->table();
     table->setObjectName(QStringLiteral("staffTable"));
     table->setAccessibleName(QStringLiteral("Staff accounts"));
-    table->setHeaderLook(AppTheme::font(11, QFont::Bold), AppTheme::tableHeadingSlate);
+    table->setHeaderLook(AppTheme::font(11, QFont::Bold), AppTheme::tableHeadingStrong);
     // Every cell paints its row's stripe; the plain ones too.
-    table->setItemDelegate(new RecordItemDelegate(AppTheme::font(12.5), AppTheme::slate, table));
-    table->setItemDelegateForColumn(StaffTableModel::Name, new RecordItemDelegate(AppTheme::font(13, QFont::Bold), AppTheme::tealInk, table));
+    table->setItemDelegate(new RecordItemDelegate(AppTheme::font(12.5), AppTheme::inkSecondary, table));
+    table->setItemDelegateForColumn(StaffTableModel::Name, new RecordItemDelegate(AppTheme::font(13, QFont::Bold), AppTheme::accentInk, table));
     auto *pills = new PillDelegate(AppTheme::font(11, QFont::Bold), table);
     table->setItemDelegateForColumn(StaffTableModel::Permissions, pills);
     table->setItemDelegateForColumn(StaffTableModel::Status, pills);
@@ -161,7 +161,7 @@ QWidget *StaffManagementScreen::buildHeader()
     headerColumn->setContentsMargins(0, 0, 0, 0);
     auto *row = new QHBoxLayout();
     row->setSpacing(12);
-    row->addWidget(Icons::label(QStringLiteral("manage_accounts"), AppTheme::teal, 32, header));
+    row->addWidget(Icons::label(QStringLiteral("manage_accounts"), AppTheme::accent, 32, header));
     auto *titles = new QVBoxLayout();
     titles->setSpacing(2);
     auto *title = new QLabel(QStringLiteral("Pathology Staff Accounts"), header);

@@ -50,7 +50,7 @@ StaffPermissionsEditor::StaffPermissionsEditor(StaffProvider &staff, StaffModel 
         auto *box = new QCheckBox(p.name, this);
         box->setObjectName(QStringLiteral("permission_%1").arg(p.id));
         box->setAccessibleName(p.name);
-        box->setIcon(Icons::icon(StaffRules::permissionIcon(p.name), AppTheme::teal));
+        box->setIcon(Icons::icon(StaffRules::permissionIcon(p.name), AppTheme::accent));
         box->setChecked(m_selection.contains(p.id));
         AppStyle::setStyleProperty(box, "surface", QStringLiteral("permissionRow"));
         addBusyControl(box);

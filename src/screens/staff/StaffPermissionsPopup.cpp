@@ -64,7 +64,7 @@ ModalOverlay *open(QWidget *context, const StaffModel &account, int catalogueSiz
         AppStyle::setStyleProperty(row, "surface", QStringLiteral("stateCard"));
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(10, 8, 10, 8);
-        line->addWidget(Icons::label(StaffRules::permissionIcon(p.name), AppTheme::teal, 22, row));
+        line->addWidget(Icons::label(StaffRules::permissionIcon(p.name), AppTheme::accent, 22, row));
         auto *texts = new QVBoxLayout();
         texts->setSpacing(2);
         auto *name = new QLabel(p.name, row);

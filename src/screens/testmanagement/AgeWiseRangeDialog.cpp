@@ -166,8 +166,8 @@ QCoro::Task<std::optional<QList<AgeWiseRangeModel>>> AgeWiseRangeDialog::ask(QWi
     StandardDialog::Options options;
     options.title = QStringLiteral("Age Wise Normal Range Settings");
     options.icon = QStringLiteral("tune");
-    options.iconColor = AppTheme::teal;
-    options.iconBackground = AppTheme::tealSoft;
+    options.iconColor = AppTheme::accent;
+    options.iconBackground = AppTheme::accentSoft;
     options.body = dialog;
     options.size = StandardDialogSize{860};
     options.primaryActionText = QStringLiteral("Save Rules");

@@ -316,8 +316,8 @@ ModalOverlay *openForm(QWidget *context, TestEditorForm *form, bool add)
     options.icon = add ? QStringLiteral("add_circle") : QStringLiteral("edit_note");
     if (!Icons::exists(options.icon))
         options.icon = QStringLiteral("notes");
-    options.iconColor = add ? AppTheme::teal : AppTheme::blue;
-    options.iconBackground = add ? AppTheme::tealSoft : AppTheme::blueWash;
+    options.iconColor = add ? AppTheme::accent : AppTheme::info;
+    options.iconBackground = add ? AppTheme::accentSoft : AppTheme::infoWash;
     options.size = StandardDialogSize{680};
     options.primaryActionText = add ? QStringLiteral("Save Test Parameter") : QStringLiteral("Update Test Parameter");
     options.secondaryActionText = QStringLiteral("Cancel");

@@ -63,7 +63,7 @@ TestImportDialog::TestImportDialog(TestManagementState &state, QWidget *parent)
     m_toggle->setProperty("tm", QStringLiteral("link"));
     links->addWidget(m_toggle);
     links->addStretch(1);
-    auto *sample = new QPushButton(Icons::icon(QStringLiteral("download"), AppTheme::tealInk), QStringLiteral("Load Sample Template"), this);
+    auto *sample = new QPushButton(Icons::icon(QStringLiteral("download"), AppTheme::accentInk), QStringLiteral("Load Sample Template"), this);
     sample->setObjectName(QStringLiteral("importSampleTemplate"));
     sample->setProperty("tm", QStringLiteral("link"));
     sample->setAccessibleName(sample->text());
@@ -275,8 +275,8 @@ ModalOverlay *TestImportDialog::open(QWidget *context, TestManagementState &stat
     options.title = QStringLiteral("Upload Tests from Excel / CSV");
     options.subtitle = QStringLiteral("Select file from your device or paste CSV rows to bulk import tests");
     options.icon = QStringLiteral("cloud_upload");
-    options.iconColor = AppTheme::blue;
-    options.iconBackground = AppTheme::blueWash;
+    options.iconColor = AppTheme::info;
+    options.iconBackground = AppTheme::infoWash;
     options.body = dialog;
     options.size = StandardDialogSize{760};
     return StandardDialog::open(context, std::move(options));

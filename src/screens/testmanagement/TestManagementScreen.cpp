@@ -130,7 +130,7 @@ TestManagementScreen::TestManagementScreen(TestManagementState *state, int subTa
     m_refresh = new QToolButton(header);
     m_refresh->setObjectName(QStringLiteral("testManagementRefresh"));
     m_refresh->setProperty("tm", QStringLiteral("icon"));
-    m_refresh->setIcon(Icons::icon(QStringLiteral("refresh"), AppTheme::teal));
+    m_refresh->setIcon(Icons::icon(QStringLiteral("refresh"), AppTheme::accent));
     m_refresh->setToolTip(QStringLiteral("Refresh Data"));
     m_refresh->setAccessibleName(QStringLiteral("Refresh Data"));
     headerRow->addWidget(m_refresh);
@@ -145,7 +145,7 @@ TestManagementScreen::TestManagementScreen(TestManagementState *state, int subTa
     bodyCentre->addWidget(m_body);
     auto *spinnerPage = new QWidget(m_body);
     auto *spinnerLayout = new QVBoxLayout(spinnerPage);
-    auto *spinner = new BusySpinner(36, 3, AppTheme::teal, spinnerPage);
+    auto *spinner = new BusySpinner(36, 3, AppTheme::accent, spinnerPage);
     spinner->setAccessibleName(QStringLiteral("Loading"));
     spinnerLayout->addWidget(spinner, 0, Qt::AlignCenter);
     m_body->addWidget(spinnerPage);
@@ -343,8 +343,8 @@ QCoro::Task<void> TestManagementScreen::pullFromMaster()
     StandardDialog::Options options;
     options.title = QStringLiteral("Sync & Refresh Complete!");
     options.icon = QStringLiteral("check_circle");
-    options.iconColor = AppTheme::teal;
-    options.iconBackground = AppTheme::tealSoft;
+    options.iconColor = AppTheme::accent;
+    options.iconBackground = AppTheme::accentSoft;
     options.body = body;
     options.primaryActionText = QStringLiteral("OK");
     options.onPrimaryAction = [body] { StandardDialog::closeWith(body, QVariant(true)); };

@@ -42,7 +42,7 @@ using Model = TestsTableModel;
 // The test master's label with the sample types under it.
 class MasterDelegate : public RecordItemDelegate {
 public:
-    explicit MasterDelegate(QObject *parent) : RecordItemDelegate(AppTheme::font(11.5, QFont::Bold), AppTheme::blueInk, parent) {}
+    explicit MasterDelegate(QObject *parent) : RecordItemDelegate(AppTheme::font(11.5, QFont::Bold), AppTheme::infoInk, parent) {}
 
 protected:
     void paintContent(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
@@ -179,13 +179,13 @@ TestsView::TestsView(TestManagementScreen &screen, QWidget *parent)
     RecordTableView *table = m_list->table();
     table->setObjectName(QStringLiteral("testsTable"));
     table->setAccessibleName(QStringLiteral("Diagnostic tests"));
-    table->setHeaderLook(AppTheme::font(11, QFont::Bold), AppTheme::tableHeadingSlate);
-    table->setItemDelegateForColumn(Model::Position, new RecordItemDelegate(AppTheme::font(12.5, QFont::Medium), AppTheme::slate, table));
-    table->setItemDelegateForColumn(Model::Name, new TitleDetailDelegate(AppTheme::font(13, QFont::Bold), AppTheme::tealInk,
+    table->setHeaderLook(AppTheme::font(11, QFont::Bold), AppTheme::tableHeadingStrong);
+    table->setItemDelegateForColumn(Model::Position, new RecordItemDelegate(AppTheme::font(12.5, QFont::Medium), AppTheme::inkSecondary, table));
+    table->setItemDelegateForColumn(Model::Name, new TitleDetailDelegate(AppTheme::font(13, QFont::Bold), AppTheme::accentInk,
                                                                          AppTheme::font(11), AppTheme::hint, table));
     table->setItemDelegateForColumn(Model::Master, new MasterDelegate(table));
     table->setItemDelegateForColumn(Model::Profile, new RecordItemDelegate(AppTheme::font(12, QFont::DemiBold), AppTheme::successInk, table));
-    table->setItemDelegateForColumn(Model::Method, new RecordItemDelegate(AppTheme::font(12.5), AppTheme::slate, table));
+    table->setItemDelegateForColumn(Model::Method, new RecordItemDelegate(AppTheme::font(12.5), AppTheme::inkSecondary, table));
     table->setColumnWidthRule(&columnWidths);
     makeRowActions();
     m_list->setCards([this](QWidget *parent) { return makeCard(parent); },
@@ -354,7 +354,7 @@ void TestsView::buildFilterBar(QWidget *bar)
         combo->setMinimumContentsLength(10);
     auto *filter = button(QStringLiteral("Filter"), "teal", "testsFilterButton", bar);
     grid->addWidget(filter, 1, 9);
-    auto *reset = button(QStringLiteral("Reset"), "outline", "testsResetButton", bar, QStringLiteral("refresh"), AppTheme::slate);
+    auto *reset = button(QStringLiteral("Reset"), "outline", "testsResetButton", bar, QStringLiteral("refresh"), AppTheme::inkSecondary);
     grid->addWidget(reset, 1, 10);
     for (int c = 0; c < 9; ++c)
         grid->setColumnStretch(c, 1);
@@ -363,7 +363,7 @@ void TestsView::buildFilterBar(QWidget *bar)
     actions->addStretch(1);
     auto *add = button(QStringLiteral("Add Test Parameter"), "teal", "addTestParameter", bar, QStringLiteral("add_circle"));
     auto *download = button(QStringLiteral("Download Excel"), "green", "downloadExcel", bar, QStringLiteral("download"), AppTheme::successInk);
-    auto *upload = button(QStringLiteral("Upload Excel"), "blue", "uploadExcel", bar, QStringLiteral("cloud_upload"), AppTheme::blueInk);
+    auto *upload = button(QStringLiteral("Upload Excel"), "blue", "uploadExcel", bar, QStringLiteral("cloud_upload"), AppTheme::infoInk);
     actions->setSpacing(10);
     for (QPushButton *b : {add, download, upload}) {
         // One height whatever each look's border.
@@ -445,7 +445,7 @@ void TestsView::refreshCounts()
     m_bulkDelete->setAccessibleName(m_bulkDelete->text());
     const QString tip = v.tableView ? QStringLiteral("Switch to Card View") : QStringLiteral("Switch to Table View");
     if (m_display->toolTip() != tip) {
-        m_display->setIcon(Icons::icon(v.tableView ? QStringLiteral("grid_view") : QStringLiteral("table_rows"), AppTheme::teal));
+        m_display->setIcon(Icons::icon(v.tableView ? QStringLiteral("grid_view") : QStringLiteral("table_rows"), AppTheme::accent));
         m_display->setToolTip(tip);
         m_display->setAccessibleName(tip);
     }

@@ -109,7 +109,7 @@ SampleTrackingScreen::SampleTrackingScreen(AuthProvider &auth, BookingProvider &
     courierRow->addLayout(courierTexts, 1);
     auto *phone = new QToolButton(courier);
     phone->setObjectName(QStringLiteral("trackingPhone"));
-    phone->setIcon(Icons::icon(QStringLiteral("call"), AppTheme::teal));
+    phone->setIcon(Icons::icon(QStringLiteral("call"), AppTheme::accent));
     phone->setIconSize(QSize(22, 22));
     phone->setFixedSize(44, 44);
     phone->setToolTip(tr("Contact support"));

@@ -78,9 +78,9 @@ void ActionsDelegate::paintBadge(QPainter *painter, const QStyleOptionViewItem &
     painter->setPen(Qt::NoPen);
     painter->setBrush(AppTheme::mutedGround);
     painter->drawRoundedRect(pill, 12, 12);
-    painter->drawPixmap(pill.left() + 7, pill.center().y() - 6, Icons::pixmap(QStringLiteral("lock"), AppTheme::slate, 12, ratio));
+    painter->drawPixmap(pill.left() + 7, pill.center().y() - 6, Icons::pixmap(QStringLiteral("lock"), AppTheme::inkSecondary, 12, ratio));
     painter->setFont(font);
-    painter->setPen(AppTheme::slate);
+    painter->setPen(AppTheme::inkSecondary);
     painter->drawText(pill.adjusted(22, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter, word);
 }
 
@@ -100,7 +100,7 @@ void ActionsDelegate::paintContent(QPainter *painter, const QStyleOptionViewItem
         const QRect box = rects[n];
         const bool enabled = m_actions->isEnabled(places[n], index);
         const RowActions::Look look = m_actions->look(places[n], index);
-        QColor color = look.tone == Tone::neutral ? AppTheme::slate : StatusPill::text(look.tone);
+        QColor color = look.tone == Tone::neutral ? AppTheme::inkSecondary : StatusPill::text(look.tone);
         if (!enabled)
             color = AppTheme::hint;
         QPainterPath path;

@@ -218,8 +218,8 @@ ListPage::ListPage(QWidget *parent)
     toggleRow->setSpacing(2);
     m_tableMode = choice(QStringLiteral("Table View"), QStringLiteral("tableViewButton"), "viewMode", toggle);
     m_cardsMode = choice(QStringLiteral("Cards View"), QStringLiteral("cardsViewButton"), "viewMode", toggle);
-    m_tableMode->setIcon(Icons::icon(QStringLiteral("table_rows"), AppTheme::slate));
-    m_cardsMode->setIcon(Icons::icon(QStringLiteral("grid_view"), AppTheme::slate));
+    m_tableMode->setIcon(Icons::icon(QStringLiteral("table_rows"), AppTheme::inkSecondary));
+    m_cardsMode->setIcon(Icons::icon(QStringLiteral("grid_view"), AppTheme::inkSecondary));
     auto *modes = new QButtonGroup(toggle);
     modes->addButton(m_tableMode);
     modes->addButton(m_cardsMode);

@@ -32,7 +32,7 @@ public:
     // without asking every cell for its size.
     void setFixedRowHeight(int height);
     // The heading row's font and colours: the theme's table heading, or another of the
-    // theme's named headings (AppTheme::tableHeadingSlate …) where a page's kind of list
+    // theme's named headings (AppTheme::tableHeadingStrong …) where a page's kind of list
     // has its own.
     void setHeaderLook(const QFont &font, const QColor &ground = AppTheme::tableHeading,
                        const QColor &text = AppTheme::onTableHeading);

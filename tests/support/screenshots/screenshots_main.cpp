@@ -340,14 +340,14 @@ std::map<QString, Renderer> registry()
         layout->addWidget(new CustomButton(QStringLiteral("Send 6-Digit OTP")));
         layout->addWidget(caption(QStringLiteral("Filled, teal colour, width 200, height 48")));
         auto *teal = new CustomButton(QStringLiteral("Collect Payment"));
-        teal->setColor(AppTheme::teal);
+        teal->setColor(AppTheme::accent);
         teal->setButtonWidth(200);
         teal->setButtonHeight(48);
         layout->addWidget(teal);
         layout->addWidget(caption(QStringLiteral("Outlined, teal colour (label stays violet)")));
         auto *outlined = new CustomButton(QStringLiteral("Print Receipt"));
         outlined->setOutlined(true);
-        outlined->setColor(AppTheme::teal);
+        outlined->setColor(AppTheme::accent);
         layout->addWidget(outlined);
         layout->addWidget(caption(QStringLiteral("Loading")));
         auto *loading = new CustomButton(QStringLiteral("Saving"));
@@ -384,7 +384,7 @@ std::map<QString, Renderer> registry()
         cards->addWidget(makeCard(QStringLiteral("Today's bookings"), QStringLiteral("42"), std::nullopt, false, std::nullopt));
         cards->addWidget(makeCard(QStringLiteral("Pending reports"), QStringLiteral("7"), QColor(0xFF, 0xF8, 0xE1), true, std::nullopt));
         cards->addWidget(makeCard(QStringLiteral("Collected"), QStringLiteral("₹18,450"), std::nullopt, true,
-                                  QPen(AppTheme::teal, 1.5)));
+                                  QPen(AppTheme::accent, 1.5)));
         layout->addLayout(cards);
         layout->addWidget(caption(QStringLiteral("Test category tiles")));
         auto *tiles = new QGridLayout();
@@ -483,7 +483,7 @@ std::map<QString, Renderer> registry()
         auto *row = new QHBoxLayout(w);
         row->setContentsMargins(24, 20, 24, 20);
         row->setSpacing(24);
-        QColor tealShadow = AppTheme::teal;
+        QColor tealShadow = AppTheme::accent;
         tealShadow.setAlphaF(0.25f);
         row->addWidget(new DynamicAppLogo(84, 22, std::nullopt, DynamicAppLogo::Shadow{tealShadow, QPointF(0, 8), 24}, QMargins(8, 8, 8, 8)));
         row->addWidget(new DynamicAppLogo(28, 8));

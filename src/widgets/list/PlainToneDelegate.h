@@ -6,16 +6,16 @@
 #include <QStyledItemDelegate>
 #include <optional>
 
-// A plain cell written in the theme's colour of the ink its model gives (ListRoles::Ink),
+// A plain cell written in the theme's colour of the tone its model gives (ListRoles::Tone),
 // else in the view's own text colour; in the view's font, or the one it is given.
-class InkDelegate : public QStyledItemDelegate {
+class PlainToneDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    InkDelegate(const QFont &font, QObject *parent);
+    PlainToneDelegate(const QFont &font, QObject *parent);
 
-    // The theme's colour of an ink.
-    static QColor colour(Ink ink);
+    // The theme's colour of a tone's text.
+    static QColor colour(Tone tone);
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
