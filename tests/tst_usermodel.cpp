@@ -87,9 +87,7 @@ private Q_SLOTS:
         QCOMPARE(user->name, QStringLiteral("Dr A"));
         QCOMPARE(user->role, QStringLiteral("patient"));
         QCOMPARE(user->gender.value_or(""), QStringLiteral("Male"));
-        QCOMPARE(user->bloodGroup.value_or(""), QStringLiteral("A+"));
-        // The default is the record's, not the person's, and is not stored as theirs.
-        QVERIFY(!user->bloodGroupGiven);
+        QVERIFY(!user->bloodGroup);
         QCOMPARE(user->toJson().value("blood_group"), QJsonValue(QJsonValue::Null));
         QVERIFY(!user->age);
         QCOMPARE(user->pathology->value("name").toString(), QStringLiteral("City Lab"));
@@ -100,6 +98,32 @@ private Q_SLOTS:
         expected.age = 28; // none comes back as the default
         QCOMPARE(*back, expected);
         QCOMPARE(user->toJson().value("profile_photo"), QJsonValue(QJsonValue::Null));
+    }
+
+    // No blood group is made up: none sent reads none, and none is written or read back.
+    void bloodGroup_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("readable");
+        QTest::addColumn<QString>("group");   // "<none>" for none
+        QTest::newRow("missing") << QByteArray(R"({"id":1})") << true << "<none>";
+        QTest::newRow("null") << QByteArray(R"({"id":1,"blood_group":null})") << true << "<none>";
+        QTest::newRow("of another kind") << QByteArray(R"({"id":1,"blood_group":7})") << false << "<none>";
+        QTest::newRow("given") << QByteArray(R"({"id":1,"blood_group":"B-"})") << true << "B-";
+    }
+    void bloodGroup()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, readable);
+        QFETCH(QString, group);
+        const auto user = UserModel::fromJson(QJsonDocument::fromJson(json).object());
+        QCOMPARE(bool(user), readable);
+        if (!user)
+            return;
+        QCOMPARE(user->bloodGroup.value_or("<none>"), group);
+        const auto back = UserModel::fromJson(user->toJson());
+        QVERIFY(back);
+        QCOMPARE(back->bloodGroup, user->bloodGroup);
     }
 
     void resolvedProfilePhoto_data()

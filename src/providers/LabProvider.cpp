@@ -343,9 +343,6 @@ QCoro::Task<void> LabProvider::addDoctorDynamically(QString name, QString specia
     row.unpaidCommission = 0;
     row.paidCommission = 0;
     row.bookingsCount = 0;
-    row.rating = 4.9;
-    row.experienceYears = 8;
-    row.consultationFee = 500;
     const qint64 provisionalId = *row.id;
     m_doctors.edit().prepend(row);
     Q_EMIT changed();
@@ -444,7 +441,9 @@ QCoro::Task<WriteOutcome> LabProvider::saveDoctor(std::optional<qint64> id, Doct
     local.email = draft.email;
     local.image = draft.image;
     local.commissionType = draft.commissionType;
-    local.commissionValue = draft.commissionValue;
+    // A commission not sent is the server's to keep; the row shows what it showed.
+    if (draft.commissionValue)
+        local.commissionValue = draft.commissionValue;
     const qint64 localId = *local.id;
     if (!id)
         m_doctors.edit().prepend(local);
