@@ -209,30 +209,48 @@ private Q_SLOTS:
         QCOMPARE(server().requests("POST", bookingsPath).size(), 0);
     }
 
-    // "Continue" keeps to the column of the cards above it, at a desk's common sizes too.
-    void detailContinueKeepsToTheColumn_data()
+    // The bottom bar's button keeps to the column of the cards above it, at a desk's common
+    // sizes too: "Continue" spans the column; "Place Order" and "Pay Now" end where it ends.
+    void bottomButtonKeepsToTheColumn_data()
     {
         QTest::addColumn<QSize>("size");
-        QTest::newRow("1366x768") << QSize(1366, 768);
-        QTest::newRow("1920x1080") << QSize(1920, 1080);
-        QTest::newRow("narrow") << QSize(640, 700);
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("button");
+        const QList<QPair<QString, QString>> pages{{"detail", "detailContinue"}, {"review", "placeOrderButton"}, {"payment", "payNowButton"}};
+        for (const auto &[page, button] : pages) {
+            QTest::addRow("%s 1366x768", qPrintable(page)) << QSize(1366, 768) << page << button;
+            QTest::addRow("%s 1920x1080", qPrintable(page)) << QSize(1920, 1080) << page << button;
+            QTest::addRow("%s narrow", qPrintable(page)) << QSize(640, 700) << page << button;
+        }
     }
-    void detailContinueKeepsToTheColumn()
+    void bottomButtonKeepsToTheColumn()
     {
         QFETCH(QSize, size);
-        TestDetailScreen detail(labs(), booking(), test(1, "Lipid Profile", 100));
-        detail.resize(size);
-        detail.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&detail));
-        auto *next = detail.findChild<QPushButton *>("detailContinue");
-        auto *card = detail.findChild<QWidget *>("detailHeaderCard");
-        QVERIFY(next && card);
-        QTRY_VERIFY(next->width() > 100);
-        const QRect button(next->mapTo(&detail, QPoint()), next->size());
-        const QRect column(card->mapTo(&detail, QPoint()), card->size());
-        // The scroll bar beside the column may move its middle by half its width.
-        QVERIFY2(button.width() <= column.width() + 1 && qAbs(button.center().x() - column.center().x()) <= 8,
-                 qPrintable(QStringLiteral("button %1..%2, column %3..%4").arg(button.left()).arg(button.right()).arg(column.left()).arg(column.right())));
+        QFETCH(QString, page);
+        QFETCH(QString, button);
+        booking().toggleTest(test(1, "Lipid Profile", 100));
+        std::unique_ptr<QWidget> shown;
+        if (page == "detail")
+            shown = std::make_unique<TestDetailScreen>(labs(), booking(), test(1, "Lipid Profile", 100));
+        else if (page == "review")
+            shown = std::make_unique<ReviewOrderScreen>(labs(), booking());
+        else
+            shown = std::make_unique<PaymentMethodScreen>(booking());
+        shown->resize(size);
+        shown->show();
+        QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+        auto *pressed = shown->findChild<QPushButton *>(button);
+        auto *columnWidget = shown->findChild<QWidget *>("checkoutColumn");
+        QVERIFY(pressed && columnWidget);
+        QTRY_VERIFY(pressed->width() > 100);
+        const QRect at(pressed->mapTo(shown.get(), QPoint()), pressed->size());
+        const QRect column(columnWidget->mapTo(shown.get(), QPoint()), columnWidget->size());
+        // The scroll bar beside the column may move it by up to its width.
+        const int slack = 16;
+        const bool within = at.left() >= column.left() - slack && at.right() <= column.right() + slack;
+        const bool placed = page == "detail" ? qAbs(at.center().x() - column.center().x()) <= slack / 2
+                                             : qAbs(at.right() - column.right()) <= slack;
+        QVERIFY2(within && placed, qPrintable(QStringLiteral("button %1..%2, column %3..%4").arg(at.left()).arg(at.right()).arg(column.left()).arg(column.right())));
     }
 
     // A price the catalogue sent that cannot be read, or cannot be right, is not known on

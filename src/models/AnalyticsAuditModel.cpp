@@ -132,10 +132,8 @@ int AnalyticsAuditModel::columnCount(const QModelIndex &parent) const
     return 6;
 }
 
-QVariant AnalyticsAuditModel::headerData(int section, Qt::Orientation orientation, int role) const
+QStringList AnalyticsAuditModel::columnTitles() const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return {};
     static const QStringList tests{QStringLiteral("Rank"), QStringLiteral("Diagnostic Test Name"), QStringLiteral("Category / Dept"),
                                    QStringLiteral("Standard Price"), QStringLiteral("Total Bookings"),
                                    QStringLiteral("Est. Revenue Generated"), QStringLiteral("Demand Status")};
@@ -147,8 +145,7 @@ QVariant AnalyticsAuditModel::headerData(int section, Qt::Orientation orientatio
                                    QStringLiteral("Total Bookings Handled"), QStringLiteral("Workload Activity Share")};
     static const QStringList stock{QStringLiteral("Stock Item Name"), QStringLiteral("Category"), QStringLiteral("Vendor / Supplier"),
                                    QStringLiteral("Current Stock"), QStringLiteral("Reorder Level"), QStringLiteral("Stock Status")};
-    const QStringList &names = m_kind == Kind::tests ? tests : m_kind == Kind::doctors ? doctors : m_kind == Kind::staff ? staff : stock;
-    return names.value(section);
+    return m_kind == Kind::tests ? tests : m_kind == Kind::doctors ? doctors : m_kind == Kind::staff ? staff : stock;
 }
 
 QString AnalyticsAuditModel::text(int row, int column) const

@@ -1,7 +1,6 @@
 #include "models/BookingsTableModel.h"
 
 #include "models/KeyText.h"
-#include "models/ListHeadings.h"
 #include "models/ListRoles.h"
 
 #include <QHash>
@@ -200,14 +199,17 @@ QVariant BookingsTableModel::data(const QModelIndex &index, int role) const
     }
 }
 
-QVariant BookingsTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+QStringList BookingsTableModel::columnTitles() const
 {
-    if (orientation != Qt::Horizontal)
-        return {};
-    static const QStringList labels{QStringLiteral("#"),       QStringLiteral("BOOKING #"), QStringLiteral("PATIENT DETAILS"),
-                                    QStringLiteral("DOCTOR"),  QStringLiteral("BILLING AMOUNT"), QStringLiteral("PAYMENT"),
-                                    QStringLiteral("REPORT"),  QStringLiteral("ACTIONS")};
-    return ListHeadings::data(labels, section, role, section == Position || section >= Payment);
+    static const QStringList titles{QStringLiteral("#"), QStringLiteral("BOOKING #"), QStringLiteral("PATIENT DETAILS"),
+                                    QStringLiteral("DOCTOR"), QStringLiteral("BILLING AMOUNT"), QStringLiteral("PAYMENT"),
+                                    QStringLiteral("REPORT"), QStringLiteral("ACTIONS")};
+    return titles;
+}
+
+Qt::Alignment BookingsTableModel::titleAlignment(int column) const
+{
+    return column == Position || column >= Payment ? Qt::AlignHCenter : Qt::AlignLeft;
 }
 
 // ---- Chips and search ------------------------------------------------------------------

@@ -132,13 +132,6 @@ Qt::ItemFlags CatalogTableModel::flags(const QModelIndex &index) const
     return f;
 }
 
-QVariant CatalogTableModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return QAbstractTableModel::headerData(section, orientation, role);
-    if (section == tickColumn)
-        return QString();
-    if (section == numberColumn)
-        return QStringLiteral("#");
-    return m_headers.value(section - firstOwnColumn);
-}
+// The tick's column has no title.
+QStringList CatalogTableModel::columnTitles() const { return QStringList{QString(), QStringLiteral("#")} + m_headers; }
+

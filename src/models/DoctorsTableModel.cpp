@@ -28,16 +28,17 @@ void DoctorsTableModel::setSearch(const QString &search)
 
 int DoctorsTableModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : ColumnCount; }
 
-QVariant DoctorsTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+QStringList DoctorsTableModel::columnTitles() const
 {
-    if (orientation != Qt::Horizontal)
-        return {};
-    if (role == Qt::TextAlignmentRole)
-        return section == Position || section == Actions ? int(Qt::AlignCenter) : int(Qt::AlignLeft | Qt::AlignVCenter);
-    if (role != Qt::DisplayRole)
-        return {};
-    static const QStringList labels{"#", "DOCTOR NAME", "CLINIC", "CONTACT", "COMMISSION STRUCTURE", "UNPAID COMMISSION", "ACTIONS"};
-    return labels.value(section);
+    static const QStringList titles{QStringLiteral("#"), QStringLiteral("DOCTOR NAME"), QStringLiteral("CLINIC"),
+                                    QStringLiteral("CONTACT"), QStringLiteral("COMMISSION STRUCTURE"),
+                                    QStringLiteral("UNPAID COMMISSION"), QStringLiteral("ACTIONS")};
+    return titles;
+}
+
+Qt::Alignment DoctorsTableModel::titleAlignment(int column) const
+{
+    return column == Position || column == Actions ? Qt::AlignHCenter : Qt::AlignLeft;
 }
 
 QVariant DoctorsTableModel::data(const QModelIndex &index, int role) const

@@ -1,7 +1,6 @@
 #include "models/InvoicesTableModel.h"
 
 #include "models/InvoiceRules.h"
-#include "models/ListHeadings.h"
 #include "models/ListRoles.h"
 
 #include <QStringList>
@@ -64,14 +63,18 @@ Qt::ItemFlags InvoicesTableModel::flags(const QModelIndex &index) const
     return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren : Qt::NoItemFlags;
 }
 
-QVariant InvoicesTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+QStringList InvoicesTableModel::columnTitles() const
 {
-    if (orientation == Qt::Vertical)
-        return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
-    static const QStringList headings{QStringLiteral("#"), QStringLiteral("PATIENT DETAILS"), QStringLiteral("DOCTOR"),
-                                      QStringLiteral("NET PAYABLE"), QStringLiteral("PAID AMOUNT"), QStringLiteral("DUE AMOUNT"),
-                                      QStringLiteral("STATUS"), QStringLiteral("DATE"), QStringLiteral("ACTIONS")};
-    return ListHeadings::data(headings, section, role, section == Position || section == Status || section == Actions);
+    static const QStringList titles{QStringLiteral("#"), QStringLiteral("PATIENT DETAILS"), QStringLiteral("DOCTOR"),
+                                    QStringLiteral("NET PAYABLE"), QStringLiteral("PAID AMOUNT"),
+                                    QStringLiteral("DUE AMOUNT"), QStringLiteral("STATUS"), QStringLiteral("DATE"),
+                                    QStringLiteral("ACTIONS")};
+    return titles;
+}
+
+Qt::Alignment InvoicesTableModel::titleAlignment(int column) const
+{
+    return column == Position || column == Status || column == Actions ? Qt::AlignHCenter : Qt::AlignLeft;
 }
 
 QVariant InvoicesTableModel::data(const QModelIndex &index, int role) const

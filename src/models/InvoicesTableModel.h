@@ -32,6 +32,7 @@ public:
 
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    QStringList columnTitles() const override;
+    Qt::Alignment titleAlignment(int column) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 };

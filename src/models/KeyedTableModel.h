@@ -1,5 +1,4 @@
 #pragma once
-#include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -9,6 +8,7 @@
 
 #include "models/ListRoles.h"
 #include "models/RecordId.h"
+#include "models/TitledTableModel.h"
 
 // A table over a list of records that knows each record by its key. setRows() removes the
 // rows whose record has gone, moves the staying ones into their new order, inserts the new
@@ -17,12 +17,13 @@
 // Only a list without one distinct key per record is taken as a fresh start (a reset).
 //
 // A model derives from it, says how a record's key is written (keyOf) and answers the
-// cells (columnCount, data); the rows are the base's. The search text and chip keys of a
-// row are read from data() once and kept until the row's record changes, for the filter.
+// cells (columnCount, data) and the columns' titles (columnTitles); the rows and the
+// headings are the base's. The search text and chip keys of a row are read from data()
+// once and kept until the row's record changes, for the filter.
 template <typename Record>
-class KeyedTableModel : public QAbstractTableModel, public ListRowTexts {
+class KeyedTableModel : public TitledTableModel, public ListRowTexts {
 public:
-    explicit KeyedTableModel(QObject *parent = nullptr) : QAbstractTableModel(parent)
+    explicit KeyedTableModel(QObject *parent = nullptr) : TitledTableModel(parent)
     {
         // A derived model that announces a change of its own may change what a row says.
         connect(this, &QAbstractItemModel::dataChanged, this,

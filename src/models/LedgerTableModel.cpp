@@ -179,27 +179,15 @@ QVariant LedgerTableModel::data(const QModelIndex &index, int role) const
     return {};
 }
 
-QVariant LedgerTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+QStringList LedgerTableModel::columnTitles() const
 {
-    if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
-        return KeyedTableModel<LedgerEntry>::headerData(section, orientation, role);
-    switch (fieldAt(section)) {
-    case Field::Position:
-        return QStringLiteral("#");
-    case Field::TypeSource:
-        return QStringLiteral("Type Source");
-    case Field::Category:
-        return QStringLiteral("Category");
-    case Field::Amount:
-        return QStringLiteral("Amount");
-    case Field::PaymentMode:
-        return QStringLiteral("Payment Mode");
-    case Field::Date:
-        return QStringLiteral("Date");
-    case Field::Description:
-        return QStringLiteral("Description");
-    case Field::Action:
-        return QStringLiteral("Action");
-    }
-    return {};
+    // In the order of Field.
+    static const QStringList byField{QStringLiteral("#"),      QStringLiteral("Type Source"),  QStringLiteral("Category"),
+                                     QStringLiteral("Amount"), QStringLiteral("Payment Mode"), QStringLiteral("Date"),
+                                     QStringLiteral("Description"), QStringLiteral("Action")};
+    QStringList titles;
+    for (const Field field : fields())
+        titles << byField.value(int(field));
+    return titles;
 }
+

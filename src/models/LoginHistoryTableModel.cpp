@@ -41,16 +41,13 @@ QVariant LoginHistoryTableModel::data(const QModelIndex &index, int role) const
     }
 }
 
-QVariant LoginHistoryTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+QStringList LoginHistoryTableModel::columnTitles() const
 {
-    if (orientation != Qt::Horizontal)
-        return {};
-    // The number's heading stands over the numbers, which line up on their right.
-    if (role == Qt::TextAlignmentRole)
-        return int((section == 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-    if (role != Qt::DisplayRole)
-        return {};
-    static const QStringList names{QStringLiteral("#"), QStringLiteral("Action Logged"), QStringLiteral("Login Timestamp"),
-                                   QStringLiteral("IP Address")};
-    return names.value(section);
+    static const QStringList titles{QStringLiteral("#"), QStringLiteral("Action Logged"), QStringLiteral("Login Timestamp"),
+                                    QStringLiteral("IP Address")};
+    return titles;
 }
+
+// The number's heading stands over the numbers, which line up on their right.
+Qt::Alignment LoginHistoryTableModel::titleAlignment(int column) const { return column == 0 ? Qt::AlignRight : Qt::AlignLeft; }
+

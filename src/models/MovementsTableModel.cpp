@@ -69,16 +69,16 @@ QVariant MovementsTableModel::data(const QModelIndex &index, int role) const
     return {};
 }
 
-QVariant MovementsTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+QStringList MovementsTableModel::columnTitles() const
 {
-    if (orientation != Qt::Horizontal)
-        return {};
-    if (role == Qt::TextAlignmentRole && section == Action)
-        return int(Qt::AlignCenter);
-    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
-        return {};
     static const QStringList titles{QStringLiteral("#"), QStringLiteral("Date & Time"), QStringLiteral("Stock Item"),
                                     QStringLiteral("Type"), QStringLiteral("Quantity"), QStringLiteral("Unit Price"),
                                     QStringLiteral("Reason / Notes"), QStringLiteral("Action")};
-    return titles.value(section);
+    return titles;
 }
+
+Qt::Alignment MovementsTableModel::titleAlignment(int column) const
+{
+    return column == Action ? Qt::AlignHCenter : Qt::AlignLeft;
+}
+

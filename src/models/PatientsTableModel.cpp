@@ -40,17 +40,17 @@ const QString &PatientsTableModel::searchText(int row) const
 
 int PatientsTableModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : ColumnCount; }
 
-QVariant PatientsTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+QStringList PatientsTableModel::columnTitles() const
 {
-    if (orientation != Qt::Horizontal)
-        return {};
-    if (role == Qt::TextAlignmentRole)
-        return section == Position || section == Visits || section == Actions ? int(Qt::AlignCenter)
-                                                                               : int(Qt::AlignLeft | Qt::AlignVCenter);
-    if (role != Qt::DisplayRole)
-        return {};
-    static const QStringList labels{"#", "PATIENT ID", "PATIENT NAME", "AGE / GENDER", "PHONE", "TOTAL VISITS", "REGISTERED ON", "ACTIONS"};
-    return labels.value(section);
+    static const QStringList titles{QStringLiteral("#"), QStringLiteral("PATIENT ID"), QStringLiteral("PATIENT NAME"),
+                                    QStringLiteral("AGE / GENDER"), QStringLiteral("PHONE"), QStringLiteral("TOTAL VISITS"),
+                                    QStringLiteral("REGISTERED ON"), QStringLiteral("ACTIONS")};
+    return titles;
+}
+
+Qt::Alignment PatientsTableModel::titleAlignment(int column) const
+{
+    return column == Position || column == Visits || column == Actions ? Qt::AlignHCenter : Qt::AlignLeft;
 }
 
 QVariant PatientsTableModel::data(const QModelIndex &index, int role) const

@@ -23,7 +23,8 @@ public:
 
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    QStringList columnTitles() const override;
+    Qt::Alignment titleAlignment(int column) const override;
 
 private:
     // The rows' search texts, made once per change of the rows rather than once per row

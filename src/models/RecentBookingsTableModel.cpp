@@ -1,6 +1,5 @@
 #include "models/RecentBookingsTableModel.h"
 
-#include "models/ListHeadings.h"
 #include "models/ListRoles.h"
 
 #include <QSet>
@@ -62,14 +61,18 @@ Qt::ItemFlags RecentBookingsTableModel::flags(const QModelIndex &index) const
     return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren : Qt::NoItemFlags;
 }
 
-QVariant RecentBookingsTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+QStringList RecentBookingsTableModel::columnTitles() const
 {
-    if (orientation == Qt::Vertical)
-        return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
-    static const QStringList headings{QStringLiteral("#"), QStringLiteral("BOOKING #"), QStringLiteral("PATIENT"),
-                                      QStringLiteral("BARCODES ALLOCATED"), QStringLiteral("AMOUNT"),
-                                      QStringLiteral("PAYMENT STATUS"), QStringLiteral("REPORT STATUS"), QStringLiteral("CREATED AT")};
-    return ListHeadings::data(headings, section, role, section == Position || section >= Payment);
+    static const QStringList titles{QStringLiteral("#"), QStringLiteral("BOOKING #"), QStringLiteral("PATIENT"),
+                                    QStringLiteral("BARCODES ALLOCATED"), QStringLiteral("AMOUNT"),
+                                    QStringLiteral("PAYMENT STATUS"), QStringLiteral("REPORT STATUS"),
+                                    QStringLiteral("CREATED AT")};
+    return titles;
+}
+
+Qt::Alignment RecentBookingsTableModel::titleAlignment(int column) const
+{
+    return column == Position || column >= Payment ? Qt::AlignHCenter : Qt::AlignLeft;
 }
 
 QVariant RecentBookingsTableModel::data(const QModelIndex &index, int role) const

@@ -2,7 +2,7 @@
 
 #include <QFont>
 
-ReportResultsTableModel::ReportResultsTableModel(QObject *parent) : QAbstractTableModel(parent) {}
+ReportResultsTableModel::ReportResultsTableModel(QObject *parent) : TitledTableModel(parent) {}
 
 void ReportResultsTableModel::setGroups(QList<ReportSheet::ResultGroup> groups)
 {
@@ -97,21 +97,15 @@ QVariant ReportResultsTableModel::data(const QModelIndex &index, int role) const
     return {};
 }
 
-QVariant ReportResultsTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+QStringList ReportResultsTableModel::columnTitles() const
 {
-    if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole)
-        return int((section == resultColumn || section == unitColumn ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return QAbstractTableModel::headerData(section, orientation, role);
-    switch (section) {
-    case nameColumn:
-        return QStringLiteral("TEST NAME");
-    case resultColumn:
-        return QStringLiteral("RESULTS");
-    case unitColumn:
-        return QStringLiteral("UNITS");
-    case rangeColumn:
-        return QStringLiteral("NORMAL RANGE");
-    }
-    return {};
+    static const QStringList titles{QStringLiteral("TEST NAME"), QStringLiteral("RESULTS"), QStringLiteral("UNITS"),
+                                    QStringLiteral("NORMAL RANGE")};
+    return titles;
 }
+
+Qt::Alignment ReportResultsTableModel::titleAlignment(int column) const
+{
+    return column == resultColumn || column == unitColumn ? Qt::AlignHCenter : Qt::AlignLeft;
+}
+

@@ -1,14 +1,14 @@
 #pragma once
 #include "models/ListRoles.h"
 #include "models/ReportSheet.h"
+#include "models/TitledTableModel.h"
 
-#include <QAbstractTableModel>
 #include <QList>
 
 // The results of a report as one table: a heading row for each group (profile,
 // department or general pathology) followed by the group's rows. The view spans a heading
 // row over all four columns.
-class ReportResultsTableModel : public QAbstractTableModel {
+class ReportResultsTableModel : public TitledTableModel {
     Q_OBJECT
 public:
     enum Column { nameColumn, resultColumn, unitColumn, rangeColumn, columnCount_ };
@@ -32,7 +32,8 @@ public:
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    QStringList columnTitles() const override;
+    Qt::Alignment titleAlignment(int column) const override;
 
     // How a result reads against its range: danger above, info below, neutral within.
     // The result column answers it as ListRoles::Tone; the theme paints it.

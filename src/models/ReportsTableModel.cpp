@@ -1,6 +1,5 @@
 #include "models/ReportsTableModel.h"
 
-#include "models/ListHeadings.h"
 #include "models/ListRoles.h"
 #include "models/ReportListRules.h"
 
@@ -59,15 +58,18 @@ Qt::ItemFlags ReportsTableModel::flags(const QModelIndex &index) const
     return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren : Qt::NoItemFlags;
 }
 
-QVariant ReportsTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+QStringList ReportsTableModel::columnTitles() const
 {
-    if (orientation == Qt::Vertical || section < 0 || section >= ColumnCount)
-        return {};
-    static const QStringList headings{QStringLiteral("#"),           QStringLiteral("BOOKING # & DATE"),
-                                      QStringLiteral("PATIENT DETAILS"), QStringLiteral("REPORT STATUS"),
-                                      QStringLiteral("PAYMENT STATUS"),  QStringLiteral("APPROVED BY"),
-                                      QStringLiteral("ACTIONS")};
-    return ListHeadings::data(headings, section, role, section == Position || section == Status || section == Actions);
+    static const QStringList titles{QStringLiteral("#"), QStringLiteral("BOOKING # & DATE"),
+                                    QStringLiteral("PATIENT DETAILS"), QStringLiteral("REPORT STATUS"),
+                                    QStringLiteral("PAYMENT STATUS"), QStringLiteral("APPROVED BY"),
+                                    QStringLiteral("ACTIONS")};
+    return titles;
+}
+
+Qt::Alignment ReportsTableModel::titleAlignment(int column) const
+{
+    return column == Position || column == Status || column == Actions ? Qt::AlignHCenter : Qt::AlignLeft;
 }
 
 QVariant ReportsTableModel::data(const QModelIndex &index, int role) const

@@ -4,7 +4,7 @@
 #include "models/TestPickModel.h"
 
 SelectedTestsTableModel::SelectedTestsTableModel(QObject *parent)
-    : QAbstractTableModel(parent)
+    : TitledTableModel(parent)
 {
 }
 
@@ -65,10 +65,13 @@ QVariant SelectedTestsTableModel::data(const QModelIndex &index, int role) const
     return {};
 }
 
-QVariant SelectedTestsTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+QStringList SelectedTestsTableModel::columnTitles() const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return {};
-    static const char *const names[] = {"#", "Test Name", "SubGroup", "Normal Range", "Units", "Action"};
-    return section >= 0 && section < ColumnCount ? QString::fromLatin1(names[section]) : QVariant();
+    static const QStringList titles{QStringLiteral("#"), QStringLiteral("Test Name"), QStringLiteral("SubGroup"),
+                                    QStringLiteral("Normal Range"), QStringLiteral("Units"), QStringLiteral("Action")};
+    return titles;
 }
+
+// The heading stands centred over its column, as the table's header would put it.
+Qt::Alignment SelectedTestsTableModel::titleAlignment(int) const { return Qt::AlignHCenter; }
+

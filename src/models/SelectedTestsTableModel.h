@@ -1,13 +1,13 @@
 #pragma once
 #include "models/TestModel.h"
+#include "models/TitledTableModel.h"
 
-#include <QAbstractTableModel>
 #include <QList>
 #include <optional>
 
 // The tests a booking will perform, as the wizard's final list shows them: position,
 // name, sub-group, the range for the patient, unit and the remove action.
-class SelectedTestsTableModel : public QAbstractTableModel {
+class SelectedTestsTableModel : public TitledTableModel {
     Q_OBJECT
 public:
     enum Column { Position, Name, SubGroup, Range, Unit, Action, ColumnCount };
@@ -23,7 +23,8 @@ public:
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    QStringList columnTitles() const override;
+    Qt::Alignment titleAlignment(int column) const override;
 
 private:
     QList<TestModel> m_tests;

@@ -53,16 +53,16 @@ QVariant StaffTableModel::data(const QModelIndex &index, int role) const
     return {};
 }
 
-QVariant StaffTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+QStringList StaffTableModel::columnTitles() const
 {
-    if (orientation != Qt::Horizontal)
-        return {};
-    if (role == Qt::TextAlignmentRole && section == Actions)
-        return int(Qt::AlignCenter);
-    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
-        return {};
     static const QStringList titles{QStringLiteral("#"), QStringLiteral("Staff Name"), QStringLiteral("Email"),
                                     QStringLiteral("Phone"), QStringLiteral("Granted Permissions"), QStringLiteral("Status"),
                                     QStringLiteral("Actions")};
-    return titles.value(section);
+    return titles;
 }
+
+Qt::Alignment StaffTableModel::titleAlignment(int column) const
+{
+    return column == Actions ? Qt::AlignHCenter : Qt::AlignLeft;
+}
+

@@ -70,16 +70,16 @@ QVariant StockTableModel::data(const QModelIndex &index, int role) const
     return {};
 }
 
-QVariant StockTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+QStringList StockTableModel::columnTitles() const
 {
-    if (orientation != Qt::Horizontal)
-        return {};
-    if (role == Qt::TextAlignmentRole && section == Actions)
-        return int(Qt::AlignCenter);
-    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
-        return {};
     static const QStringList titles{QStringLiteral("#"), QStringLiteral("Item Name"), QStringLiteral("Category"),
-                                    QStringLiteral("Vendor"), QStringLiteral("Current Stock"), QStringLiteral("Reorder Level"),
-                                    QStringLiteral("Stock Actions")};
-    return titles.value(section);
+                                    QStringLiteral("Vendor"), QStringLiteral("Current Stock"),
+                                    QStringLiteral("Reorder Level"), QStringLiteral("Stock Actions")};
+    return titles;
 }
+
+Qt::Alignment StockTableModel::titleAlignment(int column) const
+{
+    return column == Actions ? Qt::AlignHCenter : Qt::AlignLeft;
+}
+

@@ -97,14 +97,12 @@ Qt::ItemFlags TestsTableModel::flags(const QModelIndex &index) const
     return f;
 }
 
-QVariant TestsTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+QStringList TestsTableModel::columnTitles() const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return {};
-    static const QStringList headings{QString(), QStringLiteral("#"), QStringLiteral("Test Name"),
-                                      QStringLiteral("Test Master"), QStringLiteral("Test Profile"),
-                                      QStringLiteral("Method"), QStringLiteral("Actions")};
-    return headings.value(section);
+    static const QStringList titles{QString(), QStringLiteral("#"), QStringLiteral("Test Name"),
+                                    QStringLiteral("Test Master"), QStringLiteral("Test Profile"), QStringLiteral("Method"),
+                                    QStringLiteral("Actions")};
+    return titles;
 }
 
 QVariant TestsTableModel::data(const QModelIndex &index, int role) const

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMetaProperty>
 #include <QPointer>
+#include <QToolButton>
 
 FormSheet::FormSheet(QWidget *parent) : QWidget(parent) {}
 
@@ -122,6 +123,33 @@ void FormSheet::accept(const QVariant &value)
     m_closed = true;
     Q_EMIT finished(value);
     Q_EMIT closeRequested();
+}
+
+QWidget *FormSheet::heading(QWidget *content, QLayout *titles)
+{
+    auto *row = new QWidget(content);
+    row->setObjectName(QStringLiteral("formHeading"));
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(12);
+    line->addLayout(titles, 1);
+    auto *close = new QToolButton(row);
+    close->setObjectName(QStringLiteral("closeButton"));
+    close->setAccessibleName(tr("Close"));
+    close->setToolTip(tr("Close"));
+    close->setProperty("skipInitialFocus", true);
+    close->setCursor(Qt::PointingHandCursor);
+    close->setFixedSize(34, 34);
+    close->setIconSize(QSize(20, 20));
+    close->setIcon(Icons::icon(QStringLiteral("close"), AppTheme::slate));
+    connect(close, &QToolButton::clicked, content, [content] {
+        if (auto *form = qobject_cast<FormSheet *>(content))
+            form->closeSheet();
+        else if (ModalOverlay *holder = ModalOverlay::enclosing(content))
+            holder->dismiss();
+    });
+    line->addWidget(close, 0, Qt::AlignTop);
+    return row;
 }
 
 void FormSheet::markSheetInput(QWidget *field) { AppStyle::setStyleProperty(field, "field", QStringLiteral("sheet")); }

@@ -16,6 +16,7 @@ class BottomSheet;
 class CustomButton;
 class QBoxLayout;
 class QLabel;
+class QLayout;
 
 // The base of editor sheets and dialogs: a form held in a bottom sheet or a standard
 // dialog (or placed anywhere, closing through closeRequested()). It gives
@@ -75,6 +76,13 @@ public:
     // window the form is in.
     QWidget *outcomePage() const;
     void setOutcomePage(QWidget *page) { m_page = page; }
+
+    // The heading row of a form, or of another sheet's content: `titles` (the title and what
+    // stands under it) over the width, and at the right the close box, which closes the form
+    // (closeSheet), else the sheet or dialog that holds `content`. Closing never stops a write
+    // under way: its outcome still reaches the page. The content places the row at the top
+    // of its column.
+    static QWidget *heading(QWidget *content, QLayout *titles);
 
     // Gives a text field the look of the fields of forms (the rules of QLineEdit[field="sheet"]).
     static void markSheetInput(QWidget *field);

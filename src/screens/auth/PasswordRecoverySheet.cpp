@@ -100,43 +100,28 @@ QString PasswordRecoverySheet::initialEmail(const QString &signInText)
 
 QWidget *PasswordRecoverySheet::buildHeader()
 {
-    auto *header = new QWidget(this);
-    auto *row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
-
-    auto *shield = new QLabel(header);
+    auto *lead = new QHBoxLayout();
+    lead->setSpacing(12);
+    auto *shield = new QLabel(this);
     shield->setFixedSize(44, 44);
     shield->setAlignment(Qt::AlignCenter);
     shield->setObjectName(QStringLiteral("recoveryShield"));
     shield->setPixmap(Icons::pixmap(QStringLiteral("shield_lock"), AppTheme::primary, 24, devicePixelRatioF()));
-    row->addWidget(shield, 0, Qt::AlignTop);
+    lead->addWidget(shield, 0, Qt::AlignTop);
 
     auto *titles = new QVBoxLayout();
     titles->setSpacing(2);
-    m_title = new QLabel(header);
+    m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("stepTitle"));
     AppStyle::setTextRole(m_title, AppTheme::TextRole::title, 19, QFont::Bold);
-    m_subtitle = new QLabel(header);
+    m_subtitle = new QLabel(this);
     m_subtitle->setObjectName(QStringLiteral("stepSubtitle"));
     m_subtitle->setWordWrap(true);
     AppStyle::setTextRole(m_subtitle, AppTheme::TextRole::caption, 13);
     titles->addWidget(m_title);
     titles->addWidget(m_subtitle);
-    row->addLayout(titles, 1);
-
-    auto *close = new QToolButton(header);
-    close->setObjectName(QStringLiteral("closeButton"));
-    close->setAccessibleName(tr("Close"));
-    close->setProperty("skipInitialFocus", true);
-    close->setToolTip(tr("Close"));
-    close->setCursor(Qt::PointingHandCursor);
-    close->setFixedSize(34, 34);
-    close->setIconSize(QSize(20, 20));
-    close->setIcon(Icons::icon(QStringLiteral("close"), AppTheme::slate));
-    connect(close, &QToolButton::clicked, this, &PasswordRecoverySheet::closeSheet);
-    row->addWidget(close, 0, Qt::AlignTop);
-    return header;
+    lead->addLayout(titles, 1);
+    return heading(this, lead);
 }
 
 QWidget *PasswordRecoverySheet::buildStepOne()

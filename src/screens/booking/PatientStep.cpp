@@ -7,6 +7,7 @@
 #include "screens/booking/PatientPickerDelegate.h"
 #include "widgets/AppStyle.h"
 #include "widgets/BottomSheet.h"
+#include "widgets/FormSheet.h"
 #include "widgets/Icons.h"
 
 #include <QComboBox>
@@ -277,15 +278,9 @@ void PatientStep::openPatientPicker()
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(20, 8, 20, 20);
     column->setSpacing(12);
-    auto *titleRow = new QHBoxLayout;
-    titleRow->addWidget(BookingUi::text(tr("Select Registered Patient"), AppTheme::TextRole::title, content), 1);
-    auto *close = new QToolButton(content);
-    close->setObjectName(QStringLiteral("closeButton"));
-    close->setIcon(Icons::icon(QStringLiteral("close"), AppTheme::ink));
-    close->setAccessibleName(tr("Close"));
-    close->setToolTip(tr("Close"));
-    titleRow->addWidget(close);
-    column->addLayout(titleRow);
+    auto *titles = new QVBoxLayout;
+    titles->addWidget(BookingUi::text(tr("Select Registered Patient"), AppTheme::TextRole::title, content));
+    column->addWidget(FormSheet::heading(content, titles));
     auto *search = new QLineEdit(content);
     search->setObjectName(QStringLiteral("patientSearch"));
     search->setPlaceholderText(tr("Search by name, phone or ID..."));
@@ -341,6 +336,5 @@ void PatientStep::openPatientPicker()
         const QModelIndex current = list->currentIndex();
         choose(current.isValid() ? current.row() : rows->size() == 1 ? 0 : -1);
     });
-    connect(close, &QToolButton::clicked, sheet, &BottomSheet::dismiss);
     search->setFocus();
 }

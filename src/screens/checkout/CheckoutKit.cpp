@@ -21,6 +21,7 @@ Page makePage(QWidget *page, const QString &title, int maxWidth, QWidget *traili
 {
     Page made;
     made.page = page;
+    made.columnWidth = maxWidth;
     page->setAccessibleName(title);
     AppStyle::setStyleProperty(page, "checkoutPage", true);
     page->setAttribute(Qt::WA_StyledBackground, true);
@@ -69,6 +70,7 @@ Page makePage(QWidget *page, const QString &title, int maxWidth, QWidget *traili
     auto *centre = new QHBoxLayout(holder);
     centre->setContentsMargins(20, 12, 20, 20);
     auto *column = new QWidget(holder);
+    column->setObjectName(QStringLiteral("checkoutColumn"));
     column->setMaximumWidth(maxWidth);
     column->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     made.column = new QVBoxLayout(column);
@@ -103,11 +105,26 @@ QLabel *text(const QString &text, QWidget *parent, int role, qreal size, int wei
     return label;
 }
 
-Bar fillBottomBar(QWidget *bottom, const QString &caption, const QString &buttonText, const QString &buttonName)
+QWidget *bottomColumn(const Page &page)
+{
+    // Laid out as the scrolling column is: the same side margins and stretches.
+    auto *row = new QHBoxLayout(page.bottom);
+    row->setContentsMargins(20, 12, 20, 12);
+    row->addStretch(1);
+    auto *inner = new QWidget(page.bottom);
+    inner->setObjectName(QStringLiteral("checkoutBottomColumn"));
+    inner->setMaximumWidth(page.columnWidth);
+    row->addWidget(inner, 100);
+    row->addStretch(1);
+    return inner;
+}
+
+Bar fillBottomBar(const Page &page, const QString &caption, const QString &buttonText, const QString &buttonName)
 {
     Bar bar;
+    QWidget *bottom = bottomColumn(page);
     auto *row = new QHBoxLayout(bottom);
-    row->setContentsMargins(24, 12, 24, 12);
+    row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
     auto *texts = new QVBoxLayout();
     texts->setSpacing(2);

@@ -107,7 +107,7 @@ PaymentMethodScreen::PaymentMethodScreen(BookingProvider &booking, QWidget *pare
     column->addWidget(m_cardPanel);
     column->addStretch(1);
 
-    auto bar = CheckoutKit::fillBottomBar(page.bottom, QStringLiteral("Total Amount Payable"), QStringLiteral("Pay Now"),
+    auto bar = CheckoutKit::fillBottomBar(page, QStringLiteral("Total Amount Payable"), QStringLiteral("Pay Now"),
                                           QStringLiteral("payNowButton"));
     m_total = bar.amount;
     m_total->setObjectName(QStringLiteral("paymentTotal"));

@@ -65,7 +65,7 @@ ReviewOrderScreen::ReviewOrderScreen(LabProvider &labs, BookingProvider &booking
     column->addWidget(buildVisitType());
     column->addStretch(1);
 
-    auto bar = CheckoutKit::fillBottomBar(page.bottom, QStringLiteral("Total Amount Payable"), QStringLiteral("Place Order"),
+    auto bar = CheckoutKit::fillBottomBar(page, QStringLiteral("Total Amount Payable"), QStringLiteral("Place Order"),
                                           QStringLiteral("placeOrderButton"));
     m_total = bar.amount;
     m_total->setObjectName(QStringLiteral("reviewTotal"));

@@ -51,19 +51,17 @@ TestDetailScreen::TestDetailScreen(LabProvider &labs, BookingProvider &booking, 
     column->addStretch(1);
 
     // The button keeps to the page's column, centred under it as the cards are.
-    auto *row = new QHBoxLayout(page.bottom);
-    row->setContentsMargins(20, 12, 20, 12);
-    row->addStretch(1);
-    auto *next = new QPushButton(QStringLiteral("Continue"), page.bottom);
-    next->setMaximumWidth(columnWidth);
+    QWidget *bottom = CheckoutKit::bottomColumn(page);
+    auto *row = new QHBoxLayout(bottom);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto *next = new QPushButton(QStringLiteral("Continue"), bottom);
     next->setObjectName(QStringLiteral("detailContinue"));
     next->setAccessibleName(QStringLiteral("Continue"));
     next->setMinimumHeight(44);
     next->setCursor(Qt::PointingHandCursor);
     AppStyle::setStyleProperty(next, "variant", QStringLiteral("primary"));
     connect(next, &QPushButton::clicked, this, &TestDetailScreen::continueToReview);
-    row->addWidget(next, 100);
-    row->addStretch(1);
+    row->addWidget(next);
 }
 
 void TestDetailScreen::continueToReview()

@@ -147,7 +147,7 @@ TestsGridScreen::TestsGridScreen(LabProvider &labs, BookingProvider &booking, QW
     column->addWidget(m_state, 1);
 
     m_bottom = page.bottom;
-    auto bar = CheckoutKit::fillBottomBar(m_bottom, QString(), QStringLiteral("Review Order"), QStringLiteral("reviewOrderButton"));
+    auto bar = CheckoutKit::fillBottomBar(page, QString(), QStringLiteral("Review Order"), QStringLiteral("reviewOrderButton"));
     m_count = bar.caption;
     m_total = bar.amount;
     m_fee = bar.fee;

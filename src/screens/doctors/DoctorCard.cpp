@@ -62,30 +62,14 @@ DoctorCard::DoctorCard(const RowActions &actions, QWidget *parent)
     AppStyle::setStyleProperty(m_payDue, "variant", QStringLiteral("primary"));
     actions.bind(m_payDue, actions.indexOf(pay), row);
     bottom->addWidget(m_payDue);
-    struct Look {
-        Button which;
-        QString label, icon;
-        QColor colour;
-    };
-    const QList<Look> looks{{view, QStringLiteral("View Doctor Details"), QStringLiteral("visibility"), AppTheme::primary},
-                            {edit, QStringLiteral("Edit Doctor"), QStringLiteral("edit"), AppTheme::primary},
-                            {remove, QStringLiteral("Delete Doctor"), QStringLiteral("delete"), AppTheme::danger}};
-    for (const Look &look : looks) {
-        const int action = actions.indexOf(look.which);
-        if (action < 0)
-            continue;
-        auto *button = new QToolButton(this);
-        button->setProperty("label", look.label);
-        button->setToolTip(look.label);
-        button->setAccessibleName(look.label);
-        button->setFixedSize(32, 32);
-        button->setIconSize(QSize(18, 18));
-        button->setIcon(Icons::icon(look.icon, look.colour));
-        AppStyle::setStyleProperty(button, "directoryAction", true);
-        actions.bind(button, action, row);
+    m_actions = actions.makeIconButtons(
+        this,
+        {{view, QStringLiteral("View Doctor Details"), QStringLiteral("visibility"), AppTheme::primary},
+         {edit, QStringLiteral("Edit Doctor"), QStringLiteral("edit"), AppTheme::primary},
+         {remove, QStringLiteral("Delete Doctor"), QStringLiteral("delete"), AppTheme::danger}},
+        row);
+    for (QToolButton *button : std::as_const(m_actions))
         bottom->addWidget(button);
-        m_actions << button;
-    }
     column->addLayout(bottom);
 }
 

@@ -30,21 +30,11 @@ DoctorPayoutSheet::DoctorPayoutSheet(LabProvider &labs, DoctorModel doctor, QWid
     layout->setContentsMargins(24, 4, 24, 24);
     layout->setSpacing(12);
 
-    auto *top = new QHBoxLayout();
+    auto *titles = new QVBoxLayout();
     auto *title = new QLabel(QStringLiteral("Pay Doctor Commission"), this);
     AppStyle::setTextRole(title, AppTheme::TextRole::title, 19, QFont::Bold);
-    top->addWidget(title, 1);
-    auto *close = new QToolButton(this);
-    close->setObjectName(QStringLiteral("closeButton"));
-    close->setAccessibleName(QStringLiteral("Close"));
-    close->setToolTip(QStringLiteral("Close"));
-    close->setProperty("skipInitialFocus", true);
-    close->setIcon(Icons::icon(QStringLiteral("close"), AppTheme::slate));
-    close->setIconSize(QSize(20, 20));
-    // Closing never stops a payout under way; its outcome still reaches the page.
-    connect(close, &QToolButton::clicked, this, &FormSheet::closeSheet);
-    top->addWidget(close);
-    layout->addLayout(top);
+    titles->addWidget(title);
+    layout->addWidget(heading(this, titles));
 
     auto *who = new QFrame(this);
     AppStyle::setStyleProperty(who, "surface", QStringLiteral("summaryBox"));

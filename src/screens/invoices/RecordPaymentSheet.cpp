@@ -187,34 +187,17 @@ OutcomeWords RecordPaymentSheet::outcomeWords(double amount)
 
 QWidget *RecordPaymentSheet::buildHeader()
 {
-    auto *header = new QWidget(this);
-    auto *row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
     auto *titles = new QVBoxLayout();
     titles->setSpacing(2);
-    auto *title = new QLabel(QStringLiteral("Record Patient Due Payment"), header);
+    auto *title = new QLabel(QStringLiteral("Record Patient Due Payment"), this);
     title->setObjectName(QStringLiteral("paymentSheetTitle"));
     AppStyle::setTextRole(title, AppTheme::TextRole::title, 19, QFont::Bold);
     titles->addWidget(title);
     auto *subtitle = InvoiceKit::line(QStringLiteral("Invoice #%1 \u2022 %2").arg(m_invoice.invoiceNo, m_invoice.patientName), 13,
-                                      QFont::Normal, AppTheme::muted, header);
+                                      QFont::Normal, AppTheme::muted, this);
     subtitle->setObjectName(QStringLiteral("paymentSheetSubtitle"));
     titles->addWidget(subtitle);
-    row->addLayout(titles, 1);
-
-    auto *close = new QToolButton(header);
-    close->setObjectName(QStringLiteral("closeButton"));
-    close->setAccessibleName(QStringLiteral("Close"));
-    close->setToolTip(QStringLiteral("Close"));
-    close->setProperty("skipInitialFocus", true);
-    close->setCursor(Qt::PointingHandCursor);
-    close->setFixedSize(34, 34);
-    close->setIconSize(QSize(20, 20));
-    close->setIcon(Icons::icon(QStringLiteral("close"), AppTheme::slate));
-    connect(close, &QToolButton::clicked, this, &RecordPaymentSheet::closeSheet);
-    row->addWidget(close, 0, Qt::AlignTop);
-    return header;
+    return heading(this, titles);
 }
 
 QWidget *RecordPaymentSheet::buildModes()

@@ -22,17 +22,6 @@ constexpr int kColumnWidth = 600;
 const QColor kLinkedTint = AppTheme::emeraldWash;
 const QColor kUnlinkedTint = AppTheme::redWash;
 
-CustomButton *actionButton(const QString &text, const QString &icon, const QColor &colour, bool outlined, QWidget *parent)
-{
-    auto *button = new CustomButton(text, parent);
-    button->setObjectName(text);
-    button->setAccessibleName(text);
-    button->setButtonHeight(44);
-    button->setColor(colour);
-    button->setOutlined(outlined);
-    button->setIcon(Icons::icon(icon, button->labelColor()));
-    return button;
-}
 } // namespace
 
 WhatsAppConnectScreen::WhatsAppConnectScreen(WhatsAppSessionProvider &session, QWidget *parent)
@@ -153,7 +142,7 @@ QWidget *WhatsAppConnectScreen::buildMainCard()
     m_linkedSince = AppStyle::label(QString(), AppTheme::TextRole::caption, m_linkedBlock, LabelLook().wrapping().named(QStringLiteral("linkedSince")));
     m_linkedSince->setAlignment(Qt::AlignCenter);
     linked->addWidget(m_linkedSince);
-    auto *unlink = actionButton(QStringLiteral("Unlink & Log Out WhatsApp"), QStringLiteral("logout"), AppTheme::danger, false, m_linkedBlock);
+    auto *unlink = WhatsAppLinking::button(QStringLiteral("Unlink & Log Out WhatsApp"), QStringLiteral("logout"), AppTheme::danger, false, 44, m_linkedBlock);
     unlink->setButtonWidth(300);
     connect(unlink, &CustomButton::clicked, this, &WhatsAppConnectScreen::unlinkAccount);
     linked->addSpacing(8);
@@ -177,10 +166,10 @@ QWidget *WhatsAppConnectScreen::buildMainCard()
     auto *buttons = new QHBoxLayout();
     buttons->setSpacing(12);
     buttons->addStretch(1);
-    auto *refreshQr = actionButton(QStringLiteral("Refresh QR"), QStringLiteral("refresh"), AppTheme::slate, true, m_unlinkedBlock);
+    auto *refreshQr = WhatsAppLinking::button(QStringLiteral("Refresh QR"), QStringLiteral("refresh"), AppTheme::slate, true, 44, m_unlinkedBlock);
     refreshQr->setButtonWidth(160);
     connect(refreshQr, &CustomButton::clicked, this, &WhatsAppConnectScreen::generateQr);
-    auto *pair = actionButton(QStringLiteral("Pair Phone"), QStringLiteral("call"), AppTheme::whatsApp, false, m_unlinkedBlock);
+    auto *pair = WhatsAppLinking::button(QStringLiteral("Pair Phone"), QStringLiteral("call"), AppTheme::whatsApp, false, 44, m_unlinkedBlock);
     pair->setButtonWidth(160);
     connect(pair, &CustomButton::clicked, this, &WhatsAppConnectScreen::pairPhone);
     buttons->addWidget(refreshQr);

@@ -3,6 +3,7 @@
 #include "config/AppTheme.h"
 #include "providers/WhatsAppSessionProvider.h"
 #include "widgets/AppStyle.h"
+#include "widgets/CustomButton.h"
 #include "widgets/CustomCard.h"
 #include "widgets/Icons.h"
 #include "widgets/MessageBar.h"
@@ -129,4 +130,17 @@ QWidget *WhatsAppLinking::instructionCard(const QString &heading, const QString 
                            QStringLiteral("greenNote"), body));
     card->setChild(body);
     return card;
+}
+
+CustomButton *WhatsAppLinking::button(const QString &text, const QString &icon, const QColor &colour, bool outlined, int height,
+                                      QWidget *parent)
+{
+    auto *made = new CustomButton(text, parent);
+    made->setObjectName(text);
+    made->setAccessibleName(text);
+    made->setButtonHeight(height);
+    made->setColor(colour);
+    made->setOutlined(outlined);
+    made->setIcon(Icons::icon(icon, made->labelColor()));
+    return made;
 }

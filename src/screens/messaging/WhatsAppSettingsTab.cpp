@@ -17,17 +17,6 @@
 namespace {
 constexpr int kScannerWidth = 280;
 
-CustomButton *smallButton(const QString &text, const QString &icon, const QColor &colour, bool outlined, QWidget *parent)
-{
-    auto *button = new CustomButton(text, parent);
-    button->setObjectName(text);
-    button->setAccessibleName(text);
-    button->setButtonHeight(38);
-    button->setColor(colour);
-    button->setOutlined(outlined);
-    button->setIcon(Icons::icon(icon, button->labelColor()));
-    return button;
-}
 } // namespace
 
 WhatsAppSettingsTab::WhatsAppSettingsTab(WhatsAppSessionProvider &session, QWidget *parent)
@@ -109,9 +98,9 @@ QWidget *WhatsAppSettingsTab::buildScannerCard()
     // The card is too narrow for both labels on one line: the buttons wrap, one per line.
     auto *linkedButtons = new QVBoxLayout();
     linkedButtons->setSpacing(8);
-    auto *change = smallButton(QStringLiteral("Change Number"), QStringLiteral("call"), AppTheme::whatsApp, false, m_linkedBlock);
+    auto *change = WhatsAppLinking::button(QStringLiteral("Change Number"), QStringLiteral("call"), AppTheme::whatsApp, false, 38, m_linkedBlock);
     connect(change, &CustomButton::clicked, this, &WhatsAppSettingsTab::pairPhone);
-    auto *unlink = smallButton(QStringLiteral("Unlink"), QStringLiteral("logout"), AppTheme::danger, true, m_linkedBlock);
+    auto *unlink = WhatsAppLinking::button(QStringLiteral("Unlink"), QStringLiteral("logout"), AppTheme::danger, true, 38, m_linkedBlock);
     connect(unlink, &CustomButton::clicked, this, &WhatsAppSettingsTab::unlinkAccount);
     linkedButtons->addWidget(change);
     linkedButtons->addWidget(unlink);
@@ -126,9 +115,9 @@ QWidget *WhatsAppSettingsTab::buildScannerCard()
     unlinked->addWidget(m_qr, 0, Qt::AlignHCenter);
     auto *buttons = new QVBoxLayout();
     buttons->setSpacing(8);
-    auto *refresh = smallButton(QStringLiteral("Refresh QR"), QStringLiteral("refresh"), AppTheme::slate, true, m_unlinkedBlock);
+    auto *refresh = WhatsAppLinking::button(QStringLiteral("Refresh QR"), QStringLiteral("refresh"), AppTheme::slate, true, 38, m_unlinkedBlock);
     connect(refresh, &CustomButton::clicked, this, &WhatsAppSettingsTab::generateQr);
-    auto *pair = smallButton(QStringLiteral("Pair Phone"), QStringLiteral("call"), AppTheme::whatsApp, false, m_unlinkedBlock);
+    auto *pair = WhatsAppLinking::button(QStringLiteral("Pair Phone"), QStringLiteral("call"), AppTheme::whatsApp, false, 38, m_unlinkedBlock);
     connect(pair, &CustomButton::clicked, this, &WhatsAppSettingsTab::pairPhone);
     buttons->addWidget(refresh);
     buttons->addWidget(pair);

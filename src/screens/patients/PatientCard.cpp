@@ -35,29 +35,14 @@ PatientCard::PatientCard(const RowActions &actions, QWidget *parent)
     AppStyle::setStyleProperty(m_visits, "directoryBadge", QStringLiteral("teal"));
     m_visits->setFont(AppTheme::font(11.5, QFont::Bold));
     top->addWidget(m_visits, 0, Qt::AlignTop);
-    struct Look {
-        Button which;
-        QString label, icon;
-        QColor colour;
-    };
-    const QList<Look> looks{{view, QStringLiteral("View Details"), QStringLiteral("visibility"), AppTheme::primary},
-                            {edit, QStringLiteral("Edit Patient"), QStringLiteral("edit"), AppTheme::primary},
-                            {remove, QStringLiteral("Delete Patient"), QStringLiteral("delete"), AppTheme::danger}};
-    for (const Look &look : looks) {
-        const int action = actions.indexOf(look.which);
-        if (action < 0)
-            continue;
-        auto *button = new QToolButton(this);
-        button->setToolTip(look.label);
-        button->setAccessibleName(look.label);
-        button->setFixedSize(32, 32);
-        button->setIconSize(QSize(18, 18));
-        button->setIcon(Icons::icon(look.icon, look.colour));
-        AppStyle::setStyleProperty(button, "directoryAction", true);
-        actions.bind(button, action, [this] { return QModelIndex(m_row); });
+    m_actions = actions.makeIconButtons(
+        this,
+        {{view, QStringLiteral("View Details"), QStringLiteral("visibility"), AppTheme::primary},
+         {edit, QStringLiteral("Edit Patient"), QStringLiteral("edit"), AppTheme::primary},
+         {remove, QStringLiteral("Delete Patient"), QStringLiteral("delete"), AppTheme::danger}},
+        [this] { return QModelIndex(m_row); });
+    for (QToolButton *button : std::as_const(m_actions))
         top->addWidget(button, 0, Qt::AlignTop);
-        m_actions << button;
-    }
     column->addLayout(top);
     auto *rule = new QFrame(this);
     rule->setFixedHeight(1);

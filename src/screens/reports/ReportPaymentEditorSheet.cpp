@@ -175,18 +175,14 @@ QString ReportPaymentEditorSheet::paymentMode() const
 
 QWidget *ReportPaymentEditorSheet::buildHeader()
 {
-    auto *header = new QWidget(this);
-    auto *row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
     auto *texts = new QVBoxLayout();
     texts->setSpacing(6);
-    texts->addWidget(AppStyle::label(tr("Edit Pricing & Payment"), AppTheme::TextRole::title, header, LabelLook(19, QFont::Bold)));
+    texts->addWidget(AppStyle::label(tr("Edit Pricing & Payment"), AppTheme::TextRole::title, this, LabelLook(19, QFont::Bold)));
     auto *chips = new QHBoxLayout();
     chips->setSpacing(8);
-    m_patientChip = new QLabel(header);
+    m_patientChip = new QLabel(this);
     m_patientChip->setObjectName(QStringLiteral("paymentChip"));
-    m_bookingChip = new QLabel(header);
+    m_bookingChip = new QLabel(this);
     m_bookingChip->setObjectName(QStringLiteral("paymentChip"));
     for (QLabel *chip : {m_patientChip, m_bookingChip}) {
         chip->setFont(AppTheme::font(12, QFont::DemiBold));
@@ -196,17 +192,7 @@ QWidget *ReportPaymentEditorSheet::buildHeader()
     m_bookingChip->setAccessibleName(tr("Booking"));
     chips->addStretch(1);
     texts->addLayout(chips);
-    row->addLayout(texts, 1);
-
-    auto *close = new QToolButton(header);
-    close->setObjectName(QStringLiteral("closeButton"));
-    close->setAccessibleName(tr("Close"));
-    close->setToolTip(tr("Close"));
-    close->setFixedSize(34, 34);
-    close->setIcon(Icons::icon(QStringLiteral("close"), AppTheme::slate));
-    connect(close, &QToolButton::clicked, this, &FormSheet::closeSheet);
-    row->addWidget(close, 0, Qt::AlignTop);
-    return header;
+    return heading(this, texts);
 }
 
 QLineEdit *ReportPaymentEditorSheet::moneyField(const QString &name, const QString &accessibleName, QWidget *parent)

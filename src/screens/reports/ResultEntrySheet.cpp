@@ -42,7 +42,6 @@ ResultEntrySheet::ResultEntrySheet(ReportModel report, std::function<void()> onS
     column->setContentsMargins(20, 8, 20, 20);
     column->setSpacing(12);
 
-    auto *header = new QHBoxLayout();
     auto *titles = new QVBoxLayout();
     titles->setSpacing(2);
     auto *title = new QLabel(QStringLiteral("Diagnostic Result Entry"), this);
@@ -53,18 +52,7 @@ ResultEntrySheet::ResultEntrySheet(ReportModel report, std::function<void()> onS
     subtitle->setObjectName(QStringLiteral("resultEntrySubtitle"));
     AppStyle::setTextRole(subtitle, AppTheme::TextRole::caption, 13, QFont::Medium);
     titles->addWidget(subtitle);
-    header->addLayout(titles, 1);
-    auto *close = new QToolButton(this);
-    close->setObjectName(QStringLiteral("closeButton"));
-    close->setAccessibleName(QStringLiteral("Close"));
-    close->setToolTip(QStringLiteral("Close"));
-    close->setIcon(Icons::icon(QStringLiteral("close"), AppTheme::slate));
-    close->setIconSize(QSize(20, 20));
-    close->setFixedSize(34, 34);
-    close->setCursor(Qt::PointingHandCursor);
-    connect(close, &QToolButton::clicked, this, &FormSheet::closeSheet);
-    header->addWidget(close, 0, Qt::AlignTop);
-    column->addLayout(header);
+    column->addWidget(heading(this, titles));
     column->addWidget(noticeBox());
     column->addWidget(errorBox());
 

@@ -1,6 +1,8 @@
 #include "widgets/list/RowActions.h"
 
 #include "models/RecordId.h"
+#include "widgets/AppStyle.h"
+#include "widgets/Icons.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -8,6 +10,7 @@
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace {
 
@@ -170,6 +173,28 @@ QPushButton *RowActions::makeButton(int i, QWidget *parent, std::function<QModel
     button->setFocusPolicy(Qt::StrongFocus);
     bind(button, i, std::move(row));
     return button;
+}
+
+QList<QToolButton *> RowActions::makeIconButtons(QWidget *parent, const QList<IconButton> &looks,
+                                                std::function<QModelIndex()> row) const
+{
+    QList<QToolButton *> buttons;
+    for (const IconButton &look : looks) {
+        const int action = indexOf(look.id);
+        if (action < 0)
+            continue;
+        auto *button = new QToolButton(parent);
+        button->setProperty("label", look.label);
+        button->setToolTip(look.label);
+        button->setAccessibleName(look.label);
+        button->setFixedSize(32, 32);
+        button->setIconSize(QSize(18, 18));
+        button->setIcon(Icons::icon(look.icon, look.colour));
+        AppStyle::setStyleProperty(button, "directoryAction", true);
+        bind(button, action, row);
+        buttons << button;
+    }
+    return buttons;
 }
 
 void RowActions::bind(QAbstractButton *button, int i, std::function<QModelIndex()> row, Rule rule) const

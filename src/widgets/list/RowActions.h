@@ -2,6 +2,7 @@
 #include "models/ListRoles.h"
 
 #include <QAbstractButton>
+#include <QColor>
 #include <QKeySequence>
 #include <QList>
 #include <QModelIndex>
@@ -14,6 +15,7 @@ class QAbstractItemView;
 class QAction;
 class QMenu;
 class QPushButton;
+class QToolButton;
 class QWidget;
 
 // What a person can do with one row of a list, named once with what it does (the text,
@@ -95,6 +97,17 @@ public:
     // click runs it whatever the row's rule says.
     enum class Rule { row, card };
     void bind(QAbstractButton *button, int i, std::function<QModelIndex()> row, Rule rule = Rule::row) const;
+    // A small icon button of a directory card (view, edit, delete): its card id, its words
+    // (the tooltip and accessible name, kept in the property "label"), its icon and colour.
+    struct IconButton {
+        int id = -1;
+        QString label;
+        QString icon;
+        QColor colour;
+    };
+    // One icon button for each of `looks` whose action the list offers, in that order, in the
+    // directory cards' look, each bound to its action.
+    QList<QToolButton *> makeIconButtons(QWidget *parent, const QList<IconButton> &looks, std::function<QModelIndex()> row) const;
     template <class Button>
     void updateButtons(const QList<Button *> &buttons, const QModelIndex &row) const
     {
