@@ -15,8 +15,8 @@ struct UserModel {
     std::optional<qint64> pathologyId;
     std::optional<QString> pathologyName;
     std::optional<QString> patientIdStr;
-    std::optional<qint64> age = 28;
-    std::optional<QString> gender = QStringLiteral("Male");
+    std::optional<qint64> age;           // none when the server gave none
+    std::optional<QString> gender;
     std::optional<QString> bloodGroup;   // none when the server gave none
     std::optional<QString> address;
     qint64 bookingsCount = 0;
