@@ -2,7 +2,8 @@
 #include "models/DoctorsTableModel.h"
 #include "models/ListFilterProxy.h"
 #include "models/PatientRules.h"
-#include "providers/LabProvider.h"
+#include "providers/CatalogueProvider.h"
+#include "providers/DoctorsProvider.h"
 #include "providers/StateRegistry.h"
 #include "services/ApiService.h"
 
@@ -270,8 +271,8 @@ private Q_SLOTS:
         QFETCH(int, reloads);
 
         // The catalogue's own first load is over before the doctors' routes are set.
-        LabProvider &labs = StateRegistry::instance().labs();
-        QTRY_VERIFY(!labs.isLoading());
+        DoctorsProvider &doctors = StateRegistry::instance().doctors();
+        QTRY_VERIFY(!StateRegistry::instance().catalogue().isLoading());
         const auto row = [](qint64 id, const QString &name) {
             return QJsonObject{{"id", id}, {"name", name}, {"specialization", "Pathologist"}, {"unpaid_commission", 500}};
         };
@@ -282,25 +283,25 @@ private Q_SLOTS:
         server().on("DELETE", "/api/pathology/doctors/2", FakeResponse::json(status, QJsonObject{{"message", "No"}}));
         server().on("POST", "/api/pathology/doctors/2/payout", FakeResponse::json(status, QJsonObject{{"message", "No"}}));
 
-        QCoro::waitFor(labs.fetchDoctors());
-        QCOMPARE(names(labs.doctors()), (QStringList{"Dr. One", "Dr. Two"}));
+        QCoro::waitFor(doctors.fetchDoctors());
+        QCOMPARE(names(doctors.doctors()), (QStringList{"Dr. One", "Dr. Two"}));
         const int before = int(server().requests("GET", "/api/pathology/doctors").size());
         WriteOutcome outcome;
         if (write == "add") {
             DoctorDraft draft;
             draft.name = "Dr. New";
-            outcome = QCoro::waitFor(labs.saveDoctor(std::nullopt, draft));
+            outcome = QCoro::waitFor(doctors.saveDoctor(std::nullopt, draft));
         } else if (write == "delete") {
-            outcome = QCoro::waitFor(labs.removeDoctor(2));
+            outcome = QCoro::waitFor(doctors.removeDoctor(2));
         } else {
-            outcome = QCoro::waitFor(labs.payCommission(2, "cash", 200));
+            outcome = QCoro::waitFor(doctors.payCommission(2, "cash", 200));
         }
         QCOMPARE(outcome.refused(), status == 422);
         QCOMPARE(outcome.unknown(), status == 503);
-        QCOMPARE(names(labs.doctors()), listed);
+        QCOMPARE(names(doctors.doctors()), listed);
         QCOMPARE(int(server().requests("GET", "/api/pathology/doctors").size()) - before, reloads);
         if (write == "pay")
-            QCOMPARE(labs.doctors().at(1).unpaidCommission, 500.0);
+            QCOMPARE(doctors.doctors().at(1).unpaidCommission, 500.0);
     }
 
     // ---- Doctor photo and body ---------------------------------------------------------

@@ -379,6 +379,79 @@ private Q_SLOTS:
         QCOMPARE(leftBeside("sync_queue.sqlite.damaged-*").size(), lost ? 1 : 2);
     }
 
+    // What the store says of each key while it runs (waiting, set aside, gone, how many
+    // wait) is what the file says once it is opened again, after any mix of changes: one
+    // row per key, in the order queued, and the count record beside follows.
+    void everyChangeIsReadBackTheSame_data()
+    {
+        QTest::addColumn<QStringList>("steps"); // "add X", "aside X", "discard X", "send X Y …"
+        QTest::addColumn<QStringList>("waiting");
+        QTest::addColumn<QStringList>("aside");
+        QTest::newRow("queued again with its key") << QStringList{"add A", "add B", "add A"} << QStringList{"A", "B"}
+                                                   << QStringList{};
+        QTest::newRow("set aside, then let go")
+            << QStringList{"add A", "add B", "add C", "aside B", "discard B"} << QStringList{"A", "C"} << QStringList{};
+        QTest::newRow("only a set-aside row is let go")
+            << QStringList{"add A", "add B", "aside B", "discard A"} << QStringList{"A"} << QStringList{"B"};
+        QTest::newRow("a set-aside key queued again stays aside")
+            << QStringList{"add A", "add B", "aside A", "add A"} << QStringList{"B"} << QStringList{"A"};
+        QTest::newRow("sent together, one queued again after")
+            << QStringList{"add A", "add B", "add C", "add D", "send A C", "add A"} << QStringList{"B", "D", "A"}
+            << QStringList{};
+        QTest::newRow("sent while set aside") << QStringList{"add A", "add B", "aside A", "send A B", "add C"}
+                                              << QStringList{"C"} << QStringList{};
+    }
+    void everyChangeIsReadBackTheSame()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, waiting);
+        QFETCH(QStringList, aside);
+        const auto key = [](const QString &name) { return QStringLiteral("key-") + name; };
+        qint64 now = 1'000;
+        for (const QString &step : std::as_const(steps)) {
+            const QStringList words = step.split(' ');
+            const QString &name = words.at(1);
+            if (words.first() == "add")
+                QCOMPARE(OfflineQueueStore::add(QJsonDocument::fromJson(item(name, "0")).object(), now++, key(name)), key(name));
+            else if (words.first() == "aside")
+                QVERIFY(OfflineQueueStore::putAside(key(name), "Refused: " + name));
+            else if (words.first() == "discard")
+                OfflineQueueStore::discard(key(name));
+            else {
+                QStringList keys;
+                for (const QString &sent : words.mid(1))
+                    keys << key(sent);
+                QVERIFY(OfflineQueueStore::remove(keys));
+            }
+        }
+
+        QStringList everyone;
+        for (const QString &step : std::as_const(steps))
+            everyone << step.split(' ').mid(1);
+        everyone.removeDuplicates();
+        for (const bool reopened : {false, true}) {
+            if (reopened)
+                OfflineQueueStore::close();
+            const QString when = reopened ? "reopened" : "running";
+            const QList<QJsonObject> queue = OfflineQueueStore::waiting();
+            QCOMPARE(names(queue), waiting);
+            for (int i = 0; i < queue.size(); ++i)
+                QCOMPARE(queue[i]["queue_id"].toString(), key(waiting[i]));
+            QCOMPARE(OfflineQueueStore::waitingCount(), waiting.size());
+            QStringList setAside;
+            for (const OfflineQueueStore::SetAside &row : OfflineQueueStore::setAside()) {
+                setAside << row.queueId.mid(4);
+                QCOMPARE(row.reason, "Refused: " + row.queueId.mid(4));
+            }
+            QCOMPARE(setAside, aside);
+            for (const QString &name : std::as_const(everyone))
+                QVERIFY2(OfflineQueueStore::isWaiting(key(name)) == waiting.contains(name), qPrintable(when + " " + name));
+            QFile record(dataDir() + "/sync_queue.count");
+            QVERIFY(record.open(QIODevice::ReadOnly));
+            QCOMPARE(QJsonDocument::fromJson(record.readAll()).object().value("waiting").toInt(-1), waiting.size());
+        }
+    }
+
     void damagedDatabaseIsKeptAsideAndANewOneServes()
     {
         const QByteArray junk(8192, 'x');

@@ -722,6 +722,40 @@ private Q_SLOTS:
         OfflineSyncService::startDelayMs = 0;
         OfflineSyncService::periodMs = 15000;
     }
+
+    // Held before it has run, the first pass waits for its release (the application's first
+    // frame) and then runs as it would have; a pass that has run already is not held again,
+    // and a second release starts nothing.
+    void heldFirstPassRunsOnRelease_data()
+    {
+        QTest::addColumn<bool>("ranBeforeHold");
+        QTest::newRow("held before it ran") << false;
+        QTest::newRow("held after it ran") << true;
+    }
+    void heldFirstPassRunsOnRelease()
+    {
+        QFETCH(bool, ranBeforeHold);
+        OfflineSyncService::startDelayMs = 0;
+        OfflineSyncService::periodMs = 60'000;
+        OfflineSyncService &sync = OfflineSyncService::instance();
+        if (ranBeforeHold)
+            QVERIFY(server().waitForRequests(1));
+        sync.holdFirstPass();
+        QTest::qWait(150);
+        QCOMPARE(server().requests("GET", "/api/public/stats").size(), ranBeforeHold ? 1 : 0);
+        QCOMPARE(sync.status(), ranBeforeHold ? SyncStatus::online : SyncStatus::checking);
+        QCOMPARE(sync.isTimerRunning(), ranBeforeHold);
+
+        sync.releaseFirstPass();
+        if (!ranBeforeHold)
+            QVERIFY(server().waitForRequests(1));
+        QTRY_COMPARE(sync.status(), SyncStatus::online);
+        QCOMPARE(sync.isTimerRunning(), true);
+        sync.releaseFirstPass();
+        QTest::qWait(150);
+        QCOMPARE(server().requests("GET", "/api/public/stats").size(), 1);
+        OfflineSyncService::periodMs = 15000;
+    }
 };
 
 QTEST_GUILESS_MAIN(TestOfflineSync)

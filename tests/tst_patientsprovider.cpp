@@ -1,5 +1,6 @@
 #include "providers/BookingProvider.h"
-#include "providers/LabProvider.h"
+#include "providers/CatalogueProvider.h"
+#include "providers/DoctorsProvider.h"
 #include "providers/PatientsProvider.h"
 #include "providers/AuthProvider.h"
 #include "providers/StateRegistry.h"
@@ -387,22 +388,22 @@ private Q_SLOTS:
                         QJsonObject{{"data", QJsonObject{{"doctors", QJsonArray{QJsonObject{{"id", 3}, {"name", "Dr. Rao"}}}}}}});
         StateRegistry &registry = StateRegistry::instance();
         PatientsProvider &patients = registry.patients();
-        LabProvider &labs = registry.labs();
+        CatalogueProvider &catalogue = registry.catalogue();
+        DoctorsProvider &doctors = registry.doctors();
         BookingProvider &booking = registry.booking();
-        QTRY_VERIFY(!patients.isLoading() && !labs.isLoading());
+        QTRY_VERIFY(!patients.isLoading() && !catalogue.isLoading());
         QCOMPARE(patients.allPatients().size(), 1);
-        QCOMPARE(labs.doctors().size(), 1);
+        QCOMPARE(doctors.doctors().size(), 1);
         booking.setBeneficiary("Lane 1", 50, "Male", "Asha", "98450 00000", 1);
         TestModel test;
         test.id = 101;
         booking.toggleTest(test);
         patients.setSearchQuery("as");
-        labs.setSearchQuery("hb");
 
         Q_EMIT registry.auth().sessionEnded();
         QVERIFY(patients.allPatients().isEmpty());
         QVERIFY(patients.searchQuery().isEmpty());
-        QVERIFY(labs.tests().isEmpty() && labs.doctors().isEmpty() && labs.searchQuery().isEmpty());
+        QVERIFY(catalogue.tests().isEmpty() && doctors.doctors().isEmpty());
         QVERIFY(booking.selectedTests().isEmpty());
         QVERIFY(!booking.patientId());
         QVERIFY(booking.patientName() != "Asha");
@@ -426,11 +427,11 @@ private Q_SLOTS:
         PatientsProvider &patients = registry.patients();
         QTRY_VERIFY(!patients.isLoading());
         QCOMPARE(namesOf(patients.allPatients()), QStringList{"Walk-in"});
-        LabProvider &labs = registry.labs();
-        QTRY_VERIFY(!labs.isLoading());
+        CatalogueProvider &catalogue = registry.catalogue();
+        QTRY_VERIFY(!catalogue.isLoading());
         server().clearRequests();
         QCOMPARE(&registry.patients(), &patients);   // the same user: nothing more
-        QCOMPARE(&registry.labs(), &labs);
+        QCOMPARE(&registry.catalogue(), &catalogue);
         QTest::qWait(50);
         QCOMPARE(server().requestCount(), 0);
 
@@ -439,7 +440,7 @@ private Q_SLOTS:
         registry.patients();
         QVERIFY(patients.allPatients().isEmpty());   // nothing of before shows meanwhile
         QTRY_COMPARE(namesOf(patients.allPatients()), QStringList{"Asha"});
-        registry.labs();
+        registry.catalogue();
         QTRY_VERIFY(server().requests("GET", "/api/pathology/bookings/wizard-data").size() == 1);
     }
 };

@@ -3,7 +3,8 @@
 #include "frame/NavigationStack.h"
 #include "providers/AuthProvider.h"
 #include "providers/DashboardProvider.h"
-#include "providers/LabProvider.h"
+#include "providers/CatalogueProvider.h"
+#include "providers/DoctorsProvider.h"
 #include "providers/PatientsProvider.h"
 #include "providers/SettingsProvider.h"
 #include "providers/StateRegistry.h"
@@ -65,11 +66,12 @@ private Q_SLOTS:
         QTRY_VERIFY(!server().requests("GET", "/api/pathology/bookings/wizard-data").isEmpty());
         QTRY_VERIFY(!server().requests("GET", "/api/pathology/patients").isEmpty());
         QCOMPARE(registry.madeInOrder(), QStringList({"OfflineSyncService", "AuthProvider", "SettingsProvider",
-                                                      "DashboardProvider", "LabProvider", "PatientsProvider"}));
+                                                      "DashboardProvider", "DoctorsProvider", "CatalogueProvider",
+                                                      "PatientsProvider"}));
 
         const QList<QPointer<QObject>> made{&registry,          &registry.sync(),      &registry.auth(),
-                                            &registry.settings(), &registry.dashboard(), &registry.labs(),
-                                            &registry.patients()};
+                                            &registry.settings(), &registry.dashboard(), &registry.catalogue(),
+                                            &registry.doctors(),  &registry.patients()};
         QVERIFY(root->close());
         root.reset();
         for (const auto &object : made)

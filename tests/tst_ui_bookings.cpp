@@ -240,8 +240,8 @@ private Q_SLOTS:
         QTRY_COMPARE(StateRegistry::instance().bookingsList().bookings().status(), LoadStatus::failed);
         QCOMPARE(count(), QStringLiteral("2 Bookings"));
         QCOMPARE(face(), StateView::Face::content);
-        QVERIFY(MessageBar::forWindow(screen.get())->currentText().startsWith(QStringLiteral("Could not refresh the bookings:")));
-        QVERIFY(MessageBar::forWindow(screen.get())->currentText().contains(QStringLiteral("Server Error")));
+        QVERIFY(failureBarText(screen.get()).startsWith(QStringLiteral("Could not refresh the bookings:")));
+        QVERIFY(failureBarText(screen.get()).contains(QStringLiteral("Server Error")));
     }
 
     void firstLoadFailureOffersRetry()

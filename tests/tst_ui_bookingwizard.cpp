@@ -5,7 +5,7 @@
 #include "providers/BookingProvider.h"
 #include "providers/DashboardProvider.h"
 #include "providers/FinancialsReload.h"
-#include "providers/LabProvider.h"
+#include "providers/CatalogueProvider.h"
 #include "providers/PatientsProvider.h"
 #include "providers/StateRegistry.h"
 #include "screens/booking/BillingStep.h"
@@ -119,7 +119,7 @@ class TestUiBookingWizard : public QObject {
     BookingWizardScreen::Sources sources()
     {
         StateRegistry &registry = StateRegistry::instance();
-        return {registry.labs(), registry.patients(), registry.booking(), registry.dashboard()};
+        return {registry.catalogue(), registry.doctors(), registry.patients(), registry.booking(), registry.dashboard()};
     }
 
     // A wizard opened as its own page on a window's stack, its catalogue loaded.
@@ -132,8 +132,8 @@ class TestUiBookingWizard : public QObject {
         stack.activateWindow();
         if (!QTest::qWaitForWindowActive(&stack))
             return nullptr;
-        LabProvider &labs = StateRegistry::instance().labs();
-        if (!QTest::qWaitFor([&] { return !labs.isLoading() && labs.tests().size() == 6 && labs.testPackages().size() == 3; }))
+        CatalogueProvider &catalogue = StateRegistry::instance().catalogue();
+        if (!QTest::qWaitFor([&] { return !catalogue.isLoading() && catalogue.tests().size() == 6 && catalogue.testPackages().size() == 3; }))
             return nullptr;
         return wizard;
     }
@@ -571,9 +571,9 @@ private Q_SLOTS:
         stack.push(wizard);
         stack.resize(1300, 900);
         stack.show();
-        LabProvider &labs = StateRegistry::instance().labs();
-        QTRY_VERIFY(!labs.isLoading() && !labs.tests().isEmpty());
-        QVERIFY(labs.tests().first().isBuiltIn);
+        CatalogueProvider &catalogue = StateRegistry::instance().catalogue();
+        QTRY_VERIFY(!catalogue.isLoading() && !catalogue.tests().isEmpty());
+        QVERIFY(catalogue.tests().first().isBuiltIn);
         QVERIFY(toTests(wizard));
         wizard->testStep()->findChild<QTabBar *>("catalogueTabs")->setCurrentIndex(2);
         QListView *list = wizard->testStep()->testList();
@@ -616,8 +616,8 @@ private Q_SLOTS:
         stack.push(wizard);
         stack.resize(1300, 900);
         stack.show();
-        LabProvider &labs = StateRegistry::instance().labs();
-        QTRY_VERIFY(!labs.isLoading() && labs.tests().size() == 7 && labs.testPackages().size() == 4);
+        CatalogueProvider &catalogue = StateRegistry::instance().catalogue();
+        QTRY_VERIFY(!catalogue.isLoading() && catalogue.tests().size() == 7 && catalogue.testPackages().size() == 4);
         QVERIFY(toTests(wizard));
         TestSelectionStep *step = wizard->testStep();
         if (inProfile) {
@@ -1068,7 +1068,7 @@ private Q_SLOTS:
         QFETCH(QString, closed);
         // Slow enough that the page is shown well before the answer, in a sanitizer build too.
         server().on("GET", "/api/pathology/bookings/wizard-data", FakeResponse::json(200, wizardData(), 2000));
-        LabProvider &labs = StateRegistry::instance().labs();
+        CatalogueProvider &catalogue = StateRegistry::instance().catalogue();
         NavigationStack stack;
         auto *wizard = new BookingWizardScreen(sources(), true);
         stack.push(wizard);
@@ -1076,14 +1076,14 @@ private Q_SLOTS:
         stack.show();
         QVERIFY(QTest::qWaitForWindowExposed(&stack));
         QTest::qWait(20);   // the page's wait starts after its first frame
-        QVERIFY(labs.isLoading());
+        QVERIFY(catalogue.isLoading());
         if (closed == "after")
-            QTRY_VERIFY_WITH_TIMEOUT(!labs.isLoading(), 15000);
+            QTRY_VERIFY_WITH_TIMEOUT(!catalogue.isLoading(), 15000);
         delete wizard;
         if (closed == "disposed")
             return;
-        QTRY_VERIFY_WITH_TIMEOUT(!labs.isLoading(), 15000);
-        QCOMPARE(labs.tests().size(), 6);
+        QTRY_VERIFY_WITH_TIMEOUT(!catalogue.isLoading(), 15000);
+        QCOMPARE(catalogue.tests().size(), 6);
         // The page asked for no reload of its own: it waited for the one under way.
         QCOMPARE(server().requests("GET", "/api/pathology/bookings/wizard-data").size(), 1);
     }

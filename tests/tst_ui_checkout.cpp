@@ -1,7 +1,7 @@
 #include "frame/NavigationStack.h"
 #include "models/CatalogueListModel.h"
 #include "providers/BookingProvider.h"
-#include "providers/LabProvider.h"
+#include "providers/CatalogueProvider.h"
 #include "providers/StateRegistry.h"
 #include "screens/checkout/PaymentMethodScreen.h"
 #include "screens/checkout/ReviewOrderScreen.h"
@@ -50,7 +50,7 @@ class TestUiCheckout : public QObject {
 
     std::optional<LabFixture> lab;
     FakeLabServer &server() const { return lab->server(); }
-    LabProvider &labs() const { return StateRegistry::instance().labs(); }
+    CatalogueProvider &catalogue() const { return StateRegistry::instance().catalogue(); }
     BookingProvider &booking() const { return StateRegistry::instance().booking(); }
 
 private Q_SLOTS:
@@ -61,10 +61,8 @@ private Q_SLOTS:
         QVERIFY(lab->signIn());
         server().onJson("POST", bookingsPath, 201,
                         QJsonObject{{"success", true}, {"data", QJsonObject{{"id", 9}, {"booking_no", "BK-1001"}}}});
-        labs().syncWithTestsList({test(1, "Lipid Profile", 600), test(2, "Thyroid Profile", 450), test(3, "CBC", 300)});
+        catalogue().syncWithTestsList({test(1, "Lipid Profile", 600), test(2, "Thyroid Profile", 450), test(3, "CBC", 300)});
         booking().clearTests();
-        labs().setSearchQuery(QString());
-        labs().setCategory(QStringLiteral("All"));
     }
     void cleanup() { lab.reset(); }
 
@@ -72,7 +70,7 @@ private Q_SLOTS:
     // and adding a row shows the order's bar.
     void gridTilesSearchAndAdd()
     {
-        TestsGridScreen grid(labs(), booking());
+        TestsGridScreen grid(catalogue(), booking());
         grid.resize(1200, 800);
         grid.show();
         QCOMPARE(grid.bodyFace(), QStringLiteral("tiles"));
@@ -95,7 +93,7 @@ private Q_SLOTS:
     {
         booking().toggleTest(test(1, "Lipid Profile", 600));
         booking().setVisitType(QStringLiteral("visit_home"));
-        ReviewOrderScreen review(labs(), booking());
+        ReviewOrderScreen review(catalogue(), booking());
         review.show();
         QCOMPARE(review.totalText(), QStringLiteral("\u20B9610"));
         QTest::mouseClick(review.visitButton(QStringLiteral("visit_lab")), Qt::LeftButton);
@@ -111,7 +109,7 @@ private Q_SLOTS:
     {
         booking().toggleTest(test(1, "Lipid Profile", 600));
         booking().setBeneficiary("Old Road", 40, "Male", "Wizard Patient", "9000011111", 41);
-        ReviewOrderScreen review(labs(), booking());
+        ReviewOrderScreen review(catalogue(), booking());
         review.nameField()->setText(QStringLiteral(" Asha Rao "));
         review.placeOrder();
         QCOMPARE(booking().patientName(), QStringLiteral("Asha Rao"));
@@ -169,7 +167,7 @@ private Q_SLOTS:
         if (withTest)
             booking().toggleTest(test(1, "Lipid Profile", 600));
         NavigationStack stack;
-        auto *review = new ReviewOrderScreen(labs(), booking());
+        auto *review = new ReviewOrderScreen(catalogue(), booking());
         stack.push(review);
         stack.resize(900, 800);
         stack.show();
@@ -231,9 +229,9 @@ private Q_SLOTS:
         booking().toggleTest(test(1, "Lipid Profile", 100));
         std::unique_ptr<QWidget> shown;
         if (page == "detail")
-            shown = std::make_unique<TestDetailScreen>(labs(), booking(), test(1, "Lipid Profile", 100));
+            shown = std::make_unique<TestDetailScreen>(catalogue(), booking(), test(1, "Lipid Profile", 100));
         else if (page == "review")
-            shown = std::make_unique<ReviewOrderScreen>(labs(), booking());
+            shown = std::make_unique<ReviewOrderScreen>(catalogue(), booking());
         else
             shown = std::make_unique<PaymentMethodScreen>(booking());
         shown->resize(size);
@@ -272,9 +270,9 @@ private Q_SLOTS:
             json.insert("price", price);
         const std::optional<TestModel> vitamin = TestModel::fromJson(json);
         QVERIFY(vitamin);
-        labs().syncWithTestsList({test(3, "CBC", 300), *vitamin});
+        catalogue().syncWithTestsList({test(3, "CBC", 300), *vitamin});
         NavigationStack stack;
-        auto *grid = new TestsGridScreen(labs(), booking());
+        auto *grid = new TestsGridScreen(catalogue(), booking());
         stack.push(grid);
         stack.resize(1200, 800);
         stack.show();
@@ -285,7 +283,7 @@ private Q_SLOTS:
         booking().toggleTest(test(3, "CBC", 300));
         QCOMPARE(text(grid, "bottomAmount"), QStringLiteral("---"));
 
-        auto *review = new ReviewOrderScreen(labs(), booking());
+        auto *review = new ReviewOrderScreen(catalogue(), booking());
         stack.push(review);
         QStringList prices;
         for (QLabel *label : review->findChildren<QLabel *>("reviewTestPrice"))
@@ -334,9 +332,9 @@ private Q_SLOTS:
         booking().setVisitType(visit);
         std::unique_ptr<QWidget> shown;
         if (page == "grid")
-            shown = std::make_unique<TestsGridScreen>(labs(), booking());
+            shown = std::make_unique<TestsGridScreen>(catalogue(), booking());
         else if (page == "review")
-            shown = std::make_unique<ReviewOrderScreen>(labs(), booking());
+            shown = std::make_unique<ReviewOrderScreen>(catalogue(), booking());
         else
             shown = std::make_unique<PaymentMethodScreen>(booking());
         shown->resize(1000, 700);
@@ -357,10 +355,10 @@ private Q_SLOTS:
     {
         server().onJson("GET", "/api/pathology/bookings/wizard-data", 503, QJsonObject{{"message", "Catalogue under maintenance"}});
         server().onJson("GET", "/api/pathology/tests", 503, QJsonObject{{"message", "Catalogue under maintenance"}});
-        labs().syncWithTestsList({});
-        QCoro::waitFor(labs().fetchInitialData());
-        QVERIFY(!labs().tests().isEmpty() && labs().tests().first().isBuiltIn);
-        TestsGridScreen grid(labs(), booking());
+        catalogue().syncWithTestsList({});
+        QCoro::waitFor(catalogue().fetchInitialData());
+        QVERIFY(!catalogue().tests().isEmpty() && catalogue().tests().first().isBuiltIn);
+        TestsGridScreen grid(catalogue(), booking());
         grid.resize(1200, 800);
         grid.show();
         QCOMPARE(grid.bodyFace(), QStringLiteral("failed"));
@@ -388,7 +386,7 @@ private Q_SLOTS:
     void detailContinueAddsOnce()
     {
         const TestModel lipid = test(1, "Lipid Profile", 100);
-        TestDetailScreen detail(labs(), booking(), lipid);
+        TestDetailScreen detail(catalogue(), booking(), lipid);
         QCOMPARE(text(&detail, "detailPrice"), QStringLiteral("\u20B9100.00"));
         QCOMPARE(text(&detail, "detailSubTotal"), QStringLiteral("\u20B9104.00"));
         detail.continueToReview();

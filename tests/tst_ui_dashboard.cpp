@@ -126,7 +126,7 @@ private Q_SLOTS:
         QTRY_COMPARE(metric(screen.get(), "totalPatients"), patients);
         QCOMPARE(metric(screen.get(), "totalRevenue"), revenue);
         QCOMPARE(metric(screen.get(), "pendingReports"), QStringLiteral("1,200"));
-        QVERIFY(!shown(screen.get(), "dashboardLoadError"));
+        QVERIFY(!shown(screen.get(), "loadFailureBar"));
     }
 
     void formatNumber_data()
@@ -151,13 +151,13 @@ private Q_SLOTS:
     {
         server().onJson("GET", "/api/pathology/dashboard", 500, QJsonObject{{"message", "down"}});
         auto screen = showScreen();
-        QTRY_VERIFY(shown(screen.get(), "dashboardLoadError"));
-        QCOMPARE(metric(screen.get(), "totalPatients"), QStringLiteral("---"));
-        QCOMPARE(metric(screen.get(), "totalRevenue"), QStringLiteral("---"));
         auto *empty = screen->findChild<QLabel *>("stateErrorText");
         QTRY_VERIFY(shown(screen.get(), "stateErrorText"));
+        QCOMPARE(metric(screen.get(), "totalPatients"), QStringLiteral("---"));
+        QCOMPARE(metric(screen.get(), "totalRevenue"), QStringLiteral("---"));
         QVERIFY(!empty->text().contains("No recent"));
-        QVERIFY(empty->text().startsWith("Recent bookings could not be loaded."));
+        QVERIFY(empty->text().startsWith(QStringLiteral("Failed to load dashboard")));
+        QVERIFY(shown(screen.get(), "stateRetry"));
         QVERIFY(!shown(screen.get(), "viewThisMonthButton"));
     }
 

@@ -4,7 +4,7 @@
 #include "models/DoctorsTableModel.h"
 #include "models/ListRoles.h"
 #include "models/PatientsTableModel.h"
-#include "providers/LabProvider.h"
+#include "providers/DoctorsProvider.h"
 #include "providers/PatientsProvider.h"
 #include "providers/StateRegistry.h"
 #include "screens/doctors/DoctorCard.h"
@@ -88,10 +88,10 @@ class TestUiDirectory : public QObject {
     std::unique_ptr<DoctorsScreen> showDoctors(const QJsonArray &doctors)
     {
         server().onJson("GET", doctorsPath, 200, QJsonObject{{"success", true}, {"data", doctors}});
-        LabProvider &labs = StateRegistry::instance().labs();
-        auto load = labs.fetchDoctors();
-        [&] { QTRY_COMPARE(labs.doctors().size(), doctors.size()); }();
-        auto screen = std::make_unique<DoctorsScreen>(labs);
+        DoctorsProvider &provider = StateRegistry::instance().doctors();
+        auto load = provider.fetchDoctors();
+        [&] { QTRY_COMPARE(provider.doctors().size(), doctors.size()); }();
+        auto screen = std::make_unique<DoctorsScreen>(provider);
         screen->resize(1300, 900);
         screen->show();
         return screen;
@@ -165,7 +165,7 @@ private Q_SLOTS:
 
         auto screen = showDoctors({doctorJson(7, "Dr. Asha Rao", 1000)});
         server().on("POST", doctorsPath + "/7/payout", FakeResponse::json(status, answer, 400));
-        DoctorPayoutSheet::open(screen.get(), StateRegistry::instance().labs(), StateRegistry::instance().labs().doctors().first());
+        DoctorPayoutSheet::open(screen.get(), StateRegistry::instance().doctors(), StateRegistry::instance().doctors().doctors().first());
         auto *sheet = screen->window()->findChild<DoctorPayoutSheet *>();
         QVERIFY(sheet);
         QCOMPARE(sheet->amountField()->text(), QStringLiteral("1000.00"));
@@ -202,8 +202,8 @@ private Q_SLOTS:
             return FakeResponse::json(201, QJsonObject{{"success", true}}, 1500);
         });
         auto screen = showDoctors({doctorJson(7, "Dr. Asha Rao", 1000)});
-        LabProvider &labs = StateRegistry::instance().labs();
-        DoctorPayoutSheet::open(screen.get(), labs, labs.doctors().first());
+        DoctorsProvider &provider = StateRegistry::instance().doctors();
+        DoctorPayoutSheet::open(screen.get(), provider, provider.doctors().first());
         auto *sheet = screen->window()->findChild<DoctorPayoutSheet *>();
         QVERIFY(sheet);
         sheet->amountField()->setText("600");
@@ -217,11 +217,11 @@ private Q_SLOTS:
             paid.insert("paid_commission", 800);
             server().onJson("GET", doctorsPath, 200, QJsonObject{{"success", true}, {"data", QJsonArray{paid}}});
         }
-        QCoro::waitFor(labs.fetchDoctors());
+        QCoro::waitFor(provider.fetchDoctors());
         if (MessageBar *bar = MessageBar::forWindow(screen->window(), false))
             bar->dismissCurrent();
 
-        DoctorPayoutSheet::open(screen.get(), labs, labs.doctors().first());
+        DoctorPayoutSheet::open(screen.get(), provider, provider.doctors().first());
         QTRY_VERIFY((sheet = screen->window()->findChild<DoctorPayoutSheet *>()));
         if (figuresMoved) {
             QVERIFY(!sheet->cautionText());
@@ -250,7 +250,7 @@ private Q_SLOTS:
     void payoutChecksRefuseBeforeSending()
     {
         auto screen = showDoctors({doctorJson(7, "Dr. Asha Rao", 0)});
-        DoctorPayoutSheet::open(screen.get(), StateRegistry::instance().labs(), StateRegistry::instance().labs().doctors().first());
+        DoctorPayoutSheet::open(screen.get(), StateRegistry::instance().doctors(), StateRegistry::instance().doctors().doctors().first());
         auto *sheet = screen->window()->findChild<DoctorPayoutSheet *>();
         QCOMPARE(sheet->amountField()->text(), QString());
         sheet->amountField()->setText("5");
@@ -281,7 +281,7 @@ private Q_SLOTS:
         QFETCH(QString, way);
         QFETCH(QJsonValue, id);
         auto screen = showDoctors({doctorWithoutId("Dr. Nameless", id), doctorJson(7, "Dr. Asha Rao", 1000)});
-        const DoctorModel doctor = StateRegistry::instance().labs().doctors().first();
+        const DoctorModel doctor = StateRegistry::instance().doctors().doctors().first();
         QVERIFY(!DoctorRules::hasRecordId(doctor));
         QWidget *window = screen->window();
         if (way == QLatin1String("table")) {
@@ -335,7 +335,7 @@ private Q_SLOTS:
         QVERIFY(!window->findChild<DoctorFormSheet *>());
         QVERIFY(!window->findChild<StandardDialog *>());
         QCOMPARE(server().writes(), QStringList());
-        QCOMPARE(StateRegistry::instance().labs().doctors().size(), 2);
+        QCOMPARE(StateRegistry::instance().doctors().doctors().size(), 2);
     }
 
     // Opened for such a doctor all the same, the payout and the form refuse before
@@ -343,12 +343,12 @@ private Q_SLOTS:
     void sheetsSendNothingWithoutAnId()
     {
         auto screen = showDoctors({doctorWithoutId("Dr. Nameless")});
-        LabProvider &labs = StateRegistry::instance().labs();
-        const DoctorModel doctor = labs.doctors().first();
+        DoctorsProvider &provider = StateRegistry::instance().doctors();
+        const DoctorModel doctor = provider.doctors().first();
         server().onJson("POST", doctorsPath + "/0/payout", 201, QJsonObject{{"success", true}});
         server().onJson("POST", doctorsPath, 201, QJsonObject{{"success", true}, {"data", doctorJson(8, "Dr. Nameless", 0)}});
 
-        DoctorPayoutSheet::open(screen.get(), labs, doctor);
+        DoctorPayoutSheet::open(screen.get(), provider, doctor);
         auto *payout = screen->window()->findChild<DoctorPayoutSheet *>();
         QVERIFY(payout);
         QCOMPARE(payout->amountField()->text(), QStringLiteral("1000.00"));
@@ -357,7 +357,7 @@ private Q_SLOTS:
         QVERIFY(!payout->isBusy());
         payout->closeSheet();
 
-        DoctorFormSheet::open(screen.get(), labs, doctor);
+        DoctorFormSheet::open(screen.get(), provider, doctor);
         auto *form = screen->window()->findChild<DoctorFormSheet *>();
         QVERIFY(form);
         QVERIFY(form->isEditing());
@@ -367,7 +367,7 @@ private Q_SLOTS:
 
         QCoreApplication::processEvents();
         QCOMPARE(server().writes(), QStringList());
-        QCOMPARE(labs.doctors().size(), 1);
+        QCOMPARE(provider.doctors().size(), 1);
     }
 
     // A stored photo path is sent back as text; only a picked file is read and uploaded.
@@ -375,7 +375,7 @@ private Q_SLOTS:
     {
         auto screen = showDoctors({doctorJson(7, "Dr. Asha Rao", 0, "/etc/hostname")});
         server().on("PUT", doctorsPath + "/7", FakeResponse::json(200, QJsonObject{{"success", true}, {"data", doctorJson(7, "Dr. Asha Rao", 0)}}, 300));
-        DoctorFormSheet::open(screen.get(), StateRegistry::instance().labs(), StateRegistry::instance().labs().doctors().first());
+        DoctorFormSheet::open(screen.get(), StateRegistry::instance().doctors(), StateRegistry::instance().doctors().doctors().first());
         auto *form = screen->window()->findChild<DoctorFormSheet *>();
         QVERIFY(form);
         QCOMPARE(form->valueLabel()->text(), QStringLiteral("Rate (%)"));
@@ -433,7 +433,7 @@ private Q_SLOTS:
         }
         auto screen = showDoctors({doctor});
         server().onJson("PUT", doctorsPath + "/7", 200, QJsonObject{{"success", true}, {"data", doctor}});
-        DoctorFormSheet::open(screen.get(), StateRegistry::instance().labs(), StateRegistry::instance().labs().doctors().first());
+        DoctorFormSheet::open(screen.get(), StateRegistry::instance().doctors(), StateRegistry::instance().doctors().doctors().first());
         auto *form = screen->window()->findChild<DoctorFormSheet *>();
         QVERIFY(form);
         QCOMPARE(form->valueField()->text(), valueText);
@@ -472,7 +472,7 @@ private Q_SLOTS:
         QVERIFY2(texts.contains(QStringLiteral("---")), qPrintable(texts.join('|')));
         QVERIFY(!texts.join('|').contains(QStringLiteral("Comm.")));
 
-        DoctorFormSheet::open(screen.get(), StateRegistry::instance().labs(), StateRegistry::instance().labs().doctors().first());
+        DoctorFormSheet::open(screen.get(), StateRegistry::instance().doctors(), StateRegistry::instance().doctors().doctors().first());
         auto *form = screen->window()->findChild<DoctorFormSheet *>();
         QVERIFY(form);
         form->valueField()->setText(QStringLiteral("ten"));
@@ -520,7 +520,7 @@ private Q_SLOTS:
         QCOMPARE(barKind(screen->window()), MessageBar::Kind::failure);
         QVERIFY(screen->window()->findChild<DoctorFormSheet *>());
         // The optimistic row is gone again: nothing was added.
-        QCOMPARE(StateRegistry::instance().labs().doctors().size(), 1);
+        QCOMPARE(StateRegistry::instance().doctors().doctors().size(), 1);
     }
 
     void doctorChipsFilterTheTable()
@@ -732,8 +732,7 @@ private Q_SLOTS:
             QCOMPARE(screen.shownRows(), 1);
             server().onJson("GET", path, 503, QJsonObject{});
             refresh->click();
-            QTRY_COMPARE(barText(screen.window()), bar);
-            QCOMPARE(barKind(screen.window()), MessageBar::Kind::failure);
+            QTRY_COMPARE(failureBarText(&screen), bar);
         }
         QTRY_COMPARE(state->face(), face);
         QCOMPARE(screen.shownRows(), shownBefore ? 1 : 0);

@@ -220,7 +220,7 @@ private Q_SLOTS:
         QCOMPARE(text(screen.get(), "summaryValue_income"), QStringLiteral("---"));
         QCOMPARE(text(screen.get(), "summaryValue_expense"), QStringLiteral("\u20B94.00"));
         screen->reload();
-        QTRY_VERIFY(screen->findChild<QFrame *>("financialsLoadError")->isVisible());
+        QTRY_VERIFY(failureBarText(screen.get()).endsWith(QStringLiteral("from the last good load. down")));
         QCOMPARE(text(screen.get(), "summaryValue_expense"), QStringLiteral("\u20B94.00"));
         QCOMPARE(screen->findChild<QTabBar *>("ledgerTabs")->tabText(0), QStringLiteral("Income Ledger (1)"));
     }

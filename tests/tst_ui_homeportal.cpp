@@ -3,7 +3,7 @@
 #include "frame/NavigationStack.h"
 #include "frame/Router.h"
 #include "providers/AuthProvider.h"
-#include "providers/LabProvider.h"
+#include "providers/CatalogueProvider.h"
 #include "providers/StateRegistry.h"
 #include "screens/home/HomeScreen.h"
 #include "screens/checkout/TestDetailScreen.h"
@@ -13,6 +13,8 @@
 #include "services/StorageService.h"
 #include "widgets/CustomCard.h"
 #include "widgets/ElidedLabel.h"
+#include "widgets/LoadFailureBar.h"
+#include "widgets/StateView.h"
 #include "widgets/TestCategoryCard.h"
 
 #include "LabFixture.h"
@@ -55,6 +57,13 @@ QJsonArray doctors()
             // The id cannot be read as a number; the doctor still counts.
             QJsonObject{{"id", "doc-12"}, {"name", "Dr. Sameer Joshi"}, {"specialization", "Diabetologist"}, {"rating", 5}},
             QJsonObject{{"id", 9}, {"name", "Dr. Anjali Kulkarni"}}};
+}
+
+// A section showing its content, with no word about its load.
+bool saysNothing(QWidget *home, const char *state)
+{
+    auto *view = home->findChild<StateView *>(QString::fromLatin1(state));
+    return view->face() == StateView::Face::content && !view->failureBarShown();
 }
 
 } // namespace
@@ -101,11 +110,11 @@ class TestUiHomePortal : public QObject {
         return home;
     }
 
-    static LabProvider &labs() { return StateRegistry::instance().labs(); }
+    static CatalogueProvider &catalogue() { return StateRegistry::instance().catalogue(); }
 
     static void settled(HomeScreen *)
     {
-        QTRY_VERIFY(!labs().isLoading());
+        QTRY_VERIFY(!catalogue().isLoading());
     }
 
     int wizardRequests() const { return server().requests("GET", "/api/pathology/bookings/wizard-data").size(); }
@@ -174,7 +183,7 @@ private Q_SLOTS:
         QCOMPARE(first->findChild<ElidedLabel *>("panelTestsCount")->text(), QStringLiteral("3 Tests Included"));
         // The list price, rounded; the offer price is not shown.
         QCOMPARE(first->findChild<QLabel *>("panelPrice")->text(), QStringLiteral("\u20B91251"));
-        QVERIFY(!home->findChild<QWidget *>("testsPanelStatus")->isVisibleTo(home));
+        QVERIFY(saysNothing(home, "testsPanelState"));
 
         const QList<SpecialistCard *> cards = specialistCards(home);
         QCOMPARE(cards.size(), 3);
@@ -279,9 +288,9 @@ private Q_SLOTS:
         QCOMPARE(cards[0]->findChild<ElidedLabel *>("specialistName")->text(), QStringLiteral("Dr. Anjali Kulkarni"));
         QCOMPARE(cards[0]->findChild<QLabel *>("specialistRating")->text(), QStringLiteral("---"));
 
-        QList<TestPackageModel> edited = labs().testPackages();
+        QList<TestPackageModel> edited = catalogue().testPackages();
         edited.removeFirst();
-        labs().syncWithPackagesList(edited);
+        catalogue().syncWithPackagesList(edited);
         QTRY_COMPARE(panelNames(home), QStringList{"Thyroid Profile"});
         QCOMPARE(specialistCards(home).first(), cards[0]);   // the doctors did not change: same card
     }
@@ -308,7 +317,7 @@ private Q_SLOTS:
         QCOMPARE(home->findChild<QWidget *>("testsPanelRow")->isVisibleTo(home), cards > 0);
         QVERIFY(home->findChild<QWidget *>("testsPanelHeading")->isVisibleTo(home));
         QVERIFY(home->findChild<QWidget *>("testsPanelViewAll")->isVisibleTo(home));
-        QVERIFY(!home->findChild<QWidget *>("testsPanelStatus")->isVisibleTo(home));
+        QVERIFY(saysNothing(home, "testsPanelState"));
         if (cards == 1) {
             // A lone card leaves the gap of the missing second at its right.
             QWidget *row = home->findChild<QWidget *>("testsPanelRow");
@@ -318,7 +327,7 @@ private Q_SLOTS:
         // An empty doctors list keeps the heading and its button over an empty strip.
         QVERIFY(specialistCards(home).isEmpty());
         QVERIFY(home->findChild<QWidget *>("specialistsViewAll")->isVisibleTo(home));
-        QVERIFY(!home->findChild<QWidget *>("specialistsStatus")->isVisibleTo(home));
+        QVERIFY(saysNothing(home, "specialistsState"));
     }
 
     void panelCardTexts_data()
@@ -361,23 +370,24 @@ private Q_SLOTS:
         server().on("GET", "/api/pathology/doctors", FakeResponse::raw(status, body, "application/json"));
         HomeScreen *home = openPortal();
         QVERIFY(home);
-        QVERIFY(labs().testPackagesFailed());
-        QVERIFY(home->findChild<QWidget *>("testsPanelStatus")->isVisibleTo(home));
-        QCOMPARE(home->findChild<QLabel *>("testsPanelStatusText")->text(), QStringLiteral("Could not load the test profiles."));
-        QVERIFY(home->findChild<QWidget *>("testsPanelStatusRetry")->isVisibleTo(home));
-        QCOMPARE(home->findChild<QLabel *>("specialistsStatusText")->text(), QStringLiteral("Could not load the doctors."));
+        QVERIFY(catalogue().testPackagesFailed());
+        auto *panel = home->findChild<StateView *>("testsPanelState");
+        QCOMPARE(panel->face(), StateView::Face::failed);
+        QCOMPARE(panel->errorText(), QStringLiteral("Could not load the test profiles."));
+        QVERIFY(panel->findChild<QWidget *>("stateRetry")->isVisibleTo(home));
+        QCOMPARE(home->findChild<StateView *>("specialistsState")->errorText(), QStringLiteral("Could not load the doctors."));
         QVERIFY(panelNames(home).isEmpty());
 
         // Retry loads the catalogue again and the content replaces the failure.
         serveCatalog(fiveProfiles(), doctors());
         const int before = wizardRequests();
-        click(home->findChild<QPushButton *>("testsPanelStatusRetry"));
+        QTest::mouseClick(panel->findChild<QWidget *>("stateRetry"), Qt::LeftButton);
         QTRY_COMPARE(wizardRequests(), before + 1);
         settled(home);
         QCOMPARE(panelNames(home).size(), 2);
         QCOMPARE(specialistCards(home).size(), 3);
-        QVERIFY(!home->findChild<QWidget *>("testsPanelStatus")->isVisibleTo(home));
-        QVERIFY(!home->findChild<QWidget *>("specialistsStatus")->isVisibleTo(home));
+        QVERIFY(saysNothing(home, "testsPanelState"));
+        QVERIFY(saysNothing(home, "specialistsState"));
     }
 
     void failedReloadKeepsWhatWasShown()
@@ -398,10 +408,11 @@ private Q_SLOTS:
         QCOMPARE(server().requests("GET", "/api/pathology/test-packages").size(), 0);
         QCOMPARE(panelNames(home).size(), 2);
         QCOMPARE(specialistCards(home).size(), 3);
-        QCOMPARE(home->findChild<QLabel *>("testsPanelStatusText")->text(),
+        QCOMPARE(home->findChild<StateView *>("testsPanelState")->failureBar()->text(),
                  QStringLiteral("Could not refresh the test profiles; showing the last ones loaded."));
-        QCOMPARE(home->findChild<QLabel *>("specialistsStatusText")->text(),
+        QCOMPARE(home->findChild<StateView *>("specialistsState")->failureBar()->text(),
                  QStringLiteral("Could not refresh the doctors; showing the last ones loaded."));
+        QVERIFY(home->findChild<StateView *>("specialistsState")->failureBar()->isVisibleTo(home));
     }
 
     void onlyTheNewestLoadIsShown()

@@ -25,6 +25,7 @@
 #include "widgets/list/ListPage.h"
 #include "widgets/list/RecordTableView.h"
 #include "widgets/list/RowActions.h"
+#include "UiProbes.h"
 
 #include "LabFixture.h"
 #include "RowsInView.h"
@@ -73,11 +74,6 @@ QString metric(QWidget *screen, const QString &key)
 
 QString countText(QWidget *screen) { return screen->findChild<QLabel *>("invoiceCount")->text(); }
 
-QString barText(QWidget *window)
-{
-    MessageBar *bar = MessageBar::forWindow(window, false);
-    return bar ? bar->currentText() : QString();
-}
 
 } // namespace
 
@@ -316,8 +312,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!StateRegistry::instance().invoices().isLoading());
         QCOMPARE(countText(screen.get()), QStringLiteral("2 Invoices"));
         QCOMPARE(metric(screen.get(), "due"), QStringLiteral("\u20B9360.00"));
-        QTRY_VERIFY(barText(screen.get()).contains("Database is down"));
-        QVERIFY(barText(screen.get()).contains("the list shown is from the last good load"));
+        QTRY_VERIFY(failureBarText(screen.get()).contains("Database is down"));
+        QVERIFY(failureBarText(screen.get()).contains("the list shown is from the last good load"));
     }
 
     void cashPaymentSendsItsBodyAndReloads()

@@ -3,6 +3,7 @@
 #include "models/ListPageProxy.h"
 #include "models/ListRoles.h"
 #include "widgets/MessageBar.h"
+#include "widgets/LoadFailureBar.h"
 #include "widgets/StateView.h"
 #include "widgets/StatusPill.h"
 #include "widgets/TablePaginationBar.h"
@@ -352,6 +353,8 @@ private Q_SLOTS:
         QTest::newRow("rows") << int(LoadStatus::loaded) << true << 3 << int(F::content) << false;
         QTest::newRow("reload runs over rows") << int(LoadStatus::loading) << true << 3 << int(F::content) << false;
         QTest::newRow("reload failed over rows") << int(LoadStatus::failed) << true << 3 << int(F::content) << true;
+        // An empty list kept through a failed reload is not known to be empty.
+        QTest::newRow("reload failed over none") << int(LoadStatus::failed) << true << 0 << int(F::failed) << false;
     }
     void states()
     {
@@ -368,11 +371,15 @@ private Q_SLOTS:
         f.page.setState(LoadStatus(status), hasValue, status == int(LoadStatus::failed) ? std::optional<QString>("Server said no.") : std::nullopt);
         QCOMPARE(int(f.page.stateView()->face()), face);
         QCOMPARE(f.page.refreshButton()->isEnabled(), status != int(LoadStatus::loading));
-        MessageBar *bar = MessageBar::forWindow(&f.page, false);
-        QCOMPARE(bar && bar->isShowing(), failureBar);
+        LoadFailureBar *bar = f.page.stateView()->failureBar();
+        QCOMPARE(bar->isVisible(), failureBar);
         if (failureBar) {
-            QCOMPARE(bar->currentText(), QStringLiteral("Could not refresh the samples: Server said no."));
+            QCOMPARE(bar->text(), QStringLiteral("Could not refresh the samples: Server said no."));
             QCOMPARE(f.page.table()->model()->rowCount(), rows);
+            // The bar's "Retry" loads again, and the bar stays until a load is good.
+            bar->retryButton()->click();
+            QCOMPARE(f.loads, 2);
+            QVERIFY(bar->isVisible());
         }
         if (face == int(StateView::Face::failed)) {
             f.page.stateView()->findChild<QAbstractButton *>("stateRetry")->click();

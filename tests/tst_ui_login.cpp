@@ -2,7 +2,8 @@
 #include "frame/NavigationShell.h"
 #include "frame/NavigationStack.h"
 #include "providers/AuthProvider.h"
-#include "providers/LabProvider.h"
+#include "providers/CatalogueProvider.h"
+#include "providers/DoctorsProvider.h"
 #include "providers/PatientsProvider.h"
 #include "providers/SettingsProvider.h"
 #include "providers/StateRegistry.h"
@@ -182,19 +183,19 @@ private Q_SLOTS:
 
         // Made by the frame, not by this test's asking.
         StateRegistry &registry = StateRegistry::instance();
-        QTRY_VERIFY(registry.madeInOrder().contains("LabProvider") && registry.madeInOrder().contains("PatientsProvider"));
-        LabProvider &labs = registry.labs();
-        QTRY_VERIFY(!labs.isLoading());
-        QCOMPARE(labs.tests().size(), 1);
-        QCOMPARE(labs.tests().first().name, QStringLiteral("Haemoglobin"));
-        QCOMPARE(labs.testPackages().first().name, QStringLiteral("Lipid Profile"));
-        QCOMPARE(labs.doctors().first().name, QStringLiteral("Dr. Kavita Rao"));
-        QCOMPARE(labs.departments().first().name, QStringLiteral("Haematology"));
+        QTRY_VERIFY(registry.madeInOrder().contains("CatalogueProvider") && registry.madeInOrder().contains("PatientsProvider"));
+        CatalogueProvider &catalogue = registry.catalogue();
+        QTRY_VERIFY(!catalogue.isLoading());
+        QCOMPARE(catalogue.tests().size(), 1);
+        QCOMPARE(catalogue.tests().first().name, QStringLiteral("Haemoglobin"));
+        QCOMPARE(catalogue.testPackages().first().name, QStringLiteral("Lipid Profile"));
+        QCOMPARE(registry.doctors().doctors().first().name, QStringLiteral("Dr. Kavita Rao"));
+        QCOMPARE(catalogue.departments().first().name, QStringLiteral("Haematology"));
         PatientsProvider &patients = registry.patients();
         QTRY_COMPARE(patients.allPatients().size(), 1);
         QCOMPARE(patients.allPatients().first().name, QStringLiteral("Meera Pillai"));
         // Loaded for the user who signed in, with that user's laboratory.
-        QCOMPARE(labs.loadedForSession(), std::optional<QString>("7@3"));
+        QCOMPARE(catalogue.loadedForSession(), std::optional<QString>("7@3"));
         const RecordedRequest wizardRequest = server().requests("GET", "/api/pathology/bookings/wizard-data").constLast();
         QCOMPARE(wizardRequest.header("X-Pathology-ID"), QByteArray("3"));
     }

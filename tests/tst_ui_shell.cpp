@@ -8,7 +8,7 @@
 #include "frame/Router.h"
 #include "frame/SessionSwitch.h"
 #include "providers/AuthProvider.h"
-#include "providers/LabProvider.h"
+#include "providers/CatalogueProvider.h"
 #include "providers/PatientsProvider.h"
 #include "providers/SettingsProvider.h"
 #include "providers/StateRegistry.h"
@@ -280,8 +280,8 @@ private Q_SLOTS:
         std::unique_ptr<QuillonApp> root;
         NavigationShell *shell = startSignedIn(root);
         QVERIFY(shell);
-        LabProvider &labs = StateRegistry::instance().labs();
-        QTRY_VERIFY(!labs.isLoading()); // the frame's own first load
+        CatalogueProvider &catalogue = StateRegistry::instance().catalogue();
+        QTRY_VERIFY(!catalogue.isLoading()); // the frame's own first load
         server().clearRequests();
         QCOMPARE(shell->currentTab(), Page::dashboard);
         QCOMPARE(shell->builtPageOrder(), QList<Page>({Page::dashboard}));
@@ -309,9 +309,9 @@ private Q_SLOTS:
         Router::go(shell, Page::bookingWizard);
         Router::go(shell, Page::bookingWizard);
         QTRY_COMPARE(wizardRequests(), 2);
-        QTRY_VERIFY(!labs.isLoading());
+        QTRY_VERIFY(!catalogue.isLoading());
         shell->findChild<QPushButton *>("sidebarEntry_1")->click();
-        QVERIFY(!labs.isLoading());   // a load would have begun at once
+        QVERIFY(!catalogue.isLoading());   // a load would have begun at once
         QCOMPARE(wizardRequests(), 2);
 
         // A number that names no page shows the dashboard.
@@ -335,8 +335,8 @@ private Q_SLOTS:
                        QJsonObject{{"success", true}, {"data", QJsonArray{QJsonObject{{"id", 1}, {"name", "Meera Pillai"}}}}});
         storeSession(24, 60'000);
         // Made before the frame, so that every catalogue load after this one is the frame's.
-        LabProvider &labs = StateRegistry::instance().labs();
-        QTRY_VERIFY(!labs.isLoading());
+        CatalogueProvider &catalogue = StateRegistry::instance().catalogue();
+        QTRY_VERIFY(!catalogue.isLoading());
         QCOMPARE(wizardRequests(), 1);
         QVERIFY(!StateRegistry::instance().madeInOrder().contains("PatientsProvider"));
 
@@ -348,12 +348,12 @@ private Q_SLOTS:
         QTRY_VERIFY(StateRegistry::instance().madeInOrder().contains("PatientsProvider"));
         QTRY_COMPARE(StateRegistry::instance().patients().allPatients().size(), 1);
         QCOMPARE(StateRegistry::instance().patients().allPatients().first().name, QStringLiteral("Meera Pillai"));
-        QTRY_VERIFY(!labs.isLoading());
+        QTRY_VERIFY(!catalogue.isLoading());
 
         // The load starts before the page changes.
         QList<Page> pageAtLoadStart;
-        const auto watch = connect(&labs, &LabProvider::changed, this, [&] {
-            if (labs.isLoading())
+        const auto watch = connect(&catalogue, &CatalogueProvider::changed, this, [&] {
+            if (catalogue.isLoading())
                 pageAtLoadStart << shell->currentTab();
         });
         Router::go(shell, Page::bookingWizard);
@@ -624,6 +624,66 @@ private Q_SLOTS:
             QCOMPARE(session->current(), SessionSwitch::Home::signIn);
             QCOMPARE(login->findChild<QWidget *>("sessionExpiredNotice")->isVisible(), event == QLatin1String("expiry"));
         }
+    }
+
+    // Every way a page goes on the stack gives it the stack's size before it is shown, so
+    // that it is laid out once, at that size; the root's first screen has the window's.
+    void pagesTakeTheStackSizeBeforeTheyShow_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("shown");
+        for (const char *way : {"push", "replaceTop", "replace", "replaceAll"}) {
+            QTest::addRow("%s, stack hidden", way) << QString::fromLatin1(way) << false;
+            QTest::addRow("%s, stack shown", way) << QString::fromLatin1(way) << true;
+        }
+    }
+    void pagesTakeTheStackSizeBeforeTheyShow()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, shown);
+        // Records each size it is given and the size it has when it is first polished, just
+        // before its layout first runs.
+        class SizedPage : public QWidget {
+        public:
+            QList<QSize> sizes;
+            QSize atPolish;
+        protected:
+            void resizeEvent(QResizeEvent *event) override { sizes << event->size(); }
+            bool event(QEvent *event) override
+            {
+                if (event->type() == QEvent::Polish && !atPolish.isValid())
+                    atPolish = size();
+                return QWidget::event(event);
+            }
+        };
+        NavigationStack stack;
+        stack.resize(1000, 700);
+        if (shown) {
+            stack.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&stack));
+        }
+        auto *first = new QLabel(QStringLiteral("first page"));
+        stack.push(first);
+        auto *page = new SizedPage;
+        if (way == QLatin1String("push"))
+            stack.push(page);
+        else if (way == QLatin1String("replaceTop"))
+            stack.replaceTop(page);
+        else if (way == QLatin1String("replace"))
+            QVERIFY(stack.replace(first, page));
+        else
+            stack.replaceAll(page);
+        QCOMPARE(stack.top(), page);
+        if (!shown) {
+            stack.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&stack));
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(page->atPolish, QSize(1000, 700));
+        QCOMPARE(page->sizes, QList<QSize>{QSize(1000, 700)});
+
+        QuillonApp root;
+        QCOMPARE(root.navigationStack()->top()->size(), root.size());
     }
 
     void sessionClockText_data()

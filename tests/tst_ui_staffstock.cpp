@@ -523,8 +523,8 @@ private Q_SLOTS:
         server().onJson("GET", "/api/pathology/stock", 503, QJsonObject{{"message", "Maintenance"}});
         screen->fetchStock();
         QTRY_VERIFY(!StateRegistry::instance().inventory().isLoading());
-        QTRY_VERIFY(barText(screen.get()).contains("Maintenance"));
-        QVERIFY(barText(screen.get()).startsWith("The stock could not be refreshed"));
+        QTRY_VERIFY(failureBarText(screen.get()).contains("Maintenance"));
+        QVERIFY(failureBarText(screen.get()).startsWith("The stock could not be refreshed"));
         QVERIFY(banner->isVisible());
         auto *table = screen->findChild<RecordTableView *>("stockTable");
         QVERIFY(table->isVisible());

@@ -1,5 +1,6 @@
 #include "providers/Loadable.h"
 #include "widgets/CustomButton.h"
+#include "widgets/LoadFailureBar.h"
 #include "widgets/StateView.h"
 
 #include <QAccessible>
@@ -32,7 +33,7 @@ private Q_SLOTS:
         QTest::newRow("reload keeps content") << LoadStatus::loading << true << false << "" << F::content << "";
         QTest::newRow("failed reload keeps content") << LoadStatus::failed << true << false << "Server down" << F::content << "";
         QTest::newRow("loaded empty") << LoadStatus::loaded << true << true << "" << F::empty << "";
-        QTest::newRow("failed reload of empty") << LoadStatus::failed << true << true << "Server down" << F::empty << "";
+        QTest::newRow("failed reload of empty") << LoadStatus::failed << true << true << "Server down" << F::failed << "Server down";
     }
     void faceFollowsState()
     {
@@ -52,6 +53,36 @@ private Q_SLOTS:
         const char *visible[] = {"stateLoading", "stateEmpty", "stateFailed", "stateContent"};
         QCOMPARE(view.currentWidget()->objectName(), QString::fromLatin1(visible[int(face)]));
         QCOMPARE(content->isVisible(), face == StateView::Face::content);
+        // Content kept through a failed reload is said over it, with "Retry".
+        const bool kept = status == LoadStatus::failed && face == StateView::Face::content;
+        QCOMPARE(view.failureBar()->isVisible(), kept);
+        if (kept) {
+            QCOMPARE(view.failureBar()->text(), QStringLiteral("Could not refresh the list: ") + error);
+            QSignalSpy retries(&view, &StateView::retry);
+            view.failureBar()->retryButton()->click();
+            QCOMPARE(retries.size(), 1);
+        }
+    }
+
+    // Rows shown in place of a load that brought none say what they are, over the rows,
+    // while a retry runs too; the load's own rows take the bar away.
+    void standInsAreSaid()
+    {
+        auto *content = new QLabel(QStringLiteral("examples"));
+        StateView view(content);
+        view.resize(400, 300);
+        view.show();
+        view.setStandInNote(QStringLiteral("These are examples."));
+        view.setState(LoadStatus::failed, false, QStringLiteral("Server down"));
+        QCOMPARE(view.face(), StateView::Face::content);
+        QCOMPARE(view.failureBar()->text(), QStringLiteral("These are examples.\nServer down"));
+        view.setState(LoadStatus::loading, false, std::nullopt);
+        QCOMPARE(view.face(), StateView::Face::content);
+        QVERIFY(view.failureBar()->isVisible());
+        view.setStandInNote(std::nullopt);
+        view.setState(LoadStatus::loaded, true, std::nullopt);
+        QCOMPARE(view.face(), StateView::Face::content);
+        QVERIFY(!view.failureBar()->isVisible());
     }
 
     void retryButtonAsksAgain()

@@ -58,14 +58,14 @@ void registerPages()
     });
     PageHost::setPageFactory(Page::homePortal, [](QWidget *parent) {
         StateRegistry &registry = StateRegistry::instance();
-        return new HomeScreen(registry.auth(), registry.labs(), parent);
+        return new HomeScreen(registry.auth(), registry.catalogue(), registry.doctors(), parent);
     });
     PageHost::setPageFactory(Page::whatsAppPairing, [](QWidget *parent) {
         return new WhatsAppConnectScreen(StateRegistry::instance().whatsAppSession(), parent);
     });
     PageHost::setPageFactory(Page::bookingWizard, [](QWidget *parent) {
         StateRegistry &registry = StateRegistry::instance();
-        return new BookingWizardScreen({registry.labs(), registry.patients(), registry.booking(), registry.dashboard()},
+        return new BookingWizardScreen({registry.catalogue(), registry.doctors(), registry.patients(), registry.booking(), registry.dashboard()},
                                        false, parent);
     });
     Router::setReportDetailFactory([](const ReportModel &report, QWidget *parent) -> QWidget * {
@@ -90,11 +90,11 @@ void registerPages()
                                        UnconfirmedPayments::Subject::ofReport(report));
     });
     // Referring doctors: page 7, and the home portal's doctor pages push the same page.
-    PageHost::setPageFactory(Page::doctors, [](QWidget *parent) { return new DoctorsScreen(StateRegistry::instance().labs(), parent); });
+    PageHost::setPageFactory(Page::doctors, [](QWidget *parent) { return new DoctorsScreen(StateRegistry::instance().doctors(), parent); });
     // A destination set before the root was made (a test's own) is kept.
     if (!HomeScreen::destinations().doctors) {
         HomeScreen::destinations().doctors = [] {
-            auto *page = new DoctorsScreen(StateRegistry::instance().labs());
+            auto *page = new DoctorsScreen(StateRegistry::instance().doctors());
             page->setPushed(true);
             return page;
         };
@@ -108,7 +108,7 @@ void registerPages()
     });
     // The test management page holds its own state, one per sub-tab.
     PageHost::setTestManagementFactory([](int subTab, QWidget *parent) -> QWidget * {
-        return new TestManagementScreen(new TestManagementState(&StateRegistry::instance().labs()), subTab, parent);
+        return new TestManagementScreen(new TestManagementState(&StateRegistry::instance().catalogue()), subTab, parent);
     });
     TestManagementScreen::setTabFactory(2, [](TestManagementScreen &screen, QWidget *parent) {
         auto *view = new TestsView(screen, parent);
@@ -124,12 +124,12 @@ void registerPages()
     if (!portal.testsGrid)
         portal.testsGrid = [] {
             StateRegistry &registry = StateRegistry::instance();
-            return new TestsGridScreen(registry.labs(), registry.booking());
+            return new TestsGridScreen(registry.catalogue(), registry.booking());
         };
     if (!portal.testDetail)
         portal.testDetail = [](TestModel test) {
             StateRegistry &registry = StateRegistry::instance();
-            return new TestDetailScreen(registry.labs(), registry.booking(), std::move(test));
+            return new TestDetailScreen(registry.catalogue(), registry.booking(), std::move(test));
         };
     PaymentMethodScreen::setSuccessFactory([](BookingProvider &booking, const QString &bookingNo) -> QWidget * {
         return new BookingSuccessScreen(booking, bookingNo);

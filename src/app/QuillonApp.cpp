@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLayout>
 #include <QMessageBox>
 #include <QLocale>
 
@@ -52,6 +53,9 @@ QuillonApp::QuillonApp(QWidget *parent)
     m_session = new SessionSwitch(m_stack);
     connect(&settings, &SettingsProvider::changed, this, &QuillonApp::retitle);
     resize(1400, 900);
+    // The stack takes its place in the window now, so that the first page is laid out once,
+    // at the size it is shown at.
+    layout()->activate();
     retitle();
     m_session->start();
 }
@@ -83,11 +87,16 @@ int QuillonApp::run(int &argc, char **argv, const std::function<void(QuillonApp 
     }
 
     // The bridge is only needed for messaging: start-up neither waits for it nor depends
-    // on how its start ends. Its look-up opens the network stack, whose threads would
-    // compete with the first frame, so it starts once the window has been drawn.
+    // on how its start ends. Its look-up and the queue's first probe open the network
+    // stack, whose threads would compete with the first frame, so both start once the
+    // window has been drawn.
     std::optional<QCoro::Task<bool>> bridge;
     QuillonApp root;
-    afterFirstPaint(&root, [&bridge] { bridge.emplace(WhatsAppBridgeService::startBridgeSilently()); });
+    OfflineSyncService::instance().holdFirstPass();
+    afterFirstPaint(&root, [&bridge] {
+        OfflineSyncService::instance().releaseFirstPass();
+        bridge.emplace(WhatsAppBridgeService::startBridgeSilently());
+    });
     root.show();
     lock.listenForSecondStarts([&root] {
         root.setWindowState((root.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);

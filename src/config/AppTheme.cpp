@@ -178,7 +178,6 @@ QFrame[surface="stateCard"] { background-color: @surface; border: 1px solid @inp
 QWidget#dashboardScreen QToolButton#refreshButton { background: @surface; border: 1px solid @inputBorder; border-radius: 10px; }
 QWidget#dashboardScreen QToolButton#refreshButton:hover { background-color: @primarySoft; }
 QFrame#periodToggle, QFrame#viewModeSwitch { background: @surface; border: 1px solid @inputBorder; border-radius: 10px; }
-QFrame#dashboardLoadError { background-color: @errorSoft; border: 1px solid @dangerLine; border-radius: 10px; }
 QLabel#bookingNo { color: @blueInk; background-color: @blueWash; border-radius: 4px; padding: 2px 8px; }
 QPushButton[variant="rowAction"] { color: @primary; background: transparent; border: 1px solid @inputBorder; border-radius: 8px; padding: 3px 10px; }
 QPushButton[variant="rowAction"]:hover, QPushButton[variant="rowAction"]:focus { border-color: @primary; background-color: @primarySoft; }
@@ -501,7 +500,6 @@ QToolButton#doctorsFab:focus, QToolButton#patientsFab:focus { border: 3px solid 
 /* Income and expenses */
 QPushButton#fab_add_financial { background-color: @teal; border: none; border-radius: 28px; }
 QPushButton#fab_add_financial:hover, QPushButton#fab_add_financial:focus { background-color: @tealInk; }
-QFrame#financialsLoadError { background-color: @dangerSoft; border: 1px solid @dangerLine; border-radius: 12px; }
 QFrame#financialsSkipped { background-color: @warningGround; border: 1px solid @warningLine; border-radius: 12px; }
 QFrame#ledgerCard { background-color: @surface; border: 1px solid @cardBorder; border-radius: 14px; }
 QFrame#ledgerCard QLabel { border: none; }

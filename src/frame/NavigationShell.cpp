@@ -7,7 +7,7 @@
 #include "frame/ShellSidebar.h"
 #include "providers/AuthProvider.h"
 #include "models/SupportContact.h"
-#include "providers/LabProvider.h"
+#include "providers/CatalogueProvider.h"
 #include "providers/SettingsProvider.h"
 #include "providers/StateRegistry.h"
 #include "services/DocumentHandler.h"
@@ -286,7 +286,7 @@ void NavigationShell::showEvent(QShowEvent *event)
 
 void NavigationShell::reloadCatalogue()
 {
-    auto load = StateRegistry::instance().labs().fetchInitialData();
+    auto load = StateRegistry::instance().catalogue().fetchInitialData();
 }
 
 // ---- furniture ----

@@ -22,16 +22,25 @@ void NavigationStack::discard(QWidget *page)
     page->deleteLater();
 }
 
+int NavigationStack::addPage(QWidget *page, int at)
+{
+    // A page is laid out as it is shown: at the stack's size, which the stack's layout
+    // would give it only afterwards, so that its texts are not first laid out for the size
+    // of a widget just made and then again.
+    page->setGeometry(contentsRect());
+    return at < 0 ? addWidget(page) : insertWidget(at, page);
+}
+
 void NavigationStack::push(QWidget *page)
 {
-    setCurrentIndex(addWidget(page));
+    setCurrentIndex(addPage(page));
     Q_EMIT pagesChanged();
 }
 
 void NavigationStack::replaceTop(QWidget *page)
 {
     QWidget *old = top();
-    const int at = addWidget(page);
+    const int at = addPage(page);
     setCurrentIndex(at);
     if (old)
         discard(old);
@@ -44,7 +53,7 @@ bool NavigationStack::replace(QWidget *old, QWidget *page)
     if (at < 0)
         return false;
     const bool wasTop = old == top();
-    insertWidget(at, page);
+    addPage(page, at);
     if (wasTop)
         setCurrentWidget(page);
     discard(old);
@@ -55,7 +64,7 @@ bool NavigationStack::replace(QWidget *old, QWidget *page)
 void NavigationStack::replaceAll(QWidget *page)
 {
     const QList<QWidget *> old = pages();
-    setCurrentIndex(addWidget(page));
+    setCurrentIndex(addPage(page));
     for (QWidget *w : old)
         discard(w);
     Q_EMIT pagesChanged();

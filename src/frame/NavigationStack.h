@@ -30,5 +30,7 @@ Q_SIGNALS:
     void pagesChanged();
 
 private:
+    // Adds `page` at the end, or at `at`; answers its index.
+    int addPage(QWidget *page, int at = -1);
     void discard(QWidget *page);
 };

@@ -112,8 +112,13 @@ struct TextTable {
 
 inline TextTable &textTable()
 {
-    static thread_local TextTable table;
-    return table;
+    // Made by the first walk of each thread. Held in place, its size would be part of the
+    // storage that every thread the program starts (the painting and name look-up threads
+    // too) gets and clears as it starts: some 60 kB each.
+    static thread_local std::unique_ptr<TextTable> table;
+    if (!table) [[unlikely]]
+        table = std::make_unique<TextTable>();
+    return *table;
 }
 
 inline QString qstr(std::string_view text)

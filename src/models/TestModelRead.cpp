@@ -4,6 +4,7 @@
 #include "models/AgeWiseRangeModel.h"
 
 #include <QHash>
+#include <memory>
 
 // TestModel::fromJson, walked over the text.
 namespace JsonWalk {
@@ -33,8 +34,11 @@ struct CategorySlot {
 
 const CategorySlot &categoryOfName(const QString &name)
 {
-    static thread_local std::array<CategorySlot, 256> byName;
-    CategorySlot &slot = byName[qHash(name) % byName.size()];
+    // Made by the first walk of each thread, as the walk's table of texts is.
+    static thread_local std::unique_ptr<std::array<CategorySlot, 256>> byName;
+    if (!byName) [[unlikely]]
+        byName = std::make_unique<std::array<CategorySlot, 256>>();
+    CategorySlot &slot = (*byName)[qHash(name) % byName->size()];
     if (!slot.used || slot.name != name) {
         slot.used = true;
         slot.name = name;

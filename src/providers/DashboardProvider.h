@@ -28,6 +28,7 @@ public:
     // Why the last load failed; none after a good load.
     std::optional<QString> loadError() const { return m_summary.error(); }
 
+    const Loadable<DashboardSummaryModel> &summaryLoad() const { return m_summary; }
     const DashboardSummaryModel &summary() const { return m_summary.value(); }
     qint64 totalPatients() const { return summary().totalPatients; }
     qint64 testsConducted() const { return summary().testsConducted; }

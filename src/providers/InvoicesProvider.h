@@ -17,6 +17,7 @@ public:
     explicit InvoicesProvider(QObject *parent = nullptr);
     ~InvoicesProvider() override;
 
+    const Loadable<InvoiceList> &listLoad() const { return m_list; }
     bool isLoading() const { return m_list.isLoading(); }
     // A good answer has arrived since the start or the last reset.
     bool hasLoaded() const { return m_list.hasValue(); }

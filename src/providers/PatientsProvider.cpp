@@ -1,7 +1,7 @@
 #include "providers/PatientsProvider.h"
 
 #include "models/RecordId.h"
-#include "providers/LabProvider.h"
+#include "providers/CatalogueProvider.h"
 #include "services/ApiService.h"
 #include "services/StorageService.h"
 
@@ -51,7 +51,7 @@ QCoro::Task<void> PatientsProvider::fetchPatients(std::optional<QString> search)
 {
     QPointer<PatientsProvider> self(this);
     const quint64 load = m_patients.begin();
-    m_loadedFor = LabProvider::currentSessionKey();
+    m_loadedFor = CatalogueProvider::currentSessionKey();
     Q_EMIT changed();
 
     ApiAnswer<std::optional<PatientList>> answer = co_await ApiService::getPatients(search);

@@ -21,6 +21,7 @@ public:
     ~PatientsProvider() override;
 
     const QList<PatientItem> &allPatients() const { return m_patients.value(); }
+    const Loadable<QList<PatientItem>> &patientsLoad() const { return m_patients; }
     bool isLoading() const { return m_patients.isLoading(); }
     QString searchQuery() const { return m_searchQuery; }
     // Why the last load did not come from the server; none after a good load.

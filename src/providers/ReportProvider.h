@@ -20,6 +20,7 @@ public:
     const QList<ReportModel> &reports() const { return m_page.value().reports; }
     // Counts by status ("pending", "in_process", "approved"); 0 for a status not counted.
     qint64 count(const QString &status) const { return m_stats.value(status, 0); }
+    const Loadable<ReportListPage> &pageLoad() const { return m_page; }
     bool isLoading() const { return m_page.isLoading(); }
     // A load has ended (well or not) since the start or the last reset.
     bool hasLoaded() const { return m_page.hasValue() || m_page.error().has_value(); }

@@ -4,12 +4,13 @@
 #include "providers/AuthProvider.h"
 #include "providers/BookingProvider.h"
 #include "providers/BookingsListProvider.h"
+#include "providers/CatalogueProvider.h"
 #include "providers/DashboardProvider.h"
+#include "providers/DoctorsProvider.h"
 #include "providers/FinancialsProvider.h"
 #include "providers/InventoryProvider.h"
 #include "providers/InvoicesProvider.h"
 #include "providers/StaffProvider.h"
-#include "providers/LabProvider.h"
 #include "providers/PatientsProvider.h"
 #include "providers/ReportProvider.h"
 #include "providers/SettingsProvider.h"
@@ -53,7 +54,8 @@ StateRegistry::~StateRegistry()
     m_auth.reset();
     m_settings.reset();
     m_dashboard.reset();
-    m_labs.reset();
+    m_catalogue.reset();
+    m_doctors.reset();
     m_patients.reset();
     m_booking.reset();
     m_reports.reset();
@@ -111,17 +113,28 @@ void StateRegistry::sessionEnded()
         reset();
 }
 
-LabProvider &StateRegistry::labs()
+CatalogueProvider &StateRegistry::catalogue()
 {
-    if (!m_labs) {
-        m_labs = std::make_unique<LabProvider>();
-        m_made << QStringLiteral("LabProvider");
-        onSessionEnded([this] { m_labs->reset(); });
-    } else if (m_labs->loadedForSession() != LabProvider::currentSessionKey()) {
-        m_labs->reset();
-        auto load = m_labs->fetchInitialData();
+    if (!m_catalogue) {
+        // The catalogue's load hands the doctors it brings to their own state object.
+        m_doctors = std::make_unique<DoctorsProvider>();
+        m_made << QStringLiteral("DoctorsProvider");
+        onSessionEnded([this] { m_doctors->reset(); });
+        m_catalogue = std::make_unique<CatalogueProvider>(*m_doctors);
+        m_made << QStringLiteral("CatalogueProvider");
+        onSessionEnded([this] { m_catalogue->reset(); });
+    } else if (m_catalogue->loadedForSession() != CatalogueProvider::currentSessionKey()) {
+        m_doctors->reset();
+        m_catalogue->reset();
+        auto load = m_catalogue->fetchInitialData();
     }
-    return *m_labs;
+    return *m_catalogue;
+}
+
+DoctorsProvider &StateRegistry::doctors()
+{
+    catalogue();
+    return *m_doctors;
 }
 
 PatientsProvider &StateRegistry::patients()
@@ -130,7 +143,7 @@ PatientsProvider &StateRegistry::patients()
         m_patients = std::make_unique<PatientsProvider>();
         m_made << QStringLiteral("PatientsProvider");
         onSessionEnded([this] { m_patients->reset(); });
-    } else if (m_patients->loadedForSession() != LabProvider::currentSessionKey()) {
+    } else if (m_patients->loadedForSession() != CatalogueProvider::currentSessionKey()) {
         m_patients->reset();
         auto load = m_patients->fetchPatients();
     }

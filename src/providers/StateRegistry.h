@@ -12,7 +12,8 @@ class DashboardProvider;
 class FinancialsProvider;
 class InvoicesProvider;
 class InventoryProvider;
-class LabProvider;
+class CatalogueProvider;
+class DoctorsProvider;
 class PatientsProvider;
 class ReportProvider;
 class OfflineSyncService;
@@ -63,12 +64,16 @@ public:
     // loading when made; asked for once the signed-in user differs from the one their
     // last load was for (made while nobody was signed in, or reset when a session
     // ended), they are emptied and load afresh, so no list of another session shows.
-    LabProvider &labs();
+    // The referring doctors come with the catalogue's load: asking for them makes (or
+    // renews) the catalogue as asking for it does.
+    CatalogueProvider &catalogue();
+    DoctorsProvider &doctors();
     PatientsProvider &patients();
     BookingProvider &booking();
 
 private:
-    std::unique_ptr<LabProvider> m_labs;
+    std::unique_ptr<DoctorsProvider> m_doctors;
+    std::unique_ptr<CatalogueProvider> m_catalogue;
     std::unique_ptr<PatientsProvider> m_patients;
     std::unique_ptr<BookingProvider> m_booking;
 

@@ -1,6 +1,6 @@
 #include "providers/TestManagementState.h"
 
-#include "providers/LabProvider.h"
+#include "providers/CatalogueProvider.h"
 #include "models/TestsTableModel.h"
 #include "services/ApiService.h"
 
@@ -8,9 +8,9 @@
 #include <QSet>
 #include <algorithm>
 
-TestManagementState::TestManagementState(LabProvider *labs, QObject *parent)
+TestManagementState::TestManagementState(CatalogueProvider *catalogue, QObject *parent)
     : QObject(parent)
-    , m_labs(labs)
+    , m_catalogue(catalogue)
 {
 }
 
@@ -65,8 +65,8 @@ QCoro::Task<void> TestManagementState::fetchTests()
     // Something to show when the server never gave a list; a list once shown stays.
     if (!good && !m_tests.hasValue())
         m_tests.set(ApiService::getFallbackTests());
-    if (good && applied && unfiltered && m_labs)
-        m_labs->syncWithTestsList(m_tests.value());
+    if (good && applied && unfiltered && m_catalogue)
+        m_catalogue->syncWithTestsList(m_tests.value());
     Q_EMIT testsChanged();
     Q_EMIT changed();
 }
@@ -95,8 +95,8 @@ QCoro::Task<void> TestManagementState::fetchPackages()
     const bool good = answer.ok();
     if (!m_packages.finish(ticket, std::move(answer)))
         co_return;
-    if (good && m_labs)
-        m_labs->syncWithPackagesList(m_packages.value());
+    if (good && m_catalogue)
+        m_catalogue->syncWithPackagesList(m_packages.value());
     Q_EMIT changed();
 }
 

@@ -17,7 +17,7 @@
 #include <QString>
 #include <optional>
 
-class LabProvider;
+class CatalogueProvider;
 
 // What the five views of the test management page share while the page is shown: the
 // five catalogue lists, loaded together, and each view's search, filters, display mode,
@@ -31,9 +31,9 @@ class LabProvider;
 class TestManagementState : public QObject {
     Q_OBJECT
 public:
-    // `labs`, when given, is told the full tests and profiles lists the server answers, so
+    // `catalogue`, when given, is told the full tests and profiles lists the server answers, so
     // the rest of the application sees the catalogue the page loaded.
-    explicit TestManagementState(LabProvider *labs = nullptr, QObject *parent = nullptr);
+    explicit TestManagementState(CatalogueProvider *catalogue = nullptr, QObject *parent = nullptr);
     ~TestManagementState() override;
 
     // A load of all lists or a master pull is under way.
@@ -149,7 +149,7 @@ private:
     template <typename T, typename Load>
     QCoro::Task<void> fetchInto(Loadable<QList<T>> &list, Load load);
 
-    QPointer<LabProvider> m_labs;
+    QPointer<CatalogueProvider> m_catalogue;
     bool m_loading = false;
     Loadable<QList<TestModel>> m_tests;
     Loadable<QList<TestPackageModel>> m_packages;

@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLoggingCategory>
+#include <QHash>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -16,6 +17,7 @@
 #include <QVariant>
 #include <QtEndian>
 #include <functional>
+#include <memory>
 
 Q_LOGGING_CATEGORY(lcQueue, "quillon.queue")
 
@@ -31,9 +33,64 @@ struct Row {
     QString reason; // empty while the item waits
 };
 
+// The rows in their order, with what queueing and sending ask of them per booking (is this
+// key stored, does it wait, how many wait) kept beside, so that queueing one more costs the
+// same whatever the length of the queue.
+class QueueRows {
+public:
+    const QList<Row> &list() const { return m_rows; }
+    bool isEmpty() const { return m_rows.isEmpty(); }
+    int waiting() const { return m_waiting; }
+    bool contains(const QString &queueId) const { return m_waits.contains(queueId); }
+    // True while the row waits, false when it was set aside or is not stored.
+    bool waits(const QString &queueId) const { return m_waits.value(queueId, false); }
+    bool isAside(const QString &queueId) const { return !m_waits.value(queueId, true); }
+
+    void clear()
+    {
+        m_rows.clear();
+        m_waits.clear();
+        m_waiting = 0;
+    }
+    void append(Row row)
+    {
+        const bool waits = row.reason.isEmpty();
+        m_waits.insert(row.queueId, waits);
+        m_waiting += waits ? 1 : 0;
+        m_rows.append(std::move(row));
+    }
+    void setReason(const QString &queueId, const QString &reason)
+    {
+        for (Row &row : m_rows) {
+            if (row.queueId != queueId)
+                continue;
+            m_waiting += (reason.isEmpty() ? 1 : 0) - (row.reason.isEmpty() ? 1 : 0);
+            row.reason = reason;
+            m_waits.insert(queueId, reason.isEmpty());
+            return;
+        }
+    }
+    template <typename Gone>
+    void removeIf(Gone gone)
+    {
+        m_rows.removeIf([&](const Row &row) {
+            if (!gone(row))
+                return false;
+            m_waits.remove(row.queueId);
+            m_waiting -= row.reason.isEmpty() ? 1 : 0;
+            return true;
+        });
+    }
+
+private:
+    QList<Row> m_rows;
+    QHash<QString, bool> m_waits;
+    int m_waiting = 0;
+};
+
 struct State {
     bool open = false;
-    QList<Row> rows;
+    QueueRows rows;
     qint64 lastId = 0;
     QStringList notices;
     // The database exists but could not be opened for writing at the last try.
@@ -42,6 +99,7 @@ struct State {
     // What the count record beside the database says now; -1 before it was read.
     int recordedWaiting = -1;
     bool missingTold = false;
+    std::unique_ptr<QFile> countFile;
     bool readOnlyForTesting = false;
 };
 
@@ -162,19 +220,54 @@ bool insertRow(QSqlDatabase &db, const QString &queueId, const QString &text)
     return false;
 }
 
+// The statements every queued booking runs, prepared once while the connection lasts
+// rather than parsed again for each booking. Dropped before the connection closes.
+struct Prepared {
+    std::unique_ptr<QSqlQuery> insert;
+    std::unique_ptr<QSqlQuery> checkpoint;
+};
+
+Prepared &prepared()
+{
+    static Prepared p;
+    return p;
+}
+
+// The statement kept in `slot` for the queue's own connection, prepared on first use; null
+// with the reason in `error` when it cannot be prepared.
+QSqlQuery *preparedOn(QSqlDatabase &db, std::unique_ptr<QSqlQuery> &slot, const QString &sql, QSqlError *error)
+{
+    if (slot)
+        return slot.get();
+    auto query = std::make_unique<QSqlQuery>(db);
+    if (!query->prepare(sql)) {
+        *error = query->lastError();
+        qCWarning(lcQueue).noquote() << "Queue database:" << error->text();
+        return nullptr;
+    }
+    slot = std::move(query);
+    return slot.get();
+}
+
 // Copies what was just committed from the WAL into the main file: a booking queued must
 // survive the WAL file being lost after a hard stop. False when some of it is still only
 // in the WAL.
 bool checkpoint(QSqlDatabase &db)
 {
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)")) || !q.next()) {
-        qCWarning(lcQueue).noquote() << "Queue database checkpoint:" << q.lastError().text();
+    QSqlError error;
+    QSqlQuery *q = preparedOn(db, prepared().checkpoint, QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"), &error);
+    if (!q)
+        return false;
+    if (!q->exec() || !q->next()) {
+        qCWarning(lcQueue).noquote() << "Queue database checkpoint:" << q->lastError().text();
+        q->finish();
         return false;
     }
-    const bool busy = q.value(0).toInt() != 0;
-    const int logged = q.value(1).toInt();
-    const int copied = q.value(2).toInt();
+    const bool busy = q->value(0).toInt() != 0;
+    const int logged = q->value(1).toInt();
+    const int copied = q->value(2).toInt();
+    // Reset at once: a statement left open would hold back the next commit.
+    q->finish();
     return !busy && copied >= logged;
 }
 
@@ -334,7 +427,7 @@ bool loadRows(QSqlDatabase &db, QSqlError *error)
             row.reason = kUnreadable;
             unreadable << row.queueId;
         }
-        s.rows.append(row);
+        s.rows.append(std::move(row));
     }
     if (q.lastError().isValid()) {
         *error = q.lastError();
@@ -464,19 +557,12 @@ QSqlDatabase connection()
 
 void dropConnection()
 {
+    prepared() = {};
     {
         QSqlDatabase db = QSqlDatabase::database(kConnection, false);
         db.close();
     }
     QSqlDatabase::removeDatabase(kConnection);
-}
-
-int waitingIn(const QList<Row> &rows)
-{
-    int n = 0;
-    for (const Row &row : rows)
-        n += row.reason.isEmpty() ? 1 : 0;
-    return n;
 }
 
 // How many bookings wait, kept in a small file of its own beside the database and written
@@ -505,7 +591,7 @@ std::optional<int> readCountRecord()
 void recordCount()
 {
     State &s = state();
-    const int waiting = waitingIn(s.rows);
+    const int waiting = s.rows.waiting();
     if (s.recordedWaiting < 0)
         s.recordedWaiting = readCountRecord().value_or(-1);
     if (waiting == s.recordedWaiting)
@@ -513,13 +599,20 @@ void recordCount()
     // Spaces after the object are read as nothing; the width covers any count and any
     // record an earlier version wrote.
     constexpr int kWidth = 64;
-    QByteArray text = QJsonDocument(QJsonObject{{QStringLiteral("waiting"), waiting}}).toJson(QJsonDocument::Compact);
+    QByteArray text = QByteArrayLiteral("{\"waiting\":") + QByteArray::number(waiting) + '}';
     text.append(kWidth - 1 - text.size(), ' ').append('\n');
-    QFile file(countRecordPath());
-    if (file.open(QIODevice::ReadWrite) && file.write(text) == text.size() && (file.size() <= kWidth || file.resize(kWidth)))
+    // Kept open while the store is: each change writes the record over in place and nothing else.
+    if (!s.countFile) {
+        auto file = std::make_unique<QFile>(countRecordPath());
+        if (file->open(QIODevice::ReadWrite | QIODevice::Unbuffered) && (file->size() <= kWidth || file->resize(kWidth)))
+            s.countFile = std::move(file);
+    }
+    if (s.countFile && s.countFile->seek(0) && s.countFile->write(text) == text.size()) {
         s.recordedWaiting = waiting;
-    else
-        qCWarning(lcQueue) << "The count of queued bookings could not be recorded beside the queue";
+        return;
+    }
+    s.countFile.reset();
+    qCWarning(lcQueue) << "The count of queued bookings could not be recorded beside the queue";
 }
 
 // What the desk is told of a damaged queue: how many were waiting (from the record),
@@ -657,7 +750,7 @@ bool OfflineQueueStore::open()
             // queue that could not be read is never shown as empty.
             const int counted = QFileInfo(databasePath()).isFile() ? countWithoutWriting(databasePath()) : -1;
             const int known = counted >= 0       ? counted
-                : !s.rows.isEmpty()              ? waitingIn(s.rows)
+                : !s.rows.isEmpty()              ? s.rows.waiting()
                 : s.knownWaiting >= 0            ? s.knownWaiting
                                                  : readCountRecord().value_or(-1);
             if (QFileInfo(databasePath()).isFile() && !s.unreadable) {
@@ -713,7 +806,7 @@ QList<QJsonObject> OfflineQueueStore::waiting()
     QList<QJsonObject> out;
     if (!open())
         return out;
-    for (const Row &row : std::as_const(state().rows))
+    for (const Row &row : state().rows.list())
         if (row.reason.isEmpty())
             out.append(row.item);
     return out;
@@ -739,7 +832,7 @@ int OfflineQueueStore::waitingCount()
         return 0;
     if (!open())
         return state().unreadable ? state().knownWaiting : 0;
-    return waitingIn(state().rows);
+    return state().rows.waiting();
 }
 
 bool OfflineQueueStore::isReadable()
@@ -753,10 +846,7 @@ bool OfflineQueueStore::isWaiting(const QString &queueId)
 {
     if (!open())
         return false;
-    for (const Row &row : std::as_const(state().rows))
-        if (row.queueId == queueId)
-            return row.reason.isEmpty();
-    return false;
+    return state().rows.waits(queueId);
 }
 
 QList<OfflineQueueStore::SetAside> OfflineQueueStore::setAside()
@@ -764,7 +854,7 @@ QList<OfflineQueueStore::SetAside> OfflineQueueStore::setAside()
     QList<SetAside> out;
     if (nothingQueuedYet() || !open())
         return out;
-    for (const Row &row : std::as_const(state().rows))
+    for (const Row &row : state().rows.list())
         if (!row.reason.isEmpty())
             out.append({row.queueId, row.reason, row.text, row.item.value(QLatin1String("description")).toString()});
     return out;
@@ -817,17 +907,25 @@ QString OfflineQueueStore::add(const QJsonObject &item, qint64 nowMs, const QStr
     // them is sent and removed.
     const qint64 id = std::max(nowMs, s.lastId + 1);
     const QString queueId = givenId.isEmpty() ? QString::number(id) : givenId;
-    for (const Row &row : std::as_const(s.rows))
-        if (row.queueId == queueId)
-            return queueId;
+    if (s.rows.contains(queueId))
+        return queueId;
     QJsonObject copy = item;
     copy.insert(QStringLiteral("queued_at"),
                 QDateTime::fromMSecsSinceEpoch(nowMs).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")));
     copy.insert(QStringLiteral("queue_id"), queueId);
     const QString text = compact(copy);
     const bool stored = change([&](QSqlDatabase &db, QSqlError &error) {
-        if (!run(db, QStringLiteral("INSERT INTO queue (queue_id, item) VALUES (?, ?)"), {queueId, text}, &error))
+        QSqlQuery *insert =
+            preparedOn(db, prepared().insert, QStringLiteral("INSERT INTO queue (queue_id, item) VALUES (?, ?)"), &error);
+        if (!insert)
             return false;
+        insert->bindValue(0, queueId);
+        insert->bindValue(1, text);
+        if (!insert->exec()) {
+            error = insert->lastError();
+            qCWarning(lcQueue).noquote() << "Queue database:" << error.text();
+            return false;
+        }
         if (checkpoint(db))
             return true;
         // Only in the WAL: not stored as promised. Taken out again, so that the desk is
@@ -908,10 +1006,7 @@ bool OfflineQueueStore::discard(const QString &queueId)
 {
     if (!open())
         return false;
-    for (const Row &row : std::as_const(state().rows))
-        if (row.queueId == queueId && !row.reason.isEmpty())
-            return remove(queueId);
-    return false;
+    return state().rows.isAside(queueId) && remove(queueId);
 }
 
 bool OfflineQueueStore::putAside(const QString &queueId, const QString &reason)
@@ -925,9 +1020,7 @@ bool OfflineQueueStore::putAside(const QString &queueId, const QString &reason)
     });
     // Aside for this run whatever the file says: sent again after a restart, the server's
     // refusal puts it back here.
-    for (Row &row : state().rows)
-        if (row.queueId == queueId)
-            row.reason = reason;
+    state().rows.setReason(queueId, reason);
     recordCount();
     return stored;
 }

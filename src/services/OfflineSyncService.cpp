@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QUuid>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcSync, "quillon.sync")
 
@@ -293,6 +294,18 @@ void OfflineSyncService::startSyncEngine()
         m_syncTimer->start(periodMs);
     });
     m_startDelay.start(startDelayMs);
+}
+
+void OfflineSyncService::holdFirstPass()
+{
+    m_firstPassHeld = m_startDelay.isActive();
+    m_startDelay.stop();
+}
+
+void OfflineSyncService::releaseFirstPass()
+{
+    if (std::exchange(m_firstPassHeld, false))
+        m_startDelay.start(startDelayMs);
 }
 
 void OfflineSyncService::dispose()

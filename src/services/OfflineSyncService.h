@@ -110,6 +110,12 @@ public:
     // server's state is not known), then one every `periodMs`.
     static inline int startDelayMs = 0;
     static inline int periodMs = 15000;
+    // The application holds a first pass that has not started yet until its window has been
+    // drawn (the probe's name look-up starts threads that would compete with the first
+    // frame), then lets it go; the status says `checking` meanwhile, as it does until the
+    // probe answers. Passes asked for in between (a booking queued) run as they are asked.
+    void holdFirstPass();
+    void releaseFirstPass();
 
 Q_SIGNALS:
     void changed();
@@ -135,4 +141,5 @@ private:
     bool m_passRunning = false;
     std::unique_ptr<QTimer> m_syncTimer;
     QTimer m_startDelay;
+    bool m_firstPassHeld = false;
 };

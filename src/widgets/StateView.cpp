@@ -5,6 +5,7 @@
 #include "widgets/BusySpinner.h"
 #include "widgets/CustomButton.h"
 #include "widgets/Icons.h"
+#include "widgets/LoadFailureBar.h"
 #include "widgets/WrapLabel.h"
 
 #include <QLabel>
@@ -39,7 +40,7 @@ StateView::StateView(QWidget *content, QWidget *parent)
       m_spinner(new BusySpinner(32, 3, AppTheme::primary, m_loadingFace)), m_emptyFace(new QWidget(this)),
       m_emptyText(messageLabel(QStringLiteral("stateEmptyText"), AppTheme::TextRole::caption, m_emptyFace)),
       m_failedFace(new QWidget(this)), m_errorText(messageLabel(QStringLiteral("stateErrorText"), AppTheme::TextRole::error, m_failedFace)),
-      m_retry(new CustomButton(tr("Retry"), m_failedFace))
+      m_retry(new CustomButton(tr("Retry"), m_failedFace)), m_emptyIcon(new QLabel(m_emptyFace)), m_failedIcon(new QLabel(m_failedFace))
 {
     setObjectName(QStringLiteral("stateView"));
 
@@ -51,10 +52,9 @@ StateView::StateView(QWidget *content, QWidget *parent)
 
     m_emptyFace->setObjectName(QStringLiteral("stateEmpty"));
     QVBoxLayout *empty = centredColumn(m_emptyFace);
-    auto *emptyIcon = new QLabel(m_emptyFace);
-    emptyIcon->setPixmap(Icons::pixmap(QStringLiteral("inbox"), AppTheme::hint, 40, devicePixelRatioF()));
-    emptyIcon->setAlignment(Qt::AlignCenter);
-    empty->addWidget(emptyIcon);
+    m_emptyIcon->setPixmap(Icons::pixmap(QStringLiteral("inbox"), AppTheme::hint, 40, devicePixelRatioF()));
+    m_emptyIcon->setAlignment(Qt::AlignCenter);
+    empty->addWidget(m_emptyIcon);
     empty->addWidget(m_emptyText);
     empty->addStretch(1);
     setEmptyText(tr("Nothing here yet."));
@@ -62,10 +62,9 @@ StateView::StateView(QWidget *content, QWidget *parent)
     m_failedFace->setObjectName(QStringLiteral("stateFailed"));
     m_failedFace->setAccessibleName(tr("Could not load"));
     QVBoxLayout *failed = centredColumn(m_failedFace);
-    auto *failedIcon = new QLabel(m_failedFace);
-    failedIcon->setPixmap(Icons::pixmap(QStringLiteral("error"), AppTheme::error, 40, devicePixelRatioF()));
-    failedIcon->setAlignment(Qt::AlignCenter);
-    failed->addWidget(failedIcon);
+    m_failedIcon->setPixmap(Icons::pixmap(QStringLiteral("error"), AppTheme::error, 40, devicePixelRatioF()));
+    m_failedIcon->setAlignment(Qt::AlignCenter);
+    failed->addWidget(m_failedIcon);
     failed->addWidget(m_errorText);
     m_retry->setObjectName(QStringLiteral("stateRetry"));
     m_retry->setOutlined(true);
@@ -78,6 +77,12 @@ StateView::StateView(QWidget *content, QWidget *parent)
     m_contentSlot->setObjectName(QStringLiteral("stateContent"));
     auto *slot = new QVBoxLayout(m_contentSlot);
     slot->setContentsMargins(0, 0, 0, 0);
+    slot->setSpacing(10);
+    m_failureBar = new LoadFailureBar(m_contentSlot);
+    m_failureBar->hide();
+    connect(m_failureBar, &LoadFailureBar::retry, this, &StateView::retry);
+    slot->addWidget(m_failureBar);
+    m_keptFailureText = [](const QString &error) { return tr("Could not refresh the list: %1").arg(error); };
 
     addWidget(m_loadingFace);
     addWidget(m_emptyFace);
@@ -90,7 +95,7 @@ StateView::StateView(QWidget *content, QWidget *parent)
 StateView::Face StateView::faceFor(LoadStatus status, bool hasValue, bool valueIsEmpty)
 {
     if (hasValue)
-        return valueIsEmpty ? Face::empty : Face::content;
+        return !valueIsEmpty ? Face::content : status == LoadStatus::failed ? Face::failed : Face::empty;
     switch (status) {
     case LoadStatus::failed:
         return Face::failed;
@@ -101,6 +106,11 @@ StateView::Face StateView::faceFor(LoadStatus status, bool hasValue, bool valueI
         break;
     }
     return Face::loading;
+}
+
+bool StateView::keptOverFailure(LoadStatus status, bool hasValue, bool valueIsEmpty)
+{
+    return status == LoadStatus::failed && hasValue && !valueIsEmpty;
 }
 
 void StateView::setContent(QWidget *content)
@@ -175,13 +185,55 @@ QString StateView::defaultErrorText() { return tr("Could not load. Check the con
 
 QString StateView::errorText() const { return m_errorText->text(); }
 
-void StateView::setState(LoadStatus status, bool hasValue, const std::optional<QString> &error, bool valueIsEmpty)
+void StateView::setFailedText(std::function<QString(const QString &)> text)
 {
-    m_face = faceFor(status, hasValue, valueIsEmpty);
+    m_failedText = std::move(text);
+    setState(m_status, m_hasValue, m_error, m_valueEmpty, m_listedEmpty);
+}
+
+void StateView::setKeptFailureText(std::function<QString(const QString &)> text) { m_keptFailureText = std::move(text); }
+
+void StateView::setStandInNote(const std::optional<QString> &note)
+{
+    m_standInNote = note;
+    setState(m_status, m_hasValue, m_error, m_valueEmpty, m_listedEmpty);
+}
+
+bool StateView::failureBarShown() const { return !m_failureBar->isHidden(); }
+
+void StateView::setState(LoadStatus status, bool hasValue, const std::optional<QString> &error, bool valueIsEmpty,
+                         std::optional<bool> listedEmpty)
+{
+    m_status = status;
+    m_hasValue = hasValue;
+    m_error = error;
+    m_valueEmpty = valueIsEmpty;
+    m_listedEmpty = listedEmpty;
     const QString message = error && !error->isEmpty() ? *error : defaultErrorText();
-    m_errorText->setText(m_face == Face::failed ? message : QString());
+    Face face = faceFor(status, hasValue, valueIsEmpty);
+    // What is listed of a value: a search that hides it all leaves the empty face.
+    if (face == Face::content && listedEmpty.value_or(valueIsEmpty))
+        face = Face::empty;
+    if (m_standInNote) {
+        // The stand-ins show, and say what they are; while a retry runs too.
+        face = listedEmpty.value_or(false) ? Face::empty : Face::content;
+        m_failureBar->setText(error ? *m_standInNote + QLatin1Char('\n') + *error : *m_standInNote);
+        m_failureBar->show();
+    } else if (keptOverFailure(status, hasValue, valueIsEmpty)) {
+        m_failureBar->setText(m_keptFailureText(message));
+        m_failureBar->show();
+    } else {
+        m_failureBar->hide();
+    }
+    m_errorText->setText(face != Face::failed ? QString() : m_failedText ? m_failedText(message) : message);
     m_failedFace->setAccessibleDescription(m_errorText->text());
-    switch (m_face) {
+    showFace(face);
+}
+
+void StateView::showFace(Face face)
+{
+    m_face = face;
+    switch (face) {
     case Face::loading:
         setCurrentWidget(m_loadingFace);
         break;
@@ -195,4 +247,22 @@ void StateView::setState(LoadStatus status, bool hasValue, const std::optional<Q
         setCurrentWidget(m_contentSlot);
         break;
     }
+}
+
+void StateView::setCompact(bool compact)
+{
+    const int margin = compact ? 6 : 24;
+    const int icon = compact ? 24 : 40;
+    for (QWidget *face : {m_loadingFace, m_emptyFace, m_failedFace}) {
+        face->layout()->setContentsMargins(margin, margin, margin, margin);
+        static_cast<QVBoxLayout *>(face->layout())->setSpacing(compact ? 6 : 12);
+    }
+    m_spinner->setDiameter(compact ? 20 : 32);
+    m_emptyIcon->setPixmap(Icons::pixmap(QStringLiteral("inbox"), AppTheme::hint, icon, devicePixelRatioF()));
+    m_failedIcon->setPixmap(Icons::pixmap(QStringLiteral("error"), AppTheme::error, icon, devicePixelRatioF()));
+    for (QLabel *text : {m_emptyText, m_errorText})
+        AppStyle::setTextRole(text, text == m_errorText ? AppTheme::TextRole::error : AppTheme::TextRole::caption,
+                              compact ? 13 : 14, QFont::Medium);
+    m_retry->setButtonWidth(compact ? 112 : 160);
+    m_retry->setButtonHeight(compact ? 34 : 44);
 }

@@ -3,16 +3,21 @@
 
 #include <QStackedWidget>
 #include <concepts>
+#include <functional>
 #include <optional>
 
 class BusySpinner;
 class CustomButton;
+class LoadFailureBar;
 class QLabel;
 
-// What a page (or a block of one) shows for data it loads: a spinner while the first load
-// runs, a message when there is nothing, the error with a "Retry" button when the first
-// load failed, and otherwise the page's own content. A value once shown stays: a reload,
-// and a failed reload too, keep the content (the page says the failure in a bar).
+// What a page (or a block of one) shows for data it loads, the one way every page says it:
+// a spinner while the first load runs, a message when there is nothing, the error with a
+// "Retry" button when the load failed and nothing of it can be shown, and otherwise the
+// page's own content. A value once shown stays: a reload keeps the content, and a failed
+// reload keeps it under a bar that says so, with "Retry", until a load is good. An empty
+// value kept through a failed reload is not known to be empty any more: the failure shows.
+// A compact view is the same faces in small, for a section of a page.
 class StateView : public QStackedWidget {
     Q_OBJECT
 public:
@@ -22,9 +27,11 @@ public:
     explicit StateView(QWidget *content = nullptr, QWidget *parent = nullptr);
 
     // The face for a state: the content whenever there is a value that is not empty; the
-    // empty message for an empty one; without a value, the spinner until a load fails,
-    // then the failure.
+    // empty message for an empty one, unless its reload failed; without a value, the
+    // spinner until a load fails, then the failure.
     static Face faceFor(LoadStatus status, bool hasValue, bool valueIsEmpty);
+    // Whether the bar over the content says a failed reload: the content stays, and is old.
+    static bool keptOverFailure(LoadStatus status, bool hasValue, bool valueIsEmpty);
 
     void setContent(QWidget *content);
     QWidget *content() const { return m_content; }
@@ -36,16 +43,23 @@ public:
     // Shown on the failed face when the failure brought no message of its own.
     static QString defaultErrorText();
 
-    void setState(LoadStatus status, bool hasValue, const std::optional<QString> &error, bool valueIsEmpty = false);
+    // `valueIsEmpty`: the value as loaded holds nothing; `listedEmpty`: nothing of it is
+    // listed (a search or a filter of the page's hides it all), by default the same.
+    void setState(LoadStatus status, bool hasValue, const std::optional<QString> &error, bool valueIsEmpty = false,
+                  std::optional<bool> listedEmpty = std::nullopt);
     // The state of a Loadable; a value with isEmpty() (a list, a text) counts as empty when
     // it has none.
     template <typename T>
     void setState(const Loadable<T> &loadable)
     {
-        bool empty = false;
+        setState(loadable.status(), loadable.hasValue(), loadable.error(), isEmptyValue(loadable));
+    }
+    template <typename T>
+    static bool isEmptyValue(const Loadable<T> &loadable)
+    {
         if constexpr (requires(const T &v) { { v.isEmpty() } -> std::convertible_to<bool>; })
-            empty = loadable.hasValue() && loadable.value().isEmpty();
-        setState(loadable.status(), loadable.hasValue(), loadable.error(), empty);
+            return loadable.hasValue() && loadable.value().isEmpty();
+        return false;
     }
 
     Face face() const { return m_face; }
@@ -59,14 +73,41 @@ public:
     void addEmptyAction(QWidget *widget);
     // The failed face's button text ("Retry" by default).
     void setRetryText(const QString &text);
+    // The failed face's words, given the failure's message (the message itself by default).
+    void setFailedText(std::function<QString(const QString &error)> text);
+    // The bar's words over content kept through a failed reload, given the failure's
+    // message ("Could not refresh the list: ..." by default).
+    void setKeptFailureText(std::function<QString(const QString &error)> text);
+    // Rows shown in place of a load that brought none (built-in examples): while a note is
+    // given, the content shows whatever the load's state, under the bar with the note and
+    // the failure's message; std::nullopt when the content is the load's own again.
+    void setStandInNote(const std::optional<QString> &note);
+    // The bar over the content ("loadFailureBar"), shown after a failed reload.
+    LoadFailureBar *failureBar() const { return m_failureBar; }
+    bool failureBarShown() const;
+
+    // The same faces in small, for a section of a page (a block of the home page).
+    void setCompact(bool compact);
 
 Q_SIGNALS:
     // The failed face's "Retry" button.
     void retry();
 
 private:
+    void showFace(Face face);
+
     QWidget *m_content = nullptr;
     QWidget *m_contentSlot;
+    LoadFailureBar *m_failureBar;
+    std::function<QString(const QString &)> m_keptFailureText;
+    std::function<QString(const QString &)> m_failedText;
+    std::optional<QString> m_standInNote;
+    // What setState was told last, for a note given after it.
+    LoadStatus m_status = LoadStatus::idle;
+    bool m_hasValue = false;
+    std::optional<QString> m_error;
+    bool m_valueEmpty = false;
+    std::optional<bool> m_listedEmpty;
     QWidget *m_loadingFace;
     BusySpinner *m_spinner;
     QLabel *m_loadingText = nullptr;
@@ -76,5 +117,7 @@ private:
     QWidget *m_failedFace;
     QLabel *m_errorText;
     CustomButton *m_retry;
+    QLabel *m_emptyIcon;
+    QLabel *m_failedIcon;
     Face m_face = Face::loading;
 };

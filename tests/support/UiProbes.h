@@ -1,4 +1,5 @@
 #pragma once
+#include "widgets/LoadFailureBar.h"
 #include "widgets/MessageBar.h"
 #include "widgets/ModalOverlay.h"
 #include "widgets/StandardDialog.h"
@@ -25,6 +26,16 @@ inline MessageBar::Kind barKind(QWidget *window)
 {
     MessageBar *bar = MessageBar::forWindow(window, false);
     return bar ? bar->currentKind() : MessageBar::Kind::plain;
+}
+
+// What the bar over a list kept through a failed reload says (the first shown under
+// `root`); empty when none shows.
+inline QString failureBarText(QWidget *root)
+{
+    for (LoadFailureBar *bar : root->findChildren<LoadFailureBar *>())
+        if (bar->isVisible())
+            return bar->text();
+    return QString();
 }
 
 // The first visible widget of that type under `root` that `matches`.

@@ -1,7 +1,7 @@
 #include "screens/booking/BillingStep.h"
 
 #include "models/CountText.h"
-#include "providers/LabProvider.h"
+#include "providers/CatalogueProvider.h"
 #include "screens/booking/BookingUi.h"
 #include "screens/booking/BookingWizardState.h"
 #include "widgets/AppStyle.h"
@@ -59,8 +59,8 @@ QString BillingStep::discountProblem(double discount, double subtotal)
     return {};
 }
 
-BillingStep::BillingStep(BookingWizardState &state, LabProvider &labs, QWidget *parent)
-    : QWidget(parent), m_state(state), m_labs(labs)
+BillingStep::BillingStep(BookingWizardState &state, CatalogueProvider &catalogue, QWidget *parent)
+    : QWidget(parent), m_state(state), m_catalogue(catalogue)
 {
     setObjectName(QStringLiteral("billingStep"));
     auto *column = new QVBoxLayout(this);
@@ -202,9 +202,9 @@ void BillingStep::refresh()
     const QStringList samples = selection.distinctSampleTypes();
     m_batches->setText(CountText::of(samples.size(), tr("Sample"), tr("Samples"))
                        + QStringLiteral(" (%1)").arg(samples.join(QStringLiteral(", "))));
-    const double subtotal = m_state.subtotal(m_labs);
-    m_subtotal->setText(m_state.amountShown(m_labs, subtotal));
-    m_net->setText(m_state.amountShown(m_labs, m_state.netPayable(m_labs)));
+    const double subtotal = m_state.subtotal(m_catalogue);
+    m_subtotal->setText(m_state.amountShown(m_catalogue, subtotal));
+    m_net->setText(m_state.amountShown(m_catalogue, m_state.netPayable(m_catalogue)));
     const QString problem = discountProblem(m_state.discount(), subtotal);
     m_discountError->setText(problem);
     m_discountError->setVisible(!problem.isEmpty());

@@ -2,7 +2,7 @@
 #include <QWidget>
 
 class BookingWizardState;
-class LabProvider;
+class CatalogueProvider;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -13,7 +13,7 @@ class QRadioButton;
 class BillingStep : public QWidget {
     Q_OBJECT
 public:
-    BillingStep(BookingWizardState &state, LabProvider &labs, QWidget *parent = nullptr);
+    BillingStep(BookingWizardState &state, CatalogueProvider &catalogue, QWidget *parent = nullptr);
 
     void refresh();
     QLineEdit *discountField() const { return m_discount; }
@@ -29,7 +29,7 @@ public:
 
 private:
     BookingWizardState &m_state;
-    LabProvider &m_labs;
+    CatalogueProvider &m_catalogue;
     QLabel *m_name = nullptr;
     QLabel *m_ageLine = nullptr;
     QLabel *m_doctor = nullptr;

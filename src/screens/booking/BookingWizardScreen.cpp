@@ -6,7 +6,7 @@
 #include "providers/BookingProvider.h"
 #include "providers/DashboardProvider.h"
 #include "providers/FinancialsReload.h"
-#include "providers/LabProvider.h"
+#include "providers/CatalogueProvider.h"
 #include "providers/PatientsProvider.h"
 #include "screens/booking/BillingStep.h"
 #include "screens/booking/BookingSuccessScreen.h"
@@ -59,7 +59,8 @@ public:
 
 BookingWizardScreen::BookingWizardScreen(Sources sources, bool ownPage, QWidget *parent)
     : QWidget(parent)
-    , m_labs(sources.labs)
+    , m_catalogue(sources.catalogue)
+    , m_doctors(sources.doctors)
     , m_patients(sources.patients)
     , m_booking(sources.booking)
     , m_dashboard(sources.dashboard)
@@ -92,7 +93,7 @@ BookingWizardScreen::BookingWizardScreen(Sources sources, bool ownPage, QWidget 
     m_steps = new ShownStepStack(m_scroll->viewport());
     m_scroll->setWidget(m_steps);
     // The test and billing steps wait until they are first shown (testStep(), billingStep()).
-    m_patientStep = new PatientStep(*m_state, m_labs, m_patients, m_steps);
+    m_patientStep = new PatientStep(*m_state, m_doctors, m_patients, m_steps);
     m_steps->addWidget(m_patientStep);
     column->addWidget(buildBottomBar(centre));
 
@@ -107,7 +108,7 @@ BookingWizardScreen::BookingWizardScreen(Sources sources, bool ownPage, QWidget 
 
     connect(m_patientStep, &PatientStep::submitRequested, this, &BookingWizardScreen::next);
     connect(m_state, &BookingWizardState::changed, this, &BookingWizardScreen::refresh);
-    connect(&m_labs, &LabProvider::changed, this, &BookingWizardScreen::refresh);
+    connect(&m_catalogue, &CatalogueProvider::changed, this, &BookingWizardScreen::refresh);
     // The main button from anywhere in the wizard, also where Enter means something else.
     for (const QKeySequence &keys : {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
         auto *shortcut = new QShortcut(keys, this);
@@ -123,7 +124,7 @@ TestSelectionStep *BookingWizardScreen::testStep()
 {
     if (m_testStep)
         return m_testStep;
-    m_testStep = new TestSelectionStep(*m_state, m_labs, m_steps);
+    m_testStep = new TestSelectionStep(*m_state, m_catalogue, m_steps);
     m_steps->insertWidget(1, m_testStep);
     keepBottomBarAfter(m_testStep);
     return m_testStep;
@@ -133,7 +134,7 @@ BillingStep *BookingWizardScreen::billingStep()
 {
     if (m_billingStep)
         return m_billingStep;
-    m_billingStep = new BillingStep(*m_state, m_labs, m_steps);
+    m_billingStep = new BillingStep(*m_state, m_catalogue, m_steps);
     m_steps->addWidget(m_billingStep);
     keepBottomBarAfter(m_billingStep);
     return m_billingStep;
@@ -247,10 +248,10 @@ void BookingWizardScreen::showEvent(QShowEvent *event)
     // time. The wait is a connection the page owns, not a suspended coroutine: a page
     // closed before the catalogue answers leaves nothing behind.
     QTimer::singleShot(0, this, [this] {
-        if (!m_labs.isLoading()) {
-            auto reload = m_labs.fetchInitialData();
+        if (!m_catalogue.isLoading()) {
+            auto reload = m_catalogue.fetchInitialData();
         }
-        m_catalogueWait = connect(&m_labs, &LabProvider::changed, this, &BookingWizardScreen::catalogueSettled);
+        m_catalogueWait = connect(&m_catalogue, &CatalogueProvider::changed, this, &BookingWizardScreen::catalogueSettled);
         catalogueSettled();
     });
     if (m_step == 0)
@@ -259,13 +260,13 @@ void BookingWizardScreen::showEvent(QShowEvent *event)
 
 void BookingWizardScreen::catalogueSettled()
 {
-    if (m_labs.isLoading() || !m_catalogueWait)
+    if (m_catalogue.isLoading() || !m_catalogueWait)
         return;
     disconnect(m_catalogueWait);
     m_catalogueWait = {};
     if (!isVisible())
         return;
-    if (m_labs.activeDepartments().isEmpty() && !m_labs.testPackages().isEmpty()
+    if (m_catalogue.activeDepartments().isEmpty() && !m_catalogue.testPackages().isEmpty()
         && m_state->catalogTab == QLatin1String("departments")) {
         if (m_testStep)
             m_testStep->setTab(QStringLiteral("profiles"));
@@ -321,7 +322,7 @@ void BookingWizardScreen::refresh()
     m_main->setLoading(m_submitting);
     // The amount paid follows the net payable amount, to the paise, until the desk types
     // one of its own.
-    const double net = m_state->netPayable(m_labs);
+    const double net = m_state->netPayable(m_catalogue);
     if (net != m_lastNet) {
         m_lastNet = net;
         if (!m_state->amountPaidTyped)
@@ -361,7 +362,7 @@ void BookingWizardScreen::next()
         return;
     if (m_step < 2) {
         if (!m_state->amountPaidTyped)
-            m_state->amountPaidText = BookingWizardState::amountText(m_state->netPayable(m_labs));
+            m_state->amountPaidText = BookingWizardState::amountText(m_state->netPayable(m_catalogue));
         setStep(m_step + 1);
         return;
     }
@@ -379,12 +380,12 @@ bool BookingWizardScreen::validateStep(int step)
         else if (m_state->selection.hasBuiltInTest())
             problem = BookingProvider::kBuiltInTests;
         else
-            problem = m_state->unpricedProblem(m_labs);
+            problem = m_state->unpricedProblem(m_catalogue);
     } else if (step == 2) {
         if (m_state->selection.hasBuiltInTest())
             problem = BookingProvider::kBuiltInTests;
-        else if (problem = m_state->unpricedProblem(m_labs); problem.isEmpty())
-            problem = BillingStep::discountProblem(m_state->discount(), m_state->subtotal(m_labs));
+        else if (problem = m_state->unpricedProblem(m_catalogue); problem.isEmpty())
+            problem = BillingStep::discountProblem(m_state->discount(), m_state->subtotal(m_catalogue));
     }
     if (problem.isEmpty())
         return true;
@@ -399,7 +400,7 @@ QCoro::Task<bool> BookingWizardScreen::confirm()
     QPointer<BookingWizardScreen> self(this);
     billingStep()->setSubmitError(QString());
     // More taken than is owed is most often a slip of the keys: asked before it is sent.
-    if (const double owed = m_state->netPayable(m_labs), taken = m_state->amountPaid(); taken > owed + 0.005) {
+    if (const double owed = m_state->netPayable(m_catalogue), taken = m_state->amountPaid(); taken > owed + 0.005) {
         m_askingToConfirm = true;
         const std::optional<bool> send = co_await StandardDialog::confirm(
             this, tr("Amount Paid Above Net Payable"),
@@ -439,11 +440,11 @@ QCoro::Task<bool> BookingWizardScreen::confirm()
     booking.setCollectionTime(collectionTime());
     booking.setDoctor(form.doctor);
 
-    const QList<TestPackageModel> &catalogue = m_labs.testPackages();
+    const QList<TestPackageModel> &catalogue = m_catalogue.testPackages();
     const BookingSelection::Pricing pricing = form.selection.price(catalogue);
     // Money goes out as it was shown: to the paise.
     const double discount = BookingSelection::toPaise(form.discount());
-    const double net = form.netPayable(m_labs);
+    const double net = form.netPayable(m_catalogue);
     const double paid = form.amountPaid();
     // Only the profiles charged as a whole go with the booking, and only their prices.
     booking.setBilling(pricing.chargedProfiles, form.selection.chargedPrices(catalogue), discount, paid, pricing.subtotal);

@@ -9,7 +9,8 @@ class BookingProvider;
 class BookingWizardState;
 class CustomButton;
 class DashboardProvider;
-class LabProvider;
+class CatalogueProvider;
+class DoctorsProvider;
 class PatientStep;
 class PatientsProvider;
 class QLabel;
@@ -25,7 +26,8 @@ class BookingWizardScreen : public QWidget {
     Q_OBJECT
 public:
     struct Sources {
-        LabProvider &labs;
+        CatalogueProvider &catalogue;
+        DoctorsProvider &doctors;
         PatientsProvider &patients;
         BookingProvider &booking;
         DashboardProvider &dashboard;
@@ -68,7 +70,8 @@ private:
     // The catalogue reload the page waits for after it first shows has ended.
     void catalogueSettled();
 
-    LabProvider &m_labs;
+    CatalogueProvider &m_catalogue;
+    DoctorsProvider &m_doctors;
     PatientsProvider &m_patients;
     BookingProvider &m_booking;
     DashboardProvider &m_dashboard;

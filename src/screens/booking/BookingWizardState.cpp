@@ -1,7 +1,7 @@
 #include "screens/booking/BookingWizardState.h"
 
 #include "providers/BookingProvider.h"
-#include "providers/LabProvider.h"
+#include "providers/CatalogueProvider.h"
 #include "screens/booking/BookingUi.h"
 #include "services/Clock.h"
 
@@ -28,22 +28,22 @@ double BookingWizardState::discount() const
     return ok && std::isfinite(value) ? value : 0.0;
 }
 
-double BookingWizardState::subtotal(const LabProvider &labs) const { return selection.subtotal(labs.testPackages()); }
+double BookingWizardState::subtotal(const CatalogueProvider &catalogue) const { return selection.subtotal(catalogue.testPackages()); }
 
-double BookingWizardState::netPayable(const LabProvider &labs) const
+double BookingWizardState::netPayable(const CatalogueProvider &catalogue) const
 {
-    return BookingSelection::toPaise(std::clamp(subtotal(labs) + homeFee() - discount(), 0.0, 999999.0));
+    return BookingSelection::toPaise(std::clamp(subtotal(catalogue) + homeFee() - discount(), 0.0, 999999.0));
 }
 
-QString BookingWizardState::unpricedProblem(const LabProvider &labs) const
+QString BookingWizardState::unpricedProblem(const CatalogueProvider &catalogue) const
 {
-    const BookingSelection::Pricing pricing = selection.price(labs.testPackages());
+    const BookingSelection::Pricing pricing = selection.price(catalogue.testPackages());
     return pricing.known() ? QString() : BookingProvider::priceNotKnownProblem(pricing.unpriced.first());
 }
 
-QString BookingWizardState::amountShown(const LabProvider &labs, double amount) const
+QString BookingWizardState::amountShown(const CatalogueProvider &catalogue, double amount) const
 {
-    return unpricedProblem(labs).isEmpty() ? BookingUi::rupees(amount) : QStringLiteral("---");
+    return unpricedProblem(catalogue).isEmpty() ? BookingUi::rupees(amount) : QStringLiteral("---");
 }
 
 double BookingWizardState::amountPaid() const

@@ -7,7 +7,7 @@
 #include <QString>
 #include <optional>
 
-class LabProvider;
+class CatalogueProvider;
 
 // Everything the booking wizard holds while the user works, shared by its three steps.
 // Nothing reaches the booking state until the user confirms.
@@ -47,14 +47,14 @@ public:
     double homeFee() const { return visitType == QLatin1String("visit_home") ? 10.0 : 0.0; }
     // What the priced part of the selection adds up to: the whole subtotal only while
     // unpricedProblem is empty.
-    double subtotal(const LabProvider &labs) const;
+    double subtotal(const CatalogueProvider &catalogue) const;
     // subtotal + home fee - discount, within 0 to 999999, to the paise.
-    double netPayable(const LabProvider &labs) const;
+    double netPayable(const CatalogueProvider &catalogue) const;
     // Why the selection cannot be booked as priced: it names the first test charged at its
     // own price whose price the catalogue did not give. Empty when every price is known.
-    QString unpricedProblem(const LabProvider &labs) const;
+    QString unpricedProblem(const CatalogueProvider &catalogue) const;
     // "₹" and the amount, or "---" while unpricedProblem says a price is not known.
-    QString amountShown(const LabProvider &labs, double amount) const;
+    QString amountShown(const CatalogueProvider &catalogue, double amount) const;
     // What the desk took, to the paise: the amount-paid text; nothing typed, or not a
     // number, is nothing paid.
     double amountPaid() const;

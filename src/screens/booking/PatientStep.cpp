@@ -1,6 +1,6 @@
 #include "screens/booking/PatientStep.h"
 
-#include "providers/LabProvider.h"
+#include "providers/DoctorsProvider.h"
 #include "providers/PatientsProvider.h"
 #include "screens/booking/BookingUi.h"
 #include "screens/booking/BookingWizardState.h"
@@ -53,8 +53,8 @@ private:
 };
 } // namespace
 
-PatientStep::PatientStep(BookingWizardState &state, LabProvider &labs, PatientsProvider &patients, QWidget *parent)
-    : QWidget(parent), m_state(state), m_labs(labs), m_patients(patients)
+PatientStep::PatientStep(BookingWizardState &state, DoctorsProvider &doctors, PatientsProvider &patients, QWidget *parent)
+    : QWidget(parent), m_state(state), m_doctors(doctors), m_patients(patients)
 {
     setObjectName(QStringLiteral("patientStep"));
     auto *column = new QVBoxLayout(this);
@@ -142,12 +142,12 @@ PatientStep::PatientStep(BookingWizardState &state, LabProvider &labs, PatientsP
     });
     connect(m_doctor, &QComboBox::activated, this, [this](int index) {
         const qsizetype doctorIndex = index - 1;
-        const QList<DoctorModel> &doctors = m_labs.doctors();
+        const QList<DoctorModel> &doctors = m_doctors.doctors();
         m_state.doctor = doctorIndex >= 0 && doctorIndex < doctors.size() ? std::optional<DoctorModel>(doctors.at(doctorIndex))
                                                                            : std::nullopt;
         m_state.notify();
     });
-    connect(&m_labs, &LabProvider::changed, this, &PatientStep::fillDoctors);
+    connect(&m_doctors, &DoctorsProvider::changed, this, &PatientStep::fillDoctors);
 
     setTabOrder(m_picker, m_name);
     setTabOrder(m_name, m_age);
@@ -167,7 +167,7 @@ QString PatientStep::doctorEntry(const QString &name, const QString &specializat
 void PatientStep::fillDoctors()
 {
     QStringList entries{kWalkIn};
-    for (const DoctorModel &d : m_labs.doctors())
+    for (const DoctorModel &d : m_doctors.doctors())
         entries.append(doctorEntry(d.name, d.specialization));
     QStringList shown;
     for (int i = 0; i < m_doctor->count(); ++i)
@@ -178,7 +178,7 @@ void PatientStep::fillDoctors()
     }
     int current = 0;
     if (m_state.doctor) {
-        const QList<DoctorModel> &doctors = m_labs.doctors();
+        const QList<DoctorModel> &doctors = m_doctors.doctors();
         for (qsizetype i = 0; i < doctors.size(); ++i) {
             if (doctors.at(i).id == m_state.doctor->id && doctors.at(i).name == m_state.doctor->name)
                 current = int(i) + 1;

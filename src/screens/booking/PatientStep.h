@@ -7,7 +7,7 @@
 #include <QWidget>
 
 class BookingWizardState;
-class LabProvider;
+class DoctorsProvider;
 class PatientsProvider;
 class QComboBox;
 class QLineEdit;
@@ -18,7 +18,7 @@ class QPushButton;
 class PatientStep : public QWidget {
     Q_OBJECT
 public:
-    PatientStep(BookingWizardState &state, LabProvider &labs, PatientsProvider &patients, QWidget *parent = nullptr);
+    PatientStep(BookingWizardState &state, DoctorsProvider &doctors, PatientsProvider &patients, QWidget *parent = nullptr);
 
     // Opens the sheet of registered patients.
     void openPatientPicker();
@@ -46,7 +46,7 @@ private:
     void fillDoctors();
 
     BookingWizardState &m_state;
-    LabProvider &m_labs;
+    DoctorsProvider &m_doctors;
     PatientsProvider &m_patients;
     QPushButton *m_clear = nullptr;
     QPushButton *m_picker = nullptr;

@@ -3,7 +3,7 @@
 #include "models/CountText.h"
 #include "models/SelectedTestsTableModel.h"
 #include "models/TestPickModel.h"
-#include "providers/LabProvider.h"
+#include "providers/CatalogueProvider.h"
 #include "screens/booking/BookingUi.h"
 #include "screens/booking/BookingWizardState.h"
 #include "widgets/AppStyle.h"
@@ -92,8 +92,8 @@ private:
 };
 } // namespace
 
-TestSelectionStep::TestSelectionStep(BookingWizardState &state, LabProvider &labs, QWidget *parent)
-    : QWidget(parent), m_state(state), m_labs(labs)
+TestSelectionStep::TestSelectionStep(BookingWizardState &state, CatalogueProvider &catalogue, QWidget *parent)
+    : QWidget(parent), m_state(state), m_catalogue(catalogue)
 {
     setObjectName(QStringLiteral("testSelectionStep"));
     m_testModel = new TestPickModel(this);
@@ -157,7 +157,7 @@ TestSelectionStep::TestSelectionStep(BookingWizardState &state, LabProvider &lab
     column->addStretch(1);
 
     connect(m_testModel, &TestPickModel::toggleRequested, this, [this](qint64 id) {
-        for (const TestModel &t : m_labs.tests()) {
+        for (const TestModel &t : m_catalogue.tests()) {
             if (t.id == id) {
                 m_state.selection.toggleTest(t);
                 break;
@@ -167,7 +167,7 @@ TestSelectionStep::TestSelectionStep(BookingWizardState &state, LabProvider &lab
     });
     // The catalogue's rows are many and costly to make: made for the step shown, and for a
     // step put behind another when it comes to the front (refresh()).
-    connect(&m_labs, &LabProvider::changed, this, [this] {
+    connect(&m_catalogue, &CatalogueProvider::changed, this, [this] {
         if (isBehindAnotherStep())
             m_catalogueStale = true;
         else
@@ -233,8 +233,8 @@ QWidget *TestSelectionStep::buildCatalogueCard()
     m_refresh->setAccessibleName(tr("Refresh catalogue"));
     m_refresh->setToolTip(tr("Refresh catalogue"));
     connect(m_refresh, &QToolButton::clicked, this, [this] {
-        if (!m_labs.isLoading())
-            auto load = m_labs.fetchInitialData();
+        if (!m_catalogue.isLoading())
+            auto load = m_catalogue.fetchInitialData();
     });
     tabRow->addWidget(m_refresh);
     column->addLayout(tabRow);
@@ -287,7 +287,7 @@ QWidget *TestSelectionStep::buildCatalogueCard()
     AppStyle::setStyleProperty(profilesRefresh, "variant", QStringLiteral("outline"));
     m_profilesEmpty->layout()->addWidget(profilesRefresh);
     m_profilesEmpty->layout()->setAlignment(profilesRefresh, Qt::AlignCenter);
-    connect(profilesRefresh, &QPushButton::clicked, this, [this] { auto load = m_labs.fetchInitialData(); });
+    connect(profilesRefresh, &QPushButton::clicked, this, [this] { auto load = m_catalogue.fetchInitialData(); });
     m_profilesLayout->addWidget(m_profilesEmpty);
     m_profilesLayout->addStretch(1);
     m_profilesPage = scrolling(profilesInner, m_lists);
@@ -311,7 +311,7 @@ QWidget *TestSelectionStep::buildCatalogueCard()
     m_testsEmpty = emptyState(m_testsPage, &m_testsEmptyText, &testsRefresh, QStringLiteral("testsEmpty"));
     testsRefresh->setText(tr("Refresh Catalog from Server"));
     testsRefresh->setAccessibleName(testsRefresh->text());
-    connect(testsRefresh, &QPushButton::clicked, this, [this] { auto load = m_labs.fetchInitialData(); });
+    connect(testsRefresh, &QPushButton::clicked, this, [this] { auto load = m_catalogue.fetchInitialData(); });
     testsColumn->addWidget(m_testsEmpty);
     m_lists->addWidget(m_testsPage);
 
@@ -395,7 +395,7 @@ QString TestSelectionStep::profilePriceText(const TestPackageModel &profile)
 void TestSelectionStep::refreshCatalogue()
 {
     m_catalogueStale = false;
-    const QList<TestModel> &tests = m_labs.tests();
+    const QList<TestModel> &tests = m_catalogue.tests();
     const bool testsChanged = tests.constData() != m_builtTestsData || tests.size() != m_builtTestsCount;
     if (testsChanged) {
         m_builtTestsData = tests.constData();
@@ -403,20 +403,20 @@ void TestSelectionStep::refreshCatalogue()
         m_testModel->setCatalogue(tests);
     }
     QList<qint64> masters;
-    for (const DepartmentModel &d : m_labs.activeDepartments())
+    for (const DepartmentModel &d : m_catalogue.activeDepartments())
         masters.append(d.id);
     if (testsChanged || masters != m_builtMasters)
         rebuildMasters();
-    if (m_labs.testPackages() != m_builtProfiles || (m_profileRows.isEmpty() && !m_labs.testPackages().isEmpty()))
+    if (m_catalogue.testPackages() != m_builtProfiles || (m_profileRows.isEmpty() && !m_catalogue.testPackages().isEmpty()))
         rebuildProfiles();
-    m_tabs->setTabText(0, tr("By Master (%1)").arg(m_labs.activeDepartments().size()));
-    m_tabs->setTabText(1, tr("Profiles (%1)").arg(m_labs.testPackages().size()));
+    m_tabs->setTabText(0, tr("By Master (%1)").arg(m_catalogue.activeDepartments().size()));
+    m_tabs->setTabText(1, tr("Profiles (%1)").arg(m_catalogue.testPackages().size()));
     m_tabs->setTabText(2, tr("All Tests (%1)").arg(tests.size()));
     m_mastersBrowse->setText(tr("Browse All Tests (%1)").arg(tests.size()));
     m_mastersBrowse->setAccessibleName(m_mastersBrowse->text());
     m_profilesBrowse->setText(tr("All Tests (%1)").arg(tests.size()));
     m_profilesBrowse->setAccessibleName(m_profilesBrowse->text());
-    m_refresh->setEnabled(!m_labs.isLoading());
+    m_refresh->setEnabled(!m_catalogue.isLoading());
     refresh();
 }
 
@@ -426,10 +426,10 @@ void TestSelectionStep::rebuildMasters()
         delete row.row;
     m_masterRows.clear();
     m_builtMasters.clear();
-    const QList<DepartmentModel> masters = m_labs.activeDepartments();
+    const QList<DepartmentModel> masters = m_catalogue.activeDepartments();
     for (const DepartmentModel &master : masters) {
         m_builtMasters.append(master.id);
-        const QList<TestModel> group = BookingSelection::testsOf(m_labs.tests(), master);
+        const QList<TestModel> group = BookingSelection::testsOf(m_catalogue.tests(), master);
         Row row;
         row.id = master.id;
         row.name = master.name;
@@ -472,7 +472,7 @@ void TestSelectionStep::rebuildProfiles()
     for (const Row &row : std::as_const(m_profileRows))
         delete row.row;
     m_profileRows.clear();
-    m_builtProfiles = m_labs.testPackages();
+    m_builtProfiles = m_catalogue.testPackages();
     for (const TestPackageModel &profile : std::as_const(m_builtProfiles)) {
         Row row;
         row.id = profile.id;
@@ -541,7 +541,7 @@ void TestSelectionStep::applySearch()
     m_mastersEmpty->setVisible(noMasters);
     m_mastersEmptyText->setText(text.isEmpty() ? tr("No master department groups available.")
                                                : tr("No master groups found matching ") + quoted);
-    m_mastersBrowse->setVisible(!m_labs.tests().isEmpty());
+    m_mastersBrowse->setVisible(!m_catalogue.tests().isEmpty());
     const bool noProfiles = filter(m_profileRows) == 0;
     m_profilesEmpty->setVisible(noProfiles);
     m_profilesEmptyText->setText(text.isEmpty() ? tr("No test profiles / packages found.")
@@ -555,7 +555,7 @@ void TestSelectionStep::applySearch()
 
 void TestSelectionStep::showList()
 {
-    if (m_labs.isLoading() && m_labs.tests().isEmpty() && m_labs.testPackages().isEmpty()) {
+    if (m_catalogue.isLoading() && m_catalogue.tests().isEmpty() && m_catalogue.testPackages().isEmpty()) {
         m_lists->setCurrentWidget(m_loading);
         return;
     }
@@ -627,7 +627,7 @@ void TestSelectionStep::refresh()
     m_selectedChip->setText(tr("%1 Selected").arg(count));
     m_batchChip->setText(CountText::of(selection.distinctSampleTypes().size(), tr("Sample Barcode"), tr("Sample Barcodes")));
     m_finalBadge->setText(tr("%1 Added").arg(count));
-    m_payable->setText(tr("Total Payable: ") + m_state.amountShown(m_labs, m_state.subtotal(m_labs)));
+    m_payable->setText(tr("Total Payable: ") + m_state.amountShown(m_catalogue, m_state.subtotal(m_catalogue)));
     m_clearAll->setEnabled(count > 0);
     if (m_cards->direction() == QBoxLayout::TopToBottom)
         m_clearAll->setVisible(count > 0);

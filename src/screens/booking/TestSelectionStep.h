@@ -7,7 +7,7 @@
 #include <QWidget>
 
 class BookingWizardState;
-class LabProvider;
+class CatalogueProvider;
 class QBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -28,7 +28,7 @@ class TestSelectionStep : public QWidget {
 public:
     static constexpr int wideFrom = 840;
 
-    TestSelectionStep(BookingWizardState &state, LabProvider &labs, QWidget *parent = nullptr);
+    TestSelectionStep(BookingWizardState &state, CatalogueProvider &catalogue, QWidget *parent = nullptr);
 
     // Shows the state's values (after a change elsewhere), and the catalogue as it is now
     // when it changed while another step was shown.
@@ -71,7 +71,7 @@ private:
     bool isBehindAnotherStep() const;
 
     BookingWizardState &m_state;
-    LabProvider &m_labs;
+    CatalogueProvider &m_catalogue;
     TestPickModel *m_testModel = nullptr;
     SelectedTestsTableModel *m_finalModel = nullptr;
 

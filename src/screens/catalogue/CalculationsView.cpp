@@ -12,7 +12,6 @@
 #include "screens/catalogue/FormulaSimulator.h"
 #include "widgets/AppStyle.h"
 #include "widgets/CustomCard.h"
-#include "widgets/LoadFailureBar.h"
 #include "widgets/StateView.h"
 #include "widgets/WriteOutcomeBar.h"
 #include "widgets/list/CardListView.h"
@@ -34,17 +33,13 @@ CalculationsView::CalculationsView(CatalogDeskProvider &desk, QWidget *parent) :
     auto *scroll = new QScrollArea();
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    m_failureBar = new LoadFailureBar(this);
-    m_failureBar->hide();
-    column->addWidget(m_failureBar);
     m_state = new StateView(scroll, this);
+    m_state->setKeptFailureText(&CatalogueListFrame::keptFailureText);
     m_state->setEmptyText(QStringLiteral("No test calculations or automated formulas active."));
     QPushButton *pull = CatalogueListFrame::makePullButton(this);
     m_state->addEmptyAction(pull);
     connect(pull, &QPushButton::clicked, this, &CalculationsView::pullRequested);
-    const auto retry = [this] { m_desk.reload(CatalogDeskProvider::Entry::Calculation); };
-    connect(m_state, &StateView::retry, this, retry);
-    connect(m_failureBar, &LoadFailureBar::retry, this, retry);
+    connect(m_state, &StateView::retry, this, [this] { m_desk.reload(CatalogDeskProvider::Entry::Calculation); });
     column->addWidget(m_state, 1);
     m_cards = new CardListView([this](QWidget *p) { return makeCard(p); },
                                [this](QWidget *card, const QModelIndex &row) { fillCard(card, m_model->idAt(row.row())); });
@@ -82,8 +77,7 @@ void CalculationsView::refresh()
     }
     m_model->setRows(std::move(rows));
     const auto &load = m_desk.calculations();
-    CatalogueListFrame::showLoad(m_state, m_failureBar, load.status(), load.hasValue(), load.error(), load.value().isEmpty(),
-                                 load.value().isEmpty());
+    m_state->setState(load);
     // Texts that changed with the same ids (a switch after its reload) are filled again.
     const QList<QWidget *> shown = m_cards->cards();
     for (QWidget *card : shown)

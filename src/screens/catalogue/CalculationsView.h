@@ -5,7 +5,6 @@ struct CalculationModel;
 class CardListView;
 class CatalogDeskProvider;
 class CatalogTableModel;
-class LoadFailureBar;
 class StateView;
 
 // The calculated tests' formulas as cards: the on/off switch the server keeps, the formula
@@ -32,6 +31,5 @@ private:
     CatalogDeskProvider &m_desk;
     CatalogTableModel *m_model;
     StateView *m_state;
-    LoadFailureBar *m_failureBar;
     CardListView *m_cards;
 };

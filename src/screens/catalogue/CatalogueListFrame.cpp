@@ -7,7 +7,6 @@
 #include "widgets/AppStyle.h"
 #include "widgets/CustomCard.h"
 #include "widgets/Icons.h"
-#include "widgets/LoadFailureBar.h"
 #include "widgets/StateView.h"
 #include "widgets/list/CardListView.h"
 #include "widgets/list/ListPage.h"
@@ -19,7 +18,9 @@
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -55,16 +56,19 @@ CatalogueListFrame::CatalogueListFrame(Setup setup, QWidget *parent) : QWidget(p
         action = RowActions::needingId(std::move(action));
     m_actions = new RowActions(m_setup.actions, this);
 
-    m_failureBar = new LoadFailureBar(this);
-    m_failureBar->hide();
-    connect(m_failureBar, &LoadFailureBar::retry, this, &CatalogueListFrame::retry);
-    column->addWidget(m_failureBar);
-
     m_list = new ListPage(this);
     m_list->setObjectName(m_setup.objectName + QStringLiteral("Page"));
-    // The view has searched and filtered its rows, which are few: shown whole.
-    m_list->setSearchRowVisible(false);
+    // The view searches and filters its rows, which are few: shown whole.
+    m_list->setSearchedByPage(true);
     m_list->setPaged(false);
+    m_list->setFailureText(&CatalogueListFrame::keptFailureText);
+    // The search row stands in the catalogue's panel, with the view's filters and buttons.
+    QWidget *searchBar = m_list->searchRow()->parentWidget();
+    searchBar->setObjectName(QStringLiteral("catalogueFilterBar"));
+    m_list->searchRow()->setContentsMargins(14, 12, 14, 12);
+    m_list->searchRow()->setSpacing(10);
+    // The page's header refreshes the catalogue; F5 in the list reloads the list.
+    m_list->refreshButton()->hide();
     // Its view scrolls as a whole.
     m_list->setGrowsWithRows(true);
     m_list->setModel(m_model, CatalogTableModel::numberColumn);
@@ -185,38 +189,33 @@ void CatalogueListFrame::setRows(QList<CatalogTableModel::Row> rows)
     refreshActions();
 }
 
-void CatalogueListFrame::setLoadState(LoadStatus status, bool hasValue, const std::optional<QString> &error, bool loadedEmpty)
+LoadFailureBar *CatalogueListFrame::failureBar() const { return m_list->stateView()->failureBar(); }
+
+QLineEdit *CatalogueListFrame::searchField() const { return m_list->searchField(); }
+
+QHBoxLayout *CatalogueListFrame::searchRow() const { return m_list->searchRow(); }
+
+void CatalogueListFrame::setSearch(const QString &objectName, const QString &placeholder, const QString &accessibleName)
 {
-    const bool failed = status == LoadStatus::failed;
-    // An empty list kept through a failed reload is not known to be empty any more.
-    if (failed && (!hasValue || loadedEmpty)) {
-        m_list->setState(LoadStatus::failed, false, error);
-        m_failureBar->hide();
-        return;
-    }
-    // A failed reload over rows is said by the bar over them.
-    m_list->setState(failed ? LoadStatus::loaded : status, hasValue, failed ? std::nullopt : error);
-    if (failed)
-        m_failureBar->setText(QStringLiteral("The list could not be reloaded; it shows what was loaded before.\n")
-                              + error.value_or(StateView::defaultErrorText()));
-    m_failureBar->setVisible(failed);
+    m_list->searchField()->setObjectName(objectName);
+    m_list->setSearchHint(placeholder, accessibleName);
 }
 
-void CatalogueListFrame::showLoad(StateView *view, LoadFailureBar *bar, LoadStatus status, bool hasValue,
-                                  const std::optional<QString> &error, bool loadedEmpty, bool listedEmpty)
+QPushButton *CatalogueListFrame::addSearchButton(const QString &text, const QString &objectName, const QString &variant)
 {
-    const bool failed = status == LoadStatus::failed;
-    // An empty list kept through a failed reload is not known to be empty any more.
-    if (failed && (!hasValue || loadedEmpty)) {
-        view->setState(LoadStatus::failed, false, error);
-        bar->hide();
-        return;
-    }
-    view->setState(status, hasValue, error, listedEmpty);
-    if (failed)
-        bar->setText(QStringLiteral("The list could not be reloaded; it shows what was loaded before.\n")
-                     + error.value_or(StateView::defaultErrorText()));
-    bar->setVisible(failed);
+    QHBoxLayout *row = m_list->searchRow();
+    auto *button = new QPushButton(text, row->parentWidget());
+    button->setObjectName(objectName);
+    button->setAccessibleName(text);
+    AppStyle::setStyleProperty(button, "variant", variant);
+    // Before the list's refresh, which the page's header stands in for.
+    row->insertWidget(row->indexOf(m_list->refreshButton()), button);
+    return button;
+}
+
+QString CatalogueListFrame::keptFailureText(const QString &error)
+{
+    return QStringLiteral("The list could not be reloaded; it shows what was loaded before.\n") + error;
 }
 
 QPushButton *CatalogueListFrame::makePullButton(QWidget *parent)

@@ -2,14 +2,16 @@
 #include "models/CatalogSelection.h"
 #include "models/CatalogTableModel.h"
 #include "providers/Loadable.h"
+#include "widgets/list/ListPage.h"
 #include "widgets/list/RowActions.h"
 
 #include <QWidget>
 #include <functional>
 
 class CardListView;
-class ListPage;
 class LoadFailureBar;
+class QHBoxLayout;
+class QLineEdit;
 class QLabel;
 class QPushButton;
 class RecordTableView;
@@ -18,11 +20,10 @@ class StateView;
 // The body shared by the catalogue lists, on a ListPage: a count line, "Select all listed"
 // and "Delete Selected (k)" while rows are ticked, the switch between table and cards, the
 // list in a state view, and the actions of the current row as real buttons (also on Enter,
-// the context menu and, for deleting, the Delete key). The view has searched its rows
-// already, so the list is shown whole. Ticks are kept by record id (CatalogSelection). A
-// failed load is said as such, never as an empty list: the failure with "Retry" when there
-// are no rows of an earlier load, else a bar over those rows. The empty face offers the
-// pull of the master catalogue.
+// the context menu and, for deleting, the Delete key). The search field is the list's; the
+// view reads it and lists the rows it matches by its own rules, so the list is shown
+// whole. Ticks are kept by record id (CatalogSelection). The load's state is the list's
+// state view's to show. The empty face offers the pull of the master catalogue.
 class CatalogueListFrame : public QWidget {
     Q_OBJECT
 public:
@@ -54,20 +55,19 @@ public:
 
     // The listed rows and the state of their load (a list).
     template <typename T>
-    void show(QList<CatalogTableModel::Row> rows, const Loadable<T> &load)
-    {
-        setRows(std::move(rows));
-        setLoadState(load.status(), load.hasValue(), load.error(), load.value().isEmpty());
-    }
+    void show(QList<CatalogTableModel::Row> rows, const Loadable<T> &load);
     void setRows(QList<CatalogTableModel::Row> rows);
-    // `loadedEmpty`: the list as loaded holds nothing (not only nothing listed).
-    void setLoadState(LoadStatus status, bool hasValue, const std::optional<QString> &error, bool loadedEmpty);
-    LoadFailureBar *failureBar() const { return m_failureBar; }
+    LoadFailureBar *failureBar() const;
+    // The search field (its object name and words the view's) and the row beside it for
+    // the view's filters and buttons.
+    QLineEdit *searchField() const;
+    QHBoxLayout *searchRow() const;
+    void setSearch(const QString &objectName, const QString &placeholder, const QString &accessibleName);
+    // A button of the view's at the end of the search row, in the look `variant` names.
+    QPushButton *addSearchButton(const QString &text, const QString &objectName, const QString &variant);
 
-    // What a catalogue view shows for its load, on its state view and failure bar (see the
-    // class comment); `listedEmpty`: nothing is listed after the search.
-    static void showLoad(StateView *view, LoadFailureBar *bar, LoadStatus status, bool hasValue,
-                         const std::optional<QString> &error, bool loadedEmpty, bool listedEmpty);
+    // The words of a catalogue list kept through a failed reload.
+    static QString keptFailureText(const QString &error);
     // The empty face's button that pulls the master catalogue.
     static QPushButton *makePullButton(QWidget *parent);
 
@@ -105,6 +105,12 @@ private:
     QWidget *m_actionBar;
     QLabel *m_actionTarget;
     QList<QPushButton *> m_actionButtons;
-    LoadFailureBar *m_failureBar;
     bool m_tableMode = true;
 };
+
+template <typename T>
+void CatalogueListFrame::show(QList<CatalogTableModel::Row> rows, const Loadable<T> &load)
+{
+    setRows(std::move(rows));
+    m_list->setState(load);
+}

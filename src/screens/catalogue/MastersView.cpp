@@ -8,8 +8,6 @@
 #include "screens/catalogue/NamedEntryForm.h"
 #include "screens/catalogue/ReorderForm.h"
 #include "widgets/AppStyle.h"
-#include "widgets/FormSheet.h"
-#include "widgets/Icons.h"
 #include "widgets/MessageBar.h"
 #include "widgets/StateView.h"
 #include "widgets/PageScroll.h"
@@ -29,26 +27,6 @@ MastersView::MastersView(CatalogDeskProvider &desk, QWidget *parent) : QWidget(p
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-
-    auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("catalogueFilterBar"));
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(14, 12, 14, 12);
-    row->setSpacing(10);
-    m_search = new QLineEdit(bar);
-    m_search->setObjectName(QStringLiteral("masterSearch"));
-    m_search->setPlaceholderText(QStringLiteral("Search Test Master by name or description..."));
-    m_search->setAccessibleName(QStringLiteral("Search Test Master"));
-    m_search->setClearButtonEnabled(true);
-    m_search->addAction(Icons::icon(QStringLiteral("search"), AppTheme::muted), QLineEdit::LeadingPosition);
-    FormSheet::markSheetInput(m_search);
-    row->addWidget(m_search, 1);
-    auto *add = new QPushButton(QStringLiteral("Add Test Master"), bar);
-    add->setObjectName(QStringLiteral("addMaster"));
-    add->setAccessibleName(add->text());
-    AppStyle::setStyleProperty(add, "variant", QStringLiteral("primary"));
-    row->addWidget(add);
-    column->addWidget(bar);
 
     CatalogueListFrame::Setup setup;
     setup.objectName = QStringLiteral("mastersList");
@@ -78,6 +56,10 @@ MastersView::MastersView(CatalogDeskProvider &desk, QWidget *parent) : QWidget(p
          })}};
     m_list = new CatalogueListFrame(setup, this);
     column->addWidget(m_list, 1);
+    m_list->setSearch(QStringLiteral("masterSearch"), QStringLiteral("Search Test Master by name or description..."),
+                      QStringLiteral("Search Test Master"));
+    m_search = m_list->searchField();
+    QPushButton *add = m_list->addSearchButton(QStringLiteral("Add Test Master"), QStringLiteral("addMaster"), QStringLiteral("primary"));
 
     connect(m_search, &QLineEdit::textChanged, this, &MastersView::refresh);
     connect(add, &QPushButton::clicked, this, &MastersView::openAdd);

@@ -9,8 +9,6 @@
 #include "screens/catalogue/ProfileTestsDialog.h"
 #include "screens/catalogue/ReorderForm.h"
 #include "widgets/AppStyle.h"
-#include "widgets/FormSheet.h"
-#include "widgets/Icons.h"
 #include "widgets/MessageBar.h"
 #include "widgets/PageScroll.h"
 
@@ -110,39 +108,6 @@ ProfilesView::ProfilesView(CatalogDeskProvider &desk, QWidget *parent) : QWidget
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
 
-    auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("catalogueFilterBar"));
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(14, 12, 14, 12);
-    row->setSpacing(10);
-    m_search = new QLineEdit(bar);
-    m_search->setObjectName(QStringLiteral("profileSearch"));
-    m_search->setPlaceholderText(QStringLiteral("Search by profile name..."));
-    m_search->setAccessibleName(QStringLiteral("Search Profile Name"));
-    m_search->setClearButtonEnabled(true);
-    m_search->addAction(Icons::icon(QStringLiteral("search"), AppTheme::muted), QLineEdit::LeadingPosition);
-    FormSheet::markSheetInput(m_search);
-    row->addWidget(m_search, 5);
-    m_master = new MasterFilterBox(bar);
-    m_master->setObjectName(QStringLiteral("profileMasterFilter"));
-    // The items are lines of one font: the popup's list takes the first one's height for
-    // all rather than measuring each when the box is polished.
-    if (auto *popup = qobject_cast<QListView *>(m_master->view()))
-        popup->setUniformItemSizes(true);
-    m_master->setAccessibleName(QStringLiteral("Filter by Test Master"));
-    row->addWidget(m_master, 4);
-    m_add = new QPushButton(QStringLiteral("Add Profile"), bar);
-    m_add->setObjectName(QStringLiteral("addProfile"));
-    m_add->setAccessibleName(m_add->text());
-    AppStyle::setStyleProperty(m_add, "variant", QStringLiteral("primary"));
-    row->addWidget(m_add);
-    m_reset = new QPushButton(QStringLiteral("Reset"), bar);
-    m_reset->setObjectName(QStringLiteral("resetProfileFilters"));
-    m_reset->setAccessibleName(m_reset->text());
-    AppStyle::setStyleProperty(m_reset, "variant", QStringLiteral("outline"));
-    row->addWidget(m_reset);
-    column->addWidget(bar);
-
     CatalogueListFrame::Setup setup;
     setup.objectName = QStringLiteral("profilesList");
     setup.accessibleName = QStringLiteral("Test profiles");
@@ -174,6 +139,22 @@ ProfilesView::ProfilesView(CatalogDeskProvider &desk, QWidget *parent) : QWidget
          })}};
     m_list = new CatalogueListFrame(setup, this);
     column->addWidget(m_list, 1);
+    // The list's search row holds the view's filter and buttons beside the field.
+    m_list->setSearch(QStringLiteral("profileSearch"), QStringLiteral("Search by profile name..."), QStringLiteral("Search Profile Name"));
+    m_search = m_list->searchField();
+    QHBoxLayout *row = m_list->searchRow();
+    QWidget *bar = row->parentWidget();
+    row->setStretchFactor(m_search, 5);
+    m_master = new MasterFilterBox(bar);
+    m_master->setObjectName(QStringLiteral("profileMasterFilter"));
+    // The items are lines of one font: the popup's list takes the first one's height for
+    // all rather than measuring each when the box is polished.
+    if (auto *popup = qobject_cast<QListView *>(m_master->view()))
+        popup->setUniformItemSizes(true);
+    m_master->setAccessibleName(QStringLiteral("Filter by Test Master"));
+    row->insertWidget(1, m_master, 4);
+    m_add = m_list->addSearchButton(QStringLiteral("Add Profile"), QStringLiteral("addProfile"), QStringLiteral("primary"));
+    m_reset = m_list->addSearchButton(QStringLiteral("Reset"), QStringLiteral("resetProfileFilters"), QStringLiteral("outline"));
 
     connect(m_search, &QLineEdit::textChanged, this, &ProfilesView::refresh);
     connect(m_master, &QComboBox::activated, this, &ProfilesView::refresh);

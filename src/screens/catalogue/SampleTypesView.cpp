@@ -8,8 +8,6 @@
 #include "screens/catalogue/NamedEntryForm.h"
 #include "widgets/AppStyle.h"
 #include "widgets/FigureStrip.h"
-#include "widgets/FormSheet.h"
-#include "widgets/Icons.h"
 #include "widgets/StatusPill.h"
 #include "widgets/list/PillDelegate.h"
 #include "widgets/list/RecordTableView.h"
@@ -82,31 +80,6 @@ SampleTypesView::SampleTypesView(CatalogDeskProvider &desk, QWidget *parent) : Q
     }
     column->addWidget(m_figures);
 
-    auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("catalogueFilterBar"));
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(14, 12, 14, 12);
-    row->setSpacing(10);
-    m_search = new QLineEdit(bar);
-    m_search->setObjectName(QStringLiteral("sampleTypeSearch"));
-    m_search->setPlaceholderText(QStringLiteral("Search specimen type (e.g. EDTA Whole Blood, Urine, Serum...)..."));
-    m_search->setAccessibleName(QStringLiteral("Search Specimen Sample Types"));
-    m_search->setClearButtonEnabled(true);
-    m_search->addAction(Icons::icon(QStringLiteral("search"), AppTheme::muted), QLineEdit::LeadingPosition);
-    FormSheet::markSheetInput(m_search);
-    row->addWidget(m_search, 1);
-    auto *reset = new QPushButton(QStringLiteral("Reset"), bar);
-    reset->setObjectName(QStringLiteral("resetSampleTypeSearch"));
-    reset->setAccessibleName(reset->text());
-    AppStyle::setStyleProperty(reset, "variant", QStringLiteral("outline"));
-    row->addWidget(reset);
-    auto *add = new QPushButton(QStringLiteral("Add Sample Type"), bar);
-    add->setObjectName(QStringLiteral("addSampleType"));
-    add->setAccessibleName(add->text());
-    AppStyle::setStyleProperty(add, "variant", QStringLiteral("primary"));
-    row->addWidget(add);
-    column->addWidget(bar);
-
     CatalogueListFrame::Setup setup;
     setup.objectName = QStringLiteral("sampleTypesList");
     setup.accessibleName = QStringLiteral("Sample types");
@@ -135,6 +108,11 @@ SampleTypesView::SampleTypesView(CatalogDeskProvider &desk, QWidget *parent) : Q
     m_list->table()->setItemDelegateForColumn(CatalogTableModel::firstOwnColumn,
                                               new LeadingChipDelegate(AppTheme::font(12.5, QFont::DemiBold), m_list->table()));
     column->addWidget(m_list, 1);
+    m_list->setSearch(QStringLiteral("sampleTypeSearch"), QStringLiteral("Search specimen type (e.g. EDTA Whole Blood, Urine, Serum...)..."),
+                      QStringLiteral("Search Specimen Sample Types"));
+    m_search = m_list->searchField();
+    QPushButton *reset = m_list->addSearchButton(QStringLiteral("Reset"), QStringLiteral("resetSampleTypeSearch"), QStringLiteral("outline"));
+    QPushButton *add = m_list->addSearchButton(QStringLiteral("Add Sample Type"), QStringLiteral("addSampleType"), QStringLiteral("primary"));
 
     connect(m_search, &QLineEdit::textChanged, this, &SampleTypesView::refresh);
     connect(reset, &QPushButton::clicked, m_search, &QLineEdit::clear);

@@ -45,8 +45,8 @@ QLineEdit *field(QWidget *parent, const QString &name, const QString &text)
 
 } // namespace
 
-ReviewOrderScreen::ReviewOrderScreen(LabProvider &labs, BookingProvider &booking, QWidget *parent)
-    : QWidget(parent), m_labs(labs), m_booking(booking)
+ReviewOrderScreen::ReviewOrderScreen(CatalogueProvider &catalogue, BookingProvider &booking, QWidget *parent)
+    : QWidget(parent), m_catalogue(catalogue), m_booking(booking)
 {
     setObjectName(QStringLiteral("reviewOrder"));
     CheckoutKit::Page page = CheckoutKit::makePage(this, QStringLiteral("Review"), 650);

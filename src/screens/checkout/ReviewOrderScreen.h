@@ -4,7 +4,7 @@
 #include <QWidget>
 
 class BookingProvider;
-class LabProvider;
+class CatalogueProvider;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -17,7 +17,7 @@ class QVBoxLayout;
 class ReviewOrderScreen : public QWidget {
     Q_OBJECT
 public:
-    ReviewOrderScreen(LabProvider &labs, BookingProvider &booking, QWidget *parent = nullptr);
+    ReviewOrderScreen(CatalogueProvider &catalogue, BookingProvider &booking, QWidget *parent = nullptr);
 
     QLineEdit *nameField() const { return m_name; }
     QLineEdit *addressField() const { return m_address; }
@@ -37,7 +37,7 @@ private:
     QCoro::Task<void> pickDateTask();
     QCoro::Task<void> pickTimeTask();
 
-    LabProvider &m_labs;
+    CatalogueProvider &m_catalogue;
     BookingProvider &m_booking;
     QVBoxLayout *m_testsColumn = nullptr;
     QList<QWidget *> m_testCards;

@@ -33,8 +33,8 @@ QFrame *detailCard(QWidget *parent, const QString &name)
 
 } // namespace
 
-TestDetailScreen::TestDetailScreen(LabProvider &labs, BookingProvider &booking, TestModel test, QWidget *parent)
-    : QWidget(parent), m_labs(labs), m_booking(booking), m_test(std::move(test))
+TestDetailScreen::TestDetailScreen(CatalogueProvider &catalogue, BookingProvider &booking, TestModel test, QWidget *parent)
+    : QWidget(parent), m_catalogue(catalogue), m_booking(booking), m_test(std::move(test))
 {
     setObjectName(QStringLiteral("testDetail"));
     CheckoutKit::Page page = CheckoutKit::makePage(this, QStringLiteral("Test Detail"), columnWidth);
@@ -68,7 +68,7 @@ void TestDetailScreen::continueToReview()
 {
     if (!m_booking.isTestSelected(m_test.id))
         m_booking.toggleTest(m_test);
-    Router::push(this, new ReviewOrderScreen(m_labs, m_booking));
+    Router::push(this, new ReviewOrderScreen(m_catalogue, m_booking));
 }
 
 QWidget *TestDetailScreen::buildHeaderCard()

@@ -4,7 +4,7 @@
 #include <QWidget>
 
 class BookingProvider;
-class LabProvider;
+class CatalogueProvider;
 class QPushButton;
 
 // One test of the catalogue: its price, the charges shown beside it, what the patient
@@ -13,7 +13,7 @@ class QPushButton;
 class TestDetailScreen : public QWidget {
     Q_OBJECT
 public:
-    TestDetailScreen(LabProvider &labs, BookingProvider &booking, TestModel test, QWidget *parent = nullptr);
+    TestDetailScreen(CatalogueProvider &catalogue, BookingProvider &booking, TestModel test, QWidget *parent = nullptr);
 
     const TestModel &test() const { return m_test; }
     void continueToReview();
@@ -23,7 +23,7 @@ private:
     QWidget *buildBilling();
     QWidget *buildInformation();
 
-    LabProvider &m_labs;
+    CatalogueProvider &m_catalogue;
     BookingProvider &m_booking;
     TestModel m_test;
 };

@@ -7,7 +7,7 @@
 #include "models/CheckoutRules.h"
 #include "models/CountText.h"
 #include "providers/BookingProvider.h"
-#include "providers/LabProvider.h"
+#include "providers/CatalogueProvider.h"
 #include "screens/checkout/CatalogueRowDelegate.h"
 #include "screens/checkout/CheckoutKit.h"
 #include "screens/checkout/ReviewOrderScreen.h"
@@ -57,8 +57,8 @@ protected:
 
 } // namespace
 
-TestsGridScreen::TestsGridScreen(LabProvider &labs, BookingProvider &booking, QWidget *parent)
-    : QWidget(parent), m_labs(labs), m_booking(booking)
+TestsGridScreen::TestsGridScreen(CatalogueProvider &catalogue, BookingProvider &booking, QWidget *parent)
+    : QWidget(parent), m_catalogue(catalogue), m_booking(booking)
 {
     setObjectName(QStringLiteral("testsGrid"));
     CheckoutKit::Page page = CheckoutKit::makePage(this, QStringLiteral("Tests"), 1100, nullptr, true);
@@ -72,8 +72,7 @@ TestsGridScreen::TestsGridScreen(LabProvider &labs, BookingProvider &booking, QW
     m_search->setAccessibleName(QStringLiteral("Search diagnostic tests, organs or profiles"));
     m_search->addAction(Icons::icon(QStringLiteral("search"), AppTheme::muted), QLineEdit::LeadingPosition);
     m_search->setClearButtonEnabled(true);
-    m_search->setText(m_labs.searchQuery());
-    connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) { m_labs.setSearchQuery(text); });
+    connect(m_search, &QLineEdit::textChanged, this, &TestsGridScreen::refresh);
     column->addWidget(m_search);
 
     auto *chipScroll = new QScrollArea(this);
@@ -98,7 +97,8 @@ TestsGridScreen::TestsGridScreen(LabProvider &labs, BookingProvider &booking, QW
     // failure with Retry: the built-in examples are never offered for booking.
     m_state = new StateView(nullptr, this);
     m_state->setObjectName(QStringLiteral("catalogueState"));
-    connect(m_state, &StateView::retry, this, [this] { auto load = m_labs.fetchInitialData(); });
+    connect(m_state, &StateView::retry, this, [this] { auto load = m_catalogue.fetchInitialData(); });
+    m_state->setKeptFailureText([](const QString &error) { return QStringLiteral("Could not refresh the tests: %1").arg(error); });
     m_body = new QStackedWidget(m_state);
     m_body->setObjectName(QStringLiteral("catalogueBody"));
     m_tilesPage = new QWidget(m_body);
@@ -113,7 +113,7 @@ TestsGridScreen::TestsGridScreen(LabProvider &labs, BookingProvider &booking, QW
         card->setObjectName(QStringLiteral("categoryTile_") + tile.name);
         card->setAccessibleName(tile.name);
         const QString name = tile.name;
-        connect(card, &TestCategoryCard::tapped, this, [this, name] { m_labs.setCategory(name); });
+        connect(card, &TestCategoryCard::tapped, this, [this, name] { showCategory(name); });
         m_tiles << card;
     }
     m_body->addWidget(m_tilesPage);
@@ -153,7 +153,7 @@ TestsGridScreen::TestsGridScreen(LabProvider &labs, BookingProvider &booking, QW
     m_fee = bar.fee;
     connect(bar.button, &QPushButton::clicked, this, &TestsGridScreen::openReview);
 
-    connect(&m_labs, &LabProvider::changed, this, &TestsGridScreen::refresh);
+    connect(&m_catalogue, &CatalogueProvider::changed, this, &TestsGridScreen::refresh);
     connect(&m_booking, &BookingProvider::changed, this, &TestsGridScreen::refresh);
     placeTiles();
     refresh();
@@ -204,23 +204,29 @@ void TestsGridScreen::rebuildChips(const QStringList &categories)
         chip->setCheckable(true);
         chip->setCursor(Qt::PointingHandCursor);
         const QString name = categories[i];
-        connect(chip, &QPushButton::clicked, this, [this, name] { m_labs.setCategory(name); });
+        connect(chip, &QPushButton::clicked, this, [this, name] { showCategory(name); });
         m_chipRow->insertWidget(i, chip);
         m_chipButtons << chip;
     }
 }
 
+void TestsGridScreen::showCategory(const QString &category)
+{
+    m_category = category;
+    refresh();
+}
+
 void TestsGridScreen::refresh()
 {
-    const bool offered = m_labs.hasLaboratoryTests();
-    const LoadStatus status = m_labs.isLoading() ? LoadStatus::loading
-                              : m_labs.catalogueError() ? LoadStatus::failed
+    const bool offered = m_catalogue.hasLaboratoryTests();
+    const LoadStatus status = m_catalogue.isLoading() ? LoadStatus::loading
+                              : m_catalogue.catalogueError() ? LoadStatus::failed
                                                         : LoadStatus::loaded;
-    m_state->setState(status, offered, m_labs.catalogueError());
+    m_state->setState(status, offered, m_catalogue.catalogueError());
 
     // The built-in examples' categories are no more the laboratory's than their tests.
-    rebuildChips(offered ? m_labs.availableCategories() : QStringList{QStringLiteral("All")});
-    const QString category = m_labs.selectedCategory();
+    rebuildChips(offered ? m_catalogue.availableCategories() : QStringList{QStringLiteral("All")});
+    const QString &category = m_category;
     for (QPushButton *chip : std::as_const(m_chipButtons)) {
         const bool on = chip->text() == category;
         chip->setChecked(on);
@@ -230,11 +236,11 @@ void TestsGridScreen::refresh()
     QSet<qint64> selected;
     for (const TestModel &test : m_booking.selectedTests())
         selected.insert(test.id);
-    const bool browsing = category == QLatin1String("All") && m_labs.searchQuery().isEmpty();
+    const bool browsing = category == QLatin1String("All") && m_search->text().isEmpty();
     if (browsing) {
         m_body->setCurrentWidget(m_tilesPage);
     } else {
-        const QList<TestModel> tests = offered ? m_labs.filteredTests() : QList<TestModel>();
+        const QList<TestModel> tests = offered ? m_catalogue.filteredTests(category, m_search->text()) : QList<TestModel>();
         m_model->setTests(tests, selected);
         m_body->setCurrentWidget(tests.isEmpty() ? static_cast<QWidget *>(m_empty) : m_list);
     }
@@ -258,7 +264,7 @@ void TestsGridScreen::openRow(int row)
 {
     if (row < 0 || row >= m_model->rowCount())
         return;
-    Router::push(this, new TestDetailScreen(m_labs, m_booking, m_model->testAt(row)));
+    Router::push(this, new TestDetailScreen(m_catalogue, m_booking, m_model->testAt(row)));
 }
 
-void TestsGridScreen::openReview() { Router::push(this, new ReviewOrderScreen(m_labs, m_booking)); }
+void TestsGridScreen::openReview() { Router::push(this, new ReviewOrderScreen(m_catalogue, m_booking)); }

@@ -5,7 +5,7 @@
 
 class BookingProvider;
 class CatalogueListModel;
-class LabProvider;
+class CatalogueProvider;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -19,12 +19,12 @@ struct TestModel;
 
 // The patient-facing catalogue: category tiles while nothing narrows the list, else the
 // matching tests with "+ Add" / "Added ✓", and a bottom bar with the order's count and
-// total that leads to the review. The search text and category live in the catalogue
-// state; the field shows the stored search.
+// total that leads to the review. The page holds what narrows the list (the search text
+// and the category chosen); the catalogue state gives the tests.
 class TestsGridScreen : public QWidget {
     Q_OBJECT
 public:
-    TestsGridScreen(LabProvider &labs, BookingProvider &booking, QWidget *parent = nullptr);
+    TestsGridScreen(CatalogueProvider &catalogue, BookingProvider &booking, QWidget *parent = nullptr);
 
     // "tiles", "list" or "empty"; "loading" or "failed" while there are no laboratory
     // tests to offer.
@@ -41,12 +41,14 @@ protected:
 
 private:
     void refresh();
+    void showCategory(const QString &category);
     void rebuildChips(const QStringList &categories);
     void placeTiles();
 
-    LabProvider &m_labs;
+    CatalogueProvider &m_catalogue;
     BookingProvider &m_booking;
     QLineEdit *m_search = nullptr;
+    QString m_category = QStringLiteral("All");
     QWidget *m_chips = nullptr;
     QHBoxLayout *m_chipRow = nullptr;
     QList<QPushButton *> m_chipButtons;

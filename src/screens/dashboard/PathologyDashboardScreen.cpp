@@ -85,7 +85,6 @@ PathologyDashboardScreen::PathologyDashboardScreen(DashboardProvider &dashboard,
     m_loadingBar->setTextVisible(false);
     m_loadingBar->setFixedHeight(3);
     m_blocks->addWidget(m_loadingBar);
-    m_blocks->addWidget(buildLoadError());
     m_blocks->addWidget(buildMetrics());
     m_blocks->addSpacing(4);
     m_blocks->addWidget(buildRecent());
@@ -220,14 +219,6 @@ void PathologyDashboardScreen::refresh()
     m_refreshButton->setVisible(!loading);
     m_loadingBar->setVisible(loading);
 
-    const std::optional<QString> error = m_dashboard.loadError();
-    m_loadError->setVisible(error.has_value());
-    if (error)
-        m_loadErrorText->setText((m_dashboard.figuresLoaded()
-                                      ? QStringLiteral("The dashboard could not be refreshed; the figures shown are from the last good load. ")
-                                      : QStringLiteral("The dashboard figures could not be loaded. "))
-                                 + *error);
-
     // Figures that were not loaded for this period are not shown as zeros.
     const bool loaded = m_dashboard.figuresLoaded();
     auto shown = [loaded](const QString &text) { return loaded ? text : QStringLiteral("---"); };
@@ -260,19 +251,10 @@ void PathologyDashboardScreen::refreshRecent()
     const QList<RecentBookingModel> &entries = m_dashboard.recentBookings();
     if (entries != m_recentModel->rows())
         m_recentModel->setRows(entries);
-    const bool failed = m_dashboard.loadError().has_value();
     const bool today = m_dashboard.period() == QLatin1String("today");
-    // After a failed load the list is unknown, not empty. A failed reload over rows keeps
-    // them; the bar above the figures already says it, so the block does not say it twice.
-    if (entries.isEmpty() && failed && !m_dashboard.isLoading())
-        m_recent->setState(LoadStatus::failed, false,
-                           QStringLiteral("Recent bookings could not be loaded.\nCheck the connection and press \"Retry\"."));
-    else if (m_dashboard.isLoading())
-        m_recent->setState(LoadStatus::loading, !entries.isEmpty(), std::nullopt);
-    else if (m_dashboard.hasLoaded())
-        m_recent->setState(LoadStatus::loaded, true, std::nullopt);
-    else
-        m_recent->setState(LoadStatus::idle, false, std::nullopt);
+    // After a failed load the list is unknown, not empty; a failed reload over rows keeps
+    // them under the bar that says the whole dashboard is from the last good load.
+    m_recent->setState(m_dashboard.summaryLoad());
 
     m_recent->setEmptyText(today ? QStringLiteral("No recent patient bookings recorded for today.")
                                  : QStringLiteral("No recent patient bookings recorded for this period."));
@@ -455,26 +437,6 @@ QWidget *PathologyDashboardScreen::buildMetrics()
     return m_metrics;
 }
 
-QWidget *PathologyDashboardScreen::buildLoadError()
-{
-    m_loadError = new QFrame();
-    m_loadError->setObjectName(QStringLiteral("dashboardLoadError"));
-    auto *row = new QHBoxLayout(m_loadError);
-    row->setContentsMargins(12, 10, 12, 10);
-    row->setSpacing(10);
-    auto *icon = new QLabel(m_loadError);
-    icon->setPixmap(Icons::pixmap(QStringLiteral("error"), AppTheme::danger, 20, m_loadError->devicePixelRatioF()));
-    row->addWidget(icon);
-    m_loadErrorText = AppStyle::label(QString(), AppTheme::TextRole::danger, m_loadError, LabelLook(13, QFont::Medium));
-    m_loadErrorText->setObjectName(QStringLiteral("dashboardLoadErrorText"));
-    m_loadErrorText->setWordWrap(true);
-    row->addWidget(m_loadErrorText, 1);
-    auto *retry = actionButton(QStringLiteral("Try Again"), false, QStringLiteral("dashboardRetry"));
-    connect(retry, &QPushButton::clicked, this, [this] { auto load = m_dashboard.fetchDashboardMetrics(true); });
-    row->addWidget(retry);
-    return m_loadError;
-}
-
 QWidget *PathologyDashboardScreen::buildRecent()
 {
     m_recent = new ListPage(m_column);
@@ -488,6 +450,9 @@ QWidget *PathologyDashboardScreen::buildRecent()
     m_recent->countLabel()->setAccessibleName(QStringLiteral("Recent Lab Bookings"));
     m_recent->stateView()->setObjectName(QStringLiteral("recentState"));
     m_recent->stateView()->setLoadingText(QStringLiteral("Loading live dashboard bookings..."));
+    m_recent->setFailureText([](const QString &error) {
+        return QStringLiteral("The dashboard could not be refreshed; the figures shown are from the last good load. ") + error;
+    });
     m_recent->stateView()->addEmptyAction(buildRecentEmptyActions());
     // The dashboard loads all its blocks at once, after its own first frame; "Retry" and
     // F5 load them again.

@@ -76,7 +76,6 @@ private:
     // The latest bookings: a list page shown whole, titled in its count line.
     QWidget *buildRecent();
     QWidget *buildRecentEmptyActions();
-    QWidget *buildLoadError();
 
     DashboardProvider &m_dashboard;
     AuthProvider &m_auth;
@@ -95,8 +94,6 @@ private:
     QWidget *m_refreshSpinnerBox = nullptr;
     QToolButton *m_refreshButton = nullptr;
     QProgressBar *m_loadingBar = nullptr;
-    QFrame *m_loadError = nullptr;
-    QLabel *m_loadErrorText = nullptr;
     FigureStrip *m_metrics = nullptr;
     QPushButton *m_newBooking = nullptr;
     // The recent bookings: one item model under the table and the cards of a list page

@@ -3,7 +3,7 @@
 #include "config/AppTheme.h"
 #include "models/DoctorDraft.h"
 #include "models/DoctorRules.h"
-#include "providers/LabProvider.h"
+#include "providers/DoctorsProvider.h"
 #include "screens/doctors/DoctorAvatar.h"
 #include "services/FileDialogs.h"
 #include "widgets/AppStyle.h"
@@ -23,8 +23,8 @@ const QString kSamplePhone = QStringLiteral("e.g. +91 9876543210");
 const QString kSampleClinic = QStringLiteral("e.g. City Health Clinic");
 } // namespace
 
-DoctorFormSheet::DoctorFormSheet(LabProvider &labs, std::optional<DoctorModel> doctor, QWidget *parent)
-    : FormSheet(parent), m_labs(labs), m_doctor(std::move(doctor))
+DoctorFormSheet::DoctorFormSheet(DoctorsProvider &doctors, std::optional<DoctorModel> doctor, QWidget *parent)
+    : FormSheet(parent), m_doctors(doctors), m_doctor(std::move(doctor))
 {
     setObjectName(QStringLiteral("doctorFormSheet"));
     const QString title = isEditing() ? QStringLiteral("Edit Referring Doctor") : QStringLiteral("Register New Referring Doctor");
@@ -133,9 +133,9 @@ DoctorFormSheet::DoctorFormSheet(LabProvider &labs, std::optional<DoctorModel> d
     layout->addWidget(m_save);
 }
 
-BottomSheet *DoctorFormSheet::open(QWidget *page, LabProvider &labs, std::optional<DoctorModel> doctor)
+BottomSheet *DoctorFormSheet::open(QWidget *page, DoctorsProvider &doctors, std::optional<DoctorModel> doctor)
 {
-    auto *form = new DoctorFormSheet(labs, std::move(doctor));
+    auto *form = new DoctorFormSheet(doctors, std::move(doctor));
     return openInSheet(page, form);
 }
 
@@ -188,7 +188,7 @@ QCoro::Task<void> DoctorFormSheet::save()
     const bool editing = isEditing();
     const std::optional<qint64> id = m_doctor ? m_doctor->id : std::nullopt;
     const OutcomeWords words = DoctorRules::saveWords(draft->name, editing);
-    auto saving = m_labs.saveDoctor(id, *draft);
+    auto saving = m_doctors.saveDoctor(id, *draft);
     const std::optional<WriteOutcome> outcome = co_await submit(std::move(saving), words);
     // Refused, the sheet stays with what was typed; closed while it ran, the page has said it.
     if (outcome && !outcome->refused())

@@ -9,7 +9,7 @@
 class BottomSheet;
 class CustomButton;
 class DoctorAvatar;
-class LabProvider;
+class DoctorsProvider;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -24,9 +24,9 @@ class QLineEdit;
 class DoctorFormSheet : public FormSheet {
     Q_OBJECT
 public:
-    DoctorFormSheet(LabProvider &labs, std::optional<DoctorModel> doctor, QWidget *parent = nullptr);
+    DoctorFormSheet(DoctorsProvider &doctors, std::optional<DoctorModel> doctor, QWidget *parent = nullptr);
     // Opens over the window of `page`, which hears the outcome when the sheet has gone.
-    static BottomSheet *open(QWidget *page, LabProvider &labs, std::optional<DoctorModel> doctor = std::nullopt);
+    static BottomSheet *open(QWidget *page, DoctorsProvider &doctors, std::optional<DoctorModel> doctor = std::nullopt);
 
     bool isEditing() const { return m_doctor.has_value(); }
     QLineEdit *nameField() const { return m_name; }
@@ -42,7 +42,7 @@ private:
     QCoro::Task<void> save();
     void followType();
 
-    LabProvider &m_labs;
+    DoctorsProvider &m_doctors;
     std::optional<DoctorModel> m_doctor;
     std::optional<QString> m_picked;
     DoctorAvatar *m_avatar = nullptr;

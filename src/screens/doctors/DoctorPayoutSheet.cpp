@@ -2,7 +2,7 @@
 
 #include "config/AppTheme.h"
 #include "models/DoctorRules.h"
-#include "providers/LabProvider.h"
+#include "providers/DoctorsProvider.h"
 #include "services/ApiService.h"
 #include "widgets/AppStyle.h"
 #include "widgets/BottomSheet.h"
@@ -21,8 +21,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-DoctorPayoutSheet::DoctorPayoutSheet(LabProvider &labs, DoctorModel doctor, QWidget *parent)
-    : FormSheet(parent), m_labs(labs), m_doctor(std::move(doctor))
+DoctorPayoutSheet::DoctorPayoutSheet(DoctorsProvider &doctors, DoctorModel doctor, QWidget *parent)
+    : FormSheet(parent), m_doctors(doctors), m_doctor(std::move(doctor))
 {
     setObjectName(QStringLiteral("doctorPayoutSheet"));
     setAccessibleName(QStringLiteral("Pay Doctor Commission"));
@@ -125,9 +125,9 @@ void DoctorPayoutSheet::startFromUnconfirmed()
 namespace {
 
 // The payout and what must follow its outcome whether or not the sheet is still open.
-QCoro::Task<WriteOutcome> payAndSettle(LabProvider &labs, UnconfirmedPayments::Payment payment)
+QCoro::Task<WriteOutcome> payAndSettle(DoctorsProvider &doctors, UnconfirmedPayments::Payment payment)
 {
-    auto paying = labs.payCommission(payment.record, payment.mode, payment.amount, payment.key);
+    auto paying = doctors.payCommission(payment.record, payment.mode, payment.amount, payment.key);
     const WriteOutcome outcome = co_await std::move(paying);
     UnconfirmedPayments::settle(payment, outcome);
     co_return outcome;
@@ -135,9 +135,9 @@ QCoro::Task<WriteOutcome> payAndSettle(LabProvider &labs, UnconfirmedPayments::P
 
 } // namespace
 
-BottomSheet *DoctorPayoutSheet::open(QWidget *page, LabProvider &labs, const DoctorModel &doctor)
+BottomSheet *DoctorPayoutSheet::open(QWidget *page, DoctorsProvider &doctors, const DoctorModel &doctor)
 {
-    auto *sheet = new DoctorPayoutSheet(labs, doctor);
+    auto *sheet = new DoctorPayoutSheet(doctors, doctor);
     return openInSheet(page, sheet);
 }
 
@@ -185,7 +185,7 @@ QCoro::Task<void> DoctorPayoutSheet::pay()
         co_return;
     }
     const OutcomeWords words = DoctorRules::payoutWords(m_doctor.unpaidCommission, payment.amount, m_doctor.name);
-    auto paying = payAndSettle(m_labs, payment);
+    auto paying = payAndSettle(m_doctors, payment);
     const std::optional<WriteOutcome> outcome = co_await submit(std::move(paying), words);
     // Refused, the sheet stays with what was typed; closed while it ran, the page has said it.
     if (outcome && !outcome->refused())

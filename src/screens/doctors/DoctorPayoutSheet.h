@@ -8,7 +8,7 @@
 
 class BottomSheet;
 class CustomButton;
-class LabProvider;
+class DoctorsProvider;
 class QComboBox;
 class QLineEdit;
 
@@ -28,8 +28,8 @@ class QLineEdit;
 class DoctorPayoutSheet : public FormSheet {
     Q_OBJECT
 public:
-    DoctorPayoutSheet(LabProvider &labs, DoctorModel doctor, QWidget *parent = nullptr);
-    static BottomSheet *open(QWidget *page, LabProvider &labs, const DoctorModel &doctor);
+    DoctorPayoutSheet(DoctorsProvider &doctors, DoctorModel doctor, QWidget *parent = nullptr);
+    static BottomSheet *open(QWidget *page, DoctorsProvider &doctors, const DoctorModel &doctor);
 
     QLineEdit *amountField() const { return m_amount; }
     QComboBox *methodField() const { return m_method; }
@@ -40,7 +40,7 @@ private:
     UnconfirmedPayments::Subject subject() const;
     void startFromUnconfirmed();
 
-    LabProvider &m_labs;
+    DoctorsProvider &m_doctors;
     DoctorModel m_doctor;
     QLineEdit *m_amount = nullptr;
     QComboBox *m_method = nullptr;

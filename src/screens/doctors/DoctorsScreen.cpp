@@ -6,7 +6,7 @@
 #include "models/ListFilterProxy.h"
 #include "models/ListPageProxy.h"
 #include "models/ListRoles.h"
-#include "providers/LabProvider.h"
+#include "providers/DoctorsProvider.h"
 #include "screens/doctors/DoctorCard.h"
 #include "screens/doctors/DoctorFormSheet.h"
 #include "screens/doctors/DoctorPayoutSheet.h"
@@ -41,8 +41,8 @@ namespace {
 
 } // namespace
 
-DoctorsScreen::DoctorsScreen(LabProvider &labs, QWidget *parent)
-    : QWidget(parent), m_labs(labs), m_model(new DoctorsTableModel(this))
+DoctorsScreen::DoctorsScreen(DoctorsProvider &doctors, QWidget *parent)
+    : QWidget(parent), m_doctors(doctors), m_model(new DoctorsTableModel(this))
 {
     setObjectName(QStringLiteral("doctorsScreen"));
     setAccessibleName(QStringLiteral("Referring Doctors Directory"));
@@ -62,10 +62,10 @@ DoctorsScreen::DoctorsScreen(LabProvider &labs, QWidget *parent)
     m_list->pager()->setObjectName(QStringLiteral("doctorsPager"));
     m_list->setModel(m_model, DoctorsTableModel::Position);
     // The catalogue's first load brings the doctors; the page asks only when it has none.
-    m_list->setLoader([this] { auto load = m_labs.fetchDoctors(); },
+    m_list->setLoader([this] { auto load = m_doctors.fetchDoctors(); },
                       [this] {
-                          if (m_labs.doctors().isEmpty())
-                              auto load = m_labs.fetchDoctors();
+                          if (m_doctors.doctors().isEmpty())
+                              auto load = m_doctors.fetchDoctors();
                       });
 
     m_fab = DirectoryFrame::addRoundButton(m_list, QStringLiteral("doctorsFab"), QStringLiteral("Add Doctor"), [this] { openAddForm(); });
@@ -139,9 +139,9 @@ DoctorsScreen::DoctorsScreen(LabProvider &labs, QWidget *parent)
             m_viewMode = mode;
     });
 
-    connect(&m_labs, &LabProvider::changed, this, &DoctorsScreen::refresh);
+    connect(&m_doctors, &DoctorsProvider::changed, this, &DoctorsScreen::refresh);
     // A reload that failed keeps the rows shown and says so.
-    connect(&m_labs, &LabProvider::failed, this, [this](const QString &message) {
+    connect(&m_doctors, &DoctorsProvider::failed, this, [this](const QString &message) {
         if (isVisible())
             MessageBar::show(this, message, MessageBar::Kind::failure);
     });
@@ -272,7 +272,7 @@ void DoctorsScreen::arrangeTiles()
 
 void DoctorsScreen::refresh()
 {
-    const QList<DoctorModel> &all = m_labs.doctors();
+    const QList<DoctorModel> &all = m_doctors.doctors();
     const DoctorRules::Totals totals = DoctorRules::totals(all);
     m_tileValues[0]->setText(QString::number(totals.doctors));
     m_tileValues[1]->setText(QString::number(totals.referrals));
@@ -283,7 +283,7 @@ void DoctorsScreen::refresh()
         m_tiles[i]->setAccessibleName(labels[i] + QStringLiteral(": ") + m_tileValues[i]->text());
 
     // One chip a specialization the doctors have, "All" first.
-    const QStringList chips = m_labs.availableSpecializations();
+    const QStringList chips = m_doctors.availableSpecializations();
     if (chips != m_shownChips) {
         m_shownChips = chips;
         QList<ListPage::Chip> strip;
@@ -327,7 +327,7 @@ void DoctorsScreen::followWidth()
 
 void DoctorsScreen::setPage(int page) { m_list->pages()->setRequestedPage(page); }
 
-void DoctorsScreen::openAddForm() { DoctorFormSheet::open(this, m_labs); }
+void DoctorsScreen::openAddForm() { DoctorFormSheet::open(this, m_doctors); }
 
 bool DoctorsScreen::refusesWithoutId(const DoctorModel &doctor)
 {
@@ -349,13 +349,13 @@ void DoctorsScreen::openProfile(const DoctorModel &doctor)
 void DoctorsScreen::openPayout(const DoctorModel &doctor)
 {
     if (!refusesWithoutId(doctor))
-        DoctorPayoutSheet::open(this, m_labs, doctor);
+        DoctorPayoutSheet::open(this, m_doctors, doctor);
 }
 
 void DoctorsScreen::openEdit(const DoctorModel &doctor)
 {
     if (!refusesWithoutId(doctor))
-        DoctorFormSheet::open(this, m_labs, doctor);
+        DoctorFormSheet::open(this, m_doctors, doctor);
 }
 
 void DoctorsScreen::confirmDelete(const DoctorModel &doctor)
@@ -370,8 +370,8 @@ void DoctorsScreen::confirmDelete(const DoctorModel &doctor)
         QStringLiteral("Delete"), QStringLiteral("delete"), true, [self, doctor](std::optional<bool> yes) {
             if (!yes.value_or(false) || !self || !DoctorRules::hasRecordId(doctor))
                 return;
-            LabProvider *labs = &self->m_labs;
-            QCoro::connect(labs->removeDoctor(*doctor.id), self.data(), [self, doctor](const WriteOutcome &outcome) {
+            DoctorsProvider *doctors = &self->m_doctors;
+            QCoro::connect(doctors->removeDoctor(*doctor.id), self.data(), [self, doctor](const WriteOutcome &outcome) {
                 if (self)
                     WriteOutcomeBar::show(self, outcome, DoctorRules::deleteWords(doctor.name));
             });

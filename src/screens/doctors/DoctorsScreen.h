@@ -8,7 +8,7 @@
 #include <optional>
 
 class DoctorsTableModel;
-class LabProvider;
+class DoctorsProvider;
 class ListPage;
 class QGridLayout;
 class QLabel;
@@ -20,7 +20,7 @@ class RowActions;
 // specialization, a search, fifty to a page as a table or as cards, and per doctor the
 // profile and ledger, the commission payout, the form and the deletion.
 //
-// It keeps no copy of the doctors: it shows the catalogue state's list on every change.
+// It keeps no copy of the doctors: it shows the doctors' state object's list on every change.
 // Each change says what became of it only once the server has answered.
 class DoctorsScreen : public QWidget {
     Q_OBJECT
@@ -28,7 +28,7 @@ public:
     static constexpr int maxContentWidth = 1400;
     static constexpr int minTableWidth = 840;
 
-    explicit DoctorsScreen(LabProvider &labs, QWidget *parent = nullptr);
+    explicit DoctorsScreen(DoctorsProvider &doctors, QWidget *parent = nullptr);
     ~DoctorsScreen() override;
 
     // The seven widths for the width the table has.
@@ -71,7 +71,7 @@ private:
     QWidget *buildHeader(QWidget *parent);
     QWidget *buildTiles(QWidget *parent);
 
-    LabProvider &m_labs;
+    DoctorsProvider &m_doctors;
     DoctorsTableModel *m_model;
     // The view the user chose; none while it follows the window's width.
     std::optional<ViewMode> m_viewMode;

@@ -79,7 +79,7 @@ FinancialsScreen::FinancialsScreen(FinancialsProvider &financials, QWidget *pare
     m_loadingBar->setTextVisible(false);
     m_loadingBar->setFixedHeight(3);
     blocks->addWidget(m_loadingBar);
-    blocks->addWidget(buildLoadError());
+    blocks->addWidget(buildSkippedNotice());
     blocks->addWidget(buildSummary());
     blocks->addWidget(buildTabs());
     m_ledgers = new QStackedWidget(m_column);
@@ -228,19 +228,6 @@ void FinancialsScreen::refresh()
     m_tabs->setTabText(1, QStringLiteral("Expense Ledger (%1)").arg(m_financials.expenses().size()));
 
     m_loadingBar->setVisible(m_financials.isLoading() && m_financials.hasLoaded());
-    const std::optional<QString> error = m_financials.loadError();
-    m_loadError->setVisible(error.has_value() && !m_financials.isLoading());
-    if (error) {
-        m_loadErrorText->setText((m_financials.hasLoaded()
-                                      ? QStringLiteral("The figures could not be refreshed; those shown are from the last good load. ")
-                                      : QStringLiteral("The income and expenses could not be loaded. "))
-                                 + *error);
-        if (*error != m_reportedError && !m_financials.isLoading() && isVisible())
-            MessageBar::show(this, QStringLiteral("Income and expenses could not be loaded: ") + *error, MessageBar::Kind::failure);
-        m_reportedError = *error;
-    } else {
-        m_reportedError.clear();
-    }
     const int skipped = m_financials.skippedRows();
     m_skipped->setVisible(skipped > 0);
     if (skipped > 0)
@@ -253,18 +240,11 @@ void FinancialsScreen::refresh()
         m_incomeModel->setIncomes(m_financials.incomes());
         m_expenseModel->setExpenses(m_financials.expenses());
     }
-    // The page says a failed load once, above the summary; the ledgers only show what they
-    // have, or why they have nothing.
-    const bool waiting = !m_financials.hasLoaded() && (m_financials.isLoading() || !m_firstLoadDone);
-    const bool failed = error.has_value() && !m_financials.hasLoaded();
+    // Each ledger shows the load's state: its rows, or the failure with "Retry", and a
+    // failed reload over the rows kept says so above them.
     for (Kind kind : {Kind::income, Kind::expense}) {
-        ListPage *ledger = kind == Kind::income ? m_incomeList : m_expenseList;
-        if (!ledger)
-            continue;
-        ledger->setEmptyText(failed                 ? QStringLiteral("The ledger could not be loaded. Press Retry above.")
-                             : kind == Kind::income ? QStringLiteral("No income records found.")
-                                                    : QStringLiteral("No expense records found."));
-        ledger->setState(waiting ? LoadStatus::loading : LoadStatus::loaded, !waiting, std::nullopt);
+        if (ListPage *ledger = kind == Kind::income ? m_incomeList : m_expenseList)
+            ledger->setState(m_financials.state());
     }
 }
 
@@ -316,28 +296,12 @@ QWidget *FinancialsScreen::buildSummary()
     return m_summary;
 }
 
-QWidget *FinancialsScreen::buildLoadError()
+QWidget *FinancialsScreen::buildSkippedNotice()
 {
     auto *holder = new QWidget();
     auto *column = new QVBoxLayout(holder);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-
-    m_loadError = new QFrame(holder);
-    m_loadError->setObjectName(QStringLiteral("financialsLoadError"));
-    auto *row = new QHBoxLayout(m_loadError);
-    row->setContentsMargins(12, 10, 12, 10);
-    row->setSpacing(10);
-    row->addWidget(Icons::label(QStringLiteral("error"), AppTheme::danger, 20, m_loadError));
-    m_loadErrorText = new QLabel(m_loadError);
-    m_loadErrorText->setObjectName(QStringLiteral("financialsLoadErrorText"));
-    AppStyle::setTextRole(m_loadErrorText, AppTheme::TextRole::danger);
-    m_loadErrorText->setWordWrap(true);
-    row->addWidget(m_loadErrorText, 1);
-    auto *retry = outlineButton(QStringLiteral("Retry"), QStringLiteral("financialsRetry"));
-    connect(retry, &QPushButton::clicked, this, &FinancialsScreen::reload);
-    row->addWidget(retry);
-    column->addWidget(m_loadError);
 
     m_skipped = new QFrame(holder);
     m_skipped->setObjectName(QStringLiteral("financialsSkipped"));
@@ -406,6 +370,10 @@ ListPage *FinancialsScreen::buildLedger(Kind kind)
     list->setSearchRowVisible(false);
     list->setModel(model, model->columnOf(LedgerTableModel::Field::Position));
     list->setLoader([this] { reload(); }, [this] { firstLoad(); });
+    list->setEmptyText(kind == Kind::income ? QStringLiteral("No income records found.") : QStringLiteral("No expense records found."));
+    list->setFailureText([](const QString &error) {
+        return QStringLiteral("The figures could not be refreshed; those shown are from the last good load. ") + error;
+    });
     list->setCountText([income](int count) {
         return QStringLiteral("%1 %2").arg(count).arg(income ? QStringLiteral("Income Records") : QStringLiteral("Expense Records"));
     });

@@ -77,7 +77,7 @@ private:
     bool refusesChange(const LedgerEntry &entry);
     QWidget *buildHeader();
     QWidget *buildSummary();
-    QWidget *buildLoadError();
+    QWidget *buildSkippedNotice();
     QWidget *buildTabs();
     ListPage *buildLedger(Kind kind);
     void refresh();
@@ -92,15 +92,12 @@ private:
     std::optional<ViewMode> m_viewMode;
     bool m_firstLoadDone = false;
     bool m_applyingMode = false;
-    QString m_reportedError;
     QSet<QString> m_deletesUnderWay;
 
     QScrollArea *m_scroll = nullptr;
     QWidget *m_column = nullptr;
     FigureStrip *m_summary = nullptr;
     QProgressBar *m_loadingBar = nullptr;
-    QFrame *m_loadError = nullptr;
-    QLabel *m_loadErrorText = nullptr;
     QFrame *m_skipped = nullptr;
     QLabel *m_skippedText = nullptr;
     QTabBar *m_tabs = nullptr;

@@ -2,12 +2,14 @@
 
 #include "config/AppTheme.h"
 #include "widgets/AppStyle.h"
+#include "widgets/StateView.h"
 #include "frame/NavigationShell.h"
 #include "frame/Router.h"
 #include "models/LabSettingsModel.h"
 #include "models/TestPackageModel.h"
 #include "providers/AuthProvider.h"
-#include "providers/LabProvider.h"
+#include "providers/CatalogueProvider.h"
+#include "providers/DoctorsProvider.h"
 #include "screens/home/SpecialistCard.h"
 #include "widgets/AdaptiveContainer.h"
 #include "widgets/CustomCard.h"
@@ -178,7 +180,8 @@ const QList<HomeScreen::Category> &HomeScreen::categories()
     return list;
 }
 
-HomeScreen::HomeScreen(AuthProvider &auth, LabProvider &labs, QWidget *parent) : QWidget(parent), m_auth(auth), m_labs(labs)
+HomeScreen::HomeScreen(AuthProvider &auth, CatalogueProvider &catalogue, DoctorsProvider &doctors, QWidget *parent)
+    : QWidget(parent), m_auth(auth), m_catalogue(catalogue), m_doctors(doctors)
 {
     setObjectName(QStringLiteral("homeScreen"));
     setAccessibleName(QStringLiteral("Quillon Portal"));
@@ -222,7 +225,8 @@ HomeScreen::HomeScreen(AuthProvider &auth, LabProvider &labs, QWidget *parent) :
     connect(refresh, &QShortcut::activated, this, &HomeScreen::reload);
 
     connect(&m_auth, &AuthProvider::changed, this, &HomeScreen::refreshAccount);
-    connect(&m_labs, &LabProvider::changed, this, &HomeScreen::refreshCatalog);
+    connect(&m_catalogue, &CatalogueProvider::changed, this, &HomeScreen::refreshCatalog);
+    connect(&m_doctors, &DoctorsProvider::changed, this, &HomeScreen::refreshCatalog);
     refreshAccount();
     refreshCatalog();
 }
@@ -232,7 +236,7 @@ HomeScreen::~HomeScreen() = default;
 void HomeScreen::reload()
 {
     // The catalogue state holds the only state of the load; the page re-reads it on each change.
-    auto task = m_labs.fetchInitialData();
+    auto task = m_catalogue.fetchInitialData();
     Q_UNUSED(task);
 }
 
@@ -443,28 +447,15 @@ QWidget *HomeScreen::sectionHeading(const QString &title, const QString &objectN
     return row;
 }
 
-QWidget *HomeScreen::statusLine(const QString &objectName, QLabel **text, QPushButton **retry)
+StateView *HomeScreen::sectionState(QWidget *section, const QString &objectName, const QString &what)
 {
-    auto *line = new QWidget();
-    line->setObjectName(objectName);
-    auto *layout = new QHBoxLayout(line);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
-    *text = new QLabel(line);
-    (*text)->setObjectName(objectName + QStringLiteral("Text"));
-    (*text)->setFont(AppTheme::font(13.5, QFont::Medium));
-    (*text)->setWordWrap(true);
-    layout->addWidget(*text, 1);
-    *retry = new QPushButton(QStringLiteral("Retry"), line);
-    (*retry)->setObjectName(objectName + QStringLiteral("Retry"));
-    (*retry)->setAccessibleName(QStringLiteral("Retry"));
-    (*retry)->setCursor(Qt::PointingHandCursor);
-    (*retry)->setFont(AppTheme::font(13.5, QFont::DemiBold));
-    markLinkButton(*retry);
-    connect(*retry, &QPushButton::clicked, this, &HomeScreen::reload);
-    layout->addWidget(*retry);
-    line->hide();
-    return line;
+    auto *state = new StateView(nullptr, section);
+    state->setObjectName(objectName);
+    state->setCompact(true);
+    state->setLoadingText(QStringLiteral("Loading the %1\u2026").arg(what));
+    state->setKeptFailureText([what](const QString &) { return QStringLiteral("Could not refresh the %1; showing the last ones loaded.").arg(what); });
+    connect(state, &StateView::retry, this, &HomeScreen::reload);
+    return state;
 }
 
 QWidget *HomeScreen::buildCategoryGridSection()
@@ -497,14 +488,14 @@ QWidget *HomeScreen::buildTestsPanelSection()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
     column->addWidget(sectionHeading(QStringLiteral("Tests Panel"), QStringLiteral("testsPanel"), &HomeScreen::openTestsGrid));
-    m_panelStatus = statusLine(QStringLiteral("testsPanelStatus"), &m_panelStatusText, &m_panelRetry);
-    column->addWidget(m_panelStatus);
-    m_panelRow = new QWidget(section);
+    m_panelState = sectionState(section, QStringLiteral("testsPanelState"), QStringLiteral("test profiles"));
+    column->addWidget(m_panelState);
+    m_panelRow = new QWidget(m_panelState);
     m_panelRow->setObjectName(QStringLiteral("testsPanelRow"));
     m_panelLayout = new QHBoxLayout(m_panelRow);
     m_panelLayout->setContentsMargins(0, 0, 0, 0);
     m_panelLayout->setSpacing(0);
-    column->addWidget(m_panelRow);
+    m_panelState->setContent(m_panelRow);
     return section;
 }
 
@@ -593,10 +584,10 @@ QWidget *HomeScreen::buildTopSpecialistsSection()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     column->addWidget(sectionHeading(QStringLiteral("Top Specialists"), QStringLiteral("specialists"), &HomeScreen::openDoctors));
-    m_doctorStatus = statusLine(QStringLiteral("specialistsStatus"), &m_doctorStatusText, &m_doctorRetry);
-    column->addWidget(m_doctorStatus);
+    m_doctorState = sectionState(section, QStringLiteral("specialistsState"), QStringLiteral("doctors"));
+    column->addWidget(m_doctorState);
 
-    auto *strip = new QScrollArea(section);
+    auto *strip = new QScrollArea(m_doctorState);
     strip->setObjectName(QStringLiteral("specialistsStrip"));
     strip->setAccessibleName(QStringLiteral("Top Specialists"));
     strip->setFixedHeight(stripHeight);
@@ -613,7 +604,7 @@ QWidget *HomeScreen::buildTopSpecialistsSection()
     m_stripLayout->setSpacing(14);
     m_stripLayout->addStretch(1);
     strip->setWidget(m_stripContent);
-    column->addWidget(strip);
+    m_doctorState->setContent(strip);
     return section;
 }
 
@@ -665,27 +656,14 @@ void HomeScreen::refreshAccount()
 void HomeScreen::refreshCatalog()
 {
     // While a load runs a list already shown needs no word; a failure is told apart from
-    // a laboratory that has none.
-    const bool loading = m_labs.isLoading();
-    const auto showStatus = [loading](QWidget *line, QLabel *text, QPushButton *retry, bool failedLoad, bool hasItems,
-                                      const QString &what) {
-        QString message;
-        bool failed = false;
-        if (loading) {
-            if (!hasItems)
-                message = QStringLiteral("Loading the %1\u2026").arg(what);
-        } else if (failedLoad) {
-            failed = true;
-            message = hasItems ? QStringLiteral("Could not refresh the %1; showing the last ones loaded.").arg(what)
-                               : QStringLiteral("Could not load the %1.").arg(what);
-        }
-        text->setText(message);
-        AppStyle::setStyleProperty(text, "textRole", AppTheme::textRoleName(failed ? AppTheme::TextRole::error : AppTheme::TextRole::caption));
-        retry->setVisible(failed);
-        line->setVisible(!message.isEmpty());
+    // a laboratory that has none, which shows the section bare.
+    const bool loading = m_catalogue.isLoading();
+    const auto showState = [loading](StateView *state, bool failedLoad, bool hasItems, const QString &what) {
+        const LoadStatus status = loading ? LoadStatus::loading : failedLoad ? LoadStatus::failed : LoadStatus::loaded;
+        state->setState(status, hasItems || status == LoadStatus::loaded, QStringLiteral("Could not load the %1.").arg(what));
     };
 
-    const QList<TestPackageModel> &packages = m_labs.testPackages();
+    const QList<TestPackageModel> &packages = m_catalogue.testPackages();
     if (m_shownPackages != packages) {
         m_shownPackages = packages;
         // The first two profiles, side by side; a lone card keeps the gap at its right.
@@ -702,10 +680,9 @@ void HomeScreen::refreshCatalog()
         }
         m_panelRow->setVisible(shown > 0);
     }
-    showStatus(m_panelStatus, m_panelStatusText, m_panelRetry, m_labs.testPackagesFailed(), !packages.isEmpty(),
-               QStringLiteral("test profiles"));
+    showState(m_panelState, m_catalogue.testPackagesFailed(), !packages.isEmpty(), QStringLiteral("test profiles"));
 
-    const QList<DoctorModel> &doctors = m_labs.doctors();
+    const QList<DoctorModel> &doctors = m_doctors.doctors();
     if (m_shownDoctors != doctors) {
         m_shownDoctors = doctors;
         while (m_stripLayout->count() > 1) {
@@ -721,6 +698,5 @@ void HomeScreen::refreshCatalog()
             m_stripLayout->insertWidget(int(i), card);
         }
     }
-    showStatus(m_doctorStatus, m_doctorStatusText, m_doctorRetry, m_labs.doctorsFailed(), !doctors.isEmpty(),
-               QStringLiteral("doctors"));
+    showState(m_doctorState, m_doctors.doctorsFailed(), !doctors.isEmpty(), QStringLiteral("doctors"));
 }

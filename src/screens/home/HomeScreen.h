@@ -12,12 +12,14 @@
 
 class AuthProvider;
 class ElidedLabel;
-class LabProvider;
+class CatalogueProvider;
+class DoctorsProvider;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QScrollArea;
 class QToolButton;
+class StateView;
 
 // The portal overview page (page 13 of the main frame): a greeting, the health figures, a
 // banner, the diagnostic categories, the laboratory's first test profiles, a nearby
@@ -43,8 +45,9 @@ public:
     };
     static const QList<Category> &categories();
 
-    // The profiles and doctors are the catalogue state's; the page only shows them.
-    HomeScreen(AuthProvider &auth, LabProvider &labs, QWidget *parent = nullptr);
+    // The profiles and doctors are the catalogue's and the doctors' state objects'; the page
+    // only shows them.
+    HomeScreen(AuthProvider &auth, CatalogueProvider &catalogue, DoctorsProvider &doctors, QWidget *parent = nullptr);
     ~HomeScreen() override;
 
     // Loads the catalogue again (also F5 and the retry buttons).
@@ -78,7 +81,8 @@ private:
     QWidget *buildNearbyLabsSection();
     QWidget *buildTopSpecialistsSection();
     QWidget *sectionHeading(const QString &title, const QString &objectName, void (HomeScreen::*viewAll)());
-    QWidget *statusLine(const QString &objectName, QLabel **text, QPushButton **retry);
+    // The compact state view of a section that shows `what` of the catalogue load.
+    StateView *sectionState(QWidget *section, const QString &objectName, const QString &what);
 
     // The greeting, the person's figures and the laboratory, from the signed-in account.
     void refreshAccount();
@@ -86,7 +90,8 @@ private:
     void push(QWidget *page);
 
     AuthProvider &m_auth;
-    LabProvider &m_labs;
+    CatalogueProvider &m_catalogue;
+    DoctorsProvider &m_doctors;
     // What the cards were last built from; an announcement that changed neither list
     // leaves the cards (and the focus in them) alone.
     std::optional<QList<TestPackageModel>> m_shownPackages;
@@ -102,12 +107,8 @@ private:
     QWidget *m_nearbyCard = nullptr;
     QWidget *m_panelRow = nullptr;
     QHBoxLayout *m_panelLayout = nullptr;
-    QWidget *m_panelStatus = nullptr;
-    QLabel *m_panelStatusText = nullptr;
-    QPushButton *m_panelRetry = nullptr;
+    StateView *m_panelState = nullptr;
     QWidget *m_stripContent = nullptr;
     QHBoxLayout *m_stripLayout = nullptr;
-    QWidget *m_doctorStatus = nullptr;
-    QLabel *m_doctorStatusText = nullptr;
-    QPushButton *m_doctorRetry = nullptr;
+    StateView *m_doctorState = nullptr;
 };

@@ -75,6 +75,8 @@ InvoicesScreen::InvoicesScreen(InvoicesProvider &invoices, SettingsProvider &set
     m_list->countLabel()->setObjectName(QStringLiteral("invoiceCount"));
     m_list->setCountText([](int n) { return QStringLiteral("%1 %2").arg(n).arg(n == 1 ? QStringLiteral("Invoice") : QStringLiteral("Invoices")); });
     m_list->stateView()->setObjectName(QStringLiteral("invoicesState"));
+    // With no list yet the failed face says what failed.
+    m_list->stateView()->setFailedText([](const QString &error) { return QStringLiteral("Invoices could not be loaded. ") + error; });
     m_list->setEmptyText(QStringLiteral("No invoices found.\nInvoices generated from the 3-Step Wizard will automatically appear here."));
     // The empty face leads to where invoices come from.
     m_list->stateView()->addEmptyAction(wizardButton(QStringLiteral("Open 3-Step Wizard"), QStringLiteral("openWizardButton"), nullptr));
@@ -209,16 +211,7 @@ void InvoicesScreen::refresh()
     // The rows are kept by invoice: selection, current row, cards and scroll stay on them.
     if (m_invoices.hasLoaded())
         m_model->setRows(m_invoices.invoices());
-    std::optional<QString> error = m_invoices.loadError();
-    // With no list yet the failed face says what failed; a failed reload is worded by the
-    // failure text over the rows kept.
-    if (error && !m_invoices.hasLoaded())
-        error = QStringLiteral("Invoices could not be loaded. ") + *error;
-    m_list->setState(m_invoices.isLoading() ? LoadStatus::loading
-                     : error                  ? LoadStatus::failed
-                     : m_invoices.hasLoaded() ? LoadStatus::loaded
-                                              : LoadStatus::idle,
-                     m_invoices.hasLoaded(), error);
+    m_list->setState(m_invoices.listLoad());
 }
 
 const InvoiceModel *InvoicesScreen::invoiceAt(const QModelIndex &pageIndex) const

@@ -199,11 +199,7 @@ void PatientsDirectoryScreen::refresh()
     // The wizard's picker may have changed the shared search.
     if (m_list->searchField()->text() != m_patients.searchQuery())
         m_list->searchField()->setText(m_patients.searchQuery());
-    // A failed load keeps the patients shown (or the copy kept on this computer) and says
-    // so; with none to show, the failure and "Retry" take their place.
-    const std::optional<QString> &error = m_patients.loadError();
-    const LoadStatus status = m_patients.isLoading() ? LoadStatus::loading : error ? LoadStatus::failed : LoadStatus::loaded;
-    m_list->setState(status, !all.isEmpty() || !error, error);
+    m_list->setState(m_patients.patientsLoad());
 }
 
 void PatientsDirectoryScreen::setSearch(const QString &text)

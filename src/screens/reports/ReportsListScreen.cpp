@@ -96,6 +96,8 @@ ReportsListScreen::ReportsListScreen(ReportProvider &reports, QWidget *parent)
     StateView *state = m_list->stateView();
     state->setObjectName(QStringLiteral("reportsState"));
     m_list->setEmptyText(QStringLiteral("No diagnostic reports found."));
+    // Without reports to keep, the failure is the page's message, under its heading.
+    state->setFailedText([](const QString &error) { return QStringLiteral("The reports could not be loaded.\n") + error; });
     state->setEmptyHint(QStringLiteral("Patient bookings registered via 3-Step Wizard will automatically appear here for report entry."));
     auto *create = new QPushButton(QStringLiteral("Create New Booking"), state);
     create->setObjectName(QStringLiteral("createBookingButton"));
@@ -241,16 +243,7 @@ void ReportsListScreen::refresh()
             button->setAccessibleName(count > 0 ? chip.label + QStringLiteral(", ") + QString::number(count) : chip.label);
     }
 
-    if (waitingForRows()) {
-        m_list->setState(LoadStatus::loading, false, std::nullopt);
-        return;
-    }
-    const std::optional<QString> error = m_reports.loadError();
-    // Without reports to keep, the failure is the page's message, under its heading.
-    if (!m_reports.hasReports() && error)
-        m_list->setState(LoadStatus::failed, false, QStringLiteral("The reports could not be loaded.\n") + *error);
-    else
-        m_list->setState(m_reports.status(), m_reports.hasReports(), error);
+    m_list->setState(m_reports.pageLoad());
 }
 
 void ReportsListScreen::openPaymentEditor(const ReportModel &report)

@@ -11,7 +11,6 @@
 #include "screens/testmanagement/TestManagementScreen.h"
 #include "widgets/AppStyle.h"
 #include "widgets/Icons.h"
-#include "widgets/LoadFailureBar.h"
 #include "widgets/MessageBar.h"
 #include "widgets/WriteOutcomeBar.h"
 #include "widgets/StandardDialog.h"
@@ -136,11 +135,6 @@ TestsView::TestsView(TestManagementScreen &screen, QWidget *parent)
     column->addWidget(bar);
     buildFilterBar(bar);
 
-    m_failureBar = new LoadFailureBar(page);
-    m_failureBar->hide();
-    column->addWidget(m_failureBar);
-    connect(m_failureBar, &LoadFailureBar::retry, this, [this] { auto load = m_state.loadAll(); });
-
     auto *panel = new QFrame(page);
     panel->setProperty("tm", QStringLiteral("panel"));
     column->addWidget(panel, 1);
@@ -156,6 +150,9 @@ TestsView::TestsView(TestManagementScreen &screen, QWidget *parent)
     m_list->setCountText([](int n) { return QStringLiteral("Individual Diagnostic Tests & Parameters (Total: %1)").arg(n); });
     m_list->setLoader([this] { auto load = m_state.loadAll(); }, [] {});
     m_list->setEmptyText(QStringLiteral("No diagnostic tests found matching criteria."));
+    m_list->setFailureText([](const QString &error) {
+        return QStringLiteral("The tests could not be reloaded; the list shows what was loaded before.\n") + error;
+    });
     auto *pull = new QPushButton(Icons::icon(QStringLiteral("download"), AppTheme::warningIcon), QStringLiteral("Fetch from Super Admin"));
     pull->setObjectName(QStringLiteral("emptyMasterPullButton"));
     pull->setProperty("tm", QStringLiteral("amber"));
@@ -303,44 +300,17 @@ void TestsView::fillCard(QWidget *card, const QModelIndex &row)
     }
 }
 
-bool TestsView::failedWithoutRows() const
-{
-    const auto &load = m_state.testsLoad();
-    return load.status() == LoadStatus::failed && load.value().isEmpty();
-}
+LoadFailureBar *TestsView::failureBar() const { return m_list->stateView()->failureBar(); }
 
 void TestsView::refreshFailure()
 {
-    const auto &load = m_state.testsLoad();
-    const QString error = load.error().value_or(StateView::defaultErrorText());
-    if (m_state.showsBuiltInTests()) {
-        // Shown while a retry runs too: the rows stay the examples until the list comes.
-        QString text = QStringLiteral("The laboratory's tests could not be loaded. The tests below are built-in examples, "
-                                      "not your laboratory's: they cannot be edited or deleted.");
-        if (load.error())
-            text += QLatin1Char('\n') + *load.error();
-        m_failureBar->setText(text);
-        m_failureBar->show();
-    } else if (load.status() == LoadStatus::failed && !load.value().isEmpty()) {
-        m_failureBar->setText(QStringLiteral("The tests could not be reloaded; the list shows what was loaded before.\n") + error);
-        m_failureBar->show();
-    } else {
-        m_failureBar->hide();
-    }
-    refreshListState();
-}
-
-void TestsView::refreshListState()
-{
-    const auto &load = m_state.testsLoad();
-    // A failed reload over rows, and the built-in examples, are said by the bar above the
-    // list; the list shows the failure with "Retry" only when it has nothing to show.
-    if (failedWithoutRows())
-        m_list->setState(LoadStatus::failed, false, load.error());
-    else if (load.hasValue())
-        m_list->setState(load.status() == LoadStatus::failed ? LoadStatus::loaded : load.status(), true, std::nullopt);
-    else
-        m_list->setState(load.status(), false, load.error());
+    // The built-in examples say what they are over the rows, while a retry runs too.
+    std::optional<QString> note;
+    if (m_state.showsBuiltInTests())
+        note = QStringLiteral("The laboratory's tests could not be loaded. The tests below are built-in examples, "
+                              "not your laboratory's: they cannot be edited or deleted.");
+    m_list->stateView()->setStandInNote(note);
+    m_list->setState(m_state.testsLoad());
 }
 
 bool TestsView::refusedAsBuiltIn(const TestModel &test)

@@ -40,7 +40,7 @@ public:
     // The list: its table, cards, pager and state faces. Space ticks the current row,
     // Enter edits it, Delete deletes it.
     ListPage *list() const { return m_list; }
-    LoadFailureBar *failureBar() const { return m_failureBar; }
+    LoadFailureBar *failureBar() const;
 
 private:
     void buildFilterBar(QWidget *bar);
@@ -49,7 +49,6 @@ private:
     void applyFilter();
     void refreshCounts();
     void refreshFailure();
-    void refreshListState();
     void makeRowActions();
     QWidget *makeCard(QWidget *parent);
     void fillCard(QWidget *card, const QModelIndex &row);
@@ -57,7 +56,6 @@ private:
     void editRow(const QModelIndex &row);
     void deleteRow(const QModelIndex &row);
     // The load failed and there is nothing of an earlier one to show.
-    bool failedWithoutRows() const;
     // Says why a built-in example, or a test without a usable id, is neither edited nor
     // deleted; true then.
     bool refusedAsBuiltIn(const TestModel &test);
@@ -77,7 +75,6 @@ private:
     QComboBox *m_sampleType = nullptr;
     QPushButton *m_bulkDelete = nullptr;
     QToolButton *m_display = nullptr;
-    LoadFailureBar *m_failureBar = nullptr;
     ListPage *m_list = nullptr;
     RowActions *m_actions = nullptr;
 };

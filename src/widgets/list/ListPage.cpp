@@ -5,7 +5,6 @@
 #include "models/ListPageProxy.h"
 #include "widgets/AppStyle.h"
 #include "widgets/Icons.h"
-#include "widgets/MessageBar.h"
 #include "widgets/StateView.h"
 #include "widgets/TablePaginationBar.h"
 #include "widgets/WrapLabel.h"
@@ -90,8 +89,7 @@ private:
 
 ListPage::ListPage(QWidget *parent)
     : QWidget(parent), m_filter(new ListFilterProxy(this)), m_pages(new ListPageProxy(this)),
-      m_countText([](int count) { return QString::number(count); }),
-      m_failureText([](const QString &error) { return QStringLiteral("Could not refresh the list: %1").arg(error); })
+      m_countText([](int count) { return QString::number(count); })
 {
     setObjectName(QStringLiteral("listPage"));
     // The rows scroll sideways and the chips scroll; the count line and the view switch
@@ -129,6 +127,7 @@ ListPage::ListPage(QWidget *parent)
     m_searchRow->setObjectName(QStringLiteral("listSearchRow"));
     blocks->addWidget(m_searchRow);
     auto *searchRow = new QHBoxLayout(m_searchRow);
+    m_searchLayout = searchRow;
     searchRow->setContentsMargins(0, 0, 0, 0);
     searchRow->setSpacing(8);
     m_search = new QLineEdit(m_searchRow);
@@ -136,7 +135,10 @@ ListPage::ListPage(QWidget *parent)
     m_search->setClearButtonEnabled(true);
     m_search->addAction(Icons::icon(QStringLiteral("search"), AppTheme::muted), QLineEdit::LeadingPosition);
     AppStyle::setStyleProperty(m_search, "field", QStringLiteral("sheet"));
-    connect(m_search, &QLineEdit::textChanged, m_filter, &ListFilterProxy::setSearch);
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (!m_searchedByPage)
+            m_filter->setSearch(text);
+    });
     searchRow->addWidget(m_search, 1);
     m_refresh = new QToolButton(m_searchRow);
     m_refresh->setObjectName(QStringLiteral("refreshButton"));
@@ -566,7 +568,13 @@ void ListPage::setCountText(std::function<QString(int)> text)
     refreshPage();
 }
 
-void ListPage::setFailureText(std::function<QString(const QString &)> text) { m_failureText = std::move(text); }
+void ListPage::setFailureText(std::function<QString(const QString &)> text) { m_state->setKeptFailureText(std::move(text)); }
+
+void ListPage::setSearchedByPage(bool byPage)
+{
+    m_searchedByPage = byPage;
+    m_filter->setSearch(byPage ? QString() : m_search->text());
+}
 
 void ListPage::reload()
 {
@@ -588,16 +596,12 @@ void ListPage::showEvent(QShowEvent *event)
         reload();
 }
 
-void ListPage::setState(LoadStatus status, bool hasValue, const std::optional<QString> &error)
+void ListPage::setState(LoadStatus status, bool hasValue, const std::optional<QString> &error, std::optional<bool> valueIsEmpty)
 {
     m_status = status;
     m_hasValue = hasValue;
     m_error = error;
-    // A failed reload keeps the rows shown and says so, once per failure.
-    const bool failed = status == LoadStatus::failed;
-    if (failed && hasValue && !m_failureShown)
-        MessageBar::show(this, m_failureText(error.value_or(StateView::defaultErrorText())), MessageBar::Kind::failure);
-    m_failureShown = failed;
+    m_valueEmpty = valueIsEmpty;
     m_refresh->setEnabled(status != LoadStatus::loading);
     refreshPage();
 }
@@ -629,11 +633,12 @@ void ListPage::refreshPage()
     const int filtered = m_pages->filteredCount();
     const int rows = m_model ? m_model->rowCount() : 0;
     m_count->setText(m_countText(filtered));
-    // The rows stay while a reload runs; the spinner shows only while there are none yet.
-    if (m_status == LoadStatus::loading && rows == 0)
+    // The rows stay while a reload runs; the spinner shows only while none are listed yet
+    // (a search the server answers lists none of the last answer's rows meanwhile).
+    if (m_status == LoadStatus::loading && filtered == 0)
         m_state->setState(LoadStatus::loading, false, std::nullopt);
     else
-        m_state->setState(m_status, m_hasValue, m_error, filtered == 0);
+        m_state->setState(m_status, m_hasValue, m_error, m_valueEmpty.value_or(rows == 0), filtered == 0);
     m_pager->setState(filtered, m_pages->shownPage(), m_pages->pageSize());
     m_pager->setVisible(m_paged && filtered > (m_pagerOverOnePage ? m_pages->pageSize() : 0));
     refreshSelectPage();

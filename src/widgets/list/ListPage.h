@@ -1,5 +1,6 @@
 #pragma once
 #include "providers/Loadable.h"
+#include "widgets/StateView.h"
 #include "widgets/list/CardListView.h"
 #include "widgets/list/RowActions.h"
 #include "widgets/list/ViewMode.h"
@@ -26,14 +27,14 @@ class QScrollArea;
 class QStackedWidget;
 class QToolButton;
 class RecordTableView;
-class StateView;
 class TablePaginationBar;
 
 // What every list page stands on: a title banner, the search with its refresh button (and
 // F5), the filter chips, the count with the table/cards switch (and, for a list with
 // ticks, "Select page" and the bulk bar), the rows as a table or as cards, 50 to a page with
-// the pager under them, and a StateView (loading, empty, failed with "Retry") around them. A failed reload keeps the rows and says so in a message bar;
-// the list loads when the page is first shown.
+// the pager under them, and a StateView around them: loading, empty, failed with "Retry",
+// and a failed reload keeping the rows under the state view's bar with "Retry". The list
+// loads when the page is first shown.
 //
 // A page supplies its item model (a KeyedTableModel, so a reload keeps selection, current
 // row and scroll on the same record), the table's columns (delegates and widths on
@@ -72,7 +73,7 @@ public:
     void setEmptyText(const QString &text);
     // The line above the rows for `count` filtered rows ("12 Bookings").
     void setCountText(std::function<QString(int count)> text);
-    // The message bar's words when a reload failed and the rows stay.
+    // The bar's words when a reload failed and the rows stay.
     void setFailureText(std::function<QString(const QString &error)> text);
     // A list shown whole, with no pager (a short list, or one whose rows the server
     // already limits).
@@ -81,6 +82,11 @@ public:
     // Hides the search and its refresh (F5 and "Retry" still load again), for a list
     // too short to search or one inside a page that has its own.
     void setSearchRowVisible(bool visible);
+    // A search the page applies itself (by its own rules, or on the server): the field's
+    // text no longer narrows the rows here; the page reads searchField().
+    void setSearchedByPage(bool byPage);
+    // The search row, for the page's own filters and buttons beside the field.
+    QHBoxLayout *searchRow() const { return m_searchLayout; }
     // A list inside a page that scrolls as a whole: the table and the cards stand as tall
     // as all their rows and never scroll up and down themselves.
     void setGrowsWithRows(bool grows);
@@ -128,12 +134,18 @@ public:
     // under a heading of the page's own whose view follows another list's.
     void setCountRowVisible(bool visible);
 
-    // ---- What the page's state object says.
-    void setState(LoadStatus status, bool hasValue, const std::optional<QString> &error);
+    // ---- What the page's state object says; the state view shows it (see StateView).
+    // `valueIsEmpty`: the value as loaded holds nothing; by default, the page's model has
+    // no rows.
+    void setState(LoadStatus status, bool hasValue, const std::optional<QString> &error,
+                  std::optional<bool> valueIsEmpty = std::nullopt);
     template <typename T>
     void setState(const Loadable<T> &loadable)
     {
-        setState(loadable.status(), loadable.hasValue(), loadable.error());
+        std::optional<bool> empty;
+        if constexpr (requires(const T &v) { { v.isEmpty() } -> std::convertible_to<bool>; })
+            empty = StateView::isEmptyValue(loadable);
+        setState(loadable.status(), loadable.hasValue(), loadable.error(), empty);
     }
 
     // ---- The parts.
@@ -187,11 +199,10 @@ private:
     std::function<void()> m_load;
     std::function<void()> m_firstShow;
     std::function<QString(int)> m_countText;
-    std::function<QString(const QString &)> m_failureText;
     ViewMode m_viewMode = ViewMode::Table;
     bool m_shown = false;
     bool m_paged = true;
-    bool m_failureShown = false;
+    bool m_searchedByPage = false;
     bool m_grows = false;
     bool m_fitCardsScheduled = false;
     bool m_pagerOverOnePage = false;
@@ -199,6 +210,7 @@ private:
     LoadStatus m_status = LoadStatus::idle;
     bool m_hasValue = false;
     std::optional<QString> m_error;
+    std::optional<bool> m_valueEmpty;
     // What the rows shown were chosen by; the cards go back to the top when it changes.
     QString m_window;
     int m_tableMinWindowWidth = 0;
@@ -211,6 +223,7 @@ private:
     QLabel *m_bannerTitle = nullptr;
     QLabel *m_bannerLine = nullptr;
     QWidget *m_searchRow = nullptr;
+    QHBoxLayout *m_searchLayout = nullptr;
     QLineEdit *m_search = nullptr;
     QToolButton *m_refresh = nullptr;
     QScrollArea *m_chipScroll = nullptr;

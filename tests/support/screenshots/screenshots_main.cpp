@@ -39,7 +39,8 @@
 #include "screens/booking/BookingWizardScreen.h"
 #include "screens/booking/PatientStep.h"
 #include "screens/booking/TestSelectionStep.h"
-#include "providers/LabProvider.h"
+#include "providers/CatalogueProvider.h"
+#include "providers/DoctorsProvider.h"
 #include <QAbstractButton>
 #include <QListView>
 #include <QTabBar>
@@ -636,7 +637,7 @@ std::map<QString, Renderer> registry()
         auto *wizard = need<BookingWizardScreen>(w);
         if (!wizard)
             return w;
-        waitUntil([] { return !StateRegistry::instance().labs().isLoading(); });
+        waitUntil([] { return !StateRegistry::instance().catalogue().isLoading(); });
         if (auto *name = need<QLineEdit>(wizard, QStringLiteral("patientName")))
             name->setText(QStringLiteral("Ananya Iyer"));
         if (auto *age = need<QLineEdit>(wizard, QStringLiteral("patientAge")))
@@ -647,7 +648,7 @@ std::map<QString, Renderer> registry()
             wizard->next();
         if (withTests) {
             TestSelectionStep *tests = wizard->testStep();
-            const auto &profiles = StateRegistry::instance().labs().testPackages();
+            const auto &profiles = StateRegistry::instance().catalogue().testPackages();
             if (expect(!profiles.isEmpty(), QStringLiteral("the sample laboratory's profiles")))
                 if (auto *tabs = need<QTabBar>(tests, QStringLiteral("catalogueTabs")))
                     tabs->setCurrentIndex(1);
@@ -686,7 +687,7 @@ std::map<QString, Renderer> registry()
     r["booking-step2-price"] = {desk, [wizardAt](QSize s) {
         QWidget *w = wizardAt(s, 1, true);
         if (auto *wizard = w->findChild<BookingWizardScreen *>()) {
-            const auto &profiles = StateRegistry::instance().labs().testPackages();
+            const auto &profiles = StateRegistry::instance().catalogue().testPackages();
             if (!profiles.isEmpty())
                 wizard->testStep()->openPriceDialog(profiles.first());
         }
@@ -984,15 +985,15 @@ std::map<QString, Renderer> registry()
     auto doctorsPage = [](QSize s, const QString &action) {
         QWidget *w = applicationOnPage(s, Page::doctors);
         auto *screen = need<DoctorsScreen>(w);
-        LabProvider &labs = StateRegistry::instance().labs();
-        expect(waitUntil([&labs] { return !labs.doctors().isEmpty(); }, 5000), QStringLiteral("the sample laboratory's doctors"));
+        DoctorsProvider &doctors = StateRegistry::instance().doctors();
+        expect(waitUntil([&doctors] { return !doctors.doctors().isEmpty(); }, 5000), QStringLiteral("the sample laboratory's doctors"));
         settle(300);
         if (screen && action == QLatin1String("add")) {
             screen->openAddForm();
             settle(900);
         } else if (screen && !action.isEmpty()) {
             bool found = false;
-            for (const DoctorModel &d : labs.doctors()) {
+            for (const DoctorModel &d : doctors.doctors()) {
                 if (d.unpaidCommission > 0.01) {
                     actOn(screen->findChild<ListPage *>(QStringLiteral("doctorsList")), action, d.id ? QString::number(*d.id) : d.name);
                     found = true;
@@ -1015,7 +1016,7 @@ std::map<QString, Renderer> registry()
     // A payout of ₹500 to each doctor whose answer came too late.
     r["doctor-payout-unconfirmed"] = {desk, [doctorsPage](QSize s) {
         doctorsPage(s, QString());
-        for (const DoctorModel &d : StateRegistry::instance().labs().doctors()) {
+        for (const DoctorModel &d : StateRegistry::instance().doctors().doctors()) {
             if (!d.id)
                 continue;
             const UnconfirmedPayments::Payment sent = UnconfirmedPayments::prepare(
@@ -1331,20 +1332,19 @@ std::map<QString, Renderer> registry()
     auto checkoutAt = [](QSize s, const QString &step, const QString &search) {
         QWidget *w = applicationOnPage(s, Page::homePortal);
         auto *home = need<HomeScreen>(w);
-        LabProvider &labs = StateRegistry::instance().labs();
+        CatalogueProvider &catalogue = StateRegistry::instance().catalogue();
         BookingProvider &booking = StateRegistry::instance().booking();
-        expect(waitUntil([&labs] { return !labs.tests().isEmpty() && !labs.isLoading(); }, 5000), QStringLiteral("the sample laboratory's tests"));
-        labs.setSearchQuery(QString());
-        labs.setCategory(QStringLiteral("All"));
+        expect(waitUntil([&catalogue] { return !catalogue.tests().isEmpty() && !catalogue.isLoading(); }, 5000),
+               QStringLiteral("the sample laboratory's tests"));
         if (!home)
             return w;
         if (step != QLatin1String("grid") || !search.isEmpty()) {
             booking.clearTests();
-            for (int i = 0; i < std::min<qsizetype>(2, labs.tests().size()); ++i)
-                booking.toggleTest(labs.tests()[i]);
+            for (int i = 0; i < std::min<qsizetype>(2, catalogue.tests().size()); ++i)
+                booking.toggleTest(catalogue.tests()[i]);
         }
-        if (step == QLatin1String("detail") && !labs.tests().isEmpty()) {
-            home->openTestDetail(labs.tests().first());
+        if (step == QLatin1String("detail") && !catalogue.tests().isEmpty()) {
+            home->openTestDetail(catalogue.tests().first());
         } else {
             home->openTestsGrid();
             if (!search.isEmpty())
@@ -1395,12 +1395,13 @@ std::map<QString, Renderer> registry()
         closed.onJson("GET", "/api/pathology/tests", 503, words);
         const QString base = ApiConfig::baseUrl();
         ApiConfig::setBaseUrlForTesting(closed.apiBase());
-        auto *labs = new LabProvider(w);
-        expect(waitUntil([labs] { return !labs->isLoading() && labs->catalogueError().has_value(); }, 5000),
+        auto *doctors = new DoctorsProvider(w);
+        auto *catalogue = new CatalogueProvider(*doctors, w);
+        expect(waitUntil([catalogue] { return !catalogue->isLoading() && catalogue->catalogueError().has_value(); }, 5000),
                QStringLiteral("a failed catalogue load"));
         ApiConfig::setBaseUrlForTesting(base);
         if (home)
-            Router::push(home, new TestsGridScreen(*labs, StateRegistry::instance().booking()));
+            Router::push(home, new TestsGridScreen(*catalogue, StateRegistry::instance().booking()));
         settle(500);
         need<TestsGridScreen>(w);
         return w;

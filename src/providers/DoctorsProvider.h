@@ -1,11 +1,8 @@
 #pragma once
-#include "models/DepartmentModel.h"
 #include "models/DoctorDraft.h"
 #include "models/DoctorModel.h"
-#include "models/TestModel.h"
-#include "models/TestPackageModel.h"
-#include "providers/Loadable.h"
 #include "models/WriteOutcome.h"
+#include "providers/Loadable.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -14,56 +11,27 @@
 #include <QStringList>
 #include <optional>
 
-// The laboratory's catalogue as the whole application sees it: tests, profiles, referring
-// doctors and test masters, the catalogue search and category, and the doctor operations
-// of the referring doctors page.
+// The laboratory's referring doctors: the list (brought by the catalogue's load, reloaded
+// on its own by the doctors page) and the operations of the referring doctors page.
 //
 // Doctor rows the client adds carry a negative id until the server's record replaces
 // them; no edit, delete or payout acts on such a row. A doctor operation the server does
 // not confirm is undone on screen and leaves its message in lastError (and failed()).
-class LabProvider : public QObject {
+class DoctorsProvider : public QObject {
     Q_OBJECT
 public:
-    // Starts the first catalogue load.
-    explicit LabProvider(QObject *parent = nullptr);
-    ~LabProvider() override;
+    explicit DoctorsProvider(QObject *parent = nullptr);
+    ~DoctorsProvider() override;
 
-    const QList<TestModel> &tests() const { return m_catalogue.value().tests; }
-    const QList<TestPackageModel> &testPackages() const { return m_catalogue.value().testPackages; }
     const QList<DoctorModel> &doctors() const { return m_doctors.value(); }
-    const QList<DepartmentModel> &departments() const { return m_catalogue.value().departments; }
-    // A catalogue load is under way whose answer would still be shown.
-    bool isLoading() const { return m_catalogue.isLoading(); }
-    // Why the newest catalogue load failed (the server's words when it gave any); none once
-    // a good one is shown.
-    const std::optional<QString> &catalogueError() const { return m_catalogue.error(); }
-    // The tests hold rows of the laboratory's (from the server or its saved copy), not only
-    // the built-in stand-ins, which nothing may be booked against.
-    bool hasLaboratoryTests() const;
-    QString selectedCategory() const { return m_selectedCategory; }
-    QString searchQuery() const { return m_searchQuery; }
-    // True when the newest finished load could not get the list from the server: the
-    // wizard's answer failed or could not be read and the list was not asked for on its
-    // own, or its own request failed. The list then holds the last good rows, or none. A
-    // laboratory that simply has no profiles or doctors leaves these false.
-    bool testPackagesFailed() const { return m_testPackagesFailed; }
+    // True when the newest finished load could not get the list from the server (see
+    // CatalogueProvider::fetchInitialData, and a reload of its own). The list then holds
+    // the last good rows, or none. A laboratory that simply has no doctors leaves it false.
     bool doctorsFailed() const { return m_doctorsFailed; }
 
-    // Loads the four lists: the wizard's answer first, then, side by side, only the lists
-    // still empty. The tests are never empty afterwards (built-in rows at worst). Runs may
-    // overlap: the newest good run's lists are shown, and a run that did not get the
-    // laboratory's tests writes only when no newer run is under way (Loadable's rule), so a
-    // fast failure never costs the lists of a slower good run. A run announces changed()
-    // at its start and, when it writes, at its end.
-    QCoro::Task<void> fetchInitialData();
-    void syncWithTestsList(const QList<TestModel> &tests);
-    void syncWithPackagesList(const QList<TestPackageModel> &packages);
-
-    QList<TestModel> filteredTests() const;
-    QStringList availableCategories() const;
-    QList<DepartmentModel> activeDepartments() const;
-    void setSearchQuery(const QString &text);
-    void setCategory(const QString &category);
+    // What a catalogue load brought of the doctors: their list when it got one (none
+    // leaves the rows shown), and whether it could not get them.
+    void takeCatalogueLoad(std::optional<QList<DoctorModel>> doctors, bool failed);
 
     // Doctor operations. `pickedImagePath` is a photo file the user chose in the doctor
     // form (only that file is ever uploaded). Each shows its change at once and undoes it when the server
@@ -98,15 +66,9 @@ public:
     // next one starts.
     const std::optional<QString> &lastError() const { return m_lastError; }
 
-    // Back to a new object's state, loads under way ignored (end of a session).
+    // Back to a new object's state, operations under way ignored (end of a session).
     void reset();
-    // The signed-in user the last load was made for ("" for nobody); none after reset().
-    const std::optional<QString> &loadedForSession() const { return m_loadedFor; }
-    // The key of the session now stored.
-    static QString currentSessionKey();
 
-    static inline const QString kCatalogueNotLoaded =
-        QStringLiteral("The test catalogue could not be loaded from the server.");
     static inline const QString kProvisionalDoctor =
         QStringLiteral("This doctor is still being saved. Try again once the list shows the saved record.");
     static inline const QString kDoctorNotAdded =
@@ -128,19 +90,9 @@ private:
     QCoro::Task<void> reloadDoctors();
     qsizetype doctorIndex(qint64 id) const;
 
-    struct Catalogue {
-        QList<TestModel> tests;
-        QList<TestPackageModel> testPackages;
-        QList<DepartmentModel> departments;
-    };
-    Loadable<Catalogue> m_catalogue;
     Loadable<QList<DoctorModel>> m_doctors;
-    bool m_testPackagesFailed = false;
     bool m_doctorsFailed = false;
-    QString m_selectedCategory = QStringLiteral("All");
-    QString m_searchQuery;
     std::optional<QString> m_lastError;
-    std::optional<QString> m_loadedFor;
     quint64 m_generation = 0;   // bumped by reset(): answers of older doctor work are dropped
     qint64 m_lastProvisionalId = 0;
 };
