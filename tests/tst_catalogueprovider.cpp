@@ -266,7 +266,7 @@ private Q_SLOTS:
             QStringList shown;
             for (const DoctorModel &d : provider->doctors.doctors())
                 shown << QStringList{d.id ? QString::number(*d.id) : "-", d.name, d.specialization,
-                                     d.ratingGiven ? QString::number(d.rating) : "-"}.join('|');
+                                     d.rating ? QString::number(*d.rating) : "-"}.join('|');
             QCOMPARE(shown, (QStringList{"7|Dr. Rao||4.5", "-|Dr. Joshi||-", "9|||-"}));
             QVERIFY(!provider->doctors.doctorsFailed());
         }

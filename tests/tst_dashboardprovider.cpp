@@ -140,7 +140,8 @@ private Q_SLOTS:
         QCOMPARE(dashboard.totalBookings(), 1);
         QCOMPARE(dashboard.totalPatients(), 1);
         QCOMPARE(dashboard.pendingReports(), 1);
-        QCOMPARE(dashboard.totalRevenue(), paid);
+        // No revenue was loaded: a booking made here does not make one up.
+        QVERIFY(!dashboard.totalRevenue());
         const RecentBookingModel &entry = dashboard.recentBookings().first();
         QCOMPARE(entry.paymentStatus, status);
         QCOMPARE(entry.reportStatus, "in_process");
@@ -154,6 +155,37 @@ private Q_SLOTS:
             QCOMPARE(entry.samples.first().type, sampleType);
             QCOMPARE(entry.samples.first().barcode, sampleBarcode);
         }
+    }
+
+    // A booking made here adds what was paid to a revenue the server gave, and leaves one
+    // that could not be read not known.
+    void revenueFollowsABookingMadeHere_data()
+    {
+        QTest::addColumn<QJsonValue>("revenue");
+        QTest::addColumn<std::optional<double>>("loaded");
+        QTest::addColumn<std::optional<double>>("after");
+        QTest::newRow("given") << QJsonValue(1000) << std::optional<double>(1000) << std::optional<double>(1250);
+        QTest::newRow("given as text") << QJsonValue("\u20B91,000") << std::optional<double>(1000) << std::optional<double>(1250);
+        QTest::newRow("zero") << QJsonValue(0) << std::optional<double>(0) << std::optional<double>(250);
+        QTest::newRow("missing") << QJsonValue() << std::optional<double>() << std::optional<double>();
+        QTest::newRow("unreadable") << QJsonValue("n/a") << std::optional<double>() << std::optional<double>();
+        QTest::newRow("below 0") << QJsonValue(-5) << std::optional<double>() << std::optional<double>();
+    }
+    void revenueFollowsABookingMadeHere()
+    {
+        QFETCH(QJsonValue, revenue);
+        QFETCH(std::optional<double>, loaded);
+        QFETCH(std::optional<double>, after);
+        QJsonObject data{{"total_bookings", 2}};
+        if (!revenue.isUndefined())
+            data.insert("total_revenue", revenue);
+        server().onJson("GET", "/api/pathology/dashboard", 200, summary(data));
+        DashboardProvider dashboard;
+        QCoro::waitFor(dashboard.fetchDashboardMetrics());
+        QVERIFY(dashboard.figuresLoaded());
+        QCOMPARE(dashboard.totalRevenue(), loaded);
+        dashboard.addNewBookingDynamically(33, "", "BK-901", "Male", "Ravi", 250, 500);
+        QCOMPARE(dashboard.totalRevenue(), after);
     }
 
     void recentListReplacedOnlyWhenSent()

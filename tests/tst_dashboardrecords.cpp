@@ -19,29 +19,36 @@ private Q_SLOTS:
         QTest::addColumn<QJsonObject>("data");
         QTest::addColumn<qint64>("patients");
         QTest::addColumn<qint64>("tests");
-        QTest::addColumn<double>("revenue");
+        QTest::addColumn<std::optional<double>>("revenue");   // none: not known
+        const std::optional<double> none;
         QTest::newRow("numbers") << QJsonObject{{"total_patients", 15}, {"tests_conducted", 40}, {"total_revenue", 2500.5}}
-                                 << qint64(15) << qint64(40) << 2500.5;
+                                 << qint64(15) << qint64(40) << std::optional<double>(2500.5);
         QTest::newRow("plain text") << QJsonObject{{"total_patients", "15"}, {"tests_conducted", "42.9"}, {"total_revenue", "2500.50"}}
-                                    << qint64(15) << qint64(42) << 2500.5;
+                                    << qint64(15) << qint64(42) << std::optional<double>(2500.5);
         QTest::newRow("grouped text") << QJsonObject{{"total_patients", "1,204"}, {"tests_conducted", "12%"}, {"total_revenue", "\u20B91,25,000.50"}}
-                                      << qint64(1204) << qint64(12) << 125000.5;
+                                      << qint64(1204) << qint64(12) << std::optional<double>(125000.5);
         QTest::newRow("counts with a rupee sign") << QJsonObject{{"total_patients", "\u20B91,204"}, {"tests_conducted", " 7 % "}}
-                                                  << qint64(1204) << qint64(7) << 0.0;
-        QTest::newRow("unreadable") << QJsonObject{{"total_patients", "abc"}, {"total_revenue", "n/a"}} << qint64(0) << qint64(0) << 0.0;
-        QTest::newRow("revenue past the money limit") << QJsonObject{{"total_revenue", 1e300}} << qint64(0) << qint64(0) << 0.0;
+                                                  << qint64(1204) << qint64(7) << none;
+        QTest::newRow("unreadable") << QJsonObject{{"total_patients", "abc"}, {"total_revenue", "n/a"}} << qint64(0) << qint64(0) << none;
+        QTest::newRow("revenue past the money limit") << QJsonObject{{"total_revenue", 1e300}} << qint64(0) << qint64(0) << none;
         QTest::newRow("revenue text past the money limit")
-            << QJsonObject{{"total_revenue", "\u20B9-1e300"}} << qint64(0) << qint64(0) << 0.0;
+            << QJsonObject{{"total_revenue", "\u20B9-1e300"}} << qint64(0) << qint64(0) << none;
         QTest::newRow("total_tests when tests_conducted is null")
-            << QJsonObject{{"tests_conducted", QJsonValue::Null}, {"total_tests", 12}} << qint64(0) << qint64(12) << 0.0;
-        QTest::newRow("a present zero stays") << QJsonObject{{"tests_conducted", 0}, {"total_tests", 12}} << qint64(0) << qint64(0) << 0.0;
+            << QJsonObject{{"tests_conducted", QJsonValue::Null}, {"total_tests", 12}} << qint64(0) << qint64(12) << none;
+        QTest::newRow("a present zero stays")
+            << QJsonObject{{"tests_conducted", 0}, {"total_tests", 12}, {"total_revenue", 0}} << qint64(0) << qint64(0)
+            << std::optional<double>(0);
+        QTest::newRow("revenue null") << QJsonObject{{"total_revenue", QJsonValue::Null}} << qint64(0) << qint64(0) << none;
+        QTest::newRow("revenue below 0") << QJsonObject{{"total_revenue", -300}} << qint64(0) << qint64(0) << none;
+        QTest::newRow("revenue as a percent text") << QJsonObject{{"total_revenue", "450%"}} << qint64(0) << qint64(0)
+                                                   << std::optional<double>(450);
     }
     void readsFiguresLeniently()
     {
         QFETCH(QJsonObject, data);
         QFETCH(qint64, patients);
         QFETCH(qint64, tests);
-        QFETCH(double, revenue);
+        QFETCH(std::optional<double>, revenue);
         const DashboardSummaryModel summary = DashboardSummaryModel::fromJson(data, fixedNow());
         QCOMPARE(summary.totalPatients, patients);
         QCOMPARE(summary.testsConducted, tests);
@@ -148,9 +155,8 @@ private Q_SLOTS:
         QVERIFY(entry);
         QCOMPARE(entry->amount, read);
         QCOMPARE(entry->amountText, shown);
-        // The revenue figure is read the figures' way, where what cannot be read is 0.
-        if (amount.isDouble() && amount.toDouble() > 0)
-            QCOMPARE(DashboardSummaryModel::fromJson({{"total_revenue", amount}}, fixedNow()).totalRevenue, read.value_or(0));
+        // The revenue figure is not known where the amount is not.
+        QCOMPARE(DashboardSummaryModel::fromJson({{"total_revenue", amount}}, fixedNow()).totalRevenue, read);
     }
 
     void summaryReadsRecentBookings()

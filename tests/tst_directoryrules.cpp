@@ -123,20 +123,24 @@ private Q_SLOTS:
     void commissionIsShownAsStored_data()
     {
         QTest::addColumn<QString>("type");
-        QTest::addColumn<double>("value");
+        QTest::addColumn<std::optional<double>>("value");
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("card");
         QTest::addColumn<QString>("profile");
-        QTest::newRow("rate with a half") << "percentage" << 12.5 << "Percentage: 12.5%" << "12.5% Comm." << "12.5%";
-        QTest::newRow("whole rate") << "percentage" << 15.0 << "Percentage: 15%" << "15% Comm." << "15%";
-        QTest::newRow("rate with three decimals") << "percentage" << 7.125 << "Percentage: 7.125%" << "7.125% Comm." << "7.125%";
-        QTest::newRow("flat") << "flat" << 200.0 << "Flat: ₹200.00" << "₹200.00 Flat" << "₹200.00 Flat";
-        QTest::newRow("flat with paise") << "flat" << 1250.75 << "Flat: ₹1,250.75" << "₹1,250.75 Flat" << "₹1,250.75 Flat";
+        using Rate = std::optional<double>;
+        QTest::newRow("rate with a half") << "percentage" << Rate(12.5) << "Percentage: 12.5%" << "12.5% Comm." << "12.5%";
+        QTest::newRow("whole rate") << "percentage" << Rate(15.0) << "Percentage: 15%" << "15% Comm." << "15%";
+        QTest::newRow("rate with three decimals") << "percentage" << Rate(7.125) << "Percentage: 7.125%" << "7.125% Comm." << "7.125%";
+        QTest::newRow("flat") << "flat" << Rate(200.0) << "Flat: ₹200.00" << "₹200.00 Flat" << "₹200.00 Flat";
+        QTest::newRow("flat with paise") << "flat" << Rate(1250.75) << "Flat: ₹1,250.75" << "₹1,250.75 Flat" << "₹1,250.75 Flat";
+        // A commission the server did not give is not known, never a rate of the record's own.
+        QTest::newRow("rate not known") << "percentage" << Rate() << "---" << "---" << "---";
+        QTest::newRow("flat not known") << "flat" << Rate() << "---" << "---" << "---";
     }
     void commissionIsShownAsStored()
     {
         QFETCH(QString, type);
-        QFETCH(double, value);
+        QFETCH(std::optional<double>, value);
         DoctorModel d = kDoctors.first();
         d.commissionType = type;
         d.commissionValue = value;
@@ -302,6 +306,32 @@ private Q_SLOTS:
 
     // ---- Doctor photo and body ---------------------------------------------------------
 
+    // The commission goes out as typed, or not at all: never a rate the form made up.
+    void doctorDraftCommission_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("readable");
+        QTest::addColumn<QJsonValue>("sent");   // undefined: no key
+        QTest::newRow("left empty") << "" << true << QJsonValue(QJsonValue::Undefined);
+        QTest::newRow("blanks") << "  " << true << QJsonValue(QJsonValue::Undefined);
+        QTest::newRow("a word") << "ten" << false << QJsonValue(QJsonValue::Undefined);
+        QTest::newRow("not finite") << "inf" << false << QJsonValue(QJsonValue::Undefined);
+        QTest::newRow("a rate with a half") << " 12.5 " << true << QJsonValue(12.5);
+        QTest::newRow("zero") << "0" << true << QJsonValue(0);
+    }
+    void doctorDraftCommission()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, readable);
+        QFETCH(QJsonValue, sent);
+        QCOMPARE(DoctorDraft::commissionReadable(typed), readable);
+        const auto draft = DoctorDraft::fromForm("Dr. A", "", "", "", "", "percentage", typed, std::nullopt, std::nullopt);
+        QVERIFY(draft);
+        const QJsonObject body = draft->toBody();
+        QCOMPARE(body.value("commission_value"), sent);
+        QCOMPARE(body.size(), sent.isUndefined() ? 7 : 8);
+    }
+
     void photoNeverReadsAStoredPath()
     {
         QTemporaryDir dir;
@@ -335,8 +365,8 @@ private Q_SLOTS:
         QCOMPARE(body.value("email").toString(), QString());   // an empty e-mail is a text, not null
 
         // Picked in this form: that file, and only it, is uploaded.
-        auto picked = DoctorDraft::fromForm("Dr. A", "", "", "", "", "percentage", "x", local, local);
-        QCOMPARE(picked->commissionValue, 10.0);
+        auto picked = DoctorDraft::fromForm("Dr. A", "", "", "", "", "percentage", "", local, local);
+        QVERIFY(!picked->commissionValue);
         QVERIFY(QCoro::waitFor(ApiService::saveDoctor(5, *picked)).outcome.done());
         body = QJsonDocument::fromJson(server().requests().last().body).object();
         QVERIFY(body.value("image_base64").toString().endsWith(QString::fromLatin1(QByteArray("not for the server").toBase64())));
@@ -369,6 +399,7 @@ private Q_SLOTS:
 
     void patientEditBody_data()
     {
+        QTest::addColumn<bool>("known");        // the server gave an age (30) and an address
         QTest::addColumn<QString>("age");
         QTest::addColumn<QString>("gender");
         QTest::addColumn<QString>("email");
@@ -377,17 +408,25 @@ private Q_SLOTS:
         QTest::addColumn<QString>("ageError");
 
         QTest::newRow("e-mail cleared leaves the key out")
-            << " 35 " << "Female" << "  " << "" << QByteArray(R"({"address":"","age":35,"gender":"Female","name":"Anil Kumar","phone":"98450 11223"})") << "";
-        QTest::newRow("e-mail kept") << "150" << "Transgender" << "a@b.in" << " 4 Main Rd "
+            << true << " 35 " << "Female" << "  " << "" << QByteArray(R"({"address":"","age":35,"gender":"Female","name":"Anil Kumar","phone":"98450 11223"})") << "";
+        QTest::newRow("e-mail kept") << true << "150" << "Transgender" << "a@b.in" << " 4 Main Rd "
                                      << QByteArray(R"({"address":"4 Main Rd","age":150,"email":"a@b.in","gender":"Transgender","name":"Anil Kumar","phone":"98450 11223"})")
                                      << "";
-        QTest::newRow("151 is invalid") << "151" << "Male" << "" << "" << QByteArray() << "Invalid";
-        QTest::newRow("-1 is invalid") << "-1" << "Male" << "" << "" << QByteArray() << "Invalid";
-        QTest::newRow("a word is invalid") << "ten" << "Male" << "" << "" << QByteArray() << "Invalid";
-        QTest::newRow("empty is required") << " " << "Male" << "" << "" << QByteArray() << "Required";
+        QTest::newRow("151 is invalid") << true << "151" << "Male" << "" << "" << QByteArray() << "Invalid";
+        QTest::newRow("-1 is invalid") << true << "-1" << "Male" << "" << "" << QByteArray() << "Invalid";
+        QTest::newRow("a word is invalid") << true << "ten" << "Male" << "" << "" << QByteArray() << "Invalid";
+        QTest::newRow("empty is required") << true << " " << "Male" << "" << "" << QByteArray() << "Required";
+        // An age and address the server did not give, left empty, are neither required nor sent.
+        QTest::newRow("not known, left empty")
+            << false << " " << "Male" << "" << " " << QByteArray(R"({"gender":"Male","name":"Anil Kumar","phone":"98450 11223"})") << "";
+        QTest::newRow("not known, typed") << false << "40" << "Male" << "" << "Hill Rd"
+                                          << QByteArray(R"({"address":"Hill Rd","age":40,"gender":"Male","name":"Anil Kumar","phone":"98450 11223"})")
+                                          << "";
+        QTest::newRow("not known, a word is invalid") << false << "ten" << "Male" << "" << "" << QByteArray() << "Invalid";
     }
     void patientEditBody()
     {
+        QFETCH(bool, known);
         QFETCH(QString, age);
         QFETCH(QString, gender);
         QFETCH(QString, email);
@@ -398,6 +437,10 @@ private Q_SLOTS:
         PatientItem patient;
         patient.id = 41;
         patient.email = QStringLiteral("old@lab.in");
+        if (known) {
+            patient.age = 30;
+            patient.address = QStringLiteral("Old Rd");
+        }
         const PatientRules::EditCheck check =
             PatientRules::checkEdit(patient, " Anil Kumar ", age, gender, " 98450 11223 ", email, address);
         QCOMPARE(check.ageError, ageError);

@@ -66,8 +66,8 @@ private Q_SLOTS:
         const qint64 bose = shown[0].id.value();
         const qint64 nair = shown[1].id.value();
         QVERIFY(bose < 0 && nair < 0 && bose != nair);
-        QCOMPARE(shown[1].rating, 4.9);
-        QCOMPARE(shown[1].consultationFee, 500.0);
+        // No rating, experience or fee is made up for a doctor the server has not sent.
+        QVERIFY(!shown[1].rating && !shown[1].experienceYears && !shown[1].consultationFee);
         QCOMPARE(shown[1].unpaidCommission, 0.0);
 
         // Nothing aimed at a row the server has not confirmed leaves the client.

@@ -179,7 +179,6 @@ QStringList differences(const DoctorModel &a, const DoctorModel &b)
     differs(d, "paidCommission", a.paidCommission, b.paidCommission);
     differs(d, "bookingsCount", a.bookingsCount, b.bookingsCount);
     differs(d, "rating", a.rating, b.rating);
-    differs(d, "ratingGiven", a.ratingGiven, b.ratingGiven);
     differs(d, "experienceYears", a.experienceYears, b.experienceYears);
     differs(d, "consultationFee", a.consultationFee, b.consultationFee);
     return d;

@@ -73,26 +73,27 @@ private Q_SLOTS:
         QTest::addColumn<QJsonObject>("json");
         QTest::addColumn<bool>("readable");
         QTest::addColumn<QString>("idText");
-        QTest::addColumn<qint64>("age");
+        QTest::addColumn<std::optional<qint64>>("age");   // none: not known
         QTest::addColumn<qint64>("visits");
         QTest::addColumn<QString>("history");
+        const std::optional<qint64> noAge;
 
         QTest::newRow("display id from id, age as text")
             << QJsonObject{{"id", 15}, {"age", "42"}, {"bookings_count", 4}, {"total_tests", 9}}
-            << true << "PAT-15" << qint64(42) << qint64(4) << "Routine Clinical Evaluation";
+            << true << "PAT-15" << std::optional<qint64>(42) << qint64(4) << "Routine Clinical Evaluation";
         QTest::newRow("no ids, age a word")
             << QJsonObject{{"age", "forty"}, {"total_tests", 3}, {"history", "Asthma"}}
-            << true << "PAT-0001" << qint64(30) << qint64(3) << "Asthma";
+            << true << "PAT-0001" << noAge << qint64(3) << "Asthma";
         QTest::newRow("own display id, decimal age, medical history first")
             << QJsonObject{{"id", "p-9"}, {"patient_id_str", "LAB-9"}, {"age", 41.5}, {"medical_history", "Diabetic"},
                            {"history", "x"}}
-            << true << "LAB-9" << qint64(30) << qint64(1) << "Diabetic";
+            << true << "LAB-9" << noAge << qint64(1) << "Diabetic";
         QTest::newRow("nulls give the defaults")
             << QJsonObject{{"id", QJsonValue::Null}, {"age", QJsonValue::Null}, {"name", QJsonValue::Null}}
-            << true << "PAT-0001" << qint64(30) << qint64(1) << "Routine Clinical Evaluation";
-        QTest::newRow("visit count as text") << QJsonObject{{"bookings_count", "4"}} << false << "" << qint64(0)
+            << true << "PAT-0001" << noAge << qint64(1) << "Routine Clinical Evaluation";
+        QTest::newRow("visit count as text") << QJsonObject{{"bookings_count", "4"}} << false << "" << noAge
                                              << qint64(0) << "";
-        QTest::newRow("name as a number") << QJsonObject{{"name", 12}} << false << "" << qint64(0) << qint64(0) << "";
+        QTest::newRow("name as a number") << QJsonObject{{"name", 12}} << false << "" << noAge << qint64(0) << "";
     }
     void readsAPatient()
     {
@@ -103,7 +104,7 @@ private Q_SLOTS:
         if (!readable)
             return;
         QFETCH(QString, idText);
-        QFETCH(qint64, age);
+        QFETCH(std::optional<qint64>, age);
         QFETCH(qint64, visits);
         QFETCH(QString, history);
         QCOMPARE(p->patientIdStr, idText);
@@ -117,6 +118,11 @@ private Q_SLOTS:
         QCOMPARE(back["id"], p->hasServerId() ? json["id"] : QJsonValue(idText));
         QCOMPARE(back["total_tests"].toInteger(), visits);
         QCOMPARE(back["history"].toString(), history);
+        // An age not known is written back as none, and reads back as none.
+        QCOMPARE(back["age"], age ? QJsonValue(*age) : QJsonValue(QJsonValue::Null));
+        QCOMPARE(PatientItem::fromJson(back)->age, age);
+        QVERIFY(!p->address);
+        QCOMPARE(back["address"], QJsonValue(QJsonValue::Null));
     }
 
     // ---- Loading and the local copy --------------------------------------------------

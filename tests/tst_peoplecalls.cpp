@@ -293,7 +293,7 @@ private Q_SLOTS:
         else
             for (const DoctorModel &d : answer.value())
                 lines << QStringList{d.id ? QString::number(*d.id) : "-", d.name, d.specialization,
-                                     d.ratingGiven ? QString::number(d.rating) : "-"}.join('|');
+                                     d.rating ? QString::number(*d.rating) : "-"}.join('|');
         QCOMPARE(lines, shown);
         QCOMPARE(sent().constLast().path, QStringLiteral("/api/pathology/doctors"));
         QCOMPARE(sent().constLast().header("Authorization"), QByteArray("Bearer staff-token"));

@@ -209,7 +209,7 @@ private Q_SLOTS:
         QCOMPARE(doctor->paidCommission, 1200.0);
         QCOMPARE(doctor->bookingsCount, 9);
         QCOMPARE(doctor->rating, 4.5);
-        QCOMPARE(doctor->experienceYears, 14);
+        QCOMPARE(doctor->experienceYears, qint64(14));
         QCOMPARE(doctor->consultationFee, 700.0);
     }
 
@@ -226,13 +226,13 @@ private Q_SLOTS:
         QCOMPARE(doctor->name, QStringLiteral("Dr. Specialist"));
         QCOMPARE(doctor->specialization, QStringLiteral("Pathologist"));
         QCOMPARE(doctor->commissionType, QStringLiteral("percentage"));
-        QCOMPARE(doctor->commissionValue, 10.0);
+        QVERIFY(!doctor->commissionValue);
         QCOMPARE(doctor->unpaidCommission, 0.0);
         QCOMPARE(doctor->paidCommission, 0.0);
         QCOMPARE(doctor->bookingsCount, 0);
-        QCOMPARE(doctor->rating, 4.9);
-        QCOMPARE(doctor->experienceYears, 8);
-        QCOMPARE(doctor->consultationFee, 500.0);
+        QVERIFY(!doctor->rating);
+        QVERIFY(!doctor->experienceYears);
+        QVERIFY(!doctor->consultationFee);
 
         const auto nulls = DoctorModel::fromJson(parse(R"({"id": null, "clinic": null, "phone": null, "rating": null})"));
         QVERIFY(nulls);
@@ -261,7 +261,7 @@ private Q_SLOTS:
         QTest::newRow("bookings count -9.3e18") << QByteArray(R"({"bookings_count": -9.3e18})") << false;
         QTest::newRow("commissions count 1e308") << QByteArray(R"({"commissions_count": 1e308})") << false;
         QTest::newRow("bookings count 1.5") << QByteArray(R"({"bookings_count": 1.5})") << false;
-        // The lenient number fields take the default instead of failing.
+        // The number fields read a text as not known instead of failing.
         QTest::newRow("commission value as text") << QByteArray(R"({"commission_value": "15"})") << true;
         QTest::newRow("rating as text") << QByteArray(R"({"rating": "4.2", "consultation_fee": "300"})") << true;
         QTest::newRow("unpaid as text") << QByteArray(R"({"unpaid_commission": "250.00"})") << true;
@@ -273,10 +273,54 @@ private Q_SLOTS:
         const auto doctor = DoctorModel::fromJson(parse(json));
         QCOMPARE(bool(doctor), readable);
         if (doctor) {
-            QCOMPARE(doctor->commissionValue, 10.0);
-            QCOMPARE(doctor->rating, 4.9);
-            QCOMPARE(doctor->consultationFee, 500.0);
+            QVERIFY(!doctor->commissionValue);
+            QVERIFY(!doctor->rating);
+            QVERIFY(!doctor->consultationFee);
             QCOMPARE(doctor->unpaidCommission, 0.0);
+        }
+    }
+
+    // Each figure the server may leave out: missing, of another kind, or given.
+    void doctorFiguresGiven_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<std::optional<double>>("commission");
+        QTest::addColumn<std::optional<double>>("rating");
+        QTest::addColumn<std::optional<qint64>>("experience");
+        QTest::addColumn<std::optional<double>>("fee");
+        QTest::newRow("missing") << QByteArray("{}") << std::optional<double>() << std::optional<double>()
+                                 << std::optional<qint64>() << std::optional<double>();
+        QTest::newRow("null") << QByteArray(R"({"commission_value": null, "rating": null, "experience_years": null,
+                                               "consultation_fee": null})")
+                              << std::optional<double>() << std::optional<double>() << std::optional<qint64>()
+                              << std::optional<double>();
+        QTest::newRow("unreadable") << QByteArray(R"({"commission_value": "ten", "rating": true, "consultation_fee": [1]})")
+                                    << std::optional<double>() << std::optional<double>() << std::optional<qint64>()
+                                    << std::optional<double>();
+        QTest::newRow("given") << QByteArray(R"({"commission_value": 12.5, "rating": 4.2, "experience_years": 3,
+                                                "consultation_fee": 350})")
+                               << std::optional<double>(12.5) << std::optional<double>(4.2) << std::optional<qint64>(3)
+                               << std::optional<double>(350);
+        QTest::newRow("zero given") << QByteArray(R"({"commission_value": 0})") << std::optional<double>(0)
+                                    << std::optional<double>() << std::optional<qint64>() << std::optional<double>();
+    }
+    void doctorFiguresGiven()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(std::optional<double>, commission);
+        QFETCH(std::optional<double>, rating);
+        QFETCH(std::optional<qint64>, experience);
+        QFETCH(std::optional<double>, fee);
+        for (const bool listing : {false, true}) {
+            const auto doctor = listing ? DoctorModel::fromListingJson(parse(json)) : DoctorModel::fromJson(parse(json));
+            QVERIFY(doctor);
+            QCOMPARE(doctor->commissionValue, commission);
+            QCOMPARE(doctor->rating, rating);
+            QCOMPARE(doctor->experienceYears, experience);
+            QCOMPARE(doctor->consultationFee, fee);
+            // Not known is written back as null, never as a rate.
+            QCOMPARE(doctor->toJson().value("commission_value"),
+                     commission ? QJsonValue(*commission) : QJsonValue(QJsonValue::Null));
         }
     }
 
@@ -355,7 +399,7 @@ private Q_SLOTS:
         QVERIFY(doctor);
         QCOMPARE(doctor->id, read);
         QCOMPARE(doctor->name, QStringLiteral("Dr. A"));
-        QVERIFY(!doctor->ratingGiven);
+        QVERIFY(!doctor->rating);
         QVERIFY(!doctor->email);   // no contact data appears from nowhere
     }
 
@@ -365,16 +409,15 @@ private Q_SLOTS:
         QVERIFY(bare);
         QCOMPARE(bare->name, QString());
         QCOMPARE(bare->specialization, QString());
-        QVERIFY(!bare->ratingGiven);
+        QVERIFY(!bare->rating);
 
         const auto rated = DoctorModel::fromListingJson(QJsonObject{{"name", "Dr. B"}, {"specialization", "Diabetologist"},
                                                                     {"rating", 5}});
         QVERIFY(rated);
         QCOMPARE(rated->specialization, QStringLiteral("Diabetologist"));
-        QVERIFY(rated->ratingGiven);
         QCOMPARE(rated->rating, 5.0);
         // A rating as text is no rating; a name of the wrong kind fails as in fromJson.
-        QVERIFY(!DoctorModel::fromListingJson(QJsonObject{{"rating", "4.2"}})->ratingGiven);
+        QVERIFY(!DoctorModel::fromListingJson(QJsonObject{{"rating", "4.2"}})->rating);
         QVERIFY(!DoctorModel::fromListingJson(QJsonObject{{"name", 5}}));
     }
 

@@ -110,6 +110,10 @@ private Q_SLOTS:
         QTest::newRow("whole") << QJsonObject{{"total_patients", 999}, {"total_revenue", 0.0}} << "999" << "\u20B90";
         QTest::newRow("fraction") << QJsonObject{{"total_patients", 0}, {"total_revenue", 152000.5}} << "0" << "\u20B9152,000.50";
         QTest::newRow("thousands") << QJsonObject{{"total_patients", 1234567}, {"total_revenue", "1,234.0"}} << "1,234,567" << "\u20B91,234";
+        // A revenue that is missing or cannot be read is not known, never ₹0.
+        QTest::newRow("revenue missing") << QJsonObject{{"total_patients", 3}} << "3" << "---";
+        QTest::newRow("revenue unreadable") << QJsonObject{{"total_patients", 3}, {"total_revenue", "n/a"}} << "3" << "---";
+        QTest::newRow("revenue below 0") << QJsonObject{{"total_patients", 3}, {"total_revenue", -40}} << "3" << "---";
     }
     void indicatorsShowNumberForms()
     {

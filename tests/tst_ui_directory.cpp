@@ -3,6 +3,7 @@
 #include "models/DoctorRules.h"
 #include "models/DoctorsTableModel.h"
 #include "models/ListRoles.h"
+#include "models/PatientsTableModel.h"
 #include "providers/DoctorsProvider.h"
 #include "providers/PatientsProvider.h"
 #include "providers/StateRegistry.h"
@@ -35,6 +36,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QAbstractButton>
@@ -406,6 +408,14 @@ private Q_SLOTS:
             << QJsonValue(150.75) << "";
         QTest::newRow("a whole rate, no clinic") << QJsonObject{{"clinic", ""}} << "15" << "" << QJsonValue(15) << "";
         QTest::newRow("a whole rate and a clinic") << QJsonObject{} << "15" << "City Care" << QJsonValue(15) << "City Care";
+        // A commission not given, or not a number, is not known: the field stays empty and
+        // the server keeps its own figure, as no commission is sent.
+        QTest::newRow("no commission") << QJsonObject{{"commission_value", ""}} << "" << "City Care"
+                                       << QJsonValue(QJsonValue::Undefined) << "City Care";
+        QTest::newRow("a null commission") << QJsonObject{{"commission_value", QJsonValue::Null}} << "" << "City Care"
+                                           << QJsonValue(QJsonValue::Undefined) << "City Care";
+        QTest::newRow("a commission as text") << QJsonObject{{"commission_value", "12"}} << "" << "City Care"
+                                              << QJsonValue(QJsonValue::Undefined) << "City Care";
     }
     void doctorEditSendsBackWhatWasLeftAlone()
     {
@@ -427,6 +437,7 @@ private Q_SLOTS:
         auto *form = screen->window()->findChild<DoctorFormSheet *>();
         QVERIFY(form);
         QCOMPARE(form->valueField()->text(), valueText);
+        QCOMPARE(form->valueField()->placeholderText(), valueText.isEmpty() ? QStringLiteral("Not known") : QString());
         auto *clinic = form->findChild<QLineEdit *>("doctorClinic");
         QCOMPARE(clinic->text(), clinicText);
         QCOMPARE(clinic->placeholderText(), QString());
@@ -436,6 +447,39 @@ private Q_SLOTS:
         QCOMPARE(sent.value("commission_value"), sentValue);
         QCOMPARE(sent.value("clinic").toString(), sentClinic);
         QCOMPARE(sent.value("phone").toString(), doctor.value("phone").toString());
+    }
+
+    // A commission not known is shown as such in the table, on the card and in the form's
+    // check; one typed that is no number is refused before anything is sent.
+    void doctorCommissionNotKnownIsShownSo()
+    {
+        QJsonObject doctor = doctorJson(7, "Dr. Asha Rao", 0);
+        doctor.remove("commission_value");
+        auto screen = showDoctors({doctor, doctorJson(8, "Dr. Bose", 0)});
+        screen->setViewMode(ViewMode::Table);
+        RecordTableView *table = screen->findChild<RecordTableView *>("doctorsTable");
+        QTRY_VERIFY(table->isVisible());
+        QCOMPARE(table->model()->index(0, DoctorsTableModel::Commission).data().toString(), QStringLiteral("---"));
+        QCOMPARE(table->model()->index(1, DoctorsTableModel::Commission).data().toString(), QStringLiteral("Percentage: 15%"));
+        screen->setViewMode(ViewMode::Cards);
+        const auto card = [&] {
+            return visibleChild<DoctorCard>(screen.get(), [](DoctorCard *c) { return c->doctor().id == 7; });
+        };
+        QTRY_VERIFY(card());
+        QStringList texts;
+        for (QLabel *label : card()->findChildren<QLabel *>())
+            texts << label->text();
+        QVERIFY2(texts.contains(QStringLiteral("---")), qPrintable(texts.join('|')));
+        QVERIFY(!texts.join('|').contains(QStringLiteral("Comm.")));
+
+        DoctorFormSheet::open(screen.get(), StateRegistry::instance().doctors(), StateRegistry::instance().doctors().doctors().first());
+        auto *form = screen->window()->findChild<DoctorFormSheet *>();
+        QVERIFY(form);
+        form->valueField()->setText(QStringLiteral("ten"));
+        form->findChild<QAbstractButton *>("saveDoctor")->click();
+        QTest::qWait(50);
+        QVERIFY(server().requests("PUT", doctorsPath + "/7").isEmpty());
+        QVERIFY(form->isVisible());
     }
 
     // A new doctor's form shows a sample clinic and phone as hints only: a Save without them
@@ -601,6 +645,60 @@ private Q_SLOTS:
         const QJsonObject sent = QJsonDocument::fromJson(server().requests("PUT", "/api/pathology/patients/41").first().body).object();
         QCOMPARE(sent.value("gender").toString(), shown);
         QVERIFY(!sent.contains("email"));
+    }
+
+    // An age or address the server did not give is shown as not known, left empty in the
+    // form, and not sent back when left so.
+    void patientAgeAndAddressNotKnown_data()
+    {
+        QTest::addColumn<QJsonObject>("given");
+        QTest::addColumn<QString>("ageGender");
+        QTest::addColumn<QString>("ageText");
+        QTest::addColumn<QJsonValue>("sentAge");       // undefined: not sent
+        QTest::addColumn<QJsonValue>("sentAddress");
+        const QJsonValue none(QJsonValue::Undefined);
+        QTest::newRow("neither given") << QJsonObject{} << "--- / Male" << "" << none << none;
+        QTest::newRow("null") << QJsonObject{{"age", QJsonValue::Null}, {"address", QJsonValue::Null}} << "--- / Male" << ""
+                              << none << none;
+        QTest::newRow("age unreadable") << QJsonObject{{"age", "forty"}} << "--- / Male" << "" << none << none;
+        QTest::newRow("both given") << QJsonObject{{"age", 35}, {"address", "Hill Rd"}} << "35 Yrs / Male" << "35"
+                                    << QJsonValue(35) << QJsonValue("Hill Rd");
+        QTest::newRow("age as text") << QJsonObject{{"age", "52"}} << "52 Yrs / Male" << "52" << QJsonValue(52) << none;
+        QTest::newRow("a blank address kept") << QJsonObject{{"address", ""}} << "--- / Male" << "" << none << QJsonValue("");
+    }
+    void patientAgeAndAddressNotKnown()
+    {
+        QFETCH(QJsonObject, given);
+        QFETCH(QString, ageGender);
+        QFETCH(QString, ageText);
+        QFETCH(QJsonValue, sentAge);
+        QFETCH(QJsonValue, sentAddress);
+        QJsonObject json{{"id", 41}, {"name", "Anil Kumar"}, {"patient_id_str", "PAT-0041"}, {"gender", "Male"},
+                         {"phone", "9876543210"}};
+        for (auto it = given.begin(); it != given.end(); ++it)
+            json.insert(it.key(), it.value());
+        server().onJson("GET", "/api/pathology/patients", 200, QJsonObject{{"success", true}, {"data", QJsonArray{json}}});
+        server().onJson("PUT", "/api/pathology/patients/41", 200, QJsonObject{{"success", true}});
+        PatientsProvider &patients = StateRegistry::instance().patients();
+        PatientsDirectoryScreen screen(patients);
+        screen.resize(1300, 900);
+        screen.show();
+        QTRY_COMPARE(screen.shownRows(), 1);
+        const QModelIndex row = screen.listPage()->pages()->index(0, PatientsTableModel::AgeGender);
+        QCOMPARE(row.data().toString(), ageGender);
+
+        PatientEditDialog::open(&screen, patients, patients.allPatients().first());
+        auto *form = screen.window()->findChild<PatientEditDialog *>();
+        QVERIFY(form);
+        QCOMPARE(form->ageField()->text(), ageText);
+        QCOMPARE(form->addressField()->toPlainText(), sentAddress.toString());
+        StandardDialog *dialog = screen.window()->findChild<StandardDialog *>();
+        QVERIFY(dialog);
+        dialog->findChild<QPushButton *>("dialogPrimary")->click();
+        QTRY_COMPARE(barText(&screen), QStringLiteral("Patient record updated successfully!"));
+        const QJsonObject sent = QJsonDocument::fromJson(server().requests("PUT", "/api/pathology/patients/41").first().body).object();
+        QCOMPARE(sent.value("age"), sentAge);
+        QCOMPARE(sent.value("address"), sentAddress);
     }
 
     // A failed load is said: over patients already shown (the copy kept on this computer

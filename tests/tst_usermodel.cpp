@@ -17,12 +17,13 @@ private Q_SLOTS:
 
         QTest::newRow("full") << QByteArray(R"({"id":4,"name":"Dr A","email":"a@x","role":"admin","pathology_id":11,"pathology":{"name":"City Lab"},"age":41,"permissions":["reports",3]})")
                               << true << QJsonValue(41) << QJsonValue(11) << "City Lab";
-        QTest::newRow("defaults") << QByteArray("{}") << true << QJsonValue(28) << QJsonValue() << "";
+        // No age is made up where none was sent.
+        QTest::newRow("defaults") << QByteArray("{}") << true << QJsonValue() << QJsonValue() << "";
         QTest::newRow("age as whole text") << QByteArray(R"({"age":"35"})") << true << QJsonValue(35) << QJsonValue() << "";
         QTest::newRow("age not a number") << QByteArray(R"({"age":"thirty"})") << true << QJsonValue() << QJsonValue() << "";
-        QTest::newRow("age null") << QByteArray(R"({"age":null})") << true << QJsonValue(28) << QJsonValue() << "";
+        QTest::newRow("age null") << QByteArray(R"({"age":null})") << true << QJsonValue() << QJsonValue() << "";
         QTest::newRow("name wins over pathology name") << QByteArray(R"({"pathology_name":"A","pathology":{"name":"B"}})")
-                                                       << true << QJsonValue(28) << QJsonValue() << "A";
+                                                       << true << QJsonValue() << QJsonValue() << "A";
         QTest::newRow("id as text fails") << QByteArray(R"({"id":"4"})") << false << QJsonValue() << QJsonValue() << "";
         QTest::newRow("lab id as text fails") << QByteArray(R"({"pathology_id":"4"})") << false << QJsonValue() << QJsonValue() << "";
         QTest::newRow("name as number fails") << QByteArray(R"({"name":5})") << false << QJsonValue() << QJsonValue() << "";
@@ -86,20 +87,42 @@ private Q_SLOTS:
         QVERIFY(user);
         QCOMPARE(user->name, QStringLiteral("Dr A"));
         QCOMPARE(user->role, QStringLiteral("patient"));
-        QCOMPARE(user->gender.value_or(""), QStringLiteral("Male"));
-        QCOMPARE(user->bloodGroup.value_or(""), QStringLiteral("A+"));
-        // The default is the record's, not the person's, and is not stored as theirs.
-        QVERIFY(!user->bloodGroupGiven);
+        QVERIFY(!user->gender);   // none sent, none made up
+        QVERIFY(!user->bloodGroup);
         QCOMPARE(user->toJson().value("blood_group"), QJsonValue(QJsonValue::Null));
         QVERIFY(!user->age);
         QCOMPARE(user->pathology->value("name").toString(), QStringLiteral("City Lab"));
 
         const auto back = UserModel::fromJson(user->toJson());
         QVERIFY(back);
-        UserModel expected = *user;
-        expected.age = 28; // none comes back as the default
-        QCOMPARE(*back, expected);
+        QCOMPARE(*back, *user);
         QCOMPARE(user->toJson().value("profile_photo"), QJsonValue(QJsonValue::Null));
+    }
+
+    // No blood group is made up: none sent reads none, and none is written or read back.
+    void bloodGroup_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("readable");
+        QTest::addColumn<QString>("group");   // "<none>" for none
+        QTest::newRow("missing") << QByteArray(R"({"id":1})") << true << "<none>";
+        QTest::newRow("null") << QByteArray(R"({"id":1,"blood_group":null})") << true << "<none>";
+        QTest::newRow("of another kind") << QByteArray(R"({"id":1,"blood_group":7})") << false << "<none>";
+        QTest::newRow("given") << QByteArray(R"({"id":1,"blood_group":"B-"})") << true << "B-";
+    }
+    void bloodGroup()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, readable);
+        QFETCH(QString, group);
+        const auto user = UserModel::fromJson(QJsonDocument::fromJson(json).object());
+        QCOMPARE(bool(user), readable);
+        if (!user)
+            return;
+        QCOMPARE(user->bloodGroup.value_or("<none>"), group);
+        const auto back = UserModel::fromJson(user->toJson());
+        QVERIFY(back);
+        QCOMPARE(back->bloodGroup, user->bloodGroup);
     }
 
     void resolvedProfilePhoto_data()

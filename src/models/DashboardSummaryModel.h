@@ -10,7 +10,7 @@
 struct DashboardSummaryModel {
     qint64 totalPatients = 0;
     qint64 testsConducted = 0;
-    double totalRevenue = 0.0;
+    std::optional<double> totalRevenue;   // none when missing, unreadable or below 0
     qint64 totalBookings = 0;
     qint64 completedBookings = 0;
     qint64 pendingReports = 0;
@@ -19,7 +19,8 @@ struct DashboardSummaryModel {
     std::optional<QList<RecentBookingModel>> recentBookings;
 
     // Figures arrive as numbers or as formatted text ("1,204", "12%", "₹1,25,000.50");
-    // what cannot be read counts as 0. "tests_conducted" falls back to "total_tests" only
+    // what cannot be read counts as 0, but for the revenue, which is then not known.
+    // "tests_conducted" falls back to "total_tests" only
     // when it is missing or null.
     static DashboardSummaryModel fromJson(const QJsonObject &json, const QDateTime &now);
 

@@ -5,7 +5,7 @@
 
 QJsonObject DoctorDraft::toBody() const
 {
-    return QJsonObject{
+    QJsonObject body{
         {QStringLiteral("name"), name},
         {QStringLiteral("specialization"), specialization},
         {QStringLiteral("clinic"), clinic},
@@ -13,8 +13,24 @@ QJsonObject DoctorDraft::toBody() const
         {QStringLiteral("email"), email},
         {QStringLiteral("image"), image ? QJsonValue(*image) : QJsonValue(QJsonValue::Null)},
         {QStringLiteral("commission_type"), commissionType},
-        {QStringLiteral("commission_value"), commissionValue},
     };
+    if (commissionValue)
+        body.insert(QStringLiteral("commission_value"), *commissionValue);
+    return body;
+}
+
+namespace {
+std::optional<double> draftCommission(const QString &text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+}
+} // namespace
+
+bool DoctorDraft::commissionReadable(const QString &commissionText)
+{
+    return commissionText.trimmed().isEmpty() || draftCommission(commissionText).has_value();
 }
 
 std::optional<DoctorDraft> DoctorDraft::fromForm(const QString &name, const QString &specialization,
@@ -31,9 +47,7 @@ std::optional<DoctorDraft> DoctorDraft::fromForm(const QString &name, const QStr
     draft.phone = phone.trimmed();
     draft.email = email.trimmed();
     draft.commissionType = commissionType;
-    bool ok = false;
-    const double value = commissionText.trimmed().toDouble(&ok);
-    draft.commissionValue = ok && std::isfinite(value) ? value : 10;
+    draft.commissionValue = draftCommission(commissionText);
     draft.image = std::move(image);
     if (pickedImagePath && !pickedImagePath->isEmpty())
         draft.pickedImagePath = std::move(pickedImagePath);

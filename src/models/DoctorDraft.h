@@ -17,13 +17,17 @@ struct DoctorDraft {
     std::optional<QString> image;         // the stored photo value, unchanged
     std::optional<QString> pickedImagePath;
     QString commissionType = QStringLiteral("percentage");
-    double commissionValue = 15;
+    // None when the field was left empty: the server keeps (or sets) its own figure.
+    std::optional<double> commissionValue;
 
     // The doctor body, keys in the server's order; "image" is the stored value or null.
+    // "commission_value" only when there is one to send.
     QJsonObject toBody() const;
 
-    // From the form's texts: trimmed, the commission read as a number (10 when it does not
-    // read as one). None when the trimmed name is empty.
+    // An empty commission field, or a finite number.
+    static bool commissionReadable(const QString &commissionText);
+    // From the form's texts: trimmed, the commission read as a number (none when the field
+    // is empty or does not read as one). None when the trimmed name is empty.
     static std::optional<DoctorDraft> fromForm(const QString &name, const QString &specialization,
                                                const QString &clinic, const QString &phone, const QString &email,
                                                const QString &commissionType, const QString &commissionText,

@@ -36,5 +36,6 @@ QJsonObject DoctorModel::toJson() const
                        {QStringLiteral("email"), orNull(email)},
                        {QStringLiteral("image"), orNull(image)},
                        {QStringLiteral("commission_type"), commissionType},
-                       {QStringLiteral("commission_value"), commissionValue}};
+                       {QStringLiteral("commission_value"),
+                        commissionValue ? QJsonValue(*commissionValue) : QJsonValue(QJsonValue::Null)}};
 }

@@ -16,14 +16,16 @@ struct DoctorModel {
     std::optional<QString> email;
     std::optional<QString> image;
     QString commissionType = QStringLiteral("percentage");   // "percentage" or "flat"
-    double commissionValue = 10;                              // percent, or rupees for "flat"
+    // Percent, or rupees for "flat"; none when the server sent no number: the terms are
+    // then not known, and no rate stands in for them on screen or in a save.
+    std::optional<double> commissionValue;
     double unpaidCommission = 0;
     double paidCommission = 0;
     qint64 bookingsCount = 0;
-    double rating = 4.9;
-    bool ratingGiven = false;   // the server sent a rating (a JSON number)
-    qint64 experienceYears = 8;
-    double consultationFee = 500;
+    // Each none unless the server sent a JSON number.
+    std::optional<double> rating;
+    std::optional<qint64> experienceYears;
+    std::optional<double> consultationFee;
 
     // nullopt when a present value has another JSON kind than its field.
     static std::optional<DoctorModel> fromJson(const QJsonObject &json);

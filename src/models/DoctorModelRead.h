@@ -18,6 +18,13 @@ inline constexpr std::array<std::string_view, Count> kKeys{
     "commissions_paid_sum_commission_amount", "bookings_count", "commissions_count", "rating",
     "experience_years", "consultation_fee"};
 
+// A JSON number, or none: text is never read as one.
+template <typename Source>
+std::optional<double> numberGiven(const Source &in, int k)
+{
+    return in.kind(k) == RecordRead::Kind::Number ? std::optional<double>(in.number(k)) : std::nullopt;
+}
+
 // Reads into a default DoctorModel; false where the record is turned away (a present value
 // of another kind than its field). `listing` reads as DoctorModel::fromListingJson.
 template <typename Source>
@@ -45,14 +52,13 @@ bool read(Source &in, DoctorModel &doctor, bool listing)
     doctor.commissionType = r.text({CommissionType}).value_or(doctor.commissionType);
     // The commission figures are JSON numbers or nothing: text is never read as one, and a
     // text under the first key does not hide a number under the second.
-    doctor.commissionValue = RecordRead::numberOr(in, CommissionValue, doctor.commissionValue);
+    doctor.commissionValue = numberGiven(in, CommissionValue);
     doctor.unpaidCommission = RecordRead::numberOr(in, UnpaidCommission, RecordRead::numberOr(in, UnpaidSum, 0));
     doctor.paidCommission = RecordRead::numberOr(in, PaidCommission, RecordRead::numberOr(in, PaidSum, 0));
     doctor.bookingsCount = r.count({BookingsCount, CommissionsCount}).value_or(0);
-    doctor.rating = RecordRead::numberOr(in, Rating, doctor.rating);
-    doctor.ratingGiven = in.kind(Rating) == Kind::Number;
-    doctor.experienceYears = r.integer({ExperienceYears}).value_or(doctor.experienceYears);
-    doctor.consultationFee = RecordRead::numberOr(in, ConsultationFee, doctor.consultationFee);
+    doctor.rating = numberGiven(in, Rating);
+    doctor.experienceYears = r.integer({ExperienceYears});
+    doctor.consultationFee = numberGiven(in, ConsultationFee);
     if (listing) {
         // The stand-in name and specialization are not shown as the doctor's.
         if (in.kind(Name) != Kind::String)

@@ -13,6 +13,7 @@ namespace DoctorRules {
 
 namespace {
 const QString kRupee = QStringLiteral("\u20B9");
+const QString kDoctorNotKnown = QStringLiteral("---");
 
 bool isPercentage(const DoctorModel &doctor) { return doctor.commissionType == QLatin1String("percentage"); }
 QString whole(double value) { return QString::number(std::round(value), 'f', 0); }
@@ -67,8 +68,10 @@ QString rupees(double amount, int decimals) { return kRupee + QString::number(am
 
 QString commissionText(const DoctorModel &doctor)
 {
-    return isPercentage(doctor) ? QStringLiteral("Percentage: ") + storedRate(doctor.commissionValue) + QLatin1Char('%')
-                                : QStringLiteral("Flat: ") + MoneyText::rupees(doctor.commissionValue);
+    if (!doctor.commissionValue)
+        return kDoctorNotKnown;
+    return isPercentage(doctor) ? QStringLiteral("Percentage: ") + storedRate(*doctor.commissionValue) + QLatin1Char('%')
+                                : QStringLiteral("Flat: ") + MoneyText::rupees(*doctor.commissionValue);
 }
 
 QString unpaidText(const DoctorModel &doctor)
@@ -78,17 +81,21 @@ QString unpaidText(const DoctorModel &doctor)
 
 QString cardCommission(const DoctorModel &doctor)
 {
-    return isPercentage(doctor) ? storedRate(doctor.commissionValue) + QStringLiteral("% Comm.")
-                                : MoneyText::rupees(doctor.commissionValue) + QStringLiteral(" Flat");
+    if (!doctor.commissionValue)
+        return kDoctorNotKnown;
+    return isPercentage(doctor) ? storedRate(*doctor.commissionValue) + QStringLiteral("% Comm.")
+                                : MoneyText::rupees(*doctor.commissionValue) + QStringLiteral(" Flat");
 }
 
 QString profileRate(const DoctorModel &doctor)
 {
-    return isPercentage(doctor) ? storedRate(doctor.commissionValue) + QLatin1Char('%')
-                                : MoneyText::rupees(doctor.commissionValue) + QStringLiteral(" Flat");
+    if (!doctor.commissionValue)
+        return kDoctorNotKnown;
+    return isPercentage(doctor) ? storedRate(*doctor.commissionValue) + QLatin1Char('%')
+                                : MoneyText::rupees(*doctor.commissionValue) + QStringLiteral(" Flat");
 }
 
-QString commissionFieldText(double value) { return storedRate(value); }
+QString commissionFieldText(const std::optional<double> &value) { return value ? storedRate(*value) : QString(); }
 
 std::optional<QString> payButtonText(const DoctorModel &doctor)
 {

@@ -36,7 +36,8 @@ QString countLine(qsizetype count);
 // More than a paisa is owed.
 bool isDue(const DoctorModel &doctor);
 // The commission as stored, never rounded: a rate in its shortest exact form, a flat
-// amount as money. "Percentage: 12.5%" or "Flat: ₹150.00".
+// amount as money. "Percentage: 12.5%" or "Flat: ₹150.00"; "---" when it is not known,
+// here and in the badge and the profile's rate.
 QString commissionText(const DoctorModel &doctor);
 // "₹1234.50 Due" or "Settled".
 QString unpaidText(const DoctorModel &doctor);
@@ -46,8 +47,8 @@ QString cardCommission(const DoctorModel &doctor);
 QString profileRate(const DoctorModel &doctor);
 // The commission field of the form for a stored value: its shortest exact form ("12.5",
 // "150.75"), which reads back as the very same number, so a Save that leaves the field
-// alone sends the stored value.
-QString commissionFieldText(double value);
+// alone sends the stored value. Empty when it is not known.
+QString commissionFieldText(const std::optional<double> &value);
 // "Pay Commission (₹1234)"; none when nothing is owed.
 std::optional<QString> payButtonText(const DoctorModel &doctor);
 QString rupees(double amount, int decimals);

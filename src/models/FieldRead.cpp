@@ -565,6 +565,12 @@ std::optional<double> knownMoney(const QJsonValue &value)
 
 double percent(const QJsonValue &value) { return decimalFigure(value, true); }
 
+std::optional<double> knownPercent(const QJsonValue &value)
+{
+    const std::optional<double> read = figureRead(value, true);
+    return read && *read >= 0 ? read : std::nullopt;
+}
+
 qint64 count(const QJsonValue &value) { return countFigure(value, false); }
 
 qint64 numberOnly(const QJsonValue &value)

@@ -224,6 +224,8 @@ double money(const QJsonValue &value);
 std::optional<double> knownMoney(const QJsonValue &value);
 // As money, and a trailing "%" is dropped as well.
 double percent(const QJsonValue &value);
+// As knownMoney, and a trailing "%" is dropped as well.
+std::optional<double> knownPercent(const QJsonValue &value);
 // Missing, null or unreadable: 0. A number is truncated toward zero; text loses every ","
 // and is read as a whole number, else as a decimal number truncated toward zero.
 qint64 count(const QJsonValue &value);

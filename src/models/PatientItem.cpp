@@ -40,8 +40,8 @@ std::optional<PatientItem> PatientItem::fromJson(const QJsonObject &json)
     if (const auto text = read.text({"name"}))
         p.name = *text;
 
-    // Ages arrive as numbers or as text; anything that is no whole number is left at the
-    // default rather than refusing the patient.
+    // Ages arrive as numbers or as text; anything that is no whole number is not known,
+    // without refusing the patient.
     const QJsonValue age = read.value("age");
     if (!FieldRead::isMissing(age)) {
         if (const auto whole = FieldRead::strictInteger(age)) {
@@ -62,8 +62,7 @@ std::optional<PatientItem> PatientItem::fromJson(const QJsonObject &json)
     p.bloodGroup = read.text({"blood_group"});
     if (const auto count = read.integer({"bookings_count", "total_tests"}))
         p.totalTests = *count;
-    if (const auto text = read.text({"address"}))
-        p.address = *text;
+    p.address = read.text({"address"});
     if (const auto text = read.text({"medical_history", "history"}))
         p.history = *text;
     p.createdAt = FieldRead::textForm(read.value("created_at"));
@@ -81,13 +80,13 @@ QJsonObject PatientItem::toJson() const
         {QStringLiteral("id"), hasServerId() ? id : QJsonValue(patientIdStr)},
         {QStringLiteral("patient_id_str"), patientIdStr},
         {QStringLiteral("name"), name},
-        {QStringLiteral("age"), age},
+        {QStringLiteral("age"), age ? QJsonValue(*age) : QJsonValue(QJsonValue::Null)},
         {QStringLiteral("gender"), gender},
         {QStringLiteral("phone"), phone},
         {QStringLiteral("email"), orNull(email)},
         {QStringLiteral("blood_group"), orNull(bloodGroup)},
         {QStringLiteral("total_tests"), totalTests},
-        {QStringLiteral("address"), address},
+        {QStringLiteral("address"), orNull(address)},
         {QStringLiteral("history"), history},
         {QStringLiteral("created_at"), orNull(createdAt)},
     };
@@ -112,11 +111,13 @@ std::optional<PatientList> PatientList::fromJson(const QJsonArray &items)
 QJsonObject PatientChanges::toBody() const
 {
     QJsonObject body{{QStringLiteral("name"), name},
-                     {QStringLiteral("age"), age},
                      {QStringLiteral("gender"), gender},
                      {QStringLiteral("phone"), phone}};
+    if (age)
+        body.insert(QStringLiteral("age"), *age);
     if (email)
         body.insert(QStringLiteral("email"), *email);
-    body.insert(QStringLiteral("address"), address);
+    if (address)
+        body.insert(QStringLiteral("address"), *address);
     return body;
 }

@@ -13,13 +13,13 @@ struct PatientItem {
     QJsonValue id = QJsonValue(QJsonValue::Undefined);
     QString patientIdStr = QStringLiteral("PAT-0001");
     QString name = QStringLiteral("Unknown Patient");
-    qint64 age = 30;
+    std::optional<qint64> age;           // none when the server gave no whole number
     QString gender = QStringLiteral("Other");
     QString phone;
     std::optional<QString> email;
     std::optional<QString> bloodGroup;   // none when the server gave none
     qint64 totalTests = 1;   // visits
-    QString address = QStringLiteral("General Residential Address");
+    std::optional<QString> address;      // none when the server gave none
     QString history = QStringLiteral("Routine Clinical Evaluation");
     std::optional<QString> createdAt;
 
@@ -38,14 +38,15 @@ struct PatientItem {
     bool operator==(const PatientItem &) const = default;
 };
 
-// What the edit form changes of a patient; the e-mail is sent only when given.
+// What the edit form changes of a patient; the e-mail is sent only when given, the age and
+// the address only when known or typed.
 struct PatientChanges {
     QString name;
-    qint64 age = 0;
+    std::optional<qint64> age;
     QString gender;
     QString phone;
     std::optional<QString> email;
-    QString address;
+    std::optional<QString> address;
 
     QJsonObject toBody() const;
 };

@@ -58,7 +58,19 @@ QString registeredOn(const std::optional<QString> &createdAt)
 
 QString ageGender(const PatientItem &patient)
 {
-    return QString::number(patient.age) + QStringLiteral(" Yrs / ") + patient.gender;
+    return (patient.age ? QString::number(*patient.age) + QStringLiteral(" Yrs") : QStringLiteral("---"))
+         + QStringLiteral(" / ") + patient.gender;
+}
+
+QString ageText(const PatientItem &patient)
+{
+    return patient.age ? QString::number(*patient.age) + QStringLiteral(" yrs") : QStringLiteral("---");
+}
+
+QString addressText(const PatientItem &patient)
+{
+    const QString address = patient.address.value_or(QString()).trimmed();
+    return address.isEmpty() ? QStringLiteral("---") : address;
 }
 
 QString visitsPill(const PatientItem &patient)
@@ -145,9 +157,9 @@ EditCheck checkEdit(const PatientItem &patient, const QString &name, const QStri
     static const QRegularExpression wholeNumber(QStringLiteral("^[+-]?\\d+$"));
     bool ageRead = false;
     const qint64 ageValue = wholeNumber.match(age).hasMatch() ? age.toLongLong(&ageRead) : 0;
-    if (age.isEmpty())
+    if (age.isEmpty() && patient.age)
         check.ageError = QStringLiteral("Required");
-    else if (!ageRead || ageValue < 0 || ageValue > 150)
+    else if (!age.isEmpty() && (!ageRead || ageValue < 0 || ageValue > 150))
         check.ageError = QStringLiteral("Invalid");
     if (phone.trimmed().isEmpty())
         check.phoneError = QStringLiteral("Phone number is required");
@@ -159,12 +171,14 @@ EditCheck checkEdit(const PatientItem &patient, const QString &name, const QStri
 
     PatientChanges changes;
     changes.name = name.trimmed();
-    changes.age = ageRead ? ageValue : patient.age;
+    if (ageRead)
+        changes.age = ageValue;
     changes.gender = gender;
     changes.phone = phone.trimmed();
     if (const QString mail = email.trimmed(); !mail.isEmpty())
         changes.email = mail;
-    changes.address = address.trimmed();
+    if (const QString typed = address.trimmed(); !typed.isEmpty() || patient.address)
+        changes.address = typed;
     check.changes = changes;
     return check;
 }

@@ -29,7 +29,9 @@ QString countLine(int rowCount, int shownPage, int pageCount);
 // computer's clock. "---" for none; a text that is no date is shown as it is.
 QString registeredOn(const std::optional<QString> &createdAt);
 
-QString ageGender(const PatientItem &patient);       // "35 Yrs / Female"
+QString ageGender(const PatientItem &patient);       // "35 Yrs / Female", "--- / Female"
+QString ageText(const PatientItem &patient);         // "35 yrs", "---" when not known
+QString addressText(const PatientItem &patient);     // the address, "---" when none
 QString visitsPill(const PatientItem &patient);      // "4 Bookings"
 QString visitsCard(const PatientItem &patient);      // "1 Visit", "4 Visits"
 QString initial(const PatientItem &patient);         // the name's first letter, "P" for none
@@ -64,7 +66,8 @@ struct EditCheck {
     QString genderError;
 };
 // The form's texts checked and made into the change; an e-mail cleared to nothing is left
-// out of the change.
+// out of the change. An age or address the server did not give, left empty, is left out
+// too: the form neither requires nor sends one.
 EditCheck checkEdit(const PatientItem &patient, const QString &name, const QString &ageText, const QString &gender,
                     const QString &phone, const QString &email, const QString &address);
 

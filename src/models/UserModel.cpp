@@ -65,8 +65,7 @@ QJsonObject UserModel::toJson() const
     o.insert(QStringLiteral("patient_id_str"), orNull(patientIdStr));
     o.insert(QStringLiteral("age"), orNull(age));
     o.insert(QStringLiteral("gender"), orNull(gender));
-    // The default is not written: read back, it would pass for the account's own.
-    o.insert(QStringLiteral("blood_group"), bloodGroupGiven ? orNull(bloodGroup) : QJsonValue(QJsonValue::Null));
+    o.insert(QStringLiteral("blood_group"), orNull(bloodGroup));
     o.insert(QStringLiteral("address"), orNull(address));
     o.insert(QStringLiteral("bookings_count"), bookingsCount);
     o.insert(QStringLiteral("verified_reports_count"), verifiedReportsCount);

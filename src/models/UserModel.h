@@ -15,12 +15,9 @@ struct UserModel {
     std::optional<qint64> pathologyId;
     std::optional<QString> pathologyName;
     std::optional<QString> patientIdStr;
-    std::optional<qint64> age = 28;
-    std::optional<QString> gender = QStringLiteral("Male");
-    std::optional<QString> bloodGroup = QStringLiteral("A+");
-    // The account carried a blood group of its own: without one, the "A+" above is only
-    // the record's default and is never shown as the person's.
-    bool bloodGroupGiven = false;
+    std::optional<qint64> age;           // none when the server gave none
+    std::optional<QString> gender;
+    std::optional<QString> bloodGroup;   // none when the server gave none
     std::optional<QString> address;
     qint64 bookingsCount = 0;
     qint64 verifiedReportsCount = 0;

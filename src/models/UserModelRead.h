@@ -32,10 +32,9 @@ bool read(Source &in, UserModel &user)
     user.pathologyId = r.integer({PathologyId});
     user.pathologyName = r.text({PathologyName});
     user.patientIdStr = r.text({PatientIdStr});
-    user.age = isMissing(in.kind(Age)) ? std::optional<qint64>(28) : in.integer(Age);
-    user.gender = isMissing(in.kind(Gender)) ? std::optional<QString>(QStringLiteral("Male")) : r.text({Gender});
-    user.bloodGroupGiven = !isMissing(in.kind(BloodGroup));
-    user.bloodGroup = user.bloodGroupGiven ? r.text({BloodGroup}) : std::optional<QString>(QStringLiteral("A+"));
+    user.age = isMissing(in.kind(Age)) ? std::nullopt : in.integer(Age);
+    user.gender = r.text({Gender});
+    user.bloodGroup = r.text({BloodGroup});
     user.address = r.text({Address});
     user.bookingsCount = r.count({BookingsCount}).value_or(0);
     user.verifiedReportsCount = r.count({VerifiedReportsCount}).value_or(0);

@@ -66,7 +66,9 @@ void DashboardProvider::addNewBookingDynamically(int age, const QString &barcode
     DashboardSummaryModel &summary = m_summary.edit();
     ++summary.totalBookings;
     ++summary.totalPatients;
-    summary.totalRevenue += amount;
+    // A revenue not known stays so: the booking's amount is not the period's revenue.
+    if (summary.totalRevenue)
+        *summary.totalRevenue += amount;
     ++summary.pendingReports;
     if (!summary.recentBookings)
         summary.recentBookings.emplace();

@@ -32,7 +32,7 @@ public:
     const DashboardSummaryModel &summary() const { return m_summary.value(); }
     qint64 totalPatients() const { return summary().totalPatients; }
     qint64 testsConducted() const { return summary().testsConducted; }
-    double totalRevenue() const { return summary().totalRevenue; }
+    std::optional<double> totalRevenue() const { return summary().totalRevenue; }
     qint64 totalBookings() const { return summary().totalBookings; }
     qint64 completedBookings() const { return summary().completedBookings; }
     qint64 pendingReports() const { return summary().pendingReports; }

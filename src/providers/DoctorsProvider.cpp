@@ -103,9 +103,6 @@ QCoro::Task<void> DoctorsProvider::addDoctorDynamically(QString name, QString sp
     row.unpaidCommission = 0;
     row.paidCommission = 0;
     row.bookingsCount = 0;
-    row.rating = 4.9;
-    row.experienceYears = 8;
-    row.consultationFee = 500;
     const qint64 provisionalId = *row.id;
     m_doctors.edit().prepend(row);
     Q_EMIT changed();
@@ -204,7 +201,9 @@ QCoro::Task<WriteOutcome> DoctorsProvider::saveDoctor(std::optional<qint64> id, 
     local.email = draft.email;
     local.image = draft.image;
     local.commissionType = draft.commissionType;
-    local.commissionValue = draft.commissionValue;
+    // A commission not sent is the server's to keep; the row shows what it showed.
+    if (draft.commissionValue)
+        local.commissionValue = draft.commissionValue;
     const qint64 localId = *local.id;
     if (!id)
         m_doctors.edit().prepend(local);

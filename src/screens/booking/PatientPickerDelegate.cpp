@@ -2,6 +2,7 @@
 
 #include "config/AppTheme.h"
 #include "models/PatientItem.h"
+#include "models/PatientRules.h"
 
 #include <QAbstractItemView>
 #include <QPainter>
@@ -19,7 +20,7 @@ QString detailLine(const PatientItem &p)
         parts << p.phone.trimmed();
     if (!p.patientIdStr.trimmed().isEmpty())
         parts << p.patientIdStr.trimmed();
-    parts << QString::number(p.age) + QStringLiteral(" Yrs / ") + p.gender;
+    parts << PatientRules::ageGender(p);
     return parts.join(QStringLiteral("  •  "));
 }
 } // namespace

@@ -244,10 +244,10 @@ void PatientStep::pick(const PatientItem &patient)
     m_state.patientId = patient.hasServerId() ? patient.serverKey() : std::nullopt;
     m_state.name = patient.name;
     m_state.phone = patient.phone;
-    m_state.age = QString::number(patient.age);
+    m_state.age = patient.age ? QString::number(*patient.age) : QString();
     m_state.gender = patient.gender;
-    if (!patient.address.isEmpty())
-        m_state.address = patient.address;
+    if (!patient.address.value_or(QString()).isEmpty())
+        m_state.address = *patient.address;
     refresh();
     m_state.notify();
 }

@@ -109,8 +109,11 @@ DoctorFormSheet::DoctorFormSheet(DoctorsProvider &doctors, std::optional<DoctorM
     addBusyControl(m_type);
     addField(typeColumn, QStringLiteral("Commission Type"), m_type);
     auto *valueColumn = new QVBoxLayout();
+    // A commission the server did not give stays empty: a Save that leaves it so sends none.
     m_value = field(QStringLiteral("commissionValue"),
                     m_doctor ? DoctorRules::commissionFieldText(m_doctor->commissionValue) : QStringLiteral("15"));
+    if (m_doctor && !m_doctor->commissionValue)
+        m_value->setPlaceholderText(QStringLiteral("Not known"));
     m_value->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_valueLabel = fieldLabel(QString(), m_value);
     valueColumn->addWidget(m_valueLabel);
@@ -174,6 +177,11 @@ QCoro::Task<void> DoctorFormSheet::save()
     if (!draft) {
         setError(QStringLiteral("Enter the doctor's name."));
         m_name->setFocus();
+        co_return;
+    }
+    if (!DoctorDraft::commissionReadable(m_value->text())) {
+        setError(QStringLiteral("Enter the commission as a number."));
+        m_value->setFocus();
         co_return;
     }
     setError(std::nullopt);

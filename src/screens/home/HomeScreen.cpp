@@ -625,7 +625,7 @@ void HomeScreen::refreshAccount()
     const std::optional<UserModel> &user = m_auth.user();
     m_greetingName->setText(user ? user->name : NavigationShell::placeholderUserName());
 
-    const QString bloodGroup = user && user->bloodGroupGiven ? user->bloodGroup.value_or(QString()).trimmed() : QString();
+    const QString bloodGroup = user ? user->bloodGroup.value_or(QString()).trimmed() : QString();
     if (!bloodGroup.isEmpty())
         setVitalReading(m_bloodGroupValue, bloodGroup, QString());
     m_bloodGroupCard->setVisible(!bloodGroup.isEmpty());
@@ -687,10 +687,8 @@ void HomeScreen::refreshCatalog()
             delete item;
         }
         for (qsizetype i = 0; i < doctors.size(); ++i) {
-            // A rating only when the server sent one, not the record's stand-in figure.
             const DoctorModel &doctor = doctors[i];
-            const std::optional<double> rating = doctor.ratingGiven ? std::optional<double>(doctor.rating) : std::nullopt;
-            auto *card = new SpecialistCard(doctor, rating, [this] { openDoctors(); });
+            auto *card = new SpecialistCard(doctor, doctor.rating, [this] { openDoctors(); });
             card->setObjectName(QStringLiteral("specialistCard_%1").arg(i));
             m_stripLayout->insertWidget(int(i), card);
         }

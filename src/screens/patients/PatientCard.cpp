@@ -70,12 +70,12 @@ void PatientCard::setPatient(const PatientItem &patient, const QModelIndex &row)
     m_row = row;
     setAccessibleName(patient.name);
     m_name->setText(patient.name);
-    m_line->setText(patient.patientIdStr + QStringLiteral(" \u2022 ") + QString::number(patient.age) + QStringLiteral(" yrs \u2022 ")
+    m_line->setText(patient.patientIdStr + QStringLiteral(" \u2022 ") + PatientRules::ageText(patient) + QStringLiteral(" \u2022 ")
                     + patient.gender);
     m_visits->setText(PatientRules::visitsCard(patient));
     m_phone->setText(patient.phone.isEmpty() ? QStringLiteral("No Phone Recorded") : patient.phone);
-    m_address->setText(patient.address);
-    m_address->setToolTip(patient.address);
+    m_address->setText(PatientRules::addressText(patient));
+    m_address->setToolTip(patient.address.value_or(QString()));
     m_rowActions.updateButtons(m_actions, row);
     for (QToolButton *button : std::as_const(m_actions))
         button->setAccessibleName(button->toolTip() + QStringLiteral(", ") + patient.name);

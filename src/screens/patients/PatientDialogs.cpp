@@ -91,7 +91,7 @@ ModalOverlay *openSummary(QWidget *page, const PatientItem &patient)
                              AppTheme::danger, PatientRules::bloodGroupText(patient)), 1, 1);
     column->addLayout(grid);
     column->addWidget(infoCard(body, QStringLiteral("summaryAddress"), QStringLiteral("RESIDENTIAL ADDRESS"), QStringLiteral("location_on"),
-                               AppTheme::warningIcon, patient.address.isEmpty() ? QStringLiteral("Not provided") : patient.address));
+                               AppTheme::warningIcon, patient.address.value_or(QString()).isEmpty() ? QStringLiteral("Not provided") : *patient.address));
 
     StandardDialog::Options options;
     options.title = QStringLiteral("Patient Information & Summary");

@@ -39,7 +39,7 @@ PatientEditDialog::PatientEditDialog(PatientsProvider &patients, PatientItem pat
     auto *row = new QHBoxLayout();
     row->setSpacing(12);
     auto *ageColumn = new QVBoxLayout();
-    m_age = addField(ageColumn, QStringLiteral("Age (Yrs) *"), line(QStringLiteral("patientAge"), QString::number(m_patient.age), QStringLiteral("e.g. 35")));
+    m_age = addField(ageColumn, QStringLiteral("Age (Yrs) *"), line(QStringLiteral("patientAge"), m_patient.age ? QString::number(*m_patient.age) : QString(), QStringLiteral("e.g. 35")));
     m_age->setInputMethodHints(Qt::ImhDigitsOnly);
     m_ageError = fieldError(QStringLiteral("patientAgeError"));
     ageColumn->addWidget(m_ageError);
@@ -65,7 +65,7 @@ PatientEditDialog::PatientEditDialog(PatientsProvider &patients, PatientItem pat
     m_email = addField(layout, QStringLiteral("Email Address (Optional)"),
                        line(QStringLiteral("patientEmail"), m_patient.email.value_or(QString()), QStringLiteral("patient@example.com")));
     m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-    m_address = new QPlainTextEdit(m_patient.address, this);
+    m_address = new QPlainTextEdit(m_patient.address.value_or(QString()), this);
     m_address->setObjectName(QStringLiteral("patientAddress"));
     m_address->setPlaceholderText(QStringLiteral("Street, Colony, City..."));
     m_address->setTabChangesFocus(true);
