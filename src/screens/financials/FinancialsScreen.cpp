@@ -251,7 +251,9 @@ void FinancialsScreen::refresh()
 
     if (m_financials.hasLoaded()) {
         m_incomeModel->setIncomes(m_financials.incomes());
-        m_expenseModel->setExpenses(m_financials.expenses());
+        // The expense ledger takes its rows when it is first shown (list()).
+        if (m_expenseList)
+            m_expenseModel->setExpenses(m_financials.expenses());
     }
     // The page says a failed load once, above the summary; the ledgers only show what they
     // have, or why they have nothing.
