@@ -4,8 +4,6 @@
 #include "models/InvoicesTableModel.h"
 #include "models/ReportsTableModel.h"
 #include "services/ApiService.h"
-#include "services/api/ApiInvoiceCalls.h"
-#include "services/api/ApiReportCalls.h"
 #include "widgets/AppStyle.h"
 
 #include "AnsweredReply.h"
@@ -121,7 +119,7 @@ int main(int argc, char *argv[])
         Bench::StepRows reportRows, invoiceRows;
         int clientRows = 0, bareRows = 0;
         const double client = Bench::medianTime(kRounds, [&] {
-            const auto page = ApiReportCalls::readReportListReply(answered(reports));
+            const auto page = ApiService::readReportListReply(answered(reports));
             // Every report of the answer in the model, as the page holds them and as the
             // bare side does.
             ReportsTableModel model;
@@ -142,7 +140,7 @@ int main(int argc, char *argv[])
 
         const QByteArray invoices = invoicesAnswer(count);
         const double clientInvoices = Bench::medianTime(kRounds, [&] {
-            const auto list = ApiInvoiceCalls::readInvoiceList(answered(invoices));
+            const auto list = ApiService::readInvoiceList(answered(invoices));
             InvoicesTableModel model;
             model.setRows(list.value().invoices);
             QTableView view;

@@ -7,8 +7,6 @@
 #include "models/InvoiceRules.h"
 #include "models/ListTextRead.h"
 #include "services/ApiService.h"
-#include "services/api/ApiInvoiceCalls.h"
-#include "services/api/ApiReportCalls.h"
 #include "services/StorageService.h"
 
 #include "AnsweredReply.h"
@@ -248,11 +246,11 @@ bool measureReports(int count, int rounds)
     return measureList<QList<ReportModel>>(
         "reports", count, rounds, answer,
         [&] {
-            const auto page = ApiReportCalls::readReportListReply(answered(answer));
+            const auto page = ApiService::readReportListReply(answered(answer));
             return page.ok() ? page.value().reports : QList<ReportModel>();
         },
         [&] {
-            const auto page = ApiReportCalls::readReportList(ApiService::wrappedResult(answered(answer), {200}, true));
+            const auto page = ApiService::readReportList(ApiService::wrappedResult(answered(answer), {200}, true));
             return page.ok() ? page.value().reports : QList<ReportModel>();
         },
         ListTextRead::reports(answer).outcome != ListTextRead::Outcome::Rows);
@@ -264,7 +262,7 @@ bool measureInvoices(int count, int rounds)
     return measureList<QList<InvoiceModel>>(
         "invoices", count, rounds, answer,
         [&] {
-            const auto list = ApiInvoiceCalls::readInvoiceList(answered(answer));
+            const auto list = ApiService::readInvoiceList(answered(answer));
             return list.ok() ? list.value().invoices : QList<InvoiceModel>();
         },
         [&] {

@@ -110,7 +110,7 @@ struct Baseline {
 
     void load(const QUrl &url)
     {
-        const HttpReply reply = QCoro::waitFor(ApiRequest::sendStandard("GET", url));
+        const HttpReply reply = QCoro::waitFor(ApiService::sendStandard("GET", url));
         const QJsonObject body = QJsonDocument::fromJson(reply.body).object();
         const QJsonArray results = body.value("report").toObject().value("results").toArray();
         model.clear();
@@ -164,7 +164,7 @@ int main(int argc, char *argv[])
             });
         });
         Baseline bare;
-        const QUrl url = ApiRequest::apiUrl(QStringLiteral("/pathology/reports/7"));
+        const QUrl url = ApiService::apiUrl(QStringLiteral("/pathology/reports/7"));
         const double baseline = Bench::medianOf(kRounds, [&] { return Bench::timed([&] { bare.load(url); }); });
         const QByteArray what = QByteArray("answer -> painted, ") + QByteArray::number(rows) + " rows";
         ok = Bench::report(what.constData(), client, baseline, kPaintAim, "baseline", 30) && ok;
@@ -189,7 +189,7 @@ int main(int argc, char *argv[])
     // The baseline saves as the desk needs a save: the file is on disk whole, or the one
     // already there is left as it was.
     const auto bareSave = [&] {
-        const HttpReply reply = QCoro::waitFor(ApiRequest::sendStandard("GET", route));
+        const HttpReply reply = QCoro::waitFor(ApiService::sendStandard("GET", route));
         QSaveFile file(dir.filePath(QStringLiteral("bare-%1.pdf").arg(++bareFiles)));
         if (file.open(QIODevice::WriteOnly) && file.write(reply.body) == reply.body.size())
             file.commit();
@@ -227,7 +227,7 @@ int main(int argc, char *argv[])
     // For scale: the same download written plainly, neither synced nor renamed into place.
     const double plain = Bench::medianOf(kRounds, [&] {
         return Bench::timed([&] {
-            const HttpReply reply = QCoro::waitFor(ApiRequest::sendStandard("GET", route));
+            const HttpReply reply = QCoro::waitFor(ApiService::sendStandard("GET", route));
             QFile file(dir.filePath(QStringLiteral("bare-%1.pdf").arg(++bareFiles)));
             if (file.open(QIODevice::WriteOnly))
                 file.write(reply.body);

@@ -12,7 +12,7 @@
 #include "providers/TestManagementState.h"
 #include "screens/testmanagement/TestManagementScreen.h"
 #include "screens/testmanagement/TestsView.h"
-#include "services/api/ApiRequest.h"
+#include "services/ApiService.h"
 #include "widgets/AppStyle.h"
 #include "widgets/list/ListPage.h"
 #include "widgets/list/RecordTableView.h"
@@ -329,7 +329,7 @@ int main(int argc, char *argv[])
         QElapsedTimer clock;
         clock.start();
         qint64 arrivedNs = -1;
-        QObject::connect(&ApiRequest::network(), &QNetworkAccessManager::finished, &app, [&](QNetworkReply *reply) {
+        QObject::connect(&ApiService::network(), &QNetworkAccessManager::finished, &app, [&](QNetworkReply *reply) {
             if (reply->url().path().endsWith(QLatin1String("/pathology/tests")))
                 arrivedNs = clock.nsecsElapsed();
         });

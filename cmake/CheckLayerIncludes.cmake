@@ -3,6 +3,7 @@
 # out of its folder (`#include "../screens/…"`) is found from the file's own folder and
 # would pass them, and where the file system makes no links every layer sees the whole tree.
 # So: no include path climbs with "..", and none names a layer above the file's own.
+# Nor does a file name a call class past ApiService, the one door to the server (OneDoor.cmake).
 #   cmake -DLAYER=<name> -DSOURCE_DIR=<src> -DSTAMP=<file> -P CheckLayerIncludes.cmake
 set(order config models services providers widgets frame screens app)
 list(FIND order "${LAYER}" own)
@@ -33,5 +34,10 @@ foreach(file IN LISTS files)
 endforeach()
 if(found)
   message(FATAL_ERROR "Includes that break the layers of src/:\n${found}")
+endif()
+include(${CMAKE_CURRENT_LIST_DIR}/OneDoor.cmake)
+quillon_calls_past_the_door(past "${SOURCE_DIR}/.." ${files})
+if(past)
+  message(FATAL_ERROR "Calls named past ApiService, the one door to the server:\n${past}")
 endif()
 file(WRITE "${STAMP}" "")

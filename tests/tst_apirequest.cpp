@@ -187,7 +187,7 @@ private Q_SLOTS:
         const ApiResult result = ApiService::messageResult(reply, {200}, "Failed");
         QCOMPARE(result.success(), false);
         QVERIFY2(result.message().startsWith("Network error: "), qPrintable(result.message()));
-        QCOMPARE(ApiService::flagResult(reply, {200}), false);
+        QVERIFY(ApiService::writeOutcome(reply).unknown());
     }
 
     void requestsInFlightEndWithTheApplication_data()
@@ -402,7 +402,7 @@ private Q_SLOTS:
         reply.answered = answered;
         reply.status = status;
         reply.body = body;
-        const WriteOutcome outcome = ApiRequest::writeOutcome(reply);
+        const WriteOutcome outcome = ApiService::writeOutcome(reply);
         QCOMPARE(int(outcome.kind), kind);
         QCOMPARE(outcome.message, message);
         if (outcome.refused() && message.isEmpty())

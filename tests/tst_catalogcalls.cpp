@@ -2,7 +2,6 @@
 #include "models/UserModel.h"
 #include "services/ApiService.h"
 #include "services/StorageService.h"
-#include "services/api/ApiCatalogCalls.h"
 
 #include "AwaitAnswer.h"
 #include "LabFixture.h"
@@ -13,10 +12,8 @@
 #include <QTemporaryFile>
 #include <QTest>
 
-using FlagCall = std::function<QCoro::Task<bool>()>;
 using ResultCall = std::function<QCoro::Task<ApiResult>()>;
 using WriteCall = std::function<QCoro::Task<WriteOutcome>()>;
-Q_DECLARE_METATYPE(FlagCall)
 Q_DECLARE_METATYPE(ResultCall)
 Q_DECLARE_METATYPE(WriteCall)
 Q_DECLARE_METATYPE(WriteOutcome::Kind)
@@ -27,8 +24,8 @@ namespace {
 MasterPullSummary lastPull;
 QCoro::Task<WriteOutcome> pulledOutcome()
 {
-    auto pulling = ApiCatalogCalls::pullMasterCatalogue();
-    const ApiCatalogCalls::MasterPullAnswer answer = co_await std::move(pulling);
+    auto pulling = ApiService::pullMasterCatalogue();
+    const ApiService::MasterPullAnswer answer = co_await std::move(pulling);
     lastPull = answer.summary;
     co_return answer.outcome;
 }
@@ -77,61 +74,67 @@ private Q_SLOTS:
     }
     void cleanup() { lab.reset(); }
 
-    // Changing calls: verb, route, body and success statuses.
+    // Changing calls: verb, route, body and what each status makes of the write.
     void changingCalls_data()
     {
-        QTest::addColumn<FlagCall>("call");
+        QTest::addColumn<WriteCall>("call");
         QTest::addColumn<QString>("method");
         QTest::addColumn<QString>("path");
         QTest::addColumn<int>("status");
-        QTest::addColumn<bool>("expected");
+        QTest::addColumn<WriteOutcome::Kind>("expected");
         QTest::addColumn<QByteArray>("body");
 
+        using Entry = ApiService::Entry;
+        using Kind = WriteOutcome::Kind;
         const QJsonObject test{{"name", "Serum Iron"}, {"code", "FE"}, {"sample_type_ids", QJsonArray{3}}, {"department_id", QJsonValue::Null}};
         const QJsonObject profile{{"name", "Iron Studies"}, {"price", 900}, {"offer_price", QJsonValue::Null},
                                   {"test_master_id", 2}, {"department_id", 2}, {"test_ids", QJsonArray{5, 4}}};
         const QByteArray testBody = ApiService::jsonBody(test);
         const QByteArray profileBody = ApiService::jsonBody(profile);
+        const auto save = [](Entry entry, std::optional<qint64> id, QJsonObject body) {
+            return WriteCall([=] { return ApiService::saveEntry(entry, id, body); });
+        };
+        const auto remove = [](Entry entry, qint64 id) { return WriteCall([=] { return ApiService::removeEntry(entry, id); }); };
 
-        QTest::newRow("create test 201") << FlagCall([=] { return ApiService::createTest(test); }) << "POST" << "/api/pathology/tests" << 201 << true << testBody;
-        QTest::newRow("create test 200") << FlagCall([=] { return ApiService::createTest(test); }) << "POST" << "/api/pathology/tests" << 200 << true << testBody;
-        QTest::newRow("create test 422") << FlagCall([=] { return ApiService::createTest(test); }) << "POST" << "/api/pathology/tests" << 422 << false << testBody;
-        QTest::newRow("update test 200") << FlagCall([=] { return ApiService::updateTest(41, test); }) << "PUT" << "/api/pathology/tests/41" << 200 << true << testBody;
-        QTest::newRow("update test 201") << FlagCall([=] { return ApiService::updateTest(41, test); }) << "PUT" << "/api/pathology/tests/41" << 201 << false << testBody;
-        QTest::newRow("delete test 200") << FlagCall([] { return ApiService::deleteTest(41); }) << "DELETE" << "/api/pathology/tests/41" << 200 << true << QByteArray();
-        QTest::newRow("delete test 204") << FlagCall([] { return ApiService::deleteTest(41); }) << "DELETE" << "/api/pathology/tests/41" << 204 << false << QByteArray();
-        QTest::newRow("create sample type") << FlagCall([] { return ApiService::createSampleType({{"name", "Serum"}, {"description", "Red top"}}); })
-                                            << "POST" << "/api/pathology/sample-types" << 201 << true << QByteArray(R"({"description":"Red top","name":"Serum"})");
-        QTest::newRow("update sample type") << FlagCall([] { return ApiService::updateSampleType(3, {{"name", "Plasma"}}); })
-                                            << "PUT" << "/api/pathology/sample-types/3" << 200 << true << QByteArray(R"({"name":"Plasma"})");
-        QTest::newRow("delete sample type 404") << FlagCall([] { return ApiService::deleteSampleType(3); }) << "DELETE" << "/api/pathology/sample-types/3" << 404 << false << QByteArray();
-        QTest::newRow("create master") << FlagCall([] { return ApiService::createDepartment({{"name", "Serology"}}); })
-                                       << "POST" << "/api/pathology/departments" << 200 << true << QByteArray(R"({"name":"Serology"})");
-        QTest::newRow("update master") << FlagCall([] { return ApiService::updateDepartment(2, {{"name", "Haematology"}}); })
-                                       << "PUT" << "/api/pathology/departments/2" << 200 << true << QByteArray(R"({"name":"Haematology"})");
-        QTest::newRow("delete master") << FlagCall([] { return ApiService::deleteDepartment(2); }) << "DELETE" << "/api/pathology/departments/2" << 200 << true << QByteArray();
-        QTest::newRow("create calculation") << FlagCall([] { return ApiService::createCalculation({{"name", "LDL"}}); })
-                                            << "POST" << "/api/pathology/calculations" << 201 << true << QByteArray(R"({"name":"LDL"})");
-        QTest::newRow("update calculation") << FlagCall([] { return ApiService::updateCalculation(8, {{"name", "LDL"}}); })
-                                            << "PUT" << "/api/pathology/calculations/8" << 200 << true << QByteArray(R"({"name":"LDL"})");
-        QTest::newRow("delete calculation") << FlagCall([] { return ApiService::deleteCalculation(8); }) << "DELETE" << "/api/pathology/calculations/8" << 200 << true << QByteArray();
-        QTest::newRow("toggle calculation, no body") << FlagCall([] { return ApiService::toggleCalculation(8); }) << "POST" << "/api/pathology/calculations/8/toggle" << 200 << true << QByteArray();
-        QTest::newRow("toggle calculation 500") << FlagCall([] { return ApiService::toggleCalculation(8); }) << "POST" << "/api/pathology/calculations/8/toggle" << 500 << false << QByteArray();
-        QTest::newRow("create profile 201") << FlagCall([=] { return ApiService::createTestPackage(profile); }) << "POST" << "/api/pathology/test-packages" << 201 << true << profileBody;
-        QTest::newRow("update profile 201") << FlagCall([=] { return ApiService::updateTestPackage(12, profile); }) << "PUT" << "/api/pathology/test-packages/12" << 201 << false << profileBody;
-        QTest::newRow("update profile 200") << FlagCall([=] { return ApiService::updateTestPackage(12, profile); }) << "PUT" << "/api/pathology/test-packages/12" << 200 << true << profileBody;
-        QTest::newRow("delete profile") << FlagCall([] { return ApiService::deleteTestPackage(12); }) << "DELETE" << "/api/pathology/test-packages/12" << 200 << true << QByteArray();
+        QTest::newRow("create test 201") << WriteCall([=] { return ApiService::addTest(test); }) << "POST" << "/api/pathology/tests" << 201 << Kind::Done << testBody;
+        QTest::newRow("create test 200") << WriteCall([=] { return ApiService::addTest(test); }) << "POST" << "/api/pathology/tests" << 200 << Kind::Done << testBody;
+        QTest::newRow("create test 422") << WriteCall([=] { return ApiService::addTest(test); }) << "POST" << "/api/pathology/tests" << 422 << Kind::Refused << testBody;
+        QTest::newRow("update test 200") << WriteCall([=] { return ApiService::changeTest(41, test); }) << "PUT" << "/api/pathology/tests/41" << 200 << Kind::Done << testBody;
+        QTest::newRow("update test 201") << WriteCall([=] { return ApiService::changeTest(41, test); }) << "PUT" << "/api/pathology/tests/41" << 201 << Kind::Done << testBody;
+        QTest::newRow("delete test 200") << WriteCall([] { return ApiService::removeTest(41); }) << "DELETE" << "/api/pathology/tests/41" << 200 << Kind::Done << QByteArray();
+        QTest::newRow("delete test 204") << WriteCall([] { return ApiService::removeTest(41); }) << "DELETE" << "/api/pathology/tests/41" << 204 << Kind::Done << QByteArray();
+        QTest::newRow("create sample type") << save(Entry::SampleType, std::nullopt, {{"name", "Serum"}, {"description", "Red top"}})
+                                            << "POST" << "/api/pathology/sample-types" << 201 << Kind::Done << QByteArray(R"({"description":"Red top","name":"Serum"})");
+        QTest::newRow("update sample type") << save(Entry::SampleType, 3, {{"name", "Plasma"}})
+                                            << "PUT" << "/api/pathology/sample-types/3" << 200 << Kind::Done << QByteArray(R"({"name":"Plasma"})");
+        QTest::newRow("delete sample type 404") << remove(Entry::SampleType, 3) << "DELETE" << "/api/pathology/sample-types/3" << 404 << Kind::Refused << QByteArray();
+        QTest::newRow("create master") << save(Entry::TestMaster, std::nullopt, {{"name", "Serology"}})
+                                       << "POST" << "/api/pathology/departments" << 200 << Kind::Done << QByteArray(R"({"name":"Serology"})");
+        QTest::newRow("update master") << save(Entry::TestMaster, 2, {{"name", "Haematology"}})
+                                       << "PUT" << "/api/pathology/departments/2" << 200 << Kind::Done << QByteArray(R"({"name":"Haematology"})");
+        QTest::newRow("delete master") << remove(Entry::TestMaster, 2) << "DELETE" << "/api/pathology/departments/2" << 200 << Kind::Done << QByteArray();
+        QTest::newRow("create calculation") << save(Entry::Calculation, std::nullopt, {{"name", "LDL"}})
+                                            << "POST" << "/api/pathology/calculations" << 201 << Kind::Done << QByteArray(R"({"name":"LDL"})");
+        QTest::newRow("update calculation") << save(Entry::Calculation, 8, {{"name", "LDL"}})
+                                            << "PUT" << "/api/pathology/calculations/8" << 200 << Kind::Done << QByteArray(R"({"name":"LDL"})");
+        QTest::newRow("delete calculation") << remove(Entry::Calculation, 8) << "DELETE" << "/api/pathology/calculations/8" << 200 << Kind::Done << QByteArray();
+        QTest::newRow("toggle calculation, no body") << WriteCall([] { return ApiService::flipCalculation(8); }) << "POST" << "/api/pathology/calculations/8/toggle" << 200 << Kind::Done << QByteArray();
+        QTest::newRow("toggle calculation 500") << WriteCall([] { return ApiService::flipCalculation(8); }) << "POST" << "/api/pathology/calculations/8/toggle" << 500 << Kind::Unknown << QByteArray();
+        QTest::newRow("create profile 201") << save(Entry::TestProfile, std::nullopt, profile) << "POST" << "/api/pathology/test-packages" << 201 << Kind::Done << profileBody;
+        QTest::newRow("update profile 201") << save(Entry::TestProfile, 12, profile) << "PUT" << "/api/pathology/test-packages/12" << 201 << Kind::Done << profileBody;
+        QTest::newRow("update profile 200") << save(Entry::TestProfile, 12, profile) << "PUT" << "/api/pathology/test-packages/12" << 200 << Kind::Done << profileBody;
+        QTest::newRow("delete profile") << remove(Entry::TestProfile, 12) << "DELETE" << "/api/pathology/test-packages/12" << 200 << Kind::Done << QByteArray();
     }
     void changingCalls()
     {
-        QFETCH(FlagCall, call);
+        QFETCH(WriteCall, call);
         QFETCH(QString, method);
         QFETCH(QString, path);
         QFETCH(int, status);
-        QFETCH(bool, expected);
+        QFETCH(WriteOutcome::Kind, expected);
         QFETCH(QByteArray, body);
         server().onJson(method, path, status, QJsonObject{{"success", true}});
-        QCOMPARE(QCoro::waitFor(call()), expected);
+        QCOMPARE(QCoro::waitFor(call()).kind, expected);
         QCOMPARE(server().requests().size(), 1);
         const RecordedRequest request = server().requests().constFirst();
         QCOMPARE(request.method, method);
@@ -141,11 +144,12 @@ private Q_SLOTS:
         QCOMPARE(request.header("X-Pathology-ID"), QByteArray("7"));
     }
 
-    void changingCallsFailOnTimeout()
+    // A creation whose answer comes after its time limit may have been made.
+    void changingCallsAreNotKnownOnTimeout()
     {
         ApiLimits::defaultMs = 150;
         server().onJson("POST", "/api/pathology/tests", 201, QJsonObject{{"success", true}}, 1000);
-        QCOMPARE(QCoro::waitFor(ApiService::createTest({{"name", "X"}})), false);
+        QVERIFY(QCoro::waitFor(ApiService::addTest({{"name", "X"}})).unknown());
     }
 
     void readingCalls_data()
@@ -624,9 +628,9 @@ private Q_SLOTS:
             Kind empty;
         };
         const QList<Call> calls{
-            {"test order", [] { return ApiCatalogCalls::storeTestOrder(12, {5, 3}); },
+            {"test order", [] { return ApiService::storeTestOrder(12, {5, 3}); },
              QStringLiteral("/api/pathology/test-packages/12/reorder-tests"), Kind::Done},
-            {"profile order", [] { return ApiCatalogCalls::storeProfileOrder(2, {12, 4}); },
+            {"profile order", [] { return ApiService::storeProfileOrder(2, {12, 4}); },
              QStringLiteral("/api/pathology/departments/2/reorder-profiles"), Kind::Done},
             {"pull", [] { return pulledOutcome(); },
              QStringLiteral("/api/pathology/tests/fetch-from-super-admin"), Kind::Unknown},

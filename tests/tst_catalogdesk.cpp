@@ -5,6 +5,7 @@
 #include "models/FormulaToken.h"
 #include "models/ProfileDraft.h"
 #include "models/SampleTypeDraft.h"
+#include "models/WriteOutcome.h"
 #include "providers/CatalogDeskProvider.h"
 
 #include "LabFixture.h"
@@ -13,6 +14,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
+
+Q_DECLARE_METATYPE(WriteOutcome)
 
 namespace {
 
@@ -479,6 +482,33 @@ private Q_SLOTS:
         const SampleTypeModel type{1, name, std::nullopt, std::nullopt};
         QCOMPARE(int(CatalogRules::sampleTone(type)), tone);
         QCOMPARE(CatalogRules::containerText(type), container);
+    }
+
+    // What a delete and a formula's switch say of each outcome.
+    void outcomeWords_data()
+    {
+        QTest::addColumn<bool>("switching");
+        QTest::addColumn<WriteOutcome>("outcome");
+        QTest::addColumn<QString>("said");
+        const WriteOutcome inUse = WriteOutcome::refusedWith(QStringLiteral("Used by 3 tests."), 409);
+        QTest::newRow("delete done") << false << WriteOutcome::doneWith() << "Formula deleted.";
+        QTest::newRow("delete refused with words") << false << inUse << "LDL was not deleted: Used by 3 tests.";
+        QTest::newRow("delete refused without") << false << WriteOutcome::refusedWith(QString(), 404) << "LDL was not deleted (HTTP 404)";
+        QTest::newRow("delete not known") << false << WriteOutcome::unknownOutcome()
+                                          << "The server did not answer: LDL may have been deleted. The list is reloaded.";
+        QTest::newRow("switch done says nothing") << true << WriteOutcome::doneWith() << QString();
+        QTest::newRow("switch refused") << true << inUse << "The formula was not switched: Used by 3 tests.";
+        QTest::newRow("switch not known") << true << WriteOutcome::unknownOutcome()
+                                          << "The server did not answer: the formula may have been switched. The list is reloaded.";
+    }
+    void outcomeWords()
+    {
+        QFETCH(bool, switching);
+        QFETCH(WriteOutcome, outcome);
+        QFETCH(QString, said);
+        const OutcomeWords words = switching ? CatalogRules::switchWords()
+                                             : CatalogRules::deleteWords(QStringLiteral("LDL"), QStringLiteral("Formula deleted."));
+        QCOMPARE(outcome.said(words), said);
     }
 };
 

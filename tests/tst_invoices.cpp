@@ -6,7 +6,7 @@
 #include "providers/InvoicesProvider.h"
 #include "providers/StateRegistry.h"
 #include "services/UnconfirmedPayments.h"
-#include "services/api/ApiInvoiceCalls.h"
+#include "services/ApiService.h"
 
 #include "AwaitAnswer.h"
 #include "LabFixture.h"
@@ -121,7 +121,7 @@ private Q_SLOTS:
         if (!stats.isUndefined())
             body.insert("stats", stats);
         server().onJson("GET", "/api/pathology/invoices", 200, body);
-        const ApiAnswer<InvoiceList> answer = waitForAnswer(ApiInvoiceCalls::loadInvoiceList());
+        const ApiAnswer<InvoiceList> answer = waitForAnswer(ApiService::loadInvoiceList());
         QVERIFY2(answer.ok(), qPrintable(answer.error()));
         QCOMPARE(answer.value().totals.collected, collected);
         QCOMPARE(answer.value().totals.discount, discount);
@@ -143,7 +143,7 @@ private Q_SLOTS:
         QFETCH(QString, status);
         QFETCH(QString, query);
         server().onJson("GET", "/api/pathology/invoices", 200, QJsonObject{{"data", QJsonArray()}});
-        QVERIFY(waitForAnswer(ApiInvoiceCalls::loadInvoiceList(search, status)).ok());
+        QVERIFY(waitForAnswer(ApiService::loadInvoiceList(search, status)).ok());
         const auto sent = server().requests("GET", "/api/pathology/invoices");
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent.first().query, query);
@@ -222,7 +222,7 @@ private Q_SLOTS:
         QFETCH(QString, mode);
         QFETCH(double, sent);
         server().onJson("POST", "/api/pathology/invoices/{id}/payment", 200, QJsonObject{{"success", true}});
-        const auto answer = QCoro::waitFor(ApiInvoiceCalls::recordPayment(7, {amount, mode}));
+        const auto answer = QCoro::waitFor(ApiService::recordPayment(7, {amount, mode}));
         const auto requests = server().requests("POST", "/api/pathology/invoices/7/payment");
         QCOMPARE(requests.size(), 1);
         QCOMPARE(requests.first().json(), (QJsonObject{{"amount", sent}, {"payment_mode", mode}}));
@@ -262,7 +262,7 @@ private Q_SLOTS:
         QFETCH(int, outcome);
         QFETCH(QString, message);
         server().on("POST", "/api/pathology/invoices/{id}/payment", FakeResponse::raw(status, body, type));
-        const auto answer = QCoro::waitFor(ApiInvoiceCalls::recordPayment(3, {50, QStringLiteral("cash")}));
+        const auto answer = QCoro::waitFor(ApiService::recordPayment(3, {50, QStringLiteral("cash")}));
         QCOMPARE(int(answer.outcome.kind), outcome);
         QCOMPARE(answer.outcome.message, message);
         QCOMPARE(answer.amount, 50.0);
@@ -271,7 +271,7 @@ private Q_SLOTS:
     void paymentWithoutAnswerIsUnknown()
     {
         lab->stopServer();
-        const auto answer = QCoro::waitFor(ApiInvoiceCalls::recordPayment(3, {50, QStringLiteral("cash")}));
+        const auto answer = QCoro::waitFor(ApiService::recordPayment(3, {50, QStringLiteral("cash")}));
         QVERIFY(answer.outcome.unknown());
     }
 
@@ -283,7 +283,7 @@ private Q_SLOTS:
         server().onJson("GET", "/api/pathology/invoices/{id}", 200,
                         QJsonObject{{"success", true},
                                     {"data", QJsonObject{{"invoice", detail}, {"lab_branding", QJsonObject{{"name", "Sunrise Labs"}}}}}});
-        auto answer = waitForAnswer(ApiInvoiceCalls::loadReceiptInvoice(8));
+        auto answer = waitForAnswer(ApiService::loadReceiptInvoice(8));
         QVERIFY2(answer.ok(), qPrintable(answer.error()));
         QVERIFY(!answer.value().stored);
         QCOMPARE(answer.value().invoice.status, QStringLiteral("unpaid"));
@@ -291,14 +291,14 @@ private Q_SLOTS:
 
         // The route fails: the copy of the last good answer, said to be one.
         server().onJson("GET", "/api/pathology/invoices/{id}", 500, QJsonObject{{"message", "Database is down"}});
-        answer = waitForAnswer(ApiInvoiceCalls::loadReceiptInvoice(8));
+        answer = waitForAnswer(ApiService::loadReceiptInvoice(8));
         QVERIFY2(answer.ok(), qPrintable(answer.error()));
         QVERIFY(answer.value().stored);
         QCOMPARE(answer.value().invoice.status, QStringLiteral("unpaid"));
         QCOMPARE(answer.value().invoice.dueAmount, 300.0);
 
         // No copy of another invoice: nothing to show.
-        QVERIFY(!waitForAnswer(ApiInvoiceCalls::loadReceiptInvoice(9)).ok());
+        QVERIFY(!waitForAnswer(ApiService::loadReceiptInvoice(9)).ok());
     }
 
     // ---- Rules --------------------------------------------------------------------------

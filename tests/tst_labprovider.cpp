@@ -450,16 +450,18 @@ private Q_SLOTS:
         QCoro::waitFor(provider->updateDoctorDynamically(nair, "Dr. N", "Pathologist", "", "1", std::nullopt,
                                                          std::nullopt, "flat", 1));
         QCOMPARE(provider->lastError(), LabProvider::kProvisionalDoctor);
-        QCoro::waitFor(provider->deleteDoctorDynamically(nair));
-        QVERIFY(!QCoro::waitFor(provider->settleDoctorPayout(nair, "cash", 100)));
-        QCOMPARE(provider->lastError(), LabProvider::kProvisionalDoctor);
+        for (const WriteOutcome &outcome : {QCoro::waitFor(provider->removeDoctor(nair)),
+                                            QCoro::waitFor(provider->payCommission(nair, "cash", 100))}) {
+            QVERIFY(outcome.refused());
+            QCOMPARE(outcome.message, LabProvider::kProvisionalDoctor);
+        }
         QCOMPARE(provider->doctors().size(), 4);
 
         QCoro::waitFor(first);
         QCoro::waitFor(second);
         QCOMPARE(server().requestCount(), 2);   // the two creations only
         QCOMPARE(server().requests("POST", "/api/pathology/doctors").size(), 2);
-        QCOMPARE(failed.size(), status == 201 ? 3 : 5);
+        QCOMPARE(failed.size(), status == 201 ? 1 : 3);
         if (status == 201) {
             // Both answers carry doctor 55; it is listed once.
             QCOMPARE(idsOf(provider->doctors()), (QList<qint64>{55, 7, 8}));
@@ -472,28 +474,35 @@ private Q_SLOTS:
     void deleteComesBackWhenRefused_data()
     {
         QTest::addColumn<int>("status");
+        QTest::addColumn<int>("kind");
         QTest::addColumn<QList<qint64>>("ids");
         QTest::addColumn<std::optional<QString>>("error");
-        QTest::newRow("deleted") << 200 << QList<qint64>{8} << std::optional<QString>();
-        QTest::newRow("refused") << 500 << QList<qint64>{7, 8} << std::optional<QString>(LabProvider::kDoctorNotDeleted);
-        QTest::newRow("not found") << 404 << QList<qint64>{7, 8} << std::optional<QString>(LabProvider::kDoctorNotDeleted);
+        QTest::addColumn<int>("reloads");
+        QTest::newRow("deleted") << 200 << int(WriteOutcome::Kind::Done) << QList<qint64>{8} << std::optional<QString>() << 0;
+        QTest::newRow("server error: not known, reloaded") << 500 << int(WriteOutcome::Kind::Unknown) << QList<qint64>{7, 8}
+                                                           << std::optional<QString>() << 1;
+        QTest::newRow("not found") << 404 << int(WriteOutcome::Kind::Refused) << QList<qint64>{7, 8}
+                                   << std::optional<QString>(LabProvider::kDoctorNotDeleted + " (HTTP 404)") << 0;
     }
     void deleteComesBackWhenRefused()
     {
         QFETCH(int, status);
+        QFETCH(int, kind);
         QFETCH(QList<qint64>, ids);
         QFETCH(std::optional<QString>, error);
+        QFETCH(int, reloads);
         auto provider = loadedProvider();
         QVERIFY(provider);
         server().onJson("DELETE", "/api/pathology/doctors/7", status, QJsonObject{}, 200);
-        QSignalSpy failed(provider.get(), &LabProvider::failed);
-        auto deleting = provider->deleteDoctorDynamically(7);
+        server().onJson("GET", "/api/pathology/doctors", 200, listBody(kDoctors));
+        auto deleting = provider->removeDoctor(7);
         QCOMPARE(idsOf(provider->doctors()), QList<qint64>{8});
-        QCoro::waitFor(deleting);
+        QCOMPARE(int(QCoro::waitFor(deleting).kind), kind);
+        QCOMPARE(server().requests("DELETE", "/api/pathology/doctors/7").size(), 1);
         QCOMPARE(idsOf(provider->doctors()), ids);
         QCOMPARE(provider->lastError(), error);
-        QCOMPARE(failed.size(), error ? 1 : 0);
-        if (error)
+        QCOMPARE(count("/api/pathology/doctors"), reloads);
+        if (ids.size() == 2)
             QCOMPARE(provider->doctors().first().unpaidCommission, 1000.0);
     }
 
@@ -501,25 +510,25 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("payoutStatus");
         QTest::addColumn<int>("reloadStatus");
-        QTest::addColumn<bool>("paid");
+        QTest::addColumn<int>("kind");
         QTest::addColumn<double>("unpaidAfter");
         QTest::addColumn<double>("paidAfter");
         QTest::addColumn<std::optional<QString>>("error");
 
         // The server's figures after the reload: unpaid 0 and paid 1200 when it recorded it.
-        QTest::newRow("recorded") << 201 << 200 << true << 0.0 << 1200.0 << std::optional<QString>();
-        QTest::newRow("server error: no second route") << 500 << 200 << false << 1000.0 << 200.0
+        QTest::newRow("recorded") << 201 << 200 << int(WriteOutcome::Kind::Done) << 0.0 << 1200.0 << std::optional<QString>();
+        QTest::newRow("server error: not known, no second route") << 500 << 200 << int(WriteOutcome::Kind::Unknown) << 1000.0 << 200.0
                                                        << std::optional<QString>(LabProvider::kPayoutNotRecorded);
-        QTest::newRow("recorded, reload fails: estimate kept") << 201 << 500 << true << 0.0 << 1700.0
+        QTest::newRow("recorded, reload fails: estimate kept") << 201 << 500 << int(WriteOutcome::Kind::Done) << 0.0 << 1700.0
                                                                << std::optional<QString>(ApiService::kDoctorsNotLoaded);
-        QTest::newRow("refused, reload fails: estimate undone") << 500 << 500 << false << 1000.0 << 200.0
+        QTest::newRow("not known, reload fails: estimate undone") << 500 << 500 << int(WriteOutcome::Kind::Unknown) << 1000.0 << 200.0
                                                                 << std::optional<QString>(ApiService::kDoctorsNotLoaded);
     }
     void payoutFlow()
     {
         QFETCH(int, payoutStatus);
         QFETCH(int, reloadStatus);
-        QFETCH(bool, paid);
+        QFETCH(int, kind);
         QFETCH(double, unpaidAfter);
         QFETCH(double, paidAfter);
         QFETCH(std::optional<QString>, error);
@@ -531,11 +540,11 @@ private Q_SLOTS:
                                doctorJson(8, "Dr. Sen")};
         server().onJson("GET", "/api/pathology/doctors", reloadStatus, listBody(after));
 
-        auto settling = provider->settleDoctorPayout(7, "upi", 1500);
+        auto settling = provider->payCommission(7, "upi", 1500);
         // The local estimate while the server works: never below 0 unpaid.
         QCOMPARE(provider->doctors().first().unpaidCommission, 0.0);
         QCOMPARE(provider->doctors().first().paidCommission, 1700.0);
-        QCOMPARE(QCoro::waitFor(settling), paid);
+        QCOMPARE(int(QCoro::waitFor(settling).kind), kind);
 
         const auto payouts = server().requests("POST", "/api/pathology/doctors/7/payout");
         QCOMPARE(payouts.size(), 1);

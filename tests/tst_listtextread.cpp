@@ -5,8 +5,6 @@
 #include "models/ListTextRead.h"
 #include "models/TestModel.h"
 #include "services/ApiService.h"
-#include "services/api/ApiInvoiceCalls.h"
-#include "services/api/ApiReportCalls.h"
 
 #include "AnsweredReply.h"
 
@@ -687,7 +685,7 @@ private Q_SLOTS:
             compareRows(fast.rows, usual->invoices);
         }
 
-        const ApiAnswer<InvoiceList> used = ApiInvoiceCalls::readInvoiceList(answered(text));
+        const ApiAnswer<InvoiceList> used = ApiService::readInvoiceList(answered(text));
         QCOMPARE(used.ok(), usual.has_value());
         if (used.ok()) {
             compareRows(used.value().invoices, usual->invoices);

@@ -10,6 +10,7 @@
 #include <QTest>
 
 using ResultCall = std::function<ApiResult()>;
+Q_DECLARE_METATYPE(WriteOutcome::Kind)
 Q_DECLARE_METATYPE(ResultCall)
 Q_DECLARE_METATYPE(FakeResponse)
 
@@ -376,18 +377,19 @@ private Q_SLOTS:
     void deleteDoctor_data()
     {
         QTest::addColumn<int>("status");
-        QTest::addColumn<bool>("expected");
-        QTest::newRow("200") << 200 << true;
-        QTest::newRow("204") << 204 << false;
-        QTest::newRow("404") << 404 << false;
-        QTest::newRow("500") << 500 << false;
+        QTest::addColumn<WriteOutcome::Kind>("expected");
+        using Kind = WriteOutcome::Kind;
+        QTest::newRow("200") << 200 << Kind::Done;
+        QTest::newRow("204") << 204 << Kind::Done;
+        QTest::newRow("404") << 404 << Kind::Refused;
+        QTest::newRow("500") << 500 << Kind::Unknown;
     }
     void deleteDoctor()
     {
         QFETCH(int, status);
-        QFETCH(bool, expected);
+        QFETCH(WriteOutcome::Kind, expected);
         server().onJson("DELETE", "/api/pathology/doctors/{id}", status, QJsonObject{{"success", status == 200}});
-        QCOMPARE(QCoro::waitFor(ApiService::deleteDoctor(44)), expected);
+        QCOMPARE(QCoro::waitFor(ApiService::removeDoctor(44)).kind, expected);
         QCOMPARE(sent().first().target, QStringLiteral("/api/pathology/doctors/44"));
     }
 
@@ -396,32 +398,33 @@ private Q_SLOTS:
         QTest::addColumn<QList<FakeResponse>>("first");
         QTest::addColumn<QList<FakeResponse>>("second");
         QTest::addColumn<int>("requests");
-        QTest::addColumn<bool>("paid");
+        QTest::addColumn<WriteOutcome::Kind>("paid");
+        using Kind = WriteOutcome::Kind;
         const FakeResponse ok = FakeResponse::json(200, QJsonObject{{"success", true}});
         const FakeResponse created = FakeResponse::json(201, QJsonObject{{"success", true}});
         const FakeResponse missing = FakeResponse::json(404, QJsonObject{{"message", "Not found"}});
 
-        QTest::newRow("first 200") << QList<FakeResponse>{ok} << QList<FakeResponse>{ok} << 1 << true;
-        QTest::newRow("first 201") << QList<FakeResponse>{created} << QList<FakeResponse>{ok} << 1 << true;
-        QTest::newRow("404 then 201") << QList<FakeResponse>{missing} << QList<FakeResponse>{created} << 2 << true;
-        QTest::newRow("404 then 500") << QList<FakeResponse>{missing} << QList<FakeResponse>{FakeResponse::raw(500, kHtml)} << 2 << false;
-        QTest::newRow("404 then 404") << QList<FakeResponse>{missing} << QList<FakeResponse>{missing} << 2 << false;
+        QTest::newRow("first 200") << QList<FakeResponse>{ok} << QList<FakeResponse>{ok} << 1 << Kind::Done;
+        QTest::newRow("first 201") << QList<FakeResponse>{created} << QList<FakeResponse>{ok} << 1 << Kind::Done;
+        QTest::newRow("404 then 201") << QList<FakeResponse>{missing} << QList<FakeResponse>{created} << 2 << Kind::Done;
+        QTest::newRow("404 then 500") << QList<FakeResponse>{missing} << QList<FakeResponse>{FakeResponse::raw(500, kHtml)} << 2 << Kind::Unknown;
+        QTest::newRow("404 then 404") << QList<FakeResponse>{missing} << QList<FakeResponse>{missing} << 2 << Kind::Refused;
         // The first route may already have paid: a server error never moves on.
-        QTest::newRow("500 stops") << QList<FakeResponse>{FakeResponse::raw(500, kHtml)} << QList<FakeResponse>{ok} << 1 << false;
+        QTest::newRow("500 stops") << QList<FakeResponse>{FakeResponse::raw(500, kHtml)} << QList<FakeResponse>{ok} << 1 << Kind::Unknown;
         QTest::newRow("422 stops") << QList<FakeResponse>{FakeResponse::json(422, QJsonObject{{"message", "No unpaid commission"}})}
-                                   << QList<FakeResponse>{ok} << 1 << false;
-        QTest::newRow("405 stops") << QList<FakeResponse>{FakeResponse::json(405, QJsonObject())} << QList<FakeResponse>{ok} << 1 << false;
+                                   << QList<FakeResponse>{ok} << 1 << Kind::Refused;
+        QTest::newRow("405 stops") << QList<FakeResponse>{FakeResponse::json(405, QJsonObject())} << QList<FakeResponse>{ok} << 1 << Kind::Refused;
     }
     void payout()
     {
         QFETCH(QList<FakeResponse>, first);
         QFETCH(QList<FakeResponse>, second);
         QFETCH(int, requests);
-        QFETCH(bool, paid);
+        QFETCH(WriteOutcome::Kind, paid);
 
         server().onSequence("POST", "/api/pathology/doctors/7/payout", first);
         server().onSequence("POST", "/api/doctors/7/payout", second);
-        QCOMPARE(QCoro::waitFor(ApiService::settleDoctorCommissionPayout(7, "bank_transfer", 1250.5)), paid);
+        QCOMPARE(QCoro::waitFor(ApiService::payDoctorCommission(7, "bank_transfer", 1250.5)).kind, paid);
 
         const QList<RecordedRequest> all = sent();
         QCOMPARE(all.size(), requests);
@@ -434,6 +437,7 @@ private Q_SLOTS:
         if (requests == 2) {
             QCOMPARE(all[1].target, QStringLiteral("/api/doctors/7/payout"));
             QCOMPARE(all[1].body, all[0].body);
+            QCOMPARE(all[1].header("Idempotency-Key"), all[0].header("Idempotency-Key"));
             QCOMPARE(all[1].header("Authorization"), QByteArray("Bearer staff-token"));
         }
     }
@@ -443,7 +447,7 @@ private Q_SLOTS:
         ApiLimits::defaultMs = 200;
         server().onJson("POST", "/api/pathology/doctors/7/payout", 200, QJsonObject{{"success", true}}, 1500);
         server().onJson("POST", "/api/doctors/7/payout", 200, QJsonObject{{"success", true}});
-        QCOMPARE(QCoro::waitFor(ApiService::settleDoctorCommissionPayout(7, "cash", 100)), false);
+        QVERIFY(QCoro::waitFor(ApiService::payDoctorCommission(7, "cash", 100)).unknown());
         QVERIFY(server().requests("POST", "/api/doctors/7/payout").isEmpty());
     }
 

@@ -377,13 +377,13 @@ private Q_SLOTS:
         QVERIFY(QCoro::waitFor(ApiService::sendBookingEmail(41, "a@b.test")).unknown());
 
         server().onJson("POST", "/api/pathology/invoices/{id}/payment", 200, QJsonObject{{"success", true}});
-        QVERIFY(QCoro::waitFor(ApiService::recordInvoicePayment(33, 250.75, "UPI")));
+        QVERIFY(QCoro::waitFor(ApiService::recordPayment(33, InvoicePaymentDraft{250.75, "UPI"})).outcome.done());
         QCOMPARE(last().path, QStringLiteral("/api/pathology/invoices/33/payment"));
         QCOMPARE(last().json(), (QJsonObject{{"amount", 250.75}, {"payment_mode", "UPI"}}));
         QCOMPARE(server().requests("POST", "/api/pathology/invoices/33/payment").size(), 1);
 
         server().onJson("POST", "/api/pathology/invoices/{id}/payment", 201, QJsonObject{{"success", true}});
-        QVERIFY(!QCoro::waitFor(ApiService::recordInvoicePayment(33, 10, "Cash")));
+        QVERIFY(QCoro::waitFor(ApiService::recordPayment(33, InvoicePaymentDraft{10, "Cash"})).outcome.done());
     }
 
     // ---- typed loads ----

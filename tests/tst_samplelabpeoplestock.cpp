@@ -110,9 +110,9 @@ private Q_SLOTS:
         QCOMPARE(updated->clinic.value_or(""), QStringLiteral("Skin First, Baner"));
 
         // Doctor 1 is owed 1840.
-        QVERIFY(QCoro::waitFor(ApiService::settleDoctorCommissionPayout(1, "upi", 840)));
+        QVERIFY(QCoro::waitFor(ApiService::payDoctorCommission(1, "upi", 840)).done());
         server().clearRequests();
-        QVERIFY(!QCoro::waitFor(ApiService::settleDoctorCommissionPayout(1, "upi", 5000)));
+        QVERIFY(QCoro::waitFor(ApiService::payDoctorCommission(1, "upi", 5000)).refused());
         QCOMPARE(server().requestCount(), 1);
         const HttpReply list = QCoro::waitFor(ApiService::sendStandard("GET", ApiService::apiUrl("/pathology/doctors")));
         const auto first = DoctorModel::fromJson(QJsonDocument::fromJson(list.body).object().value("data").toArray().first().toObject());
@@ -120,8 +120,8 @@ private Q_SLOTS:
         QCOMPARE(first->unpaidCommission, 1000.0);
         QCOMPARE(first->paidCommission, 7040.0);
 
-        QVERIFY(QCoro::waitFor(ApiService::deleteDoctor(5)));
-        QVERIFY(!QCoro::waitFor(ApiService::deleteDoctor(5)));
+        QVERIFY(QCoro::waitFor(ApiService::removeDoctor(5)).done());
+        QVERIFY(QCoro::waitFor(ApiService::removeDoctor(5)).refused());
     }
 
     void patients()
@@ -164,7 +164,7 @@ private Q_SLOTS:
         QCOMPARE(stockItem(1).currentStock, 24);
         QCOMPARE(stockItem(1).unitCost.value_or(0), 395.0);
         const qint64 movementId = in.value("movement").toObject().value("id").toInteger();
-        QVERIFY(QCoro::waitFor(ApiService::deleteStockMovement(movementId)));
+        QVERIFY(QCoro::waitFor(ApiService::removeMovement(movementId)).done());
         QCOMPARE(stockItem(1).currentStock, 14);
 
         const QJsonObject item{{"name", "Lancets"}, {"category", "Consumables"}, {"unit", "Box"}, {"reorder_level", 5},
@@ -181,8 +181,8 @@ private Q_SLOTS:
         QCOMPARE(stockItem(id).currentStock, 12);
         QVERIFY(QCoro::waitFor(ApiService::recordStockOut(id, 12, "Used")).success());
         QCOMPARE(QCoro::waitFor(ApiService::fetchStock()).value("alerts").toObject().value("low_stock_count"), QJsonValue(3));
-        QVERIFY(QCoro::waitFor(ApiService::deleteStockItem(id)));
-        QVERIFY(!QCoro::waitFor(ApiService::deleteStockItem(id)));
+        QVERIFY(QCoro::waitFor(ApiService::removeItem(id)).done());
+        QVERIFY(QCoro::waitFor(ApiService::removeItem(id)).refused());
     }
 
     void ledgers()
@@ -207,10 +207,10 @@ private Q_SLOTS:
                  QStringLiteral("The amount must be greater than 0."));
 
         // Test payments belong to their bookings.
-        QVERIFY(!QCoro::waitFor(ApiService::deleteIncome(1)));
+        QVERIFY(QCoro::waitFor(ApiService::deleteEntry(ApiService::Ledger::income, 1)).refused());
         QCOMPARE(QCoro::waitFor(ApiService::updateIncome(1, entry)).message(),
                  QStringLiteral("Test payments are booked automatically and cannot be edited."));
-        QVERIFY(QCoro::waitFor(ApiService::deleteIncome(4)));
+        QVERIFY(QCoro::waitFor(ApiService::deleteEntry(ApiService::Ledger::income, 4)).done());
 
         data = QCoro::waitFor(ApiService::fetchFinancials()).data().toObject();
         QCOMPARE(data.value("total_income").toDouble(), 11200.0);

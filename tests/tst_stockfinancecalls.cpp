@@ -10,9 +10,10 @@
 #include <limits>
 
 using ResultCall = std::function<ApiResult()>;
-using FlagCall = std::function<bool()>;
+using WriteCall = std::function<WriteOutcome()>;
 Q_DECLARE_METATYPE(ResultCall)
-Q_DECLARE_METATYPE(FlagCall)
+Q_DECLARE_METATYPE(WriteCall)
+Q_DECLARE_METATYPE(WriteOutcome::Kind)
 
 namespace {
 const QByteArray kHtml = "<!DOCTYPE html><html><body>Server Error</body></html>";
@@ -172,36 +173,38 @@ private Q_SLOTS:
 
     void stockDeletes_data()
     {
-        QTest::addColumn<FlagCall>("call");
+        QTest::addColumn<WriteCall>("call");
         QTest::addColumn<QString>("target");
         QTest::addColumn<int>("status");
-        QTest::addColumn<bool>("expected");
-        const FlagCall item = [] { return QCoro::waitFor(ApiService::deleteStockItem(31)); };
-        const FlagCall movement = [] { return QCoro::waitFor(ApiService::deleteStockMovement(88)); };
-        QTest::newRow("item 200") << item << "/api/pathology/stock/31" << 200 << true;
-        QTest::newRow("item 204") << item << "/api/pathology/stock/31" << 204 << false;
-        QTest::newRow("item 404") << item << "/api/pathology/stock/31" << 404 << false;
-        QTest::newRow("movement 200") << movement << "/api/pathology/stock/movements/88" << 200 << true;
-        QTest::newRow("movement 500") << movement << "/api/pathology/stock/movements/88" << 500 << false;
+        QTest::addColumn<WriteOutcome::Kind>("expected");
+        using Kind = WriteOutcome::Kind;
+        const WriteCall item = [] { return QCoro::waitFor(ApiService::removeItem(31)); };
+        const WriteCall movement = [] { return QCoro::waitFor(ApiService::removeMovement(88)); };
+        QTest::newRow("item 200") << item << "/api/pathology/stock/31" << 200 << Kind::Done;
+        QTest::newRow("item 204") << item << "/api/pathology/stock/31" << 204 << Kind::Done;
+        QTest::newRow("item 404") << item << "/api/pathology/stock/31" << 404 << Kind::Refused;
+        QTest::newRow("movement 200") << movement << "/api/pathology/stock/movements/88" << 200 << Kind::Done;
+        QTest::newRow("movement 500") << movement << "/api/pathology/stock/movements/88" << 500 << Kind::Unknown;
     }
     void stockDeletes()
     {
-        QFETCH(FlagCall, call);
+        QFETCH(WriteCall, call);
         QFETCH(QString, target);
         QFETCH(int, status);
-        QFETCH(bool, expected);
+        QFETCH(WriteOutcome::Kind, expected);
         server().onJson("DELETE", "/api/*", status, QJsonObject{{"success", status == 200}});
-        QCOMPARE(call(), expected);
+        QCOMPARE(call().kind, expected);
         QCOMPARE(sent().size(), 1);
         QCOMPARE(sent().first().method, QStringLiteral("DELETE"));
         QCOMPARE(sent().first().target, target);
     }
 
+    // No answer at all: the delete may have been made.
     void stockDeleteUnreachable()
     {
         ApiConfig::setBaseUrlForTesting("http://127.0.0.1:1/api");
-        QCOMPARE(QCoro::waitFor(ApiService::deleteStockItem(31)), false);
-        QCOMPARE(QCoro::waitFor(ApiService::deleteExpense(4)), false);
+        QVERIFY(QCoro::waitFor(ApiService::removeItem(31)).unknown());
+        QVERIFY(QCoro::waitFor(ApiService::deleteEntry(ApiService::Ledger::expense, 4)).unknown());
         QVERIFY(QCoro::waitFor(ApiService::recordStockIn(31, 1, "x")).message().startsWith("Network error: "));
     }
 
@@ -264,20 +267,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("income");
         QTest::addColumn<int>("status");
-        QTest::addColumn<bool>("expected");
-        QTest::newRow("income 200") << true << 200 << true;
-        QTest::newRow("income 204") << true << 204 << false;
-        QTest::newRow("income 403") << true << 403 << false;
-        QTest::newRow("expense 200") << false << 200 << true;
-        QTest::newRow("expense 404") << false << 404 << false;
+        QTest::addColumn<WriteOutcome::Kind>("expected");
+        using Kind = WriteOutcome::Kind;
+        QTest::newRow("income 200") << true << 200 << Kind::Done;
+        QTest::newRow("income 204") << true << 204 << Kind::Done;
+        QTest::newRow("income 403") << true << 403 << Kind::Refused;
+        QTest::newRow("expense 200") << false << 200 << Kind::Done;
+        QTest::newRow("expense 404") << false << 404 << Kind::Refused;
     }
     void ledgerDeletes()
     {
         QFETCH(bool, income);
         QFETCH(int, status);
-        QFETCH(bool, expected);
+        QFETCH(WriteOutcome::Kind, expected);
+        using Ledger = ApiService::Ledger;
         server().onJson("DELETE", "/api/*", status, QJsonObject{{"success", status == 200}});
-        QCOMPARE(income ? QCoro::waitFor(ApiService::deleteIncome(61)) : QCoro::waitFor(ApiService::deleteExpense(7)), expected);
+        QCOMPARE(QCoro::waitFor(ApiService::deleteEntry(income ? Ledger::income : Ledger::expense, income ? 61 : 7)).kind, expected);
         QCOMPARE(sent().first().target, income ? QStringLiteral("/api/pathology/financials/income/61")
                                                : QStringLiteral("/api/pathology/financials/expense/7"));
     }

@@ -6,7 +6,7 @@
 #include "models/TestsTableModel.h"
 #include "providers/CatalogDeskProvider.h"
 #include "providers/TestManagementState.h"
-#include "services/api/ApiRequest.h"
+#include "services/ApiService.h"
 
 #include "LabFixture.h"
 
@@ -653,7 +653,7 @@ private Q_SLOTS:
         server().onJson("GET", "/api/pathology/departments", 200,
                         QJsonObject{{"success", true}, {"data", QJsonArray{QJsonObject{{"id", 1}, {"name", "Bio"}}}}});
         TestManagementState state;
-        const ApiCatalogCalls::MasterPullAnswer pulled = QCoro::waitFor(state.pullFromMaster());
+        const ApiService::MasterPullAnswer pulled = QCoro::waitFor(state.pullFromMaster());
         const WriteOutcome &outcome = pulled.outcome;
         QVERIFY(outcome.done());
         // The summary is read from the answer for the page, which reads no JSON.

@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QTest>
 
@@ -246,6 +247,73 @@ private Q_SLOTS:
         QCOMPARE(server().requests("DELETE", "/api/pathology/sample-types/3").size(), 0);
         // The hidden tick was not acted on; the refused one stays for another try.
         QCOMPARE(list->selection().ids(), (QList<qint64>{2, 3}));
+    }
+
+    // One row's delete and a formula's switch say their outcome as every write does:
+    // done in the success colour, refused with the server's words, not known as "may have".
+    void oneWriteSaysItsOutcome_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("shown");   // empty: nothing said
+        QTest::addColumn<int>("kind");
+
+        QTest::newRow("delete done") << "delete" << 200 << "Sample Type deleted." << int(MessageBar::Kind::success);
+        QTest::newRow("delete refused") << "delete" << 409 << "Urine was not deleted: Used by tests." << int(MessageBar::Kind::failure);
+        QTest::newRow("delete not known") << "delete" << 502 << "The server did not answer: Urine may have been deleted. The list is reloaded."
+                                          << int(MessageBar::Kind::plain);
+        QTest::newRow("switch done") << "switch" << 200 << QString() << 0;
+        QTest::newRow("switch refused") << "switch" << 409 << "The formula was not switched: Used by tests."
+                                        << int(MessageBar::Kind::failure);
+        QTest::newRow("switch not known") << "switch" << 502
+                                          << "The server did not answer: the formula may have been switched. The list is reloaded."
+                                          << int(MessageBar::Kind::plain);
+    }
+    void oneWriteSaysItsOutcome()
+    {
+        QFETCH(QString, write);
+        QFETCH(int, status);
+        QFETCH(QString, shown);
+        QFETCH(int, kind);
+        const QByteArray body = status == 409 ? QByteArray(R"({"success":false,"message":"Used by tests."})")
+                                : status == 502 ? QByteArray("<html>Bad gateway</html>")
+                                                : QByteArray(R"({"success":true})");
+        CatalogDeskProvider desk;
+        std::unique_ptr<QWidget> window;
+        QString method, path;
+        if (write == QLatin1String("delete")) {
+            method = "DELETE";
+            path = "/api/pathology/sample-types/3";
+            server().on(method, path, FakeResponse::raw(status, body, "application/json"));
+            SampleTypesView *view = nullptr;
+            window = host(desk, &view);
+            view->list()->setCurrentId(3);
+            view->list()->table()->setFocus();
+            QTest::keyClick(view->list()->table(), Qt::Key_Delete);
+            auto *confirm = inOverlay<QPushButton>(window.get(), "dialogPrimary");
+            QVERIFY(confirm);
+            confirm->click();
+        } else {
+            method = "POST";
+            path = "/api/pathology/calculations/9/toggle";
+            server().on(method, path, FakeResponse::raw(status, body, "application/json"));
+            CalculationsView *view = nullptr;
+            window = host(desk, &view);
+            QCheckBox *active = nullptr;
+            QTRY_VERIFY((active = view->findChild<QCheckBox *>("calculationActive")));
+            QSignalSpy said(MessageBar::forWindow(window.get()), &MessageBar::messageShown);
+            active->click();
+            QTRY_COMPARE(server().requests(method, path).size(), 1);
+            if (shown.isEmpty()) {
+                QTest::qWait(200);
+                QVERIFY(said.isEmpty());
+                return;
+            }
+        }
+        MessageBar *bar = MessageBar::forWindow(window.get());
+        QTRY_COMPARE(bar->currentText(), shown);
+        QCOMPARE(int(bar->currentKind()), kind);
+        QCOMPARE(server().requests(method, path).size(), 1);
     }
 
     // The sample type's name is a chip in the tone of its kind; a name of no known kind

@@ -122,11 +122,11 @@ QList<std::pair<const char *, IdWrite>> idWrites()
              return ApiService::saveTest(draft);
          }},
         {"test deletion", &ApiService::removeTest},
-        {"profile update", [body](qint64 id) { return ApiCatalogCalls::saveEntry(Entry::TestProfile, id, body); }},
+        {"profile update", [body](qint64 id) { return ApiService::saveEntry(Entry::TestProfile, id, body); }},
         {"master deletion", [](qint64 id) { return ApiService::removeEntry(Entry::TestMaster, id); }},
         {"calculation switch", &ApiService::flipCalculation},
         {"test order", [](qint64 id) { return ApiService::storeTestOrder(id, {3, 4}); }},
-        {"income update", [](qint64 id) { return ApiFinanceCalls::saveEntry(Ledger::income, id, FinanceEntryDraft{"Rent", "10", ""}); }},
+        {"income update", [](qint64 id) { return ApiService::saveEntry(Ledger::income, id, FinanceEntryDraft{"Rent", "10", ""}); }},
         {"expense deletion", [](qint64 id) { return ApiService::deleteEntry(Ledger::expense, id); }},
         {"booking payment", [](qint64 id) { return ApiService::updateBookingPayment(id, BookingPaymentDraft{"paid", 500.0, "Cash"}); }},
         {"invoice payment", &invoicePaymentTo},
@@ -175,10 +175,12 @@ QCoro::Task<void> doctorPayout(QString key)
     co_await std::move(sending);
 }
 
+// Without a key asked for: the call makes one of its own.
 QCoro::Task<void> invoicePaymentByAmount(QString key)
 {
     Q_UNUSED(key);
-    auto sending = ApiService::recordInvoicePayment(7, 220, QStringLiteral("UPI"));
+    const InvoicePaymentDraft draft{220, QStringLiteral("UPI")};
+    auto sending = ApiService::recordPayment(7, draft);
     co_await std::move(sending);
 }
 

@@ -1,5 +1,7 @@
 #include "models/CatalogRules.h"
 
+#include "models/WriteOutcome.h"
+
 #include <cmath>
 
 namespace CatalogRules {
@@ -114,6 +116,18 @@ QString rupees(double amount)
     text += QLatin1Char(char('0' + fraction / 10));
     text += QLatin1Char(char('0' + fraction % 10));
     return text;
+}
+
+OutcomeWords deleteWords(const QString &name, const QString &done)
+{
+    return {done, QStringLiteral("%1 was not deleted").arg(name),
+            QStringLiteral("The server did not answer: %1 may have been deleted. The list is reloaded.").arg(name)};
+}
+
+OutcomeWords switchWords()
+{
+    return {QString(), QStringLiteral("The formula was not switched"),
+            QStringLiteral("The server did not answer: the formula may have been switched. The list is reloaded.")};
 }
 
 } // namespace CatalogRules

@@ -8,6 +8,8 @@
 #include <QString>
 #include <optional>
 
+struct OutcomeWords;
+
 // The rules of the catalogue views that need no window: which rows a search lists, what a
 // sample type's chip and container read, how a row moves.
 namespace CatalogRules {
@@ -31,6 +33,12 @@ QString containerText(const SampleTypeModel &type);
 int associatedTests(const SampleTypeModel &type, const QList<TestModel> &tests);
 // Tests that use any sample type.
 int testsWithSpecimen(const QList<TestModel> &tests);
+
+// What a delete of the entry `name` says: `done` as the view words it ("Formula deleted.").
+OutcomeWords deleteWords(const QString &name, const QString &done);
+// What a calculation's active switch says. Done says nothing: the switch itself moves when
+// the reload brings the stored state.
+OutcomeWords switchWords();
 
 // "₹1250.00".
 QString rupees(double amount);

@@ -20,7 +20,7 @@ struct OutcomeWords {
 // message sent). Only an answer that says so is taken as done or refused: a write whose
 // answer never came, came as a server error or could not be read may still have been
 // made, so the caller reloads and says so instead of inviting a second send. The calls
-// read it from the server's answer (ApiRequest::writeOutcome).
+// read it from the server's answer (ApiService::writeOutcome).
 struct WriteOutcome {
     enum class Kind { Done, Refused, Unknown };
 

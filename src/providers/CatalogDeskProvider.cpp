@@ -77,25 +77,25 @@ QCoro::Task<void> CatalogDeskProvider::runLoad(Loadable<QList<T>> &slot, Load lo
 
 QCoro::Task<void> CatalogDeskProvider::loadProfiles()
 {
-    co_await runLoad(m_profiles, [] { return ApiCatalogCalls::loadTestPackages(); });
+    co_await runLoad(m_profiles, [] { return ApiService::loadTestPackages(); });
 }
 QCoro::Task<void> CatalogDeskProvider::loadMasters()
 {
-    co_await runLoad(m_masters, [] { return ApiCatalogCalls::loadDepartments(); });
+    co_await runLoad(m_masters, [] { return ApiService::loadDepartments(); });
 }
 QCoro::Task<void> CatalogDeskProvider::loadSampleTypes()
 {
-    co_await runLoad(m_sampleTypes, [] { return ApiCatalogCalls::loadSampleTypes(); });
+    co_await runLoad(m_sampleTypes, [] { return ApiService::loadSampleTypes(); });
 }
 QCoro::Task<void> CatalogDeskProvider::loadCalculations()
 {
-    co_await runLoad(m_calculations, [] { return ApiCatalogCalls::loadCalculations(); });
+    co_await runLoad(m_calculations, [] { return ApiService::loadCalculations(); });
 }
 
 QCoro::Task<void> CatalogDeskProvider::loadTests()
 {
     QPointer<CatalogDeskProvider> self(this);
-    QList<TestModel> tests = co_await ApiCatalogCalls::getTests();
+    QList<TestModel> tests = co_await ApiService::getTests();
     if (!self)
         co_return;
     m_tests = TestManagementState::laboratoryTests(tests);
@@ -183,27 +183,27 @@ QCoro::Task<WriteOutcome> CatalogDeskProvider::reloadingAfter(Entry entry, QCoro
 
 QCoro::Task<WriteOutcome> CatalogDeskProvider::save(MasterDraft draft)
 {
-    return reloadingAfter(Entry::TestMaster, ApiCatalogCalls::saveEntry(draft));
+    return reloadingAfter(Entry::TestMaster, ApiService::saveEntry(draft));
 }
 
 QCoro::Task<WriteOutcome> CatalogDeskProvider::save(SampleTypeDraft draft)
 {
-    return reloadingAfter(Entry::SampleType, ApiCatalogCalls::saveEntry(draft));
+    return reloadingAfter(Entry::SampleType, ApiService::saveEntry(draft));
 }
 
 QCoro::Task<WriteOutcome> CatalogDeskProvider::save(ProfileDraft draft)
 {
-    return reloadingAfter(Entry::TestProfile, ApiCatalogCalls::saveEntry(draft));
+    return reloadingAfter(Entry::TestProfile, ApiService::saveEntry(draft));
 }
 
 QCoro::Task<WriteOutcome> CatalogDeskProvider::save(CalculationDraft draft)
 {
-    return reloadingAfter(Entry::Calculation, ApiCatalogCalls::saveEntry(draft));
+    return reloadingAfter(Entry::Calculation, ApiService::saveEntry(draft));
 }
 
 QCoro::Task<WriteOutcome> CatalogDeskProvider::remove(Entry entry, qint64 id)
 {
-    return reloadingAfter(entry, ApiCatalogCalls::removeEntry(entry, id));
+    return reloadingAfter(entry, ApiService::removeEntry(entry, id));
 }
 
 QCoro::Task<BulkDeleteReport> CatalogDeskProvider::removeMany(Entry entry, QList<qint64> ids)
@@ -211,7 +211,7 @@ QCoro::Task<BulkDeleteReport> CatalogDeskProvider::removeMany(Entry entry, QList
     QPointer<CatalogDeskProvider> self(this);
     BulkDeleteReport report;
     for (qint64 id : ids) {
-        const WriteOutcome outcome = co_await ApiCatalogCalls::removeEntry(entry, id);
+        const WriteOutcome outcome = co_await ApiService::removeEntry(entry, id);
         if (outcome.done())
             report.deleted << id;
         else if (outcome.refused())
@@ -227,7 +227,7 @@ QCoro::Task<BulkDeleteReport> CatalogDeskProvider::removeMany(Entry entry, QList
 QCoro::Task<WriteOutcome> CatalogDeskProvider::flipCalculation(qint64 id)
 {
     QPointer<CatalogDeskProvider> self(this);
-    const WriteOutcome outcome = co_await ApiCatalogCalls::flipCalculation(id);
+    const WriteOutcome outcome = co_await ApiService::flipCalculation(id);
     // The switch shows the stored state: the reload says where it stands whatever came back.
     if (self)
         self->reloadAfter(Entry::Calculation);
@@ -236,12 +236,12 @@ QCoro::Task<WriteOutcome> CatalogDeskProvider::flipCalculation(qint64 id)
 
 QCoro::Task<WriteOutcome> CatalogDeskProvider::storeTestOrder(qint64 profileId, QList<qint64> testIds)
 {
-    return reloadingAfter(Entry::TestProfile, ApiCatalogCalls::storeTestOrder(profileId, std::move(testIds)));
+    return reloadingAfter(Entry::TestProfile, ApiService::storeTestOrder(profileId, std::move(testIds)));
 }
 
 QCoro::Task<WriteOutcome> CatalogDeskProvider::storeProfileOrder(qint64 masterId, QList<qint64> profileIds)
 {
-    return reloadingAfter(Entry::TestMaster, ApiCatalogCalls::storeProfileOrder(masterId, std::move(profileIds)));
+    return reloadingAfter(Entry::TestMaster, ApiService::storeProfileOrder(masterId, std::move(profileIds)));
 }
 
 QString CatalogDeskProvider::nameOf(Entry entry, qint64 id) const

@@ -20,7 +20,7 @@ QCoro::Task<void> FinancialsProvider::fetchFinancials()
     const quint64 ticket = m_state.begin();
     Q_EMIT changed();
     QPointer<FinancialsProvider> self(this);
-    ApiAnswer<FinancialsModel> answer = co_await ApiFinanceCalls::loadFinancials();
+    ApiAnswer<FinancialsModel> answer = co_await ApiService::loadFinancials();
     if (!self || !m_state.isCurrent(ticket))
         co_return;
     if (!answer.ok())
@@ -40,7 +40,7 @@ void FinancialsProvider::requestReload()
 QCoro::Task<WriteOutcome> FinancialsProvider::saveEntry(Ledger ledger, std::optional<qint64> id, FinanceEntryDraft draft)
 {
     QPointer<FinancialsProvider> self(this);
-    const WriteOutcome outcome = co_await ApiFinanceCalls::saveEntry(ledger, id, std::move(draft));
+    const WriteOutcome outcome = co_await ApiService::saveEntry(ledger, id, std::move(draft));
     if (self && !outcome.refused())
         co_await self->fetchFinancials();
     co_return outcome;
@@ -49,7 +49,7 @@ QCoro::Task<WriteOutcome> FinancialsProvider::saveEntry(Ledger ledger, std::opti
 QCoro::Task<WriteOutcome> FinancialsProvider::deleteEntry(Ledger ledger, qint64 id)
 {
     QPointer<FinancialsProvider> self(this);
-    const WriteOutcome outcome = co_await ApiFinanceCalls::deleteEntry(ledger, id);
+    const WriteOutcome outcome = co_await ApiService::deleteEntry(ledger, id);
     if (self && !outcome.refused())
         co_await self->fetchFinancials();
     co_return outcome;

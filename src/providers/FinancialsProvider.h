@@ -2,7 +2,7 @@
 #include "models/FinanceEntryDraft.h"
 #include "models/FinancialsModel.h"
 #include "providers/Loadable.h"
-#include "services/api/ApiFinanceCalls.h"
+#include "services/ApiService.h"
 #include "models/WriteOutcome.h"
 
 #include <QCoroTask>
@@ -19,7 +19,7 @@
 class FinancialsProvider : public QObject {
     Q_OBJECT
 public:
-    using Ledger = ApiFinanceCalls::Ledger;
+    using Ledger = ApiService::Ledger;
 
     explicit FinancialsProvider(QObject *parent = nullptr);
     ~FinancialsProvider() override;

@@ -1,7 +1,7 @@
 #include "providers/InventoryProvider.h"
 
 #include "models/StockRules.h"
-#include "services/api/ApiStockCalls.h"
+#include "services/ApiService.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -20,7 +20,7 @@ QCoro::Task<void> InventoryProvider::fetchStock()
     const quint64 ticket = m_stock.begin();
     Q_EMIT changed();
     QPointer<InventoryProvider> self(this);
-    ApiAnswer<StockSnapshot> answer = co_await ApiStockCalls::loadStock();
+    ApiAnswer<StockSnapshot> answer = co_await ApiService::loadStock();
     if (!self || !m_stock.isCurrent(ticket))
         co_return;
     if (!answer.ok())
@@ -41,7 +41,7 @@ QCoro::Task<WriteOutcome> InventoryProvider::createItem(StockItemDraft draft)
     draft.mode = StockItemDraft::Mode::add;
     if (const QString problem = draft.problem(); !problem.isEmpty())
         co_return WriteOutcome::refusedWith(problem);
-    WriteOutcome outcome = co_await ApiStockCalls::addItem(draft.toBody());
+    WriteOutcome outcome = co_await ApiService::addItem(draft.toBody());
     co_return co_await settle(std::move(outcome));
 }
 
@@ -50,13 +50,13 @@ QCoro::Task<WriteOutcome> InventoryProvider::updateItem(StockItemDraft draft)
     draft.mode = StockItemDraft::Mode::edit;
     if (const QString problem = draft.problem(); !problem.isEmpty())
         co_return WriteOutcome::refusedWith(problem);
-    WriteOutcome outcome = co_await ApiStockCalls::changeItem(draft.itemId, draft.toBody());
+    WriteOutcome outcome = co_await ApiService::changeItem(draft.itemId, draft.toBody());
     co_return co_await settle(std::move(outcome));
 }
 
 QCoro::Task<WriteOutcome> InventoryProvider::deleteItem(qint64 id)
 {
-    WriteOutcome outcome = co_await ApiStockCalls::removeItem(id);
+    WriteOutcome outcome = co_await ApiService::removeItem(id);
     co_return co_await settle(std::move(outcome));
 }
 
@@ -65,13 +65,13 @@ QCoro::Task<WriteOutcome> InventoryProvider::recordMovement(StockMovementDraft d
     if (const QString problem = draft.problem(); !problem.isEmpty())
         co_return WriteOutcome::refusedWith(problem);
     const bool stockIn = draft.direction == StockMovementDraft::Direction::in;
-    WriteOutcome outcome = co_await ApiStockCalls::addMovement(draft.itemId, stockIn, draft.toBody());
+    WriteOutcome outcome = co_await ApiService::addMovement(draft.itemId, stockIn, draft.toBody());
     co_return co_await settle(std::move(outcome));
 }
 
 QCoro::Task<WriteOutcome> InventoryProvider::deleteMovement(qint64 id)
 {
-    WriteOutcome outcome = co_await ApiStockCalls::removeMovement(id);
+    WriteOutcome outcome = co_await ApiService::removeMovement(id);
     co_return co_await settle(std::move(outcome));
 }
 

@@ -1,7 +1,7 @@
 #include "providers/InvoicesProvider.h"
 
 #include "services/UnconfirmedPayments.h"
-#include "services/api/ApiInvoiceCalls.h"
+#include "services/ApiService.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -25,7 +25,7 @@ QCoro::Task<void> InvoicesProvider::fetchInvoices(QString search, QString status
     const quint64 ticket = m_list.begin();
     Q_EMIT changed();
     QPointer<InvoicesProvider> self(this);
-    ApiAnswer<InvoiceList> answer = co_await ApiInvoiceCalls::loadInvoiceList(search, status);
+    ApiAnswer<InvoiceList> answer = co_await ApiService::loadInvoiceList(search, status);
     if (!self || !m_list.isCurrent(ticket))
         co_return;
     if (!answer.ok())

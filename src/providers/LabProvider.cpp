@@ -414,69 +414,6 @@ QCoro::Task<void> LabProvider::updateDoctorDynamically(qint64 id, QString name, 
     reportFailure(kDoctorNotUpdated);
 }
 
-QCoro::Task<void> LabProvider::deleteDoctorDynamically(qint64 id)
-{
-    QPointer<LabProvider> self(this);
-    const quint64 generation = m_generation;
-    m_lastError.reset();
-    if (id < 0) {
-        reportFailure(kProvisionalDoctor);
-        co_return;
-    }
-    QList<QPair<qsizetype, DoctorModel>> removed;
-    QList<DoctorModel> &rows = m_doctors.edit();
-    for (qsizetype i = 0; i < rows.size(); ++i)
-        if (rows.at(i).id == id)
-            removed.append({i, rows.at(i)});
-    rows.removeIf([&](const DoctorModel &d) { return d.id == id; });
-    Q_EMIT changed();
-
-    const bool deleted = co_await ApiService::deleteDoctor(id);
-    if (!self || generation != m_generation || deleted)
-        co_return;
-    // Refused: the doctor goes back where it was, unless a reload has brought it back.
-    if (doctorIndex(id) < 0) {
-        QList<DoctorModel> &now = m_doctors.edit();
-        for (const auto &[position, doctor] : removed)
-            now.insert(std::min(position, now.size()), doctor);
-    }
-    reportFailure(kDoctorNotDeleted);
-}
-
-QCoro::Task<bool> LabProvider::settleDoctorPayout(qint64 id, QString paymentMode, double amount)
-{
-    QPointer<LabProvider> self(this);
-    const quint64 generation = m_generation;
-    m_lastError.reset();
-    if (id < 0) {
-        reportFailure(kProvisionalDoctor);
-        co_return false;
-    }
-    std::optional<DoctorModel> before;
-    std::optional<DoctorModel> estimate;
-    if (const qsizetype index = doctorIndex(id); index >= 0) {
-        before = doctors().at(index);
-        estimate = *before;
-        estimate->unpaidCommission = std::max(0.0, before->unpaidCommission - amount);
-        estimate->paidCommission = before->paidCommission + amount;
-        m_doctors.edit()[index] = *estimate;
-        Q_EMIT changed();
-    }
-
-    const bool paid = co_await ApiService::settleDoctorCommissionPayout(id, paymentMode, amount);
-    if (!self || generation != m_generation)
-        co_return paid;
-    if (!paid) {
-        // Money not recorded is never shown as paid, even when the reload below fails.
-        const qsizetype now = doctorIndex(id);
-        if (now >= 0 && estimate && doctors().at(now) == *estimate)
-            m_doctors.edit()[now] = *before;
-        reportFailure(kPayoutNotRecorded);
-    }
-    co_await reloadDoctors();
-    co_return paid;
-}
-
 QCoro::Task<WriteOutcome> LabProvider::saveDoctor(std::optional<qint64> id, DoctorDraft draft)
 {
     QPointer<LabProvider> self(this);

@@ -67,7 +67,7 @@ public:
 
     // Doctor operations. `pickedImagePath` is a photo file the user chose in the doctor
     // form (only that file is ever uploaded). Each shows its change at once and undoes it when the server
-    // refuses, except an update or payout whose rows the server's answer or a reload
+    // refuses, except an update whose rows the server's answer or a reload
     // already replaced.
     QCoro::Task<void> fetchDoctors();
     QCoro::Task<void> addDoctorDynamically(QString name, QString specialization, QString clinic, QString phone,
@@ -79,9 +79,6 @@ public:
                                               std::optional<QString> image, QString commissionType,
                                               double commissionValue,
                                               std::optional<QString> pickedImagePath = std::nullopt);
-    QCoro::Task<void> deleteDoctorDynamically(qint64 id);
-    // True when the server recorded the payout.
-    QCoro::Task<bool> settleDoctorPayout(qint64 id, QString paymentMode, double amount);
     QStringList availableSpecializations() const;
 
     // The same writes answering what became of them, for pages that say so only once the

@@ -1,7 +1,7 @@
 #include "providers/ReportDetailProvider.h"
 
 #include "providers/SettingsProvider.h"
-#include "services/api/ApiReportCalls.h"
+#include "services/ApiService.h"
 
 #include <QPointer>
 
@@ -17,7 +17,7 @@ QCoro::Task<void> ReportDetailProvider::load()
 
     QPointer<ReportDetailProvider> self(this);
     const std::optional<LabSettingsModel> settings = m_settings.settings();
-    QCoro::Task<ApiAnswer<ReportDetailModel>> loading = ApiReportCalls::loadReportDetail(m_listed.id, settings);
+    QCoro::Task<ApiAnswer<ReportDetailModel>> loading = ApiService::loadReportDetail(m_listed.id, settings);
     ApiAnswer<ReportDetailModel> answer = co_await std::move(loading);
     if (!self)
         co_return;

@@ -1,6 +1,6 @@
 #include "providers/ReportProvider.h"
 
-#include "services/api/ApiRecordCalls.h"
+#include "services/ApiService.h"
 
 #include <QPointer>
 
@@ -29,7 +29,7 @@ QCoro::Task<void> ReportProvider::fetchReports()
     const quint64 ticket = m_page.begin();
     Q_EMIT changed();
     QPointer<ReportProvider> self(this);
-    ApiAnswer<ReportListPage> answer = co_await ApiReportCalls::loadReportList(m_searchQuery, m_statusFilter);
+    ApiAnswer<ReportListPage> answer = co_await ApiService::loadReportList(m_searchQuery, m_statusFilter);
     if (!self)
         co_return;
     // An answer without counts keeps the last ones.
@@ -44,7 +44,7 @@ QCoro::Task<void> ReportProvider::fetchReports()
 QCoro::Task<WriteOutcome> ReportProvider::approveReport(qint64 reportId)
 {
     QPointer<ReportProvider> self(this);
-    WriteOutcome outcome = co_await ApiRecordCalls::approveReport(reportId);
+    WriteOutcome outcome = co_await ApiService::approveReport(reportId);
     if (self)
         auto load = self->fetchReports();
     co_return outcome;
@@ -53,7 +53,7 @@ QCoro::Task<WriteOutcome> ReportProvider::approveReport(qint64 reportId)
 QCoro::Task<WriteOutcome> ReportProvider::deleteReport(qint64 reportId)
 {
     QPointer<ReportProvider> self(this);
-    WriteOutcome outcome = co_await ApiRecordCalls::deleteReport(reportId);
+    WriteOutcome outcome = co_await ApiService::deleteReport(reportId);
     if (self && !outcome.refused())
         auto load = self->fetchReports();
     co_return outcome;

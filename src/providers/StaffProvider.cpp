@@ -2,7 +2,7 @@
 
 #include "models/RecordId.h"
 #include "models/StaffRules.h"
-#include "services/api/ApiPeopleCalls.h"
+#include "services/ApiService.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -44,7 +44,7 @@ QCoro::Task<void> StaffProvider::fetchStaff()
     const quint64 ticket = m_directory.begin();
     Q_EMIT changed();
     QPointer<StaffProvider> self(this);
-    ApiAnswer<StaffDirectory::Answer> answer = co_await ApiPeopleCalls::loadStaff();
+    ApiAnswer<StaffDirectory::Answer> answer = co_await ApiService::loadStaff();
     if (!self || !m_directory.isCurrent(ticket))
         co_return;
     if (answer.ok()) {
@@ -70,27 +70,27 @@ QCoro::Task<WriteOutcome> StaffProvider::settle(WriteOutcome outcome)
 QCoro::Task<WriteOutcome> StaffProvider::createStaff(StaffDraft draft)
 {
     draft.mode = StaffDraft::Mode::add;
-    WriteOutcome outcome = co_await ApiPeopleCalls::addStaff(draft.toBody());
+    WriteOutcome outcome = co_await ApiService::addStaff(draft.toBody());
     co_return co_await settle(std::move(outcome));
 }
 
 QCoro::Task<WriteOutcome> StaffProvider::updateStaff(qint64 id, StaffDraft draft)
 {
     draft.mode = StaffDraft::Mode::edit;
-    WriteOutcome outcome = co_await ApiPeopleCalls::changeStaff(id, draft.toBody());
+    WriteOutcome outcome = co_await ApiService::changeStaff(id, draft.toBody());
     co_return co_await settle(std::move(outcome));
 }
 
 QCoro::Task<WriteOutcome> StaffProvider::deleteStaff(qint64 id)
 {
-    WriteOutcome outcome = co_await ApiPeopleCalls::removeStaff(id);
+    WriteOutcome outcome = co_await ApiService::removeStaff(id);
     co_return co_await settle(std::move(outcome));
 }
 
 QCoro::Task<WriteOutcome> StaffProvider::toggleStatus(qint64 id)
 {
     QPointer<StaffProvider> self(this);
-    WriteOutcome outcome = co_await ApiPeopleCalls::switchStaffStatus(id);
+    WriteOutcome outcome = co_await ApiService::switchStaffStatus(id);
     if (!self)
         co_return outcome;
     if (outcome.done()) {
@@ -109,12 +109,12 @@ QCoro::Task<WriteOutcome> StaffProvider::toggleStatus(qint64 id)
 QCoro::Task<WriteOutcome> StaffProvider::resetPassword(qint64 id, QString password)
 {
     // Nothing of the list changes, so there is nothing to reload.
-    co_return co_await ApiPeopleCalls::setStaffPassword(id, password);
+    co_return co_await ApiService::setStaffPassword(id, password);
 }
 
 QCoro::Task<WriteOutcome> StaffProvider::updatePermissions(qint64 id, QList<qint64> permissionIds)
 {
-    WriteOutcome outcome = co_await ApiPeopleCalls::setStaffPermissions(id, permissionIds);
+    WriteOutcome outcome = co_await ApiService::setStaffPermissions(id, permissionIds);
     co_return co_await settle(std::move(outcome));
 }
 

@@ -2,7 +2,7 @@
 
 #include "providers/LabProvider.h"
 #include "models/TestsTableModel.h"
-#include "services/api/ApiCatalogCalls.h"
+#include "services/ApiService.h"
 
 #include <QHash>
 #include <QSet>
@@ -56,7 +56,7 @@ QCoro::Task<void> TestManagementState::fetchTests()
     const TestsView asked = testsView;
     const bool unfiltered = asked.search.isEmpty() && !asked.departmentFilter && !asked.sampleTypeFilter;
     const quint64 ticket = m_tests.begin();
-    auto loading = ApiCatalogCalls::loadTestsList(asked.search, asked.departmentFilter, asked.sampleTypeFilter);
+    auto loading = ApiService::loadTestsList(asked.search, asked.departmentFilter, asked.sampleTypeFilter);
     ApiAnswer<QList<TestModel>> answer = co_await std::move(loading);
     if (!self)
         co_return;
@@ -64,7 +64,7 @@ QCoro::Task<void> TestManagementState::fetchTests()
     const bool applied = m_tests.finish(ticket, std::move(answer));
     // Something to show when the server never gave a list; a list once shown stays.
     if (!good && !m_tests.hasValue())
-        m_tests.set(ApiCatalogCalls::getFallbackTests());
+        m_tests.set(ApiService::getFallbackTests());
     if (good && applied && unfiltered && m_labs)
         m_labs->syncWithTestsList(m_tests.value());
     Q_EMIT testsChanged();
@@ -88,7 +88,7 @@ QCoro::Task<void> TestManagementState::fetchPackages()
 {
     QPointer<TestManagementState> self(this);
     const quint64 ticket = m_packages.begin();
-    auto loading = ApiCatalogCalls::loadTestPackages();
+    auto loading = ApiService::loadTestPackages();
     ApiAnswer<QList<TestPackageModel>> answer = co_await std::move(loading);
     if (!self)
         co_return;
@@ -102,25 +102,25 @@ QCoro::Task<void> TestManagementState::fetchPackages()
 
 QCoro::Task<void> TestManagementState::fetchSampleTypes()
 {
-    co_await fetchInto(m_sampleTypes, [] { return ApiCatalogCalls::loadSampleTypes(); });
+    co_await fetchInto(m_sampleTypes, [] { return ApiService::loadSampleTypes(); });
 }
 
 QCoro::Task<void> TestManagementState::fetchCalculations()
 {
-    co_await fetchInto(m_calculations, [] { return ApiCatalogCalls::loadCalculations(); });
+    co_await fetchInto(m_calculations, [] { return ApiService::loadCalculations(); });
 }
 
 QCoro::Task<void> TestManagementState::fetchDepartments()
 {
-    co_await fetchInto(m_departments, [] { return ApiCatalogCalls::loadDepartments(); });
+    co_await fetchInto(m_departments, [] { return ApiService::loadDepartments(); });
 }
 
-QCoro::Task<ApiCatalogCalls::MasterPullAnswer> TestManagementState::pullFromMaster()
+QCoro::Task<ApiService::MasterPullAnswer> TestManagementState::pullFromMaster()
 {
     QPointer<TestManagementState> self(this);
     setLoading(true);
-    auto pulling = ApiCatalogCalls::pullMasterCatalogue();
-    ApiCatalogCalls::MasterPullAnswer answer = co_await std::move(pulling);
+    auto pulling = ApiService::pullMasterCatalogue();
+    ApiService::MasterPullAnswer answer = co_await std::move(pulling);
     if (!self)
         co_return answer;
     setLoading(false);
@@ -190,7 +190,7 @@ QCoro::Task<TestManagementState::BulkDeleteResult> TestManagementState::deleteTe
             result.refused.append(test.name + QStringLiteral(": ") + TestsTableModel::noIdReason());
             continue;
         }
-        auto deleting = ApiCatalogCalls::removeTest(test.id);
+        auto deleting = ApiService::removeTest(test.id);
         const WriteOutcome outcome = co_await std::move(deleting);
         if (outcome.done())
             ++result.deleted;
@@ -213,7 +213,7 @@ QCoro::Task<WriteOutcome> TestManagementState::deleteTest(qint64 id)
     if (showsBuiltInTests())
         co_return WriteOutcome::refusedWith(kBuiltInRefusal);
     QPointer<TestManagementState> self(this);
-    auto deleting = ApiCatalogCalls::removeTest(id);
+    auto deleting = ApiService::removeTest(id);
     const WriteOutcome outcome = co_await std::move(deleting);
     if (self)
         reloadAfter(outcome);
@@ -225,7 +225,7 @@ QCoro::Task<WriteOutcome> TestManagementState::saveTest(TestEditorDraft draft)
     if (draft.editedId && showsBuiltInTests())
         co_return WriteOutcome::refusedWith(kBuiltInRefusal);
     QPointer<TestManagementState> self(this);
-    auto saving = ApiCatalogCalls::saveTest(std::move(draft));
+    auto saving = ApiService::saveTest(std::move(draft));
     const WriteOutcome outcome = co_await std::move(saving);
     if (self)
         reloadAfter(outcome);
@@ -235,7 +235,7 @@ QCoro::Task<WriteOutcome> TestManagementState::saveTest(TestEditorDraft draft)
 QCoro::Task<WriteOutcome> TestManagementState::importRows(QList<TestCatalogCsv::ImportRow> rows)
 {
     QPointer<TestManagementState> self(this);
-    auto importing = ApiCatalogCalls::importTestRows(std::move(rows));
+    auto importing = ApiService::importTestRows(std::move(rows));
     const WriteOutcome outcome = co_await std::move(importing);
     if (self)
         reloadAfter(outcome);
@@ -245,7 +245,7 @@ QCoro::Task<WriteOutcome> TestManagementState::importRows(QList<TestCatalogCsv::
 QCoro::Task<WriteOutcome> TestManagementState::uploadSpreadsheet(QByteArray bytes, QString fileName)
 {
     QPointer<TestManagementState> self(this);
-    auto uploading = ApiCatalogCalls::uploadTestsSpreadsheet(bytes, fileName);
+    auto uploading = ApiService::uploadTestsSpreadsheet(bytes, fileName);
     const WriteOutcome outcome = co_await std::move(uploading);
     if (self)
         reloadAfter(outcome);

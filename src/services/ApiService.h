@@ -3,33 +3,152 @@
 #include "services/api/ApiCatalogCalls.h"
 #include "services/api/ApiDocumentCalls.h"
 #include "services/api/ApiFinanceCalls.h"
+#include "services/api/ApiInvoiceCalls.h"
+#include "services/api/ApiMessagingCalls.h"
 #include "services/api/ApiPaymentCalls.h"
 #include "services/api/ApiPeopleCalls.h"
 #include "services/api/ApiRecordCalls.h"
+#include "services/api/ApiReportCalls.h"
 #include "services/api/ApiRequest.h"
 #include "services/api/ApiSessionCalls.h"
 #include "services/api/ApiStockCalls.h"
-#include "services/api/ApiInvoiceCalls.h"
-#include "services/api/ApiMessagingCalls.h"
-#include "services/api/ApiReportCalls.h"
 
-// The client's only road to the laboratory server: one static asynchronous operation per
-// server call. Each area keeps its calls in a class of its own; this one gathers them so
-// that callers write ApiService::login, ApiService::getTests and so on. No operation
-// throws or blocks; failures are values.
-class ApiService : public ApiRequest,
-                   public ApiSessionCalls,
-                   public ApiCatalogCalls,
-                   public ApiRecordCalls,
-                   public ApiDocumentCalls,
-                   public ApiPeopleCalls,
-                   public ApiStockCalls,
-                   public ApiFinanceCalls,
-                   public ApiAnalyticsCalls,
-                   public ApiMessagingCalls,
-                   public ApiReportCalls,
-                   public ApiInvoiceCalls,
-                   public ApiPaymentCalls {
+// The client's one door to the laboratory server: one static asynchronous operation per
+// server call, and the request plumbing (addresses, headers, time limits, reading answers
+// and outcomes) that they share. Each area keeps its calls in a class of its own under
+// services/api/; those classes are this one's private parts, and only the calls themselves
+// name each other. Everything else (providers, screens, widgets, services, tests, bench)
+// writes ApiService::login, ApiService::loadTestsList and so on. A call added to an area is
+// opened here with a `using` line beside its area's. No operation throws or blocks;
+// failures are values.
+class ApiService : private ApiRequest,
+                   private ApiSessionCalls,
+                   private ApiCatalogCalls,
+                   private ApiRecordCalls,
+                   private ApiDocumentCalls,
+                   private ApiPeopleCalls,
+                   private ApiStockCalls,
+                   private ApiFinanceCalls,
+                   private ApiAnalyticsCalls,
+                   private ApiMessagingCalls,
+                   private ApiReportCalls,
+                   private ApiInvoiceCalls,
+                   private ApiPaymentCalls {
 public:
     ApiService() = delete;
+
+    // Addresses, sending, and reading answers and outcomes.
+    using ApiRequest::LimitUntil; using ApiRequest::apiUrl; using ApiRequest::rootUrl;
+    using ApiRequest::encodeQueryComponent; using ApiRequest::encodeUriComponent;
+    using ApiRequest::_getHeaders; using ApiRequest::safeJsonDecode; using ApiRequest::formatErrorMessage;
+    using ApiRequest::send; using ApiRequest::sendStandard; using ApiRequest::sendKeyed;
+    using ApiRequest::jsonBody; using ApiRequest::decodeObject; using ApiRequest::bodyResult;
+    using ApiRequest::messageResult; using ApiRequest::passThroughResult; using ApiRequest::wrappedResult;
+    using ApiRequest::networkErrorFor; using ApiRequest::writeOutcome;
+    using ApiRequest::writeOutcomeWithWords; using ApiRequest::loadFailureText;
+    using ApiRequest::unreadableAnswerText; using ApiRequest::network; using ApiRequest::readAnswer;
+    using ApiRequest::readerPool;
+    // Sign-in, profile, password, settings, bookings.
+    using ApiSessionCalls::login; using ApiSessionCalls::signIn; using ApiSessionCalls::sendPasswordResetOtp;
+    using ApiSessionCalls::resetPasswordWithOtp; using ApiSessionCalls::getProfile;
+    using ApiSessionCalls::updateProfile; using ApiSessionCalls::updatePassword;
+    using ApiSessionCalls::loadProfile; using ApiSessionCalls::saveProfile;
+    using ApiSessionCalls::changePassword; using ApiSessionCalls::createBooking;
+    using ApiSessionCalls::paymentStatusFor; using ApiSessionCalls::fetchSettings;
+    using ApiSessionCalls::updateSettings; using ApiSessionCalls::loadSettings;
+    using ApiSessionCalls::saveLabSettings; using ApiSessionCalls::fetchPublicBranding;
+    // The test catalogue.
+    using ApiCatalogCalls::fetchSampleTypes; using ApiCatalogCalls::fetchDepartments;
+    using ApiCatalogCalls::fetchCalculations; using ApiCatalogCalls::fetchTestPackages;
+    using ApiCatalogCalls::fetchTestsList; using ApiCatalogCalls::getTests;
+    using ApiCatalogCalls::getTestPackages; using ApiCatalogCalls::getDepartments;
+    using ApiCatalogCalls::getDoctors; using ApiCatalogCalls::loadTestPackages;
+    using ApiCatalogCalls::getFallbackTests; using ApiCatalogCalls::fetchBookingWizardData;
+    using ApiCatalogCalls::importTests; using ApiCatalogCalls::importTestsFile;
+    using ApiCatalogCalls::fetchFromSuperAdmin; using ApiCatalogCalls::reorderPackageTests;
+    using ApiCatalogCalls::reorderDepartmentProfiles; using ApiCatalogCalls::catalogListItems;
+    using ApiCatalogCalls::readTestsAnswer; using ApiCatalogCalls::readTestsCopy;
+    using ApiCatalogCalls::convertCatalogList; using ApiCatalogCalls::catalogListAnswer;
+    using ApiCatalogCalls::loadTestsList; using ApiCatalogCalls::loadSampleTypes;
+    using ApiCatalogCalls::loadDepartments; using ApiCatalogCalls::loadCalculations;
+    using ApiCatalogCalls::addTest; using ApiCatalogCalls::changeTest; using ApiCatalogCalls::saveTest;
+    using ApiCatalogCalls::removeTest; using ApiCatalogCalls::importTestRows;
+    using ApiCatalogCalls::uploadTestsSpreadsheet; using ApiCatalogCalls::MasterPullAnswer;
+    using ApiCatalogCalls::pullMasterCatalogue; using ApiCatalogCalls::Entry;
+    using ApiCatalogCalls::saveEntry; using ApiCatalogCalls::removeEntry;
+    using ApiCatalogCalls::flipCalculation; using ApiCatalogCalls::storeTestOrder;
+    using ApiCatalogCalls::storeProfileOrder; using ApiCatalogCalls::getBookingWizardData;
+    // Bookings, reports and invoices.
+    using ApiRecordCalls::ReportPaymentChanges; using ApiRecordCalls::fetchBookings;
+    using ApiRecordCalls::getBookings; using ApiRecordCalls::readBookingsAnswer;
+    using ApiRecordCalls::bookingsOfBody; using ApiRecordCalls::updateBookingPayment;
+    using ApiRecordCalls::sendBookingEmail; using ApiRecordCalls::loadBookings;
+    using ApiRecordCalls::fetchReports; using ApiRecordCalls::fetchReportDetail;
+    using ApiRecordCalls::approveReport; using ApiRecordCalls::storeReportResults;
+    using ApiRecordCalls::fetchReportPaymentDetails; using ApiRecordCalls::updateReportPayment;
+    using ApiRecordCalls::deleteReport; using ApiRecordCalls::sendReportEmail;
+    using ApiRecordCalls::loadReports; using ApiRecordCalls::fetchInvoices;
+    using ApiRecordCalls::fetchInvoiceDetail; using ApiRecordCalls::loadInvoices;
+    using ApiRecordCalls::loadInvoiceDetail;
+    // Documents (PDF).
+    using ApiDocumentCalls::PrintOutcome; using ApiDocumentCalls::fetchReportPdfBytes;
+    using ApiDocumentCalls::fetchInvoicePdfBytes; using ApiDocumentCalls::getReportPdfTempFile;
+    using ApiDocumentCalls::getInvoicePdfTempFile; using ApiDocumentCalls::saveReportPdfWithPicker;
+    using ApiDocumentCalls::saveInvoicePdfWithPicker; using ApiDocumentCalls::printReportPdf;
+    using ApiDocumentCalls::printInvoicePdf; using ApiDocumentCalls::printPdfFile;
+    using ApiDocumentCalls::reportPdfRoutes; using ApiDocumentCalls::invoicePdfRoutes;
+    using ApiDocumentCalls::isPdfDocument; using ApiDocumentCalls::cleanPdfFileName;
+    using ApiDocumentCalls::temporaryFolder; using ApiDocumentCalls::removeStaleTemporaryFiles;
+    using ApiDocumentCalls::temporaryFileLifeMs;
+    // Staff, doctors and patients.
+    using ApiPeopleCalls::fetchStaff; using ApiPeopleCalls::createStaff; using ApiPeopleCalls::updateStaff;
+    using ApiPeopleCalls::deleteStaff; using ApiPeopleCalls::toggleStaffStatus;
+    using ApiPeopleCalls::resetStaffPassword; using ApiPeopleCalls::updateStaffPermissions;
+    using ApiPeopleCalls::loadStaff; using ApiPeopleCalls::readStaff; using ApiPeopleCalls::addStaff;
+    using ApiPeopleCalls::changeStaff; using ApiPeopleCalls::removeStaff;
+    using ApiPeopleCalls::switchStaffStatus; using ApiPeopleCalls::setStaffPassword;
+    using ApiPeopleCalls::setStaffPermissions; using ApiPeopleCalls::createDoctor;
+    using ApiPeopleCalls::updateDoctor; using ApiPeopleCalls::loadDoctorListing;
+    using ApiPeopleCalls::readDoctorListing; using ApiPeopleCalls::loadDoctors;
+    using ApiPeopleCalls::kDoctorsNotLoaded; using ApiPeopleCalls::doctorBody;
+    using ApiPeopleCalls::payoutBody; using ApiPeopleCalls::kPayoutRemarks; using ApiPeopleCalls::DoctorWrite;
+    using ApiPeopleCalls::saveDoctor; using ApiPeopleCalls::removeDoctor;
+    using ApiPeopleCalls::payDoctorCommission; using ApiPeopleCalls::kPhotoUnreadable;
+    using ApiPeopleCalls::fetchPatients; using ApiPeopleCalls::updatePatient;
+    using ApiPeopleCalls::deletePatient; using ApiPeopleCalls::savePatientChanges;
+    using ApiPeopleCalls::removePatient; using ApiPeopleCalls::getPatients;
+    using ApiPeopleCalls::readPatientsCopy;
+    // Stock.
+    using ApiStockCalls::fetchStock; using ApiStockCalls::createStockItem;
+    using ApiStockCalls::updateStockItem; using ApiStockCalls::recordStockIn;
+    using ApiStockCalls::recordStockOut; using ApiStockCalls::loadStock; using ApiStockCalls::readStock;
+    using ApiStockCalls::kStockNotLoaded; using ApiStockCalls::addItem; using ApiStockCalls::changeItem;
+    using ApiStockCalls::removeItem; using ApiStockCalls::addMovement; using ApiStockCalls::removeMovement;
+    // Income and expenses.
+    using ApiFinanceCalls::fetchFinancials; using ApiFinanceCalls::createIncome;
+    using ApiFinanceCalls::updateIncome; using ApiFinanceCalls::createExpense;
+    using ApiFinanceCalls::updateExpense; using ApiFinanceCalls::Ledger;
+    using ApiFinanceCalls::loadFinancials; using ApiFinanceCalls::readFinancials;
+    using ApiFinanceCalls::saveEntry; using ApiFinanceCalls::deleteEntry;
+    // Analytics and the dashboard.
+    using ApiAnalyticsCalls::getAnalytics; using ApiAnalyticsCalls::loadAnalytics;
+    using ApiAnalyticsCalls::fetchDashboardSummary; using ApiAnalyticsCalls::loadDashboardSummary;
+    // Messaging.
+    using ApiMessagingCalls::generateWhatsAppQR; using ApiMessagingCalls::getWhatsAppQRStatus;
+    using ApiMessagingCalls::loadWhatsAppSession; using ApiMessagingCalls::connectWhatsAppSession;
+    using ApiMessagingCalls::disconnectWhatsAppSession; using ApiMessagingCalls::sendBookingWhatsApp;
+    using ApiMessagingCalls::sendReportWhatsApp; using ApiMessagingCalls::sendInvoiceWhatsApp;
+    using ApiMessagingCalls::sendWhatsAppViaLocalBridge; using ApiMessagingCalls::deliverViaLocalBridge;
+    // Typed report loads.
+    using ApiReportCalls::loadReportList; using ApiReportCalls::readReportList;
+    using ApiReportCalls::readReportListReply; using ApiReportCalls::loadReportDetail;
+    using ApiReportCalls::readReportDetail; using ApiReportCalls::loadReportPaymentDetails;
+    using ApiReportCalls::loadResultEntry;
+    // Typed invoice loads and payments.
+    using ApiInvoiceCalls::loadInvoiceList; using ApiInvoiceCalls::readInvoiceList;
+    using ApiInvoiceCalls::PaymentAnswer; using ApiInvoiceCalls::recordPayment;
+    using ApiInvoiceCalls::readPaymentReply; using ApiInvoiceCalls::ReceiptInvoice;
+    using ApiInvoiceCalls::loadReceiptInvoice; using ApiInvoiceCalls::readReceiptInvoice;
+    // Payments with their key.
+    using ApiPaymentCalls::sendPayment; using ApiPaymentCalls::payAndSettle;
 };

@@ -1,6 +1,6 @@
 #include "services/ImageLoader.h"
 
-#include "services/api/ApiRequest.h"
+#include "services/ApiService.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -107,7 +107,7 @@ void ImageLoader::start(const QUrl &url)
     QNetworkRequest request(url);
     // Never to a less safe scheme; TLS is verified as for every other request.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    QNetworkReply *reply = ApiRequest::network().get(request);
+    QNetworkReply *reply = ApiService::network().get(request);
     m_loading[url].reply = reply;
 
     auto *limit = new QTimer(reply);

@@ -6,7 +6,7 @@
 #include "services/Clock.h"
 #include "services/OfflineQueueStore.h"
 #include "services/StorageService.h"
-#include "services/api/ApiRequest.h"
+#include "services/ApiService.h"
 #include "models/WriteOutcome.h"
 
 #include <QCoreApplication>
@@ -94,7 +94,7 @@ struct InFlightRun {
     static QCoro::Task<void> run(QPointer<InFlightRequest> target, QByteArray verb, QUrl url, HeaderList headers,
                                  QByteArray body, int limitMs)
     {
-        HttpReply reply = co_await ApiRequest::send(verb, url, headers, body, limitMs);
+        HttpReply reply = co_await ApiService::send(verb, url, headers, body, limitMs);
         if (target)
             target->finish(std::move(reply));
     }
@@ -177,9 +177,9 @@ Settled settle(const QString &queueId, const HttpReply &reply, QString *bookingN
         qCInfo(lcSync) << "A queued booking was not taken: the server refused the session; it stays queued";
         return Settled::signInNeeded;
     }
-    const WriteOutcome outcome = ApiRequest::writeOutcome(reply);
+    const WriteOutcome outcome = ApiService::writeOutcome(reply);
     if (outcome.done() || (outcome.unknown() && reply.answered && reply.status >= 200 && reply.status < 300)) {
-        const QJsonObject body = ApiRequest::decodeObject(reply.body).value_or(QJsonObject());
+        const QJsonObject body = ApiService::decodeObject(reply.body).value_or(QJsonObject());
         *bookingNo = FieldRead::textOf(body.value(QLatin1String("data")).toObject().value(QLatin1String("booking_no")));
         if (sent)
             sent->append(queueId);
@@ -364,7 +364,7 @@ QCoro::Task<QString> OfflineSyncService::queueAction(QString description, QJsonO
                                                      QPointer<InFlightRequest> inFlight)
 {
     QJsonObject item{
-        {QStringLiteral("endpoint"), ApiRequest::apiUrl(QStringLiteral("/pathology/bookings")).toString()},
+        {QStringLiteral("endpoint"), ApiService::apiUrl(QStringLiteral("/pathology/bookings")).toString()},
         {QStringLiteral("method"), QStringLiteral("POST")},
         {QStringLiteral("payload"), payload},
         {QStringLiteral("description"), description},
@@ -402,7 +402,7 @@ QCoro::Task<bool> OfflineSyncService::checkInternet()
         if (outcome && *outcome >= 0)
             co_return *outcome == 1;
     }
-    const HttpReply reply = co_await ApiRequest::send("GET", ApiRequest::apiUrl(QStringLiteral("/public/stats")), {},
+    const HttpReply reply = co_await ApiService::send("GET", ApiService::apiUrl(QStringLiteral("/public/stats")), {},
                                                       {}, ApiLimits::probeMs);
     co_return reply.answered && reply.status == 200;
 }
@@ -493,7 +493,7 @@ QCoro::Task<void> OfflineSyncService::processBackgroundSync()
         const QByteArray sendVerb = verb == QLatin1String("POST") ? "POST" : verb == QLatin1String("PUT") ? "PUT" : "GET";
         QByteArray body;
         if (sendVerb != "GET")
-            body = ApiRequest::jsonBody(payload.toObject());
+            body = ApiService::jsonBody(payload.toObject());
         QPointer<InFlightRequest> request = InFlightRequest::start(sendVerb, QUrl(endpoint.toString()), headers, body,
                                                                    ApiLimits::lateAnswerMs, this);
         const bool ended = co_await request->waitFor(ApiLimits::queuedMs);

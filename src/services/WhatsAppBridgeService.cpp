@@ -2,7 +2,7 @@
 
 #include "BuildConfig.h"
 #include "services/ProcessLauncher.h"
-#include "services/api/ApiRequest.h"
+#include "services/ApiService.h"
 
 #include <QCoreApplication>
 #include <QCoroTimer>
@@ -13,7 +13,7 @@
 
 QCoro::Task<bool> WhatsAppBridgeService::isRunning()
 {
-    const HttpReply reply = co_await ApiRequest::send("GET", QUrl(bridgeBase + QStringLiteral("/status")), {}, {}, probeMs);
+    const HttpReply reply = co_await ApiService::send("GET", QUrl(bridgeBase + QStringLiteral("/status")), {}, {}, probeMs);
     co_return reply.answered && reply.status == 200;
 }
 

@@ -2,7 +2,7 @@
 
 #include "config/AppTheme.h"
 #include "services/DocumentHandler.h"
-#include "services/api/ApiDocumentCalls.h"
+#include "services/ApiService.h"
 #include "services/api/ApiResult.h"
 #include "widgets/AppStyle.h"
 #include "widgets/FormSheet.h"
@@ -120,9 +120,9 @@ QCoro::Task<std::optional<QString>> save(QPointer<QWidget> context, Document doc
         MessageBar::show(context, wording.saving, MessageBar::Kind::plain, 3000);
     // Named tasks, no co_await inside a conditional: GCC 12 frees its temporaries twice.
     QCoro::Task<std::optional<QString>> saving = document.kind == Document::Kind::invoice
-        ? ApiDocumentCalls::saveInvoicePdfWithPicker(document.id, document.fileName, document.format, document.isReportId,
+        ? ApiService::saveInvoicePdfWithPicker(document.id, document.fileName, document.format, document.isReportId,
                                                      document.paper)
-        : ApiDocumentCalls::saveReportPdfWithPicker(document.id, document.fileName, document.format, document.paper);
+        : ApiService::saveReportPdfWithPicker(document.id, document.fileName, document.format, document.paper);
     std::optional<QString> path = co_await saving;
     if (wording.busySaving && context)
         wording.busySaving(false);
@@ -142,19 +142,19 @@ QCoro::Task<void> print(QPointer<QWidget> context, Document document, Wording wo
 {
     if (canSay(context, wording) && !wording.printing.isEmpty())
         MessageBar::show(context, wording.printing, MessageBar::Kind::plain, 2000);
-    QCoro::Task<ApiDocumentCalls::PrintOutcome> printing = document.kind == Document::Kind::invoice
-        ? ApiDocumentCalls::printInvoicePdf(document.id, document.fileName, document.format, document.isReportId, document.paper)
-        : ApiDocumentCalls::printReportPdf(document.id, document.fileName, document.format, document.paper);
-    const ApiDocumentCalls::PrintOutcome outcome = co_await printing;
+    QCoro::Task<ApiService::PrintOutcome> printing = document.kind == Document::Kind::invoice
+        ? ApiService::printInvoicePdf(document.id, document.fileName, document.format, document.isReportId, document.paper)
+        : ApiService::printReportPdf(document.id, document.fileName, document.format, document.paper);
+    const ApiService::PrintOutcome outcome = co_await printing;
     if (!canSay(context, wording))
         co_return;
-    if (outcome == ApiDocumentCalls::PrintOutcome::Opened) {
+    if (outcome == ApiService::PrintOutcome::Opened) {
         if (!wording.openedInstead.isEmpty())
             MessageBar::show(context, wording.openedInstead);
         co_return;
     }
     // The user can still keep the document when it could not be printed.
-    if (outcome == ApiDocumentCalls::PrintOutcome::Failed) {
+    if (outcome == ApiService::PrintOutcome::Failed) {
         if (!document.savedFileName.isEmpty())
             document.fileName = document.savedFileName;
         QCoro::Task<std::optional<QString>> saving = save(context, std::move(document), std::move(wording));

@@ -1,6 +1,7 @@
 #include "screens/catalogue/CalculationsView.h"
 
 #include "config/AppTheme.h"
+#include "models/CatalogRules.h"
 #include "models/CatalogTableModel.h"
 #include "models/CountText.h"
 #include "models/RecordId.h"
@@ -12,8 +13,8 @@
 #include "widgets/AppStyle.h"
 #include "widgets/CustomCard.h"
 #include "widgets/LoadFailureBar.h"
-#include "widgets/MessageBar.h"
 #include "widgets/StateView.h"
+#include "widgets/WriteOutcomeBar.h"
 #include "widgets/list/CardListView.h"
 
 #include <QCheckBox>
@@ -168,10 +169,9 @@ QWidget *CalculationsView::makeCard(QWidget *parent)
             const WriteOutcome outcome = co_await desk->flipCalculation(id);
             if (!view)
                 co_return;
-            if (outcome.refused())
-                MessageBar::show(view, outcome.refusalText(QStringLiteral("The formula was not switched")), MessageBar::Kind::failure);
-            else if (outcome.unknown())
-                MessageBar::show(view, QStringLiteral("The server did not answer: the formula may have been switched. The list is reloaded."));
+            // A switch done says nothing: the switch moves when the reload brings it.
+            if (!outcome.done())
+                WriteOutcomeBar::show(view, outcome, CatalogRules::switchWords());
         };
         auto task = flip(self, &m_desk, id);
     });

@@ -1,9 +1,11 @@
 #include "screens/catalogue/CatalogueActions.h"
 
+#include "models/CatalogRules.h"
 #include "screens/catalogue/CatalogueForm.h"
 #include "screens/catalogue/CatalogueListFrame.h"
 #include "widgets/MessageBar.h"
 #include "widgets/StandardDialog.h"
+#include "widgets/WriteOutcomeBar.h"
 
 #include <QPointer>
 
@@ -23,13 +25,7 @@ QCoro::Task<void> deleteOne(QWidget *page, CatalogDeskProvider &desk, CatalogDes
     const WriteOutcome outcome = co_await desk.remove(entry, id);
     if (!guard)
         co_return;
-    if (outcome.done())
-        MessageBar::show(guard, doneText, MessageBar::Kind::plain);
-    else if (outcome.refused())
-        MessageBar::show(guard, outcome.refusalText(QStringLiteral("%1 was not deleted").arg(name)), MessageBar::Kind::failure);
-    else
-        MessageBar::show(guard, QStringLiteral("The server did not answer: %1 may have been deleted. The list is reloaded.").arg(name),
-                         MessageBar::Kind::plain);
+    WriteOutcomeBar::show(guard, outcome, CatalogRules::deleteWords(name, doneText));
 }
 
 QCoro::Task<void> deleteSelected(QWidget *page, CatalogDeskProvider &desk, CatalogDeskProvider::Entry entry,

@@ -2,7 +2,7 @@
 
 #include "config/AppTheme.h"
 #include "models/StockRules.h"
-#include "services/api/ApiRequest.h"
+#include "services/ApiService.h"
 #include "widgets/AppStyle.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/StandardDialog.h"
@@ -17,7 +17,7 @@ namespace StockReportDialog {
 
 QString exportAddress()
 {
-    return ApiRequest::rootUrl(QStringLiteral("/pathology/stock/export-pdf")).toString();
+    return ApiService::rootUrl(QStringLiteral("/pathology/stock/export-pdf")).toString();
 }
 
 ModalOverlay *open(QWidget *context, const QList<StockItemModel> &items, qint64 lowStockCount)

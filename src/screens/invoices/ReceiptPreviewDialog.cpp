@@ -6,7 +6,7 @@
 #include "models/KeyText.h"
 #include "screens/invoices/InvoiceKit.h"
 #include "screens/invoices/InvoiceOutputs.h"
-#include "services/api/ApiInvoiceCalls.h"
+#include "services/ApiService.h"
 #include "widgets/CustomButton.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/Icons.h"
@@ -700,7 +700,7 @@ QString ReceiptPreviewDialog::storedCopyText()
 QCoro::Task<void> ReceiptPreviewDialog::_fetchFreshDetail()
 {
     QPointer<ReceiptPreviewDialog> self(this);
-    ApiAnswer<ApiInvoiceCalls::ReceiptInvoice> answer = co_await ApiInvoiceCalls::loadReceiptInvoice(m_inv.id);
+    ApiAnswer<ApiService::ReceiptInvoice> answer = co_await ApiService::loadReceiptInvoice(m_inv.id);
     if (!self || !answer.ok())
         co_return;
     self->m_inv = answer.value().invoice;

@@ -4,8 +4,7 @@
 #include "models/InvoiceRules.h"
 #include "screens/invoices/InvoiceKit.h"
 #include "services/UnconfirmedPayments.h"
-#include "services/api/ApiInvoiceCalls.h"
-#include "services/api/ApiPaymentCalls.h"
+#include "services/ApiService.h"
 #include "widgets/AppStyle.h"
 #include "widgets/BottomSheet.h"
 #include "widgets/CustomButton.h"
@@ -70,7 +69,7 @@ private:
 // server may hold a new payment).
 QCoro::Task<WriteOutcome> payAndSettle(UnconfirmedPayments::Payment payment, std::function<void()> reload)
 {
-    const WriteOutcome outcome = co_await ApiPaymentCalls::payAndSettle(payment);
+    const WriteOutcome outcome = co_await ApiService::payAndSettle(payment);
     if (!outcome.refused() && reload)
         reload();
     co_return outcome;

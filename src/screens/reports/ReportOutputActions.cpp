@@ -2,7 +2,7 @@
 
 #include "config/AppTheme.h"
 #include "models/ReportListRules.h"
-#include "services/api/ApiRecordCalls.h"
+#include "services/ApiService.h"
 #include "widgets/AppStyle.h"
 #include "widgets/BottomSheet.h"
 #include "widgets/DocumentOutput.h"
@@ -151,7 +151,7 @@ void handleEmail(QWidget *list, const ReportModel &report)
     wording.failed = QStringLiteral("Failed to deliver email. Please verify SMTP mail settings in server configuration.");
     const qint64 reportId = report.id;
     DocumentOutput::sendByEmail(list, wording, QString(),
-                                [reportId](QString address) { return ApiRecordCalls::sendReportEmail(reportId, address); });
+                                [reportId](QString address) { return ApiService::sendReportEmail(reportId, address); });
 }
 
 QCoro::Task<void> handleWhatsApp(QWidget *list, ReportModel report)

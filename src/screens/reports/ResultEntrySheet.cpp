@@ -2,8 +2,7 @@
 
 #include "config/AppTheme.h"
 #include "models/ReportListRules.h"
-#include "services/api/ApiRecordCalls.h"
-#include "services/api/ApiReportCalls.h"
+#include "services/ApiService.h"
 #include "widgets/AppStyle.h"
 #include "widgets/BottomSheet.h"
 #include "widgets/BusySpinner.h"
@@ -26,7 +25,7 @@ namespace {
 // still open.
 QCoro::Task<WriteOutcome> saveAndReload(qint64 reportId, ReportResultsDraft draft, std::function<void()> onSaved)
 {
-    const WriteOutcome outcome = co_await ApiRecordCalls::storeReportResults(reportId, draft);
+    const WriteOutcome outcome = co_await ApiService::storeReportResults(reportId, draft);
     if (outcome.done() && onSaved)
         onSaved();
     co_return outcome;
@@ -136,7 +135,7 @@ QCoro::Task<void> ResultEntrySheet::load()
     QPointer<ResultEntrySheet> self(this);
     const std::optional<QString> gender = m_report.booking ? m_report.booking->gender : std::nullopt;
     const std::optional<qint64> age = m_report.booking ? m_report.booking->age : std::nullopt;
-    ApiAnswer<ResultEntryModel> answer = co_await ApiReportCalls::loadResultEntry(m_report.id, gender, age);
+    ApiAnswer<ResultEntryModel> answer = co_await ApiService::loadResultEntry(m_report.id, gender, age);
     if (!self || self->isClosed())
         co_return;
     m_loading = false;

@@ -20,24 +20,6 @@ QString itemPath(const char *resource, qint64 id)
     return QLatin1String(resource) + QLatin1Char('/') + QString::number(id);
 }
 
-QCoro::Task<bool> createRecord(QString path, QJsonObject payload)
-{
-    const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(path), payload);
-    co_return ApiRequest::flagResult(reply, {200, 201});
-}
-
-QCoro::Task<bool> updateRecord(QString path, QJsonObject payload)
-{
-    const HttpReply reply = co_await ApiRequest::sendStandard("PUT", ApiRequest::apiUrl(path), payload);
-    co_return ApiRequest::flagResult(reply, {200});
-}
-
-QCoro::Task<bool> deleteRecord(QString path)
-{
-    const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(path));
-    co_return ApiRequest::flagResult(reply, {200});
-}
-
 QCoro::Task<ApiResult> readBody(QString path)
 {
     const HttpReply reply = co_await ApiRequest::sendStandard("GET", ApiRequest::apiUrl(path));
@@ -146,97 +128,6 @@ WriteOutcome confirmedWriteOutcome(const HttpReply &reply, bool emptyIsDone)
 }
 
 } // namespace
-
-// Changing calls.
-
-QCoro::Task<bool> ApiCatalogCalls::createTest(QJsonObject payload)
-{
-    co_return co_await createRecord(QStringLiteral("/pathology/tests"), payload);
-}
-QCoro::Task<bool> ApiCatalogCalls::updateTest(qint64 id, QJsonObject payload)
-{
-    if (!RecordId::usable(id))
-        co_return false;
-    co_return co_await updateRecord(itemPath("/pathology/tests", id), payload);
-}
-QCoro::Task<bool> ApiCatalogCalls::deleteTest(qint64 id)
-{
-    if (!RecordId::usable(id))
-        co_return false;
-    co_return co_await deleteRecord(itemPath("/pathology/tests", id));
-}
-QCoro::Task<bool> ApiCatalogCalls::createSampleType(QJsonObject payload)
-{
-    co_return co_await createRecord(QStringLiteral("/pathology/sample-types"), payload);
-}
-QCoro::Task<bool> ApiCatalogCalls::updateSampleType(qint64 id, QJsonObject payload)
-{
-    if (!RecordId::usable(id))
-        co_return false;
-    co_return co_await updateRecord(itemPath("/pathology/sample-types", id), payload);
-}
-QCoro::Task<bool> ApiCatalogCalls::deleteSampleType(qint64 id)
-{
-    if (!RecordId::usable(id))
-        co_return false;
-    co_return co_await deleteRecord(itemPath("/pathology/sample-types", id));
-}
-QCoro::Task<bool> ApiCatalogCalls::createDepartment(QJsonObject payload)
-{
-    co_return co_await createRecord(QStringLiteral("/pathology/departments"), payload);
-}
-QCoro::Task<bool> ApiCatalogCalls::updateDepartment(qint64 id, QJsonObject payload)
-{
-    if (!RecordId::usable(id))
-        co_return false;
-    co_return co_await updateRecord(itemPath("/pathology/departments", id), payload);
-}
-QCoro::Task<bool> ApiCatalogCalls::deleteDepartment(qint64 id)
-{
-    if (!RecordId::usable(id))
-        co_return false;
-    co_return co_await deleteRecord(itemPath("/pathology/departments", id));
-}
-QCoro::Task<bool> ApiCatalogCalls::createCalculation(QJsonObject payload)
-{
-    co_return co_await createRecord(QStringLiteral("/pathology/calculations"), payload);
-}
-QCoro::Task<bool> ApiCatalogCalls::updateCalculation(qint64 id, QJsonObject payload)
-{
-    if (!RecordId::usable(id))
-        co_return false;
-    co_return co_await updateRecord(itemPath("/pathology/calculations", id), payload);
-}
-QCoro::Task<bool> ApiCatalogCalls::deleteCalculation(qint64 id)
-{
-    if (!RecordId::usable(id))
-        co_return false;
-    co_return co_await deleteRecord(itemPath("/pathology/calculations", id));
-}
-QCoro::Task<bool> ApiCatalogCalls::toggleCalculation(qint64 id)
-{
-    if (!RecordId::usable(id))
-        co_return false;
-    const QUrl url = ApiRequest::apiUrl(itemPath("/pathology/calculations", id) + QStringLiteral("/toggle"));
-    const HttpReply reply = co_await ApiRequest::sendStandard("POST", url);
-    co_return ApiRequest::flagResult(reply, {200});
-}
-QCoro::Task<bool> ApiCatalogCalls::createTestPackage(QJsonObject payload)
-{
-    co_return co_await createRecord(QStringLiteral("/pathology/test-packages"), payload);
-}
-QCoro::Task<bool> ApiCatalogCalls::updateTestPackage(qint64 id, QJsonObject payload)
-{
-    if (!RecordId::usable(id))
-        co_return false;
-    co_return co_await updateRecord(itemPath("/pathology/test-packages", id), payload);
-}
-QCoro::Task<bool> ApiCatalogCalls::deleteTestPackage(qint64 id)
-{
-    if (!RecordId::usable(id))
-        co_return false;
-    co_return co_await deleteRecord(itemPath("/pathology/test-packages", id));
-}
 
 // Reading calls.
 

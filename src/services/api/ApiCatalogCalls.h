@@ -30,26 +30,6 @@ class ApiCatalogCalls {
 public:
     ApiCatalogCalls() = delete;
 
-    // Changing calls: true only for the success statuses (a creation 200 or 201, anything
-    // else 200 alone); the answer body is not read.
-    static QCoro::Task<bool> createTest(QJsonObject payload);
-    static QCoro::Task<bool> updateTest(qint64 id, QJsonObject payload);
-    static QCoro::Task<bool> deleteTest(qint64 id);
-    static QCoro::Task<bool> createSampleType(QJsonObject payload);
-    static QCoro::Task<bool> updateSampleType(qint64 id, QJsonObject payload);
-    static QCoro::Task<bool> deleteSampleType(qint64 id);
-    static QCoro::Task<bool> createDepartment(QJsonObject payload);
-    static QCoro::Task<bool> updateDepartment(qint64 id, QJsonObject payload);
-    static QCoro::Task<bool> deleteDepartment(qint64 id);
-    static QCoro::Task<bool> createCalculation(QJsonObject payload);
-    static QCoro::Task<bool> updateCalculation(qint64 id, QJsonObject payload);
-    static QCoro::Task<bool> deleteCalculation(qint64 id);
-    // The server flips the calculation between active and inactive; nothing is sent.
-    static QCoro::Task<bool> toggleCalculation(qint64 id);
-    static QCoro::Task<bool> createTestPackage(QJsonObject payload);
-    static QCoro::Task<bool> updateTestPackage(qint64 id, QJsonObject payload);
-    static QCoro::Task<bool> deleteTestPackage(qint64 id);
-
     // Reading calls: the body of a 200 answer that is a JSON object, else {"success": false}.
     static QCoro::Task<ApiResult> fetchSampleTypes();
     static QCoro::Task<ApiResult> fetchDepartments();

@@ -32,14 +32,6 @@ QCoro::Task<ApiResult> ApiFinanceCalls::updateIncome(qint64 id, QJsonObject body
     co_return ApiRequest::messageResult(reply, {200}, QStringLiteral("Failed to update income"));
 }
 
-QCoro::Task<bool> ApiFinanceCalls::deleteIncome(qint64 id)
-{
-    if (!RecordId::usable(id))
-        co_return false;
-    const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(entryPath("income", id)));
-    co_return ApiRequest::flagResult(reply, {200});
-}
-
 QCoro::Task<ApiResult> ApiFinanceCalls::createExpense(QJsonObject body)
 {
     const HttpReply reply = co_await ApiRequest::sendStandard(
@@ -53,14 +45,6 @@ QCoro::Task<ApiResult> ApiFinanceCalls::updateExpense(qint64 id, QJsonObject bod
         co_return ApiResult::failure(RecordId::kRefusal);
     const HttpReply reply = co_await ApiRequest::sendStandard("PUT", ApiRequest::apiUrl(entryPath("expense", id)), body);
     co_return ApiRequest::messageResult(reply, {200}, QStringLiteral("Failed to update expense"));
-}
-
-QCoro::Task<bool> ApiFinanceCalls::deleteExpense(qint64 id)
-{
-    if (!RecordId::usable(id))
-        co_return false;
-    const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(entryPath("expense", id)));
-    co_return ApiRequest::flagResult(reply, {200});
 }
 
 QCoro::Task<ApiAnswer<FinancialsModel>> ApiFinanceCalls::loadFinancials()

@@ -17,10 +17,8 @@ public:
     static QCoro::Task<ApiResult> fetchFinancials();
     static QCoro::Task<ApiResult> createIncome(QJsonObject body);
     static QCoro::Task<ApiResult> updateIncome(qint64 id, QJsonObject body);
-    static QCoro::Task<bool> deleteIncome(qint64 id);
     static QCoro::Task<ApiResult> createExpense(QJsonObject body);
     static QCoro::Task<ApiResult> updateExpense(qint64 id, QJsonObject body);
-    static QCoro::Task<bool> deleteExpense(qint64 id);
 
     // ---- Typed forms, for the financials state object and its forms ----------------------
     enum class Ledger { income, expense };

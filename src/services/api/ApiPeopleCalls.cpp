@@ -220,39 +220,11 @@ QCoro::Task<std::optional<DoctorModel>> ApiPeopleCalls::updateDoctor(qint64 id, 
     co_return doctorFrom(reply, {200});
 }
 
-QCoro::Task<bool> ApiPeopleCalls::deleteDoctor(qint64 id)
-{
-    if (!RecordId::usable(id))
-        co_return false;
-    const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(doctorPath(id)));
-    co_return ApiRequest::flagResult(reply, {200});
-}
-
 QJsonObject ApiPeopleCalls::payoutBody(const QString &paymentMode, double amount)
 {
     return QJsonObject{{QStringLiteral("amount"), amount},
                        {QStringLiteral("payment_mode"), paymentMode},
                        {QStringLiteral("remarks"), kPayoutRemarks}};
-}
-
-QCoro::Task<bool> ApiPeopleCalls::settleDoctorCommissionPayout(qint64 id, QString paymentMode, double amount)
-{
-    if (!RecordId::usable(id))
-        co_return false;
-    const QJsonObject payload = payoutBody(paymentMode, amount);
-    // Money moves: one key for both routes, as for every payout.
-    const QString key = UnconfirmedPayments::newKey();
-    const HttpReply first = co_await ApiRequest::sendKeyed(
-        "POST", ApiRequest::apiUrl(doctorPath(id) + QStringLiteral("/payout")), payload, key);
-    if (first.statusIn({200, 201}))
-        co_return true;
-    // Money moves here: after a server error or a lost answer the first route may already
-    // have paid, so only a route that does not exist sends the payout on to the other.
-    if (!first.statusIn({404}))
-        co_return false;
-    const HttpReply second = co_await ApiRequest::sendKeyed(
-        "POST", ApiRequest::apiUrl(QStringLiteral("/doctors/") + QString::number(id) + QStringLiteral("/payout")), payload, key);
-    co_return second.statusIn({200, 201});
 }
 
 QCoro::Task<ApiPeopleCalls::DoctorWrite> ApiPeopleCalls::saveDoctor(std::optional<qint64> id, DoctorDraft draft)

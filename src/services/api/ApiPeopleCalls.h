@@ -61,8 +61,6 @@ public:
                                   const QString &phone, const std::optional<QString> &email,
                                   const std::optional<QString> &image, const QString &commissionType,
                                   double commissionValue);
-    static QCoro::Task<bool> deleteDoctor(qint64 id);
-    static QCoro::Task<bool> settleDoctorCommissionPayout(qint64 id, QString paymentMode, double amount);
     // What a payout sends.
     static QJsonObject payoutBody(const QString &paymentMode, double amount);
     static inline const QString kPayoutRemarks =

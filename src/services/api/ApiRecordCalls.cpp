@@ -287,12 +287,3 @@ QCoro::Task<ApiAnswer<InvoiceModel>> ApiRecordCalls::loadInvoiceDetail(qint64 in
     const ApiResult result = co_await fetchInvoiceDetail(invoiceId);
     co_return detailAnswer<InvoiceModel>(result, {"data", "invoice"}, QStringLiteral("the invoice"));
 }
-
-QCoro::Task<bool> ApiRecordCalls::recordInvoicePayment(qint64 invoiceId, double amount, QString paymentMode)
-{
-    if (!RecordId::usable(invoiceId))
-        co_return false;
-    const QJsonObject payload{{QStringLiteral("amount"), amount}, {QStringLiteral("payment_mode"), paymentMode}};
-    const HttpReply reply = co_await ApiRequest::sendKeyed("POST", ApiRequest::apiUrl(path("/pathology/invoices/%1/payment", invoiceId)), payload, QString());
-    co_return ApiRequest::flagResult(reply, {200});
-}

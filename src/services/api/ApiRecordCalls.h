@@ -71,7 +71,6 @@ public:
     // Invoices.
     static QCoro::Task<ApiResult> fetchInvoices(QString search = QString(), QString status = QString());
     static QCoro::Task<ApiResult> fetchInvoiceDetail(qint64 invoiceId);
-    static QCoro::Task<bool> recordInvoicePayment(qint64 invoiceId, double amount, QString paymentMode);
     // As loadReports and loadReportDetail ("data", else "invoice").
     static QCoro::Task<ApiAnswer<QList<InvoiceModel>>> loadInvoices(QString search = QString(), QString status = QString());
     static QCoro::Task<ApiAnswer<InvoiceModel>> loadInvoiceDetail(qint64 invoiceId);

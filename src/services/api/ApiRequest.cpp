@@ -429,11 +429,6 @@ QString ApiRequest::unreadableAnswerText(const QString &what)
     return QStringLiteral("Failed to load %1: the server's answer could not be read.").arg(what);
 }
 
-bool ApiRequest::flagResult(const HttpReply &reply, std::initializer_list<int> okStatuses)
-{
-    return reply.statusIn(okStatuses);
-}
-
 ApiResult ApiRequest::bodyResult(const HttpReply &reply, std::initializer_list<int> okStatuses)
 {
     if (!reply.statusIn(okStatuses))

@@ -100,7 +100,6 @@ public:
     static std::optional<QJsonObject> decodeObject(const QByteArray &body, QString *errorText = nullptr);
 
     // Result shapes.
-    static bool flagResult(const HttpReply &reply, std::initializer_list<int> okStatuses);
     static ApiResult bodyResult(const HttpReply &reply, std::initializer_list<int> okStatuses);
     static ApiResult messageResult(const HttpReply &reply, std::initializer_list<int> okStatuses,
                                    const QString &defaultText);

@@ -38,14 +38,6 @@ QCoro::Task<ApiResult> ApiStockCalls::updateStockItem(qint64 id, QJsonObject bod
     co_return ApiRequest::messageResult(reply, {200}, QStringLiteral("Failed to update item"));
 }
 
-QCoro::Task<bool> ApiStockCalls::deleteStockItem(qint64 id)
-{
-    if (!RecordId::usable(id))
-        co_return false;
-    const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(itemPath(id)));
-    co_return ApiRequest::flagResult(reply, {200});
-}
-
 QCoro::Task<ApiResult> ApiStockCalls::recordStockIn(qint64 id, qint64 quantity, QString reason,
                                                     std::optional<double> unitPrice)
 {
@@ -72,14 +64,6 @@ QCoro::Task<ApiResult> ApiStockCalls::recordStockOut(qint64 id, qint64 quantity,
     co_return ApiRequest::messageResult(reply, {200}, QStringLiteral("Failed to record stock out"));
 }
 
-QCoro::Task<bool> ApiStockCalls::deleteStockMovement(qint64 movementId)
-{
-    if (!RecordId::usable(movementId))
-        co_return false;
-    const HttpReply reply = co_await ApiRequest::sendStandard(
-        "DELETE", ApiRequest::apiUrl(QStringLiteral("/pathology/stock/movements/") + QString::number(movementId)));
-    co_return ApiRequest::flagResult(reply, {200});
-}
 
 QCoro::Task<ApiAnswer<StockSnapshot>> ApiStockCalls::loadStock()
 {

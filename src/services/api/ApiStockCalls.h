@@ -16,11 +16,9 @@ public:
     static QCoro::Task<ApiResult> fetchStock();
     static QCoro::Task<ApiResult> createStockItem(QJsonObject body);
     static QCoro::Task<ApiResult> updateStockItem(qint64 id, QJsonObject body);
-    static QCoro::Task<bool> deleteStockItem(qint64 id);
     static QCoro::Task<ApiResult> recordStockIn(qint64 id, qint64 quantity, QString reason,
                                                 std::optional<double> unitPrice = std::nullopt);
     static QCoro::Task<ApiResult> recordStockOut(qint64 id, qint64 quantity, QString reason);
-    static QCoro::Task<bool> deleteStockMovement(qint64 movementId);
 
     // The stock read into records, or the message to show: a refusal, no answer or an
     // answer with an item or movement that cannot be read is a failure, never an empty stock.

@@ -53,10 +53,9 @@
 #include "providers/AuthProvider.h"
 #include "providers/StateRegistry.h"
 #include "services/OfflineSyncService.h"
-#include "services/api/ApiRequest.h"
+#include "services/ApiService.h"
 #include "providers/WhatsAppSessionProvider.h"
 #include "screens/messaging/WhatsAppSettingsTab.h"
-#include "services/ApiService.h"
 #include "widgets/IndiaPhonePrompt.h"
 #include "widgets/WhatsAppDispatchHelper.h"
 #include "frame/Router.h"
@@ -79,7 +78,6 @@
 #include "screens/testmanagement/AgeWiseRangeDialog.h"
 #include "providers/TestManagementState.h"
 #include <QAbstractItemView>
-#include "services/ApiService.h"
 #include <QRadioButton>
 #include "providers/InventoryProvider.h"
 #include "providers/StaffProvider.h"
