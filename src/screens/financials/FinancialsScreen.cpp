@@ -121,6 +121,7 @@ void FinancialsScreen::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     applyViewMode();
+    fillLedgers();
 }
 
 void FinancialsScreen::resizeEvent(QResizeEvent *event)
@@ -249,12 +250,7 @@ void FinancialsScreen::refresh()
                                    .arg(skipped == 1 ? QStringLiteral("entry") : QStringLiteral("entries"),
                                         skipped == 1 ? QStringLiteral("is") : QStringLiteral("are")));
 
-    if (m_financials.hasLoaded()) {
-        m_incomeModel->setIncomes(m_financials.incomes());
-        // The expense ledger takes its rows when it is first shown (list()).
-        if (m_expenseList)
-            m_expenseModel->setExpenses(m_financials.expenses());
-    }
+    fillLedgers();
     // The page says a failed load once, above the summary; the ledgers only show what they
     // have, or why they have nothing.
     const bool waiting = !m_financials.hasLoaded() && (m_financials.isLoading() || !m_firstLoadDone);
@@ -267,6 +263,22 @@ void FinancialsScreen::refresh()
                              : kind == Kind::income ? QStringLiteral("No income records found.")
                                                     : QStringLiteral("No expense records found."));
         ledger->setState(waiting ? LoadStatus::loading : LoadStatus::loaded, !waiting, std::nullopt);
+    }
+}
+
+void FinancialsScreen::fillLedgers()
+{
+    if (!m_financials.hasLoaded())
+        return;
+    // A ledger takes its entries when it first shows (the page shown, its tab chosen), not
+    // while the page is made nor while another ledger is shown; from then on at every change.
+    if (m_incomeList && (m_incomeFilled || m_incomeList->isVisible())) {
+        m_incomeFilled = true;
+        m_incomeModel->setIncomes(m_financials.incomes());
+    }
+    if (m_expenseList && (m_expenseFilled || m_expenseList->isVisible())) {
+        m_expenseFilled = true;
+        m_expenseModel->setExpenses(m_financials.expenses());
     }
 }
 
@@ -369,6 +381,7 @@ QWidget *FinancialsScreen::buildTabs()
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int ledger) {
         list(ledger == 0 ? Kind::income : Kind::expense);
         m_ledgers->setCurrentIndex(ledger);
+        fillLedgers();
         // The one "+" goes with the ledger shown.
         auto *shown = static_cast<ListPage *>(m_ledgers->currentWidget());
         if (m_add && m_add->parentWidget() != shown) {
