@@ -135,6 +135,46 @@ private Q_SLOTS:
         QCOMPARE(resizes.count(), resized);
     }
 
+    // Rows that come while the table is hidden (its list loading, another tab shown) are
+    // measured once, when it shows, before it is first drawn; not as they come.
+    void hiddenTableMeasuresWhenShown_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("height");
+        QTest::newRow("taller row added") << "add" << 0 << 60;
+        QTest::newRow("row changed") << "change" << 5 << 40;
+    }
+    void hiddenTableMeasuresWhenShown()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, row);
+        QFETCH(int, height);
+        QStandardItemModel model(10, 3);
+        for (int r = 0; r < 10; ++r)
+            for (int c = 0; c < 3; ++c)
+                model.setItem(r, c, new QStandardItem(QStringLiteral("cell")));
+        LinesDelegate delegate;
+        RecordTableView table;
+        table.setItemDelegate(&delegate);
+        table.setModel(&model);
+        table.resize(600, 400);
+        if (change == QLatin1String("add"))
+            model.insertRow(0, {new QStandardItem("three\nlines\nhere"), new QStandardItem("cell"), new QStandardItem("cell")});
+        else
+            model.item(row, 2)->setText(QStringLiteral("two\nlines"));
+        QCOMPARE(delegate.asked, 0);
+        table.show();
+        // Every cell once, before any turn of the event loop.
+        QCOMPARE(delegate.asked, model.rowCount() * model.columnCount());
+        QCOMPARE(table.rowHeight(row), height);
+        QCOMPARE(table.rowHeight(row == 0 ? 1 : 0), 20);
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        QCoreApplication::processEvents();
+        QCOMPARE(delegate.asked, model.rowCount() * model.columnCount());
+        QCOMPARE(table.rowHeight(row), height);
+    }
+
     // A heading is never cut: a column the width rule makes narrower than its heading takes
     // the difference from columns with room to spare, and the columns still fill the width
     // while they can.

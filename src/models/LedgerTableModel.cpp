@@ -46,6 +46,9 @@ QList<LedgerTableModel::Field> LedgerTableModel::fields() const
 
 void LedgerTableModel::setIncomes(const QList<IncomeModel> &rows)
 {
+    if (rows.constData() == m_incomesGiven.constData() && rows.size() == m_incomesGiven.size())
+        return;
+    m_incomesGiven = rows;
     QList<LedgerEntry> entries;
     entries.reserve(rows.size());
     for (const IncomeModel &row : rows)
@@ -55,6 +58,9 @@ void LedgerTableModel::setIncomes(const QList<IncomeModel> &rows)
 
 void LedgerTableModel::setExpenses(const QList<ExpenseModel> &rows)
 {
+    if (rows.constData() == m_expensesGiven.constData() && rows.size() == m_expensesGiven.size())
+        return;
+    m_expensesGiven = rows;
     QList<LedgerEntry> entries;
     entries.reserve(rows.size());
     for (const ExpenseModel &row : rows)

@@ -80,4 +80,9 @@ public:
 
 private:
     Kind m_kind;
+    // The list last handed in, kept shared: the same list handed in again (as the page does
+    // on every change it shows) holds the same entries, and any change of it by its holder
+    // would have made it another list.
+    QList<IncomeModel> m_incomesGiven;
+    QList<ExpenseModel> m_expensesGiven;
 };

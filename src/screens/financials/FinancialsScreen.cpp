@@ -121,6 +121,7 @@ void FinancialsScreen::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     applyViewMode();
+    fillLedgers();
 }
 
 void FinancialsScreen::resizeEvent(QResizeEvent *event)
@@ -236,15 +237,28 @@ void FinancialsScreen::refresh()
                                    .arg(skipped == 1 ? QStringLiteral("entry") : QStringLiteral("entries"),
                                         skipped == 1 ? QStringLiteral("is") : QStringLiteral("are")));
 
-    if (m_financials.hasLoaded()) {
-        m_incomeModel->setIncomes(m_financials.incomes());
-        m_expenseModel->setExpenses(m_financials.expenses());
-    }
+    fillLedgers();
     // Each ledger shows the load's state: its rows, or the failure with "Retry", and a
     // failed reload over the rows kept says so above them.
     for (Kind kind : {Kind::income, Kind::expense}) {
         if (ListPage *ledger = kind == Kind::income ? m_incomeList : m_expenseList)
             ledger->setState(m_financials.state());
+    }
+}
+
+void FinancialsScreen::fillLedgers()
+{
+    if (!m_financials.hasLoaded())
+        return;
+    // A ledger takes its entries when it first shows (the page shown, its tab chosen), not
+    // while the page is made nor while another ledger is shown; from then on at every change.
+    if (m_incomeList && (m_incomeFilled || m_incomeList->isVisible())) {
+        m_incomeFilled = true;
+        m_incomeModel->setIncomes(m_financials.incomes());
+    }
+    if (m_expenseList && (m_expenseFilled || m_expenseList->isVisible())) {
+        m_expenseFilled = true;
+        m_expenseModel->setExpenses(m_financials.expenses());
     }
 }
 
@@ -331,6 +345,7 @@ QWidget *FinancialsScreen::buildTabs()
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int ledger) {
         list(ledger == 0 ? Kind::income : Kind::expense);
         m_ledgers->setCurrentIndex(ledger);
+        fillLedgers();
         // The one "+" goes with the ledger shown.
         auto *shown = static_cast<ListPage *>(m_ledgers->currentWidget());
         if (m_add && m_add->parentWidget() != shown) {

@@ -81,6 +81,8 @@ private:
     QWidget *buildTabs();
     ListPage *buildLedger(Kind kind);
     void refresh();
+    // Hands each ledger shown, or shown before, the provider's entries.
+    void fillLedgers();
     // The view chosen (or the width's) on the ledger shown; the other keeps the table,
     // whose rows cost far less than fifty card widgets.
     void applyViewMode();
@@ -91,6 +93,8 @@ private:
     FinancialsProvider &m_financials;
     std::optional<ViewMode> m_viewMode;
     bool m_firstLoadDone = false;
+    bool m_incomeFilled = false;
+    bool m_expenseFilled = false;
     bool m_applyingMode = false;
     QSet<QString> m_deletesUnderWay;
 

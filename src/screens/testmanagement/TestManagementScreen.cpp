@@ -191,7 +191,26 @@ TestManagementScreen::~TestManagementScreen() = default;
 void TestManagementScreen::refresh()
 {
     m_subtitle->setText(tabSubtitle());
-    m_body->setCurrentIndex(m_state->isLoading() ? 0 : 1);
+    // The lists loaded again on a return stay shown while they load: the view updates them
+    // in place, as its own list says. Otherwise the view shows once the lists it draws have
+    // answered; the others fill in as they come.
+    if (!m_state->isLoading())
+        m_reloadingOnReturn = false;
+    const bool waiting = m_pulling || (!m_reloadingOnReturn && viewListsLoading());
+    m_body->setCurrentIndex(m_state->isLoading() && waiting ? 0 : 1);
+}
+
+bool TestManagementScreen::viewListsLoading() const
+{
+    const TestManagementState &s = *m_state;
+    switch (viewTab()) {
+    case 0: return s.departmentsLoad().isLoading();
+    case 1: return s.packagesLoad().isLoading() || s.departmentsLoad().isLoading();
+    case 2: return s.testsLoad().isLoading() || s.packagesLoad().isLoading();
+    case 3: return s.sampleTypesLoad().isLoading() || s.testsLoad().isLoading();
+    case 4: return s.calculationsLoad().isLoading() || s.testsLoad().isLoading();
+    default: return s.isLoading();
+    }
 }
 
 void TestManagementScreen::runAddAction()
@@ -243,6 +262,7 @@ void TestManagementScreen::showEvent(QShowEvent *event)
         return;
     m_putAway = false;
     // The lists may have changed elsewhere meanwhile: show them as the server has them now.
+    m_reloadingOnReturn = true;
     auto load = m_state->loadAll();
 }
 
@@ -305,10 +325,14 @@ QCoro::Task<void> TestManagementScreen::pullFromMaster()
     const std::optional<bool> yes = co_await std::move(asking);
     if (!self || yes != true)
         co_return;
+    // The pull and the reload after it keep the spinner up until all lists have answered.
+    m_pulling = true;
     auto pulling = m_state->pullFromMaster();
     const ApiService::MasterPullAnswer answer = co_await std::move(pulling);
     if (!self)
         co_return;
+    m_pulling = false;
+    refresh();
     if (!answer.outcome.done()) {
         // A pull whose answer was lost may still have merged the catalogue: the lists were
         // reloaded to show whatever it did.

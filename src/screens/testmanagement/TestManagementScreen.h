@@ -68,6 +68,8 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    // A list the shown view draws is loading.
+    bool viewListsLoading() const;
     void refresh();
     void placeAddButton();
     void keepLanesBesideAddButton();
@@ -85,4 +87,7 @@ private:
     QToolButton *m_add = nullptr;
     // The page was put away (another page was chosen), so showing it again reloads the lists.
     bool m_putAway = false;
+    // A reload begun by showing the page again, until the loads end.
+    bool m_reloadingOnReturn = false;
+    bool m_pulling = false;
 };

@@ -9,6 +9,7 @@
 #include <QPainterPath>
 #include <QScrollBar>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -193,7 +194,7 @@ void RecordTableView::fit()
         }
     }
 
-    if (m_widthsChanged && model()) {
+    if ((m_widthsChanged || m_rowsUnmeasured) && model()) {
         // Cells may wrap: new widths may give the rows other heights.
         m_widthsChanged = false;
         measureRows(0, model()->rowCount() - 1);
@@ -260,6 +261,17 @@ void RecordTableView::measureRows(int first, int last)
 {
     if (!model() || m_fixedRowHeight > 0)
         return;
+    // Rows that come or change while the table is hidden (its list still loading, another
+    // tab shown, a page not yet shown) would be measured at widths it has not taken yet,
+    // and again when it shows: measured once, as it shows.
+    if (!isVisible()) {
+        m_rowsUnmeasured = true;
+        return;
+    }
+    if (std::exchange(m_rowsUnmeasured, false)) {
+        first = 0;
+        last = model()->rowCount() - 1;
+    }
     first = std::max(0, first);
     last = std::min(last, model()->rowCount() - 1);
     if (first > last)
@@ -301,6 +313,14 @@ void RecordTableView::resizeEvent(QResizeEvent *event)
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
     setMask(QRegion(path.toFillPolygon().toPolygon()));
+}
+
+void RecordTableView::showEvent(QShowEvent *event)
+{
+    QTableView::showEvent(event);
+    // Before the first paint, so that the rows are drawn at their heights.
+    if (m_rowsUnmeasured)
+        fit();
 }
 
 void RecordTableView::changeEvent(QEvent *event)

@@ -49,6 +49,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -62,7 +63,8 @@ private:
     QList<qreal> headingsKeptWhole(QList<qreal> widths) const;
     void fit();
     // Sets the heights of rows first..last from their cells; a table of fixed rows has
-    // nothing to measure.
+    // nothing to measure. A hidden table measures nothing: its columns are not yet those
+    // it will show, so all its rows are measured once it shows (m_rowsUnmeasured).
     void measureRows(int first, int last);
     void rowsChanged(int first, int last);
 
@@ -79,4 +81,5 @@ private:
     int m_fittedInner = -1;
     int m_fittedColumns = -1;
     bool m_widthsChanged = true;
+    bool m_rowsUnmeasured = false;
 };
