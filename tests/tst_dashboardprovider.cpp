@@ -149,7 +149,7 @@ private Q_SLOTS:
         QCOMPARE(entry.barcode, barcode);
         QCOMPARE(entry.bookingNo, "BK-900");
         QCOMPARE(entry.patientName, "Ravi");
-        QCOMPARE(entry.age, 33);
+        QCOMPARE(entry.age, std::optional<qint64>(33));
         QCOMPARE(entry.samples.isEmpty(), barcode.isEmpty());
         if (!entry.samples.isEmpty()) {
             QCOMPARE(entry.samples.first().type, sampleType);

@@ -2,6 +2,7 @@
 #include "models/RecentBookingsTableModel.h"
 
 #include <QItemSelectionModel>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -83,6 +84,33 @@ private Q_SLOTS:
         QCOMPARE(cell.data(ListRoles::RowKey).toString(), "77");
         QVERIFY(cell.data(ListRoles::Filter).toString().contains("Asha"));
         QVERIFY(cell.data(ListRoles::Filter).toString().contains("S2"));
+    }
+
+    // The patient's detail shows the age the booking carries, and none in place of one it
+    // does not: no stand-in age reads as the patient's.
+    void patientDetailShowsOnlyAGivenAge_data()
+    {
+        QTest::addColumn<QJsonObject>("patient");
+        QTest::addColumn<QString>("accessible");
+        QTest::newRow("given") << QJsonObject{{"name", "Asha"}, {"gender", "Female"}, {"age", 41}} << "Asha (Female, 41 yrs)";
+        QTest::newRow("given as text") << QJsonObject{{"name", "Asha"}, {"gender", "Female"}, {"age", "41"}}
+                                       << "Asha (Female, 41 yrs)";
+        QTest::newRow("missing") << QJsonObject{{"name", "Asha"}, {"gender", "Male"}} << "Asha (Male)";
+        QTest::newRow("null") << QJsonObject{{"name", "Asha"}, {"gender", "Male"}, {"age", QJsonValue::Null}} << "Asha (Male)";
+        QTest::newRow("unreadable") << QJsonObject{{"name", "Asha"}, {"gender", "Male"}, {"age", "abc"}} << "Asha (Male)";
+    }
+    void patientDetailShowsOnlyAGivenAge()
+    {
+        QFETCH(QJsonObject, patient);
+        QFETCH(QString, accessible);
+        const std::optional<RecentBookingModel> b = RecentBookingModel::fromJson(
+            QJsonObject{{"id", 9}, {"booking_no", "BK-9"}, {"patient", patient}}, QDateTime::currentDateTimeUtc());
+        QVERIFY(b);
+        RecentBookingsTableModel model;
+        model.setRows({*b});
+        const QModelIndex cell = model.index(0, RecentBookingsTableModel::Patient);
+        QCOMPARE(cell.data().toString(), "Asha");
+        QCOMPARE(cell.data(Qt::AccessibleTextRole).toString(), accessible);
     }
 
     void bookingWithoutSamplesShowsItsBarcodeText()

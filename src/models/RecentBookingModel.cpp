@@ -88,7 +88,7 @@ std::optional<RecentBookingModel> RecentBookingModel::fromJson(const QJsonObject
         booking.gender = patientGender ? FieldRead::textOf(*patientGender)
                                        : textOr(b.value(QLatin1String("gender")), QStringLiteral("Other"));
         const QJsonValue age = patientAge ? *patientAge : b.value(QLatin1String("age"));
-        booking.age = FieldRead::Figures::anyWhole(age, 30);
+        booking.age = FieldRead::Order::knownWhole(age);
         booking.paymentStatus = textOr(b.value(QLatin1String("payment_status")), QStringLiteral("unpaid")).toLower();
         booking.reportStatus = textOr(b.value(QLatin1String("report_status")), QStringLiteral("pending")).toLower();
         booking.timeText = timeTextOf(b.value(QLatin1String("created_at")), now);

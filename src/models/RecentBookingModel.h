@@ -21,7 +21,8 @@ struct RecentBookingModel {
     QString bookingNo;
     QString patientName = QStringLiteral("Patient");
     QString gender = QStringLiteral("Other");
-    qint64 age = 30;
+    // None when the booking carries no whole age: no age is shown in its place.
+    std::optional<qint64> age;
     // The samples that carry a barcode, in the server's order.
     QList<Sample> samples;
     // "<type>: <barcode>" of the first sample; for a booking made here, the barcode text

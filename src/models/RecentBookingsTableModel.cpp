@@ -7,7 +7,11 @@
 
 namespace {
 
-QString patientDetail(const RecentBookingModel &b) { return QStringLiteral("(%1, %2 yrs)").arg(b.gender).arg(b.age); }
+// Without an age the detail holds the gender alone: no age stands in for a missing one.
+QString patientDetail(const RecentBookingModel &b)
+{
+    return b.age ? QStringLiteral("(%1, %2 yrs)").arg(b.gender).arg(*b.age) : QStringLiteral("(%1)").arg(b.gender);
+}
 
 QStringList chipTexts(const RecentBookingModel &b)
 {
