@@ -118,6 +118,52 @@ private Q_SLOTS:
         QCOMPARE(DoctorRules::payButtonText(d), std::optional<QString>(QStringLiteral("Pay Commission (₹1234)")));
     }
 
+    // An unpaid or paid figure not known is neither settled nor a 0 in a total, a prefill or
+    // a check: one such doctor leaves the totals not known.
+    void unpaidNotKnown_data()
+    {
+        QTest::addColumn<std::optional<double>>("unpaid");
+        QTest::addColumn<std::optional<double>>("paid");
+        QTest::addColumn<QString>("unpaidText");
+        QTest::addColumn<QString>("unpaidTotal");
+        QTest::addColumn<QString>("paidTotal");
+        QTest::addColumn<QString>("prefill");
+        QTest::addColumn<bool>("payable");
+        using D = std::optional<double>;
+        QTest::newRow("both given") << D(300.0) << D(50.0) << "₹300.00 Due" << "₹400" << "₹150" << "300.00" << true;
+        QTest::newRow("given as 0") << D(0.0) << D(0.0) << "Settled" << "₹100" << "₹100" << "" << true;
+        QTest::newRow("unpaid not known") << D() << D(50.0) << "---" << "---" << "₹150" << "" << false;
+        QTest::newRow("paid not known") << D(300.0) << D() << "₹300.00 Due" << "₹400" << "---" << "300.00" << true;
+        QTest::newRow("neither known") << D() << D() << "---" << "---" << "---" << "" << false;
+    }
+    void unpaidNotKnown()
+    {
+        QFETCH(std::optional<double>, unpaid);
+        QFETCH(std::optional<double>, paid);
+        QFETCH(QString, unpaidText);
+        QFETCH(QString, unpaidTotal);
+        QFETCH(QString, paidTotal);
+        QFETCH(QString, prefill);
+        QFETCH(bool, payable);
+        DoctorModel d = kDoctors.first();
+        d.id = 3;
+        d.unpaidCommission = unpaid;
+        d.paidCommission = paid;
+        DoctorModel other = kDoctors.first();
+        other.unpaidCommission = 100.0;
+        other.paidCommission = 100.0;
+        QCOMPARE(DoctorRules::unpaidText(d), unpaidText);
+        const DoctorRules::Totals totals = DoctorRules::totals({other, d});
+        QCOMPARE(DoctorRules::rupees(totals.unpaid, 0), unpaidTotal);
+        QCOMPARE(DoctorRules::rupees(totals.paid, 0), paidTotal);
+        QCOMPARE(DoctorRules::prefillAmount(d.unpaidCommission), prefill);
+        QCOMPARE(DoctorRules::canPay(d), payable);
+        QCOMPARE(DoctorRules::payUnavailableText(d, "Pay Commission").isEmpty(), payable);
+        QCOMPARE(bool(DoctorRules::checkPayout("1", d.unpaidCommission).amount), payable && unpaid && *unpaid >= 1);
+        if (!unpaid)
+            QVERIFY(!DoctorRules::payButtonText(d));
+    }
+
     // The commission as stored, on the table, the card and the profile: a rate never
     // rounded, a flat amount as money.
     void commissionIsShownAsStored_data()
@@ -301,7 +347,7 @@ private Q_SLOTS:
         QCOMPARE(names(doctors.doctors()), listed);
         QCOMPARE(int(server().requests("GET", "/api/pathology/doctors").size()) - before, reloads);
         if (write == "pay")
-            QCOMPARE(doctors.doctors().at(1).unpaidCommission, 500.0);
+            QCOMPARE(doctors.doctors().at(1).unpaidCommission, std::optional<double>(500.0));
     }
 
     // ---- Doctor photo and body ---------------------------------------------------------

@@ -205,8 +205,8 @@ private Q_SLOTS:
         QCOMPARE(doctor->image.value_or(""), QStringLiteral("https://cdn.lab.test/doctors/12.jpg"));
         QCOMPARE(doctor->commissionType, QStringLiteral("flat"));
         QCOMPARE(doctor->commissionValue, 150.0);
-        QCOMPARE(doctor->unpaidCommission, 450.5);
-        QCOMPARE(doctor->paidCommission, 1200.0);
+        QCOMPARE(doctor->unpaidCommission, std::optional<double>(450.5));
+        QCOMPARE(doctor->paidCommission, std::optional<double>(1200.0));
         QCOMPARE(doctor->bookingsCount, 9);
         QCOMPARE(doctor->rating, 4.5);
         QCOMPARE(doctor->experienceYears, qint64(14));
@@ -227,8 +227,8 @@ private Q_SLOTS:
         QCOMPARE(doctor->specialization, QStringLiteral("Pathologist"));
         QCOMPARE(doctor->commissionType, QStringLiteral("percentage"));
         QVERIFY(!doctor->commissionValue);
-        QCOMPARE(doctor->unpaidCommission, 0.0);
-        QCOMPARE(doctor->paidCommission, 0.0);
+        QVERIFY(!doctor->unpaidCommission);
+        QVERIFY(!doctor->paidCommission);
         QCOMPARE(doctor->bookingsCount, 0);
         QVERIFY(!doctor->rating);
         QVERIFY(!doctor->experienceYears);
@@ -276,7 +276,7 @@ private Q_SLOTS:
             QVERIFY(!doctor->commissionValue);
             QVERIFY(!doctor->rating);
             QVERIFY(!doctor->consultationFee);
-            QCOMPARE(doctor->unpaidCommission, 0.0);
+            QVERIFY(!doctor->unpaidCommission);
         }
     }
 
@@ -326,31 +326,42 @@ private Q_SLOTS:
 
     void doctorCommissionKeys_data()
     {
+        using D = std::optional<double>;
         QTest::addColumn<QByteArray>("json");
-        QTest::addColumn<double>("unpaid");
-        QTest::addColumn<double>("paid");
+        QTest::addColumn<D>("unpaid");
+        QTest::addColumn<D>("paid");
         QTest::addColumn<qint64>("bookings");
         QTest::newRow("text first, number second")
             << QByteArray(R"({"unpaid_commission": "250.00", "commissions_unpaid_sum_commission_amount": 250,
                              "paid_commission": "x", "commissions_paid_sum_commission_amount": 80.5})")
-            << 250.0 << 80.5 << qint64(0);
+            << D(250.0) << D(80.5) << qint64(0);
         QTest::newRow("both texts") << QByteArray(R"({"unpaid_commission": "250", "commissions_unpaid_sum_commission_amount": "250"})")
-                                    << 0.0 << 0.0 << qint64(0);
+                                    << D() << D() << qint64(0);
         QTest::newRow("first key wins") << QByteArray(R"({"unpaid_commission": 10, "commissions_unpaid_sum_commission_amount": 20,
                                                          "bookings_count": 3, "commissions_count": 7})")
-                                        << 10.0 << 0.0 << qint64(3);
+                                        << D(10.0) << D() << qint64(3);
         QTest::newRow("null count falls to second") << QByteArray(R"({"bookings_count": null, "commissions_count": 7})")
-                                                    << 0.0 << 0.0 << qint64(7);
+                                                    << D() << D() << qint64(7);
         // A whole number that is no count of anything is not known: none shown.
-        QTest::newRow("negative count") << QByteArray(R"({"bookings_count": -4})") << 0.0 << 0.0 << qint64(0);
-        QTest::newRow("count past 2^31 - 1") << QByteArray(R"({"bookings_count": 2147483648})") << 0.0 << 0.0 << qint64(0);
-        QTest::newRow("count 1e15") << QByteArray(R"({"commissions_count": 1e15})") << 0.0 << 0.0 << qint64(0);
+        QTest::newRow("negative count") << QByteArray(R"({"bookings_count": -4})") << D() << D() << qint64(0);
+        QTest::newRow("count past 2^31 - 1") << QByteArray(R"({"bookings_count": 2147483648})") << D() << D() << qint64(0);
+        QTest::newRow("count 1e15") << QByteArray(R"({"commissions_count": 1e15})") << D() << D() << qint64(0);
+        // The owed and paid figures: a number, or not known, never a 0 in place of one.
+        QTest::newRow("figures missing") << QByteArray("{}") << D() << D() << qint64(0);
+        QTest::newRow("figures null") << QByteArray(R"({"unpaid_commission": null, "paid_commission": null})") << D() << D()
+                                      << qint64(0);
+        QTest::newRow("figures unreadable") << QByteArray(R"({"unpaid_commission": "abc", "paid_commission": "abc"})") << D()
+                                            << D() << qint64(0);
+        QTest::newRow("figures given") << QByteArray(R"({"unpaid_commission": 450.5, "paid_commission": 1200})") << D(450.5)
+                                       << D(1200.0) << qint64(0);
+        QTest::newRow("figures given as 0") << QByteArray(R"({"unpaid_commission": 0, "paid_commission": 0})") << D(0.0)
+                                            << D(0.0) << qint64(0);
     }
     void doctorCommissionKeys()
     {
         QFETCH(QByteArray, json);
-        QFETCH(double, unpaid);
-        QFETCH(double, paid);
+        QFETCH(std::optional<double>, unpaid);
+        QFETCH(std::optional<double>, paid);
         QFETCH(qint64, bookings);
         const auto doctor = DoctorModel::fromJson(parse(json));
         QVERIFY(doctor);

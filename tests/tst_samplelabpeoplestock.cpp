@@ -117,8 +117,8 @@ private Q_SLOTS:
         const HttpReply list = QCoro::waitFor(ApiService::sendStandard("GET", ApiService::apiUrl("/pathology/doctors")));
         const auto first = DoctorModel::fromJson(QJsonDocument::fromJson(list.body).object().value("data").toArray().first().toObject());
         QVERIFY(first);
-        QCOMPARE(first->unpaidCommission, 1000.0);
-        QCOMPARE(first->paidCommission, 7040.0);
+        QCOMPARE(first->unpaidCommission, std::optional<double>(1000.0));
+        QCOMPARE(first->paidCommission, std::optional<double>(7040.0));
 
         QVERIFY(QCoro::waitFor(ApiService::removeDoctor(5)).done());
         QVERIFY(QCoro::waitFor(ApiService::removeDoctor(5)).refused());

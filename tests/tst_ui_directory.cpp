@@ -10,6 +10,7 @@
 #include "screens/doctors/DoctorCard.h"
 #include "screens/doctors/DoctorFormSheet.h"
 #include "screens/doctors/DoctorPayoutSheet.h"
+#include "screens/doctors/DoctorProfileSheet.h"
 #include "screens/doctors/DoctorsScreen.h"
 #include "screens/patients/PatientEditDialog.h"
 #include "screens/patients/PatientsDirectoryScreen.h"
@@ -480,6 +481,98 @@ private Q_SLOTS:
         QTest::qWait(50);
         QVERIFY(server().requests("PUT", doctorsPath + "/7").isEmpty());
         QVERIFY(form->isVisible());
+    }
+
+    // An unpaid or paid figure the server did not send as a number is not known: the table,
+    // the card, the totals and the profile show "---", not "Settled" or ₹0; the payout is
+    // greyed with its reason, and a payout sheet opened all the same prefills nothing and
+    // sends nothing.
+    void doctorUnpaidNotKnownIsShownSo_data()
+    {
+        QTest::addColumn<QJsonValue>("figure");
+        QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined);
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null);
+        QTest::newRow("unreadable") << QJsonValue("abc");
+    }
+    void doctorUnpaidNotKnownIsShownSo()
+    {
+        QFETCH(QJsonValue, figure);
+        QJsonObject doctor = doctorJson(7, "Dr. Asha Rao", 0);
+        doctor.remove("unpaid_commission");
+        doctor.remove("paid_commission");
+        if (!figure.isUndefined()) {
+            doctor.insert("unpaid_commission", figure);
+            doctor.insert("paid_commission", figure);
+        }
+        auto screen = showDoctors({doctor, doctorJson(8, "Dr. Bose", 1000)});
+        DoctorsProvider &provider = StateRegistry::instance().doctors();
+        QVERIFY(!provider.doctors().first().unpaidCommission);
+        QVERIFY(!provider.doctors().first().paidCommission);
+
+        screen->setViewMode(ViewMode::Table);
+        RecordTableView *table = screen->findChild<RecordTableView *>("doctorsTable");
+        QTRY_VERIFY(table->isVisible());
+        const QModelIndex row = table->model()->index(0, DoctorsTableModel::Unpaid);
+        QCOMPARE(row.data().toString(), QStringLiteral("---"));
+        QCOMPARE(row.siblingAtRow(1).data().toString(), QStringLiteral("₹1000.00 Due"));
+
+        // The totals do not leave the doctor out.
+        QStringList tiles;
+        for (QFrame *tile : screen->findChildren<QFrame *>("doctorsTile"))
+            tiles << tile->accessibleName();
+        QVERIFY2(tiles.contains(QStringLiteral("Unpaid Due: ---")), qPrintable(tiles.join('|')));
+        QVERIFY2(tiles.contains(QStringLiteral("Total Settled: ---")), qPrintable(tiles.join('|')));
+
+        RowActions *actions = screen->findChild<ListPage *>("doctorsList")->rowActions();
+        const int pay = RowActionProbe::indexOf(*actions, "pay");
+        QVERIFY(!actions->isEnabled(pay, row));
+        QCOMPARE(actions->text(pay, row), QStringLiteral("Pay Commission (not possible: unpaid commission not known)"));
+        QVERIFY(actions->isEnabled(pay, row.siblingAtRow(1)));
+        QVERIFY(actions->isEnabled(RowActionProbe::indexOf(*actions, "edit"), row));
+
+        screen->setViewMode(ViewMode::Cards);
+        const auto card = [&] {
+            return visibleChild<DoctorCard>(screen.get(), [](DoctorCard *c) { return c->doctor().id == 7; });
+        };
+        QTRY_VERIFY(card());
+        QStringList texts;
+        for (QLabel *label : card()->findChildren<QLabel *>())
+            texts << label->text();
+        QVERIFY2(texts.contains(QStringLiteral("Unpaid: ---")), qPrintable(texts.join('|')));
+        QVERIFY2(texts.contains(QStringLiteral("Total Settled: ---")), qPrintable(texts.join('|')));
+        auto *payButton = card()->findChild<QAbstractButton *>(RowActionProbe::objectName("pay"));
+        QVERIFY(payButton && payButton->isVisible());
+        QVERIFY(!payButton->isEnabled());
+        QCOMPARE(payButton->toolTip(), DoctorRules::unpaidNotKnownText(provider.doctors().first()));
+
+        screen->openProfile(provider.doctors().first());
+        QWidget *window = screen->window();
+        QFrame *unpaidTile = nullptr;
+        QTRY_VERIFY((unpaidTile = window->findChild<QFrame *>("profileUnpaid")));
+        QStringList profile;
+        for (QLabel *label : unpaidTile->findChildren<QLabel *>())
+            profile << label->text();
+        QVERIFY2(profile.contains(QStringLiteral("---")), qPrintable(profile.join('|')));
+        QVERIFY(!window->findChild<QAbstractButton *>("profilePay"));
+        window->findChild<DoctorProfileSheet *>()->closeSheet();
+        QTRY_VERIFY(!window->findChild<DoctorProfileSheet *>() || !window->findChild<DoctorProfileSheet *>()->isVisible());
+
+        // Called on the page past the greyed actions, the payout says why it does not open.
+        screen->openPayout(provider.doctors().first());
+        QCOMPARE(barText(window), DoctorRules::unpaidNotKnownText(provider.doctors().first()));
+        QVERIFY(!window->findChild<DoctorPayoutSheet *>());
+        // Opened all the same, the sheet has no balance to prefill or check against.
+        DoctorPayoutSheet::open(screen.get(), provider, provider.doctors().first());
+        auto *sheet = window->findChild<DoctorPayoutSheet *>();
+        QVERIFY(sheet);
+        QCOMPARE(sheet->amountField()->text(), QString());
+        QCOMPARE(sheet->findChild<QLabel *>("unpaidBalance")->text(), QStringLiteral("---"));
+        sheet->amountField()->setText(QStringLiteral("100"));
+        sheet->confirm();
+        QCOMPARE(sheet->errorText(),
+                 std::optional<QString>(QStringLiteral("The unpaid commission balance is not known. Reload the doctors before paying.")));
+        QCoreApplication::processEvents();
+        QCOMPARE(server().writes(), QStringList());
     }
 
     // A new doctor's form shows a sample clinic and phone as hints only: a Save without them

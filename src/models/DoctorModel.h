@@ -19,8 +19,10 @@ struct DoctorModel {
     // Percent, or rupees for "flat"; none when the server sent no number: the terms are
     // then not known, and no rate stands in for them on screen or in a save.
     std::optional<double> commissionValue;
-    double unpaidCommission = 0;
-    double paidCommission = 0;
+    // Each none when the server sent no number for it: an owed or paid figure not known is
+    // never shown as settled, totalled, prefilled or checked against as 0.
+    std::optional<double> unpaidCommission;
+    std::optional<double> paidCommission;
     qint64 bookingsCount = 0;
     // Each none unless the server sent a JSON number.
     std::optional<double> rating;

@@ -53,8 +53,12 @@ bool read(Source &in, DoctorModel &doctor, bool listing)
     // The commission figures are JSON numbers or nothing: text is never read as one, and a
     // text under the first key does not hide a number under the second.
     doctor.commissionValue = numberGiven(in, CommissionValue);
-    doctor.unpaidCommission = RecordRead::numberOr(in, UnpaidCommission, RecordRead::numberOr(in, UnpaidSum, 0));
-    doctor.paidCommission = RecordRead::numberOr(in, PaidCommission, RecordRead::numberOr(in, PaidSum, 0));
+    doctor.unpaidCommission = numberGiven(in, UnpaidCommission);
+    if (!doctor.unpaidCommission)
+        doctor.unpaidCommission = numberGiven(in, UnpaidSum);
+    doctor.paidCommission = numberGiven(in, PaidCommission);
+    if (!doctor.paidCommission)
+        doctor.paidCommission = numberGiven(in, PaidSum);
     doctor.bookingsCount = r.count({BookingsCount, CommissionsCount}).value_or(0);
     doctor.rating = numberGiven(in, Rating);
     doctor.experienceYears = r.integer({ExperienceYears});

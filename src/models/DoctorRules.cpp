@@ -50,8 +50,9 @@ Totals totals(const QList<DoctorModel> &doctors)
     sum.doctors = doctors.size();
     for (const DoctorModel &doctor : doctors) {
         sum.referrals += doctor.bookingsCount;
-        sum.unpaid += doctor.unpaidCommission;
-        sum.paid += doctor.paidCommission;
+        // One figure not known leaves the total not known: the rest alone would understate it.
+        sum.unpaid = sum.unpaid && doctor.unpaidCommission ? std::optional(*sum.unpaid + *doctor.unpaidCommission) : std::nullopt;
+        sum.paid = sum.paid && doctor.paidCommission ? std::optional(*sum.paid + *doctor.paidCommission) : std::nullopt;
     }
     return sum;
 }
@@ -62,9 +63,14 @@ QString countLine(qsizetype count)
          + QStringLiteral(" Registered");
 }
 
-bool isDue(const DoctorModel &doctor) { return doctor.unpaidCommission > 0.01; }
+bool isDue(const DoctorModel &doctor) { return doctor.unpaidCommission && *doctor.unpaidCommission > 0.01; }
 
 QString rupees(double amount, int decimals) { return kRupee + QString::number(amount, 'f', decimals); }
+
+QString rupees(const std::optional<double> &amount, int decimals)
+{
+    return amount ? rupees(*amount, decimals) : kDoctorNotKnown;
+}
 
 QString commissionText(const DoctorModel &doctor)
 {
@@ -76,7 +82,9 @@ QString commissionText(const DoctorModel &doctor)
 
 QString unpaidText(const DoctorModel &doctor)
 {
-    return isDue(doctor) ? rupees(doctor.unpaidCommission, 2) + QStringLiteral(" Due") : QStringLiteral("Settled");
+    if (!doctor.unpaidCommission)
+        return kDoctorNotKnown;
+    return isDue(doctor) ? rupees(*doctor.unpaidCommission, 2) + QStringLiteral(" Due") : QStringLiteral("Settled");
 }
 
 QString cardCommission(const DoctorModel &doctor)
@@ -99,9 +107,9 @@ QString commissionFieldText(const std::optional<double> &value) { return value ?
 
 std::optional<QString> payButtonText(const DoctorModel &doctor)
 {
-    if (!(doctor.unpaidCommission > 0))
+    if (!doctor.unpaidCommission || !(*doctor.unpaidCommission > 0))
         return std::nullopt;
-    return QStringLiteral("Pay Commission (") + kRupee + whole(doctor.unpaidCommission) + QLatin1Char(')');
+    return QStringLiteral("Pay Commission (") + kRupee + whole(*doctor.unpaidCommission) + QLatin1Char(')');
 }
 
 PhotoSource photoSource(const std::optional<QString> &value)
@@ -142,6 +150,23 @@ QString noRecordIdText(const DoctorModel &doctor)
 
 QString unavailableActionText(const QString &action) { return RecordId::unavailableText(action); }
 
+bool canPay(const DoctorModel &doctor) { return hasRecordId(doctor) && doctor.unpaidCommission.has_value(); }
+
+QString unpaidNotKnownText(const DoctorModel &doctor)
+{
+    return (doctor.name.isEmpty() ? QStringLiteral("This doctor") : doctor.name)
+         + QStringLiteral("'s unpaid commission is not known, so no payout can be checked against it. Reload the doctors first.");
+}
+
+QString payUnavailableText(const DoctorModel &doctor, const QString &action)
+{
+    if (!hasRecordId(doctor))
+        return unavailableActionText(action);
+    if (!doctor.unpaidCommission)
+        return action + QStringLiteral(" (not possible: unpaid commission not known)");
+    return QString();
+}
+
 QString saveButtonText(bool editing)
 {
     return editing ? QStringLiteral("Update Doctor") : QStringLiteral("Save Referring Doctor");
@@ -174,10 +199,16 @@ const QList<PaymentMethod> &paymentMethods()
     return methods;
 }
 
-QString prefillAmount(double unpaid) { return unpaid > 0 ? QString::number(unpaid, 'f', 2) : QString(); }
-
-PayoutCheck checkPayout(const QString &amountText, double unpaid)
+QString prefillAmount(const std::optional<double> &unpaid)
 {
+    return unpaid && *unpaid > 0 ? QString::number(*unpaid, 'f', 2) : QString();
+}
+
+PayoutCheck checkPayout(const QString &amountText, const std::optional<double> &unpaid)
+{
+    // Without the balance no amount can be checked against it: nothing goes out.
+    if (!unpaid)
+        return {std::nullopt, QStringLiteral("The unpaid commission balance is not known. Reload the doctors before paying.")};
     bool ok = false;
     const double typed = amountText.trimmed().toDouble(&ok);
     // Money goes out in paise, and is checked and shown as it goes out. The nudge keeps a
@@ -187,16 +218,18 @@ PayoutCheck checkPayout(const QString &amountText, double unpaid)
         return {std::nullopt, QStringLiteral("Please enter a valid payout amount.")};
     // The balance is shown (and prefilled) in paise too: 12.376 owed reads 12.38, and
     // that amount is the whole balance, not more than it.
-    if (std::round(amount * 100.0) > std::round(unpaid * 100.0))
-        return {std::nullopt, QStringLiteral("Payout amount cannot exceed unpaid balance of ") + rupees(unpaid, 2)
+    if (std::round(amount * 100.0) > std::round(*unpaid * 100.0))
+        return {std::nullopt, QStringLiteral("Payout amount cannot exceed unpaid balance of ") + rupees(*unpaid, 2)
                                   + QLatin1Char('.')};
     return {amount, QString()};
 }
 
-OutcomeWords payoutWords(double unpaid, double amount, const QString &name)
+OutcomeWords payoutWords(const std::optional<double> &unpaid, double amount, const QString &name)
 {
-    const double remaining = unpaid - amount;
-    const QString done = remaining > 0.009
+    const double remaining = unpaid ? *unpaid - amount : 0;
+    const QString done = !unpaid ? QStringLiteral("Payout of ") + rupees(amount, 2) + QStringLiteral(" recorded for ") + name
+                                       + QLatin1Char('.')
+                         : remaining > 0.009
                              ? QStringLiteral("Partial payout of ") + rupees(amount, 2)
                                    + QStringLiteral(" processed. Remaining balance: ") + rupees(remaining, 2) + QLatin1Char('.')
                              : QStringLiteral("Full payout of ") + rupees(amount, 2) + QStringLiteral(" settled for ") + name

@@ -26,8 +26,9 @@ QList<DoctorModel> filtered(const QList<DoctorModel> &doctors, const QString &ch
 struct Totals {
     qsizetype doctors = 0;
     qint64 referrals = 0;
-    double unpaid = 0;
-    double paid = 0;
+    // None when any doctor's figure is not known.
+    std::optional<double> unpaid = 0.0;
+    std::optional<double> paid = 0.0;
 };
 Totals totals(const QList<DoctorModel> &doctors);
 
@@ -39,7 +40,7 @@ bool isDue(const DoctorModel &doctor);
 // amount as money. "Percentage: 12.5%" or "Flat: ₹150.00"; "---" when it is not known,
 // here and in the badge and the profile's rate.
 QString commissionText(const DoctorModel &doctor);
-// "₹1234.50 Due" or "Settled".
+// "₹1234.50 Due" or "Settled"; "---" when the unpaid figure is not known.
 QString unpaidText(const DoctorModel &doctor);
 // The cards' badge: "12.5% Comm." or "₹150.00 Flat".
 QString cardCommission(const DoctorModel &doctor);
@@ -49,9 +50,11 @@ QString profileRate(const DoctorModel &doctor);
 // "150.75"), which reads back as the very same number, so a Save that leaves the field
 // alone sends the stored value. Empty when it is not known.
 QString commissionFieldText(const std::optional<double> &value);
-// "Pay Commission (₹1234)"; none when nothing is owed.
+// "Pay Commission (₹1234)"; none when nothing is owed or the figure is not known.
 std::optional<QString> payButtonText(const DoctorModel &doctor);
 QString rupees(double amount, int decimals);
+// As rupees, and "---" for a figure not known.
+QString rupees(const std::optional<double> &amount, int decimals);
 
 // ---- Photo -----------------------------------------------------------------------------
 
@@ -74,6 +77,14 @@ bool hasRecordId(const DoctorModel &doctor);
 QString noRecordIdText(const DoctorModel &doctor);
 // A row action's words for such a doctor: "Edit (not possible: no record id)".
 QString unavailableActionText(const QString &action);
+// A payout is checked against the unpaid balance: a doctor without a record id, or whose
+// unpaid figure is not known, cannot be paid here.
+bool canPay(const DoctorModel &doctor);
+// Why the payout of a doctor whose unpaid figure is not known is refused.
+QString unpaidNotKnownText(const DoctorModel &doctor);
+// A row action's words for a doctor who cannot be paid ("Pay Commission (not possible:
+// unpaid commission not known)"); empty when the doctor can be.
+QString payUnavailableText(const DoctorModel &doctor, const QString &action);
 
 QString saveButtonText(bool editing);
 OutcomeWords saveWords(const QString &name, bool editing);
@@ -88,14 +99,15 @@ struct PaymentMethod {
 const QList<PaymentMethod> &paymentMethods();
 
 // The amount field when the sheet opens: the unpaid commission with 2 decimals, or "".
-QString prefillAmount(double unpaid);
+QString prefillAmount(const std::optional<double> &unpaid);
 // The amount to send, or the message that refuses the text.
 struct PayoutCheck {
     std::optional<double> amount;
     QString message;
 };
-PayoutCheck checkPayout(const QString &amountText, double unpaid);
+// A balance not known refuses every amount.
+PayoutCheck checkPayout(const QString &amountText, const std::optional<double> &unpaid);
 // What the payout's outcome says, against the unpaid commission shown when the sheet opened.
-OutcomeWords payoutWords(double unpaid, double amount, const QString &name);
+OutcomeWords payoutWords(const std::optional<double> &unpaid, double amount, const QString &name);
 
 } // namespace DoctorRules

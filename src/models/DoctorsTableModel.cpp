@@ -92,7 +92,7 @@ QVariant DoctorsTableModel::data(const QModelIndex &index, int role) const
         if (text || role == ListRoles::PillText)
             return DoctorRules::unpaidText(d);
         if (role == ListRoles::PillTone)
-            return QVariant::fromValue(due ? Tone::warning : Tone::success);
+            return QVariant::fromValue(!d.unpaidCommission ? Tone::neutral : due ? Tone::warning : Tone::success);
         return {};
     }
     case Actions:

@@ -291,8 +291,11 @@ QCoro::Task<WriteOutcome> DoctorsProvider::payCommission(qint64 id, QString paym
     if (const qsizetype index = doctorIndex(id); index >= 0) {
         before = doctors().at(index);
         estimate = *before;
-        estimate->unpaidCommission = std::max(0.0, before->unpaidCommission - amount);
-        estimate->paidCommission = before->paidCommission + amount;
+        // A figure not known stays so until the reload brings the server's.
+        if (before->unpaidCommission)
+            estimate->unpaidCommission = std::max(0.0, *before->unpaidCommission - amount);
+        if (before->paidCommission)
+            estimate->paidCommission = *before->paidCommission + amount;
         m_doctors.edit()[index] = *estimate;
         Q_EMIT changed();
     }

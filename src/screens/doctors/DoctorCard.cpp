@@ -83,15 +83,21 @@ void DoctorCard::setDoctor(const DoctorModel &doctor, const QModelIndex &row)
     m_place->setText(doctor.specialization + QStringLiteral(" \u2022 ") + doctor.clinic.value_or(QString()));
     m_phone->setText(QStringLiteral("Phone: ") + doctor.phone);
     m_badge->setText(DoctorRules::cardCommission(doctor));
-    const bool owed = doctor.unpaidCommission > 0;
+    const bool known = doctor.unpaidCommission.has_value();
+    const bool owed = known && *doctor.unpaidCommission > 0;
     m_unpaid->setText(QStringLiteral("Unpaid: ") + DoctorRules::rupees(doctor.unpaidCommission, 0));
-    AppStyle::setTextRole(m_unpaid, owed ? AppTheme::TextRole::danger : AppTheme::TextRole::success);
+    AppStyle::setTextRole(m_unpaid, !known ? AppTheme::TextRole::body
+                                    : owed ? AppTheme::TextRole::danger
+                                           : AppTheme::TextRole::success);
     m_settled->setText(QStringLiteral("Total Settled: ") + DoctorRules::rupees(doctor.paidCommission, 0));
-    m_payDue->setVisible(owed);
+    // A balance not known may be owed: the button stays, greyed, and says why.
+    m_payDue->setVisible(owed || !known);
     m_payDue->setAccessibleName(QStringLiteral("Pay Due, ") + doctor.name);
     // Paying, editing and deleting name the doctor's id: without one the row actions are
     // greyed, and their buttons say why.
-    const QString why = DoctorRules::hasRecordId(doctor) ? QString() : DoctorRules::noRecordIdText(doctor);
+    const QString why = !DoctorRules::hasRecordId(doctor) ? DoctorRules::noRecordIdText(doctor)
+                        : !known                          ? DoctorRules::unpaidNotKnownText(doctor)
+                                                          : QString();
     m_rowActions.updateButton(m_payDue, row);
     m_payDue->setToolTip(why);
     m_payDue->setAccessibleDescription(why);

@@ -105,10 +105,22 @@ DoctorsScreen::DoctorsScreen(DoctorsProvider &doctors, QWidget *parent)
         };
         return action;
     };
+    // A payout is also checked against the unpaid balance: without it the action is greyed.
+    const auto payable = [this](RowActions::Action action) {
+        action.enabled = [this](const QModelIndex &row) {
+            const DoctorModel *doctor = doctorAt(row);
+            return doctor && DoctorRules::canPay(*doctor);
+        };
+        action.words = [this, text = action.text](const QModelIndex &row) {
+            const DoctorModel *doctor = doctorAt(row);
+            return doctor ? DoctorRules::payUnavailableText(*doctor, text) : QString();
+        };
+        return action;
+    };
     m_actions = new RowActions({{QStringLiteral("view"), QStringLiteral("View"), {}, QStringLiteral("visibility"), Tone::info,
                                  onDoctor(&DoctorsScreen::openProfile), DoctorCard::view, listed},
-                                needingId({QStringLiteral("pay"), QStringLiteral("Pay Commission"), {}, QStringLiteral("payments"),
-                                           Tone::success, onDoctor(&DoctorsScreen::openPayout), DoctorCard::pay}),
+                                payable({QStringLiteral("pay"), QStringLiteral("Pay Commission"), {}, QStringLiteral("payments"),
+                                         Tone::success, onDoctor(&DoctorsScreen::openPayout), DoctorCard::pay}),
                                 needingId({QStringLiteral("edit"), QStringLiteral("Edit"), {}, QStringLiteral("edit"), Tone::info,
                                            onDoctor(&DoctorsScreen::openEdit), DoctorCard::edit}),
                                 needingId({QStringLiteral("delete"), QStringLiteral("Delete"), {}, QStringLiteral("delete"),
@@ -348,8 +360,14 @@ void DoctorsScreen::openProfile(const DoctorModel &doctor)
 
 void DoctorsScreen::openPayout(const DoctorModel &doctor)
 {
-    if (!refusesWithoutId(doctor))
-        DoctorPayoutSheet::open(this, m_doctors, doctor);
+    if (refusesWithoutId(doctor))
+        return;
+    // No payout is checked against a balance not known.
+    if (!doctor.unpaidCommission) {
+        MessageBar::show(this, DoctorRules::unpaidNotKnownText(doctor), MessageBar::Kind::failure);
+        return;
+    }
+    DoctorPayoutSheet::open(this, m_doctors, doctor);
 }
 
 void DoctorsScreen::openEdit(const DoctorModel &doctor)

@@ -994,7 +994,7 @@ std::map<QString, Renderer> registry()
         } else if (screen && !action.isEmpty()) {
             bool found = false;
             for (const DoctorModel &d : doctors.doctors()) {
-                if (d.unpaidCommission > 0.01) {
+                if (DoctorRules::isDue(d)) {
                     actOn(screen->findChild<ListPage *>(QStringLiteral("doctorsList")), action, d.id ? QString::number(*d.id) : d.name);
                     found = true;
                     break;
