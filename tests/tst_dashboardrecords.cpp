@@ -99,7 +99,8 @@ private Q_SLOTS:
         QCOMPARE(entry->reportStatus, "pending");
         QCOMPARE(entry->patientName, "Patient");
         QCOMPARE(entry->gender, "Other");
-        QCOMPARE(entry->age, 30);
+        // No age was sent: none is made up.
+        QVERIFY(!entry->age);
     }
 
     void entryReadsPatientAmountAndStatuses()
@@ -112,15 +113,15 @@ private Q_SLOTS:
         QCOMPARE(entry->id, "9");
         QCOMPARE(entry->patientName, "Asha");
         QCOMPARE(entry->gender, "Female");
-        QCOMPARE(entry->age, 41);
+        QCOMPARE(entry->age, std::optional<qint64>(41));
         QCOMPARE(entry->amount, std::optional<double>(1499.4));
         QCOMPARE(entry->amountText, "\u20B91499");
         QCOMPARE(entry->paymentStatus, "paid");
         QCOMPARE(entry->reportStatus, "released");
-        // An age that reads as no number is the default age, as an absent one is.
+        // An age that reads as no number is not known, as an absent one is.
         const auto wordAge = RecentBookingModel::fromJson({{"id", 3}, {"patient", QJsonObject{{"age", "forty"}}}}, fixedNow());
         QVERIFY(wordAge);
-        QCOMPARE(wordAge->age, 30);
+        QVERIFY(!wordAge->age);
         // A patient or sample type of the wrong kind leaves the booking out.
         QVERIFY(!RecentBookingModel::fromJson({{"patient", "Asha"}}, fixedNow()));
         QVERIFY(!RecentBookingModel::fromJson({{"samples", QJsonArray{QJsonObject{{"sample_type", "Serum"}, {"barcode", "S"}}}}}, fixedNow()));
