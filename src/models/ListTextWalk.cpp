@@ -48,6 +48,33 @@ bool catalogueList(od::array array, QList<Record> &rows, bool &spoilt, Walk &w, 
     return true;
 }
 
+// The elements of a list, by the order lists' rule: what is not an object, or not a
+// readable record, is left out and the rest kept.
+template <typename Record, typename ReadElement>
+bool readableRows(od::array array, QList<Record> &rows, size_t first, Walk &w, ReadElement read)
+{
+    const size_t count = elementCount(array);
+    for (auto item : array) {
+        od::value element;
+        od::json_type type;
+        if (item.get(element) || element.type().get(type))
+            return w.stop();
+        if (type != od::json_type::object) {
+            if (!skip(element, w))
+                return false;
+            continue;
+        }
+        od::object object;
+        bool readable = false;
+        roomForRow(rows, count, first);
+        if (element.get_object().get(object) || !read(object, rows.emplaceBack(), readable, w))
+            return w.stop();
+        if (!readable)
+            rows.removeLast();
+    }
+    return true;
+}
+
 // The list under a catalogue answer's "data": the value itself, or the "data" of a paged
 // object. `list` turns true when an array was found; `listFrom` and `listSize` place its text.
 template <typename Record>
@@ -195,25 +222,10 @@ Result<BookingModel> bookings(const QByteArray &answer)
         if (v.get_array().get(array))
             return w.stop();
         list = true;
-        const size_t count = elementCount(array);
-        for (auto item : array) {
-            od::value element;
-            if (item.get(element) || element.type().get(type))
-                return w.stop();
-            if (type != od::json_type::object) {
-                if (!skip(element, w))
-                    return false;
-                continue;
-            }
-            od::object object;
-            bool readable = false;
-            roomForRow(rows, count, text.rowsFirst<BookingModel>());
-            if (element.get_object().get(object) || !readBooking(object, rows.emplaceBack(), readable, w))
-                return w.stop();
-            if (!readable)
-                rows.removeLast();
-        }
-        return true;
+        return readableRows(array, rows, text.rowsFirst<BookingModel>(), w,
+                            [](od::object o, BookingModel &b, bool &readable, Walk &walk) {
+                                return readBooking(o, b, readable, walk);
+                            });
     });
     if (!walked || w.undecided || !text.atEnd())
         return result;
@@ -274,25 +286,7 @@ Result<Record> statsList(const QByteArray &answer, ReadElement readElement)
         if (v.get_array().get(array))
             return w.stop();
         list = true;
-        const size_t count = elementCount(array);
-        for (auto item : array) {
-            od::value element;
-            if (item.get(element) || element.type().get(type))
-                return w.stop();
-            if (type != od::json_type::object) {
-                if (!skip(element, w))
-                    return false;
-                continue;
-            }
-            od::object object;
-            bool readable = false;
-            roomForRow(rows, count, text.rowsFirst<Record>());
-            if (element.get_object().get(object) || !readElement(object, rows.emplaceBack(), readable, w))
-                return w.stop();
-            if (!readable)
-                rows.removeLast();
-        }
-        return true;
+        return readableRows(array, rows, text.rowsFirst<Record>(), w, readElement);
     });
     if (!walked || w.undecided || !text.atEnd() || !list)
         return result;
