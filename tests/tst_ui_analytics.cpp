@@ -8,6 +8,7 @@
 #include "widgets/AppStyle.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/FigureStrip.h"
+#include "widgets/LoadFailureBar.h"
 #include "widgets/StateView.h"
 #include "widgets/list/CardListView.h"
 #include "widgets/list/ListPage.h"
@@ -246,7 +247,7 @@ private Q_SLOTS:
         QTRY_COMPARE(value(screen.get(), "totalBookings"), "42");
         const QString day = QDate::currentDate().toString(Qt::ISODate);
         const QString today = day + " to " + day;
-        auto *stale = screen->findChild<QFrame *>("analyticsStaleBar");
+        LoadFailureBar *stale = screen->findChild<StateView *>("analyticsState")->failureBar();
         QVERIFY(!stale->isVisibleTo(screen.get()));
 
         if (next.isEmpty())
@@ -257,7 +258,7 @@ private Q_SLOTS:
         QCOMPARE(server().requests("GET", "/api/pathology/analytics").size(), 2);
         const QString asked = StateRegistry::instance().analytics().period();
         QCOMPARE(asked == today, next.isEmpty());
-        const QString mark = screen->findChild<QLabel *>("analyticsStaleText")->text();
+        const QString mark = stale->text();
         QVERIFY2(mark.startsWith("The figures for " + asked), qPrintable(mark));
         QVERIFY(mark.contains("HTTP 500"));
         QVERIFY(!mark.contains("earlier period"));

@@ -373,9 +373,12 @@ private Q_SLOTS:
         QVERIFY(catalogue().testPackagesFailed());
         auto *panel = home->findChild<StateView *>("testsPanelState");
         QCOMPARE(panel->face(), StateView::Face::failed);
-        QCOMPARE(panel->errorText(), QStringLiteral("Could not load the test profiles."));
+        // The section's words lead the failure's own (the server's, where it gave any).
+        QVERIFY2(panel->errorText().startsWith(QStringLiteral("Could not load the test profiles: ")), qPrintable(panel->errorText()));
+        if (status == 500)
+            QVERIFY(panel->errorText().endsWith(QStringLiteral("Server Error")));
         QVERIFY(panel->findChild<QWidget *>("stateRetry")->isVisibleTo(home));
-        QCOMPARE(home->findChild<StateView *>("specialistsState")->errorText(), QStringLiteral("Could not load the doctors."));
+        QVERIFY(home->findChild<StateView *>("specialistsState")->errorText().startsWith(QStringLiteral("Could not load the doctors: ")));
         QVERIFY(panelNames(home).isEmpty());
 
         // Retry loads the catalogue again and the content replaces the failure.

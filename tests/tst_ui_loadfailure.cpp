@@ -5,13 +5,19 @@
 #include "providers/FinancialsProvider.h"
 #include "providers/CatalogueProvider.h"
 #include "providers/InventoryProvider.h"
+#include "providers/DoctorsProvider.h"
 #include "providers/ProfileState.h"
+#include "providers/SettingsProvider.h"
 #include "providers/StateRegistry.h"
 #include "screens/analytics/AnalyticsScreen.h"
 #include "screens/checkout/TestsGridScreen.h"
+#include "screens/doctors/DoctorsScreen.h"
 #include "screens/financials/FinancialsScreen.h"
+#include "screens/home/HomeScreen.h"
 #include "screens/inventory/InventoryScreen.h"
 #include "screens/profile/ProfileScreen.h"
+#include "screens/settings/LabSettingsScreen.h"
+#include "services/ApiService.h"
 
 #include "LabFixture.h"
 
@@ -55,6 +61,30 @@ class TestUiLoadFailure : public QObject {
                 QCoro::waitFor(labs.fetchInitialData());
                 part = QStringLiteral("catalogueState");
                 return std::make_unique<TestsGridScreen>(labs, StateRegistry::instance().booking());
+            };
+        }
+        if (page == QLatin1String("doctors page") || page.startsWith(QLatin1String("home"))) {
+            // The catalogue's answer fails, so its lists are asked for one by one.
+            server().onJson("GET", "/api/pathology/bookings/wizard-data", 503, QJsonObject{{"success", false}});
+            return [page](QString &part) -> std::unique_ptr<QWidget> {
+                StateRegistry &registry = StateRegistry::instance();
+                QCoro::waitFor(registry.catalogue().fetchInitialData());
+                if (page == QLatin1String("doctors page")) {
+                    part = QStringLiteral("doctorsList");
+                    return std::make_unique<DoctorsScreen>(registry.doctors());
+                }
+                part = page == QLatin1String("home profiles") ? QStringLiteral("testsPanelState") : QStringLiteral("specialistsState");
+                return std::make_unique<HomeScreen>(registry.auth(), registry.catalogue(), registry.doctors());
+            };
+        }
+        if (page == QLatin1String("lab settings")) {
+            return [](QString &part) -> std::unique_ptr<QWidget> {
+                SettingsProvider &settings = StateRegistry::instance().settings();
+                QCoro::waitFor(settings.fetchSettings());
+                if (settings.labSettings().hasValue())
+                    QCoro::waitFor(settings.fetchSettings());
+                part = QStringLiteral("settingsState");
+                return std::make_unique<LabSettingsScreen>(settings, StateRegistry::instance().whatsAppSession());
             };
         }
         if (page == QLatin1String("analytics audit")) {
@@ -120,27 +150,37 @@ private Q_SLOTS:
         // The failing answer's status: the analytics and profile calls word a failed status
         // themselves, and take the server's words from a refusal.
         QTest::addColumn<int>("status");
+        // What the page says where the call words the failure itself (the doctors' list);
+        // none: the server's words.
+        QTest::addColumn<QString>("said");
         const QJsonObject none;
         const QJsonArray cbc{QJsonObject{{"name", "CBC"}, {"bookings_count", 3}}};
         const QJsonArray item{QJsonObject{{"id", 4}, {"name", "EDTA tubes"}, {"current_stock", 40}}};
         const QJsonArray movement{QJsonObject{{"id", 9}, {"type", "in"}, {"quantity", 5}, {"item", QJsonObject{{"name", "EDTA tubes"}}}}};
-        QTest::newRow("checkout grid, reload of the tests") << "checkout grid" << "/api/pathology/bookings/wizard-data" << none << 503;
-        QTest::newRow("income ledger, first load") << "income ledger" << "/api/pathology/financials" << none << 503;
+        QTest::newRow("checkout grid, reload of the tests") << "checkout grid" << "/api/pathology/bookings/wizard-data" << none << 503 << QString();
+        QTest::newRow("doctors page, first load") << "doctors page" << "/api/pathology/doctors" << none << 503 << ApiService::kDoctorsNotLoaded;
+        QTest::newRow("home profiles, first load") << "home profiles" << "/api/pathology/test-packages" << none << 503 << QString();
+        QTest::newRow("home doctors, first load") << "home doctors" << "/api/pathology/doctors" << none << 503 << ApiService::kDoctorsNotLoaded;
+        // The laboratory's own settings route answers nothing here, so the shared one speaks.
+        QTest::newRow("lab settings, reload over the settings")
+            << "lab settings" << "/api/settings"
+            << QJsonObject{{"success", true}, {"data", QJsonObject{{"name", "City Lab"}, {"email", "desk@city.test"}}}} << 503 << QString();
+        QTest::newRow("income ledger, first load") << "income ledger" << "/api/pathology/financials" << none << 503 << QString();
         QTest::newRow("analytics audit, reload over a tab with no rows")
-            << "analytics audit" << "/api/pathology/analytics" << analyticsAnswer(QJsonArray()) << 200;
+            << "analytics audit" << "/api/pathology/analytics" << analyticsAnswer(QJsonArray()) << 200 << QString();
         QTest::newRow("analytics audit, reload over its rows") << "analytics audit" << "/api/pathology/analytics" << analyticsAnswer(cbc)
-                                                        << 200;
-        QTest::newRow("login history, first load") << "login history" << "/api/profile" << none << 200;
+                                                        << 200 << QString();
+        QTest::newRow("login history, first load") << "login history" << "/api/profile" << none << 200 << QString();
         QTest::newRow("login history, reload over its rows")
             << "login history" << "/api/profile"
             << QJsonObject{{"success", true},
                            {"user", QJsonObject{{"id", 1}, {"name", "Desk"}}},
                            {"login_history", QJsonArray{QJsonObject{{"action", 7}, {"created_at", "2026-12-15 09:00"}}}}}
-            << 200;
-        QTest::newRow("stock log, first load") << "stock log" << "/api/pathology/stock" << none << 503;
-        QTest::newRow("stock log, reload over its rows") << "stock log" << "/api/pathology/stock" << stockAnswer(item, movement) << 503;
+            << 200 << QString();
+        QTest::newRow("stock log, first load") << "stock log" << "/api/pathology/stock" << none << 503 << QString();
+        QTest::newRow("stock log, reload over its rows") << "stock log" << "/api/pathology/stock" << stockAnswer(item, movement) << 503 << QString();
         QTest::newRow("stock items, reload over movements only") << "stock items" << "/api/pathology/stock" << stockAnswer({}, movement)
-                                                                 << 503;
+                                                                 << 503 << QString();
     }
     void failedLoadIsSaidWithRetry()
     {
@@ -148,6 +188,7 @@ private Q_SLOTS:
         QFETCH(QString, route);
         QFETCH(QJsonObject, first);
         QFETCH(int, status);
+        QFETCH(QString, said);
         const QString words = QStringLiteral("Down for maintenance");
         const QJsonObject failure{{"success", false}, {"message", words}};
         if (first.isEmpty())
@@ -164,7 +205,7 @@ private Q_SLOTS:
 
         const auto saying = [&]() -> QLabel * {
             for (QLabel *label : part->findChildren<QLabel *>())
-                if (label->isVisible() && label->text().contains(words))
+                if (label->isVisible() && label->text().contains(said.isEmpty() ? words : said))
                     return label;
             return nullptr;
         };

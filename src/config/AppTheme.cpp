@@ -622,7 +622,6 @@ QPushButton#analyticsPeriodBox:focus, QPushButton#analyticsPeriodBox:hover { bor
 QPushButton#analyticsPreset { color: @slate; background-color: @surface; border: 1px solid @inputBorder; border-radius: 14px; padding: 5px 12px; }
 QPushButton#analyticsPreset:hover, QPushButton#analyticsPreset:focus { border-color: @teal; }
 QPushButton#analyticsPreset[selected="true"] { color: @surface; background-color: @teal; border-color: @teal; font-weight: 700; }
-QFrame#analyticsStaleBar { background-color: @dangerSoft; border: 1px solid @dangerLine; border-radius: 10px; }
 QFrame#loadFailureBar { background-color: @dangerSoft; border: 1px solid @dangerLine; border-radius: 10px; }
 QLabel#chartNote { color: @tealInk; background-color: @tealWash; border-radius: 8px; padding: 2px 8px; }
 QTabBar#auditTabBar::tab { color: @slate; background: transparent; border: none; border-radius: 14px; padding: 6px 12px; margin-right: 4px; }

@@ -30,6 +30,14 @@ QString AnalyticsProvider::endDateFormatted() const { return m_end.date().toStri
 
 QString AnalyticsProvider::period() const { return AnalyticsRules::periodText(startDateFormatted(), endDateFormatted()); }
 
+Loadable<AnalyticsDataModel> AnalyticsProvider::shownFigures() const
+{
+    Loadable<AnalyticsDataModel> shown = m_figures;
+    if (shown.status() == LoadStatus::idle && !shown.hasValue())
+        shown.set(AnalyticsDataModel());
+    return shown;
+}
+
 QString AnalyticsProvider::figuresPeriod() const
 {
     if (!m_figures.hasValue())

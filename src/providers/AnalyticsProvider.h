@@ -20,6 +20,9 @@ public:
 
     // The figures of the last good load, with the state of the newest.
     const Loadable<AnalyticsDataModel> &figures() const { return m_figures; }
+    // The same as a page shows them: nothing loads until the user asks, so until then the
+    // figures are empty ones, not a load awaited.
+    Loadable<AnalyticsDataModel> shownFigures() const;
     // The period chosen, and the one the figures held are for (empty without figures):
     // "2025-03-01 to 2025-03-31".
     QString period() const;

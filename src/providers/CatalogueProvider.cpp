@@ -61,7 +61,7 @@ QString CatalogueProvider::currentSessionKey()
 void CatalogueProvider::reset()
 {
     m_catalogue.reset();
-    m_testPackagesFailed = false;
+    m_packages.reset();
     m_loadedFor.reset();
     Q_EMIT changed();
 }
@@ -72,6 +72,8 @@ QCoro::Task<void> CatalogueProvider::fetchInitialData()
 {
     QPointer<CatalogueProvider> self(this);
     const quint64 ticket = m_catalogue.begin();
+    const quint64 packagesTicket = m_packages.begin();
+    const std::optional<quint64> doctorsTicket = m_doctors ? std::optional(m_doctors->catalogueLoadStarted()) : std::nullopt;
     m_loadedFor = currentSessionKey();
     Q_EMIT changed();
 
@@ -98,12 +100,16 @@ QCoro::Task<void> CatalogueProvider::fetchInitialData()
     }
     // A list neither the wizard's answer nor its own request brought is stale (or missing)
     // when the wizard's answer failed; its own request, where made, decides below.
+    // Why, in the server's words where it gave any.
+    const QString wizardWhy = !wizard.ok() ? wizard.error() : error.value_or(QString());
     bool packagesFailed = !got.packages && (!wizard.ok() || error.has_value());
     bool doctorsFailed = !got.doctors && (!wizard.ok() || error.has_value());
+    QString packagesWhy = wizardWhy;
+    QString doctorsWhy = wizardWhy;
 
     // Lists already filled are never asked for again; built-in tests fill nothing.
     const bool askTests = !got.tests && !hasServerTests(m_catalogue.value().tests);
-    const bool askPackages = !got.packages && m_catalogue.value().testPackages.isEmpty();
+    const bool askPackages = !got.packages && m_packages.value().isEmpty();
     const bool askDoctors = !got.doctors && m_doctors && m_doctors->doctors().isEmpty();
     const bool askDepartments = !got.departments && m_catalogue.value().departments.isEmpty();
     // A newer run still under way asks for the missing lists itself: this one keeps only
@@ -128,11 +134,15 @@ QCoro::Task<void> CatalogueProvider::fetchInitialData()
             packagesFailed = !gotPackageList.ok();
             if (gotPackageList.ok())
                 got.packages = gotPackageList.take();
+            else
+                packagesWhy = gotPackageList.error();
         }
         if (askDoctors) {
             doctorsFailed = !gotDoctorList.ok();
             if (gotDoctorList.ok())
                 got.doctors = gotDoctorList.take();
+            else
+                doctorsWhy = gotDoctorList.error();
         }
         if (askDepartments && !gotDepartments.isEmpty())
             got.departments = std::move(gotDepartments);
@@ -143,8 +153,6 @@ QCoro::Task<void> CatalogueProvider::fetchInitialData()
     Catalogue merged = m_catalogue.value();
     if (got.tests)
         merged.tests = std::move(*got.tests);
-    if (got.packages)
-        merged.testPackages = std::move(*got.packages);
     if (got.departments)
         merged.departments = std::move(*got.departments);
     // Good when the laboratory's own tests came (or the wizard's whole answer did).
@@ -158,27 +166,45 @@ QCoro::Task<void> CatalogueProvider::fetchInitialData()
         const QString why = !wizard.ok() && !wizard.error().isEmpty() ? wizard.error() : kCatalogueNotLoaded;
         if (!m_catalogue.finish(ticket, ApiAnswer<Catalogue>::failure(why)))
             co_return;
-        m_catalogue.set(std::move(merged));
+        holdCatalogue(std::move(merged));
     }
     if (m_catalogue.value().tests.isEmpty())
         m_catalogue.edit().tests = ApiService::getFallbackTests();
-    m_testPackagesFailed = packagesFailed;
-    if (m_doctors)
-        m_doctors->takeCatalogueLoad(std::move(got.doctors), doctorsFailed);
+    // Profiles not brought and not failed (not asked for again) are the ones shown.
+    if (packagesFailed)
+        m_packages.finish(packagesTicket, ApiAnswer<QList<TestPackageModel>>::failure(packagesWhy.isEmpty() ? kPackagesNotLoaded : packagesWhy));
+    else
+        m_packages.finish(packagesTicket, ApiAnswer<QList<TestPackageModel>>::success(got.packages ? std::move(*got.packages) : m_packages.value()));
+    if (m_doctors && doctorsTicket)
+        m_doctors->takeCatalogueLoad(*doctorsTicket, std::move(got.doctors),
+                                     doctorsFailed ? std::optional(doctorsWhy.isEmpty() ? ApiService::kDoctorsNotLoaded : doctorsWhy)
+                                                   : std::nullopt);
     Q_EMIT changed();
 }
 
 bool CatalogueProvider::hasLaboratoryTests() const { return hasServerTests(tests()); }
 
+bool CatalogueProvider::Catalogue::isEmpty() const { return !hasServerTests(tests); }
+
+void CatalogueProvider::holdCatalogue(Catalogue catalogue)
+{
+    if (catalogue.isEmpty())
+        m_catalogue.edit() = std::move(catalogue);
+    else
+        m_catalogue.set(std::move(catalogue));
+}
+
 void CatalogueProvider::syncWithTestsList(const QList<TestModel> &tests)
 {
-    m_catalogue.edit().tests = tests;
+    Catalogue synced = m_catalogue.value();
+    synced.tests = tests;
+    holdCatalogue(std::move(synced));
     Q_EMIT changed();
 }
 
 void CatalogueProvider::syncWithPackagesList(const QList<TestPackageModel> &packages)
 {
-    m_catalogue.edit().testPackages = packages;
+    m_packages.set(packages);
     Q_EMIT changed();
 }
 

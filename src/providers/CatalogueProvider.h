@@ -25,8 +25,19 @@ public:
     ~CatalogueProvider() override;
 
     const QList<TestModel> &tests() const { return m_catalogue.value().tests; }
-    const QList<TestPackageModel> &testPackages() const { return m_catalogue.value().testPackages; }
+    const QList<TestPackageModel> &testPackages() const { return m_packages.value(); }
     const QList<DepartmentModel> &departments() const { return m_catalogue.value().departments; }
+    // The tests and test masters with the state of their load. A catalogue with none of the
+    // laboratory's tests (the built-in stand-ins only, which nothing may be booked against)
+    // counts as empty, and as loaded only once a load brought some.
+    struct Catalogue {
+        QList<TestModel> tests;
+        QList<DepartmentModel> departments;
+        bool isEmpty() const;
+    };
+    const Loadable<Catalogue> &catalogueLoad() const { return m_catalogue; }
+    // The profiles, which a load may fail to bring while its tests are good.
+    const Loadable<QList<TestPackageModel>> &packagesLoad() const { return m_packages; }
     // A catalogue load is under way whose answer would still be shown.
     bool isLoading() const { return m_catalogue.isLoading(); }
     // Why the newest catalogue load failed (the server's words when it gave any); none once
@@ -40,7 +51,7 @@ public:
     // own, or its own request failed. The list then holds the last good rows, or none. A
     // laboratory that simply has no profiles leaves it false (the doctors say the same of
     // theirs: DoctorsProvider::doctorsFailed).
-    bool testPackagesFailed() const { return m_testPackagesFailed; }
+    bool testPackagesFailed() const { return m_packages.status() == LoadStatus::failed; }
 
     // Loads the four lists: the wizard's answer first, then, side by side, only the lists
     // still empty. The tests are never empty afterwards (built-in rows at worst). Runs may
@@ -67,18 +78,18 @@ public:
 
     static inline const QString kCatalogueNotLoaded =
         QStringLiteral("The test catalogue could not be loaded from the server.");
+    static inline const QString kPackagesNotLoaded = QStringLiteral("The test profiles could not be loaded from the server.");
 
 Q_SIGNALS:
     void changed();
 
 private:
-    struct Catalogue {
-        QList<TestModel> tests;
-        QList<TestPackageModel> testPackages;
-        QList<DepartmentModel> departments;
-    };
+    // Keeps what a run or a sync got; it counts as loaded only when it holds the
+    // laboratory's tests.
+    void holdCatalogue(Catalogue catalogue);
+
     Loadable<Catalogue> m_catalogue;
+    Loadable<QList<TestPackageModel>> m_packages;
     QPointer<DoctorsProvider> m_doctors;
-    bool m_testPackagesFailed = false;
     std::optional<QString> m_loadedFor;
 };

@@ -8,7 +8,6 @@
 DoctorsProvider::DoctorsProvider(QObject *parent)
     : QObject(parent)
 {
-    m_doctors.set({});
 }
 
 DoctorsProvider::~DoctorsProvider() = default;
@@ -17,17 +16,23 @@ void DoctorsProvider::reset()
 {
     ++m_generation;
     m_doctors.reset();
-    m_doctors.set({});
-    m_doctorsFailed = false;
     m_lastError.reset();
     Q_EMIT changed();
 }
 
-void DoctorsProvider::takeCatalogueLoad(std::optional<QList<DoctorModel>> doctors, bool failed)
+quint64 DoctorsProvider::catalogueLoadStarted()
 {
-    if (doctors)
-        m_doctors.set(std::move(*doctors));
-    m_doctorsFailed = failed;
+    const quint64 ticket = m_doctors.begin();
+    Q_EMIT changed();
+    return ticket;
+}
+
+void DoctorsProvider::takeCatalogueLoad(quint64 ticket, std::optional<QList<DoctorModel>> doctors, std::optional<QString> failure)
+{
+    if (failure)
+        m_doctors.finish(ticket, ApiAnswer<QList<DoctorModel>>::failure(*failure));
+    else
+        m_doctors.finish(ticket, ApiAnswer<QList<DoctorModel>>::success(doctors ? std::move(*doctors) : m_doctors.value()));
     Q_EMIT changed();
 }
 
@@ -72,11 +77,9 @@ QCoro::Task<void> DoctorsProvider::reloadDoctors()
     // A failed reload keeps the rows shown.
     if (!m_doctors.finish(ticket, std::move(answer)))
         co_return;
-    m_doctorsFailed = !ok;
-    if (ok)
-        Q_EMIT changed();
-    else
-        reportFailure(message);
+    if (!ok)
+        m_lastError = message;
+    Q_EMIT changed();
 }
 
 QCoro::Task<void> DoctorsProvider::addDoctorDynamically(QString name, QString specialization, QString clinic,

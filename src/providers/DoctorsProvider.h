@@ -24,14 +24,19 @@ public:
     ~DoctorsProvider() override;
 
     const QList<DoctorModel> &doctors() const { return m_doctors.value(); }
+    // The list with the state of its load, by the catalogue's load or a reload of its own.
+    const Loadable<QList<DoctorModel>> &doctorsLoad() const { return m_doctors; }
     // True when the newest finished load could not get the list from the server (see
     // CatalogueProvider::fetchInitialData, and a reload of its own). The list then holds
     // the last good rows, or none. A laboratory that simply has no doctors leaves it false.
-    bool doctorsFailed() const { return m_doctorsFailed; }
+    bool doctorsFailed() const { return m_doctors.status() == LoadStatus::failed; }
 
+    // A catalogue load that brings the doctors too has started: answers its ticket, which
+    // it gives back with what it brought.
+    quint64 catalogueLoadStarted();
     // What a catalogue load brought of the doctors: their list when it got one (none
-    // leaves the rows shown), and whether it could not get them.
-    void takeCatalogueLoad(std::optional<QList<DoctorModel>> doctors, bool failed);
+    // leaves the rows shown), or why it could not get them.
+    void takeCatalogueLoad(quint64 ticket, std::optional<QList<DoctorModel>> doctors, std::optional<QString> failure);
 
     // Doctor operations. `pickedImagePath` is a photo file the user chose in the doctor
     // form (only that file is ever uploaded). Each shows its change at once and undoes it when the server
@@ -82,7 +87,8 @@ public:
 
 Q_SIGNALS:
     void changed();
-    // A doctor operation or reload failed; the message is also in lastError().
+    // A doctor operation failed; the message is also in lastError(). A load that failed is
+    // said by the list's state (doctorsLoad()).
     void failed(const QString &message);
 
 private:
@@ -91,7 +97,6 @@ private:
     qsizetype doctorIndex(qint64 id) const;
 
     Loadable<QList<DoctorModel>> m_doctors;
-    bool m_doctorsFailed = false;
     std::optional<QString> m_lastError;
     quint64 m_generation = 0;   // bumped by reset(): answers of older doctor work are dropped
     qint64 m_lastProvisionalId = 0;

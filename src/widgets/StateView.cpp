@@ -214,6 +214,8 @@ void StateView::setState(LoadStatus status, bool hasValue, const std::optional<Q
     // What is listed of a value: a search that hides it all leaves the empty face.
     if (face == Face::content && listedEmpty.value_or(valueIsEmpty))
         face = Face::empty;
+    if (face == Face::empty && m_emptyShowsContent)
+        face = Face::content;
     if (m_standInNote) {
         // The stand-ins show, and say what they are; while a retry runs too.
         face = listedEmpty.value_or(false) ? Face::empty : Face::content;
@@ -247,6 +249,12 @@ void StateView::showFace(Face face)
         setCurrentWidget(m_contentSlot);
         break;
     }
+}
+
+void StateView::setEmptyShowsContent(bool bare)
+{
+    m_emptyShowsContent = bare;
+    setState(m_status, m_hasValue, m_error, m_valueEmpty, m_listedEmpty);
 }
 
 void StateView::setCompact(bool compact)

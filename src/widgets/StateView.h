@@ -88,6 +88,9 @@ public:
 
     // The same faces in small, for a section of a page (a block of the home page).
     void setCompact(bool compact);
+    // A section whose heading says enough when its list holds nothing shows its content
+    // bare in place of the empty face; a failure over nothing is still said.
+    void setEmptyShowsContent(bool bare);
 
 Q_SIGNALS:
     // The failed face's "Retry" button.
@@ -102,6 +105,7 @@ private:
     std::function<QString(const QString &)> m_keptFailureText;
     std::function<QString(const QString &)> m_failedText;
     std::optional<QString> m_standInNote;
+    bool m_emptyShowsContent = false;
     // What setState was told last, for a note given after it.
     LoadStatus m_status = LoadStatus::idle;
     bool m_hasValue = false;

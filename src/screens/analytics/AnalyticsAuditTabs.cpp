@@ -166,10 +166,6 @@ AnalyticsAuditTabs::~AnalyticsAuditTabs() = default;
 void AnalyticsAuditTabs::setFigures(const Loadable<AnalyticsDataModel> &figures)
 {
     m_figures = figures;
-    // Nothing loads until the user asks: until then the lists are as empty as the page's
-    // figures, not waiting for a load.
-    if (m_figures.status() == LoadStatus::idle && !m_figures.hasValue())
-        m_figures.set(AnalyticsDataModel());
     for (AnalyticsAuditModel *model : m_models)
         model->setData(&m_figures.value());
     for (ListPage *list : m_lists)

@@ -28,7 +28,8 @@ public:
     explicit AnalyticsAuditTabs(QWidget *parent = nullptr);
     ~AnalyticsAuditTabs() override;
 
-    // The page's figures and the state of their load.
+    // The page's figures and the state of their load, as the page shows them
+    // (AnalyticsProvider::shownFigures).
     void setFigures(const Loadable<AnalyticsDataModel> &figures);
     // As shown now.
     ViewMode viewMode() const;

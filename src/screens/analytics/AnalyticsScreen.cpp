@@ -64,22 +64,17 @@ AnalyticsScreen::AnalyticsScreen(AnalyticsProvider &analytics, QWidget *parent) 
     blocks->addWidget(buildHeader());
     blocks->addWidget(buildFilterBar());
 
-    m_staleBar = new QFrame(m_column);
-    m_staleBar->setObjectName(QStringLiteral("analyticsStaleBar"));
-    auto *staleRow = new QHBoxLayout(m_staleBar);
-    staleRow->setContentsMargins(12, 10, 12, 10);
-    m_staleText = AppStyle::label(QString(), AppTheme::TextRole::danger, m_staleBar);
-    m_staleText->setObjectName(QStringLiteral("analyticsStaleText"));
-    m_staleText->setWordWrap(true);
-    staleRow->addWidget(m_staleText, 1);
-    blocks->addWidget(m_staleBar);
-
     auto *content = new QWidget();
     auto *contentColumn = new QVBoxLayout(content);
     contentColumn->setContentsMargins(0, 0, 0, 0);
     contentColumn->setSpacing(14);
     m_state = new StateView(content, m_column);
     m_state->setObjectName(QStringLiteral("analyticsState"));
+    // Figures kept through a failed load say which period they are for, so they never pass
+    // for the period on screen.
+    m_state->setKeptFailureText([this](const QString &error) {
+        return AnalyticsRules::staleText(m_analytics.period(), m_analytics.figuresPeriod(), error);
+    });
     contentColumn->addWidget(buildCards());
     contentColumn->addWidget(buildCharts());
     auto *auditCard = new QFrame(content);
@@ -291,19 +286,8 @@ void AnalyticsScreen::refresh()
         AppStyle::setStyleProperty(chip, "selected", on);
     }
 
-    // Figures stay after a failed load; the mark says which period they are for, so they
-    // never pass for the period on screen.
-    const Loadable<AnalyticsDataModel> &figures = a.figures();
-    const bool failedOverFigures = figures.status() == LoadStatus::failed && figures.hasValue();
-    m_staleBar->setVisible(failedOverFigures);
-    if (failedOverFigures)
-        m_staleText->setText(AnalyticsRules::staleText(a.period(), a.figuresPeriod(), figures.error().value_or(QString())));
-
-    // Before anything is asked for, the page shows its empty figures.
-    if (figures.hasValue() || figures.status() == LoadStatus::idle)
-        m_state->setState(LoadStatus::loaded, true, std::nullopt);
-    else
-        m_state->setState(figures);
+    const Loadable<AnalyticsDataModel> figures = a.shownFigures();
+    m_state->setState(figures);
 
     const AnalyticsDataModel &d = figures.value();
     const QString rupee = QStringLiteral("\u20B9");

@@ -49,8 +49,6 @@ private:
     QWidget *m_column = nullptr;
     QPushButton *m_periodBox = nullptr;
     QList<QPushButton *> m_presetChips;
-    QFrame *m_staleBar = nullptr;
-    QLabel *m_staleText = nullptr;
     StateView *m_state = nullptr;
     FigureStrip *m_cards = nullptr;
     QGridLayout *m_chartGrid = nullptr;

@@ -219,10 +219,7 @@ void TestsGridScreen::showCategory(const QString &category)
 void TestsGridScreen::refresh()
 {
     const bool offered = m_catalogue.hasLaboratoryTests();
-    const LoadStatus status = m_catalogue.isLoading() ? LoadStatus::loading
-                              : m_catalogue.catalogueError() ? LoadStatus::failed
-                                                        : LoadStatus::loaded;
-    m_state->setState(status, offered, m_catalogue.catalogueError());
+    m_state->setState(m_catalogue.catalogueLoad());
 
     // The built-in examples' categories are no more the laboratory's than their tests.
     rebuildChips(offered ? m_catalogue.availableCategories() : QStringList{QStringLiteral("All")});

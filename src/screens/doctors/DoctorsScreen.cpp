@@ -152,11 +152,6 @@ DoctorsScreen::DoctorsScreen(DoctorsProvider &doctors, QWidget *parent)
     });
 
     connect(&m_doctors, &DoctorsProvider::changed, this, &DoctorsScreen::refresh);
-    // A reload that failed keeps the rows shown and says so.
-    connect(&m_doctors, &DoctorsProvider::failed, this, [this](const QString &message) {
-        if (isVisible())
-            MessageBar::show(this, message, MessageBar::Kind::failure);
-    });
     refresh();
     followWidth();
 }
@@ -306,8 +301,7 @@ void DoctorsScreen::refresh()
     }
     // The rows are kept by doctor: selection, current row, cards and scroll stay on them.
     m_model->setRows(all);
-    // The doctors come with the catalogue, which shows no spinner of its own here.
-    m_list->setState(LoadStatus::loaded, true, std::nullopt);
+    m_list->setState(m_doctors.doctorsLoad());
 }
 
 void DoctorsScreen::selectChip(const QString &chip)

@@ -448,6 +448,9 @@ StateView *HomeScreen::sectionState(QWidget *section, const QString &objectName,
     state->setObjectName(objectName);
     state->setCompact(true);
     state->setLoadingText(QStringLiteral("Loading the %1\u2026").arg(what));
+    // A laboratory with none shows the section's heading over nothing.
+    state->setEmptyShowsContent(true);
+    state->setFailedText([what](const QString &error) { return QStringLiteral("Could not load the %1: %2").arg(what, error); });
     state->setKeptFailureText([what](const QString &) { return QStringLiteral("Could not refresh the %1; showing the last ones loaded.").arg(what); });
     connect(state, &StateView::retry, this, &HomeScreen::reload);
     return state;
@@ -652,12 +655,6 @@ void HomeScreen::refreshCatalog()
 {
     // While a load runs a list already shown needs no word; a failure is told apart from
     // a laboratory that has none, which shows the section bare.
-    const bool loading = m_catalogue.isLoading();
-    const auto showState = [loading](StateView *state, bool failedLoad, bool hasItems, const QString &what) {
-        const LoadStatus status = loading ? LoadStatus::loading : failedLoad ? LoadStatus::failed : LoadStatus::loaded;
-        state->setState(status, hasItems || status == LoadStatus::loaded, QStringLiteral("Could not load the %1.").arg(what));
-    };
-
     const QList<TestPackageModel> &packages = m_catalogue.testPackages();
     if (m_shownPackages != packages) {
         m_shownPackages = packages;
@@ -675,7 +672,7 @@ void HomeScreen::refreshCatalog()
         }
         m_panelRow->setVisible(shown > 0);
     }
-    showState(m_panelState, m_catalogue.testPackagesFailed(), !packages.isEmpty(), QStringLiteral("test profiles"));
+    m_panelState->setState(m_catalogue.packagesLoad());
 
     const QList<DoctorModel> &doctors = m_doctors.doctors();
     if (m_shownDoctors != doctors) {
@@ -693,5 +690,5 @@ void HomeScreen::refreshCatalog()
             m_stripLayout->insertWidget(int(i), card);
         }
     }
-    showState(m_doctorState, m_doctors.doctorsFailed(), !doctors.isEmpty(), QStringLiteral("doctors"));
+    m_doctorState->setState(m_doctors.doctorsLoad());
 }

@@ -83,10 +83,11 @@ LabSettingsScreen::LabSettingsScreen(SettingsProvider &settings, WhatsAppSession
     bodyColumn->setSpacing(14);
     m_state = new StateView(body, content);
     m_state->setObjectName(QStringLiteral("settingsState"));
+    m_state->setKeptFailureText([](const QString &error) { return QStringLiteral("Could not refresh the settings: %1").arg(error); });
     connect(m_state, &StateView::retry, this, [this] { auto load = reload(); });
     // The face is chosen while the body is still empty: a face shown lays itself out at
     // once, and the body, filled, would be laid out here at a size it never has on screen.
-    showFace();
+    m_state->setState(m_settings.labSettings());
     column->addWidget(m_state);
     column->addStretch(1);
 
@@ -558,24 +559,13 @@ void LabSettingsScreen::refresh()
     const bool held = m_settings.settings().has_value();
     if (held && !m_populated)
         fillForm();
-    showFace();
+    m_state->setState(m_settings.labSettings());
     m_footer->setVisible(m_state->face() == StateView::Face::content);
     // Nothing is saved before the settings have loaded: a save of the empty form would
     // blank what the server holds.
     const bool saving = m_settings.isSaving();
     m_saveButton->setEnabled(m_populated && !saving);
     m_saveButton->setText(saving ? QStringLiteral("Saving Settings...") : QStringLiteral("Save All Lab Settings"));
-}
-
-void LabSettingsScreen::showFace()
-{
-    const bool held = m_settings.settings().has_value();
-    if (m_settings.isLoading() && !held)
-        m_state->setState(LoadStatus::loading, false, std::nullopt);
-    else if (!held && m_settings.message())
-        m_state->setState(LoadStatus::failed, false, m_settings.message());
-    else
-        m_state->setState(LoadStatus::loaded, true, std::nullopt);
 }
 
 void LabSettingsScreen::showProblems()

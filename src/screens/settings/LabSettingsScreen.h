@@ -60,7 +60,6 @@ private:
     QLabel *note(QWidget *parent, const QString &text, const char *kind = "note");
     void fillForm();
     void refresh();
-    void showFace();
     void refreshPictures();
     void showProblems();
     void showProblem(LabSettingsForm::Field field);
