@@ -356,6 +356,42 @@ void moveLegacyQueue(QSqlDatabase &db)
     }
 }
 
+// The rows in the order queued. A row number one past the highest now stored is enough
+// for that order (a number freed by the newest row's removal comes back after every row
+// still waiting), so no counter is kept beside the table: AUTOINCREMENT would write its
+// counter's page, and sync it twice, with every booking.
+const QString kSchema = QStringLiteral("CREATE TABLE IF NOT EXISTS queue ("
+                                       "seq INTEGER PRIMARY KEY, "
+                                       "queue_id TEXT NOT NULL UNIQUE, "
+                                       "item TEXT NOT NULL, "
+                                       "set_aside TEXT)");
+
+// A store made with AUTOINCREMENT moves, in one transaction, into a table of the present
+// form, each row keeping its number and its text. A store that cannot move now is used as
+// it is: it keeps its order either way.
+void dropRowCounter(QSqlDatabase &db)
+{
+    QSqlQuery schema(db);
+    if (!schema.exec(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'queue'"))
+        || !schema.next())
+        return;
+    const bool counted = schema.value(0).toString().contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
+    schema.finish();
+    if (!counted)
+        return;
+    const bool moved = exec(db, QStringLiteral("BEGIN IMMEDIATE"))
+        && exec(db, QStringLiteral("ALTER TABLE queue RENAME TO queue_counted")) && exec(db, kSchema)
+        && exec(db, QStringLiteral("INSERT INTO queue (seq, queue_id, item, set_aside) "
+                                   "SELECT seq, queue_id, item, set_aside FROM queue_counted ORDER BY seq"))
+        && exec(db, QStringLiteral("DROP TABLE queue_counted")) && exec(db, QStringLiteral("COMMIT"));
+    if (!moved) {
+        exec(db, QStringLiteral("ROLLBACK"));
+        qCWarning(lcQueue) << "The queue's table could not be moved to its present form; it is used as it is";
+        return;
+    }
+    checkpoint(db);
+}
+
 bool prepare(QSqlDatabase &db, QSqlError *error)
 {
     QSqlQuery mode(db);
@@ -368,13 +404,7 @@ bool prepare(QSqlDatabase &db, QSqlError *error)
     // Every change is followed by a checkpoint, which syncs the WAL and then the main file:
     // a commit's own sync (FULL) would be a third, adding nothing a returned call relies on.
     if (!exec(db, QStringLiteral("PRAGMA synchronous=NORMAL"), error)
-        || !exec(db, QStringLiteral("PRAGMA busy_timeout=3000"), error)
-        || !exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS queue ("
-                                    "seq INTEGER PRIMARY KEY AUTOINCREMENT, "
-                                    "queue_id TEXT NOT NULL UNIQUE, "
-                                    "item TEXT NOT NULL, "
-                                    "set_aside TEXT)"),
-                 error))
+        || !exec(db, QStringLiteral("PRAGMA busy_timeout=3000"), error) || !exec(db, kSchema, error))
         return false;
     // Damage anywhere (the rows, the key index) is found now, not by a booking that then
     // cannot be settled.
@@ -396,7 +426,17 @@ bool prepare(QSqlDatabase &db, QSqlError *error)
         return false;
     const bool writable = exec(db, QStringLiteral("PRAGMA user_version = 0"), error);
     exec(db, QStringLiteral("ROLLBACK"));
-    return writable;
+    if (!writable)
+        return false;
+    // One process owns the queue (the single-instance lock), through this one connection:
+    // holding the file's lock from the first change until it closes spares every change the
+    // dozen lock calls on the WAL's shared index. Asked for only once the file
+    // is known to be writable: a file opened read-only cannot take that lock, and would
+    // answer its reads with an I/O error in place of the reason it cannot be written.
+    if (!exec(db, QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"), error))
+        return false;
+    dropRowCounter(db);
+    return true;
 }
 
 // Everything the scan read, or the error it stopped at: a scan that ends early on damage
