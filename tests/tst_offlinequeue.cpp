@@ -403,7 +403,7 @@ private Q_SLOTS:
     // row per key, in the order queued, and the count record beside follows.
     void everyChangeIsReadBackTheSame_data()
     {
-        QTest::addColumn<QStringList>("steps"); // "add X", "aside X", "discard X", "send X Y …"
+        QTest::addColumn<QStringList>("steps"); // "add X", "aside X", "discard X", "send X Y …", "restart"
         QTest::addColumn<QStringList>("waiting");
         QTest::addColumn<QStringList>("aside");
         QTest::newRow("queued again with its key") << QStringList{"add A", "add B", "add A"} << QStringList{"A", "B"}
@@ -423,6 +423,10 @@ private Q_SLOTS:
         QTest::newRow("newest sent, then more queued")
             << QStringList{"add A", "add B", "add C", "send C", "add D", "send D", "add E", "add F"}
             << QStringList{"A", "B", "E", "F"} << QStringList{};
+        // A key is stored once also when queued again in a later run.
+        QTest::newRow("queued again after a restart")
+            << QStringList{"add A", "add B", "restart", "add A", "send B", "restart", "add B", "add A"}
+            << QStringList{"A", "B"} << QStringList{};
         QTest::newRow("all sent, then more queued")
             << QStringList{"add A", "add B", "send A B", "add C", "add D"} << QStringList{"C", "D"} << QStringList{};
     }
@@ -435,6 +439,10 @@ private Q_SLOTS:
         qint64 now = 1'000;
         for (const QString &step : std::as_const(steps)) {
             const QStringList words = step.split(' ');
+            if (words.first() == "restart") {
+                OfflineQueueStore::close();
+                continue;
+            }
             const QString &name = words.at(1);
             if (words.first() == "add")
                 QCOMPARE(OfflineQueueStore::add(QJsonDocument::fromJson(item(name, "0")).object(), now++, key(name)), key(name));
@@ -452,7 +460,8 @@ private Q_SLOTS:
 
         QStringList everyone;
         for (const QString &step : std::as_const(steps))
-            everyone << step.split(' ').mid(1);
+            if (step != "restart")
+                everyone << step.split(' ').mid(1);
         everyone.removeDuplicates();
         for (const bool reopened : {false, true}) {
             if (reopened)
@@ -579,16 +588,19 @@ private Q_SLOTS:
         OfflineQueueStore::close();
         QCOMPARE(storedRows(OfflineQueueStore::databasePath()), before);
 
-        // Queued after, sent while newest, queued again: each new one goes last.
+        // Queued after, sent while newest, queued again: each new one goes last. One sent
+        // from the middle leaves the file with the rest.
         const QString n = OfflineQueueStore::add(QJsonDocument::fromJson(item("N", "0")).object(), 20'000);
         QVERIFY(!n.isEmpty());
         QVERIFY(OfflineQueueStore::remove(n));
         const QString m = OfflineQueueStore::add(QJsonDocument::fromJson(item("M", "0")).object(), 21'000);
         QVERIFY(!m.isEmpty());
-        QCOMPARE(names(OfflineQueueStore::waiting()), (QStringList{"C", "A", "B", "M"}));
+        QVERIFY(OfflineQueueStore::remove(QStringLiteral("120")));
+        QCOMPARE(names(OfflineQueueStore::waiting()), (QStringList{"C", "B", "M"}));
         OfflineQueueStore::close();
-        QCOMPARE(names(OfflineQueueStore::waiting()), (QStringList{"C", "A", "B", "M"}));
+        QCOMPARE(names(OfflineQueueStore::waiting()), (QStringList{"C", "B", "M"}));
         OfflineQueueStore::close();
+        before.removeAt(1);
 
         // The new row holds the booking as given, with when it was queued and its key.
         QJsonObject expected = QJsonDocument::fromJson(item("M", m)).object();
