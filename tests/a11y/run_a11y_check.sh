@@ -18,13 +18,20 @@ command -v dbus-run-session >/dev/null || skip "dbus-run-session is not installe
 
 if [ -z "${QUILLON_A11Y_INSIDE:-}" ]; then
   export QUILLON_A11Y_INSIDE=1
-  exec dbus-run-session -- "$0" "$@"
+  # The accessibility bus puts its socket in the runtime folder, named by a display the
+  # bus daemon does not know yet: walks run side by side need a folder each.
+  XDG_RUNTIME_DIR="$(mktemp -d)"
+  export XDG_RUNTIME_DIR
+  dbus-run-session -- "$0" "$@"
+  status=$?
+  rm -rf "$XDG_RUNTIME_DIR"
+  exit "$status"
 fi
 
 # QUILLON_A11Y_WORK keeps the walker's log and the display's in a folder of the caller's.
 WORK="${QUILLON_A11Y_WORK:-$(mktemp -d)}"
 mkdir -p "$WORK"
-rm -f "$WORK/ready" "$WORK/walks"
+rm -f "$WORK/ready" "$WORK/walks" "$WORK/display"
 cleanup() {
   [ -n "${WALKER:-}" ] && kill "$WALKER" 2>/dev/null
   [ -n "${XVFB:-}" ] && kill "$XVFB" 2>/dev/null
@@ -32,18 +39,21 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display number of its own: the first that is free.
-for n in $(seq 90 140); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-  Xvfb ":$n" -screen 0 1400x900x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-  XVFB=$!
-  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-  if kill -0 "$XVFB" 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then
-    export DISPLAY=":$n"
-    break
-  fi
-  XVFB=""
+# A display of its own. Xvfb picks the first free number itself and writes it once it
+# takes connections, so walks run side by side never share or kill one another's display.
+unset DISPLAY
+Xvfb -displayfd 3 -screen 0 1400x900x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+XVFB=$!
+for _ in $(seq 100); do
+  [ -s "$WORK/display" ] && break
+  kill -0 "$XVFB" 2>/dev/null || break
+  sleep 0.1
 done
+if [ -s "$WORK/display" ] && kill -0 "$XVFB" 2>/dev/null; then
+  export DISPLAY=":$(head -n1 "$WORK/display" | tr -dc 0-9)"
+else
+  XVFB=""
+fi
 [ -n "${DISPLAY:-}" ] || { echo "FAIL: no display could be started"; cat "$WORK/xvfb.log"; exit 1; }
 
 export QUILLON_A11Y_WALKS="$WORK/walks"

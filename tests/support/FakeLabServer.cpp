@@ -10,7 +10,9 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
+#include <memory>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -167,7 +169,18 @@ struct FakeLabServer::Impl {
         res.set_header("Connection", "close");
         for (const auto &[name, value] : answer.headers)
             res.set_header(name.toStdString(), value.toStdString());
-        res.set_content(answer.body.toStdString(), answer.contentType.toStdString());
+        // Given as a sized provider, the body goes out as it is: a body set whole would be
+        // compressed for a client that accepts brotli, at the library's highest level, which
+        // costs the server seconds a megabyte and stands in no laboratory server's place.
+        auto body = std::make_shared<const std::string>(answer.body.toStdString());
+        if (body->empty()) {
+            res.set_content(std::string(), answer.contentType.toStdString());
+            return;
+        }
+        res.set_content_provider(body->size(), answer.contentType.toStdString(),
+                                 [body](size_t offset, size_t length, httplib::DataSink &sink) {
+                                     return sink.write(body->data() + offset, std::min(length, body->size() - offset));
+                                 });
     }
 };
 

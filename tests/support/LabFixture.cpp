@@ -2,6 +2,9 @@
 
 #include "providers/StateRegistry.h"
 #include "services/OfflineSyncService.h"
+#include "services/ApiService.h"
+
+#include <QNetworkAccessManager>
 
 LabFixture::LabFixture() : LabFixture(Options{}) {}
 
@@ -28,6 +31,9 @@ LabFixture::~LabFixture()
     StateRegistry::resetInstance();
     OfflineSyncService::resetInstance();
     m_env.reset();
+    // A connection the client opened and left idle holds one of the server's threads until
+    // its keep-alive wait ends, five seconds on: closed here, the server stops at once.
+    ApiService::network().clearConnectionCache();
     m_server.reset();
     OfflineSyncService::setProbeHostNameForTesting(m_probeHost);
     OfflineSyncService::startDelayMs = m_syncStartDelayMs;
