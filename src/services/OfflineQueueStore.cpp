@@ -445,10 +445,10 @@ bool prepare(QSqlDatabase &db, QSqlError *error)
     if (!writable)
         return false;
     // One process owns the queue (the single-instance lock), through this one connection:
-    // holding the file's lock from the first change until it closes spares every change the
-    // dozen lock calls on the WAL's shared index. Asked for only once the file
-    // is known to be writable: a file opened read-only cannot take that lock, and would
-    // answer its reads with an I/O error in place of the reason it cannot be written.
+    // holding the file's lock from the first change until it closes spares every change
+    // the dozen lock calls on the WAL's shared index. Asked for only once the file is
+    // known to be writable: a file opened read-only cannot take that lock, and would answer
+    // its reads with an I/O error in place of the reason it cannot be written.
     if (!exec(db, QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"), error))
         return false;
     moveToPresentForm(db);
