@@ -1,33 +1,16 @@
-#include "providers/CatalogueProvider.h"
-#include "providers/DoctorsProvider.h"
 #include "services/ApiService.h"
 
 #include "CatalogueLoads.h"
-#include "LabFixture.h"
 
 #include <QSignalSpy>
 #include <QTest>
-#include <optional>
 
 using namespace CatalogueLoads;
 
-class TestCatalogueProvider : public QObject {
+class TestCatalogueProvider : public CatalogueLoads::Case {
     Q_OBJECT
 
-    std::optional<LabFixture> lab;
-    FakeLabServer &server() const { return lab->server(); }
-
-    int count(const QString &path) { return server().requests("GET", path).size(); }
-
 private Q_SLOTS:
-    void init()
-    {
-        lab.emplace();
-        QVERIFY(lab->isRunning());
-        QVERIFY(lab->signIn());
-    }
-    void cleanup() { lab.reset(); }
-
     // ---- Initial load ----------------------------------------------------------------
 
     void initialLoadAsksOnlyForWhatIsMissing_data()

@@ -1,13 +1,9 @@
-#include "providers/CatalogueProvider.h"
-#include "providers/DoctorsProvider.h"
 #include "services/ApiService.h"
 
 #include "CatalogueLoads.h"
-#include "LabFixture.h"
 
 #include <QSignalSpy>
 #include <QTest>
-#include <optional>
 
 using namespace CatalogueLoads;
 
@@ -23,23 +19,10 @@ QList<qint64> idsOf(const QList<DoctorModel> &doctors)
 
 } // namespace
 
-class TestDoctorsProvider : public QObject {
+class TestDoctorsProvider : public CatalogueLoads::Case {
     Q_OBJECT
 
-    std::optional<LabFixture> lab;
-    FakeLabServer &server() const { return lab->server(); }
-
-    int count(const QString &path) { return server().requests("GET", path).size(); }
-
 private Q_SLOTS:
-    void init()
-    {
-        lab.emplace();
-        QVERIFY(lab->isRunning());
-        QVERIFY(lab->signIn());
-    }
-    void cleanup() { lab.reset(); }
-
     // ---- Doctors ---------------------------------------------------------------------
 
     void addReplacesTheProvisionalRow_data()

@@ -1,10 +1,17 @@
 #include "models/TestModel.h"
+#include "providers/AnalyticsProvider.h"
+#include "providers/AuthProvider.h"
 #include "providers/BookingProvider.h"
 #include "providers/FinancialsProvider.h"
 #include "providers/CatalogueProvider.h"
+#include "providers/InventoryProvider.h"
+#include "providers/ProfileState.h"
 #include "providers/StateRegistry.h"
+#include "screens/analytics/AnalyticsScreen.h"
 #include "screens/checkout/TestsGridScreen.h"
 #include "screens/financials/FinancialsScreen.h"
+#include "screens/inventory/InventoryScreen.h"
+#include "screens/profile/ProfileScreen.h"
 
 #include "LabFixture.h"
 
@@ -35,7 +42,9 @@ class TestUiLoadFailure : public QObject {
         return t;
     }
 
-    // The page, and the name of the part of it that shows the load.
+    // The page, and the name of the part of it that shows the load. A page that loads only
+    // when asked has its load run here: once, and again when the first was good (the
+    // reload fails).
     Open opener(const QString &page)
     {
         if (page == QLatin1String("checkout grid")) {
@@ -48,10 +57,50 @@ class TestUiLoadFailure : public QObject {
                 return std::make_unique<TestsGridScreen>(labs, StateRegistry::instance().booking());
             };
         }
+        if (page == QLatin1String("analytics audit")) {
+            return [](QString &part) -> std::unique_ptr<QWidget> {
+                AnalyticsProvider &analytics = StateRegistry::instance().analytics();
+                QCoro::waitFor(analytics.fetchAnalytics());
+                if (analytics.figures().hasValue())
+                    QCoro::waitFor(analytics.fetchAnalytics());
+                part = QStringLiteral("auditPage_0");
+                return std::make_unique<AnalyticsScreen>(analytics);
+            };
+        }
+        if (page == QLatin1String("login history")) {
+            return [](QString &part) -> std::unique_ptr<QWidget> {
+                AuthProvider &auth = StateRegistry::instance().auth();
+                auto *state = new ProfileState(auth);
+                QCoro::waitFor(state->load());
+                if (state->profile().hasValue())
+                    QCoro::waitFor(state->load());
+                part = QStringLiteral("loginHistory");
+                return std::make_unique<ProfileScreen>(auth, state);
+            };
+        }
+        if (page.startsWith(QLatin1String("stock"))) {
+            return [page](QString &part) -> std::unique_ptr<QWidget> {
+                InventoryProvider &stock = StateRegistry::instance().inventory();
+                QCoro::waitFor(stock.fetchStock());
+                if (stock.stock().hasValue())
+                    QCoro::waitFor(stock.fetchStock());
+                part = page == QLatin1String("stock log") ? QStringLiteral("movementList") : QStringLiteral("stockList");
+                return std::make_unique<InventoryScreen>(stock);
+            };
+        }
         return [](QString &part) -> std::unique_ptr<QWidget> {
             part = QStringLiteral("incomeList");
             return std::make_unique<FinancialsScreen>(StateRegistry::instance().financials());
         };
+    }
+
+    static QJsonObject analyticsAnswer(const QJsonArray &tests)
+    {
+        return QJsonObject{{"success", true}, {"data", QJsonObject{{"total_bookings", 4}, {"tests", tests}}}};
+    }
+    static QJsonObject stockAnswer(const QJsonArray &items, const QJsonArray &movements)
+    {
+        return QJsonObject{{"success", true}, {"data", items}, {"recent_movements", movements}};
     }
 
 private Q_SLOTS:
@@ -67,15 +116,44 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("route");
-        QTest::newRow("checkout grid, reload of the tests") << "checkout grid" << "/api/pathology/bookings/wizard-data";
-        QTest::newRow("income ledger, first load") << "income ledger" << "/api/pathology/financials";
+        QTest::addColumn<QJsonObject>("first"); // a good first answer; none: every answer fails
+        // The failing answer's status: the analytics and profile calls word a failed status
+        // themselves, and take the server's words from a refusal.
+        QTest::addColumn<int>("status");
+        const QJsonObject none;
+        const QJsonArray cbc{QJsonObject{{"name", "CBC"}, {"bookings_count", 3}}};
+        const QJsonArray item{QJsonObject{{"id", 4}, {"name", "EDTA tubes"}, {"current_stock", 40}}};
+        const QJsonArray movement{QJsonObject{{"id", 9}, {"type", "in"}, {"quantity", 5}, {"item", QJsonObject{{"name", "EDTA tubes"}}}}};
+        QTest::newRow("checkout grid, reload of the tests") << "checkout grid" << "/api/pathology/bookings/wizard-data" << none << 503;
+        QTest::newRow("income ledger, first load") << "income ledger" << "/api/pathology/financials" << none << 503;
+        QTest::newRow("analytics audit, reload over a tab with no rows")
+            << "analytics audit" << "/api/pathology/analytics" << analyticsAnswer(QJsonArray()) << 200;
+        QTest::newRow("analytics audit, reload over its rows") << "analytics audit" << "/api/pathology/analytics" << analyticsAnswer(cbc)
+                                                        << 200;
+        QTest::newRow("login history, first load") << "login history" << "/api/profile" << none << 200;
+        QTest::newRow("login history, reload over its rows")
+            << "login history" << "/api/profile"
+            << QJsonObject{{"success", true},
+                           {"user", QJsonObject{{"id", 1}, {"name", "Desk"}}},
+                           {"login_history", QJsonArray{QJsonObject{{"action", 7}, {"created_at", "2026-12-15 09:00"}}}}}
+            << 200;
+        QTest::newRow("stock log, first load") << "stock log" << "/api/pathology/stock" << none << 503;
+        QTest::newRow("stock log, reload over its rows") << "stock log" << "/api/pathology/stock" << stockAnswer(item, movement) << 503;
+        QTest::newRow("stock items, reload over movements only") << "stock items" << "/api/pathology/stock" << stockAnswer({}, movement)
+                                                                 << 503;
     }
     void failedLoadIsSaidWithRetry()
     {
         QFETCH(QString, page);
         QFETCH(QString, route);
+        QFETCH(QJsonObject, first);
+        QFETCH(int, status);
         const QString words = QStringLiteral("Down for maintenance");
-        server().onJson("GET", route, 503, QJsonObject{{"success", false}, {"message", words}});
+        const QJsonObject failure{{"success", false}, {"message", words}};
+        if (first.isEmpty())
+            server().onJson("GET", route, status, failure);
+        else
+            server().onSequence("GET", route, {FakeResponse::json(200, first), FakeResponse::json(status, failure)});
         QString partName;
         std::unique_ptr<QWidget> screen = opener(page)(partName);
         screen->resize(1300, 900);

@@ -256,10 +256,22 @@ private Q_SLOTS:
         QVERIFY(!ImageUpload::fromBytes("GIF89a....").ok());
     }
 
-    // A history that cannot be loaded is said to be unavailable; no row is made up.
+    // A history that cannot be loaded, or that a good answer does not carry, is said to be
+    // unavailable; no row is made up.
+    void failedHistoryIsUnavailable_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QJsonObject>("answer");
+        QTest::newRow("failed load") << 500 << QJsonObject{{"message", "down"}};
+        QJsonObject noHistory = profileAnswer();
+        noHistory.remove("login_history");
+        QTest::newRow("no history in the answer") << 200 << noHistory;
+    }
     void failedHistoryIsUnavailable()
     {
-        server().onJson("GET", "/api/profile", 500, QJsonObject{{"message", "down"}});
+        QFETCH(int, status);
+        QFETCH(QJsonObject, answer);
+        server().onJson("GET", "/api/profile", status, answer);
         auto screen = showScreen();
         StateView *face = screen->findChild<ListPage *>("loginHistory")->stateView();
         QTRY_COMPARE(face->face(), StateView::Face::failed);

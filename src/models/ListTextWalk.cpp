@@ -17,11 +17,21 @@ using ListTextRead::Result;
 template <typename Record>
 using ReadElement = bool (*)(od::object object, Record &row, bool &readable, Walk &w);
 
-// The elements of a list, by the catalogue's rule: one element that is not a readable
-// record object spoils the list.
-template <typename Record>
-bool catalogueList(od::array array, QList<Record> &rows, bool &spoilt, Walk &w, ReadElement<Record> read,
-                   size_t first)
+// What becomes of an element that is not a readable record object.
+struct BadElement {
+    // Left out, the rest kept (the order lists).
+    static BadElement leftOut() { return {}; }
+    // The whole list cannot be read: `spoilt` turns true (the catalogue, the staff list).
+    static BadElement spoils(bool &spoilt) { return {&spoilt}; }
+
+    bool *spoilt = nullptr;
+};
+
+// The elements of a list, each read by `read` into a row of its own; a bad element's row
+// is never kept, and `bad` says what else it does.
+template <typename Record, typename ReadElement>
+bool readableRows(od::array array, QList<Record> &rows, size_t first, Walk &w, ReadElement read,
+                  BadElement bad = BadElement::leftOut())
 {
     const size_t count = elementCount(array);
     for (auto item : array) {
@@ -30,7 +40,8 @@ bool catalogueList(od::array array, QList<Record> &rows, bool &spoilt, Walk &w, 
         if (item.get(element) || element.type().get(type))
             return w.stop();
         if (type != od::json_type::object) {
-            spoilt = true;
+            if (bad.spoilt)
+                *bad.spoilt = true;
             if (!skip(element, w))
                 return false;
             continue;
@@ -38,39 +49,13 @@ bool catalogueList(od::array array, QList<Record> &rows, bool &spoilt, Walk &w, 
         od::object object;
         bool readable = false;
         roomForRow(rows, count, first);
-        if (element.get_object().get(object) || !read(object, rows.emplaceBack(), readable, w))
+        if (!w.roomBelow() || element.get_object().get(object) || !read(object, rows.emplaceBack(), readable, w))
             return w.stop();
         if (!readable) {
             rows.removeLast();
-            spoilt = true;
+            if (bad.spoilt)
+                *bad.spoilt = true;
         }
-    }
-    return true;
-}
-
-// The elements of a list, by the order lists' rule: what is not an object, or not a
-// readable record, is left out and the rest kept.
-template <typename Record, typename ReadElement>
-bool readableRows(od::array array, QList<Record> &rows, size_t first, Walk &w, ReadElement read)
-{
-    const size_t count = elementCount(array);
-    for (auto item : array) {
-        od::value element;
-        od::json_type type;
-        if (item.get(element) || element.type().get(type))
-            return w.stop();
-        if (type != od::json_type::object) {
-            if (!skip(element, w))
-                return false;
-            continue;
-        }
-        od::object object;
-        bool readable = false;
-        roomForRow(rows, count, first);
-        if (element.get_object().get(object) || !read(object, rows.emplaceBack(), readable, w))
-            return w.stop();
-        if (!readable)
-            rows.removeLast();
     }
     return true;
 }
@@ -90,7 +75,8 @@ bool catalogueData(od::value v, Text &text, bool &list, QList<Record> &rows, boo
     if (type == od::json_type::array) {
         const size_t start = text.offsetOf(v);
         od::array array;
-        if (v.get_array().get(array) || !catalogueList(array, rows, spoilt, w, read, text.rowsFirst<Record>()))
+        if (v.get_array().get(array)
+            || !readableRows(array, rows, text.rowsFirst<Record>(), w, read, BadElement::spoils(spoilt)))
             return w.stop();
         size_t end = text.offsetHere();
         while (end > start && text.data()[end - 1] != ']')
@@ -186,7 +172,7 @@ Result<TestModel> testArray(const QByteArray &bytes)
     Walk w(text.doc);
     bool spoilt = false;
     QList<TestModel> rows;
-    const bool walked = catalogueList<TestModel>(array, rows, spoilt, w, &readTest, text.rowsFirst<TestModel>());
+    const bool walked = readableRows(array, rows, text.rowsFirst<TestModel>(), w, &readTest, BadElement::spoils(spoilt));
     if (!walked || w.undecided || !text.atEnd())
         return result;
     result.outcome = spoilt ? Outcome::UnreadableElement : Outcome::Rows;
@@ -403,25 +389,10 @@ Result<StaffDirectory::Answer> staff(const QByteArray &answer)
         if (!w.roomBelow() || v.get_array().get(array))
             return w.stop();
         QList<StaffModel> rows;
-        const size_t count = elementCount(array);
-        for (auto item : array) {
-            od::value element;
-            if (item.get(element) || element.type().get(type))
-                return w.stop();
-            if (type != od::json_type::object) {
-                staffReadable = false;
-                if (!skip(element, w))
-                    return false;
-                continue;
-            }
-            od::object object;
-            bool account = false;
-            roomForRow(rows, count, text.rowsFirst<StaffModel>());
-            if (!w.roomBelow() || element.get_object().get(object)
-                || !readStaffAccount(object, rows.emplaceBack(), account, w))
-                return w.stop();
-            staffReadable = staffReadable && account;
-        }
+        bool spoilt = false;
+        if (!readableRows(array, rows, text.rowsFirst<StaffModel>(), w, &readStaffAccount, BadElement::spoils(spoilt)))
+            return false;
+        staffReadable = !spoilt;
         read.staff = std::move(rows);
         return true;
     });

@@ -13,7 +13,8 @@ struct StockSnapshot {
     QList<StockMovementModel> movements;
     qint64 loadedLowStockCount = 0;
 
-    bool isEmpty() const { return items.isEmpty() && movements.isEmpty(); }
+    // No isEmpty: the stock page lists the items and the movements apart, and each list is
+    // empty when its own rows are.
 
     // A body that says it succeeded and holds "data". None when it holds an item or a
     // movement that is no object: the whole answer is then unreadable.

@@ -6,30 +6,35 @@
 
 #include <QPointer>
 
+namespace {
+
+// The history an answer brings: none in a good answer is a failure of the history's.
+ApiAnswer<QList<LoginHistoryRow>> profileHistory(const ApiAnswer<ProfileSnapshot> &answer)
+{
+    using History = ApiAnswer<QList<LoginHistoryRow>>;
+    if (!answer.ok())
+        return History::failure(answer.error());
+    if (!answer.value().history)
+        return History::failure(QStringLiteral("the server sent none."));
+    return History::success(*answer.value().history);
+}
+
+} // namespace
+
 ProfileState::ProfileState(AuthProvider &auth, QObject *parent) : QObject(parent), m_auth(auth) {}
-
-bool ProfileState::historyUnavailable() const
-{
-    if (m_profile.isLoading() && !m_profile.hasValue())
-        return false;
-    return m_profile.status() == LoadStatus::failed || (m_profile.hasValue() && !m_profile.value().history);
-}
-
-QList<LoginHistoryRow> ProfileState::history() const
-{
-    return m_profile.hasValue() && m_profile.value().history ? *m_profile.value().history : QList<LoginHistoryRow>{};
-}
 
 QCoro::Task<void> ProfileState::load()
 {
     if (m_profile.isLoading())
         co_return;
     const quint64 ticket = m_profile.begin();
+    const quint64 historyTicket = m_history.begin();
     Q_EMIT changed();
     QPointer<ProfileState> self(this);
     ApiAnswer<ProfileSnapshot> answer = co_await ApiService::loadProfile();
     if (!self)
         co_return;
+    m_history.finish(historyTicket, profileHistory(answer));
     m_profile.finish(ticket, std::move(answer));
     Q_EMIT changed();
 }

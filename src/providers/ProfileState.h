@@ -12,14 +12,15 @@ class AuthProvider;
 // history, and the two writes (details, password) with their busy flags. The page owns it.
 //
 // A history that could not be loaded is said to be unavailable; no row is made up for it.
+// It comes with the account, and has a load state of its own: an answer that carries no
+// history list is a failed load of the history, which keeps the rows it had.
 class ProfileState : public QObject {
     Q_OBJECT
 public:
     explicit ProfileState(AuthProvider &auth, QObject *parent = nullptr);
 
     const Loadable<ProfileSnapshot> &profile() const { return m_profile; }
-    bool historyUnavailable() const;
-    QList<LoginHistoryRow> history() const;
+    const Loadable<QList<LoginHistoryRow>> &historyLoad() const { return m_history; }
     bool isUpdatingProfile() const { return m_updating; }
     bool isChangingPassword() const { return m_changing; }
 
@@ -35,6 +36,7 @@ Q_SIGNALS:
 private:
     AuthProvider &m_auth;
     Loadable<ProfileSnapshot> m_profile;
+    Loadable<QList<LoginHistoryRow>> m_history;
     bool m_updating = false;
     bool m_changing = false;
 };

@@ -3,16 +3,38 @@
 #include "providers/DoctorsProvider.h"
 
 #include "FakeLabServer.h"
+#include "LabFixture.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QObject>
 #include <QTest>
 #include <memory>
+#include <optional>
 
 // The catalogue and the doctors its load brings, made together as the application makes
 // them, and the server's bodies their tests give: a test, a doctor, the booking wizard's
 // answer, a list.
 namespace CatalogueLoads {
+
+// What the tests of the two stand on: a laboratory signed in afresh for each case, and how
+// often it was asked for a path.
+class Case : public QObject {
+    Q_OBJECT
+protected:
+    std::optional<LabFixture> lab;
+    FakeLabServer &server() const { return lab->server(); }
+    int count(const QString &path) const { return server().requests("GET", path).size(); }
+
+private Q_SLOTS:
+    void init()
+    {
+        lab.emplace();
+        QVERIFY(lab->isRunning());
+        QVERIFY(lab->signIn());
+    }
+    void cleanup() { lab.reset(); }
+};
 
 inline QJsonObject testJson(qint64 id, const QString &name, const QString &shortName, QJsonValue departmentId = {},
                             const QString &departmentName = QString())

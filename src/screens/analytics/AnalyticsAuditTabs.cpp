@@ -3,7 +3,6 @@
 #include "config/AppTheme.h"
 #include "models/AnalyticsAuditModel.h"
 #include "models/ListRoles.h"
-#include "providers/Loadable.h"
 #include "widgets/AppStyle.h"
 #include "widgets/CustomCard.h"
 #include "widgets/list/CardListView.h"
@@ -103,6 +102,7 @@ AnalyticsAuditTabs::AnalyticsAuditTabs(QWidget *parent) : QWidget(parent)
         // A stand-in holds the tab's place until its list is first shown.
         m_pages->addWidget(new QWidget(m_pages));
     }
+    setFigures(Loadable<AnalyticsDataModel>());
     makeList(0);
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int tab) {
         list(tab);
@@ -138,7 +138,7 @@ ListPage *AnalyticsAuditTabs::makeList(int i)
     list->setModel(model);
     list->setEmptyText(model->emptyText());
     list->setLoader(m_reload, [] {});
-    list->setState(LoadStatus::loaded, true, std::nullopt);
+    list->setState(m_figures);
     list->setCards(&AnalyticsAuditTabs::makeCard, &AnalyticsAuditTabs::fillCard);
     list->cards()->setObjectName(QStringLiteral("auditCards_%1").arg(i));
     list->cards()->setAccessibleName(m_tabs->tabText(i));
@@ -163,10 +163,18 @@ ListPage *AnalyticsAuditTabs::makeList(int i)
 
 AnalyticsAuditTabs::~AnalyticsAuditTabs() = default;
 
-void AnalyticsAuditTabs::setData(const AnalyticsDataModel *data)
+void AnalyticsAuditTabs::setFigures(const Loadable<AnalyticsDataModel> &figures)
 {
+    m_figures = figures;
+    // Nothing loads until the user asks: until then the lists are as empty as the page's
+    // figures, not waiting for a load.
+    if (m_figures.status() == LoadStatus::idle && !m_figures.hasValue())
+        m_figures.set(AnalyticsDataModel());
     for (AnalyticsAuditModel *model : m_models)
-        model->setData(data);
+        model->setData(&m_figures.value());
+    for (ListPage *list : m_lists)
+        if (list)
+            list->setState(m_figures);
 }
 
 void AnalyticsAuditTabs::setReload(std::function<void()> reload)

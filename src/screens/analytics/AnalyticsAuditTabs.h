@@ -1,4 +1,6 @@
 #pragma once
+#include "models/AnalyticsDataModel.h"
+#include "providers/Loadable.h"
 #include "widgets/list/ViewMode.h"
 #include <QWidget>
 #include <array>
@@ -6,7 +8,6 @@
 #include <optional>
 
 class AnalyticsAuditModel;
-struct AnalyticsDataModel;
 class ListPage;
 class QModelIndex;
 class QPushButton;
@@ -17,6 +18,8 @@ class QTabBar;
 // under the tabs, each as a table or as cards. The view follows the window (a table from
 // 850 wide) until the user picks one, which then holds for every tab. A tab's list is made
 // when the tab is first shown (or asked for); its model holds the rows from the start.
+// Each list shows the page's load of the figures as every list shows its load: a failed
+// reload keeps a tab's rows under the failure bar, and a tab left empty by it fails.
 class AnalyticsAuditTabs : public QWidget {
     Q_OBJECT
 public:
@@ -25,7 +28,8 @@ public:
     explicit AnalyticsAuditTabs(QWidget *parent = nullptr);
     ~AnalyticsAuditTabs() override;
 
-    void setData(const AnalyticsDataModel *data);
+    // The page's figures and the state of their load.
+    void setFigures(const Loadable<AnalyticsDataModel> &figures);
     // As shown now.
     ViewMode viewMode() const;
     void setViewMode(ViewMode mode);
@@ -51,6 +55,7 @@ private:
     QStackedWidget *m_pages;
     std::array<AnalyticsAuditModel *, 4> m_models{};
     std::array<ListPage *, 4> m_lists{};
+    Loadable<AnalyticsDataModel> m_figures;
     std::optional<ViewMode> m_chosenMode;
     std::function<void()> m_reload;
 };

@@ -323,7 +323,7 @@ void AnalyticsScreen::refresh()
     m_revenueChart->setEntries(d.revenueTrend);
     m_topTestsChart->setEntries(d.testVolumeData);
     m_velocityChart->setEntries(d.dailyBookingsTrend);
-    m_audit->setData(figures.hasValue() ? &figures.value() : nullptr);
+    m_audit->setFigures(figures);
     arrange();
 }
 

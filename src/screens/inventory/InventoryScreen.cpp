@@ -270,6 +270,9 @@ QWidget *InventoryScreen::buildMovements()
     m_log->setCountRowVisible(false);
     m_log->stateView()->setObjectName(QStringLiteral("movementState"));
     m_log->setEmptyText(QStringLiteral("No recent stock movements recorded yet."));
+    m_log->setFailureText([](const QString &error) {
+        return QStringLiteral("The movement log could not be refreshed; what is shown is from the last good load. ") + error;
+    });
     m_log->pager()->setObjectName(QStringLiteral("movementPager"));
     m_logModel = new MovementsTableModel(this);
     m_log->setModel(m_logModel, MovementsTableModel::Position);
@@ -364,11 +367,7 @@ void InventoryScreen::refreshLog()
     if (stock.hasValue())
         m_logModel->setMovements(m_inventory.recentMovements());
     m_logCount->setText(CountText::of(m_logModel->rowCount(), QStringLiteral("log"), QStringLiteral("logs")));
-    // The items above say that the stock could not be loaded; the log shows what it has.
-    if (stock.status() == LoadStatus::failed)
-        m_log->setState(LoadStatus::loaded, true, std::nullopt);
-    else
-        m_log->setState(stock);
+    m_log->setState(stock);
 }
 
 void InventoryScreen::openMovement(const StockItemModel &item, StockMovementDraft::Direction direction)

@@ -324,6 +324,11 @@ QWidget *ProfileScreen::buildHistoryCard(QWidget *parent)
     m_historyModel = new LoginHistoryTableModel(m_history);
     m_history->setModel(m_historyModel, 0);
     m_history->setLoader([this] { auto load = m_state->load(); }, [] {});
+    m_history->setEmptyText(QStringLiteral("No sign-ins are recorded yet."));
+    // A history that cannot be had is a failure with "Retry", never an empty list.
+    m_history->stateView()->setFailedText(
+        [](const QString &error) { return QStringLiteral("The login history is unavailable right now: %1").arg(error); });
+    m_history->setFailureText([](const QString &error) { return QStringLiteral("Could not refresh the login history: %1").arg(error); });
     RecordTableView *table = m_history->table();
     table->setObjectName(QStringLiteral("loginHistoryTable"));
     table->setAccessibleName(QStringLiteral("My Personal Login History"));
@@ -416,22 +421,12 @@ void ProfileScreen::refresh()
     m_passwordButton->setEnabled(!changing);
     m_passwordButton->setText(changing ? QStringLiteral("Changing...") : QStringLiteral("Change Password"));
 
-    const QList<LoginHistoryRow> rows = m_state->history();
-    m_historyModel->setRows(rows);
-    m_recordCount->setText(QStringLiteral("Total Records: %1").arg(rows.size()));
-    const bool loading = m_state->profile().isLoading();
-    m_refreshHistory->setEnabled(!loading);
-    // A history that cannot be had is a failure with "Retry", never an empty list.
-    m_history->setEmptyText(QStringLiteral("No sign-ins are recorded yet."));
-    if (!rows.isEmpty())
-        m_history->setState(LoadStatus::loaded, true, std::nullopt);
-    else if (loading || m_state->profile().status() == LoadStatus::idle)
-        m_history->setState(LoadStatus::loading, false, std::nullopt);
-    else if (m_state->historyUnavailable())
-        m_history->setState(LoadStatus::failed, false,
-                            QStringLiteral("The login history is unavailable right now. Use \"Refresh History\" to try again."));
-    else
-        m_history->setState(LoadStatus::loaded, true, std::nullopt);
+    // Rows kept through a failed reload stay, under the list's failure bar.
+    const Loadable<QList<LoginHistoryRow>> &history = m_state->historyLoad();
+    m_historyModel->setRows(history.value());
+    m_recordCount->setText(QStringLiteral("Total Records: %1").arg(history.value().size()));
+    m_refreshHistory->setEnabled(!history.isLoading());
+    m_history->setState(history);
 }
 
 void ProfileScreen::showAvatar(const QPixmap &picture)

@@ -1145,19 +1145,50 @@ std::map<QString, Renderer> registry()
         r["stock-" + key] = {desk, [stockPage, key](QSize s) { return stockPage(s, key); }};
     }
 
-    // Staff and stock that the server sent without usable ids beside ones with ids: the
-    // rows without show the "No Entry ID" badge in place of their actions.
-    const auto withoutIds = [](QWidget *w, const QString &path, const QJsonObject &answer, const std::function<void()> &reload) {
+    // A page shown, then loaded again from a server of its own that answers its route as
+    // given (rows without ids, a failure).
+    const auto reloadedFrom = [](QWidget *w, const QString &path, int status, const QJsonObject &answer,
+                                 const std::function<void()> &reload) {
         // Kept to the end of the run: its route only answers, and the window holds nothing of it.
-        static FakeLabServer &nameless = *new FakeLabServer;
-        nameless.onJson("GET", path, 200, answer);
+        static FakeLabServer &other = *new FakeLabServer;
+        other.onJson("GET", path, status, answer);
         const QString base = ApiConfig::baseUrl();
-        ApiConfig::setBaseUrlForTesting(nameless.apiBase());
+        ApiConfig::setBaseUrlForTesting(other.apiBase());
         reload();
         settle(900);
         ApiConfig::setBaseUrlForTesting(base);
         return w;
     };
+    // Staff and stock that the server sent without usable ids beside ones with ids: the
+    // rows without show the "No Entry ID" badge in place of their actions.
+    const auto withoutIds = [reloadedFrom](QWidget *w, const QString &path, const QJsonObject &answer,
+                                           const std::function<void()> &reload) { return reloadedFrom(w, path, 200, answer, reload); };
+    // Scrolled to the end of the page, where the lists under the first end.
+    const auto toPageEnd = [](QWidget *w) {
+        for (auto *area : w->findChildren<QAbstractScrollArea *>())
+            if (area->isVisible())
+                area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        settle(400);
+        return w;
+    };
+    // The stock's reload failed: the items and the movement log each keep their rows under
+    // the failure bar with "Retry".
+    r["stock-log-failed"] = {desk, [stockPage, reloadedFrom, toPageEnd](QSize s) {
+        QWidget *w = stockPage(s, QString());
+        reloadedFrom(w, "/api/pathology/stock", 503, QJsonObject{{"message", "The stock service is restarting. Try again shortly."}},
+                     [] { auto load = StateRegistry::instance().inventory().fetchStock(); });
+        return toPageEnd(w);
+    }};
+    // The login history's reload failed: its rows stay under the failure bar.
+    r["profile-history-failed"] = {desk, [reloadedFrom, toPageEnd](QSize s) {
+        QWidget *w = applicationOnPage(s, Page::profile);
+        settle(900);
+        reloadedFrom(w, "/api/profile", 200, QJsonObject{{"success", false}, {"message", "Sign-in records are being archived."}}, [w] {
+            if (auto *refresh = need<QPushButton>(w, QStringLiteral("refreshHistoryButton")))
+                refresh->click();
+        });
+        return toPageEnd(w);
+    }};
     r["staff-no-id"] = {desk, [staffPage, withoutIds](QSize s) {
         QWidget *w = staffPage(s, QString());
         const QJsonObject permission{{"id", 4}, {"name", "Bookings"}};
@@ -1416,7 +1447,7 @@ std::map<QString, Renderer> registry()
                QStringLiteral("the sample laboratory's figures"));
         settle(400);
         auto *screen = need<AnalyticsScreen>(w);
-        if (then == QLatin1String("stale-report")) {
+        if (then == QLatin1String("stale-report") || then == QLatin1String("stale-audit")) {
             // A range the sample laboratory refuses (over two years): the figures stay, named
             // by their own period.
             analytics.setCustomRange(QDate(2021, 1, 1), QDate(2023, 12, 31));
@@ -1434,7 +1465,7 @@ std::map<QString, Renderer> registry()
             if (expect(cards != views.cend(), QStringLiteral("the audit's \"Cards\" view button")))
                 (*cards)->click();
         }
-        if (then == QLatin1String("cards") || then == QLatin1String("audit")) {
+        if (then == QLatin1String("cards") || then == QLatin1String("audit") || then == QLatin1String("stale-audit")) {
             if (auto *scroll = need<QScrollArea>(w, QStringLiteral("analyticsScroll")))
                 scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
         }
@@ -1449,6 +1480,8 @@ std::map<QString, Renderer> registry()
     r["analytics-cards"] = {desk, [analyticsPage](QSize s) { return analyticsPage(s, QStringLiteral("cards")); }};
     r["analytics-report"] = {desk, [analyticsPage](QSize s) { return analyticsPage(s, QStringLiteral("report")); }};
     r["analytics-report-stale"] = {desk, [analyticsPage](QSize s) { return analyticsPage(s, QStringLiteral("stale-report")); }};
+    // The audit list's rows kept under the failure bar after a refused period.
+    r["analytics-audit-stale"] = {desk, [analyticsPage](QSize s) { return analyticsPage(s, QStringLiteral("stale-audit")); }};
     r["analytics-range"] = {desk, [analyticsPage](QSize s) { return analyticsPage(s, QStringLiteral("range")); }};
     r["profile"] = {desk, [](QSize s) {
         QWidget *w = applicationOnPage(s, Page::profile);
