@@ -59,6 +59,25 @@ class TestOfflineQueue : public QObject {
                          .isEmpty());
     }
 
+    // The rows of a closed store as its file holds them, in their order: key, text, reason.
+    static QList<QStringList> storedRows(const QString &path)
+    {
+        QList<QStringList> rows;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "stored");
+            db.setDatabaseName(path);
+            if (db.open()) {
+                QSqlQuery q(db);
+                q.exec("SELECT queue_id, item, set_aside FROM queue ORDER BY seq");
+                while (q.next())
+                    rows << QStringList{q.value(0).toString(), q.value(1).toString(),
+                                        q.value(2).isNull() ? "(waits)" : q.value(2).toString()};
+            }
+        }
+        QSqlDatabase::removeDatabase("stored");
+        return rows;
+    }
+
     QStringList leftBeside(const QString &pattern) const
     {
         return QDir(dataDir()).entryList({pattern}, QDir::Files);
@@ -384,7 +403,7 @@ private Q_SLOTS:
     // row per key, in the order queued, and the count record beside follows.
     void everyChangeIsReadBackTheSame_data()
     {
-        QTest::addColumn<QStringList>("steps"); // "add X", "aside X", "discard X", "send X Y …"
+        QTest::addColumn<QStringList>("steps"); // "add X", "aside X", "discard X", "send X Y …", "restart"
         QTest::addColumn<QStringList>("waiting");
         QTest::addColumn<QStringList>("aside");
         QTest::newRow("queued again with its key") << QStringList{"add A", "add B", "add A"} << QStringList{"A", "B"}
@@ -400,6 +419,16 @@ private Q_SLOTS:
             << QStringList{};
         QTest::newRow("sent while set aside") << QStringList{"add A", "add B", "aside A", "send A B", "add C"}
                                               << QStringList{"C"} << QStringList{};
+        // The newest row's number is free again: what comes after still comes last.
+        QTest::newRow("newest sent, then more queued")
+            << QStringList{"add A", "add B", "add C", "send C", "add D", "send D", "add E", "add F"}
+            << QStringList{"A", "B", "E", "F"} << QStringList{};
+        // A key is stored once also when queued again in a later run.
+        QTest::newRow("queued again after a restart")
+            << QStringList{"add A", "add B", "restart", "add A", "send B", "restart", "add B", "add A"}
+            << QStringList{"A", "B"} << QStringList{};
+        QTest::newRow("all sent, then more queued")
+            << QStringList{"add A", "add B", "send A B", "add C", "add D"} << QStringList{"C", "D"} << QStringList{};
     }
     void everyChangeIsReadBackTheSame()
     {
@@ -410,6 +439,10 @@ private Q_SLOTS:
         qint64 now = 1'000;
         for (const QString &step : std::as_const(steps)) {
             const QStringList words = step.split(' ');
+            if (words.first() == "restart") {
+                OfflineQueueStore::close();
+                continue;
+            }
             const QString &name = words.at(1);
             if (words.first() == "add")
                 QCOMPARE(OfflineQueueStore::add(QJsonDocument::fromJson(item(name, "0")).object(), now++, key(name)), key(name));
@@ -427,7 +460,8 @@ private Q_SLOTS:
 
         QStringList everyone;
         for (const QString &step : std::as_const(steps))
-            everyone << step.split(' ').mid(1);
+            if (step != "restart")
+                everyone << step.split(' ').mid(1);
         everyone.removeDuplicates();
         for (const bool reopened : {false, true}) {
             if (reopened)
@@ -472,6 +506,8 @@ private Q_SLOTS:
     void unreadableRowIsSetAside()
     {
         QVERIFY(!StorageService::addToSyncQueue(QJsonDocument::fromJson(item("A", "1")).object()).isEmpty());
+        // The store holds its file while open: the row is written between two runs.
+        OfflineQueueStore::close();
         {
             QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "poke");
             db.setDatabaseName(OfflineQueueStore::databasePath());
@@ -480,11 +516,97 @@ private Q_SLOTS:
             QVERIFY(q.exec("INSERT INTO queue (queue_id, item) VALUES ('2', '{\"cut')"));
         }
         QSqlDatabase::removeDatabase("poke");
-        OfflineQueueStore::close();
         QCOMPARE(names(StorageService::getSyncQueue()), QStringList{"A"});
         const auto aside = OfflineQueueStore::setAside();
         QCOMPARE(aside.size(), 1);
         QCOMPARE(aside.first().text, QStringLiteral("{\"cut"));
+    }
+
+    // A store written by an earlier build numbered its rows with AUTOINCREMENT. It opens to
+    // the same rows in the same order, each text as it was stored, also when that build
+    // stopped hard with rows only in its WAL; a booking queued after goes last, also once
+    // the newest row was sent.
+    void earlierStoreKeepsItsRowsAndOrder_data()
+    {
+        QTest::addColumn<bool>("hardStop");
+        QTest::newRow("closed") << false;
+        QTest::newRow("stopped hard, rows in its WAL") << true;
+    }
+    void earlierStoreKeepsItsRowsAndOrder()
+    {
+        QFETCH(bool, hardStop);
+        // Numbered with gaps (rows sent), the counter past the last row (the newest sent),
+        // keys that do not sort in the order queued, and one row set aside.
+        struct Old {
+            int seq;
+            QString queueId;
+            QString name;
+            QVariant reason;
+        };
+        const QList<Old> old{{3, "900", "C", {}}, {7, "120", "A", {}}, {8, "key-x", "X", "Refused: X"}, {12, "500", "B", {}}};
+        QList<QStringList> before;
+        const QString made = env->path() + "/earlier";
+        QDir().mkpath(made);
+        QDir().mkpath(dataDir());
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "earlier");
+            db.setDatabaseName(made + "/sync_queue.sqlite");
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec("PRAGMA journal_mode=WAL"));
+            q.finish();
+            QVERIFY(q.exec("PRAGMA wal_autocheckpoint=0"));
+            QVERIFY(q.exec("CREATE TABLE IF NOT EXISTS queue (seq INTEGER PRIMARY KEY AUTOINCREMENT, "
+                           "queue_id TEXT NOT NULL UNIQUE, item TEXT NOT NULL, set_aside TEXT)"));
+            for (const Old &row : old) {
+                q.prepare("INSERT INTO queue (seq, queue_id, item, set_aside) VALUES (?, ?, ?, ?)");
+                q.addBindValue(row.seq);
+                q.addBindValue(row.queueId);
+                q.addBindValue(QString::fromUtf8(item(row.name, row.queueId)));
+                q.addBindValue(row.reason.isValid() ? row.reason : QVariant(QMetaType::fromType<QString>()));
+                QVERIFY(q.exec());
+                before << QStringList{row.queueId, QString::fromUtf8(item(row.name, row.queueId)),
+                                      row.reason.isValid() ? row.reason.toString() : "(waits)"};
+            }
+            QVERIFY(q.exec("UPDATE sqlite_sequence SET seq = 15 WHERE name = 'queue'"));
+            // A hard stop: the files as they are while that build still had them open.
+            if (hardStop)
+                for (const char *suffix : {"", "-wal", "-shm"})
+                    QFile::copy(made + "/sync_queue.sqlite" + suffix, OfflineQueueStore::databasePath() + suffix);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("earlier");
+        if (!hardStop)
+            QVERIFY(QFile::copy(made + "/sync_queue.sqlite", OfflineQueueStore::databasePath()));
+        if (hardStop)
+            QVERIFY(QFileInfo(OfflineQueueStore::databasePath() + "-wal").size() > 0);
+
+        QCOMPARE(names(OfflineQueueStore::waiting()), (QStringList{"C", "A", "B"}));
+        QCOMPARE(OfflineQueueStore::setAside().size(), 1);
+        QCOMPARE(OfflineQueueStore::setAside().first().queueId, QStringLiteral("key-x"));
+        QCOMPARE(OfflineQueueStore::takeNotices(), QStringList());
+        OfflineQueueStore::close();
+        QCOMPARE(storedRows(OfflineQueueStore::databasePath()), before);
+
+        // Queued after, sent while newest, queued again: each new one goes last. One sent
+        // from the middle leaves the file with the rest.
+        const QString n = OfflineQueueStore::add(QJsonDocument::fromJson(item("N", "0")).object(), 20'000);
+        QVERIFY(!n.isEmpty());
+        QVERIFY(OfflineQueueStore::remove(n));
+        const QString m = OfflineQueueStore::add(QJsonDocument::fromJson(item("M", "0")).object(), 21'000);
+        QVERIFY(!m.isEmpty());
+        QVERIFY(OfflineQueueStore::remove(QStringLiteral("120")));
+        QCOMPARE(names(OfflineQueueStore::waiting()), (QStringList{"C", "B", "M"}));
+        OfflineQueueStore::close();
+        QCOMPARE(names(OfflineQueueStore::waiting()), (QStringList{"C", "B", "M"}));
+        OfflineQueueStore::close();
+        before.removeAt(1);
+
+        // The new row holds the booking as given, with when it was queued and its key.
+        QJsonObject expected = QJsonDocument::fromJson(item("M", m)).object();
+        expected.insert("queued_at", QDateTime::fromMSecsSinceEpoch(21'000).toString("yyyy-MM-ddTHH:mm:ss.zzz"));
+        before << QStringList{m, QString::fromUtf8(QJsonDocument(expected).toJson(QJsonDocument::Compact)), "(waits)"};
+        QCOMPARE(storedRows(OfflineQueueStore::databasePath()), before);
     }
 
     // A copy of the database taken at any moment of a pass (a power cut there) reopens to

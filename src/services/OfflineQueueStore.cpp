@@ -27,6 +27,7 @@ const QString kConnection = QStringLiteral("quillon_offline_queue");
 const QString kUnreadable = QStringLiteral("The queued item cannot be read.");
 
 struct Row {
+    qint64 seq = 0; // the row's number in the file
     QString queueId;
     QJsonObject item;
     QString text;
@@ -69,6 +70,16 @@ public:
             m_waits.insert(queueId, reason.isEmpty());
             return;
         }
+    }
+    // The numbers in the file of the rows picked.
+    template <typename Pick>
+    QList<qint64> seqs(Pick pick) const
+    {
+        QList<qint64> out;
+        for (const Row &row : m_rows)
+            if (pick(row))
+                out.append(row.seq);
+        return out;
     }
     template <typename Gone>
     void removeIf(Gone gone)
@@ -356,6 +367,47 @@ void moveLegacyQueue(QSqlDatabase &db)
     }
 }
 
+// One row per booking, in one tree keyed by its number: every booking queued writes one
+// page to the WAL and one to the main file, and syncs both. A row number one past the
+// highest now stored keeps the order queued (a number freed by the newest row's removal
+// comes back after every row still waiting), so no counter is kept beside the table, as
+// AUTOINCREMENT would. A key is stored once because queueing looks it up in the rows held
+// in memory, which mirror the file (one process, one connection, the file's lock held),
+// not through an index of the keys, a second tree to write and sync with every booking;
+// changes find their rows by number.
+const QString kSchema = QStringLiteral("CREATE TABLE IF NOT EXISTS queue ("
+                                       "seq INTEGER PRIMARY KEY, "
+                                       "queue_id TEXT NOT NULL, "
+                                       "item TEXT NOT NULL, "
+                                       "set_aside TEXT)");
+
+// A store of an earlier form (AUTOINCREMENT, an index of the keys) moves, in one
+// transaction, into a table of the present form, each row keeping its number and its
+// text. A store that cannot move now is used as it is: it keeps its order either way.
+void moveToPresentForm(QSqlDatabase &db)
+{
+    QSqlQuery schema(db);
+    if (!schema.exec(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'queue'"))
+        || !schema.next())
+        return;
+    const QString sql = schema.value(0).toString();
+    schema.finish();
+    if (!sql.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive)
+        && !sql.contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive))
+        return;
+    const bool moved = exec(db, QStringLiteral("BEGIN IMMEDIATE"))
+        && exec(db, QStringLiteral("ALTER TABLE queue RENAME TO queue_earlier")) && exec(db, kSchema)
+        && exec(db, QStringLiteral("INSERT INTO queue (seq, queue_id, item, set_aside) "
+                                   "SELECT seq, queue_id, item, set_aside FROM queue_earlier ORDER BY seq"))
+        && exec(db, QStringLiteral("DROP TABLE queue_earlier")) && exec(db, QStringLiteral("COMMIT"));
+    if (!moved) {
+        exec(db, QStringLiteral("ROLLBACK"));
+        qCWarning(lcQueue) << "The queue's table could not be moved to its present form; it is used as it is";
+        return;
+    }
+    checkpoint(db);
+}
+
 bool prepare(QSqlDatabase &db, QSqlError *error)
 {
     QSqlQuery mode(db);
@@ -368,13 +420,7 @@ bool prepare(QSqlDatabase &db, QSqlError *error)
     // Every change is followed by a checkpoint, which syncs the WAL and then the main file:
     // a commit's own sync (FULL) would be a third, adding nothing a returned call relies on.
     if (!exec(db, QStringLiteral("PRAGMA synchronous=NORMAL"), error)
-        || !exec(db, QStringLiteral("PRAGMA busy_timeout=3000"), error)
-        || !exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS queue ("
-                                    "seq INTEGER PRIMARY KEY AUTOINCREMENT, "
-                                    "queue_id TEXT NOT NULL UNIQUE, "
-                                    "item TEXT NOT NULL, "
-                                    "set_aside TEXT)"),
-                 error))
+        || !exec(db, QStringLiteral("PRAGMA busy_timeout=3000"), error) || !exec(db, kSchema, error))
         return false;
     // Damage anywhere (the rows, the key index) is found now, not by a booking that then
     // cannot be settled.
@@ -396,7 +442,17 @@ bool prepare(QSqlDatabase &db, QSqlError *error)
         return false;
     const bool writable = exec(db, QStringLiteral("PRAGMA user_version = 0"), error);
     exec(db, QStringLiteral("ROLLBACK"));
-    return writable;
+    if (!writable)
+        return false;
+    // One process owns the queue (the single-instance lock), through this one connection:
+    // holding the file's lock from the first change until it closes spares every change
+    // the dozen lock calls on the WAL's shared index. Asked for only once the file is
+    // known to be writable: a file opened read-only cannot take that lock, and would answer
+    // its reads with an I/O error in place of the reason it cannot be written.
+    if (!exec(db, QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"), error))
+        return false;
+    moveToPresentForm(db);
+    return true;
 }
 
 // Everything the scan read, or the error it stopped at: a scan that ends early on damage
@@ -407,16 +463,17 @@ bool loadRows(QSqlDatabase &db, QSqlError *error)
     s.rows.clear();
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT queue_id, item, set_aside FROM queue ORDER BY seq"))) {
+    if (!q.exec(QStringLiteral("SELECT seq, queue_id, item, set_aside FROM queue ORDER BY seq"))) {
         *error = q.lastError();
         return false;
     }
-    QStringList unreadable;
+    QList<qint64> unreadable;
     while (q.next()) {
         Row row;
-        row.queueId = q.value(0).toString();
-        row.text = q.value(1).toString();
-        row.reason = q.value(2).toString();
+        row.seq = q.value(0).toLongLong();
+        row.queueId = q.value(1).toString();
+        row.text = q.value(2).toString();
+        row.reason = q.value(3).toString();
         bool numeric = false;
         const qint64 id = row.queueId.toLongLong(&numeric);
         if (numeric)
@@ -425,7 +482,7 @@ bool loadRows(QSqlDatabase &db, QSqlError *error)
             row.item = *object;
         else if (row.reason.isEmpty()) {
             row.reason = kUnreadable;
-            unreadable << row.queueId;
+            unreadable << row.seq;
         }
         s.rows.append(std::move(row));
     }
@@ -434,11 +491,11 @@ bool loadRows(QSqlDatabase &db, QSqlError *error)
         s.rows.clear();
         return false;
     }
-    for (const QString &id : std::as_const(unreadable)) {
+    for (const qint64 seq : std::as_const(unreadable)) {
         QSqlQuery mark(db);
-        mark.prepare(QStringLiteral("UPDATE queue SET set_aside = ? WHERE queue_id = ?"));
+        mark.prepare(QStringLiteral("UPDATE queue SET set_aside = ? WHERE seq = ?"));
         mark.addBindValue(kUnreadable);
-        mark.addBindValue(id);
+        mark.addBindValue(seq);
         mark.exec();
     }
     return true;
@@ -896,6 +953,42 @@ bool run(QSqlDatabase &db, const QString &sql, const QVariantList &values, QSqlE
     return false;
 }
 
+// Runs `sql` (its last value the row's number) on each of the rows picked from those held
+// in memory, in one transaction, then checkpoints. The rows are picked inside the change,
+// as a change tried again on a mended store finds them under their new numbers.
+template <typename Pick>
+bool onRows(QSqlDatabase &db, QSqlError &error, const QString &sql, const QVariantList &values, Pick pick)
+{
+    const QList<qint64> seqs = state().rows.seqs(pick);
+    if (seqs.isEmpty())
+        return true;
+    if (!db.transaction()) {
+        error = db.lastError();
+        return false;
+    }
+    QSqlQuery q(db);
+    q.prepare(sql);
+    for (const qint64 seq : seqs) {
+        for (int i = 0; i < values.size(); ++i)
+            q.bindValue(i, values.at(i));
+        q.bindValue(int(values.size()), seq);
+        if (!q.exec()) {
+            error = q.lastError();
+            qCWarning(lcQueue).noquote() << "Queue database:" << error.text();
+            q.finish();
+            db.rollback();
+            return false;
+        }
+    }
+    q.finish();
+    if (!db.commit()) {
+        error = db.lastError();
+        return false;
+    }
+    checkpoint(db);
+    return true;
+}
+
 } // namespace
 
 QString OfflineQueueStore::add(const QJsonObject &item, qint64 nowMs, const QString &givenId)
@@ -914,6 +1007,7 @@ QString OfflineQueueStore::add(const QJsonObject &item, qint64 nowMs, const QStr
                 QDateTime::fromMSecsSinceEpoch(nowMs).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")));
     copy.insert(QStringLiteral("queue_id"), queueId);
     const QString text = compact(copy);
+    qint64 seq = 0;
     const bool stored = change([&](QSqlDatabase &db, QSqlError &error) {
         QSqlQuery *insert =
             preparedOn(db, prepared().insert, QStringLiteral("INSERT INTO queue (queue_id, item) VALUES (?, ?)"), &error);
@@ -926,11 +1020,12 @@ QString OfflineQueueStore::add(const QJsonObject &item, qint64 nowMs, const QStr
             qCWarning(lcQueue).noquote() << "Queue database:" << error.text();
             return false;
         }
+        seq = insert->lastInsertId().toLongLong();
         if (checkpoint(db))
             return true;
         // Only in the WAL: not stored as promised. Taken out again, so that the desk is
         // told it was not queued and no copy goes later behind its back.
-        if (run(db, QStringLiteral("DELETE FROM queue WHERE queue_id = ?"), {queueId}, &error)) {
+        if (run(db, QStringLiteral("DELETE FROM queue WHERE seq = ?"), {seq}, &error)) {
             qCWarning(lcQueue) << "A queued booking could not be written to the queue's main file; not queued";
             return false;
         }
@@ -940,7 +1035,7 @@ QString OfflineQueueStore::add(const QJsonObject &item, qint64 nowMs, const QStr
         return QString();
     if (givenId.isEmpty())
         s.lastId = id;
-    s.rows.append({queueId, copy, text, QString()});
+    s.rows.append({seq, queueId, copy, text, QString()});
     recordCount();
     return queueId;
 }
@@ -949,14 +1044,13 @@ bool OfflineQueueStore::remove(const QString &queueId)
 {
     if (!open())
         return false;
+    const auto gone = [&](const Row &row) { return row.queueId == queueId; };
     const bool removed = change([&](QSqlDatabase &db, QSqlError &error) {
-        const bool done = run(db, QStringLiteral("DELETE FROM queue WHERE queue_id = ?"), {queueId}, &error);
-        checkpoint(db);
-        return done;
+        return onRows(db, error, QStringLiteral("DELETE FROM queue WHERE seq = ?"), {}, gone);
     });
     if (!removed)
         qCWarning(lcQueue).noquote() << "A sent booking could not be taken out of the queue file";
-    state().rows.removeIf([&](const Row &row) { return row.queueId == queueId; });
+    state().rows.removeIf(gone);
     recordCount();
     return removed;
 }
@@ -969,35 +1063,14 @@ bool OfflineQueueStore::remove(const QStringList &queueIds)
         return false;
     // One transaction and one checkpoint for all of them: a pass that sent a hundred
     // bookings syncs once, not a hundred times.
+    const QSet<QString> sent(queueIds.begin(), queueIds.end());
+    const auto gone = [&](const Row &row) { return sent.contains(row.queueId); };
     const bool removed = change([&](QSqlDatabase &db, QSqlError &error) {
-        if (!db.transaction()) {
-            error = db.lastError();
-            return false;
-        }
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("DELETE FROM queue WHERE queue_id = ?"));
-        for (const QString &queueId : queueIds) {
-            q.bindValue(0, queueId);
-            if (!q.exec()) {
-                error = q.lastError();
-                qCWarning(lcQueue).noquote() << "Queue database:" << error.text();
-                q.finish();
-                db.rollback();
-                return false;
-            }
-        }
-        q.finish();
-        if (!db.commit()) {
-            error = db.lastError();
-            return false;
-        }
-        checkpoint(db);
-        return true;
+        return onRows(db, error, QStringLiteral("DELETE FROM queue WHERE seq = ?"), {}, gone);
     });
     if (!removed)
         qCWarning(lcQueue).noquote() << "Sent bookings could not be taken out of the queue file";
-    const QSet<QString> gone(queueIds.begin(), queueIds.end());
-    state().rows.removeIf([&](const Row &row) { return gone.contains(row.queueId); });
+    state().rows.removeIf(gone);
     recordCount();
     return removed;
 }
@@ -1014,9 +1087,8 @@ bool OfflineQueueStore::putAside(const QString &queueId, const QString &reason)
     if (!open())
         return false;
     const bool stored = change([&](QSqlDatabase &db, QSqlError &error) {
-        const bool done = run(db, QStringLiteral("UPDATE queue SET set_aside = ? WHERE queue_id = ?"), {reason, queueId}, &error);
-        checkpoint(db);
-        return done;
+        return onRows(db, error, QStringLiteral("UPDATE queue SET set_aside = ? WHERE seq = ?"), {reason},
+                      [&](const Row &row) { return row.queueId == queueId; });
     });
     // Aside for this run whatever the file says: sent again after a restart, the server's
     // refusal puts it back here.

@@ -7,7 +7,9 @@
 // The bookings waiting to be sent, one row per item in a SQLite database beside the
 // settings file (WAL, and a checkpoint after every change that syncs the WAL and then the
 // main file, so that what a call stored is on disk in the main file when it returns, even
-// if the WAL file is lost after a hard stop). The rows are mirrored in memory once read.
+// if the WAL file is lost after a hard stop). The rows are mirrored in memory once read,
+// and the file is held by this process while the store is open: nothing else can read or
+// write it until close().
 //
 // An item that can never be sent (unreadable, addressed elsewhere, refused by the server)
 // is set aside: it stays stored with its reason, out of the waiting list, until someone

@@ -112,6 +112,10 @@ void CustomButton::setButtonHeight(int height)
 
 void CustomButton::setColor(std::optional<QColor> color)
 {
+    // Pages set their buttons' colours again on every change of their state: the same colour
+    // repaints nothing (the shadow would repaint the parent around the button).
+    if (color == m_color)
+        return;
     m_color = std::move(color);
     refresh();
 }

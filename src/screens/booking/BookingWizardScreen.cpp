@@ -302,13 +302,16 @@ void BookingWizardScreen::setStep(int step)
 
 void BookingWizardScreen::refresh()
 {
-    for (int i = 0; i < m_indicators.size(); ++i) {
+    // Every change of the booking or the catalogue lands here: the step indicators (an icon
+    // set again repaints its button and the header around it) follow the step alone.
+    for (int i = 0; i < m_indicators.size() && m_indicatedStep != m_step; ++i) {
         QPushButton *indicator = m_indicators.at(i);
         const QString state = i < m_step ? QStringLiteral("done") : i == m_step ? QStringLiteral("current") : QStringLiteral("todo");
         AppStyle::setStyleProperty(indicator, "stepState", state);
         const QColor colour = i < m_step ? AppTheme::success : i == m_step ? AppTheme::accent : AppTheme::muted;
         indicator->setIcon(Icons::icon(i < m_step ? QStringLiteral("check_circle") : indicator->property("iconName").toString(), colour));
     }
+    m_indicatedStep = m_step;
     for (int i = 0; i < m_dividers.size(); ++i)
         AppStyle::setStyleProperty(m_dividers.at(i), "stepState", i < m_step ? QStringLiteral("done") : QStringLiteral("todo"));
     m_prev->setVisible(m_step > 0);

@@ -87,6 +87,8 @@ private:
     bool m_mainConfirms = false;
     QMetaObject::Connection m_catalogueWait;
 
+    // The step the indicators show; they are drawn again only when it changes.
+    int m_indicatedStep = -1;
     QList<QPushButton *> m_indicators;
     QList<QWidget *> m_dividers;
     QScrollArea *m_scroll = nullptr;

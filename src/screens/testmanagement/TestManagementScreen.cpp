@@ -84,6 +84,9 @@ TestManagementScreen::TestManagementScreen(TestManagementState *state, int subTa
 {
     m_state->setParent(this);
     setObjectName(QStringLiteral("testManagementScreen"));
+    // Asked for before the page is built, so that the server works on the lists while the
+    // views are made.
+    auto load = m_state->loadAll();
 
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
@@ -183,7 +186,6 @@ TestManagementScreen::TestManagementScreen(TestManagementState *state, int subTa
 
     connect(m_state, &TestManagementState::changed, this, &TestManagementScreen::refresh);
     refresh();
-    auto load = m_state->loadAll();
 }
 
 TestManagementScreen::~TestManagementScreen() = default;
