@@ -14,6 +14,7 @@
 #include "widgets/WrapLabel.h"
 #include "widgets/WriteOutcomeBar.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -117,6 +118,9 @@ LabSettingsScreen::LabSettingsScreen(SettingsProvider &settings, WhatsAppSession
     m_pages->setObjectName(QStringLiteral("settingsPages"));
     m_sectionColumn = new QVBoxLayout(m_pages);
     m_sectionColumn->setContentsMargins(0, 0, 0, 0);
+    // The sections take their columns from their own width, which they get only when the
+    // state view first shows them (after the spinner of the first load).
+    m_pages->installEventFilter(this);
     cardLayout->addWidget(m_pages);
     // A section is built when its tab is first opened: most visits see the first tab only.
     m_sections = QList<QWidget *>(m_tabs->count(), nullptr);
@@ -443,6 +447,13 @@ void LabSettingsScreen::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     arrange();
+}
+
+bool LabSettingsScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_pages && event->type() == QEvent::Resize)
+        arrange();
+    return QWidget::eventFilter(watched, event);
 }
 
 void LabSettingsScreen::arrange()
