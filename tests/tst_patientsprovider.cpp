@@ -125,6 +125,36 @@ private Q_SLOTS:
         QCOMPARE(back["address"], QJsonValue(QJsonValue::Null));
     }
 
+    // The key a patient's routes take from the server's id, and whether the list reads one:
+    // the two agree for every kind of id.
+    void serverKeyOfAnId_data()
+    {
+        QTest::addColumn<QJsonValue>("id");
+        QTest::addColumn<std::optional<QString>>("key");
+        const std::optional<QString> none;
+        QTest::newRow("whole number") << QJsonValue(41) << std::optional<QString>("41");
+        QTest::newRow("large whole number") << QJsonValue(qint64(9007199254740991)) << std::optional<QString>("9007199254740991");
+        QTest::newRow("zero") << QJsonValue(0) << none;
+        QTest::newRow("below zero") << QJsonValue(-3) << none;
+        QTest::newRow("fraction") << QJsonValue(1.5) << none;
+        QTest::newRow("beyond exact whole numbers") << QJsonValue(1e20) << none;
+        QTest::newRow("number as text") << QJsonValue("41") << std::optional<QString>("41");
+        QTest::newRow("zero as text") << QJsonValue("0") << none;
+        QTest::newRow("server's own text") << QJsonValue("p-9") << std::optional<QString>("p-9");
+        QTest::newRow("empty text") << QJsonValue("") << none;
+        QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined) << none;
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << none;
+    }
+    void serverKeyOfAnId()
+    {
+        QFETCH(QJsonValue, id);
+        QFETCH(std::optional<QString>, key);
+        PatientItem p;
+        p.id = id;
+        QCOMPARE(p.serverKey(), key);
+        QCOMPARE(p.hasServerKey(), key.has_value());
+    }
+
     // ---- Loading and the local copy --------------------------------------------------
 
     void serverDownShowsTheLaboratorysOwnCopy_data()

@@ -20,9 +20,11 @@ void MovementsTableModel::setMovements(const QList<StockMovementModel> &movement
 
 QString MovementsTableModel::keyOf(const StockMovementModel &movement) const
 {
-    return RecordId::rowKey(movement.id, StockRules::itemLabel(movement) + QLatin1Char('\n') + StockRules::typeLabel(movement)
-                                             + QLatin1Char('\n') + StockRules::quantityWithUnit(movement) + QLatin1Char('\n')
-                                             + (movement.createdAt ? movement.createdAt->toString(Qt::ISODateWithMs) : QString()));
+    return RecordId::rowKey(movement.id, [&movement] {
+        return StockRules::itemLabel(movement) + QLatin1Char('\n') + StockRules::typeLabel(movement) + QLatin1Char('\n')
+             + StockRules::quantityWithUnit(movement) + QLatin1Char('\n')
+             + (movement.createdAt ? movement.createdAt->toString(Qt::ISODateWithMs) : QString());
+    });
 }
 
 int MovementsTableModel::columnCount(const QModelIndex &parent) const

@@ -17,6 +17,7 @@ std::optional<QString> PatientItem::serverKey() const
         const std::optional<qint64> whole = FieldRead::strictInteger(id);
         if (!whole || !RecordId::usable(*whole))
             return std::nullopt;
+        return QString::number(*whole);
     }
     const QString key = FieldRead::textOf(id);
     bool number = false;
@@ -24,6 +25,15 @@ std::optional<QString> PatientItem::serverKey() const
     if (key.isEmpty() || (number && !RecordId::usable(value)))
         return std::nullopt;
     return key;
+}
+
+bool PatientItem::hasServerKey() const
+{
+    if (id.isDouble()) {
+        const std::optional<qint64> whole = FieldRead::strictInteger(id);
+        return whole && RecordId::usable(*whole);
+    }
+    return serverKey().has_value();
 }
 
 std::optional<PatientItem> PatientItem::fromJson(const QJsonObject &json)

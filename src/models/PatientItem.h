@@ -29,6 +29,9 @@ struct PatientItem {
     // The text the server's id takes in a route; none for a patient known only on this
     // computer, an empty id, or a number that is not a whole number above 0.
     std::optional<QString> serverKey() const;
+    // Whether serverKey() names one; a list asks it of every patient it holds on each load,
+    // so a numeric id is judged without writing it out.
+    bool hasServerKey() const;
 
     // nullopt when a text field holds another JSON kind, or a visit count is not a whole
     // number.

@@ -15,7 +15,7 @@ PatientsTableModel::PatientsTableModel(QObject *parent) : KeyedTableModel<Patien
 
 QString PatientsTableModel::keyOf(const PatientItem &patient) const
 {
-    if (patient.serverKey())
+    if (patient.hasServerKey())
         return patient.patientIdStr;
     return RecordId::noIdKey(patient.patientIdStr + QLatin1Char('\n') + patient.name + QLatin1Char('\n') + patient.phone);
 }
@@ -62,7 +62,7 @@ QVariant PatientsTableModel::data(const QModelIndex &index, int role) const
     if (role == ListRoles::RowKey)
         return keyAt(index.row());
     if (role == ListRoles::NoId)
-        return !p.serverKey();
+        return !p.hasServerKey();
     if (role == ListRoles::Filter) {
         // The name and display id in any letter case, the phone as typed.
         const QString &typed = m_search.text();
@@ -94,7 +94,7 @@ QVariant PatientsTableModel::data(const QModelIndex &index, int role) const
     case Registered:
         return text ? QVariant(PatientRules::registeredOn(p.createdAt)) : QVariant();
     case Actions:
-        if (!p.serverKey())
+        if (!p.hasServerKey())
             return text ? QVariant(QStringLiteral("View, History; ") + RecordId::kBadge) : QVariant();
         return text ? QVariant(QStringLiteral("View, History, Edit, Delete")) : QVariant();
     default:

@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <QtGlobal>
 #include <optional>
+#include <type_traits>
 
 // The one rule for the id a write names. The server's routes take a whole number above 0;
 // an id that is missing, unreadable (read as 0 by a lenient reader) or not above 0 names no
@@ -43,5 +44,14 @@ QString rowKey(qint64 id, const QString &identity);
 QString rowKey(const std::optional<qint64> &id, const QString &identity);
 QString noIdKey(const QString &identity);
 bool isNoIdKey(const QString &key);
+// The same, with the identity written only for a record without a usable id: a list asks
+// every record's key on each load, and an identity made of several fields costs more than
+// the id it stands in for.
+template <typename Identity>
+    requires std::is_invocable_r_v<QString, Identity>
+QString rowKey(qint64 id, Identity &&identity)
+{
+    return usable(id) ? QString::number(id) : noIdKey(identity());
+}
 
 } // namespace RecordId

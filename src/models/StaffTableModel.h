@@ -16,7 +16,7 @@ public:
 
     QString keyOf(const StaffModel &account) const override
     {
-        return RecordId::rowKey(account.id, account.name + QLatin1Char('\n') + account.email);
+        return RecordId::rowKey(account.id, [&account] { return account.name + QLatin1Char('\n') + account.email; });
     }
     // Why an account without a usable id offers none of its actions.
     static QString noIdReason() { return RecordId::reason(QStringLiteral("staff account"), QStringLiteral("changed")); }

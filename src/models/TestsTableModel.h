@@ -24,7 +24,7 @@ public:
 
     QString keyOf(const TestModel &test) const override
     {
-        return RecordId::rowKey(test.id, test.name + QLatin1Char('\n') + test.shortName);
+        return RecordId::rowKey(test.id, [&test] { return test.name + QLatin1Char('\n') + test.shortName; });
     }
     // Why a test without a usable id is neither edited, deleted nor ticked for a bulk delete.
     static QString noIdReason() { return RecordId::reason(QStringLiteral("test")); }
