@@ -7,6 +7,7 @@
 #include "services/UnconfirmedPayments.h"
 
 #include "LabFixture.h"
+#include "SignedInCase.h"
 
 #include <QCoroTask>
 #include <QJsonArray>
@@ -39,22 +40,12 @@ QList<BookingModel> rows(int count, const std::function<QString(int)> &payment =
 
 } // namespace
 
-class TestBookingsList : public QObject {
+class TestBookingsList : public SignedInCase {
     Q_OBJECT
 
-    std::optional<LabFixture> lab;
-    FakeLabServer &server() const { return lab->server(); }
     BookingsListProvider &provider() { return StateRegistry::instance().bookingsList(); }
 
 private Q_SLOTS:
-    void init()
-    {
-        lab.emplace();
-        QVERIFY(lab->isRunning());
-        QVERIFY(lab->signIn());
-    }
-    void cleanup() { lab.reset(); }
-
     // ---- Filters --------------------------------------------------------------------
 
     void statusChips_data()

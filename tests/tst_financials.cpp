@@ -7,6 +7,7 @@
 
 #include "AwaitAnswer.h"
 #include "LabFixture.h"
+#include "SignedInCase.h"
 
 #include <QJsonArray>
 #include <QTest>
@@ -34,21 +35,10 @@ using Opt = std::optional<double>;
 
 } // namespace
 
-class TestFinancials : public QObject {
+class TestFinancials : public SignedInCase {
     Q_OBJECT
 
-    std::optional<LabFixture> lab;
-    FakeLabServer &server() const { return lab->server(); }
-
 private Q_SLOTS:
-    void init()
-    {
-        lab.emplace();
-        QVERIFY(lab->isRunning());
-        QVERIFY(lab->signIn());
-    }
-    void cleanup() { lab.reset(); }
-
     // ---- Reading the answer -----------------------------------------------------------
 
     void totals_data()

@@ -10,6 +10,7 @@
 
 #include "AwaitAnswer.h"
 #include "LabFixture.h"
+#include "SignedInCase.h"
 
 #include <QJsonArray>
 #include <QTest>
@@ -41,21 +42,10 @@ InvoiceModel invoice(double paid, double due, const QString &status)
 
 } // namespace
 
-class TestInvoices : public QObject {
+class TestInvoices : public SignedInCase {
     Q_OBJECT
 
-    std::optional<LabFixture> lab;
-    FakeLabServer &server() const { return lab->server(); }
-
 private Q_SLOTS:
-    void init()
-    {
-        lab.emplace();
-        QVERIFY(lab->isRunning());
-        QVERIFY(lab->signIn());
-    }
-    void cleanup() { lab.reset(); }
-
     // ---- The list answer ----------------------------------------------------------------
 
     void listBodyShapes_data()

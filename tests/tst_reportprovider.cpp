@@ -3,6 +3,7 @@
 #include "providers/StateRegistry.h"
 
 #include "LabFixture.h"
+#include "SignedInCase.h"
 
 #include <QCoroTask>
 #include <QJsonArray>
@@ -36,11 +37,9 @@ QList<qint64> ids(const ReportProvider &p)
 
 } // namespace
 
-class TestReportProvider : public QObject {
+class TestReportProvider : public SignedInCase {
     Q_OBJECT
 
-    std::optional<LabFixture> lab;
-    FakeLabServer &server() const { return lab->server(); }
     QList<RecordedRequest> listRequests() const { return server().requests("GET", "/api/pathology/reports"); }
 
     void waitLoaded(ReportProvider &p)
@@ -49,14 +48,6 @@ class TestReportProvider : public QObject {
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        lab.emplace();
-        QVERIFY(lab->isRunning());
-        QVERIFY(lab->signIn());
-    }
-    void cleanup() { lab.reset(); }
-
     // "all" leaves the status out; the search goes as typed, blanks included.
     void queryForChipAndSearch_data()
     {

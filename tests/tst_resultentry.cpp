@@ -4,6 +4,7 @@
 
 #include "AwaitAnswer.h"
 #include "LabFixture.h"
+#include "SignedInCase.h"
 
 #include <QJsonArray>
 #include <QTest>
@@ -27,21 +28,10 @@ using Typed = QMap<qint64, QString>;
 
 } // namespace
 
-class TestResultEntry : public QObject {
+class TestResultEntry : public SignedInCase {
     Q_OBJECT
 
-    std::optional<LabFixture> lab;
-    FakeLabServer &server() const { return lab->server(); }
-
 private Q_SLOTS:
-    void init()
-    {
-        lab.emplace();
-        QVERIFY(lab->isRunning());
-        QVERIFY(lab->signIn());
-    }
-    void cleanup() { lab.reset(); }
-
     // What an input starts with: the stored value without blanks around it, shown as it is
     // stored ("none" and "null" are values someone typed); the server's "pending" is nothing.
     void prefill_data()

@@ -20,6 +20,7 @@
 #include "services/ApiService.h"
 
 #include "LabFixture.h"
+#include "SignedInCase.h"
 
 #include <QAbstractButton>
 #include <QCoroTask>
@@ -31,10 +32,8 @@
 
 // A load that fails is said on the page that shows it, in the server's words, with a
 // "Retry" that asks again: never nothing, never an empty list.
-class TestUiLoadFailure : public QObject {
+class TestUiLoadFailure : public SignedInCase {
     Q_OBJECT
-    std::optional<LabFixture> lab;
-    FakeLabServer &server() const { return lab->server(); }
 
     using Open = std::function<std::unique_ptr<QWidget>(QString &partName)>;
 
@@ -134,14 +133,6 @@ class TestUiLoadFailure : public QObject {
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        lab.emplace();
-        QVERIFY(lab->isRunning());
-        QVERIFY(lab->signIn());
-    }
-    void cleanup() { lab.reset(); }
-
     void failedLoadIsSaidWithRetry_data()
     {
         QTest::addColumn<QString>("page");

@@ -13,6 +13,7 @@
 #include "services/UnconfirmedPayments.h"
 
 #include "LabFixture.h"
+#include "SignedInCase.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -241,21 +242,10 @@ QByteArray fileText()
 
 } // namespace
 
-class TestWrites : public QObject {
+class TestWrites : public SignedInCase {
     Q_OBJECT
 
-    std::optional<LabFixture> lab;
-    FakeLabServer &server() const { return lab->server(); }
-
 private Q_SLOTS:
-    void init()
-    {
-        lab.emplace();
-        QVERIFY(lab->isRunning());
-        QVERIFY(lab->signIn());
-    }
-    void cleanup() { lab.reset(); }
-
     // Done, refused with the server's words, or not known: never a bool that drops the
     // message, and never "failed" for an answer that may hide a change made.
     void threeOutcomes_data()

@@ -4,6 +4,7 @@
 
 #include "FakeLabServer.h"
 #include "LabFixture.h"
+#include "SignedInCase.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -19,21 +20,10 @@ namespace CatalogueLoads {
 
 // What the tests of the two stand on: a laboratory signed in afresh for each case, and how
 // often it was asked for a path.
-class Case : public QObject {
+class Case : public SignedInCase {
     Q_OBJECT
 protected:
-    std::optional<LabFixture> lab;
-    FakeLabServer &server() const { return lab->server(); }
     int count(const QString &path) const { return server().requests("GET", path).size(); }
-
-private Q_SLOTS:
-    void init()
-    {
-        lab.emplace();
-        QVERIFY(lab->isRunning());
-        QVERIFY(lab->signIn());
-    }
-    void cleanup() { lab.reset(); }
 };
 
 inline QJsonObject testJson(qint64 id, const QString &name, const QString &shortName, QJsonValue departmentId = {},
