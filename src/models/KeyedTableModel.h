@@ -137,6 +137,9 @@ private:
     // the incoming ones).
     QStringList m_keys;
     bool m_keysKnown = false;
+    // Rows that came into an empty model: their keys are written when a reload first needs
+    // them, not while the first page waits.
+    bool m_keysOwed = false;
     int m_oneLayoutOverRuns = 0;
 };
 
@@ -258,6 +261,7 @@ void KeyedTableModel<Record>::reset(QList<Record> rows)
     m_texts = QList<RowTexts>(m_rows.size());
     m_keys.clear();
     m_keysKnown = false;
+    m_keysOwed = false;
     endResetModel();
 }
 
@@ -276,6 +280,22 @@ bool KeyedTableModel<Record>::sameKeysInOrder(const QList<Record> &rows) const
 template <typename Record>
 void KeyedTableModel<Record>::setRows(QList<Record> rows)
 {
+    if (m_keysOwed) {
+        m_keysOwed = false;
+        m_keys = distinctKeys(m_rows);
+        m_keysKnown = !m_keys.isEmpty();
+    }
+    if (m_rows.isEmpty() && !rows.isEmpty()) {
+        // Nothing shown to keep: the rows come as one range, whatever their keys.
+        beginInsertRows(QModelIndex(), 0, int(rows.size()) - 1);
+        m_rows = std::move(rows);
+        m_texts = QList<RowTexts>(m_rows.size());
+        m_keys.clear();
+        m_keysKnown = false;
+        m_keysOwed = true;
+        endInsertRows();
+        return;
+    }
     // The usual reload: the same records in the same order, a few of them changed. The keys
     // kept from the last reload say so, read in step with the incoming rows, without a
     // look-up of the incoming keys; then only the rows whose record changed are announced.

@@ -84,18 +84,20 @@ FinancialsScreen::FinancialsScreen(FinancialsProvider &financials, QWidget *pare
     blocks->addWidget(buildTabs());
     m_ledgers = new QStackedWidget(m_column);
     m_ledgers->setObjectName(QStringLiteral("ledgers"));
-    m_incomeList = buildLedger(Kind::income);
-    m_ledgers->addWidget(m_incomeList);
-    // The expense ledger's place, until it is first shown.
-    auto *standIn = new QWidget(m_ledgers);
-    standIn->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    m_ledgers->addWidget(standIn);
+    // Each ledger's place, until it is first shown or asked for: a ledger never shown costs
+    // neither its widgets nor their polish when the page shows.
+    for (int ledger = 0; ledger < 2; ++ledger) {
+        auto *standIn = new QWidget(m_ledgers);
+        standIn->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+        m_ledgers->addWidget(standIn);
+    }
     blocks->addWidget(m_ledgers);
     blocks->addStretch(1);
 
     // "+" stands beside the shown ledger's view switch rather than floating over it: a
     // floating button hid the pager's Next and the last card's amount.
-    m_add = new QPushButton(m_incomeList);
+    m_add = new QPushButton(this);
+    m_add->hide();
     m_add->setObjectName(QStringLiteral("fab_add_financial"));
     m_add->setAccessibleName(QStringLiteral("Add Financial Entry"));
     m_add->setToolTip(QStringLiteral("Add Financial Entry"));
@@ -104,8 +106,6 @@ FinancialsScreen::FinancialsScreen(FinancialsProvider &financials, QWidget *pare
     m_add->setFixedSize(fabSize, fabSize);
     m_add->setCursor(Qt::PointingHandCursor);
     connect(m_add, &QPushButton::clicked, this, &FinancialsScreen::openAddChoice);
-    m_incomeList->toolRow()->addSpacing(4);
-    m_incomeList->toolRow()->addWidget(m_add);
 
     auto *addKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), this);
     addKey->setContext(Qt::WidgetWithChildrenShortcut);
@@ -120,6 +120,7 @@ FinancialsScreen::~FinancialsScreen() = default;
 void FinancialsScreen::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    list(currentLedger() == 0 ? Kind::income : Kind::expense);
     applyViewMode();
     fillLedgers();
 }
@@ -345,14 +346,8 @@ QWidget *FinancialsScreen::buildTabs()
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int ledger) {
         list(ledger == 0 ? Kind::income : Kind::expense);
         m_ledgers->setCurrentIndex(ledger);
+        placeAdd();
         fillLedgers();
-        // The one "+" goes with the ledger shown.
-        auto *shown = static_cast<ListPage *>(m_ledgers->currentWidget());
-        if (m_add && m_add->parentWidget() != shown) {
-            static_cast<ListPage *>(m_add->parentWidget())->toolRow()->removeWidget(m_add);
-            shown->toolRow()->addWidget(m_add);
-            m_add->show();
-        }
         applyViewMode();
     });
     return m_tabs;
@@ -360,18 +355,36 @@ QWidget *FinancialsScreen::buildTabs()
 
 ListPage *FinancialsScreen::list(Kind kind)
 {
-    if (kind == Kind::income || m_expenseList)
-        return kind == Kind::income ? m_incomeList : m_expenseList;
-    m_expenseList = buildLedger(Kind::expense);
-    QWidget *standIn = m_ledgers->widget(1);
-    m_ledgers->insertWidget(1, m_expenseList);
-    m_ledgers->removeWidget(standIn);
-    delete standIn;
-    m_expenseList->toolRow()->addSpacing(4);
-    // It shows what the page holds now, in the view the page shows.
-    refresh();
-    applyViewMode();
-    return m_expenseList;
+    const int index = kind == Kind::income ? 0 : 1;
+    ListPage *&built = kind == Kind::income ? m_incomeList : m_expenseList;
+    if (!built) {
+        built = buildLedger(kind);
+        QWidget *standIn = m_ledgers->widget(index);
+        m_ledgers->insertWidget(index, built);
+        // Taking out the stand-in shown would show its neighbour first.
+        if (m_ledgers->currentWidget() == standIn)
+            m_ledgers->setCurrentWidget(built);
+        m_ledgers->removeWidget(standIn);
+        delete standIn;
+        built->toolRow()->addSpacing(4);
+        // It shows what the page holds now, in the view the page shows.
+        refresh();
+        applyViewMode();
+    }
+    placeAdd();
+    return built;
+}
+
+void FinancialsScreen::placeAdd()
+{
+    // The one "+" goes with the ledger shown.
+    auto *shown = qobject_cast<ListPage *>(m_ledgers->currentWidget());
+    if (!shown || m_add->parentWidget() == shown)
+        return;
+    if (auto *held = qobject_cast<ListPage *>(m_add->parentWidget()))
+        held->toolRow()->removeWidget(m_add);
+    shown->toolRow()->addWidget(m_add);
+    m_add->show();
 }
 
 ListPage *FinancialsScreen::buildLedger(Kind kind)

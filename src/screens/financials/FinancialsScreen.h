@@ -47,8 +47,8 @@ public:
     ViewMode effectiveViewMode() const;
     void setViewMode(ViewMode mode);
     LedgerTableModel *model(Kind kind) const { return kind == Kind::income ? m_incomeModel : m_expenseModel; }
-    // The list a ledger stands on (its table, cards, count and pager). The expense ledger's
-    // is made when it is first shown or asked for.
+    // The list a ledger stands on (its table, cards, count and pager), made when the ledger
+    // is first shown or asked for.
     ListPage *list(Kind kind);
 
     // Money as the summary shows it: "₹125,000.50", a loss "−₹250.50"; "---" when not known.
@@ -80,6 +80,8 @@ private:
     QWidget *buildSkippedNotice();
     QWidget *buildTabs();
     ListPage *buildLedger(Kind kind);
+    // Puts "+" beside the view switch of the ledger shown, once that ledger is built.
+    void placeAdd();
     void refresh();
     // Hands each ledger shown, or shown before, the provider's entries.
     void fillLedgers();
