@@ -467,9 +467,7 @@ private Q_SLOTS:
             return visibleChild<DoctorCard>(screen.get(), [](DoctorCard *c) { return c->doctor().id == 7; });
         };
         QTRY_VERIFY(card());
-        QStringList texts;
-        for (QLabel *label : card()->findChildren<QLabel *>())
-            texts << label->text();
+        const QStringList texts = labelTexts(card());
         QVERIFY2(texts.contains(QStringLiteral("---")), qPrintable(texts.join('|')));
         QVERIFY(!texts.join('|').contains(QStringLiteral("Comm.")));
 
@@ -535,9 +533,7 @@ private Q_SLOTS:
             return visibleChild<DoctorCard>(screen.get(), [](DoctorCard *c) { return c->doctor().id == 7; });
         };
         QTRY_VERIFY(card());
-        QStringList texts;
-        for (QLabel *label : card()->findChildren<QLabel *>())
-            texts << label->text();
+        const QStringList texts = labelTexts(card());
         QVERIFY2(texts.contains(QStringLiteral("Unpaid: ---")), qPrintable(texts.join('|')));
         QVERIFY2(texts.contains(QStringLiteral("Total Settled: ---")), qPrintable(texts.join('|')));
         auto *payButton = card()->findChild<QAbstractButton *>(RowActionProbe::objectName("pay"));
@@ -549,9 +545,7 @@ private Q_SLOTS:
         QWidget *window = screen->window();
         QFrame *unpaidTile = nullptr;
         QTRY_VERIFY((unpaidTile = window->findChild<QFrame *>("profileUnpaid")));
-        QStringList profile;
-        for (QLabel *label : unpaidTile->findChildren<QLabel *>())
-            profile << label->text();
+        const QStringList profile = labelTexts(unpaidTile);
         QVERIFY2(profile.contains(QStringLiteral("---")), qPrintable(profile.join('|')));
         QVERIFY(!window->findChild<QAbstractButton *>("profilePay"));
         window->findChild<DoctorProfileSheet *>()->closeSheet();

@@ -6,6 +6,7 @@
 #include "widgets/list/ActionsDelegate.h"
 #include "widgets/list/RecordTableView.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
@@ -56,6 +57,15 @@ T *inOverlay(QWidget *window, const QString &name = QString())
         if (T *found = overlay->findChild<T *>(name))
             return found;
     return nullptr;
+}
+
+// The texts of the labels under `root`, in the order the widgets were made.
+inline QStringList labelTexts(const QWidget *root)
+{
+    QStringList texts;
+    for (const QLabel *label : root->findChildren<QLabel *>())
+        texts << label->text();
+    return texts;
 }
 
 // The titles of the dialogs open over the window of `widget`, oldest first.
