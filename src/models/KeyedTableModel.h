@@ -135,11 +135,12 @@ private:
     mutable QList<RowTexts> m_texts;
     // The keys of the rows, known after a keyed setRows() (a reload then works out only
     // the incoming ones).
-    QStringList m_keys;
-    bool m_keysKnown = false;
-    // Rows that came into an empty model: their keys are written when a reload first needs
-    // them, not while the first page waits.
-    bool m_keysOwed = false;
+    mutable QStringList m_keys;
+    mutable bool m_keysKnown = false;
+    // Rows that came into an empty model: their keys are written when a reload or a look-up
+    // first needs them, not while the first page waits.
+    mutable bool m_keysOwed = false;
+    void writeOwedKeys() const;
     int m_oneLayoutOverRuns = 0;
 };
 
@@ -195,8 +196,19 @@ void KeyedTableModel<Record>::relayout(QList<Record> rows, const QStringList &ke
 }
 
 template <typename Record>
+void KeyedTableModel<Record>::writeOwedKeys() const
+{
+    if (!m_keysOwed)
+        return;
+    m_keysOwed = false;
+    m_keys = distinctKeys(m_rows);
+    m_keysKnown = !m_keys.isEmpty();
+}
+
+template <typename Record>
 int KeyedTableModel<Record>::rowOf(const QString &key) const
 {
+    writeOwedKeys();
     return int((m_keysKnown ? m_keys : rowKeys(m_rows)).indexOf(key));
 }
 
@@ -205,6 +217,7 @@ QString KeyedTableModel<Record>::keyAt(int row) const
 {
     if (row < 0 || row >= m_rows.size())
         return {};
+    writeOwedKeys();
     if (m_keysKnown)
         return m_keys.value(row);
     // Known only after a keyed reload: while the rows change, or after a reset.
@@ -280,11 +293,7 @@ bool KeyedTableModel<Record>::sameKeysInOrder(const QList<Record> &rows) const
 template <typename Record>
 void KeyedTableModel<Record>::setRows(QList<Record> rows)
 {
-    if (m_keysOwed) {
-        m_keysOwed = false;
-        m_keys = distinctKeys(m_rows);
-        m_keysKnown = !m_keys.isEmpty();
-    }
+    writeOwedKeys();
     if (m_rows.isEmpty() && !rows.isEmpty()) {
         // Nothing shown to keep: the rows come as one range, whatever their keys.
         beginInsertRows(QModelIndex(), 0, int(rows.size()) - 1);
