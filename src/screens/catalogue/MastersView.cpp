@@ -54,7 +54,7 @@ MastersView::MastersView(CatalogDeskProvider &desk, QWidget *parent) : QWidget(p
              auto task = CatalogueActions::deleteOne(this, m_desk, CatalogDeskProvider::Entry::TestMaster, m.id,
                                                      QStringLiteral("Delete Test Master?"), QStringLiteral("Test Master deleted."));
          })}};
-    m_list = new CatalogueListFrame(setup, this);
+    m_list = new CatalogueListFrame(setup, page);
     column->addWidget(m_list, 1);
     m_list->setSearch(QStringLiteral("masterSearch"), QStringLiteral("Search Test Master by name or description..."),
                       QStringLiteral("Search Test Master"));

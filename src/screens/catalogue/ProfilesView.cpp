@@ -60,6 +60,18 @@ protected:
         QComboBox::changeEvent(event);
     }
 
+    // The popup is made when it first opens, not with the page. Its items are lines of one
+    // font: its list takes the first one's height for all rather than measuring each.
+    void showPopup() override
+    {
+        if (!m_popupMade) {
+            m_popupMade = true;
+            if (auto *popup = qobject_cast<QListView *>(view()))
+                popup->setUniformItemSizes(true);
+        }
+        QComboBox::showPopup();
+    }
+
     void showEvent(QShowEvent *event) override
     {
         if (!m_shown) {
@@ -94,6 +106,7 @@ private:
     mutable QSize m_minimum;
     mutable int m_widest = -1;
     bool m_shown = false;
+    bool m_popupMade = false;
 };
 } // namespace
 
@@ -137,7 +150,7 @@ ProfilesView::ProfilesView(CatalogDeskProvider &desk, QWidget *parent) : QWidget
                                                      QStringLiteral("Delete Test Profile?"),
                                                      QStringLiteral("Test Profile deleted successfully."));
          })}};
-    m_list = new CatalogueListFrame(setup, this);
+    m_list = new CatalogueListFrame(setup, page);
     column->addWidget(m_list, 1);
     // The list's search row holds the view's filter and buttons beside the field.
     m_list->setSearch(QStringLiteral("profileSearch"), QStringLiteral("Search by profile name..."), QStringLiteral("Search Profile Name"));
@@ -147,10 +160,6 @@ ProfilesView::ProfilesView(CatalogDeskProvider &desk, QWidget *parent) : QWidget
     row->setStretchFactor(m_search, 5);
     m_master = new MasterFilterBox(bar);
     m_master->setObjectName(QStringLiteral("profileMasterFilter"));
-    // The items are lines of one font: the popup's list takes the first one's height for
-    // all rather than measuring each when the box is polished.
-    if (auto *popup = qobject_cast<QListView *>(m_master->view()))
-        popup->setUniformItemSizes(true);
     m_master->setAccessibleName(QStringLiteral("Filter by Test Master"));
     row->insertWidget(1, m_master, 4);
     m_add = m_list->addSearchButton(QStringLiteral("Add Profile"), QStringLiteral("addProfile"), QStringLiteral("primary"));

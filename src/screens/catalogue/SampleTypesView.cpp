@@ -104,7 +104,7 @@ SampleTypesView::SampleTypesView(CatalogDeskProvider &desk, QWidget *parent) : Q
              auto task = CatalogueActions::deleteOne(this, m_desk, CatalogDeskProvider::Entry::SampleType, t.id,
                                                      QStringLiteral("Delete Specimen Sample Type?"), QStringLiteral("Sample Type deleted."));
          })}};
-    m_list = new CatalogueListFrame(setup, this);
+    m_list = new CatalogueListFrame(setup, page);
     m_list->table()->setItemDelegateForColumn(CatalogTableModel::firstOwnColumn,
                                               new LeadingChipDelegate(AppTheme::font(12.5, QFont::DemiBold), m_list->table()));
     column->addWidget(m_list, 1);
