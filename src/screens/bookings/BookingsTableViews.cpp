@@ -32,7 +32,13 @@ QFont timeFont() { return AppTheme::font(11.5, QFont::Normal); }
 
 int bookingColumnMinWidth()
 {
-    const QFontMetrics metrics(timeFont());
+    // The width rule asks on every fit of the table; the answer changes only with the font.
+    static QString measuredFont;
+    static int measured = -1;
+    const QFont font = timeFont();
+    if (measured >= 0 && font.key() == measuredFont)
+        return measured;
+    const QFontMetrics metrics(font);
     QChar digit = QLatin1Char('0');
     for (char c = '1'; c <= '9'; ++c)
         if (metrics.horizontalAdvance(QLatin1Char(c)) > metrics.horizontalAdvance(digit))
@@ -44,7 +50,9 @@ int bookingColumnMinWidth()
             widest = std::max(widest, metrics.horizontalAdvance(QStringLiteral("%1%1 %2 %1%1%1%1, %1%1:%1%1 %3")
                                                                    .arg(d, QLocale::c().monthName(month, QLocale::ShortFormat), meridiem)));
     // The clock and its gap, the cell's padding both sides, and a pixel for rounding.
-    return widest + timeIndent + 2 * RecordItemDelegate::cellPadding + 1;
+    measuredFont = font.key();
+    measured = widest + timeIndent + 2 * RecordItemDelegate::cellPadding + 1;
+    return measured;
 }
 
 QList<qreal> columnWidths(qreal availableWidth)
