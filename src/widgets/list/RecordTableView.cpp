@@ -3,6 +3,7 @@
 #include "config/AppTheme.h"
 #include "widgets/AppStyle.h"
 
+#include <QHash>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -55,6 +56,26 @@ protected:
         painter->restore();
     }
 };
+
+// The region of a table of `size` inside its rounded frame. A page is laid out more than
+// once as it first shows, and the tables of the pages share their sizes: a region, slow to
+// work out from the frame's outline, is kept for each size met.
+QRegion recordTableMask(const QSize &size)
+{
+    static QHash<quint64, QRegion> kept;
+    const quint64 key = (quint64(quint32(size.width())) << 32) | quint32(size.height());
+    const auto found = kept.constFind(key);
+    if (found != kept.cend())
+        return *found;
+    QPainterPath path;
+    path.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), RecordTableView::cornerRadius, RecordTableView::cornerRadius);
+    const QRegion region(path.toFillPolygon().toPolygon());
+    // A window dragged through many sizes leaves no trail.
+    if (kept.size() >= 64)
+        kept.clear();
+    kept.insert(key, region);
+    return region;
+}
 
 } // namespace
 
@@ -310,9 +331,7 @@ void RecordTableView::resizeEvent(QResizeEvent *event)
     QTableView::resizeEvent(event);
     fit();
     // The rounded frame clips the header and rows it holds.
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
-    setMask(QRegion(path.toFillPolygon().toPolygon()));
+    setMask(recordTableMask(size()));
 }
 
 void RecordTableView::showEvent(QShowEvent *event)
@@ -343,11 +362,19 @@ void RecordTableView::paintEvent(QPaintEvent *event)
     const int rows = model()->rowCount();
     const int right = horizontalHeader()->length() - horizontalOffset();
     p.setPen(QPen(AppTheme::mutedGround, 1));
+    // Where the painter does not scale, a line is the row of pixels a one-pixel rectangle
+    // fills: filled at once, rather than pixel by pixel as a stroked line is, in pieces the
+    // raster engine hands to other threads and waits for.
+    const bool unscaled = p.deviceTransform().type() <= QTransform::TxTranslate;
     const int top = rowAt(0);
     const int bottom = rowAt(viewport()->height());
     for (int r = std::max(0, top), end = bottom < 0 ? rows : bottom + 1; r < end; ++r) {
         const int y = rowViewportPosition(r) + rowHeight(r) - 1;
-        if (y >= 0 && y <= viewport()->height())
+        if (y < 0 || y > viewport()->height())
+            continue;
+        if (unscaled)
+            p.fillRect(QRect(QPoint(std::min(0, right), y), QPoint(std::max(0, right), y)), AppTheme::mutedGround);
+        else
             p.drawLine(0, y, right, y);
     }
     // The row that has the keyboard focus.
