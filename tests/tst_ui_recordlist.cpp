@@ -226,6 +226,28 @@ private Q_SLOTS:
             QVERIFY(qAbs(sum - (width - 2)) <= 1);
     }
 
+    // The rounded frame clips the table at every size it takes, also at a size it had
+    // before and at one of the same area turned the other way.
+    void frameClipsAtEverySize()
+    {
+        RecordTableView table;
+        table.setFitsRows(false);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        for (const QSize &size : {QSize(400, 300), QSize(300, 400), QSize(640, 200), QSize(400, 300)}) {
+            table.resize(size);
+            const QRegion mask = table.mask();
+            QCOMPARE(mask.boundingRect(), QRect(QPoint(0, 0), size));
+            // The corners are cut; the middle of each edge is not.
+            for (const QPoint &corner : {QPoint(0, 0), QPoint(size.width() - 1, 0), QPoint(0, size.height() - 1),
+                                         QPoint(size.width() - 1, size.height() - 1)})
+                QVERIFY(!mask.contains(corner));
+            for (const QPoint &edge : {QPoint(size.width() / 2, 0), QPoint(0, size.height() / 2),
+                                       QPoint(size.width() - 1, size.height() / 2), QPoint(size.width() / 2, size.height() - 1)})
+                QVERIFY(mask.contains(edge));
+        }
+    }
+
     void showsOnePageAtMost_data()
     {
         QTest::addColumn<int>("rows");
