@@ -132,6 +132,26 @@ private Q_SLOTS:
         QCOMPARE(differ, 0);
     }
 
+    // The sign-in rules, made from the rules as written, are word for word the whole sheet's
+    // rules before its first section and its sections for the sign-in screen and what it
+    // opens; a start that asks for them alone leaves the whole sheet unmade.
+    void signInRulesAreTheWholeSheetsOwn()
+    {
+        const QString whole = AppTheme::lightTheme().styleSheet;
+        const QStringList kept = {"Forms in sheets", "Dialogs", "Sign-in", "Password recovery"};
+        const QStringList sections = whole.split(QStringLiteral("\n/* "));
+        QString expected = sections.first();
+        for (const QString &section : sections.mid(1)) {
+            if (kept.contains(section.left(section.indexOf(QStringLiteral(" */")))))
+                expected += QStringLiteral("\n/* ") + section;
+        }
+        const AppTheme::Theme signInOnly = AppTheme::lightTheme(AppTheme::Sheets::signInOnly);
+        QCOMPARE(signInOnly.signInSheet, expected);
+        QCOMPARE(AppTheme::lightTheme().signInSheet, expected);
+        QVERIFY(signInOnly.styleSheet.isEmpty());
+        QVERIFY(expected.contains(QStringLiteral("QFrame#loginErrorBox")));
+    }
+
     // Signing in puts the whole sheet in force before the main frame is built, so that the
     // frame is styled once and by every rule.
     void wholeSheetComesBeforeTheFrame()

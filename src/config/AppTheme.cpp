@@ -768,7 +768,9 @@ QLineEdit[invalid="true"], QPlainTextEdit[invalid="true"] { border: 1.5px solid 
 
 )";
 
-QString styleSheetText()
+// `rules`, all of the sheet's or some of its sections, with the generated rules in place of
+// the names standing for them and the colours filled in.
+QString styleSheetText(const QString &rules)
 {
     const QHash<QString, QColor> colours = {
         {QStringLiteral("primary"), hue::primary},
@@ -831,8 +833,10 @@ QString styleSheetText()
         {QStringLiteral("tableHeadingReport"), AppTheme::tableHeadingReport},
         {QStringLiteral("onTableHeading"), AppTheme::onTableHeading},
     };
+    // Each block is made only where the rules name it.
+    const auto names = [&rules](const char *block) { return rules.contains(QLatin1String(block)); };
     QString roles;
-    for (int i = 0; i <= int(AppTheme::TextRole::warningTitle); ++i) {
+    for (int i = 0; names("@textRoles") && i <= int(AppTheme::TextRole::warningTitle); ++i) {
         const auto role = AppTheme::TextRole(i);
         roles += QStringLiteral("QLabel[textRole=\"%1\"] { color: %2; }\n")
                      .arg(AppTheme::textRoleName(role), AppTheme::css(AppTheme::textRoleColour(role)));
@@ -841,6 +845,8 @@ QString styleSheetText()
     // destroys; its other states are shades of that fill.
     QString dialogPrimary;
     for (const auto &[destructive, fill] : {std::pair{false, AppTheme::accent}, std::pair{true, AppTheme::danger}}) {
+        if (!names("@dialogPrimary"))
+            break;
         const QString selector = QStringLiteral("QPushButton#dialogPrimary[destructive=\"%1\"]")
                                      .arg(destructive ? QStringLiteral("true") : QStringLiteral("false"));
         dialogPrimary += QStringLiteral("%1 { background-color: %2; color: @surface; border: 2px solid transparent;"
@@ -853,7 +859,7 @@ QString styleSheetText()
     }
     // The support strip's chips lighten a little under the pointer.
     QString supportChips;
-    for (const AppTheme::ChipColours &chip : AppTheme::supportChipColours()) {
+    for (const AppTheme::ChipColours &chip : names("@supportChips") ? AppTheme::supportChipColours() : QList<AppTheme::ChipColours>()) {
         supportChips += QStringLiteral("QPushButton#%1 { color: %4; background-color: %2; border: none; border-radius: 12px;"
                                        " padding: 3px 10px; }\nQPushButton#%1:hover { background-color: %3; }\n")
                             .arg(QLatin1String(chip.name), AppTheme::css(chip.ground), AppTheme::css(chip.ground.lighter(115)),
@@ -861,17 +867,18 @@ QString styleSheetText()
     }
     // A status pill takes its colours from its tone.
     QString tonePills;
-    for (const AppTheme::ChipColours &tone : AppTheme::toneColours())
+    const QList<AppTheme::ChipColours> tones = names("@tonePills") ? AppTheme::toneColours() : QList<AppTheme::ChipColours>();
+    for (const AppTheme::ChipColours &tone : tones)
         tonePills += QStringLiteral("QLabel[statusPill=\"true\"][tone=\"%1\"] { color: %3; background-color: %2; }\n")
                          .arg(QLatin1String(tone.name), AppTheme::css(tone.ground), AppTheme::css(tone.text));
     // A card's row-action button takes the tone of its action, as the table's chips do.
-    for (const AppTheme::ChipColours &tone : AppTheme::toneColours())
+    for (const AppTheme::ChipColours &tone : tones)
         tonePills += QStringLiteral("QPushButton[variant=\"rowAction\"][tone=\"%1\"] { color: %3; background-color: %2; border-color: %2; }\n"
                                     "QPushButton[variant=\"rowAction\"][tone=\"%1\"]:hover, QPushButton[variant=\"rowAction\"][tone=\"%1\"]:focus"
                                     " { border-color: %3; }\n"
                                     "QPushButton[variant=\"rowAction\"][tone=\"%1\"]:disabled { color: @hint; background: transparent; border-color: @divider; }\n")
                          .arg(QLatin1String(tone.name), AppTheme::css(tone.ground), AppTheme::css(tone.text));
-    QString sheet = QString::fromLatin1(sheetRules)
+    QString sheet = QString(rules)
                         .replace(QLatin1String("@textRoles"), roles)
                         .replace(QLatin1String("@dialogPrimary"), dialogPrimary)
                         .replace(QLatin1String("@supportChips"), supportChips)
@@ -899,7 +906,7 @@ QString styleSheetText()
         from = end;
     }
     out += QStringView(sheet).mid(from);
-    return out.trimmed();
+    return out;
 }
 
 // The rules before the first section and the sections the sign-in screen and what it opens
@@ -1122,7 +1129,7 @@ QFont AppTheme::font(qreal pixelSize, QFont::Weight weight)
     return f;
 }
 
-AppTheme::Theme AppTheme::lightTheme()
+AppTheme::Theme AppTheme::lightTheme(Sheets sheets)
 {
     Theme theme;
     QPalette &p = theme.palette;
@@ -1150,9 +1157,13 @@ AppTheme::Theme AppTheme::lightTheme()
         p.setColor(group, QPalette::Shadow, inkDarkest);
     }
     // The sheet is long and its colours are filled in by pattern: worked out once per run.
-    static const QString sheet = styleSheetText();
-    static const QString signInSheet = signInSections(sheet);
-    theme.styleSheet = sheet;
+    // The sign-in rules are taken from the rules as written, so that a start at the sign-in
+    // screen fills in the colours of its own few sections only.
+    if (sheets == Sheets::both) {
+        static const QString sheet = styleSheetText(QString::fromLatin1(sheetRules)).trimmed();
+        theme.styleSheet = sheet;
+    }
+    static const QString signInSheet = styleSheetText(signInSections(QString::fromLatin1(sheetRules).trimmed()));
     theme.signInSheet = signInSheet;
     theme.font = font(bodyPixelSize);
     return theme;

@@ -222,7 +222,10 @@ public:
     };
 
     // The palette, the application style sheet and the base font. There is no dark theme.
-    static Theme lightTheme();
+    // The whole sheet is long: a start at the sign-in screen asks for the sign-in rules
+    // alone, and styleSheet stays empty then.
+    enum class Sheets { both, signInOnly };
+    static Theme lightTheme(Sheets sheets = Sheets::both);
 
     // The theme's font at a pixel size and weight.
     static QFont font(qreal pixelSize, QFont::Weight weight = QFont::Normal);

@@ -68,7 +68,7 @@ void AppStyle::apply(QApplication &app, Sheet sheet)
     static bool remainingAsked = false;
     if (!std::exchange(remainingAsked, true))
         afterFirstPaint(nullptr, [] { AppTheme::installRemainingFonts(); });
-    const AppTheme::Theme theme = AppTheme::lightTheme();
+    const AppTheme::Theme theme = AppTheme::lightTheme(sheet == Sheet::signIn ? AppTheme::Sheets::signInOnly : AppTheme::Sheets::both);
     QApplication::setPalette(theme.palette);
     static QPointer<PlaceholderInk> placeholders;
     if (!placeholders) {
