@@ -343,11 +343,18 @@ void RecordTableView::paintEvent(QPaintEvent *event)
     const int rows = model()->rowCount();
     const int right = horizontalHeader()->length() - horizontalOffset();
     p.setPen(QPen(AppTheme::mutedGround, 1));
+    // On whole device pixels a line of one pixel is that row of pixels: filled as a strip, it
+    // is the same line drawn without walking it pixel by pixel.
+    const bool strips = right >= 0 && p.deviceTransform().type() <= QTransform::TxTranslate;
     const int top = rowAt(0);
     const int bottom = rowAt(viewport()->height());
     for (int r = std::max(0, top), end = bottom < 0 ? rows : bottom + 1; r < end; ++r) {
         const int y = rowViewportPosition(r) + rowHeight(r) - 1;
-        if (y >= 0 && y <= viewport()->height())
+        if (y < 0 || y > viewport()->height())
+            continue;
+        if (strips)
+            p.fillRect(QRect(0, y, right + 1, 1), AppTheme::mutedGround);
+        else
             p.drawLine(0, y, right, y);
     }
     // The row that has the keyboard focus.
