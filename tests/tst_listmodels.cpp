@@ -514,6 +514,49 @@ private Q_SLOTS:
         QCOMPARE(proxy.rowCount(), 4);
     }
 
+    // Keystroke after keystroke the rows are those a fresh filter shows for the same search,
+    // also where a row's text changed between two keystrokes (its last answer no longer holds)
+    // and where a chip came between them. Steps: a search, "chip:<key>", or "change:<row>".
+    void searchesTypedInTurn_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::newRow("typing on") << QStringList{"p", "pa", "pat", "patient 1"};
+        QTest::newRow("typing back") << QStringList{"patient 1", "patient ", "pat", "p", ""};
+        QTest::newRow("another word") << QStringList{"patient 1", "a:", "a:new"};
+        QTest::newRow("a changed row now holds the longer search") << QStringList{"4", "change:3", "new 4"};
+        QTest::newRow("a changed row no longer holds the shorter search") << QStringList{"3 pat", "change:3", "3 p"};
+        QTest::newRow("a changed row after a longer search") << QStringList{"3", "change:3", "3:n"};
+        QTest::newRow("a chip between keystrokes") << QStringList{"1", "chip:odd", "11", "chip:all", "1"};
+    }
+    void searchesTypedInTurn()
+    {
+        QFETCH(QStringList, steps);
+        RowsModel model;
+        model.setRows(numbered(40));
+        ListFilterProxy typed;
+        typed.setSourceModel(&model);
+        QString search;
+        QString chip = ListFilterProxy::allChip;
+        for (const QString &step : steps) {
+            if (step.startsWith(QLatin1String("chip:"))) {
+                chip = step.mid(5);
+            } else if (step.startsWith(QLatin1String("change:"))) {
+                // The row's name becomes "<n>:new 4": "4" finds it, "<n> p" no longer does.
+                QList<Row> changed = numbered(40);
+                const int r = step.mid(7).toInt();
+                changed[r].name = QString::number(r) + QStringLiteral(":new 4");
+                model.setRows(changed);
+            } else {
+                search = step;
+            }
+            typed.setFilter(search, chip);
+            ListFilterProxy fresh;
+            fresh.setSourceModel(&model);
+            fresh.setFilter(search, chip);
+            QCOMPARE(keys(typed), keys(fresh));
+        }
+    }
+
     void page_data()
     {
         QTest::addColumn<int>("total");

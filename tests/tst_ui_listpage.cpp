@@ -22,6 +22,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPicture>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -254,6 +256,42 @@ private Q_SLOTS:
         f.acted.clear();
         shortcut->trigger();
         QCOMPARE(f.acted, enabled ? QStringList{action + ':' + key} : QStringList());
+    }
+
+    // The action buttons rows share, enabled or not, are copied from their first painting:
+    // the action column shows the same pixels as when each button is painted where it stands
+    // (a recording played back paints them so), on the first painting and on later ones.
+    void sharedLooksPaintTheSamePixels()
+    {
+        PageFixture f;
+        f.load(6);
+        f.page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.page));
+        RecordTableView *table = f.page.table();
+        QWidget *rows = table->viewport();
+        const QRect column(table->columnViewportPosition(SamplesModel::Actions), 0, table->columnWidth(SamplesModel::Actions),
+                           table->rowViewportPosition(5) + table->rowHeight(5));
+        const auto painted = [&](bool recorded) {
+            QImage image(rows->size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            if (recorded) {
+                QPicture picture;
+                QPainter recording(&picture);
+                rows->render(&recording);
+                recording.end();
+                QPainter p(&image);
+                p.drawPicture(0, 0, picture);
+            } else {
+                rows->render(&image);
+            }
+            return image.copy(column);
+        };
+        QPixmapCache::clear();
+        const QImage first = painted(false);
+        const QImage copied = painted(false);
+        const QImage inPlace = painted(true);
+        QCOMPARE(first, inPlace);
+        QCOMPARE(copied, inPlace);
     }
 
     // An action's words may follow its row: the menu says the row's words, and an action

@@ -3,6 +3,7 @@
 #include "models/ListRoles.h"
 
 #include <algorithm>
+#include <utility>
 
 ListFilterProxy::ListFilterProxy(QObject *parent) : QSortFilterProxyModel(parent) {}
 
@@ -30,8 +31,11 @@ void ListFilterProxy::setFilter(const QString &search, const QString &chip)
     const QString trimmed = search.trimmed();
     if (trimmed == m_search && chip == m_chip)
         return;
+    if (trimmed != m_search) {
+        m_lastSearchNumber = m_searchNumber++;
+        m_lastFoldedSearch = std::exchange(m_foldedSearch, trimmed.toCaseFolded());
+    }
     m_search = trimmed;
-    m_foldedSearch = trimmed.toCaseFolded();
     m_chip = chip;
     // One layout change rather than a signal per range of rows that came or went: a chip
     // over thousands of rows would otherwise send thousands, and the page proxy above would
@@ -39,7 +43,7 @@ void ListFilterProxy::setFilter(const QString &search, const QString &chip)
     invalidate();
 }
 
-const QString &ListFilterProxy::foldedTextAt(int sourceRow, const QString &text) const
+ListFilterProxy::FoldedText &ListFilterProxy::foldedTextAt(int sourceRow, const QString &text) const
 {
     if (sourceRow >= m_foldedTexts.size())
         m_foldedTexts.resize(std::max<qsizetype>(sourceRow + 1, sourceModel()->rowCount()));
@@ -49,8 +53,29 @@ const QString &ListFilterProxy::foldedTextAt(int sourceRow, const QString &text)
     if (kept.from.constData() != text.constData() || kept.from.size() != text.size()) {
         kept.from = text;
         kept.folded = text.toCaseFolded();
+        kept.verdictSearch = -1;
     }
-    return kept.folded;
+    return kept;
+}
+
+bool ListFilterProxy::holdsSearch(int sourceRow, const QString &text) const
+{
+    FoldedText &kept = foldedTextAt(sourceRow, text);
+    if (kept.verdictSearch == m_searchNumber)
+        return kept.held;
+    // What the text said of the last search settles this one where one search holds the
+    // other; an empty last search was not looked for.
+    bool held;
+    if (kept.verdictSearch == m_lastSearchNumber && !m_lastFoldedSearch.isEmpty() && !kept.held
+        && m_foldedSearch.contains(m_lastFoldedSearch))
+        held = false;
+    else if (kept.verdictSearch == m_lastSearchNumber && kept.held && m_lastFoldedSearch.contains(m_foldedSearch))
+        held = true;
+    else
+        held = kept.folded.contains(m_foldedSearch);
+    kept.verdictSearch = m_searchNumber;
+    kept.held = held;
+    return held;
 }
 
 bool ListFilterProxy::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
@@ -64,7 +89,7 @@ bool ListFilterProxy::filterAcceptsRow(int sourceRow, const QModelIndex &sourceP
     if (m_texts && m_textsSource == source && !sourceParent.isValid()) {
         if (!anyChip && !m_texts->chipKeysAt(sourceRow).contains(m_chip))
             return false;
-        return m_search.isEmpty() || foldedTextAt(sourceRow, m_texts->filterTextAt(sourceRow)).contains(m_foldedSearch);
+        return m_search.isEmpty() || holdsSearch(sourceRow, m_texts->filterTextAt(sourceRow));
     }
     const QModelIndex index = source->index(sourceRow, 0, sourceParent);
     return passes(m_search, m_chip, m_search.isEmpty() ? QString() : index.data(ListRoles::Filter).toString(),

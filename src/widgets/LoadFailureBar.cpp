@@ -3,6 +3,7 @@
 #include "config/AppTheme.h"
 #include "widgets/AppStyle.h"
 #include "widgets/Icons.h"
+#include "widgets/WrapLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,7 +16,7 @@ LoadFailureBar::LoadFailureBar(QWidget *parent) : QFrame(parent)
     row->setContentsMargins(12, 8, 10, 8);
     row->setSpacing(10);
     row->addWidget(Icons::label(QStringLiteral("error"), AppTheme::danger, 20, this), 0, Qt::AlignTop);
-    m_text = new QLabel(this);
+    m_text = new WrapLabel(this);
     m_text->setObjectName(QStringLiteral("loadFailureText"));
     m_text->setWordWrap(true);
     m_text->setTextFormat(Qt::PlainText);

@@ -38,7 +38,10 @@ private:
     };
     Basis basis() const;
 
-    static constexpr int kept = 4;
+    // A page's first layout asks a label for up to eight widths in turn (with and without
+    // the scroll bar, its minimum, the widths on the way); with fewer kept, each answer was
+    // worked out again every time round.
+    static constexpr int kept = 8;
     mutable Basis m_basis;
     mutable int m_widths[kept] = {};
     mutable int m_heights[kept] = {};

@@ -16,6 +16,7 @@
 #include "widgets/ScrollingColumn.h"
 #include "widgets/StateView.h"
 #include "widgets/TablePaginationBar.h"
+#include "widgets/WrapLabel.h"
 #include "widgets/WriteOutcomeBar.h"
 #include "widgets/list/CardListView.h"
 #include "widgets/list/ColumnCard.h"
@@ -136,7 +137,7 @@ QWidget *InventoryScreen::buildBanner()
     row->setContentsMargins(14, 10, 14, 10);
     row->setSpacing(10);
     row->addWidget(Icons::label(QStringLiteral("error"), AppTheme::warningIcon, 22, m_banner));
-    m_bannerText = new QLabel(m_banner);
+    m_bannerText = new WrapLabel(m_banner);
     m_bannerText->setObjectName(QStringLiteral("lowStockBannerText"));
     m_bannerText->setWordWrap(true);
     AppStyle::setTextRole(m_bannerText, AppTheme::TextRole::warning);

@@ -103,13 +103,19 @@ void ActionsDelegate::paintContent(QPainter *painter, const QStyleOptionViewItem
         QColor color = look.tone == Tone::neutral ? AppTheme::inkSecondary : StatusPill::text(look.tone);
         if (!enabled)
             color = AppTheme::hint;
-        QPainterPath path;
-        path.addRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-        painter->fillPath(path, QColor(color.red(), color.green(), color.blue(), enabled ? 22 : 10));
-        painter->setPen(QPen(QColor(color.red(), color.green(), color.blue(), enabled ? 70 : 40), 1));
-        painter->drawPath(path);
-        const QRect icon = box.adjusted(6, 6, -6, -6);
-        painter->drawPixmap(icon, Icons::pixmap(look.icon, color, icon.width(), ratio));
+        const QString icon = look.icon;
+        paintShared(painter, box,
+                    QLatin1String("actionButton\n") + icon + QLatin1Char('\n') + QString::number(color.rgba()) + QLatin1Char('\n')
+                        + QString::number(int(enabled)) + QLatin1Char('\n') + QString::number(ratio),
+                    [&](QPainter *p, const QRect &at) {
+                        QPainterPath path;
+                        path.addRoundedRect(QRectF(at).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+                        p->fillPath(path, QColor(color.red(), color.green(), color.blue(), enabled ? 22 : 10));
+                        p->setPen(QPen(QColor(color.red(), color.green(), color.blue(), enabled ? 70 : 40), 1));
+                        p->drawPath(path);
+                        const QRect iconBox = at.adjusted(6, 6, -6, -6);
+                        p->drawPixmap(iconBox, Icons::pixmap(icon, color, iconBox.width(), ratio));
+                    });
     }
 }
 

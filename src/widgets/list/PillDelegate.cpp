@@ -24,13 +24,21 @@ void PillDelegate::paintContent(QPainter *painter, const QStyleOptionViewItem &o
     QRect pill(QPoint(), size);
     pill.moveCenter(cell.center());
     painter->setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(pill), 4, 4);
     const Tone tone = index.data(ListRoles::PillTone).value<Tone>();
-    painter->fillPath(shape, StatusPill::ground(tone));
-    painter->setFont(m_font);
-    painter->setPen(StatusPill::text(tone));
-    painter->drawText(pill, Qt::AlignCenter, QFontMetrics(m_font).elidedText(word, Qt::ElideRight, pill.width() - 4));
+    const QColor ground = StatusPill::ground(tone);
+    const QColor ink = StatusPill::text(tone);
+    const QLatin1Char next('\n');
+    paintShared(painter, pill,
+                QLatin1String("pill") + next + word + next + QString::number(ground.rgba()) + next + QString::number(ink.rgba()) + next
+                    + m_font.key(),
+                [&](QPainter *p, const QRect &at) {
+                    QPainterPath shape;
+                    shape.addRoundedRect(QRectF(at), 4, 4);
+                    p->fillPath(shape, ground);
+                    p->setFont(m_font);
+                    p->setPen(ink);
+                    p->drawText(at, Qt::AlignCenter, QFontMetrics(m_font).elidedText(word, Qt::ElideRight, at.width() - 4));
+                });
 }
 
 int PillDelegate::contentHeight(const QStyleOptionViewItem &, const QModelIndex &index, int) const

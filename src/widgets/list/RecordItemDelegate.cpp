@@ -3,7 +3,10 @@
 #include "config/AppTheme.h"
 #include "widgets/list/RecordTableView.h"
 
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPixmapCache>
+#include <cmath>
 
 RecordItemDelegate::RecordItemDelegate(QFont font, QColor color, QObject *parent)
     : QStyledItemDelegate(parent), m_font(std::move(font)), m_color(std::move(color))
@@ -29,8 +32,11 @@ QRect RecordItemDelegate::contentRect(const QStyleOptionViewItem &option)
 void RecordItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     painter->save();
-    painter->fillRect(option.rect, rowGround(option, index));
+    const QColor ground = rowGround(option, index);
+    painter->fillRect(option.rect, ground);
+    m_cell = Cell{option.rect, ground};
     paintContent(painter, option, index);
+    m_cell.reset();
     painter->restore();
 }
 
@@ -43,6 +49,41 @@ void RecordItemDelegate::paintContent(QPainter *painter, const QStyleOptionViewI
     painter->setPen(m_color);
     painter->drawText(r, int(align ? align : Qt::AlignLeft | Qt::AlignVCenter),
                       fm.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, r.width()));
+}
+
+void RecordItemDelegate::paintShared(QPainter *painter, const QRect &box, const QString &look, const SharedLook &draw) const
+{
+    // A copy is the same pixels only where the look lands whole pixels on whole pixels, over
+    // the ground it was painted on, and is laid over it as it is.
+    const QTransform device = painter->deviceTransform();
+    const bool copied = m_cell && m_cell->ground.alpha() == 255 && !box.isEmpty() && m_cell->rect.contains(box)
+                        && device.type() <= QTransform::TxTranslate && device.dx() == std::floor(device.dx())
+                        && device.dy() == std::floor(device.dy()) && painter->opacity() == 1.0
+                        && painter->compositionMode() == QPainter::CompositionMode_SourceOver && painter->paintEngine()
+                        && painter->paintEngine()->type() == QPaintEngine::Raster;
+    if (!copied) {
+        draw(painter, box);
+        return;
+    }
+    const QLatin1Char next('\n');
+    const QString key = QLatin1String("recordCell") + next + look + next + QString::number(m_cell->ground.rgba()) + next
+                        + QString::number(box.width()) + QLatin1Char('x') + QString::number(box.height()) + next
+                        + QString::number(int(painter->renderHints())) + next + QString::number(int(painter->layoutDirection()));
+    QPixmap stamp;
+    if (!QPixmapCache::find(key, &stamp)) {
+        QImage image(box.size(), QImage::Format_ARGB32_Premultiplied);
+        QPainter p(&image);
+        p.setRenderHints(p.renderHints(), false);
+        p.setRenderHints(painter->renderHints());
+        p.setLayoutDirection(painter->layoutDirection());
+        const QRect local(QPoint(0, 0), box.size());
+        p.fillRect(local, m_cell->ground);
+        draw(&p, local);
+        p.end();
+        stamp = QPixmap::fromImage(std::move(image));
+        QPixmapCache::insert(key, stamp);
+    }
+    painter->drawPixmap(box.topLeft(), stamp);
 }
 
 int RecordItemDelegate::contentHeight(const QStyleOptionViewItem &, const QModelIndex &, int) const
@@ -58,16 +99,23 @@ QSize RecordItemDelegate::sizeHint(const QStyleOptionViewItem &option, const QMo
 }
 
 void RecordItemDelegate::drawInitial(QPainter *painter, const QRect &circle, const QString &name, const QColor &ground,
-                                     const QColor &ink, qreal pointSize, const QString &fallback)
+                                     const QColor &ink, qreal pointSize, const QString &fallback) const
 {
     const QString trimmed = name.trimmed();
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(ground);
-    painter->drawEllipse(circle);
-    painter->setFont(AppTheme::font(pointSize, QFont::ExtraBold));
-    painter->setPen(ink);
-    painter->drawText(circle, Qt::AlignCenter, trimmed.isEmpty() ? fallback : trimmed.left(1).toUpper());
-    painter->restore();
+    const QString letter = trimmed.isEmpty() ? fallback : trimmed.left(1).toUpper();
+    const QLatin1Char next('\n');
+    paintShared(painter, circle,
+                QLatin1String("initial") + next + letter + next + QString::number(ground.rgba()) + next + QString::number(ink.rgba())
+                    + next + QString::number(pointSize),
+                [&](QPainter *p, const QRect &at) {
+                    p->save();
+                    p->setRenderHint(QPainter::Antialiasing);
+                    p->setPen(Qt::NoPen);
+                    p->setBrush(ground);
+                    p->drawEllipse(at);
+                    p->setFont(AppTheme::font(pointSize, QFont::ExtraBold));
+                    p->setPen(ink);
+                    p->drawText(at, Qt::AlignCenter, letter);
+                    p->restore();
+                });
 }

@@ -362,18 +362,17 @@ void RecordTableView::paintEvent(QPaintEvent *event)
     const int rows = model()->rowCount();
     const int right = horizontalHeader()->length() - horizontalOffset();
     p.setPen(QPen(AppTheme::mutedGround, 1));
-    // Where the painter does not scale, a line is the row of pixels a one-pixel rectangle
-    // fills: filled at once, rather than pixel by pixel as a stroked line is, in pieces the
-    // raster engine hands to other threads and waits for.
-    const bool unscaled = p.deviceTransform().type() <= QTransform::TxTranslate;
+    // On whole device pixels a line of one pixel is that row of pixels: filled as a strip, it
+    // is the same line drawn without walking it pixel by pixel.
+    const bool strips = right >= 0 && p.deviceTransform().type() <= QTransform::TxTranslate;
     const int top = rowAt(0);
     const int bottom = rowAt(viewport()->height());
     for (int r = std::max(0, top), end = bottom < 0 ? rows : bottom + 1; r < end; ++r) {
         const int y = rowViewportPosition(r) + rowHeight(r) - 1;
         if (y < 0 || y > viewport()->height())
             continue;
-        if (unscaled)
-            p.fillRect(QRect(QPoint(std::min(0, right), y), QPoint(std::max(0, right), y)), AppTheme::mutedGround);
+        if (strips)
+            p.fillRect(QRect(0, y, right + 1, 1), AppTheme::mutedGround);
         else
             p.drawLine(0, y, right, y);
     }
