@@ -6,7 +6,7 @@
 #include "services/StorageService.h"
 
 #include "AwaitAnswer.h"
-#include "LabFixture.h"
+#include "SignedInCase.h"
 #include "SampleLab.h"
 
 #include <QCoroTask>
@@ -78,20 +78,10 @@ QJsonObject object(const QByteArray &json) { return QJsonDocument::fromJson(json
 
 } // namespace
 
-class TestAnalytics : public QObject {
+class TestAnalytics : public LabCase {
     Q_OBJECT
 
-    std::optional<LabFixture> lab;
-    FakeLabServer &server() const { return lab->server(); }
-
 private Q_SLOTS:
-    void init()
-    {
-        lab.emplace();
-        QVERIFY(lab->isRunning());
-    }
-    void cleanup() { lab.reset(); }
-
     // ---- the record ----
 
     void realisticAnswerReads()

@@ -3,7 +3,7 @@
 #include "services/OfflineSyncService.h"
 #include "services/StorageService.h"
 
-#include "LabFixture.h"
+#include "SignedInCase.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -72,27 +72,20 @@ DoctorModel doctor(qint64 id)
 
 } // namespace
 
-class TestBookingProvider : public QObject {
+class TestBookingProvider : public SignedInCase {
     Q_OBJECT
 
-    std::optional<LabFixture> lab;
-    FakeLabServer &server() const { return lab->server(); }
-
-private Q_SLOTS:
-    void init()
+    void signedIn() override
     {
-        lab.emplace();
-        QVERIFY(lab->isRunning());
-        QVERIFY(lab->signIn());
         server().onJson("POST", "/api/pathology/bookings", 201,
                         QJsonObject{{"success", true}, {"data", QJsonObject{{"id", 9}, {"booking_no", "BK-1001"}}}});
     }
-    void cleanup()
+    void finish() override
     {
-        lab.reset();
         QLocale::setDefault(QLocale::system());
     }
 
+private Q_SLOTS:
     void sendsTheBooking_data()
     {
         QTest::addColumn<Setup>("setup");

@@ -8,7 +8,7 @@
 #include "models/WriteOutcome.h"
 #include "providers/CatalogDeskProvider.h"
 
-#include "LabFixture.h"
+#include "SignedInCase.h"
 
 #include <QCoroTask>
 #include <QJsonArray>
@@ -65,22 +65,15 @@ QJsonArray ids(const QList<qint64> &list)
 
 } // namespace
 
-class TestCatalogDesk : public QObject {
+class TestCatalogDesk : public SignedInCase {
     Q_OBJECT
 
-    std::optional<LabFixture> lab;
-    FakeLabServer &server() const { return lab->server(); }
-
-private Q_SLOTS:
-    void init()
+    void signedIn() override
     {
-        lab.emplace();
-        QVERIFY(lab->isRunning());
-        QVERIFY(lab->signIn());
         ApiLimits::defaultMs = 1500;
     }
-    void cleanup() { lab.reset(); }
 
+private Q_SLOTS:
     // The strip to the three texts a save sends.
     void tokenStripToPayload_data()
     {

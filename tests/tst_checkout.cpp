@@ -3,7 +3,7 @@
 #include "providers/CheckoutFlow.h"
 #include "providers/StateRegistry.h"
 
-#include "LabFixture.h"
+#include "SignedInCase.h"
 
 #include <QJsonArray>
 #include <QTest>
@@ -23,23 +23,16 @@ TestModel test(qint64 id, double price)
 
 } // namespace
 
-class TestCheckout : public QObject {
+class TestCheckout : public SignedInCase {
     Q_OBJECT
 
-    std::optional<LabFixture> lab;
-    FakeLabServer &server() const { return lab->server(); }
-
-private Q_SLOTS:
-    void init()
+    void signedIn() override
     {
-        lab.emplace();
-        QVERIFY(lab->isRunning());
-        QVERIFY(lab->signIn());
         server().onJson("POST", bookingsPath, 201,
                         QJsonObject{{"success", true}, {"data", QJsonObject{{"id", 9}, {"booking_no", "BK-1001"}}}});
     }
-    void cleanup() { lab.reset(); }
 
+private Q_SLOTS:
     // The checkout takes no money: whatever the method, the booking goes as unpaid with the
     // method's mode, for the beneficiary typed in the review and no registered patient.
     void paysNothingAndSendsTheMode_data()

@@ -3,7 +3,7 @@
 #include "models/RecentBookingModel.h"
 #include "providers/StateRegistry.h"
 
-#include "LabFixture.h"
+#include "SignedInCase.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -14,20 +14,10 @@ QJsonObject summary(const QJsonObject &data) { return QJsonObject{{"success", tr
 
 } // namespace
 
-class TestDashboardProvider : public QObject {
+class TestDashboardProvider : public LabCase {
     Q_OBJECT
 
-    std::optional<LabFixture> lab;
-    FakeLabServer &server() const { return lab->server(); }
-
 private Q_SLOTS:
-    void init()
-    {
-        lab.emplace();
-        QVERIFY(lab->isRunning());
-    }
-    void cleanup() { lab.reset(); }
-
     void periodGoesIntoTheQuery_data()
     {
         QTest::addColumn<QString>("period");

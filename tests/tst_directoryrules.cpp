@@ -7,7 +7,7 @@
 #include "providers/StateRegistry.h"
 #include "services/ApiService.h"
 
-#include "LabFixture.h"
+#include "SignedInCase.h"
 
 #include <QCoroTask>
 #include <QJsonDocument>
@@ -47,21 +47,12 @@ const QList<DoctorModel> kDoctors{
 
 } // namespace
 
-class TestDirectoryRules : public QObject {
+class TestDirectoryRules : public SignedInCase {
     Q_OBJECT
 
-    std::optional<LabFixture> lab;
-    FakeLabServer &server() const { return lab->server(); }
+    bool signIn() override { return lab->signIn(QStringLiteral("staff-token"), {{"id", 1}, {"name", "Admin"}, {"pathology_id", 4}}); }
 
 private Q_SLOTS:
-    void init()
-    {
-        lab.emplace();
-        QVERIFY(lab->isRunning());
-        QVERIFY(lab->signIn(QStringLiteral("staff-token"), {{"id", 1}, {"name", "Admin"}, {"pathology_id", 4}}));
-    }
-    void cleanup() { lab.reset(); }
-
     // ---- Referring doctors: the chips and the search -------------------------------
 
     void filterChips_data()

@@ -2,26 +2,16 @@
 #include "providers/SettingsProvider.h"
 #include "services/StorageService.h"
 
-#include "LabFixture.h"
+#include "SignedInCase.h"
 
 #include <QCoroTask>
 #include <QSignalSpy>
 #include <QTest>
 
-class TestSettingsProvider : public QObject {
+class TestSettingsProvider : public LabCase {
     Q_OBJECT
 
-    std::optional<LabFixture> lab;
-    FakeLabServer &server() const { return lab->server(); }
-
 private Q_SLOTS:
-    void init()
-    {
-        lab.emplace();
-        QVERIFY(lab->isRunning());
-    }
-    void cleanup() { lab.reset(); }
-
     void brandingStoredThenFetched()
     {
         StorageService::savePlatformBranding(PlatformBrandingModel::fromJson({{"app_name", "Stored Lab Cloud"}}));

@@ -8,7 +8,7 @@
 #include "providers/TestManagementState.h"
 #include "services/ApiService.h"
 
-#include "LabFixture.h"
+#include "SignedInCase.h"
 
 #include <QCoroTask>
 #include <QJsonArray>
@@ -94,27 +94,20 @@ TestCatalogCsv::ImportRow importRow(const QString &department, const QString &pr
 
 } // namespace
 
-class TestTestManagement : public QObject {
+class TestTestManagement : public SignedInCase {
     Q_OBJECT
 
-    std::optional<LabFixture> lab;
-    FakeLabServer &server() const { return lab->server(); }
-
-private Q_SLOTS:
-    void init()
+    void signedIn() override
     {
-        lab.emplace();
-        QVERIFY(lab->isRunning());
-        QVERIFY(lab->signIn());
         ApiLimits::defaultMs = 1500;
         ApiLimits::longMs = 1500;
     }
-    void cleanup()
+    void finish() override
     {
-        lab.reset();
         ApiLimits::reset();
     }
 
+private Q_SLOTS:
     // The tests list asks the server for the search, master and sample type that are set,
     // never the profile.
     void testsQueryKeys_data()

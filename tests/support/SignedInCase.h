@@ -6,20 +6,41 @@
 #include <QTest>
 #include <optional>
 
-// A test whose every case starts on a laboratory of its own, signed in afresh, and ends
-// with it gone.
-class SignedInCase : public QObject {
+// A test whose every case starts on a laboratory of its own and ends with it gone. A test
+// that needs more before each case (answers the server gives, shorter limits) says so in
+// prepare(), and undoes it in finish(); a failed check in prepare() fails the case.
+class LabCase : public QObject {
     Q_OBJECT
 protected:
     std::optional<LabFixture> lab;
     FakeLabServer &server() const { return lab->server(); }
+    virtual void prepare() {}
+    virtual void finish() {}
 
 private Q_SLOTS:
     void init()
     {
         lab.emplace();
         QVERIFY(lab->isRunning());
-        QVERIFY(lab->signIn());
+        prepare();
     }
-    void cleanup() { lab.reset(); }
+    void cleanup()
+    {
+        finish();
+        lab.reset();
+    }
+};
+
+// The same, signed in afresh before each case; signedIn() is what a test adds after that.
+class SignedInCase : public LabCase {
+protected:
+    virtual bool signIn() { return lab->signIn(); }
+    virtual void signedIn() {}
+
+private:
+    void prepare() final
+    {
+        QVERIFY(signIn());
+        signedIn();
+    }
 };
