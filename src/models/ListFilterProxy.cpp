@@ -32,7 +32,7 @@ void ListFilterProxy::setFilter(const QString &search, const QString &chip)
     if (trimmed == m_search && chip == m_chip)
         return;
     if (trimmed != m_search) {
-        m_lastSearchNumber = m_searchNumber++;
+        ++m_searchNumber;
         m_lastFoldedSearch = std::exchange(m_foldedSearch, trimmed.toCaseFolded());
     }
     m_search = trimmed;
@@ -65,11 +65,11 @@ bool ListFilterProxy::holdsSearch(int sourceRow, const QString &text) const
         return kept.held;
     // What the text said of the last search settles this one where one search holds the
     // other; an empty last search was not looked for.
+    const bool readLast = kept.verdictSearch == m_searchNumber - 1;
     bool held;
-    if (kept.verdictSearch == m_lastSearchNumber && !m_lastFoldedSearch.isEmpty() && !kept.held
-        && m_foldedSearch.contains(m_lastFoldedSearch))
+    if (readLast && !m_lastFoldedSearch.isEmpty() && !kept.held && m_foldedSearch.contains(m_lastFoldedSearch))
         held = false;
-    else if (kept.verdictSearch == m_lastSearchNumber && kept.held && m_lastFoldedSearch.contains(m_foldedSearch))
+    else if (readLast && kept.held && m_lastFoldedSearch.contains(m_foldedSearch))
         held = true;
     else
         held = kept.folded.contains(m_foldedSearch);

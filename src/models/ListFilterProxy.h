@@ -53,9 +53,9 @@ private:
     FoldedText &foldedTextAt(int sourceRow, const QString &text) const;
     bool holdsSearch(int sourceRow, const QString &text) const;
     QString m_foldedSearch;
-    // Each search the proxy is set to is numbered; the one before it is kept for the next.
+    // Each search the proxy is set to is numbered, so the one before it is the number less one;
+    // its folded text is kept for the next.
     int m_searchNumber = 0;
-    int m_lastSearchNumber = -1;
     QString m_lastFoldedSearch;
     mutable QList<FoldedText> m_foldedTexts;
     QString m_chip = allChip;
