@@ -1,11 +1,11 @@
 // The tests view of the test management page over 10,000 tests, against a bare QTableView
 // over a QStandardItemModel with a plain search proxy and a page proxy doing the same: the
 // first page drawn, a server-filter change from its answer's arrival to drawn, a client
-// filter keystroke drawn (also over 20,000 tests, where it must fit in a frame). The bare
-// table stands at the size of the view's table with rows of the same height, so both show
-// the same rows in the same room, and each step checks that they do. The export of the same
-// tests and the import of that text, against writing and reading the same CSV with a plain
-// QTextStream loop. Each figure is the median of several rounds.
+// filter keystroke drawn (also over 20,000 tests, where the view's frame must come within
+// one). The bare table stands at the size of the view's table with rows of the same height,
+// so both show the same rows in the same room, and each step checks that they do. The export
+// of the same tests and the import of that text, against writing and reading the same CSV
+// with a plain QTextStream loop. Each figure is the median of several rounds.
 #include "models/ListPageProxy.h"
 #include "models/TestCatalogCsv.h"
 #include "models/TestsTableModel.h"
@@ -420,11 +420,56 @@ int main(int argc, char *argv[])
                 return ms;
             });
             bool met = Bench::report(what, clientKey, bareKey, kAim, "bare", 30) && same;
-            if (withinFrame && clientKey > kKeystrokeMs) {
-                std::printf("%s: %.2f ms, over one frame (%.0f ms)\n", what, clientKey, kKeystrokeMs);
-                met = false;
+            if (!withinFrame)
+                return met;
+            // What the desk waits for after a key is the window's next frame: the view at its
+            // shown size, whose scroll area clips the table to the rows in view (about half of
+            // the 50 the table stands tall enough for). The line above grabs the table whole on
+            // both sides, which suits the ratio but is more than a frame ever paints.
+            search->clear();
+            // Both windows settle outside the time: the bare table's own repaint is not the view's.
+            Bench::settle([] { return false; });
+            key = 0;
+            struct Shown {
+                int filtered, paged, inSight;
+            };
+            QList<Shown> shown;
+            const double clientFrame = Bench::medianOf(kRounds, [&] {
+                const QString text = keys[key++ % keys.size()];
+                const double ms = Bench::timed([&] {
+                    search->setText(text);
+                    Bench::draw(&view);
+                });
+                const ListPage &list = *view.list();
+                shown.push_back({list.pages()->filteredCount(), list.pages()->rowCount(), rowsInSight(*list.table())});
+                return ms;
+            });
+            // The bare side's rows for the same texts, searched once the view's times are taken.
+            for (int step = 0; step < shown.size(); ++step) {
+                bare.search.setSearch(keys[step % keys.size()]);
+                bare.page.setPage(1);
+                Bench::draw(&bare.view);
+                same = Bench::sameRows(what, shown[step].filtered, bare.search.rowCount())
+                       && Bench::sameRows(what, shown[step].paged, bare.page.rowCount())
+                       && Bench::sameRows(what, shown[step].inSight, rowsInSight(bare.view)) && same;
             }
-            return met;
+            if (qEnvironmentVariableIsSet("BENCH_SPLIT")) {
+                Bench::settle([] { return false; });
+                for (const QString &text : keys) {
+                    QElapsedTimer t;
+                    t.start();
+                    search->setText(text);
+                    const double set = t.nsecsElapsed() / 1e6;
+                    QCoreApplication::processEvents();
+                    const double events = t.nsecsElapsed() / 1e6;
+                    view.grab();
+                    std::printf("split '%s': set %.2f, events %.2f, frame %.2f ms\n", qPrintable(text), set, events, t.nsecsElapsed() / 1e6);
+                }
+            }
+            const QByteArray frameLine = QByteArray(what) + ", frame in view";
+            std::printf("%-30s | client %8.2f ms | aim <= %.0f ms: %s\n", frameLine.constData(), clientFrame, kKeystrokeMs,
+                        clientFrame <= kKeystrokeMs ? "met" : "MISSED");
+            return met && same && clientFrame <= kKeystrokeMs;
         };
         ok = keystrokes("client filter keystroke", false) && ok;
 

@@ -780,6 +780,74 @@ private Q_SLOTS:
         QCOMPARE(filter.index(0, 0).data(TestsTableModel::TestIdRole).toLongLong(), 79);
     }
 
+    // Each keystroke looks again only through the tests its answer may change for: after
+    // every step the tests shown are those a filter set fresh shows.
+    void searchesTypedInTurn_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::newRow("typing on") << QStringList{"s", "se", "ser", "serum 1"};
+        QTest::newRow("typing back") << QStringList{"serum 1", "serum ", "ser", "s", ""};
+        QTest::newRow("letter case between keystrokes") << QStringList{"SE", "sEr", "Seru"};
+        QTest::newRow("short name and print heading") << QStringList{"q", "qz", "qz7", "qz", "head", "heading 1"};
+        QTest::newRow("another word") << QStringList{"serum 1", "iron", "iron 2"};
+        QTest::newRow("a changed test now holds the longer search") << QStringList{"4", "change:3", "new 4"};
+        QTest::newRow("a changed test no longer holds the shorter search") << QStringList{"3 ser", "change:3", "3 s"};
+        QTest::newRow("a changed heading after a longer search") << QStringList{"3", "heading:3", "3 p"};
+        QTest::newRow("a test master between keystrokes") << QStringList{"1", "master:2", "11", "master:", "1"};
+    }
+    void searchesTypedInTurn()
+    {
+        QFETCH(QStringList, steps);
+        // Test i is "Serum <i>" or "Iron <i>", short name "QZ<i>", and every third a print heading.
+        const auto tests = [](int changed, const QString &changedName, const QString &changedHeading) {
+            QList<TestModel> list;
+            for (int i = 0; i < 40; ++i) {
+                TestModel t = test(i + 1, QStringLiteral("%1 %2").arg(i % 2 ? "Iron" : "Serum").arg(i));
+                t.shortName = QStringLiteral("QZ%1").arg(i);
+                t.departmentId = 1 + i % 3;
+                if (i % 3 == 0)
+                    t.printHeading = QStringLiteral("Heading %1").arg(i);
+                if (i == changed && !changedName.isEmpty())
+                    t.name = changedName;
+                if (i == changed && !changedHeading.isEmpty())
+                    t.printHeading = changedHeading;
+                list << t;
+            }
+            return list;
+        };
+        TestsTableModel model;
+        model.setRows(tests(-1, {}, {}), {});
+        TestsFilterProxy typed;
+        typed.setSourceModel(&model);
+        TestsFilterProxy::Filter filter;
+        const auto idsOf = [](const TestsFilterProxy &proxy) {
+            QList<qint64> ids;
+            for (int r = 0; r < proxy.rowCount(); ++r)
+                ids << proxy.index(r, 0).data(TestsTableModel::TestIdRole).toLongLong();
+            return ids;
+        };
+        for (const QString &step : steps) {
+            if (step.startsWith(QLatin1String("master:"))) {
+                filter.departmentId = step.size() > 7 ? std::optional<qint64>(step.mid(7).toLongLong()) : std::nullopt;
+            } else if (step.startsWith(QLatin1String("change:"))) {
+                // The test's name becomes "<n>:new 4": "4" finds it, "<n> s" no longer does.
+                const int r = step.mid(7).toInt();
+                model.setRows(tests(r, QString::number(r) + QStringLiteral(":new 4"), {}), {});
+            } else if (step.startsWith(QLatin1String("heading:"))) {
+                // The test's print heading becomes "<n> pro", which "<n> p" finds.
+                const int r = step.mid(8).toInt();
+                model.setRows(tests(r, {}, QString::number(r) + QStringLiteral(" pro")), {});
+            } else {
+                filter.search = step;
+            }
+            typed.setFilter(filter);
+            TestsFilterProxy fresh;
+            fresh.setSourceModel(&model);
+            fresh.setFilter(filter);
+            QCOMPARE(idsOf(typed), idsOf(fresh));
+        }
+    }
+
     void derivedTexts()
     {
         TestModel t = test(77, QStringLiteral("Serum Iron"));

@@ -9,7 +9,7 @@ ListFilterProxy::ListFilterProxy(QObject *parent) : QSortFilterProxyModel(parent
 
 void ListFilterProxy::setSourceModel(QAbstractItemModel *source)
 {
-    m_foldedTexts.clear();
+    m_searched.clear();
     m_textsSource = source;
     m_texts = dynamic_cast<const ListRowTexts *>(source);
     QSortFilterProxyModel::setSourceModel(source);
@@ -31,51 +31,14 @@ void ListFilterProxy::setFilter(const QString &search, const QString &chip)
     const QString trimmed = search.trimmed();
     if (trimmed == m_search && chip == m_chip)
         return;
-    if (trimmed != m_search) {
-        ++m_searchNumber;
-        m_lastFoldedSearch = std::exchange(m_foldedSearch, trimmed.toCaseFolded());
-    }
+    if (trimmed != m_search)
+        m_searched.setSearch(trimmed);
     m_search = trimmed;
     m_chip = chip;
     // One layout change rather than a signal per range of rows that came or went: a chip
     // over thousands of rows would otherwise send thousands, and the page proxy above would
     // work out its window again for each.
     invalidate();
-}
-
-ListFilterProxy::FoldedText &ListFilterProxy::foldedTextAt(int sourceRow, const QString &text) const
-{
-    if (sourceRow >= m_foldedTexts.size())
-        m_foldedTexts.resize(std::max<qsizetype>(sourceRow + 1, sourceModel()->rowCount()));
-    FoldedText &kept = m_foldedTexts[sourceRow];
-    // The source keeps a row's text until the row changes; the copy held here keeps its
-    // buffer alive, so another text never comes at the same address.
-    if (kept.from.constData() != text.constData() || kept.from.size() != text.size()) {
-        kept.from = text;
-        kept.folded = text.toCaseFolded();
-        kept.verdictSearch = -1;
-    }
-    return kept;
-}
-
-bool ListFilterProxy::holdsSearch(int sourceRow, const QString &text) const
-{
-    FoldedText &kept = foldedTextAt(sourceRow, text);
-    if (kept.verdictSearch == m_searchNumber)
-        return kept.held;
-    // What the text said of the last search settles this one where one search holds the
-    // other; an empty last search was not looked for.
-    const bool readLast = kept.verdictSearch == m_searchNumber - 1;
-    bool held;
-    if (readLast && !m_lastFoldedSearch.isEmpty() && !kept.held && m_foldedSearch.contains(m_lastFoldedSearch))
-        held = false;
-    else if (readLast && kept.held && m_lastFoldedSearch.contains(m_foldedSearch))
-        held = true;
-    else
-        held = kept.folded.contains(m_foldedSearch);
-    kept.verdictSearch = m_searchNumber;
-    kept.held = held;
-    return held;
 }
 
 bool ListFilterProxy::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
@@ -89,7 +52,7 @@ bool ListFilterProxy::filterAcceptsRow(int sourceRow, const QModelIndex &sourceP
     if (m_texts && m_textsSource == source && !sourceParent.isValid()) {
         if (!anyChip && !m_texts->chipKeysAt(sourceRow).contains(m_chip))
             return false;
-        return m_search.isEmpty() || holdsSearch(sourceRow, m_texts->filterTextAt(sourceRow));
+        return m_search.isEmpty() || m_searched.holds(sourceRow, source->rowCount(), {&m_texts->filterTextAt(sourceRow)});
     }
     const QModelIndex index = source->index(sourceRow, 0, sourceParent);
     return passes(m_search, m_chip, m_search.isEmpty() ? QString() : index.data(ListRoles::Filter).toString(),

@@ -1,4 +1,6 @@
 #pragma once
+#include "models/SearchVerdicts.h"
+
 #include <QList>
 #include <QPointer>
 #include <QSortFilterProxyModel>
@@ -38,25 +40,6 @@ private:
     QPointer<QAbstractItemModel> m_textsSource;
     const ListRowTexts *m_texts = nullptr;
     QString m_search;
-    // The search with its letter case folded, and each kept text of the source folded once
-    // (beside the text it was folded from, to know it is still the row's): a keystroke over
-    // thousands of rows then folds the search alone. Each row also keeps whether its text held
-    // the search of the last pass that read it: the next keystroke, a longer search holding the
-    // last one (or a shorter one within it), needs to look only through the rows that held it
-    // (or did not).
-    struct FoldedText {
-        QString from;
-        QString folded;
-        int verdictSearch = -1;
-        bool held = false;
-    };
-    FoldedText &foldedTextAt(int sourceRow, const QString &text) const;
-    bool holdsSearch(int sourceRow, const QString &text) const;
-    QString m_foldedSearch;
-    // Each search the proxy is set to is numbered, so the one before it is the number less one;
-    // its folded text is kept for the next.
-    int m_searchNumber = 0;
-    QString m_lastFoldedSearch;
-    mutable QList<FoldedText> m_foldedTexts;
+    SearchVerdicts<1> m_searched;
     QString m_chip = allChip;
 };

@@ -177,6 +177,12 @@ bool TestsTableModel::setData(const QModelIndex &index, const QVariant &value, i
 
 TestsFilterProxy::TestsFilterProxy(QObject *parent) : QSortFilterProxyModel(parent) {}
 
+void TestsFilterProxy::setSourceModel(QAbstractItemModel *source)
+{
+    m_searched.clear();
+    QSortFilterProxyModel::setSourceModel(source);
+}
+
 QSet<qint64> TestsFilterProxy::profileTests() const
 {
     QSet<qint64> ids;
@@ -193,8 +199,9 @@ QSet<qint64> TestsFilterProxy::profileTests() const
 void TestsFilterProxy::setFilter(const Filter &filter)
 {
     const bool sameFilter = filter == m_filter;
+    if (filter.search != m_filter.search)
+        m_searched.setSearch(filter.search.toLower());
     m_filter = filter;
-    m_searchLower = filter.search.toLower();
     QSet<qint64> ids = profileTests();
     // New rows were filtered as they came; only another rule or another profile's tests
     // filter them again.
@@ -231,12 +238,10 @@ bool TestsFilterProxy::filterAcceptsRow(int sourceRow, const QModelIndex &) cons
     if (!source)
         return true;
     const TestModel &t = source->rows().at(sourceRow);
-    if (!m_searchLower.isEmpty()) {
-        const bool hit = t.name.contains(m_searchLower, Qt::CaseInsensitive) || t.shortName.contains(m_searchLower, Qt::CaseInsensitive)
-                         || (t.printHeading && t.printHeading->contains(m_searchLower, Qt::CaseInsensitive));
-        if (!hit)
-            return false;
-    }
+    static const QString noHeading;
+    if (!m_filter.search.isEmpty()
+        && !m_searched.holds(sourceRow, source->rowCount(), {&t.name, &t.shortName, t.printHeading ? &*t.printHeading : &noHeading}))
+        return false;
     const Filter &f = m_filter;
     if (f.departmentId && t.departmentId != f.departmentId)
         return false;

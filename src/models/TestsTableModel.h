@@ -1,5 +1,6 @@
 #pragma once
 #include "models/KeyedTableModel.h"
+#include "models/SearchVerdicts.h"
 #include "models/TestModel.h"
 #include "models/TestPackageModel.h"
 
@@ -80,6 +81,7 @@ public:
         bool operator==(const Filter &) const = default;
     };
     explicit TestsFilterProxy(QObject *parent = nullptr);
+    void setSourceModel(QAbstractItemModel *source) override;
     // Set again after new rows: the profile filter reads the profiles of the source.
     void setFilter(const Filter &filter);
     const Filter &filter() const { return m_filter; }
@@ -93,6 +95,7 @@ private:
     // The ids of the tests the filtered profile lists.
     QSet<qint64> profileTests() const;
     Filter m_filter;
-    QString m_searchLower;
+    // The name, short name and print heading of each test, against the search.
+    SearchVerdicts<3> m_searched;
     QSet<qint64> m_profileTests;   // ids the filtered profile lists
 };
