@@ -6,6 +6,7 @@
 #include <QAbstractTableModel>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QStringList>
@@ -293,6 +294,28 @@ inline void draw(QWidget *widget)
 {
     QCoreApplication::processEvents();
     widget->grab();
+}
+
+// Runs what a change left for the event loop, the window's repaint of what changed among it:
+// the frame a person sees next, drawn once. Answers how many of `window`'s widgets painted, so
+// that a timing can be shown to have held that frame.
+inline int nextFrame(QWidget *window)
+{
+    struct Painted : QObject {
+        QWidget *window = nullptr;
+        int count = 0;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint && watched->isWidgetType() && static_cast<QWidget *>(watched)->window() == window)
+                ++count;
+            return false;
+        }
+    } painted;
+    painted.window = window;
+    qApp->installEventFilter(&painted);
+    QCoreApplication::processEvents();
+    qApp->removeEventFilter(&painted);
+    return painted.count;
 }
 #endif
 

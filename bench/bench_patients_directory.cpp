@@ -189,16 +189,25 @@ int main(int argc, char *argv[])
         key = 0;
         Bench::StepRows frameRows;
         frameRows.bare = keyRows.bare;
+        // Timed to the page's own repaint, the one frame it draws: a grab on top would draw
+        // the whole window a second time, which no one waits for.
+        int unpainted = 0;
         const double clientFrame = Bench::medianOf(kRounds, [&] {
             const QString text = typed[key++ % typed.size()];
+            int painted = 0;
             const double ms = Bench::timed([&] {
                 screen.searchField()->setText(text);
-                Bench::draw(&screen);
+                painted = Bench::nextFrame(&screen);
             });
+            unpainted += painted == 0;
             frameRows.client.push_back(screen.shownRows());
             return ms;
         });
         ok = frameRows.same("search keystroke, frame in view") && ok;
+        if (unpainted > 0) {
+            std::printf("search keystroke, frame in view: %d keystroke(s) drew no frame\n", unpainted);
+            ok = false;
+        }
         std::printf("%-22s | client %8.2f ms | aim <= %.0f ms: %s\n", "search keystroke, frame in view", clientFrame, kKeystrokeMs,
                     clientFrame <= kKeystrokeMs ? "met" : "MISSED");
         ok = ok && clientFrame <= kKeystrokeMs;

@@ -434,12 +434,17 @@ int main(int argc, char *argv[])
                 int filtered, paged, inSight;
             };
             QList<Shown> shown;
+            // Timed to the view's own repaint, the one frame it draws: a grab on top would draw
+            // the whole window a second time, which no one waits for.
+            int unpainted = 0;
             const double clientFrame = Bench::medianOf(kRounds, [&] {
                 const QString text = keys[key++ % keys.size()];
+                int painted = 0;
                 const double ms = Bench::timed([&] {
                     search->setText(text);
-                    Bench::draw(&view);
+                    painted = Bench::nextFrame(&view);
                 });
+                unpainted += painted == 0;
                 const ListPage &list = *view.list();
                 shown.push_back({list.pages()->filteredCount(), list.pages()->rowCount(), rowsInSight(*list.table())});
                 return ms;
@@ -467,6 +472,10 @@ int main(int argc, char *argv[])
                 }
             }
             const QByteArray frameLine = QByteArray(what) + ", frame in view";
+            if (unpainted > 0) {
+                std::printf("%s: %d keystroke(s) drew no frame\n", frameLine.constData(), unpainted);
+                same = false;
+            }
             std::printf("%-30s | client %8.2f ms | aim <= %.0f ms: %s\n", frameLine.constData(), clientFrame, kKeystrokeMs,
                         clientFrame <= kKeystrokeMs ? "met" : "MISSED");
             return met && same && clientFrame <= kKeystrokeMs;
