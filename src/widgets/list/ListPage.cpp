@@ -195,10 +195,10 @@ ListPage::ListPage(QWidget *parent)
     m_pager->setObjectName(QStringLiteral("listPager"));
     column->addWidget(m_pager);
     connect(m_pager, &TablePaginationBar::pageChanged, m_pages, &ListPageProxy::setRequestedPage);
-    connect(m_pages, &ListPageProxy::pageChanged, this, &ListPage::refreshPage);
+    connect(m_pages, &ListPageProxy::pageChanged, this, [this] { refreshPage(); });
 
     m_tableMode->setChecked(true);
-    refreshPage();
+    refreshPage(true);
 }
 
 ListPage::~ListPage()
@@ -319,6 +319,30 @@ QScrollArea *ListPage::ensureCardsScroll()
         fitCards();
     }
     return m_cardsScroll;
+}
+
+void ListPage::catchUp() const
+{
+    if (m_refreshPending)
+        const_cast<ListPage *>(this)->refreshPage(true);
+}
+
+QLabel *ListPage::countLabel() const
+{
+    catchUp();
+    return m_count;
+}
+
+TablePaginationBar *ListPage::pager() const
+{
+    catchUp();
+    return m_pager;
+}
+
+StateView *ListPage::stateView() const
+{
+    catchUp();
+    return m_state;
 }
 
 QFrame *ListPage::banner() const { return const_cast<ListPage *>(this)->ensureBanner(); }
@@ -658,6 +682,9 @@ void ListPage::reload()
 void ListPage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // Before the first paint, so that it is drawn as it stands.
+    if (m_refreshPending)
+        refreshPage();
     // The list loads when the page first opens; the frame keeps the page alive, so coming
     // back shows what was loaded.
     if (m_shown)
@@ -701,8 +728,15 @@ QModelIndex ListPage::sourceIndex(const QModelIndex &index) const
     return m_filter->mapToSource(m_pages->mapToSource(index));
 }
 
-void ListPage::refreshPage()
+void ListPage::refreshPage(bool unseenToo)
 {
+    // A page out of sight shows none of it: while it is built, and while another page
+    // stands in front of it, what it will show is worked out once, as it shows.
+    if (!unseenToo && !isVisible()) {
+        m_refreshPending = true;
+        return;
+    }
+    m_refreshPending = false;
     const int filtered = m_pages->filteredCount();
     const int rows = m_model ? m_model->rowCount() : 0;
     m_count->setText(m_countText(filtered));

@@ -156,12 +156,14 @@ public:
     QLineEdit *searchField() const { return m_search; }
     QToolButton *refreshButton() const { return m_refresh; }
     QWidget *chipStrip() const;
-    QLabel *countLabel() const { return m_count; }
+    // The count, the pager and the state view as they stand for the rows and the state
+    // given, also on a page not in sight.
+    QLabel *countLabel() const;
     RecordTableView *table() const { return m_table; }
     CardListView *cards() const { return m_cards; }
     QScrollArea *cardsScroll() const;
-    TablePaginationBar *pager() const { return m_pager; }
-    StateView *stateView() const { return m_state; }
+    TablePaginationBar *pager() const;
+    StateView *stateView() const;
     ListFilterProxy *filter() const { return m_filter; }
     ListPageProxy *pages() const { return m_pages; }
     RowActions *rowActions() const { return m_actions; }
@@ -192,7 +194,10 @@ private:
     QScrollArea *ensureChips();
     void ensureTickRow();
     QScrollArea *ensureCardsScroll();
-    void refreshPage();
+    // `unseenToo`: now, though the page is not in sight.
+    void refreshPage(bool unseenToo = false);
+    // Works out now what a change while out of sight left to show.
+    void catchUp() const;
     void fitCards();
     void followWindow();
     void refreshSelectPage();
@@ -212,6 +217,9 @@ private:
     bool m_searchedByPage = false;
     bool m_grows = false;
     bool m_fitCardsScheduled = false;
+    // What the rows, the count, the pager and the state view show is out of date (the page
+    // was not in sight when it changed).
+    bool m_refreshPending = false;
     bool m_pagerOverOnePage = false;
     // The room under the last card, kept until the cards' scroll area is made.
     int m_cardsFootRoom = 0;
