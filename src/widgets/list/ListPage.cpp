@@ -728,24 +728,33 @@ QModelIndex ListPage::sourceIndex(const QModelIndex &index) const
     return m_filter->mapToSource(m_pages->mapToSource(index));
 }
 
-void ListPage::refreshPage(bool unseenToo)
+void ListPage::refreshFace()
 {
-    // A page out of sight shows none of it: while it is built, and while another page
-    // stands in front of it, what it will show is worked out once, as it shows.
-    if (!unseenToo && !isVisible()) {
-        m_refreshPending = true;
-        return;
-    }
-    m_refreshPending = false;
     const int filtered = m_pages->filteredCount();
     const int rows = m_model ? m_model->rowCount() : 0;
-    m_count->setText(m_countText(filtered));
     // The rows stay while a reload runs; the spinner shows only while none are listed yet
     // (a search the server answers lists none of the last answer's rows meanwhile).
     if (m_status == LoadStatus::loading && filtered == 0)
         m_state->setState(LoadStatus::loading, false, std::nullopt);
     else
         m_state->setState(m_status, m_hasValue, m_error, m_valueEmpty.value_or(rows == 0), filtered == 0);
+}
+
+void ListPage::refreshPage(bool unseenToo)
+{
+    // A page out of sight shows none of it: while it is built, and while another page
+    // stands in front of it, what it will show is worked out once, as it shows. Only the
+    // state view's face follows at once (cheap while unseen), so that the face it shows
+    // is the one made visible with it, and no other face is shown and put away first.
+    if (!unseenToo && !isVisible()) {
+        refreshFace();
+        m_refreshPending = true;
+        return;
+    }
+    m_refreshPending = false;
+    const int filtered = m_pages->filteredCount();
+    m_count->setText(m_countText(filtered));
+    refreshFace();
     m_pager->setState(filtered, m_pages->shownPage(), m_pages->pageSize());
     m_pager->setVisible(m_paged && filtered > (m_pagerOverOnePage ? m_pages->pageSize() : 0));
     refreshSelectPage();

@@ -196,6 +196,7 @@ private:
     QScrollArea *ensureCardsScroll();
     // `unseenToo`: now, though the page is not in sight.
     void refreshPage(bool unseenToo = false);
+    void refreshFace();
     // Works out now what a change while out of sight left to show.
     void catchUp() const;
     void fitCards();
