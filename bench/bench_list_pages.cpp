@@ -1,8 +1,9 @@
 // 5,000 reports and 5,000 invoices through the list page scaffold (keyed model, filter
 // and page proxies, the table with the cells, heading and column widths the reports and
-// invoices pages give it, so that its rows are as tall as theirs), against a bare QTableView over a QStandardItemModel holding
-// the same rows and columns, read before any timing: the first page drawn, a page change and
-// a chip, each aimed at no more than 1.5 times the bare table; and a reload of the 5,000 rows
+// invoices pages give it, so that its rows are as tall as theirs), against a bare
+// QTableView over a QStandardItemModel holding the same rows and columns, read before any
+// timing: the first page drawn, a page change and a chip, each aimed at no more than 1.5
+// times the bare table; and a reload of the 5,000 rows
 // with 10 changed, aimed at no more than a plain table model over the same rows taking the
 // reload as a reset. The table is drawn on both sides, and both show the same rows after
 // every step. Each figure is the median of several rounds.
