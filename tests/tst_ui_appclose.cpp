@@ -8,6 +8,7 @@
 #include "providers/PatientsProvider.h"
 #include "providers/SettingsProvider.h"
 #include "providers/StateRegistry.h"
+#include "services/InstanceLock.h"
 #include "services/OfflineSyncService.h"
 #include "services/StorageService.h"
 
@@ -111,6 +112,27 @@ private Q_SLOTS:
         QVERIFY(!server().requests("GET", "/api/public/branding").isEmpty());
         QVERIFY(!bridge.requests("GET", "/bridge/status").isEmpty());
         QCOMPARE(server().requests("GET", "/api/pathology/dashboard").isEmpty(), !signedIn);
+    }
+
+    // The running client holds its data folder from the start and, once its window is up,
+    // answers a second start, which brings the window forward rather than opening another.
+    void aSecondStartReachesTheRunningClient()
+    {
+        QProcess app;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        app.setProcessEnvironment(environment);
+        app.setProcessChannelMode(QProcess::ForwardedChannels);
+        app.start(QCoreApplication::applicationDirPath() + "/quillon-closecheck",
+                  {server().rootUrl(), env().path(), QString::number(30'000)});
+        QVERIFY2(app.waitForStarted(), qPrintable(app.errorString()));
+        const QString folder = env().path() + QStringLiteral("/data");
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder + QStringLiteral("/quillon.lock")), 20'000);
+        InstanceLock second(folder);
+        QVERIFY(!second.tryLock());
+        QTRY_VERIFY_WITH_TIMEOUT(InstanceLock::askRunningClientToShow(folder), 20'000);
+        app.terminate();
+        QVERIFY(app.waitForFinished(20'000));
     }
 };
 

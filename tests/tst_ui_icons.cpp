@@ -2,6 +2,7 @@
 #include "widgets/Icons.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QTest>
@@ -69,6 +70,32 @@ private Q_SLOTS:
         QCOMPARE(painted(icon, size, dpr), expected);
         QVERIFY(painted(icon, size, dpr, QIcon::Disabled) != expected);
         QCOMPARE(painted(icon, size, dpr), expected);
+    }
+
+    // A notice's icon that waits to be shown is not drawn while its notice stays hidden,
+    // and once shown is the icon an ordinary icon label holds, at the same size.
+    void iconDrawnWhenShownWaitsForItsNotice()
+    {
+        const QImage expected = fresh(QStringLiteral("error"), AppTheme::error, 20, 1.0);
+        QWidget window;
+        window.resize(200, 100);
+        auto *notice = new QWidget(&window);
+        notice->hide();
+        QLabel *waiting = Icons::labelDrawnWhenShown(QStringLiteral("error"), AppTheme::error, 20, notice);
+        QLabel *ordinary = Icons::label(QStringLiteral("error"), AppTheme::error, 20, notice);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(waiting->pixmap().isNull());
+        QCOMPARE(waiting->size(), ordinary->size());
+
+        notice->show();
+        QVERIFY(waiting->isVisible());
+        QCOMPARE(waiting->pixmap().toImage(), expected);
+        QCOMPARE(waiting->pixmap().toImage(), ordinary->pixmap().toImage());
+        // Hidden and shown again, it keeps the same drawing.
+        notice->hide();
+        notice->show();
+        QCOMPARE(waiting->pixmap().toImage(), expected);
     }
 };
 

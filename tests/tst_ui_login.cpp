@@ -218,6 +218,33 @@ private Q_SLOTS:
         QCOMPARE(root->navigationStack()->top(), login);
     }
 
+    // The icons of the error box and of the ended-session notice are drawn when their box
+    // first shows, not for the sign-in screen's first frame, which shows neither.
+    void hiddenNoticeIconsAreDrawnWhenTheirBoxShows()
+    {
+        server().onJson("POST", "/api/login", 401, QJsonObject{{"success", false}, {"message", "Wrong password for this account"}});
+        auto root = startSignedOut();
+        LoginScreen *login = loginOn(*root);
+        const auto iconOf = [&](const char *box) {
+            for (QLabel *label : login->findChild<QWidget *>(box)->findChildren<QLabel *>())
+                if (label->minimumSize() == label->maximumSize())
+                    return label;
+            return static_cast<QLabel *>(nullptr);
+        };
+        QLabel *errorIcon = iconOf("loginErrorBox");
+        QLabel *noticeIcon = iconOf("sessionExpiredNotice");
+        QVERIFY(errorIcon && noticeIcon);
+        QVERIFY(errorIcon->pixmap().isNull());
+        QVERIFY(noticeIcon->pixmap().isNull());
+
+        login->findChild<QLineEdit *>("emailField")->setText("admin@lab.test");
+        login->findChild<QLineEdit *>("passwordField")->setText("nope");
+        QVERIFY(!QCoro::waitFor(login->signIn()));
+        QVERIFY(errorIcon->isVisible());
+        QCOMPARE(errorIcon->pixmap().toImage(), Icons::pixmap(QStringLiteral("error"), AppTheme::error, 20, errorIcon->devicePixelRatioF()).toImage());
+        QVERIFY(noticeIcon->pixmap().isNull());
+    }
+
     void offlineSignInIsRefusedWithoutARequest()
     {
         server().onJson("GET", "/api/public/stats", 503, QJsonObject{});

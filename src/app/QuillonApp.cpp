@@ -89,21 +89,23 @@ int QuillonApp::run(int &argc, char **argv, const std::function<void(QuillonApp 
     // The bridge is only needed for messaging: start-up neither waits for it nor depends
     // on how its start ends. Its look-up and the queue's first probe open the network
     // stack, whose threads would compete with the first frame, so both start once the
-    // window has been drawn.
+    // window has been drawn. So does the listening for second starts: the network module
+    // it loads is not needed to draw the window, and the lock above already keeps a second
+    // client off the folder.
     std::optional<QCoro::Task<bool>> bridge;
     QuillonApp root;
     OfflineSyncService::instance().holdFirstPass();
-    afterFirstPaint(&root, [&bridge] {
+    afterFirstPaint(&root, [&bridge, &lock, &root] {
+        lock.listenForSecondStarts([&root] {
+            root.setWindowState((root.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+            root.show();
+            root.raise();
+            root.activateWindow();
+        });
         OfflineSyncService::instance().releaseFirstPass();
         bridge.emplace(WhatsAppBridgeService::startBridgeSilently());
     });
     root.show();
-    lock.listenForSecondStarts([&root] {
-        root.setWindowState((root.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-        root.show();
-        root.raise();
-        root.activateWindow();
-    });
     if (shown)
         shown(root);
     return QApplication::exec();

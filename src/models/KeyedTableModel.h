@@ -271,7 +271,8 @@ void KeyedTableModel<Record>::reset(QList<Record> rows)
 {
     beginResetModel();
     m_rows = std::move(rows);
-    m_texts = QList<RowTexts>(m_rows.size());
+    // The end of the reset gives each row its texts afresh, before anyone hears of it.
+    m_texts.clear();
     m_keys.clear();
     m_keysKnown = false;
     m_keysOwed = false;

@@ -1,12 +1,9 @@
 #include "services/ImageLoader.h"
 
-#include "services/ApiService.h"
+#include "services/NetworkIo.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QTimer>
 #include <coroutine>
 
 Q_LOGGING_CATEGORY(lcImages, "quillon.images")
@@ -104,38 +101,24 @@ QCoro::Task<QImage> ImageLoader::load(QUrl url)
 
 void ImageLoader::start(const QUrl &url)
 {
-    QNetworkRequest request(url);
-    // Never to a less safe scheme; TLS is verified as for every other request.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    QNetworkReply *reply = ApiService::network().get(request);
-    m_loading[url].reply = reply;
-
-    auto *limit = new QTimer(reply);
-    limit->setSingleShot(true);
-    connect(limit, &QTimer::timeout, reply, &QNetworkReply::abort);
-    limit->start(timeLimitMs);
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
-        if (received > maxDownloadBytes || total > maxDownloadBytes)
-            reply->abort();
-    });
-    connect(reply, &QNetworkReply::finished, this, [this, url, reply] { finish(url, reply); });
+    m_loading[url].download = NetworkIo::get().download(
+        url, timeLimitMs, maxDownloadBytes, this,
+        [this, url](QObject *download, const HttpReply &reply) { finish(url, download, reply); });
 }
 
-void ImageLoader::finish(const QUrl &url, QNetworkReply *reply)
+void ImageLoader::finish(const QUrl &url, QObject *download, const HttpReply &reply)
 {
-    reply->deleteLater();
     auto it = m_loading.find(url);
-    if (it == m_loading.end() || it->reply != reply)
+    if (it == m_loading.end() || it->download != download)
         return;
     const QList<Waiter> waiters = std::move(it->waiters);
     m_loading.erase(it);
 
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     QImage image;
-    if (reply->error() == QNetworkReply::NoError && status >= 200 && status < 300)
-        image.loadFromData(reply->readAll());
+    if (reply.errorText.isEmpty() && reply.status >= 200 && reply.status < 300)
+        image.loadFromData(reply.body);
     if (image.isNull()) {
-        qCInfo(lcImages) << "Image not loaded from" << loggable(url) << "status" << status;
+        qCInfo(lcImages) << "Image not loaded from" << loggable(url) << "status" << reply.status;
     } else {
         // One larger than the whole bound is handed over but not kept.
         m_images.insert(url, new QImage(image), std::max<qint64>(1, image.sizeInBytes()));
@@ -156,11 +139,8 @@ void ImageLoader::abortAll()
 {
     const auto loading = std::exchange(m_loading, {});
     for (auto it = loading.cbegin(); it != loading.cend(); ++it) {
-        if (QNetworkReply *reply = it->reply) {
-            reply->disconnect(this);
-            reply->abort();
-            reply->deleteLater();
-        }
+        if (QObject *download = it->download)
+            NetworkIo::get().abort(download);
         for (const Waiter &waiter : it->waiters) {
             if (!waiter.hasContext || waiter.context)
                 waiter.done(QImage());

@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-class QNetworkReply;
+struct HttpReply;
 
 // Remote images (profile photos, doctors' photos, the branding's logo), fetched once per
 // address and kept decoded within a memory bound. Whoever asks for an address already on
@@ -58,12 +58,12 @@ private:
     };
     struct Load {
         // Goes with the network manager when the application ends first.
-        QPointer<QNetworkReply> reply;
+        QPointer<QObject> download;
         QList<Waiter> waiters;
     };
 
     void start(const QUrl &url);
-    void finish(const QUrl &url, QNetworkReply *reply);
+    void finish(const QUrl &url, QObject *download, const HttpReply &reply);
     void abortAll();
 
     QCache<QUrl, QImage> m_images;

@@ -1,10 +1,11 @@
 #include "services/InstanceLock.h"
 
+#include "services/NetworkIo.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QObject>
 
 InstanceLock::InstanceLock(const QString &dataFolder)
     : m_folder(QFileInfo(dataFolder).absoluteFilePath()),
@@ -36,26 +37,11 @@ void InstanceLock::listenForSecondStarts(std::function<void()> bringForward)
 {
     if (!m_file.isLocked())
         return;
-    m_server = std::make_unique<QLocalServer>();
     // The lock is ours: a socket left by a client that stopped hard is stale.
-    QLocalServer::removeServer(socketName(m_folder));
-    if (!m_server->listen(socketName(m_folder))) {
-        m_server.reset();
-        return;
-    }
-    QLocalServer *server = m_server.get();
-    QObject::connect(server, &QLocalServer::newConnection, server, [server, bringForward] {
-        while (QLocalSocket *socket = server->nextPendingConnection()) {
-            QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            socket->disconnectFromServer();
-            bringForward();
-        }
-    });
+    m_server = NetworkIo::get().listenLocally(socketName(m_folder), std::move(bringForward));
 }
 
 bool InstanceLock::askRunningClientToShow(const QString &dataFolder)
 {
-    QLocalSocket socket;
-    socket.connectToServer(socketName(dataFolder));
-    return socket.waitForConnected(1000);
+    return NetworkIo::get().reachLocally(socketName(dataFolder), 1000);
 }

@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-class QLocalServer;
+class QObject;
 
 // One running client per data folder: two would flush the same offline queue and send
 // each booking twice. The lock is a file in the data folder, held while the client runs;
@@ -22,7 +22,8 @@ public:
     bool isLocked() const { return m_file.isLocked(); }
     QString path() const { return m_path; }
 
-    // While the lock is held: `bringForward` runs whenever a second start asks.
+    // While the lock is held: `bringForward` runs whenever a second start asks. (This loads
+    // the network module: a client calls it once its window is up.)
     void listenForSecondStarts(std::function<void()> bringForward);
     // Asks the client running on the folder to bring its window forward; false when none
     // answered.
@@ -36,5 +37,5 @@ private:
     QString m_folder;
     QString m_path;
     QLockFile m_file;
-    std::unique_ptr<QLocalServer> m_server;
+    std::unique_ptr<QObject> m_server;
 };

@@ -7,11 +7,11 @@
 #include "services/OfflineQueueStore.h"
 #include "services/StorageService.h"
 #include "services/ApiService.h"
+#include "services/NetworkIo.h"
 #include "models/WriteOutcome.h"
 
 #include <QCoreApplication>
 #include <QCoroSignal>
-#include <QHostInfo>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QSet>
@@ -40,17 +40,15 @@ class HostLookup : public QObject {
 public:
     void start(const QString &host)
     {
-        m_id = QHostInfo::lookupHost(host, this, [this](const QHostInfo &info) {
+        m_id = NetworkIo::get().lookUpHost(host, this, [this](int outcome) {
             m_id = -1;
-            const bool usable = info.error() == QHostInfo::NoError && !info.addresses().isEmpty()
-                && !info.addresses().first().toString().isEmpty();
-            Q_EMIT done(info.error() == QHostInfo::NoError ? (usable ? 1 : 0) : -1);
+            Q_EMIT done(outcome);
         });
     }
     ~HostLookup() override
     {
         if (m_id >= 0)
-            QHostInfo::abortHostLookup(m_id);
+            NetworkIo::get().abortLookUp(m_id);
     }
 
 Q_SIGNALS:

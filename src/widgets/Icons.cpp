@@ -1,5 +1,6 @@
 #include "widgets/Icons.h"
 
+#include <QEvent>
 #include <QFile>
 #include <QHash>
 #include <QIconEngine>
@@ -201,5 +202,44 @@ QLabel *Icons::label(const QString &name, const QColor &color, int size, QWidget
     auto *label = new QLabel(parent);
     label->setFixedSize(size, size);
     label->setPixmap(pixmap(name, color, size, parent ? parent->devicePixelRatioF() : 1.0));
+    return label;
+}
+
+namespace {
+
+// Gives its label the icon at the label's first Show event, then goes.
+class DrawWhenShown final : public QObject {
+public:
+    DrawWhenShown(QLabel *label, const QString &name, const QColor &color, int size)
+        : QObject(label), m_name(name), m_color(color), m_size(size)
+    {
+        label->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            auto *label = static_cast<QLabel *>(watched);
+            label->removeEventFilter(this);
+            label->setPixmap(Icons::pixmap(m_name, m_color, m_size, label->devicePixelRatioF()));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QString m_name;
+    QColor m_color;
+    int m_size;
+};
+
+} // namespace
+
+QLabel *Icons::labelDrawnWhenShown(const QString &name, const QColor &color, int size, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setFixedSize(size, size);
+    new DrawWhenShown(label, name, color, size);
     return label;
 }

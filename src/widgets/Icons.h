@@ -27,4 +27,8 @@ public:
     // A square label of `size` showing the icon over a clear ground, drawn for the
     // parent's pixel ratio.
     static QLabel *label(const QString &name, const QColor &color, int size, QWidget *parent);
+    // The same label with its icon drawn when the label is first shown, for the pixel
+    // ratio it is shown at: for notices that most windows never show, so that building
+    // them costs the first frame no drawing.
+    static QLabel *labelDrawnWhenShown(const QString &name, const QColor &color, int size, QWidget *parent);
 };

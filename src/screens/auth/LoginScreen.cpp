@@ -129,7 +129,7 @@ LoginScreen::LoginScreen(QWidget *parent)
         auto *row = new QHBoxLayout(m_expiryNotice);
         row->setContentsMargins(14, 12, 14, 12);
         row->setSpacing(12);
-        row->addWidget(Icons::label(QStringLiteral("schedule"), AppTheme::warningIcon, 24, m_expiryNotice), 0, Qt::AlignTop);
+        row->addWidget(Icons::labelDrawnWhenShown(QStringLiteral("schedule"), AppTheme::warningIcon, 24, m_expiryNotice), 0, Qt::AlignTop);
         auto *texts = new QVBoxLayout();
         texts->setSpacing(2);
         m_expiryHeadline = AppStyle::label(QString(), AppTheme::TextRole::warningTitle, m_expiryNotice, LabelLook(14.5, QFont::Bold).named(QStringLiteral("sessionExpiredHeadline")));
@@ -226,7 +226,7 @@ QWidget *LoginScreen::buildForm(QWidget *parent)
         auto *errorRow = new QHBoxLayout(m_errorBox);
         errorRow->setContentsMargins(12, 10, 12, 10);
         errorRow->setSpacing(10);
-        errorRow->addWidget(Icons::label(QStringLiteral("error"), AppTheme::error, 20, m_errorBox), 0, Qt::AlignTop);
+        errorRow->addWidget(Icons::labelDrawnWhenShown(QStringLiteral("error"), AppTheme::error, 20, m_errorBox), 0, Qt::AlignTop);
         m_errorText = AppStyle::label(QString(), AppTheme::TextRole::error, m_errorBox, LabelLook(13.5, QFont::Medium).named(QStringLiteral("loginErrorText")));
         m_errorText->setWordWrap(true);
         m_errorText->setTextInteractionFlags(Qt::TextSelectableByMouse);

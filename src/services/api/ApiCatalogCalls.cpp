@@ -7,7 +7,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QHttpMultiPart>
 #include <QJsonDocument>
 #include <QLoggingCategory>
 
@@ -356,35 +355,33 @@ QCoro::Task<ApiResult> ApiCatalogCalls::importTestsFile(QByteArray bytes, QStrin
     HeaderList headers = co_await ApiRequest::_getHeaders();
     headers.removeIf([](const auto &h) { return h.first.compare("Content-Type", Qt::CaseInsensitive) == 0; });
 
-    auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    QList<FormPart> form;
     const auto filePart = [&](const QString &name) {
-        QHttpPart part;
-        part.setRawHeader("Content-Type", "application/octet-stream");
-        part.setRawHeader("Content-Disposition", "form-data; name=\"file\"; filename=\"" + safeFileName(name) + '"');
-        return part;
+        return FormPart{{{"Content-Type", "application/octet-stream"},
+                         {"Content-Disposition", "form-data; name=\"file\"; filename=\"" + safeFileName(name) + '"'}},
+                        {},
+                        nullptr};
     };
     if (!bytes.isEmpty()) {
-        QHttpPart part = filePart(fileName);
-        part.setBody(bytes);
-        multipart->append(part);
+        FormPart part = filePart(fileName);
+        part.body = bytes;
+        form.append(part);
     } else if (!filePath.isEmpty()) {
-        auto *file = new QFile(filePath, multipart);
+        auto file = std::make_shared<QFile>(filePath);
         QString problem;
         if (!QFileInfo(filePath).isFile())
             problem = QStringLiteral("the chosen file is not a readable file");
         else if (!file->open(QIODevice::ReadOnly))
             problem = QStringLiteral("the chosen file cannot be read (%1)").arg(file->errorString());
-        if (!problem.isEmpty()) {
-            delete multipart;
+        if (!problem.isEmpty())
             co_return failureWith(QStringLiteral("Upload error: ") + problem);
-        }
-        QHttpPart part = filePart(fileName.isEmpty() ? QFileInfo(filePath).fileName() : fileName);
-        part.setBodyDevice(file);
-        multipart->append(part);
+        FormPart part = filePart(fileName.isEmpty() ? QFileInfo(filePath).fileName() : fileName);
+        part.device = std::move(file);
+        form.append(part);
     }
 
     const HttpReply reply = co_await ApiRequest::send("POST", ApiRequest::apiUrl(QStringLiteral("/pathology/tests/import-excel")),
-                                                      headers, QByteArray(), ApiLimits::longMs, multipart,
+                                                      headers, QByteArray(), ApiLimits::longMs, std::move(form),
                                                       ApiRequest::LimitUntil::Headers);
     if (!reply.answered)
         co_return failureWith(QStringLiteral("Upload error: ") + reply.errorText);
@@ -660,14 +657,12 @@ QCoro::Task<WriteOutcome> ApiCatalogCalls::uploadTestsSpreadsheet(QByteArray byt
 {
     HeaderList headers = co_await ApiRequest::_getHeaders();
     headers.removeIf([](const auto &h) { return h.first.compare("Content-Type", Qt::CaseInsensitive) == 0; });
-    auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    QHttpPart part;
-    part.setRawHeader("Content-Type", "application/octet-stream");
-    part.setRawHeader("Content-Disposition", "form-data; name=\"file\"; filename=\"" + safeFileName(fileName) + '"');
-    part.setBody(bytes);
-    multipart->append(part);
+    QList<FormPart> form{FormPart{{{"Content-Type", "application/octet-stream"},
+                                   {"Content-Disposition", "form-data; name=\"file\"; filename=\"" + safeFileName(fileName) + '"'}},
+                                  bytes,
+                                  nullptr}};
     const HttpReply reply = co_await ApiRequest::send("POST", ApiRequest::apiUrl(QStringLiteral("/pathology/tests/import-excel")),
-                                                      headers, QByteArray(), ApiLimits::longMs, multipart,
+                                                      headers, QByteArray(), ApiLimits::longMs, std::move(form),
                                                       ApiRequest::LimitUntil::Headers);
     co_return ApiRequest::writeOutcomeWithWords(reply);
 }

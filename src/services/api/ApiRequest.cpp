@@ -6,17 +6,9 @@
 #include "services/StorageService.h"
 #include "services/UnconfirmedPayments.h"
 
-#include <QCoreApplication>
-#include <QHttpMultiPart>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLoggingCategory>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QPointer>
-#include <QTimer>
-#include <coroutine>
 #include <memory>
 #include <utility>
 
@@ -33,24 +25,6 @@ void ApiLimits::reset()
     longMs = 45000;
     lateAnswerMs = 120000;
     backgroundReadBytes = qsizetype(1) << 20;
-}
-
-bool HttpReply::statusIn(std::initializer_list<int> statuses) const
-{
-    if (!answered)
-        return false;
-    for (int s : statuses)
-        if (s == status)
-            return true;
-    return false;
-}
-
-QByteArray HttpReply::header(const QByteArray &name) const
-{
-    for (const auto &h : headers)
-        if (h.first.compare(name, Qt::CaseInsensitive) == 0)
-            return h.second;
-    return {};
 }
 
 namespace {
@@ -122,146 +96,6 @@ QString ApiRequest::formatErrorMessage(const QJsonValue &message)
 }
 
 namespace {
-
-class ReplyWait;
-
-// Owns the network manager and knows every request that a coroutine awaits. A request's
-// end normally resumes its coroutine through the event loop; but no event loop runs once
-// the application ends, and a coroutine left waiting then is never freed. So when the
-// application quits (aboutToQuit), when it is destroyed without having run its loop (a test
-// program), or when this owner goes, every request still in flight is aborted and its
-// coroutine resumed at once with the request unanswered, so that it runs to its end.
-// Requests asked for after that are not sent.
-class RequestOwner : public QObject {
-public:
-    explicit RequestOwner(QObject *parent)
-        : QObject(parent)
-    {
-        // The limit of each call is its whole exchange, kept by our own timer.
-        m_network.setTransferTimeout(0);
-    }
-    ~RequestOwner() override { cancelAll(); }
-
-    static RequestOwner *current() { return s_current; }
-    static RequestOwner &instance();
-
-    QNetworkAccessManager &network() { return m_network; }
-    bool isClosed() const { return m_closed; }
-
-    void add(ReplyWait *wait) { m_waiting.append(wait); }
-    void remove(ReplyWait *wait) { m_waiting.removeOne(wait); }
-    void cancelAll();
-
-private:
-    static inline QPointer<RequestOwner> s_current;
-    // Its replies go with it, after the destructor has cancelled what was waiting.
-    QNetworkAccessManager m_network;
-    QList<ReplyWait *> m_waiting;
-    bool m_closed = false;
-};
-
-// One coroutine's wait for a reply's end. It receives the queued resumption, so that one
-// still queued goes away with it.
-class ReplyWait : public QObject {
-public:
-    explicit ReplyWait(QNetworkReply *reply)
-        : m_reply(reply)
-    {
-    }
-    ~ReplyWait() override
-    {
-        if (m_owner)
-            m_owner->remove(this);
-    }
-
-    bool isFinished() const { return m_reply->isFinished(); }
-    bool wasCancelled() const { return m_cancelled; }
-
-    void suspend(std::coroutine_handle<> awaiting)
-    {
-        m_awaiting = awaiting;
-        m_owner = RequestOwner::current();
-        if (m_owner)
-            m_owner->add(this);
-        // Queued: the coroutine goes on outside the reply's own signal (and outside the
-        // time limit's, which aborts the reply), free to delete both.
-        m_resume = connect(m_reply, &QNetworkReply::finished, this, &ReplyWait::resume, Qt::QueuedConnection);
-    }
-
-    // The application ends: the reply is aborted and the coroutine goes on now.
-    void cancel()
-    {
-        m_cancelled = true;
-        disconnect(m_resume);
-        m_reply->abort();
-        resume();
-    }
-
-private:
-    void resume()
-    {
-        disconnect(m_resume);
-        if (m_owner)
-            m_owner->remove(this);
-        m_owner = nullptr;
-        // The coroutine may end here and take this object with its frame: nothing after.
-        std::exchange(m_awaiting, {}).resume();
-    }
-
-    QNetworkReply *m_reply;
-    QPointer<RequestOwner> m_owner;
-    std::coroutine_handle<> m_awaiting;
-    QMetaObject::Connection m_resume;
-    bool m_cancelled = false;
-};
-
-// co_await of a reply's end; gives true when the application's end cut it short.
-class ReplyFinished {
-public:
-    explicit ReplyFinished(QNetworkReply *reply)
-        : m_wait(std::make_unique<ReplyWait>(reply))
-    {
-    }
-
-    bool await_ready() const noexcept { return m_wait->isFinished(); }
-    void await_suspend(std::coroutine_handle<> awaiting) { m_wait->suspend(awaiting); }
-    bool await_resume() const noexcept { return m_wait->wasCancelled(); }
-
-private:
-    std::unique_ptr<ReplyWait> m_wait;
-};
-
-RequestOwner &RequestOwner::instance()
-{
-    if (!s_current) {
-        QCoreApplication *app = QCoreApplication::instance();
-        s_current = new RequestOwner(app);
-        if (app) {
-            QObject::connect(app, &QCoreApplication::aboutToQuit, s_current.data(), &RequestOwner::cancelAll);
-            // Called at the start of the application's destruction, while it still stands.
-            qAddPostRoutine([] {
-                if (s_current)
-                    s_current->cancelAll();
-            });
-        }
-    }
-    return *s_current;
-}
-
-void RequestOwner::cancelAll()
-{
-    m_closed = true;
-    // A resumed coroutine may end others' waits (a task it awaited ends with it), so each
-    // round takes whichever is still waiting.
-    while (!m_waiting.isEmpty())
-        m_waiting.takeFirst()->cancel();
-}
-
-} // namespace
-
-QNetworkAccessManager &ApiRequest::network() { return RequestOwner::instance().network(); }
-
-namespace {
 // The readers run at most two at once beside the interface, each with room on its stack for
 // the decoder's deepest nesting whatever the platform's default for a thread.
 struct ReaderPool : QThreadPool {
@@ -282,74 +116,12 @@ QByteArray ApiRequest::jsonBody(const QJsonObject &payload)
 }
 
 QCoro::Task<HttpReply> ApiRequest::send(QByteArray verb, QUrl url, HeaderList headers,
-                                        QByteArray body, int timeoutMs, QHttpMultiPart *multipart,
+                                        QByteArray body, int timeoutMs, std::optional<QList<FormPart>> form,
                                         LimitUntil limitUntil)
 {
-    QNetworkRequest request(url);
-    for (const auto &[name, value] : headers)
-        request.setRawHeader(name, value);
-
-    RequestOwner &owner = RequestOwner::instance();
-    if (owner.isClosed()) {
-        delete multipart;
-        HttpReply closed;
-        closed.errorText = QStringLiteral("the application is closing");
-        co_return closed;
-    }
-
-    QNetworkReply *raw = nullptr;
-    QNetworkAccessManager &nam = owner.network();
-    if (multipart)
-        raw = nam.sendCustomRequest(request, verb, multipart);
-    else if (verb == "GET")
-        raw = nam.get(request);
-    else if (body.isEmpty() && verb == "DELETE")
-        raw = nam.deleteResource(request);
-    else
-        raw = nam.sendCustomRequest(request, verb, body);
-    if (multipart)
-        multipart->setParent(raw);
-
-    const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(raw, [](QNetworkReply *r) { r->deleteLater(); });
-
-    bool timedOut = false;
-    QTimer limit;
-    limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, raw, [&timedOut, raw] {
-        timedOut = true;
-        raw->abort();
-    });
-    if (limitUntil == LimitUntil::Headers)
-        QObject::connect(raw, &QNetworkReply::metaDataChanged, &limit, &QTimer::stop);
-    limit.start(timeoutMs);
-
-    // The body is taken as it arrives, a piece per event, rather than in one copy of a
-    // large answer at the end.
-    QByteArray received;
-    const QMetaObject::Connection receiving =
-        QObject::connect(raw, &QIODevice::readyRead, raw, [&received, raw] { received.append(raw->readAll()); });
-
-    const bool cancelled = co_await ReplyFinished(raw);
-    limit.stop();
-    QObject::disconnect(receiving);
-
-    HttpReply result;
-    result.timedOut = timedOut;
-    const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const bool transportError = raw->error() != QNetworkReply::NoError && !status.isValid();
-    if (cancelled) {
-        result.errorText = QStringLiteral("the application is closing");
-    } else if (timedOut) {
-        result.errorText = QStringLiteral("the server did not answer within %1 s").arg(timeoutMs / 1000.0);
-    } else if (transportError || !status.isValid()) {
-        result.errorText = raw->errorString();
-    } else {
-        result.answered = true;
-        result.status = status.toInt();
-        received.append(raw->readAll());
-        result.body = std::move(received);
-        result.headers = raw->rawHeaderPairs();
-    }
+    NetworkIo::Request request{verb, url, std::move(headers), std::move(body), timeoutMs, std::move(form), limitUntil};
+    auto sending = NetworkIo::get().send(std::move(request));
+    HttpReply result = co_await std::move(sending);
     qCDebug(lcApi).noquote() << verb << url.path() << (result.answered ? QString::number(result.status) : result.errorText);
     co_return result;
 }

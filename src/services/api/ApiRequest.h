@@ -1,4 +1,5 @@
 #pragma once
+#include "services/NetworkIo.h"
 #include "services/api/ApiResult.h"
 
 #include <QByteArray>
@@ -18,11 +19,9 @@
 #include <optional>
 #include <type_traits>
 
-class QHttpMultiPart;
 struct WriteOutcome;
 class QNetworkAccessManager;
 
-using HeaderList = QList<QPair<QByteArray, QByteArray>>;
 using QueryList = QList<QPair<QString, QString>>;
 
 // Time limits of the server calls, for the whole exchange. Tests shorten them.
@@ -46,26 +45,13 @@ struct ApiLimits {
     static void reset();
 };
 
-// One exchange with a server. `answered` is true when an HTTP status arrived in time.
-struct HttpReply {
-    bool answered = false;
-    bool timedOut = false;
-    int status = 0;
-    QByteArray body;
-    QString errorText;
-    HeaderList headers;
-
-    bool statusIn(std::initializer_list<int> statuses) const;
-    QByteArray header(const QByteArray &name) const;
-};
-
 // What every server operation shares: addresses, headers, the request with its time
 // limit, JSON decoding and the result shapes.
 class ApiRequest {
 public:
     ApiRequest() = delete;
 
-    enum class LimitUntil { WholeAnswer, Headers };
+    using LimitUntil = NetworkIo::LimitUntil;
 
     // {base} + path, with the query parameters that have a value (a null or empty value
     // is left out). Values are encoded as query components.
@@ -83,7 +69,7 @@ public:
 
     static QCoro::Task<HttpReply> send(QByteArray verb, QUrl url, HeaderList headers,
                                        QByteArray body = {}, int timeoutMs = ApiLimits::defaultMs,
-                                       QHttpMultiPart *multipart = nullptr,
+                                       std::optional<QList<FormPart>> form = std::nullopt,
                                        LimitUntil limitUntil = LimitUntil::WholeAnswer);
     // With the standard headers and, when given, the payload as JSON text.
     static QCoro::Task<HttpReply> sendStandard(QByteArray verb, QUrl url,
@@ -126,6 +112,8 @@ public:
     // A 200 answer that was read but held nothing usable.
     static QString unreadableAnswerText(const QString &what);
 
+    // The manager every request goes through, for the programs that link the network module
+    // (which defines this): tests and benchmarks watch and tidy its connections.
     static QNetworkAccessManager &network();
 
     // `read()` (reading an answer of `size` bytes into records) on a worker thread when the

@@ -11,7 +11,7 @@ PillDelegate::PillDelegate(QFont font, QObject *parent) : RecordItemDelegate(std
 QSize PillDelegate::pillSize(const QFont &font, const QString &word)
 {
     const QFontMetrics fm(font);
-    return QSize(fm.horizontalAdvance(word) + 16, fm.height() + 6);
+    return QSize(fm.horizontalAdvance(word) + 16, pillHeight(fm));
 }
 
 void PillDelegate::paintContent(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -41,7 +41,9 @@ void PillDelegate::paintContent(QPainter *painter, const QStyleOptionViewItem &o
                 });
 }
 
-int PillDelegate::contentHeight(const QStyleOptionViewItem &, const QModelIndex &index, int) const
+int PillDelegate::contentHeight(const QStyleOptionViewItem &, const QModelIndex &, int) const
 {
-    return pillSize(m_font, index.data(ListRoles::PillText).toString()).height();
+    // A pill is as tall whatever its word (pillSize): measuring the word's width for each
+    // row of a page as it is laid out came to more than drawing the page.
+    return pillHeight(QFontMetrics(m_font));
 }

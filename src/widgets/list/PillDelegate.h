@@ -1,6 +1,8 @@
 #pragma once
 #include "widgets/list/RecordItemDelegate.h"
 
+#include <QFontMetrics>
+
 // A status pill centred in its cell: the word of ListRoles::PillText in the colours of the
 // tone of ListRoles::PillTone (StatusPill's colours).
 class PillDelegate : public RecordItemDelegate {
@@ -14,4 +16,8 @@ public:
 protected:
     void paintContent(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     int contentHeight(const QStyleOptionViewItem &option, const QModelIndex &index, int width) const override;
+
+private:
+    // Whatever the word: 3 px above and below a line of the font.
+    static int pillHeight(const QFontMetrics &metrics) { return metrics.height() + 6; }
 };
