@@ -1,7 +1,9 @@
 // 5,000 reports and 5,000 invoices through the list page scaffold (keyed model, filter
-// and page proxies, the table), against a bare QTableView over a QStandardItemModel holding
-// the same rows and columns, read before any timing: the first page drawn, a page change and
-// a chip, each aimed at no more than 1.5 times the bare table; and a reload of the 5,000 rows
+// and page proxies, the table with the cells, heading and column widths the reports and
+// invoices pages give it, so that its rows are as tall as theirs), against a bare
+// QTableView over a QStandardItemModel holding the same rows and columns, read before any
+// timing: the first page drawn, a page change and a chip, each aimed at no more than 1.5
+// times the bare table; and a reload of the 5,000 rows
 // with 10 changed, aimed at no more than a plain table model over the same rows taking the
 // reload as a reset. The table is drawn on both sides, and both show the same rows after
 // every step. Each figure is the median of several rounds.
@@ -9,6 +11,8 @@
 #include "models/ListFilterProxy.h"
 #include "models/ListPageProxy.h"
 #include "models/ReportsTableModel.h"
+#include "screens/invoices/InvoicesViews.h"
+#include "screens/reports/ReportsTableViews.h"
 #include "widgets/AppStyle.h"
 #include "widgets/list/ListPage.h"
 #include "widgets/list/RecordTableView.h"
@@ -113,11 +117,13 @@ struct BareTable {
 };
 
 // One list through the scaffold and through a bare table. `chipColumn` and `chipPattern`
-// (matched without regard to case) narrow the bare table the way the chip narrows the page.
+// (matched without regard to case) narrow the bare table the way the chip narrows the page;
+// `setUpTable` gives the page's table the cells of the page that lists these rows.
 // Both sides start each step from rows already read: the client from its records, the bare
 // table from their texts, read before any timing.
 template <typename Model, typename Rows>
-void run(const char *name, std::function<Rows(int)> rows, const QString &chip, int chipColumn, const QString &chipPattern, bool &ok)
+void run(const char *name, std::function<Rows(int)> rows, void (*setUpTable)(RecordTableView *), const QString &chip, int chipColumn,
+         const QString &chipPattern, bool &ok)
 {
     std::printf("%s (%d rows)\n", name, kRows);
 
@@ -144,6 +150,7 @@ void run(const char *name, std::function<Rows(int)> rows, const QString &chip, i
         ListPage page;
         Model model;
         page.setModel(&model, 0);
+        setUpTable(page.table());
         page.resize(1300, 900);
         page.setState(LoadStatus::loaded, true, std::nullopt);
         page.show();
@@ -175,6 +182,7 @@ void run(const char *name, std::function<Rows(int)> rows, const QString &chip, i
     ListPage page;
     Model model;
     page.setModel(&model, 0);
+    setUpTable(page.table());
     page.resize(1300, 900);
     page.setState(LoadStatus::loaded, true, std::nullopt);
     fill(model, unchanged);
@@ -280,8 +288,10 @@ int main(int argc, char **argv)
     AppStyle::apply(app);
     bool ok = true;
     run<ReportsTableModel, QList<ReportModel>>("Reports", [](int changed) { return reports(kRows, changed); },
+                                               &ReportsTableViews::setUpTable,
                                                QStringLiteral("approved"), ReportsTableModel::Status, QStringLiteral("^approved$"), ok);
     run<InvoicesTableModel, QList<InvoiceModel>>("Invoices", [](int changed) { return invoices(kRows, changed); },
+                                                 &InvoicesViews::setUpTable,
                                                  QStringLiteral("paid"), InvoicesTableModel::Status, QStringLiteral("^paid$"), ok);
     return ok ? 0 : 1;
 }

@@ -31,7 +31,15 @@ void IconTile::paintEvent(QPaintEvent *event)
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         painter.setBrush(m_ground);
-        painter.drawRoundedRect(QRectF(rect()), m_radius, m_radius);
+        // A few rows at a time: Qt hands a fill of more than about a hundred spans to its
+        // thread pool and waits for it, which under load costs far more than the fill. A
+        // band clipped to whole rows holds the very pixels the whole fill gives them.
+        constexpr int band = 4;
+        const QRectF tile(rect());
+        for (int top = 0; top < height(); top += band) {
+            painter.setClipRect(QRect(0, top, width(), band));
+            painter.drawRoundedRect(tile, m_radius, m_radius);
+        }
     }
     QLabel::paintEvent(event);
 }

@@ -98,29 +98,9 @@ ListPage::ListPage(QWidget *parent)
     m_pages->setSourceModel(m_filter);
 
     auto *blocks = new QVBoxLayout(this);
+    m_blocks = blocks;
     blocks->setContentsMargins(0, 0, 0, 0);
     blocks->setSpacing(12);
-
-    // The banner: shown once the page gives it a title.
-    m_banner = new QFrame(this);
-    m_banner->setObjectName(QStringLiteral("listBanner"));
-    blocks->addWidget(m_banner);
-    {
-        auto *texts = new QVBoxLayout(m_banner);
-        texts->setContentsMargins(20, 16, 20, 16);
-        texts->setSpacing(4);
-        m_bannerTitle = new WrapLabel(m_banner);
-        m_bannerTitle->setObjectName(QStringLiteral("listBannerTitle"));
-        m_bannerTitle->setFont(AppTheme::font(20, QFont::Bold));
-        m_bannerTitle->setWordWrap(true);
-        texts->addWidget(m_bannerTitle);
-        m_bannerLine = new WrapLabel(m_banner);
-        m_bannerLine->setObjectName(QStringLiteral("listBannerLine"));
-        m_bannerLine->setFont(AppTheme::font(13, QFont::Normal));
-        m_bannerLine->setWordWrap(true);
-        texts->addWidget(m_bannerLine);
-    }
-    m_banner->hide();
 
     // The search and the refresh.
     m_searchRow = new QWidget(this);
@@ -155,59 +135,14 @@ ListPage::ListPage(QWidget *parent)
     connect(f5, &QShortcut::activated, m_refresh, &QToolButton::click);
     searchRow->addWidget(m_refresh);
 
-    // The chips: shown once the page gives them.
-    m_chipScroll = new QScrollArea(this);
-    m_chipScroll->setObjectName(QStringLiteral("listChipsScroll"));
-    blocks->addWidget(m_chipScroll);
-    m_chipScroll->setFrameShape(QFrame::NoFrame);
-    m_chipScroll->setWidgetResizable(true);
-    m_chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_chipScroll->setFixedHeight(chipStripHeight);
-    m_chipStrip = new QWidget(m_chipScroll);
-    m_chipStrip->setObjectName(QStringLiteral("listChips"));
-    m_chipScroll->setWidget(m_chipStrip);
-    auto *chipRow = new QHBoxLayout(m_chipStrip);
-    chipRow->setContentsMargins(0, 2, 0, 2);
-    chipRow->setSpacing(8);
-    m_chips = new QButtonGroup(this);
-    m_chips->setExclusive(true);
-    m_chipScroll->hide();
-
     // The count, the view switch and the page's own buttons.
     auto *countRow = new QHBoxLayout();
+    m_countRow = countRow;
     blocks->addLayout(countRow);
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("listCount"));
     AppStyle::setTextRole(m_count, AppTheme::TextRole::title, 15, QFont::Bold);
     countRow->addWidget(m_count, 1);
-    // "Select page" and the bulk bar: shown once the page gives its rows ticks.
-    m_selectPage = new QCheckBox(QStringLiteral("Select page"), this);
-    m_selectPage->setObjectName(QStringLiteral("selectPage"));
-    m_selectPage->setAccessibleName(QStringLiteral("Select all rows on this page"));
-    m_selectPage->setCursor(Qt::PointingHandCursor);
-    m_selectPage->hide();
-    countRow->addWidget(m_selectPage, 0, Qt::AlignVCenter);
-    connect(m_selectPage, &QCheckBox::toggled, this, [this](bool on) {
-        if (!on && m_clearTicks) {
-            m_clearTicks();
-        } else {
-            QList<QPersistentModelIndex> rows;
-            for (int r = 0; r < m_pages->rowCount(); ++r)
-                rows << QPersistentModelIndex(m_pages->index(r, m_tickColumn));
-            for (const QPersistentModelIndex &row : std::as_const(rows))
-                if (row.isValid() && isTicked(row) != on)
-                    setTicked(row, on);
-        }
-        refreshSelectPage();
-    });
-    m_bulkBar = new QWidget(this);
-    m_bulkBar->setObjectName(QStringLiteral("listBulkBar"));
-    m_bulk = new QHBoxLayout(m_bulkBar);
-    m_bulk->setContentsMargins(0, 0, 0, 0);
-    m_bulk->setSpacing(6);
-    m_bulkBar->hide();
-    countRow->addWidget(m_bulkBar, 0, Qt::AlignVCenter);
     auto *toggle = new QFrame(this);
     m_switch = toggle;
     toggle->setObjectName(QStringLiteral("viewModeSwitch"));
@@ -256,26 +191,14 @@ ListPage::ListPage(QWidget *parent)
     m_table->setFitsRows(false);
     m_table->setMouseTracking(true);
     m_table->setModel(m_pages);
-    m_cardsScroll = new QScrollArea(m_views);
-    m_cardsScroll->setObjectName(QStringLiteral("listCardsScroll"));
-    m_views->addWidget(m_cardsScroll);
-    m_cardsScroll->setFrameShape(QFrame::NoFrame);
-    m_cardsScroll->setWidgetResizable(true);
-    m_cardsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *holder = new QWidget(m_cardsScroll);
-    holder->setObjectName(QStringLiteral("listCardsHolder"));
-    m_cardsScroll->setWidget(holder);
-    auto *cardsColumn = new QVBoxLayout(holder);
-    cardsColumn->setContentsMargins(0, 0, 4, 0);
-    cardsColumn->addStretch(1);
     m_pager = new TablePaginationBar(content);
     m_pager->setObjectName(QStringLiteral("listPager"));
     column->addWidget(m_pager);
     connect(m_pager, &TablePaginationBar::pageChanged, m_pages, &ListPageProxy::setRequestedPage);
-    connect(m_pages, &ListPageProxy::pageChanged, this, &ListPage::refreshPage);
+    connect(m_pages, &ListPageProxy::pageChanged, this, [this] { refreshPage(); });
 
     m_tableMode->setChecked(true);
-    refreshPage();
+    refreshPage(true);
 }
 
 ListPage::~ListPage()
@@ -285,8 +208,170 @@ ListPage::~ListPage()
     m_pages->blockSignals(true);
 }
 
+QFrame *ListPage::ensureBanner()
+{
+    if (m_banner)
+        return m_banner;
+    // Above the search, hidden until the page gives it a title.
+    m_banner = new QFrame(this);
+    m_banner->setObjectName(QStringLiteral("listBanner"));
+    m_banner->hide();
+    m_blocks->insertWidget(0, m_banner);
+    auto *texts = new QVBoxLayout(m_banner);
+    texts->setContentsMargins(20, 16, 20, 16);
+    texts->setSpacing(4);
+    m_bannerTitle = new WrapLabel(m_banner);
+    m_bannerTitle->setObjectName(QStringLiteral("listBannerTitle"));
+    m_bannerTitle->setFont(AppTheme::font(20, QFont::Bold));
+    m_bannerTitle->setWordWrap(true);
+    texts->addWidget(m_bannerTitle);
+    m_bannerLine = new WrapLabel(m_banner);
+    m_bannerLine->setObjectName(QStringLiteral("listBannerLine"));
+    m_bannerLine->setFont(AppTheme::font(13, QFont::Normal));
+    m_bannerLine->setWordWrap(true);
+    texts->addWidget(m_bannerLine);
+    return m_banner;
+}
+
+QScrollArea *ListPage::ensureChips()
+{
+    if (m_chipScroll)
+        return m_chipScroll;
+    // Under the search, hidden until the page gives chips; in the tab order after the
+    // refresh, where it stands.
+    m_chipScroll = new QScrollArea(this);
+    m_chipScroll->setObjectName(QStringLiteral("listChipsScroll"));
+    m_chipScroll->hide();
+    QWidget::setTabOrder(m_refresh, m_chipScroll);
+    m_blocks->insertWidget(m_blocks->indexOf(m_searchRow) + 1, m_chipScroll);
+    m_chipScroll->setFrameShape(QFrame::NoFrame);
+    m_chipScroll->setWidgetResizable(true);
+    m_chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_chipScroll->setFixedHeight(chipStripHeight);
+    m_chipStrip = new QWidget(m_chipScroll);
+    m_chipStrip->setObjectName(QStringLiteral("listChips"));
+    m_chipScroll->setWidget(m_chipStrip);
+    auto *chipRow = new QHBoxLayout(m_chipStrip);
+    chipRow->setContentsMargins(0, 2, 0, 2);
+    chipRow->setSpacing(8);
+    m_chips = new QButtonGroup(this);
+    m_chips->setExclusive(true);
+    return m_chipScroll;
+}
+
+void ListPage::ensureTickRow()
+{
+    if (m_selectPage)
+        return;
+    // "Select page" and the bulk bar stand after the count, hidden until the page gives its
+    // rows ticks; in the tab order before the view switch.
+    m_selectPage = new QCheckBox(QStringLiteral("Select page"), this);
+    m_selectPage->setObjectName(QStringLiteral("selectPage"));
+    m_selectPage->setAccessibleName(QStringLiteral("Select all rows on this page"));
+    m_selectPage->setCursor(Qt::PointingHandCursor);
+    m_selectPage->hide();
+    QWidget::setTabOrder(m_chipScroll ? static_cast<QWidget *>(m_chipScroll) : m_refresh, m_selectPage);
+    m_countRow->insertWidget(m_countRow->indexOf(m_count) + 1, m_selectPage, 0, Qt::AlignVCenter);
+    connect(m_selectPage, &QCheckBox::toggled, this, [this](bool on) {
+        if (!on && m_clearTicks) {
+            m_clearTicks();
+        } else {
+            QList<QPersistentModelIndex> rows;
+            for (int r = 0; r < m_pages->rowCount(); ++r)
+                rows << QPersistentModelIndex(m_pages->index(r, m_tickColumn));
+            for (const QPersistentModelIndex &row : std::as_const(rows))
+                if (row.isValid() && isTicked(row) != on)
+                    setTicked(row, on);
+        }
+        refreshSelectPage();
+    });
+    m_bulkBar = new QWidget(this);
+    m_bulkBar->setObjectName(QStringLiteral("listBulkBar"));
+    m_bulk = new QHBoxLayout(m_bulkBar);
+    m_bulk->setContentsMargins(0, 0, 0, 0);
+    m_bulk->setSpacing(6);
+    m_bulkBar->hide();
+    m_countRow->insertWidget(m_countRow->indexOf(m_selectPage) + 1, m_bulkBar, 0, Qt::AlignVCenter);
+}
+
+QScrollArea *ListPage::ensureCardsScroll()
+{
+    if (m_cardsScroll)
+        return m_cardsScroll;
+    // The cards' page of the view stack, after the table's; in the tab order after it.
+    m_cardsScroll = new QScrollArea(m_views);
+    m_cardsScroll->setObjectName(QStringLiteral("listCardsScroll"));
+    QWidget::setTabOrder(m_table, m_cardsScroll);
+    m_views->addWidget(m_cardsScroll);
+    m_cardsScroll->setFrameShape(QFrame::NoFrame);
+    m_cardsScroll->setWidgetResizable(true);
+    m_cardsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *holder = new QWidget(m_cardsScroll);
+    holder->setObjectName(QStringLiteral("listCardsHolder"));
+    m_cardsScroll->setWidget(holder);
+    auto *cardsColumn = new QVBoxLayout(holder);
+    cardsColumn->setContentsMargins(0, 0, m_grows ? 0 : 4, m_cardsFootRoom);
+    cardsColumn->addStretch(1);
+    if (m_grows) {
+        m_cardsScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        holder->installEventFilter(this);
+        fitCards();
+    }
+    return m_cardsScroll;
+}
+
+void ListPage::catchUp() const
+{
+    if (m_refreshPending)
+        const_cast<ListPage *>(this)->refreshPage(true);
+}
+
+QLabel *ListPage::countLabel() const
+{
+    catchUp();
+    return m_count;
+}
+
+TablePaginationBar *ListPage::pager() const
+{
+    catchUp();
+    return m_pager;
+}
+
+StateView *ListPage::stateView() const
+{
+    catchUp();
+    return m_state;
+}
+
+QFrame *ListPage::banner() const { return const_cast<ListPage *>(this)->ensureBanner(); }
+
+QWidget *ListPage::chipStrip() const
+{
+    const_cast<ListPage *>(this)->ensureChips();
+    return m_chipStrip;
+}
+
+QScrollArea *ListPage::cardsScroll() const { return const_cast<ListPage *>(this)->ensureCardsScroll(); }
+
+QCheckBox *ListPage::selectPageBox() const
+{
+    const_cast<ListPage *>(this)->ensureTickRow();
+    return m_selectPage;
+}
+
+QHBoxLayout *ListPage::bulkBar() const
+{
+    const_cast<ListPage *>(this)->ensureTickRow();
+    return m_bulk;
+}
+
 void ListPage::setBanner(const QString &title, const QString &line)
 {
+    if (!m_banner && title.isEmpty())
+        return;
+    ensureBanner();
     m_bannerTitle->setText(title);
     m_bannerLine->setText(line);
     m_bannerLine->setVisible(!line.isEmpty());
@@ -302,6 +387,7 @@ void ListPage::setSearchHint(const QString &placeholder, const QString &accessib
 
 void ListPage::setChips(const QList<Chip> &chips, const QString &name, const QString &namePrefix)
 {
+    ensureChips();
     m_chipStrip->setAccessibleName(name);
     m_chipPrefix = namePrefix;
     auto *row = static_cast<QHBoxLayout *>(m_chipStrip->layout());
@@ -327,6 +413,7 @@ void ListPage::setChips(const QList<Chip> &chips, const QString &name, const QSt
 void ListPage::replaceChips(const QList<Chip> &chips)
 {
     const QString chosen = chip();
+    ensureChips();
     auto *row = static_cast<QHBoxLayout *>(m_chipStrip->layout());
     const QList<QAbstractButton *> old = m_chips->buttons();
     for (QAbstractButton *button : old) {
@@ -349,6 +436,8 @@ void ListPage::setPagerOnlyOverOnePage(bool on)
 
 void ListPage::setChipText(const QString &key, const QString &text)
 {
+    if (!m_chips)
+        return;
     for (QAbstractButton *button : m_chips->buttons()) {
         if (button->property("chipKey").toString() == key) {
             button->setText(text);
@@ -361,6 +450,8 @@ QString ListPage::chip() const { return m_filter->chip(); }
 
 void ListPage::setChip(const QString &key)
 {
+    if (!m_chips)
+        return;
     for (QAbstractButton *button : m_chips->buttons())
         if (button->property("chipKey").toString() == key)
             button->setChecked(true);
@@ -393,6 +484,7 @@ void ListPage::setTicks(int column, std::function<void()> clearAll)
     m_clearTicks = std::move(clearAll);
     m_table->setItemDelegateForColumn(column, new TickBoxDelegate(this, m_table));
     m_table->installEventFilter(this);
+    ensureTickRow();
     m_selectPage->show();
     m_bulkBar->show();
     keepInertColumns();
@@ -462,7 +554,7 @@ void ListPage::setViewSwitchVisible(bool visible) { m_switch->setVisible(visible
 
 void ListPage::setCards(CardListView::CardFactory make, CardListView::CardFiller fill)
 {
-    QWidget *holder = m_cardsScroll->widget();
+    QWidget *holder = ensureCardsScroll()->widget();
     m_cards = new CardListView(std::move(make), std::move(fill), holder);
     m_cards->setObjectName(QStringLiteral("listCards"));
     static_cast<QVBoxLayout *>(holder->layout())->insertWidget(0, m_cards);
@@ -496,6 +588,9 @@ void ListPage::setSearchRowVisible(bool visible) { m_searchRow->setVisible(visib
 
 void ListPage::setCardsFootRoom(int pixels)
 {
+    m_cardsFootRoom = pixels;
+    if (!m_cardsScroll)
+        return;
     QLayout *column = m_cardsScroll->widget()->layout();
     QMargins margins = column->contentsMargins();
     margins.setBottom(pixels);
@@ -506,6 +601,8 @@ void ListPage::setGrowsWithRows(bool grows)
 {
     m_grows = grows;
     m_table->setFitsRows(grows);
+    if (!m_cardsScroll)
+        return;
     m_cardsScroll->setVerticalScrollBarPolicy(grows ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     QWidget *holder = m_cardsScroll->widget();
     // The gap kept for the scroll bar goes with it.
@@ -531,7 +628,7 @@ bool ListPage::eventFilter(QObject *watched, QEvent *event)
     }
     // The cards' holder asks for another height when cards come, go or wrap anew; the
     // scroll area around them follows once the burst is over.
-    if (m_grows && watched == m_cardsScroll->widget()
+    if (m_grows && m_cardsScroll && watched == m_cardsScroll->widget()
         && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize) && !m_fitCardsScheduled) {
         m_fitCardsScheduled = true;
         QMetaObject::invokeMethod(this, [this] {
@@ -544,7 +641,7 @@ bool ListPage::eventFilter(QObject *watched, QEvent *event)
 
 void ListPage::fitCards()
 {
-    if (!m_grows)
+    if (!m_grows || !m_cardsScroll)
         return;
     QWidget *holder = m_cardsScroll->widget();
     const int width = m_cardsScroll->viewport()->width();
@@ -585,6 +682,9 @@ void ListPage::reload()
 void ListPage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // Before the first paint, so that it is drawn as it stands.
+    if (m_refreshPending)
+        refreshPage();
     // The list loads when the page first opens; the frame keeps the page alive, so coming
     // back shows what was loaded.
     if (m_shown)
@@ -611,7 +711,7 @@ void ListPage::setViewMode(ViewMode mode)
     const ViewMode chosen = mode;
     const bool cards = chosen == ViewMode::Cards;
     (cards ? m_cardsMode : m_tableMode)->setChecked(true);
-    m_views->setCurrentWidget(cards ? static_cast<QWidget *>(m_cardsScroll) : m_table);
+    m_views->setCurrentWidget(cards ? static_cast<QWidget *>(ensureCardsScroll()) : m_table);
     // The cards follow the rows only while they are seen.
     if (m_cards)
         m_cards->setModel(cards ? m_pages : nullptr);
@@ -628,17 +728,33 @@ QModelIndex ListPage::sourceIndex(const QModelIndex &index) const
     return m_filter->mapToSource(m_pages->mapToSource(index));
 }
 
-void ListPage::refreshPage()
+void ListPage::refreshFace()
 {
     const int filtered = m_pages->filteredCount();
     const int rows = m_model ? m_model->rowCount() : 0;
-    m_count->setText(m_countText(filtered));
     // The rows stay while a reload runs; the spinner shows only while none are listed yet
     // (a search the server answers lists none of the last answer's rows meanwhile).
     if (m_status == LoadStatus::loading && filtered == 0)
         m_state->setState(LoadStatus::loading, false, std::nullopt);
     else
         m_state->setState(m_status, m_hasValue, m_error, m_valueEmpty.value_or(rows == 0), filtered == 0);
+}
+
+void ListPage::refreshPage(bool unseenToo)
+{
+    // A page out of sight shows none of it: while it is built, and while another page
+    // stands in front of it, what it will show is worked out once, as it shows. Only the
+    // state view's face follows at once (cheap while unseen), so that the face it shows
+    // is the one made visible with it, and no other face is shown and put away first.
+    if (!unseenToo && !isVisible()) {
+        refreshFace();
+        m_refreshPending = true;
+        return;
+    }
+    m_refreshPending = false;
+    const int filtered = m_pages->filteredCount();
+    m_count->setText(m_countText(filtered));
+    refreshFace();
     m_pager->setState(filtered, m_pages->shownPage(), m_pages->pageSize());
     m_pager->setVisible(m_paged && filtered > (m_pagerOverOnePage ? m_pages->pageSize() : 0));
     refreshSelectPage();
@@ -647,7 +763,8 @@ void ListPage::refreshPage()
     const QString window = QStringLiteral("%1\n%2\n%3").arg(m_pages->shownPage()).arg(m_filter->chip(), m_filter->search());
     if (window != m_window) {
         m_window = window;
-        m_cardsScroll->verticalScrollBar()->setValue(0);
+        if (m_cardsScroll)
+            m_cardsScroll->verticalScrollBar()->setValue(0);
         m_table->scrollToTop();
     }
 }
@@ -687,8 +804,10 @@ void ListPage::setCountRowVisible(bool visible)
 {
     m_count->setVisible(visible);
     m_switch->setVisible(visible);
-    m_selectPage->setVisible(visible && m_tickColumn >= 0);
-    m_bulkBar->setVisible(visible && m_tickColumn >= 0);
+    if (m_selectPage) {
+        m_selectPage->setVisible(visible && m_tickColumn >= 0);
+        m_bulkBar->setVisible(visible && m_tickColumn >= 0);
+    }
     for (int i = 0; i < m_tools->count(); ++i)
         if (QWidget *tool = m_tools->itemAt(i)->widget())
             tool->setVisible(visible);

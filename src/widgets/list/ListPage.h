@@ -26,6 +26,7 @@ class QRadioButton;
 class QScrollArea;
 class QStackedWidget;
 class QToolButton;
+class QVBoxLayout;
 class RecordTableView;
 class TablePaginationBar;
 
@@ -116,8 +117,8 @@ public:
     // page's buttons for the ticked rows; the page shows them as its ticks allow.
     void setTicks(int column, std::function<void()> clearAll = {});
     int tickColumn() const { return m_tickColumn; }
-    QCheckBox *selectPageBox() const { return m_selectPage; }
-    QHBoxLayout *bulkBar() const { return m_bulk; }
+    QCheckBox *selectPageBox() const;
+    QHBoxLayout *bulkBar() const;
     // Binds a card's tick box to the row the card shows (from the card's filler).
     void bindCardTick(QCheckBox *box, const QModelIndex &row);
     // Ticks or unticks a row of the table or a card (an index of the page's rows).
@@ -149,16 +150,20 @@ public:
     }
 
     // ---- The parts.
-    QFrame *banner() const { return m_banner; }
+    // The banner, the chips, the cards' scroll area and the ticks' row are made the first
+    // time the page gives them or asks for them: most pages show only some of them.
+    QFrame *banner() const;
     QLineEdit *searchField() const { return m_search; }
     QToolButton *refreshButton() const { return m_refresh; }
-    QWidget *chipStrip() const { return m_chipStrip; }
-    QLabel *countLabel() const { return m_count; }
+    QWidget *chipStrip() const;
+    // The count, the pager and the state view as they stand for the rows and the state
+    // given, also on a page not in sight.
+    QLabel *countLabel() const;
     RecordTableView *table() const { return m_table; }
     CardListView *cards() const { return m_cards; }
-    QScrollArea *cardsScroll() const { return m_cardsScroll; }
-    TablePaginationBar *pager() const { return m_pager; }
-    StateView *stateView() const { return m_state; }
+    QScrollArea *cardsScroll() const;
+    TablePaginationBar *pager() const;
+    StateView *stateView() const;
     ListFilterProxy *filter() const { return m_filter; }
     ListPageProxy *pages() const { return m_pages; }
     RowActions *rowActions() const { return m_actions; }
@@ -185,7 +190,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void refreshPage();
+    QFrame *ensureBanner();
+    QScrollArea *ensureChips();
+    void ensureTickRow();
+    QScrollArea *ensureCardsScroll();
+    // `unseenToo`: now, though the page is not in sight.
+    void refreshPage(bool unseenToo = false);
+    void refreshFace();
+    // Works out now what a change while out of sight left to show.
+    void catchUp() const;
     void fitCards();
     void followWindow();
     void refreshSelectPage();
@@ -205,7 +218,12 @@ private:
     bool m_searchedByPage = false;
     bool m_grows = false;
     bool m_fitCardsScheduled = false;
+    // What the rows, the count, the pager and the state view show is out of date (the page
+    // was not in sight when it changed).
+    bool m_refreshPending = false;
     bool m_pagerOverOnePage = false;
+    // The room under the last card, kept until the cards' scroll area is made.
+    int m_cardsFootRoom = 0;
     QString m_chipPrefix;
     LoadStatus m_status = LoadStatus::idle;
     bool m_hasValue = false;
@@ -219,6 +237,8 @@ private:
     int m_actionColumn = -1;
     std::function<void()> m_clearTicks;
 
+    QVBoxLayout *m_blocks = nullptr;
+    QHBoxLayout *m_countRow = nullptr;
     QFrame *m_banner = nullptr;
     QLabel *m_bannerTitle = nullptr;
     QLabel *m_bannerLine = nullptr;
