@@ -2,11 +2,11 @@
 // and page proxies, the table with the cells, heading and column widths the reports and
 // invoices pages give it, so that its rows are as tall as theirs), against a bare
 // QTableView over a QStandardItemModel holding the same rows and columns, read before any
-// timing: the first page drawn, a page change and a chip, each aimed at no more than 1.5
-// times the bare table; and a reload of the 5,000 rows
-// with 10 changed, aimed at no more than a plain table model over the same rows taking the
-// reload as a reset. The table is drawn on both sides, and both show the same rows after
-// every step. Each figure is the median of several rounds.
+// timing, its rows as tall and as much of it in view as the page's: the first page drawn,
+// a page change and a chip, each aimed at no more than 1.5 times the bare table; and a
+// reload of the 5,000 rows with 10 changed, aimed at no more than a plain table model over
+// the same rows taking the reload as a reset. The table is drawn on both sides, and both
+// show the same rows after every step. Each figure is the median of several rounds.
 #include "models/InvoicesTableModel.h"
 #include "models/ListFilterProxy.h"
 #include "models/ListPageProxy.h"
@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -105,15 +106,24 @@ struct BareTable {
     Bench::PageWindow page;
     QTableView view;
 
-    BareTable(QAbstractItemModel &rows, int chipColumn)
+    BareTable(QAbstractItemModel &rows, int chipColumn, int rowHeight)
     {
         filter.setSourceModel(&rows);
         filter.setFilterKeyColumn(chipColumn);
         filter.setFilterCaseSensitivity(Qt::CaseInsensitive);
         page.setSourceModel(&filter);
+        view.verticalHeader()->setDefaultSectionSize(rowHeight);
         view.setModel(&page);
         view.resize(1300, 900);
     }
+};
+
+// What the page shows of its table: its rows' height, and the part of it in view (the
+// table stands as tall as its rows inside the page's scroll area). The bare table is given
+// the same, so that both sides draw as many rows of the same height.
+struct TableInView {
+    int rowHeight = 0;
+    QSize shown;
 };
 
 // One list through the scaffold and through a bare table. `chipColumn` and `chipPattern`
@@ -143,6 +153,19 @@ void run(const char *name, std::function<Rows(int)> rows, void (*setUpTable)(Rec
     const Bench::Texts unchangedTexts = textsOf(unchanged);
     const Bench::Texts changedTexts = textsOf(changed);
     Bench::BareRows bareRows(unchangedTexts);
+    const TableInView inView = [&] {
+        ListPage page;
+        Model model;
+        page.setModel(&model, 0);
+        setUpTable(page.table());
+        page.resize(1300, 900);
+        page.setState(LoadStatus::loaded, true, std::nullopt);
+        fill(model, unchanged);
+        page.show();
+        QCoreApplication::processEvents();
+        return TableInView{page.table()->rowHeight(0), page.table()->visibleRegion().boundingRect().size()};
+    }();
+    std::printf("rows %d px tall, %dx%d px of the table in view\n", inView.rowHeight, inView.shown.width(), inView.shown.height());
 
     // First page: the rows handed to the table and the page drawn.
     Bench::StepRows firstRows;
@@ -161,6 +184,7 @@ void run(const char *name, std::function<Rows(int)> rows, void (*setUpTable)(Rec
     });
     const double bareFirst = Bench::medianOf(kRounds, [&] {
         QTableView view;
+        view.verticalHeader()->setDefaultSectionSize(inView.rowHeight);
         view.resize(1300, 900);
         view.show();
         QCoreApplication::processEvents();
@@ -189,8 +213,8 @@ void run(const char *name, std::function<Rows(int)> rows, void (*setUpTable)(Rec
     page.show();
     QCoreApplication::processEvents();
     QWidget *table = page.table();
-    BareTable bare(bareRows.model, chipColumn);
-    bare.view.resize(table->size());
+    BareTable bare(bareRows.model, chipColumn, inView.rowHeight);
+    bare.view.resize(inView.shown);
     bare.view.show();
     QCoreApplication::processEvents();
 
@@ -243,8 +267,8 @@ void run(const char *name, std::function<Rows(int)> rows, void (*setUpTable)(Rec
     // A reload of the same rows with a few changed, kept by key, against a plain table
     // model over the same rows that takes each reload as a reset.
     Bench::TextTable bareReloaded(unchangedTexts);
-    BareTable bareReload(bareReloaded, chipColumn);
-    bareReload.view.resize(table->size());
+    BareTable bareReload(bareReloaded, chipColumn, inView.rowHeight);
+    bareReload.view.resize(inView.shown);
     bareReload.view.show();
     QCoreApplication::processEvents();
     // Each side draws what its reload left to draw: a reset, the whole table; a reload kept
