@@ -153,13 +153,17 @@ void run(const char *name, std::function<Rows(int)> rows, void (*setUpTable)(Rec
     const Bench::Texts unchangedTexts = textsOf(unchanged);
     const Bench::Texts changedTexts = textsOf(changed);
     Bench::BareRows bareRows(unchangedTexts);
-    const TableInView inView = [&] {
-        ListPage page;
-        Model model;
+    // The page as the reports and invoices pages hold their lists, at the size timed.
+    const auto setUp = [&](ListPage &page, Model &model) {
         page.setModel(&model, 0);
         setUpTable(page.table());
         page.resize(1300, 900);
         page.setState(LoadStatus::loaded, true, std::nullopt);
+    };
+    const TableInView inView = [&] {
+        ListPage page;
+        Model model;
+        setUp(page, model);
         fill(model, unchanged);
         page.show();
         QCoreApplication::processEvents();
@@ -172,10 +176,7 @@ void run(const char *name, std::function<Rows(int)> rows, void (*setUpTable)(Rec
     const double pageFirst = Bench::medianOf(kRounds, [&] {
         ListPage page;
         Model model;
-        page.setModel(&model, 0);
-        setUpTable(page.table());
-        page.resize(1300, 900);
-        page.setState(LoadStatus::loaded, true, std::nullopt);
+        setUp(page, model);
         page.show();
         QCoreApplication::processEvents();
         const double ms = timed([&] { fill(model, unchanged); }, page.table());
@@ -205,10 +206,7 @@ void run(const char *name, std::function<Rows(int)> rows, void (*setUpTable)(Rec
     // Page change and chip on a page already shown.
     ListPage page;
     Model model;
-    page.setModel(&model, 0);
-    setUpTable(page.table());
-    page.resize(1300, 900);
-    page.setState(LoadStatus::loaded, true, std::nullopt);
+    setUp(page, model);
     fill(model, unchanged);
     page.show();
     QCoreApplication::processEvents();

@@ -27,6 +27,16 @@ class TestUiAppClose : public QObject {
     FakeLabServer &server() const { return lab->server(); }
     TestEnvironment &env() const { return lab->env(); }
 
+    // The close-check program, a client of its own on the offscreen platform.
+    static void startCloseCheck(QProcess &app, const QStringList &arguments)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        app.setProcessEnvironment(environment);
+        app.setProcessChannelMode(QProcess::ForwardedChannels);
+        app.start(QCoreApplication::applicationDirPath() + "/quillon-closecheck", arguments);
+    }
+
     // Answers that never come while the window is open: the close finds them in flight.
     void serveSlowly()
     {
@@ -97,12 +107,7 @@ private Q_SLOTS:
         QVERIFY(bridge.isRunning());
         bridge.onJson("GET", "/bridge/status", 200, QJsonObject{}, 120'000);
         QProcess app;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        app.setProcessEnvironment(environment);
-        app.setProcessChannelMode(QProcess::ForwardedChannels);
-        app.start(QCoreApplication::applicationDirPath() + "/quillon-closecheck",
-                  {server().rootUrl(), env().path(), QString::number(1500), bridge.rootUrl(), QStringLiteral("tok")});
+        startCloseCheck(app, {server().rootUrl(), env().path(), QString::number(1500), bridge.rootUrl(), QStringLiteral("tok")});
         QVERIFY2(app.waitForStarted(), qPrintable(app.errorString()));
         QVERIFY(app.waitForFinished(60'000));
         QCOMPARE(app.exitStatus(), QProcess::NormalExit);
@@ -119,12 +124,7 @@ private Q_SLOTS:
     void aSecondStartReachesTheRunningClient()
     {
         QProcess app;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        app.setProcessEnvironment(environment);
-        app.setProcessChannelMode(QProcess::ForwardedChannels);
-        app.start(QCoreApplication::applicationDirPath() + "/quillon-closecheck",
-                  {server().rootUrl(), env().path(), QString::number(30'000)});
+        startCloseCheck(app, {server().rootUrl(), env().path(), QString::number(30'000)});
         QVERIFY2(app.waitForStarted(), qPrintable(app.errorString()));
         const QString folder = env().path() + QStringLiteral("/data");
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder + QStringLiteral("/quillon.lock")), 20'000);
