@@ -160,13 +160,17 @@ void run(const char *name, std::function<Rows(int)> rows, void (*setUpTable)(Rec
         page.resize(1300, 900);
         page.setState(LoadStatus::loaded, true, std::nullopt);
     };
-    const TableInView inView = [&] {
-        ListPage page;
-        Model model;
+    // The page with the unchanged rows, shown.
+    const auto setUpShown = [&](ListPage &page, Model &model) {
         setUp(page, model);
         fill(model, unchanged);
         page.show();
         QCoreApplication::processEvents();
+    };
+    const TableInView inView = [&] {
+        ListPage page;
+        Model model;
+        setUpShown(page, model);
         return TableInView{page.table()->rowHeight(0), page.table()->visibleRegion().boundingRect().size()};
     }();
     std::printf("rows %d px tall, %dx%d px of the table in view\n", inView.rowHeight, inView.shown.width(), inView.shown.height());
@@ -206,10 +210,7 @@ void run(const char *name, std::function<Rows(int)> rows, void (*setUpTable)(Rec
     // Page change and chip on a page already shown.
     ListPage page;
     Model model;
-    setUp(page, model);
-    fill(model, unchanged);
-    page.show();
-    QCoreApplication::processEvents();
+    setUpShown(page, model);
     QWidget *table = page.table();
     BareTable bare(bareRows.model, chipColumn, inView.rowHeight);
     bare.view.resize(inView.shown);

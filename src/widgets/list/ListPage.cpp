@@ -98,7 +98,6 @@ ListPage::ListPage(QWidget *parent)
     m_pages->setSourceModel(m_filter);
 
     auto *blocks = new QVBoxLayout(this);
-    m_blocks = blocks;
     blocks->setContentsMargins(0, 0, 0, 0);
     blocks->setSpacing(12);
 
@@ -208,6 +207,8 @@ ListPage::~ListPage()
     m_pages->blockSignals(true);
 }
 
+QVBoxLayout *ListPage::blocks() const { return static_cast<QVBoxLayout *>(layout()); }
+
 QFrame *ListPage::ensureBanner()
 {
     if (m_banner)
@@ -216,7 +217,7 @@ QFrame *ListPage::ensureBanner()
     m_banner = new QFrame(this);
     m_banner->setObjectName(QStringLiteral("listBanner"));
     m_banner->hide();
-    m_blocks->insertWidget(0, m_banner);
+    blocks()->insertWidget(0, m_banner);
     auto *texts = new QVBoxLayout(m_banner);
     texts->setContentsMargins(20, 16, 20, 16);
     texts->setSpacing(4);
@@ -243,7 +244,7 @@ QScrollArea *ListPage::ensureChips()
     m_chipScroll->setObjectName(QStringLiteral("listChipsScroll"));
     m_chipScroll->hide();
     QWidget::setTabOrder(m_refresh, m_chipScroll);
-    m_blocks->insertWidget(m_blocks->indexOf(m_searchRow) + 1, m_chipScroll);
+    blocks()->insertWidget(blocks()->indexOf(m_searchRow) + 1, m_chipScroll);
     m_chipScroll->setFrameShape(QFrame::NoFrame);
     m_chipScroll->setWidgetResizable(true);
     m_chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

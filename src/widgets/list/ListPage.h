@@ -194,6 +194,8 @@ private:
     QScrollArea *ensureChips();
     void ensureTickRow();
     QScrollArea *ensureCardsScroll();
+    // The page's column of blocks: banner, search, chips, count row, views.
+    QVBoxLayout *blocks() const;
     // `unseenToo`: now, though the page is not in sight.
     void refreshPage(bool unseenToo = false);
     void refreshFace();
@@ -237,7 +239,6 @@ private:
     int m_actionColumn = -1;
     std::function<void()> m_clearTicks;
 
-    QVBoxLayout *m_blocks = nullptr;
     QHBoxLayout *m_countRow = nullptr;
     QFrame *m_banner = nullptr;
     QLabel *m_bannerTitle = nullptr;
