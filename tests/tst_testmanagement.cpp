@@ -848,6 +848,45 @@ private Q_SLOTS:
         }
     }
 
+    // The list's search and what the bulk delete counts as shown are one rule: a test a
+    // search lists is the test the delete names, whatever letters the name is written in.
+    void searchMatchesAlikeOnEveryRoute_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("capitals") << QStringLiteral("Glucose Fasting") << QStringLiteral("GLUCOSE") << true;
+        QTest::newRow("final sigma") << QStringLiteral("ΟΜΑΔΑ ΑΙΜΑΤΟΣ") << QStringLiteral("αιματος") << true;
+        QTest::newRow("micro sign for mu") << QStringLiteral("Vitamin B12 µg") << QStringLiteral("μg") << true;
+        QTest::newRow("dotted capital as written") << QStringLiteral("İnsulin") << QStringLiteral("İnsulin") << true;
+        QTest::newRow("another word") << QStringLiteral("Glucose Fasting") << QStringLiteral("lipid") << false;
+    }
+    void searchMatchesAlikeOnEveryRoute()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, search);
+        QFETCH(bool, shown);
+        const QList<TestModel> tests{test(7, name), test(8, QStringLiteral("Serum Iron"))};
+        TestsTableModel model;
+        model.setRows(tests, {});
+        TestsFilterProxy list;
+        list.setSourceModel(&model);
+        list.setFilter({search, {}, {}, {}});
+        QList<qint64> listed;
+        for (int r = 0; r < list.rowCount(); ++r)
+            listed << list.index(r, 0).data(TestsTableModel::TestIdRole).toLongLong();
+        QCOMPARE(listed, shown ? QList<qint64>{7} : QList<qint64>{});
+
+        TestManagementState state;
+        state.setTestsForTesting(tests);
+        state.testsView.selectedIds = {7, 8};
+        state.testsView.search = search;
+        QList<qint64> counted;
+        for (const TestModel &t : state.selectedShownTests())
+            counted << t.id;
+        QCOMPARE(counted, listed);
+    }
+
     void derivedTexts()
     {
         TestModel t = test(77, QStringLiteral("Serum Iron"));

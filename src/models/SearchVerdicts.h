@@ -6,6 +6,11 @@
 #include <array>
 #include <utility>
 
+// The form a search and the texts it is looked for in are compared in: case-folded, so that
+// any letter case (a final sigma, a micro sign, a capital with a dot) matches as
+// Qt::CaseInsensitive matches it. Every route to a list's search folds with this.
+inline QString searchFolded(const QString &text) { return text.toCaseFolded(); }
+
 // Whether each row of a list holds the search typed, letter case aside: a row holds it when
 // any of its `Texts` texts does. A keystroke over thousands of rows then does as little as
 // it can. The search is folded once per keystroke, and each row's texts once (beside the
@@ -24,7 +29,7 @@ public:
         // Each search is numbered, so the one before it is the number less one; its folded
         // text is kept for the next.
         ++m_number;
-        m_last = std::exchange(m_search, search.toCaseFolded());
+        m_last = std::exchange(m_search, searchFolded(search));
     }
     // Rows of another source: what was kept of the last one goes.
     void clear() { m_rows.clear(); }
@@ -72,7 +77,7 @@ private:
         if (!same) {
             for (int i = 0; i < Texts; ++i) {
                 kept.from[i] = *texts[i];
-                kept.folded[i] = texts[i]->toCaseFolded();
+                kept.folded[i] = searchFolded(*texts[i]);
             }
             kept.verdictSearch = -1;
         }
