@@ -794,6 +794,8 @@ private Q_SLOTS:
         QTest::newRow("a changed test no longer holds the shorter search") << QStringList{"3 ser", "change:3", "3 s"};
         QTest::newRow("a changed heading after a longer search") << QStringList{"3", "heading:3", "3 p"};
         QTest::newRow("a test master between keystrokes") << QStringList{"1", "master:2", "11", "master:", "1"};
+        QTest::newRow("back and forth, and typed again") << QStringList{"se", "ser", "se", "", "se", "ser", "s", "serum 1", "ser"};
+        QTest::newRow("a changed test answers a search typed again") << QStringList{"new", "4", "change:3", "new", "4"};
     }
     void searchesTypedInTurn()
     {
