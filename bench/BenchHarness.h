@@ -61,6 +61,37 @@ inline double medianTime(int rounds, const std::function<void()> &work)
     return medianOf(rounds, [&] { return timed(work); });
 }
 
+// The median of each side's `rounds` rounds, the sides taking turns round by round (a
+// client, its baseline, the client, its baseline…) rather than each timed in a block of its
+// own: a spell of load on the machine then falls on every side alike, so that it moves the
+// figures but not much their ratio. Each round answers its own time in ms, as for medianOf;
+// the medians come back in the order the sides were given.
+inline std::vector<double> mediansInTurn(int rounds, const std::vector<std::function<double()>> &sides)
+{
+    std::vector<std::vector<double>> times(sides.size());
+    for (auto &side : times)
+        side.reserve(std::size_t(std::max(0, rounds)));
+    for (int r = 0; r < rounds; ++r)
+        for (std::size_t s = 0; s < sides.size(); ++s)
+            times[s].push_back(sides[s]());
+    std::vector<double> medians;
+    medians.reserve(sides.size());
+    for (auto &side : times)
+        medians.push_back(median(std::move(side)));
+    return medians;
+}
+
+// The median time in ms of each side's `rounds` runs, the sides taking turns as in
+// mediansInTurn.
+inline std::vector<double> medianTimesInTurn(int rounds, const std::vector<std::function<void()>> &sides)
+{
+    std::vector<std::function<double()>> timedSides;
+    timedSides.reserve(sides.size());
+    for (const auto &work : sides)
+        timedSides.push_back([&work] { return timed(work); });
+    return mediansInTurn(rounds, timedSides);
+}
+
 // The pager a developer writes over a plain table: a filter proxy letting through the rows
 // of one page. The bare side of a page change then lays out and draws the next rows, as a
 // list page does, rather than scrolling a table already laid out.
