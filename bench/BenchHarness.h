@@ -268,6 +268,22 @@ void settle(Busy &&busy, int atLeastMs = 30, int limitMs = 120000)
     while ((busy() || t.elapsed() < atLeastMs) && t.elapsed() < limitMs);
 }
 
+// As settle, for a load whose answer the fake server holds until its gate `held` (a
+// semaphore) is released: an answer is let go only here, outside every timing. Answered at
+// once, it landed within a round or after it as the machine's load had it, and a round it
+// landed in laid out and drew the page a second time.
+template <typename Gate, typename Busy>
+void settleHeld(Gate &held, Busy &&busy, int atLeastMs = 30, int limitMs = 120000)
+{
+    settle(
+        [&] {
+            if (busy() && held.available() == 0)
+                held.release();
+            return busy();
+        },
+        atLeastMs, limitMs);
+}
+
 // Plain items holding `texts`, made before any timing: the bare side's rows as read, as a
 // client's state object holds its records before a page shows them.
 struct BareRows {
@@ -325,6 +341,30 @@ inline void draw(QWidget *widget)
 {
     QCoreApplication::processEvents();
     widget->grab();
+}
+
+// Runs the event loop until a pass of it delivers no event: what a step left for later (a
+// table's layout put off to a zero timer, the repaint that asks for) is then done within
+// that step's own time. Left over, it landed in the next round, which, with the sides taken
+// in turn, is the other side's.
+inline void finish(int passes = 50)
+{
+    struct Delivered : QObject {
+        int count = 0;
+        bool eventFilter(QObject *, QEvent *) override
+        {
+            ++count;
+            return false;
+        }
+    } delivered;
+    qApp->installEventFilter(&delivered);
+    for (int pass = 0; pass < passes; ++pass) {
+        delivered.count = 0;
+        QCoreApplication::processEvents();
+        if (delivered.count == 0)
+            break;
+    }
+    qApp->removeEventFilter(&delivered);
 }
 
 // Runs what a change left for the event loop, the window's repaint of what changed among it:

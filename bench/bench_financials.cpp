@@ -133,22 +133,13 @@ int main(int argc, char *argv[])
             return 1;
         }
         // The page reloads when shown; those reloads keep the ledgers, so that settling them
-        // takes no fake server's sending of four megabytes each round. Each is held at the
-        // server until the round's time is taken: answered at once, it landed within some
-        // rounds (a second layout and drawing of the page, the failure said over the rows)
-        // and after others, as the machine's load had it, and the figure swung between runs.
+        // takes no fake server's sending of four megabytes each round.
         const std::shared_ptr<QSemaphore> reloadHeld =
             lab.server().onJsonHeld("GET", "/api/pathology/financials", 503, QJsonObject{{"message", "busy"}});
 
         // Each page shown loads the ledgers again; those loads are answered and end outside
         // every timing, before the next round of either side.
-        const auto settled = [&] {
-            Bench::settle([&] {
-                if (provider.isLoading() && reloadHeld->available() == 0)
-                    reloadHeld->release();
-                return provider.isLoading();
-            });
-        };
+        const auto settled = [&] { Bench::settleHeld(*reloadHeld, [&] { return provider.isLoading(); }); };
         for (int ledger = 0; ledger < 2; ++ledger) {
             const char *name = ledger == 0 ? "income" : "expense";
             const QString tableName = ledger == 0 ? QStringLiteral("incomeTable") : QStringLiteral("expenseTable");
@@ -209,9 +200,10 @@ int main(int argc, char *argv[])
             Baseline bare(bareRows.model, table->size());
             bare.view.show();
             Bench::draw(&bare.view);
-            // Each round starts settled: the bare table widens its row numbers' header a moment
-            // after a page is drawn and draws itself again, late work that would otherwise land
-            // in whichever round comes next, now the other side's.
+            // Each side finishes its own step within its time (Bench::finish): the bare table
+            // widens its row numbers' header a moment after a page is drawn and draws itself
+            // again, late work that would otherwise land in whichever round comes next, now the
+            // other side's.
             Bench::StepRows pageRows;
             int clientPageShown = 1, barePageShown = 1;
             const std::vector<double> pageTimes = Bench::mediansInTurn(kRounds, {
@@ -221,6 +213,7 @@ int main(int argc, char *argv[])
                     const double ms = Bench::timed([&] {
                         Q_EMIT pager->pageChanged(clientPageShown);
                         Bench::draw(table);
+                        Bench::finish();
                     });
                     pageRows.client.push_back(table->model()->rowCount());
                     return ms;
@@ -231,6 +224,7 @@ int main(int argc, char *argv[])
                     const double ms = Bench::timed([&] {
                         bare.page.setPage(barePageShown);
                         Bench::draw(&bare.view);
+                        Bench::finish();
                     });
                     pageRows.bare.push_back(bare.page.rowCount());
                     return ms;
