@@ -61,6 +61,37 @@ inline double medianTime(int rounds, const std::function<void()> &work)
     return medianOf(rounds, [&] { return timed(work); });
 }
 
+// The median of each side's `rounds` rounds, the sides taking turns round by round (a
+// client, its baseline, the client, its baseline…) rather than each timed in a block of its
+// own: a spell of load on the machine then falls on every side alike, so that it moves the
+// figures but not much their ratio. Each round answers its own time in ms, as for medianOf;
+// the medians come back in the order the sides were given.
+inline std::vector<double> mediansInTurn(int rounds, const std::vector<std::function<double()>> &sides)
+{
+    std::vector<std::vector<double>> times(sides.size());
+    for (auto &side : times)
+        side.reserve(std::size_t(std::max(0, rounds)));
+    for (int r = 0; r < rounds; ++r)
+        for (std::size_t s = 0; s < sides.size(); ++s)
+            times[s].push_back(sides[s]());
+    std::vector<double> medians;
+    medians.reserve(sides.size());
+    for (auto &side : times)
+        medians.push_back(median(std::move(side)));
+    return medians;
+}
+
+// The median time in ms of each side's `rounds` runs, the sides taking turns as in
+// mediansInTurn.
+inline std::vector<double> medianTimesInTurn(int rounds, const std::vector<std::function<void()>> &sides)
+{
+    std::vector<std::function<double()>> timedSides;
+    timedSides.reserve(sides.size());
+    for (const auto &work : sides)
+        timedSides.push_back([&work] { return timed(work); });
+    return mediansInTurn(rounds, timedSides);
+}
+
 // The pager a developer writes over a plain table: a filter proxy letting through the rows
 // of one page. The bare side of a page change then lays out and draws the next rows, as a
 // list page does, rather than scrolling a table already laid out.
@@ -237,6 +268,22 @@ void settle(Busy &&busy, int atLeastMs = 30, int limitMs = 120000)
     while ((busy() || t.elapsed() < atLeastMs) && t.elapsed() < limitMs);
 }
 
+// As settle, for a load whose answer the fake server holds until its gate `held` (a
+// semaphore) is released: an answer is let go only here, outside every timing. Answered at
+// once, it landed within a round or after it as the machine's load had it, and a round it
+// landed in laid out and drew the page a second time.
+template <typename Gate, typename Busy>
+void settleHeld(Gate &held, Busy &&busy, int atLeastMs = 30, int limitMs = 120000)
+{
+    settle(
+        [&] {
+            if (busy() && held.available() == 0)
+                held.release();
+            return busy();
+        },
+        atLeastMs, limitMs);
+}
+
 // Plain items holding `texts`, made before any timing: the bare side's rows as read, as a
 // client's state object holds its records before a page shows them.
 struct BareRows {
@@ -294,6 +341,30 @@ inline void draw(QWidget *widget)
 {
     QCoreApplication::processEvents();
     widget->grab();
+}
+
+// Runs the event loop until a pass of it delivers no event: what a step left for later (a
+// table's layout put off to a zero timer, the repaint that asks for) is then done within
+// that step's own time. Left over, it landed in the next round, which, with the sides taken
+// in turn, is the other side's.
+inline void finish(int passes = 50)
+{
+    struct Delivered : QObject {
+        int count = 0;
+        bool eventFilter(QObject *, QEvent *) override
+        {
+            ++count;
+            return false;
+        }
+    } delivered;
+    qApp->installEventFilter(&delivered);
+    for (int pass = 0; pass < passes; ++pass) {
+        delivered.count = 0;
+        QCoreApplication::processEvents();
+        if (delivered.count == 0)
+            break;
+    }
+    qApp->removeEventFilter(&delivered);
 }
 
 // Runs what a change left for the event loop, the window's repaint of what changed among it:

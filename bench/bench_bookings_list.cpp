@@ -22,6 +22,7 @@
 #include <QJsonArray>
 #include <QRadioButton>
 #include <QSortFilterProxyModel>
+#include <QSemaphore>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <algorithm>
@@ -85,7 +86,7 @@ int main(int argc, char *argv[])
         BookingsListProvider &provider = StateRegistry::instance().bookingsList();
         QCoro::waitFor(provider.fetchBookings());
         const QList<BookingModel> rows = provider.rows();
-        std::printf("bookings page over %lld bookings, medians of %d rounds\n", qlonglong(rows.size()), kRounds);
+        std::printf("bookings page over %lld bookings, medians of %d rounds taken in turn\n", qlonglong(rows.size()), kRounds);
         if (rows.size() != kBookings) {
             std::printf("the list did not load\n");
             return 1;
@@ -97,36 +98,43 @@ int main(int argc, char *argv[])
             texts = Bench::textsOf(shown);
         }
         Bench::BareRows bareRows(texts);
-        // The page reloads when shown; those reloads answer at once and keep the bookings.
-        lab.server().onJson("GET", "/api/pathology/bookings", 503, QJsonObject{{"message", "busy"}});
-        // The page loads the bookings again when shown; that load ends outside the timing.
-        const auto settled = [&] { Bench::settle([&] { return provider.isLoading(); }); };
+        // The page reloads when shown; those reloads keep the bookings.
+        const std::shared_ptr<QSemaphore> reloadHeld =
+            lab.server().onJsonHeld("GET", "/api/pathology/bookings", 503, QJsonObject{{"message", "busy"}});
+        // The page loads the bookings again when shown; that load is answered and ends outside
+        // the timing. With the sides taken in turn, every round starts settled and finishes
+        // its own late work within its time (Bench::finish), so that nothing of one side's
+        // round lands in the other's.
+        const auto settled = [&] { Bench::settleHeld(*reloadHeld, [&] { return provider.isLoading(); }); };
 
         // First page drawn: the page made and shown over rows already loaded.
         Bench::StepRows firstRows;
-        const double clientFirst = Bench::medianOf(kRounds, [&] {
-            settled();
-            std::optional<AllBookingsScreen> screen;
-            const double ms = Bench::timed([&] {
-                screen.emplace(provider);
-                screen->resize(1300, 800);
-                screen->show();
-                Bench::draw(&*screen);
-            });
-            firstRows.client.push_back(screen->pageModel()->rowCount());
-            return ms;
+        const std::vector<double> first = Bench::mediansInTurn(kRounds, {
+            [&] {
+                settled();
+                std::optional<AllBookingsScreen> screen;
+                const double ms = Bench::timed([&] {
+                    screen.emplace(provider);
+                    screen->resize(1300, 800);
+                    screen->show();
+                    Bench::draw(&*screen);
+                });
+                firstRows.client.push_back(screen->pageModel()->rowCount());
+                return ms;
+            },
+            [&] {
+                settled();
+                std::optional<Baseline> bare;
+                const double ms = Bench::timed([&] {
+                    bare.emplace(bareRows.model);
+                    bare->view.show();
+                    Bench::draw(&bare->view);
+                });
+                firstRows.bare.push_back(bare->page.rowCount());
+                return ms;
+            },
         });
-        settled();
-        const double bareFirst = Bench::medianOf(kRounds, [&] {
-            std::optional<Baseline> bare;
-            const double ms = Bench::timed([&] {
-                bare.emplace(bareRows.model);
-                bare->view.show();
-                Bench::draw(&bare->view);
-            });
-            firstRows.bare.push_back(bare->page.rowCount());
-            return ms;
-        });
+        const double clientFirst = first[0], bareFirst = first[1];
         ok = Bench::report("first page drawn", clientFirst, bareFirst, kAim, "bare QTableView", 22) && ok;
         ok = firstRows.same("first page drawn") && ok;
 
@@ -146,26 +154,32 @@ int main(int argc, char *argv[])
         bare.view.show();
         Bench::draw(&bare.view);
         Bench::StepRows pageRows;
-        int page = 1;
-        const double clientPage = Bench::medianOf(kRounds, [&] {
-            page = page % 90 + 1;
-            const double ms = Bench::timed([&] {
-                screen.pageModel()->setRequestedPage(page);
-                Bench::draw(list);
-            });
-            pageRows.client.push_back(screen.pageModel()->rowCount());
-            return ms;
+        int clientPageShown = 1, barePageShown = 1;
+        const std::vector<double> pageTimes = Bench::mediansInTurn(kRounds, {
+            [&] {
+                settled();
+                clientPageShown = clientPageShown % 90 + 1;
+                const double ms = Bench::timed([&] {
+                    screen.pageModel()->setRequestedPage(clientPageShown);
+                    Bench::draw(list);
+                    Bench::finish();
+                });
+                pageRows.client.push_back(screen.pageModel()->rowCount());
+                return ms;
+            },
+            [&] {
+                settled();
+                barePageShown = barePageShown % 90 + 1;
+                const double ms = Bench::timed([&] {
+                    bare.page.setPage(barePageShown);
+                    Bench::draw(&bare.view);
+                    Bench::finish();
+                });
+                pageRows.bare.push_back(bare.page.rowCount());
+                return ms;
+            },
         });
-        page = 1;
-        const double barePage = Bench::medianOf(kRounds, [&] {
-            page = page % 90 + 1;
-            const double ms = Bench::timed([&] {
-                bare.page.setPage(page);
-                Bench::draw(&bare.view);
-            });
-            pageRows.bare.push_back(bare.page.rowCount());
-            return ms;
-        });
+        const double clientPage = pageTimes[0], barePage = pageTimes[1];
         ok = Bench::report("page change", clientPage, barePage, kAim, "bare QTableView", 22) && ok;
         ok = pageRows.same("page change") && ok;
 
@@ -179,30 +193,36 @@ int main(int argc, char *argv[])
         // Each side shows the rows of each chip, on the page and on every page: a figure
         // against other rows would mean nothing.
         Bench::StepRows chipRows, chipAll;
-        int chip = 0;
-        const double clientChip = Bench::medianOf(kRounds, [&] {
-            const QString value = chips[chip++ % chips.size()];
-            auto *button = screen.findChild<QRadioButton *>("statusChip_" + value);
-            const double ms = Bench::timed([&] {
-                button->click();
-                Bench::draw(list);
-            });
-            chipRows.client.push_back(screen.pageModel()->rowCount());
-            chipAll.client.push_back(screen.pageModel()->filteredCount());
-            return ms;
+        int clientChipAt = 0, bareChipAt = 0;
+        const std::vector<double> chipTimes = Bench::mediansInTurn(kRounds, {
+            [&] {
+                settled();
+                const QString value = chips[clientChipAt++ % chips.size()];
+                auto *button = screen.findChild<QRadioButton *>("statusChip_" + value);
+                const double ms = Bench::timed([&] {
+                    button->click();
+                    Bench::draw(list);
+                    Bench::finish();
+                });
+                chipRows.client.push_back(screen.pageModel()->rowCount());
+                chipAll.client.push_back(screen.pageModel()->filteredCount());
+                return ms;
+            },
+            [&] {
+                settled();
+                const QString value = chips[bareChipAt++ % chips.size()];
+                const double ms = Bench::timed([&] {
+                    bare.filter.setFilterRegularExpression(bareChips.value(value));
+                    bare.page.setPage(1);
+                    Bench::draw(&bare.view);
+                    Bench::finish();
+                });
+                chipRows.bare.push_back(bare.page.rowCount());
+                chipAll.bare.push_back(bare.filter.rowCount());
+                return ms;
+            },
         });
-        chip = 0;
-        const double bareChip = Bench::medianOf(kRounds, [&] {
-            const QString value = chips[chip++ % chips.size()];
-            const double ms = Bench::timed([&] {
-                bare.filter.setFilterRegularExpression(bareChips.value(value));
-                bare.page.setPage(1);
-                Bench::draw(&bare.view);
-            });
-            chipRows.bare.push_back(bare.page.rowCount());
-            chipAll.bare.push_back(bare.filter.rowCount());
-            return ms;
-        });
+        const double clientChip = chipTimes[0], bareChip = chipTimes[1];
         ok = Bench::report("chip filter", clientChip, bareChip, kAim, "bare QTableView", 22) && ok;
         ok = chipRows.same("chip filter") && ok;
         ok = chipAll.same("chip filter, every page") && ok;

@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -72,45 +73,54 @@ QByteArray catalogueAnswer(int count)
 }
 
 // One size: the decode alone, the client's reading and the former reading of the same
-// text, each as a median. Returns false when the client's rows are not the former ones.
+// text, each as a median, the three taken in turn. Returns false when the client's rows are
+// not the former ones.
 bool measure(int count, int rounds)
 {
     const QByteArray text = catalogueAnswer(count);
-    std::vector<double> decodeRuns, clientRuns, formerRuns;
+    bool decoded = true;
     bool same = true;
-    for (int round = 0; round < rounds; ++round) {
-        QElapsedTimer timer;
-        {
-            // Each result is gone before the next reading starts, so that all start from
-            // the same heap.
+    int round = 0;
+    QList<TestModel> client;
+    // Each result is gone before the next reading starts, so that all start from the same
+    // heap.
+    const std::vector<double> times = Bench::mediansInTurn(rounds, {
+        [&] {
+            QElapsedTimer timer;
             timer.start();
-            const QJsonDocument decoded = QJsonDocument::fromJson(text);
-            decodeRuns.push_back(timer.nsecsElapsed() / 1e6);
-            if (!decoded.isObject())
-                return false;
-        }
-        QList<TestModel> client;
-        {
-            timer.restart();
+            const QJsonDocument document = QJsonDocument::fromJson(text);
+            const double ms = timer.nsecsElapsed() / 1e6;
+            decoded = document.isObject() && decoded;
+            return ms;
+        },
+        [&] {
+            QElapsedTimer timer;
+            timer.start();
             ListTextRead::Result<TestModel> read = ApiService::readTestsAnswer(answered(text));
-            clientRuns.push_back(timer.nsecsElapsed() / 1e6);
+            const double ms = timer.nsecsElapsed() / 1e6;
             client = std::move(read.rows);
-        }
-        {
-            timer.restart();
+            return ms;
+        },
+        [&] {
+            QElapsedTimer timer;
+            timer.start();
             const auto items = ApiService::catalogListItems(answered(text));
             const auto former = items ? ApiService::convertCatalogList<TestModel>(*items) : std::nullopt;
-            formerRuns.push_back(timer.nsecsElapsed() / 1e6);
-            if (round == 0)
+            const double ms = timer.nsecsElapsed() / 1e6;
+            if (round++ == 0)
                 same = former && *former == client && client.size() == count;
-        }
-    }
+            client = QList<TestModel>();
+            return ms;
+        },
+    });
+    if (!decoded)
+        return false;
     // Had the walk left the text to QJsonDocument, the client's figure would not be its own.
     const bool undecided = ListTextRead::catalogueTests(text).outcome != ListTextRead::Outcome::Rows;
 
-    const double decodeMs = Bench::median(decodeRuns);
-    const double clientMs = Bench::median(clientRuns);
-    const double formerMs = Bench::median(formerRuns);
+    const double decodeMs = times[0];
+    const double clientMs = times[1];
+    const double formerMs = times[2];
     const double ratio = clientMs / decodeMs;
     std::printf("%6d tests, %5.1f MB | client %8.1f ms | QJsonDocument decode alone %8.1f ms | ratio %5.2f, aim <= %.2f: %s"
                 " | former reading %8.1f ms (%.2f)%s%s\n",
@@ -126,27 +136,31 @@ bool compareKernels(int count, int rounds)
 {
     const QByteArray text = catalogueAnswer(count);
     const QStringList kernels = ListTextRead::walkKernels();
-    std::vector<std::vector<double>> runs(size_t(kernels.size()));
     QList<TestModel> first;
     bool same = true;
-    for (int round = 0; round < rounds; ++round) {
-        for (qsizetype k = 0; k < kernels.size(); ++k) {
+    std::vector<int> round(size_t(kernels.size()), 0);
+    std::vector<std::function<double()>> copies;
+    for (qsizetype k = 0; k < kernels.size(); ++k) {
+        copies.push_back([&, k] {
             same = ListTextRead::useWalkKernel(kernels[k]) && same;
             QElapsedTimer timer;
             timer.start();
             ListTextRead::Result<TestModel> read = ListTextRead::catalogueTests(text);
-            runs[size_t(k)].push_back(timer.nsecsElapsed() / 1e6);
-            if (round == 0 && k == 0)
-                first = std::move(read.rows);
-            else if (round == 0)
-                same = read.rows == first && same;
-        }
+            const double ms = timer.nsecsElapsed() / 1e6;
+            if (round[size_t(k)]++ == 0) {
+                if (k == 0)
+                    first = std::move(read.rows);
+                else
+                    same = read.rows == first && same;
+            }
+            return ms;
+        });
     }
+    const std::vector<double> medians = Bench::mediansInTurn(rounds, copies);
     ListTextRead::useWalkKernel(QString());
     std::printf("%6d tests, %5.1f MB | the walk alone, in turn:", count, text.size() / 1e6);
     for (qsizetype k = 0; k < kernels.size(); ++k)
-        std::printf(" %s %7.1f ms (%.2f)", qPrintable(kernels[k]), Bench::median(runs[size_t(k)]),
-                    Bench::median(runs[size_t(k)]) / Bench::median(runs.back()));
+        std::printf(" %s %7.1f ms (%.2f)", qPrintable(kernels[k]), medians[size_t(k)], medians[size_t(k)] / medians.back());
     std::printf("%s\n", same && first.size() == count ? "" : " | ROWS DIFFER");
     return same && first.size() == count;
 }
@@ -165,7 +179,7 @@ int main(int argc, char *argv[])
     kernels.prepend(QString());
     for (const QString &kernel : kernels) {
         ok = ListTextRead::useWalkKernel(kernel) && ok;
-        std::printf("catalogue answer -> TestModel rows, medians (9 rounds; 5 at 50k); simdjson kernels: %s%s\n",
+        std::printf("catalogue answer -> TestModel rows, medians of rounds taken in turn (9; 5 at 50k); simdjson kernels: %s%s\n",
                     qPrintable(ListTextRead::kernels()), kernel.isEmpty() ? " (chosen for this computer)" : "");
         for (const int count : {1000, 10000, 50000})
             ok = measure(count, count >= 50000 ? 5 : 9) && ok;

@@ -3,8 +3,8 @@
 // the table's size: the profiles view over 2,000
 // profiles and the masters view over 500 masters, first page drawn and a search
 // keystroke; and the formula simulator working out a formula of 50 tokens. Each figure is
-// the median of several rounds. Both sides search the name and the description, and show
-// the same rows after every step.
+// the median of several rounds, the sides taken in turn. Both sides search the name and the
+// description, and show the same rows after every step.
 #include "models/CatalogTableModel.h"
 #include "models/FormulaEvaluator.h"
 #include "models/FormulaToken.h"
@@ -92,22 +92,13 @@ void benchView(const char *name, CatalogDeskProvider &desk, const QString &listN
     const auto listedRows = [&](View &view) {
         return int(view.template findChild<CatalogueListFrame *>(listName)->table()->model()->rowCount());
     };
-    Bench::StepRows firstRows;
-    const double clientFirst = Bench::medianOf(kRounds, [&] {
-        std::optional<View> view;
-        const double ms = Bench::timed([&] {
-            view.emplace(desk);
-            view->resize(1300, 800);
-            view->show();
-            Bench::draw(&*view);
-        });
-        firstRows.client.push_back(listedRows(*view));
-        return ms;
-    });
+    // The view kept for the keystrokes, made first: the bare side's rows are read from it.
+    // Whatever its showing left for later is done before any timing.
     View view(desk);
     view.resize(1300, 800);
     view.show();
     Bench::draw(&view);
+    Bench::finish();
     auto *frame = view.template findChild<CatalogueListFrame *>(listName);
     // The bare table: the view's columns and, in a column of its own, the description; the
     // search looks through the name and the description, as the view's does.
@@ -121,16 +112,31 @@ void benchView(const char *name, CatalogDeskProvider &desk, const QString &listN
         texts[r] << descriptions[r];
     const QList<int> searched{CatalogTableModel::firstOwnColumn, int(texts.value(0).size()) - 1};
     Bench::BareRows bareRows(texts);
-    const double bareFirst = Bench::medianOf(kRounds, [&] {
-        std::optional<Bench::BareList> bare;
-        const double ms = Bench::timed([&] {
-            bare.emplace(bareRows.model, searched, QSize(1300, 800), Bench::BareList::unpaged);
-            bare->view.show();
-            Bench::draw(&bare->view);
-        });
-        firstRows.bare.push_back(bare->shownRows());
-        return ms;
+    Bench::StepRows firstRows;
+    const std::vector<double> first = Bench::mediansInTurn(kRounds, {
+        [&] {
+            std::optional<View> shown;
+            const double ms = Bench::timed([&] {
+                shown.emplace(desk);
+                shown->resize(1300, 800);
+                shown->show();
+                Bench::draw(&*shown);
+            });
+            firstRows.client.push_back(listedRows(*shown));
+            return ms;
+        },
+        [&] {
+            std::optional<Bench::BareList> bare;
+            const double ms = Bench::timed([&] {
+                bare.emplace(bareRows.model, searched, QSize(1300, 800), Bench::BareList::unpaged);
+                bare->view.show();
+                Bench::draw(&bare->view);
+            });
+            firstRows.bare.push_back(bare->shownRows());
+            return ms;
+        },
     });
+    const double clientFirst = first[0], bareFirst = first[1];
     ok = Bench::report((QByteArray(name) + " first page drawn").constData(), clientFirst, bareFirst, kAim, "bare QTableView", 30) && ok;
     ok = firstRows.same(name) && ok;
 
@@ -140,28 +146,34 @@ void benchView(const char *name, CatalogDeskProvider &desk, const QString &listN
     bare.view.show();
     Bench::draw(&bare.view);
     const QStringList keystrokes{"1", "12", "1", "", "2", "25", "2", "", "num", "numb", "dep", ""};
+    // The sides take turns, each finishing its own late work within its time
+    // (Bench::finish), so that none of it lands in the other's round.
     Bench::StepRows keyRows;
-    int k = 0;
-    const double clientKey = Bench::medianOf(int(keystrokes.size()), [&] {
-        const QString text = keystrokes[k++ % keystrokes.size()];
-        const double ms = Bench::timed([&] {
-            search->setText(text);
-            Bench::draw(table);
-        });
-        keyRows.client.push_back(table->model()->rowCount());
-        return ms;
+    int clientKeyAt = 0, bareKeyAt = 0;
+    const std::vector<double> keyTimes = Bench::mediansInTurn(int(keystrokes.size()), {
+        [&] {
+            const QString text = keystrokes[clientKeyAt++ % keystrokes.size()];
+            const double ms = Bench::timed([&] {
+                search->setText(text);
+                Bench::draw(table);
+                Bench::finish();
+            });
+            keyRows.client.push_back(table->model()->rowCount());
+            return ms;
+        },
+        [&] {
+            const QString text = keystrokes[bareKeyAt++ % keystrokes.size()];
+            const double ms = Bench::timed([&] {
+                bare.search.setSearch(text);
+                bare.page.setPage(1);
+                Bench::draw(&bare.view);
+                Bench::finish();
+            });
+            keyRows.bare.push_back(bare.shownRows());
+            return ms;
+        },
     });
-    k = 0;
-    const double bareKey = Bench::medianOf(int(keystrokes.size()), [&] {
-        const QString text = keystrokes[k++ % keystrokes.size()];
-        const double ms = Bench::timed([&] {
-            bare.search.setSearch(text);
-            bare.page.setPage(1);
-            Bench::draw(&bare.view);
-        });
-        keyRows.bare.push_back(bare.shownRows());
-        return ms;
-    });
+    const double clientKey = keyTimes[0], bareKey = keyTimes[1];
     ok = Bench::report((QByteArray(name) + " search keystroke").constData(), clientKey, bareKey, kAim, "bare QTableView", 30) && ok;
     ok = keyRows.same(name) && ok;
 }
@@ -222,7 +234,7 @@ int main(int argc, char *argv[])
         lab.server().onJson("GET", "/api/pathology/calculations", 200, none);
         CatalogDeskProvider desk;
         QCoro::waitFor(desk.loadAll());
-        std::printf("profiles view over %lld profiles, masters view over %lld masters, medians of %d rounds\n",
+        std::printf("profiles view over %lld profiles, masters view over %lld masters, medians of %d rounds taken in turn\n",
                     qlonglong(desk.profiles().value().size()), qlonglong(desk.masters().value().size()), kRounds);
         if (desk.profiles().value().size() != kProfiles || desk.masters().value().size() != kMasters) {
             std::printf("the lists did not load\n");

@@ -2,7 +2,8 @@
 // QTableView over a QStandardItemModel holding the same rows and columns, paged 50 rows at a
 // time through a proxy: the first page drawn and a page change, for each ledger. The page's
 // table stands as tall as its 50 rows, so for a page change the bare table is given the
-// same size and draws the same rows. Each figure is the median of several rounds.
+// same size and draws the same rows. Each figure is the median of several rounds, the page's
+// and the bare table's taken in turn.
 #include "models/LedgerTableModel.h"
 #include "providers/FinancialsProvider.h"
 #include "providers/StateRegistry.h"
@@ -20,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QLocale>
+#include <QSemaphore>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <algorithm>
@@ -124,49 +126,54 @@ int main(int argc, char *argv[])
         lab.server().onJson("GET", "/api/pathology/financials", 200, ledgers(kRows));
         FinancialsProvider &provider = StateRegistry::instance().financials();
         QCoro::waitFor(provider.fetchFinancials());
-        std::printf("financials page over %lld incomes and %lld expenses, medians of %d rounds\n",
+        std::printf("financials page over %lld incomes and %lld expenses, medians of %d rounds taken in turn\n",
                     qlonglong(provider.incomes().size()), qlonglong(provider.expenses().size()), kRounds);
         if (provider.incomes().size() != kRows || provider.expenses().size() != kRows) {
             std::printf("the ledgers did not load\n");
             return 1;
         }
-        // The page reloads when shown; those reloads answer at once and keep the ledgers, so
-        // that settling them takes no fake server's sending of four megabytes each round.
-        lab.server().onJson("GET", "/api/pathology/financials", 503, QJsonObject{{"message", "busy"}});
+        // The page reloads when shown; those reloads keep the ledgers, so that settling them
+        // takes no fake server's sending of four megabytes each round.
+        const std::shared_ptr<QSemaphore> reloadHeld =
+            lab.server().onJsonHeld("GET", "/api/pathology/financials", 503, QJsonObject{{"message", "busy"}});
 
-        // Each page shown loads the ledgers again; those loads end outside every timing.
-        const auto settled = [&] { Bench::settle([&] { return provider.isLoading(); }); };
+        // Each page shown loads the ledgers again; those loads are answered and end outside
+        // every timing, before the next round of either side.
+        const auto settled = [&] { Bench::settleHeld(*reloadHeld, [&] { return provider.isLoading(); }); };
         for (int ledger = 0; ledger < 2; ++ledger) {
             const char *name = ledger == 0 ? "income" : "expense";
             const QString tableName = ledger == 0 ? QStringLiteral("incomeTable") : QStringLiteral("expenseTable");
             Bench::BareRows bareRows(ledger == 0 ? incomeTexts(provider.incomes()) : expenseTexts(provider.expenses()));
             // First page drawn: the page made and shown over ledgers already loaded.
             Bench::StepRows firstRows;
-            const double clientFirst = Bench::medianOf(kRounds, [&] {
-                settled();
-                std::optional<FinancialsScreen> screen;
-                const double ms = Bench::timed([&] {
-                    screen.emplace(provider);
-                    screen->selectLedger(ledger);
-                    screen->setViewMode(ViewMode::Table);
-                    screen->resize(1300, 800);
-                    screen->show();
-                    Bench::draw(&*screen);
-                });
-                firstRows.client.push_back(screen->findChild<RecordTableView *>(tableName)->model()->rowCount());
-                return ms;
+            const std::vector<double> first = Bench::mediansInTurn(kRounds, {
+                [&] {
+                    settled();
+                    std::optional<FinancialsScreen> screen;
+                    const double ms = Bench::timed([&] {
+                        screen.emplace(provider);
+                        screen->selectLedger(ledger);
+                        screen->setViewMode(ViewMode::Table);
+                        screen->resize(1300, 800);
+                        screen->show();
+                        Bench::draw(&*screen);
+                    });
+                    firstRows.client.push_back(screen->findChild<RecordTableView *>(tableName)->model()->rowCount());
+                    return ms;
+                },
+                [&] {
+                    settled();
+                    std::optional<Baseline> bare;
+                    const double ms = Bench::timed([&] {
+                        bare.emplace(bareRows.model);
+                        bare->view.show();
+                        Bench::draw(&bare->view);
+                    });
+                    firstRows.bare.push_back(bare->page.rowCount());
+                    return ms;
+                },
             });
-            settled();
-            const double bareFirst = Bench::medianOf(kRounds, [&] {
-                std::optional<Baseline> bare;
-                const double ms = Bench::timed([&] {
-                    bare.emplace(bareRows.model);
-                    bare->view.show();
-                    Bench::draw(&bare->view);
-                });
-                firstRows.bare.push_back(bare->page.rowCount());
-                return ms;
-            });
+            const double clientFirst = first[0], bareFirst = first[1];
             ok = Bench::report((std::string(name) + ": first page drawn").c_str(), clientFirst, bareFirst, kAim, "bare QTableView", 30) && ok;
             ok = firstRows.same(name) && ok;
 
@@ -190,30 +197,40 @@ int main(int argc, char *argv[])
             // A page change: the next fifty rows drawn, the table itself on both sides.
             auto *table = screen.findChild<RecordTableView *>(tableName);
             auto *pager = screen.findChild<TablePaginationBar *>(ledger == 0 ? QStringLiteral("incomePager") : QStringLiteral("expensePager"));
-            Bench::StepRows pageRows;
-            int page = 1;
-            const double clientPage = Bench::medianOf(kRounds, [&] {
-                page = page % 150 + 1;
-                const double ms = Bench::timed([&] {
-                    Q_EMIT pager->pageChanged(page);
-                    Bench::draw(table);
-                });
-                pageRows.client.push_back(table->model()->rowCount());
-                return ms;
-            });
             Baseline bare(bareRows.model, table->size());
             bare.view.show();
             Bench::draw(&bare.view);
-            page = 1;
-            const double barePage = Bench::medianOf(kRounds, [&] {
-                page = page % 150 + 1;
-                const double ms = Bench::timed([&] {
-                    bare.page.setPage(page);
-                    Bench::draw(&bare.view);
-                });
-                pageRows.bare.push_back(bare.page.rowCount());
-                return ms;
+            // Each side finishes its own step within its time (Bench::finish): the bare table
+            // widens its row numbers' header a moment after a page is drawn and draws itself
+            // again, late work that would otherwise land in whichever round comes next, now the
+            // other side's.
+            Bench::StepRows pageRows;
+            int clientPageShown = 1, barePageShown = 1;
+            const std::vector<double> pageTimes = Bench::mediansInTurn(kRounds, {
+                [&] {
+                    settled();
+                    clientPageShown = clientPageShown % 150 + 1;
+                    const double ms = Bench::timed([&] {
+                        Q_EMIT pager->pageChanged(clientPageShown);
+                        Bench::draw(table);
+                        Bench::finish();
+                    });
+                    pageRows.client.push_back(table->model()->rowCount());
+                    return ms;
+                },
+                [&] {
+                    settled();
+                    barePageShown = barePageShown % 150 + 1;
+                    const double ms = Bench::timed([&] {
+                        bare.page.setPage(barePageShown);
+                        Bench::draw(&bare.view);
+                        Bench::finish();
+                    });
+                    pageRows.bare.push_back(bare.page.rowCount());
+                    return ms;
+                },
             });
+            const double clientPage = pageTimes[0], barePage = pageTimes[1];
             ok = Bench::report((std::string(name) + ": page change").c_str(), clientPage, barePage, kAim, "bare QTableView", 30) && ok;
             ok = pageRows.same(name) && ok;
         }

@@ -113,47 +113,53 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     AppStyle::apply(app);
     bool ok = true;
-    std::printf("answer text -> first page painted, medians of %d rounds\n", kRounds);
+    std::printf("answer text -> first page painted, medians of %d rounds taken in turn\n", kRounds);
     for (const int count : {1000, 5000}) {
         const QByteArray reports = reportsAnswer(count);
         Bench::StepRows reportRows, invoiceRows;
         int clientRows = 0, bareRows = 0;
-        const double client = Bench::medianTime(kRounds, [&] {
-            const auto page = ApiService::readReportListReply(answered(reports));
-            // Every report of the answer in the model, as the page holds them and as the
-            // bare side does.
-            ReportsTableModel model;
-            model.setRows(page.value().reports, 0);
-            QTableView view;
-            view.setModel(&model);
-            paint(view);
-            clientRows = model.rowCount();
-            reportRows.client.push_back(clientRows);
+        const std::vector<double> reportTimes = Bench::medianTimesInTurn(kRounds, {
+            [&] {
+                const auto page = ApiService::readReportListReply(answered(reports));
+                // Every report of the answer in the model, as the page holds them and as the
+                // bare side does.
+                ReportsTableModel model;
+                model.setRows(page.value().reports, 0);
+                QTableView view;
+                view.setModel(&model);
+                paint(view);
+                clientRows = model.rowCount();
+                reportRows.client.push_back(clientRows);
+            },
+            [&] {
+                bareRows = bare(reports, {"id", "booking.booking_no", "booking.patient.name", "status", "booking.payment_status",
+                               "technician_name"});
+                reportRows.bare.push_back(bareRows);
+            },
         });
-        const double plain = Bench::medianTime(kRounds, [&] {
-            bareRows = bare(reports, {"id", "booking.booking_no", "booking.patient.name", "status", "booking.payment_status",
-                           "technician_name"});
-            reportRows.bare.push_back(bareRows);
-        });
+        const double client = reportTimes[0], plain = reportTimes[1];
         ok = Bench::report((QByteArray("reports ") + QByteArray::number(count) + " rows").constData(), client, plain, kAim, "bare QTableView", 20) && ok;
         ok = reportRows.same("reports") && Bench::sameRows("reports", clientRows, count) && ok;
 
         const QByteArray invoices = invoicesAnswer(count);
-        const double clientInvoices = Bench::medianTime(kRounds, [&] {
-            const auto list = ApiService::readInvoiceList(answered(invoices));
-            InvoicesTableModel model;
-            model.setRows(list.value().invoices);
-            QTableView view;
-            view.setModel(&model);
-            paint(view);
-            clientRows = model.rowCount();
-            invoiceRows.client.push_back(clientRows);
+        const std::vector<double> invoiceTimes = Bench::medianTimesInTurn(kRounds, {
+            [&] {
+                const auto list = ApiService::readInvoiceList(answered(invoices));
+                InvoicesTableModel model;
+                model.setRows(list.value().invoices);
+                QTableView view;
+                view.setModel(&model);
+                paint(view);
+                clientRows = model.rowCount();
+                invoiceRows.client.push_back(clientRows);
+            },
+            [&] {
+                bareRows = bare(invoices, {"invoice_no", "booking.patient.name", "booking.doctor.name", "total_amount", "paid_amount",
+                                "due_amount", "status", "created_at"});
+                invoiceRows.bare.push_back(bareRows);
+            },
         });
-        const double plainInvoices = Bench::medianTime(kRounds, [&] {
-            bareRows = bare(invoices, {"invoice_no", "booking.patient.name", "booking.doctor.name", "total_amount", "paid_amount",
-                            "due_amount", "status", "created_at"});
-            invoiceRows.bare.push_back(bareRows);
-        });
+        const double clientInvoices = invoiceTimes[0], plainInvoices = invoiceTimes[1];
         ok = Bench::report((QByteArray("invoices ") + QByteArray::number(count) + " rows").constData(), clientInvoices, plainInvoices, kAim, "bare QTableView", 20) && ok;
         ok = invoiceRows.same("invoices") && Bench::sameRows("invoices", clientRows, count) && ok;
     }

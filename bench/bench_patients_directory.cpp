@@ -21,6 +21,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
+#include <QSemaphore>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -76,7 +77,7 @@ int main(int argc, char *argv[])
         QCoro::waitFor(provider.fetchPatients());
         const QList<PatientItem> rows = provider.allPatients();
         std::printf("loaded in %lld ms\n", qlonglong(loading.elapsed()));
-        std::printf("patient directory over %lld patients, medians of %d rounds\n", qlonglong(rows.size()), kRounds);
+        std::printf("patient directory over %lld patients, medians of %d rounds taken in turn\n", qlonglong(rows.size()), kRounds);
         if (rows.size() != kPatients) {
             std::printf("the list did not load: %s\n", qPrintable(provider.loadError().value_or(QString())));
             return 1;
@@ -89,37 +90,44 @@ int main(int argc, char *argv[])
         }
 
         Bench::BareRows bareRows(texts);
-        // The page reloads when shown; those reloads answer at once and keep the directory, so
-        // that settling them takes no fake server's sending of four megabytes each round.
-        lab.server().onJson("GET", "/api/pathology/patients", 503, QJsonObject{{"message", "busy"}});
-        // Each page shown loads the directory once; those loads end outside every timing.
-        const auto settled = [&] { Bench::settle([&] { return provider.isLoading(); }, 30, 600000); };
+        // The page reloads when shown; those reloads keep the directory, so that settling them
+        // takes no fake server's sending of four megabytes each round.
+        const std::shared_ptr<QSemaphore> reloadHeld =
+            lab.server().onJsonHeld("GET", "/api/pathology/patients", 503, QJsonObject{{"message", "busy"}});
+        // Each page shown loads the directory once; those loads are answered and end outside
+        // every timing. With the sides taken in turn, every round starts settled and finishes
+        // its own late work within its time (Bench::finish), so that nothing of one side's
+        // round lands in the other's.
+        const auto settled = [&] { Bench::settleHeld(*reloadHeld, [&] { return provider.isLoading(); }, 30, 600000); };
 
         // First page drawn: the page made and shown over patients already loaded.
         Bench::StepRows firstRows;
-        const double clientFirst = Bench::medianOf(kRounds, [&] {
-            settled();
-            std::optional<PatientsDirectoryScreen> screen;
-            const double ms = Bench::timed([&] {
-                screen.emplace(provider);
-                screen->resize(1300, 800);
-                screen->show();
-                Bench::draw(&*screen);
-            });
-            firstRows.client.push_back(screen->shownRows());
-            return ms;
+        const std::vector<double> first = Bench::mediansInTurn(kRounds, {
+            [&] {
+                settled();
+                std::optional<PatientsDirectoryScreen> screen;
+                const double ms = Bench::timed([&] {
+                    screen.emplace(provider);
+                    screen->resize(1300, 800);
+                    screen->show();
+                    Bench::draw(&*screen);
+                });
+                firstRows.client.push_back(screen->shownRows());
+                return ms;
+            },
+            [&] {
+                settled();
+                std::optional<Bench::BareList> bare;
+                const double ms = Bench::timed([&] {
+                    bare.emplace(bareRows.model, kSearched);
+                    bare->view.show();
+                    Bench::draw(&bare->view);
+                });
+                firstRows.bare.push_back(bare->shownRows());
+                return ms;
+            },
         });
-        settled();
-        const double bareFirst = Bench::medianOf(kRounds, [&] {
-            std::optional<Bench::BareList> bare;
-            const double ms = Bench::timed([&] {
-                bare.emplace(bareRows.model, kSearched);
-                bare->view.show();
-                Bench::draw(&bare->view);
-            });
-            firstRows.bare.push_back(bare->shownRows());
-            return ms;
-        });
+        const double clientFirst = first[0], bareFirst = first[1];
         ok = Bench::report("first page drawn", clientFirst, bareFirst, kAim, "bare QTableView", 22) && ok;
         ok = firstRows.same("first page drawn") && ok;
 
@@ -141,27 +149,34 @@ int main(int argc, char *argv[])
         // One keystroke at a time, typing a name and clearing it again.
         const QStringList typed{"k", "ku", "kum", "kuma", "kumar", "kuma", "kum", "ku", "k", ""};
         Bench::StepRows keyRows;
+        int clientKeyAt = 0, bareKeyAt = 0;
+        const std::vector<double> keyTimes = Bench::mediansInTurn(kRounds, {
+            [&] {
+                settled();
+                const QString text = typed[clientKeyAt++ % typed.size()];
+                const double ms = Bench::timed([&] {
+                    screen.searchField()->setText(text);
+                    Bench::draw(list);
+                    Bench::finish();
+                });
+                keyRows.client.push_back(screen.shownRows());
+                return ms;
+            },
+            [&] {
+                settled();
+                const QString text = typed[bareKeyAt++ % typed.size()];
+                const double ms = Bench::timed([&] {
+                    bare.search.setSearch(text);
+                    bare.page.setPage(1);
+                    Bench::draw(&bare.view);
+                    Bench::finish();
+                });
+                keyRows.bare.push_back(bare.shownRows());
+                return ms;
+            },
+        });
+        const double clientKey = keyTimes[0], bareKey = keyTimes[1];
         int key = 0;
-        const double clientKey = Bench::medianOf(kRounds, [&] {
-            const QString text = typed[key++ % typed.size()];
-            const double ms = Bench::timed([&] {
-                screen.searchField()->setText(text);
-                Bench::draw(list);
-            });
-            keyRows.client.push_back(screen.shownRows());
-            return ms;
-        });
-        key = 0;
-        const double bareKey = Bench::medianOf(kRounds, [&] {
-            const QString text = typed[key++ % typed.size()];
-            const double ms = Bench::timed([&] {
-                bare.search.setSearch(text);
-                bare.page.setPage(1);
-                Bench::draw(&bare.view);
-            });
-            keyRows.bare.push_back(bare.shownRows());
-            return ms;
-        });
         ok = Bench::report("search keystroke", clientKey, bareKey, kAim, "bare QTableView", 22) && ok;
         ok = keyRows.same("search keystroke") && ok;
         if (qEnvironmentVariableIsSet("BENCH_SPLIT")) {

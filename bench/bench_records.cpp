@@ -199,21 +199,24 @@ bool measureBookings(int count, int rounds)
 {
     const QByteArray answer = bookingsAnswer(count);
     qsizetype sink = 0;
-    const double parseOnly = Bench::medianTime(rounds, [&] {
-        const QJsonDocument doc = QJsonDocument::fromJson(answer);
-        sink += doc.object().value(QLatin1String("data")).toArray().size();
-    });
     std::optional<QList<BookingModel>> client;
-    const double clientMs = Bench::medianTime(rounds, [&] {
-        client.reset();
-        client = ApiService::readBookingsAnswer(answered(answer));
-    });
     std::optional<QList<BookingModel>> former;
-    const double formerMs = Bench::medianTime(rounds, [&] {
-        former.reset();
-        const auto body = ApiService::decodeObject(answer);
-        former = body ? ApiService::bookingsOfBody(*body) : std::nullopt;
+    const std::vector<double> times = Bench::medianTimesInTurn(rounds, {
+        [&] {
+            const QJsonDocument doc = QJsonDocument::fromJson(answer);
+            sink += doc.object().value(QLatin1String("data")).toArray().size();
+        },
+        [&] {
+            client.reset();
+            client = ApiService::readBookingsAnswer(answered(answer));
+        },
+        [&] {
+            former.reset();
+            const auto body = ApiService::decodeObject(answer);
+            former = body ? ApiService::bookingsOfBody(*body) : std::nullopt;
+        },
     });
+    const double parseOnly = times[0], clientMs = times[1], formerMs = times[2];
     const bool same = client && former && *client == *former && client->size() == count && sink > 0;
     const bool undecided = ListTextRead::bookings(answer).outcome != ListTextRead::Outcome::Rows;
     const double ratio = clientMs / parseOnly;
@@ -232,14 +235,17 @@ bool measureList(const char *what, int count, int rounds, const QByteArray &answ
                  const std::function<Rows()> &former, bool undecided)
 {
     qsizetype sink = 0;
-    const double parseOnly = Bench::medianTime(rounds, [&] {
-        const QJsonDocument doc = QJsonDocument::fromJson(answer);
-        sink += doc.object().value(QLatin1String("data")).toArray().size();
-    });
     Rows clientRows;
-    const double clientMs = Bench::medianTime(rounds, [&] { clientRows = client(); });
     Rows formerRows;
-    const double formerMs = Bench::medianTime(rounds, [&] { formerRows = former(); });
+    const std::vector<double> times = Bench::medianTimesInTurn(rounds, {
+        [&] {
+            const QJsonDocument doc = QJsonDocument::fromJson(answer);
+            sink += doc.object().value(QLatin1String("data")).toArray().size();
+        },
+        [&] { clientRows = client(); },
+        [&] { formerRows = former(); },
+    });
+    const double parseOnly = times[0], clientMs = times[1], formerMs = times[2];
     const bool same = clientRows == formerRows && clientRows.size() == count && sink > 0;
     const double ratio = clientMs / parseOnly;
     std::printf("%6d %-8s %5.1f MB | client %8.1f ms | QJsonDocument decode alone %8.1f ms | ratio %5.2f, aim <= %.2f: %s"
@@ -306,23 +312,26 @@ bool measureFinancials(int count, int rounds)
 {
     const QByteArray answer = financialsAnswer(count);
     qsizetype sink = 0;
-    const double parseOnly = Bench::medianTime(rounds, [&] {
-        const QJsonDocument doc = QJsonDocument::fromJson(answer);
-        sink += doc.object().value(QLatin1String("data")).toObject().value(QLatin1String("incomes")).toArray().size();
-    });
     std::optional<FinancialsModel> client;
-    const double clientMs = Bench::medianTime(rounds, [&] {
-        client.reset();
-        const auto read = ApiService::readFinancials(answered(answer));
-        if (read.ok())
-            client = read.value();
-    });
     std::optional<FinancialsModel> former;
-    const double formerMs = Bench::medianTime(rounds, [&] {
-        former.reset();
-        const auto body = ApiService::decodeObject(answer);
-        former = body ? FinancialsModel::fromBody(*body) : std::nullopt;
+    const std::vector<double> times = Bench::medianTimesInTurn(rounds, {
+        [&] {
+            const QJsonDocument doc = QJsonDocument::fromJson(answer);
+            sink += doc.object().value(QLatin1String("data")).toObject().value(QLatin1String("incomes")).toArray().size();
+        },
+        [&] {
+            client.reset();
+            const auto read = ApiService::readFinancials(answered(answer));
+            if (read.ok())
+                client = read.value();
+        },
+        [&] {
+            former.reset();
+            const auto body = ApiService::decodeObject(answer);
+            former = body ? FinancialsModel::fromBody(*body) : std::nullopt;
+        },
     });
+    const double parseOnly = times[0], clientMs = times[1], formerMs = times[2];
     const bool same = client && former && *client == *former && client->incomes.size() == count
         && client->expenses.size() == count && sink > 0;
     const bool undecided = ListTextRead::financials(answer).outcome != ListTextRead::Outcome::Rows;
@@ -461,14 +470,17 @@ bool measureStaff(int count, int rounds)
     });
 
     qsizetype sink = 0;
-    const double parseOnly = Bench::medianTime(rounds, [&] {
-        const QJsonDocument doc = QJsonDocument::fromJson(answer);
-        sink += doc.object().value(QLatin1String("data")).toArray().size();
-    });
     StaffDirectory::Answer clientRead;
-    const double clientMs = Bench::medianTime(rounds, [&] { clientRead = client(); });
     StaffDirectory::Answer formerRead;
-    const double formerMs = Bench::medianTime(rounds, [&] { formerRead = former(); });
+    const std::vector<double> times = Bench::medianTimesInTurn(rounds, {
+        [&] {
+            const QJsonDocument doc = QJsonDocument::fromJson(answer);
+            sink += doc.object().value(QLatin1String("data")).toArray().size();
+        },
+        [&] { clientRead = client(); },
+        [&] { formerRead = former(); },
+    });
+    const double parseOnly = times[0], clientMs = times[1], formerMs = times[2];
     const bool same = clientRead.staff && formerRead.staff && *clientRead.staff == *formerRead.staff
         && clientRead.permissions == formerRead.permissions && clientRead.staff->size() == count && sink > 0;
     const bool undecided = ListTextRead::staff(answer).outcome != ListTextRead::Outcome::Rows;
@@ -500,18 +512,18 @@ int main(int argc, char *argv[])
     std::printf("simdjson kernels: %s\n", qPrintable(ListTextRead::kernels()));
     bool ok = true;
     // First, so that the memory figures start from a heap no other reading has grown.
-    std::printf("staff list answer -> accounts, medians (9 rounds; 5 at 20k), peak memory each in a process of its own\n");
+    std::printf("staff list answer -> accounts, medians of rounds taken in turn (9; 5 at 20k), peak memory each in a process of its own\n");
     for (const int count : {1000, 5000, 20000})
         ok = measureStaff(count, count >= 20000 ? 5 : 9) && ok;
-    std::printf("bookings list answer -> BookingModel rows, medians (9 rounds; 5 at 20k)\n");
+    std::printf("bookings list answer -> BookingModel rows, medians of rounds taken in turn (9; 5 at 20k)\n");
     for (const int count : {1000, 5000, 20000})
         ok = measureBookings(count, count >= 20000 ? 5 : 9) && ok;
-    std::printf("reports and invoices list answers -> rows, medians (9 rounds; 5 at 20k)\n");
+    std::printf("reports and invoices list answers -> rows, medians of rounds taken in turn (9; 5 at 20k)\n");
     for (const int count : {1000, 5000, 20000})
         ok = measureReports(count, count >= 20000 ? 5 : 9) && ok;
     for (const int count : {1000, 5000, 20000})
         ok = measureInvoices(count, count >= 20000 ? 5 : 9) && ok;
-    std::printf("doctors list and financials answers -> rows, medians (9 rounds; 5 at 20k)\n");
+    std::printf("doctors list and financials answers -> rows, medians of rounds taken in turn (9; 5 at 20k)\n");
     for (const int count : {1000, 5000, 20000})
         ok = measureDoctors(count, count >= 20000 ? 5 : 9) && ok;
     for (const int count : {1000, 5000, 20000})

@@ -143,7 +143,7 @@ int main(int argc, char *argv[])
     bool ok = true;
     LabFixture lab;
     lab.signIn();
-    std::printf("report detail, medians of %d rounds\n", kRounds);
+    std::printf("report detail, medians of %d rounds taken in turn\n", kRounds);
 
     for (const int rows : {10, 100, 400}) {
         lab.server().on("GET", "/api/pathology/reports/7", FakeResponse::raw(200, detailAnswer(rows), "application/json"));
@@ -155,17 +155,25 @@ int main(int argc, char *argv[])
             std::printf("the report did not load\n");
             return 1;
         }
-        // Answer to painted: a reload of the open page, the answer read, the page painted.
-        const double client = Bench::medianOf(kRounds, [&] {
-            return Bench::timed([&] {
+        Baseline bare;
+        Bench::finish();
+        const QUrl url = ApiService::apiUrl(QStringLiteral("/pathology/reports/7"));
+        // Answer to painted: a reload of the open page, the answer read, the page painted;
+        // the sides take turns, each finishing its own late work within its time, so that
+        // none of it lands in the other's round.
+        const std::vector<double> times = Bench::medianTimesInTurn(kRounds, {
+            [&] {
                 QCoro::waitFor(page.state().load());
                 QCoreApplication::processEvents();
                 page.grab();
-            });
+                Bench::finish();
+            },
+            [&] {
+                bare.load(url);
+                Bench::finish();
+            },
         });
-        Baseline bare;
-        const QUrl url = ApiService::apiUrl(QStringLiteral("/pathology/reports/7"));
-        const double baseline = Bench::medianOf(kRounds, [&] { return Bench::timed([&] { bare.load(url); }); });
+        const double client = times[0], baseline = times[1];
         const QByteArray what = QByteArray("answer -> painted, ") + QByteArray::number(rows) + " rows";
         ok = Bench::report(what.constData(), client, baseline, kPaintAim, "baseline", 30) && ok;
         const auto *shown = page.findChild<QTableView *>(QStringLiteral("reportResults"));
@@ -199,17 +207,20 @@ int main(int argc, char *argv[])
     StorageService::waitForCacheWrites();
     clientSave();
     bareSave();
-    std::vector<double> clientRounds, bareRounds;
-    for (int i = 0; i < kRounds; ++i) {
-        StorageService::waitForCacheWrites();
-        clientRounds.push_back(Bench::timed(clientSave));
-        // The client keeps a copy of the document on a thread of its own; it is let finish
-        // untimed, so that it slows neither side's next round, as it would no user's next save.
-        StorageService::waitForCacheWrites();
-        bareRounds.push_back(Bench::timed(bareSave));
-    }
-    const double client = Bench::median(clientRounds);
-    const double baseline = Bench::median(bareRounds);
+    // The client keeps a copy of the document on a thread of its own; it is let finish
+    // untimed before every round, so that it slows neither side's next round, as it would no
+    // user's next save.
+    const std::vector<double> saves = Bench::mediansInTurn(kRounds, {
+        [&] {
+            StorageService::waitForCacheWrites();
+            return Bench::timed(clientSave);
+        },
+        [&] {
+            StorageService::waitForCacheWrites();
+            return Bench::timed(bareSave);
+        },
+    });
+    const double client = saves[0], baseline = saves[1];
     ok = Bench::report("PDF download -> file written", client, baseline, kPdfAim, "baseline", 30) && ok;
     // A figure against a save of other bytes would mean nothing: both sides left the whole
     // document, and the client its stored copy as well.

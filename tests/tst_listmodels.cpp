@@ -527,6 +527,8 @@ private Q_SLOTS:
         QTest::newRow("a changed row no longer holds the shorter search") << QStringList{"3 pat", "change:3", "3 p"};
         QTest::newRow("a changed row after a longer search") << QStringList{"3", "change:3", "3:n"};
         QTest::newRow("a chip between keystrokes") << QStringList{"1", "chip:odd", "11", "chip:all", "1"};
+        QTest::newRow("back and forth, and typed again") << QStringList{"pa", "pat", "pa", "", "pa", "pat", "p", "patient 2", "pat"};
+        QTest::newRow("a changed row answers a search typed again") << QStringList{"new", "4", "change:3", "new", "4"};
     }
     void searchesTypedInTurn()
     {

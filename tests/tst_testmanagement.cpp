@@ -794,6 +794,8 @@ private Q_SLOTS:
         QTest::newRow("a changed test no longer holds the shorter search") << QStringList{"3 ser", "change:3", "3 s"};
         QTest::newRow("a changed heading after a longer search") << QStringList{"3", "heading:3", "3 p"};
         QTest::newRow("a test master between keystrokes") << QStringList{"1", "master:2", "11", "master:", "1"};
+        QTest::newRow("back and forth, and typed again") << QStringList{"se", "ser", "se", "", "se", "ser", "s", "serum 1", "ser"};
+        QTest::newRow("a changed test answers a search typed again") << QStringList{"new", "4", "change:3", "new", "4"};
     }
     void searchesTypedInTurn()
     {
@@ -846,6 +848,45 @@ private Q_SLOTS:
             fresh.setFilter(filter);
             QCOMPARE(idsOf(typed), idsOf(fresh));
         }
+    }
+
+    // The list's search and what the bulk delete counts as shown are one rule: a test a
+    // search lists is the test the delete names, whatever letters the name is written in.
+    void searchMatchesAlikeOnEveryRoute_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("capitals") << QStringLiteral("Glucose Fasting") << QStringLiteral("GLUCOSE") << true;
+        QTest::newRow("final sigma") << QStringLiteral("ΟΜΑΔΑ ΑΙΜΑΤΟΣ") << QStringLiteral("αιματος") << true;
+        QTest::newRow("micro sign for mu") << QStringLiteral("Vitamin B12 µg") << QStringLiteral("μg") << true;
+        QTest::newRow("dotted capital as written") << QStringLiteral("İnsulin") << QStringLiteral("İnsulin") << true;
+        QTest::newRow("another word") << QStringLiteral("Glucose Fasting") << QStringLiteral("lipid") << false;
+    }
+    void searchMatchesAlikeOnEveryRoute()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, search);
+        QFETCH(bool, shown);
+        const QList<TestModel> tests{test(7, name), test(8, QStringLiteral("Serum Iron"))};
+        TestsTableModel model;
+        model.setRows(tests, {});
+        TestsFilterProxy list;
+        list.setSourceModel(&model);
+        list.setFilter({search, {}, {}, {}});
+        QList<qint64> listed;
+        for (int r = 0; r < list.rowCount(); ++r)
+            listed << list.index(r, 0).data(TestsTableModel::TestIdRole).toLongLong();
+        QCOMPARE(listed, shown ? QList<qint64>{7} : QList<qint64>{});
+
+        TestManagementState state;
+        state.setTestsForTesting(tests);
+        state.testsView.selectedIds = {7, 8};
+        state.testsView.search = search;
+        QList<qint64> counted;
+        for (const TestModel &t : state.selectedShownTests())
+            counted << t.id;
+        QCOMPARE(counted, listed);
     }
 
     void derivedTexts()

@@ -5,7 +5,11 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmapCache>
+#include <QSemaphore>
 #include <QTest>
+#include <QThreadPool>
+
+#include <thread>
 
 namespace {
 
@@ -199,6 +203,40 @@ private Q_SLOTS:
             }
         QVERIFY2(shaded > size.width() * dpr, qPrintable(QStringLiteral("%1 pixels shaded").arg(shaded)));
         QVERIFY2(differ == 0, qPrintable(QStringLiteral("%1 of %2 shaded pixels differ").arg(differ).arg(shaded)));
+    }
+
+    // Shadows are made on one of Qt's pool threads when one is free, and in place when
+    // every one is busy: either way, to the pixel. (Qt's own fills in place still wait for
+    // the pool, so the busy work here ends a little later, on a thread of its own.)
+    void shadowsAreMadeAlikeWhenThePoolIsBusy()
+    {
+        const auto make = [] {
+            QPixmapCache::clear();
+            return std::pair{CustomCard::shadowPixmap(QSize(90, 110), QRectF(8.6, 0.6, 72.8, 96.8), 1.0).toImage(),
+                             DropShadow::shadowFor(QSize(380, 54), 18, QColor(108, 77, 246, 90), QPointF(0, 6), 16, 1.0).toImage()};
+        };
+        const auto free = make();
+        QVERIFY(!free.first.isNull() && !free.second.isNull());
+
+        QThreadPool *pool = QThreadPool::globalInstance();
+        QSemaphore started, release;
+        const int workers = pool->maxThreadCount();
+        for (int i = 0; i < workers; ++i)
+            pool->start([&] {
+                started.release();
+                release.acquire();
+            });
+        QVERIFY(started.tryAcquire(workers, 5000));
+        QVERIFY(!pool->tryStart([] {}));
+        std::thread later([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            release.release(workers);
+        });
+        const auto busy = make();
+        later.join();
+        pool->waitForDone();
+        QCOMPARE(busy.first, free.first);
+        QCOMPARE(busy.second, free.second);
     }
 
 };

@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QLocale>
 
+#include <future>
 #include <optional>
 
 QuillonApp::QuillonApp(QWidget *parent)
@@ -74,12 +75,16 @@ int QuillonApp::run(int &argc, char **argv, const std::function<void(QuillonApp 
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quillon"));
     QApplication::setApplicationName(QStringLiteral("Quillon"));
-    AppStyle::apply(app, AppStyle::Sheet::signIn);
 
     // One client per data folder: a second would send the same queued bookings again.
+    // Taking the lock writes its file and waits for the disk to hold it, which on a busy
+    // disk takes longer than loading the style and typefaces: the two run side by side, and
+    // nothing touches the folder before the lock is known to be ours.
     const QString dataFolder = QFileInfo(StorageService::settingsFilePath()).absolutePath();
     InstanceLock lock(dataFolder);
-    if (!lock.tryLock()) {
+    std::future<bool> locked = std::async(std::launch::async, [&lock] { return lock.tryLock(); });
+    AppStyle::apply(app, AppStyle::Sheet::signIn);
+    if (!locked.get()) {
         if (InstanceLock::askRunningClientToShow(dataFolder))
             return 0;
         QMessageBox::information(nullptr, QStringLiteral("Quillon"), InstanceLock::kAlreadyOpen);

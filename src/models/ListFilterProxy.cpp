@@ -35,6 +35,7 @@ void ListFilterProxy::setFilter(const QString &search, const QString &chip)
         m_searched.setSearch(trimmed);
     m_search = trimmed;
     m_chip = chip;
+    m_passesAll = m_search.isEmpty() && (m_chip.isEmpty() || m_chip == allChip);
     // One layout change rather than a signal per range of rows that came or went: a chip
     // over thousands of rows would otherwise send thousands, and the page proxy above would
     // work out its window again for each.
@@ -43,12 +44,14 @@ void ListFilterProxy::setFilter(const QString &search, const QString &chip)
 
 bool ListFilterProxy::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
 {
+    // A list filtered by its page alone passes every row through here, each time the
+    // page's own filter changes: no more than a flag a row.
+    if (m_passesAll)
+        return true;
     const QAbstractItemModel *source = sourceModel();
     if (!source)
         return false;
     const bool anyChip = m_chip.isEmpty() || m_chip == allChip;
-    if (m_search.isEmpty() && anyChip)
-        return true;
     if (m_texts && m_textsSource == source && !sourceParent.isValid()) {
         if (!anyChip && !m_texts->chipKeysAt(sourceRow).contains(m_chip))
             return false;

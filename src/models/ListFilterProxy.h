@@ -42,4 +42,6 @@ private:
     QString m_search;
     SearchVerdicts<1> m_searched;
     QString m_chip = allChip;
+    // Neither a search nor a chip: every row passes, asked of none.
+    bool m_passesAll = true;
 };

@@ -43,6 +43,12 @@ QString TestsTableModel::masterLabel(const TestModel &test)
     return test.departmentName ? test.departmentName->toUpper() : QStringLiteral("GENERAL");
 }
 
+QString TestsTableModel::searchText(const TestModel &test)
+{
+    const QLatin1Char line('\n');
+    return test.name + line + test.shortName + line + test.printHeading.value_or(QString());
+}
+
 void TestsTableModel::setRows(const QList<TestModel> &tests, const QList<TestPackageModel> &packages)
 {
     const bool profilesChanged = packages != m_packages;
@@ -118,6 +124,8 @@ QVariant TestsTableModel::data(const QModelIndex &index, int role) const
     const bool noId = !RecordId::usable(t.id);
     if (role == ListRoles::NoId)
         return noId;
+    if (role == ListRoles::Filter)
+        return searchText(t);
     const int column = index.column();
     if (noId && column == Actions)
         if (const std::optional<QVariant> cell = RecordId::badgeCell(role, noIdReason()))
@@ -180,16 +188,20 @@ TestsFilterProxy::TestsFilterProxy(QObject *parent) : QSortFilterProxyModel(pare
 void TestsFilterProxy::setSourceModel(QAbstractItemModel *source)
 {
     m_searched.clear();
+    if (m_tests)
+        disconnect(m_tests, &QObject::destroyed, this, nullptr);
+    m_tests = qobject_cast<const TestsTableModel *>(source);
+    if (m_tests)
+        connect(m_tests, &QObject::destroyed, this, [this] { m_tests = nullptr; });
     QSortFilterProxyModel::setSourceModel(source);
 }
 
 QSet<qint64> TestsFilterProxy::profileTests() const
 {
     QSet<qint64> ids;
-    const auto *source = qobject_cast<const TestsTableModel *>(sourceModel());
-    if (!source || !m_filter.packageId)
+    if (!m_tests || !m_filter.packageId)
         return ids;
-    for (const TestPackageModel &p : source->packages())
+    for (const TestPackageModel &p : m_tests->packages())
         if (p.id == *m_filter.packageId)
             for (const TestModel &t : p.tests)
                 ids.insert(t.id);
@@ -200,7 +212,8 @@ void TestsFilterProxy::setFilter(const Filter &filter)
 {
     const bool sameFilter = filter == m_filter;
     if (filter.search != m_filter.search)
-        m_searched.setSearch(filter.search.toLower());
+        m_searched.setSearch(filter.search);
+    m_searchSpansLines = filter.search.contains(QLatin1Char('\n'));
     m_filter = filter;
     QSet<qint64> ids = profileTests();
     // New rows were filtered as they came; only another rule or another profile's tests
@@ -214,15 +227,15 @@ void TestsFilterProxy::setFilter(const Filter &filter)
     invalidate();
 }
 
-bool TestsFilterProxy::accepts(const TestModel &t, const Filter &f, const QSet<qint64> &profileTestIds)
+bool TestsFilterProxy::holdsSearch(const TestModel &t, const QString &search)
 {
-    if (!f.search.isEmpty()) {
-        const QString s = f.search.toLower();
-        const bool hit = t.name.toLower().contains(s) || t.shortName.toLower().contains(s)
-                         || (t.printHeading && t.printHeading->toLower().contains(s));
-        if (!hit)
-            return false;
-    }
+    const QString s = searchFolded(search);
+    return searchFolded(t.name).contains(s) || searchFolded(t.shortName).contains(s)
+           || (t.printHeading && searchFolded(*t.printHeading).contains(s));
+}
+
+bool TestsFilterProxy::passesLists(const TestModel &t, const Filter &f, const QSet<qint64> &profileTestIds)
+{
     if (f.departmentId && t.departmentId != f.departmentId)
         return false;
     if (f.packageId && t.testPackageId != f.packageId && !profileTestIds.contains(t.id))
@@ -232,22 +245,26 @@ bool TestsFilterProxy::accepts(const TestModel &t, const Filter &f, const QSet<q
     return true;
 }
 
+bool TestsFilterProxy::accepts(const TestModel &t, const Filter &f, const QSet<qint64> &profileTestIds)
+{
+    return (f.search.isEmpty() || holdsSearch(t, f.search)) && passesLists(t, f, profileTestIds);
+}
+
 bool TestsFilterProxy::filterAcceptsRow(int sourceRow, const QModelIndex &) const
 {
-    const auto *source = qobject_cast<const TestsTableModel *>(sourceModel());
-    if (!source)
+    if (!m_tests)
         return true;
-    const TestModel &t = source->rows().at(sourceRow);
-    static const QString noHeading;
-    if (!m_filter.search.isEmpty()
-        && !m_searched.holds(sourceRow, source->rowCount(), {&t.name, &t.shortName, t.printHeading ? &*t.printHeading : &noHeading}))
-        return false;
-    const Filter &f = m_filter;
-    if (f.departmentId && t.departmentId != f.departmentId)
-        return false;
-    if (f.packageId && t.testPackageId != f.packageId && !m_profileTests.contains(t.id))
-        return false;
-    if (f.sampleTypeId && t.sampleTypeId != f.sampleTypeId && !t.sampleTypeIds.contains(*f.sampleTypeId))
-        return false;
-    return true;
+    // A keystroke reads each test's search text, kept compact beside the rows, and the
+    // test itself only for the filters set: walking thousands of whole tests cost more
+    // than the search.
+    if (!m_filter.search.isEmpty()) {
+        const bool held = m_searchSpansLines
+                              ? holdsSearch(m_tests->rows().at(sourceRow), m_filter.search)
+                              : m_searched.holds(sourceRow, m_tests->rowCount(), {&m_tests->filterTextAt(sourceRow)});
+        if (!held)
+            return false;
+    }
+    if (!m_filter.departmentId && !m_filter.packageId && !m_filter.sampleTypeId)
+        return true;
+    return passesLists(m_tests->rows().at(sourceRow), m_filter, m_profileTests);
 }

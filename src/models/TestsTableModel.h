@@ -48,6 +48,9 @@ public:
     static QStringList sampleTypeLabels(const TestModel &test);
     // The test master's name in capitals, "GENERAL" without one.
     static QString masterLabel(const TestModel &test);
+    // What the search looks through (ListRoles::Filter): the name, the short name and the
+    // print heading, one a line.
+    static QString searchText(const TestModel &test);
 
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -85,17 +88,26 @@ public:
     // Set again after new rows: the profile filter reads the profiles of the source.
     void setFilter(const Filter &filter);
     const Filter &filter() const { return m_filter; }
-    // The rule itself, for one test.
+    // The rule itself, for one test: the one the rows shown are held to.
     static bool accepts(const TestModel &test, const Filter &filter, const QSet<qint64> &profileTestIds);
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
 
 private:
+    // Whether the name, short name or print heading holds `search` (not empty), letter case
+    // aside.
+    static bool holdsSearch(const TestModel &test, const QString &search);
+    // The rule less the search.
+    static bool passesLists(const TestModel &test, const Filter &filter, const QSet<qint64> &profileTestIds);
     // The ids of the tests the filtered profile lists.
     QSet<qint64> profileTests() const;
     Filter m_filter;
-    // The name, short name and print heading of each test, against the search.
-    SearchVerdicts<3> m_searched;
+    // The source while it is the tests' model (asked for once, not once a row).
+    const TestsTableModel *m_tests = nullptr;
+    // Each test's search text (as the model keeps it) against the search. A search across
+    // a line break could match two fields at once: that one is looked for field by field.
+    SearchVerdicts<1> m_searched;
+    bool m_searchSpansLines = false;
     QSet<qint64> m_profileTests;   // ids the filtered profile lists
 };

@@ -1,12 +1,15 @@
 #include "widgets/CustomCard.h"
 
 #include "config/AppTheme.h"
+#include "widgets/PoolPicture.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmapCache>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 CustomCard::CustomCard(QWidget *child, QMargins padding, QWidget *parent)
@@ -92,6 +95,16 @@ void paintShadow(QPainter &painter, const QRectF &box)
     }
 }
 
+// A see-through fill of a tall box in bands of fewer rows than Qt 6's raster painter hands
+// to its pool threads (and waits for) as one fill: the same pixels, without the hand-offs.
+void fillInBands(QPainter &painter, const QRect &box, const QColor &color)
+{
+    const qreal scale = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    const int band = std::max(1, int(64 / std::ceil(scale)));
+    for (int top = box.top(); top <= box.bottom(); top += band)
+        painter.fillRect(QRect(box.left(), top, box.width(), std::min(band, box.bottom() + 1 - top)), color);
+}
+
 } // namespace
 
 QPixmap CustomCard::shadowPixmap(const QSize &size, const QRectF &box, qreal dpr)
@@ -109,14 +122,15 @@ QPixmap CustomCard::shadowPixmap(const QSize &size, const QRectF &box, qreal dpr
     QPixmap pixmap;
     if (QPixmapCache::find(key, &pixmap))
         return pixmap;
-    pixmap = QPixmap(size * dpr);
-    pixmap.setDevicePixelRatio(dpr);
-    pixmap.fill(Qt::transparent);
-    {
-        QPainter painter(&pixmap);
+    QImage image(size * dpr, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::transparent);
+    paintPicture([&] {
+        QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         paintShadow(painter, box);
-    }
+    });
+    pixmap = QPixmap::fromImage(std::move(image));
     QPixmapCache::insert(key, pixmap);
     return pixmap;
 }
@@ -152,7 +166,7 @@ void CustomCard::drawShadow(QPainter &painter, const QSize &size, const QRectF &
                 continue;
             // The middle is one colour: filled, not stretched pixel by pixel.
             if (r == 1 && c == 1)
-                painter.fillRect(to, small.copy(QRect(from.topLeft(), QSize(1, 1))).toImage().pixelColor(0, 0));
+                fillInBands(painter, to, small.copy(QRect(from.topLeft(), QSize(1, 1))).toImage().pixelColor(0, 0));
             else
                 painter.drawPixmap(to, small, from);
         }

@@ -1,5 +1,7 @@
 #include "widgets/DropShadow.h"
 
+#include "widgets/PoolPicture.h"
+
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
@@ -80,31 +82,34 @@ QPixmap DropShadow::shadowFor(QSize box, qreal corner, const QColor &color, QPoi
 
     // The steps of Qt's drop shadow on a picture of the box alone, at the same place in a
     // picture of the same size, so that the halving inside the blur falls on the same pixels.
-    const QRectF boxRect(QPointF(0, 0), QSizeF(box));
-    const QRect aligned = shadowArea(boxRect, offset, blur).toAlignedRect();
-    const QRect area(QPoint(0, 0), aligned.size());
-    QImage moved(aligned.size() * dpr, QImage::Format_ARGB32_Premultiplied);
-    moved.setDevicePixelRatio(dpr);
-    moved.fill(0);
-    {
-        QPainter painter(&moved);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(boxRect.translated(-QPointF(aligned.topLeft()) + offset), corner, corner);
-        painter.fillPath(path, Qt::black);
-    }
-    QImage shadow(moved.size(), QImage::Format_ARGB32_Premultiplied);
-    shadow.setDevicePixelRatio(dpr);
-    shadow.fill(0);
-    {
-        QPainter painter(&shadow);
-        qt_blurImage(&painter, moved, blur, false, true, 0);
-    }
-    {
-        QPainter painter(&shadow);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        painter.fillRect(area, color);
-    }
+    QImage shadow;
+    paintPicture([&] {
+        const QRectF boxRect(QPointF(0, 0), QSizeF(box));
+        const QRect aligned = shadowArea(boxRect, offset, blur).toAlignedRect();
+        const QRect area(QPoint(0, 0), aligned.size());
+        QImage moved(aligned.size() * dpr, QImage::Format_ARGB32_Premultiplied);
+        moved.setDevicePixelRatio(dpr);
+        moved.fill(0);
+        {
+            QPainter painter(&moved);
+            painter.setRenderHint(QPainter::Antialiasing);
+            QPainterPath path;
+            path.addRoundedRect(boxRect.translated(-QPointF(aligned.topLeft()) + offset), corner, corner);
+            painter.fillPath(path, Qt::black);
+        }
+        shadow = QImage(moved.size(), QImage::Format_ARGB32_Premultiplied);
+        shadow.setDevicePixelRatio(dpr);
+        shadow.fill(0);
+        {
+            QPainter painter(&shadow);
+            qt_blurImage(&painter, moved, blur, false, true, 0);
+        }
+        {
+            QPainter painter(&shadow);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            painter.fillRect(area, color);
+        }
+    });
     cached = QPixmap::fromImage(std::move(shadow));
     QPixmapCache::insert(key, cached);
     return cached;

@@ -29,11 +29,16 @@ void TitleDetailDelegate::paintContent(QPainter *painter, const QStyleOptionView
     const QString title = index.data(Qt::DisplayRole).toString() + QLatin1Char(' ');
     const QString detail = index.data(ListRoles::Detail).toString();
     const int baseline = r.top() + (r.height() + tm.ascent() - tm.descent()) / 2;
-    const QString shownTitle = tm.elidedText(title, Qt::ElideRight, r.width());
+    // The title is measured once: one that fits is drawn whole (eliding would measure it
+    // again, and placing the detail a third time). Only a title of several variants is left
+    // to the eliding, which picks among them.
+    const qreal titleWidth = QFontMetricsF(m_font).horizontalAdvance(title);
+    const bool fits = titleWidth <= r.width() && !title.contains(QChar(0x9c));
+    const QString shownTitle = fits ? title : tm.elidedText(title, Qt::ElideRight, r.width());
     painter->setFont(m_font);
     painter->setPen(m_color);
     painter->drawText(r.left(), baseline, shownTitle);
-    const int x = r.left() + tm.horizontalAdvance(shownTitle);
+    const int x = r.left() + (fits ? qRound(titleWidth) : tm.horizontalAdvance(shownTitle));
     if (shownTitle != title || x >= r.right() || detail.isEmpty())
         return;
     painter->setFont(m_detailFont);
