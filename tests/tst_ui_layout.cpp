@@ -145,6 +145,42 @@ private Q_SLOTS:
         }
         QVERIFY2(after != before, "the change should move the label's height");
     }
+
+    // Heights the label does not lay out again (a width between two that took the same
+    // height, a width past one where the words took one line, no width at all) are the
+    // ones a plain label works out, whatever the order the widths are asked in.
+    void keptHeightsAnswerEveryWidth_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("selectable");
+        QTest::addColumn<int>("margin");
+        const QString line = QStringLiteral("No recent stock movements recorded yet.");
+        const QString sentence = QStringLiteral("The stock could not be refreshed; what is shown is from the last good load. The server is busy");
+        QTest::newRow("one line") << line << false << 0;
+        QTest::newRow("a sentence") << sentence << false << 0;
+        QTest::newRow("a sentence, selectable") << sentence << true << 0;
+        QTest::newRow("a sentence in a margin") << sentence << false << 12;
+        QTest::newRow("lines of their own") << QStringLiteral("Reagents\nConsumables and kits ordered this week") << true << 0;
+    }
+    void keptHeightsAnswerEveryWidth()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, selectable);
+        QFETCH(int, margin);
+        QWidget window;
+        QLabel plain(&window);
+        WrapLabel kept(&window);
+        for (QLabel *label : {&plain, static_cast<QLabel *>(&kept)}) {
+            label->setWordWrap(true);
+            label->setText(text);
+            label->setMargin(margin);
+            if (selectable)
+                label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        }
+        window.show();
+        for (int width : {900, 120, 600, 1400, 300, 450, -7, 60, 1000, 200, 700, 160, 2000, 35, 250, -1, 5, 1200})
+            QCOMPARE(kept.heightForWidth(width), plain.heightForWidth(width));
+    }
 };
 
 QTEST_MAIN(TestUiLayout)

@@ -37,10 +37,25 @@ int WrapLabel::heightForWidth(int width) const
         m_count = 0;
         m_next = 0;
     }
+    // A label given no width takes the height of its size hint, which it keeps already.
+    if (width < 0)
+        return QLabel::sizeHint().height();
+    // Words wrap greedily, so a wider line never takes more lines: at a width between two
+    // that took the same height the text takes that height too, and from a width where it
+    // took its one line's height (the height its minimum size hint keeps), it takes that.
+    const int oneLine = QLabel::minimumSizeHint().height();
+    int below = -1;
+    int above = -1;
     for (int i = 0; i < m_count; ++i) {
         if (m_widths[i] == width)
             return m_heights[i];
+        if (m_widths[i] < width && (below < 0 || m_widths[i] > m_widths[below]))
+            below = i;
+        if (m_widths[i] > width && (above < 0 || m_widths[i] < m_widths[above]))
+            above = i;
     }
+    if (below >= 0 && (m_heights[below] == oneLine || (above >= 0 && m_heights[above] == m_heights[below])))
+        return m_heights[below];
     const int height = QLabel::heightForWidth(width);
     m_widths[m_next] = width;
     m_heights[m_next] = height;
