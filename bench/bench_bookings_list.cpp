@@ -82,7 +82,8 @@ int main(int argc, char *argv[])
     {
         LabFixture lab;
         lab.signIn();
-        lab.server().onJson("GET", "/api/pathology/bookings", 200, QJsonObject{{"success", true}, {"data", bookings(kBookings)}});
+        const QJsonObject answer{{"success", true}, {"data", bookings(kBookings)}};
+        lab.server().onJson("GET", "/api/pathology/bookings", 200, answer);
         BookingsListProvider &provider = StateRegistry::instance().bookingsList();
         QCoro::waitFor(provider.fetchBookings());
         const QList<BookingModel> rows = provider.rows();
@@ -98,9 +99,10 @@ int main(int argc, char *argv[])
             texts = Bench::textsOf(shown);
         }
         Bench::BareRows bareRows(texts);
-        // The page reloads when shown; those reloads keep the bookings.
-        const std::shared_ptr<QSemaphore> reloadHeld =
-            lab.server().onJsonHeld("GET", "/api/pathology/bookings", 503, QJsonObject{{"message", "busy"}});
+        // The page reloads when shown; those reloads bring the same bookings, as a server
+        // would, so that every round shows the page as a good load leaves it (a failed one
+        // would add its notice to the client's page alone).
+        const std::shared_ptr<QSemaphore> reloadHeld = lab.server().onJsonHeld("GET", "/api/pathology/bookings", 200, answer);
         // The page loads the bookings again when shown; that load is answered and ends outside
         // the timing. With the sides taken in turn, every round starts settled and finishes
         // its own late work within its time (Bench::finish), so that nothing of one side's

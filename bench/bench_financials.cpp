@@ -123,7 +123,8 @@ int main(int argc, char *argv[])
         lab.signIn();
         // Twenty thousand entries take the fake server a while to send.
         ApiLimits::defaultMs = 120000;
-        lab.server().onJson("GET", "/api/pathology/financials", 200, ledgers(kRows));
+        const QJsonValue answer = ledgers(kRows);
+        lab.server().onJson("GET", "/api/pathology/financials", 200, answer);
         FinancialsProvider &provider = StateRegistry::instance().financials();
         QCoro::waitFor(provider.fetchFinancials());
         std::printf("financials page over %lld incomes and %lld expenses, medians of %d rounds taken in turn\n",
@@ -132,10 +133,10 @@ int main(int argc, char *argv[])
             std::printf("the ledgers did not load\n");
             return 1;
         }
-        // The page reloads when shown; those reloads keep the ledgers, so that settling them
-        // takes no fake server's sending of four megabytes each round.
-        const std::shared_ptr<QSemaphore> reloadHeld =
-            lab.server().onJsonHeld("GET", "/api/pathology/financials", 503, QJsonObject{{"message", "busy"}});
+        // The page reloads when shown; those reloads bring the same ledgers, as a server
+        // would, so that every round shows the page as a good load leaves it (a failed one
+        // would add its notice to the client's page alone).
+        const std::shared_ptr<QSemaphore> reloadHeld = lab.server().onJsonHeld("GET", "/api/pathology/financials", 200, answer);
 
         // Each page shown loads the ledgers again; those loads are answered and end outside
         // every timing, before the next round of either side.

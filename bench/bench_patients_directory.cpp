@@ -90,10 +90,11 @@ int main(int argc, char *argv[])
         }
 
         Bench::BareRows bareRows(texts);
-        // The page reloads when shown; those reloads keep the directory, so that settling them
-        // takes no fake server's sending of four megabytes each round.
+        // The page reloads when shown; those reloads bring the same directory, as a server
+        // would, so that every round shows the page as a good load leaves it (a failed one
+        // would add its notice to the client's page alone).
         const std::shared_ptr<QSemaphore> reloadHeld =
-            lab.server().onJsonHeld("GET", "/api/pathology/patients", 503, QJsonObject{{"message", "busy"}});
+            lab.server().onJsonHeld("GET", "/api/pathology/patients", 200, QJsonDocument::fromJson(body).object());
         // Each page shown loads the directory once; those loads are answered and end outside
         // every timing. With the sides taken in turn, every round starts settled and finishes
         // its own late work within its time (Bench::finish), so that nothing of one side's

@@ -63,10 +63,16 @@ QJsonObject stockAnswer()
     return QJsonObject{{"success", true}, {"data", items}, {"recent_movements", movements}};
 }
 
+// The gate the fake server holds the page's reloads at.
+std::shared_ptr<QSemaphore> reloadHeld;
+
 // Lets a reload the page started on being shown end outside the timed work.
 void settleLoads(InventoryProvider &provider)
 {
-    Bench::settle([&] { return provider.isLoading(); }, 30, 5000);
+    if (reloadHeld)
+        Bench::settleHeld(*reloadHeld, [&] { return provider.isLoading(); }, 30, 20000);
+    else
+        Bench::settle([&] { return provider.isLoading(); }, 30, 5000);
 }
 
 } // namespace
@@ -91,8 +97,11 @@ int main(int argc, char *argv[])
             std::printf("the stock did not load: %s\n", qPrintable(provider.loadError().value_or(QString())));
             return 1;
         }
-        // The page reloads when first shown; those reloads answer at once and keep the stock.
-        lab.server().onJson("GET", "/api/pathology/stock", 503, QJsonObject{{"message", "busy"}});
+        // The page reloads when first shown; those reloads bring the same stock, as a server
+        // would, so that every round shows the page as a good load leaves it (a failed one
+        // would add its notice to the client's page alone). Each is answered outside the
+        // timed work.
+        reloadHeld = lab.server().onJsonHeld("GET", "/api/pathology/stock", 200, stockAnswer());
         std::printf("stock page over %d items and %d movements, medians of %d rounds\n", kItems, kMovements, kRounds);
 
         StockTableModel itemModel;
@@ -106,29 +115,35 @@ int main(int argc, char *argv[])
 
         Bench::BareRows itemRows(itemTexts);
         Bench::StepRows firstRows;
-        const double clientFirst = Bench::medianOf(kRounds, [&] {
-            settleLoads(provider);
-            std::optional<InventoryScreen> screen;
-            const double ms = Bench::timed([&] {
-                screen.emplace(provider);
-                screen->resize(1300, 800);
-                screen->show();
-                Bench::draw(&*screen);
-            });
-            firstRows.client.push_back(screen->findChild<ListPage *>(QStringLiteral("stockList"))->pages()->rowCount());
-            return ms;
+        // The sides take turns round by round, each starting settled, so that a spell of load
+        // falls on both alike.
+        const std::vector<double> first = Bench::mediansInTurn(kRounds, {
+            [&] {
+                settleLoads(provider);
+                std::optional<InventoryScreen> screen;
+                const double ms = Bench::timed([&] {
+                    screen.emplace(provider);
+                    screen->resize(1300, 800);
+                    screen->show();
+                    Bench::draw(&*screen);
+                });
+                firstRows.client.push_back(screen->findChild<ListPage *>(QStringLiteral("stockList"))->pages()->rowCount());
+                return ms;
+            },
+            [&] {
+                settleLoads(provider);
+                std::optional<Bench::BareList> bare;
+                const double ms = Bench::timed([&] {
+                    bare.emplace(itemRows.model, searched);
+                    bare->view.show();
+                    Bench::draw(&bare->view);
+                });
+                firstRows.bare.push_back(bare->shownRows());
+                return ms;
+            },
         });
-        settleLoads(provider);
-        const double bareFirst = Bench::medianOf(kRounds, [&] {
-            std::optional<Bench::BareList> bare;
-            const double ms = Bench::timed([&] {
-                bare.emplace(itemRows.model, searched);
-                bare->view.show();
-                Bench::draw(&bare->view);
-            });
-            firstRows.bare.push_back(bare->shownRows());
-            return ms;
-        });
+        const double clientFirst = first[0];
+        const double bareFirst = first[1];
         ok = Bench::report("first page drawn", clientFirst, bareFirst, kAim, "bare QTableView", 22) && ok;
         ok = firstRows.same("first page drawn") && ok;
 
