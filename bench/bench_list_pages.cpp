@@ -177,33 +177,38 @@ void run(const char *name, std::function<Rows(int)> rows, void (*setUpTable)(Rec
 
     // First page: the rows handed to the table and the page drawn.
     Bench::StepRows firstRows;
-    const double pageFirst = Bench::medianOf(kRounds, [&] {
-        ListPage page;
-        Model model;
-        setUp(page, model);
-        page.show();
-        QCoreApplication::processEvents();
-        const double ms = timed([&] { fill(model, unchanged); }, page.table());
-        firstRows.client.push_back(page.pages()->rowCount());
-        return ms;
+    // The sides take turns round by round, so that a spell of load falls on both alike.
+    const std::vector<double> first = Bench::mediansInTurn(kRounds, {
+        [&] {
+            ListPage page;
+            Model model;
+            setUp(page, model);
+            page.show();
+            QCoreApplication::processEvents();
+            const double ms = timed([&] { fill(model, unchanged); }, page.table());
+            firstRows.client.push_back(page.pages()->rowCount());
+            return ms;
+        },
+        [&] {
+            QTableView view;
+            view.verticalHeader()->setDefaultSectionSize(inView.rowHeight);
+            view.resize(1300, 900);
+            view.show();
+            QCoreApplication::processEvents();
+            QSortFilterProxyModel filter;
+            Bench::PageWindow window;
+            const double ms = timed([&] {
+                filter.setSourceModel(&bareRows.model);
+                window.setSourceModel(&filter);
+                view.setModel(&window);
+            }, &view);
+            firstRows.bare.push_back(window.rowCount());
+            view.setModel(nullptr);
+            return ms;
+        },
     });
-    const double bareFirst = Bench::medianOf(kRounds, [&] {
-        QTableView view;
-        view.verticalHeader()->setDefaultSectionSize(inView.rowHeight);
-        view.resize(1300, 900);
-        view.show();
-        QCoreApplication::processEvents();
-        QSortFilterProxyModel filter;
-        Bench::PageWindow window;
-        const double ms = timed([&] {
-            filter.setSourceModel(&bareRows.model);
-            window.setSourceModel(&filter);
-            view.setModel(&window);
-        }, &view);
-        firstRows.bare.push_back(window.rowCount());
-        view.setModel(nullptr);
-        return ms;
-    });
+    const double pageFirst = first[0];
+    const double bareFirst = first[1];
     ok = Bench::report("first page", pageFirst, bareFirst, kStepAim, "bare QTableView", 20) && ok;
     ok = firstRows.same("first page") && ok;
 
