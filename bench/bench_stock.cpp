@@ -163,31 +163,38 @@ int main(int argc, char *argv[])
         // The table's size after each keystroke, for the bare table to draw the same area.
         QHash<QString, QSize> drawn;
         Bench::StepRows keyRows, keyPage;
-        int key = 0;
-        const double clientKey = Bench::medianOf(kRounds, [&] {
-            const QString text = typed[key++ % typed.size()];
-            const double ms = Bench::timed([&] {
-                search->setText(text);
-                Bench::draw(table);
-            });
-            drawn.insert(text, table->size());
-            keyRows.client.push_back(list->pages()->filteredCount());
-            keyPage.client.push_back(list->pages()->rowCount());
-            return ms;
+        // The sides take turns round by round, each finishing its own late work within its
+        // time, so that a spell of load falls on both alike and neither's lands in the other's.
+        int clientKeyAt = 0, bareKeyAt = 0;
+        const std::vector<double> keys = Bench::mediansInTurn(kRounds, {
+            [&] {
+                const QString text = typed[clientKeyAt++ % typed.size()];
+                const double ms = Bench::timed([&] {
+                    search->setText(text);
+                    Bench::draw(table);
+                    Bench::finish();
+                });
+                drawn.insert(text, table->size());
+                keyRows.client.push_back(list->pages()->filteredCount());
+                keyPage.client.push_back(list->pages()->rowCount());
+                return ms;
+            },
+            [&] {
+                const QString text = typed[bareKeyAt++ % typed.size()];
+                bareItems.view.resize(drawn.value(text, table->size()));
+                const double ms = Bench::timed([&] {
+                    bareItems.search.setSearch(text);
+                    bareItems.page.setPage(1);
+                    Bench::draw(&bareItems.view);
+                    Bench::finish();
+                });
+                keyRows.bare.push_back(bareItems.filteredCount());
+                keyPage.bare.push_back(bareItems.shownRows());
+                return ms;
+            },
         });
-        key = 0;
-        const double bareKey = Bench::medianOf(kRounds, [&] {
-            const QString text = typed[key++ % typed.size()];
-            bareItems.view.resize(drawn.value(text, table->size()));
-            const double ms = Bench::timed([&] {
-                bareItems.search.setSearch(text);
-                bareItems.page.setPage(1);
-                Bench::draw(&bareItems.view);
-            });
-            keyRows.bare.push_back(bareItems.filteredCount());
-            keyPage.bare.push_back(bareItems.shownRows());
-            return ms;
-        });
+        const double clientKey = keys[0];
+        const double bareKey = keys[1];
         ok = Bench::report("search keystroke", clientKey, bareKey, kAim, "bare QTableView", 22) && ok;
         ok = keyRows.same("search keystroke") && ok;
         ok = keyPage.same("search keystroke, page") && ok;
@@ -198,26 +205,31 @@ int main(int argc, char *argv[])
         bareLog.view.show();
         Bench::draw(&bareLog.view);
         Bench::StepRows logRows;
-        int page = 1;
-        const double clientLog = Bench::medianOf(kRounds, [&] {
-            page = page % 400 + 1;
-            const double ms = Bench::timed([&] {
-                screen.setMovementsPage(page);
-                Bench::draw(log);
-            });
-            logRows.client.push_back(logList->pages()->rowCount());
-            return ms;
+        int clientPage = 1, barePage = 1;
+        const std::vector<double> logs = Bench::mediansInTurn(kRounds, {
+            [&] {
+                clientPage = clientPage % 400 + 1;
+                const double ms = Bench::timed([&] {
+                    screen.setMovementsPage(clientPage);
+                    Bench::draw(log);
+                    Bench::finish();
+                });
+                logRows.client.push_back(logList->pages()->rowCount());
+                return ms;
+            },
+            [&] {
+                barePage = barePage % 400 + 1;
+                const double ms = Bench::timed([&] {
+                    bareLog.page.setPage(barePage);
+                    Bench::draw(&bareLog.view);
+                    Bench::finish();
+                });
+                logRows.bare.push_back(bareLog.shownRows());
+                return ms;
+            },
         });
-        page = 1;
-        const double bareLogPage = Bench::medianOf(kRounds, [&] {
-            page = page % 400 + 1;
-            const double ms = Bench::timed([&] {
-                bareLog.page.setPage(page);
-                Bench::draw(&bareLog.view);
-            });
-            logRows.bare.push_back(bareLog.shownRows());
-            return ms;
-        });
+        const double clientLog = logs[0];
+        const double bareLogPage = logs[1];
         ok = Bench::report("movement log page", clientLog, bareLogPage, kAim, "bare QTableView", 22) && ok;
         ok = logRows.same("movement log page") && ok;
     }

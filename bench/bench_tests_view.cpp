@@ -302,24 +302,29 @@ int main(int argc, char *argv[])
         ok = sameRowsShown("first page", view, bare) && ok;
 
         // The whole page against the bare table alone.
-        const double clientFirst = Bench::medianOf(kRounds, [&] {
-            std::optional<TestsView> shown;
-            return Bench::timed([&] {
-                shown.emplace(screen);
-                shown->resize(1300, 800);
-                shown->show();
-                Bench::draw(&*shown);
-            });
+        // Both start from the rows read: the bare table's are made before its timing. The
+        // sides take turns round by round, so that a spell of load falls on both alike.
+        const std::vector<double> first = Bench::mediansInTurn(kRounds, {
+            [&] {
+                std::optional<TestsView> shown;
+                return Bench::timed([&] {
+                    shown.emplace(screen);
+                    shown->resize(1300, 800);
+                    shown->show();
+                    Bench::draw(&*shown);
+                });
+            },
+            [&] {
+                Baseline shown(rows);
+                return Bench::timed([&] {
+                    shown.show(*table);
+                    shown.view.show();
+                    Bench::draw(&shown.view);
+                });
+            },
         });
-        // Both start from the rows read: the bare table's are made before its timing.
-        const double bareFirst = Bench::medianOf(kRounds, [&] {
-            Baseline shown(rows);
-            return Bench::timed([&] {
-                shown.show(*table);
-                shown.view.show();
-                Bench::draw(&shown.view);
-            });
-        });
+        const double clientFirst = first[0];
+        const double bareFirst = first[1];
         ok = Bench::report("first page drawn", clientFirst, bareFirst, kAim, "bare", 30) && ok;
 
         // A server filter is timed from its answer's arrival to the table drawn: the fake
@@ -396,29 +401,36 @@ int main(int argc, char *argv[])
         // One keystroke at a time, each round drawn and checked against the bare side's rows.
         const auto keystrokes = [&](const char *what, bool withinFrame) {
             const QStringList keys{QStringLiteral("9"), QStringLiteral("99"), QStringLiteral("9"), QString()};
-            int key = 0;
+            int clientKeyAt = 0, bareKeyAt = 0;
             bool same = true;
-            const double clientKey = Bench::medianOf(kRounds, [&] {
-                const QString text = keys[key++ % keys.size()];
-                return Bench::timed([&] {
+            // The sides take turns round by round, each finishing its own late work within
+            // its time, so that neither's lands in the other's round.
+            const std::vector<double> times = Bench::mediansInTurn(kRounds, {
+                [&] {
+                    const QString text = keys[clientKeyAt++ % keys.size()];
+                    return Bench::timed([&] {
+                        search->setText(text);
+                        Bench::draw(table);
+                        Bench::finish();
+                    });
+                },
+                [&] {
+                    const QString text = keys[bareKeyAt++ % keys.size()];
+                    const double ms = Bench::timed([&] {
+                        bare.search.setSearch(text);
+                        bare.page.setPage(1);
+                        Bench::draw(&bare.view);
+                        Bench::finish();
+                    });
+                    // The client's rows for the same text (typed in its own round just before).
                     search->setText(text);
                     Bench::draw(table);
-                });
+                    same = sameRowsShown(what, view, bare) && same;
+                    return ms;
+                },
             });
-            key = 0;
-            const double bareKey = Bench::medianOf(kRounds, [&] {
-                const QString text = keys[key++ % keys.size()];
-                const double ms = Bench::timed([&] {
-                    bare.search.setSearch(text);
-                    bare.page.setPage(1);
-                    Bench::draw(&bare.view);
-                });
-                // The client's rows for the same text, typed outside the time.
-                search->setText(text);
-                Bench::draw(table);
-                same = sameRowsShown(what, view, bare) && same;
-                return ms;
-            });
+            const double clientKey = times[0];
+            const double bareKey = times[1];
             bool met = Bench::report(what, clientKey, bareKey, kAim, "bare", 30) && same;
             if (!withinFrame)
                 return met;
@@ -429,7 +441,7 @@ int main(int argc, char *argv[])
             search->clear();
             // Both windows settle outside the time: the bare table's own repaint is not the view's.
             Bench::settle([] { return false; });
-            key = 0;
+            int key = 0;
             struct Shown {
                 int filtered, paged, inSight;
             };
