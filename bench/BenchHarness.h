@@ -367,6 +367,18 @@ inline void finish(int passes = 50)
     qApp->removeEventFilter(&delivered);
 }
 
+// The time in ms of `work` and of the frame it leaves `widget` to draw, with the late work
+// that frame puts off (see finish), all within the one timing.
+template <typename Work>
+double timedToFrame(QWidget *widget, Work &&work)
+{
+    return timed([&] {
+        work();
+        draw(widget);
+        finish();
+    });
+}
+
 // Runs what a change left for the event loop, the window's repaint of what changed among it:
 // the frame a person sees next, drawn once. Answers how many of `window`'s widgets painted, so
 // that a timing can be shown to have held that frame.

@@ -161,10 +161,8 @@ int main(int argc, char *argv[])
             [&] {
                 settled();
                 clientPageShown = clientPageShown % 90 + 1;
-                const double ms = Bench::timed([&] {
+                const double ms = Bench::timedToFrame(list, [&] {
                     screen.pageModel()->setRequestedPage(clientPageShown);
-                    Bench::draw(list);
-                    Bench::finish();
                 });
                 pageRows.client.push_back(screen.pageModel()->rowCount());
                 return ms;
@@ -172,10 +170,8 @@ int main(int argc, char *argv[])
             [&] {
                 settled();
                 barePageShown = barePageShown % 90 + 1;
-                const double ms = Bench::timed([&] {
+                const double ms = Bench::timedToFrame(&bare.view, [&] {
                     bare.page.setPage(barePageShown);
-                    Bench::draw(&bare.view);
-                    Bench::finish();
                 });
                 pageRows.bare.push_back(bare.page.rowCount());
                 return ms;
@@ -201,10 +197,8 @@ int main(int argc, char *argv[])
                 settled();
                 const QString value = chips[clientChipAt++ % chips.size()];
                 auto *button = screen.findChild<QRadioButton *>("statusChip_" + value);
-                const double ms = Bench::timed([&] {
+                const double ms = Bench::timedToFrame(list, [&] {
                     button->click();
-                    Bench::draw(list);
-                    Bench::finish();
                 });
                 chipRows.client.push_back(screen.pageModel()->rowCount());
                 chipAll.client.push_back(screen.pageModel()->filteredCount());
@@ -213,11 +207,9 @@ int main(int argc, char *argv[])
             [&] {
                 settled();
                 const QString value = chips[bareChipAt++ % chips.size()];
-                const double ms = Bench::timed([&] {
+                const double ms = Bench::timedToFrame(&bare.view, [&] {
                     bare.filter.setFilterRegularExpression(bareChips.value(value));
                     bare.page.setPage(1);
-                    Bench::draw(&bare.view);
-                    Bench::finish();
                 });
                 chipRows.bare.push_back(bare.page.rowCount());
                 chipAll.bare.push_back(bare.filter.rowCount());

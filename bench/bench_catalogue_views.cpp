@@ -153,21 +153,17 @@ void benchView(const char *name, CatalogDeskProvider &desk, const QString &listN
     const std::vector<double> keyTimes = Bench::mediansInTurn(int(keystrokes.size()), {
         [&] {
             const QString text = keystrokes[clientKeyAt++ % keystrokes.size()];
-            const double ms = Bench::timed([&] {
+            const double ms = Bench::timedToFrame(table, [&] {
                 search->setText(text);
-                Bench::draw(table);
-                Bench::finish();
             });
             keyRows.client.push_back(table->model()->rowCount());
             return ms;
         },
         [&] {
             const QString text = keystrokes[bareKeyAt++ % keystrokes.size()];
-            const double ms = Bench::timed([&] {
+            const double ms = Bench::timedToFrame(&bare.view, [&] {
                 bare.search.setSearch(text);
                 bare.page.setPage(1);
-                Bench::draw(&bare.view);
-                Bench::finish();
             });
             keyRows.bare.push_back(bare.shownRows());
             return ms;

@@ -211,10 +211,8 @@ int main(int argc, char *argv[])
                 [&] {
                     settled();
                     clientPageShown = clientPageShown % 150 + 1;
-                    const double ms = Bench::timed([&] {
+                    const double ms = Bench::timedToFrame(table, [&] {
                         Q_EMIT pager->pageChanged(clientPageShown);
-                        Bench::draw(table);
-                        Bench::finish();
                     });
                     pageRows.client.push_back(table->model()->rowCount());
                     return ms;
@@ -222,10 +220,8 @@ int main(int argc, char *argv[])
                 [&] {
                     settled();
                     barePageShown = barePageShown % 150 + 1;
-                    const double ms = Bench::timed([&] {
+                    const double ms = Bench::timedToFrame(&bare.view, [&] {
                         bare.page.setPage(barePageShown);
-                        Bench::draw(&bare.view);
-                        Bench::finish();
                     });
                     pageRows.bare.push_back(bare.page.rowCount());
                     return ms;

@@ -155,10 +155,8 @@ int main(int argc, char *argv[])
             [&] {
                 settled();
                 const QString text = typed[clientKeyAt++ % typed.size()];
-                const double ms = Bench::timed([&] {
+                const double ms = Bench::timedToFrame(list, [&] {
                     screen.searchField()->setText(text);
-                    Bench::draw(list);
-                    Bench::finish();
                 });
                 keyRows.client.push_back(screen.shownRows());
                 return ms;
@@ -166,18 +164,15 @@ int main(int argc, char *argv[])
             [&] {
                 settled();
                 const QString text = typed[bareKeyAt++ % typed.size()];
-                const double ms = Bench::timed([&] {
+                const double ms = Bench::timedToFrame(&bare.view, [&] {
                     bare.search.setSearch(text);
                     bare.page.setPage(1);
-                    Bench::draw(&bare.view);
-                    Bench::finish();
                 });
                 keyRows.bare.push_back(bare.shownRows());
                 return ms;
             },
         });
         const double clientKey = keyTimes[0], bareKey = keyTimes[1];
-        int key = 0;
         ok = Bench::report("search keystroke", clientKey, bareKey, kAim, "bare QTableView", 22) && ok;
         ok = keyRows.same("search keystroke") && ok;
         if (qEnvironmentVariableIsSet("BENCH_SPLIT")) {
@@ -202,7 +197,7 @@ int main(int argc, char *argv[])
         screen.searchField()->setText(QString());
         // The bare table's own repaint settles outside the time: it is not the page's.
         Bench::settle([] { return false; });
-        key = 0;
+        int key = 0;
         Bench::StepRows frameRows;
         frameRows.bare = keyRows.bare;
         // Timed to the page's own repaint, the one frame it draws: a grab on top would draw

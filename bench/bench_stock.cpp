@@ -169,10 +169,8 @@ int main(int argc, char *argv[])
         const std::vector<double> keys = Bench::mediansInTurn(kRounds, {
             [&] {
                 const QString text = typed[clientKeyAt++ % typed.size()];
-                const double ms = Bench::timed([&] {
+                const double ms = Bench::timedToFrame(table, [&] {
                     search->setText(text);
-                    Bench::draw(table);
-                    Bench::finish();
                 });
                 drawn.insert(text, table->size());
                 keyRows.client.push_back(list->pages()->filteredCount());
@@ -182,11 +180,9 @@ int main(int argc, char *argv[])
             [&] {
                 const QString text = typed[bareKeyAt++ % typed.size()];
                 bareItems.view.resize(drawn.value(text, table->size()));
-                const double ms = Bench::timed([&] {
+                const double ms = Bench::timedToFrame(&bareItems.view, [&] {
                     bareItems.search.setSearch(text);
                     bareItems.page.setPage(1);
-                    Bench::draw(&bareItems.view);
-                    Bench::finish();
                 });
                 keyRows.bare.push_back(bareItems.filteredCount());
                 keyPage.bare.push_back(bareItems.shownRows());
@@ -209,20 +205,16 @@ int main(int argc, char *argv[])
         const std::vector<double> logs = Bench::mediansInTurn(kRounds, {
             [&] {
                 clientPage = clientPage % 400 + 1;
-                const double ms = Bench::timed([&] {
+                const double ms = Bench::timedToFrame(log, [&] {
                     screen.setMovementsPage(clientPage);
-                    Bench::draw(log);
-                    Bench::finish();
                 });
                 logRows.client.push_back(logList->pages()->rowCount());
                 return ms;
             },
             [&] {
                 barePage = barePage % 400 + 1;
-                const double ms = Bench::timed([&] {
+                const double ms = Bench::timedToFrame(&bareLog.view, [&] {
                     bareLog.page.setPage(barePage);
-                    Bench::draw(&bareLog.view);
-                    Bench::finish();
                 });
                 logRows.bare.push_back(bareLog.shownRows());
                 return ms;

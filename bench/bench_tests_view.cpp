@@ -408,19 +408,15 @@ int main(int argc, char *argv[])
             const std::vector<double> times = Bench::mediansInTurn(kRounds, {
                 [&] {
                     const QString text = keys[clientKeyAt++ % keys.size()];
-                    return Bench::timed([&] {
+                    return Bench::timedToFrame(table, [&] {
                         search->setText(text);
-                        Bench::draw(table);
-                        Bench::finish();
                     });
                 },
                 [&] {
                     const QString text = keys[bareKeyAt++ % keys.size()];
-                    const double ms = Bench::timed([&] {
+                    const double ms = Bench::timedToFrame(&bare.view, [&] {
                         bare.search.setSearch(text);
                         bare.page.setPage(1);
-                        Bench::draw(&bare.view);
-                        Bench::finish();
                     });
                     // The client's rows for the same text (typed in its own round just before).
                     search->setText(text);
