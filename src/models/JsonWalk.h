@@ -9,6 +9,7 @@
 #include <QString>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -34,11 +35,12 @@ constexpr int kDepthLimit = 128;
 constexpr size_t kParserDepth = 256;
 static_assert(size_t(kDepthLimit) + 8 < kParserDepth);
 
-// A list's element count is known before its elements are read, but elements that are not
-// readable records are skipped, so a hostile answer of bare numbers would reserve gigabytes
-// for rows that never come. Room is made when the first row is about to be kept, for at
-// most `first` rows; past them the list grows as it is read. A whole answer's list takes
-// its `first` from the answer's size (Text::rowsFirst).
+// A list inside a record counts its elements before they are read, but elements that are
+// not readable records are skipped, so a hostile answer of bare numbers would reserve
+// gigabytes for rows that never come. Room is made when the first row is about to be kept,
+// for at most `first` rows; past them the list grows as it is read. A whole answer's list
+// is not counted (roomForRest, in the walk) and takes its `first` from the answer's size
+// (Text::rowsFirst).
 constexpr size_t kRowsFirst = 1024;
 // The lists inside a record (a booking's tests and samples) hold a few rows.
 constexpr size_t kInnerRowsFirst = 4;
@@ -61,6 +63,68 @@ struct Scalar {
 
     bool missing() const { return kind == Missing || kind == Null; }
 };
+
+// ---- Short texts compared and hashed in place ------------------------------------------------
+// Keys and the texts of a record are a few bytes long and met many times per record: a call
+// out to memcmp or to the standard hash costs more than the work itself.
+
+inline quint64 load8(const char *p)
+{
+    quint64 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline quint32 load4(const char *p)
+{
+    quint32 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// Whether the `n` bytes at `a` and at `b` are the same.
+inline bool sameBytes(const char *a, const char *b, size_t n)
+{
+    if (n > 16)
+        return std::memcmp(a, b, n) == 0;
+    if (n >= 8)
+        return ((load8(a) ^ load8(b)) | (load8(a + n - 8) ^ load8(b + n - 8))) == 0;
+    if (n >= 4)
+        return ((load4(a) ^ load4(b)) | (load4(a + n - 4) ^ load4(b + n - 4))) == 0;
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+inline bool sameText(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && sameBytes(a.data(), b.data(), a.size());
+}
+
+// A hash of every byte of `text`, eight at a time; good enough to spread the texts of one
+// answer over a table, not meant to withstand chosen texts (a clash only costs a look-up).
+inline size_t textHash(std::string_view text)
+{
+    constexpr quint64 k = 0x9E3779B97F4A7C15ull;
+    const char *p = text.data();
+    const size_t n = text.size();
+    quint64 h = (n + 1) * k;
+    const auto mix = [&](quint64 v) {
+        h = (h ^ v) * k;
+        h ^= h >> 29;
+    };
+    if (n >= 8) {
+        for (size_t i = 0; i + 8 < n; i += 8)
+            mix(load8(p + i));
+        mix(load8(p + n - 8));
+    } else if (n >= 4) {
+        mix(quint64(load4(p)) << 32 | load4(p + n - 4));
+    } else if (n > 0) {
+        mix(quint64(uchar(p[0])) << 16 | quint64(uchar(p[n / 2])) << 8 | uchar(p[n - 1]));
+    }
+    return size_t(h ^ (h >> 32));
+}
 
 // The texts of one answer, shared: a list repeats the same units, ranges, names of
 // departments and sample types in every element, and one shared QString each costs no
@@ -120,8 +184,8 @@ inline QString qstr(std::string_view text)
 {
     if (text.size() > TextTable::kLongest)
         return QString::fromUtf8(text.data(), qsizetype(text.size()));
-    TextTable::Slot &slot = textTable().texts[std::hash<std::string_view>()(text) % TextTable::kSlots];
-    if (slot.key.data() && slot.key == text)
+    TextTable::Slot &slot = textTable().texts[textHash(text) % TextTable::kSlots];
+    if (slot.key.data() && sameText(slot.key, text))
         return slot.text;
     slot.key = text;
     slot.text = QString::fromUtf8(text.data(), qsizetype(text.size()));
@@ -155,31 +219,54 @@ struct Verdict {
     }
 };
 
-// Key lookup that starts where the previous key of the same kind of object was found:
-// the server writes its keys in the same order in every object of a list.
+// Key lookup for the objects of one kind. The server writes its keys in the same order in
+// every object of a list, so the key that followed the last one found the time before is
+// tried first; any other key is looked up by its hash.
 template <size_t N>
-struct KeyTable {
-    std::array<std::string_view, N> names;
-    size_t hint = 0;
+class KeyTable {
+public:
+    explicit KeyTable(const std::array<std::string_view, N> &keyNames) : m_names(keyNames)
+    {
+        m_slots.fill(kNone);
+        m_next.fill(kNone);
+        for (size_t i = 0; i < N; ++i) {
+            size_t at = textHash(m_names[i]) & kMask;
+            while (m_slots[at] != kNone)
+                at = (at + 1) & kMask;
+            m_slots[at] = qint8(i);
+        }
+    }
 
+    // The index of `key` among the names, -1 when it is none of them.
     int find(std::string_view key)
     {
-        // From the hint to the end, then from the start to the hint: the common case looks
-        // at one name, a key the table does not hold at each name once.
-        const auto at = [&](size_t i) {
-            if (names[i].size() != key.size() || names[i] != key)
-                return false;
-            hint = i + 1;
-            return true;
-        };
-        for (size_t i = hint; i < N; ++i)
-            if (at(i))
-                return int(i);
-        for (size_t i = 0; i < hint && i < N; ++i)
-            if (at(i))
-                return int(i);
+        const int guess = m_next[m_last];
+        if (guess != kNone && sameText(m_names[size_t(guess)], key)) {
+            m_last = size_t(guess);
+            return guess;
+        }
+        for (size_t at = textHash(key) & kMask; m_slots[at] != kNone; at = (at + 1) & kMask) {
+            const int i = m_slots[at];
+            if (sameText(m_names[size_t(i)], key)) {
+                m_next[m_last] = qint8(i);
+                m_last = size_t(i);
+                return i;
+            }
+        }
         return -1;
     }
+
+private:
+    static_assert(N > 0 && N < 127);
+    static constexpr qint8 kNone = -1;
+    // At most half full, so that a key the table lacks meets an empty slot soon.
+    static constexpr size_t kSlots = std::bit_ceil(2 * N + 1);
+    static constexpr size_t kMask = kSlots - 1;
+    std::array<std::string_view, N> m_names;
+    std::array<qint8, kSlots> m_slots;
+    // The key found after each key the last time; kNone while not seen.
+    std::array<qint8, N> m_next;
+    size_t m_last = 0;
 };
 
 // What a span of the text read as before, in the same answer. An answer repeats whole
@@ -224,7 +311,7 @@ private:
     {
         const char *end = textTable().end;
         const size_t room = end && end > at ? size_t(end - at) : 0;
-        return std::hash<std::string_view>()(std::string_view(at, std::min<size_t>(room, 64))) % Sets;
+        return textHash(std::string_view(at, std::min<size_t>(room, 64))) % Sets;
     }
     std::array<std::array<Slot, 2>, Sets> m_sets;
 };

@@ -294,11 +294,29 @@ struct Text {
     }
 };
 
-// How many elements an array holds, counted before it is read (0 when it cannot be counted).
-inline size_t elementCount(od::array &array)
+// Room for the rows of a whole answer's list, made once its first row is kept. Counting the
+// list's elements beforehand would cost a pass over all of its text (a tenth of the walk),
+// so the text the first row took, from `at` to where the walk is now, stands for each of
+// the others', and room is made for as many as the rest of the answer would hold at that
+// length, never for more than `first`; past them the list grows as it is read.
+template <typename Record>
+void roomForRest(QList<Record> &rows, const char *at, Walk &w, size_t first)
 {
-    size_t count = 0;
-    return array.count_elements().get(count) ? 0 : count;
+    const char *next = nullptr;
+    const char *end = textTable().end;
+    if (w.doc.current_location().get(next) || !end || next <= at || end < next)
+        return;
+    const size_t rest = size_t(end - next) / size_t(next - at);
+    rows.reserve(qsizetype(std::min(size_t(rows.size()) + rest + 1, std::max(first, size_t(rows.size())))));
+}
+
+// Gives back the room made for rows that did not come: the first row can be far shorter
+// than the rest, or the list end long before the answer does.
+template <typename Record>
+void fitRows(QList<Record> &rows)
+{
+    if (size_t(rows.capacity()) > 2 * size_t(rows.size()) + 16)
+        rows.squeeze();
 }
 
 QUILLON_WALK_END

@@ -33,7 +33,7 @@ template <typename Record, typename ReadElement>
 bool readableRows(od::array array, QList<Record> &rows, size_t first, Walk &w, ReadElement read,
                   BadElement bad = BadElement::leftOut())
 {
-    const size_t count = elementCount(array);
+    bool sized = false;
     for (auto item : array) {
         od::value element;
         od::json_type type;
@@ -48,15 +48,19 @@ bool readableRows(od::array array, QList<Record> &rows, size_t first, Walk &w, R
         }
         od::object object;
         bool readable = false;
-        roomForRow(rows, count, first);
+        const char *at = element.raw_json_token().data();
         if (!w.roomBelow() || element.get_object().get(object) || !read(object, rows.emplaceBack(), readable, w))
             return w.stop();
         if (!readable) {
             rows.removeLast();
             if (bad.spoilt)
                 *bad.spoilt = true;
+        } else if (!sized) {
+            sized = true;
+            roomForRest(rows, at, w, first);
         }
     }
+    fitRows(rows);
     return true;
 }
 

@@ -52,6 +52,46 @@ const std::vector<std::pair<const QString *, std::string>> &asciiKeywords()
     return keywords;
 }
 
+// The keywords by their first byte, each as its place in asciiKeywords(), in order.
+const std::array<std::vector<quint8>, 128> &keywordsByFirstByte()
+{
+    static const std::array<std::vector<quint8>, 128> byFirst = [] {
+        std::array<std::vector<quint8>, 128> table;
+        const auto &keywords = asciiKeywords();
+        for (size_t i = 0; i < keywords.size(); ++i)
+            table[size_t(uchar(keywords[i].second.front()) & 0x7f)].push_back(quint8(i));
+        return table;
+    }();
+    return byFirst;
+}
+
+// The category of the earliest keyword in table order that `lowered` holds anywhere: one
+// pass over the name, trying at each byte only the keywords that begin with it.
+const QString *asciiCategory(std::string_view lowered)
+{
+    const auto &keywords = asciiKeywords();
+    const auto &byFirst = keywordsByFirstByte();
+    size_t best = keywords.size();
+    for (size_t at = 0; at < lowered.size() && best > 0; ++at) {
+        const std::string_view rest = lowered.substr(at);
+        for (const quint8 k : byFirst[size_t(uchar(rest.front()) & 0x7f)]) {
+            if (k >= best)
+                break;
+            // The first byte matched already; a keyword is a few bytes, too few for a call
+            // to memcmp to pay.
+            const std::string &word = keywords[k].second;
+            size_t i = 1;
+            while (i < word.size() && i < rest.size() && word[i] == rest[i])
+                ++i;
+            if (i == word.size()) {
+                best = k;
+                break;
+            }
+        }
+    }
+    return best < keywords.size() ? keywords[best].first : nullptr;
+}
+
 constexpr const char *kGeneralIcon = "science";
 
 } // namespace
@@ -70,10 +110,8 @@ QString TestModel::detectCategory(const QString &name)
             ascii[size_t(n++)] = char(u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u);
         }
         if (n == name.size()) {
-            const std::string_view lowered(ascii.data(), size_t(n));
-            for (const auto &[category, keyword] : asciiKeywords())
-                if (lowered.find(keyword) != std::string_view::npos)
-                    return *category;
+            if (const QString *category = asciiCategory(std::string_view(ascii.data(), size_t(n))))
+                return *category;
             return QStringLiteral("General");
         }
     }

@@ -63,6 +63,7 @@ bool readTest(od::object object, TestModel &t, bool &readable, Walk &w)
     Gathered<TestRead::Count> in(w);
     Named department(w), sampleType(w), sampleTypeCamel(w), package(w), packageCamel(w);
     Lists lists;
+    size_t rulesCount = 0;
     // An object of which only its "name" matters: `in` keeps its kind.
     const auto named = [&](od::value v, int k, Named &into) {
         Scalar::Kind kind = Scalar::Missing;
@@ -83,6 +84,7 @@ bool readTest(od::object object, TestModel &t, bool &readable, Walk &w)
             self = Scalar();
             lists.rules.clear();
             lists.ruleTurnedAway = false;
+            rulesCount = 0;
             return arrayOr(v, self.kind, w, [&](od::value element) {
                 od::json_type type;
                 if (element.type().get(type))
@@ -95,12 +97,14 @@ bool readTest(od::object object, TestModel &t, bool &readable, Walk &w)
                     return w.stop();
                 if (!readRule(ruleObject, rule, w))
                     return false;
-                if (rule)
+                if (rule) {
+                    roomForRow(lists.rules, rulesCount, kInnerRowsFirst);
                     lists.rules.append(std::move(*rule));
-                else
+                } else {
                     lists.ruleTurnedAway = true;
+                }
                 return true;
-            });
+            }, &rulesCount);
         case Department:
             return named(v, i, department);
         case SampleType:
