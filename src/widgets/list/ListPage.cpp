@@ -569,7 +569,12 @@ void ListPage::ensureCards()
 {
     if (m_cards || !m_makeCard)
         return;
-    QWidget *holder = ensureCardsScroll()->widget();
+    // The scroll area, once made, makes the cards in it.
+    if (!m_cardsScroll) {
+        ensureCardsScroll();
+        return;
+    }
+    QWidget *holder = m_cardsScroll->widget();
     m_cards = new CardListView(m_makeCard, m_fillCard, holder);
     m_cards->setObjectName(QStringLiteral("listCards"));
     static_cast<QVBoxLayout *>(holder->layout())->insertWidget(0, m_cards);
