@@ -616,6 +616,30 @@ private Q_SLOTS:
         QVERIFY(!extra->isVisible());
     }
 
+    // The cards' view is made once, whichever way it is first reached, and shows the rows.
+    void cardsViewMadeOnce_data()
+    {
+        QTest::addColumn<QString>("reach");
+        QTest::newRow("view asked for") << "cards";
+        QTest::newRow("scroll area asked for") << "scroll";
+        QTest::newRow("cards shown") << "shown";
+    }
+    void cardsViewMadeOnce()
+    {
+        QFETCH(QString, reach);
+        PageFixture f;
+        f.load(3);
+        if (reach == "cards")
+            QVERIFY(f.page.cards());
+        else if (reach == "scroll")
+            QVERIFY(f.page.cardsScroll());
+        f.page.setViewMode(ViewMode::Cards);
+        f.page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.page));
+        QCOMPARE(f.page.findChildren<CardListView *>().size(), 1);
+        QTRY_COMPARE(f.cards().size(), 3);
+    }
+
     // A reload in the cards view (a row added on top, one changed) fills the same cards
     // again and leaves the scroll where it was; another page goes back to the top.
     void reloadKeepsCardsAndScroll()

@@ -4,9 +4,13 @@
 #include "widgets/StateView.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 Q_DECLARE_METATYPE(LoadStatus)
 Q_DECLARE_METATYPE(StateView::Face)
@@ -100,6 +104,44 @@ private Q_SLOTS:
         QCOMPARE(retries.size(), 1);
         QCOMPARE(view.findChild<QWidget *>(QStringLiteral("stateFailed"))->accessibleDescription(),
                  QStringLiteral("Could not reach the server."));
+    }
+
+    // The bar of a failed reload stands between what comes before the list and its rows: above
+    // them, its "Retry" next for Tab and for a screen reader, however late the reload failed.
+    void failureBarStandsBeforeTheRows()
+    {
+        QWidget page;
+        auto *column = new QVBoxLayout(&page);
+        auto *before = new QPushButton(QStringLiteral("Before"), &page);
+        column->addWidget(before);
+        auto *view = new StateView(nullptr, &page);
+        column->addWidget(view);
+        // Made after the view, as a list page makes its rows.
+        auto *content = new QWidget(view);
+        auto *field = new QLineEdit(content);
+        (new QVBoxLayout(content))->addWidget(field);
+        view->setContent(content);
+        column->addWidget(new QPushButton(QStringLiteral("After"), &page));
+        page.resize(400, 300);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        view->setState(LoadStatus::loaded, true, std::nullopt);
+        view->setState(LoadStatus::failed, true, QStringLiteral("Server down"));
+        LoadFailureBar *bar = view->failureBar();
+        QTRY_VERIFY(bar->isVisible());
+        QTRY_VERIFY(bar->geometry().bottom() < content->geometry().top());
+
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        QTest::keyClick(field, Qt::Key_Backtab);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(bar->retryButton()));
+        QTest::keyClick(bar->retryButton(), Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(field));
+
+        QAccessibleInterface *slot = QAccessible::queryAccessibleInterface(bar->parentWidget());
+        QVERIFY(slot);
+        QVERIFY(slot->indexOfChild(QAccessible::queryAccessibleInterface(bar))
+                < slot->indexOfChild(QAccessible::queryAccessibleInterface(content)));
     }
 
     // A Loadable drives it through a load, a failed reload and an empty answer, with the

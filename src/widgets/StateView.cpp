@@ -78,10 +78,6 @@ StateView::StateView(QWidget *content, QWidget *parent)
     auto *slot = new QVBoxLayout(m_contentSlot);
     slot->setContentsMargins(0, 0, 0, 0);
     slot->setSpacing(10);
-    m_failureBar = new LoadFailureBar(m_contentSlot);
-    m_failureBar->hide();
-    connect(m_failureBar, &LoadFailureBar::retry, this, &StateView::retry);
-    slot->addWidget(m_failureBar);
     m_keptFailureText = [](const QString &error) { return tr("Could not refresh the list: %1").arg(error); };
 
     addWidget(m_loadingFace);
@@ -199,7 +195,26 @@ void StateView::setStandInNote(const std::optional<QString> &note)
     setState(m_status, m_hasValue, m_error, m_valueEmpty, m_listedEmpty);
 }
 
-bool StateView::failureBarShown() const { return !m_failureBar->isHidden(); }
+bool StateView::failureBarShown() const { return m_failureBar && !m_failureBar->isHidden(); }
+
+LoadFailureBar *StateView::failureBar() const { return const_cast<StateView *>(this)->ensureFailureBar(); }
+
+LoadFailureBar *StateView::ensureFailureBar()
+{
+    if (m_failureBar)
+        return m_failureBar;
+    // Made the first time a reload fails (most lists never show it), where it would stand
+    // had it been made with the view: above the content, and before it for Tab and for a
+    // screen reader's walk, its Retry next after the failed face's.
+    m_failureBar = new LoadFailureBar(m_contentSlot);
+    m_failureBar->hide();
+    connect(m_failureBar, &LoadFailureBar::retry, this, &StateView::retry);
+    static_cast<QVBoxLayout *>(m_contentSlot->layout())->insertWidget(0, m_failureBar);
+    if (m_content)
+        m_failureBar->stackUnder(m_content);
+    QWidget::setTabOrder(m_retry, m_failureBar->retryButton());
+    return m_failureBar;
+}
 
 void StateView::setState(LoadStatus status, bool hasValue, const std::optional<QString> &error, bool valueIsEmpty,
                          std::optional<bool> listedEmpty)
@@ -219,12 +234,12 @@ void StateView::setState(LoadStatus status, bool hasValue, const std::optional<Q
     if (m_standInNote) {
         // The stand-ins show, and say what they are; while a retry runs too.
         face = listedEmpty.value_or(false) ? Face::empty : Face::content;
-        m_failureBar->setText(error ? *m_standInNote + QLatin1Char('\n') + *error : *m_standInNote);
+        ensureFailureBar()->setText(error ? *m_standInNote + QLatin1Char('\n') + *error : *m_standInNote);
         m_failureBar->show();
     } else if (keptOverFailure(status, hasValue, valueIsEmpty)) {
-        m_failureBar->setText(m_keptFailureText(message));
+        ensureFailureBar()->setText(m_keptFailureText(message));
         m_failureBar->show();
-    } else {
+    } else if (m_failureBar) {
         m_failureBar->hide();
     }
     m_errorText->setText(face != Face::failed ? QString() : m_failedText ? m_failedText(message) : message);

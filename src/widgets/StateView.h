@@ -82,8 +82,9 @@ public:
     // given, the content shows whatever the load's state, under the bar with the note and
     // the failure's message; std::nullopt when the content is the load's own again.
     void setStandInNote(const std::optional<QString> &note);
-    // The bar over the content ("loadFailureBar"), shown after a failed reload.
-    LoadFailureBar *failureBar() const { return m_failureBar; }
+    // The bar over the content ("loadFailureBar"), shown after a failed reload (made the
+    // first time it is shown or asked for).
+    LoadFailureBar *failureBar() const;
     bool failureBarShown() const;
 
     // The same faces in small, for a section of a page (a block of the home page).
@@ -98,10 +99,11 @@ Q_SIGNALS:
 
 private:
     void showFace(Face face);
+    LoadFailureBar *ensureFailureBar();
 
     QWidget *m_content = nullptr;
     QWidget *m_contentSlot;
-    LoadFailureBar *m_failureBar;
+    LoadFailureBar *m_failureBar = nullptr;
     std::function<QString(const QString &)> m_keptFailureText;
     std::function<QString(const QString &)> m_failedText;
     std::optional<QString> m_standInNote;

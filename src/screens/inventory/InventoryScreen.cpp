@@ -230,9 +230,11 @@ QWidget *InventoryScreen::buildStockList()
             c->setRow(row);
             if (const StockItemModel *item = itemAt(row))
                 c->setTone(StockRules::isLow(*item) ? QStringLiteral("low") : QString());
+        },
+        [](CardListView *cards) {
+            cards->setObjectName(QStringLiteral("stockCards"));
+            cards->setSpacing(10);
         });
-    m_list->cards()->setObjectName(QStringLiteral("stockCards"));
-    m_list->cards()->setSpacing(10);
     // This page's switch says "Table" and "Cards".
     for (const auto &[name, text] : {std::pair{"tableViewButton", "Table"}, std::pair{"cardsViewButton", "Cards"}}) {
         if (auto *button = m_list->findChild<QRadioButton *>(QLatin1String(name))) {
@@ -309,9 +311,11 @@ QWidget *InventoryScreen::buildMovements()
                                    MovementsTableModel::Reason, MovementsTableModel::When},
                                   m_logActions, parent);
         },
-        [](QWidget *card, const QModelIndex &row) { static_cast<ColumnCard *>(card)->setRow(row); });
-    m_log->cards()->setObjectName(QStringLiteral("movementCards"));
-    m_log->cards()->setSpacing(6);
+        [](QWidget *card, const QModelIndex &row) { static_cast<ColumnCard *>(card)->setRow(row); },
+        [](CardListView *cards) {
+            cards->setObjectName(QStringLiteral("movementCards"));
+            cards->setSpacing(6);
+        });
     m_log->setViewMode(m_list->viewMode());
     connect(m_list, &ListPage::viewModeChanged, m_log, &ListPage::setViewMode);
     column->addWidget(m_log);

@@ -319,6 +319,7 @@ QScrollArea *ListPage::ensureCardsScroll()
         holder->installEventFilter(this);
         fitCards();
     }
+    ensureCards();
     return m_cardsScroll;
 }
 
@@ -553,15 +554,41 @@ void ListPage::keepInertColumns()
 
 void ListPage::setViewSwitchVisible(bool visible) { m_switch->setVisible(visible); }
 
-void ListPage::setCards(CardListView::CardFactory make, CardListView::CardFiller fill)
+void ListPage::setCards(CardListView::CardFactory make, CardListView::CardFiller fill, std::function<void(CardListView *)> prepare)
 {
-    QWidget *holder = ensureCardsScroll()->widget();
-    m_cards = new CardListView(std::move(make), std::move(fill), holder);
+    m_makeCard = std::move(make);
+    m_fillCard = std::move(fill);
+    m_prepareCards = std::move(prepare);
+    m_cards = nullptr;
+    // Made now where the cards' view stands already; else when it is first shown or asked for.
+    if (m_cardsScroll)
+        ensureCards();
+}
+
+void ListPage::ensureCards()
+{
+    if (m_cards || !m_makeCard)
+        return;
+    // The scroll area, once made, makes the cards in it.
+    if (!m_cardsScroll) {
+        ensureCardsScroll();
+        return;
+    }
+    QWidget *holder = m_cardsScroll->widget();
+    m_cards = new CardListView(m_makeCard, m_fillCard, holder);
     m_cards->setObjectName(QStringLiteral("listCards"));
     static_cast<QVBoxLayout *>(holder->layout())->insertWidget(0, m_cards);
     m_cards->setPageSize(m_pages->pageSize());
+    if (m_prepareCards)
+        m_prepareCards(m_cards);
     if (m_viewMode == ViewMode::Cards)
         m_cards->setModel(m_pages);
+}
+
+CardListView *ListPage::cards() const
+{
+    const_cast<ListPage *>(this)->ensureCards();
+    return m_cards;
 }
 
 void ListPage::setRowActions(RowActions *actions, int actionColumn, RowActions::Click click)

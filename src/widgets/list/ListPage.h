@@ -63,7 +63,11 @@ public:
     // column numbers the rows across pages.
     void setModel(QAbstractItemModel *model, int positionColumn = -1);
     // The cards of the cards view: made once, filled from the model index of their row.
-    void setCards(CardListView::CardFactory make, CardListView::CardFiller fill);
+    // The view holding them is made the first time the cards are shown or asked for
+    // (cards()), so that a page shown as a table builds none of it; `prepare` sets the view
+    // up then (its name, spacing, column rule).
+    void setCards(CardListView::CardFactory make, CardListView::CardFiller fill,
+                  std::function<void(CardListView *)> prepare = {});
     // The row actions: the table's context menu, Enter and shortcuts, the icons of
     // `actionColumn` (when given), and the cards' buttons through RowActions itself.
     void setRowActions(RowActions *actions, int actionColumn = -1, RowActions::Click click = RowActions::Click::selects);
@@ -160,7 +164,7 @@ public:
     // given, also on a page not in sight.
     QLabel *countLabel() const;
     RecordTableView *table() const { return m_table; }
-    CardListView *cards() const { return m_cards; }
+    CardListView *cards() const;
     QScrollArea *cardsScroll() const;
     TablePaginationBar *pager() const;
     StateView *stateView() const;
@@ -194,6 +198,7 @@ private:
     QScrollArea *ensureChips();
     void ensureTickRow();
     QScrollArea *ensureCardsScroll();
+    void ensureCards();
     // The page's column of blocks: banner, search, chips, count row, views.
     QVBoxLayout *blocks() const;
     // `unseenToo`: now, though the page is not in sight.
@@ -263,5 +268,9 @@ private:
     RecordTableView *m_table = nullptr;
     QScrollArea *m_cardsScroll = nullptr;
     CardListView *m_cards = nullptr;
+    // What setCards gave, kept until the cards' view is made.
+    CardListView::CardFactory m_makeCard;
+    CardListView::CardFiller m_fillCard;
+    std::function<void(CardListView *)> m_prepareCards;
     TablePaginationBar *m_pager = nullptr;
 };

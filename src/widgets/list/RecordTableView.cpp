@@ -32,6 +32,11 @@ public:
     QColor ground = AppTheme::tableHeading;
     QColor text = AppTheme::onTableHeading;
 
+    // The row stands at its fixed height whatever it proposes; the base class would measure
+    // every heading's text through the style sheet to propose one, each time the table lays
+    // itself out.
+    QSize sizeHint() const override { return QSize(length(), RecordTableView::headerHeight); }
+
 protected:
     void paintEvent(QPaintEvent *event) override
     {
