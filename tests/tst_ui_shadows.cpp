@@ -1,6 +1,5 @@
 #include "widgets/CustomCard.h"
 #include "widgets/DropShadow.h"
-#include "widgets/PoolPicture.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QPainter>
@@ -238,50 +237,6 @@ private Q_SLOTS:
         pool->waitForDone();
         QCOMPARE(busy.first, free.first);
         QCOMPARE(busy.second, free.second);
-    }
-
-    // A picture started ahead is handed out once, as it was made, and only under its key.
-    void picturesMadeAheadAreHandedOutOnce()
-    {
-        QImage made(12, 7, QImage::Format_ARGB32_Premultiplied);
-        made.fill(QColor(10, 20, 30));
-        paintPictureAhead(QStringLiteral("ahead:one"), [made] { return made; });
-        QVERIFY(pictureMadeAhead(QStringLiteral("ahead:other")).isNull());
-        QCOMPARE(pictureMadeAhead(QStringLiteral("ahead:one")), made);
-        QVERIFY(pictureMadeAhead(QStringLiteral("ahead:one")).isNull());
-    }
-
-    // The shadows of a window's first sizes are made while it is laid out; what its first
-    // frame draws with them is what a later frame draws with shadows made in place.
-    void firstFrameDrawsTheShadowsMadeAhead_data()
-    {
-        QTest::addColumn<QSize>("cardSize");
-        QTest::newRow("small card") << QSize(80, 90);
-        QTest::newRow("tall card, stretched") << QSize(420, 700);
-    }
-    void firstFrameDrawsTheShadowsMadeAhead()
-    {
-        QFETCH(QSize, cardSize);
-        QWidget window;
-        window.resize(cardSize + QSize(480, 120));
-        auto *card = new CustomCard(nullptr, QMargins(16, 16, 16, 16), &window);
-        card->setCardMargin(QMargins(8, 0, 8, 12));
-        card->setGeometry(QRect(QPoint(20, 20), cardSize));
-        auto *box = new RoundedBox(18, QColor(0x6C, 0x4D, 0xF6), &window);
-        box->setGeometry(QRect(QPoint(cardSize.width() + 60, 40), QSize(380, 54)));
-        auto *shadow = new DropShadow(box);
-        shadow->setColor(QColor(108, 77, 246, 90));
-        shadow->setOffset(QPointF(0, 6));
-        shadow->setBlurRadius(16);
-        shadow->setCornerRadius(18);
-        box->setGraphicsEffect(shadow);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        // Drawn with the pictures the first frame kept.
-        const QImage first = window.grab().toImage();
-        QPixmapCache::clear();
-        const QImage again = window.grab().toImage();
-        QCOMPARE(first, again);
     }
 
 };

@@ -2,8 +2,6 @@
 
 #include "app/Pages.h"
 
-#include "config/AppTheme.h"
-
 #include "frame/NavigationStack.h"
 #include "frame/SessionSwitch.h"
 #include "providers/AuthProvider.h"
@@ -25,23 +23,6 @@
 
 #include <future>
 #include <optional>
-
-#ifdef QUILLON_FONTCONFIG
-#include <fontconfig/fontconfig.h>
-#endif
-
-namespace {
-
-// Reads the system's font configuration as Qt's first look-up of a typeface would; Qt then
-// finds it read. Where Qt does not use fontconfig there is nothing to read ahead.
-void readFontConfiguration()
-{
-#ifdef QUILLON_FONTCONFIG
-    FcInit();
-#endif
-}
-
-} // namespace
 
 QuillonApp::QuillonApp(QWidget *parent)
     : QMainWindow(parent)
@@ -91,19 +72,7 @@ QuillonApp::~QuillonApp()
 
 int QuillonApp::run(int &argc, char **argv, const std::function<void(QuillonApp &)> &shown)
 {
-    // The first typeface looked up reads the system's font configuration (tens of files),
-    // which takes longer than starting Qt itself. It is read on a thread while Qt starts, and
-    // the program's own typefaces are registered there once Qt is up; the style below waits
-    // for both before anything is measured or drawn.
-    std::promise<void> qtStarted;
-    std::future<int> typefaces = std::async(std::launch::async, [started = qtStarted.get_future()] {
-        readFontConfiguration();
-        started.wait();
-        return AppTheme::registerSignInWeights();
-    });
     QApplication app(argc, argv);
-    Icons::ensureResources();
-    qtStarted.set_value();
     QApplication::setOrganizationName(QStringLiteral("Quillon"));
     QApplication::setApplicationName(QStringLiteral("Quillon"));
 
@@ -114,7 +83,6 @@ int QuillonApp::run(int &argc, char **argv, const std::function<void(QuillonApp 
     const QString dataFolder = QFileInfo(StorageService::settingsFilePath()).absolutePath();
     InstanceLock lock(dataFolder);
     std::future<bool> locked = std::async(std::launch::async, [&lock] { return lock.tryLock(); });
-    typefaces.get();
     AppStyle::apply(app, AppStyle::Sheet::signIn);
     if (!locked.get()) {
         if (InstanceLock::askRunningClientToShow(dataFolder))

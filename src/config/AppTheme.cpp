@@ -937,8 +937,6 @@ namespace {
 // Each weight's file is parsed once: nine at start cost the first window several
 // milliseconds it never draws with.
 bool fontRegistered[std::size(fontFiles)] = {};
-// Whether the file was taken by the font database (a damaged one is asked for once, too).
-bool fontTaken[std::size(fontFiles)] = {};
 bool fontsInstalled = false;
 
 int registerWeights(int from, int to)
@@ -954,12 +952,10 @@ int registerWeights(int from, int to)
             : file.compressionAlgorithm() == QResource::NoCompression
             ? QByteArray::fromRawData(reinterpret_cast<const char *>(file.data()), file.size())
             : file.uncompressedData();
-        if (!face.isEmpty() && QFontDatabase::addApplicationFontFromData(face) >= 0) {
-            fontTaken[i] = true;
+        if (!face.isEmpty() && QFontDatabase::addApplicationFontFromData(face) >= 0)
             ++registered;
-        } else {
+        else
             qCWarning(lcTheme) << "Typeface file could not be registered:" << fontFiles[i];
-        }
     }
     return registered;
 }
@@ -1174,13 +1170,11 @@ AppTheme::Theme AppTheme::lightTheme(Sheets sheets)
 }
 
 
-int AppTheme::registerSignInWeights() { return registerWeights(fileIndexOf(QFont::Normal), fileIndexOf(QFont::Bold)); }
-
 int AppTheme::installFonts()
 {
     fontsInstalled = true;
-    const int registered = registerSignInWeights();
-    if (fontTaken[fileIndexOf(QFont::Normal)])
+    const int registered = registerWeights(fileIndexOf(QFont::Normal), fileIndexOf(QFont::Bold));
+    if (registered > 0)
         QGuiApplication::setFont(font(bodyPixelSize));
     return registered;
 }

@@ -236,10 +236,6 @@ public:
     // Needs the resources of the interface library to be registered first. Answers how
     // many weights were registered by this call.
     static int installFonts();
-    // The registering part of installFonts() alone, which may run on another thread while
-    // the GUI thread goes on, as long as that thread asks nothing else of the theme's fonts
-    // until this has returned. Answers how many weights were registered by this call.
-    static int registerSignInWeights();
     // Registers the weights installFonts() left out (each file at most once). Answers how
     // many were registered by this call.
     static int installRemainingFonts();

@@ -107,67 +107,29 @@ void fillInBands(QPainter &painter, const QRect &box, const QColor &color)
 
 } // namespace
 
-namespace {
-
-QString shadowKey(const QSize &size, const QRectF &box, qreal dpr)
-{
-    return QStringLiteral("customCardShadow:%1x%2:%3,%4,%5,%6:%7")
-        .arg(size.width())
-        .arg(size.height())
-        .arg(box.x())
-        .arg(box.y())
-        .arg(box.width())
-        .arg(box.height())
-        .arg(dpr);
-}
-
-QImage shadowImage(const QSize &size, const QRectF &box, qreal dpr)
-{
-    QImage image(size * dpr, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(dpr);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    paintShadow(painter, box);
-    painter.end();
-    return image;
-}
-
-// Every layer's corners end `radius` in from the box's sides and its straight sides lie on
-// whole rows and columns alike, so past the corners each row (and column) of the shadow
-// repeats the one beside it. A card is drawn from the picture of a small card with the same
-// corners, its middle row and column stretched: a tall card would otherwise keep a picture
-// of its whole size, and fill it on painting threads. No room to stretch (or a scale that is
-// not whole) leaves no spare, and the card's own picture is drawn.
-struct ShadowSource {
-    int spareWidth = 0;
-    int spareHeight = 0;
-    int scale = 1;
-    bool stretched() const { return spareWidth > 0; }
-};
-
-ShadowSource shadowSource(const QRectF &box, qreal dpr)
-{
-    constexpr int side = 2 * (CustomCard::radius + 8) + 1;
-    ShadowSource source{int(box.width()) - side, int(box.height()) - side, qRound(dpr)};
-    if (source.spareWidth <= 0 || source.spareHeight <= 0 || source.scale < 1 || !qFuzzyCompare(dpr, qreal(source.scale)))
-        source.spareWidth = source.spareHeight = 0;
-    return source;
-}
-
-} // namespace
-
 QPixmap CustomCard::shadowPixmap(const QSize &size, const QRectF &box, qreal dpr)
 {
     // The layers are many antialiased shapes; cards of one size share one drawing of them,
     // made again only when the size, the box within it or the screen's scale changes.
-    const QString key = shadowKey(size, box, dpr);
+    const QString key = QStringLiteral("customCardShadow:%1x%2:%3,%4,%5,%6:%7")
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(box.x())
+                            .arg(box.y())
+                            .arg(box.width())
+                            .arg(box.height())
+                            .arg(dpr);
     QPixmap pixmap;
     if (QPixmapCache::find(key, &pixmap))
         return pixmap;
-    QImage image = pictureMadeAhead(key);
-    if (image.isNull())
-        paintPicture([&] { image = shadowImage(size, box, dpr); });
+    QImage image(size * dpr, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::transparent);
+    paintPicture([&] {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintShadow(painter, box);
+    });
     pixmap = QPixmap::fromImage(std::move(image));
     QPixmapCache::insert(key, pixmap);
     return pixmap;
@@ -175,14 +137,19 @@ QPixmap CustomCard::shadowPixmap(const QSize &size, const QRectF &box, qreal dpr
 
 void CustomCard::drawShadow(QPainter &painter, const QSize &size, const QRectF &box, qreal dpr)
 {
-    const ShadowSource source = shadowSource(box, dpr);
-    if (!source.stretched()) {
+    // Every layer's corners end `radius` in from the box's sides and its straight sides
+    // lie on whole rows and columns alike, so past the corners each row (and column) of
+    // the shadow repeats the one beside it. A card is drawn from the picture of a small
+    // card with the same corners, its middle row and column stretched: a tall card would
+    // otherwise keep a picture of its whole size, and fill it on painting threads.
+    constexpr int side = 2 * (radius + 8) + 1;
+    const int spareWidth = int(box.width()) - side;
+    const int spareHeight = int(box.height()) - side;
+    const int scale = qRound(dpr);
+    if (spareWidth <= 0 || spareHeight <= 0 || scale < 1 || !qFuzzyCompare(dpr, qreal(scale))) {
         painter.drawPixmap(0, 0, shadowPixmap(size, box, dpr));
         return;
     }
-    const int spareWidth = source.spareWidth;
-    const int spareHeight = source.spareHeight;
-    const int scale = source.scale;
     const QPixmap small = shadowPixmap(size - QSize(spareWidth, spareHeight), box.adjusted(0, 0, -spareWidth, -spareHeight), dpr);
     // The stretched column and row: whole pixels clear of the corners on both sides.
     const int column = int(std::ceil(box.left() + radius + 8)) + 1;
@@ -206,37 +173,13 @@ void CustomCard::drawShadow(QPainter &painter, const QSize &size, const QRectF &
     }
 }
 
-QRectF CustomCard::shadowBox() const
-{
-    const qreal inset = effectiveBorder().widthF() / 2.0;
-    return boxRect().adjusted(inset, inset, -inset, -inset);
-}
-
-void CustomCard::resizeEvent(QResizeEvent *event)
-{
-    TappableSurface::resizeEvent(event);
-    // The shadow of the first size is made while the window is laid out, before the first
-    // frame asks for it. Later sizes are made when painted.
-    if (m_painted || size().isEmpty())
-        return;
-    const qreal dpr = devicePixelRatioF();
-    const QRectF box = shadowBox();
-    const ShadowSource source = shadowSource(box, dpr);
-    const QSize pictureSize = size() - QSize(source.spareWidth, source.spareHeight);
-    const QRectF pictureBox = box.adjusted(0, 0, -source.spareWidth, -source.spareHeight);
-    const QString key = shadowKey(pictureSize, pictureBox, dpr);
-    QPixmap kept;
-    if (!QPixmapCache::find(key, &kept))
-        paintPictureAhead(key, [pictureSize, pictureBox, dpr] { return shadowImage(pictureSize, pictureBox, dpr); });
-}
-
 void CustomCard::paintEvent(QPaintEvent *)
 {
-    m_painted = true;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QPen border = effectiveBorder();
-    const QRectF box = shadowBox();
+    const qreal inset = border.widthF() / 2.0;
+    const QRectF box = boxRect().adjusted(inset, inset, -inset, -inset);
 
     if (!size().isEmpty())
         drawShadow(painter, size(), box, devicePixelRatioF());

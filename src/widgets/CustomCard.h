@@ -46,12 +46,9 @@ protected:
     QRectF tapArea() const override { return boxRect(); }
     void onTapped() override;
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void relayout();
-    // The box the card and its shadow are drawn round: the box less half the border.
-    QRectF shadowBox() const;
 
     QWidget *m_child = nullptr;
     QVBoxLayout *m_layout;
@@ -60,5 +57,4 @@ private:
     std::optional<QColor> m_color;
     std::optional<QPen> m_border;
     std::function<void()> m_onTap;
-    bool m_painted = false;
 };

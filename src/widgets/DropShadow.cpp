@@ -7,8 +7,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmapCache>
-#include <QResizeEvent>
-#include <QWidget>
 
 // Qt's own blur, the one its drop shadow effect uses: the shadow keeps its look to the pixel.
 // Exported by Qt Widgets, declared by no public header.
@@ -28,8 +26,6 @@ QRectF shadowArea(const QRectF &box, QPointF offset, qreal blur)
 DropShadow::DropShadow(QObject *parent)
     : QGraphicsEffect(parent)
 {
-    if (parent && parent->isWidgetType())
-        parent->installEventFilter(this);
 }
 
 void DropShadow::setColor(const QColor &color)
@@ -69,89 +65,58 @@ QRectF DropShadow::boundingRectFor(const QRectF &rect) const
     return shadowArea(rect, m_offset, m_blur);
 }
 
-namespace {
-
-QString shadowKey(QSize box, qreal corner, const QColor &color, QPointF offset, qreal blur, qreal dpr)
-{
-    return QStringLiteral("dropShadow:%1x%2:%3:%4:%5,%6:%7:%8")
-        .arg(box.width())
-        .arg(box.height())
-        .arg(corner)
-        .arg(color.rgba(), 8, 16)
-        .arg(offset.x())
-        .arg(offset.y())
-        .arg(blur)
-        .arg(dpr);
-}
-
-// The steps of Qt's drop shadow on a picture of the box alone, at the same place in a
-// picture of the same size, so that the halving inside the blur falls on the same pixels.
-QImage shadowImage(QSize box, qreal corner, const QColor &color, QPointF offset, qreal blur, qreal dpr)
-{
-    const QRectF boxRect(QPointF(0, 0), QSizeF(box));
-    const QRect aligned = shadowArea(boxRect, offset, blur).toAlignedRect();
-    const QRect area(QPoint(0, 0), aligned.size());
-    QImage moved(aligned.size() * dpr, QImage::Format_ARGB32_Premultiplied);
-    moved.setDevicePixelRatio(dpr);
-    moved.fill(0);
-    {
-        QPainter painter(&moved);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(boxRect.translated(-QPointF(aligned.topLeft()) + offset), corner, corner);
-        painter.fillPath(path, Qt::black);
-    }
-    QImage shadow(moved.size(), QImage::Format_ARGB32_Premultiplied);
-    shadow.setDevicePixelRatio(dpr);
-    shadow.fill(0);
-    {
-        QPainter painter(&shadow);
-        qt_blurImage(&painter, moved, blur, false, true, 0);
-    }
-    {
-        QPainter painter(&shadow);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        painter.fillRect(area, color);
-    }
-    return shadow;
-}
-
-} // namespace
-
 QPixmap DropShadow::shadowFor(QSize box, qreal corner, const QColor &color, QPointF offset, qreal blur, qreal dpr)
 {
-    const QString key = shadowKey(box, corner, color, offset, blur, dpr);
+    const QString key = QStringLiteral("dropShadow:%1x%2:%3:%4:%5,%6:%7:%8")
+                            .arg(box.width())
+                            .arg(box.height())
+                            .arg(corner)
+                            .arg(color.rgba(), 8, 16)
+                            .arg(offset.x())
+                            .arg(offset.y())
+                            .arg(blur)
+                            .arg(dpr);
     QPixmap cached;
     if (QPixmapCache::find(key, &cached))
         return cached;
-    QImage shadow = pictureMadeAhead(key);
-    if (shadow.isNull())
-        paintPicture([&] { shadow = shadowImage(box, corner, color, offset, blur, dpr); });
+
+    // The steps of Qt's drop shadow on a picture of the box alone, at the same place in a
+    // picture of the same size, so that the halving inside the blur falls on the same pixels.
+    QImage shadow;
+    paintPicture([&] {
+        const QRectF boxRect(QPointF(0, 0), QSizeF(box));
+        const QRect aligned = shadowArea(boxRect, offset, blur).toAlignedRect();
+        const QRect area(QPoint(0, 0), aligned.size());
+        QImage moved(aligned.size() * dpr, QImage::Format_ARGB32_Premultiplied);
+        moved.setDevicePixelRatio(dpr);
+        moved.fill(0);
+        {
+            QPainter painter(&moved);
+            painter.setRenderHint(QPainter::Antialiasing);
+            QPainterPath path;
+            path.addRoundedRect(boxRect.translated(-QPointF(aligned.topLeft()) + offset), corner, corner);
+            painter.fillPath(path, Qt::black);
+        }
+        shadow = QImage(moved.size(), QImage::Format_ARGB32_Premultiplied);
+        shadow.setDevicePixelRatio(dpr);
+        shadow.fill(0);
+        {
+            QPainter painter(&shadow);
+            qt_blurImage(&painter, moved, blur, false, true, 0);
+        }
+        {
+            QPainter painter(&shadow);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            painter.fillRect(area, color);
+        }
+    });
     cached = QPixmap::fromImage(std::move(shadow));
     QPixmapCache::insert(key, cached);
     return cached;
 }
 
-bool DropShadow::eventFilter(QObject *watched, QEvent *event)
-{
-    // The shadow of the widget's first size is made while the window is laid out, before
-    // the first frame asks for it. Later sizes are made when painted.
-    if (event->type() == QEvent::Resize && !m_drawn && watched == parent() && m_color.alpha() > 0 && (m_blur > 0 || !m_offset.isNull())) {
-        const QSize box = static_cast<QResizeEvent *>(event)->size();
-        const qreal dpr = static_cast<QWidget *>(watched)->devicePixelRatioF();
-        const QString key = shadowKey(box, m_corner, m_color, m_offset, m_blur, dpr);
-        QPixmap kept;
-        if (!box.isEmpty() && !QPixmapCache::find(key, &kept))
-            paintPictureAhead(key, [box, corner = m_corner, color = m_color, offset = m_offset, blur = m_blur, dpr] {
-                return shadowImage(box, corner, color, offset, blur, dpr);
-            });
-    }
-    return QGraphicsEffect::eventFilter(watched, event);
-}
-
 void DropShadow::draw(QPainter *painter)
 {
-    m_drawn = true;
     const QRectF box = sourceBoundingRect(Qt::LogicalCoordinates);
     if (m_color.alpha() > 0 && !box.isEmpty() && (m_blur > 0 || !m_offset.isNull())) {
         const QRect area = boundingRectFor(box).toAlignedRect();

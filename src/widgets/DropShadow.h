@@ -35,12 +35,10 @@ public:
 
 protected:
     void draw(QPainter *painter) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QColor m_color;
     QPointF m_offset;
     qreal m_blur = 0;
     qreal m_corner = 0;
-    bool m_drawn = false;
 };
