@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace Bench {
@@ -341,6 +342,21 @@ inline void draw(QWidget *widget)
 {
     QCoreApplication::processEvents();
     widget->grab();
+}
+
+// The bare side of a first page, timed: its list made over `rows`, shown and drawn. The rows
+// it shows go to `shown` for the same-rows check; the list itself goes after the timing.
+inline double bareFirstPage(QStandardItemModel &rows, QList<int> searchColumns, std::vector<int> &shown,
+                            int pageSize = 50)
+{
+    std::optional<BareList> bare;
+    const double ms = timed([&] {
+        bare.emplace(rows, std::move(searchColumns), QSize(1300, 800), pageSize);
+        bare->view.show();
+        draw(&bare->view);
+    });
+    shown.push_back(bare->shownRows());
+    return ms;
 }
 
 // Runs the event loop until a pass of it delivers no event: what a step left for later (a

@@ -126,14 +126,7 @@ void benchView(const char *name, CatalogDeskProvider &desk, const QString &listN
             return ms;
         },
         [&] {
-            std::optional<Bench::BareList> bare;
-            const double ms = Bench::timed([&] {
-                bare.emplace(bareRows.model, searched, QSize(1300, 800), Bench::BareList::unpaged);
-                bare->view.show();
-                Bench::draw(&bare->view);
-            });
-            firstRows.bare.push_back(bare->shownRows());
-            return ms;
+            return Bench::bareFirstPage(bareRows.model, searched, firstRows.bare, Bench::BareList::unpaged);
         },
     });
     const double clientFirst = first[0], bareFirst = first[1];

@@ -118,14 +118,7 @@ int main(int argc, char *argv[])
             },
             [&] {
                 settled();
-                std::optional<Bench::BareList> bare;
-                const double ms = Bench::timed([&] {
-                    bare.emplace(bareRows.model, kSearched);
-                    bare->view.show();
-                    Bench::draw(&bare->view);
-                });
-                firstRows.bare.push_back(bare->shownRows());
-                return ms;
+                return Bench::bareFirstPage(bareRows.model, kSearched, firstRows.bare);
             },
         });
         const double clientFirst = first[0], bareFirst = first[1];

@@ -132,14 +132,7 @@ int main(int argc, char *argv[])
             },
             [&] {
                 settleLoads(provider);
-                std::optional<Bench::BareList> bare;
-                const double ms = Bench::timed([&] {
-                    bare.emplace(itemRows.model, searched);
-                    bare->view.show();
-                    Bench::draw(&bare->view);
-                });
-                firstRows.bare.push_back(bare->shownRows());
-                return ms;
+                return Bench::bareFirstPage(itemRows.model, searched, firstRows.bare);
             },
         });
         const double clientFirst = first[0];
