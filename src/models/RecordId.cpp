@@ -2,21 +2,45 @@
 
 #include "models/ListRoles.h"
 
-namespace RecordId {
+#include "models/FieldRead.h"
 
 namespace {
-// No id is written with a colon, so a key of a row without one never reads as an id.
+// No id is written with a colon, so a key of a row without one never reads as
+// an id.
 const QString kNoIdPrefix = QStringLiteral("no-id:");
 } // namespace
 
-QString reason(const QString &what, const QString &changes)
+std::optional<RecordId> RecordId::of(qint64 id)
 {
-    return QStringLiteral("The server sent this %1 without an id, so it cannot be %2 here.").arg(what, changes);
+    return id > 0 && id <= FieldRead::kIdLimit ? std::optional<RecordId>(RecordId(id))
+                                               : std::nullopt;
 }
 
-QString unavailableText(const QString &action) { return action + QStringLiteral(" (not possible: no record id)"); }
+std::optional<RecordId> RecordId::of(const std::optional<qint64> &id)
+{
+    return id ? of(*id) : std::nullopt;
+}
 
-std::optional<QVariant> badgeCell(int role, const QString &why)
+QJsonArray RecordId::json(const QList<RecordId> &ids)
+{
+    QJsonArray array;
+    for (const RecordId &id : ids)
+        array.append(id.json());
+    return array;
+}
+
+QString RecordId::reason(const QString &what, const QString &changes)
+{
+    return QStringLiteral("The server sent this %1 without an id, so it cannot be %2 here.")
+        .arg(what, changes);
+}
+
+QString RecordId::unavailableText(const QString &action)
+{
+    return action + QStringLiteral(" (not possible: no record id)");
+}
+
+std::optional<QVariant> RecordId::badgeCell(int role, const QString &why)
 {
     switch (role) {
     case Qt::DisplayRole:
@@ -33,17 +57,18 @@ std::optional<QVariant> badgeCell(int role, const QString &why)
     }
 }
 
-WriteOutcome refused() { return WriteOutcome::refusedWith(kRefusal); }
+WriteOutcome RecordId::refused() { return WriteOutcome::refusedWith(kRefusal); }
 
-QString rowKey(qint64 id, const QString &identity) { return usable(id) ? QString::number(id) : noIdKey(identity); }
+QString RecordId::rowKey(qint64 id, const QString &identity)
+{
+    return usable(id) ? QString::number(id) : noIdKey(identity);
+}
 
-QString rowKey(const std::optional<qint64> &id, const QString &identity)
+QString RecordId::rowKey(const std::optional<qint64> &id, const QString &identity)
 {
     return usable(id) ? QString::number(*id) : noIdKey(identity);
 }
 
-QString noIdKey(const QString &identity) { return kNoIdPrefix + identity; }
+QString RecordId::noIdKey(const QString &identity) { return kNoIdPrefix + identity; }
 
-bool isNoIdKey(const QString &key) { return key.startsWith(kNoIdPrefix); }
-
-} // namespace RecordId
+bool RecordId::isNoIdKey(const QString &key) { return key.startsWith(kNoIdPrefix); }

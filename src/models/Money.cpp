@@ -1,0 +1,90 @@
+#include "models/Money.h"
+
+#include "models/FieldRead.h"
+#include "models/MoneyText.h"
+
+#include <cmath>
+
+namespace {
+constexpr qint64 kPaiseLimit = qint64(FieldRead::kAmountLimit) * 100;
+} // namespace
+
+Money Money::ofPaise(qint64 paise)
+{
+    Money money;
+    if (paise > kPaiseLimit || paise < -kPaiseLimit)
+        return money;
+    money.m_paise = paise;
+    money.m_known = true;
+    return money;
+}
+
+Money Money::ofRupees(double rupees)
+{
+    if (!std::isfinite(rupees) || rupees < 0 || rupees > FieldRead::kAmountLimit)
+        return {};
+    return ofPaise(qint64(std::llround(rupees * 100.0)));
+}
+
+Money Money::ofRupees(const std::optional<double> &rupees)
+{
+    return rupees ? ofRupees(*rupees) : Money();
+}
+
+Money Money::read(const QJsonValue &value)
+{
+    if (value.isDouble())
+        return ofRupees(value.toDouble());
+    if (value.isString())
+        return ofRupees(FieldRead::decimalOfText(value.toString().trimmed()));
+    return {};
+}
+
+Money Money::parse(const QString &text)
+{
+    return ofRupees(FieldRead::decimalOfText(text.trimmed()));
+}
+
+qint64 Money::paise() const
+{
+    Q_ASSERT(m_known);
+    return m_paise;
+}
+
+double Money::rupees() const
+{
+    Q_ASSERT(m_known);
+    return double(m_paise) / 100.0;
+}
+
+std::optional<double> Money::rupeesIfKnown() const
+{
+    return m_known ? std::optional<double>(rupees()) : std::nullopt;
+}
+
+Money Money::operator+(const Money &other) const
+{
+    return m_known && other.m_known ? ofPaise(m_paise + other.m_paise) : Money();
+}
+
+Money Money::operator-(const Money &other) const
+{
+    return m_known && other.m_known ? ofPaise(m_paise - other.m_paise) : Money();
+}
+
+Money Money::times(qint64 n) const
+{
+    if (!m_known || n < 0 || (n > 0 && std::llabs(m_paise) > kPaiseLimit / n))
+        return {};
+    return ofPaise(m_paise * n);
+}
+
+QString Money::text() const { return m_known ? MoneyText::rupees(rupees()) : kMoneyNotKnown; }
+
+QString Money::plainText() const { return m_known ? MoneyText::twoDecimals(rupees()) : QString(); }
+
+QJsonValue Money::json() const
+{
+    Q_ASSERT(m_known);
+    return m_known ? QJsonValue(rupees()) : QJsonValue();
+}
