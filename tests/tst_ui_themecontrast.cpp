@@ -1,14 +1,66 @@
 #include "config/AppTheme.h"
 #include "widgets/AppStyle.h"
+#include "widgets/SyncStatusBadge.h"
+#include "widgets/list/ListPage.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QHash>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QStandardItemModel>
 #include <QTest>
 #include <QTextEdit>
 
 #include <functional>
+
+namespace {
+
+// The icon of a button as it reaches the screen, and the ground it stands on: the button
+// drawn with its icon and again with a clear one of the same size; the pixels that differ
+// are the icon's, and its ink is the one of them that stands farthest from the ground (its
+// edges are blends). The ground is the colour most of the button's pixels take: its fill.
+struct SeenIcon {
+    QColor ink;
+    QColor ground;
+};
+SeenIcon seenIcon(QAbstractButton *button)
+{
+    const QImage drawn = button->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QIcon icon = button->icon();
+    QPixmap clear(button->iconSize());
+    clear.fill(Qt::transparent);
+    button->setIcon(QIcon(clear));
+    const QImage bare = button->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    button->setIcon(icon);
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < bare.height(); ++y)
+        for (int x = 0; x < bare.width(); ++x)
+            ++counts[bare.pixel(x, y)];
+    QRgb ground = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts.value(ground))
+            ground = it.key();
+    SeenIcon seen{QColor(), QColor::fromRgba(ground)};
+    qreal farthest = 0;
+    for (int y = 0; y < drawn.height() && y < bare.height(); ++y)
+        for (int x = 0; x < drawn.width() && x < bare.width(); ++x) {
+            if (drawn.pixel(x, y) == bare.pixel(x, y))
+                continue;
+            const QColor ink = QColor::fromRgba(drawn.pixel(x, y));
+            const qreal ratio = AppTheme::contrastRatio(ink, seen.ground);
+            if (ratio > farthest) {
+                farthest = ratio;
+                seen.ink = ink;
+            }
+        }
+    return seen;
+}
+
+} // namespace
 
 // The contrast the theme asks, measured on widgets under the application's style sheet:
 // what the sheet does to a colour on its way to the screen (the hints of an input) is
@@ -67,6 +119,66 @@ private Q_SLOTS:
                                              ink.blueF() * a + ground.blueF() * (1 - a));
         const qreal ratio = AppTheme::contrastRatio(seen, ground);
         QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("hint %1 on %2: %3").arg(seen.name(), ground.name()).arg(ratio)));
+    }
+
+    // An icon on a filled button reads at 3:1 on the fill, as drawn: the chosen view of a
+    // list's table/cards switch is filled with the accent, and its icon turns with it.
+    void iconsOnFilledButtonsReadWell_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("list view switch, table chosen") << QStringLiteral("tableViewButton");
+        QTest::newRow("list view switch, cards chosen") << QStringLiteral("cardsViewButton");
+        QTest::newRow("list view switch, table chosen again") << QStringLiteral("cardsViewButton,tableViewButton");
+    }
+    void iconsOnFilledButtonsReadWell()
+    {
+        QFETCH(QString, chosen);
+        QStandardItemModel model(3, 2);
+        ListPage page;
+        page.setModel(&model);
+        page.setCards([](QWidget *parent) { return new QWidget(parent); }, [](QWidget *, const QModelIndex &) {});
+        page.resize(900, 600);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QRadioButton *button = nullptr;
+        for (const QString &name : chosen.split(QLatin1Char(','))) {
+            button = page.findChild<QRadioButton *>(name);
+            QVERIFY(button);
+            button->click();
+        }
+        QVERIFY(button->isChecked());
+        const SeenIcon seen = seenIcon(button);
+        QVERIFY(seen.ink.isValid());
+        QVERIFY2(seen.ground != QColor(AppTheme::surface), "the chosen button is filled");
+        const qreal ratio = AppTheme::contrastRatio(seen.ink, seen.ground);
+        QVERIFY2(ratio >= 3.0, qPrintable(QStringLiteral("icon %1 on %2: %3").arg(seen.ink.name(), seen.ground.name()).arg(ratio)));
+    }
+
+    // The icon of a pill reads at 3:1 on the pill's ground in each of its states: the sync
+    // badge draws its icon in the colour of its words.
+    void iconsOnPillsReadWell_data()
+    {
+        QTest::addColumn<SyncStatus>("status");
+        QTest::addColumn<int>("pending");
+        QTest::addColumn<int>("setAside");
+        QTest::addColumn<bool>("unreadable");
+        QTest::newRow("sync badge online") << SyncStatus::online << 0 << 0 << false;
+        QTest::newRow("sync badge online, bookings waiting") << SyncStatus::online << 3 << 0 << false;
+        QTest::newRow("sync badge offline") << SyncStatus::offline << 2 << 0 << false;
+        QTest::newRow("sync badge checking") << SyncStatus::checking << 0 << 0 << false;
+        QTest::newRow("sync badge with bookings set aside") << SyncStatus::online << 0 << 2 << false;
+        QTest::newRow("sync badge, queue unreadable") << SyncStatus::offline << 0 << 0 << true;
+    }
+    void iconsOnPillsReadWell()
+    {
+        QFETCH(SyncStatus, status);
+        QFETCH(int, pending);
+        QFETCH(int, setAside);
+        QFETCH(bool, unreadable);
+        const SyncStatusBadge::Look look = SyncStatusBadge::lookFor(status, pending, setAside, unreadable);
+        QVERIFY(!look.icon.isEmpty());
+        const qreal ratio = AppTheme::contrastRatio(look.accent, look.ground);
+        QVERIFY2(ratio >= 3.0, qPrintable(QStringLiteral("icon %1 on %2: %3").arg(look.accent.name(), look.ground.name()).arg(ratio)));
     }
 };
 

@@ -152,8 +152,16 @@ ListPage::ListPage(QWidget *parent)
     toggleRow->setSpacing(2);
     m_tableMode = choice(QStringLiteral("Table View"), QStringLiteral("tableViewButton"), "viewMode", toggle);
     m_cardsMode = choice(QStringLiteral("Cards View"), QStringLiteral("cardsViewButton"), "viewMode", toggle);
-    m_tableMode->setIcon(Icons::icon(QStringLiteral("table_rows"), AppTheme::inkSecondary));
-    m_cardsMode->setIcon(Icons::icon(QStringLiteral("grid_view"), AppTheme::inkSecondary));
+    // The chosen view's button is filled: its icon turns to the words' colour on the fill (the
+    // style draws a button's icon in one state only, so the icon itself is swapped).
+    const auto tintModes = [this] {
+        for (const auto &[button, icon] : {std::pair{m_tableMode, QStringLiteral("table_rows")},
+                                           std::pair{m_cardsMode, QStringLiteral("grid_view")}})
+            button->setIcon(Icons::icon(icon, button->isChecked() ? AppTheme::onAccent : AppTheme::inkSecondary));
+    };
+    tintModes();
+    connect(m_tableMode, &QRadioButton::toggled, this, tintModes);
+    connect(m_cardsMode, &QRadioButton::toggled, this, tintModes);
     auto *modes = new QButtonGroup(toggle);
     modes->addButton(m_tableMode);
     modes->addButton(m_cardsMode);
