@@ -11,6 +11,8 @@
 #include "widgets/list/CardListView.h"
 #include "widgets/list/ChipFlow.h"
 #include "widgets/list/ListPage.h"
+#include "widgets/list/PillDelegate.h"
+#include "widgets/list/PlainToneDelegate.h"
 #include "widgets/list/RecordTableView.h"
 #include "widgets/list/RowActions.h"
 
@@ -292,6 +294,41 @@ private Q_SLOTS:
         const QImage inPlace = painted(true);
         QCOMPARE(first, inPlace);
         QCOMPARE(copied, inPlace);
+    }
+
+    // A row keeps one shade across its columns, whatever draws each cell (plain toned
+    // words beside a pill): every other row in the light grey, the chosen row in the tint.
+    void rowKeepsOneShadeAcrossColumns_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("chosen");
+        QTest::addColumn<QColor>("ground");
+        QTest::newRow("first row") << 0 << false << QColor(AppTheme::surface);
+        QTest::newRow("second row") << 1 << false << QColor(AppTheme::subtleGround);
+        QTest::newRow("chosen row") << 3 << true << QColor(AppTheme::primarySoft);
+    }
+    void rowKeepsOneShadeAcrossColumns()
+    {
+        QFETCH(int, row);
+        QFETCH(bool, chosen);
+        QFETCH(QColor, ground);
+        SamplesModel model;
+        model.setRows(samples(4));
+        RecordTableView table;
+        table.setModel(&model);
+        table.setItemDelegate(new PlainToneDelegate(&table));
+        table.setItemDelegateForColumn(SamplesModel::Status, new PillDelegate(AppTheme::font(11, QFont::Bold), &table));
+        table.resize(700, 400);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        if (chosen)
+            table.selectRow(row);
+        const QImage image = table.viewport()->grab().toImage();
+        const int y = table.rowViewportPosition(row) + table.rowHeight(row) / 2;
+        for (int column = 0; column < SamplesModel::ColumnCount; ++column) {
+            const QColor seen = image.pixelColor(table.columnViewportPosition(column) + 2, y);
+            QVERIFY2(seen == ground, qPrintable(QStringLiteral("column %1: %2, not %3").arg(column).arg(seen.name(), ground.name())));
+        }
     }
 
     // An action's words may follow its row: the menu says the row's words, and an action
