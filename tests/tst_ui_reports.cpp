@@ -24,6 +24,7 @@
 #include "FakeFileDialogs.h"
 #include "LabFixture.h"
 #include "RowActionProbe.h"
+#include "UiProbes.h"
 
 #include <QJsonArray>
 #include <QLabel>
@@ -148,6 +149,20 @@ private Q_SLOTS:
         auto screen = showScreen(rows);
         screen->resize(size);
         verifyEightRowsInView(screen->findChild<RecordTableView *>("reportsTable"));
+    }
+
+    // The status and payment pills stand under their headings at a desk's sizes.
+    void pillsStandUnderTheirHeadings_data() { deskPageRows(); }
+    void pillsStandUnderTheirHeadings()
+    {
+        QFETCH(QSize, size);
+        auto screen = showScreen({report(201, "pending"), report(202, "approved")});
+        screen->resize(size);
+        auto *table = screen->findChild<RecordTableView *>("reportsTable");
+        QTRY_VERIFY(table && table->model()->rowCount() == 2);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QTest::qWait(50);
+        verifyPillsUnderHeadings(table);
     }
 
     void tableShowsTheServersReports()

@@ -69,7 +69,8 @@ QStringList ReportsTableModel::columnTitles() const
 
 Qt::Alignment ReportsTableModel::titleAlignment(int column) const
 {
-    return column == Position || column == Status || column == Actions ? Qt::AlignHCenter : Qt::AlignLeft;
+    return column == Position || column == Status || column == Payment || column == Actions ? Qt::AlignHCenter
+                                                                                            : Qt::AlignLeft;
 }
 
 QVariant ReportsTableModel::data(const QModelIndex &index, int role) const
@@ -89,7 +90,8 @@ QVariant ReportsTableModel::data(const QModelIndex &index, int role) const
     if (role == ListRoles::ChipKeys)
         return QStringList{r.status.trimmed().toLower()};
     if (role == Qt::TextAlignmentRole) {
-        const bool centred = column == Position || column == Status || column == Actions;
+        // The pills stand in the middle of their cells, under their headings.
+        const bool centred = column == Position || column == Status || column == Payment || column == Actions;
         return QVariant::fromValue(Qt::Alignment((centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter));
     }
 

@@ -4,7 +4,11 @@
 #include "widgets/ModalOverlay.h"
 #include "widgets/StandardDialog.h"
 #include "widgets/list/ActionsDelegate.h"
+#include "widgets/list/PillDelegate.h"
 #include "widgets/list/RecordTableView.h"
+
+#include <QHeaderView>
+#include <QImage>
 
 #include <QLabel>
 #include <QPushButton>
@@ -97,4 +101,47 @@ inline void clickActionIcon(RecordTableView *table, const QModelIndex &cell, con
     QVERIFY2(at >= 0, qPrintable(delegate->keys().join(',')));
     const QRect icon = delegate->buttonRects(table->visualRect(cell)).at(at);
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, icon.center());
+}
+
+// The columns of `from` to `to` (viewport x) where `image`'s rows `top` to `bottom` hold
+// anything but the colour at their first pixel: where the words or the pill stand.
+inline std::pair<int, int> inkSpan(const QImage &image, int from, int to, int top, int bottom)
+{
+    int first = -1, last = -1;
+    for (int x = std::max(0, from); x < std::min(to, image.width()); ++x)
+        for (int y = std::max(0, top); y < std::min(bottom, image.height()); ++y)
+            if (image.pixel(x, y) != image.pixel(std::max(0, from), y)) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
+// Fails the running test unless, in every column of `table` drawn as pills, the first
+// row's pill stands under its heading's words, as drawn: the one's span holds the other's.
+inline void verifyPillsUnderHeadings(RecordTableView *table)
+{
+    QVERIFY(table && table->model() && table->model()->rowCount() > 0);
+    const QImage heading = table->horizontalHeader()->grab().toImage();
+    const QImage rows = table->viewport()->grab().toImage();
+    int pills = 0;
+    for (int column = 0; column < table->model()->columnCount(); ++column) {
+        if (!qobject_cast<PillDelegate *>(table->itemDelegateForColumn(column)) || table->isColumnHidden(column))
+            continue;
+        const int left = table->columnViewportPosition(column);
+        const int right = left + table->columnWidth(column);
+        const auto [wordsFrom, wordsTo] = inkSpan(heading, left, right, 0, heading.height());
+        const int top = table->rowViewportPosition(0);
+        const auto [pillFrom, pillTo] = inkSpan(rows, left + 1, right, top + 2, top + table->rowHeight(0) - 2);
+        const QString name = table->model()->headerData(column, Qt::Horizontal).toString();
+        QVERIFY2(wordsFrom >= 0 && pillFrom >= 0, qPrintable(name));
+        const auto holds = [](int from, int to, int innerFrom, int innerTo) { return innerFrom >= from - 2 && innerTo <= to + 2; };
+        QVERIFY2(holds(wordsFrom, wordsTo, pillFrom, pillTo) || holds(pillFrom, pillTo, wordsFrom, wordsTo),
+                 qPrintable(QStringLiteral("%1: the pill at %2-%3, its heading at %4-%5")
+                                .arg(name).arg(pillFrom).arg(pillTo).arg(wordsFrom).arg(wordsTo)));
+        ++pills;
+    }
+    QVERIFY2(pills > 0, "no column of pills");
 }
