@@ -628,6 +628,37 @@ private Q_SLOTS:
         QVERIFY(outer.verticalScrollBar()->maximum() > 0);
     }
 
+    // Rows that stand as tall as they are keep the pager right under the last of them, in a
+    // page taller than they need: the room left over goes below the pager.
+    void pagerStandsUnderTheRows_data()
+    {
+        QTest::addColumn<ViewMode>("view");
+        QTest::newRow("table") << ViewMode::Table;
+        QTest::newRow("cards") << ViewMode::Cards;
+    }
+    void pagerStandsUnderTheRows()
+    {
+        QFETCH(ViewMode, view);
+        PageFixture f;
+        f.page.setGrowsWithRows(true);
+        f.load(3);
+        f.page.setViewMode(view);
+        QScrollArea outer;
+        outer.setWidgetResizable(true);
+        outer.resize(900, 1400);
+        outer.setWidget(&f.page);
+        const auto release = qScopeGuard([&outer] { outer.takeWidget(); });
+        outer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&outer));
+        QWidget *rows = view == ViewMode::Cards ? static_cast<QWidget *>(f.page.cardsScroll()) : f.page.table();
+        QTRY_COMPARE(f.cards().size(), view == ViewMode::Cards ? 3 : 0);
+        QTRY_VERIFY(f.page.pager()->isVisible());
+        const auto lastRow = [&] { return rows->mapTo(&f.page, QPoint(0, rows->height())).y(); };
+        const auto pager = [&] { return f.page.pager()->mapTo(&f.page, QPoint(0, 0)).y(); };
+        QTRY_VERIFY2(pager() >= lastRow() && pager() - lastRow() <= 16,
+                     qPrintable(QStringLiteral("rows end at %1, the pager starts at %2").arg(lastRow()).arg(pager())));
+    }
+
     // A page's own words under the spinner, and its hint and buttons under the empty
     // message, each shown only on its face.
     void stateViewLoadingTextAndEmptyExtra()

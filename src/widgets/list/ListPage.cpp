@@ -201,6 +201,9 @@ ListPage::ListPage(QWidget *parent)
     m_pager = new TablePaginationBar(content);
     m_pager->setObjectName(QStringLiteral("listPager"));
     column->addWidget(m_pager);
+    // Where the rows stand as tall as they are, the room left over goes under the pager, which
+    // so stays under the last row (setGrowsWithRows).
+    column->addStretch(0);
     connect(m_pager, &TablePaginationBar::pageChanged, m_pages, &ListPageProxy::setRequestedPage);
     connect(m_pages, &ListPageProxy::pageChanged, this, [this] { refreshPage(); });
 
@@ -637,6 +640,9 @@ void ListPage::setGrowsWithRows(bool grows)
 {
     m_grows = grows;
     m_table->setFitsRows(grows);
+    auto *column = static_cast<QVBoxLayout *>(m_views->parentWidget()->layout());
+    column->setStretchFactor(m_views, grows ? 0 : 1);
+    column->setStretch(column->count() - 1, grows ? 1 : 0);
     if (!m_cardsScroll)
         return;
     m_cardsScroll->setVerticalScrollBarPolicy(grows ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
