@@ -372,6 +372,30 @@ private Q_SLOTS:
         QCOMPARE(ProfileScreen::photoSourceFor(p, s), source);
     }
 
+    // The notifications' title stands over the middle of their column of cards, whatever
+    // the buttons beside it, at a desk's window sizes.
+    void notificationsTitleOverItsColumn_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1366x768") << QSize(1366, 768);
+        QTest::newRow("1920x1080") << QSize(1920, 1080);
+    }
+    void notificationsTitleOverItsColumn()
+    {
+        QFETCH(QSize, size);
+        NotificationsScreen screen;
+        screen.resize(size);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        auto *title = screen.findChild<QLabel *>("notificationsTitle");
+        QVERIFY(title);
+        const QWidget *card = screen.findChild<QWidget *>("notificationCard");
+        QVERIFY(card);
+        const auto middle = [&screen](const QWidget *w) { return w->mapTo(&screen, QPoint(w->width() / 2, 0)).x(); };
+        QTRY_VERIFY2(qAbs(middle(title) - middle(card)) <= 2,
+                     qPrintable(QStringLiteral("title's middle at %1, the column's at %2").arg(middle(title)).arg(middle(card))));
+    }
+
     // "Mark all read" does what it says on this page.
     void notificationsMarkAllRead()
     {

@@ -7,6 +7,7 @@
 #include "widgets/MessageBar.h"
 
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -65,8 +66,10 @@ NotificationsScreen::NotificationsScreen(QWidget *parent) : QWidget(parent), m_e
     bar->setObjectName(QStringLiteral("standInBar"));
     bar->setFixedHeight(56);
     column->addWidget(bar);
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(10, 0, 16, 0);
+    // The title stands in the middle of the bar, over the middle of the column of cards,
+    // whatever the widths of the buttons at its sides: the three share one cell.
+    auto *row = new QGridLayout(bar);
+    row->setContentsMargins(13, 0, 13, 0);
     auto *back = new QToolButton(bar);
     back->setObjectName(QStringLiteral("standInBack"));
     back->setAccessibleName(QStringLiteral("Back"));
@@ -74,16 +77,17 @@ NotificationsScreen::NotificationsScreen(QWidget *parent) : QWidget(parent), m_e
     back->setIcon(Icons::icon(QStringLiteral("chevron_left"), AppTheme::ink));
     back->setIconSize(QSize(26, 26));
     connect(back, &QToolButton::clicked, this, &NotificationsScreen::goBack);
-    row->addWidget(back);
     auto *title = new QLabel(QStringLiteral("Notifications"), bar);
+    title->setObjectName(QStringLiteral("notificationsTitle"));
     title->setAlignment(Qt::AlignCenter);
     AppStyle::setTextRole(title, AppTheme::TextRole::title, 18, QFont::Bold);
-    row->addWidget(title, 1);
+    row->addWidget(title, 0, 0, Qt::AlignCenter);
+    row->addWidget(back, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
     auto *markAll = new QPushButton(QStringLiteral("Mark all read"), bar);
     markAll->setObjectName(QStringLiteral("markAllReadButton"));
     markAll->setAccessibleName(markAll->text());
     connect(markAll, &QPushButton::clicked, this, &NotificationsScreen::markAllRead);
-    row->addWidget(markAll);
+    row->addWidget(markAll, 0, 0, Qt::AlignRight | Qt::AlignVCenter);
 
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
