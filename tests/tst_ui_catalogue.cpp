@@ -249,6 +249,31 @@ private Q_SLOTS:
         QCOMPARE(list->selection().ids(), (QList<qint64>{2, 3}));
     }
 
+    // The catalogue lists beside each other say and place the same things alike: "Reset"
+    // before the add button, and the tick box over the rows in the same words.
+    void siblingListsAgree_data()
+    {
+        QTest::addColumn<int>("subTab");
+        QTest::addColumn<QString>("reset");
+        QTest::addColumn<QString>("add");
+        QTest::newRow("test profiles") << 1 << "resetProfileFilters" << "addProfile";
+        QTest::newRow("sample types") << 3 << "resetSampleTypeSearch" << "addSampleType";
+    }
+    void siblingListsAgree()
+    {
+        QFETCH(int, subTab);
+        QFETCH(QString, reset);
+        QFETCH(QString, add);
+        SharedView shared(subTab);
+        auto *resetButton = shared.made.view->findChild<QPushButton *>(reset);
+        auto *addButton = shared.made.view->findChild<QPushButton *>(add);
+        QVERIFY(resetButton && addButton);
+        QCOMPARE(resetButton->parentWidget(), addButton->parentWidget());
+        QTRY_VERIFY(resetButton->isVisible());
+        QVERIFY2(resetButton->x() < addButton->x(), "Reset stands after the add button");
+        QCOMPARE(shared.made.view->findChild<QCheckBox *>("selectAll")->text(), QStringLiteral("Select all listed"));
+    }
+
     // One row's delete and a formula's switch say their outcome as every write does:
     // done in the success colour, refused with the server's words, not known as "may have".
     void oneWriteSaysItsOutcome_data()

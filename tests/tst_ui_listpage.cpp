@@ -587,6 +587,42 @@ private Q_SLOTS:
         QVERIFY(model.ticked.contains(QStringLiteral("s54")));
     }
 
+    // The tick box over the rows says what it ticks, in the same words on every list: all
+    // the rows listed while they stand on one page, the page shown past that.
+    void selectBoxSaysWhatItTicks_data()
+    {
+        QTest::addColumn<bool>("paged");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("a list shown whole") << false << 120 << QString() << "Select all listed";
+        QTest::newRow("one page of rows") << true << 26 << QString() << "Select all listed";
+        QTest::newRow("a full page") << true << 50 << QString() << "Select all listed";
+        QTest::newRow("more than a page") << true << 120 << QString() << "Select page";
+        QTest::newRow("searched down to one page") << true << 120 << "Sample 1" << "Select all listed";
+    }
+    void selectBoxSaysWhatItTicks()
+    {
+        QFETCH(bool, paged);
+        QFETCH(int, rows);
+        QFETCH(QString, search);
+        QFETCH(QString, words);
+        TickedSamplesModel model;
+        ListPage page;
+        page.setModel(&model, SamplesModel::Position);
+        page.setPaged(paged);
+        page.setTicks(SamplesModel::Position);
+        model.setRows(samples(rows));
+        page.setState(LoadStatus::loaded, true, std::nullopt);
+        page.resize(900, 700);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        page.searchField()->setText(search);
+        QCheckBox *box = page.selectPageBox();
+        QTRY_COMPARE(box->text(), words);
+        QCOMPARE(box->accessibleName(), words);
+    }
+
     // Inside a page that scrolls as a whole, the table and the cards stand as tall as all
     // their rows, also after a reload brings more; the page scrolls, they do not.
     void growsWithRows_data()

@@ -102,10 +102,7 @@ CatalogueListFrame::CatalogueListFrame(Setup setup, QWidget *parent) : QWidget(p
 
     if (m_setup.selectable) {
         m_list->setTicks(CatalogTableModel::tickColumn);
-        QCheckBox *all = m_list->selectPageBox();
-        all->setText(QStringLiteral("Select all listed"));
-        all->setObjectName(QStringLiteral("selectAll"));
-        all->setAccessibleName(all->text());
+        m_list->selectPageBox()->setObjectName(QStringLiteral("selectAll"));
         m_deleteSelected = new QPushButton(m_list);
         m_deleteSelected->setObjectName(QStringLiteral("deleteSelected"));
         AppStyle::setStyleProperty(m_deleteSelected, "variant", QStringLiteral("danger"));

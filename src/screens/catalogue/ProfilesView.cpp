@@ -162,8 +162,9 @@ ProfilesView::ProfilesView(CatalogDeskProvider &desk, QWidget *parent) : QWidget
     m_master->setObjectName(QStringLiteral("profileMasterFilter"));
     m_master->setAccessibleName(QStringLiteral("Filter by Test Master"));
     row->insertWidget(1, m_master, 4);
-    m_add = m_list->addSearchButton(QStringLiteral("Add Profile"), QStringLiteral("addProfile"), QStringLiteral("primary"));
+    // "Reset" before the add button, as on the other catalogue lists.
     m_reset = m_list->addSearchButton(QStringLiteral("Reset"), QStringLiteral("resetProfileFilters"), QStringLiteral("outline"));
+    m_add = m_list->addSearchButton(QStringLiteral("Add Profile"), QStringLiteral("addProfile"), QStringLiteral("primary"));
 
     connect(m_search, &QLineEdit::textChanged, this, &ProfilesView::refresh);
     connect(m_master, &QComboBox::activated, this, &ProfilesView::refresh);

@@ -161,7 +161,6 @@ TestsView::TestsView(TestManagementScreen &screen, QWidget *parent)
     m_list->stateView()->addEmptyAction(pull);
     // Unticking "Select page" empties the whole selection, hidden and other pages' ticks too.
     m_list->setTicks(Model::Select, [this] { m_model->setSelectedIds({}); });
-    m_list->selectPageBox()->setAccessibleName(QStringLiteral("Select all tests on this page"));
     m_bulkDelete = button(QString(), "danger", "bulkDeleteTests", m_list, QStringLiteral("delete"));
     m_list->bulkBar()->addWidget(m_bulkDelete);
     connect(m_bulkDelete, &QPushButton::clicked, this, [this] { auto run = confirmBulkDelete(); });

@@ -277,10 +277,11 @@ void ListPage::ensureTickRow()
     if (m_selectPage)
         return;
     // "Select page" and the bulk bar stand after the count, hidden until the page gives its
-    // rows ticks; in the tab order before the view switch.
+    // rows ticks; in the tab order before the view switch. Its words follow the rows
+    // (refreshSelectPage).
     m_selectPage = new QCheckBox(QStringLiteral("Select page"), this);
     m_selectPage->setObjectName(QStringLiteral("selectPage"));
-    m_selectPage->setAccessibleName(QStringLiteral("Select all rows on this page"));
+    m_selectPage->setAccessibleName(m_selectPage->text());
     m_selectPage->setCursor(Qt::PointingHandCursor);
     m_selectPage->hide();
     QWidget::setTabOrder(m_chipScroll ? static_cast<QWidget *>(m_chipScroll) : m_refresh, m_selectPage);
@@ -550,6 +551,14 @@ void ListPage::refreshSelectPage()
     const QSignalBlocker quiet(m_selectPage);
     m_selectPage->setChecked(all && tickable > 0);
     m_selectPage->setEnabled(tickable > 0);
+    // The box ticks the rows shown: all those listed while they stand on one page, and
+    // every list says so in the same words.
+    const bool whole = !m_paged || m_pages->filteredCount() <= m_pages->pageSize();
+    const QString words = whole ? QStringLiteral("Select all listed") : QStringLiteral("Select page");
+    if (m_selectPage->text() != words) {
+        m_selectPage->setText(words);
+        m_selectPage->setAccessibleName(words);
+    }
 }
 
 void ListPage::keepInertColumns()
