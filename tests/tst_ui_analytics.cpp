@@ -185,6 +185,47 @@ private Q_SLOTS:
             QVERIFY(font->pixelSize() >= ChartAxis::leastPixels && QFontMetricsF(*font).horizontalAdvance(figure) <= width);
     }
 
+    // The month chart writes all its figures over their bars, at one size that reads, or
+    // none: one figure written among many left out reads as picked out. Counted on the
+    // chart as drawn, column by column, in the figures' colour.
+    void barFiguresAllOrNone_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("written");
+        QTest::newRow("31 days at 1366") << 480 << 0;
+        QTest::newRow("31 days at 1920") << 650 << 0;
+        QTest::newRow("31 days with room") << 1500 << 31;
+    }
+    void barFiguresAllOrNone()
+    {
+        QFETCH(int, width);
+        QFETCH(int, written);
+        QList<QPair<QString, double>> days;
+        for (int d = 1; d <= 31; ++d)
+            days << qMakePair(QStringLiteral("%1 Dec").arg(d, 2, 10, QLatin1Char('0')), d == 20 ? 4000.0 : 9500.0 + 350.0 * d);
+        RevenueTrendChart chart;
+        chart.resize(width, 180);
+        chart.setEntries(days);
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        const QImage drawn = chart.grab().toImage();
+        const QColor figure = AppTheme::inkSecondary;
+        const auto isFigure = [&figure](const QColor &c) {
+            return qAbs(c.red() - figure.red()) < 24 && qAbs(c.green() - figure.green()) < 24 && qAbs(c.blue() - figure.blue()) < 24;
+        };
+        const qreal step = qreal(drawn.width()) / days.size();
+        int columns = 0;
+        for (int i = 0; i < days.size(); ++i) {
+            bool seen = false;
+            // Above the day labels' band.
+            for (int x = int(i * step); x < int((i + 1) * step) && !seen; ++x)
+                for (int y = 0; y < drawn.height() - 24 && !seen; ++y)
+                    seen = isFigure(drawn.pixelColor(x, y));
+            columns += seen ? 1 : 0;
+        }
+        QCOMPARE(columns, written);
+    }
+
     // The revenue card is as tall as its chart, not as the longer card beside it.
     void revenueCardKeepsToItsChart_data()
     {

@@ -16,16 +16,21 @@ constexpr int labelBand = 18; // room for the small text above and under the bar
 constexpr qreal labelPixels = 10.5;
 constexpr qreal figurePixels = 10.5;
 
-// A figure drawn whole at a size that reads, or not at all: a cut figure reads as another
-// number. The bar's tooltip and the chart's description still give it.
-void drawWholeFigure(QPainter &painter, const QRectF &rect, const QString &text, const QColor &colour)
+// The figures over a chart's bars, each drawn whole at one size that reads, or none at all:
+// a cut figure reads as another number. The bars' tooltips and the chart's description
+// still give them. `boxes` are the figures' boxes, as wide as their columns.
+void drawWholeFigures(QPainter &painter, const QList<QRectF> &boxes, const QStringList &figures, const QList<QColor> &colours)
 {
-    const std::optional<QFont> font = ChartAxis::figureFont(text, rect.width(), figurePixels, QFont::DemiBold);
+    if (boxes.isEmpty())
+        return;
+    const std::optional<QFont> font = ChartAxis::figuresFont(figures, boxes.first().width(), figurePixels, QFont::DemiBold);
     if (!font)
         return;
     painter.setFont(*font);
-    painter.setPen(colour);
-    painter.drawText(rect, Qt::AlignCenter, text);
+    for (qsizetype i = 0; i < boxes.size(); ++i) {
+        painter.setPen(colours.at(i));
+        painter.drawText(boxes.at(i), Qt::AlignCenter, figures.at(i));
+    }
 }
 
 // The labels under the bars, as many as stand apart at a size that reads.
@@ -107,6 +112,18 @@ std::optional<QFont> ChartAxis::figureFont(const QString &figure, qreal width, q
     return std::nullopt;
 }
 
+std::optional<QFont> ChartAxis::figuresFont(const QStringList &figures, qreal width, qreal pixelSize, QFont::Weight weight)
+{
+    QFont font = AppTheme::font(pixelSize, weight);
+    for (qreal size = pixelSize; size >= leastPixels; size -= 0.5) {
+        font.setPixelSize(qRound(size));
+        const QFontMetricsF metrics(font);
+        if (std::all_of(figures.cbegin(), figures.cend(), [&](const QString &f) { return metrics.horizontalAdvance(f) <= width; }))
+            return font;
+    }
+    return std::nullopt;
+}
+
 RevenueTrendChart::RevenueTrendChart(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("revenueTrendChart"));
@@ -147,6 +164,8 @@ void RevenueTrendChart::paintEvent(QPaintEvent *)
         largest = std::max(largest, entry.second);
     const qreal base = height() - labelBand;
     const Columns columns = columnsFor(width(), m_entries.size());
+    QList<QRectF> figureBoxes;
+    QStringList figures;
     for (qsizetype i = 0; i < m_entries.size(); ++i) {
         const double amount = m_entries[i].second;
         const qreal barHeight = AnalyticsRules::revenueBarHeight(amount, largest);
@@ -158,9 +177,10 @@ void RevenueTrendChart::paintEvent(QPaintEvent *)
         QPainterPath path;
         path.addRoundedRect(bar, 4, 4);
         painter.fillPath(path, fill);
-        const QString above = amount > 0 ? AnalyticsRules::barLabel(amount) : QStringLiteral("-");
-        drawWholeFigure(painter, QRectF(i * columns.step, bar.top() - labelBand, columns.step, labelBand), above, AppTheme::inkSecondary);
+        figures << (amount > 0 ? AnalyticsRules::barLabel(amount) : QStringLiteral("-"));
+        figureBoxes << QRectF(i * columns.step, bar.top() - labelBand, columns.step, labelBand);
     }
+    drawWholeFigures(painter, figureBoxes, figures, QList<QColor>(figures.size(), AppTheme::inkSecondary));
     QStringList labels;
     for (const auto &entry : std::as_const(m_entries))
         labels << entry.first.section(QLatin1Char(' '), 0, 0);
@@ -197,6 +217,9 @@ void VelocityChart::paintEvent(QPaintEvent *)
         largest = std::max(largest, entry.second);
     const qreal base = height() - labelBand;
     const Columns columns = columnsFor(width(), m_entries.size());
+    QList<QRectF> figureBoxes;
+    QStringList figures;
+    QList<QColor> colours;
     for (qsizetype i = 0; i < m_entries.size(); ++i) {
         const qint64 count = m_entries[i].second;
         const qreal barHeight = AnalyticsRules::velocityBarHeight(double(count), double(largest));
@@ -204,9 +227,11 @@ void VelocityChart::paintEvent(QPaintEvent *)
         QPainterPath path;
         path.addRoundedRect(QRectF(x, base - barHeight, columns.barWidth, barHeight), 3, 3);
         painter.fillPath(path, count > 0 ? AppTheme::chartSeries(1) : AppTheme::inputBorder);
-        drawWholeFigure(painter, QRectF(i * columns.step, base - barHeight - labelBand, columns.step, labelBand), QString::number(count),
-                        count > 0 ? AppTheme::ink : AppTheme::muted);
+        figureBoxes << QRectF(i * columns.step, base - barHeight - labelBand, columns.step, labelBand);
+        figures << QString::number(count);
+        colours << (count > 0 ? AppTheme::ink : AppTheme::muted);
     }
+    drawWholeFigures(painter, figureBoxes, figures, colours);
     QStringList labels;
     for (const auto &entry : std::as_const(m_entries))
         labels << entry.first;

@@ -22,6 +22,10 @@ QList<std::pair<qsizetype, QRectF>> labelBoxes(const QStringList &labels, qreal 
 // The font of a figure over a column `width` wide: its own size, down to the least size;
 // none when even that does not fit (the bar's tooltip gives the figure).
 std::optional<QFont> figureFont(const QString &figure, qreal width, qreal pixelSize, QFont::Weight weight);
+// The one font of all a chart's figures, each over a column `width` wide: the largest size,
+// down to the least, at which every one fits; none when one does not fit even then. A chart
+// writes all its figures or none: a few written among many left out read as picked out.
+std::optional<QFont> figuresFont(const QStringList &figures, qreal width, qreal pixelSize, QFont::Weight weight);
 } // namespace ChartAxis
 
 // The analytics page's three charts, drawn with the painter from the figures they are
