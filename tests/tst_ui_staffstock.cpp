@@ -564,6 +564,22 @@ private Q_SLOTS:
         QCOMPARE(view(), ViewMode::Cards);
     }
 
+    // The pills of the staff, stock and movement tables stand under their headings at a
+    // desk's sizes.
+    void pillsStandUnderTheirHeadings_data() { deskPageRows({QStringLiteral("staff"), QStringLiteral("stock"), QStringLiteral("log")}); }
+    void pillsStandUnderTheirHeadings()
+    {
+        QFETCH(QString, page);
+        QFETCH(QSize, size);
+        std::unique_ptr<QWidget> screen;
+        RecordTableView *table = shownTable(page, screen);
+        QVERIFY(table);
+        screen->resize(size);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QTest::qWait(50);
+        verifyPillsUnderHeadings(table);
+    }
+
     // Every cell of a row paints the row's stripe, the plain text ones too: none is left to
     // the view's own ground.
     void everyCellPaintsItsStripe_data()

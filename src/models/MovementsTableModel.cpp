@@ -81,6 +81,7 @@ QStringList MovementsTableModel::columnTitles() const
 
 Qt::Alignment MovementsTableModel::titleAlignment(int column) const
 {
-    return column == Action ? Qt::AlignHCenter : Qt::AlignLeft;
+    // The pills stand in the middle of their cells, under their headings.
+    return column == Type || column == Action ? Qt::AlignHCenter : Qt::AlignLeft;
 }
 

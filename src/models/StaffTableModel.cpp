@@ -63,6 +63,7 @@ QStringList StaffTableModel::columnTitles() const
 
 Qt::Alignment StaffTableModel::titleAlignment(int column) const
 {
-    return column == Actions ? Qt::AlignHCenter : Qt::AlignLeft;
+    // The pills stand in the middle of their cells, under their headings.
+    return column == Permissions || column == Status || column == Actions ? Qt::AlignHCenter : Qt::AlignLeft;
 }
 

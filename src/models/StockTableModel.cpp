@@ -80,6 +80,7 @@ QStringList StockTableModel::columnTitles() const
 
 Qt::Alignment StockTableModel::titleAlignment(int column) const
 {
-    return column == Actions ? Qt::AlignHCenter : Qt::AlignLeft;
+    // The pills stand in the middle of their cells, under their headings.
+    return column == Category || column == CurrentStock || column == Actions ? Qt::AlignHCenter : Qt::AlignLeft;
 }
 
