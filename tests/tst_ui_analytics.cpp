@@ -15,6 +15,8 @@
 #include "widgets/list/RecordTableView.h"
 
 #include "LabFixture.h"
+#include "RowsInView.h"
+#include "UiProbes.h"
 
 #include <QDate>
 #include <QLabel>
@@ -408,6 +410,33 @@ private Q_SLOTS:
         QTRY_VERIFY(target->hasFocus());
         QTest::keyClick(target, Qt::Key_F5);
         QTRY_COMPARE(server().requests("GET", "/api/pathology/analytics").size(), 2);
+    }
+
+    // The audit tables' pills ("HIGH DEMAND", a stock level) stand under their headings at
+    // a desk's sizes.
+    void auditPillsStandUnderTheirHeadings_data() { deskPageRows({QStringLiteral("0"), QStringLiteral("3")}); }
+    void auditPillsStandUnderTheirHeadings()
+    {
+        QFETCH(QString, page);
+        QFETCH(QSize, size);
+        const int tab = page.toInt();
+        QJsonObject body = payload();
+        QJsonObject data = body.value("data").toObject();
+        data.insert("stock", QJsonArray{QJsonObject{{"name", "EDTA tubes"}, {"current_stock", 40}}});
+        body.insert("data", data);
+        server().onJson("GET", "/api/pathology/analytics", 200, body);
+        auto screen = showScreen(size);
+        QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
+        preset(screen.get(), "7 Days")->click();
+        QTRY_COMPARE(value(screen.get(), "totalBookings"), "42");
+        screen->findChild<QTabBar *>("auditTabBar")->setCurrentIndex(tab);
+        auto *list = screen->findChild<ListPage *>(QStringLiteral("auditPage_%1").arg(tab));
+        QVERIFY(list);
+        list->setViewMode(ViewMode::Table);
+        QTRY_VERIFY(list->table()->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QTest::qWait(50);
+        verifyPillsUnderHeadings(list->table());
     }
 
     void reportDialogShowsTheExportAddress()

@@ -116,6 +116,11 @@ int AnalyticsAuditModel::pillColumn() const
     }
 }
 
+Qt::Alignment AnalyticsAuditModel::titleAlignment(int column) const
+{
+    return column == pillColumn() ? Qt::AlignHCenter : Qt::AlignLeft;
+}
+
 int AnalyticsAuditModel::columnCount(const QModelIndex &parent) const
 {
     if (parent.isValid())

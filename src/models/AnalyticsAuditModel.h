@@ -39,6 +39,8 @@ public:
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QStringList columnTitles() const override;
+    // The pill column's heading stands in the middle, over its pills.
+    Qt::Alignment titleAlignment(int column) const override;
 
 private:
     QString text(int row, int column) const;
