@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -303,6 +304,43 @@ private Q_SLOTS:
         QVERIFY(sheet);
         QCOMPARE(sheet->findChild<QLabel *>("figure_due")->accessibleName(), "DUE: ₹600.00");
         QCOMPARE(sheet->findChild<QLabel *>("paymentHistoryDate")->text(), "09 Mar 2026, 10:00 AM");
+    }
+
+    // A left-aligned column's heading starts where its values start.
+    void headingsStandOverTheirValues_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::newRow("TEST NAME") << 0;
+        QTest::newRow("NORMAL RANGE") << 3;
+    }
+    void headingsStandOverTheirValues()
+    {
+        QFETCH(int, column);
+        auto screen = openPage();
+        QVERIFY(screen);
+        auto *table = child<QTableView>(screen.get(), "reportResults");
+        QVERIFY(table && table->isVisible());
+        const QImage picture = table->grab().toImage();
+        // The first column of pixels in `area` with any that stand out from its ground.
+        const auto inkStart = [&picture](const QRect &area) {
+            const QColor ground = picture.pixelColor(area.left() + 1, area.top() + 1);
+            for (int x = area.left(); x <= area.right(); ++x)
+                for (int y = area.top(); y <= area.bottom(); ++y) {
+                    const QColor c = picture.pixelColor(x, y);
+                    if (qAbs(c.red() - ground.red()) + qAbs(c.green() - ground.green()) + qAbs(c.blue() - ground.blue()) > 150)
+                        return x;
+                }
+            return -1;
+        };
+        QHeaderView *header = table->horizontalHeader();
+        const QRect heading(header->pos().x() + header->sectionViewportPosition(column), header->pos().y(), header->sectionSize(column),
+                            header->height());
+        // Row 1 is the first result under the profile's heading.
+        const QRect cell = table->visualRect(table->model()->index(1, column)).translated(table->viewport()->pos());
+        const int headingStart = inkStart(heading);
+        const int valueStart = inkStart(cell);
+        QVERIFY(headingStart >= 0 && valueStart >= 0);
+        QVERIFY2(qAbs(headingStart - valueStart) <= 2, qPrintable(QStringLiteral("heading at %1, value at %2").arg(headingStart).arg(valueStart)));
     }
 
     void aFailedLoadShowsTheListRecordAndNoFigures()

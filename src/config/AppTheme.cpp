@@ -996,6 +996,11 @@ QList<AppTheme::ChipColours> AppTheme::receiptToneColours()
     return colours;
 }
 
+QList<AppTheme::ChipColours> AppTheme::resultCountColours()
+{
+    return {{"profile", accent, onAccent}, {"department", inkDarkest, scrollHandle}};
+}
+
 QColor AppTheme::categoryTint(const QString &category)
 {
     static const QHash<QString, QColor> tints{
