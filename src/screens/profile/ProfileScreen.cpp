@@ -12,6 +12,7 @@
 #include "widgets/Icons.h"
 #include "widgets/MessageBar.h"
 #include "widgets/RemotePhoto.h"
+#include "widgets/ScrollGutter.h"
 #include "widgets/WriteOutcomeBar.h"
 #include "widgets/list/PlainToneDelegate.h"
 #include "widgets/list/ListPage.h"
@@ -127,6 +128,7 @@ ProfileScreen::ProfileScreen(AuthProvider &auth, ProfileState *state, QWidget *p
     scroll->setObjectName(QStringLiteral("profileScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    ScrollGutter::keep(scroll);
     outer->addWidget(scroll);
     auto *page = new QWidget(scroll);
     page->setObjectName(QStringLiteral("profilePage"));

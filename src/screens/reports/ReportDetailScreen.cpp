@@ -13,6 +13,7 @@
 #include "widgets/CustomButton.h"
 #include "widgets/CustomCard.h"
 #include "widgets/Icons.h"
+#include "widgets/ScrollGutter.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -99,6 +100,7 @@ void ReportDetailScreen::build()
     m_scroll->setObjectName(QStringLiteral("reportDetailScroll"));
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
+    ScrollGutter::keep(m_scroll);
     m_scroll->setWidget(new AdaptiveContainer(content, 980));
     m_body->addWidget(m_scroll);
     column->addWidget(m_body, 1);
