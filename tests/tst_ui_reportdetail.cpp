@@ -13,6 +13,7 @@
 #include "widgets/CustomButton.h"
 #include "widgets/MessageBar.h"
 #include "widgets/StandardDialog.h"
+#include "widgets/StateView.h"
 
 #include "FakeDocumentHandler.h"
 #include "FakeFileDialogs.h"
@@ -204,7 +205,9 @@ private Q_SLOTS:
         auto screen = std::make_unique<ReportDetailScreen>(new ReportDetailProvider(listed(), StateRegistry::instance().settings()));
         screen->resize(1100, 900);
         screen->show();
-        QVERIFY(child(screen.get(), "reportDetailSpinner")->isVisible());
+        auto *state = child<StateView>(screen.get(), "reportDetailState");
+        QVERIFY(state);
+        QCOMPARE(state->face(), StateView::Face::loading);
         QVERIFY(!child(screen.get(), "reportDetailScroll")->isVisible());
         QTRY_VERIFY(!screen->state().isLoading());
         QVERIFY(child(screen.get(), "reportDetailScroll")->isVisible());
@@ -213,7 +216,7 @@ private Q_SLOTS:
         auto reload = screen->state().load();
         QVERIFY(screen->state().isLoading());
         QVERIFY(child(screen.get(), "reportDetailScroll")->isVisible());
-        QVERIFY(!child(screen.get(), "reportDetailSpinner")->isVisible());
+        QCOMPARE(state->face(), StateView::Face::content);
         QVERIFY(child(screen.get(), "reportDetailBusy")->isVisible());
         QCOMPARE(label(screen.get(), "demographic0"), "Asha Rao");
         QTRY_VERIFY(!screen->state().isLoading());
@@ -343,17 +346,30 @@ private Q_SLOTS:
         QVERIFY2(qAbs(headingStart - valueStart) <= 2, qPrintable(QStringLiteral("heading at %1, value at %2").arg(headingStart).arg(valueStart)));
     }
 
-    void aFailedLoadShowsTheListRecordAndNoFigures()
+    // A first load that fails shows no report made of the list's record: the failure in
+    // the server's words with "Retry", which asks again and shows the report it brings.
+    void aFailedLoadIsSaidWithRetry()
     {
-        server().onJson("GET", "/api/pathology/reports/7", 500, QJsonObject{{"message", "down"}});
+        server().onSequence("GET", "/api/pathology/reports/7",
+                            {FakeResponse::json(500, QJsonObject{{"message", "Report store is down"}}),
+                             FakeResponse::raw(200, kDetail, "application/json")});
         auto screen = openPage();
         QVERIFY(screen);
         QCOMPARE(label(screen.get(), "reportDetailTitle"), "Diagnostic Report • BK-1042");
+        auto *state = child<StateView>(screen.get(), "reportDetailState");
+        QVERIFY(state);
+        QCOMPARE(state->face(), StateView::Face::failed);
+        QVERIFY(state->errorText().contains("Report store is down"));
+        QVERIFY(!child(screen.get(), "reportSheet")->isVisible());
+        QVERIFY(!child(screen.get(), "billingCard")->isVisible());
+
+        auto *retry = child<CustomButton>(state, "stateRetry");
+        QVERIFY(retry && retry->isVisible());
+        retry->click();
+        QTRY_COMPARE(state->face(), StateView::Face::content);
+        QCOMPARE(server().requests("GET", "/api/pathology/reports/7").size(), 2);
         QCOMPARE(label(screen.get(), "demographic0"), "Asha Rao");
-        QVERIFY(child(screen.get(), "noResults")->isVisibleTo(screen.get()));
-        // An unknown bill is never shown as paid.
-        QCOMPARE(label(screen.get(), "billingPill"), "NOT KNOWN");
-        QCOMPARE(label(screen.get(), "billingDue"), "---");
+        QCOMPARE(label(screen.get(), "billingDue"), "₹600.00");
     }
 
     void theLaboratorySettingsFillWhatTheBrandingLacks()
