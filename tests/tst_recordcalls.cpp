@@ -154,7 +154,10 @@ private Q_SLOTS:
     {
         const QJsonObject good{{"success", true}, {"report", QJsonObject{{"id", 5}, {"status", "approved"}}},
                                {"pathology", QJsonObject{{"name", "Sunrise"}}}};
-        QCOMPARE(QCoro::waitFor(ApiService::fetchReportDetail(5)).map(), (QJsonObject{{"success", false}}));
+        // With no copy, a failure says what the server said.
+        server().onJson("GET", "/api/pathology/reports/5", 503, QJsonObject{{"message", "Report store is down"}});
+        QCOMPARE(QCoro::waitFor(ApiService::fetchReportDetail(5)).map(),
+                 (QJsonObject{{"success", false}, {"message", "Report store is down"}}));
 
         server().onJson("GET", "/api/pathology/reports/5", 200, good);
         QCOMPARE(QCoro::waitFor(ApiService::fetchReportDetail(5)).map(), good);
@@ -179,7 +182,9 @@ private Q_SLOTS:
 
         goOffline();
         QCOMPARE(QCoro::waitFor(ApiService::fetchReportDetail(5)).map(), copy);
-        QCOMPARE(QCoro::waitFor(ApiService::fetchReportDetail(6)).map(), (QJsonObject{{"success", false}}));
+        const ApiResult unanswered = QCoro::waitFor(ApiService::fetchReportDetail(6));
+        QVERIFY(!unanswered.success());
+        QVERIFY2(unanswered.message().startsWith("Network error: "), qPrintable(unanswered.message()));
     }
 
     void invoiceDetailErrorIsNotStored()
@@ -477,7 +482,8 @@ private Q_SLOTS:
         QCOMPARE(answer.error(), QStringLiteral("Failed to load the report: the server's answer could not be read."));
 
         goOffline();
-        QCOMPARE(waitForAnswer(ApiService::loadReportDetail(6)).error(), QStringLiteral("Failed to load the report."));
+        // Without a copy, the failure says why: no answer, or the server's words.
+        QVERIFY(waitForAnswer(ApiService::loadReportDetail(6)).error().startsWith(QStringLiteral("Network error: ")));
     }
 
     void typedInvoiceDetail()
@@ -496,7 +502,7 @@ private Q_SLOTS:
         QCOMPARE(answer.error(), QStringLiteral("Failed to load the invoice: the server's answer could not be read."));
 
         server().onJson("GET", "/api/pathology/invoices/35", 404, QJsonObject{{"success", false}, {"message", "Not found"}});
-        QCOMPARE(waitForAnswer(ApiService::loadInvoiceDetail(35)).error(), QStringLiteral("Failed to load the invoice."));
+        QCOMPARE(waitForAnswer(ApiService::loadInvoiceDetail(35)).error(), QStringLiteral("Not found"));
     }
 };
 

@@ -75,6 +75,8 @@ private Q_SLOTS:
         const QList<AppTheme::ChipColours> receipt = AppTheme::receiptToneColours();
         for (const AppTheme::ChipColours &tone : receipt.mid(1, 3))
             QTest::addRow("receipt status %s", tone.name) << tone.text << tone.ground << 4.5;
+        for (const AppTheme::ChipColours &count : AppTheme::resultCountColours())
+            QTest::addRow("results heading count on a %s", count.name) << count.text << count.ground << 4.5;
     }
     void labelsOnGreenAndRedReadWell() { verifyPair(); }
 

@@ -664,6 +664,29 @@ private Q_SLOTS:
         QCOMPARE(cards > 0, mode == ViewMode::Cards);
     }
 
+    // A ledger that scrolls and one that fits stand in the same place: switching between
+    // them moves nothing sideways.
+    void switchingLedgersMovesNothingSideways()
+    {
+        server().onJson("GET", ledgerPath, 200, body(20, 1));
+        auto screen = showScreen(1366 - 270);
+        screen->resize(1366 - 270, 768 - 90);
+        auto *tabs = screen->findChild<QTabBar *>("ledgerTabs");
+        auto *refresh = screen->findChild<QPushButton *>("financialsRefresh");
+        QVERIFY(tabs && refresh);
+        const auto rightEdge = [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QTest::qWait(20);
+            return refresh->mapTo(screen.get(), QPoint(refresh->width(), 0)).x();
+        };
+        const int income = rightEdge();
+        tabs->setCurrentIndex(1);
+        const int expenses = rightEdge();
+        QCOMPARE(expenses, income);
+        tabs->setCurrentIndex(0);
+        QCOMPARE(rightEdge(), income);
+    }
+
     void pagesKeepTheirPlace()
     {
         server().onSequence("GET", ledgerPath, {FakeResponse::json(200, body(120, 0)), FakeResponse::json(200, body(60, 0)),

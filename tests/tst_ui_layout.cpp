@@ -1,15 +1,98 @@
 #include "config/ResponsiveHelper.h"
 #include "widgets/AdaptiveContainer.h"
+#include "widgets/ScrollGutter.h"
 #include "widgets/WrapLabel.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
+#include <QVBoxLayout>
 
 class TestUiLayout : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // A centred column that scrolls, and a bar fixed under it laid out the same way (the
+    // checkout's bottom bar, the settings' save): the bar's button ends where the column
+    // ends, and the column stays put whether there is anything to scroll or not.
+    void barsEndWithTheScrollingColumn_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("laptop, column filling the page") << 900;
+        QTest::newRow("laptop, column centred") << 1366;
+        QTest::newRow("wide window, column centred") << 1920;
+    }
+    void barsEndWithTheScrollingColumn()
+    {
+        QFETCH(int, width);
+        constexpr int columnWidth = 960;
+        QWidget page;
+        auto *outer = new QVBoxLayout(&page);
+        outer->setContentsMargins(0, 0, 0, 0);
+        outer->setSpacing(0);
+        auto *scroll = new QScrollArea(&page);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        ScrollGutter::keep(scroll);
+        outer->addWidget(scroll, 1);
+        auto *holder = new QWidget();
+        auto *centre = new QHBoxLayout(holder);
+        centre->setContentsMargins(20, 12, 20, 12);
+        auto *column = new QWidget(holder);
+        column->setMaximumWidth(columnWidth);
+        column->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        auto *blocks = new QVBoxLayout(column);
+        auto *block = new QWidget(column);
+        block->setFixedHeight(200);
+        blocks->addWidget(block);
+        centre->addStretch(1);
+        centre->addWidget(column, 100, Qt::AlignTop);
+        centre->addStretch(1);
+        scroll->setWidget(holder);
+
+        auto *bar = new QWidget(&page);
+        auto *row = new QHBoxLayout(bar);
+        row->setContentsMargins(20, 12, 20, 12);
+        ScrollGutter::follow(scroll, row);
+        row->addStretch(1);
+        auto *inner = new QWidget(bar);
+        inner->setMaximumWidth(columnWidth);
+        row->addWidget(inner, 100);
+        row->addStretch(1);
+        auto *buttons = new QHBoxLayout(inner);
+        buttons->setContentsMargins(0, 0, 0, 0);
+        buttons->addStretch(1);
+        auto *button = new QPushButton(QStringLiteral("Pay Now"), inner);
+        buttons->addWidget(button);
+        outer->addWidget(bar);
+
+        page.resize(width, 700);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const auto settle = [] {
+            for (int i = 0; i < 3; ++i) {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                QCoreApplication::processEvents();
+            }
+        };
+        const auto columnSpan = [&] {
+            const QPoint left = column->mapTo(&page, QPoint(0, 0));
+            return std::pair{left.x(), left.x() + column->width()};
+        };
+        settle();
+        const auto fits = columnSpan();
+        QCOMPARE(button->mapTo(&page, QPoint(button->width(), 0)).x(), fits.second);
+
+        block->setFixedHeight(2000);
+        settle();
+        const auto scrolls = columnSpan();
+        QCOMPARE(scrolls, fits);
+        QCOMPARE(button->mapTo(&page, QPoint(button->width(), 0)).x(), scrolls.second);
+    }
+
     void widthClasses_data()
     {
         QTest::addColumn<qreal>("width");

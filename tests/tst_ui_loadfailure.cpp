@@ -7,6 +7,7 @@
 #include "providers/InventoryProvider.h"
 #include "providers/DoctorsProvider.h"
 #include "providers/ProfileState.h"
+#include "providers/ReportDetailProvider.h"
 #include "providers/SettingsProvider.h"
 #include "providers/StateRegistry.h"
 #include "screens/analytics/AnalyticsScreen.h"
@@ -16,6 +17,7 @@
 #include "screens/home/HomeScreen.h"
 #include "screens/inventory/InventoryScreen.h"
 #include "screens/profile/ProfileScreen.h"
+#include "screens/reports/ReportDetailScreen.h"
 #include "screens/settings/LabSettingsScreen.h"
 #include "services/ApiService.h"
 
@@ -107,6 +109,14 @@ class TestUiLoadFailure : public SignedInCase {
                 return std::make_unique<ProfileScreen>(auth, state);
             };
         }
+        if (page == QLatin1String("report detail")) {
+            return [](QString &part) -> std::unique_ptr<QWidget> {
+                ReportModel report;
+                report.id = 7;
+                part = QStringLiteral("reportDetailState");
+                return std::make_unique<ReportDetailScreen>(new ReportDetailProvider(report, StateRegistry::instance().settings()));
+            };
+        }
         if (page.startsWith(QLatin1String("stock"))) {
             return [page](QString &part) -> std::unique_ptr<QWidget> {
                 InventoryProvider &stock = StateRegistry::instance().inventory();
@@ -168,6 +178,7 @@ private Q_SLOTS:
                            {"user", QJsonObject{{"id", 1}, {"name", "Desk"}}},
                            {"login_history", QJsonArray{QJsonObject{{"action", 7}, {"created_at", "2026-12-15 09:00"}}}}}
             << 200 << QString();
+        QTest::newRow("report detail, first load") << "report detail" << "/api/pathology/reports/7" << none << 503 << QString();
         QTest::newRow("stock log, first load") << "stock log" << "/api/pathology/stock" << none << 503 << QString();
         QTest::newRow("stock log, reload over its rows") << "stock log" << "/api/pathology/stock" << stockAnswer(item, movement) << 503 << QString();
         QTest::newRow("stock items, reload over movements only") << "stock items" << "/api/pathology/stock" << stockAnswer({}, movement)

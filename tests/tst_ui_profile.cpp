@@ -349,6 +349,49 @@ private Q_SLOTS:
         QVERIFY2(qAbs(left - right) <= 1, qPrintable(QStringLiteral("%1 left, %2 right").arg(left).arg(right)));
     }
 
+    // The history's numbers stand near the table's edge and clear of the action beside
+    // them, however wide the page is.
+    void historyNumbersStandAtTheEdge_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("laptop window") << 1366 - 270;
+        QTest::newRow("wide window") << 1920 - 270;
+    }
+    void historyNumbersStandAtTheEdge()
+    {
+        QFETCH(int, width);
+        server().onJson("GET", "/api/profile", 200, profileAnswer());
+        auto screen = showScreen();
+        screen->resize(width, 900);
+        auto *table = screen->findChild<RecordTableView *>("loginHistoryTable");
+        QTRY_COMPARE(table->model()->rowCount(), 1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QTest::qWait(50);
+        const QImage picture = table->viewport()->grab().toImage();
+        // The first and last columns of pixels in `area` that stand out from its ground.
+        const auto inkSpan = [&picture](const QRect &area) {
+            const QColor ground = picture.pixelColor(area.left() + 1, area.top() + 1);
+            int first = -1;
+            int last = -1;
+            for (int x = area.left(); x <= area.right(); ++x)
+                for (int y = area.top(); y <= area.bottom(); ++y) {
+                    const QColor c = picture.pixelColor(x, y);
+                    if (qAbs(c.red() - ground.red()) + qAbs(c.green() - ground.green()) + qAbs(c.blue() - ground.blue()) > 150) {
+                        first = first < 0 ? x : first;
+                        last = x;
+                        break;
+                    }
+                }
+            return std::pair{first, last};
+        };
+        const auto [numberStart, numberEnd] = inkSpan(table->visualRect(table->model()->index(0, 0)));
+        const auto [actionStart, actionEnd] = inkSpan(table->visualRect(table->model()->index(0, 1)));
+        QVERIFY(numberStart >= 0 && actionStart >= 0);
+        const QString where = QStringLiteral("number %1-%2, action from %3").arg(numberStart).arg(numberEnd).arg(actionStart);
+        QVERIFY2(numberStart <= 32, qPrintable(where));
+        QVERIFY2(actionStart - numberEnd >= 16, qPrintable(where));
+    }
+
     void photoSources_data()
     {
         QTest::addColumn<QString>("picked");

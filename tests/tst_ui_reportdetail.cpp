@@ -13,6 +13,7 @@
 #include "widgets/CustomButton.h"
 #include "widgets/MessageBar.h"
 #include "widgets/StandardDialog.h"
+#include "widgets/StateView.h"
 
 #include "FakeDocumentHandler.h"
 #include "FakeFileDialogs.h"
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -203,7 +205,9 @@ private Q_SLOTS:
         auto screen = std::make_unique<ReportDetailScreen>(new ReportDetailProvider(listed(), StateRegistry::instance().settings()));
         screen->resize(1100, 900);
         screen->show();
-        QVERIFY(child(screen.get(), "reportDetailSpinner")->isVisible());
+        auto *state = child<StateView>(screen.get(), "reportDetailState");
+        QVERIFY(state);
+        QCOMPARE(state->face(), StateView::Face::loading);
         QVERIFY(!child(screen.get(), "reportDetailScroll")->isVisible());
         QTRY_VERIFY(!screen->state().isLoading());
         QVERIFY(child(screen.get(), "reportDetailScroll")->isVisible());
@@ -212,7 +216,7 @@ private Q_SLOTS:
         auto reload = screen->state().load();
         QVERIFY(screen->state().isLoading());
         QVERIFY(child(screen.get(), "reportDetailScroll")->isVisible());
-        QVERIFY(!child(screen.get(), "reportDetailSpinner")->isVisible());
+        QCOMPARE(state->face(), StateView::Face::content);
         QVERIFY(child(screen.get(), "reportDetailBusy")->isVisible());
         QCOMPARE(label(screen.get(), "demographic0"), "Asha Rao");
         QTRY_VERIFY(!screen->state().isLoading());
@@ -305,17 +309,67 @@ private Q_SLOTS:
         QCOMPARE(sheet->findChild<QLabel *>("paymentHistoryDate")->text(), "09 Mar 2026, 10:00 AM");
     }
 
-    void aFailedLoadShowsTheListRecordAndNoFigures()
+    // A left-aligned column's heading starts where its values start.
+    void headingsStandOverTheirValues_data()
     {
-        server().onJson("GET", "/api/pathology/reports/7", 500, QJsonObject{{"message", "down"}});
+        QTest::addColumn<int>("column");
+        QTest::newRow("TEST NAME") << 0;
+        QTest::newRow("NORMAL RANGE") << 3;
+    }
+    void headingsStandOverTheirValues()
+    {
+        QFETCH(int, column);
+        auto screen = openPage();
+        QVERIFY(screen);
+        auto *table = child<QTableView>(screen.get(), "reportResults");
+        QVERIFY(table && table->isVisible());
+        const QImage picture = table->grab().toImage();
+        // The first column of pixels in `area` with any that stand out from its ground.
+        const auto inkStart = [&picture](const QRect &area) {
+            const QColor ground = picture.pixelColor(area.left() + 1, area.top() + 1);
+            for (int x = area.left(); x <= area.right(); ++x)
+                for (int y = area.top(); y <= area.bottom(); ++y) {
+                    const QColor c = picture.pixelColor(x, y);
+                    if (qAbs(c.red() - ground.red()) + qAbs(c.green() - ground.green()) + qAbs(c.blue() - ground.blue()) > 150)
+                        return x;
+                }
+            return -1;
+        };
+        QHeaderView *header = table->horizontalHeader();
+        const QRect heading(header->pos().x() + header->sectionViewportPosition(column), header->pos().y(), header->sectionSize(column),
+                            header->height());
+        // Row 1 is the first result under the profile's heading.
+        const QRect cell = table->visualRect(table->model()->index(1, column)).translated(table->viewport()->pos());
+        const int headingStart = inkStart(heading);
+        const int valueStart = inkStart(cell);
+        QVERIFY(headingStart >= 0 && valueStart >= 0);
+        QVERIFY2(qAbs(headingStart - valueStart) <= 2, qPrintable(QStringLiteral("heading at %1, value at %2").arg(headingStart).arg(valueStart)));
+    }
+
+    // A first load that fails shows no report made of the list's record: the failure in
+    // the server's words with "Retry", which asks again and shows the report it brings.
+    void aFailedLoadIsSaidWithRetry()
+    {
+        server().onSequence("GET", "/api/pathology/reports/7",
+                            {FakeResponse::json(500, QJsonObject{{"message", "Report store is down"}}),
+                             FakeResponse::raw(200, kDetail, "application/json")});
         auto screen = openPage();
         QVERIFY(screen);
         QCOMPARE(label(screen.get(), "reportDetailTitle"), "Diagnostic Report • BK-1042");
+        auto *state = child<StateView>(screen.get(), "reportDetailState");
+        QVERIFY(state);
+        QCOMPARE(state->face(), StateView::Face::failed);
+        QVERIFY(state->errorText().contains("Report store is down"));
+        QVERIFY(!child(screen.get(), "reportSheet")->isVisible());
+        QVERIFY(!child(screen.get(), "billingCard")->isVisible());
+
+        auto *retry = child<CustomButton>(state, "stateRetry");
+        QVERIFY(retry && retry->isVisible());
+        retry->click();
+        QTRY_COMPARE(state->face(), StateView::Face::content);
+        QCOMPARE(server().requests("GET", "/api/pathology/reports/7").size(), 2);
         QCOMPARE(label(screen.get(), "demographic0"), "Asha Rao");
-        QVERIFY(child(screen.get(), "noResults")->isVisibleTo(screen.get()));
-        // An unknown bill is never shown as paid.
-        QCOMPARE(label(screen.get(), "billingPill"), "NOT KNOWN");
-        QCOMPARE(label(screen.get(), "billingDue"), "---");
+        QCOMPARE(label(screen.get(), "billingDue"), "₹600.00");
     }
 
     void theLaboratorySettingsFillWhatTheBrandingLacks()

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyleOptionFrame>
 #include <QTest>
 
 
@@ -465,6 +466,48 @@ private Q_SLOTS:
         // Nothing more opens once the events queued by the clicks have run.
         QCoreApplication::processEvents();
         QCOMPARE(openDialogTitles(screen.get()), expected);
+    }
+
+    // Each field of the stock forms shows its whole hint at the desk's window size.
+    void stockFormsShowTheirHintsWhole_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::newRow("stock in") << "in";
+        QTest::newRow("stock out") << "out";
+        QTest::newRow("new stock item") << "add";
+    }
+    void stockFormsShowTheirHintsWhole()
+    {
+        QFETCH(QString, form);
+        auto screen = stockScreen();
+        screen->resize(1366 - 270, 768 - 90);
+        QWidget *sheet = nullptr;
+        if (form == "add") {
+            QTest::mouseClick(screen->findChild<QPushButton *>("addStockItemButton"), Qt::LeftButton);
+            sheet = screen->findChild<StockItemSheet *>();
+        } else {
+            QVERIFY(act(screen->list(), form, StateRegistry::instance().inventory().items().first().id));
+            sheet = screen->findChild<StockMovementSheet *>();
+        }
+        QVERIFY(sheet);
+        QTRY_VERIFY(sheet->isVisible());
+        QCoreApplication::processEvents();
+        int checked = 0;
+        for (QLineEdit *field : sheet->findChildren<QLineEdit *>()) {
+            if (!field->isVisible() || field->placeholderText().isEmpty())
+                continue;
+            // Where QLineEdit writes its hint: the style's contents, less its margins.
+            QStyleOptionFrame frame;
+            frame.initFrom(field);
+            frame.rect = field->rect();
+            frame.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, field);
+            const QRect contents = field->style()->subElementRect(QStyle::SE_LineEditContents, &frame, field);
+            const int room = contents.width() - field->textMargins().left() - field->textMargins().right() - 4;
+            const int needed = field->fontMetrics().horizontalAdvance(field->placeholderText());
+            QVERIFY2(needed <= room, qPrintable(QStringLiteral("\"%1\" needs %2 px, has %3").arg(field->placeholderText()).arg(needed).arg(room)));
+            ++checked;
+        }
+        QVERIFY(checked > 0);
     }
 
     // Stock out above what the dialog was opened with sends nothing and says why.

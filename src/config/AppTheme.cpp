@@ -287,6 +287,7 @@ QMenu::item:selected { background-color: @primarySoft; }
 
 QScrollBar:vertical { background: transparent; width: 10px; margin: 2px; }
 QScrollBar::handle:vertical { background: @scrollHandle; border-radius: 3px; min-height: 32px; }
+QScrollBar::handle:vertical:disabled { background: transparent; }
 QScrollBar:horizontal { background: transparent; height: 10px; margin: 2px; }
 QScrollBar::handle:horizontal { background: @scrollHandle; border-radius: 3px; min-width: 32px; }
 QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }
@@ -994,6 +995,11 @@ QList<AppTheme::ChipColours> AppTheme::receiptToneColours()
     colours[2] = {"warning", warningSoft, warningText, warningEdge};
     colours[3] = {"danger", dangerSoft, dangerDeep, dangerEdge};
     return colours;
+}
+
+QList<AppTheme::ChipColours> AppTheme::resultCountColours()
+{
+    return {{"profile", accent, onAccent}, {"department", inkDarkest, scrollHandle}};
 }
 
 QColor AppTheme::categoryTint(const QString &category)

@@ -150,6 +150,9 @@ public:
     // its border and a wash of it as the ground), and in the receipt's print colours.
     static QList<ChipColours> strongToneColours();
     static QList<ChipColours> receiptToneColours();
+    // The count on a group heading of the report's results ("4 Test(s)"): on a profile's
+    // heading, then on a department's dark one.
+    static QList<ChipColours> resultCountColours();
 
     // The heading row of a table. The record lists write white on a deep navy; the
     // administration lists (staff, stock, the catalogue, the directories, the ledger, the

@@ -29,7 +29,7 @@ QVariant LoginHistoryTableModel::data(const QModelIndex &index, int role) const
     case Qt::SizeHintRole:
         return QSize(0, 54);
     case Qt::TextAlignmentRole:
-        return int((index.column() == 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        return int((index.column() == 0 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
     case ListRoles::Tone:
         if (index.column() == 0)
             return QVariant::fromValue(Tone::muted);
@@ -48,6 +48,6 @@ QStringList LoginHistoryTableModel::columnTitles() const
     return titles;
 }
 
-// The number's heading stands over the numbers, which line up on their right.
-Qt::Alignment LoginHistoryTableModel::titleAlignment(int column) const { return column == 0 ? Qt::AlignRight : Qt::AlignLeft; }
+// The number's heading stands over the numbers, centred in their narrow column.
+Qt::Alignment LoginHistoryTableModel::titleAlignment(int column) const { return column == 0 ? Qt::AlignHCenter : Qt::AlignLeft; }
 

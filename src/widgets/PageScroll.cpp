@@ -1,6 +1,7 @@
 #include "widgets/PageScroll.h"
 
 #include "widgets/AppStyle.h"
+#include "widgets/ScrollGutter.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -14,6 +15,7 @@ PageScroll::PageScroll(QWidget *owner, const QString &name)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ScrollGutter::keep(scroll);
     AppStyle::setStyleProperty(scroll, "surface", QStringLiteral("clear"));
     scroll->viewport()->setAutoFillBackground(false);
     outer->addWidget(scroll);

@@ -19,6 +19,7 @@
 #include "widgets/CustomButton.h"
 #include "widgets/Icons.h"
 #include "widgets/MessageBar.h"
+#include "widgets/ScrollGutter.h"
 #include "widgets/StandardDialog.h"
 #include "widgets/TabStops.h"
 
@@ -80,7 +81,11 @@ BookingWizardScreen::BookingWizardScreen(Sources sources, bool ownPage, QWidget 
     auto *column = new QVBoxLayout(centre);
     column->setContentsMargins(20, 14, 20, 0);
     column->setSpacing(12);
-    column->addWidget(buildHeader(centre));
+    // The header and the bottom bar end where the steps end, beside the scroll bar's room.
+    auto *headerRow = new QHBoxLayout();
+    headerRow->setContentsMargins(0, 0, 0, 0);
+    headerRow->addWidget(buildHeader(centre));
+    column->addLayout(headerRow);
 
     // The steps are made inside the scroll area that shows them: a stack filled loose and
     // handed over afterwards has every step styled and laid out a second time.
@@ -89,6 +94,8 @@ BookingWizardScreen::BookingWizardScreen(Sources sources, bool ownPage, QWidget 
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ScrollGutter::keep(m_scroll);
+    ScrollGutter::follow(m_scroll, headerRow);
     column->addWidget(m_scroll, 1);
     m_steps = new ShownStepStack(m_scroll->viewport());
     m_scroll->setWidget(m_steps);
@@ -219,6 +226,7 @@ QWidget *BookingWizardScreen::buildBottomBar(QWidget *parent)
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 10, 0, 14);
     row->setSpacing(12);
+    ScrollGutter::follow(m_scroll, row);
     m_prev = new CustomButton(tr("← Prev"), bar);
     m_prev->setObjectName(QStringLiteral("prevButton"));
     m_prev->setAccessibleName(tr("Previous step"));

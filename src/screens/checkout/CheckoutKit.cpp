@@ -6,6 +6,7 @@
 #include "providers/BookingProvider.h"
 #include "widgets/AppStyle.h"
 #include "widgets/Icons.h"
+#include "widgets/ScrollGutter.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -63,6 +64,7 @@ Page makePage(QWidget *page, const QString &title, int maxWidth, QWidget *traili
     made.scroll->setFrameShape(QFrame::NoFrame);
     made.scroll->setWidgetResizable(true);
     made.scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ScrollGutter::keep(made.scroll);
     AppStyle::setStyleProperty(made.scroll, "surface", QStringLiteral("clear"));
     made.scroll->viewport()->setAutoFillBackground(false);
     outer->addWidget(made.scroll, 1);
@@ -107,9 +109,11 @@ QLabel *text(const QString &text, QWidget *parent, int role, qreal size, int wei
 
 QWidget *bottomColumn(const Page &page)
 {
-    // Laid out as the scrolling column is: the same side margins and stretches.
+    // Laid out as the scrolling column is: the same side margins and stretches, and the
+    // room of the scroll bar beside the column.
     auto *row = new QHBoxLayout(page.bottom);
     row->setContentsMargins(20, 12, 20, 12);
+    ScrollGutter::follow(page.scroll, row);
     row->addStretch(1);
     auto *inner = new QWidget(page.bottom);
     inner->setObjectName(QStringLiteral("checkoutBottomColumn"));

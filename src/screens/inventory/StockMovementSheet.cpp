@@ -66,6 +66,8 @@ ModalOverlay *StockMovementSheet::open(QWidget *context, InventoryProvider &inve
     options.primaryActionText = in ? QStringLiteral("Record Stock In") : QStringLiteral("Record Consumption");
     options.isPrimaryDestructive = !in;
     options.secondaryActionText = QStringLiteral("Cancel");
+    // Wide enough for the whole of the reason's hint.
+    options.size = StandardDialogSize::medium;
     return openInDialog(context, form, options);
 }
 

@@ -12,6 +12,7 @@
 #include "widgets/Icons.h"
 #include "widgets/MessageBar.h"
 #include "widgets/RemotePhoto.h"
+#include "widgets/ScrollGutter.h"
 #include "widgets/WriteOutcomeBar.h"
 #include "widgets/list/PlainToneDelegate.h"
 #include "widgets/list/ListPage.h"
@@ -127,6 +128,7 @@ ProfileScreen::ProfileScreen(AuthProvider &auth, ProfileState *state, QWidget *p
     scroll->setObjectName(QStringLiteral("profileScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    ScrollGutter::keep(scroll);
     outer->addWidget(scroll);
     auto *page = new QWidget(scroll);
     page->setObjectName(QStringLiteral("profilePage"));
@@ -339,9 +341,12 @@ QWidget *ProfileScreen::buildHistoryCard(QWidget *parent)
     table->setItemDelegate(new PlainToneDelegate(table));
     table->setItemDelegateForColumn(0, new PlainToneDelegate(AppTheme::font(13, QFont::Bold), table));
     table->setItemDelegateForColumn(3, new PlainToneDelegate(QFontDatabase::systemFont(QFontDatabase::FixedFont), table));
+    // The number keeps to a narrow column of its own at any width: a share of a wide table
+    // would stand it far from the table's edge.
     table->setColumnWidthRule([](qreal available) {
-        const qreal width = std::max<qreal>(available, 640);
-        return QList<qreal>{width * 0.08, width * 0.32, width * 0.34, width * 0.26};
+        constexpr qreal numberWidth = 52;
+        const qreal rest = std::max<qreal>(available, 640) - numberWidth;
+        return QList<qreal>{numberWidth, rest * 0.34, rest * 0.36, rest * 0.30};
     });
     column->addWidget(m_history);
     return box;

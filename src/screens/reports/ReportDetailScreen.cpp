@@ -13,13 +13,14 @@
 #include "widgets/CustomButton.h"
 #include "widgets/CustomCard.h"
 #include "widgets/Icons.h"
+#include "widgets/ScrollGutter.h"
+#include "widgets/StateView.h"
 
 #include <QButtonGroup>
 #include <QLabel>
 #include <QPointer>
 #include <QRadioButton>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -74,14 +75,6 @@ void ReportDetailScreen::build()
     column->setSpacing(0);
     column->addWidget(buildTopBar());
 
-    m_body = new QStackedWidget(this);
-    auto *loading = new QWidget(m_body);
-    auto *loadingLayout = new QVBoxLayout(loading);
-    auto *spinner = new BusySpinner(36, 3.5, AppTheme::accent, loading);
-    spinner->setObjectName(QStringLiteral("reportDetailSpinner"));
-    loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
-    m_body->addWidget(loading);
-
     auto *content = new QWidget();
     content->setObjectName(QStringLiteral("reportDetailContent"));
     auto *stack = new QVBoxLayout(content);
@@ -95,12 +88,19 @@ void ReportDetailScreen::build()
     stack->addWidget(buildActionRow());
     stack->addStretch(1);
 
+    // The report's load is shown as every page shows one: the spinner of the first load,
+    // the failure in the server's words with "Retry", a failed reload over the report kept.
+    m_body = new StateView(nullptr, this);
+    m_body->setObjectName(QStringLiteral("reportDetailState"));
+    m_body->setKeptFailureText([](const QString &error) { return tr("Could not refresh the report: %1").arg(error); });
+    connect(m_body, &StateView::retry, this, [this] { auto task = m_state->load(); });
     m_scroll = new QScrollArea(m_body);
     m_scroll->setObjectName(QStringLiteral("reportDetailScroll"));
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
+    ScrollGutter::keep(m_scroll);
     m_scroll->setWidget(new AdaptiveContainer(content, 980));
-    m_body->addWidget(m_scroll);
+    m_body->setContent(m_scroll);
     column->addWidget(m_body, 1);
     showFormatIcons();
 }
@@ -312,10 +312,8 @@ void ReportDetailScreen::refresh()
 {
     // The spinner's face only until the page first shows the report: a reload keeps it
     // shown (laying out and painting it all again was most of a reload's cost).
-    const bool loading = m_state->isLoading();
-    const bool firstLoad = loading && m_body->currentIndex() == 0;
-    m_body->setCurrentIndex(firstLoad ? 0 : 1);
-    m_busyMark->setVisible(loading && !firstLoad);
+    m_body->setState(m_state->state());
+    m_busyMark->setVisible(m_state->isLoading() && m_state->detail());
 
     // A stored copy may be older than what the server holds: the page says so.
     m_storedCopyNotice->setVisible(m_state->isStoredCopy());

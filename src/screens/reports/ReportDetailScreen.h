@@ -9,9 +9,9 @@ class CustomButton;
 class QLabel;
 class QRadioButton;
 class QScrollArea;
-class QStackedWidget;
 class ReportDetailProvider;
 class ReportSheetWidget;
+class StateView;
 
 // One report's page: the billing card over the report's sheet (ReportSheetWidget), the
 // format toggle, and the report's outputs (ReportDetailOutputs): print, save, e-mail,
@@ -59,7 +59,7 @@ private:
     QLabel *m_title = nullptr;
     BusySpinner *m_busyMark = nullptr;
     QWidget *m_storedCopyNotice = nullptr;
-    QStackedWidget *m_body = nullptr;
+    StateView *m_body = nullptr;
     QScrollArea *m_scroll = nullptr;
     QRadioButton *m_completeFormat = nullptr;
     QRadioButton *m_letterheadFormat = nullptr;

@@ -23,6 +23,8 @@
 namespace {
 
 constexpr int kSheetRadius = 14;
+// The left and right padding of the results' headings and cells alike.
+constexpr int kResultCellPadding = 10;
 
 // Paints the group headings of the results table: a teal-tinted bar with a teal edge for
 // a profile, a dark slate bar for a department or general pathology, each with its count.
@@ -49,9 +51,17 @@ public:
     {
         const auto kind = ReportResultsTableModel::RowKind(index.data(ReportResultsTableModel::KindRole).toInt());
         if (kind == ReportResultsTableModel::RowKind::item) {
-            QStyleOptionViewItem plain(option);
-            plain.state &= ~QStyle::State_HasFocus;
-            QStyledItemDelegate::paint(painter, plain, index);
+            // Written inside the padding the headings stand in (the style sheet's
+            // #reportResultsHeader), so that each value starts under its heading.
+            QStyleOptionViewItem cell(option);
+            initStyleOption(&cell, index);
+            painter->save();
+            painter->fillRect(cell.rect, cell.backgroundBrush);
+            painter->setFont(cell.font);
+            painter->setPen(cell.palette.color(QPalette::Text));
+            const QRect text = cell.rect.adjusted(kResultCellPadding, 0, -kResultCellPadding, 0);
+            painter->drawText(text, int(cell.displayAlignment) | Qt::TextWordWrap, cell.text);
+            painter->restore();
             return;
         }
         const bool profile = kind == ReportResultsTableModel::RowKind::profileHeading;
@@ -74,10 +84,11 @@ public:
         QFont pillFont = AppTheme::font(10.5, QFont::Bold);
         const int pillWidth = QFontMetrics(pillFont).horizontalAdvance(count) + 16;
         const QRect pill(r.right() - pillWidth - 10, r.center().y() - 10, pillWidth, 20);
-        painter->setBrush(profile ? AppTheme::accent : AppTheme::inkDarkest);
+        const AppTheme::ChipColours pillColours = AppTheme::resultCountColours().at(profile ? 0 : 1);
+        painter->setBrush(pillColours.ground);
         painter->drawRoundedRect(pill, 10, 10);
         painter->setFont(pillFont);
-        painter->setPen(profile ? AppTheme::onAccent : AppTheme::hint);
+        painter->setPen(pillColours.text);
         painter->drawText(pill, Qt::AlignCenter, count);
 
         painter->setFont(AppTheme::font(12, QFont::Bold));

@@ -9,6 +9,7 @@
 #include "widgets/AppStyle.h"
 #include "widgets/Icons.h"
 #include "widgets/MessageBar.h"
+#include "widgets/ScrollGutter.h"
 #include "widgets/StateView.h"
 #include "widgets/TabStops.h"
 #include "widgets/WrapLabel.h"
@@ -62,6 +63,7 @@ LabSettingsScreen::LabSettingsScreen(SettingsProvider &settings, WhatsAppSession
     scroll->setObjectName(QStringLiteral("settingsScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    ScrollGutter::keep(scroll);
     outer->addWidget(scroll);
     auto *page = new QWidget(scroll);
     page->setObjectName(QStringLiteral("settingsPage"));
@@ -138,6 +140,8 @@ LabSettingsScreen::LabSettingsScreen(SettingsProvider &settings, WhatsAppSession
     m_footer->setObjectName(QStringLiteral("settingsFooter"));
     auto *footerCentre = new QHBoxLayout(m_footer);
     footerCentre->setContentsMargins(16, 10, 16, 10);
+    // The save ends where the sections end, beside the scroll bar's room.
+    ScrollGutter::follow(scroll, footerCentre);
     auto *footerContent = new QWidget(m_footer);
     footerContent->setMaximumWidth(maxContentWidth);
     footerCentre->addWidget(footerContent);

@@ -88,7 +88,7 @@ using CacheRead = std::optional<QJsonObject> (*)(qint64);
 // One detail with its stored copy, kept as the text that arrived. Only an answer that says it succeeded becomes the new
 // copy: a refusal from the server ("success": false) is answered as it is, but the good
 // copy stays for the next time the server cannot be reached.
-QCoro::Task<ApiResult> detailWithCopy(QString route, qint64 id, CacheWrite write, CacheRead read, bool markCopy = false)
+QCoro::Task<ApiResult> detailWithCopy(QString route, qint64 id, CacheWrite write, CacheRead read, QString what, bool markCopy = false)
 {
     const HttpReply reply = co_await ApiRequest::sendStandard("GET", ApiRequest::apiUrl(route));
     const auto body = reply.statusIn({200}) ? ApiRequest::decodeObject(reply.body) : std::nullopt;
@@ -103,7 +103,8 @@ QCoro::Task<ApiResult> detailWithCopy(QString route, qint64 id, CacheWrite write
             copy->insert(QStringLiteral("is_offline_cached"), true);
         co_return ApiResult(*copy);
     }
-    co_return ApiResult::failure();
+    // Without a copy, the failure says what the server said, or that it did not answer.
+    co_return ApiResult::failure(ApiRequest::loadFailureText(reply, what));
 }
 
 } // namespace
@@ -207,7 +208,7 @@ QCoro::Task<ApiAnswer<QList<ReportModel>>> ApiRecordCalls::loadReports(QString s
 QCoro::Task<ApiResult> ApiRecordCalls::fetchReportDetail(qint64 reportId)
 {
     return detailWithCopy(path("/pathology/reports/%1", reportId), reportId, &StorageService::cacheReportText,
-                          &StorageService::getCachedReportData, true);
+                          &StorageService::getCachedReportData, QStringLiteral("the report"), true);
 }
 
 QCoro::Task<WriteOutcome> ApiRecordCalls::approveReport(qint64 reportId)
@@ -279,7 +280,7 @@ QCoro::Task<ApiAnswer<QList<InvoiceModel>>> ApiRecordCalls::loadInvoices(QString
 QCoro::Task<ApiResult> ApiRecordCalls::fetchInvoiceDetail(qint64 invoiceId)
 {
     return detailWithCopy(path("/pathology/invoices/%1", invoiceId), invoiceId, &StorageService::cacheInvoiceText,
-                          &StorageService::getCachedInvoiceData);
+                          &StorageService::getCachedInvoiceData, QStringLiteral("the invoice"));
 }
 
 QCoro::Task<ApiAnswer<InvoiceModel>> ApiRecordCalls::loadInvoiceDetail(qint64 invoiceId)

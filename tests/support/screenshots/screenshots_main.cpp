@@ -798,6 +798,28 @@ std::map<QString, Renderer> registry()
     r["report-detail-letterhead"] = {desk, [reportDetail](QSize s) { return reportDetail(s, true, 330, false); }};
     r["report-detail-narrow"] = {QSize(700, 0), [reportDetail](QSize s) { return reportDetail(s, false, 330, false); }};
     r["report-payment-editor"] = {desk, [reportDetail](QSize s) { return reportDetail(s, false, 0, true); }};
+    // A report whose detail the server refuses: the failure in its words, with "Retry".
+    r["report-detail-failed"] = {desk, [](QSize s) {
+        QWidget *w = applicationOnPage(s, Page::dashboard);
+        auto *root = static_cast<QuillonApp *>(w);
+        // Kept to the end of the run: its route only answers, and the window holds nothing of it.
+        static FakeLabServer &closed = *new FakeLabServer;
+        closed.onJson("GET", "/api/pathology/reports/9201", 503,
+                      QJsonObject{{"success", false}, {"message", "The report store is being restored. Try again shortly."}});
+        ReportModel report;
+        report.id = 9201;
+        BookingModel booking;
+        booking.bookingNo = QStringLiteral("BK-2026-0041");
+        booking.patientName = QStringLiteral("Anil Kumar");
+        report.booking = booking;
+        const QString base = ApiConfig::baseUrl();
+        ApiConfig::setBaseUrlForTesting(closed.apiBase());
+        Router::openReportDetail(root->navigationStack()->top(), report);
+        settle(900);
+        ApiConfig::setBaseUrlForTesting(base);
+        need<ReportDetailScreen>(w);
+        return w;
+    }};
     // The editor opened again after a payment of the report went unconfirmed.
     r["report-payment-editor-unconfirmed"] = {desk, [reportDetail](QSize s) {
         QWidget *w = reportDetail(s, false, 0, false);
