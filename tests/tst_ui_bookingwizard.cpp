@@ -782,7 +782,13 @@ private Q_SLOTS:
         QCOMPARE(stack.top()->findChild<QLabel *>("successSampleType")->text(), "Home Sample Collection");
         // The amount paid follows the net: the home visit chosen on the billing step counts.
         QCOMPARE(stack.top()->findChild<QLabel *>("successPaid")->text(), "₹360.00");
-        QCOMPARE(server().requests("POST", "/api/pathology/bookings").first().json().value("visit_type").toString(), "visit_home");
+        // The home visit's fee is in the net the desk collects, so the booking bills it; the
+        // profile's 350 stays the subtotal.
+        const QJsonObject body = server().requests("POST", "/api/pathology/bookings").first().json();
+        QCOMPARE(body.value("visit_type").toString(), "visit_home");
+        QCOMPARE(body.value("total_amount").toDouble(), 360.0);
+        QCOMPARE(body.value("subtotal").toDouble(), 350.0);
+        QCOMPARE(body.value("paid_amount").toDouble(), 360.0);
         QVERIFY(!stack.top()->findChild<QLabel *>("successDiscount")->isVisibleTo(stack.top()));
 
         // "Ok": the booking's tests are gone and a fresh main frame is the only page.
@@ -1089,6 +1095,39 @@ private Q_SLOTS:
     }
 
     // A picked patient's gender in any letter case; one the box does not list is kept.
+    // An age or gender nobody gave is left out of the booking, which still goes: a reference
+    // range read against a made-up age would be a wrong result.
+    void valuesNobodyGaveAreLeftOut_data()
+    {
+        QTest::addColumn<bool>("registered");
+        QTest::newRow("a new patient with the age left empty") << false;
+        QTest::newRow("a registered patient whose record has no age") << true;
+    }
+    void valuesNobodyGaveAreLeftOut()
+    {
+        QFETCH(bool, registered);
+        bookingAccepted(server());
+        NavigationStack stack;
+        BookingWizardScreen *wizard = openWizard(stack);
+        QVERIFY(wizard);
+        if (registered)
+            wizard->patientStep()->pick(*PatientItem::fromJson(
+                QJsonObject{{"id", 41}, {"name", "Asha Rao"}, {"gender", "Female"}, {"phone", "9845012345"}}));
+        else
+            fillPatient(wizard, "Meera Iyer", "9845098450");
+        buttonNamed(wizard, "Next Step")->click();
+        QCOMPARE(wizard->currentStep(), 1);
+        wizard->testStep()->findChild<QTabBar *>("catalogueTabs")->setCurrentIndex(1);
+        buttonNamed(wizard->testStep(), "Add Profile Fever Panel")->click();
+        QVERIFY(toBilling(wizard));
+        buttonNamed(wizard, "Confirm & Generate Invoice")->click();
+        QTRY_COMPARE(bookingsSent().size(), 1);
+        const QJsonObject body = bookingsSent().first().json();
+        QVERIFY2(!body.contains("patient_age"), qPrintable(QString::number(body.value("patient_age").toDouble())));
+        QCOMPARE(body.value("patient_gender").toString(), registered ? "Female" : "Male");
+        QTRY_VERIFY(qobject_cast<BookingSuccessScreen *>(stack.top()));
+    }
+
     void pickedPatientKeepsTheGender_data()
     {
         QTest::addColumn<QString>("stored");
