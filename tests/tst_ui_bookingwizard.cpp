@@ -646,6 +646,60 @@ private Q_SLOTS:
         QCOMPARE(bookingsSent().size(), 0);
     }
 
+    // A profile whose price the catalogue never gave is "Price not known" and cannot be
+    // booked, as a single test of no price cannot: no price is made up from its tests'.
+    void profileOfNoPriceIsNotBooked_data()
+    {
+        QTest::addColumn<QJsonValue>("firstPrice");
+        QTest::newRow("no price anywhere") << QJsonValue();
+        QTest::newRow("one test priced 250, the other not") << QJsonValue(250);
+    }
+    void profileOfNoPriceIsNotBooked()
+    {
+        QFETCH(QJsonValue, firstPrice);
+        QJsonObject b12 = testJson(108, "Vitamin B12", 0, "Serum");
+        QJsonObject folate = testJson(109, "Folate", 0, "Serum");
+        folate.remove("price");
+        b12.remove("price");
+        if (!firstPrice.isNull())
+            b12.insert("price", firstPrice);
+        QJsonObject data = wizardData();
+        QJsonObject lists = data.value("data").toObject();
+        QJsonArray tests = lists.value("tests").toArray();
+        tests.append(b12);
+        tests.append(folate);
+        lists.insert("tests", tests);
+        QJsonArray profiles = lists.value("test_packages").toArray();
+        profiles.append(QJsonObject{{"id", 205}, {"name", "Anaemia Panel"}, {"tests", QJsonArray{b12, folate}}});
+        lists.insert("test_packages", profiles);
+        data.insert("data", lists);
+        server().onJson("GET", "/api/pathology/bookings/wizard-data", 200, data);
+        bookingAccepted(server());
+
+        NavigationStack stack;
+        auto *wizard = new BookingWizardScreen(sources(), true);
+        stack.push(wizard);
+        stack.resize(1300, 900);
+        stack.show();
+        CatalogueProvider &catalogue = StateRegistry::instance().catalogue();
+        QTRY_VERIFY(!catalogue.isLoading() && catalogue.tests().size() == 8 && catalogue.testPackages().size() == 4);
+        QVERIFY(toTests(wizard));
+        TestSelectionStep *step = wizard->testStep();
+        step->findChild<QTabBar *>("catalogueTabs")->setCurrentIndex(1);
+        QStringList prices;
+        for (QLabel *label : step->findChildren<QLabel *>("profilePrice"))
+            prices << label->text();
+        QVERIFY2(prices.contains("Price not known"), qPrintable(prices.join(" | ")));
+        buttonNamed(step, "Add Profile Anaemia Panel")->click();
+        QCOMPARE(step->findChild<QLabel *>("payableBadge")->text(), QStringLiteral("Total Payable: ---"));
+        buttonNamed(wizard, "Next Step")->click();
+        QCOMPARE(messageShown(wizard), "The price of Anaemia Panel is not known. The booking cannot be confirmed until the "
+                                       "test catalogue gives its price.");
+        QCOMPARE(wizard->currentStep(), 1);
+        QTest::qWait(50);
+        QCOMPARE(bookingsSent().size(), 0);
+    }
+
     void slowServerGivesTheOfflineNumber()
     {
         ApiLimits::bookingMs = 150;

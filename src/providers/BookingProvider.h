@@ -120,11 +120,13 @@ public:
     static inline const QString kBuiltInTests = QStringLiteral(
         "Built-in sample tests cannot be booked. Reload the test catalogue from the server and choose the tests again.");
     // Why a booking with a test of no known price cannot go on; it names the test.
-    static QString priceNotKnownProblem(const TestModel &test)
+    static QString priceNotKnownProblem(const TestModel &test) { return priceNotKnownProblem(test.name); }
+    // The same for a test or profile by its name.
+    static QString priceNotKnownProblem(const QString &name)
     {
         return QStringLiteral("The price of %1 is not known. The booking cannot be confirmed until the test "
                               "catalogue gives its price.")
-            .arg(test.name);
+            .arg(name);
     }
     static inline const QString kAmountNotKnown = QStringLiteral(
         "An amount of this booking is not known. Check the discount and the amounts, then confirm again.");

@@ -1,5 +1,7 @@
 #include "screens/booking/TestSelectionStep.h"
 
+#include "models/CheckoutRules.h"
+
 #include "models/CountText.h"
 #include "models/SelectedTestsTableModel.h"
 #include "models/TestPickModel.h"
@@ -388,8 +390,12 @@ QWidget *TestSelectionStep::buildFinalCard()
 QString TestSelectionStep::profilePriceText(const TestPackageModel &profile)
 {
     if (profile.hasOffer())
-        return QStringLiteral("Offer: %1 <s>%2</s>").arg(BookingUi::rupees(*profile.offerPrice), BookingUi::rupees(profile.originalPrice()));
-    return QStringLiteral("Price: ") + BookingUi::rupees(profile.originalPrice());
+        return QStringLiteral("Offer: %1 <s>%2</s>")
+            .arg(BookingUi::rupees(profile.displayPrice().rupees()), BookingUi::rupees(profile.originalPrice().rupees()));
+    // No price is worked out from the tests': the laboratory may charge the profile otherwise.
+    if (!profile.originalPrice().known())
+        return CheckoutRules::priceNotKnown;
+    return QStringLiteral("Price: ") + BookingUi::rupees(profile.originalPrice().rupees());
 }
 
 void TestSelectionStep::refreshCatalogue()
@@ -663,7 +669,8 @@ void TestSelectionStep::openPriceDialog(const TestPackageModel &profile)
 {
     if (m_priceDialog)
         return;
-    const double catalogue = profile.displayPrice();
+    const Money catalogue = profile.displayPrice();
+    const QString catalogueText = catalogue.known() ? BookingUi::rupees(catalogue.rupees()) : CheckoutRules::priceNotKnown;
     const auto custom = m_state.selection.customPrices.constFind(profile.id);
     const bool hasCustom = custom != m_state.selection.customPrices.cend();
 
@@ -677,14 +684,16 @@ void TestSelectionStep::openPriceDialog(const TestPackageModel &profile)
     auto *boxColumn = new QVBoxLayout(box);
     boxColumn->addWidget(BookingUi::text(profile.name, AppTheme::TextRole::label, box));
     boxColumn->addWidget(BookingUi::text(QStringLiteral("Catalog Price: %1 • %2")
-                                             .arg(BookingUi::rupees(catalogue),
+                                             .arg(catalogueText,
                                                   CountText::of(profile.tests.size(), QStringLiteral("Test"), QStringLiteral("Tests"))),
                                          AppTheme::TextRole::caption, box));
     column->addWidget(box);
     auto *field = new QLineEdit(body);
     field->setObjectName(QStringLiteral("customPriceField"));
     field->setPlaceholderText(QStringLiteral("0.00"));
-    field->setText(QString::number(hasCustom ? *custom : catalogue, 'f', 2));
+    // A price the catalogue did not give leaves the field empty for the desk to fill.
+    if (hasCustom || catalogue.known())
+        field->setText(QString::number(hasCustom ? *custom : catalogue.rupees(), 'f', 2));
     field->addAction(Icons::icon(QStringLiteral("currency_rupee"), AppTheme::muted), QLineEdit::LeadingPosition);
     column->addWidget(BookingUi::fieldLabel(tr("Custom Price for this Booking (₹):"), field, body));
     column->addWidget(field);
@@ -695,10 +704,10 @@ void TestSelectionStep::openPriceDialog(const TestPackageModel &profile)
         reset->setAccessibleName(reset->text());
         AppStyle::setStyleProperty(reset, "variant", QStringLiteral("link"));
         column->addWidget(reset, 0, Qt::AlignLeft);
-        connect(reset, &QPushButton::clicked, this, [this, profile, catalogue, reset] {
+        connect(reset, &QPushButton::clicked, this, [this, profile, catalogueText, reset] {
             m_state.selection.resetCustomPrice(profile.id);
             StandardDialog::closeWith(reset, QStringLiteral("reset"));
-            MessageBar::show(this, QStringLiteral("Reset %1 to default catalog price (%2)").arg(profile.name, BookingUi::rupees(catalogue)));
+            MessageBar::show(this, QStringLiteral("Reset %1 to default catalog price (%2)").arg(profile.name, catalogueText));
             changed();
         });
     }
