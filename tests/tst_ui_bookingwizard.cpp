@@ -23,6 +23,7 @@
 #include "widgets/AppStyle.h"
 #include "widgets/MessageBar.h"
 #include "widgets/ModalOverlay.h"
+#include "widgets/StateView.h"
 
 #include "models/PatientItem.h"
 
@@ -563,7 +564,7 @@ private Q_SLOTS:
 
     void builtInTestCannotBeBooked()
     {
-        // No catalogue from the server: the built-in rows stand in.
+        // No catalogue from the server: the built-in rows are held but never listed.
         server().onJson("GET", "/api/pathology/bookings/wizard-data", 500, QJsonObject{});
         server().onJson("GET", "/api/pathology/tests", 500, QJsonObject{});
         NavigationStack stack;
@@ -576,12 +577,14 @@ private Q_SLOTS:
         QVERIFY(catalogue.tests().first().isBuiltIn);
         QVERIFY(toTests(wizard));
         wizard->testStep()->findChild<QTabBar *>("catalogueTabs")->setCurrentIndex(2);
-        QListView *list = wizard->testStep()->testList();
-        list->setFocus();
-        list->setCurrentIndex(list->model()->index(0, 0));
-        QTest::keyClick(list, Qt::Key_Space);
+        QCOMPARE(wizard->testStep()->testList()->model()->rowCount(), 0);
         buttonNamed(wizard, "Next Step")->click();
-        QCOMPARE(messageShown(wizard), BookingProvider::kBuiltInTests);
+        QCOMPARE(messageShown(wizard), BookingProvider::kNoTests);
+        MessageBar::forWindow(wizard)->dismissCurrent();
+        // One that reached the selection all the same is refused at Next.
+        wizard->state().selection.toggleTest(catalogue.tests().first());
+        buttonNamed(wizard, "Next Step")->click();
+        QTRY_COMPARE(messageShown(wizard), BookingProvider::kBuiltInTests);
         QCOMPARE(wizard->currentStep(), 1);
     }
 
@@ -698,6 +701,60 @@ private Q_SLOTS:
         QCOMPARE(wizard->currentStep(), 1);
         QTest::qWait(50);
         QCOMPARE(bookingsSent().size(), 0);
+    }
+
+    // A catalogue that cannot be loaded is said on the tests' step, with Retry; the built-in
+    // examples are never offered. A copy of the laboratory's own catalogue kept on this
+    // computer is offered under the failure, and Retry brings the server's.
+    void failedCatalogueIsSaid_data()
+    {
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("no copy kept") << false;
+        QTest::newRow("a copy of the laboratory's catalogue kept") << true;
+    }
+    void failedCatalogueIsSaid()
+    {
+        QFETCH(bool, stored);
+        server().onJson("GET", "/api/pathology/bookings/wizard-data", 503, QJsonObject{{"message", "Catalogue under maintenance"}});
+        server().onJson("GET", "/api/pathology/tests", 503, QJsonObject{{"message", "Catalogue under maintenance"}});
+        if (stored)
+            QVERIFY(StorageService::cacheCatalog(StorageService::kCachedTests,
+                                                 QJsonDocument(QJsonArray{kCbc, kUrine}).toJson(QJsonDocument::Compact)));
+        CatalogueProvider &catalogue = StateRegistry::instance().catalogue();
+        catalogue.reset();
+        NavigationStack stack;
+        auto *wizard = new BookingWizardScreen(sources(), true);
+        stack.push(wizard);
+        stack.resize(1300, 900);
+        stack.show();
+        QTRY_VERIFY(!catalogue.isLoading() && catalogue.catalogueLoad().status() == LoadStatus::failed);
+        QVERIFY(toTests(wizard));
+        TestSelectionStep *step = wizard->testStep();
+        auto *state = step->findChild<StateView *>("catalogueState");
+        QVERIFY(state);
+        step->findChild<QTabBar *>("catalogueTabs")->setCurrentIndex(2);
+        if (!stored) {
+            QCOMPARE(state->face(), StateView::Face::failed);
+            QCOMPARE(state->errorText(), QStringLiteral("Catalogue under maintenance"));
+            QCOMPARE(step->testModel()->rowCount(), 0);
+            QVERIFY(step->findChildren<QWidget *>("masterRow").isEmpty());
+        } else {
+            QCOMPARE(state->face(), StateView::Face::content);
+            QVERIFY(state->failureBarShown());
+            QCOMPARE(step->testModel()->rowCount(), 2);
+        }
+
+        QJsonObject good = wizardData();
+        server().onJson("GET", "/api/pathology/bookings/wizard-data", 200, good);
+        QAbstractButton *retry = nullptr;
+        for (QAbstractButton *button : state->findChildren<QAbstractButton *>())
+            if (button->text() == QStringLiteral("Retry") && button->isVisibleTo(stack.top()))
+                retry = button;
+        QVERIFY(retry);
+        retry->click();
+        QTRY_COMPARE(state->face(), StateView::Face::content);
+        QTRY_VERIFY(!state->failureBarShown());
+        QTRY_COMPARE(step->testModel()->rowCount(), 6);
     }
 
     void slowServerGivesTheOfflineNumber()

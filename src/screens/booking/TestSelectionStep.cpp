@@ -12,6 +12,7 @@
 #include "widgets/Icons.h"
 #include "widgets/MessageBar.h"
 #include "widgets/StandardDialog.h"
+#include "widgets/StateView.h"
 
 #include <QBoxLayout>
 #include <QHeaderView>
@@ -241,7 +242,20 @@ QWidget *TestSelectionStep::buildCatalogueCard()
     tabRow->addWidget(m_refresh);
     column->addLayout(tabRow);
 
-    m_lists = new QStackedWidget(card);
+    // The laboratory's tests, or while there are none to offer the load's spinner or its
+    // failure with Retry: the built-in examples are never offered for booking. A copy of the
+    // laboratory's own catalogue kept on this computer is offered under the failure's bar.
+    m_catalogueState = new StateView(nullptr, card);
+    m_catalogueState->setObjectName(QStringLiteral("catalogueState"));
+    m_catalogueState->setMinimumHeight(200);
+    m_catalogueState->setEmptyText(tr("The laboratory's catalogue holds no tests yet."));
+    m_catalogueState->setKeptFailureText(
+        [](const QString &error) { return QStringLiteral("Could not refresh the tests: %1").arg(error); });
+    connect(m_catalogueState, &StateView::retry, this, [this] {
+        if (!m_catalogue.isLoading())
+            auto load = m_catalogue.fetchInitialData();
+    });
+    m_lists = new QStackedWidget(m_catalogueState);
     m_lists->setMinimumHeight(200);
     m_lists->setMaximumHeight(480);
     m_lists->setFixedHeight(420);
@@ -317,7 +331,8 @@ QWidget *TestSelectionStep::buildCatalogueCard()
     testsColumn->addWidget(m_testsEmpty);
     m_lists->addWidget(m_testsPage);
 
-    column->addWidget(m_lists);
+    m_catalogueState->setContent(m_lists);
+    column->addWidget(m_catalogueState);
     return card;
 }
 
@@ -401,21 +416,26 @@ QString TestSelectionStep::profilePriceText(const TestPackageModel &profile)
 void TestSelectionStep::refreshCatalogue()
 {
     m_catalogueStale = false;
-    const QList<TestModel> &tests = m_catalogue.tests();
+    m_catalogueState->setState(m_catalogue.catalogueLoad());
+    // The built-in examples are no tests of the laboratory's: none of them is listed.
+    static const QList<TestModel> none;
+    const QList<TestModel> &tests = m_catalogue.hasLaboratoryTests() ? m_catalogue.tests() : none;
     const bool testsChanged = tests.constData() != m_builtTestsData || tests.size() != m_builtTestsCount;
     if (testsChanged) {
         m_builtTestsData = tests.constData();
         m_builtTestsCount = int(tests.size());
         m_testModel->setCatalogue(tests);
     }
+    const QList<DepartmentModel> active = m_catalogue.hasLaboratoryTests() ? m_catalogue.activeDepartments()
+                                                                           : QList<DepartmentModel>();
     QList<qint64> masters;
-    for (const DepartmentModel &d : m_catalogue.activeDepartments())
+    for (const DepartmentModel &d : active)
         masters.append(d.id);
     if (testsChanged || masters != m_builtMasters)
         rebuildMasters();
     if (m_catalogue.testPackages() != m_builtProfiles || (m_profileRows.isEmpty() && !m_catalogue.testPackages().isEmpty()))
         rebuildProfiles();
-    m_tabs->setTabText(0, tr("By Master (%1)").arg(m_catalogue.activeDepartments().size()));
+    m_tabs->setTabText(0, tr("By Master (%1)").arg(active.size()));
     m_tabs->setTabText(1, tr("Profiles (%1)").arg(m_catalogue.testPackages().size()));
     m_tabs->setTabText(2, tr("All Tests (%1)").arg(tests.size()));
     m_mastersBrowse->setText(tr("Browse All Tests (%1)").arg(tests.size()));
@@ -432,7 +452,8 @@ void TestSelectionStep::rebuildMasters()
         delete row.row;
     m_masterRows.clear();
     m_builtMasters.clear();
-    const QList<DepartmentModel> masters = m_catalogue.activeDepartments();
+    const QList<DepartmentModel> masters = m_catalogue.hasLaboratoryTests() ? m_catalogue.activeDepartments()
+                                                                            : QList<DepartmentModel>();
     for (const DepartmentModel &master : masters) {
         m_builtMasters.append(master.id);
         const QList<TestModel> group = BookingSelection::testsOf(m_catalogue.tests(), master);
