@@ -105,6 +105,32 @@ private Q_SLOTS:
         QCOMPARE(review.totalText(), QStringLiteral("\u20B9610.45"));
     }
 
+    // The review's message does not cover the total or "Place Order" at either screen size.
+    void reviewMessageLeavesTheOrderBar_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1366x768") << QSize(1366, 768);
+        QTest::newRow("1920x1080") << QSize(1920, 1080);
+    }
+    void reviewMessageLeavesTheOrderBar()
+    {
+        QFETCH(QSize, size);
+        MessageBar::gapMs = 0;
+        booking().toggleTest(test(1, "Lipid Profile", 600));
+        ReviewOrderScreen review(catalogue(), booking());
+        review.resize(size);
+        review.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&review));
+        QTest::mouseClick(review.findChild<QPushButton *>("placeOrderButton"), Qt::LeftButton);
+        QTRY_COMPARE(messageShown(&review), QStringLiteral("Please enter patient name."));
+        const QRect bar = MessageBar::forWindow(&review)->geometry();
+        for (QWidget *w : QList<QWidget *>{review.findChild<QPushButton *>("placeOrderButton"), review.findChild<QLabel *>("reviewTotal")}) {
+            const QRect at(w->mapTo(&review, QPoint(0, 0)), w->size());
+            QVERIFY2(!bar.intersects(at), qPrintable(w->objectName()));
+        }
+        MessageBar::forWindow(&review)->dismissCurrent();
+    }
+
     // Cash on collection sends "cash", the beneficiary typed in the review and no patient
     // id; no text on the payment page claims a payment or a transaction.
     void cashOnCollection()
