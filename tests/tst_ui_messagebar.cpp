@@ -214,7 +214,8 @@ private Q_SLOTS:
         sheet->dismiss();
         QTRY_VERIFY(bar->isShowing());
         QCOMPARE(bar->currentText(), QStringLiteral("No clear answer from the server"));
-        QCOMPARE(bar->geometry().bottom(), window->height() - 16 - 1);
+        // Back at the foot once the closed sheet has been let go.
+        QTRY_COMPARE(bar->geometry().bottom(), window->height() - 16 - 1);
     }
 
     void colours()

@@ -228,7 +228,10 @@ bool MessageBar::place()
         layer->installEventFilter(this);
         if (QWidget *content = layer->content())
             content->installEventFilter(this);
-        connect(layer, &ModalOverlay::finished, this, &MessageBar::relocate, Qt::UniqueConnection);
+        // Queued: a layer also finishes while the window deletes its children, when no walk
+        // over them may run.
+        connect(layer, &ModalOverlay::finished, this, &MessageBar::relocate,
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
         const QRect rest = layer->restingContentGeometry().translated(layer->pos());
         if (!rest.isEmpty())
             taken << rest;
@@ -280,9 +283,16 @@ QList<QRect> MessageBar::controlsOnPage() const
     // seen (scrolled-out rows are clipped away).
     QList<QRect> controls;
     QWidget *window = parentWidget();
-    for (QWidget *w : window->findChildren<QWidget *>()) {
-        if (w == this || isAncestorOf(w) || !w->isVisible())
-            continue;
+    // Walked by hand over what is shown: a hidden widget's children are hidden too.
+    QList<QWidget *> shown;
+    for (QObject *child : window->children())
+        if (auto *w = qobject_cast<QWidget *>(child); w && w != this && !w->isWindow() && w->isVisible())
+            shown << w;
+    while (!shown.isEmpty()) {
+        QWidget *w = shown.takeLast();
+        for (QObject *child : w->children())
+            if (auto *inner = qobject_cast<QWidget *>(child); inner && !inner->isWindow() && inner->isVisible())
+                shown << inner;
         if (!qobject_cast<QAbstractButton *>(w) && !qobject_cast<QLineEdit *>(w) && !qobject_cast<QComboBox *>(w)
             && !qobject_cast<QAbstractSpinBox *>(w) && !qobject_cast<QAbstractSlider *>(w) && !qobject_cast<QTabBar *>(w))
             continue;
