@@ -42,7 +42,7 @@ QJsonObject booked(const QJsonObject &changes)
 {
     QJsonObject body{{"patient_name", "Asha Rao"}, {"patient_age", 34}, {"patient_gender", "Female"},
                      {"patient_phone", "98450 12345"}, {"address", "12 MG Road"}, {"test_ids", QJsonArray{101, 102}},
-                     {"package_ids", QJsonArray{}}, {"package_prices", QJsonObject{}}, {"total_amount", 200.0},
+                     {"package_ids", QJsonArray{}}, {"package_prices", QJsonObject{}}, {"total_amount", 210.0},
                      {"subtotal", 200.0}, {"discount", 0.0}, {"tax", 0.0}, {"paid_amount", 210.0},
                      {"payment_mode", "card"}, {"visit_type", "visit_home"}, {"collection_date", "5 Aug, 2026"},
                      {"collection_time", "10:00 AM"}, {"doctor_id", QJsonValue::Null}};
@@ -122,14 +122,14 @@ private Q_SLOTS:
                    b.setPaymentMethod("CASH on collection");
                    b.setBilling({}, {}, 1000, -5, 100);
                })
-            << booked({{"paid_amount", 0.0}, {"discount", 1000.0}, {"total_amount", 100.0}, {"subtotal", 100.0},
+            << booked({{"paid_amount", 0.0}, {"discount", 1000.0}, {"total_amount", 110.0}, {"subtotal", 100.0},
                        {"payment_mode", "cash"}});
         QTest::newRow("paid above the total is sent as given")
             << Setup([](BookingProvider &b) {
                    checkout(b);
                    b.setBilling({}, {}, 0, 5000, 0);
                })
-            << booked({{"paid_amount", 5000.0}, {"total_amount", 0.0}, {"subtotal", 0.0}});
+            << booked({{"paid_amount", 5000.0}, {"total_amount", 10.0}, {"subtotal", 0.0}});
         QTest::newRow("cleared tests forget the earlier billing")
             << Setup([](BookingProvider &b) {
                    b.setBilling({12}, {{12, 499.0}}, 20, 0, 999);
@@ -137,6 +137,50 @@ private Q_SLOTS:
                    checkout(b);
                })
             << booked({});
+        // The desk collects the home visit fee in the net: the booking bills it, and the
+        // tests' sum stays the subtotal. 350 of tests, paid in full at 360.
+        QTest::newRow("wizard: a home visit's fee is billed")
+            << Setup([](BookingProvider &b) {
+                   checkout(b);
+                   b.setBilling({}, {}, 0, 360, 350);
+               })
+            << booked({{"total_amount", 360.0}, {"subtotal", 350.0}, {"paid_amount", 360.0}});
+        QTest::newRow("paise are sent as billed")
+            << Setup([](BookingProvider &b) {
+                   checkout(b);
+                   b.setBilling({}, {}, 0.25, 100.5, 90.75);
+               })
+            << booked({{"total_amount", 100.75}, {"subtotal", 90.75}, {"discount", 0.25}, {"paid_amount", 100.5}});
+        // No age or gender nobody gave: left out, never a stand-in, and the booking goes.
+        const auto beneficiary = [](std::optional<qint64> age, const QString &gender) {
+            return Setup([age, gender](BookingProvider &b) {
+                checkout(b);
+                b.setBeneficiary("12 MG Road", age, gender, "Asha Rao", "98450 12345");
+            });
+        };
+        QJsonObject noAge = booked({});
+        noAge.remove("patient_age");
+        QJsonObject noGender = booked({});
+        noGender.remove("patient_gender");
+        QJsonObject neither = noAge;
+        neither.remove("patient_gender");
+        QTest::newRow("no age given") << beneficiary(std::nullopt, "Female") << noAge;
+        QTest::newRow("no gender given") << beneficiary(34, QString()) << noGender;
+        QTest::newRow("a new booking state holds neither")
+            << Setup([](BookingProvider &b) {
+                   b.toggleTest(test(101, 120));
+                   b.toggleTest(test(102, 80));
+                   b.setVisitType("visit_home");
+                   b.setCollectionDate(QDateTime(QDate(2026, 8, 5), QTime(8, 0)));
+                   b.setCollectionTime("10:00 AM");
+                   b.setPaymentMethod("Credit / Debit Card");
+               })
+            << [] {
+                   QJsonObject body = booked({{"patient_name", ""}, {"patient_phone", ""}, {"address", ""}});
+                   body.remove("patient_age");
+                   body.remove("patient_gender");
+                   return body;
+               }();
     }
     void sendsTheBooking()
     {
@@ -183,6 +227,12 @@ private Q_SLOTS:
                })
             << std::optional<QString>("The price of Test 103 is not known. The booking cannot be confirmed until the test "
                                       "catalogue gives its price.");
+        QTest::newRow("a discount that is no amount")
+            << Setup([](BookingProvider &b) {
+                   checkout(b);
+                   b.setBilling({}, {}, -5, 0, 200);
+               })
+            << std::optional<QString>(BookingProvider::kAmountNotKnown);
     }
     void refusesWithoutSending()
     {
@@ -283,9 +333,9 @@ private Q_SLOTS:
         QFETCH(double, paid);
         BookingProvider booking;
         setup(booking);
-        QCOMPARE(booking.subtotal(), std::optional<double>(subtotal));
-        QCOMPARE(booking.totalAmount(), std::optional<double>(total));
-        QCOMPARE(booking.paidAmount(), std::optional<double>(paid));
+        QCOMPARE(booking.subtotal().rupeesIfKnown(), std::optional<double>(subtotal));
+        QCOMPARE(booking.totalAmount().rupeesIfKnown(), std::optional<double>(total));
+        QCOMPARE(booking.paidAmount().rupeesIfKnown(), std::optional<double>(paid));
     }
 
     // A test whose price the catalogue did not give leaves every total it is part of not
@@ -295,13 +345,13 @@ private Q_SLOTS:
         BookingProvider booking;
         checkout(booking);
         booking.toggleTest(unpriced(103));
-        QCOMPARE(booking.subtotal(), std::nullopt);
-        QCOMPARE(booking.totalAmount(), std::nullopt);
-        QCOMPARE(booking.paidAmount(), std::nullopt);
+        QVERIFY(!booking.subtotal().known());
+        QVERIFY(!booking.totalAmount().known());
+        QVERIFY(!booking.paidAmount().known());
         QCOMPARE(booking.unpricedTests().size(), 1);
         QCOMPARE(booking.unpricedTests().first().id, 103);
         booking.setBilling({}, {}, 0, 0, 350);
-        QCOMPARE(booking.subtotal(), std::optional<double>(350));
+        QCOMPARE(booking.subtotal().rupeesIfKnown(), std::optional<double>(350));
         QVERIFY(booking.unpricedTests().isEmpty());
     }
 

@@ -44,6 +44,16 @@ TestModel ferritin()
 }
 TestPackageModel ironStudy() { return profile(50, 900, {test(1, 300), ferritin()}); }
 
+// A profile the catalogue gave no price, of a test priced 250 and one of no price.
+TestPackageModel vitaminPanel()
+{
+    TestModel unpricedTest = test(8, 0, QStringLiteral("Vitamin B12"));
+    unpricedTest.price.reset();
+    TestPackageModel p = profile(60, 0, {test(7, 250), unpricedTest});
+    p.price.reset();
+    return p;
+}
+
 using Build = std::function<void(BookingSelection &)>;
 
 } // namespace
@@ -145,6 +155,50 @@ private Q_SLOTS:
             ids << t.id;
         QCOMPARE(ids, unpriced);
         QCOMPARE(pricing.known(), unpriced.isEmpty());
+    }
+
+    // A profile whose price the catalogue never gave is charged at no guess: the subtotal
+    // is not known while it is charged as a whole, until the desk sets its price for the
+    // booking.
+    void unpricedProfiles_data()
+    {
+        QTest::addColumn<Build>("build");
+        QTest::addColumn<double>("priced");
+        QTest::addColumn<QList<qint64>>("unpricedProfiles");
+        QTest::addColumn<QList<qint64>>("unpricedTests");
+        QTest::newRow("charged as a whole") << Build([](BookingSelection &s) { s.addProfile(vitaminPanel()); }) << 0.0
+                                            << QList<qint64>{60} << QList<qint64>{};
+        QTest::newRow("beside a priced profile")
+            << Build([](BookingSelection &s) { s.addProfile(kCatalogue[1]); s.addProfile(vitaminPanel()); }) << 800.0
+            << QList<qint64>{60} << QList<qint64>{};
+        QTest::newRow("a price of this booking's own")
+            << Build([](BookingSelection &s) { s.setCustomPrice(vitaminPanel(), 275); }) << 275.0 << QList<qint64>{}
+            << QList<qint64>{};
+        QTest::newRow("not complete: its tests at their own prices")
+            << Build([](BookingSelection &s) { s.addProfile(vitaminPanel()); s.removeAt(1); }) << 250.0 << QList<qint64>{}
+            << QList<qint64>{};
+    }
+    void unpricedProfiles()
+    {
+        QFETCH(Build, build);
+        QFETCH(double, priced);
+        QFETCH(QList<qint64>, unpricedProfiles);
+        QFETCH(QList<qint64>, unpricedTests);
+        BookingSelection selection;
+        build(selection);
+        const QList<TestPackageModel> catalogue = kCatalogue + QList<TestPackageModel>{vitaminPanel()};
+        const BookingSelection::Pricing pricing = selection.price(catalogue);
+        QCOMPARE(pricing.subtotal, priced);
+        QList<qint64> profiles;
+        for (const TestPackageModel &p : pricing.unpricedProfiles)
+            profiles << p.id;
+        QCOMPARE(profiles, unpricedProfiles);
+        QList<qint64> tests;
+        for (const TestModel &t : pricing.unpriced)
+            tests << t.id;
+        QCOMPARE(tests, unpricedTests);
+        QCOMPARE(pricing.known(), unpricedProfiles.isEmpty() && unpricedTests.isEmpty());
+        QCOMPARE(selection.profilePrice(vitaminPanel()).known(), selection.customPrices.contains(60));
     }
 
     void groupsNeverDuplicate()

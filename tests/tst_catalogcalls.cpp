@@ -285,7 +285,7 @@ private Q_SLOTS:
         server().onJson("GET", "/api/pathology/test-packages", 200, object(R"({"success":true,"data":{"data":[{"id":12,"name":"Fever Profile","price":999,"offer_price":899}]}})"));
         const QList<TestPackageModel> profiles = QCoro::waitFor(ApiService::getTestPackages());
         QCOMPARE(profiles.size(), 1);
-        QCOMPARE(profiles[0].displayPrice(), 899.0);
+        QCOMPARE(profiles[0].displayPrice().rupeesIfKnown(), std::optional<double>(899.0));
 
         server().onJson("GET", "/api/pathology/departments", 200, object(R"({"success":true,"data":[{"id":2,"name":"Haematology","profiles":[{"id":12}]}]})"));
         const QList<DepartmentModel> masters = QCoro::waitFor(ApiService::getDepartments());
@@ -307,7 +307,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("shown");
         QTest::newRow("paged list in the server's order")
             << 200 << QByteArray(R"({"success":true,"data":{"data":[{"id":14,"name":"Lipid Profile","price":800},{"id":12,"name":"Fever Profile","price":999,"offer_price":899}]}})")
-            << QStringList{"14 Lipid Profile 800", "12 Fever Profile 899"};
+            << QStringList{"14 Lipid Profile ₹800.00", "12 Fever Profile ₹899.00"};
         QTest::newRow("one unreadable profile fails the list")
             << 200 << QByteArray(R"({"success":true,"data":[{"id":12,"name":"Fever Profile"},7]})")
             << QStringList{"error: Failed to load test profiles: the server's answer could not be read."};
@@ -330,7 +330,7 @@ private Q_SLOTS:
             lines << "error: " + answer.error();
         else
             for (const TestPackageModel &p : answer.value())
-                lines << QStringLiteral("%1 %2 %3").arg(p.id).arg(p.name).arg(p.displayPrice());
+                lines << QStringLiteral("%1 %2 %3").arg(p.id).arg(p.name).arg(p.displayPrice().text());
         QCOMPARE(lines, shown);
         QCOMPARE(server().requests("GET", "/api/pathology/test-packages").size(), 1);
     }

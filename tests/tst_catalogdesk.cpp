@@ -313,7 +313,7 @@ private Q_SLOTS:
         TestPackageModel profile;
         profile.id = 5;
         profile.name = QStringLiteral("CBC");
-        profile.price = 400;
+        profile.price = profile.ownPrice = 400;
         if (!departmentName.isEmpty())
             profile.departmentName = departmentName;
         if (departmentId)
@@ -323,6 +323,41 @@ private Q_SLOTS:
         QCOMPARE(draft.priceText, QStringLiteral("400"));
         const QJsonValue sent = draft.toBody().value("test_master_id");
         QCOMPARE(sent.isNull(), chosen == 0);
+    }
+
+    // The edit form opens with the price the server holds for the profile, and an untouched
+    // save sends that back: never what its tests add up to, nor the price the server worked
+    // out. A profile saved with no price asks for one.
+    void profileEditSavesBackTheServersPrice_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QJsonValue>("sent");   // undefined: refused
+        const char *tests = R"("tests":[{"id":1,"price":150},{"id":2,"price":250}])";
+        QTest::newRow("its own price") << QByteArray(R"({"id":5,"name":"Liver","price":500,)") + tests + "}" << "500"
+                                       << QJsonValue(500);
+        QTest::newRow("its own price in paise") << QByteArray(R"({"id":5,"name":"Liver","price":"499.50"})") << "499.50"
+                                                << QJsonValue(499.5);
+        QTest::newRow("no price: not the tests' 400") << QByteArray(R"({"id":5,"name":"Liver",)") + tests + "}" << ""
+                                                      << QJsonValue(QJsonValue::Undefined);
+        QTest::newRow("only a worked-out price") << QByteArray(R"({"id":5,"name":"Liver","calculated_price":380,)") + tests + "}"
+                                                 << "" << QJsonValue(QJsonValue::Undefined);
+    }
+    void profileEditSavesBackTheServersPrice()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, shown);
+        QFETCH(QJsonValue, sent);
+        const auto profile = TestPackageModel::fromJson(QJsonDocument::fromJson(json).object());
+        QVERIFY(profile);
+        const ProfileDraft draft = ProfileDraft::forEdit(*profile, {});
+        QCOMPARE(draft.priceText, shown);
+        if (sent.isUndefined()) {
+            QCOMPARE(draft.problem().value_or(QString()), ProfileDraft::kNoPrice);
+            return;
+        }
+        QVERIFY(!draft.problem());
+        QCOMPARE(draft.toBody().value("price"), sent);
     }
 
     void profileReadsItsOwnMaster()

@@ -1,6 +1,7 @@
 #include "models/CalculationModel.h"
 #include "models/DepartmentModel.h"
 #include "models/SampleTypeModel.h"
+#include "models/CatalogRules.h"
 #include "models/TestPackageModel.h"
 
 #include <QJsonArray>
@@ -28,82 +29,95 @@ private Q_SLOTS:
         QVERIFY(p);
         QCOMPARE(p->id, 12);
         QCOMPARE(p->name, QStringLiteral("Fever Profile"));
-        QCOMPARE(p->price, 999.0);
+        QCOMPARE(p->price, std::optional<double>(999.0));
         QCOMPARE(p->offerPrice, std::optional<double>(899));
         QCOMPARE(p->description.value_or("?"), QStringLiteral("Comprehensive multi-parameter health package."));
         QCOMPARE(p->departmentName.value_or("?"), QStringLiteral("Serology"));
         QCOMPARE(p->tests.size(), 2);
         QCOMPARE(p->tests[1].price, std::optional<double>(400.0));
         QVERIFY(p->hasOffer());
-        QCOMPARE(p->displayPrice(), 899.0);
-        QCOMPARE(p->originalPrice(), 999.0);
+        QCOMPARE(p->displayPrice().text(), QStringLiteral("₹899.00"));
+        QCOMPARE(p->originalPrice().text(), QStringLiteral("₹999.00"));
     }
 
+    // A profile is priced only by what the server gave: its "price", else its
+    // "calculated_price". The tests' prices add up to no price of the profile's: with none
+    // given it is not known ("-"), and no offer is judged against it.
     void packagePrice_data()
     {
         QTest::addColumn<QByteArray>("json");
-        QTest::addColumn<double>("price");
-        QTest::addColumn<double>("original");
+        QTest::addColumn<QString>("price");     // the standard price, "-" not known
+        QTest::addColumn<QString>("own");       // "price" alone, "-" not given
         QTest::addColumn<bool>("hasOffer");
-        QTest::addColumn<double>("display");
+        QTest::addColumn<QString>("display");
 
         const char *tests = R"("tests":[{"price":200},{"price":0},{"price":150}])";
-        QTest::newRow("price 0: sum of tests above 0") << QByteArray(R"({"price":0,)") + tests + "}" << 350.0 << 350.0 << false << 350.0;
-        QTest::newRow("calculated price beats the sum") << QByteArray(R"({"price":0,"calculated_price":"300",)") + tests + "}"
-                                                        << 300.0 << 300.0 << false << 300.0;
-        QTest::newRow("unparsable calculated price: sum") << QByteArray(R"({"price":"x","calculated_price":"y",)") + tests + "}"
-                                                          << 350.0 << 350.0 << false << 350.0;
-        QTest::newRow("price as text") << QByteArray(R"({"price":"999"})") << 999.0 << 999.0 << false << 999.0;
-        QTest::newRow("offer below price") << QByteArray(R"({"price":500,"offer_price":450})") << 500.0 << 500.0 << true << 450.0;
-        QTest::newRow("offer equal to price") << QByteArray(R"({"price":500,"offer_price":500})") << 500.0 << 500.0 << false << 500.0;
-        QTest::newRow("offer above price") << QByteArray(R"({"price":500,"offer_price":600})") << 500.0 << 500.0 << false << 500.0;
-        QTest::newRow("offer 0") << QByteArray(R"({"price":500,"offer_price":0})") << 500.0 << 500.0 << false << 500.0;
-        QTest::newRow("offer text none") << QByteArray(R"({"price":500,"offer_price":"none"})") << 500.0 << 500.0 << false << 500.0;
-        QTest::newRow("offer text 399.00") << QByteArray(R"({"price":500,"offer_price":"399.00"})") << 500.0 << 500.0 << true << 399.0;
-        QTest::newRow("no price, no tests, an offer") << QByteArray(R"({"offer_price":100})") << 0.0 << 0.0 << false << 0.0;
-        QTest::newRow("negative prices add nothing") << QByteArray(R"({"price":-5,"tests":[{"price":-20}]})") << 0.0 << 0.0 << false << 0.0;
-        QTest::newRow("price past any amount billed: sum of tests")
-            << QByteArray(R"({"price":1e308,"calculated_price":"2e12",)") + tests + "}" << 350.0 << 350.0 << false << 350.0;
+        QTest::newRow("price 0 and priced tests: not known") << QByteArray(R"({"price":0,)") + tests + "}" << "-" << "-" << false << "-";
+        QTest::newRow("no price, one test priced 250: not known")
+            << QByteArray(R"({"tests":[{"price":250},{"name":"x"}]})") << "-" << "-" << false << "-";
+        QTest::newRow("no price anywhere: not known") << QByteArray(R"({"tests":[{"name":"a"},{"name":"b"}]})") << "-" << "-" << false << "-";
+        QTest::newRow("calculated price when no price of its own")
+            << QByteArray(R"({"price":0,"calculated_price":"300",)") + tests + "}" << "300" << "-" << false << "300";
+        QTest::newRow("unparsable prices: not known") << QByteArray(R"({"price":"x","calculated_price":"y",)") + tests + "}"
+                                                      << "-" << "-" << false << "-";
+        QTest::newRow("price as text") << QByteArray(R"({"price":"999"})") << "999" << "999" << false << "999";
+        QTest::newRow("own price beats the calculated") << QByteArray(R"({"price":400,"calculated_price":350})") << "400" << "400"
+                                                        << false << "400";
+        QTest::newRow("offer below price") << QByteArray(R"({"price":500,"offer_price":450})") << "500" << "500" << true << "450";
+        QTest::newRow("offer equal to price") << QByteArray(R"({"price":500,"offer_price":500})") << "500" << "500" << false << "500";
+        QTest::newRow("offer above price") << QByteArray(R"({"price":500,"offer_price":600})") << "500" << "500" << false << "500";
+        QTest::newRow("offer 0") << QByteArray(R"({"price":500,"offer_price":0})") << "500" << "500" << false << "500";
+        QTest::newRow("offer text none") << QByteArray(R"({"price":500,"offer_price":"none"})") << "500" << "500" << false << "500";
+        QTest::newRow("offer text 399.00") << QByteArray(R"({"price":500,"offer_price":"399.00"})") << "500" << "500" << true << "399";
+        QTest::newRow("no price, no tests, an offer") << QByteArray(R"({"offer_price":100})") << "-" << "-" << false << "-";
+        QTest::newRow("negative prices: not known") << QByteArray(R"({"price":-5,"tests":[{"price":-20}]})") << "-" << "-" << false << "-";
+        QTest::newRow("price past any amount billed: the calculated one")
+            << QByteArray(R"({"price":1e308,"calculated_price":"2e3",)") + tests + "}" << "2000" << "-" << false << "2000";
+        QTest::newRow("paise kept") << QByteArray(R"({"price":499.5})") << "499.5" << "499.5" << false << "499.5";
     }
     void packagePrice()
     {
         QFETCH(QByteArray, json);
-        QFETCH(double, price);
-        QFETCH(double, original);
+        QFETCH(QString, price);
+        QFETCH(QString, own);
         QFETCH(bool, hasOffer);
-        QFETCH(double, display);
+        QFETCH(QString, display);
+        const auto shown = [](const std::optional<double> &v) { return v ? QString::number(*v) : QStringLiteral("-"); };
         const auto p = TestPackageModel::fromJson(object(json));
         QVERIFY(p);
-        QCOMPARE(p->price, price);
-        QCOMPARE(p->originalPrice(), original);
+        QCOMPARE(shown(p->price), price);
+        QCOMPARE(shown(p->ownPrice), own);
+        QCOMPARE(shown(p->originalPrice().rupeesIfKnown()), price);
         QCOMPARE(p->hasOffer(), hasOffer);
-        QCOMPARE(p->displayPrice(), display);
+        QCOMPARE(shown(p->displayPrice().rupeesIfKnown()), display);
     }
 
     void packageWholePrice_data()
     {
-        QTest::addColumn<double>("price");
-        QTest::addColumn<qint64>("whole");
-        QTest::newRow("half up") << 1250.5 << qint64(1251);
-        QTest::newRow("below half") << 499.4 << qint64(499);
-        QTest::newRow("free") << 0.0 << qint64(0);
-        QTest::newRow("the largest amount") << 1e12 << qint64(1000000000000);
-        QTest::newRow("just past the largest amount") << 1e12 + 1 << qint64(0);
-        QTest::newRow("beyond any amount billed") << 1e300 << qint64(0);
-        QTest::newRow("not finite") << std::numeric_limits<double>::infinity() << qint64(0);
+        QTest::addColumn<std::optional<double>>("price");
+        QTest::addColumn<std::optional<qint64>>("whole");
+        QTest::newRow("half up") << std::optional<double>(1250.5) << std::optional<qint64>(1251);
+        QTest::newRow("below half") << std::optional<double>(499.4) << std::optional<qint64>(499);
+        QTest::newRow("free") << std::optional<double>(0.0) << std::optional<qint64>(0);
+        QTest::newRow("the largest amount") << std::optional<double>(1e12) << std::optional<qint64>(1000000000000);
+        QTest::newRow("just past the largest amount") << std::optional<double>(1e12 + 1) << std::optional<qint64>();
+        QTest::newRow("beyond any amount billed") << std::optional<double>(1e300) << std::optional<qint64>();
+        QTest::newRow("not finite") << std::optional<double>(std::numeric_limits<double>::infinity()) << std::optional<qint64>();
+        QTest::newRow("not known") << std::optional<double>() << std::optional<qint64>();
     }
     void packageWholePrice()
     {
-        QFETCH(double, price);
-        QFETCH(qint64, whole);
+        QFETCH(std::optional<double>, price);
+        QFETCH(std::optional<qint64>, whole);
         TestPackageModel p;
         p.price = price;
         QCOMPARE(p.wholePrice(), whole);
     }
 
+    // A profile built on the client with no price of its own: its tests' prices make none,
+    // and an offer cannot be judged against a price not known.
     void packageOfferAgainstTestSum()
     {
-        // A profile built on the client, priced 0, whose tests carry the price.
         TestPackageModel p;
         TestModel a;
         a.price = 300;
@@ -111,9 +125,44 @@ private Q_SLOTS:
         b.price = 200;
         p.tests = {a, b};
         p.offerPrice = 450;
-        QCOMPARE(p.originalPrice(), 500.0);
-        QVERIFY(p.hasOffer());
-        QCOMPARE(p.displayPrice(), 450.0);
+        QVERIFY(!p.originalPrice().known());
+        QVERIFY(!p.hasOffer());
+        QVERIFY(!p.displayPrice().known());
+    }
+
+    // A test of a profile's list: its own price when above 0, to the paisa; "Included" only
+    // while the profile's price is known; else "Price not known".
+    void profileTestPrice_data()
+    {
+        QTest::addColumn<std::optional<double>>("test");
+        QTest::addColumn<std::optional<double>>("profile");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("own price") << std::optional<double>(350.75) << std::optional<double>(900) << "₹350.75";
+        QTest::newRow("own price, profile not known") << std::optional<double>(350) << std::optional<double>() << "₹350.00";
+        QTest::newRow("no own price, profile priced") << std::optional<double>() << std::optional<double>(900) << "Included";
+        QTest::newRow("0, profile priced") << std::optional<double>(0) << std::optional<double>(900) << "Included";
+        QTest::newRow("no own price, profile not known") << std::optional<double>() << std::optional<double>() << "Price not known";
+        QTest::newRow("0, profile not known") << std::optional<double>(0) << std::optional<double>() << "Price not known";
+        QTest::newRow("negative, profile not known") << std::optional<double>(-50) << std::optional<double>() << "Price not known";
+    }
+    void profileTestPrice()
+    {
+        QFETCH(std::optional<double>, test);
+        QFETCH(std::optional<double>, profile);
+        QFETCH(QString, shown);
+        TestModel t;
+        t.price = test;
+        TestPackageModel p;
+        p.price = profile;
+        p.tests = {t};
+        QCOMPARE(CatalogRules::profileTestPrice(t, p), shown);
+    }
+
+    void packageFromJsonNegativeProfilePrice()
+    {
+        const auto p = TestPackageModel::fromJson(object(R"({"price":-900,"tests":[{"name":"a"}]})"));
+        QVERIFY(p);
+        QCOMPARE(CatalogRules::profileTestPrice(p->tests.first(), *p), QStringLiteral("Price not known"));
     }
 
     void packageDepartmentName_data()
@@ -229,13 +278,13 @@ private Q_SLOTS:
         QCOMPARE(d->profilesCount, 2);
         QCOMPARE(d->profiles.size(), 2);
         QCOMPARE(d->profiles[0], (MasterProfile{12, "Fever Profile", 999, std::nullopt})); // price as text read
-        QCOMPARE(d->profiles[1], (MasterProfile{9, "Dengue Panel", 0, std::nullopt}));     // order kept
+        QCOMPARE(d->profiles[1], (MasterProfile{9, "Dengue Panel", std::nullopt, std::nullopt})); // order kept, no price made up
         QCOMPARE(d->description.value_or("?"), QStringLiteral("Antibody tests"));
 
         // A profile whose id cannot be read keeps none, so its order is never saved without it.
         const auto noId = DepartmentModel::fromJson(object(R"({"profiles": [{"id": "x", "name": "Loose", "offer_price": "450"}]})"));
         QVERIFY(noId);
-        QCOMPARE(noId->profiles, (QList<MasterProfile>{{std::nullopt, "Loose", 0, 450}}));
+        QCOMPARE(noId->profiles, (QList<MasterProfile>{{std::nullopt, "Loose", std::nullopt, 450}}));
 
         const auto counted = DepartmentModel::fromJson(object(R"({"tests_count": 17, "profiles_count": 3, "tests": [{}]})"));
         QVERIFY(counted);

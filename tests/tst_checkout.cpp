@@ -34,7 +34,8 @@ class TestCheckout : public SignedInCase {
 
 private Q_SLOTS:
     // The checkout takes no money: whatever the method, the booking goes as unpaid with the
-    // method's mode, for the beneficiary typed in the review and no registered patient.
+    // method's mode, for the beneficiary typed in the review and no registered patient,
+    // billing the home visit fee it shows.
     void paysNothingAndSendsTheMode_data()
     {
         QTest::addColumn<QString>("method");
@@ -63,7 +64,14 @@ private Q_SLOTS:
         QCOMPARE(body.value("patient_name").toString(), QStringLiteral("Asha Rao"));
         QCOMPARE(body.value("address").toString(), QStringLiteral("12 MG Road"));
         QCOMPARE(body.value("patient_phone").toString(), QStringLiteral("98450 12345"));
-        QCOMPARE(body.value("patient_age").toInt(), 40);
+        // The checkout asks no age or gender: none goes out, not the wizard's last patient's
+        // and not a made-up one.
+        QVERIFY(!body.contains("patient_age"));
+        QVERIFY(!body.contains("patient_gender"));
+        // The home visit fee the desk collects is billed; the tests' sum stays the subtotal.
+        QCOMPARE(body.value("visit_type").toString(), QStringLiteral("visit_home"));
+        QCOMPARE(body.value("total_amount").toDouble(), 130.0);
+        QCOMPARE(body.value("subtotal").toDouble(), 120.0);
     }
 
     void rules_data()

@@ -345,6 +345,18 @@ void brokenText()
     QTest::newRow("a list, not an object") << QByteArray("[]") << false;
 }
 
+// Numbers written "0." with more than 19 significant digits, with and without an exponent,
+// at the place `shape` marks with %1: a row each, for the reader's own table. The usual
+// reading takes 0.1000000000000000000001 as 0.1.
+void longFractions(const char *shape, bool wrap = true)
+{
+    for (const char *number : {"0.1000000000000000000001", "-0.1000000000000000000001", "0.1000000000000000000001e3",
+                               "0.00012345678901234567890123E+2", "0.99999999999999999999999"}) {
+        const QByteArray text = QString::fromLatin1(shape).arg(QLatin1String(number)).toLatin1();
+        QTest::newRow(qPrintable(QStringLiteral("written ") + QLatin1String(number))) << (wrap ? listAnswer(text) : text) << false;
+    }
+}
+
 // Lists and objects nested `depth` levels deep, one inside the other.
 QByteArray nested(int depth, bool objects)
 {
@@ -526,6 +538,7 @@ private Q_SLOTS:
         QTest::newRow("nesting in values nobody reads") << answer(R"([{"id":1,"extra":[[[[{"a":[{"b":{}}]}]]]]}])") << true;
         QTest::newRow("a granted permission that is no object turns the answer away")
             << answer(R"([{"id":1,"permissions":[{"id":1},"reports"]}])") << false;
+        longFractions(R"({"success":true,"data":[{"id":1,"phone":%1,"pathology_id":%1}],"all_permissions":[]})", false);
         QTest::newRow("an account that is no object turns the answer away") << answer(R"([{"id":1},"x"])") << false;
         QTest::newRow("a permission of the laboratory that is no object") << answer("[]", R"([{"id":1},2])") << false;
         QTest::newRow("a name kept as JSON text") << answer(R"([{"id":1,"name":{"first":"A"}}])") << false;
@@ -589,6 +602,7 @@ private Q_SLOTS:
         QTest::newRow("paged with a null list") << QByteArray(R"({"success":true,"data":{"data":null,"total":0}})") << true;
         QTest::newRow("paged list of another kind") << QByteArray(R"({"success":true,"data":{"data":"none"}})") << true;
         QTest::newRow("element not an object") << listAnswer(R"([{"id":50,"name":"Good"},"junk"])") << true;
+        longFractions(R"([{"id":1,"price":%1,"min_range":%1}])");
         hostileTests();
         brokenText();
     }
@@ -692,6 +706,7 @@ private Q_SLOTS:
         QTest::newRow("a patient's laboratory kept as JSON")
             << listAnswer(R"([{"patient":{"name":"A","pathology":{"name":"Lab"}}}])") << false;
         QTest::newRow("a status kept as JSON text") << listAnswer(R"([{"payment_status":{"s":1}}])") << false;
+        longFractions(R"([{"id":1,"total_amount":%1,"paid_amount":%1,"tests":[{"id":3,"price":%1}]}])");
         hostileTests();
         brokenText();
     }
@@ -798,6 +813,7 @@ private Q_SLOTS:
         QTest::newRow("a booking's patient laboratory kept as JSON")
             << listAnswer(R"([{"id":1,"booking":{"patient":{"name":"A","pathology":{"name":"Lab"}}}}])") << false;
         QTest::newRow("a technician kept as JSON text") << listAnswer(R"([{"id":1,"technician_name":{"n":1}}])") << false;
+        longFractions(R"([{"id":1,"booking":{"id":2,"total_amount":%1,"paid_amount":%1}}])");
         brokenText();
     }
     void reportsReadAsBefore()
@@ -881,6 +897,7 @@ private Q_SLOTS:
         QTest::newRow("a list wrapped once more") << QByteArray(R"({"success":true,"data":{"items":[{"id":5}]}})") << false;
         QTest::newRow("no data: the answer itself") << QByteArray(R"({"invoices":[{"id":5}]})") << false;
         QTest::newRow("a patient's name kept as JSON text") << listAnswer(R"([{"id":1,"patient":{"name":{"f":"A"}}}])") << false;
+        longFractions(R"([{"id":1,"total_amount":%1,"paid_amount":%1,"payments":[{"amount":%1}]}])");
         brokenText();
     }
     void invoicesReadAsBefore()
@@ -944,6 +961,7 @@ private Q_SLOTS:
         QTest::newRow("no data") << QByteArray(R"({"success":true})") << true;
         QTest::newRow("a phone kept as JSON text fails as usual") << listAnswer(R"([{"id":1,"phone":{"n":1}}])") << true;
         QTest::newRow("a number too small for a double") << listAnswer(R"([{"id":1,"rating":1e-400}])") << false;
+        longFractions(R"([{"id":1,"rating":%1,"consultation_fee":%1,"unpaid_commission":%1}])");
         brokenText();
     }
     void doctorsReadAsBefore()
@@ -1012,6 +1030,8 @@ private Q_SLOTS:
         QTest::newRow("not said to have succeeded") << QByteArray(R"({"data":{"incomes":[]}})") << false;
         QTest::newRow("said to have failed") << QByteArray(R"({"success":false,"data":{"incomes":[]}})") << false;
         QTest::newRow("data that is no object") << QByteArray(R"({"success":true,"data":[]})") << false;
+        longFractions(R"({"success":true,"data":{"total_income":%1,"incomes":[{"id":1,"amount":%1}],"expenses":[{"id":2,"amount":%1}]}})",
+                      false);
         brokenText();
     }
     void financialsReadAsBefore()

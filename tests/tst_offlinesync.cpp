@@ -31,9 +31,10 @@ class TestOfflineSync : public QObject {
         b.testIds = {3, 5};
         b.packageIds = {8};
         b.packagePrices = QJsonObject{{"8", 900}};
-        b.totalAmount = total;
-        b.discount = 50;
-        b.paidAmount = paid;
+        b.subtotal = Money::ofRupees(total);
+        b.totalAmount = Money::ofRupees(total);
+        b.discount = Money::ofRupees(50);
+        b.paidAmount = Money::ofRupees(paid);
         b.paymentMode = "cash";
         b.visitType = "visit_lab";
         b.collectionDate = "2026-12-15";

@@ -23,6 +23,7 @@
 #include "widgets/AppStyle.h"
 #include "widgets/MessageBar.h"
 #include "widgets/ModalOverlay.h"
+#include "widgets/StateView.h"
 
 #include "models/PatientItem.h"
 
@@ -563,7 +564,7 @@ private Q_SLOTS:
 
     void builtInTestCannotBeBooked()
     {
-        // No catalogue from the server: the built-in rows stand in.
+        // No catalogue from the server: the built-in rows are held but never listed.
         server().onJson("GET", "/api/pathology/bookings/wizard-data", 500, QJsonObject{});
         server().onJson("GET", "/api/pathology/tests", 500, QJsonObject{});
         NavigationStack stack;
@@ -576,12 +577,14 @@ private Q_SLOTS:
         QVERIFY(catalogue.tests().first().isBuiltIn);
         QVERIFY(toTests(wizard));
         wizard->testStep()->findChild<QTabBar *>("catalogueTabs")->setCurrentIndex(2);
-        QListView *list = wizard->testStep()->testList();
-        list->setFocus();
-        list->setCurrentIndex(list->model()->index(0, 0));
-        QTest::keyClick(list, Qt::Key_Space);
+        QCOMPARE(wizard->testStep()->testList()->model()->rowCount(), 0);
         buttonNamed(wizard, "Next Step")->click();
-        QCOMPARE(messageShown(wizard), BookingProvider::kBuiltInTests);
+        QCOMPARE(messageShown(wizard), BookingProvider::kNoTests);
+        MessageBar::forWindow(wizard)->dismissCurrent();
+        // One that reached the selection all the same is refused at Next.
+        wizard->state().selection.toggleTest(catalogue.tests().first());
+        buttonNamed(wizard, "Next Step")->click();
+        QTRY_COMPARE(messageShown(wizard), BookingProvider::kBuiltInTests);
         QCOMPARE(wizard->currentStep(), 1);
     }
 
@@ -644,6 +647,114 @@ private Q_SLOTS:
         QCOMPARE(wizard->currentStep(), 1);
         QTest::qWait(50);
         QCOMPARE(bookingsSent().size(), 0);
+    }
+
+    // A profile whose price the catalogue never gave is "Price not known" and cannot be
+    // booked, as a single test of no price cannot: no price is made up from its tests'.
+    void profileOfNoPriceIsNotBooked_data()
+    {
+        QTest::addColumn<QJsonValue>("firstPrice");
+        QTest::newRow("no price anywhere") << QJsonValue();
+        QTest::newRow("one test priced 250, the other not") << QJsonValue(250);
+    }
+    void profileOfNoPriceIsNotBooked()
+    {
+        QFETCH(QJsonValue, firstPrice);
+        QJsonObject b12 = testJson(108, "Vitamin B12", 0, "Serum");
+        QJsonObject folate = testJson(109, "Folate", 0, "Serum");
+        folate.remove("price");
+        b12.remove("price");
+        if (!firstPrice.isNull())
+            b12.insert("price", firstPrice);
+        QJsonObject data = wizardData();
+        QJsonObject lists = data.value("data").toObject();
+        QJsonArray tests = lists.value("tests").toArray();
+        tests.append(b12);
+        tests.append(folate);
+        lists.insert("tests", tests);
+        QJsonArray profiles = lists.value("test_packages").toArray();
+        profiles.append(QJsonObject{{"id", 205}, {"name", "Anaemia Panel"}, {"tests", QJsonArray{b12, folate}}});
+        lists.insert("test_packages", profiles);
+        data.insert("data", lists);
+        server().onJson("GET", "/api/pathology/bookings/wizard-data", 200, data);
+        bookingAccepted(server());
+
+        NavigationStack stack;
+        auto *wizard = new BookingWizardScreen(sources(), true);
+        stack.push(wizard);
+        stack.resize(1300, 900);
+        stack.show();
+        CatalogueProvider &catalogue = StateRegistry::instance().catalogue();
+        QTRY_VERIFY(!catalogue.isLoading() && catalogue.tests().size() == 8 && catalogue.testPackages().size() == 4);
+        QVERIFY(toTests(wizard));
+        TestSelectionStep *step = wizard->testStep();
+        step->findChild<QTabBar *>("catalogueTabs")->setCurrentIndex(1);
+        QStringList prices;
+        for (QLabel *label : step->findChildren<QLabel *>("profilePrice"))
+            prices << label->text();
+        QVERIFY2(prices.contains("Price not known"), qPrintable(prices.join(" | ")));
+        buttonNamed(step, "Add Profile Anaemia Panel")->click();
+        QCOMPARE(step->findChild<QLabel *>("payableBadge")->text(), QStringLiteral("Total Payable: ---"));
+        buttonNamed(wizard, "Next Step")->click();
+        QCOMPARE(messageShown(wizard), "The price of Anaemia Panel is not known. The booking cannot be confirmed until the "
+                                       "test catalogue gives its price.");
+        QCOMPARE(wizard->currentStep(), 1);
+        QTest::qWait(50);
+        QCOMPARE(bookingsSent().size(), 0);
+    }
+
+    // A catalogue that cannot be loaded is said on the tests' step, with Retry; the built-in
+    // examples are never offered. A copy of the laboratory's own catalogue kept on this
+    // computer is offered under the failure, and Retry brings the server's.
+    void failedCatalogueIsSaid_data()
+    {
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("no copy kept") << false;
+        QTest::newRow("a copy of the laboratory's catalogue kept") << true;
+    }
+    void failedCatalogueIsSaid()
+    {
+        QFETCH(bool, stored);
+        server().onJson("GET", "/api/pathology/bookings/wizard-data", 503, QJsonObject{{"message", "Catalogue under maintenance"}});
+        server().onJson("GET", "/api/pathology/tests", 503, QJsonObject{{"message", "Catalogue under maintenance"}});
+        if (stored)
+            QVERIFY(StorageService::cacheCatalog(StorageService::kCachedTests,
+                                                 QJsonDocument(QJsonArray{kCbc, kUrine}).toJson(QJsonDocument::Compact)));
+        CatalogueProvider &catalogue = StateRegistry::instance().catalogue();
+        catalogue.reset();
+        NavigationStack stack;
+        auto *wizard = new BookingWizardScreen(sources(), true);
+        stack.push(wizard);
+        stack.resize(1300, 900);
+        stack.show();
+        QTRY_VERIFY(!catalogue.isLoading() && catalogue.catalogueLoad().status() == LoadStatus::failed);
+        QVERIFY(toTests(wizard));
+        TestSelectionStep *step = wizard->testStep();
+        auto *state = step->findChild<StateView *>("catalogueState");
+        QVERIFY(state);
+        step->findChild<QTabBar *>("catalogueTabs")->setCurrentIndex(2);
+        if (!stored) {
+            QCOMPARE(state->face(), StateView::Face::failed);
+            QCOMPARE(state->errorText(), QStringLiteral("Catalogue under maintenance"));
+            QCOMPARE(step->testModel()->rowCount(), 0);
+            QVERIFY(step->findChildren<QWidget *>("masterRow").isEmpty());
+        } else {
+            QCOMPARE(state->face(), StateView::Face::content);
+            QVERIFY(state->failureBarShown());
+            QCOMPARE(step->testModel()->rowCount(), 2);
+        }
+
+        QJsonObject good = wizardData();
+        server().onJson("GET", "/api/pathology/bookings/wizard-data", 200, good);
+        QAbstractButton *retry = nullptr;
+        for (QAbstractButton *button : state->findChildren<QAbstractButton *>())
+            if (button->text() == QStringLiteral("Retry") && button->isVisibleTo(stack.top()))
+                retry = button;
+        QVERIFY(retry);
+        retry->click();
+        QTRY_COMPARE(state->face(), StateView::Face::content);
+        QTRY_VERIFY(!state->failureBarShown());
+        QTRY_COMPARE(step->testModel()->rowCount(), 6);
     }
 
     void slowServerGivesTheOfflineNumber()
@@ -782,7 +893,13 @@ private Q_SLOTS:
         QCOMPARE(stack.top()->findChild<QLabel *>("successSampleType")->text(), "Home Sample Collection");
         // The amount paid follows the net: the home visit chosen on the billing step counts.
         QCOMPARE(stack.top()->findChild<QLabel *>("successPaid")->text(), "₹360.00");
-        QCOMPARE(server().requests("POST", "/api/pathology/bookings").first().json().value("visit_type").toString(), "visit_home");
+        // The home visit's fee is in the net the desk collects, so the booking bills it; the
+        // profile's 350 stays the subtotal.
+        const QJsonObject body = server().requests("POST", "/api/pathology/bookings").first().json();
+        QCOMPARE(body.value("visit_type").toString(), "visit_home");
+        QCOMPARE(body.value("total_amount").toDouble(), 360.0);
+        QCOMPARE(body.value("subtotal").toDouble(), 350.0);
+        QCOMPARE(body.value("paid_amount").toDouble(), 360.0);
         QVERIFY(!stack.top()->findChild<QLabel *>("successDiscount")->isVisibleTo(stack.top()));
 
         // "Ok": the booking's tests are gone and a fresh main frame is the only page.
@@ -1089,6 +1206,39 @@ private Q_SLOTS:
     }
 
     // A picked patient's gender in any letter case; one the box does not list is kept.
+    // An age or gender nobody gave is left out of the booking, which still goes: a reference
+    // range read against a made-up age would be a wrong result.
+    void valuesNobodyGaveAreLeftOut_data()
+    {
+        QTest::addColumn<bool>("registered");
+        QTest::newRow("a new patient with the age left empty") << false;
+        QTest::newRow("a registered patient whose record has no age") << true;
+    }
+    void valuesNobodyGaveAreLeftOut()
+    {
+        QFETCH(bool, registered);
+        bookingAccepted(server());
+        NavigationStack stack;
+        BookingWizardScreen *wizard = openWizard(stack);
+        QVERIFY(wizard);
+        if (registered)
+            wizard->patientStep()->pick(*PatientItem::fromJson(
+                QJsonObject{{"id", 41}, {"name", "Asha Rao"}, {"gender", "Female"}, {"phone", "9845012345"}}));
+        else
+            fillPatient(wizard, "Meera Iyer", "9845098450");
+        buttonNamed(wizard, "Next Step")->click();
+        QCOMPARE(wizard->currentStep(), 1);
+        wizard->testStep()->findChild<QTabBar *>("catalogueTabs")->setCurrentIndex(1);
+        buttonNamed(wizard->testStep(), "Add Profile Fever Panel")->click();
+        QVERIFY(toBilling(wizard));
+        buttonNamed(wizard, "Confirm & Generate Invoice")->click();
+        QTRY_COMPARE(bookingsSent().size(), 1);
+        const QJsonObject body = bookingsSent().first().json();
+        QVERIFY2(!body.contains("patient_age"), qPrintable(QString::number(body.value("patient_age").toDouble())));
+        QCOMPARE(body.value("patient_gender").toString(), registered ? "Female" : "Male");
+        QTRY_VERIFY(qobject_cast<BookingSuccessScreen *>(stack.top()));
+    }
+
     void pickedPatientKeepsTheGender_data()
     {
         QTest::addColumn<QString>("stored");

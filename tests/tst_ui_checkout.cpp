@@ -88,19 +88,47 @@ private Q_SLOTS:
         QCOMPARE(grid.bodyFace(), QStringLiteral("empty"));
     }
 
-    // The visit type changes the total by the home fee.
+    // The visit type changes the total by the home fee; the total is shown to the paisa, as
+    // it is billed.
     void visitTypeChangesTheTotal()
     {
-        booking().toggleTest(test(1, "Lipid Profile", 600));
+        booking().toggleTest(test(1, "Lipid Profile", 600.45));
         booking().setVisitType(QStringLiteral("visit_home"));
         ReviewOrderScreen review(catalogue(), booking());
         review.show();
-        QCOMPARE(review.totalText(), QStringLiteral("\u20B9610"));
+        QCOMPARE(review.totalText(), QStringLiteral("\u20B9610.45"));
+        QCOMPARE(text(&review, "reviewTestPrice"), QStringLiteral("\u20B9600.45"));
         QTest::mouseClick(review.visitButton(QStringLiteral("visit_lab")), Qt::LeftButton);
         QCOMPARE(booking().visitType(), QStringLiteral("visit_lab"));
-        QCOMPARE(review.totalText(), QStringLiteral("\u20B9600"));
+        QCOMPARE(review.totalText(), QStringLiteral("\u20B9600.45"));
         review.visitButton(QStringLiteral("visit_home"))->click();
-        QCOMPARE(review.totalText(), QStringLiteral("\u20B9610"));
+        QCOMPARE(review.totalText(), QStringLiteral("\u20B9610.45"));
+    }
+
+    // The review's message does not cover the total or "Place Order" at either screen size.
+    void reviewMessageLeavesTheOrderBar_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1366x768") << QSize(1366, 768);
+        QTest::newRow("1920x1080") << QSize(1920, 1080);
+    }
+    void reviewMessageLeavesTheOrderBar()
+    {
+        QFETCH(QSize, size);
+        MessageBar::gapMs = 0;
+        booking().toggleTest(test(1, "Lipid Profile", 600));
+        ReviewOrderScreen review(catalogue(), booking());
+        review.resize(size);
+        review.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&review));
+        QTest::mouseClick(review.findChild<QPushButton *>("placeOrderButton"), Qt::LeftButton);
+        QTRY_COMPARE(messageShown(&review), QStringLiteral("Please enter patient name."));
+        const QRect bar = MessageBar::forWindow(&review)->geometry();
+        for (QWidget *w : QList<QWidget *>{review.findChild<QPushButton *>("placeOrderButton"), review.findChild<QLabel *>("reviewTotal")}) {
+            const QRect at(w->mapTo(&review, QPoint(0, 0)), w->size());
+            QVERIFY2(!bar.intersects(at), qPrintable(w->objectName()));
+        }
+        MessageBar::forWindow(&review)->dismissCurrent();
     }
 
     // Cash on collection sends "cash", the beneficiary typed in the review and no patient
@@ -288,7 +316,7 @@ private Q_SLOTS:
         QStringList prices;
         for (QLabel *label : review->findChildren<QLabel *>("reviewTestPrice"))
             prices << label->text();
-        QCOMPARE(prices, (QStringList{"Price not known", "₹300"}));
+        QCOMPARE(prices, (QStringList{"Price not known", "₹300.00"}));
         QCOMPARE(review->totalText(), QStringLiteral("---"));
         review->nameField()->setText(QStringLiteral("Asha Rao"));
         review->phoneField()->setText(QStringLiteral("9845012345"));
@@ -318,8 +346,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("visit");
         QTest::addColumn<QString>("total");
         for (const QString page : {"grid", "review", "payment"}) {
-            QTest::addRow("%s, home visit", qPrintable(page)) << page << "visit_home" << "₹280";
-            QTest::addRow("%s, laboratory visit", qPrintable(page)) << page << "visit_lab" << "₹270";
+            QTest::addRow("%s, home visit", qPrintable(page)) << page << "visit_home" << "₹280.00";
+            QTest::addRow("%s, laboratory visit", qPrintable(page)) << page << "visit_lab" << "₹270.00";
         }
     }
     void homeVisitFeeIsNamed()

@@ -335,7 +335,8 @@ private Q_SLOTS:
         QTest::addColumn<QJsonObject>("row");
         QTest::addColumn<QString>("count");
         QTest::addColumn<QString>("price");
-        QTest::newRow("free, no tests") << profile(1, "Free Camp", 0, {}) << "0 Tests Included" << "\u20B90";
+        // A price of 0 is none the server gave, and no price is made up for it.
+        QTest::newRow("priced 0, no tests") << profile(1, "Free Camp", 0, {}) << "0 Tests Included" << "Price not known";
         QTest::newRow("three tests") << profile(2, "Basic", 499.4, {test(1, "A", 1), test(2, "B", 1), test(3, "C", 1)})
                                      << "3 Tests Included" << "\u20B9499";
     }

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QSignalSpy>
@@ -114,6 +115,48 @@ private Q_SLOTS:
         QCOMPARE(a->accessibleName(), QStringLiteral("Here"));
     }
 
+    // A message never covers the page's controls: it stands above a bar of buttons at the
+    // foot of the page, and under a foot of fields too tall to stand above, below the
+    // controls at the top.
+    void aMessageNeverCoversThePagesControls_data()
+    {
+        QTest::addColumn<int>("footHeight");
+        QTest::addColumn<QString>("where");
+        QTest::newRow("a bar of buttons at the foot") << 68 << "above";
+        QTest::newRow("fields up to near the top") << 560 << "below";
+    }
+    void aMessageNeverCoversThePagesControls()
+    {
+        QFETCH(int, footHeight);
+        QFETCH(QString, where);
+        auto *top = new QPushButton("Back", window.get());
+        top->setGeometry(10, 10, 120, 40);
+        auto *foot = new QWidget(window.get());
+        foot->setGeometry(0, window->height() - footHeight, window->width(), footHeight);
+        auto *total = new QLineEdit("Total", foot);
+        total->setGeometry(10, 0, 300, footHeight - 10);
+        auto *order = new QPushButton("Place Order", foot);
+        order->setGeometry(window->width() - 200, footHeight - 56, 180, 44);
+        top->show();
+        foot->show();
+        total->show();
+        order->show();
+        MessageBar *bar = MessageBar::show(window.get(), "Please enter patient name.", MessageBar::Kind::plain, 60'000);
+        QVERIFY(bar->isShowing());
+        for (QWidget *control : QList<QWidget *>{top, total, order}) {
+            const QRect at(control->mapTo(window.get(), QPoint(0, 0)), control->size());
+            QVERIFY2(!bar->geometry().intersects(at), qPrintable(control->objectName() + control->metaObject()->className()));
+        }
+        if (where == "above")
+            QCOMPARE(bar->geometry().bottom() < foot->y(), true);
+        else
+            QVERIFY(bar->geometry().top() > top->geometry().bottom());
+        // The window grows: the bar follows the foot down, still clear of it.
+        window->resize(1000, 800);
+        foot->setGeometry(0, window->height() - footHeight, window->width(), footHeight);
+        QTRY_VERIFY(!bar->geometry().intersects(foot->geometry()) || where == "below");
+    }
+
     // A message never lies over what an open sheet holds: above a short sheet, beside a
     // tall one where the window is wide, and where there is no room it waits (its time not
     // running) until the sheet closes. A click at the centre of the sheet's last button
@@ -171,7 +214,8 @@ private Q_SLOTS:
         sheet->dismiss();
         QTRY_VERIFY(bar->isShowing());
         QCOMPARE(bar->currentText(), QStringLiteral("No clear answer from the server"));
-        QCOMPARE(bar->geometry().bottom(), window->height() - 16 - 1);
+        // Back at the foot once the closed sheet has been let go.
+        QTRY_COMPARE(bar->geometry().bottom(), window->height() - 16 - 1);
     }
 
     void colours()

@@ -86,13 +86,11 @@ void BookingSelection::clear()
     customPrices.clear();
 }
 
-double BookingSelection::profilePrice(const TestPackageModel &profile) const
+Money BookingSelection::profilePrice(const TestPackageModel &profile) const
 {
     if (const auto it = customPrices.constFind(profile.id); it != customPrices.cend())
-        return *it;
-    if (profile.hasOffer())
-        return *profile.offerPrice;
-    return profile.originalPrice();
+        return Money::ofRupees(*it);
+    return profile.displayPrice();
 }
 
 BookingSelection::Pricing BookingSelection::price(const QList<TestPackageModel> &catalogue) const
@@ -111,7 +109,10 @@ BookingSelection::Pricing BookingSelection::price(const QList<TestPackageModel> 
                                           [&](const TestModel &t) { return chosen.contains(t.id); });
         if (!complete)
             continue;
-        pricing.subtotal += profilePrice(*profile);
+        if (const Money charged = profilePrice(*profile); charged.known())
+            pricing.subtotal += charged.rupees();
+        else
+            pricing.unpricedProfiles.append(*profile);
         pricing.chargedProfiles.append(id);
         for (const TestModel &t : profile->tests)
             covered.insert(t.id);

@@ -39,19 +39,21 @@ struct BookingSelection {
     void clear();
 
     // What a profile costs in this booking: its custom price, else its offer, else its
-    // standard price.
-    double profilePrice(const TestPackageModel &profile) const;
+    // standard price; not known when the catalogue gave it none and no custom price is set.
+    Money profilePrice(const TestPackageModel &profile) const;
 
     struct Pricing {
         // What the priced tests and profiles add up to; the whole subtotal only when
-        // `unpriced` is empty.
+        // known().
         double subtotal = 0;
         // The added profiles charged as a whole, in the order added.
         QList<qint64> chargedProfiles;
         // The tests charged at their own price whose price the catalogue did not give, in
-        // the order chosen: while there is one, the subtotal is not known.
+        // the order chosen, and the profiles charged as a whole whose price is not known, in
+        // the order added: while there is one, the subtotal is not known.
         QList<TestModel> unpriced;
-        bool known() const { return unpriced.isEmpty(); }
+        QList<TestPackageModel> unpricedProfiles;
+        bool known() const { return unpriced.isEmpty() && unpricedProfiles.isEmpty(); }
     };
     Pricing price(const QList<TestPackageModel> &catalogue) const;
     double subtotal(const QList<TestPackageModel> &catalogue) const { return price(catalogue).subtotal; }

@@ -131,3 +131,10 @@ OutcomeWords switchWords()
 }
 
 } // namespace CatalogRules
+
+QString CatalogRules::profileTestPrice(const TestModel &test, const TestPackageModel &profile)
+{
+    if (const Money own = Money::ofRupees(test.price); own.isPositive())
+        return own.text();
+    return profile.originalPrice().known() ? QStringLiteral("Included") : kPriceNotKnown;
+}

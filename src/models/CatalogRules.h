@@ -42,6 +42,13 @@ OutcomeWords switchWords();
 
 // "₹1250.00".
 QString rupees(double amount);
+// What a price the catalogue did not give reads.
+inline const QString kPriceNotKnown = QStringLiteral("Price not known");
+
+// What a test of a profile's list says of its price: its own when it has one above 0, to
+// the paisa; else "Included" (paid through the profile) only while the profile's own
+// price is known; else "Price not known".
+QString profileTestPrice(const TestModel &test, const TestPackageModel &profile);
 
 // A row dragged from `from` and dropped before the slot `to` (counted before it is taken
 // out) ends at the slot's place; up and down swap with the neighbour. Out-of-range moves

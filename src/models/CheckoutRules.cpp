@@ -58,9 +58,9 @@ QString rupeesPaise(double amount) { return QStringLiteral("\u20B9") + QString::
 
 QString priceText(const std::optional<double> &price) { return price ? rupees(*price) : priceNotKnown; }
 
-QString totalText(const std::optional<double> &total) { return total ? rupees(*total) : QStringLiteral("---"); }
+QString totalText(const Money &total) { return total.text(); }
 
-QString homeVisitFeeText(double fee) { return QStringLiteral("Home visit fee ") + rupeesPaise(fee); }
+QString homeVisitFeeText(const Money &fee) { return QStringLiteral("Home visit fee ") + fee.text(); }
 
 double detailSubTotal(double price) { return price + detailTax + detailGst; }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "models/Money.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -38,10 +40,11 @@ QString rupeesPaise(double amount);
 // that can be read.
 inline const QString priceNotKnown = QStringLiteral("Price not known");
 QString priceText(const std::optional<double> &price);
-// A total as rupees() writes it; "---" when a price it is made of is not known.
-QString totalText(const std::optional<double> &total);
+// A total to the paisa, as the booking bills it ("₹1,250.50"); "---" when a price it is
+// made of is not known.
+QString totalText(const Money &total);
 // The line that names the home visit fee a total includes: "Home visit fee ₹10.00".
-QString homeVisitFeeText(double fee);
+QString homeVisitFeeText(const Money &fee);
 
 // The charges the detail page shows beside a test's price, and the sum with them. They
 // are shown only: the booking carries no tax.

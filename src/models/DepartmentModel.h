@@ -9,7 +9,8 @@
 struct MasterProfile {
     std::optional<qint64> id;
     QString name;
-    double price = 0;
+    // None when the server gave no amount.
+    std::optional<double> price;
     std::optional<double> offerPrice;
 
     bool operator==(const MasterProfile &) const = default;

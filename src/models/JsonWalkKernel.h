@@ -75,9 +75,27 @@ struct Walk : Verdict {
 
 // ---- Walking the text ------------------------------------------------------------------
 
+// A number written "0." (or "-0.") with more than 19 significant digits: simdjson judges
+// such a number's size by where its first digit other than 0 stands and lets its digit count
+// wrap, so it reads "0.1000000000000000000001" as 0.000387582. Such numbers go to the usual
+// reading.
+inline bool longFraction(std::string_view token)
+{
+    size_t i = !token.empty() && token[0] == '-' ? 1 : 0;
+    if (token.size() < i + 2 || token[i] != '0' || token[i + 1] != '.')
+        return false;
+    int digits = 0;
+    for (i += 2; i < token.size() && token[i] >= '0' && token[i] <= '9'; ++i)
+        if (digits > 0 || token[i] != '0')
+            ++digits;
+    return digits > 19;
+}
+
 inline bool number(od::value &v, double &out, Walk &w)
 {
     const std::string_view token = v.raw_json_token();
+    if (longFraction(token))
+        return w.stop();
     if (v.get_double().get(out))
         return w.stop();
     // The decoders part ways on numbers too small for a double ("1e-400" is refused by

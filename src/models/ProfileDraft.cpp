@@ -45,7 +45,8 @@ ProfileDraft ProfileDraft::forEdit(const TestPackageModel &profile, const QList<
     ProfileDraft draft;
     draft.id = profile.id;
     draft.name = profile.name;
-    draft.priceText = amountText(profile.originalPrice());
+    // What the server holds as the profile's own price: never a figure worked out here.
+    draft.priceText = amountText(profile.ownPrice);
     draft.offerText = amountText(profile.offerPrice);
     if (profile.departmentName) {
         for (const DepartmentModel &m : masters)

@@ -99,7 +99,7 @@ std::optional<RecentBookingModel> RecentBookingModel::fromJson(const QJsonObject
     }
 }
 
-RecentBookingModel RecentBookingModel::madeHere(qint64 id, int age, const QString &barcode, const QString &bookingNo,
+RecentBookingModel RecentBookingModel::madeHere(qint64 id, std::optional<qint64> age, const QString &barcode, const QString &bookingNo,
                                                 const QString &gender, const QString &patientName, double paid, double total)
 {
     RecentBookingModel booking;

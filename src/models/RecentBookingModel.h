@@ -42,7 +42,7 @@ struct RecentBookingModel {
 
     // A booking this client has just made. `paid` is what was paid, `total` what it
     // costs; `barcode` is "<type>: <barcode>" or a bare barcode.
-    static RecentBookingModel madeHere(qint64 id, int age, const QString &barcode, const QString &bookingNo,
+    static RecentBookingModel madeHere(qint64 id, std::optional<qint64> age, const QString &barcode, const QString &bookingNo,
                                        const QString &gender, const QString &patientName, double paid, double total);
 
     // "1 min ago", "<n> mins ago", "<n>h ago", "<n>d ago", then the local date d/M/yyyy;

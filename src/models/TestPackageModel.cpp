@@ -3,13 +3,12 @@
 #include "models/FieldRead.h"
 
 namespace {
-double sumOfPositivePrices(const QList<TestModel> &tests)
+// An amount above 0, as a price is given; 0, a negative figure or one past what money can
+// be is no price.
+std::optional<double> priceOf(const QJsonValue &value)
 {
-    double sum = 0;
-    for (const TestModel &t : tests)
-        if (t.price > 0)
-            sum += *t.price;
-    return sum;
+    const std::optional<double> read = FieldRead::amount(value);
+    return read && *read > 0 ? read : std::nullopt;
 }
 } // namespace
 
@@ -31,14 +30,12 @@ std::optional<TestPackageModel> TestPackageModel::fromJson(const QJsonObject &js
         }
     }
 
-    // A price past FieldRead::kAmountLimit is none anyone set: read as no price, the
-    // profile's tests give it.
-    p.price = FieldRead::amount(r.value("price")).value_or(0);
-    const QJsonValue calculated = r.value("calculated_price");
-    if (p.price <= 0 && !FieldRead::isMissing(calculated))
-        p.price = FieldRead::amount(calculated).value_or(0);
-    if (p.price <= 0 && !p.tests.isEmpty())
-        p.price = sumOfPositivePrices(p.tests);
+    // A price past FieldRead::kAmountLimit is none anyone set. What the tests add up to is
+    // no price either: the laboratory may well charge a profile otherwise.
+    p.ownPrice = priceOf(r.value("price"));
+    p.price = p.ownPrice;
+    if (!p.price)
+        p.price = priceOf(r.value("calculated_price"));
 
     const QJsonValue offer = r.value("offer_price");
     if (!FieldRead::isMissing(offer))
@@ -66,28 +63,17 @@ std::optional<TestPackageModel> TestPackageModel::fromJson(const QJsonObject &js
     return p;
 }
 
-double TestPackageModel::originalPrice() const
-{
-    if (price > 0)
-        return price;
-    if (tests.isEmpty())
-        return 0;
-    const double sum = sumOfPositivePrices(tests);
-    return sum > 0 ? sum : 0;
-}
+Money TestPackageModel::originalPrice() const { return Money::ofRupees(price); }
 
 bool TestPackageModel::hasOffer() const
 {
-    return offerPrice && *offerPrice > 0 && *offerPrice < originalPrice();
+    return offerPrice && *offerPrice > 0 && Money::ofRupees(*offerPrice).below(originalPrice());
 }
 
-qint64 TestPackageModel::wholePrice() const
+std::optional<qint64> TestPackageModel::wholePrice() const
 {
     // qRound64 of a value past the integer range is undefined.
-    return FieldRead::amountInRange(price) ? qRound64(price) : 0;
+    return price && FieldRead::amountInRange(*price) ? std::optional<qint64>(qRound64(*price)) : std::nullopt;
 }
 
-double TestPackageModel::displayPrice() const
-{
-    return hasOffer() ? *offerPrice : originalPrice();
-}
+Money TestPackageModel::displayPrice() const { return hasOffer() ? Money::ofRupees(*offerPrice) : originalPrice(); }

@@ -1,4 +1,5 @@
 #pragma once
+#include "models/Money.h"
 #include "models/TestModel.h"
 
 #include <QJsonObject>
@@ -10,7 +11,13 @@
 struct TestPackageModel {
     qint64 id = 0;
     QString name;
-    double price = 0;   // rupees
+    // The standard price the server gave, in rupees: "price" when it reads above 0, else
+    // "calculated_price" when that does; none otherwise. It is never worked out here from
+    // the tests' prices: a profile the catalogue gave no price is "Price not known".
+    std::optional<double> price;
+    // "price" alone, when it reads above 0: what the profile was saved with, and what its
+    // edit form saves back untouched.
+    std::optional<double> ownPrice;
     std::optional<double> offerPrice;
     std::optional<QString> description;
     QList<TestModel> tests;
@@ -22,14 +29,14 @@ struct TestPackageModel {
     // object or cannot be read.
     static std::optional<TestPackageModel> fromJson(const QJsonObject &json);
 
-    // The standard price: the profile's own, else what its tests add up to.
-    double originalPrice() const;
-    // Only a real reduction counts: an offer above 0 and below the standard price.
+    // The standard price; not known when the server gave none.
+    Money originalPrice() const;
+    // Only a real reduction counts: an offer above 0 and below a known standard price.
     bool hasOffer() const;
-    double displayPrice() const;
-    // The profile's own price rounded to whole rupees; 0 when it is no amount anyone
-    // billed (not finite, or beyond FieldRead::kAmountLimit).
-    qint64 wholePrice() const;
+    // The offer when there is one, else the standard price.
+    Money displayPrice() const;
+    // The standard price rounded to whole rupees; none when it is not known.
+    std::optional<qint64> wholePrice() const;
 
     bool operator==(const TestPackageModel &) const = default;
 };

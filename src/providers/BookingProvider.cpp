@@ -24,8 +24,9 @@ void BookingProvider::reset()
     // No one is made up to stand in for the beneficiary: the checkout starts with the name,
     // phone and address empty, and both flows have them typed before sending.
     m_patientName.clear();
-    m_patientAge = 28;
-    m_patientGender = QStringLiteral("Female");
+    // Nor an age or gender: a reference range read against one nobody gave is a wrong result.
+    m_patientAge.reset();
+    m_patientGender.clear();
     m_patientPhone.clear();
     m_patientAddress.clear();
     m_patientId.reset();
@@ -47,17 +48,14 @@ void BookingProvider::reset()
     Q_EMIT changed();
 }
 
-std::optional<double> BookingProvider::subtotal() const
+Money BookingProvider::subtotal() const
 {
     // A priced selection may well cost nothing (a free profile): its 0 stands.
     if (m_subtotalOverride)
-        return *m_subtotalOverride;
-    double sum = 0;
-    for (const TestModel &test : m_selectedTests) {
-        if (!test.price)
-            return std::nullopt;
-        sum += *test.price;
-    }
+        return Money::ofRupees(*m_subtotalOverride);
+    Money sum = Money::ofPaise(0);
+    for (const TestModel &test : m_selectedTests)
+        sum += Money::ofRupees(test.price);
     return sum;
 }
 
@@ -70,19 +68,24 @@ QList<TestModel> BookingProvider::unpricedTests() const
     return unpriced;
 }
 
-double BookingProvider::homeVisitFee() const { return m_visitType == QLatin1String("visit_home") ? 10.0 : 0.0; }
-
-std::optional<double> BookingProvider::totalAmount() const
+Money BookingProvider::homeVisitFee() const
 {
-    const std::optional<double> sum = subtotal();
-    if (!sum)
-        return std::nullopt;
-    return std::clamp(*sum + homeVisitFee() - m_discount, 0.0, 999999.0);
+    return Money::ofPaise(m_visitType == QLatin1String("visit_home") ? 1000 : 0);
 }
 
-std::optional<double> BookingProvider::paidAmount() const
+Money BookingProvider::billedTotal() const { return subtotal() + homeVisitFee(); }
+
+Money BookingProvider::totalAmount() const
 {
-    return m_paidOverride ? std::optional<double>(*m_paidOverride) : totalAmount();
+    const Money net = billedTotal() - Money::ofRupees(m_discount);
+    if (!net.known())
+        return net;
+    return Money::ofPaise(std::clamp<qint64>(net.paise(), 0, 99'999'900));
+}
+
+Money BookingProvider::paidAmount() const
+{
+    return m_paidOverride ? Money::ofRupees(*m_paidOverride) : totalAmount();
 }
 
 void BookingProvider::setDoctor(const std::optional<DoctorModel> &doctor)
@@ -121,7 +124,7 @@ void BookingProvider::setVisitType(const QString &visitType)
     Q_EMIT changed();
 }
 
-void BookingProvider::setBeneficiary(const QString &address, qint64 age, const QString &gender, const QString &name,
+void BookingProvider::setBeneficiary(const QString &address, std::optional<qint64> age, const QString &gender, const QString &name,
                                      const QString &phone, std::optional<qint64> patientId)
 {
     m_patientAddress = address;
@@ -198,10 +201,12 @@ BookingRequest BookingProvider::request() const
     r.packageIds = m_packageIds;
     for (auto it = m_packagePrices.cbegin(); it != m_packagePrices.cend(); ++it)
         r.packagePrices.insert(QString::number(it.key()), it.value());
-    // submitBooking sends nothing while these are not known.
-    r.totalAmount = subtotal().value_or(0);
-    r.discount = m_discount;
-    r.paidAmount = paidAmount().value_or(0);
+    // submitBooking sends nothing while these are not known. The home visit fee is billed
+    // where it is collected: in the total, never in the tests' subtotal.
+    r.subtotal = subtotal();
+    r.totalAmount = billedTotal();
+    r.discount = Money::ofRupees(m_discount);
+    r.paidAmount = paidAmount();
     r.paymentMode = m_paymentMethod.toLower().contains(QLatin1String("cash")) ? QStringLiteral("cash")
                                                                               : QStringLiteral("card");
     r.visitType = m_visitType;
@@ -228,6 +233,14 @@ QCoro::Task<bool> BookingProvider::submitBooking()
         Q_EMIT changed();
         co_return false;
     }
+    // Nor does any other amount that is not known (a discount that is no amount, a figure
+    // past what money can be).
+    const BookingRequest sent = request();
+    if (!sent.subtotal.known() || !sent.totalAmount.known() || !sent.discount.known() || !sent.paidAmount.known()) {
+        m_lastError = kAmountNotKnown;
+        Q_EMIT changed();
+        co_return false;
+    }
 
     QPointer<BookingProvider> self(this);
     const quint64 generation = m_generation;
@@ -236,7 +249,7 @@ QCoro::Task<bool> BookingProvider::submitBooking()
     m_isSubmitting = true;
     Q_EMIT changed();
 
-    const BookingOutcome outcome = co_await ApiService::createBooking(request());
+    const BookingOutcome outcome = co_await ApiService::createBooking(sent);
     if (!self || generation != m_generation)
         co_return outcome.kept();
     m_isSubmitting = false;

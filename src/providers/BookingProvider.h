@@ -1,5 +1,6 @@
 #pragma once
 #include "models/DoctorModel.h"
+#include "models/Money.h"
 #include "models/TestModel.h"
 #include "services/api/BookingOutcome.h"
 
@@ -24,7 +25,8 @@ public:
     const QList<TestModel> &selectedTests() const { return m_selectedTests; }
     const std::optional<DoctorModel> &doctor() const { return m_doctor; }
     QString patientName() const { return m_patientName; }
-    qint64 patientAge() const { return m_patientAge; }
+    // None, and empty, when nobody gave them: they are then left out of the booking.
+    std::optional<qint64> patientAge() const { return m_patientAge; }
     QString patientGender() const { return m_patientGender; }
     QString patientPhone() const { return m_patientPhone; }
     QString patientAddress() const { return m_patientAddress; }
@@ -61,16 +63,19 @@ public:
     };
     const std::optional<QueuedBooking> &queuedBooking() const { return m_queued; }
 
-    // The subtotal setBilling fixed, else the selected tests' prices added up: none while
-    // a selected test has no price the catalogue gave (unpricedTests).
-    std::optional<double> subtotal() const;
+    // The subtotal setBilling fixed, else the selected tests' prices added up: not known
+    // while a selected test has no price the catalogue gave (unpricedTests).
+    Money subtotal() const;
     // 10 rupees for exactly "visit_home".
-    double homeVisitFee() const;
-    // subtotal + home visit fee - discount, within 0 to 999999; none while the subtotal is
-    // not known.
-    std::optional<double> totalAmount() const;
+    Money homeVisitFee() const;
+    // What the booking bills before its discount: the subtotal and the home visit fee, which
+    // the desk collects and so bills.
+    Money billedTotal() const;
+    // subtotal + home visit fee - discount, within 0 to 999999; not known while the
+    // subtotal is not.
+    Money totalAmount() const;
     // What setBilling fixed as paid, else the total.
-    std::optional<double> paidAmount() const;
+    Money paidAmount() const;
     // The selected tests whose price makes the subtotal and is not known, in the order
     // chosen; none once setBilling fixed the subtotal.
     QList<TestModel> unpricedTests() const;
@@ -82,7 +87,8 @@ public:
     void setSelectedCardType(const QString &cardType);
     void setVisitType(const QString &visitType);
     // A call without a patient id clears the one set before.
-    void setBeneficiary(const QString &address, qint64 age, const QString &gender, const QString &name,
+    // An age of none and an empty gender are not known, and are left out of the booking.
+    void setBeneficiary(const QString &address, std::optional<qint64> age, const QString &gender, const QString &name,
                         const QString &phone, std::optional<qint64> patientId = std::nullopt);
     // Removes the test when one with its id is selected, else appends it.
     void toggleTest(const TestModel &test);
@@ -114,12 +120,16 @@ public:
     static inline const QString kBuiltInTests = QStringLiteral(
         "Built-in sample tests cannot be booked. Reload the test catalogue from the server and choose the tests again.");
     // Why a booking with a test of no known price cannot go on; it names the test.
-    static QString priceNotKnownProblem(const TestModel &test)
+    static QString priceNotKnownProblem(const TestModel &test) { return priceNotKnownProblem(test.name); }
+    // The same for a test or profile by its name.
+    static QString priceNotKnownProblem(const QString &name)
     {
         return QStringLiteral("The price of %1 is not known. The booking cannot be confirmed until the test "
                               "catalogue gives its price.")
-            .arg(test.name);
+            .arg(name);
     }
+    static inline const QString kAmountNotKnown = QStringLiteral(
+        "An amount of this booking is not known. Check the discount and the amounts, then confirm again.");
     // What the desk reads of a booking kept because the server refused the session.
     static inline const QString kKeptUntilSignIn = QStringLiteral(
         "The session has ended. The booking is kept on this computer and will be sent after you sign in again; "
@@ -134,7 +144,7 @@ private:
     QList<TestModel> m_selectedTests;
     std::optional<DoctorModel> m_doctor;
     QString m_patientName;
-    qint64 m_patientAge = 28;
+    std::optional<qint64> m_patientAge;
     QString m_patientGender;
     QString m_patientPhone;
     QString m_patientAddress;

@@ -21,6 +21,11 @@ QCoro::Task<QList<T>> readyList(QList<T> list)
     co_return list;
 }
 
+QCoro::Task<ApiService::TestsFetch> readyTests()
+{
+    co_return ApiService::TestsFetch{};
+}
+
 template <typename T>
 QCoro::Task<ApiAnswer<QList<T>>> readyAnswer(QList<T> list)
 {
@@ -85,6 +90,8 @@ QCoro::Task<void> CatalogueProvider::fetchInitialData()
         std::optional<QList<TestPackageModel>> packages;
         std::optional<QList<DepartmentModel>> departments;
         std::optional<QList<DoctorModel>> doctors;
+        // The tests are the copy kept on this computer: the load failed all the same.
+        bool storedTests = false;
     } got;
     ApiAnswer<BookingWizardData> wizard = co_await ApiService::getBookingWizardData();
     if (!self || !m_catalogue.isCurrent(ticket))
@@ -118,18 +125,20 @@ QCoro::Task<void> CatalogueProvider::fetchInitialData()
         // Started together, so they run side by side; awaiting them in turn waits for the
         // slowest. Profiles and doctors come through the loads that tell a failure from an
         // empty list.
-        auto tests = askTests ? ApiService::getTests() : readyList(QList<TestModel>());
+        auto tests = askTests ? ApiService::fetchTests() : readyTests();
         auto packages = askPackages ? ApiService::loadTestPackages() : readyAnswer(QList<TestPackageModel>());
         auto doctorList = askDoctors ? ApiService::loadDoctors() : readyAnswer(QList<DoctorModel>());
         auto departments = askDepartments ? ApiService::getDepartments() : readyList(QList<DepartmentModel>());
-        QList<TestModel> gotTests = co_await tests;
+        ApiService::TestsFetch gotTests = co_await tests;
         ApiAnswer<QList<TestPackageModel>> gotPackageList = co_await packages;
         ApiAnswer<QList<DoctorModel>> gotDoctorList = co_await doctorList;
         QList<DepartmentModel> gotDepartments = co_await departments;
         if (!self || !m_catalogue.isCurrent(ticket))
             co_return;
-        if (askTests && hasServerTests(gotTests))
-            got.tests = std::move(gotTests);
+        if (askTests && hasServerTests(gotTests.tests)) {
+            got.storedTests = !gotTests.fromServer;
+            got.tests = std::move(gotTests.tests);
+        }
         if (askPackages) {
             packagesFailed = !gotPackageList.ok();
             if (gotPackageList.ok())
@@ -155,8 +164,9 @@ QCoro::Task<void> CatalogueProvider::fetchInitialData()
         merged.tests = std::move(*got.tests);
     if (got.departments)
         merged.departments = std::move(*got.departments);
-    // Good when the laboratory's own tests came (or the wizard's whole answer did).
-    const bool good = hasServerTests(merged.tests) && (got.tests || (wizard.ok() && !error));
+    // Good when the laboratory's own tests came from the server (or the wizard's whole
+    // answer did). The copy kept on this computer is offered, under the failure.
+    const bool good = hasServerTests(merged.tests) && ((got.tests && !got.storedTests) || (wizard.ok() && !error));
     if (good) {
         if (!m_catalogue.finish(ticket, ApiAnswer<Catalogue>::success(std::move(merged))))
             co_return;

@@ -21,7 +21,9 @@ QString orderProblem(const BookingProvider &booking)
 
 QString placeOrder(BookingProvider &booking, const QString &name, const QString &address, const QString &phone)
 {
-    booking.setBeneficiary(address.trimmed(), booking.patientAge(), booking.patientGender(), name.trimmed(), phone.trimmed());
+    // The checkout asks for no age or gender: none goes out, least of all one left by the
+    // wizard's last patient.
+    booking.setBeneficiary(address.trimmed(), std::nullopt, QString(), name.trimmed(), phone.trimmed());
     return orderProblem(booking);
 }
 

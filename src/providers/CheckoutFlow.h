@@ -12,12 +12,12 @@ namespace CheckoutFlow {
 // the booking wizard's own patient rule. Empty when it can.
 QString orderProblem(const BookingProvider &booking);
 
-// "Place Order": the beneficiary as typed, without blanks around it, with the age and
-// gender already held and no registered-patient id (one left by the wizard is cleared).
+// "Place Order": the beneficiary as typed, without blanks around it, with no age, gender or
+// registered-patient id (the checkout asks for none; those left by the wizard are cleared).
 // Answers why the order cannot go on to payment, or nothing when it can.
 QString placeOrder(BookingProvider &booking, const QString &name, const QString &address, const QString &phone);
 
-// "Pay Now": the booking is sent as unpaid with the chosen method's mode; no payment is
+// "Confirm Booking": the booking is sent as unpaid with the chosen method's mode; no payment is
 // taken here. True when the server took it (or it was kept to send later); false, with
 // nothing sent, while orderProblem names a reason.
 QCoro::Task<bool> payNow(BookingProvider &booking);

@@ -59,7 +59,7 @@ void DashboardProvider::setPeriod(const QString &period)
     auto load = fetchDashboardMetrics(changedPeriod && m_summary.isLoading());
 }
 
-void DashboardProvider::addNewBookingDynamically(int age, const QString &barcode, const QString &bookingNo,
+void DashboardProvider::addNewBookingDynamically(std::optional<qint64> age, const QString &barcode, const QString &bookingNo,
                                                  const QString &gender, const QString &patientName, double amount,
                                                  double totalAmount)
 {

@@ -49,7 +49,7 @@ public:
     // Counts a booking this client has just made and puts it first in the recent list.
     // `amount` is what was paid, `totalAmount` what the booking costs; the payment status
     // follows from the two ("paid", "partial" or "unpaid").
-    void addNewBookingDynamically(int age, const QString &barcode, const QString &bookingNo, const QString &gender,
+    void addNewBookingDynamically(std::optional<qint64> age, const QString &barcode, const QString &bookingNo, const QString &gender,
                                   const QString &patientName, double amount, double totalAmount);
 
     // Back to the state of a new object (end of a session); a load still running is

@@ -99,8 +99,8 @@ QList<PatientItem> PatientsProvider::patients() const
     return result;
 }
 
-void PatientsProvider::registerNewPatientDynamically(const QString &address, qint64 age, const QString &gender,
-                                                     const QString &name, const QString &phone)
+void PatientsProvider::registerNewPatientDynamically(const QString &address, std::optional<qint64> age,
+                                                     const QString &gender, const QString &name, const QString &phone)
 {
     QList<PatientItem> &rows = m_patients.edit();
     const QString digits = digitsOf(phone);
@@ -132,8 +132,10 @@ void PatientsProvider::registerNewPatientDynamically(const QString &address, qin
     } else {
         PatientItem &p = rows[match];
         p.name = name;
-        p.age = age;
-        p.gender = gender;
+        if (age)
+            p.age = age;
+        if (!gender.isEmpty())
+            p.gender = gender;
         p.phone = phone;
         if (!address.isEmpty())
             p.address = address;

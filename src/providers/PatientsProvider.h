@@ -40,8 +40,9 @@ public:
     QList<PatientItem> patients() const;
     // After a booking: the patient with the same phone digits, else the same name, is
     // updated in place (one visit more); an unknown patient goes to the top. Local only.
-    void registerNewPatientDynamically(const QString &address, qint64 age, const QString &gender, const QString &name,
-                                       const QString &phone);
+    // An age of none or an empty gender leaves the row's own.
+    void registerNewPatientDynamically(const QString &address, std::optional<qint64> age, const QString &gender,
+                                       const QString &name, const QString &phone);
     // A patient the server has not named yet is refused with a message and nothing is
     // sent. Done after the server agreed and the list was reloaded; the list loads again
     // too when the outcome is not known, since the change may have been made.

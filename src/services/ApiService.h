@@ -61,6 +61,7 @@ public:
     using ApiCatalogCalls::fetchSampleTypes; using ApiCatalogCalls::fetchDepartments;
     using ApiCatalogCalls::fetchCalculations; using ApiCatalogCalls::fetchTestPackages;
     using ApiCatalogCalls::fetchTestsList; using ApiCatalogCalls::getTests;
+    using ApiCatalogCalls::fetchTests; using ApiCatalogCalls::TestsFetch;
     using ApiCatalogCalls::getTestPackages; using ApiCatalogCalls::getDepartments;
     using ApiCatalogCalls::getDoctors; using ApiCatalogCalls::loadTestPackages;
     using ApiCatalogCalls::getFallbackTests; using ApiCatalogCalls::fetchBookingWizardData;

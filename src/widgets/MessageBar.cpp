@@ -4,12 +4,18 @@
 #include "widgets/AppStyle.h"
 #include "widgets/ModalOverlay.h"
 
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QAccessible>
+#include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTabBar>
 
 #include <algorithm>
 
@@ -222,7 +228,10 @@ bool MessageBar::place()
         layer->installEventFilter(this);
         if (QWidget *content = layer->content())
             content->installEventFilter(this);
-        connect(layer, &ModalOverlay::finished, this, &MessageBar::relocate, Qt::UniqueConnection);
+        // Queued: a layer also finishes while the window deletes its children, when no walk
+        // over them may run.
+        connect(layer, &ModalOverlay::finished, this, &MessageBar::relocate,
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
         const QRect rest = layer->restingContentGeometry().translated(layer->pos());
         if (!rest.isEmpty())
             taken << rest;
@@ -261,11 +270,75 @@ bool MessageBar::place()
     for (const QRect &place : std::as_const(places)) {
         const bool covers = std::any_of(taken.cbegin(), taken.cend(), [&](const QRect &r) { return r.intersects(place); });
         if (!covers && (taken.isEmpty() || place.top() >= 0)) {
-            setGeometry(place);
+            setGeometry(taken.isEmpty() ? clearOfControls(place) : place);
             return true;
         }
     }
     return false;
+}
+
+QList<QRect> MessageBar::controlsOnPage() const
+{
+    // What the desk works with on the page: buttons, fields and choices, where they can be
+    // seen (scrolled-out rows are clipped away).
+    QList<QRect> controls;
+    QWidget *window = parentWidget();
+    // Walked by hand over what is shown: a hidden widget's children are hidden too.
+    QList<QWidget *> shown;
+    for (QObject *child : window->children())
+        if (auto *w = qobject_cast<QWidget *>(child); w && w != this && !w->isWindow() && w->isVisible())
+            shown << w;
+    while (!shown.isEmpty()) {
+        QWidget *w = shown.takeLast();
+        for (QObject *child : w->children())
+            if (auto *inner = qobject_cast<QWidget *>(child); inner && !inner->isWindow() && inner->isVisible())
+                shown << inner;
+        if (!qobject_cast<QAbstractButton *>(w) && !qobject_cast<QLineEdit *>(w) && !qobject_cast<QComboBox *>(w)
+            && !qobject_cast<QAbstractSpinBox *>(w) && !qobject_cast<QAbstractSlider *>(w) && !qobject_cast<QTabBar *>(w))
+            continue;
+        // Clipped by what holds it (a scrolled list), not by the bar itself. A layer's
+        // controls are the layer's: its content is kept clear as a whole, and one closing
+        // holds the bar back no more.
+        QRect seen(w->mapTo(window, QPoint(0, 0)), w->size());
+        for (QWidget *holder = w->parentWidget(); holder && holder != window && !seen.isEmpty();
+             holder = holder->parentWidget())
+            seen = qobject_cast<ModalOverlay *>(holder) ? QRect()
+                                                        : seen & QRect(holder->mapTo(window, QPoint(0, 0)), holder->size());
+        if (!seen.isEmpty())
+            controls << seen;
+    }
+    return controls;
+}
+
+QRect MessageBar::clearOfControls(const QRect &foot) const
+{
+    const QList<QRect> controls = controlsOnPage();
+    const auto firstCovered = [&](const QRect &place) -> const QRect * {
+        for (const QRect &r : controls)
+            if (r.intersects(place))
+                return &r;
+        return nullptr;
+    };
+    // Up from the foot, over each control it would cover, while it stays in the window.
+    QRect place = foot;
+    while (const QRect *covered = firstCovered(place)) {
+        place.moveBottom(covered->top() - 1 - bottomMargin / 2);
+        if (place.top() < 0)
+            break;
+    }
+    if (place.top() >= 0 && !firstCovered(place))
+        return place;
+    // Down from the top of the window.
+    place.moveTop(bottomMargin);
+    while (const QRect *covered = firstCovered(place)) {
+        place.moveTop(covered->bottom() + 1 + bottomMargin / 2);
+        if (place.bottom() >= parentWidget()->height())
+            break;
+    }
+    if (place.bottom() < parentWidget()->height() && !firstCovered(place))
+        return place;
+    // A page of controls from top to bottom: the foot, where a message has always stood.
+    return foot;
 }
 
 void MessageBar::paintEvent(QPaintEvent *)
@@ -287,8 +360,11 @@ bool MessageBar::eventFilter(QObject *watched, QEvent *event)
 {
     const bool active = m_showing || m_waiting;
     if (watched == parentWidget()) {
-        if (event->type() == QEvent::Resize && active)
+        if (event->type() == QEvent::Resize && active) {
             relocate();
+            // Again once the page has laid itself out at the new size.
+            QMetaObject::invokeMethod(this, &MessageBar::relocate, Qt::QueuedConnection);
+        }
         // Whatever the window adds later (a dialog layer) must not cover the message, and
         // the message must not cover what a layer holds.
         if ((event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved) && active)

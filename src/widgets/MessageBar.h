@@ -12,7 +12,9 @@ class QLabel;
 // own time, then the next. One bar per top-level window. A click on the bar ends the
 // message early.
 //
-// A message never lies over the content of an open layer (a sheet, a dialog), where the
+// A message never covers the page's controls (buttons, fields, choices): it stands above
+// those at the foot of the window, else below those at its top. A message never lies over
+// the content of an open layer (a sheet, a dialog), where the
 // desk is at work: with a layer open the bar stands at the foot of the window when that is
 // free, else above the layer's content, beside it or at the top of the window. Where the
 // content leaves no room anywhere, the message waits (its time not running) until there
@@ -73,6 +75,11 @@ private:
     // Sets the bar's geometry where it covers no open layer's content; false when there is
     // no such place.
     bool place();
+    // Where the page's own controls stand, in the window's terms.
+    QList<QRect> controlsOnPage() const;
+    // `foot` moved up over the page's controls it would cover, else down from the top; the
+    // foot itself when the page leaves no such room.
+    QRect clearOfControls(const QRect &foot) const;
     // Moves the message to where it may stand now, holding it while there is no room and
     // showing it again once there is.
     void relocate();

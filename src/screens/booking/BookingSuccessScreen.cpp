@@ -203,7 +203,7 @@ void BookingSuccessScreen::refresh()
     const auto amountText = [](const std::optional<double> &amount) {
         return amount ? BookingUi::rupees(*amount) : QStringLiteral("---");
     };
-    m_subtotalValue->setText(amountText(m_subtotal ? m_subtotal : m_booking.subtotal()));
+    m_subtotalValue->setText(amountText(m_subtotal ? m_subtotal : m_booking.subtotal().rupeesIfKnown()));
     const double discount = m_discount.value_or(m_booking.discount());
     m_discountRow->setVisible(discount > 0);
     // The divider above the discount row goes with it.
@@ -215,7 +215,7 @@ void BookingSuccessScreen::refresh()
                 line->setVisible(discount > 0);
     }
     m_discountValue->setText(QStringLiteral("-") + BookingUi::rupees(discount));
-    m_paidValue->setText(amountText(m_paid ? m_paid : m_booking.paidAmount()));
+    m_paidValue->setText(amountText(m_paid ? m_paid : m_booking.paidAmount().rupeesIfKnown()));
 }
 
 void BookingSuccessScreen::finish()

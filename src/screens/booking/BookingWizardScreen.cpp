@@ -440,7 +440,8 @@ QCoro::Task<bool> BookingWizardScreen::confirm()
             patientId = id;
     }
     const QString address = form.address.trimmed();
-    const qint64 age = form.ageYears().value_or(28);
+    // An age left empty is not known and goes out as none, never as a stand-in.
+    const std::optional<qint64> age = form.ageYears();
     const QString gender = form.gender;
     const QString name = form.name.trimmed();
     const QString phone = form.phone.trimmed();
@@ -478,7 +479,7 @@ QCoro::Task<bool> BookingWizardScreen::confirm()
     const QString bookingNo = booking.bookingNo().value_or(QString());
     m_patients.registerNewPatientDynamically(address, age, gender, name, phone);
     auto reload = m_patients.fetchPatients();
-    m_dashboard.addNewBookingDynamically(int(age), samples.join(QStringLiteral(", ")) + QStringLiteral(": BC-") + stamp,
+    m_dashboard.addNewBookingDynamically(age, samples.join(QStringLiteral(", ")) + QStringLiteral(": BC-") + stamp,
                                          bookingNo, gender, name, paid, net);
     FinancialsReload::request();
     // Kept because the server refused the session: the sign-in screen takes the frame's

@@ -38,6 +38,9 @@ double BookingWizardState::netPayable(const CatalogueProvider &catalogue) const
 QString BookingWizardState::unpricedProblem(const CatalogueProvider &catalogue) const
 {
     const BookingSelection::Pricing pricing = selection.price(catalogue.testPackages());
+    // A profile whose price is not known is named first: it is charged first.
+    if (!pricing.unpricedProfiles.isEmpty())
+        return BookingProvider::priceNotKnownProblem(pricing.unpricedProfiles.first().name);
     return pricing.known() ? QString() : BookingProvider::priceNotKnownProblem(pricing.unpriced.first());
 }
 

@@ -50,8 +50,9 @@ public:
     double subtotal(const CatalogueProvider &catalogue) const;
     // subtotal + home fee - discount, within 0 to 999999, to the paise.
     double netPayable(const CatalogueProvider &catalogue) const;
-    // Why the selection cannot be booked as priced: it names the first test charged at its
-    // own price whose price the catalogue did not give. Empty when every price is known.
+    // Why the selection cannot be booked as priced: it names the first profile charged as a
+    // whole whose price is not known, else the first test charged at its own price whose
+    // price the catalogue did not give. Empty when every price is known.
     QString unpricedProblem(const CatalogueProvider &catalogue) const;
     // "₹" and the amount, or "---" while unpricedProblem says a price is not known.
     QString amountShown(const CatalogueProvider &catalogue, double amount) const;

@@ -136,8 +136,8 @@ PatientStep::PatientStep(BookingWizardState &state, DoctorsProvider &doctors, Pa
     connect(m_phone, &QLineEdit::textChanged, this, [this](const QString &t) { m_state.phone = t; m_state.notify(); });
     connect(m_address, &QLineEdit::textChanged, this, [this](const QString &t) { m_state.address = t; m_state.notify(); });
     connect(m_gender, &QComboBox::activated, this, [this](int) {
-        const QString chosen = m_gender->currentText();
-        m_state.gender = chosen.isEmpty() ? QStringLiteral("Female") : chosen;
+        // An empty row is a gender nobody gave: it stays so, and is left out of the booking.
+        m_state.gender = m_gender->currentText();
         m_state.notify();
     });
     connect(m_doctor, &QComboBox::activated, this, [this](int index) {

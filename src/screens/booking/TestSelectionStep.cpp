@@ -1,5 +1,7 @@
 #include "screens/booking/TestSelectionStep.h"
 
+#include "models/CheckoutRules.h"
+
 #include "models/CountText.h"
 #include "models/SelectedTestsTableModel.h"
 #include "models/TestPickModel.h"
@@ -10,6 +12,7 @@
 #include "widgets/Icons.h"
 #include "widgets/MessageBar.h"
 #include "widgets/StandardDialog.h"
+#include "widgets/StateView.h"
 
 #include <QBoxLayout>
 #include <QHeaderView>
@@ -239,7 +242,20 @@ QWidget *TestSelectionStep::buildCatalogueCard()
     tabRow->addWidget(m_refresh);
     column->addLayout(tabRow);
 
-    m_lists = new QStackedWidget(card);
+    // The laboratory's tests, or while there are none to offer the load's spinner or its
+    // failure with Retry: the built-in examples are never offered for booking. A copy of the
+    // laboratory's own catalogue kept on this computer is offered under the failure's bar.
+    m_catalogueState = new StateView(nullptr, card);
+    m_catalogueState->setObjectName(QStringLiteral("catalogueState"));
+    m_catalogueState->setMinimumHeight(200);
+    m_catalogueState->setEmptyText(tr("The laboratory's catalogue holds no tests yet."));
+    m_catalogueState->setKeptFailureText(
+        [](const QString &error) { return QStringLiteral("Could not refresh the tests: %1").arg(error); });
+    connect(m_catalogueState, &StateView::retry, this, [this] {
+        if (!m_catalogue.isLoading())
+            auto load = m_catalogue.fetchInitialData();
+    });
+    m_lists = new QStackedWidget(m_catalogueState);
     m_lists->setMinimumHeight(200);
     m_lists->setMaximumHeight(480);
     m_lists->setFixedHeight(420);
@@ -315,7 +331,8 @@ QWidget *TestSelectionStep::buildCatalogueCard()
     testsColumn->addWidget(m_testsEmpty);
     m_lists->addWidget(m_testsPage);
 
-    column->addWidget(m_lists);
+    m_catalogueState->setContent(m_lists);
+    column->addWidget(m_catalogueState);
     return card;
 }
 
@@ -388,28 +405,37 @@ QWidget *TestSelectionStep::buildFinalCard()
 QString TestSelectionStep::profilePriceText(const TestPackageModel &profile)
 {
     if (profile.hasOffer())
-        return QStringLiteral("Offer: %1 <s>%2</s>").arg(BookingUi::rupees(*profile.offerPrice), BookingUi::rupees(profile.originalPrice()));
-    return QStringLiteral("Price: ") + BookingUi::rupees(profile.originalPrice());
+        return QStringLiteral("Offer: %1 <s>%2</s>")
+            .arg(BookingUi::rupees(profile.displayPrice().rupees()), BookingUi::rupees(profile.originalPrice().rupees()));
+    // No price is worked out from the tests': the laboratory may charge the profile otherwise.
+    if (!profile.originalPrice().known())
+        return CheckoutRules::priceNotKnown;
+    return QStringLiteral("Price: ") + BookingUi::rupees(profile.originalPrice().rupees());
 }
 
 void TestSelectionStep::refreshCatalogue()
 {
     m_catalogueStale = false;
-    const QList<TestModel> &tests = m_catalogue.tests();
+    m_catalogueState->setState(m_catalogue.catalogueLoad());
+    // The built-in examples are no tests of the laboratory's: none of them is listed.
+    static const QList<TestModel> none;
+    const QList<TestModel> &tests = m_catalogue.hasLaboratoryTests() ? m_catalogue.tests() : none;
     const bool testsChanged = tests.constData() != m_builtTestsData || tests.size() != m_builtTestsCount;
     if (testsChanged) {
         m_builtTestsData = tests.constData();
         m_builtTestsCount = int(tests.size());
         m_testModel->setCatalogue(tests);
     }
+    const QList<DepartmentModel> active = m_catalogue.hasLaboratoryTests() ? m_catalogue.activeDepartments()
+                                                                           : QList<DepartmentModel>();
     QList<qint64> masters;
-    for (const DepartmentModel &d : m_catalogue.activeDepartments())
+    for (const DepartmentModel &d : active)
         masters.append(d.id);
     if (testsChanged || masters != m_builtMasters)
         rebuildMasters();
     if (m_catalogue.testPackages() != m_builtProfiles || (m_profileRows.isEmpty() && !m_catalogue.testPackages().isEmpty()))
         rebuildProfiles();
-    m_tabs->setTabText(0, tr("By Master (%1)").arg(m_catalogue.activeDepartments().size()));
+    m_tabs->setTabText(0, tr("By Master (%1)").arg(active.size()));
     m_tabs->setTabText(1, tr("Profiles (%1)").arg(m_catalogue.testPackages().size()));
     m_tabs->setTabText(2, tr("All Tests (%1)").arg(tests.size()));
     m_mastersBrowse->setText(tr("Browse All Tests (%1)").arg(tests.size()));
@@ -426,7 +452,8 @@ void TestSelectionStep::rebuildMasters()
         delete row.row;
     m_masterRows.clear();
     m_builtMasters.clear();
-    const QList<DepartmentModel> masters = m_catalogue.activeDepartments();
+    const QList<DepartmentModel> masters = m_catalogue.hasLaboratoryTests() ? m_catalogue.activeDepartments()
+                                                                            : QList<DepartmentModel>();
     for (const DepartmentModel &master : masters) {
         m_builtMasters.append(master.id);
         const QList<TestModel> group = BookingSelection::testsOf(m_catalogue.tests(), master);
@@ -663,7 +690,8 @@ void TestSelectionStep::openPriceDialog(const TestPackageModel &profile)
 {
     if (m_priceDialog)
         return;
-    const double catalogue = profile.displayPrice();
+    const Money catalogue = profile.displayPrice();
+    const QString catalogueText = catalogue.known() ? BookingUi::rupees(catalogue.rupees()) : CheckoutRules::priceNotKnown;
     const auto custom = m_state.selection.customPrices.constFind(profile.id);
     const bool hasCustom = custom != m_state.selection.customPrices.cend();
 
@@ -677,14 +705,16 @@ void TestSelectionStep::openPriceDialog(const TestPackageModel &profile)
     auto *boxColumn = new QVBoxLayout(box);
     boxColumn->addWidget(BookingUi::text(profile.name, AppTheme::TextRole::label, box));
     boxColumn->addWidget(BookingUi::text(QStringLiteral("Catalog Price: %1 • %2")
-                                             .arg(BookingUi::rupees(catalogue),
+                                             .arg(catalogueText,
                                                   CountText::of(profile.tests.size(), QStringLiteral("Test"), QStringLiteral("Tests"))),
                                          AppTheme::TextRole::caption, box));
     column->addWidget(box);
     auto *field = new QLineEdit(body);
     field->setObjectName(QStringLiteral("customPriceField"));
     field->setPlaceholderText(QStringLiteral("0.00"));
-    field->setText(QString::number(hasCustom ? *custom : catalogue, 'f', 2));
+    // A price the catalogue did not give leaves the field empty for the desk to fill.
+    if (hasCustom || catalogue.known())
+        field->setText(QString::number(hasCustom ? *custom : catalogue.rupees(), 'f', 2));
     field->addAction(Icons::icon(QStringLiteral("currency_rupee"), AppTheme::muted), QLineEdit::LeadingPosition);
     column->addWidget(BookingUi::fieldLabel(tr("Custom Price for this Booking (₹):"), field, body));
     column->addWidget(field);
@@ -695,10 +725,10 @@ void TestSelectionStep::openPriceDialog(const TestPackageModel &profile)
         reset->setAccessibleName(reset->text());
         AppStyle::setStyleProperty(reset, "variant", QStringLiteral("link"));
         column->addWidget(reset, 0, Qt::AlignLeft);
-        connect(reset, &QPushButton::clicked, this, [this, profile, catalogue, reset] {
+        connect(reset, &QPushButton::clicked, this, [this, profile, catalogueText, reset] {
             m_state.selection.resetCustomPrice(profile.id);
             StandardDialog::closeWith(reset, QStringLiteral("reset"));
-            MessageBar::show(this, QStringLiteral("Reset %1 to default catalog price (%2)").arg(profile.name, BookingUi::rupees(catalogue)));
+            MessageBar::show(this, QStringLiteral("Reset %1 to default catalog price (%2)").arg(profile.name, catalogueText));
             changed();
         });
     }

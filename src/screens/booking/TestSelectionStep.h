@@ -14,6 +14,7 @@ class QLineEdit;
 class QListView;
 class QPushButton;
 class QStackedWidget;
+class StateView;
 class QTabBar;
 class QTableView;
 class QToolButton;
@@ -84,6 +85,7 @@ private:
     QLineEdit *m_search = nullptr;
     QTabBar *m_tabs = nullptr;
     QToolButton *m_refresh = nullptr;
+    StateView *m_catalogueState = nullptr;
     QStackedWidget *m_lists = nullptr;
     QWidget *m_loading = nullptr;
     QWidget *m_mastersPage = nullptr;

@@ -105,7 +105,7 @@ void MastersView::openProfileOrder(const DepartmentModel &master)
                              MessageBar::Kind::failure);
             return;
         }
-        QString detail = CatalogRules::rupees(p.price);
+        QString detail = p.price ? CatalogRules::rupees(*p.price) : CatalogRules::kPriceNotKnown;
         if (p.offerPrice && *p.offerPrice > 0)
             detail += QStringLiteral("  \u2022  Offer: ") + CatalogRules::rupees(*p.offerPrice);
         rows << ReorderModel::Row{*p.id, p.name, detail};

@@ -46,7 +46,9 @@ ProfileTestsDialog::ProfileTestsDialog(TestPackageModel profile, std::function<v
     column->addWidget(m_tests, 1);
 
     auto *foot = new QHBoxLayout();
-    QString price = QStringLiteral("Package price: ") + CatalogRules::rupees(m_profile.originalPrice());
+    const Money standard = m_profile.originalPrice();
+    QString price = QStringLiteral("Package price: ")
+                    + (standard.known() ? CatalogRules::rupees(standard.rupees()) : CatalogRules::kPriceNotKnown);
     if (m_profile.hasOffer())
         price += QStringLiteral("  \u2022  Offer: ") + CatalogRules::rupees(*m_profile.offerPrice);
     auto *priceLabel = new QLabel(price, this);
@@ -100,9 +102,7 @@ void ProfileTestsDialog::refresh()
         QString title = QStringLiteral("%1. %2").arg(n).arg(t.name);
         if (!t.shortName.isEmpty())
             title += QStringLiteral(" [%1]").arg(t.shortName);
-        // A test of the profile with no price of its own is paid through the profile.
-        const double own = t.price.value_or(0);
-        const QString price = own > 0 ? QStringLiteral("\u20B9") + QString::number(std::llround(own)) : QStringLiteral("Included");
+        const QString price = CatalogRules::profileTestPrice(t, m_profile);
         auto *item = new QListWidgetItem(title + QStringLiteral("  \u2014  ") + price + QLatin1Char('\n') + lineOf(t), m_tests);
         item->setData(Qt::AccessibleTextRole, item->text());
     }

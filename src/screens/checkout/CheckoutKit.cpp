@@ -157,9 +157,9 @@ Bar fillBottomBar(const Page &page, const QString &caption, const QString &butto
 void showTotal(QLabel *amount, QLabel *fee, const BookingProvider &booking)
 {
     amount->setText(CheckoutRules::totalText(booking.totalAmount()));
-    const double charged = booking.homeVisitFee();
+    const Money charged = booking.homeVisitFee();
     fee->setText(CheckoutRules::homeVisitFeeText(charged));
-    fee->setVisible(charged > 0);
+    fee->setVisible(charged.isPositive());
 }
 
 } // namespace CheckoutKit

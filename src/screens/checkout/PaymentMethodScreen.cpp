@@ -107,7 +107,8 @@ PaymentMethodScreen::PaymentMethodScreen(BookingProvider &booking, QWidget *pare
     column->addWidget(m_cardPanel);
     column->addStretch(1);
 
-    auto bar = CheckoutKit::fillBottomBar(page, QStringLiteral("Total Amount Payable"), QStringLiteral("Pay Now"),
+    // No payment is taken here (the notice above says so): the button names what it does.
+    auto bar = CheckoutKit::fillBottomBar(page, QStringLiteral("Total Amount Payable"), kConfirmBooking,
                                           QStringLiteral("payNowButton"));
     m_total = bar.amount;
     m_total->setObjectName(QStringLiteral("paymentTotal"));
@@ -142,7 +143,7 @@ void PaymentMethodScreen::refresh()
     m_detailAmount->setText(m_total->text());
     const bool busy = m_booking.isSubmitting();
     m_pay->setEnabled(!busy);
-    m_pay->setText(busy ? QStringLiteral("Booking...") : QStringLiteral("Pay Now"));
+    m_pay->setText(busy ? QStringLiteral("Booking...") : kConfirmBooking);
 }
 
 void PaymentMethodScreen::payNow() { auto run = payNowTask(); }

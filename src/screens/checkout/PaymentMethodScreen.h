@@ -1,6 +1,7 @@
 #pragma once
 #include <QCoroTask>
 #include <QList>
+#include <QString>
 #include <QWidget>
 #include <functional>
 
@@ -22,6 +23,9 @@ public:
     static void setSuccessFactory(SuccessFactory factory);
 
     explicit PaymentMethodScreen(BookingProvider &booking, QWidget *parent = nullptr);
+
+    // The button that sends the booking: it is placed, not paid.
+    static inline const QString kConfirmBooking = QStringLiteral("Confirm Booking");
 
     QRadioButton *methodButton(const QString &label) const;
     QPushButton *payButton() const { return m_pay; }

@@ -213,7 +213,9 @@ void ReviewOrderScreen::refresh()
         icon->setPixmap(Icons::pixmap(test.categoryIcon.value_or(QStringLiteral("science")), AppTheme::primary, 22, devicePixelRatioF()));
         name->setText(test.name);
         category->setText(QStringLiteral("Category: ") + (test.category.value_or(QString()).isEmpty() ? QStringLiteral("General") : *test.category));
-        price->setText(CheckoutRules::priceText(test.price));
+        // To the paisa, as the booking bills it.
+        const Money billed = Money::ofRupees(test.price);
+        price->setText(billed.known() ? billed.text() : CheckoutRules::priceNotKnown);
     }
 
     const QString dateText = CheckoutRules::collectionDateLabel(m_booking.collectionDate().date());

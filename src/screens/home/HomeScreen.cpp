@@ -1,4 +1,5 @@
 #include "screens/home/HomeScreen.h"
+#include "models/CheckoutRules.h"
 
 #include "config/AppTheme.h"
 #include "widgets/AppStyle.h"
@@ -520,7 +521,8 @@ QWidget *HomeScreen::panelCard(const TestPackageModel &package, int position)
     count->setFont(AppTheme::font(12.5, QFont::Medium));
     count->setColor(AppTheme::muted);
     line->addWidget(count, 1);
-    auto *price = AppStyle::label(priceText(package.wholePrice()), AppTheme::TextRole::accent, content, LabelLook(16, QFont::ExtraBold));
+    const std::optional<qint64> whole = package.wholePrice();
+    auto *price = AppStyle::label(whole ? priceText(*whole) : CheckoutRules::priceNotKnown, AppTheme::TextRole::accent, content, LabelLook(16, QFont::ExtraBold));
     price->setObjectName(QStringLiteral("panelPrice"));
     line->addWidget(price);
     column->addLayout(line);

@@ -229,6 +229,12 @@ ListTextRead::Result<TestModel> ApiCatalogCalls::readTestsCopy(const QByteArray 
 
 QCoro::Task<QList<TestModel>> ApiCatalogCalls::getTests()
 {
+    TestsFetch fetched = co_await fetchTests();
+    co_return std::move(fetched.tests);
+}
+
+QCoro::Task<ApiCatalogCalls::TestsFetch> ApiCatalogCalls::fetchTests()
+{
     using ListTextRead::Outcome;
     const HttpReply reply = co_await ApiRequest::sendStandard("GET", ApiRequest::apiUrl(QStringLiteral("/pathology/tests")));
     struct Read {
@@ -248,7 +254,7 @@ QCoro::Task<QList<TestModel>> ApiCatalogCalls::getTests()
         // The copy is replaced only once every element has been read, so an answer that
         // cannot be used never costs the last good catalogue.
         StorageService::cacheCatalog(StorageService::kCachedTests, read.listText);
-        co_return std::move(answer.rows);
+        co_return TestsFetch{std::move(answer.rows), true};
     }
     if (answer.outcome == Outcome::UnreadableElement)
         qCWarning(lcCatalog) << "the tests list held an unreadable element; the local copy is kept";
@@ -257,10 +263,10 @@ QCoro::Task<QList<TestModel>> ApiCatalogCalls::getTests()
         auto readingCopy = ApiRequest::readAnswer(copy->size(), [text = *copy] { return readTestsCopy(text); });
         ListTextRead::Result<TestModel> stored = co_await std::move(readingCopy);
         if (stored.outcome == Outcome::Rows)
-            co_return std::move(stored.rows);
+            co_return TestsFetch{std::move(stored.rows), false};
         qCWarning(lcCatalog) << "the local copy of the tests cannot be read";
     }
-    co_return getFallbackTests();
+    co_return TestsFetch{getFallbackTests(), false};
 }
 
 QCoro::Task<QList<TestPackageModel>> ApiCatalogCalls::getTestPackages()

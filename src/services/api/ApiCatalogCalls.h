@@ -44,6 +44,13 @@ public:
     // getTests keeps a local copy of the last good list ("cached_tests") and answers it
     // when the server gives none; without a copy it answers the built-in tests.
     static QCoro::Task<QList<TestModel>> getTests();
+    // What getTests answers, and whether the server gave it (rather than the local copy or
+    // the built-in tests).
+    struct TestsFetch {
+        QList<TestModel> tests;
+        bool fromServer = false;
+    };
+    static QCoro::Task<TestsFetch> fetchTests();
     static QCoro::Task<QList<TestPackageModel>> getTestPackages();
     static QCoro::Task<QList<DepartmentModel>> getDepartments();
     static QCoro::Task<QList<DoctorModel>> getDoctors();

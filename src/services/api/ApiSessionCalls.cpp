@@ -182,18 +182,20 @@ QJsonObject BookingRequest::toPayload() const
     if (patientId)
         p.insert(QStringLiteral("patient_id"), *patientId);
     p.insert(QStringLiteral("patient_name"), patientName);
-    p.insert(QStringLiteral("patient_age"), patientAge);
-    p.insert(QStringLiteral("patient_gender"), patientGender);
+    if (patientAge)
+        p.insert(QStringLiteral("patient_age"), *patientAge);
+    if (!patientGender.isEmpty())
+        p.insert(QStringLiteral("patient_gender"), patientGender);
     p.insert(QStringLiteral("patient_phone"), patientPhone);
     p.insert(QStringLiteral("address"), address);
     p.insert(QStringLiteral("test_ids"), tests);
     p.insert(QStringLiteral("package_ids"), packages);
     p.insert(QStringLiteral("package_prices"), packagePrices);
-    p.insert(QStringLiteral("total_amount"), totalAmount);
-    p.insert(QStringLiteral("subtotal"), totalAmount);
-    p.insert(QStringLiteral("discount"), discount);
+    p.insert(QStringLiteral("total_amount"), totalAmount.json());
+    p.insert(QStringLiteral("subtotal"), subtotal.json());
+    p.insert(QStringLiteral("discount"), discount.json());
     p.insert(QStringLiteral("tax"), 0.0);
-    p.insert(QStringLiteral("paid_amount"), paidAmount);
+    p.insert(QStringLiteral("paid_amount"), paidAmount.json());
     p.insert(QStringLiteral("payment_mode"), paymentMode);
     p.insert(QStringLiteral("visit_type"), visitType);
     p.insert(QStringLiteral("collection_date"), collectionDate);
@@ -395,9 +397,14 @@ QString ApiSessionCalls::paymentStatusFor(double total, double paid)
 QCoro::Task<BookingOutcome> ApiSessionCalls::createBooking(BookingRequest booking)
 {
     using Waiting = BookingOutcome::Waiting;
+    // An amount that is not known is never sent, not even as 0.
+    if (!booking.subtotal.known() || !booking.totalAmount.known() || !booking.discount.known()
+        || !booking.paidAmount.known())
+        co_return BookingOutcome::failed(BookingOutcome::Kind::refused,
+                                         QStringLiteral("An amount of this booking is not known; nothing was sent."));
     const QJsonObject payload = booking.toPayload();
     const QString description = QStringLiteral("Booking for %1 (₹%2)")
-                                    .arg(booking.patientName, QString::number(booking.totalAmount, 'f', 0));
+                                    .arg(booking.patientName, QString::number(booking.totalAmount.rupees(), 'f', 0));
     HeaderList headers = co_await ApiRequest::_getHeaders();
     OfflineSyncService &sync = OfflineSyncService::instance();
     // The service owns the request while the booking waits for it: when the service ends
@@ -484,13 +491,17 @@ QCoro::Task<BookingOutcome> ApiSessionCalls::createBooking(BookingRequest bookin
 
     const qint64 now = Clock::instance().nowMs();
     const QString offlineNo = QStringLiteral("BK-OFFLINE-") + QString::number(now).mid(5);
+    // What the booking bills after its discount, never below nothing.
+    Money net = booking.totalAmount - booking.discount;
+    if (net.isNegative())
+        net = Money::ofPaise(0);
     co_return BookingOutcome::queuedAs(offlineNo, key, why, QJsonObject{
         {QStringLiteral("id"), now},
         {QStringLiteral("booking_no"), offlineNo},
         {QStringLiteral("patient_name"), booking.patientName},
-        {QStringLiteral("total_amount"), booking.totalAmount},
-        {QStringLiteral("net_amount"), booking.totalAmount},
-        {QStringLiteral("payment_status"), paymentStatusFor(booking.totalAmount, booking.paidAmount)},
+        {QStringLiteral("total_amount"), booking.totalAmount.json()},
+        {QStringLiteral("net_amount"), net.json()},
+        {QStringLiteral("payment_status"), paymentStatusFor(net.rupees(), booking.paidAmount.rupees())},
         {QStringLiteral("report_status"), QStringLiteral("pending")},
     });
 }

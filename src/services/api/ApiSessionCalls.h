@@ -1,5 +1,6 @@
 #pragma once
 #include "models/LabSettingsDraft.h"
+#include "models/Money.h"
 #include "models/PlatformBrandingModel.h"
 #include "services/api/ApiAnswer.h"
 #include "services/api/ApiRequest.h"
@@ -22,16 +23,20 @@ struct WriteOutcome;
 struct BookingRequest {
     std::optional<qint64> patientId;
     QString patientName;
-    qint64 patientAge = 0;
+    // Left out of the body when not given (none, or empty).
+    std::optional<qint64> patientAge;
     QString patientGender;
     QString patientPhone;
     QString address;
     QList<qint64> testIds;
     QList<qint64> packageIds;
     QJsonObject packagePrices;
-    double totalAmount = 0;
-    double discount = 0;
-    double paidAmount = 0;
+    // What the tests and profiles add up to, and what the booking bills before its
+    // discount (the subtotal and a home visit fee). Only known amounts are sent.
+    Money subtotal;
+    Money totalAmount;
+    Money discount;
+    Money paidAmount;
     QString paymentMode;
     QString visitType;
     QString collectionDate;

@@ -696,6 +696,38 @@ std::map<QString, Renderer> registry()
         return w;
     }};
     r["booking-step3"] = {desk, [wizardAt](QSize s) { return wizardAt(s, 2, true); }};
+    // The tests' step when the catalogue could not be loaded: the server's words and Retry,
+    // no built-in examples offered.
+    r["booking-step2-failed"] = {desk, [](QSize s) {
+        QWidget *w = applicationOnPage(s, Page::homePortal);
+        auto *home = need<HomeScreen>(w);
+        static FakeLabServer &closed = *new FakeLabServer;
+        const QJsonObject words{{"message", "The test catalogue is being updated. Try again in a few minutes."}};
+        closed.onJson("GET", "/api/pathology/bookings/wizard-data", 503, words);
+        closed.onJson("GET", "/api/pathology/tests", 503, words);
+        const QString base = ApiConfig::baseUrl();
+        ApiConfig::setBaseUrlForTesting(closed.apiBase());
+        auto *doctors = new DoctorsProvider(w);
+        auto *catalogue = new CatalogueProvider(*doctors, w);
+        expect(waitUntil([catalogue] { return !catalogue->isLoading() && catalogue->catalogueError().has_value(); }, 5000),
+               QStringLiteral("a failed catalogue load"));
+        StateRegistry &registry = StateRegistry::instance();
+        auto *wizard = new BookingWizardScreen({*catalogue, *doctors, registry.patients(), registry.booking(), registry.dashboard()},
+                                               true);
+        if (home)
+            Router::push(home, wizard);
+        settle(300);
+        if (auto *name = need<QLineEdit>(wizard, QStringLiteral("patientName")))
+            name->setText(QStringLiteral("Ananya Iyer"));
+        if (auto *phone = need<QLineEdit>(wizard, QStringLiteral("patientPhone")))
+            phone->setText(QStringLiteral("9845012345"));
+        wizard->next();
+        settle(500);
+        expect(wizard->currentStep() == 1, QStringLiteral("the tests' step"));
+        // The wizard's own reload is refused too.
+        ApiConfig::setBaseUrlForTesting(base);
+        return w;
+    }};
     r["booking-success"] = {desk, [wizardAt](QSize s) {
         QWidget *w = wizardAt(s, 2, true);
         if (auto *wizard = w->findChild<BookingWizardScreen *>()) {
