@@ -5,6 +5,7 @@
 #include "widgets/AppStyle.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/Icons.h"
+#include "widgets/StatusPill.h"
 #include "widgets/list/ChipFlow.h"
 #include "widgets/list/RowActions.h"
 
@@ -14,11 +15,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString pillTone(Tone tone)
-{
-    return tone == Tone::success ? QStringLiteral("green") : tone == Tone::warning ? QStringLiteral("amber") : QStringLiteral("red");
-}
 
 QWidget *iconLine(const QString &icon, const QColor &color, QWidget *content, QWidget *parent)
 {
@@ -178,10 +174,10 @@ void BookingCard::setBooking(const BookingModel &booking, const QModelIndex &row
     const auto payment = BookingsTableModel::paymentPill(booking.paymentStatus);
     m_payment->setText(payment.word);
     m_payment->setAccessibleName(QStringLiteral("Payment ") + payment.word);
-    AppStyle::setStyleProperty(m_payment, "bookingPill", pillTone(payment.tone));
+    AppStyle::setStyleProperty(m_payment, "bookingPill", StatusPill::toneName(payment.tone));
     const auto report = BookingsTableModel::reportPill(booking.reportStatus);
     m_report->setText(report.word);
-    AppStyle::setStyleProperty(m_report, "bookingPill", pillTone(report.tone));
+    AppStyle::setStyleProperty(m_report, "bookingPill", StatusPill::toneName(report.tone));
     m_time->setText(BookingsTableModel::createdText(booking.createdAt));
     m_avatar->setText(BookingsTableModel::initialOf(booking.patientName));
     m_name->setText(booking.patientName);
@@ -194,8 +190,8 @@ void BookingCard::setBooking(const BookingModel &booking, const QModelIndex &row
     m_net->setText(BookingsTableModel::netText(booking));
     m_due->setText(BookingsTableModel::dueText(booking));
     // A due that could not be read keeps the quiet caption colour: neither owed nor paid.
-    AppStyle::setStyleProperty(m_due, "bookingPill",
-                               !booking.dueKnown ? QString() : booking.dueAmount > 0 ? QStringLiteral("redText") : QStringLiteral("greenText"));
+    AppStyle::setStyleProperty(m_due, "bookingDue",
+                               !booking.dueKnown ? QString() : StatusPill::toneName(booking.dueAmount > 0 ? Tone::danger : Tone::success));
     RowActions::describe(m_buttons, rowName);
     if (sameTags)
         return;

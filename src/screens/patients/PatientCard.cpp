@@ -32,7 +32,7 @@ PatientCard::PatientCard(const RowActions &actions, QWidget *parent)
     texts->addWidget(m_name);
     texts->addWidget(m_line);
     top->addLayout(texts, 1);
-    AppStyle::setStyleProperty(m_visits, "directoryBadge", QStringLiteral("teal"));
+    AppStyle::setStyleProperty(m_visits, "directoryBadge", QStringLiteral("accent"));
     m_visits->setFont(AppTheme::font(11.5, QFont::Bold));
     top->addWidget(m_visits, 0, Qt::AlignTop);
     m_actions = actions.makeIconButtons(
