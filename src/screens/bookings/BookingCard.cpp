@@ -28,14 +28,6 @@ QWidget *iconLine(const QString &icon, const QColor &color, QWidget *content, QW
     return line;
 }
 
-QFrame *rule(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFixedHeight(1);
-    AppStyle::setStyleProperty(line, "surface", QStringLiteral("rule"));
-    return line;
-}
-
 QWidget *tag(const QString &icon, const QString &value, const QString &objectName, QWidget *parent)
 {
     auto *chip = new QFrame(parent);
@@ -87,7 +79,7 @@ BookingCard::BookingCard(const RowActions &actions, QWidget *parent) : QFrame(pa
     m_time = AppStyle::label(QString(), AppTheme::TextRole::caption, this, LabelLook(11.5));
     m_time->setObjectName(QStringLiteral("bookingTime"));
     column->addWidget(iconLine(QStringLiteral("schedule"), AppTheme::muted, m_time, this));
-    column->addWidget(rule(this));
+    column->addWidget(AppStyle::rule(this));
 
     // Patient, doctor and amounts.
     auto *people = new QHBoxLayout();
@@ -139,7 +131,7 @@ BookingCard::BookingCard(const RowActions &actions, QWidget *parent) : QFrame(pa
     m_tagColumn->setSpacing(8);
     column->addLayout(m_tagColumn);
 
-    column->addWidget(rule(this));
+    column->addWidget(AppStyle::rule(this));
     auto *buttons = new ChipFlow(6, 6, this);
     buttons->setObjectName(QStringLiteral("cardActions"));
     column->addWidget(buttons);

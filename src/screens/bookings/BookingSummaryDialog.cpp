@@ -136,10 +136,7 @@ ModalOverlay *open(QWidget *context, const BookingModel &booking, Actions action
     }
 
     // The actions.
-    auto *rule = new QFrame(body);
-    rule->setFixedHeight(1);
-    AppStyle::setStyleProperty(rule, "surface", QStringLiteral("rule"));
-    column->addWidget(rule);
+    column->addWidget(AppStyle::rule(body));
     auto *buttons = new ChipFlow(8, 6, body);
     buttons->setObjectName(QStringLiteral("summaryActions"));
     const auto addButton = [&](const QString &name, const QString &label, const QString &variant, bool closesFirst,

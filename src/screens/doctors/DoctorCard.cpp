@@ -46,10 +46,7 @@ DoctorCard::DoctorCard(const RowActions &actions, QWidget *parent)
     top->addWidget(m_badge, 0, Qt::AlignTop);
     column->addLayout(top);
 
-    auto *rule = new QFrame(this);
-    rule->setFixedHeight(1);
-    AppStyle::setStyleProperty(rule, "surface", QStringLiteral("rule"));
-    column->addWidget(rule);
+    column->addWidget(AppStyle::rule(this));
 
     auto *bottom = new QHBoxLayout();
     auto *money = new QVBoxLayout();
