@@ -25,7 +25,6 @@ class RowActions;
 class DoctorsScreen : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int maxContentWidth = 1400;
     static constexpr int minTableWidth = 840;
 
     explicit DoctorsScreen(DoctorsProvider &doctors, QWidget *parent = nullptr);

@@ -126,17 +126,7 @@ PatientsDirectoryScreen::PatientsDirectoryScreen(PatientsProvider &patients, QWi
     m_list->setRowActions(m_actions, PatientsTableModel::Actions);
     m_actions->setLinkColumn(PatientsTableModel::Name);
 
-    m_list->cardsScroll()->setObjectName(QStringLiteral("patientsCardsScroll"));
-    m_list->setCards(
-        [this](QWidget *parent) -> QWidget * {
-            return new PatientCard(*m_actions, parent);
-        },
-        [this](QWidget *card, const QModelIndex &row) {
-            if (const PatientItem *patient = patientAt(row))
-                static_cast<PatientCard *>(card)->setPatient(*patient, row);
-        });
-    m_list->cards()->setObjectName(QStringLiteral("patientsCards"));
-    m_list->cards()->setSpacing(10);
+    DirectoryFrame::setCards(m_list, *m_actions, m_model, &PatientCard::setPatient, QStringLiteral("patients"), 10);
 
     connect(&m_patients, &PatientsProvider::changed, this, &PatientsDirectoryScreen::refresh);
     refresh();
@@ -161,31 +151,15 @@ QLineEdit *PatientsDirectoryScreen::searchField() const { return m_list->searchF
 
 const PatientItem *PatientsDirectoryScreen::patientAt(const QModelIndex &pageIndex) const
 {
-    const QModelIndex source = m_list->sourceIndex(pageIndex);
-    return source.isValid() ? m_model->recordAt(source.row()) : nullptr;
+    return DirectoryFrame::recordAt(m_list, m_model, pageIndex);
 }
 
 QWidget *PatientsDirectoryScreen::buildHeader(QWidget *parent)
 {
-    auto *band = new QFrame(parent);
-    band->setObjectName(QStringLiteral("patientsHeader"));
-    auto *row = new QHBoxLayout(band);
-    row->setContentsMargins(20, 18, 20, 18);
-    row->setSpacing(14);
-    auto *mark = new QLabel(band);
+    auto *mark = new QLabel();
     mark->setPixmap(Icons::pixmap(QStringLiteral("groups"), AppTheme::surface, 34, devicePixelRatioF()));
-    row->addWidget(mark);
-    auto *texts = new QVBoxLayout();
-    texts->setSpacing(4);
-    auto *title = new QLabel(QStringLiteral("Patient Directory"), band);
-    title->setFont(AppTheme::font(22, QFont::Bold));
-    auto *line = new QLabel(QStringLiteral("Manage patient records, history, profiles & diagnostic bookings"), band);
-    line->setWordWrap(true);
-    line->setFont(AppTheme::font(13));
-    texts->addWidget(title);
-    texts->addWidget(line);
-    row->addLayout(texts, 1);
-    return band;
+    return DirectoryFrame::headerBand(parent, QStringLiteral("patientsHeader"), mark, 14, QStringLiteral("Patient Directory"),
+                                      QStringLiteral("Manage patient records, history, profiles & diagnostic bookings"));
 }
 
 void PatientsDirectoryScreen::refresh()

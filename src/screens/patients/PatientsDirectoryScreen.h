@@ -23,7 +23,6 @@ class RowActions;
 class PatientsDirectoryScreen : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int maxContentWidth = 1400;
     static constexpr int minTableWidth = 880;
 
     explicit PatientsDirectoryScreen(PatientsProvider &patients, QWidget *parent = nullptr);
