@@ -127,21 +127,8 @@ QWidget *WhatsAppConnectScreen::buildMainCard()
     auto *stack = new QVBoxLayout(body);
     stack->setContentsMargins(0, 0, 0, 0);
 
-    m_faces.linked = new QWidget(body);
-    auto *linked = new QVBoxLayout(m_faces.linked);
-    linked->setContentsMargins(0, 0, 0, 0);
-    linked->setSpacing(10);
-    auto *tick = Icons::label(QStringLiteral("check_circle"), AppTheme::whatsApp, 72, m_faces.linked);
-    linked->addWidget(tick, 0, Qt::AlignHCenter);
-    auto *linkedTitle = AppStyle::label(QStringLiteral("Your WhatsApp Is Linked!"), AppTheme::TextRole::heading, m_faces.linked, LabelLook().wrapping());
-    linkedTitle->setAlignment(Qt::AlignCenter);
-    linked->addWidget(linkedTitle);
-    m_faces.phone = AppStyle::label(QString(), AppTheme::TextRole::title, m_faces.linked, LabelLook().wrapping().named(QStringLiteral("linkedPhone")));
-    m_faces.phone->setAlignment(Qt::AlignCenter);
-    linked->addWidget(m_faces.phone);
-    m_faces.since = AppStyle::label(QString(), AppTheme::TextRole::caption, m_faces.linked, LabelLook().wrapping().named(QStringLiteral("linkedSince")));
-    m_faces.since->setAlignment(Qt::AlignCenter);
-    linked->addWidget(m_faces.since);
+    QVBoxLayout *linked = m_faces.addLinkedFace(body, {10, 72, QStringLiteral("Your WhatsApp Is Linked!"), AppTheme::TextRole::heading,
+                                                       AppTheme::TextRole::title});
     auto *unlink = WhatsAppLinking::button(QStringLiteral("Unlink & Log Out WhatsApp"), QStringLiteral("logout"), AppTheme::danger, false, 44, m_faces.linked);
     unlink->setButtonWidth(300);
     connect(unlink, &CustomButton::clicked, this, &WhatsAppConnectScreen::unlinkAccount);

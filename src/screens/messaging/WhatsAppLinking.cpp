@@ -190,6 +190,25 @@ QWidget *WhatsAppLinking::unlinkedFace(QWidget *parent, const QrLook &look, QrCo
     return face;
 }
 
+QVBoxLayout *WhatsAppLinking::Faces::addLinkedFace(QWidget *parent, const LinkedLook &look)
+{
+    linked = new QWidget(parent);
+    auto *column = new QVBoxLayout(linked);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(look.spacing);
+    column->addWidget(Icons::label(QStringLiteral("check_circle"), AppTheme::whatsApp, look.tick, linked), 0, Qt::AlignHCenter);
+    const auto centred = [column](QLabel *label) {
+        label->setAlignment(Qt::AlignCenter);
+        column->addWidget(label);
+        return label;
+    };
+    centred(AppStyle::label(look.title, look.titleRole, linked, LabelLook().wrapping()));
+    phone = centred(AppStyle::label(QString(), look.phoneRole, linked, LabelLook().wrapping().named(QStringLiteral("linkedPhone"))));
+    since = centred(AppStyle::label(QString(), AppTheme::TextRole::caption, linked,
+                                    LabelLook().wrapping().named(QStringLiteral("linkedSince"))));
+    return column;
+}
+
 void WhatsAppLinking::Faces::show(const WhatsAppSessionProvider &session) const
 {
     const WhatsAppSessionModel &status = session.session();

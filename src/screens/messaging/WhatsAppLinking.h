@@ -1,4 +1,6 @@
 #pragma once
+#include "config/AppTheme.h"
+
 #include <QCoroTask>
 #include <QColor>
 #include <QSize>
@@ -7,6 +9,7 @@
 
 class CustomButton;
 class QLabel;
+class QVBoxLayout;
 class QWidget;
 class QrCodeBox;
 class WhatsAppSessionProvider;
@@ -59,6 +62,16 @@ public:
     // the card's own widgets, the number, or `phoneUnknown` when the server names none, and
     // `sinceLead` before when it was linked) and not linked (the QR code and its buttons).
     struct Faces {
+        // How a card shows its linked face: its lines `spacing` apart, the tick `tick`
+        // high, `title` in `titleRole`, the number in `phoneRole` and since when under it.
+        struct LinkedLook {
+            int spacing;
+            int tick;
+            QString title;
+            AppTheme::TextRole titleRole;
+            AppTheme::TextRole phoneRole;
+        };
+
         QString phoneUnknown;
         QString sinceLead;
         QWidget *linked = nullptr;
@@ -66,6 +79,10 @@ public:
         QLabel *since = nullptr;
         QWidget *unlinked = nullptr;
         QrCodeBox *qr = nullptr;
+
+        // Makes the linked face in `parent`, centred; the card adds its buttons to the
+        // column answered.
+        QVBoxLayout *addLinkedFace(QWidget *parent, const LinkedLook &look);
         void show(const WhatsAppSessionProvider &session) const;
     };
 };

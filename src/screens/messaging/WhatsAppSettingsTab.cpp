@@ -78,20 +78,8 @@ QWidget *WhatsAppSettingsTab::buildScannerCard()
     auto *stack = new QVBoxLayout(body);
     stack->setContentsMargins(0, 0, 0, 0);
 
-    m_faces.linked = new QWidget(body);
-    auto *linked = new QVBoxLayout(m_faces.linked);
-    linked->setContentsMargins(0, 0, 0, 0);
-    linked->setSpacing(8);
-    linked->addWidget(Icons::label(QStringLiteral("check_circle"), AppTheme::whatsApp, 56, m_faces.linked), 0, Qt::AlignHCenter);
-    auto *title = AppStyle::label(QStringLiteral("WhatsApp Connected!"), AppTheme::TextRole::title, m_faces.linked, LabelLook().wrapping());
-    title->setAlignment(Qt::AlignCenter);
-    linked->addWidget(title);
-    m_faces.phone = AppStyle::label(QString(), AppTheme::TextRole::body, m_faces.linked, LabelLook().wrapping().named(QStringLiteral("linkedPhone")));
-    m_faces.phone->setAlignment(Qt::AlignCenter);
-    linked->addWidget(m_faces.phone);
-    m_faces.since = AppStyle::label(QString(), AppTheme::TextRole::caption, m_faces.linked, LabelLook().wrapping().named(QStringLiteral("linkedSince")));
-    m_faces.since->setAlignment(Qt::AlignCenter);
-    linked->addWidget(m_faces.since);
+    QVBoxLayout *linked = m_faces.addLinkedFace(body, {8, 56, QStringLiteral("WhatsApp Connected!"), AppTheme::TextRole::title,
+                                                       AppTheme::TextRole::body});
     // The card is too narrow for both labels on one line: the buttons wrap, one per line.
     auto *linkedButtons = new QVBoxLayout();
     linkedButtons->setSpacing(8);
