@@ -42,7 +42,7 @@ namespace {
 } // namespace
 
 DoctorsScreen::DoctorsScreen(DoctorsProvider &doctors, QWidget *parent)
-    : QWidget(parent), m_doctors(doctors), m_model(new DoctorsTableModel(this))
+    : DirectoryScreen(parent), m_doctors(doctors), m_model(new DoctorsTableModel(this))
 {
     setObjectName(QStringLiteral("doctorsScreen"));
     setAccessibleName(QStringLiteral("Referring Doctors Directory"));
@@ -162,8 +162,6 @@ QString DoctorsScreen::selectedSpecialization() const
 }
 
 QString DoctorsScreen::searchQuery() const { return m_list->searchField()->text(); }
-
-int DoctorsScreen::currentPage() const { return m_list->pages()->shownPage(); }
 
 ViewMode DoctorsScreen::effectiveView() const
 {
@@ -304,8 +302,6 @@ void DoctorsScreen::followWidth()
     m_followingWidth = false;
 }
 
-void DoctorsScreen::setPage(int page) { m_list->pages()->setRequestedPage(page); }
-
 void DoctorsScreen::openAddForm() { DoctorFormSheet::open(this, m_doctors); }
 
 bool DoctorsScreen::refusesWithoutId(const DoctorModel &doctor)
@@ -365,7 +361,7 @@ void DoctorsScreen::confirmDelete(const DoctorModel &doctor)
 
 void DoctorsScreen::resizeEvent(QResizeEvent *event)
 {
-    QWidget::resizeEvent(event);
+    DirectoryScreen::resizeEvent(event);
     arrangeTiles();
     followWidth();
 }
@@ -382,10 +378,5 @@ void DoctorsScreen::keyPressEvent(QKeyEvent *event)
         Router::pop(this);
         return;
     }
-    // F5 from the header or the totals too, not only from within the list.
-    if (event->key() == Qt::Key_F5) {
-        m_list->reload();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    DirectoryScreen::keyPressEvent(event);
 }

@@ -60,7 +60,7 @@ protected:
 } // namespace
 
 PatientsDirectoryScreen::PatientsDirectoryScreen(PatientsProvider &patients, QWidget *parent)
-    : QWidget(parent), m_patients(patients), m_model(new PatientsTableModel(this))
+    : DirectoryScreen(parent), m_patients(patients), m_model(new PatientsTableModel(this))
 {
     setObjectName(QStringLiteral("patientsDirectoryScreen"));
     setAccessibleName(QStringLiteral("Patient Directory"));
@@ -143,8 +143,6 @@ QList<qreal> PatientsDirectoryScreen::columnWidths(qreal available)
 
 ViewMode PatientsDirectoryScreen::viewMode() const { return m_list->viewMode(); }
 
-int PatientsDirectoryScreen::currentPage() const { return m_list->pages()->shownPage(); }
-
 int PatientsDirectoryScreen::shownRows() const { return m_list->pages()->rowCount(); }
 
 QLineEdit *PatientsDirectoryScreen::searchField() const { return m_list->searchField(); }
@@ -190,8 +188,6 @@ void PatientsDirectoryScreen::setSearch(const QString &text)
 
 void PatientsDirectoryScreen::setViewMode(ViewMode mode) { m_list->setViewMode(mode); }
 
-void PatientsDirectoryScreen::setPage(int page) { m_list->pages()->setRequestedPage(page); }
-
 void PatientsDirectoryScreen::openBookingWizard() { Router::go(this, Page::bookingWizard); }
 
 void PatientsDirectoryScreen::openSummary(const PatientItem &patient) { PatientDialogs::openSummary(this, patient); }
@@ -225,14 +221,4 @@ void PatientsDirectoryScreen::confirmDelete(const PatientItem &patient)
                                                            WriteOutcomeBar::show(self, outcome, PatientRules::deleteWords());
                                                    });
                                 });
-}
-
-void PatientsDirectoryScreen::keyPressEvent(QKeyEvent *event)
-{
-    // F5 from the header too, not only from within the list.
-    if (event->key() == Qt::Key_F5) {
-        m_list->reload();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
