@@ -181,6 +181,31 @@ private Q_SLOTS:
     }
     void styleSheetPairsReadWell() { verifyPair(); }
 
+    // The sheet selects a widget by what its property says (variant="accent", tone="danger",
+    // bookingPill="warning"), never by a colour: a page that set a hue would choose the
+    // look itself. Each value a rule selects on is read word by word ("dangerOutline":
+    // danger, outline) and none of its words names a colour.
+    void selectorsNameMeaningsNotHues()
+    {
+        static const QStringList hues{
+            QStringLiteral("teal"),  QStringLiteral("violet"), QStringLiteral("green"),  QStringLiteral("amber"),
+            QStringLiteral("red"),   QStringLiteral("blue"),   QStringLiteral("sky"),    QStringLiteral("slate"),
+            QStringLiteral("pink"),  QStringLiteral("orange"), QStringLiteral("purple"), QStringLiteral("emerald"),
+            QStringLiteral("indigo"), QStringLiteral("cyan"),  QStringLiteral("yellow"), QStringLiteral("grey"),
+            QStringLiteral("gray"),  QStringLiteral("navy"),   QStringLiteral("lilac"),  QStringLiteral("peach")};
+        static const QRegularExpression selected(QStringLiteral("\\[\\w+=\"(\\w+)\"\\]"));
+        static const QRegularExpression word(QStringLiteral("[A-Z]?[a-z]+"));
+        int values = 0;
+        for (auto it = selected.globalMatch(AppTheme::lightTheme().styleSheet); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            ++values;
+            for (auto w = word.globalMatch(m.captured(1)); w.hasNext();)
+                QVERIFY2(!hues.contains(w.next().captured(0).toLower()), qPrintable(m.captured(0)));
+        }
+        // The sheet selects on well over a hundred values: none found means the reading broke.
+        QVERIFY2(values > 100, qPrintable(QString::number(values)));
+    }
+
     // A control with words whose focus draws a wider border keeps its text box: the border
     // it has without focus is as wide (if only transparent), or the focus gives the
     // difference back from its padding. Else the focused control cuts its last letters

@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <QSignalSpy>
 #include <QTest>
@@ -249,6 +250,48 @@ private Q_SLOTS:
         QVERIFY(dialog->isPrimaryLoading());
         QCOMPARE(QCoro::waitFor(result), std::optional<QString>(QStringLiteral("Asha Rao")));
         QCOMPARE(server().requests("POST", route).size(), 1);
+    }
+
+    // The heading's close box closes what holds it: a form its sheet or its dialog, a sheet's
+    // content that is not a form the sheet.
+    void closeBoxCloses_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::newRow("form in a sheet") << "sheet";
+        QTest::newRow("form in a dialog") << "dialog";
+        QTest::newRow("content that is not a form") << "plain";
+    }
+    void closeBoxCloses()
+    {
+        QFETCH(QString, content);
+        auto *titles = new QVBoxLayout;
+        QPointer<ModalOverlay> holder;
+        if (content == QLatin1String("plain")) {
+            auto *plain = new QWidget;
+            auto *column = new QVBoxLayout(plain);
+            titles->addWidget(new QLabel(QStringLiteral("Pick a patient"), plain));
+            column->addWidget(FormSheet::heading(plain, titles));
+            holder = BottomSheet::open(window.get(), plain);
+        } else {
+            auto *form = new NameForm();
+            titles->addWidget(new QLabel(QStringLiteral("Rename"), form));
+            static_cast<QVBoxLayout *>(form->layout())->insertWidget(0, FormSheet::heading(form, titles));
+            if (content == QLatin1String("sheet")) {
+                holder = FormSheet::openInSheet(window.get(), form);
+            } else {
+                StandardDialog::Options options;
+                options.title = QStringLiteral("Rename");
+                holder = FormSheet::openInDialog(window.get(), form, options);
+            }
+        }
+        QVERIFY(holder);
+        auto *close = holder->findChild<QAbstractButton *>(QStringLiteral("closeButton"));
+        QVERIFY(close);
+        QCOMPARE(close->accessibleName(), QStringLiteral("Close"));
+        QTest::mouseClick(close, Qt::LeftButton);
+        QVERIFY(holder->isFinished());
+        QTRY_VERIFY(holder.isNull());
+        QCOMPARE(server().requestCount(), 0);
     }
 
     void dismissedDialogGivesNoResult()

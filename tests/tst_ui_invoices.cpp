@@ -954,6 +954,27 @@ private Q_SLOTS:
         QCOMPARE(receipt->findChild<ElidedLabel *>("receiptStatus")->accessibleName(), QStringLiteral("Status: UNPAID"));
     }
 
+    // The receipt closes from the box in its bar and from the "Close" among its actions.
+    void receiptCloses_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("close box") << "receiptClose";
+        QTest::newRow("Close button") << "receiptCloseButton";
+    }
+    void receiptCloses()
+    {
+        QFETCH(QString, button);
+        auto screen = showScreen(1366);
+        screen->openReceipt(*StateRegistry::instance().invoices().invoice(2));
+        ReceiptPreviewDialog *receipt = nullptr;
+        QTRY_VERIFY((receipt = screen->findChild<ReceiptPreviewDialog *>()));
+        auto *close = receipt->findChild<QAbstractButton *>(button);
+        QVERIFY(close);
+        QCOMPARE(close->accessibleName(), QStringLiteral("Close"));
+        QTest::mouseClick(close, Qt::LeftButton);
+        QTRY_VERIFY(!screen->findChild<ReceiptPreviewDialog *>());
+    }
+
     // A window with room for the whole receipt shows it whole: the dialog asks for the
     // receipt's height, not the scroll area's small default.
     void receiptUsesTheWindowsHeight()

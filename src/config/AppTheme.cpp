@@ -191,7 +191,7 @@ constinit const QColor AppTheme::errorWash = hue::errorWash;
 constinit const QColor AppTheme::errorDeep = hue::errorDeep;
 constinit const QColor AppTheme::whatsAppWash = hue::whatsAppWash;
 constinit const QColor AppTheme::infoStrong = hue::blueStrong;
-constinit const QColor AppTheme::successStrong = hue::greenStrong;
+constinit const QColor AppTheme::laboratoryMark = hue::greenStrong;
 constinit const QColor AppTheme::avatarRing = hue::ringViolet;
 constinit const QColor AppTheme::primaryShadow = hue::primaryShadow;
 constinit const QColor AppTheme::onAccentHalo = hue::onAccentHalo;
@@ -470,13 +470,13 @@ QPushButton[stepState="todo"] { color: @muted; }
 QPushButton[stepState]:focus { border: 1px solid @teal; }
 QFrame#stepDivider[stepState="done"] { background-color: @success; border-radius: 1px; }
 QFrame#stepDivider[stepState="todo"] { background-color: @inputBorder; border-radius: 1px; }
-QLabel[chip="teal"] { color: @tealInk; background-color: @tealSoft; border-radius: 8px; padding: 2px 8px; font-size: 12px; font-weight: 600; }
+QLabel[chip="accent"] { color: @tealInk; background-color: @tealSoft; border-radius: 8px; padding: 2px 8px; font-size: 12px; font-weight: 600; }
 QLabel#payableBadge { color: @surface; background-color: @teal; border-radius: 10px; padding: 6px 12px; }
 QPushButton[variant="dangerOutline"] { color: @danger; background: @surface; border: 1.5px solid @danger; border-radius: 10px; padding: 6px 12px; }
 QPushButton[variant="dangerOutline"]:hover, QPushButton[variant="dangerOutline"]:focus { background-color: @dangerSoft; }
 QPushButton[variant="dangerOutline"]:disabled { color: @hint; border-color: @inputBorder; }
-QPushButton[variant="teal"] { color: @surface; background-color: @teal; border: none; border-radius: 10px; padding: 6px 12px; font-weight: 600; }
-QPushButton[variant="teal"]:hover, QPushButton[variant="teal"]:focus { background-color: @tealInk; }
+QPushButton[variant="accent"] { color: @surface; background-color: @teal; border: none; border-radius: 10px; padding: 6px 12px; font-weight: 600; }
+QPushButton[variant="accent"]:hover, QPushButton[variant="accent"]:focus { background-color: @tealInk; }
 QPushButton[variant="added"] { color: @surface; background-color: @success; border: 2px solid transparent; border-radius: 10px; padding: 4px 10px; font-weight: 600; }
 QPushButton[variant="added"]:focus { border: 2px solid @successInk; }
 QFrame#masterRow, QFrame#profileRow { background-color: @surface; border: 1px solid @inputBorder; border-radius: 12px; }
@@ -524,9 +524,9 @@ QLabel#billingPill[tone="paid"] { color: @successInk; background-color: @success
 QLabel#billingPill[tone="partial"] { color: @warningText; background-color: @warningGround; }
 QLabel#billingPill[tone="unpaid"] { color: @danger; background-color: @dangerSoft; }
 QLabel#billingPill[tone="unknown"] { color: @slate; background-color: @mutedGround; }
-QWidget#reportDetailScreen QLabel[tone="teal"] { color: @teal; }
-QWidget#reportDetailScreen QLabel[tone="green"] { color: @success; }
-QWidget#reportDetailScreen QLabel[tone="red"] { color: @danger; }
+QWidget#reportDetailScreen QLabel[tone="accent"] { color: @teal; }
+QWidget#reportDetailScreen QLabel[tone="success"] { color: @success; }
+QWidget#reportDetailScreen QLabel[tone="danger"] { color: @danger; }
 QWidget#reportDetailScreen QLabel[tone="muted"] { color: @muted; }
 QFrame#letterheadRule { background-color: @blueInk; }
 QFrame#letterheadPlaceholder { background-color: @subtleGround; border: 1px solid @inputBorder; border-radius: 8px; }
@@ -543,8 +543,8 @@ QLabel#reportFooterText { background-color: @subtleGround; border-radius: 8px; p
 /* Report payment editor */
 QLabel#paymentChip { background-color: @tealWash; color: @tealInk; border: 1px solid @tealLine; border-radius: 8px; padding: 3px 10px; }
 QFrame#paymentFigure { background-color: @subtleGround; border: 1px solid @cardBorder; border-radius: 12px; }
-QWidget#reportPaymentEditor QLabel[tone="green"] { color: @success; }
-QWidget#reportPaymentEditor QLabel[tone="red"] { color: @danger; }
+QWidget#reportPaymentEditor QLabel[tone="success"] { color: @success; }
+QWidget#reportPaymentEditor QLabel[tone="danger"] { color: @danger; }
 QFrame#paymentDivider { background-color: @divider; }
 QPushButton#payFullDueChip {
     background-color: @tealWash; color: @tealInk; border: 1px solid @tealLine; border-radius: 12px; padding: 4px 12px; font-weight: 700;
@@ -570,11 +570,11 @@ QFrame#bookingCard { background-color: @surface; border: 1px solid @inputBorder;
 QLabel#bookingAvatar { color: @primary; background-color: @primarySoft; border-radius: 19px; }
 QFrame#orderedTestsBox, QFrame[surface="summaryBox"] { background-color: @subtleGround; border: 1px solid @cardBorder; border-radius: 10px; }
 QFrame#testTag { background-color: @surface; border: 1px solid @inputBorder; border-radius: 6px; }
-QPushButton[bookingPill="green"], QLabel[bookingPill="green"] { color: @successInk; background-color: @successWash; border: none; border-radius: 6px; padding: 2px 8px; }
-QPushButton[bookingPill="amber"], QLabel[bookingPill="amber"] { color: @warningText; background-color: @warningGround; border: none; border-radius: 6px; padding: 2px 8px; }
-QPushButton[bookingPill="red"], QLabel[bookingPill="red"] { color: @danger; background-color: @dangerSoft; border: none; border-radius: 6px; padding: 2px 8px; }
-QLabel[bookingPill="redText"] { color: @danger; }
-QLabel[bookingPill="greenText"] { color: @success; }
+QPushButton[bookingPill="success"], QLabel[bookingPill="success"] { color: @successInk; background-color: @successWash; border: none; border-radius: 6px; padding: 2px 8px; }
+QPushButton[bookingPill="warning"], QLabel[bookingPill="warning"] { color: @warningText; background-color: @warningGround; border: none; border-radius: 6px; padding: 2px 8px; }
+QPushButton[bookingPill="danger"], QLabel[bookingPill="danger"] { color: @danger; background-color: @dangerSoft; border: none; border-radius: 6px; padding: 2px 8px; }
+QLabel[bookingDue="danger"] { color: @danger; }
+QLabel[bookingDue="success"] { color: @success; }
 QPushButton#whatsAppOption { text-align: left; background-color: @surface; border: 1px solid @inputBorder; border-radius: 12px; }
 QPushButton#whatsAppOption:hover, QPushButton#whatsAppOption:focus { border-color: @success; background-color: @successSoft; }
 /* Test management */
@@ -583,18 +583,18 @@ QFrame#testManagementHeader { background-color: @surface; border-bottom: 1px sol
 QLabel#testManagementBadge { border-radius: 12px; background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 @teal, stop:1 @tealInk); }
 QLabel#testManagementEmptyIcon { border-radius: 36px; background-color: @mutedGround; }
 QFrame#masterPullStats { background-color: @subtleGround; border: 1px solid @cardBorder; border-radius: 10px; }
-QPushButton[tm="amber"] { color: @warningText; background: @surface; border: 1.5px solid @warningIcon; border-radius: 10px; padding: 8px 14px; }
-QPushButton[tm="amber"]:hover, QPushButton[tm="amber"]:focus { background-color: @warningGround; }
-QPushButton[tm="teal"] { color: @surface; background-color: @teal; border: 2px solid transparent; border-radius: 10px; padding: 6px 12px; }
-QPushButton[tm="teal"]:hover { background-color: @tealInk; }
-QPushButton[tm="teal"]:focus { border: 2px solid @tealInk; }
-QPushButton[tm="teal"]:disabled, QPushButton[tm="danger"]:disabled { background-color: @mutedGround; color: @hint; }
+QPushButton[tm="warning"] { color: @warningText; background: @surface; border: 1.5px solid @warningIcon; border-radius: 10px; padding: 8px 14px; }
+QPushButton[tm="warning"]:hover, QPushButton[tm="warning"]:focus { background-color: @warningGround; }
+QPushButton[tm="accent"] { color: @surface; background-color: @teal; border: 2px solid transparent; border-radius: 10px; padding: 6px 12px; }
+QPushButton[tm="accent"]:hover { background-color: @tealInk; }
+QPushButton[tm="accent"]:focus { border: 2px solid @tealInk; }
+QPushButton[tm="accent"]:disabled, QPushButton[tm="danger"]:disabled { background-color: @mutedGround; color: @hint; }
 QPushButton[tm="outline"] { color: @slate; background: @surface; border: 1px solid @inputBorder; border-radius: 10px; padding: 8px 14px; }
 QPushButton[tm="outline"]:hover, QPushButton[tm="outline"]:focus { border-color: @teal; color: @tealInk; }
-QPushButton[tm="green"] { color: @successInk; background: @surface; border: 1.5px solid @success; border-radius: 10px; padding: 8px 14px; }
-QPushButton[tm="green"]:hover, QPushButton[tm="green"]:focus { background-color: @successSoft; }
-QPushButton[tm="blue"] { color: @blueInk; background: @surface; border: 1.5px solid @blue; border-radius: 10px; padding: 8px 14px; }
-QPushButton[tm="blue"]:hover, QPushButton[tm="blue"]:focus { background-color: @blueWash; }
+QPushButton[tm="success"] { color: @successInk; background: @surface; border: 1.5px solid @success; border-radius: 10px; padding: 8px 14px; }
+QPushButton[tm="success"]:hover, QPushButton[tm="success"]:focus { background-color: @successSoft; }
+QPushButton[tm="info"] { color: @blueInk; background: @surface; border: 1.5px solid @blue; border-radius: 10px; padding: 8px 14px; }
+QPushButton[tm="info"]:hover, QPushButton[tm="info"]:focus { background-color: @blueWash; }
 QPushButton[tm="danger"] { color: @surface; background-color: @danger; border: 2px solid transparent; border-radius: 10px; padding: 6px 12px; }
 QPushButton[tm="danger"]:focus { border: 2px solid @ink; }
 QPushButton[tm="dangerOutline"] { color: @danger; background: @surface; border: 1.5px solid @dangerLine; border-radius: 8px; padding: 4px 10px; }
@@ -690,10 +690,8 @@ QFrame[surface="directoryCard"]:focus { border: 2px solid @primary; }
 QFrame[surface="directoryBand"] { background-color: @warningGround; border: 1px solid @warningLine; border-radius: 10px; }
 QLineEdit#doctorsSearch, QLineEdit#patientsSearch { background-color: @surface; border: 1px solid @inputBorder; border-radius: 10px; padding: 8px 10px; }
 QLineEdit#doctorsSearch:focus, QLineEdit#patientsSearch:focus { border: 1px solid @primary; }
-QLabel[directoryBadge="violet"] { color: @primary; background-color: @primarySoft; border-radius: 6px; padding: 2px 8px; }
-QLabel[directoryBadge="green"] { color: @successInk; background-color: @successWash; border-radius: 6px; padding: 2px 8px; }
-QLabel[directoryBadge="red"] { color: @danger; background-color: @dangerSoft; border-radius: 6px; padding: 2px 8px; }
-QLabel[directoryBadge="teal"] { color: @tealInk; background-color: @tealWash; border-radius: 6px; padding: 2px 8px; }
+QLabel[directoryBadge="brand"] { color: @primary; background-color: @primarySoft; border-radius: 6px; padding: 2px 8px; }
+QLabel[directoryBadge="accent"] { color: @tealInk; background-color: @tealWash; border-radius: 6px; padding: 2px 8px; }
 QLabel[directoryAvatar="true"] { background-color: @tealSoft; color: @tealInk; border-radius: 20px; }
 QToolButton[directoryAction="true"] { background-color: @subtleGround; border: 1px solid @cardBorder; border-radius: 8px; }
 QToolButton[directoryAction="true"]:hover, QToolButton[directoryAction="true"]:focus { border-color: @primary; background-color: @primarySoft; }

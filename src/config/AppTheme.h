@@ -99,7 +99,6 @@ public:
     static const QColor successTint;
     static const QColor successLine;
     static const QColor successEdge;
-    static const QColor successStrong;
     static const QColor danger;
     static const QColor dangerSoft;
     static const QColor dangerLine;     // border of failure boxes
@@ -172,6 +171,8 @@ public:
     // A specialist's photo: the ring around it and the ground behind a missing one.
     static const QColor avatarRing;
     static const QColor avatarGround;
+    // A laboratory's building, drawn on the first of the home page's tiles.
+    static const QColor laboratoryMark;
 
     // The series of a chart, in order; a chart with more rows starts the list again.
     static QColor chartSeries(int index);

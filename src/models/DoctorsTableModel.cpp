@@ -4,7 +4,7 @@
 #include "models/ListRoles.h"
 
 
-DoctorsTableModel::DoctorsTableModel(QObject *parent) : KeyedTableModel<DoctorModel>(parent) {}
+DoctorsTableModel::DoctorsTableModel(QObject *parent) : DirectoryTableModel<DoctorModel>(parent) {}
 
 QString DoctorsTableModel::keyOf(const DoctorModel &doctor) const
 {
@@ -18,12 +18,6 @@ void DoctorsTableModel::setChips(const QStringList &chips)
     m_chips = chips;
     if (rowCount() > 0)
         Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, 0), {ListRoles::ChipKeys});
-}
-
-void DoctorsTableModel::setSearch(const QString &search)
-{
-    if (m_search.set(search) && rowCount() > 0)
-        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, 0), {ListRoles::Filter});
 }
 
 int DoctorsTableModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : ColumnCount; }
@@ -41,21 +35,21 @@ Qt::Alignment DoctorsTableModel::titleAlignment(int column) const
     return column == Position || column == Actions ? Qt::AlignHCenter : Qt::AlignLeft;
 }
 
-QVariant DoctorsTableModel::data(const QModelIndex &index, int role) const
+bool DoctorsTableModel::hasId(const DoctorModel &doctor) const { return DoctorRules::hasRecordId(doctor); }
+
+QString DoctorsTableModel::searchText(int row) const
 {
-    const DoctorModel *row = index.isValid() ? recordAt(index.row()) : nullptr;
-    if (!row)
-        return {};
-    const DoctorModel &d = *row;
-    if (role == ListRoles::RowKey)
-        return keyAt(index.row());
-    if (role == ListRoles::NoId)
-        return !DoctorRules::hasRecordId(d);
-    if (role == ListRoles::Filter) {
-        if (m_search.hasBlanks() && !DoctorRules::matchesSearch(d, m_search.text()))
-            return QString();
-        return QStringList{d.name, d.specialization, d.clinic.value_or(QString()), d.phone}.join(QLatin1Char('\n'));
-    }
+    const DoctorModel &d = record(row);
+    return QStringList{d.name, d.specialization, d.clinic.value_or(QString()), d.phone}.join(QLatin1Char('\n'));
+}
+
+bool DoctorsTableModel::matchesTyped(const DoctorModel &doctor, const QString &typed) const
+{
+    return DoctorRules::matchesSearch(doctor, typed);
+}
+
+QVariant DoctorsTableModel::cell(const DoctorModel &d, const QModelIndex &index, int role) const
+{
     if (role == ListRoles::ChipKeys) {
         QStringList keys;
         for (const QString &chip : m_chips)
@@ -65,10 +59,6 @@ QVariant DoctorsTableModel::data(const QModelIndex &index, int role) const
     }
     const bool text = role == Qt::DisplayRole || role == Qt::AccessibleTextRole;
     switch (index.column()) {
-    case Position:
-        if (text)
-            return QString::number(index.row() + 1);
-        return role == Qt::TextAlignmentRole ? QVariant(int(Qt::AlignCenter)) : QVariant();
     case Name:
         if (role == Qt::AccessibleTextRole && d.email && !d.email->isEmpty())
             return d.name + QStringLiteral(", ") + *d.email;

@@ -3,7 +3,7 @@
 #include "models/ListRoles.h"
 #include "models/PatientRules.h"
 
-PatientsTableModel::PatientsTableModel(QObject *parent) : KeyedTableModel<PatientItem>(parent)
+PatientsTableModel::PatientsTableModel(QObject *parent) : DirectoryTableModel<PatientItem>(parent)
 {
     const auto forget = [this] { m_searchTexts.clear(); };
     connect(this, &QAbstractItemModel::modelReset, this, forget);
@@ -20,13 +20,7 @@ QString PatientsTableModel::keyOf(const PatientItem &patient) const
     return RecordId::noIdKey(patient.patientIdStr + QLatin1Char('\n') + patient.name + QLatin1Char('\n') + patient.phone);
 }
 
-void PatientsTableModel::setSearch(const QString &search)
-{
-    if (m_search.set(search) && rowCount() > 0)
-        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, 0), {ListRoles::Filter});
-}
-
-const QString &PatientsTableModel::searchText(int row) const
+QString PatientsTableModel::searchText(int row) const
 {
     if (m_searchTexts.size() != rows().size()) {
         m_searchTexts.clear();
@@ -53,30 +47,16 @@ Qt::Alignment PatientsTableModel::titleAlignment(int column) const
     return column == Position || column == Visits || column == Actions ? Qt::AlignHCenter : Qt::AlignLeft;
 }
 
-QVariant PatientsTableModel::data(const QModelIndex &index, int role) const
+bool PatientsTableModel::matchesTyped(const PatientItem &p, const QString &typed) const
 {
-    const PatientItem *shown = index.isValid() ? recordAt(index.row()) : nullptr;
-    if (!shown)
-        return {};
-    const PatientItem &p = *shown;
-    if (role == ListRoles::RowKey)
-        return keyAt(index.row());
-    if (role == ListRoles::NoId)
-        return !p.hasServerKey();
-    if (role == ListRoles::Filter) {
-        // The name and display id in any letter case, the phone as typed.
-        const QString &typed = m_search.text();
-        if (m_search.hasBlanks() && !p.name.contains(typed, Qt::CaseInsensitive)
-            && !p.patientIdStr.contains(typed, Qt::CaseInsensitive) && !p.phone.contains(typed))
-            return QString();
-        return searchText(index.row());
-    }
+    // The name and display id in any letter case, the phone as typed.
+    return p.name.contains(typed, Qt::CaseInsensitive) || p.patientIdStr.contains(typed, Qt::CaseInsensitive) || p.phone.contains(typed);
+}
+
+QVariant PatientsTableModel::cell(const PatientItem &p, const QModelIndex &index, int role) const
+{
     const bool text = role == Qt::DisplayRole || role == Qt::AccessibleTextRole;
     switch (index.column()) {
-    case Position:
-        if (text)
-            return QString::number(index.row() + 1);
-        return role == Qt::TextAlignmentRole ? QVariant(int(Qt::AlignCenter)) : QVariant();
     case PatientId:
         return text ? QVariant(p.patientIdStr) : QVariant();
     case Name:

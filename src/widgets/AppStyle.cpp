@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -127,4 +128,12 @@ QLabel *AppStyle::label(const QString &text, AppTheme::TextRole role, QWidget *p
     else
         setTextRole(label, role);
     return label;
+}
+
+QFrame *AppStyle::rule(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFixedHeight(1);
+    setStyleProperty(line, "surface", QStringLiteral("rule"));
+    return line;
 }

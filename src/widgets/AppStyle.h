@@ -3,6 +3,7 @@
 #include "config/AppTheme.h"
 
 class QApplication;
+class QFrame;
 class QLabel;
 class QVariant;
 class QWidget;
@@ -55,6 +56,8 @@ public:
     static void setTextRole(QLabel *label, AppTheme::TextRole role, qreal pixelSize, QFont::Weight weight = QFont::Normal);
     // A new label with its text in a text role, as pages build their texts.
     static QLabel *label(const QString &text, AppTheme::TextRole role, QWidget *parent = nullptr, const LabelLook &look = {});
+    // A one-pixel line across a card, a form or a dialog, in the colour the sheet gives rules.
+    static QFrame *rule(QWidget *parent);
 
     // Sets a dynamic property the style sheet selects on (variant, surface, tone …). A
     // widget already polished is polished again, as a style sheet reads properties only then.

@@ -3,6 +3,7 @@
 #include "config/AppTheme.h"
 #include "widgets/AppStyle.h"
 #include "widgets/BottomSheet.h"
+#include "widgets/CloseBox.h"
 #include "widgets/CustomButton.h"
 #include "widgets/Icons.h"
 #include "widgets/WriteOutcomeBar.h"
@@ -133,16 +134,7 @@ QWidget *FormSheet::heading(QWidget *content, QLayout *titles)
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(12);
     line->addLayout(titles, 1);
-    auto *close = new QToolButton(row);
-    close->setObjectName(QStringLiteral("closeButton"));
-    close->setAccessibleName(tr("Close"));
-    close->setToolTip(tr("Close"));
-    close->setProperty("skipInitialFocus", true);
-    close->setCursor(Qt::PointingHandCursor);
-    close->setFixedSize(34, 34);
-    close->setIconSize(QSize(20, 20));
-    close->setIcon(Icons::icon(QStringLiteral("close"), AppTheme::inkSecondary));
-    connect(close, &QToolButton::clicked, content, [content] {
+    QToolButton *close = CloseBox::make(row, QStringLiteral("closeButton"), {34, 20}, [content] {
         if (auto *form = qobject_cast<FormSheet *>(content))
             form->closeSheet();
         else if (ModalOverlay *holder = ModalOverlay::enclosing(content))

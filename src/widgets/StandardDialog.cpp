@@ -3,6 +3,7 @@
 #include "config/AppTheme.h"
 #include "widgets/AppStyle.h"
 #include "widgets/BusySpinner.h"
+#include "widgets/CloseBox.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/IconTile.h"
 #include "widgets/Icons.h"
@@ -108,16 +109,7 @@ QWidget *StandardDialog::buildHeader()
         row->addWidget(m_options.headerTrailing, 0, Qt::AlignVCenter);
     }
 
-    auto *close = new QToolButton(header);
-    close->setObjectName(QStringLiteral("dialogClose"));
-    close->setAccessibleName(tr("Close"));
-    close->setProperty("skipInitialFocus", true);
-    close->setToolTip(tr("Close"));
-    close->setCursor(Qt::PointingHandCursor);
-    close->setFixedSize(30, 30);
-    close->setIconSize(QSize(18, 18));
-    close->setIcon(Icons::icon(QStringLiteral("close"), AppTheme::inkSecondary));
-    connect(close, &QToolButton::clicked, this, &StandardDialog::closeRequested);
+    QToolButton *close = CloseBox::make(header, QStringLiteral("dialogClose"), {30, 18}, [this] { Q_EMIT closeRequested(); });
     row->addWidget(close, 0, Qt::AlignVCenter);
     return header;
 }

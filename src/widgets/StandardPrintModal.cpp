@@ -2,6 +2,7 @@
 
 #include "config/AppTheme.h"
 #include "widgets/AppStyle.h"
+#include "widgets/CloseBox.h"
 #include "widgets/CustomButton.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/Icons.h"
@@ -301,16 +302,7 @@ StandardPrintModal::StandardPrintModal(Options options, QWidget *parent)
         titles->addWidget(subtitle);
     }
     head->addLayout(titles, 1);
-    auto *close = new QToolButton(m_header);
-    close->setObjectName(QStringLiteral("printSheetClose"));
-    close->setProperty("skipInitialFocus", true);
-    close->setToolTip(QStringLiteral("Close"));
-    close->setAccessibleName(QStringLiteral("Close"));
-    close->setIcon(Icons::icon(QStringLiteral("close"), AppTheme::inkSecondary));
-    close->setIconSize(QSize(20, 20));
-    close->setAutoRaise(true);
-    close->setCursor(Qt::PointingHandCursor);
-    connect(close, &QToolButton::clicked, this, &StandardPrintModal::closeSheet);
+    QToolButton *close = CloseBox::make(m_header, QStringLiteral("printSheetClose"), {0, 20}, [this] { closeSheet(); });
     head->addWidget(close, 0, Qt::AlignTop);
     column->addWidget(m_header);
 

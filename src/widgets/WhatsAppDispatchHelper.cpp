@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 namespace {
 
 constexpr int kProgressMs = 2000;
@@ -83,6 +85,46 @@ QCoro::Task<> deliver(QPointer<QWidget> context, WhatsAppMessageRules::Plan plan
         replaceBar(context, bars.chatFailed, MessageBar::Kind::failure);
 }
 
+// What sets one document's send apart from another's: the progress ("… (%1) to %2…" with
+// the format's label and the number), the format's label, the server's send, the public
+// address of the PDF, the message that goes with it (from the label, the address and the
+// format), the words of the outcomes (the number after `deliveredLead`, in `chatOpened`
+// as %1), what the document is called, and whether the flow ends once its screen has gone.
+struct DocumentSend {
+    QString progress;
+    std::function<QString(const QString &key)> label;
+    std::function<QCoro::Task<ApiResult>(QString clean, QString key)> send;
+    std::function<QString(const QString &key)> pdf;
+    std::function<QString(const QString &label, const QString &pdf, const QString &key)> text;
+    QString deliveredLead;
+    QString chatOpened;
+    QString chatFailed;
+    QString what;
+    bool stopIfGone;
+};
+
+// A document (a report, an invoice) to a WhatsApp number: the server's send first, then
+// what every flow does after it.
+QCoro::Task<> sendDocument(QPointer<QWidget> screen, QString phone, QString format, DocumentSend document)
+{
+    const QString clean = WhatsAppMessageRules::cleanIndiaPhone(phone);
+    const QString display = WhatsAppMessageRules::formatDisplayIndiaPhone(phone);
+    if (!screen || refuseShortNumber(screen, clean))
+        co_return;
+    const QString key = WhatsAppMessageRules::formatKey(format);
+    const QString label = document.label(key);
+    MessageBar::show(screen, document.progress.arg(label, display), MessageBar::Kind::plain, kProgressMs);
+    auto sending = document.send(clean, key);
+    const ApiResult answer = co_await std::move(sending);
+    if (!screen)
+        co_return;
+    const QString pdf = document.pdf(key);
+    const QString text = document.text(label, pdf, key);
+    const FlowBars bars{document.deliveredLead + display, document.chatOpened.arg(display), document.chatFailed,
+                        maybeSent(document.what, display)};
+    co_await deliver(screen, WhatsAppMessageRules::documentPlan(answer, text, pdf), clean, bars, document.stopIfGone);
+}
+
 } // namespace
 
 QString WhatsAppDispatchHelper::cleanIndiaPhone(const QString &number)
@@ -126,53 +168,36 @@ QCoro::Task<> WhatsAppDispatchHelper::handleReportWhatsApp(QWidget *context, qin
                                                            std::optional<QString> bookingNumber, QString format,
                                                            QString patientName)
 {
-    QPointer<QWidget> screen(context);
-    const QString clean = cleanIndiaPhone(phone);
-    const QString display = formatDisplayIndiaPhone(phone);
-    if (!screen || refuseShortNumber(screen, clean))
-        co_return;
-    const QString key = WhatsAppMessageRules::formatKey(format);
-    const QString label = WhatsAppMessageRules::reportFormatLabel(key);
-    MessageBar::show(screen, QStringLiteral("Sending WhatsApp report (%1) to %2...").arg(label, display),
-                     MessageBar::Kind::plain, kProgressMs);
-    const ApiResult answer = co_await ApiService::sendReportWhatsApp(reportId, clean, key);
-    if (!screen)
-        co_return;
-    const QString pdf = WhatsAppMessageRules::reportPdfUrl(reportId, key);
-    const QString text = WhatsAppMessageRules::reportTemplate(patientName, bookingNumber.value_or(QString()), label, pdf,
-                                                              WhatsAppMessageRules::reportVerificationUrl(reportId, key));
-    const FlowBars bars{
-        QStringLiteral("WhatsApp report sent automatically in background to ") + display,
-        QStringLiteral("Opening WhatsApp for %1 — Click Send to deliver report.").arg(display),
-        QStringLiteral("Could not launch WhatsApp Desktop. Please verify your WhatsApp connection."),
-        maybeSent(QStringLiteral("report"), display)};
     // A report still reaches its chat when the list is left while the bridge is tried.
-    co_await deliver(screen, WhatsAppMessageRules::documentPlan(answer, text, pdf), clean, bars, false);
+    return sendDocument(
+        context, phone, format,
+        {QStringLiteral("Sending WhatsApp report (%1) to %2..."), &WhatsAppMessageRules::reportFormatLabel,
+         [reportId](QString clean, QString key) { return ApiService::sendReportWhatsApp(reportId, clean, key); },
+         [reportId](const QString &key) { return WhatsAppMessageRules::reportPdfUrl(reportId, key); },
+         [reportId, patientName, bookingNumber](const QString &label, const QString &pdf, const QString &key) {
+             return WhatsAppMessageRules::reportTemplate(patientName, bookingNumber.value_or(QString()), label, pdf,
+                                                         WhatsAppMessageRules::reportVerificationUrl(reportId, key));
+         },
+         QStringLiteral("WhatsApp report sent automatically in background to "),
+         QStringLiteral("Opening WhatsApp for %1 — Click Send to deliver report."),
+         QStringLiteral("Could not launch WhatsApp Desktop. Please verify your WhatsApp connection."), QStringLiteral("report"),
+         false});
 }
 
 QCoro::Task<> WhatsAppDispatchHelper::handleInvoiceWhatsApp(QWidget *context, qint64 invoiceId, QString phone,
                                                             QString invoiceNumber, QString patientName, QString format)
 {
-    QPointer<QWidget> screen(context);
-    const QString clean = cleanIndiaPhone(phone);
-    const QString display = formatDisplayIndiaPhone(phone);
-    if (!screen || refuseShortNumber(screen, clean))
-        co_return;
-    const QString key = WhatsAppMessageRules::formatKey(format);
-    const QString label = WhatsAppMessageRules::invoiceFormatLabel(key);
-    MessageBar::show(screen, QStringLiteral("Preparing invoice (%1) for %2...").arg(label, display),
-                     MessageBar::Kind::plain, kProgressMs);
-    const ApiResult answer = co_await ApiService::sendInvoiceWhatsApp(invoiceId, clean, key);
-    if (!screen)
-        co_return;
-    const QString pdf = WhatsAppMessageRules::invoicePdfUrl(invoiceId, key);
-    const QString text = WhatsAppMessageRules::invoiceTemplate(patientName, invoiceNumber, label, pdf);
-    const FlowBars bars{
-        QStringLiteral("Official Invoice PDF sent automatically to ") + display,
-        QStringLiteral("Opening WhatsApp for %1 — Click Send to deliver invoice.").arg(display),
-        QStringLiteral("Could not launch WhatsApp. Please check your connection."),
-        maybeSent(QStringLiteral("invoice"), display)};
-    co_await deliver(screen, WhatsAppMessageRules::documentPlan(answer, text, pdf), clean, bars, true);
+    return sendDocument(
+        context, phone, format,
+        {QStringLiteral("Preparing invoice (%1) for %2..."), &WhatsAppMessageRules::invoiceFormatLabel,
+         [invoiceId](QString clean, QString key) { return ApiService::sendInvoiceWhatsApp(invoiceId, clean, key); },
+         [invoiceId](const QString &key) { return WhatsAppMessageRules::invoicePdfUrl(invoiceId, key); },
+         [invoiceNumber, patientName](const QString &label, const QString &pdf, const QString &) {
+             return WhatsAppMessageRules::invoiceTemplate(patientName, invoiceNumber, label, pdf);
+         },
+         QStringLiteral("Official Invoice PDF sent automatically to "),
+         QStringLiteral("Opening WhatsApp for %1 — Click Send to deliver invoice."),
+         QStringLiteral("Could not launch WhatsApp. Please check your connection."), QStringLiteral("invoice"), true});
 }
 
 QCoro::Task<bool> WhatsAppDispatchHelper::launchDirectWhatsApp(QString message, QString phone, QString fallbackUrl)

@@ -79,7 +79,7 @@ BillingStep::BillingStep(BookingWizardState &state, CatalogueProvider &catalogue
     m_doctor = summaryRow(grid, 2, tr("Referring Doctor"), QStringLiteral("summaryDoctor"), summary);
     m_tests = summaryRow(grid, 3, tr("Selected Tests"), QStringLiteral("summaryTests"), summary);
     m_batches = summaryRow(grid, 4, tr("Barcode Batches"), QStringLiteral("summaryBatches"), summary);
-    AppStyle::setStyleProperty(m_batches, "chip", QStringLiteral("teal"));
+    AppStyle::setStyleProperty(m_batches, "chip", QStringLiteral("accent"));
     m_batches->setWordWrap(false);
     grid->removeWidget(m_batches);
     grid->addWidget(m_batches, 4, 1, Qt::AlignLeft);

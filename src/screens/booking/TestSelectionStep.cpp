@@ -38,7 +38,7 @@ QLabel *chip(const QString &object, QWidget *parent)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(object);
-    AppStyle::setStyleProperty(label, "chip", QStringLiteral("teal"));
+    AppStyle::setStyleProperty(label, "chip", QStringLiteral("accent"));
     return label;
 }
 
@@ -611,7 +611,7 @@ void TestSelectionStep::refreshRows()
         const bool full = m_state.selection.isFullySelected(row.tests);
         row.button->setText(full ? tr("Remove Group") : tr("+ Add Master Group"));
         row.button->setAccessibleName(row.button->text() + QStringLiteral(" ") + row.name);
-        AppStyle::setStyleProperty(row.button, "variant", full ? QStringLiteral("dangerOutline") : QStringLiteral("teal"));
+        AppStyle::setStyleProperty(row.button, "variant", full ? QStringLiteral("dangerOutline") : QStringLiteral("accent"));
         AppStyle::setStyleProperty(row.row, "chosen", full);
     }
     for (qsizetype i = 0; i < m_profileRows.size() && i < m_builtProfiles.size(); ++i) {
@@ -620,7 +620,7 @@ void TestSelectionStep::refreshRows()
         const bool full = m_state.selection.isFullySelected(profile.tests);
         row.button->setText(full ? tr("✓ Added") : tr("+ Add Profile"));
         row.button->setAccessibleName((full ? tr("Added") : tr("Add Profile")) + QStringLiteral(" ") + profile.name);
-        AppStyle::setStyleProperty(row.button, "variant", full ? QStringLiteral("added") : QStringLiteral("teal"));
+        AppStyle::setStyleProperty(row.button, "variant", full ? QStringLiteral("added") : QStringLiteral("accent"));
         AppStyle::setStyleProperty(row.row, "chosen", full);
         QString price = profilePriceText(profile);
         if (const auto it = m_state.selection.customPrices.constFind(profile.id); it != m_state.selection.customPrices.cend())

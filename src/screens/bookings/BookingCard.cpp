@@ -5,6 +5,7 @@
 #include "widgets/AppStyle.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/Icons.h"
+#include "widgets/StatusPill.h"
 #include "widgets/list/ChipFlow.h"
 #include "widgets/list/RowActions.h"
 
@@ -15,11 +16,6 @@
 
 namespace {
 
-QString pillTone(Tone tone)
-{
-    return tone == Tone::success ? QStringLiteral("green") : tone == Tone::warning ? QStringLiteral("amber") : QStringLiteral("red");
-}
-
 QWidget *iconLine(const QString &icon, const QColor &color, QWidget *content, QWidget *parent)
 {
     auto *line = new QWidget(parent);
@@ -29,14 +25,6 @@ QWidget *iconLine(const QString &icon, const QColor &color, QWidget *content, QW
     row->addWidget(Icons::label(icon, color, 13, line));
     content->setParent(line);
     row->addWidget(content, 1);
-    return line;
-}
-
-QFrame *rule(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFixedHeight(1);
-    AppStyle::setStyleProperty(line, "surface", QStringLiteral("rule"));
     return line;
 }
 
@@ -91,7 +79,7 @@ BookingCard::BookingCard(const RowActions &actions, QWidget *parent) : QFrame(pa
     m_time = AppStyle::label(QString(), AppTheme::TextRole::caption, this, LabelLook(11.5));
     m_time->setObjectName(QStringLiteral("bookingTime"));
     column->addWidget(iconLine(QStringLiteral("schedule"), AppTheme::muted, m_time, this));
-    column->addWidget(rule(this));
+    column->addWidget(AppStyle::rule(this));
 
     // Patient, doctor and amounts.
     auto *people = new QHBoxLayout();
@@ -143,7 +131,7 @@ BookingCard::BookingCard(const RowActions &actions, QWidget *parent) : QFrame(pa
     m_tagColumn->setSpacing(8);
     column->addLayout(m_tagColumn);
 
-    column->addWidget(rule(this));
+    column->addWidget(AppStyle::rule(this));
     auto *buttons = new ChipFlow(6, 6, this);
     buttons->setObjectName(QStringLiteral("cardActions"));
     column->addWidget(buttons);
@@ -178,10 +166,10 @@ void BookingCard::setBooking(const BookingModel &booking, const QModelIndex &row
     const auto payment = BookingsTableModel::paymentPill(booking.paymentStatus);
     m_payment->setText(payment.word);
     m_payment->setAccessibleName(QStringLiteral("Payment ") + payment.word);
-    AppStyle::setStyleProperty(m_payment, "bookingPill", pillTone(payment.tone));
+    AppStyle::setStyleProperty(m_payment, "bookingPill", StatusPill::toneName(payment.tone));
     const auto report = BookingsTableModel::reportPill(booking.reportStatus);
     m_report->setText(report.word);
-    AppStyle::setStyleProperty(m_report, "bookingPill", pillTone(report.tone));
+    AppStyle::setStyleProperty(m_report, "bookingPill", StatusPill::toneName(report.tone));
     m_time->setText(BookingsTableModel::createdText(booking.createdAt));
     m_avatar->setText(BookingsTableModel::initialOf(booking.patientName));
     m_name->setText(booking.patientName);
@@ -194,8 +182,8 @@ void BookingCard::setBooking(const BookingModel &booking, const QModelIndex &row
     m_net->setText(BookingsTableModel::netText(booking));
     m_due->setText(BookingsTableModel::dueText(booking));
     // A due that could not be read keeps the quiet caption colour: neither owed nor paid.
-    AppStyle::setStyleProperty(m_due, "bookingPill",
-                               !booking.dueKnown ? QString() : booking.dueAmount > 0 ? QStringLiteral("redText") : QStringLiteral("greenText"));
+    AppStyle::setStyleProperty(m_due, "bookingDue",
+                               !booking.dueKnown ? QString() : StatusPill::toneName(booking.dueAmount > 0 ? Tone::danger : Tone::success));
     RowActions::describe(m_buttons, rowName);
     if (sameTags)
         return;

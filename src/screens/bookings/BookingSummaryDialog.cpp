@@ -6,6 +6,7 @@
 #include "widgets/ElidedLabel.h"
 #include "widgets/Icons.h"
 #include "widgets/StandardDialog.h"
+#include "widgets/StatusPill.h"
 #include "widgets/list/ChipFlow.h"
 
 #include <QHBoxLayout>
@@ -99,10 +100,7 @@ ModalOverlay *open(QWidget *context, const BookingModel &booking, Actions action
     auto *badge = new QLabel(pill.word, billing);
     badge->setObjectName(QStringLiteral("summaryPaymentBadge"));
     badge->setFont(AppTheme::font(10, QFont::ExtraBold));
-    AppStyle::setStyleProperty(badge, "bookingPill",
-                               pill.tone == Tone::success   ? QStringLiteral("green")
-                               : pill.tone == Tone::warning ? QStringLiteral("amber")
-                                                            : QStringLiteral("red"));
+    AppStyle::setStyleProperty(badge, "bookingPill", StatusPill::toneName(pill.tone));
     billingHead->addWidget(badge);
     billingColumn->addLayout(billingHead);
     billingColumn->addWidget(AppStyle::label(BookingsTableModel::netText(booking), AppTheme::TextRole::title, billing, LabelLook(17, QFont::ExtraBold).wrapping().named(QStringLiteral("summaryNet"))));
@@ -138,10 +136,7 @@ ModalOverlay *open(QWidget *context, const BookingModel &booking, Actions action
     }
 
     // The actions.
-    auto *rule = new QFrame(body);
-    rule->setFixedHeight(1);
-    AppStyle::setStyleProperty(rule, "surface", QStringLiteral("rule"));
-    column->addWidget(rule);
+    column->addWidget(AppStyle::rule(body));
     auto *buttons = new ChipFlow(8, 6, body);
     buttons->setObjectName(QStringLiteral("summaryActions"));
     const auto addButton = [&](const QString &name, const QString &label, const QString &variant, bool closesFirst,

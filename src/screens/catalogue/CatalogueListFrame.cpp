@@ -220,7 +220,7 @@ QPushButton *CatalogueListFrame::makePullButton(QWidget *parent)
     const QString text = QStringLiteral("Fetch from Super Admin");
     auto *pull = new QPushButton(Icons::icon(QStringLiteral("download"), AppTheme::warningIcon), text, parent);
     pull->setObjectName(QStringLiteral("emptyMasterPullButton"));
-    pull->setProperty("tm", QStringLiteral("amber"));
+    pull->setProperty("tm", QStringLiteral("warning"));
     pull->setAccessibleName(text);
     return pull;
 }

@@ -7,7 +7,9 @@
 #include "widgets/list/ListPage.h"
 #include "widgets/list/RecordTableView.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -63,6 +65,32 @@ void setHeadingLook(RecordTableView *table)
     QFont heading = AppTheme::font(10, QFont::ExtraBold);
     heading.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
     table->setHeaderLook(heading, AppTheme::tableHeadingStrong);
+}
+
+QFrame *headerBand(QWidget *parent, const QString &objectName, QWidget *leading, int gap, const QString &title,
+                   const QString &line)
+{
+    auto *band = new QFrame(parent);
+    band->setObjectName(objectName);
+    auto *row = new QHBoxLayout(band);
+    row->setContentsMargins(20, 18, 20, 18);
+    if (gap >= 0)
+        row->setSpacing(gap);
+    leading->setParent(band);
+    row->addWidget(leading);
+    auto *texts = new QVBoxLayout();
+    texts->setSpacing(4);
+    auto *heading = new QLabel(title, band);
+    heading->setFont(AppTheme::font(22, QFont::Bold));
+    heading->setWordWrap(true);
+    heading->setAccessibleName(title);
+    auto *under = new QLabel(line, band);
+    under->setWordWrap(true);
+    under->setFont(AppTheme::font(13));
+    texts->addWidget(heading);
+    texts->addWidget(under);
+    row->addLayout(texts, 1);
+    return band;
 }
 
 } // namespace DirectoryFrame

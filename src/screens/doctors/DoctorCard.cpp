@@ -41,15 +41,12 @@ DoctorCard::DoctorCard(const RowActions &actions, QWidget *parent)
     texts->addWidget(m_place);
     texts->addWidget(m_phone);
     top->addLayout(texts, 1);
-    AppStyle::setStyleProperty(m_badge, "directoryBadge", QStringLiteral("violet"));
+    AppStyle::setStyleProperty(m_badge, "directoryBadge", QStringLiteral("brand"));
     m_badge->setFont(AppTheme::font(11.5, QFont::Bold));
     top->addWidget(m_badge, 0, Qt::AlignTop);
     column->addLayout(top);
 
-    auto *rule = new QFrame(this);
-    rule->setFixedHeight(1);
-    AppStyle::setStyleProperty(rule, "surface", QStringLiteral("rule"));
-    column->addWidget(rule);
+    column->addWidget(AppStyle::rule(this));
 
     auto *bottom = new QHBoxLayout();
     auto *money = new QVBoxLayout();

@@ -70,7 +70,7 @@ DoctorProfileSheet::DoctorProfileSheet(DoctorModel doctor, std::function<void()>
     names->addWidget(name);
     auto *line = new QHBoxLayout();
     auto *badge = new QLabel(m_doctor.specialization, header);
-    AppStyle::setStyleProperty(badge, "directoryBadge", QStringLiteral("violet"));
+    AppStyle::setStyleProperty(badge, "directoryBadge", QStringLiteral("brand"));
     line->addWidget(badge);
     auto *clinic = new QLabel(QStringLiteral("\u2022 ") + m_doctor.clinic.value_or(QString()), header);
     AppStyle::setTextRole(clinic, AppTheme::TextRole::caption);

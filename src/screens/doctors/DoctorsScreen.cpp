@@ -42,7 +42,7 @@ namespace {
 } // namespace
 
 DoctorsScreen::DoctorsScreen(DoctorsProvider &doctors, QWidget *parent)
-    : QWidget(parent), m_doctors(doctors), m_model(new DoctorsTableModel(this))
+    : DirectoryScreen(parent), m_doctors(doctors), m_model(new DoctorsTableModel(this))
 {
     setObjectName(QStringLiteral("doctorsScreen"));
     setAccessibleName(QStringLiteral("Referring Doctors Directory"));
@@ -129,17 +129,7 @@ DoctorsScreen::DoctorsScreen(DoctorsProvider &doctors, QWidget *parent)
     m_list->setRowActions(m_actions, DoctorsTableModel::Actions);
     m_actions->setLinkColumn(DoctorsTableModel::Name);
 
-    m_list->cardsScroll()->setObjectName(QStringLiteral("doctorsCardsScroll"));
-    m_list->setCards(
-        [this](QWidget *parent) -> QWidget * {
-            return new DoctorCard(*m_actions, parent);
-        },
-        [this](QWidget *card, const QModelIndex &row) {
-            if (const DoctorModel *doctor = doctorAt(row))
-                static_cast<DoctorCard *>(card)->setDoctor(*doctor, row);
-        });
-    m_list->cards()->setObjectName(QStringLiteral("doctorsCards"));
-    m_list->cards()->setSpacing(12);
+    DirectoryFrame::setCards(m_list, *m_actions, m_model, &DoctorCard::setDoctor, QStringLiteral("doctors"), 12);
     // Another search or chip starts on its first page.
     connect(m_list->searchField(), &QLineEdit::textChanged, this, [this](const QString &text) {
         m_model->setSearch(text);
@@ -173,8 +163,6 @@ QString DoctorsScreen::selectedSpecialization() const
 
 QString DoctorsScreen::searchQuery() const { return m_list->searchField()->text(); }
 
-int DoctorsScreen::currentPage() const { return m_list->pages()->shownPage(); }
-
 ViewMode DoctorsScreen::effectiveView() const
 {
     if (m_viewMode)
@@ -194,17 +182,12 @@ QList<DoctorModel> DoctorsScreen::shownDoctors() const
 
 const DoctorModel *DoctorsScreen::doctorAt(const QModelIndex &pageIndex) const
 {
-    const QModelIndex source = m_list->sourceIndex(pageIndex);
-    return source.isValid() ? m_model->recordAt(source.row()) : nullptr;
+    return DirectoryFrame::recordAt(m_list, m_model, pageIndex);
 }
 
 QWidget *DoctorsScreen::buildHeader(QWidget *parent)
 {
-    auto *band = new QFrame(parent);
-    band->setObjectName(QStringLiteral("doctorsHeader"));
-    auto *row = new QHBoxLayout(band);
-    row->setContentsMargins(20, 18, 20, 18);
-    m_back = new QToolButton(band);
+    m_back = new QToolButton();
     m_back->setObjectName(QStringLiteral("doctorsBack"));
     m_back->setAccessibleName(QStringLiteral("Back"));
     m_back->setToolTip(QStringLiteral("Back"));
@@ -213,20 +196,8 @@ QWidget *DoctorsScreen::buildHeader(QWidget *parent)
     m_back->setAutoRaise(true);
     m_back->hide();
     connect(m_back, &QToolButton::clicked, this, [this] { Router::pop(this); });
-    row->addWidget(m_back);
-    auto *texts = new QVBoxLayout();
-    texts->setSpacing(4);
-    auto *title = new QLabel(QStringLiteral("Referring Doctors Directory"), band);
-    title->setFont(AppTheme::font(22, QFont::Bold));
-    title->setWordWrap(true);
-    title->setAccessibleName(title->text());
-    auto *line = new QLabel(QStringLiteral("Manage doctors, commissions, payouts, and referral stats seamlessly."), band);
-    line->setWordWrap(true);
-    line->setFont(AppTheme::font(13));
-    texts->addWidget(title);
-    texts->addWidget(line);
-    row->addLayout(texts, 1);
-    return band;
+    return DirectoryFrame::headerBand(parent, QStringLiteral("doctorsHeader"), m_back, -1, QStringLiteral("Referring Doctors Directory"),
+                                      QStringLiteral("Manage doctors, commissions, payouts, and referral stats seamlessly."));
 }
 
 QWidget *DoctorsScreen::buildTiles(QWidget *parent)
@@ -331,8 +302,6 @@ void DoctorsScreen::followWidth()
     m_followingWidth = false;
 }
 
-void DoctorsScreen::setPage(int page) { m_list->pages()->setRequestedPage(page); }
-
 void DoctorsScreen::openAddForm() { DoctorFormSheet::open(this, m_doctors); }
 
 bool DoctorsScreen::refusesWithoutId(const DoctorModel &doctor)
@@ -392,7 +361,7 @@ void DoctorsScreen::confirmDelete(const DoctorModel &doctor)
 
 void DoctorsScreen::resizeEvent(QResizeEvent *event)
 {
-    QWidget::resizeEvent(event);
+    DirectoryScreen::resizeEvent(event);
     arrangeTiles();
     followWidth();
 }
@@ -409,10 +378,5 @@ void DoctorsScreen::keyPressEvent(QKeyEvent *event)
         Router::pop(this);
         return;
     }
-    // F5 from the header or the totals too, not only from within the list.
-    if (event->key() == Qt::Key_F5) {
-        m_list->reload();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    DirectoryScreen::keyPressEvent(event);
 }

@@ -2,19 +2,15 @@
 #include "widgets/list/ViewMode.h"
 #include "models/DoctorModel.h"
 #include "models/DoctorRules.h"
+#include "screens/directory/DirectoryScreen.h"
 
 #include <QStringList>
-#include <QWidget>
 #include <optional>
 
 class DoctorsTableModel;
 class DoctorsProvider;
-class ListPage;
 class QGridLayout;
 class QLabel;
-class QScrollArea;
-class QToolButton;
-class RowActions;
 
 // Page 7 of the main frame: the laboratory's referring doctors with four totals, chips by
 // specialization, a search, fifty to a page as a table or as cards, and per doctor the
@@ -22,10 +18,9 @@ class RowActions;
 //
 // It keeps no copy of the doctors: it shows the doctors' state object's list on every change.
 // Each change says what became of it only once the server has answered.
-class DoctorsScreen : public QWidget {
+class DoctorsScreen : public DirectoryScreen {
     Q_OBJECT
 public:
-    static constexpr int maxContentWidth = 1400;
     static constexpr int minTableWidth = 840;
 
     explicit DoctorsScreen(DoctorsProvider &doctors, QWidget *parent = nullptr);
@@ -37,7 +32,6 @@ public:
     // "All" or the chosen specialization.
     QString selectedSpecialization() const;
     QString searchQuery() const;
-    int currentPage() const;
     // The choice made, else the one the window's width gives.
     ViewMode effectiveView() const;
     // The doctors the chip and the search let through, on every page.
@@ -45,7 +39,6 @@ public:
 
     void selectChip(const QString &chip);
     void setViewMode(ViewMode mode);
-    void setPage(int page);
     // The row and card actions. A doctor without a record id is only viewed; the others say
     // why they cannot be done.
     void openProfile(const DoctorModel &doctor);
@@ -78,13 +71,9 @@ private:
     bool m_followingWidth = false;
     QStringList m_shownChips;
 
-    QScrollArea *m_scroll = nullptr;
     QGridLayout *m_tileGrid = nullptr;
     QList<QWidget *> m_tiles;
     QList<QLabel *> m_tileValues;
-    ListPage *m_list = nullptr;
-    RowActions *m_actions = nullptr;
-    QToolButton *m_fab = nullptr;
     QToolButton *m_back = nullptr;
     bool m_pushed = false;
 };

@@ -554,7 +554,7 @@ QWidget *HomeScreen::buildNearbyLabsSection()
     auto *row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(14);
-    row->addWidget(new IconTile(QStringLiteral("apartment"), AppTheme::successStrong, AppTheme::tileTint(0), 50, 26, 16, content));
+    row->addWidget(new IconTile(QStringLiteral("apartment"), AppTheme::laboratoryMark, AppTheme::tileTint(0), 50, 26, 16, content));
     auto *texts = new QVBoxLayout();
     texts->setSpacing(3);
     m_nearbyTitle = new ElidedLabel(QString(), content);

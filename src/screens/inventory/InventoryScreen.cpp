@@ -122,7 +122,7 @@ QWidget *InventoryScreen::buildHeader()
     add->setObjectName(QStringLiteral("addStockItemButton"));
     add->setAccessibleName(add->text());
     add->setIcon(Icons::icon(QStringLiteral("add_circle"), AppTheme::surface));
-    AppStyle::setStyleProperty(add, "variant", QStringLiteral("teal"));
+    AppStyle::setStyleProperty(add, "variant", QStringLiteral("accent"));
     connect(add, &QPushButton::clicked, this, [this] { StockItemSheet::openAdd(this, m_inventory); });
     buttons->addWidget(add);
     headerColumn->addLayout(m_headerLayout);

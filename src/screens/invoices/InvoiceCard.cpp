@@ -15,12 +15,6 @@
 
 namespace {
 
-// The card's colours are the theme's: paid and credit green, discount and payment amber,
-// a due red.
-const QColor &green = AppTheme::success;
-const QColor &amber = AppTheme::warningIcon;
-const QColor &red = AppTheme::danger;
-
 // A small grey label over its value.
 QWidget *amountColumn(const QString &label, const QString &value, const QColor &colour, bool isBadge, bool isBold, QWidget *parent)
 {
@@ -31,7 +25,7 @@ QWidget *amountColumn(const QString &label, const QString &value, const QColor &
     layout->setSpacing(2);
     layout->addWidget(InvoiceKit::line(label, 10.5, QFont::Medium, AppTheme::muted, column));
     if (isBadge) {
-        layout->addWidget(InvoiceKit::pill(value, amber, StatusPill::ground(Tone::warning), 11.5, column), 0, Qt::AlignLeft);
+        layout->addWidget(InvoiceKit::pill(value, AppTheme::warningIcon, StatusPill::ground(Tone::warning), 11.5, column), 0, Qt::AlignLeft);
     } else {
         layout->addWidget(InvoiceKit::line(value, isBold ? 14 : 13, isBold ? QFont::Bold : QFont::Medium, colour, column));
     }
@@ -138,17 +132,17 @@ QWidget *InvoiceCard::buildContent(const InvoiceModel &inv)
     stripRow->addWidget(amountColumn(QStringLiteral("Gross Total"), InvoiceRules::money(inv.subtotal, inv.subtotalKnown), AppTheme::ink,
                                      false, false, strip), 1);
     if (inv.discount > 0)
-        stripRow->addWidget(amountColumn(QStringLiteral("Discount"), QStringLiteral("-") + InvoiceRules::money(inv.discount), amber, true, false, strip), 1);
+        stripRow->addWidget(amountColumn(QStringLiteral("Discount"), QStringLiteral("-") + InvoiceRules::money(inv.discount), AppTheme::warningIcon, true, false, strip), 1);
     stripRow->addWidget(amountColumn(QStringLiteral("Net Total"), InvoiceRules::money(inv.totalAmount, inv.totalKnown), AppTheme::ink,
                                      false, true, strip), 1);
     stripRow->addWidget(amountColumn(QStringLiteral("Paid"), InvoiceRules::money(inv.paidAmount, inv.paidKnown),
-                                     inv.paidKnown ? green : AppTheme::muted, false, true, strip), 1);
+                                     inv.paidKnown ? AppTheme::success : AppTheme::muted, false, true, strip), 1);
     if (!inv.dueKnown)
         stripRow->addWidget(amountColumn(QStringLiteral("Due"), InvoiceRules::money(inv.dueAmount, false), AppTheme::muted, false, true, strip), 1);
     else if (inv.dueAmount > 0)
-        stripRow->addWidget(amountColumn(QStringLiteral("Due"), InvoiceRules::money(inv.dueAmount), red, false, true, strip), 1);
+        stripRow->addWidget(amountColumn(QStringLiteral("Due"), InvoiceRules::money(inv.dueAmount), AppTheme::danger, false, true, strip), 1);
     else if (const double credit = InvoiceRules::creditOf(inv); credit > 0)
-        stripRow->addWidget(amountColumn(QStringLiteral("Credit"), InvoiceRules::money(credit), green, false, true, strip), 1);
+        stripRow->addWidget(amountColumn(QStringLiteral("Credit"), InvoiceRules::money(credit), AppTheme::success, false, true, strip), 1);
     column->addWidget(strip);
 
     auto *buttons = new QHBoxLayout();
@@ -160,9 +154,9 @@ QWidget *InvoiceCard::buildContent(const InvoiceModel &inv)
         buttons->addWidget(button);
     };
     add(cardButton(QStringLiteral("Download PDF"), QStringLiteral("description"), AppTheme::inkSecondary, false, content), print);
-    add(cardButton(QStringLiteral("WhatsApp"), QStringLiteral("chat"), green, true, content), whatsapp);
+    add(cardButton(QStringLiteral("WhatsApp"), QStringLiteral("chat"), AppTheme::success, true, content), whatsapp);
     if (InvoiceRules::offersPayment(inv))
-        add(cardButton(QStringLiteral("Record Payment"), QStringLiteral("payments"), amber, true, content), pay);
+        add(cardButton(QStringLiteral("Record Payment"), QStringLiteral("payments"), AppTheme::warningIcon, true, content), pay);
     column->addLayout(buttons);
     return content;
 }

@@ -7,6 +7,7 @@
 #include "screens/invoices/InvoiceKit.h"
 #include "screens/invoices/InvoiceOutputs.h"
 #include "services/ApiService.h"
+#include "widgets/CloseBox.h"
 #include "widgets/CustomButton.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/Icons.h"
@@ -193,20 +194,10 @@ QWidget *ReceiptPreviewDialog::buildTitleBar()
                                    QFont::Bold, AppTheme::onAccent, bar);
     title->setObjectName(QStringLiteral("receiptTitle"));
     row->addWidget(title, 1);
-    auto *close = new QToolButton(bar);
-    close->setObjectName(QStringLiteral("receiptClose"));
-    close->setAccessibleName(QStringLiteral("Close"));
-    close->setToolTip(QStringLiteral("Close"));
-    close->setProperty("skipInitialFocus", true);
-    close->setCursor(Qt::PointingHandCursor);
-    close->setIcon(Icons::icon(QStringLiteral("close"), AppTheme::onAccent));
-    close->setIconSize(QSize(18, 18));
-    close->setFixedSize(32, 32);
-    connect(close, &QToolButton::clicked, this, [this] {
+    row->addWidget(CloseBox::make(bar, QStringLiteral("receiptClose"), {32, 18, AppTheme::onAccent}, [this] {
         if (ModalOverlay *overlay = ModalOverlay::enclosing(this))
             overlay->dismiss();
-    });
-    row->addWidget(close);
+    }));
     return bar;
 }
 

@@ -127,56 +127,21 @@ QWidget *WhatsAppConnectScreen::buildMainCard()
     auto *stack = new QVBoxLayout(body);
     stack->setContentsMargins(0, 0, 0, 0);
 
-    m_linkedBlock = new QWidget(body);
-    auto *linked = new QVBoxLayout(m_linkedBlock);
-    linked->setContentsMargins(0, 0, 0, 0);
-    linked->setSpacing(10);
-    auto *tick = Icons::label(QStringLiteral("check_circle"), AppTheme::whatsApp, 72, m_linkedBlock);
-    linked->addWidget(tick, 0, Qt::AlignHCenter);
-    auto *linkedTitle = AppStyle::label(QStringLiteral("Your WhatsApp Is Linked!"), AppTheme::TextRole::heading, m_linkedBlock, LabelLook().wrapping());
-    linkedTitle->setAlignment(Qt::AlignCenter);
-    linked->addWidget(linkedTitle);
-    m_linkedPhone = AppStyle::label(QString(), AppTheme::TextRole::title, m_linkedBlock, LabelLook().wrapping().named(QStringLiteral("linkedPhone")));
-    m_linkedPhone->setAlignment(Qt::AlignCenter);
-    linked->addWidget(m_linkedPhone);
-    m_linkedSince = AppStyle::label(QString(), AppTheme::TextRole::caption, m_linkedBlock, LabelLook().wrapping().named(QStringLiteral("linkedSince")));
-    m_linkedSince->setAlignment(Qt::AlignCenter);
-    linked->addWidget(m_linkedSince);
-    auto *unlink = WhatsAppLinking::button(QStringLiteral("Unlink & Log Out WhatsApp"), QStringLiteral("logout"), AppTheme::danger, false, 44, m_linkedBlock);
+    QVBoxLayout *linked = m_faces.addLinkedFace(body, {10, 72, QStringLiteral("Your WhatsApp Is Linked!"), AppTheme::TextRole::heading,
+                                                       AppTheme::TextRole::title});
+    auto *unlink = WhatsAppLinking::button(QStringLiteral("Unlink & Log Out WhatsApp"), QStringLiteral("logout"), AppTheme::danger, false, 44, m_faces.linked);
     unlink->setButtonWidth(300);
     connect(unlink, &CustomButton::clicked, this, &WhatsAppConnectScreen::unlinkAccount);
     linked->addSpacing(8);
     linked->addWidget(unlink, 0, Qt::AlignHCenter);
-    stack->addWidget(m_linkedBlock);
+    stack->addWidget(m_faces.linked);
 
-    m_unlinkedBlock = new QWidget(body);
-    auto *unlinked = new QVBoxLayout(m_unlinkedBlock);
-    unlinked->setContentsMargins(0, 0, 0, 0);
-    unlinked->setSpacing(8);
-    auto *scanTitle = AppStyle::label(QStringLiteral("Scan QR with WhatsApp"), AppTheme::TextRole::heading, m_unlinkedBlock, LabelLook().wrapping());
-    scanTitle->setAlignment(Qt::AlignCenter);
-    unlinked->addWidget(scanTitle);
-    auto *scanLine = AppStyle::label(QStringLiteral("Point your phone camera to pair your device"), AppTheme::TextRole::caption, m_unlinkedBlock, LabelLook().wrapping());
-    scanLine->setAlignment(Qt::AlignCenter);
-    unlinked->addWidget(scanLine);
-    m_qr = new QrCodeBox(240, 216, QStringLiteral("No QR Generated"), m_unlinkedBlock);
-    unlinked->addSpacing(8);
-    unlinked->addWidget(m_qr, 0, Qt::AlignHCenter);
-    unlinked->addSpacing(8);
-    auto *buttons = new QHBoxLayout();
-    buttons->setSpacing(12);
-    buttons->addStretch(1);
-    auto *refreshQr = WhatsAppLinking::button(QStringLiteral("Refresh QR"), QStringLiteral("refresh"), AppTheme::inkSecondary, true, 44, m_unlinkedBlock);
-    refreshQr->setButtonWidth(160);
-    connect(refreshQr, &CustomButton::clicked, this, &WhatsAppConnectScreen::generateQr);
-    auto *pair = WhatsAppLinking::button(QStringLiteral("Pair Phone"), QStringLiteral("call"), AppTheme::whatsApp, false, 44, m_unlinkedBlock);
-    pair->setButtonWidth(160);
-    connect(pair, &CustomButton::clicked, this, &WhatsAppConnectScreen::pairPhone);
-    buttons->addWidget(refreshQr);
-    buttons->addWidget(pair);
-    buttons->addStretch(1);
-    unlinked->addLayout(buttons);
-    stack->addWidget(m_unlinkedBlock);
+    m_faces.unlinked = WhatsAppLinking::unlinkedFace(
+        body,
+        {QStringLiteral("Scan QR with WhatsApp"), QStringLiteral("Point your phone camera to pair your device"), QSize(240, 216),
+         QStringLiteral("No QR Generated"), 44, 160, 16},
+        &m_faces.qr, [this] { generateQr(); }, [this] { pairPhone(); });
+    stack->addWidget(m_faces.unlinked);
 
     card->setChild(body);
     return card;
@@ -198,12 +163,7 @@ void WhatsAppConnectScreen::render()
                                             session.connectedAt.value_or(QStringLiteral("Active")))
                                  : QStringLiteral("Scan QR code to link your WhatsApp and send reports at zero cost."));
 
-    m_linkedBlock->setVisible(linked);
-    m_unlinkedBlock->setVisible(!linked);
-    m_linkedPhone->setText(session.phone.value_or(QStringLiteral("Owner Account")));
-    m_linkedSince->setVisible(session.connectedAt.has_value());
-    m_linkedSince->setText(QStringLiteral("Session Linked: ") + session.connectedAt.value_or(QString()));
-    m_qr->setState(m_session.isQrLoading(), m_session.qrUrl());
+    m_faces.show(m_session);
 }
 
 void WhatsAppConnectScreen::refreshStatus() { auto task = m_session.fetchStatus(); }

@@ -1,4 +1,6 @@
 #pragma once
+#include "screens/messaging/WhatsAppLinking.h"
+
 #include <QWidget>
 
 class CustomButton;
@@ -6,7 +8,6 @@ class CustomCard;
 class QLabel;
 class QStackedWidget;
 class QToolButton;
-class QrCodeBox;
 class WhatsAppSessionProvider;
 
 // The page on which the laboratory links its own WhatsApp account: whether one is linked,
@@ -35,9 +36,5 @@ private:
     QLabel *m_bannerIcon;
     QLabel *m_bannerTitle;
     QLabel *m_bannerLine;
-    QWidget *m_linkedBlock;
-    QWidget *m_unlinkedBlock;
-    QLabel *m_linkedPhone;
-    QLabel *m_linkedSince;
-    QrCodeBox *m_qr;
+    WhatsAppLinking::Faces m_faces{QStringLiteral("Owner Account"), QStringLiteral("Session Linked: ")};
 };

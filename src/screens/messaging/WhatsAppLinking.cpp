@@ -2,6 +2,7 @@
 
 #include "config/AppTheme.h"
 #include "providers/WhatsAppSessionProvider.h"
+#include "screens/messaging/QrCodeBox.h"
 #include "widgets/AppStyle.h"
 #include "widgets/CustomButton.h"
 #include "widgets/CustomCard.h"
@@ -15,6 +16,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -143,4 +146,77 @@ CustomButton *WhatsAppLinking::button(const QString &text, const QString &icon, 
     made->setOutlined(outlined);
     made->setIcon(Icons::icon(icon, made->labelColor()));
     return made;
+}
+
+QWidget *WhatsAppLinking::unlinkedFace(QWidget *parent, const QrLook &look, QrCodeBox **qr, std::function<void()> refresh,
+                                       std::function<void()> pair)
+{
+    auto *face = new QWidget(parent);
+    auto *column = new QVBoxLayout(face);
+    column->setContentsMargins(0, 0, 0, 0);
+    // The heading and its line stand 8 apart; the code stands `gap` from what is above and
+    // below it.
+    column->setSpacing(8);
+    const int beside = std::max(0, look.gap - 8);
+    const bool headed = !look.heading.isEmpty();
+    if (headed) {
+        auto *heading = AppStyle::label(look.heading, AppTheme::TextRole::heading, face, LabelLook().wrapping());
+        heading->setAlignment(Qt::AlignCenter);
+        column->addWidget(heading);
+        auto *line = AppStyle::label(look.line, AppTheme::TextRole::caption, face, LabelLook().wrapping());
+        line->setAlignment(Qt::AlignCenter);
+        column->addWidget(line);
+        column->addSpacing(beside);
+    }
+    *qr = new QrCodeBox(look.box.width(), look.box.height(), look.emptyText, face);
+    column->addWidget(*qr, 0, Qt::AlignHCenter);
+    column->addSpacing(beside);
+    auto *refreshQr = button(QStringLiteral("Refresh QR"), QStringLiteral("refresh"), AppTheme::inkSecondary, true, look.buttonHeight, face);
+    QObject::connect(refreshQr, &CustomButton::clicked, refreshQr, std::move(refresh));
+    auto *pairPhone = button(QStringLiteral("Pair Phone"), QStringLiteral("call"), AppTheme::whatsApp, false, look.buttonHeight, face);
+    QObject::connect(pairPhone, &CustomButton::clicked, pairPhone, std::move(pair));
+    QBoxLayout *buttons = look.buttonWidth > 0 ? static_cast<QBoxLayout *>(new QHBoxLayout()) : new QVBoxLayout();
+    buttons->setSpacing(look.buttonWidth > 0 ? 12 : 8);
+    if (look.buttonWidth > 0) {
+        refreshQr->setButtonWidth(look.buttonWidth);
+        pairPhone->setButtonWidth(look.buttonWidth);
+        buttons->addStretch(1);
+    }
+    buttons->addWidget(refreshQr);
+    buttons->addWidget(pairPhone);
+    if (look.buttonWidth > 0)
+        buttons->addStretch(1);
+    column->addLayout(buttons);
+    return face;
+}
+
+QVBoxLayout *WhatsAppLinking::Faces::addLinkedFace(QWidget *parent, const LinkedLook &look)
+{
+    linked = new QWidget(parent);
+    auto *column = new QVBoxLayout(linked);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(look.spacing);
+    column->addWidget(Icons::label(QStringLiteral("check_circle"), AppTheme::whatsApp, look.tick, linked), 0, Qt::AlignHCenter);
+    const auto centred = [column](QLabel *label) {
+        label->setAlignment(Qt::AlignCenter);
+        column->addWidget(label);
+        return label;
+    };
+    centred(AppStyle::label(look.title, look.titleRole, linked, LabelLook().wrapping()));
+    phone = centred(AppStyle::label(QString(), look.phoneRole, linked, LabelLook().wrapping().named(QStringLiteral("linkedPhone"))));
+    since = centred(AppStyle::label(QString(), AppTheme::TextRole::caption, linked,
+                                    LabelLook().wrapping().named(QStringLiteral("linkedSince"))));
+    return column;
+}
+
+void WhatsAppLinking::Faces::show(const WhatsAppSessionProvider &session) const
+{
+    const WhatsAppSessionModel &status = session.session();
+    const bool isLinked = status.isLinked();
+    linked->setVisible(isLinked);
+    unlinked->setVisible(!isLinked);
+    phone->setText(status.phone.value_or(phoneUnknown));
+    since->setVisible(status.connectedAt.has_value());
+    since->setText(sinceLead + status.connectedAt.value_or(QString()));
+    qr->setState(session.isQrLoading(), session.qrUrl());
 }

@@ -1,10 +1,17 @@
 #pragma once
+#include "config/AppTheme.h"
+
 #include <QCoroTask>
 #include <QColor>
+#include <QSize>
 #include <QString>
+#include <functional>
 
 class CustomButton;
+class QLabel;
+class QVBoxLayout;
 class QWidget;
+class QrCodeBox;
 class WhatsAppSessionProvider;
 
 // What the connection page and the settings tab share: pairing a number, unlinking, the
@@ -32,4 +39,50 @@ public:
     // The numbered steps, the blue tip and the green note.
     static QWidget *instructionCard(const QString &heading, const QString &firstStep, const QString &greenNote,
                                     QWidget *parent);
+
+    // How a card shows the face it has while no account is linked: a heading and a line
+    // over the QR code (none when empty), the code's box and what it says before a code
+    // came, and Refresh QR and Pair Phone `buttonHeight` high, side by side `buttonWidth`
+    // wide each or, with no width, one over the other across the card. `gap` is the room
+    // above and below the code.
+    struct QrLook {
+        QString heading;
+        QString line;
+        QSize box;
+        QString emptyText;
+        int buttonHeight = 38;
+        int buttonWidth = 0;
+        int gap = 12;
+    };
+    // That face: Refresh QR calls `refresh`, Pair Phone `pair`; `qr` takes the code's box.
+    static QWidget *unlinkedFace(QWidget *parent, const QrLook &look, QrCodeBox **qr, std::function<void()> refresh,
+                                 std::function<void()> pair);
+
+    // A linking card's two faces, one shown at a time as the session says: linked (among
+    // the card's own widgets, the number, or `phoneUnknown` when the server names none, and
+    // `sinceLead` before when it was linked) and not linked (the QR code and its buttons).
+    struct Faces {
+        // How a card shows its linked face: its lines `spacing` apart, the tick `tick`
+        // high, `title` in `titleRole`, the number in `phoneRole` and since when under it.
+        struct LinkedLook {
+            int spacing;
+            int tick;
+            QString title;
+            AppTheme::TextRole titleRole;
+            AppTheme::TextRole phoneRole;
+        };
+
+        QString phoneUnknown;
+        QString sinceLead;
+        QWidget *linked = nullptr;
+        QLabel *phone = nullptr;
+        QLabel *since = nullptr;
+        QWidget *unlinked = nullptr;
+        QrCodeBox *qr = nullptr;
+
+        // Makes the linked face in `parent`, centred; the card adds its buttons to the
+        // column answered.
+        QVBoxLayout *addLinkedFace(QWidget *parent, const LinkedLook &look);
+        void show(const WhatsAppSessionProvider &session) const;
+    };
 };

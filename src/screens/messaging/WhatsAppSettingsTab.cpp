@@ -27,10 +27,7 @@ WhatsAppSettingsTab::WhatsAppSettingsTab(WhatsAppSessionProvider &session, QWidg
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(14);
     layout->addWidget(buildHeader());
-    auto *rule = new QFrame(this);
-    rule->setFixedHeight(1);
-    AppStyle::setStyleProperty(rule, "surface", QStringLiteral("rule"));
-    layout->addWidget(rule);
+    layout->addWidget(AppStyle::rule(this));
 
     m_cards = new QBoxLayout(QBoxLayout::LeftToRight);
     m_cards->setSpacing(16);
@@ -81,48 +78,24 @@ QWidget *WhatsAppSettingsTab::buildScannerCard()
     auto *stack = new QVBoxLayout(body);
     stack->setContentsMargins(0, 0, 0, 0);
 
-    m_linkedBlock = new QWidget(body);
-    auto *linked = new QVBoxLayout(m_linkedBlock);
-    linked->setContentsMargins(0, 0, 0, 0);
-    linked->setSpacing(8);
-    linked->addWidget(Icons::label(QStringLiteral("check_circle"), AppTheme::whatsApp, 56, m_linkedBlock), 0, Qt::AlignHCenter);
-    auto *title = AppStyle::label(QStringLiteral("WhatsApp Connected!"), AppTheme::TextRole::title, m_linkedBlock, LabelLook().wrapping());
-    title->setAlignment(Qt::AlignCenter);
-    linked->addWidget(title);
-    m_linkedPhone = AppStyle::label(QString(), AppTheme::TextRole::body, m_linkedBlock, LabelLook().wrapping().named(QStringLiteral("linkedPhone")));
-    m_linkedPhone->setAlignment(Qt::AlignCenter);
-    linked->addWidget(m_linkedPhone);
-    m_linkedSince = AppStyle::label(QString(), AppTheme::TextRole::caption, m_linkedBlock, LabelLook().wrapping().named(QStringLiteral("linkedSince")));
-    m_linkedSince->setAlignment(Qt::AlignCenter);
-    linked->addWidget(m_linkedSince);
+    QVBoxLayout *linked = m_faces.addLinkedFace(body, {8, 56, QStringLiteral("WhatsApp Connected!"), AppTheme::TextRole::title,
+                                                       AppTheme::TextRole::body});
     // The card is too narrow for both labels on one line: the buttons wrap, one per line.
     auto *linkedButtons = new QVBoxLayout();
     linkedButtons->setSpacing(8);
-    auto *change = WhatsAppLinking::button(QStringLiteral("Change Number"), QStringLiteral("call"), AppTheme::whatsApp, false, 38, m_linkedBlock);
+    auto *change = WhatsAppLinking::button(QStringLiteral("Change Number"), QStringLiteral("call"), AppTheme::whatsApp, false, 38, m_faces.linked);
     connect(change, &CustomButton::clicked, this, &WhatsAppSettingsTab::pairPhone);
-    auto *unlink = WhatsAppLinking::button(QStringLiteral("Unlink"), QStringLiteral("logout"), AppTheme::danger, true, 38, m_linkedBlock);
+    auto *unlink = WhatsAppLinking::button(QStringLiteral("Unlink"), QStringLiteral("logout"), AppTheme::danger, true, 38, m_faces.linked);
     connect(unlink, &CustomButton::clicked, this, &WhatsAppSettingsTab::unlinkAccount);
     linkedButtons->addWidget(change);
     linkedButtons->addWidget(unlink);
     linked->addLayout(linkedButtons);
-    stack->addWidget(m_linkedBlock);
+    stack->addWidget(m_faces.linked);
 
-    m_unlinkedBlock = new QWidget(body);
-    auto *unlinked = new QVBoxLayout(m_unlinkedBlock);
-    unlinked->setContentsMargins(0, 0, 0, 0);
-    unlinked->setSpacing(12);
-    m_qr = new QrCodeBox(180, 180, QStringLiteral("Click Refresh to generate QR code"), m_unlinkedBlock);
-    unlinked->addWidget(m_qr, 0, Qt::AlignHCenter);
-    auto *buttons = new QVBoxLayout();
-    buttons->setSpacing(8);
-    auto *refresh = WhatsAppLinking::button(QStringLiteral("Refresh QR"), QStringLiteral("refresh"), AppTheme::inkSecondary, true, 38, m_unlinkedBlock);
-    connect(refresh, &CustomButton::clicked, this, &WhatsAppSettingsTab::generateQr);
-    auto *pair = WhatsAppLinking::button(QStringLiteral("Pair Phone"), QStringLiteral("call"), AppTheme::whatsApp, false, 38, m_unlinkedBlock);
-    connect(pair, &CustomButton::clicked, this, &WhatsAppSettingsTab::pairPhone);
-    buttons->addWidget(refresh);
-    buttons->addWidget(pair);
-    unlinked->addLayout(buttons);
-    stack->addWidget(m_unlinkedBlock);
+    m_faces.unlinked = WhatsAppLinking::unlinkedFace(
+        body, {QString(), QString(), QSize(180, 180), QStringLiteral("Click Refresh to generate QR code"), 38, 0, 12}, &m_faces.qr,
+        [this] { generateQr(); }, [this] { pairPhone(); });
+    stack->addWidget(m_faces.unlinked);
 
     card->setChild(body);
     return card;
@@ -135,12 +108,7 @@ void WhatsAppSettingsTab::render()
     m_badge->setText(linked ? QStringLiteral("● CONNECTED") : QStringLiteral("○ DISCONNECTED"));
     m_badge->setAccessibleName(linked ? QStringLiteral("CONNECTED") : QStringLiteral("DISCONNECTED"));
     AppStyle::setStyleProperty(m_badge, "linked", linked);
-    m_linkedBlock->setVisible(linked);
-    m_unlinkedBlock->setVisible(!linked);
-    m_linkedPhone->setText(session.phone.value_or(QStringLiteral("+91 WhatsApp")));
-    m_linkedSince->setVisible(session.connectedAt.has_value());
-    m_linkedSince->setText(QStringLiteral("Linked: ") + session.connectedAt.value_or(QString()));
-    m_qr->setState(m_session.isQrLoading(), m_session.qrUrl());
+    m_faces.show(m_session);
 }
 
 void WhatsAppSettingsTab::arrange()

@@ -1,9 +1,10 @@
 #pragma once
+#include "screens/messaging/WhatsAppLinking.h"
+
 #include <QWidget>
 
 class QBoxLayout;
 class QLabel;
-class QrCodeBox;
 class WhatsAppSessionProvider;
 
 // The messaging tab of the laboratory settings: the same linking as the connection page,
@@ -35,11 +36,7 @@ private:
     QBoxLayout *m_headerRow;
     QBoxLayout *m_cards;
     QLabel *m_badge;
-    QWidget *m_linkedBlock;
-    QWidget *m_unlinkedBlock;
-    QLabel *m_linkedPhone;
-    QLabel *m_linkedSince;
-    QrCodeBox *m_qr;
+    WhatsAppLinking::Faces m_faces{QStringLiteral("+91 WhatsApp"), QStringLiteral("Linked: ")};
     QWidget *m_scanner;
     bool m_stacked = false;
 };

@@ -32,7 +32,7 @@ PatientCard::PatientCard(const RowActions &actions, QWidget *parent)
     texts->addWidget(m_name);
     texts->addWidget(m_line);
     top->addLayout(texts, 1);
-    AppStyle::setStyleProperty(m_visits, "directoryBadge", QStringLiteral("teal"));
+    AppStyle::setStyleProperty(m_visits, "directoryBadge", QStringLiteral("accent"));
     m_visits->setFont(AppTheme::font(11.5, QFont::Bold));
     top->addWidget(m_visits, 0, Qt::AlignTop);
     m_actions = actions.makeIconButtons(
@@ -44,10 +44,7 @@ PatientCard::PatientCard(const RowActions &actions, QWidget *parent)
     for (QToolButton *button : std::as_const(m_actions))
         top->addWidget(button, 0, Qt::AlignTop);
     column->addLayout(top);
-    auto *rule = new QFrame(this);
-    rule->setFixedHeight(1);
-    AppStyle::setStyleProperty(rule, "surface", QStringLiteral("rule"));
-    column->addWidget(rule);
+    column->addWidget(AppStyle::rule(this));
     auto *bottom = new QHBoxLayout();
     auto *phoneMark = new QLabel(this);
     phoneMark->setPixmap(Icons::pixmap(QStringLiteral("call"), AppTheme::muted, 16, devicePixelRatioF()));

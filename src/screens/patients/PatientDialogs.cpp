@@ -69,7 +69,7 @@ ModalOverlay *openSummary(QWidget *page, const PatientItem &patient)
     names->addWidget(name);
     auto *line = new QHBoxLayout();
     auto *badge = new QLabel(patient.patientIdStr, summary);
-    AppStyle::setStyleProperty(badge, "directoryBadge", QStringLiteral("teal"));
+    AppStyle::setStyleProperty(badge, "directoryBadge", QStringLiteral("accent"));
     line->addWidget(badge);
     auto *registered = new QLabel(QStringLiteral("Reg: ") + PatientRules::registeredOn(patient.createdAt), summary);
     registered->setObjectName(QStringLiteral("summaryRegistered"));

@@ -60,7 +60,7 @@ protected:
 } // namespace
 
 PatientsDirectoryScreen::PatientsDirectoryScreen(PatientsProvider &patients, QWidget *parent)
-    : QWidget(parent), m_patients(patients), m_model(new PatientsTableModel(this))
+    : DirectoryScreen(parent), m_patients(patients), m_model(new PatientsTableModel(this))
 {
     setObjectName(QStringLiteral("patientsDirectoryScreen"));
     setAccessibleName(QStringLiteral("Patient Directory"));
@@ -126,17 +126,7 @@ PatientsDirectoryScreen::PatientsDirectoryScreen(PatientsProvider &patients, QWi
     m_list->setRowActions(m_actions, PatientsTableModel::Actions);
     m_actions->setLinkColumn(PatientsTableModel::Name);
 
-    m_list->cardsScroll()->setObjectName(QStringLiteral("patientsCardsScroll"));
-    m_list->setCards(
-        [this](QWidget *parent) -> QWidget * {
-            return new PatientCard(*m_actions, parent);
-        },
-        [this](QWidget *card, const QModelIndex &row) {
-            if (const PatientItem *patient = patientAt(row))
-                static_cast<PatientCard *>(card)->setPatient(*patient, row);
-        });
-    m_list->cards()->setObjectName(QStringLiteral("patientsCards"));
-    m_list->cards()->setSpacing(10);
+    DirectoryFrame::setCards(m_list, *m_actions, m_model, &PatientCard::setPatient, QStringLiteral("patients"), 10);
 
     connect(&m_patients, &PatientsProvider::changed, this, &PatientsDirectoryScreen::refresh);
     refresh();
@@ -153,39 +143,21 @@ QList<qreal> PatientsDirectoryScreen::columnWidths(qreal available)
 
 ViewMode PatientsDirectoryScreen::viewMode() const { return m_list->viewMode(); }
 
-int PatientsDirectoryScreen::currentPage() const { return m_list->pages()->shownPage(); }
-
 int PatientsDirectoryScreen::shownRows() const { return m_list->pages()->rowCount(); }
 
 QLineEdit *PatientsDirectoryScreen::searchField() const { return m_list->searchField(); }
 
 const PatientItem *PatientsDirectoryScreen::patientAt(const QModelIndex &pageIndex) const
 {
-    const QModelIndex source = m_list->sourceIndex(pageIndex);
-    return source.isValid() ? m_model->recordAt(source.row()) : nullptr;
+    return DirectoryFrame::recordAt(m_list, m_model, pageIndex);
 }
 
 QWidget *PatientsDirectoryScreen::buildHeader(QWidget *parent)
 {
-    auto *band = new QFrame(parent);
-    band->setObjectName(QStringLiteral("patientsHeader"));
-    auto *row = new QHBoxLayout(band);
-    row->setContentsMargins(20, 18, 20, 18);
-    row->setSpacing(14);
-    auto *mark = new QLabel(band);
+    auto *mark = new QLabel();
     mark->setPixmap(Icons::pixmap(QStringLiteral("groups"), AppTheme::surface, 34, devicePixelRatioF()));
-    row->addWidget(mark);
-    auto *texts = new QVBoxLayout();
-    texts->setSpacing(4);
-    auto *title = new QLabel(QStringLiteral("Patient Directory"), band);
-    title->setFont(AppTheme::font(22, QFont::Bold));
-    auto *line = new QLabel(QStringLiteral("Manage patient records, history, profiles & diagnostic bookings"), band);
-    line->setWordWrap(true);
-    line->setFont(AppTheme::font(13));
-    texts->addWidget(title);
-    texts->addWidget(line);
-    row->addLayout(texts, 1);
-    return band;
+    return DirectoryFrame::headerBand(parent, QStringLiteral("patientsHeader"), mark, 14, QStringLiteral("Patient Directory"),
+                                      QStringLiteral("Manage patient records, history, profiles & diagnostic bookings"));
 }
 
 void PatientsDirectoryScreen::refresh()
@@ -215,8 +187,6 @@ void PatientsDirectoryScreen::setSearch(const QString &text)
 }
 
 void PatientsDirectoryScreen::setViewMode(ViewMode mode) { m_list->setViewMode(mode); }
-
-void PatientsDirectoryScreen::setPage(int page) { m_list->pages()->setRequestedPage(page); }
 
 void PatientsDirectoryScreen::openBookingWizard() { Router::go(this, Page::bookingWizard); }
 
@@ -251,14 +221,4 @@ void PatientsDirectoryScreen::confirmDelete(const PatientItem &patient)
                                                            WriteOutcomeBar::show(self, outcome, PatientRules::deleteWords());
                                                    });
                                 });
-}
-
-void PatientsDirectoryScreen::keyPressEvent(QKeyEvent *event)
-{
-    // F5 from the header too, not only from within the list.
-    if (event->key() == Qt::Key_F5) {
-        m_list->reload();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }

@@ -2,17 +2,13 @@
 #include "widgets/list/ViewMode.h"
 #include "models/PatientItem.h"
 #include "models/PatientRules.h"
+#include "screens/directory/DirectoryScreen.h"
 
 #include <QList>
-#include <QWidget>
 
-class ListPage;
 class PatientsProvider;
 class PatientsTableModel;
 class QLineEdit;
-class QScrollArea;
-class QToolButton;
-class RowActions;
 
 // Page 2 of the main frame: the laboratory's registered patients with a local search, a
 // table or cards, fifty to a page, and per patient the summary, the test history, the
@@ -20,10 +16,9 @@ class RowActions;
 //
 // The search narrows the loaded list on this computer; its text is the patients state's,
 // which the booking wizard's patient picker shares.
-class PatientsDirectoryScreen : public QWidget {
+class PatientsDirectoryScreen : public DirectoryScreen {
     Q_OBJECT
 public:
-    static constexpr int maxContentWidth = 1400;
     static constexpr int minTableWidth = 880;
 
     explicit PatientsDirectoryScreen(PatientsProvider &patients, QWidget *parent = nullptr);
@@ -32,19 +27,13 @@ public:
     static QList<qreal> columnWidths(qreal available);
 
     ViewMode viewMode() const;
-    int currentPage() const;
     // The rows of the page shown.
     int shownRows() const;
     QLineEdit *searchField() const;
 
     void setSearch(const QString &text);
     void setViewMode(ViewMode mode);
-    void setPage(int page);
-    ListPage *listPage() const { return m_list; }
     void openBookingWizard();
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void refresh();
@@ -63,9 +52,4 @@ private:
     // The list last given to the model: a change of the state that leaves it alone (the
     // search typed) costs no walk over the directory.
     QList<PatientItem> m_given;
-
-    QScrollArea *m_scroll = nullptr;
-    ListPage *m_list = nullptr;
-    RowActions *m_actions = nullptr;
-    QToolButton *m_fab = nullptr;
 };

@@ -28,14 +28,6 @@ StatusPill *pill(const QString &objectName, QWidget *parent)
 
 constexpr int cardButtonHeight = 36;
 
-QFrame *rule(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFixedHeight(1);
-    AppStyle::setStyleProperty(line, "surface", QStringLiteral("rule"));
-    return line;
-}
-
 // "&" would mark a keyboard accelerator in a button's text.
 QString buttonText(const QString &text) { return QString(text).replace(QLatin1Char('&'), QLatin1String("&&")); }
 
@@ -88,7 +80,7 @@ ReportCard::ReportCard(const RowActions &actions, TestsOpener openTests, QWidget
     m_status = pill(QStringLiteral("statusPill"), body);
     top->addWidget(m_status);
     column->addLayout(top);
-    column->addWidget(rule(body));
+    column->addWidget(AppStyle::rule(body));
 
     auto *patient = new QHBoxLayout();
     patient->setSpacing(10);
@@ -115,7 +107,7 @@ ReportCard::ReportCard(const RowActions &actions, TestsOpener openTests, QWidget
     m_tags->setSpacing(10);
     column->addLayout(m_tags);
 
-    column->addWidget(rule(body));
+    column->addWidget(AppStyle::rule(body));
     auto *buttons = m_buttonFlow = new ChipFlow(8, 8, body);
     buttons->setObjectName(QStringLiteral("cardButtons"));
     // In the card's order; the actions the card does not offer are the table's.

@@ -257,7 +257,7 @@ QWidget *ReportDetailScreen::buildBillingCard()
     figure(tr("TOTAL BILL"), tr("Total Bill"), &m_total, QStringLiteral("billingTotal"));
     figure(tr("PAID"), tr("Paid"), &m_paid, QStringLiteral("billingPaid"));
     figure(tr("DUE"), tr("Due"), &m_due, QStringLiteral("billingDue"));
-    AppStyle::setStyleProperty(m_paid, "tone", QStringLiteral("teal"));
+    AppStyle::setStyleProperty(m_paid, "tone", QStringLiteral("accent"));
     column->addLayout(figures);
 
     auto *edit = new CustomButton(tr("Edit Pricing / Record Payment"), inner);
@@ -350,7 +350,7 @@ void ReportDetailScreen::showDetail()
                                                                               : "unknown";
     AppStyle::setStyleProperty(m_pill, "tone", QString::fromLatin1(pillTone));
     AppStyle::setStyleProperty(m_due, "tone",
-                               !bill.due ? QStringLiteral("muted") : *bill.due <= 0.01 ? QStringLiteral("green") : QStringLiteral("red"));
+                               !bill.due ? QStringLiteral("muted") : *bill.due <= 0.01 ? QStringLiteral("success") : QStringLiteral("danger"));
 
     m_sheet->showLetterhead(letterhead, m_format == QLatin1String(ReportSheet::withHeaderFooter));
 }

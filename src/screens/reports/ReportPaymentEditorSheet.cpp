@@ -476,7 +476,7 @@ void ReportPaymentEditorSheet::recalculate()
         m_figureValues[i]->setAccessibleName(m_figureValues[i]->property("caption").toString() + QStringLiteral(": ") +
                                              m_figureValues[i]->text());
     }
-    const QString tone = !m_figures.dueKnown ? QString() : m_figures.due > 0.01 ? QStringLiteral("red") : QStringLiteral("green");
+    const QString tone = !m_figures.dueKnown ? QString() : m_figures.due > 0.01 ? QStringLiteral("danger") : QStringLiteral("success");
     AppStyle::setStyleProperty(m_figureValues[3], "tone", tone);
 }
 

@@ -174,7 +174,7 @@ void ReportSheetWidget::build()
         const bool highlight = i == 0 || i == 6;
         if (highlight) {
             value->setFont(AppTheme::font(15, QFont::Black));
-            AppStyle::setStyleProperty(value, "tone", QStringLiteral("teal"));
+            AppStyle::setStyleProperty(value, "tone", QStringLiteral("accent"));
         } else {
             AppStyle::setTextRole(value, AppTheme::TextRole::body, 13.5, QFont::Bold);
         }
@@ -268,7 +268,7 @@ QWidget *ReportSheetWidget::buildDrawnLetterhead()
     m_tagline->setObjectName(QStringLiteral("letterheadTagline"));
     m_tagline->setFont(AppTheme::font(12.5, QFont::DemiBold));
     m_tagline->setWordWrap(true);
-    AppStyle::setStyleProperty(m_tagline, "tone", QStringLiteral("teal"));
+    AppStyle::setStyleProperty(m_tagline, "tone", QStringLiteral("accent"));
     m_address = AppStyle::label(QString(), AppTheme::TextRole::caption, box, LabelLook(12));
     m_address->setObjectName(QStringLiteral("letterheadAddress"));
     m_address->setWordWrap(true);
@@ -288,7 +288,7 @@ QWidget *ReportSheetWidget::buildSignatureRow()
     row->setContentsMargins(0, 8, 0, 0);
 
     const auto side = [&](Qt::Alignment align, QLabel **image, QLabel **tag, const QString &tagText, QLabel **name,
-                          const QString &caption, bool tealCaption, const QString &prefix) {
+                          const QString &caption, bool accentCaption, const QString &prefix) {
         auto *col = new QVBoxLayout();
         col->setSpacing(4);
         *image = new QLabel(rowWidget);
@@ -313,7 +313,7 @@ QWidget *ReportSheetWidget::buildSignatureRow()
         col->addWidget(*name, 0, align);
         auto *cap = new QLabel(caption, rowWidget);
         cap->setFont(AppTheme::font(11, QFont::DemiBold));
-        AppStyle::setStyleProperty(cap, "tone", tealCaption ? QStringLiteral("teal") : QStringLiteral("muted"));
+        AppStyle::setStyleProperty(cap, "tone", accentCaption ? QStringLiteral("accent") : QStringLiteral("muted"));
         cap->setObjectName(QStringLiteral("signatureCaption"));
         col->addWidget(cap, 0, align);
         return col;

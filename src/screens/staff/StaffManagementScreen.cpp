@@ -182,7 +182,7 @@ QWidget *StaffManagementScreen::buildHeader()
     add->setObjectName(QStringLiteral("addStaffButton"));
     add->setAccessibleName(QStringLiteral("Add Staff Account"));
     add->setIcon(Icons::icon(QStringLiteral("person_add"), AppTheme::surface));
-    AppStyle::setStyleProperty(add, "variant", QStringLiteral("teal"));
+    AppStyle::setStyleProperty(add, "variant", QStringLiteral("accent"));
     connect(add, &QPushButton::clicked, this, [this] { StaffAccountSheet::openAdd(this, m_staff); });
     actions->addWidget(add);
     actions->addStretch(1);

@@ -63,7 +63,7 @@ TestExportDialog::TestExportDialog(const QList<TestModel> &tests, QWidget *paren
             [this] { StandardDialog::closeWith(this, QVariant()); });
     connect(button(QStringLiteral("Copy to Clipboard"), "outline", "exportCopy"), &QPushButton::clicked, this,
             &TestExportDialog::copyToClipboard);
-    connect(button(QStringLiteral("Save CSV File"), "teal", "exportSave"), &QPushButton::clicked, this,
+    connect(button(QStringLiteral("Save CSV File"), "accent", "exportSave"), &QPushButton::clicked, this,
             [this] { auto run = saveFile(); });
 }
 

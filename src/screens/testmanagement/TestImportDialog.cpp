@@ -44,7 +44,7 @@ TestImportDialog::TestImportDialog(TestManagementState &state, QWidget *parent)
     texts->addWidget(m_fileDetail);
     m_browse = new QPushButton(fileBox);
     m_browse->setObjectName(QStringLiteral("importBrowse"));
-    m_browse->setProperty("tm", QStringLiteral("teal"));
+    m_browse->setProperty("tm", QStringLiteral("accent"));
     fileRow->addWidget(m_browse);
     connect(m_browse, &QPushButton::clicked, this, [this] { auto run = pickFile(); });
     m_removeFile = new QPushButton(Icons::icon(QStringLiteral("delete"), AppTheme::danger), QString(), fileBox);
@@ -116,7 +116,7 @@ TestImportDialog::TestImportDialog(TestManagementState &state, QWidget *parent)
     connect(m_cancel, &QPushButton::clicked, this, [this] { StandardDialog::closeWith(this, QVariant()); });
     m_confirm = new QPushButton(this);
     m_confirm->setObjectName(QStringLiteral("importConfirm"));
-    m_confirm->setProperty("tm", QStringLiteral("teal"));
+    m_confirm->setProperty("tm", QStringLiteral("accent"));
     buttons->addWidget(m_confirm);
     connect(m_confirm, &QPushButton::clicked, this, [this] { auto run = confirm(); });
     refresh();

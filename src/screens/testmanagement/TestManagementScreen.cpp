@@ -124,7 +124,7 @@ TestManagementScreen::TestManagementScreen(TestManagementState *state, int subTa
 
     m_pull = new QPushButton(Icons::icon(QStringLiteral("download"), AppTheme::warningIcon), kPullText, header);
     m_pull->setObjectName(QStringLiteral("masterPullButton"));
-    m_pull->setProperty("tm", QStringLiteral("amber"));
+    m_pull->setProperty("tm", QStringLiteral("warning"));
     m_pull->setAccessibleName(kPullText);
     m_pull->setToolTip(kPullText);
     headerRow->addWidget(m_pull);
@@ -307,7 +307,7 @@ QWidget *TestManagementScreen::makeEmptyState(const QString &message, QWidget *p
     column->addWidget(text);
     auto *pull = new QPushButton(Icons::icon(QStringLiteral("download"), AppTheme::warningIcon), kPullText, panel);
     pull->setObjectName(QStringLiteral("emptyMasterPullButton"));
-    pull->setProperty("tm", QStringLiteral("amber"));
+    pull->setProperty("tm", QStringLiteral("warning"));
     pull->setAccessibleName(kPullText);
     column->addWidget(pull, 0, Qt::AlignHCenter);
     column->addStretch(1);

@@ -155,7 +155,7 @@ TestsView::TestsView(TestManagementScreen &screen, QWidget *parent)
     });
     auto *pull = new QPushButton(Icons::icon(QStringLiteral("download"), AppTheme::warningIcon), QStringLiteral("Fetch from Super Admin"));
     pull->setObjectName(QStringLiteral("emptyMasterPullButton"));
-    pull->setProperty("tm", QStringLiteral("amber"));
+    pull->setProperty("tm", QStringLiteral("warning"));
     pull->setAccessibleName(pull->text());
     connect(pull, &QPushButton::clicked, this, [this] { auto run = m_screen.pullFromMaster(); });
     m_list->stateView()->addEmptyAction(pull);
@@ -255,7 +255,7 @@ QWidget *TestsView::makeCard(QWidget *parent)
     buttons->addStretch(1);
     // The card's buttons act on the row the card shows now, through the row actions.
     const auto rowOf = [card] { return card->property("listRow").value<QPersistentModelIndex>(); };
-    auto *edit = button(QStringLiteral("Edit"), "teal", "cardEdit", card);
+    auto *edit = button(QStringLiteral("Edit"), "accent", "cardEdit", card);
     auto *del = button(QStringLiteral("Delete"), "dangerOutline", "cardDelete", card);
     connect(edit, &QPushButton::clicked, this, [this, rowOf] { m_actions->trigger(0, rowOf()); });
     connect(del, &QPushButton::clicked, this, [this, rowOf] { m_actions->trigger(1, rowOf()); });
@@ -351,7 +351,7 @@ void TestsView::buildFilterBar(QWidget *bar)
     labelled(QStringLiteral("Sample Type"), m_sampleType, 7, 2);
     for (QComboBox *combo : {m_master, m_profile, m_sampleType})
         combo->setMinimumContentsLength(10);
-    auto *filter = button(QStringLiteral("Filter"), "teal", "testsFilterButton", bar);
+    auto *filter = button(QStringLiteral("Filter"), "accent", "testsFilterButton", bar);
     grid->addWidget(filter, 1, 9);
     auto *reset = button(QStringLiteral("Reset"), "outline", "testsResetButton", bar, QStringLiteral("refresh"), AppTheme::inkSecondary);
     grid->addWidget(reset, 1, 10);
@@ -360,9 +360,9 @@ void TestsView::buildFilterBar(QWidget *bar)
 
     auto *actions = new QHBoxLayout;
     actions->addStretch(1);
-    auto *add = button(QStringLiteral("Add Test Parameter"), "teal", "addTestParameter", bar, QStringLiteral("add_circle"));
-    auto *download = button(QStringLiteral("Download Excel"), "green", "downloadExcel", bar, QStringLiteral("download"), AppTheme::successInk);
-    auto *upload = button(QStringLiteral("Upload Excel"), "blue", "uploadExcel", bar, QStringLiteral("cloud_upload"), AppTheme::infoInk);
+    auto *add = button(QStringLiteral("Add Test Parameter"), "accent", "addTestParameter", bar, QStringLiteral("add_circle"));
+    auto *download = button(QStringLiteral("Download Excel"), "success", "downloadExcel", bar, QStringLiteral("download"), AppTheme::successInk);
+    auto *upload = button(QStringLiteral("Upload Excel"), "info", "uploadExcel", bar, QStringLiteral("cloud_upload"), AppTheme::infoInk);
     actions->setSpacing(10);
     for (QPushButton *b : {add, download, upload}) {
         // One height whatever each look's border.
