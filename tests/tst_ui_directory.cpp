@@ -211,7 +211,7 @@ private Q_SLOTS:
         sheet->amountField()->setText("600");
         ApiLimits::defaultMs = 300;
         sheet->confirm();
-        QTRY_VERIFY(barText(screen->window()).startsWith("The server did not confirm the payout of ₹600.00: it may have been recorded"));
+        QTRY_VERIFY(barText(screen->window()).startsWith("The payout of ₹600.00 was not confirmed by the server: it may have been recorded"));
         QTRY_VERIFY(!screen->window()->findChild<DoctorPayoutSheet *>());
         ApiLimits::defaultMs = 10000;
         if (figuresMoved) {

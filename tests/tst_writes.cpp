@@ -750,6 +750,33 @@ private Q_SLOTS:
         QCOMPARE(Unconfirmed::noticeText({}, Route::invoice), QString());
     }
 
+    // A payment not confirmed is worded one way wherever it is said: the page's message
+    // when the answer did not come, and every form's box that names it afterwards.
+    void aPaymentNotConfirmedIsWordedOneWay_data()
+    {
+        QTest::addColumn<int>("route");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("invoice") << int(Route::invoice) << "The payment of ₹220.00";
+        QTest::newRow("report") << int(Route::report) << "The payment of ₹220.00";
+        QTest::newRow("booking") << int(Route::booking) << "The payment of ₹220.00";
+        QTest::newRow("payout") << int(Route::payout) << "The payout of ₹220.00";
+        QTest::newRow("income") << int(Route::income) << "The income entry of ₹220.00";
+        QTest::newRow("expense") << int(Route::expense) << "The expense entry of ₹220.00";
+    }
+    void aPaymentNotConfirmedIsWordedOneWay()
+    {
+        QFETCH(int, route);
+        QFETCH(QString, named);
+        lab->env().useManualClock();
+        lab->env().clock().setNow(QDateTime(QDate::currentDate(), QTime(14, 2)).toMSecsSinceEpoch());
+        const QString said = Unconfirmed::unknownOutcomeText(Route(route), 220.0);
+        QCOMPARE(said, named + " was not confirmed by the server: it may have been recorded. Check what stands before paying "
+                               "again; the same payment sent again goes with its first reference, so a server that took it "
+                               "does not record it twice.");
+        const Unconfirmed::Payment sent = remember220();
+        QCOMPARE(Unconfirmed::noticeText({sent}, Route::invoice), said.mid(named.size()).prepend("₹220.00 sent at 14:02"));
+    }
+
     // What the desk is asked before money goes to a booking with a payment in doubt.
     void theQuestionBeforeSendingAgain_data()
     {

@@ -504,16 +504,13 @@ QString UnconfirmedPayments::underWayText(Route route)
 
 QString UnconfirmedPayments::unknownOutcomeText(Route route, std::optional<double> amount)
 {
-    QString what = route == Route::payout   ? QStringLiteral("payout")
-                         : route == Route::income  ? QStringLiteral("income entry")
-                         : route == Route::expense ? QStringLiteral("expense entry")
-                                                   : QStringLiteral("payment");
+    QString what = route == Route::payout   ? QStringLiteral("The payout")
+                   : route == Route::income  ? QStringLiteral("The income entry")
+                   : route == Route::expense ? QStringLiteral("The expense entry")
+                                             : QStringLiteral("The payment");
     if (amount)
         what += QStringLiteral(" of ") + InvoiceRules::money(*amount);
-    return QStringLiteral("The server did not confirm the %1: it may have been recorded. The forms that can pay it "
-                          "name it until the figures show it; sent again, it goes with its first reference, so a server that took it "
-                          "does not record it twice.")
-        .arg(what);
+    return notConfirmedText(what, true);
 }
 
 QString UnconfirmedPayments::sentText(const Payment &payment)
@@ -562,12 +559,15 @@ QString UnconfirmedPayments::noticeText(const QList<Payment> &payments, Route he
 {
     if (payments.isEmpty())
         return QString();
-    const QString listed = paymentsSentText(payments, here);
-    const bool one = payments.size() == 1;
+    return notConfirmedText(paymentsSentText(payments, here), payments.size() == 1);
+}
+
+QString UnconfirmedPayments::notConfirmedText(const QString &named, bool one)
+{
     return QStringLiteral("%1 %2 not confirmed by the server: %3 may have been recorded. Check what stands before paying "
                           "again; the same payment sent again goes with its first reference, so a server that took it "
                           "does not record it twice.")
-        .arg(listed, one ? QStringLiteral("was") : QStringLiteral("were"), one ? QStringLiteral("it") : QStringLiteral("they"));
+        .arg(named, one ? QStringLiteral("was") : QStringLiteral("were"), one ? QStringLiteral("it") : QStringLiteral("they"));
 }
 
 std::optional<QString> UnconfirmedPayments::cautionText(const QList<Payment> &payments, Route here)

@@ -118,8 +118,9 @@ public:
 
     // What a form says while a payment of its subject is under way.
     static QString underWayText(Route route);
-    // The one wording of a payment whose answer did not say what became of it, on every
-    // payment form, the payout and the ledgers' forms.
+    // What the page says of a payment whose answer did not say what became of it, on
+    // every payment form, the payout and the ledgers' add form: the sentence the forms then
+    // name it in (noticeText), "The payment of ₹220.00 was not confirmed by the server: …".
     // (`amount` none: the amount is not named.)
     static QString unknownOutcomeText(Route route, std::optional<double> amount);
     static QString unknownOutcomeText(const Payment &payment) { return unknownOutcomeText(payment.route, payment.amount); }
@@ -130,6 +131,9 @@ public:
     // server: it may have been recorded. …", naming the route of one sent elsewhere; or
     // nothing.
     static QString noticeText(const QList<Payment> &payments, Route here);
+    // The one sentence of payments not confirmed: "<named> was not confirmed by the server:
+    // it may have been recorded. …" (`one`: a single payment named).
+    static QString notConfirmedText(const QString &named, bool one);
     // What a payment form for `here` shows in its caution box: noticeText, and the
     // storageNotice while there is one; none when there is nothing to say.
     static std::optional<QString> cautionText(const QList<Payment> &payments, Route here);
