@@ -24,6 +24,9 @@ BookingPaymentSheet::BookingPaymentSheet(BookingsListProvider &bookings, Booking
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
+    // Under the dialog's title, where every payment form names a payment in doubt.
+    m_guard = new PaymentGuard(this, UnconfirmedPayments::Route::booking, UnconfirmedPayments::Subject::ofBooking(m_booking));
+    column->addWidget(m_guard->box());
 
     auto *summary = new QFrame(this);
     summary->setObjectName(QStringLiteral("paymentSummary"));
@@ -55,8 +58,6 @@ BookingPaymentSheet::BookingPaymentSheet(BookingsListProvider &bookings, Booking
         summaryColumn->addWidget(unknown);
     }
     column->addWidget(summary);
-    m_guard = new PaymentGuard(this, UnconfirmedPayments::Route::booking, UnconfirmedPayments::Subject::ofBooking(m_booking));
-    column->addWidget(m_guard->box());
 
     m_status = new QComboBox(this);
     m_status->setObjectName(QStringLiteral("paymentStatus"));
