@@ -620,6 +620,11 @@ private Q_SLOTS:
                                             "key": "k-1", "amount": 150, "sent_at": 1750000000000},
                                            {"route": "elsewhere", "record": 2, "body": {}, "key": "k-2", "amount": 5, "sent_at": 0}]})")
             << 1;
+        // Amounts follow the order amounts' rule: past the money limit is no amount.
+        QTest::newRow("an amount past the money limit")
+            << QByteArray(R"({"payments": [{"route": "invoice", "record": 2, "booking_id": 41, "lab_id": 12, "body": {"amount": 5e12},
+                                            "key": "k-1", "amount": 5e12, "sent_at": 1750000000000}]})")
+            << 0;
     }
     void anUnreadableFileIsKeptAsideAndSaid()
     {

@@ -3,6 +3,7 @@
 #include "models/BookingModel.h"
 #include "models/InvoiceModel.h"
 #include "models/InvoiceRules.h"
+#include "models/Money.h"
 #include "models/ReportModel.h"
 #include "services/Clock.h"
 #include "services/StorageService.h"
@@ -90,9 +91,11 @@ std::optional<qint64> paymentIdOf(const QJsonValue &value)
     return qint64(number);
 }
 
+// An amount the file holds, by the order amounts' rule (negative, past the money limit or
+// not a number: not known).
 std::optional<double> paymentAmountOf(const QJsonValue &value)
 {
-    return value.isDouble() && std::isfinite(value.toDouble()) ? std::optional<double>(value.toDouble()) : std::nullopt;
+    return value.isDouble() ? Money::read(value).rupeesIfKnown() : std::nullopt;
 }
 
 QJsonObject paymentToJson(const Payment &p)
@@ -237,10 +240,11 @@ std::optional<qint64> signedInLab()
     return user ? user->pathologyId : std::nullopt;
 }
 
-// Whether a figure read then and now rose by at least `amount` (both read; to the paisa).
+// Whether a figure read then and now rose by at least `amount`, to the paisa; not when
+// either reading is not known.
 bool paymentFigureRose(const std::optional<double> &then, const std::optional<double> &now, double amount)
 {
-    return then && now && *now - *then >= amount - 0.005;
+    return (Money::ofRupees(now) - Money::ofRupees(then)).atLeast(Money::ofRupees(amount));
 }
 
 // Whether loaded figures show `p` held by the server: the paid amount up by at least its
@@ -261,7 +265,7 @@ bool saysNothingOfTheFirstTry(const WriteOutcome &outcome)
         || (outcome.refused() && (outcome.status == 401 || outcome.status == 408 || outcome.status == 409 || outcome.status == 429));
 }
 
-bool sameMoney(double a, double b) { return std::abs(a - b) < 0.005; }
+bool sameMoney(double a, double b) { return Money::ofRupees(a).sameAs(Money::ofRupees(b)); }
 
 // The subject with the id of the record the route names.
 Subject withRecord(Subject subject, Route route, qint64 record)
