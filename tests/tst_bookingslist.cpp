@@ -404,8 +404,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("text");
-        const QString unknown = QStringLiteral("No clear answer from the server: the payment of BK-41 (₹120.56 paid in total) may have "
-                                               "been recorded. The list is being reloaded; check the booking there before saving again.");
+        const QString unknown = UnconfirmedPayments::unknownOutcomeText(UnconfirmedPayments::Route::booking, 120.56);
         QTest::newRow("done") << 200 << QByteArray(R"({"success": true})") << int(WriteOutcome::Kind::Done)
                               << "Payment status updated successfully!";
         QTest::newRow("refused with the server's words") << 422 << QByteArray(R"({"success": false, "message": "Booking is closed"})")

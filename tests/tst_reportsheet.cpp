@@ -218,11 +218,30 @@ private Q_SLOTS:
         QTest::newRow("a due of 0.01 counts as paid")
             << obj(R"({"booking": {"invoice": {"total_amount": 10, "paid_amount": 9.99, "due_amount": 0.01}}})")
             << "FULL PAID" << QStringList{"₹10.00", "₹9.99", "₹0.01"};
-        QTest::newRow("negative due keeps its sign")
+        QTest::newRow("a negative due is not known, never paid")
             << obj(R"({"booking": {"invoice": {"total_amount": 10, "paid_amount": 30, "due_amount": -20}}})")
-            << "FULL PAID" << QStringList{"₹10.00", "₹30.00", "₹-20.00"};
+            << "NOT KNOWN" << QStringList{"₹10.00", "₹30.00", "---"};
         QTest::newRow("no bill anywhere is not known, never paid")
-            << obj(R"({"booking": {"booking_no": "BK-1"}})") << "NOT KNOWN" << QStringList{"---", "₹0.00", "---"};
+            << obj(R"({"booking": {"booking_no": "BK-1"}})") << "NOT KNOWN" << QStringList{"---", "---", "---"};
+        // Amounts never given, or out of money's range, are not known, and no due is worked
+        // out of them.
+        QTest::newRow("no invoice, paid not given")
+            << obj(R"({"booking": {"total_amount": 1000}})") << "NOT KNOWN" << QStringList{"₹1000.00", "---", "---"};
+        QTest::newRow("invoice, paid not given")
+            << obj(R"({"booking": {"invoice": {"total_amount": 1000, "due_amount": 600}}})")
+            << "NOT KNOWN" << QStringList{"₹1000.00", "---", "₹600.00"};
+        QTest::newRow("invoice, paid negative")
+            << obj(R"({"booking": {"invoice": {"total_amount": 1000, "paid_amount": -100}}})")
+            << "NOT KNOWN" << QStringList{"₹1000.00", "---", "---"};
+        QTest::newRow("no invoice, total negative")
+            << obj(R"({"booking": {"total_amount": -500, "paid_amount": 0}})")
+            << "NOT KNOWN" << QStringList{"---", "₹0.00", "---"};
+        QTest::newRow("invoice, due past the money limit")
+            << obj(R"({"booking": {"invoice": {"total_amount": 1000, "paid_amount": 0, "due_amount": 5e12}}})")
+            << "NOT KNOWN" << QStringList{"₹1000.00", "₹0.00", "---"};
+        QTest::newRow("a paid status settles no due that cannot be read")
+            << obj(R"({"booking": {"invoice": {"total_amount": 1000, "paid_amount": 1000, "due_amount": "n/a", "status": "paid"}}})")
+            << "NOT KNOWN" << QStringList{"₹1000.00", "₹1000.00", "---"};
         QTest::newRow("an unreadable total leaves the due unknown")
             << obj(R"({"booking": {"total_amount": "n/a", "paid_amount": 100}})")
             << "NOT KNOWN" << QStringList{"---", "₹100.00", "---"};
@@ -241,7 +260,7 @@ private Q_SLOTS:
     {
         const ReportSheet::Billing b = ReportSheet::billing(std::nullopt);
         QCOMPARE(b.pill, ReportSheet::Billing::Pill::unknown);
-        QVERIFY(!b.total && !b.paid && !b.due);
+        QVERIFY(!b.total.known() && !b.paid.known() && !b.due.known());
     }
 
     void theLetterheadInventsNothing_data()

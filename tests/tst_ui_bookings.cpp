@@ -544,8 +544,9 @@ private Q_SLOTS:
         QTest::addColumn<bool>("closeFirst");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<int>("kind");
-        const QString unknown = QStringLiteral("No clear answer from the server: the payment of BK-43 (₹1000.00 paid in total) may have "
-                                               "been recorded. The list is being reloaded; check the booking there before saving again.");
+        // The one wording of a payment not confirmed, naming the money it moves (₹250 of
+        // ₹1000 was paid).
+        const QString unknown = UnconfirmedPayments::unknownOutcomeText(UnconfirmedPayments::Route::booking, 750.0);
         const int plain = int(MessageBar::Kind::plain);
         const int failure = int(MessageBar::Kind::failure);
         const int success = int(MessageBar::Kind::success);

@@ -151,8 +151,7 @@ private Q_SLOTS:
                                  << "Failed to record payout. Please try again. Ledger is closed for the month"
                                  << MessageBar::Kind::failure << true;
         QTest::newRow("not known") << 503 << QJsonObject{} << "1000"
-                                   << "No answer came: the payout of ₹1000.00 may have been recorded. The list is "
-                                      "reloaded; check the balance before paying again."
+                                   << UnconfirmedPayments::unknownOutcomeText(UnconfirmedPayments::Route::payout, 1000.0)
                                    << MessageBar::Kind::plain << false;
     }
     void payoutBarWaitsForTheAnswer()
@@ -207,10 +206,12 @@ private Q_SLOTS:
         DoctorPayoutSheet::open(screen.get(), provider, provider.doctors().first());
         auto *sheet = screen->window()->findChild<DoctorPayoutSheet *>();
         QVERIFY(sheet);
+        // The amount field carries the rupee sign before it, as the other payment fields do.
+        QCOMPARE(sheet->amountField()->actions().size(), 1);
         sheet->amountField()->setText("600");
         ApiLimits::defaultMs = 300;
         sheet->confirm();
-        QTRY_VERIFY(barText(screen->window()).startsWith("No answer came: the payout of ₹600.00 may have been recorded"));
+        QTRY_VERIFY(barText(screen->window()).startsWith("The payout of ₹600.00 was not confirmed by the server: it may have been recorded"));
         QTRY_VERIFY(!screen->window()->findChild<DoctorPayoutSheet *>());
         ApiLimits::defaultMs = 10000;
         if (figuresMoved) {

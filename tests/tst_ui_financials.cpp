@@ -3,6 +3,8 @@
 #include "models/ListPageProxy.h"
 #include "providers/FinancialsProvider.h"
 #include "providers/StateRegistry.h"
+#include "services/UnconfirmedPayments.h"
+#include "services/api/ApiRequest.h"
 #include "screens/financials/FinanceEntrySheet.h"
 #include "screens/financials/FinancialsScreen.h"
 #include "screens/financials/LedgerViews.h"
@@ -19,6 +21,8 @@
 #include "UiProbes.h"
 
 #include <QJsonArray>
+#include <atomic>
+#include <memory>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -254,7 +258,7 @@ private Q_SLOTS:
         QTest::newRow("refused") << 422 << QJsonObject{{"message", "Category is not allowed"}} << true
                                  << "The expense was not saved: Category is not allowed" << 0;
         QTest::newRow("no clear answer") << 503 << QJsonObject{} << false
-                                         << "No clear answer from the server: the expense may have been saved." << 1;
+                                         << UnconfirmedPayments::unknownOutcomeText(UnconfirmedPayments::Route::expense, 850.0) << 1;
     }
     void addEntry()
     {
@@ -285,10 +289,71 @@ private Q_SLOTS:
             QCOMPARE(sheet->errorText().value_or(QString()), shown);
             QCOMPARE(sheet->categoryField()->text(), QStringLiteral(" Electricity "));
         } else {
-            QTRY_VERIFY(barText(screen.get()).startsWith(shown));
+            QTRY_VERIFY2(barText(screen.get()).startsWith(shown), qPrintable(barText(screen.get())));
         }
         QTRY_COMPARE(server().requests("GET", ledgerPath).size(), 1 + reloads);
         QCOMPARE(server().requests("POST", ledgerPath + "/expense").size(), 1);
+    }
+
+    // A new entry goes with a key of its own. One whose answer was not known is named by
+    // the form opened again, which starts from it, asks, and sends it again with its first
+    // key; the server records it once. An entry changed is no new money and goes without.
+    void anEntryInDoubtIsSentAgainWithItsKey_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("income") << "income";
+        QTest::newRow("expense") << "expense";
+    }
+    void anEntryInDoubtIsSentAgainWithItsKey()
+    {
+        QFETCH(QString, kind);
+        const QString path = ledgerPath + "/" + kind;
+        auto taken = std::make_shared<std::atomic<int>>(0);
+        server().onHandler("POST", path, [taken](const RecordedRequest &) {
+            ++*taken;
+            return FakeResponse::json(201, QJsonObject{{"id", 77}}, 800);
+        });
+        auto screen = showScreen();
+        FinanceEntrySheet *sheet = openAdd(screen.get(), qPrintable(kind));
+        QVERIFY(sheet);
+        sheet->categoryField()->setText(QStringLiteral("Rent"));
+        sheet->amountField()->setText(QStringLiteral("220"));
+        sheet->descriptionField()->setText(QStringLiteral("March"));
+        const int limit = ApiLimits::defaultMs;
+        ApiLimits::defaultMs = 300;
+        sheet->save();
+        QTRY_VERIFY(!screen->findChild<FinanceEntrySheet *>());
+        ApiLimits::defaultMs = limit;
+        QTRY_VERIFY(!StateRegistry::instance().financials().isLoading());
+        if (MessageBar *bar = MessageBar::forWindow(screen->window(), false))
+            bar->dismissCurrent();
+
+        sheet = openAdd(screen.get(), qPrintable(kind));
+        QVERIFY(sheet);
+        QVERIFY(sheet->cautionText());
+        QVERIFY2(sheet->cautionText()->startsWith("₹220.00 sent at"), qPrintable(*sheet->cautionText()));
+        QCOMPARE(sheet->amountField()->text(), "220.00");
+        QCOMPARE(sheet->categoryField()->text(), "Rent");
+        sheet->save();
+        // The question stands over the form's own dialog: its button says what it sends.
+        const auto asking = [&]() -> QPushButton * {
+            for (QPushButton *button : screen->window()->findChildren<QPushButton *>("dialogPrimary"))
+                if (button->text() == QStringLiteral("Send ₹220.00 Again"))
+                    return button;
+            return nullptr;
+        };
+        QTRY_VERIFY(asking());
+        QCOMPARE(server().requests("POST", path).size(), 1);
+        QTest::mouseClick(asking(), Qt::LeftButton);
+        QTRY_COMPARE(server().requests("POST", path).size(), 2);
+        const QList<RecordedRequest> sent = server().requests("POST", path);
+        QVERIFY(sent[0].header("Idempotency-Key").size() >= 32);
+        QCOMPARE(sent[1].header("Idempotency-Key"), sent[0].header("Idempotency-Key"));
+        QCOMPARE(sent[1].json(), sent[0].json());
+        QTRY_VERIFY(!screen->findChild<FinanceEntrySheet *>());
+        QVERIFY(UnconfirmedPayments::of(UnconfirmedPayments::Subject::ofLedger(
+                    kind == "income" ? UnconfirmedPayments::Route::income : UnconfirmedPayments::Route::expense))
+                    .isEmpty());
     }
 
     void invalidEntryIsNotSent()

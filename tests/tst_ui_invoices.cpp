@@ -560,7 +560,7 @@ private Q_SLOTS:
         QVERIFY(!sheet->cautionText());
         QTest::mouseClick(sheet->findChild<QAbstractButton *>("confirmPayment"), Qt::LeftButton);
         QTRY_VERIFY(barText(screen.get()).startsWith(
-            QStringLiteral("No clear answer from the server: the payment of \u20B9220.00 may have been recorded")));
+            QStringLiteral("The payment of \u20B9220.00 was not confirmed by the server: it may have been recorded.")));
         QTRY_VERIFY(!screen->findChild<RecordPaymentSheet *>());
         QTRY_COMPARE(server().requests("GET", listPath).size(), 2);
         QTRY_VERIFY(!StateRegistry::instance().invoices().isLoading());
@@ -686,7 +686,7 @@ private Q_SLOTS:
         const QString firstPath = invoiceFirst ? invoicePath : bookingPath;
         QTRY_COMPARE(server().requests("POST", firstPath).size(), 1);
         QTRY_VERIFY(!screen->findChild<RecordPaymentSheet *>() && !screen->findChild<BookingPaymentSheet *>());
-        QTRY_VERIFY(barText(screen.get()).startsWith(QStringLiteral("No clear answer from the server")));
+        QTRY_VERIFY(barText(screen.get()).startsWith(QStringLiteral("The payment of ")));
         ApiLimits::defaultMs = 10000;
         if (MessageBar *bar = MessageBar::forWindow(screen.get(), false))
             bar->dismissCurrent();

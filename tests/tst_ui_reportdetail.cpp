@@ -661,7 +661,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("delayMs");
         QTest::addColumn<bool>("stays");
         QTest::addColumn<QString>("message");
-        const QString unconfirmed = ReportPaymentEditorSheet::unconfirmedPaymentText();
+        const QString unconfirmed = UnconfirmedPayments::unknownOutcomeText(UnconfirmedPayments::Route::report, 100.0);
         QTest::newRow("recorded") << 200 << QByteArray(R"({"success": true, "message": "Payment saved"})") << 0 << false
                                   << "Payment saved";
         QTest::newRow("recorded, no message") << 200 << QByteArray() << 0 << false << "Payment and pricing updated successfully!";
@@ -730,7 +730,7 @@ private Q_SLOTS:
         sheet->findChild<QComboBox *>("paymentModeField")->setCurrentIndex(1);
         sheet->findChild<QLineEdit *>("notesField")->setText("ref 9");
         sheet->findChild<CustomButton *>("savePaymentButton")->click();
-        QTRY_COMPARE(barText(screen.get()), ReportPaymentEditorSheet::unconfirmedPaymentText());
+        QTRY_COMPARE(barText(screen.get()), UnconfirmedPayments::unknownOutcomeText(UnconfirmedPayments::Route::report, 220.0));
         QTRY_VERIFY(!sheet || sheet->isClosed());
         ApiLimits::defaultMs = 10000;
         if (figuresMoved) {

@@ -463,6 +463,59 @@ private Q_SLOTS:
         QVERIFY(Unconfirmed::of(ofInvoice2).isEmpty());
     }
 
+    // A payment sent again is forgotten only on an answer that settles it: done, or a
+    // refusal of the payment itself. An ended session, a time-out, the key still being
+    // processed, too many requests or a server error say nothing of the first try: the
+    // payment stays named, and the next press sends it again under its first key.
+    void aResendIsForgottenOnlyOnAnAnswerThatSettlesIt_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("forgotten");
+        QTest::newRow("done") << 200 << true;
+        QTest::newRow("refused: the invoice is closed") << 422 << true;
+        QTest::newRow("refused: not allowed") << 403 << true;
+        QTest::newRow("the session ended") << 401 << false;
+        QTest::newRow("request time-out") << 408 << false;
+        QTest::newRow("the key still being processed") << 409 << false;
+        QTest::newRow("too many requests") << 429 << false;
+        QTest::newRow("server error") << 503 << false;
+    }
+    void aResendIsForgottenOnlyOnAnAnswerThatSettlesIt()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, forgotten);
+        const Unconfirmed::Payment first = remember220();
+        server().onJson("POST", "/api/pathology/invoices/2/payment", status,
+                        QJsonObject{{"success", status < 300}, {"message", "Answer"}});
+        const Unconfirmed::Payment again = Unconfirmed::prepare(Route::invoice, 2, ofInvoice2, body220, 220, "upi", QString(), {300.0, 220.0});
+        QCOMPARE(again.key, first.key);
+        QVERIFY(Unconfirmed::beginSending(again));
+        QCoro::waitFor(ApiService::payAndSettle(again));
+        QCOMPARE(Unconfirmed::of(ofBooking41).isEmpty(), forgotten);
+        Unconfirmed::close();
+        QCOMPARE(Unconfirmed::of(ofBooking41).isEmpty(), forgotten);
+        const Unconfirmed::Payment next = Unconfirmed::prepare(Route::report, 8, ofReport8, {}, 220, "UPI", QString(), {});
+        QCOMPARE(next.key == first.key, !forgotten);
+    }
+
+    // A payment's first try answered so is not in doubt: nothing was taken before it.
+    void aFirstTryRefusedIsNotRemembered_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("the session ended") << 401;
+        QTest::newRow("too many requests") << 429;
+        QTest::newRow("refused") << 422;
+    }
+    void aFirstTryRefusedIsNotRemembered()
+    {
+        QFETCH(int, status);
+        server().onJson("POST", "/api/pathology/invoices/2/payment", status, QJsonObject{{"message", "No"}});
+        const Unconfirmed::Payment sent = Unconfirmed::prepare(Route::invoice, 2, ofInvoice2, body220, 220, "upi", QString(), {300.0, 220.0});
+        QVERIFY(Unconfirmed::beginSending(sent));
+        QVERIFY(QCoro::waitFor(ApiService::payAndSettle(sent)).refused());
+        QVERIFY(Unconfirmed::of(ofBooking41).isEmpty());
+    }
+
     // A payment of a booking not confirmed on one route is named on every other route of
     // the booking, and the same money there goes as the first request, to its first route,
     // with its first key: the server answers it once.
@@ -567,6 +620,11 @@ private Q_SLOTS:
                                             "key": "k-1", "amount": 150, "sent_at": 1750000000000},
                                            {"route": "elsewhere", "record": 2, "body": {}, "key": "k-2", "amount": 5, "sent_at": 0}]})")
             << 1;
+        // Amounts follow the order amounts' rule: past the money limit is no amount.
+        QTest::newRow("an amount past the money limit")
+            << QByteArray(R"({"payments": [{"route": "invoice", "record": 2, "booking_id": 41, "lab_id": 12, "body": {"amount": 5e12},
+                                            "key": "k-1", "amount": 5e12, "sent_at": 1750000000000}]})")
+            << 0;
     }
     void anUnreadableFileIsKeptAsideAndSaid()
     {
@@ -599,7 +657,8 @@ private Q_SLOTS:
     }
 
     // A load settles the payment once its figures moved from those the desk saw when it
-    // sent it; figures that did not move, or could not be read, settle nothing. The paid
+    // sent it by at least its amount, the way it moves them; figures that did not move so,
+    // or could not be read, settle nothing. The paid
     // amount is the booking's on every route; a due is compared only on the route that sent.
     void movedFiguresSettleThePayment_data()
     {
@@ -618,6 +677,12 @@ private Q_SLOTS:
         add("the booking list: paid moved", Route::booking, 520, 0, true);
         add("the report: paid moved", Route::report, 520, std::nullopt, true);
         add("the booking list: only its due moved", Route::booking, 300, 0, false);
+        // Moves this payment could not have made: another desk's ₹100, a discount, a refund.
+        add("another desk recorded ₹100", Route::invoice, 400, 120, false);
+        add("a ₹50 discount lowered only the due", Route::invoice, 300, 170, false);
+        add("paid fell", Route::invoice, 80, 440, false);
+        add("the report: another desk recorded ₹100", Route::report, 400, std::nullopt, false);
+        add("this payment and another desk's ₹100", Route::invoice, 620, 0, true);
     }
     void movedFiguresSettleThePayment()
     {
@@ -633,6 +698,35 @@ private Q_SLOTS:
         QVERIFY(!Unconfirmed::observe(Subject{42, 3, 9, std::nullopt}, Route::invoice, {999.0, 0.0}));
         Unconfirmed::close();
         QCOMPARE(Unconfirmed::of(ofInvoice2).isEmpty(), forgotten);
+    }
+
+    // A payout in doubt is forgotten when the doctor's figures moved by at least its amount
+    // the way it would move them: the paid commission up, or the unpaid down.
+    void movedCommissionSettlesThePayout_data()
+    {
+        QTest::addColumn<std::optional<double>>("paid");
+        QTest::addColumn<std::optional<double>>("unpaid");
+        QTest::addColumn<bool>("forgotten");
+        QTest::newRow("the same figures") << std::optional<double>(1000) << std::optional<double>(500) << false;
+        QTest::newRow("a new booking added ₹150 unpaid") << std::optional<double>(1000) << std::optional<double>(650) << false;
+        QTest::newRow("another payout of ₹100") << std::optional<double>(1100) << std::optional<double>(400) << false;
+        QTest::newRow("the payout landed") << std::optional<double>(1220) << std::optional<double>(280) << true;
+        QTest::newRow("the payout landed, paid not read") << std::optional<double>() << std::optional<double>(280) << true;
+        QTest::newRow("the payout landed beside a new booking")
+            << std::optional<double>(1220) << std::optional<double>(430) << true;
+    }
+    void movedCommissionSettlesThePayout()
+    {
+        QFETCH(std::optional<double>, paid);
+        QFETCH(std::optional<double>, unpaid);
+        QFETCH(bool, forgotten);
+        const Subject doctor5{.doctor = 5};
+        const Unconfirmed::Payment sent = Unconfirmed::prepare(Route::payout, 5, doctor5, QJsonObject{{"amount", 220}}, 220, "cash",
+                                                               QString(), {1000.0, 500.0});
+        QVERIFY(Unconfirmed::beginSending(sent));
+        Unconfirmed::settle(sent, WriteOutcome::unknownOutcome());
+        QCOMPARE(Unconfirmed::observe(doctor5, Route::payout, {paid, unpaid}), forgotten);
+        QCOMPARE(Unconfirmed::of(doctor5).isEmpty(), forgotten);
     }
 
     void theNoticeNamesThePayments()
@@ -659,6 +753,33 @@ private Q_SLOTS:
         lab->env().clock().advance(24 * 3600 * 1000);
         QCOMPARE(Unconfirmed::sentText(first), QStringLiteral("₹220.00 sent at %1, 14:02").arg(at.toString("d MMM")));
         QCOMPARE(Unconfirmed::noticeText({}, Route::invoice), QString());
+    }
+
+    // A payment not confirmed is worded one way wherever it is said: the page's message
+    // when the answer did not come, and every form's box that names it afterwards.
+    void aPaymentNotConfirmedIsWordedOneWay_data()
+    {
+        QTest::addColumn<int>("route");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("invoice") << int(Route::invoice) << "The payment of ₹220.00";
+        QTest::newRow("report") << int(Route::report) << "The payment of ₹220.00";
+        QTest::newRow("booking") << int(Route::booking) << "The payment of ₹220.00";
+        QTest::newRow("payout") << int(Route::payout) << "The payout of ₹220.00";
+        QTest::newRow("income") << int(Route::income) << "The income entry of ₹220.00";
+        QTest::newRow("expense") << int(Route::expense) << "The expense entry of ₹220.00";
+    }
+    void aPaymentNotConfirmedIsWordedOneWay()
+    {
+        QFETCH(int, route);
+        QFETCH(QString, named);
+        lab->env().useManualClock();
+        lab->env().clock().setNow(QDateTime(QDate::currentDate(), QTime(14, 2)).toMSecsSinceEpoch());
+        const QString said = Unconfirmed::unknownOutcomeText(Route(route), 220.0);
+        QCOMPARE(said, named + " was not confirmed by the server: it may have been recorded. Check what stands before paying "
+                               "again; the same payment sent again goes with its first reference, so a server that took it "
+                               "does not record it twice.");
+        const Unconfirmed::Payment sent = remember220();
+        QCOMPARE(Unconfirmed::noticeText({sent}, Route::invoice), said.mid(named.size()).prepend("₹220.00 sent at 14:02"));
     }
 
     // What the desk is asked before money goes to a booking with a payment in doubt.

@@ -1,5 +1,6 @@
 #pragma once
 #include "models/LabSettingsModel.h"
+#include "models/Money.h"
 #include "models/ReportModel.h"
 
 #include <QJsonObject>
@@ -28,9 +29,9 @@ struct ReportResultItem {
 // whose due is unknown is never called paid.
 struct ReportBilling {
     enum class Pill { fullPaid, partial, unpaid, unknown };
-    std::optional<double> total;
-    std::optional<double> paid;
-    std::optional<double> due;
+    Money total;
+    Money paid;
+    Money due;
     Pill pill = Pill::unknown;
 };
 

@@ -46,15 +46,12 @@ std::optional<QString> nonEmpty(const std::optional<QString> &text)
     return std::nullopt;
 }
 
-std::optional<double> amount(const std::optional<QJsonObject> &object, const char *key)
+// An amount of a bill, by the order amounts' rule (Money::read): missing, negative,
+// past the money limit or not a number is not known.
+Money amount(const std::optional<QJsonObject> &object, const char *key)
 {
     const auto value = valueOf(object, key);
-    if (!value)
-        return std::nullopt;
-    const auto number = FieldRead::number(*value);
-    if (!number || !std::isfinite(*number))
-        return std::nullopt;
-    return number;
+    return value ? Money::read(*value) : Money();
 }
 
 std::optional<QJsonObject> objectAt(const std::optional<QJsonObject> &object, const char *key)
@@ -348,34 +345,45 @@ Billing billing(const std::optional<QJsonObject> &report)
     if (!report)
         return b;
 
+    bool dueStated = false;
     if (invoice) {
         b.total = amount(invoice, "total_amount");
-        if (!b.total)
+        if (!b.total.known())
             b.total = amount(booking, "total_amount");
-        b.paid = amount(invoice, "paid_amount").value_or(0);
+        b.paid = amount(invoice, "paid_amount");
         b.due = amount(invoice, "due_amount");
+        dueStated = valueOf(invoice, "due_amount").has_value();
     } else {
         b.total = amount(booking, "total_amount");
-        b.paid = amount(booking, "paid_amount").value_or(0);
+        b.paid = amount(booking, "paid_amount");
     }
-    // A due the server did not state is what is left of the bill, when the bill is known.
-    if (!b.due && b.total)
-        b.due = std::max(0.0, *b.total - *b.paid);
-    if (!b.due)
+    // A due the server did not state is what is left of the bill, when the bill and what
+    // was paid are known; one it stated and that cannot be read stays not known.
+    if (!dueStated) {
+        const Money left = b.total - b.paid;
+        b.due = left.isNegative() ? Money::ofPaise(0) : left;
+    }
+    if (!b.due.known())
         return b;
 
-    const double due = *b.due;
-    QString status;
-    if (auto given = textOf(valueOf(invoice, "status")))
-        status = given->toLower();
-    else
-        status = due <= 0.01 ? QStringLiteral("paid") : *b.paid > 0 ? QStringLiteral("partial") : QStringLiteral("unpaid");
-
-    if (status == QLatin1String("paid") || due <= 0.01)
+    // A due of a paisa or less is settled.
+    const bool settled = !Money::ofPaise(1).below(b.due);
+    if (auto given = textOf(valueOf(invoice, "status"))) {
+        const QString status = given->toLower();
+        if (status == QLatin1String("paid") || settled)
+            b.pill = Billing::Pill::fullPaid;
+        else if (status == QLatin1String("partial") || b.paid.isPositive())
+            b.pill = Billing::Pill::partial;
+        else
+            b.pill = Billing::Pill::unpaid;
+        return b;
+    }
+    // Without a status, what was paid says whether the bill is part paid: not known, neither.
+    if (settled)
         b.pill = Billing::Pill::fullPaid;
-    else if (status == QLatin1String("partial") || (*b.paid > 0 && due > 0.01))
+    else if (b.paid.isPositive())
         b.pill = Billing::Pill::partial;
-    else
+    else if (b.paid.isZero())
         b.pill = Billing::Pill::unpaid;
     return b;
 }
@@ -395,11 +403,11 @@ QString pillText(Billing::Pill pill)
     return QStringLiteral("NOT KNOWN");
 }
 
-QString money(std::optional<double> amount)
+QString money(const Money &amount)
 {
-    if (!amount)
+    if (!amount.known())
         return kUnknown;
-    return QStringLiteral("₹") + QString::number(*amount, 'f', 2);
+    return QStringLiteral("₹") + amount.plainText();
 }
 
 } // namespace ReportSheet

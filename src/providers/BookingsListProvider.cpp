@@ -91,15 +91,13 @@ std::optional<std::optional<double>> BookingsListProvider::paymentsCleared(const
     return std::nullopt;
 }
 
-OutcomeWords BookingsListProvider::paymentWords(const QString &bookingNo, std::optional<double> amountSent)
+OutcomeWords BookingsListProvider::paymentWords(const QString &bookingNo, std::optional<double> moved)
 {
     // No clear answer: the server may have stored it. Saying it failed would invite a
-    // second payment; the reload shows what the booking now holds.
-    const QString amount = amountSent ? QStringLiteral(" (₹%1 paid in total)").arg(*amountSent, 0, 'f', 2) : QString();
+    // second payment; the payment forms name it from then on, in the payment guard's words.
+    Q_UNUSED(bookingNo);
     return {QStringLiteral("Payment status updated successfully!"), QStringLiteral("Failed to update payment"),
-            QStringLiteral("No clear answer from the server: the payment of %1%2 may have been recorded. The list is being "
-                           "reloaded; check the booking there before saving again.")
-                .arg(bookingNo, amount)};
+            UnconfirmedPayments::unknownOutcomeText(UnconfirmedPayments::Route::booking, moved)};
 }
 
 UnconfirmedPayments::Payment BookingsListProvider::paymentOf(const BookingModel &booking, const PaymentChange &change)
@@ -121,14 +119,16 @@ QCoro::Task<WriteOutcome> BookingsListProvider::updatePayment(BookingModel booki
     if (!UnconfirmedPayments::beginSending(payment))
         co_return WriteOutcome::refusedWith(kPaymentUnderWay);
     auto sending = sendPayment(payment);
-    co_return co_await std::move(sending);
+    const WriteOutcome outcome = co_await std::move(sending);
+    UnconfirmedPayments::settle(payment, outcome);
+    co_return outcome;
 }
 
 QCoro::Task<WriteOutcome> BookingsListProvider::sendPayment(UnconfirmedPayments::Payment payment)
 {
     QPointer<BookingsListProvider> self(this);
     const quint64 session = m_session;
-    auto paying = ApiService::payAndSettle(payment);
+    auto paying = ApiService::sendPayment(payment.route, payment.record, payment.body, payment.key);
     const WriteOutcome outcome = co_await std::move(paying);
     // An answer from before the session ended belongs to nobody shown now.
     if (self && self->m_session == session)

@@ -47,8 +47,8 @@ public:
     static std::optional<std::optional<double>> paymentsCleared(const PaymentChange &change, const BookingModel &booking);
 
     // What the list says of a payment change of booking `bookingNo` by its outcome;
-    // `amountSent` is the total paid it sent, when it sent one.
-    static OutcomeWords paymentWords(const QString &bookingNo, std::optional<double> amountSent);
+    // `moved` is the money it moves, when known.
+    static OutcomeWords paymentWords(const QString &bookingNo, std::optional<double> moved);
 
     // The payment a change is (UnconfirmedPayments::prepare): the booking's request, moving
     // the total it sets less the amount paid that the list showed (the whole total when that
@@ -61,8 +61,8 @@ public:
     // afterwards whatever the answer (a payment that may have been made must show as it
     // now is).
     QCoro::Task<WriteOutcome> updatePayment(BookingModel booking, PaymentChange change);
-    // Sends a payment the caller began sending (UnconfirmedPayments::beginSending), settles
-    // what is remembered of it, and loads the list again.
+    // Sends a payment the caller began sending (through the payment guard, which settles
+    // what is remembered of it), and loads the list again.
     QCoro::Task<WriteOutcome> sendPayment(UnconfirmedPayments::Payment payment);
     static inline const QString kPaymentUnderWay =
         QStringLiteral("A payment for this booking is still under way: wait for its outcome before saving again.");

@@ -27,6 +27,8 @@ QCoro::Task<void> FinancialsProvider::fetchFinancials()
         qCWarning(lcFinancials).noquote() << "Financials load failed:" << answer.error();
     else if (answer.value().skippedRows > 0)
         qCWarning(lcFinancials) << "Financials: ledger entries left out as unreadable:" << answer.value().skippedRows;
+    else
+        settleEntries(answer.value().totals);
     m_state.finish(ticket, std::move(answer));
     Q_EMIT changed();
 }
@@ -44,6 +46,30 @@ QCoro::Task<WriteOutcome> FinancialsProvider::saveEntry(Ledger ledger, std::opti
     if (self && !outcome.refused())
         co_await self->fetchFinancials();
     co_return outcome;
+}
+
+QCoro::Task<WriteOutcome> FinancialsProvider::addEntry(Ledger ledger, UnconfirmedPayments::Payment entry)
+{
+    QPointer<FinancialsProvider> self(this);
+    const WriteOutcome outcome = co_await ApiService::addEntry(ledger, entry.body, entry.key);
+    if (self && !outcome.refused())
+        co_await self->fetchFinancials();
+    co_return outcome;
+}
+
+UnconfirmedPayments::Route FinancialsProvider::routeOf(Ledger ledger)
+{
+    return ledger == Ledger::income ? UnconfirmedPayments::Route::income : UnconfirmedPayments::Route::expense;
+}
+
+void FinancialsProvider::settleEntries(const FinancialsTotals &totals)
+{
+    // A ledger's total that rose by at least an entry in doubt says the server holds it.
+    for (const Ledger ledger : {Ledger::income, Ledger::expense}) {
+        const UnconfirmedPayments::Route route = routeOf(ledger);
+        UnconfirmedPayments::observe(UnconfirmedPayments::Subject::ofLedger(route), route,
+                                     {ledger == Ledger::income ? totals.income : totals.expense, std::nullopt});
+    }
 }
 
 QCoro::Task<WriteOutcome> FinancialsProvider::deleteEntry(Ledger ledger, qint64 id)

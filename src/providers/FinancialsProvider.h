@@ -1,4 +1,5 @@
 #pragma once
+#include "services/UnconfirmedPayments.h"
 #include "models/FinanceEntryDraft.h"
 #include "models/FinancialsModel.h"
 #include "providers/Loadable.h"
@@ -41,6 +42,10 @@ public:
     // Adds an entry (no id) or changes one; reloads unless refused, and answers after the
     // reload.
     QCoro::Task<WriteOutcome> saveEntry(Ledger ledger, std::optional<qint64> id, FinanceEntryDraft draft);
+    // Sends a new entry that its form's payment guard began sending (its body, its key) and
+    // loads the ledgers again unless it was refused.
+    QCoro::Task<WriteOutcome> addEntry(Ledger ledger, UnconfirmedPayments::Payment entry);
+    static UnconfirmedPayments::Route routeOf(Ledger ledger);
     QCoro::Task<WriteOutcome> deleteEntry(Ledger ledger, qint64 id);
 
     // Makes this object the one that answers FinancialsReload::request() (a booking made in
@@ -54,6 +59,7 @@ Q_SIGNALS:
     void changed();
 
 private:
+    void settleEntries(const FinancialsTotals &totals);
     Loadable<FinancialsModel> m_state;
     bool m_installed = false;
 };

@@ -130,7 +130,7 @@ public:
     using ApiFinanceCalls::updateIncome; using ApiFinanceCalls::createExpense;
     using ApiFinanceCalls::updateExpense; using ApiFinanceCalls::Ledger;
     using ApiFinanceCalls::loadFinancials; using ApiFinanceCalls::readFinancials;
-    using ApiFinanceCalls::saveEntry; using ApiFinanceCalls::deleteEntry;
+    using ApiFinanceCalls::saveEntry; using ApiFinanceCalls::addEntry; using ApiFinanceCalls::deleteEntry;
     // Analytics and the dashboard.
     using ApiAnalyticsCalls::getAnalytics; using ApiAnalyticsCalls::loadAnalytics;
     using ApiAnalyticsCalls::fetchDashboardSummary; using ApiAnalyticsCalls::loadDashboardSummary;

@@ -3,6 +3,7 @@
 #include "models/BookingModel.h"
 #include "models/InvoiceModel.h"
 #include "models/InvoiceRules.h"
+#include "models/Money.h"
 #include "models/ReportModel.h"
 #include "services/Clock.h"
 #include "services/StorageService.h"
@@ -58,13 +59,19 @@ const char *paymentRouteName(Route route)
         return "booking";
     case Route::payout:
         return "payout";
+    case Route::income:
+        return "income";
+    case Route::expense:
+        return "expense";
     }
     return "invoice";
 }
 
+bool isLedgerRoute(Route route) { return route == Route::income || route == Route::expense; }
+
 std::optional<Route> paymentRouteNamed(const QString &name)
 {
-    for (const Route route : {Route::invoice, Route::report, Route::booking, Route::payout})
+    for (const Route route : {Route::invoice, Route::report, Route::booking, Route::payout, Route::income, Route::expense})
         if (name == QLatin1String(paymentRouteName(route)))
             return route;
     return std::nullopt;
@@ -84,9 +91,11 @@ std::optional<qint64> paymentIdOf(const QJsonValue &value)
     return qint64(number);
 }
 
+// An amount the file holds, by the order amounts' rule (negative, past the money limit or
+// not a number: not known).
 std::optional<double> paymentAmountOf(const QJsonValue &value)
 {
-    return value.isDouble() && std::isfinite(value.toDouble()) ? std::optional<double>(value.toDouble()) : std::nullopt;
+    return value.isDouble() ? Money::read(value).rupeesIfKnown() : std::nullopt;
 }
 
 QJsonObject paymentToJson(const Payment &p)
@@ -97,6 +106,7 @@ QJsonObject paymentToJson(const Payment &p)
                        {QStringLiteral("invoice_id"), paymentIdValue(p.subject.invoice)},
                        {QStringLiteral("report_id"), paymentIdValue(p.subject.report)},
                        {QStringLiteral("doctor_id"), paymentIdValue(p.subject.doctor)},
+                       {QStringLiteral("ledger"), p.subject.ledger ? QJsonValue(*p.subject.ledger) : QJsonValue()},
                        {QStringLiteral("lab_id"), paymentIdValue(p.lab)},
                        {QStringLiteral("body"), p.body},
                        {QStringLiteral("key"), p.key},
@@ -119,14 +129,17 @@ std::optional<Payment> paymentFromJson(const QJsonValue &value)
     const QString key = o.value(QLatin1String("key")).toString();
     const std::optional<double> amount = paymentAmountOf(o.value(QLatin1String("amount")));
     const QJsonValue sentAt = o.value(QLatin1String("sent_at"));
-    if (!route || !record || key.isEmpty() || !amount || *amount <= 0 || !o.value(QLatin1String("body")).isObject()
+    if (!route || (!record && !isLedgerRoute(*route)) || key.isEmpty() || !amount || *amount <= 0 || !o.value(QLatin1String("body")).isObject()
         || !sentAt.isDouble())
         return std::nullopt;
     Payment p;
     p.route = *route;
-    p.record = *record;
+    p.record = record.value_or(0);
     p.subject = Subject{paymentIdOf(o.value(QLatin1String("booking_id"))), paymentIdOf(o.value(QLatin1String("invoice_id"))),
-                        paymentIdOf(o.value(QLatin1String("report_id"))), paymentIdOf(o.value(QLatin1String("doctor_id")))};
+                        paymentIdOf(o.value(QLatin1String("report_id"))), paymentIdOf(o.value(QLatin1String("doctor_id"))),
+                        std::nullopt};
+    if (const QJsonValue ledger = o.value(QLatin1String("ledger")); ledger.isString())
+        p.subject.ledger = ledger.toString();
     p.lab = paymentIdOf(o.value(QLatin1String("lab_id")));
     p.body = o.value(QLatin1String("body")).toObject();
     p.key = key;
@@ -227,13 +240,32 @@ std::optional<qint64> signedInLab()
     return user ? user->pathologyId : std::nullopt;
 }
 
-// Two readings of one figure differ only when both were read and differ by a paisa or more.
-bool paymentFigureMoved(const std::optional<double> &then, const std::optional<double> &now)
+// Whether a figure read then and now rose by at least `amount`, to the paisa; not when
+// either reading is not known.
+bool paymentFigureRose(const std::optional<double> &then, const std::optional<double> &now, double amount)
 {
-    return then && now && std::abs(*then - *now) >= 0.005;
+    return (Money::ofRupees(now) - Money::ofRupees(then)).atLeast(Money::ofRupees(amount));
 }
 
-bool sameMoney(double a, double b) { return std::abs(a - b) < 0.005; }
+// Whether loaded figures show `p` held by the server: the paid amount up by at least its
+// amount, or, on the route it went through, the due down by as much. A smaller move, or one
+// the other way (another desk's payment, a discount, a new booking's commission), may be
+// someone else's doing and leaves it in doubt.
+bool paymentLanded(const Payment &p, Route readOn, const UnconfirmedPayments::Figures &now)
+{
+    return paymentFigureRose(p.seen.paid, now.paid, p.amount)
+        || (p.route == readOn && paymentFigureRose(now.due, p.seen.due, p.amount));
+}
+
+// Answers that say nothing of a payment's earlier try: the session ended, the request
+// timed out, its key is still being processed, too many requests.
+bool saysNothingOfTheFirstTry(const WriteOutcome &outcome)
+{
+    return outcome.unknown()
+        || (outcome.refused() && (outcome.status == 401 || outcome.status == 408 || outcome.status == 409 || outcome.status == 429));
+}
+
+bool sameMoney(double a, double b) { return Money::ofRupees(a).sameAs(Money::ofRupees(b)); }
 
 // The subject with the id of the record the route names.
 Subject withRecord(Subject subject, Route route, qint64 record)
@@ -252,6 +284,9 @@ Subject withRecord(Subject subject, Route route, qint64 record)
         break;
     case Route::payout:
         subject.doctor = record;
+        break;
+    case Route::income:
+    case Route::expense:
         break;
     }
     return subject;
@@ -282,6 +317,8 @@ QString paymentRouteWords(Route route)
     case Route::booking:
         return QStringLiteral("in the booking's payment dialog");
     case Route::payout:
+    case Route::income:
+    case Route::expense:
         break;
     }
     return QString();
@@ -293,7 +330,14 @@ bool UnconfirmedPayments::Subject::meets(const Subject &other) const
 {
     const auto same = [](const std::optional<qint64> &a, const std::optional<qint64> &b) { return a && b && *a == *b; };
     return same(booking, other.booking) || same(invoice, other.invoice) || same(report, other.report)
-        || same(doctor, other.doctor);
+        || same(doctor, other.doctor) || (ledger && other.ledger && *ledger == *other.ledger);
+}
+
+UnconfirmedPayments::Subject UnconfirmedPayments::Subject::ofLedger(Route route)
+{
+    Subject subject;
+    subject.ledger = QLatin1String(paymentRouteName(route));
+    return subject;
 }
 
 UnconfirmedPayments::Subject UnconfirmedPayments::Subject::ofInvoice(const InvoiceModel &invoice)
@@ -379,9 +423,12 @@ void UnconfirmedPayments::settle(const Payment &sent, const WriteOutcome &outcom
 {
     PaymentStore &s = paymentStore();
     s.underWay.removeIf([&](const Payment &p) { return p.key == sent.key; });
-    s.firstTries.remove(sent.key);
+    const bool firstTry = s.firstTries.remove(sent.key);
     const auto at = std::find_if(s.remembered.begin(), s.remembered.end(), [&](const Payment &p) { return p.key == sent.key; });
-    if (outcome.unknown() && sent.amount > 0) {
+    // A payment tried before stays in doubt until an answer speaks of it; a first try
+    // refused for the session or the rate took nothing.
+    const bool inDoubt = outcome.unknown() || (!firstTry && at != s.remembered.end() && saysNothingOfTheFirstTry(outcome));
+    if (inDoubt && sent.amount > 0) {
         if (at != s.remembered.end())
             return;
         s.remembered.append(sent);
@@ -403,7 +450,7 @@ bool UnconfirmedPayments::observe(const Subject &subject, Route readOn, const Fi
     const QList<Payment> held = namedPayments(s, subject);
     QSet<QString> moved;
     for (const Payment &p : held)
-        if (paymentFigureMoved(p.seen.paid, now.paid) || (p.route == readOn && paymentFigureMoved(p.seen.due, now.due)))
+        if (paymentLanded(p, readOn, now))
             moved.insert(p.key);
     if (moved.isEmpty())
         return false;
@@ -439,6 +486,35 @@ std::optional<QString> UnconfirmedPayments::storageNotice()
 {
     const PaymentStore &s = paymentStore();
     return s.writeNotice ? s.writeNotice : s.notice;
+}
+
+QString UnconfirmedPayments::underWayText(Route route)
+{
+    switch (route) {
+    case Route::invoice:
+        return QStringLiteral("A payment of this invoice's booking is still under way: wait for its outcome before collecting again.");
+    case Route::report:
+        return QStringLiteral("A payment of this report's booking is still under way: wait for its outcome before saving again.");
+    case Route::booking:
+        return QStringLiteral("A payment for this booking is still under way: wait for its outcome before saving again.");
+    case Route::payout:
+        return QStringLiteral("A payout to this doctor is still under way: wait for its outcome before paying again.");
+    case Route::income:
+    case Route::expense:
+        break;
+    }
+    return QStringLiteral("An entry of this ledger is still under way: wait for its outcome before saving again.");
+}
+
+QString UnconfirmedPayments::unknownOutcomeText(Route route, std::optional<double> amount)
+{
+    QString what = route == Route::payout   ? QStringLiteral("The payout")
+                   : route == Route::income  ? QStringLiteral("The income entry")
+                   : route == Route::expense ? QStringLiteral("The expense entry")
+                                             : QStringLiteral("The payment");
+    if (amount)
+        what += QStringLiteral(" of ") + InvoiceRules::money(*amount);
+    return notConfirmedText(what, true);
 }
 
 QString UnconfirmedPayments::sentText(const Payment &payment)
@@ -487,12 +563,15 @@ QString UnconfirmedPayments::noticeText(const QList<Payment> &payments, Route he
 {
     if (payments.isEmpty())
         return QString();
-    const QString listed = paymentsSentText(payments, here);
-    const bool one = payments.size() == 1;
+    return notConfirmedText(paymentsSentText(payments, here), payments.size() == 1);
+}
+
+QString UnconfirmedPayments::notConfirmedText(const QString &named, bool one)
+{
     return QStringLiteral("%1 %2 not confirmed by the server: %3 may have been recorded. Check what stands before paying "
                           "again; the same payment sent again goes with its first reference, so a server that took it "
                           "does not record it twice.")
-        .arg(listed, one ? QStringLiteral("was") : QStringLiteral("were"), one ? QStringLiteral("it") : QStringLiteral("they"));
+        .arg(named, one ? QStringLiteral("was") : QStringLiteral("were"), one ? QStringLiteral("it") : QStringLiteral("they"));
 }
 
 std::optional<QString> UnconfirmedPayments::cautionText(const QList<Payment> &payments, Route here)

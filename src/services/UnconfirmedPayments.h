@@ -29,25 +29,31 @@ struct ReportModel;
 // window cut off is remembered too. A file that cannot be read is renamed beside itself
 // and kept; every payment form then says so (storageNotice).
 //
-// A payment is forgotten only when a load shows the server's figures moved since it was
-// sent, or when it is sent again and answered (done or refused). Each is remembered with
+// A payment is forgotten only when a load shows the server's figures moved by at least its
+// amount the way it moves them (paid up, or due down, by as much), or when it is sent again
+// and the answer settles it: done, or a refusal of the payment itself (an ended session, a
+// time-out, its key still being processed or too many requests say nothing of the first
+// try, and it stays remembered). Each is remembered with
 // the laboratory of the user who sent it and is named only to that laboratory's users.
 class UnconfirmedPayments {
 public:
     UnconfirmedPayments() = delete;
 
-    // Where a payment goes: the invoice's, the report's or the booking's payment, or a
-    // doctor's commission payout.
-    enum class Route { invoice, report, booking, payout };
+    // Where a payment goes: the invoice's, the report's or the booking's payment, a
+    // doctor's commission payout, or a new entry of the income or the expense ledger.
+    enum class Route { invoice, report, booking, payout, income, expense };
 
     // What a payment is for: the booking with its invoice and report, as far as the route
-    // knows them, or the doctor paid. Two subjects meet when they share an id they know.
+    // knows them, the doctor paid, or the ledger a new entry goes to ("income",
+    // "expense"). Two subjects meet when they share an id or a ledger they know.
     struct Subject {
         std::optional<qint64> booking;
         std::optional<qint64> invoice;
         std::optional<qint64> report;
         std::optional<qint64> doctor;
+        std::optional<QString> ledger;
         bool meets(const Subject &other) const;
+        static Subject ofLedger(Route route);
         static Subject ofInvoice(const InvoiceModel &invoice);
         static Subject ofBooking(const BookingModel &booking);
         static Subject ofReport(const ReportModel &report);
@@ -62,7 +68,7 @@ public:
 
     struct Payment {
         Route route = Route::invoice;
-        qint64 record = 0;    // the invoice, report, booking or doctor the request names
+        qint64 record = 0;    // the invoice, report, booking or doctor the request names; 0 for a ledger entry
         Subject subject;
         QJsonObject body;     // the request's body as sent
         QString key;          // the Idempotency-Key of the first try
@@ -93,11 +99,13 @@ public:
     static bool isSending(const Subject &subject);
     // After the answer to `sent`: the send is over; not known, the payment is remembered
     // when it moves money; done or refused, the server has said what became of it and it
-    // is forgotten.
+    // is forgotten, except that a payment sent again and answered 401, 408, 409 or 429
+    // stays remembered (the answer says nothing of its first try).
     static void settle(const Payment &sent, const WriteOutcome &outcome);
-    // A load read these figures for `subject` on `readOn`: a payment whose paid amount
-    // moved since it was sent, or whose due moved on the route it was sent through, is
-    // held by the server and forgotten. Answers whether any was.
+    // A load read these figures for `subject` on `readOn`: a payment whose paid amount rose
+    // by at least its amount since it was sent, or whose due fell by as much on the route it
+    // was sent through, is held by the server and forgotten. Smaller moves, or moves the
+    // other way, may be another desk's doing and forget nothing. Answers whether any was.
     static bool observe(const Subject &subject, Route readOn, const Figures &now);
     static Figures figuresOf(const InvoiceModel &invoice);
     static Figures figuresOf(const BookingModel &booking);
@@ -108,12 +116,24 @@ public:
     // What every payment form says while the file could not be read in this run.
     static std::optional<QString> storageNotice();
 
+    // What a form says while a payment of its subject is under way.
+    static QString underWayText(Route route);
+    // What the page says of a payment whose answer did not say what became of it, on
+    // every payment form, the payout and the ledgers' add form: the sentence the forms then
+    // name it in (noticeText), "The payment of ₹220.00 was not confirmed by the server: …".
+    // (`amount` none: the amount is not named.)
+    static QString unknownOutcomeText(Route route, std::optional<double> amount);
+    static QString unknownOutcomeText(const Payment &payment) { return unknownOutcomeText(payment.route, payment.amount); }
+
     // "₹220.00 sent at 14:02" (the day too when it was not today).
     static QString sentText(const Payment &payment);
     // What a form for `here` says of them: "₹220.00 sent at 14:02 was not confirmed by the
     // server: it may have been recorded. …", naming the route of one sent elsewhere; or
     // nothing.
     static QString noticeText(const QList<Payment> &payments, Route here);
+    // The one sentence of payments not confirmed: "<named> was not confirmed by the server:
+    // it may have been recorded. …" (`one`: a single payment named).
+    static QString notConfirmedText(const QString &named, bool one);
     // What a payment form for `here` shows in its caution box: noticeText, and the
     // storageNotice while there is one; none when there is nothing to say.
     static std::optional<QString> cautionText(const QList<Payment> &payments, Route here);

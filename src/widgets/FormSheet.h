@@ -144,6 +144,9 @@ protected:
                                                     std::function<OutcomeWords(const WriteOutcome &)> words);
 
 private:
+    // The payment guard owns the form's caution box and sends through the form's one write.
+    friend class PaymentGuard;
+
     QWidget *buildMessageBox(const QString &objectName, const QString &icon, AppTheme::TextRole role, QLabel **text);
     void attach(ModalOverlay *holder);
 

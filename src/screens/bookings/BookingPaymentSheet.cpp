@@ -5,6 +5,7 @@
 #include "providers/BookingsListProvider.h"
 #include "widgets/AppStyle.h"
 #include "widgets/Icons.h"
+#include "widgets/PaymentGuard.h"
 #include "widgets/StandardDialog.h"
 
 #include <QComboBox>
@@ -23,6 +24,9 @@ BookingPaymentSheet::BookingPaymentSheet(BookingsListProvider &bookings, Booking
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
+    // Under the dialog's title, where every payment form names a payment in doubt.
+    m_guard = new PaymentGuard(this, UnconfirmedPayments::Route::booking, UnconfirmedPayments::Subject::ofBooking(m_booking));
+    column->addWidget(m_guard->box());
 
     auto *summary = new QFrame(this);
     summary->setObjectName(QStringLiteral("paymentSummary"));
@@ -90,7 +94,6 @@ BookingPaymentSheet::BookingPaymentSheet(BookingsListProvider &bookings, Booking
     addField(column, QStringLiteral("Payment Mode"), m_mode);
     addBusyControl(m_mode);
 
-    column->addWidget(cautionBox());
     column->addWidget(errorBox());
     connect(m_status, &QComboBox::currentIndexChanged, this, [this] {
         setError(std::nullopt);
@@ -107,8 +110,7 @@ void BookingPaymentSheet::startFromUnconfirmed()
     // A payment whose outcome is not known may stand although the list does not show it
     // yet: the dialog names it and starts from the total it would make, so that saving it
     // moves the same money and sends that payment again.
-    const QList<UnconfirmedPayments::Payment> unconfirmed = UnconfirmedPayments::of(UnconfirmedPayments::Subject::ofBooking(m_booking));
-    setCaution(UnconfirmedPayments::cautionText(unconfirmed, UnconfirmedPayments::Route::booking));
+    const QList<UnconfirmedPayments::Payment> unconfirmed = m_guard->refresh();
     if (unconfirmed.isEmpty() || !m_booking.paidKnown)
         return;
     const UnconfirmedPayments::Payment &last = unconfirmed.last();
@@ -182,55 +184,26 @@ void BookingPaymentSheet::primaryAction()
     askAndSend(change);
 }
 
-void BookingPaymentSheet::askAndSend(const BookingsListProvider::PaymentChange &change)
+void BookingPaymentSheet::askAndSend(const BookingsListProvider::PaymentChange &change) { auto task = save(change); }
+
+QCoro::Task<void> BookingPaymentSheet::save(BookingsListProvider::PaymentChange change)
 {
     // The payment is what the dialog holds at this press.
     const UnconfirmedPayments::Payment payment = BookingsListProvider::paymentOf(m_booking, change);
-    if (UnconfirmedPayments::isSending(payment.subject)) {
-        setError(BookingsListProvider::kPaymentUnderWay);
-        return;
-    }
-    const QList<UnconfirmedPayments::Payment> unconfirmed = UnconfirmedPayments::of(payment.subject);
-    if (unconfirmed.isEmpty() || payment.amount <= 0) {
-        send(change, payment);
-        return;
-    }
-    // Money may already have been taken for this booking: nothing goes without a yes.
-    const UnconfirmedPayments::Question question = UnconfirmedPayments::question(
-        unconfirmed, UnconfirmedPayments::isResend(payment), payment.amount, UnconfirmedPayments::Route::booking);
-    m_confirming = true;
     QPointer<BookingPaymentSheet> self(this);
-    StandardDialog::openConfirm(this, question.title, question.text, question.confirm, QStringLiteral("help"), false,
-                                [self, change, payment](std::optional<bool> yes) {
-                                    if (!self)
-                                        return;
-                                    self->m_confirming = false;
-                                    if (yes && *yes && !self->isClosed() && !self->isBusy())
-                                        self->send(change, payment);
-                                });
-}
-
-void BookingPaymentSheet::send(const BookingsListProvider::PaymentChange &change, const UnconfirmedPayments::Payment &payment)
-{
-    if (!UnconfirmedPayments::beginSending(payment)) {
-        setError(BookingsListProvider::kPaymentUnderWay);
-        return;
-    }
-    auto task = save(BookingsListProvider::amountToSend(change, m_booking), payment);
-}
-
-QCoro::Task<void> BookingPaymentSheet::save(std::optional<double> total, UnconfirmedPayments::Payment payment)
-{
+    auto clearing = m_guard->clear(payment);
+    if (!co_await std::move(clearing) || !self)
+        co_return;
     // The amount is sent rounded to paise; the field shows it as sent.
+    const std::optional<double> total = BookingsListProvider::amountToSend(change, m_booking);
     if (status() == QLatin1String("partial") && total)
         m_amount->setText(QString::number(*total, 'f', 2));
-    // A payment sent again as it went from the invoice or the report is not this change.
-    const std::optional<double> said = payment.route == UnconfirmedPayments::Route::booking ? total : std::optional<double>();
     // The list says the outcome, also when this dialog is closed before the answer comes.
     auto paying = m_bookings.sendPayment(payment);
-    const std::optional<WriteOutcome> outcome =
-        co_await submit(std::move(paying), BookingsListProvider::paymentWords(m_booking.bookingNo, said));
-    if (outcome)
+    auto guarded = m_guard->pay(payment, std::move(paying), QStringLiteral("Payment status updated successfully!"),
+                                QStringLiteral("Failed to update payment"));
+    const std::optional<WriteOutcome> outcome = co_await std::move(guarded);
+    if (outcome && self)
         accept(outcome->done());
 }
 

@@ -4,6 +4,7 @@
 #include "widgets/FormSheet.h"
 
 class ModalOverlay;
+class PaymentGuard;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -41,8 +42,7 @@ protected:
 
 private:
     void askAndSend(const BookingsListProvider::PaymentChange &change);
-    void send(const BookingsListProvider::PaymentChange &change, const UnconfirmedPayments::Payment &payment);
-    QCoro::Task<void> save(std::optional<double> total, UnconfirmedPayments::Payment payment);
+    QCoro::Task<void> save(BookingsListProvider::PaymentChange change);
     void startFromUnconfirmed();
     void refreshAmount();
 
@@ -53,4 +53,5 @@ private:
     QLineEdit *m_amount;
     QWidget *m_amountBlock;
     bool m_confirming = false;
+    PaymentGuard *m_guard = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "widgets/CustomButton.h"
 #include "widgets/Icons.h"
 #include "widgets/MessageBar.h"
+#include "widgets/PaymentGuard.h"
 #include "widgets/StandardDialog.h"
 
 #include <QComboBox>
@@ -35,6 +36,8 @@ DoctorPayoutSheet::DoctorPayoutSheet(DoctorsProvider &doctors, DoctorModel docto
     AppStyle::setTextRole(title, AppTheme::TextRole::title, 19, QFont::Bold);
     titles->addWidget(title);
     layout->addWidget(heading(this, titles));
+    m_guard = new PaymentGuard(this, UnconfirmedPayments::Route::payout, subject());
+    layout->addWidget(m_guard->box());
 
     auto *who = new QFrame(this);
     AppStyle::setStyleProperty(who, "surface", QStringLiteral("summaryBox"));
@@ -62,13 +65,13 @@ DoctorPayoutSheet::DoctorPayoutSheet(DoctorsProvider &doctors, DoctorModel docto
     bandRow->addWidget(balance);
     layout->addWidget(band);
 
-    layout->addWidget(cautionBox());
     layout->addWidget(errorBox());
 
     m_amount = new QLineEdit(DoctorRules::prefillAmount(m_doctor.unpaidCommission), this);
     m_amount->setObjectName(QStringLiteral("payoutAmount"));
     m_amount->setPlaceholderText(QStringLiteral("Enter payout amount..."));
     m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    m_amount->addAction(Icons::icon(QStringLiteral("currency_rupee"), AppTheme::muted), QLineEdit::LeadingPosition);
     markSheetInput(m_amount);
     addBusyControl(m_amount);
     addField(layout, QStringLiteral("Payout Amount (\u20B9) *"), m_amount);
@@ -113,8 +116,7 @@ void DoctorPayoutSheet::startFromUnconfirmed()
     // A payout whose outcome is not known may stand although the balance shown does not
     // say so yet: the sheet names it and starts from it, not from the whole balance, so
     // that confirming sends that payout again with its first key.
-    const QList<UnconfirmedPayments::Payment> unconfirmed = UnconfirmedPayments::of(subject());
-    setCaution(UnconfirmedPayments::cautionText(unconfirmed, UnconfirmedPayments::Route::payout));
+    const QList<UnconfirmedPayments::Payment> unconfirmed = m_guard->refresh();
     if (unconfirmed.isEmpty())
         return;
     m_amount->setText(QString::number(unconfirmed.last().amount, 'f', 2));
@@ -124,14 +126,6 @@ void DoctorPayoutSheet::startFromUnconfirmed()
 
 namespace {
 
-// The payout and what must follow its outcome whether or not the sheet is still open.
-QCoro::Task<WriteOutcome> payAndSettle(DoctorsProvider &doctors, UnconfirmedPayments::Payment payment)
-{
-    auto paying = doctors.payCommission(payment.record, payment.mode, payment.amount, payment.key);
-    const WriteOutcome outcome = co_await std::move(paying);
-    UnconfirmedPayments::settle(payment, outcome);
-    co_return outcome;
-}
 
 } // namespace
 
@@ -164,30 +158,15 @@ QCoro::Task<void> DoctorPayoutSheet::pay()
     const UnconfirmedPayments::Payment payment = UnconfirmedPayments::prepare(
         UnconfirmedPayments::Route::payout, *m_doctor.id, subject(), ApiService::payoutBody(method, amount), amount, method,
         QString(), {m_doctor.paidCommission, m_doctor.unpaidCommission});
-    const QString underWay = QStringLiteral("A payout to this doctor is still under way: wait for its outcome before paying again.");
-    if (UnconfirmedPayments::isSending(payment.subject)) {
-        setError(underWay);
+    QPointer<DoctorPayoutSheet> self(this);
+    auto clearing = m_guard->clear(payment);
+    if (!co_await std::move(clearing) || !self)
         co_return;
-    }
-    const QList<UnconfirmedPayments::Payment> unconfirmed = UnconfirmedPayments::of(payment.subject);
-    if (!unconfirmed.isEmpty()) {
-        // The money may already have gone to the doctor: nothing goes without a yes.
-        const UnconfirmedPayments::Question question = UnconfirmedPayments::question(
-            unconfirmed, UnconfirmedPayments::isResend(payment), amount, UnconfirmedPayments::Route::payout);
-        QPointer<DoctorPayoutSheet> self(this);
-        auto asking = askFirst(question.title, question.text, question.confirm);
-        const bool yes = co_await std::move(asking);
-        if (!self || !yes)
-            co_return;
-    }
-    if (!UnconfirmedPayments::beginSending(payment)) {
-        setError(underWay);
-        co_return;
-    }
     const OutcomeWords words = DoctorRules::payoutWords(m_doctor.unpaidCommission, payment.amount, m_doctor.name);
-    auto paying = payAndSettle(m_doctors, payment);
-    const std::optional<WriteOutcome> outcome = co_await submit(std::move(paying), words);
+    auto paying = m_doctors.payCommission(payment.record, payment.mode, payment.amount, payment.key);
+    auto guarded = m_guard->pay(payment, std::move(paying), words.done, words.refused);
+    const std::optional<WriteOutcome> outcome = co_await std::move(guarded);
     // Refused, the sheet stays with what was typed; closed while it ran, the page has said it.
-    if (outcome && !outcome->refused())
+    if (outcome && self && !outcome->refused())
         closeSheet();
 }

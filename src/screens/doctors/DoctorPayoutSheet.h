@@ -9,6 +9,7 @@
 class BottomSheet;
 class CustomButton;
 class DoctorsProvider;
+class PaymentGuard;
 class QComboBox;
 class QLineEdit;
 
@@ -45,4 +46,5 @@ private:
     QLineEdit *m_amount = nullptr;
     QComboBox *m_method = nullptr;
     CustomButton *m_confirm = nullptr;
+    PaymentGuard *m_guard = nullptr;
 };

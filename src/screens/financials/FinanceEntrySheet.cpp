@@ -2,6 +2,7 @@
 
 #include "config/AppTheme.h"
 #include "widgets/MessageBar.h"
+#include "widgets/PaymentGuard.h"
 #include "widgets/ModalOverlay.h"
 
 #include <QLineEdit>
@@ -31,6 +32,13 @@ FinanceEntrySheet::FinanceEntrySheet(FinancialsProvider &financials, Ledger ledg
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
+    if (adding) {
+        // A new entry moves money: it goes with a key of its own, and one whose answer was
+        // not known is named here, asked about and sent again with its first key.
+        const UnconfirmedPayments::Route route = FinancialsProvider::routeOf(ledger);
+        m_guard = new PaymentGuard(this, route, UnconfirmedPayments::Subject::ofLedger(route));
+        column->addWidget(m_guard->box());
+    }
     column->addWidget(errorBox());
     column->addWidget(noticeBox());
 
@@ -53,6 +61,17 @@ FinanceEntrySheet::FinanceEntrySheet(FinancialsProvider &financials, Ledger ledg
     m_category->setText(draft.category);
     m_amount->setText(draft.amountText);
     m_description->setText(draft.description);
+    // An entry in doubt may stand although the ledger does not show it yet: the form starts
+    // from it, so that saving it sends that entry again.
+    if (m_guard) {
+        const QList<UnconfirmedPayments::Payment> unconfirmed = m_guard->refresh();
+        if (!unconfirmed.isEmpty() && draft == FinanceEntryDraft{}) {
+            const UnconfirmedPayments::Payment &last = unconfirmed.last();
+            m_category->setText(last.mode);
+            m_amount->setText(QString::number(last.amount, 'f', 2));
+            m_description->setText(last.notes);
+        }
+    }
     for (QLineEdit *edit : {m_category, m_amount, m_description}) {
         addBusyControl(edit);
         connect(edit, &QLineEdit::returnPressed, this, &FinanceEntrySheet::save);
@@ -131,8 +150,29 @@ QCoro::Task<void> FinanceEntrySheet::saveTask()
     }
     setError(std::nullopt);
 
-    auto saving = m_financials.saveEntry(m_ledger, m_id, entry);
-    const std::optional<WriteOutcome> outcome = co_await submit(std::move(saving), outcomeWords());
+    QPointer<FinanceEntrySheet> self(this);
+    std::optional<WriteOutcome> outcome;
+    if (m_guard) {
+        const UnconfirmedPayments::Route route = FinancialsProvider::routeOf(m_ledger);
+        const std::optional<double> total = !m_financials.hasLoaded() ? std::nullopt
+                                            : isIncome(m_ledger)       ? m_financials.totals().income
+                                                                       : m_financials.totals().expense;
+        const UnconfirmedPayments::Payment payment =
+            UnconfirmedPayments::prepare(route, 0, m_guard->subject(), entry.toBody(), *entry.amount(), entry.category.trimmed(),
+                                         entry.description.trimmed(), {total, std::nullopt});
+        auto clearing = m_guard->clear(payment);
+        if (!co_await std::move(clearing) || !self)
+            co_return;
+        const OutcomeWords words = outcomeWords();
+        auto saving = m_financials.addEntry(m_ledger, payment);
+        auto guarded = m_guard->pay(payment, std::move(saving), words.done, words.refused);
+        outcome = co_await std::move(guarded);
+    } else {
+        auto saving = m_financials.saveEntry(m_ledger, m_id, entry);
+        outcome = co_await submit(std::move(saving), outcomeWords());
+    }
+    if (!self)
+        co_return;
     // Refused, the form stays with what was typed; closed while it ran, the page has said it.
     if (!outcome)
         co_return;

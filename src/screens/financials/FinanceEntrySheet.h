@@ -7,6 +7,7 @@
 #include <optional>
 
 class ModalOverlay;
+class PaymentGuard;
 class QLineEdit;
 
 // The form of one income or expense entry: category, amount and an optional description.
@@ -15,7 +16,9 @@ class QLineEdit;
 // Save is taken once: while the request runs the save button spins and takes no second
 // press. A refusal keeps the form open with the server's words; an answer that never came
 // (or a server error) closes it and says the entry may have been saved, since the ledgers
-// are reloaded. Closed while its save runs, the form leaves the outcome to the page's
+// are reloaded. A new entry goes through the payment guard, as a payment does: with a key
+// of its own, remembered while its outcome is not known, named by the form opened again,
+// and sent again with its first key. Closed while its save runs, the form leaves the outcome to the page's
 // message bar.
 class FinanceEntrySheet : public FormSheet {
     Q_OBJECT
@@ -55,4 +58,6 @@ private:
     QLineEdit *m_category = nullptr;
     QLineEdit *m_amount = nullptr;
     QLineEdit *m_description = nullptr;
+    // New entries only: an entry changed moves no new money.
+    PaymentGuard *m_guard = nullptr;
 };

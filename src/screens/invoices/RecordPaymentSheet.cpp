@@ -11,6 +11,7 @@
 #include "widgets/ElidedLabel.h"
 #include "widgets/Icons.h"
 #include "widgets/MessageBar.h"
+#include "widgets/PaymentGuard.h"
 #include "widgets/StandardDialog.h"
 
 #include <QAbstractButton>
@@ -63,12 +64,11 @@ private:
     QString m_icon;
 };
 
-// The payment and what must follow its outcome whether or not the sheet is still open:
-// what is remembered of it settled, and the list loaded again unless it was refused (the
-// server may hold a new payment).
-QCoro::Task<WriteOutcome> payAndSettle(UnconfirmedPayments::Payment payment, std::function<void()> reload)
+// The payment, and the list loaded again unless it was refused (the server may hold a new
+// payment), whether or not the sheet is still open.
+QCoro::Task<WriteOutcome> payAndReload(UnconfirmedPayments::Payment payment, std::function<void()> reload)
 {
-    const WriteOutcome outcome = co_await ApiService::payAndSettle(payment);
+    const WriteOutcome outcome = co_await ApiService::sendPayment(payment.route, payment.record, payment.body, payment.key);
     if (!outcome.refused() && reload)
         reload();
     co_return outcome;
@@ -121,9 +121,10 @@ RecordPaymentSheet::RecordPaymentSheet(InvoiceModel invoice, std::function<void(
     due->setObjectName(QStringLiteral("outstandingDue"));
     due->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     dueRow->addWidget(due);
-    layout->addWidget(dueBox);
 
-    layout->addWidget(cautionBox());
+    m_guard = new PaymentGuard(this, UnconfirmedPayments::Route::invoice, UnconfirmedPayments::Subject::ofInvoice(m_invoice));
+    layout->addWidget(m_guard->box());
+    layout->addWidget(dueBox);
     layout->addWidget(errorBox());
     layout->addWidget(noticeBox());
 
@@ -140,8 +141,7 @@ RecordPaymentSheet::RecordPaymentSheet(InvoiceModel invoice, std::function<void(
     // payment (the same body, the same key).
     // The payment may have gone through the booking's report or its payment dialog: every
     // route that pays the booking is named.
-    const QList<UnconfirmedPayments::Payment> unconfirmed = UnconfirmedPayments::of(UnconfirmedPayments::Subject::ofInvoice(m_invoice));
-    setCaution(UnconfirmedPayments::cautionText(unconfirmed, UnconfirmedPayments::Route::invoice));
+    const QList<UnconfirmedPayments::Payment> unconfirmed = m_guard->refresh();
     if (!unconfirmed.isEmpty()) {
         m_amount->setText(QString::number(unconfirmed.last().amount, 'f', 2));
         const QString mode = unconfirmed.last().mode.toLower();
@@ -175,13 +175,9 @@ BottomSheet *RecordPaymentSheet::open(QWidget *context, const InvoiceModel &invo
     return openInSheet(context, new RecordPaymentSheet(invoice, std::move(onSuccess)));
 }
 
-OutcomeWords RecordPaymentSheet::outcomeWords(double amount)
+QString RecordPaymentSheet::doneText(double amount)
 {
-    const QString money = InvoiceRules::money(amount);
-    return {QStringLiteral("Payment of %1 recorded successfully!").arg(money), QStringLiteral("Failed to record payment"),
-            QStringLiteral("No clear answer from the server: the payment of %1 may have been recorded. "
-                           "The invoices are reloaded; check the invoice before collecting again.")
-                .arg(money)};
+    return QStringLiteral("Payment of %1 recorded successfully!").arg(InvoiceRules::money(amount));
 }
 
 QWidget *RecordPaymentSheet::buildHeader()
@@ -244,31 +240,15 @@ QCoro::Task<void> RecordPaymentSheet::_submitPayment()
     setError(std::nullopt);
 
     QPointer<RecordPaymentSheet> self(this);
-    const QString underWay = QStringLiteral("A payment of this invoice's booking is still under way: wait for its outcome before collecting again.");
     // The payment is what the sheet holds at this press; a tile tapped while a question is
     // open counts for the next one.
     const InvoicePaymentDraft draft{amount, m_selectedMode};
     const UnconfirmedPayments::Payment payment = UnconfirmedPayments::prepare(
-        UnconfirmedPayments::Route::invoice, m_invoice.id, UnconfirmedPayments::Subject::ofInvoice(m_invoice), draft.toBody(),
-        draft.amountSent(), m_selectedMode, QString(), UnconfirmedPayments::figuresOf(m_invoice));
+        UnconfirmedPayments::Route::invoice, m_invoice.id, m_guard->subject(), draft.toBody(), draft.amountSent(), m_selectedMode,
+        QString(), UnconfirmedPayments::figuresOf(m_invoice));
     if (UnconfirmedPayments::isSending(payment.subject)) {
-        setError(underWay);
-        MessageBar::show(this, underWay, MessageBar::Kind::failure);
+        setError(m_guard->underWayText());
         co_return;
-    }
-    const QList<UnconfirmedPayments::Payment> unconfirmed = UnconfirmedPayments::of(payment.subject);
-    if (!unconfirmed.isEmpty()) {
-        // Money may already have been taken for this booking: nothing goes without a yes.
-        const UnconfirmedPayments::Question question = UnconfirmedPayments::question(
-            unconfirmed, UnconfirmedPayments::isResend(payment), amount, UnconfirmedPayments::Route::invoice);
-        m_confirming = true;
-        auto asking = StandardDialog::confirm(this, question.title, question.text, question.confirm, QStringLiteral("help"));
-        const std::optional<bool> yes = co_await std::move(asking);
-        if (!self)
-            co_return;
-        m_confirming = false;
-        if (!yes.value_or(false) || isClosed())
-            co_return;
     }
     if (m_invoice.dueKnown && amount > InvoiceRules::toPaise(m_invoice.dueAmount) + 0.001) {
         m_confirming = true;
@@ -288,17 +268,16 @@ QCoro::Task<void> RecordPaymentSheet::_submitPayment()
 
     if (isBusy() || isClosed())
         co_return;
-    if (!UnconfirmedPayments::beginSending(payment)) {
-        setError(underWay);
-        MessageBar::show(this, underWay, MessageBar::Kind::failure);
+    auto clearing = m_guard->clear(payment);
+    if (!co_await std::move(clearing) || !self)
         co_return;
-    }
-    auto paying = payAndSettle(payment, m_onSuccess);
-    const std::optional<WriteOutcome> outcome = co_await submit(std::move(paying), outcomeWords(payment.amount));
-    if (!outcome)
+    auto paying = payAndReload(payment, m_onSuccess);
+    auto guarded = m_guard->pay(payment, std::move(paying), doneText(payment.amount), QStringLiteral("Failed to record payment"));
+    const std::optional<WriteOutcome> outcome = co_await std::move(guarded);
+    if (!outcome || !self)
         co_return;   // closed while it ran: the page has said what became of it
     if (outcome->done())
         accept(payment.amount);
     else if (outcome->unknown())
-        closeSheet();   // the server may have taken it: no second press here, the list shows what it holds
+        closeSheet();   // the server may have taken it: the sheet opened again names it
 }

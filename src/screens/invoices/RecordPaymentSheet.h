@@ -10,6 +10,7 @@
 
 class BottomSheet;
 class CustomButton;
+class PaymentGuard;
 class QAbstractButton;
 class QLineEdit;
 
@@ -20,8 +21,9 @@ class QLineEdit;
 //
 // A payment is never reported failed when its fate is unknown: without an answer (or with
 // a server error, or a body that cannot be read) the sheet closes, the list is loaded
-// again and the message asks to look at the invoice before collecting again, so the same
-// money is not taken twice. A sheet closed while its payment runs leaves the outcome to
+// again and the page says it in the payment guard's words; the sheet opened again names
+// the payment, so that the same money is sent again only as that payment, with its first
+// key. A sheet closed while its payment runs leaves the outcome to
 // the page: the page's message bar says it, and the list reloads unless it was refused.
 // Until that outcome has come, no sheet sends another payment for the same booking. A
 // payment of the invoice's booking whose outcome is not known, sent here or through the
@@ -45,8 +47,8 @@ public:
     // has gone by then; returns at once.
     static BottomSheet *open(QWidget *context, const InvoiceModel &invoice, std::function<void()> onSuccess);
 
-    // What the page says of a payment of `amount` (as sent), by its outcome.
-    static OutcomeWords outcomeWords(double amount);
+    // What the page says of a payment of `amount` (as sent) that was done.
+    static QString doneText(double amount);
 
     QString selectedMode() const { return m_selectedMode; }
     void selectMode(const QString &mode);
@@ -63,5 +65,6 @@ private:
     QLineEdit *m_amount = nullptr;
     QList<QAbstractButton *> m_tiles;
     CustomButton *m_confirm = nullptr;
+    PaymentGuard *m_guard = nullptr;
     bool m_confirming = false;
 };

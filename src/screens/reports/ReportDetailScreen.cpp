@@ -350,7 +350,7 @@ void ReportDetailScreen::showDetail()
                                                                               : "unknown";
     AppStyle::setStyleProperty(m_pill, "tone", QString::fromLatin1(pillTone));
     AppStyle::setStyleProperty(m_due, "tone",
-                               !bill.due ? QStringLiteral("muted") : *bill.due <= 0.01 ? QStringLiteral("success") : QStringLiteral("danger"));
+                               !bill.due.known() ? QStringLiteral("muted") : !Money::ofPaise(1).below(bill.due) ? QStringLiteral("success") : QStringLiteral("danger"));
 
     m_sheet->showLetterhead(letterhead, m_format == QLatin1String(ReportSheet::withHeaderFooter));
 }

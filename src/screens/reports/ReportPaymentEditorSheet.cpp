@@ -13,6 +13,7 @@
 #include "widgets/CustomButton.h"
 #include "widgets/Icons.h"
 #include "widgets/MessageBar.h"
+#include "widgets/PaymentGuard.h"
 #include "widgets/StandardDialog.h"
 
 #include <QComboBox>
@@ -55,11 +56,11 @@ void clearLayout(QLayout *layout)
     }
 }
 
-// The save and what must follow its outcome whether or not the sheet is still open: what
-// is remembered of the payment settled, and the report loaded again unless it was refused.
-QCoro::Task<WriteOutcome> saveAndSettle(UnconfirmedPayments::Payment payment, std::function<void()> onUpdated)
+// The save, and the report loaded again unless it was refused, whether or not the sheet is
+// still open.
+QCoro::Task<WriteOutcome> saveAndReload(UnconfirmedPayments::Payment payment, std::function<void()> onUpdated)
 {
-    const WriteOutcome outcome = co_await ApiService::payAndSettle(payment);
+    const WriteOutcome outcome = co_await ApiService::sendPayment(payment.route, payment.record, payment.body, payment.key);
     if (!outcome.refused() && onUpdated)
         onUpdated();
     co_return outcome;
@@ -79,11 +80,13 @@ ReportPaymentEditorSheet::ReportPaymentEditorSheet(qint64 reportId, std::optiona
 {
     if (reportId > 0)
         m_subject.report = reportId;
+    m_guard = new PaymentGuard(this, UnconfirmedPayments::Route::report, m_subject);
     setObjectName(QStringLiteral("reportPaymentEditor"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 8, 24, 20);
     column->setSpacing(14);
     column->addWidget(buildHeader());
+    column->addWidget(m_guard->box());
 
     m_faces = new QStackedWidget(this);
     auto *loading = new QWidget(m_faces);
@@ -149,12 +152,6 @@ BottomSheet *ReportPaymentEditorSheet::show(QWidget *context, qint64 reportId, s
     BottomSheet *holder = FormSheet::openInSheet(context, sheet);
     auto task = sheet->load();
     return holder;
-}
-
-QString ReportPaymentEditorSheet::unconfirmedPaymentText()
-{
-    return tr("The server did not confirm the payment. It may have been recorded: the report was reloaded; "
-              "check it before paying again.");
 }
 
 QStringList ReportPaymentEditorSheet::paymentModeLabels()
@@ -233,7 +230,6 @@ QWidget *ReportPaymentEditorSheet::buildLoaded()
         m_figureValues.append(value);
     }
     column->addLayout(cards);
-    column->addWidget(cautionBox());
 
     column->addWidget(AppStyle::label(tr("Profiles & Tests Pricing"), AppTheme::TextRole::title, body, LabelLook(14, QFont::Bold)));
     m_priceRows = new QWidget(body);
@@ -347,8 +343,7 @@ void ReportPaymentEditorSheet::showUnconfirmed()
     // A payment whose outcome is not known may stand although these figures do not show
     // it yet: the editor names it and starts from it, so that saving it again sends the
     // same payment with the same key.
-    const QList<UnconfirmedPayments::Payment> unconfirmed = UnconfirmedPayments::of(m_subject);
-    setCaution(UnconfirmedPayments::cautionText(unconfirmed, UnconfirmedPayments::Route::report));
+    const QList<UnconfirmedPayments::Payment> unconfirmed = m_guard->refresh();
     if (unconfirmed.isEmpty())
         return;
     const UnconfirmedPayments::Payment &last = unconfirmed.last();
@@ -503,14 +498,13 @@ QCoro::Task<void> ReportPaymentEditorSheet::save()
     }
     setError(std::nullopt);
 
-    const QString underWay = tr("A payment of this report's booking is still under way: wait for its outcome before saving again.");
     const ReportPaymentChanges &toSend = std::get<ReportPaymentChanges>(changes);
     const double amount = toSend.addPayment.value_or(0);
     const UnconfirmedPayments::Payment payment = UnconfirmedPayments::prepare(
         UnconfirmedPayments::Route::report, m_reportId, m_subject, toSend.toBody(), amount, paymentMode(), m_notes->text(),
         figuresSeen(*m_details));
     if (UnconfirmedPayments::isSending(payment.subject)) {
-        setError(underWay);
+        setError(m_guard->underWayText());
         co_return;
     }
     const bool again = UnconfirmedPayments::isResend(payment);
@@ -524,36 +518,22 @@ QCoro::Task<void> ReportPaymentEditorSheet::save()
                      .arg(UnconfirmedPayments::sentText(payment)));
         co_return;
     }
-    const QList<UnconfirmedPayments::Payment> unconfirmed = UnconfirmedPayments::of(payment.subject);
     QPointer<ReportPaymentEditorSheet> self(this);
-    if (!unconfirmed.isEmpty() && amount > 0) {
-        // Money may already have been taken for this booking: nothing goes without a yes.
-        const UnconfirmedPayments::Question question =
-            UnconfirmedPayments::question(unconfirmed, again, amount, UnconfirmedPayments::Route::report);
-        auto asking = askFirst(question.title, question.text, question.confirm);
-        const bool yes = co_await std::move(asking);
-        if (!self || !yes)
-            co_return;
-    }
-    if (!UnconfirmedPayments::beginSending(payment)) {
-        setError(underWay);
+    auto clearing = m_guard->clear(payment);
+    if (!co_await std::move(clearing) || !self)
         co_return;
-    }
 
     // The outcome of a payment is said even when the sheet was closed while it ran.
-    auto saving = saveAndSettle(payment, m_onUpdated);
+    auto saving = saveAndReload(payment, m_onUpdated);
     // A payment sent again as it went on the invoice or in the booking's dialog changes no price.
     const QString doneWords = payment.route == UnconfirmedPayments::Route::report
         ? tr("Payment and pricing updated successfully!")
         : tr("Payment of %1 recorded successfully!").arg(rupees(payment.amount));
-    const std::function<OutcomeWords(const WriteOutcome &)> words = [doneWords](const WriteOutcome &outcome) {
-        return OutcomeWords{outcome.message.isEmpty() ? doneWords : outcome.message, tr("The payment was not recorded."),
-                            unconfirmedPaymentText()};
-    };
-    const std::optional<WriteOutcome> outcome = co_await submit(std::move(saving), words);
+    auto guarded = m_guard->pay(payment, std::move(saving), doneWords, tr("The payment was not recorded."));
+    const std::optional<WriteOutcome> outcome = co_await std::move(guarded);
     // Refused, nothing was recorded: what was typed stays for a corrected save. Done, or
     // not known: either way the amount typed must not be sent a second time, so the sheet
-    // closes and the report loads again.
-    if (outcome && !outcome->refused())
+    // closes and the report loads again (the editor opened again names a payment in doubt).
+    if (outcome && self && !outcome->refused())
         closeSheet();
 }

@@ -11,6 +11,7 @@
 class BottomSheet;
 class BusySpinner;
 class CustomButton;
+class PaymentGuard;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -42,10 +43,6 @@ public:
     static BottomSheet *show(QWidget *context, qint64 reportId, std::optional<QString> bookingNo,
                              std::optional<QString> patientName, std::function<void()> onUpdated,
                              UnconfirmedPayments::Subject links = {});
-
-    // What is said when the server's answer to a save did not say whether the payment was
-    // recorded (no answer, a time-out, a server error, a body that cannot be read).
-    static QString unconfirmedPaymentText();
 
     static QStringList paymentModeLabels();
     static QStringList paymentModeValues();
@@ -106,4 +103,5 @@ private:
     QVBoxLayout *m_historyLayout = nullptr;
     QWidget *m_footer = nullptr;
     CustomButton *m_saveButton = nullptr;
+    PaymentGuard *m_guard = nullptr;
 };

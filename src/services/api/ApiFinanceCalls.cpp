@@ -76,14 +76,24 @@ const char *ledgerName(ApiFinanceCalls::Ledger ledger)
 }
 } // namespace
 
-QCoro::Task<WriteOutcome> ApiFinanceCalls::saveEntry(Ledger ledger, std::optional<qint64> id, FinanceEntryDraft draft)
+QCoro::Task<WriteOutcome> ApiFinanceCalls::saveEntry(Ledger ledger, std::optional<qint64> id, FinanceEntryDraft draft,
+                                                     QString key)
 {
-    if (id && !RecordId::usable(*id))
+    if (!id) {
+        auto adding = addEntry(ledger, draft.toBody(), key);
+        co_return co_await std::move(adding);
+    }
+    if (!RecordId::usable(*id))
         co_return RecordId::refused();
-    const QJsonObject body = draft.toBody();
-    const QString path = id ? entryPath(ledgerName(ledger), *id)
-                            : QStringLiteral("/pathology/financials/") + QLatin1String(ledgerName(ledger));
-    const HttpReply reply = co_await ApiRequest::sendStandard(id ? "PUT" : "POST", ApiRequest::apiUrl(path), body);
+    const HttpReply reply =
+        co_await ApiRequest::sendStandard("PUT", ApiRequest::apiUrl(entryPath(ledgerName(ledger), *id)), draft.toBody());
+    co_return ApiRequest::writeOutcome(reply);
+}
+
+QCoro::Task<WriteOutcome> ApiFinanceCalls::addEntry(Ledger ledger, QJsonObject body, QString key)
+{
+    const QString path = QStringLiteral("/pathology/financials/") + QLatin1String(ledgerName(ledger));
+    const HttpReply reply = co_await ApiRequest::sendKeyed("POST", ApiRequest::apiUrl(path), body, key);
     co_return ApiRequest::writeOutcome(reply);
 }
 

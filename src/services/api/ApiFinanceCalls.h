@@ -28,7 +28,12 @@ public:
     static ApiAnswer<FinancialsModel> readFinancials(const HttpReply &reply);
 
     // Adds an entry (no id) or changes the entry with `id`; the draft builds the body. Any
-    // 2xx answer is done unless its body says {"success": false}.
-    static QCoro::Task<WriteOutcome> saveEntry(Ledger ledger, std::optional<qint64> id, FinanceEntryDraft draft);
+    // 2xx answer is done unless its body says {"success": false}. A new entry moves money
+    // and carries `key` as its Idempotency-Key (a new key when empty), so that an entry sent
+    // again is recorded once.
+    static QCoro::Task<WriteOutcome> saveEntry(Ledger ledger, std::optional<qint64> id, FinanceEntryDraft draft,
+                                               QString key = {});
+    // A new entry's request as sent before (its body as the draft built it), with its key.
+    static QCoro::Task<WriteOutcome> addEntry(Ledger ledger, QJsonObject body, QString key);
     static QCoro::Task<WriteOutcome> deleteEntry(Ledger ledger, qint64 id);
 };

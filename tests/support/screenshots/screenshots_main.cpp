@@ -872,7 +872,7 @@ std::map<QString, Renderer> registry()
                 UnconfirmedPayments::Route::report, 201, {}, changes.toBody(), 220, changes.paymentMode, QString(),
                 {details->paidAmount, std::nullopt});
             UnconfirmedPayments::settle(sent, WriteOutcome::unknownOutcome());
-            MessageBar::show(w, ReportPaymentEditorSheet::unconfirmedPaymentText(), MessageBar::Kind::plain, 60000);
+            MessageBar::show(w, UnconfirmedPayments::unknownOutcomeText(sent), MessageBar::Kind::plain, 60000);
             page->openPaymentEditor();
             settle(900);
         }
@@ -1132,7 +1132,7 @@ std::map<QString, Renderer> registry()
                 UnconfirmedPayments::Route::invoice, inv.id, UnconfirmedPayments::Subject::ofInvoice(inv), draft.toBody(),
                 draft.amountSent(), draft.mode, QString(), UnconfirmedPayments::figuresOf(inv));
             UnconfirmedPayments::settle(sent, WriteOutcome::unknownOutcome());
-            MessageBar::show(w, WriteOutcome::unknownOutcome().said(RecordPaymentSheet::outcomeWords(draft.amountSent())),
+            MessageBar::show(w, UnconfirmedPayments::unknownOutcomeText(sent),
                              MessageBar::Kind::plain, 60000);
             actOn(screen->listPage(), QStringLiteral("pay"), QString::number(inv.id));
             break;

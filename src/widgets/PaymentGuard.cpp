@@ -1,0 +1,81 @@
+#include "widgets/PaymentGuard.h"
+
+#include "widgets/FormSheet.h"
+
+PaymentGuard::PaymentGuard(FormSheet *form, Route route, UnconfirmedPayments::Subject subject)
+    : QObject(form), m_form(form), m_route(route), m_subject(std::move(subject))
+{
+}
+
+QWidget *PaymentGuard::box() { return m_form->cautionBox(); }
+
+QList<PaymentGuard::Payment> PaymentGuard::refresh()
+{
+    const QList<Payment> unconfirmed = UnconfirmedPayments::of(m_subject);
+    if (m_form)
+        m_form->setCaution(UnconfirmedPayments::cautionText(unconfirmed, m_route));
+    return unconfirmed;
+}
+
+QString PaymentGuard::underWayText() const { return UnconfirmedPayments::underWayText(m_route); }
+
+QCoro::Task<bool> PaymentGuard::clear(Payment payment)
+{
+    QPointer<FormSheet> form = m_form;
+    if (!form || form->isBusy() || form->isAsking() || form->isClosed())
+        co_return false;
+    if (UnconfirmedPayments::isSending(payment.subject)) {
+        form->setError(underWayText());
+        co_return false;
+    }
+    const QList<Payment> unconfirmed = UnconfirmedPayments::of(payment.subject);
+    if (!unconfirmed.isEmpty() && payment.amount > 0) {
+        // Money may already have moved for this subject: nothing goes without a yes.
+        const UnconfirmedPayments::Question question =
+            UnconfirmedPayments::question(unconfirmed, UnconfirmedPayments::isResend(payment), payment.amount, m_route);
+        auto asking = form->askFirst(question.title, question.text, question.confirm);
+        const bool yes = co_await std::move(asking);
+        if (!form || !yes)
+            co_return false;
+    }
+    if (!UnconfirmedPayments::beginSending(payment)) {
+        form->setError(underWayText());
+        co_return false;
+    }
+    co_return true;
+}
+
+namespace {
+
+// The payment's call and what must follow its answer whether or not the form is open.
+QCoro::Task<WriteOutcome> settling(UnconfirmedPayments::Payment payment, QCoro::Task<WriteOutcome> request)
+{
+    const WriteOutcome outcome = co_await std::move(request);
+    UnconfirmedPayments::settle(payment, outcome);
+    co_return outcome;
+}
+
+} // namespace
+
+QCoro::Task<std::optional<WriteOutcome>> PaymentGuard::pay(Payment payment, QCoro::Task<WriteOutcome> &&request, QString done,
+                                                           QString refused)
+{
+    QPointer<PaymentGuard> self(this);
+    QPointer<FormSheet> form = m_form;
+    const QString unknown = unknownText(payment);
+    const std::function<OutcomeWords(const WriteOutcome &)> words = [done, refused, unknown](const WriteOutcome &outcome) {
+        return OutcomeWords{outcome.done() && !outcome.message.isEmpty() ? outcome.message : done, refused, unknown};
+    };
+    auto paying = settling(payment, std::move(request));
+    if (!form)
+        co_return std::nullopt;
+    auto submitting = form->submit(std::move(paying), words);
+    const std::optional<WriteOutcome> outcome = co_await std::move(submitting);
+    if (!self || !outcome)
+        co_return std::nullopt;
+    // The box says from now on what stands in doubt, this payment among it.
+    refresh();
+    co_return outcome;
+}
+
+QString PaymentGuard::unknownText(const Payment &payment) { return UnconfirmedPayments::unknownOutcomeText(payment); }
