@@ -228,7 +228,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QFETCH(double, sent);
         server().on("POST", "/api/pathology/bookings/{id}/payment", FakeResponse::raw(status, body, "application/json"));
-        const WriteOutcome outcome = QCoro::waitFor(ApiService::updateBookingPayment(41, {"partial", amount, "UPI"}));
+        const WriteOutcome outcome = QCoro::waitFor(ApiService::updateBookingPayment(*RecordId::of(41), {"partial", amount, "UPI"}));
         QCOMPARE(int(outcome.kind), kind);
         QCOMPARE(outcome.message, message);
         const RecordedRequest request = last();
@@ -269,7 +269,7 @@ private Q_SLOTS:
         QFETCH(Changes, changes);
         QFETCH(QJsonObject, payload);
         server().onJson("POST", "/api/pathology/reports/{id}/payment", 200, QJsonObject{{"success", true}});
-        QVERIFY(QCoro::waitFor(ApiService::updateReportPayment(8, changes)).done());
+        QVERIFY(QCoro::waitFor(ApiService::updateReportPayment(*RecordId::of(8), changes)).done());
         QCOMPARE(last().path, QStringLiteral("/api/pathology/reports/8/payment"));
         QCOMPARE(last().json(), payload);
     }
@@ -303,7 +303,7 @@ private Q_SLOTS:
         QFETCH(int, kind);
         QFETCH(QString, message);
         server().on("POST", "/api/pathology/reports/{id}/payment", FakeResponse::raw(status, body, "application/json"));
-        const WriteOutcome outcome = QCoro::waitFor(ApiService::updateReportPayment(8, {}));
+        const WriteOutcome outcome = QCoro::waitFor(ApiService::updateReportPayment(*RecordId::of(8), {}));
         QCOMPARE(int(outcome.kind), kind);
         QCOMPARE(outcome.status, status);
         if (outcome.refused())
@@ -316,7 +316,7 @@ private Q_SLOTS:
         const int limit = ApiLimits::defaultMs;
         ApiLimits::defaultMs = 200;
         server().onJson("POST", "/api/pathology/reports/{id}/payment", 200, QJsonObject{{"success", true}}, 1500);
-        const WriteOutcome outcome = QCoro::waitFor(ApiService::updateReportPayment(8, {}));
+        const WriteOutcome outcome = QCoro::waitFor(ApiService::updateReportPayment(*RecordId::of(8), {}));
         ApiLimits::defaultMs = limit;
         QVERIFY(outcome.unknown());
         QCOMPARE(outcome.status, 0);
@@ -325,27 +325,27 @@ private Q_SLOTS:
     void reportActions()
     {
         server().onJson("POST", "/api/pathology/reports/{id}/approve", 200, QJsonObject{{"success", true}});
-        QVERIFY(QCoro::waitFor(ApiService::approveReport(5)).done());
+        QVERIFY(QCoro::waitFor(ApiService::approveReport(*RecordId::of(5))).done());
         QCOMPARE(last().method, QStringLiteral("POST"));
         QCOMPARE(last().path, QStringLiteral("/api/pathology/reports/5/approve"));
         QVERIFY(last().body.isEmpty());
         QCOMPARE(last().header("Authorization"), QByteArray("Bearer tok-9"));
 
         server().onJson("POST", "/api/pathology/reports/{id}/approve", 200, QJsonObject{{"success", false}, {"message", "Not ready"}});
-        QCOMPARE(QCoro::waitFor(ApiService::approveReport(5)).message, QStringLiteral("Not ready"));
+        QCOMPARE(QCoro::waitFor(ApiService::approveReport(*RecordId::of(5))).message, QStringLiteral("Not ready"));
 
         server().onJson("POST", "/api/pathology/reports/{id}/results", 200, QJsonObject{{"success", true}});
-        QVERIFY(QCoro::waitFor(ApiService::storeReportResults(5, {{{1, "13.2"}, {14, "Negative"}}})).done());
+        QVERIFY(QCoro::waitFor(ApiService::storeReportResults(*RecordId::of(5), {{{1, "13.2"}, {14, "Negative"}}})).done());
         QCOMPARE(last().json(), (QJsonObject{{"results", QJsonObject{{"1", "13.2"}, {"14", "Negative"}}}}));
 
         server().onJson("POST", "/api/pathology/reports/{id}/email", 200, QJsonObject{{"success", true}, {"message", "Sent"}});
-        QCOMPARE(QCoro::waitFor(ApiService::sendReportEmail(5, "ravi@example.test")).message, QStringLiteral("Sent"));
+        QCOMPARE(QCoro::waitFor(ApiService::sendReportEmail(*RecordId::of(5), "ravi@example.test")).message, QStringLiteral("Sent"));
         QCOMPARE(last().json(), (QJsonObject{{"email", "ravi@example.test"}, {"format", "with_header_footer"}}));
 
         // The delete route has no "/pathology" segment; a refusal keeps the server's words.
         const QJsonObject missing{{"success", false}, {"message", "Report not found"}, {"code", 44}};
         server().onJson("DELETE", "/api/reports/{id}", 404, missing);
-        const WriteOutcome deleted = QCoro::waitFor(ApiService::deleteReport(5));
+        const WriteOutcome deleted = QCoro::waitFor(ApiService::deleteReport(*RecordId::of(5)));
         QVERIFY(deleted.refused());
         QCOMPARE(deleted.message, QStringLiteral("Report not found"));
         QCOMPARE(last().method, QStringLiteral("DELETE"));
@@ -368,22 +368,22 @@ private Q_SLOTS:
     void bookingEmailAndInvoicePayment()
     {
         server().onJson("POST", "/api/pathology/bookings/{id}/email", 422, QJsonObject{{"success", false}, {"message", "Bad address"}});
-        const WriteOutcome mail = QCoro::waitFor(ApiService::sendBookingEmail(41, "x@"));
+        const WriteOutcome mail = QCoro::waitFor(ApiService::sendBookingEmail(*RecordId::of(41), "x@"));
         QVERIFY(mail.refused());
         QCOMPARE(mail.message, QStringLiteral("Bad address"));
         QCOMPARE(last().json(), (QJsonObject{{"email", "x@"}}));
 
         server().on("POST", "/api/pathology/bookings/{id}/email", FakeResponse::raw(500, "<html/>"));
-        QVERIFY(QCoro::waitFor(ApiService::sendBookingEmail(41, "a@b.test")).unknown());
+        QVERIFY(QCoro::waitFor(ApiService::sendBookingEmail(*RecordId::of(41), "a@b.test")).unknown());
 
         server().onJson("POST", "/api/pathology/invoices/{id}/payment", 200, QJsonObject{{"success", true}});
-        QVERIFY(QCoro::waitFor(ApiService::recordPayment(33, InvoicePaymentDraft{250.75, "UPI"})).outcome.done());
+        QVERIFY(QCoro::waitFor(ApiService::recordPayment(*RecordId::of(33), InvoicePaymentDraft{250.75, "UPI"})).outcome.done());
         QCOMPARE(last().path, QStringLiteral("/api/pathology/invoices/33/payment"));
         QCOMPARE(last().json(), (QJsonObject{{"amount", 250.75}, {"payment_mode", "UPI"}}));
         QCOMPARE(server().requests("POST", "/api/pathology/invoices/33/payment").size(), 1);
 
         server().onJson("POST", "/api/pathology/invoices/{id}/payment", 201, QJsonObject{{"success", true}});
-        QVERIFY(QCoro::waitFor(ApiService::recordPayment(33, InvoicePaymentDraft{10, "Cash"})).outcome.done());
+        QVERIFY(QCoro::waitFor(ApiService::recordPayment(*RecordId::of(33), InvoicePaymentDraft{10, "Cash"})).outcome.done());
     }
 
     // ---- typed loads ----

@@ -58,7 +58,7 @@ private Q_SLOTS:
         QMap<qint64, QString> typed;
         for (const ResultEntryRow &row : entry.value().rows)
             typed.insert(row.testId, QStringLiteral("42"));
-        QVERIFY(QCoro::waitFor(ApiService::storeReportResults(pending->id, {ResultEntryModel::valuesToSend(entry.value().rows, typed)})).done());
+        QVERIFY(QCoro::waitFor(ApiService::storeReportResults(*RecordId::of(pending->id), {ResultEntryModel::valuesToSend(entry.value().rows, typed)})).done());
 
         // The values come back as the entry reads them.
         ApiAnswer<ResultEntryModel> again = waitForAnswer(ApiService::loadResultEntry(pending->id, std::nullopt, std::nullopt));
@@ -66,7 +66,7 @@ private Q_SLOTS:
         for (const ResultEntryRow &row : again.value().rows)
             QCOMPARE(row.prefill, QStringLiteral("42"));
 
-        QVERIFY(QCoro::waitFor(ApiService::approveReport(pending->id)).done());
+        QVERIFY(QCoro::waitFor(ApiService::approveReport(*RecordId::of(pending->id))).done());
         const ApiAnswer<ReportListPage> approved = waitForAnswer(ApiService::loadReportList(QString(), "approved"));
         QVERIFY(approved.ok());
         bool found = false;
@@ -109,9 +109,9 @@ private Q_SLOTS:
                 ReportPaymentChanges changes;
                 changes.addPayment = 2;
                 changes.paymentMode = QStringLiteral("UPI");
-                return QCoro::waitFor(ApiService::updateReportPayment(*reportId, changes, key));
+                return QCoro::waitFor(ApiService::updateReportPayment(*RecordId::of(reportId), changes, key));
             }
-            return QCoro::waitFor(ApiService::recordPayment(owing->id, InvoicePaymentDraft{2, QStringLiteral("upi")}, key)).outcome;
+            return QCoro::waitFor(ApiService::recordPayment(*RecordId::of(owing->id), InvoicePaymentDraft{2, QStringLiteral("upi")}, key)).outcome;
         };
         const auto paidNow = [&]() -> double {
             const ApiAnswer<InvoiceList> now = waitForAnswer(ApiService::loadInvoiceList());

@@ -1,4 +1,5 @@
 #pragma once
+#include "models/RecordId.h"
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -12,6 +13,7 @@ struct MasterProfile {
     double price = 0;
     std::optional<double> offerPrice;
 
+    std::optional<RecordId> recordId() const { return RecordId::of(id); }
     bool operator==(const MasterProfile &) const = default;
 };
 
@@ -29,5 +31,8 @@ struct DepartmentModel {
     // object.
     static std::optional<DepartmentModel> fromJson(const QJsonObject &json);
 
+    // The id a write names this record by; none for a record the server sent without a
+    // usable one.
+    std::optional<RecordId> recordId() const { return RecordId::of(id); }
     bool operator==(const DepartmentModel &) const = default;
 };

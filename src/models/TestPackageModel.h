@@ -1,4 +1,5 @@
 #pragma once
+#include "models/RecordId.h"
 #include "models/TestModel.h"
 
 #include <QJsonObject>
@@ -31,5 +32,8 @@ struct TestPackageModel {
     // billed (not finite, or beyond FieldRead::kAmountLimit).
     qint64 wholePrice() const;
 
+    // The id a write names this record by; none for a record the server sent without a
+    // usable one.
+    std::optional<RecordId> recordId() const { return RecordId::of(id); }
     bool operator==(const TestPackageModel &) const = default;
 };

@@ -111,7 +111,10 @@ QCoro::Task<> WhatsAppDispatchHelper::handleBookingWhatsApp(QWidget *context, qi
         co_return;
     MessageBar::show(screen, QStringLiteral("Preparing booking confirmation for %1...").arg(display),
                      MessageBar::Kind::plain, kProgressMs);
-    const ApiResult answer = co_await ApiService::sendBookingWhatsApp(bookingId, clean);
+    // A record without an id is never named: the server is not asked, as when it fails.
+    ApiResult answer = ApiResult::failure(RecordId::kRefusal);
+    if (const std::optional<RecordId> id = RecordId::of(bookingId))
+        answer = co_await ApiService::sendBookingWhatsApp(*id, clean);
     if (!screen)
         co_return;
     const FlowBars bars{
@@ -135,7 +138,10 @@ QCoro::Task<> WhatsAppDispatchHelper::handleReportWhatsApp(QWidget *context, qin
     const QString label = WhatsAppMessageRules::reportFormatLabel(key);
     MessageBar::show(screen, QStringLiteral("Sending WhatsApp report (%1) to %2...").arg(label, display),
                      MessageBar::Kind::plain, kProgressMs);
-    const ApiResult answer = co_await ApiService::sendReportWhatsApp(reportId, clean, key);
+    // A record without an id is never named: the server is not asked, as when it fails.
+    ApiResult answer = ApiResult::failure(RecordId::kRefusal);
+    if (const std::optional<RecordId> id = RecordId::of(reportId))
+        answer = co_await ApiService::sendReportWhatsApp(*id, clean, key);
     if (!screen)
         co_return;
     const QString pdf = WhatsAppMessageRules::reportPdfUrl(reportId, key);
@@ -162,7 +168,10 @@ QCoro::Task<> WhatsAppDispatchHelper::handleInvoiceWhatsApp(QWidget *context, qi
     const QString label = WhatsAppMessageRules::invoiceFormatLabel(key);
     MessageBar::show(screen, QStringLiteral("Preparing invoice (%1) for %2...").arg(label, display),
                      MessageBar::Kind::plain, kProgressMs);
-    const ApiResult answer = co_await ApiService::sendInvoiceWhatsApp(invoiceId, clean, key);
+    // A record without an id is never named: the server is not asked, as when it fails.
+    ApiResult answer = ApiResult::failure(RecordId::kRefusal);
+    if (const std::optional<RecordId> id = RecordId::of(invoiceId))
+        answer = co_await ApiService::sendInvoiceWhatsApp(*id, clean, key);
     if (!screen)
         co_return;
     const QString pdf = WhatsAppMessageRules::invoicePdfUrl(invoiceId, key);

@@ -25,7 +25,10 @@ namespace {
 // still open.
 QCoro::Task<WriteOutcome> saveAndReload(qint64 reportId, ReportResultsDraft draft, std::function<void()> onSaved)
 {
-    const WriteOutcome outcome = co_await ApiService::storeReportResults(reportId, draft);
+    const std::optional<RecordId> id = RecordId::of(reportId);
+    if (!id)
+        co_return RecordId::refused();
+    const WriteOutcome outcome = co_await ApiService::storeReportResults(*id, draft);
     if (outcome.done() && onSaved)
         onSaved();
     co_return outcome;

@@ -1,4 +1,5 @@
 #pragma once
+#include "models/RecordId.h"
 #include "models/FinanceEntryDraft.h"
 #include "models/FinancialsModel.h"
 #include "services/api/ApiAnswer.h"
@@ -12,14 +13,6 @@ class ApiFinanceCalls {
 public:
     ApiFinanceCalls() = delete;
 
-    // Both ledgers with their totals: {"success", "data": {"total_income", ...,
-    // "incomes", "expenses"}}; a failure gives {"success": false}.
-    static QCoro::Task<ApiResult> fetchFinancials();
-    static QCoro::Task<ApiResult> createIncome(QJsonObject body);
-    static QCoro::Task<ApiResult> updateIncome(qint64 id, QJsonObject body);
-    static QCoro::Task<ApiResult> createExpense(QJsonObject body);
-    static QCoro::Task<ApiResult> updateExpense(qint64 id, QJsonObject body);
-
     // ---- Typed forms, for the financials state object and its forms ----------------------
     enum class Ledger { income, expense };
 
@@ -29,6 +22,6 @@ public:
 
     // Adds an entry (no id) or changes the entry with `id`; the draft builds the body. Any
     // 2xx answer is done unless its body says {"success": false}.
-    static QCoro::Task<WriteOutcome> saveEntry(Ledger ledger, std::optional<qint64> id, FinanceEntryDraft draft);
-    static QCoro::Task<WriteOutcome> deleteEntry(Ledger ledger, qint64 id);
+    static QCoro::Task<WriteOutcome> saveEntry(Ledger ledger, std::optional<RecordId> id, FinanceEntryDraft draft);
+    static QCoro::Task<WriteOutcome> deleteEntry(Ledger ledger, RecordId id);
 };

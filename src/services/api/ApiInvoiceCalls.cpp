@@ -37,10 +37,8 @@ ApiAnswer<InvoiceList> ApiInvoiceCalls::readInvoiceList(const HttpReply &reply)
     return ApiAnswer<InvoiceList>::failure(ApiRequest::unreadableAnswerText(what));
 }
 
-QCoro::Task<ApiInvoiceCalls::PaymentAnswer> ApiInvoiceCalls::recordPayment(qint64 invoiceId, InvoicePaymentDraft draft, QString key)
+QCoro::Task<ApiInvoiceCalls::PaymentAnswer> ApiInvoiceCalls::recordPayment(RecordId invoiceId, InvoicePaymentDraft draft, QString key)
 {
-    if (!RecordId::usable(invoiceId))
-        co_return PaymentAnswer{RecordId::refused(), 0.0};
     auto sending = ApiPaymentCalls::sendPayment(UnconfirmedPayments::Route::invoice, invoiceId, draft.toBody(), key);
     const WriteOutcome outcome = co_await std::move(sending);
     co_return PaymentAnswer{outcome, draft.amountSent()};

@@ -14,6 +14,7 @@
 namespace {
 
 QString path(const char *format, qint64 id) { return QString::fromLatin1(format).arg(id); }
+QString path(const char *format, RecordId id) { return QString::fromLatin1(format).arg(id.text()); }
 
 // A status of "all" asks for every record, which the server reads as no filter at all.
 QueryList listQuery(const QString &search, const QString &status)
@@ -172,18 +173,14 @@ std::optional<QList<BookingModel>> ApiRecordCalls::bookingsOfBody(const QJsonObj
     return rows;
 }
 
-QCoro::Task<WriteOutcome> ApiRecordCalls::updateBookingPayment(qint64 bookingId, BookingPaymentDraft draft, QString key)
+QCoro::Task<WriteOutcome> ApiRecordCalls::updateBookingPayment(RecordId bookingId, BookingPaymentDraft draft, QString key)
 {
-    if (!RecordId::usable(bookingId))
-        co_return RecordId::refused();
     auto sending = ApiPaymentCalls::sendPayment(UnconfirmedPayments::Route::booking, bookingId, draft.toBody(), key);
     co_return co_await std::move(sending);
 }
 
-QCoro::Task<WriteOutcome> ApiRecordCalls::sendBookingEmail(qint64 bookingId, QString email)
+QCoro::Task<WriteOutcome> ApiRecordCalls::sendBookingEmail(RecordId bookingId, QString email)
 {
-    if (!RecordId::usable(bookingId))
-        co_return RecordId::refused();
     const QJsonObject payload{{QStringLiteral("email"), email}};
     const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(path("/pathology/bookings/%1/email", bookingId)), payload);
     co_return ApiRequest::writeOutcomeWithWords(reply);
@@ -210,18 +207,14 @@ QCoro::Task<ApiResult> ApiRecordCalls::fetchReportDetail(qint64 reportId)
                           &StorageService::getCachedReportData, true);
 }
 
-QCoro::Task<WriteOutcome> ApiRecordCalls::approveReport(qint64 reportId)
+QCoro::Task<WriteOutcome> ApiRecordCalls::approveReport(RecordId reportId)
 {
-    if (!RecordId::usable(reportId))
-        co_return RecordId::refused();
     const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(path("/pathology/reports/%1/approve", reportId)));
     co_return ApiRequest::writeOutcome(reply);
 }
 
-QCoro::Task<WriteOutcome> ApiRecordCalls::storeReportResults(qint64 reportId, ReportResultsDraft results)
+QCoro::Task<WriteOutcome> ApiRecordCalls::storeReportResults(RecordId reportId, ReportResultsDraft results)
 {
-    if (!RecordId::usable(reportId))
-        co_return RecordId::refused();
     const QJsonObject body = results.toBody();
     const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(path("/pathology/reports/%1/results", reportId)), body);
     co_return ApiRequest::writeOutcome(reply);
@@ -236,26 +229,20 @@ QCoro::Task<ApiResult> ApiRecordCalls::fetchReportPaymentDetails(qint64 reportId
     co_return ApiResult::failure(QStringLiteral("Failed to load report payment details"));
 }
 
-QCoro::Task<WriteOutcome> ApiRecordCalls::updateReportPayment(qint64 reportId, ReportPaymentChanges changes, QString key)
+QCoro::Task<WriteOutcome> ApiRecordCalls::updateReportPayment(RecordId reportId, ReportPaymentChanges changes, QString key)
 {
-    if (!RecordId::usable(reportId))
-        co_return RecordId::refused();
     auto sending = ApiPaymentCalls::sendPayment(UnconfirmedPayments::Route::report, reportId, changes.toBody(), key);
     co_return co_await std::move(sending);
 }
 
-QCoro::Task<WriteOutcome> ApiRecordCalls::deleteReport(qint64 reportId)
+QCoro::Task<WriteOutcome> ApiRecordCalls::deleteReport(RecordId reportId)
 {
-    if (!RecordId::usable(reportId))
-        co_return RecordId::refused();
     const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(path("/reports/%1", reportId)));
     co_return ApiRequest::writeOutcome(reply);
 }
 
-QCoro::Task<WriteOutcome> ApiRecordCalls::sendReportEmail(qint64 reportId, QString email)
+QCoro::Task<WriteOutcome> ApiRecordCalls::sendReportEmail(RecordId reportId, QString email)
 {
-    if (!RecordId::usable(reportId))
-        co_return RecordId::refused();
     const QJsonObject payload{{QStringLiteral("email"), email}, {QStringLiteral("format"), QStringLiteral("with_header_footer")}};
     const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(path("/pathology/reports/%1/email", reportId)), payload);
     co_return ApiRequest::writeOutcomeWithWords(reply);
