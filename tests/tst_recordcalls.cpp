@@ -10,7 +10,8 @@
 #include <QCoroTask>
 #include <QTest>
 
-using ListCall = std::function<QCoro::Task<ApiResult>()>;
+// A list load that says whether it loaded.
+using ListCall = std::function<bool()>;
 Q_DECLARE_METATYPE(ListCall)
 using Changes = ApiService::ReportPaymentChanges;
 Q_DECLARE_METATYPE(Changes)
@@ -44,6 +45,14 @@ QCoro::Task<QStringList> loadList(QString kind, QString search, QString status)
 
 } // namespace
 
+namespace {
+template <typename T>
+bool loaded(QCoro::Task<ApiAnswer<T>> load)
+{
+    return waitForAnswer(std::move(load)).ok();
+}
+} // namespace
+
 class TestRecordCalls : public QObject {
     Q_OBJECT
 
@@ -64,29 +73,31 @@ private Q_SLOTS:
     }
     void cleanup() { lab.reset(); }
 
+    // The list routes as the pages load them: the search encoded, "all" and an empty search
+    // left out of the query.
     void listQueries_data()
     {
         QTest::addColumn<ListCall>("call");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("query");
         QTest::newRow("reports: all and no search send no query")
-            << ListCall([] { return ApiService::fetchReports(QString(), QStringLiteral("all")); })
+            << ListCall([] { return loaded(ApiService::loadReportList(QString(), QStringLiteral("all"))); })
             << "/api/pathology/reports" << "";
         QTest::newRow("reports: status and search")
-            << ListCall([] { return ApiService::fetchReports(QStringLiteral("Ravi K"), QStringLiteral("pending")); })
+            << ListCall([] { return loaded(ApiService::loadReportList(QStringLiteral("Ravi K"), QStringLiteral("pending"))); })
             << "/api/pathology/reports" << "search=Ravi+K&status=pending";
         QTest::newRow("reports: status only")
-            << ListCall([] { return ApiService::fetchReports(QString(), QStringLiteral("approved")); })
+            << ListCall([] { return loaded(ApiService::loadReportList(QString(), QStringLiteral("approved"))); })
             << "/api/pathology/reports" << "status=approved";
         QTest::newRow("invoices: search is encoded, all is left out")
-            << ListCall([] { return ApiService::fetchInvoices(QStringLiteral("a&b=c"), QStringLiteral("all")); })
+            << ListCall([] { return loaded(ApiService::loadInvoiceList(QStringLiteral("a&b=c"), QStringLiteral("all"))); })
             << "/api/pathology/invoices" << "search=a%26b%3Dc";
         QTest::newRow("invoices: nothing given")
-            << ListCall([] { return ApiService::fetchInvoices(); }) << "/api/pathology/invoices" << "";
-        QTest::newRow("bookings: no search") << ListCall([] { return ApiService::fetchBookings(); })
+            << ListCall([] { return loaded(ApiService::loadInvoiceList()); }) << "/api/pathology/invoices" << "";
+        QTest::newRow("bookings: no search") << ListCall([] { return loaded(ApiService::loadBookings()); })
                                              << "/api/pathology/bookings" << "";
         QTest::newRow("bookings: search with a slash")
-            << ListCall([] { return ApiService::fetchBookings(QStringLiteral("BK/1")); }) << "/api/pathology/bookings"
+            << ListCall([] { return loaded(ApiService::loadBookings(QStringLiteral("BK/1"))); }) << "/api/pathology/bookings"
             << "search=BK%2F1";
     }
     void listQueries()
@@ -94,9 +105,8 @@ private Q_SLOTS:
         QFETCH(ListCall, call);
         QFETCH(QString, path);
         QFETCH(QString, query);
-        server().onJson("GET", path, 200, QJsonObject{{"data", QJsonArray()}});
-        const ApiResult result = QCoro::waitFor(call());
-        QVERIFY(result.success());
+        server().onJson("GET", path, 200, QJsonObject{{"success", true}, {"data", QJsonArray()}});
+        QVERIFY(call());
         const RecordedRequest request = last();
         QCOMPARE(request.path, path);
         QCOMPARE(request.query, query);
@@ -107,47 +117,47 @@ private Q_SLOTS:
 
     void listAnswers_data()
     {
-        QTest::addColumn<bool>("withStats");
+        QTest::addColumn<bool>("reports");
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<QJsonObject>("expected");
-        const QJsonObject failedWithStats{{"success", false}, {"data", QJsonArray()}, {"stats", QJsonObject()}};
-        const QJsonObject failed{{"success", false}, {"data", QJsonArray()}};
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<bool>("stats");   // reports: counts came with the list
 
         QTest::newRow("reports: data and stats")
-            << true << 200 << QByteArray(R"({"data":[{"id":1}],"stats":{"pending":1}})")
-            << QJsonObject{{"success", true}, {"data", QJsonArray{QJsonObject{{"id", 1}}}}, {"stats", QJsonObject{{"pending", 1}}}};
-        QTest::newRow("reports: no data key, the whole body is the data")
-            << true << 200 << QByteArray(R"({"reports":[]})")
-            << QJsonObject{{"success", true}, {"data", QJsonObject{{"reports", QJsonArray()}}}, {"stats", QJsonObject()}};
-        QTest::newRow("reports: null stats read as empty")
-            << true << 200 << QByteArray(R"({"data":[],"stats":null})")
-            << QJsonObject{{"success", true}, {"data", QJsonArray()}, {"stats", QJsonObject()}};
-        QTest::newRow("reports: a list body is a failure") << true << 200 << QByteArray("[1,2]") << failedWithStats;
-        QTest::newRow("reports: server error page") << true << 500 << QByteArray("<html>oops</html>") << failedWithStats;
-        QTest::newRow("bookings: no stats key")
-            << false << 200 << QByteArray(R"({"data":{"bookings":[]},"stats":{"n":1}})")
-            << QJsonObject{{"success", true}, {"data", QJsonObject{{"bookings", QJsonArray()}}}};
-        QTest::newRow("bookings: refused") << false << 403 << QByteArray(R"({"message":"no"})") << failed;
+            << true << 200 << QByteArray(R"({"data":[{"id":1}],"stats":{"pending":1}})") << true << true;
+        QTest::newRow("reports: under data, a reports list") << true << 200
+                                                            << QByteArray(R"({"data":{"reports":[]},"stats":{"pending":0}})") << true << true;
+        QTest::newRow("reports: null stats are no counts") << true << 200 << QByteArray(R"({"data":[],"stats":null})") << true << false;
+        QTest::newRow("reports: a list body is a failure") << true << 200 << QByteArray("[1,2]") << false << false;
+        QTest::newRow("reports: server error page") << true << 500 << QByteArray("<html>oops</html>") << false << false;
+        QTest::newRow("bookings: under data, a bookings list")
+            << false << 200 << QByteArray(R"({"data":{"bookings":[]},"stats":{"n":1}})") << true << false;
+        QTest::newRow("bookings: refused") << false << 403 << QByteArray(R"({"message":"no"})") << false << false;
     }
     void listAnswers()
     {
-        QFETCH(bool, withStats);
+        QFETCH(bool, reports);
         QFETCH(int, status);
         QFETCH(QByteArray, body);
-        QFETCH(QJsonObject, expected);
-        const QString path = withStats ? "/api/pathology/reports" : "/api/pathology/bookings";
+        QFETCH(bool, ok);
+        QFETCH(bool, stats);
+        const QString path = reports ? "/api/pathology/reports" : "/api/pathology/bookings";
         server().on("GET", path, FakeResponse::raw(status, body, "application/json"));
-        const ApiResult result = QCoro::waitFor(withStats ? ApiService::fetchReports() : ApiService::fetchBookings());
-        QCOMPARE(result.map(), expected);
+        if (reports) {
+            const ApiAnswer<ReportListPage> answer = waitForAnswer(ApiService::loadReportList());
+            QCOMPARE(answer.ok(), ok);
+            if (ok)
+                QCOMPARE(answer.value().stats.has_value(), stats);
+        } else {
+            QCOMPARE(waitForAnswer(ApiService::loadBookings()).ok(), ok);
+        }
     }
 
     void listFailsOnTimeOut()
     {
         ApiLimits::defaultMs = 150;
         server().onJson("GET", "/api/pathology/invoices", 200, QJsonObject{{"data", QJsonArray()}}, 1000);
-        const ApiResult result = QCoro::waitFor(ApiService::fetchInvoices());
-        QCOMPARE(result.map(), (QJsonObject{{"success", false}, {"data", QJsonArray()}, {"stats", QJsonObject()}}));
+        QVERIFY(!waitForAnswer(ApiService::loadInvoiceList()).ok());
     }
 
     void reportDetailKeepsTheLastGoodCopy()

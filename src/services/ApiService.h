@@ -74,15 +74,15 @@ public:
     using ApiCatalogCalls::flipCalculation; using ApiCatalogCalls::storeTestOrder;
     using ApiCatalogCalls::storeProfileOrder; using ApiCatalogCalls::getBookingWizardData;
     // Bookings, reports and invoices.
-    using ApiRecordCalls::ReportPaymentChanges; using ApiRecordCalls::fetchBookings;
+    using ApiRecordCalls::ReportPaymentChanges;
     using ApiRecordCalls::getBookings; using ApiRecordCalls::readBookingsAnswer;
     using ApiRecordCalls::bookingsOfBody; using ApiRecordCalls::updateBookingPayment;
     using ApiRecordCalls::sendBookingEmail; using ApiRecordCalls::loadBookings;
-    using ApiRecordCalls::fetchReports; using ApiRecordCalls::fetchReportDetail;
+    using ApiRecordCalls::fetchReportDetail;
     using ApiRecordCalls::approveReport; using ApiRecordCalls::storeReportResults;
     using ApiRecordCalls::fetchReportPaymentDetails; using ApiRecordCalls::updateReportPayment;
     using ApiRecordCalls::deleteReport; using ApiRecordCalls::sendReportEmail;
-    using ApiRecordCalls::loadReports; using ApiRecordCalls::fetchInvoices;
+    using ApiRecordCalls::loadReports;
     using ApiRecordCalls::fetchInvoiceDetail; using ApiRecordCalls::loadInvoices;
     using ApiRecordCalls::loadInvoiceDetail;
     // Documents (PDF).
@@ -119,7 +119,7 @@ public:
     using ApiFinanceCalls::loadFinancials; using ApiFinanceCalls::readFinancials;
     using ApiFinanceCalls::saveEntry; using ApiFinanceCalls::deleteEntry;
     // Analytics and the dashboard.
-    using ApiAnalyticsCalls::getAnalytics; using ApiAnalyticsCalls::loadAnalytics;
+    using ApiAnalyticsCalls::loadAnalytics;
     using ApiAnalyticsCalls::fetchDashboardSummary; using ApiAnalyticsCalls::loadDashboardSummary;
     // Messaging.
     using ApiMessagingCalls::generateWhatsAppQR; using ApiMessagingCalls::getWhatsAppQRStatus;

@@ -75,14 +75,6 @@ ApiAnswer<Record> detailAnswer(const ApiResult &result, std::initializer_list<co
     return ApiAnswer<Record>::failure(ApiRequest::unreadableAnswerText(what));
 }
 
-ApiResult withStatsObject(ApiResult result)
-{
-    // A null "stats" would make every screen test for it; an empty object reads the same.
-    if (result.value(QStringLiteral("stats")).isNull())
-        result.map().insert(QStringLiteral("stats"), QJsonObject());
-    return result;
-}
-
 using CacheWrite = void (*)(qint64, QByteArray);
 using CacheRead = std::optional<QJsonObject> (*)(qint64);
 
@@ -110,12 +102,6 @@ QCoro::Task<ApiResult> detailWithCopy(QString route, qint64 id, CacheWrite write
 } // namespace
 
 // ---- Bookings -------------------------------------------------------------------------
-
-QCoro::Task<ApiResult> ApiRecordCalls::fetchBookings(QString search)
-{
-    const HttpReply reply = co_await requestBookings(search);
-    co_return ApiRequest::wrappedResult(reply, {200}, false);
-}
 
 QCoro::Task<std::optional<QList<BookingModel>>> ApiRecordCalls::getBookings(QString search)
 {
@@ -188,12 +174,6 @@ QCoro::Task<WriteOutcome> ApiRecordCalls::sendBookingEmail(RecordId bookingId, Q
 
 // ---- Reports --------------------------------------------------------------------------
 
-QCoro::Task<ApiResult> ApiRecordCalls::fetchReports(QString search, QString status)
-{
-    const HttpReply reply = co_await requestReports(search, status);
-    co_return withStatsObject(ApiRequest::wrappedResult(reply, {200}, true));
-}
-
 QCoro::Task<ApiAnswer<QList<ReportModel>>> ApiRecordCalls::loadReports(QString search, QString status)
 {
     const HttpReply reply = co_await requestReports(search, status);
@@ -249,12 +229,6 @@ QCoro::Task<WriteOutcome> ApiRecordCalls::sendReportEmail(RecordId reportId, QSt
 }
 
 // ---- Invoices -------------------------------------------------------------------------
-
-QCoro::Task<ApiResult> ApiRecordCalls::fetchInvoices(QString search, QString status)
-{
-    const HttpReply reply = co_await requestInvoices(search, status);
-    co_return withStatsObject(ApiRequest::wrappedResult(reply, {200}, true));
-}
 
 QCoro::Task<ApiAnswer<QList<InvoiceModel>>> ApiRecordCalls::loadInvoices(QString search, QString status)
 {

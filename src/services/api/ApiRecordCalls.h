@@ -29,7 +29,6 @@ public:
     using ReportPaymentChanges = ::ReportPaymentChanges;
 
     // Bookings.
-    static QCoro::Task<ApiResult> fetchBookings(QString search = QString());
     // The bookings list as records; nullopt when the server gave no list (no answer,
     // another status, no JSON object, no list under "data" nor under its "data",
     // "bookings" or "items" where the server wraps the list once more). Elements that are not
@@ -50,7 +49,6 @@ public:
     static QCoro::Task<ApiAnswer<QList<BookingModel>>> loadBookings(QString search = QString());
 
     // Reports. A status of "all" means no filter.
-    static QCoro::Task<ApiResult> fetchReports(QString search = QString(), QString status = QString());
     static QCoro::Task<ApiResult> fetchReportDetail(qint64 reportId);
     // Each write answers done, refused with the server's words, or not known.
     static QCoro::Task<WriteOutcome> approveReport(RecordId reportId);
@@ -70,7 +68,6 @@ public:
     static QCoro::Task<ApiAnswer<QList<ReportModel>>> loadReports(QString search = QString(), QString status = QString());
 
     // Invoices.
-    static QCoro::Task<ApiResult> fetchInvoices(QString search = QString(), QString status = QString());
     static QCoro::Task<ApiResult> fetchInvoiceDetail(qint64 invoiceId);
     // As loadReports and loadReportDetail ("data", else "invoice").
     static QCoro::Task<ApiAnswer<QList<InvoiceModel>>> loadInvoices(QString search = QString(), QString status = QString());

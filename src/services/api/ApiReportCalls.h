@@ -27,7 +27,8 @@ class ApiReportCalls {
 public:
     ApiReportCalls() = delete;
 
-    // fetchReports read into records: the list under "data" (or, when "data" is an object,
+    // The reports list (GET /pathology/reports with the search and the status when given,
+    // "all" sending none) read into records: the list under "data" (or, when "data" is an object,
     // its "data" or "reports" list). Items that are not readable reports are left out. A
     // failed request, or an answer without a list, is a failure with the text to show.
     static QCoro::Task<ApiAnswer<ReportListPage>> loadReportList(QString search = QString(), QString status = QString());
