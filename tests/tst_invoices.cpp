@@ -273,7 +273,7 @@ private Q_SLOTS:
         server().onJson("GET", "/api/pathology/invoices/{id}", 200,
                         QJsonObject{{"success", true},
                                     {"data", QJsonObject{{"invoice", detail}, {"lab_branding", QJsonObject{{"name", "Sunrise Labs"}}}}}});
-        auto answer = waitForAnswer(ApiService::loadReceiptInvoice(8));
+        auto answer = waitForAnswer(ApiService::loadReceiptInvoice(*RecordId::of(8)));
         QVERIFY2(answer.ok(), qPrintable(answer.error()));
         QVERIFY(!answer.value().stored);
         QCOMPARE(answer.value().invoice.status, QStringLiteral("unpaid"));
@@ -281,14 +281,14 @@ private Q_SLOTS:
 
         // The route fails: the copy of the last good answer, said to be one.
         server().onJson("GET", "/api/pathology/invoices/{id}", 500, QJsonObject{{"message", "Database is down"}});
-        answer = waitForAnswer(ApiService::loadReceiptInvoice(8));
+        answer = waitForAnswer(ApiService::loadReceiptInvoice(*RecordId::of(8)));
         QVERIFY2(answer.ok(), qPrintable(answer.error()));
         QVERIFY(answer.value().stored);
         QCOMPARE(answer.value().invoice.status, QStringLiteral("unpaid"));
         QCOMPARE(answer.value().invoice.dueAmount, 300.0);
 
         // No copy of another invoice: nothing to show.
-        QVERIFY(!waitForAnswer(ApiService::loadReceiptInvoice(9)).ok());
+        QVERIFY(!waitForAnswer(ApiService::loadReceiptInvoice(*RecordId::of(9))).ok());
     }
 
     // ---- Rules --------------------------------------------------------------------------

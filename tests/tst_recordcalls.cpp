@@ -164,42 +164,42 @@ private Q_SLOTS:
     {
         const QJsonObject good{{"success", true}, {"report", QJsonObject{{"id", 5}, {"status", "approved"}}},
                                {"pathology", QJsonObject{{"name", "Sunrise"}}}};
-        QCOMPARE(QCoro::waitFor(ApiService::fetchReportDetail(5)).map(), (QJsonObject{{"success", false}}));
+        QCOMPARE(QCoro::waitFor(ApiService::fetchReportDetail(*RecordId::of(5))).map(), (QJsonObject{{"success", false}}));
 
         server().onJson("GET", "/api/pathology/reports/5", 200, good);
-        QCOMPARE(QCoro::waitFor(ApiService::fetchReportDetail(5)).map(), good);
+        QCOMPARE(QCoro::waitFor(ApiService::fetchReportDetail(*RecordId::of(5))).map(), good);
         QCOMPARE(StorageService::getCachedReportData(5), std::optional<QJsonObject>(good));
 
         // A refusal is answered as it is, but does not replace the good copy.
         const QJsonObject refused{{"success", false}, {"message", "Report is locked"}};
         server().onJson("GET", "/api/pathology/reports/5", 200, refused);
-        QCOMPARE(QCoro::waitFor(ApiService::fetchReportDetail(5)).map(), refused);
+        QCOMPARE(QCoro::waitFor(ApiService::fetchReportDetail(*RecordId::of(5))).map(), refused);
         QCOMPARE(StorageService::getCachedReportData(5), std::optional<QJsonObject>(good));
 
         // Neither does an answer that does not say it succeeded.
         server().onJson("GET", "/api/pathology/reports/5", 200, QJsonObject{{"report", QJsonValue::Null}});
-        QCoro::waitFor(ApiService::fetchReportDetail(5));
+        QCoro::waitFor(ApiService::fetchReportDetail(*RecordId::of(5)));
         QCOMPARE(StorageService::getCachedReportData(5), std::optional<QJsonObject>(good));
 
         // The stored copy says that it is one.
         QJsonObject copy = good;
         copy.insert("is_offline_cached", true);
         server().on("GET", "/api/pathology/reports/5", FakeResponse::raw(502, "<html>Bad gateway</html>"));
-        QCOMPARE(QCoro::waitFor(ApiService::fetchReportDetail(5)).map(), copy);
+        QCOMPARE(QCoro::waitFor(ApiService::fetchReportDetail(*RecordId::of(5))).map(), copy);
 
         goOffline();
-        QCOMPARE(QCoro::waitFor(ApiService::fetchReportDetail(5)).map(), copy);
-        QCOMPARE(QCoro::waitFor(ApiService::fetchReportDetail(6)).map(), (QJsonObject{{"success", false}}));
+        QCOMPARE(QCoro::waitFor(ApiService::fetchReportDetail(*RecordId::of(5))).map(), copy);
+        QCOMPARE(QCoro::waitFor(ApiService::fetchReportDetail(*RecordId::of(6))).map(), (QJsonObject{{"success", false}}));
     }
 
     void invoiceDetailErrorIsNotStored()
     {
         const QJsonObject good{{"success", true}, {"data", QJsonObject{{"id", 33}, {"invoice_no", "INV-33"}}}};
         server().onJson("GET", "/api/pathology/invoices/33", 200, good);
-        QCOMPARE(QCoro::waitFor(ApiService::fetchInvoiceDetail(33)).map(), good);
+        QCOMPARE(QCoro::waitFor(ApiService::fetchInvoiceDetail(*RecordId::of(33))).map(), good);
 
         server().onJson("GET", "/api/pathology/invoices/33", 500, QJsonObject{{"success", false}, {"message", "SQLSTATE"}});
-        QCOMPARE(QCoro::waitFor(ApiService::fetchInvoiceDetail(33)).map(), good);
+        QCOMPARE(QCoro::waitFor(ApiService::fetchInvoiceDetail(*RecordId::of(33))).map(), good);
         QCOMPARE(StorageService::getCachedInvoiceData(33), std::optional<QJsonObject>(good));
         // Invoice and report copies of the same number are kept apart.
         QVERIFY(!StorageService::getCachedReportData(33));
@@ -367,12 +367,12 @@ private Q_SLOTS:
         const QJsonObject failed{{"success", false}, {"message", "Failed to load report payment details"}};
         server().onJson("GET", "/api/pathology/reports/{id}/payment-details", 200,
                         QJsonObject{{"success", true}, {"data", QJsonObject{{"due", 300}}}});
-        QVERIFY(QCoro::waitFor(ApiService::fetchReportPaymentDetails(5)).success());
+        QVERIFY(QCoro::waitFor(ApiService::fetchReportPaymentDetails(*RecordId::of(5))).success());
         QCOMPARE(last().path, QStringLiteral("/api/pathology/reports/5/payment-details"));
         server().onJson("GET", "/api/pathology/reports/{id}/payment-details", 404, QJsonObject{{"message", "gone"}});
-        QCOMPARE(QCoro::waitFor(ApiService::fetchReportPaymentDetails(5)).map(), failed);
+        QCOMPARE(QCoro::waitFor(ApiService::fetchReportPaymentDetails(*RecordId::of(5))).map(), failed);
         goOffline();
-        QCOMPARE(QCoro::waitFor(ApiService::fetchReportPaymentDetails(5)).map(), failed);
+        QCOMPARE(QCoro::waitFor(ApiService::fetchReportPaymentDetails(*RecordId::of(5))).map(), failed);
     }
 
     void bookingEmailAndInvoicePayment()
@@ -464,7 +464,7 @@ private Q_SLOTS:
                                                       {"booking", QJsonObject{{"id", 9}, {"created_at", "2026-03-14T09:30:00Z"}}}}},
                                {"pathology", QJsonObject{{"name", "Sunrise"}}}};
         server().onJson("GET", "/api/pathology/reports/5", 200, good);
-        auto answer = waitForAnswer(ApiService::loadReportDetail(5));
+        auto answer = waitForAnswer(ApiService::loadReportDetail(*RecordId::of(5)));
         QVERIFY2(answer, qPrintable(answer.error()));
         QCOMPARE(answer.value().report.id, 5);
         QCOMPARE(answer.value().report.status, QStringLiteral("approved"));
@@ -473,21 +473,21 @@ private Q_SLOTS:
 
         // The stored copy answers while the server cannot.
         server().on("GET", "/api/pathology/reports/5", FakeResponse::raw(502, "<html>Bad gateway</html>"));
-        answer = waitForAnswer(ApiService::loadReportDetail(5));
+        answer = waitForAnswer(ApiService::loadReportDetail(*RecordId::of(5)));
         QVERIFY(answer);
         QCOMPARE(answer.value().report.id, 5);
         QVERIFY(answer.value().storedCopy);
 
         server().onJson("GET", "/api/pathology/reports/5", 200, QJsonObject{{"success", false}, {"message", "Report is locked"}});
-        QCOMPARE(waitForAnswer(ApiService::loadReportDetail(5)).error(), QStringLiteral("Report is locked"));
+        QCOMPARE(waitForAnswer(ApiService::loadReportDetail(*RecordId::of(5))).error(), QStringLiteral("Report is locked"));
 
         server().onJson("GET", "/api/pathology/reports/7", 200, QJsonObject{{"success", true}, {"report", QJsonObject{{"id", "seven"}}}});
-        answer = waitForAnswer(ApiService::loadReportDetail(7));
+        answer = waitForAnswer(ApiService::loadReportDetail(*RecordId::of(7)));
         QVERIFY(!answer);
         QCOMPARE(answer.error(), QStringLiteral("Failed to load the report: the server's answer could not be read."));
 
         goOffline();
-        QCOMPARE(waitForAnswer(ApiService::loadReportDetail(6)).error(), QStringLiteral("Failed to load the report."));
+        QCOMPARE(waitForAnswer(ApiService::loadReportDetail(*RecordId::of(6))).error(), QStringLiteral("Failed to load the report."));
     }
 
     void typedInvoiceDetail()
@@ -495,18 +495,18 @@ private Q_SLOTS:
         server().onJson("GET", "/api/pathology/invoices/33", 200,
                         QJsonObject{{"success", true}, {"data", QJsonObject{{"id", 33}, {"invoice_no", "INV-33"}, {"total_amount", 500},
                                                                            {"paid_amount", "200"}}}});
-        auto answer = waitForAnswer(ApiService::loadInvoiceDetail(33));
+        auto answer = waitForAnswer(ApiService::loadInvoiceDetail(*RecordId::of(33)));
         QVERIFY2(answer, qPrintable(answer.error()));
         QCOMPARE(answer.value().invoiceNo, QStringLiteral("INV-33"));
         QCOMPARE(answer.value().dueAmount, 300.0);
 
         server().onJson("GET", "/api/pathology/invoices/34", 200, QJsonObject{{"success", true}});
-        answer = waitForAnswer(ApiService::loadInvoiceDetail(34));
+        answer = waitForAnswer(ApiService::loadInvoiceDetail(*RecordId::of(34)));
         QVERIFY(!answer);
         QCOMPARE(answer.error(), QStringLiteral("Failed to load the invoice: the server's answer could not be read."));
 
         server().onJson("GET", "/api/pathology/invoices/35", 404, QJsonObject{{"success", false}, {"message", "Not found"}});
-        QCOMPARE(waitForAnswer(ApiService::loadInvoiceDetail(35)).error(), QStringLiteral("Failed to load the invoice."));
+        QCOMPARE(waitForAnswer(ApiService::loadInvoiceDetail(*RecordId::of(35))).error(), QStringLiteral("Failed to load the invoice."));
     }
 };
 

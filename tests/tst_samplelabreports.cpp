@@ -52,7 +52,7 @@ private Q_SLOTS:
         const std::optional<ReportModel> pending = firstWithStatus("pending");
         QVERIFY(pending && pending->booking);
         ApiAnswer<ResultEntryModel> entry = waitForAnswer(
-            ApiService::loadResultEntry(pending->id, pending->booking->gender, pending->booking->age));
+            ApiService::loadResultEntry(*RecordId::of(pending->id), pending->booking->gender, pending->booking->age));
         QVERIFY(entry.ok());
         QVERIFY(!entry.value().rows.isEmpty());
         QMap<qint64, QString> typed;
@@ -61,7 +61,7 @@ private Q_SLOTS:
         QVERIFY(QCoro::waitFor(ApiService::storeReportResults(*RecordId::of(pending->id), {ResultEntryModel::valuesToSend(entry.value().rows, typed)})).done());
 
         // The values come back as the entry reads them.
-        ApiAnswer<ResultEntryModel> again = waitForAnswer(ApiService::loadResultEntry(pending->id, std::nullopt, std::nullopt));
+        ApiAnswer<ResultEntryModel> again = waitForAnswer(ApiService::loadResultEntry(*RecordId::of(pending->id), std::nullopt, std::nullopt));
         QVERIFY(again.ok());
         for (const ResultEntryRow &row : again.value().rows)
             QCOMPARE(row.prefill, QStringLiteral("42"));

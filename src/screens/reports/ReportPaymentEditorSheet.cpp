@@ -317,9 +317,14 @@ QCoro::Task<void> ReportPaymentEditorSheet::load()
     m_loadError.reset();
     showForm();
     QPointer<ReportPaymentEditorSheet> self(this);
-    ApiAnswer<ReportPaymentDetails> answer = co_await ApiService::loadReportPaymentDetails(m_reportId);
-    if (!self || self->isClosed())
-        co_return;
+    // A report listed without an id names no route: nothing is asked for it.
+    ApiAnswer<ReportPaymentDetails> answer =
+        ApiAnswer<ReportPaymentDetails>::failure(RecordId::reason(QStringLiteral("report"), QStringLiteral("paid")));
+    if (const std::optional<RecordId> id = RecordId::of(m_reportId)) {
+        answer = co_await ApiService::loadReportPaymentDetails(*id);
+        if (!self || self->isClosed())
+            co_return;
+    }
     self->m_loading = false;
     if (!answer) {
         self->m_loadError = answer.error();

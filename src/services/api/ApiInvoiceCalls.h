@@ -46,6 +46,6 @@ public:
     // the laboratory's letterhead of "data"."lab_branding". A good answer is stored; when
     // the route gives none (no answer, another status, no JSON), the stored copy, marked
     // as such. The message to show when neither reads.
-    static QCoro::Task<ApiAnswer<ReceiptInvoice>> loadReceiptInvoice(qint64 invoiceId);
-    static ApiAnswer<ReceiptInvoice> readReceiptInvoice(const HttpReply &reply, qint64 invoiceId);
+    static QCoro::Task<ApiAnswer<ReceiptInvoice>> loadReceiptInvoice(RecordId invoiceId);
+    static ApiAnswer<ReceiptInvoice> readReceiptInvoice(const HttpReply &reply, RecordId invoiceId);
 };

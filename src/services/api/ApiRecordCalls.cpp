@@ -181,9 +181,9 @@ QCoro::Task<ApiAnswer<QList<ReportModel>>> ApiRecordCalls::loadReports(QString s
     co_return co_await std::move(reading);
 }
 
-QCoro::Task<ApiResult> ApiRecordCalls::fetchReportDetail(qint64 reportId)
+QCoro::Task<ApiResult> ApiRecordCalls::fetchReportDetail(RecordId reportId)
 {
-    return detailWithCopy(path("/pathology/reports/%1", reportId), reportId, &StorageService::cacheReportText,
+    return detailWithCopy(path("/pathology/reports/%1", reportId), reportId.value(), &StorageService::cacheReportText,
                           &StorageService::getCachedReportData, true);
 }
 
@@ -200,7 +200,7 @@ QCoro::Task<WriteOutcome> ApiRecordCalls::storeReportResults(RecordId reportId, 
     co_return ApiRequest::writeOutcome(reply);
 }
 
-QCoro::Task<ApiResult> ApiRecordCalls::fetchReportPaymentDetails(qint64 reportId)
+QCoro::Task<ApiResult> ApiRecordCalls::fetchReportPaymentDetails(RecordId reportId)
 {
     const HttpReply reply = co_await ApiRequest::sendStandard("GET", ApiRequest::apiUrl(path("/pathology/reports/%1/payment-details", reportId)));
     const auto body = reply.statusIn({200}) ? ApiRequest::decodeObject(reply.body) : std::nullopt;
@@ -237,13 +237,13 @@ QCoro::Task<ApiAnswer<QList<InvoiceModel>>> ApiRecordCalls::loadInvoices(QString
     co_return co_await std::move(reading);
 }
 
-QCoro::Task<ApiResult> ApiRecordCalls::fetchInvoiceDetail(qint64 invoiceId)
+QCoro::Task<ApiResult> ApiRecordCalls::fetchInvoiceDetail(RecordId invoiceId)
 {
-    return detailWithCopy(path("/pathology/invoices/%1", invoiceId), invoiceId, &StorageService::cacheInvoiceText,
+    return detailWithCopy(path("/pathology/invoices/%1", invoiceId), invoiceId.value(), &StorageService::cacheInvoiceText,
                           &StorageService::getCachedInvoiceData);
 }
 
-QCoro::Task<ApiAnswer<InvoiceModel>> ApiRecordCalls::loadInvoiceDetail(qint64 invoiceId)
+QCoro::Task<ApiAnswer<InvoiceModel>> ApiRecordCalls::loadInvoiceDetail(RecordId invoiceId)
 {
     const ApiResult result = co_await fetchInvoiceDetail(invoiceId);
     co_return detailAnswer<InvoiceModel>(result, {"data", "invoice"}, QStringLiteral("the invoice"));

@@ -49,11 +49,11 @@ public:
     static QCoro::Task<ApiAnswer<QList<BookingModel>>> loadBookings(QString search = QString());
 
     // Reports. A status of "all" means no filter.
-    static QCoro::Task<ApiResult> fetchReportDetail(qint64 reportId);
+    static QCoro::Task<ApiResult> fetchReportDetail(RecordId reportId);
     // Each write answers done, refused with the server's words, or not known.
     static QCoro::Task<WriteOutcome> approveReport(RecordId reportId);
     static QCoro::Task<WriteOutcome> storeReportResults(RecordId reportId, ReportResultsDraft results);
-    static QCoro::Task<ApiResult> fetchReportPaymentDetails(qint64 reportId);
+    static QCoro::Task<ApiResult> fetchReportPaymentDetails(RecordId reportId);
     // Moves money: done (with the server's message when it gave one), refused with the
     // server's words, or not known (no answer, a time-out, a server error, a body that
     // cannot be read), when the payment may stand. Sent with the Idempotency-Key given (a
@@ -68,8 +68,8 @@ public:
     static QCoro::Task<ApiAnswer<QList<ReportModel>>> loadReports(QString search = QString(), QString status = QString());
 
     // Invoices.
-    static QCoro::Task<ApiResult> fetchInvoiceDetail(qint64 invoiceId);
+    static QCoro::Task<ApiResult> fetchInvoiceDetail(RecordId invoiceId);
     // As loadReports and loadReportDetail ("data", else "invoice").
     static QCoro::Task<ApiAnswer<QList<InvoiceModel>>> loadInvoices(QString search = QString(), QString status = QString());
-    static QCoro::Task<ApiAnswer<InvoiceModel>> loadInvoiceDetail(qint64 invoiceId);
+    static QCoro::Task<ApiAnswer<InvoiceModel>> loadInvoiceDetail(RecordId invoiceId);
 };

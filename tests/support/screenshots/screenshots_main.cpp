@@ -766,7 +766,7 @@ std::map<QString, Renderer> registry()
         auto *root = static_cast<QuillonApp *>(w);
         std::optional<ReportModel> report;
         auto fetch = [](std::optional<ReportModel> *out) -> QCoro::Task<void> {
-            ApiAnswer<ReportDetailModel> answer = co_await ApiService::loadReportDetail(201);
+            ApiAnswer<ReportDetailModel> answer = co_await ApiService::loadReportDetail(*RecordId::of(201));
             if (answer)
                 *out = answer.value().report;
         };
@@ -804,7 +804,7 @@ std::map<QString, Renderer> registry()
         auto *page = w->findChild<ReportDetailScreen *>();
         std::optional<ReportPaymentDetails> details;
         auto fetch = [](std::optional<ReportPaymentDetails> *out) -> QCoro::Task<void> {
-            ApiAnswer<ReportPaymentDetails> answer = co_await ApiService::loadReportPaymentDetails(201);
+            ApiAnswer<ReportPaymentDetails> answer = co_await ApiService::loadReportPaymentDetails(*RecordId::of(201));
             if (answer)
                 *out = answer.value();
         };
