@@ -74,7 +74,7 @@ private Q_SLOTS:
             found = found || r.id == pending->id;
         QVERIFY(found);
 
-        const std::optional<QByteArray> pdf = QCoro::waitFor(ApiService::fetchReportPdfBytes(pending->id, "with_header_footer"));
+        const std::optional<QByteArray> pdf = QCoro::waitFor(ApiService::fetchReportPdfBytes(*RecordId::of(pending->id), "with_header_footer"));
         QVERIFY(pdf && ApiService::isPdfDocument(*pdf));
     }
 

@@ -372,7 +372,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, letterhead);
         QFETCH(QString, format);
-        const QUrl route = ApiService::reportPdfRoutes(7, format, QStringLiteral("a4")).first();
+        const QUrl route = ApiService::reportPdfRoutes(*RecordId::of(7), format, QStringLiteral("a4")).first();
         server().on("GET", route.path(), FakeResponse::raw(200, samplePdf(), "application/pdf"));
         auto screen = openPage();
         QVERIFY(screen);
@@ -397,7 +397,7 @@ private Q_SLOTS:
 
     void printSpoolsTheReport()
     {
-        const QUrl route = ApiService::reportPdfRoutes(7, "with_header_footer", "a4").first();
+        const QUrl route = ApiService::reportPdfRoutes(*RecordId::of(7), "with_header_footer", "a4").first();
         server().on("GET", route.path(), FakeResponse::raw(200, samplePdf(), "application/pdf"));
         auto screen = openPage();
         QVERIFY(screen);
@@ -413,7 +413,7 @@ private Q_SLOTS:
     // are laid out again only when a new detail came.
     void busyOutputsLeaveTheRowsAlone()
     {
-        const QUrl route = ApiService::reportPdfRoutes(7, "with_header_footer", "a4").first();
+        const QUrl route = ApiService::reportPdfRoutes(*RecordId::of(7), "with_header_footer", "a4").first();
         server().on("GET", route.path(), FakeResponse::raw(200, samplePdf(), "application/pdf"));
         auto screen = openPage();
         QVERIFY(screen);
@@ -439,13 +439,13 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("invoiceId");   // 0: none
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("fileName");
-        QTest::newRow("invoice id") << true << qint64(301) << ApiService::invoicePdfRoutes(301, "x", false, "a5").first().path()
+        QTest::newRow("invoice id") << true << qint64(301) << ApiService::invoicePdfRoutes(*RecordId::of(301), "x", false, "a5").first().path()
                                     << "Invoice_BK-1042_a5_with_header_footer.pdf";
         QTest::newRow("booking id stands in") << true << qint64(0)
-                                              << ApiService::invoicePdfRoutes(41, "x", true, "a5").first().path()
+                                              << ApiService::invoicePdfRoutes(*RecordId::of(41), "x", true, "a5").first().path()
                                               << "Invoice_BK-1042_a5_with_header_footer.pdf";
         QTest::newRow("no booking: the report id") << false << qint64(0)
-                                                   << ApiService::invoicePdfRoutes(7, "x", true, "a5").first().path()
+                                                   << ApiService::invoicePdfRoutes(*RecordId::of(7), "x", true, "a5").first().path()
                                                    << "Invoice_BK-41_a5_with_header_footer.pdf";
     }
     void theInvoiceIsAskedForByTheRightId()
