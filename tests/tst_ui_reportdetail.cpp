@@ -318,6 +318,21 @@ private Q_SLOTS:
         QCOMPARE(label(screen.get(), "billingDue"), "---");
     }
 
+    // A report listed without an id names no route: its detail is not asked for (never
+    // /reports/0), and the page says why beside the listed record.
+    void aReportWithoutAnIdAsksForNothing()
+    {
+        ReportModel report = listed();
+        report.id = 0;
+        server().onJson("GET", "/api/pathology/reports/0", 200, obj(R"({"success": true, "report": {"id": 0}})"));
+        auto screen = openPage(report);
+        QVERIFY(screen);
+        QCOMPARE(screen->state().state().error().value_or(QString()),
+                 QStringLiteral("The server sent this report without an id, so it cannot be opened here."));
+        QCOMPARE(label(screen.get(), "reportDetailTitle"), "Diagnostic Report • BK-1042");
+        QCOMPARE(server().requests("GET", "/api/pathology/reports/0").size(), 0);
+    }
+
     void theLaboratorySettingsFillWhatTheBrandingLacks()
     {
         // No "pathology" beside the report: the booking's own branding, then the settings.
